@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Text measured in Unicode code points, the unit every tool means by
+// "characters". QString counts UTF-16 units, so an emoji is one code point
+// here but two units there.
+namespace CodePoints {
+
+// Number of code points; a lone surrogate counts as one.
+qsizetype Count(const QString& text);
+
+std::u32string ToUtf32(const QString& text);
+QString FromUtf32(std::u32string_view text);
+
+// UTF-16 index of the code point at `index` (clamped to the text's ends).
+qsizetype Utf16Index(const QString& text, qsizetype index);
+
+// `length` code points from code point `start`; out-of-range parts are cut off.
+QString Mid(const QString& text, qsizetype start, qsizetype length = -1);
+
+}  // namespace CodePoints

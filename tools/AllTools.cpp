@@ -1,0 +1,1 @@
+// The table of every tool, in creation order; filled as tools are built.
