@@ -33,3 +33,22 @@ function(mossglint_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
+
+# mossglint_tool_tests(<group> [LIBRARIES <extra targets...>])
+# For tests/tools/<group>/: every *UITest.cpp joins the GUI program
+# <group>_ui_tests (linked with <group>_ui), every other *Test.cpp joins the
+# headless program <group>_tests (linked with <group>_logic).
+function(mossglint_tool_tests group)
+  cmake_parse_arguments(T "" "" "LIBRARIES" ${ARGN})
+  file(GLOB all_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  set(ui_tests ${all_tests})
+  list(FILTER ui_tests INCLUDE REGEX "UITest\\.cpp$")
+  set(logic_tests ${all_tests})
+  list(FILTER logic_tests EXCLUDE REGEX "UITest\\.cpp$")
+  if(logic_tests)
+    mossglint_add_test(${group}_tests SOURCES ${logic_tests} LIBRARIES ${group}_logic ${T_LIBRARIES})
+  endif()
+  if(ui_tests)
+    mossglint_add_test(${group}_ui_tests GUI SOURCES ${ui_tests} LIBRARIES ${group}_ui ${T_LIBRARIES})
+  endif()
+endfunction()
