@@ -1,5 +1,7 @@
 #include "tools/encoding/URLCoding.h"
 
+#include "tests/tools/encoding/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>

@@ -1,0 +1,104 @@
+#include "tools/encoding/BarcodeCodec.h"
+
+#include "tests/tools/encoding/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString CreateFailure(const QString& value, int width, int height, int type) {
+  try {
+    BarcodeCodec::Image(value, width, height, type);
+  } catch (const BarcodeException& e) {
+    return e.Message();
+  }
+  return QStringLiteral("(no failure)");
+}
+
+TEST(BarcodeImage, ExactSizesAndReadsBack) {
+  struct Case { int type; int width; int height; };
+  const Case cases[] = {
+      {BarcodeCodec::QRCode, 220, 220},   {BarcodeCodec::QRCode, 256, 256},
+      {BarcodeCodec::QRCode, 512, 512},   {BarcodeCodec::QRCode, 1024, 1024},
+      {BarcodeCodec::Code128, 220, 73},   {BarcodeCodec::Code128, 256, 85},
+      {BarcodeCodec::Code128, 512, 170},  {BarcodeCodec::Code128, 1024, 341},
+  };
+  for (const Case& c : cases) {
+    const QImage image = BarcodeCodec::Image(QStringLiteral("Mossglint 42"), c.width, c.height, c.type);
+    EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.type << " " << c.width;
+    EXPECT_EQ(BarcodeCodec::FromImage(image), QStringList{QStringLiteral("Mossglint 42")}) << c.type << " " << c.width;
+    // Black modules on white, with a white quiet zone around the code.
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(c.width - 1, c.height - 1), QColor(Qt::white));
+  }
+}
+
+TEST(BarcodeImage, QRCodeCarriesTextAsUtf8) {
+  const QString text = U("h\xC3\xA9llo \xE2\x9C\x93 \xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x9C\xAC");
+  EXPECT_EQ(BarcodeCodec::FromImage(BarcodeCodec::Image(text, 220, 220, BarcodeCodec::QRCode)), QStringList{text});
+}
+
+TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
+  const QString message = QString::fromLatin1(BarcodeCodec::kCannotCreate);
+  EXPECT_EQ(message, QStringLiteral("Barcode could not be created with the supplied inputs."));
+  struct Case { QString value; int width; int height; int type; };
+  const Case cases[] = {
+      {U("\xC3\xA9t\xC3\xA9"), 220, 73, BarcodeCodec::Code128},       // not ASCII
+      {U("\xF0\x9F\x98\x80"), 1024, 341, BarcodeCodec::Code128},      // not ASCII
+      {QString(3000, QLatin1Char('x')), 1024, 1024, BarcodeCodec::QRCode},  // too much data
+      {QString(), 220, 220, BarcodeCodec::QRCode},
+      {QString(), 220, 73, BarcodeCodec::Code128},
+      // More bars than pixels: the writer would return a wider picture.
+      {QString(30, QLatin1Char('x')), 220, 73, BarcodeCodec::Code128},
+      {QString(30, QLatin1Char('x')), 256, 85, BarcodeCodec::Code128},
+      {QString(2900, QLatin1Char('x')), 180, 180, BarcodeCodec::QRCode},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CreateFailure(c.value, c.width, c.height, c.type), message) << c.value.left(10).toStdString();
+  }
+  // The same long value fits once the picture is wide enough.
+  EXPECT_EQ(BarcodeCodec::Image(QString(30, QLatin1Char('x')), 512, 170, BarcodeCodec::Code128).size(), QSize(512, 170));
+  EXPECT_EQ(BarcodeCodec::Image(QString(2900, QLatin1Char('x')), 220, 220, BarcodeCodec::QRCode).size(),
+            QSize(220, 220));
+}
+
+TEST(BarcodeRead, QRCodeMadeByAnotherEncoder) {
+  // Made with: qrencode -s 4 -m 4 -l M (the text as UTF-8, without an ECI marker).
+  const QImage image(QStringLiteral(MOSSGLINT_TEST_DATA "/encoding/qrencode-utf8.png"));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(BarcodeCodec::FromImage(image),
+            QStringList{U("Made by qrencode: h\xC3\xA9llo, w\xC3\xB6rld \xE2\x9C\x93 https://example.org/?q=1&r=2")});
+}
+
+TEST(BarcodeRead, SeveralCodesInOnePicture) {
+  QImage sheet(800, 300, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  {
+    QPainter p(&sheet);
+    p.drawImage(10, 10, BarcodeCodec::Image(QStringLiteral("first"), 220, 220, BarcodeCodec::QRCode));
+    p.drawImage(270, 10, BarcodeCodec::Image(QStringLiteral("second\nline"), 220, 220, BarcodeCodec::QRCode));
+    p.drawImage(530, 80, BarcodeCodec::Image(QStringLiteral("CODE-3"), 256, 85, BarcodeCodec::Code128));
+  }
+  QStringList texts = BarcodeCodec::FromImage(sheet);
+  texts.sort();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("CODE-3"), QStringLiteral("first"), QStringLiteral("second\nline")}));
+}
+
+TEST(BarcodeRead, PicturesWithoutCodesAndMissingPictures) {
+  QImage blank(300, 200, QImage::Format_ARGB32);
+  blank.fill(Qt::transparent);
+  EXPECT_TRUE(BarcodeCodec::FromImage(blank).isEmpty());
+
+  try {
+    BarcodeCodec::FromImage(QImage());
+    FAIL() << "a missing picture must fail";
+  } catch (const BarcodeException& e) {
+    EXPECT_FALSE(e.Message().isEmpty());
+  }
+}
+
+}  // namespace
