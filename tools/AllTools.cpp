@@ -1,1 +1,19 @@
-// The table of every tool, in creation order; filled as tools are built.
+// The table of every tool, in creation order. Each tool group adds its
+// tools here (and its view library with mossglint_tool_library).
+#include "tools/AllTools.h"
+
+#include <memory>
+
+namespace {
+
+template <typename Tool>
+ToolRegistry::ToolFactory Make() {
+  return [] { return std::make_unique<Tool>(); };
+}
+
+}  // namespace
+
+std::vector<ToolRegistry::ToolFactory> AllTools() {
+  return {
+  };
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Every modal dialog of the shell and the views goes through here, so that
+// tests can answer them. Without a test hook on the offscreen platform a
+// message is only logged and a file dialog counts as cancelled, so no test
+// program ever waits on a dialog.
+namespace Dialogs {
+
+// A message box with one text and a button to close it.
+void ShowMessage(const QString& text);
+
+// A message dialog with a message and an explanation (no parent window).
+void ShowProblem(const QString& message, const QString& explanation);
+
+// The file the user chose to open, or the empty text when cancelled.
+QString ChooseOpenFile();
+
+// The file the user chose to save to, `suggestedName` preset; empty when
+// cancelled.
+QString ChooseSaveFile(const QString& suggestedName);
+
+// Tests: `message` receives (message, explanation) of every message box and
+// problem dialog (explanation empty for a message box) instead of showing
+// it; `file` answers file dialogs (save true for the save dialog) with a
+// path, or the empty text to cancel. Empty functions restore the real ones.
+using MessageHook = std::function<void(const QString& message, const QString& explanation)>;
+using FileHook = std::function<QString(bool save, const QString& suggestedName)>;
+void SetMessageHookForTesting(MessageHook hook);
+void SetFileHookForTesting(FileHook hook);
+
+}  // namespace Dialogs

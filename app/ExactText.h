@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+
+// Qt's text areas do not keep text exactly: toPlainText() turns CR LF and CR
+// into LF, U+00A0 into a space and U+2028/U+2029 into LF. A view that must
+// hand on exactly what it was given (or read, or pasted) sets and reads its
+// text areas through these functions: the exact text is kept beside the
+// control, and edits the user makes afterwards are merged into it, so the
+// untouched parts keep their original characters.
+namespace ExactText {
+
+void Set(QPlainTextEdit* area, const QString& text);
+QString Get(const QPlainTextEdit* area);
+
+void Set(QTextEdit* area, const QString& text);
+QString Get(const QTextEdit* area);
+
+// Line edits keep their text exactly; these exist so views read every
+// control the same way.
+void Set(QLineEdit* field, const QString& text);
+QString Get(const QLineEdit* field);
+
+// What a text area shows for `text` (its toPlainText() after setting it).
+QString Shown(const QString& text);
+
+// Applies the change from `shownBefore` to `shownNow` to `exact`, whose
+// shown form is `shownBefore`. Text outside the changed span keeps its
+// exact characters.
+QString Merge(const QString& exact, const QString& shownBefore, const QString& shownNow);
+
+}  // namespace ExactText

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The application's one configuration store: values under text keys, read
+// from "settings.json" in the application-data folder the first time any
+// operation runs and written back whole by Save. Members the program does
+// not know are kept and written back unchanged.
+//
+// Failures to locate, read or write the file are never reported: the
+// application then runs with defaults, in memory.
+namespace Settings {
+
+// The stored value converted to an integer, or `defaultValue` when the key
+// is absent or its value cannot be read as an integer.
+qint64 GetInteger(const QString& key, qint64 defaultValue);
+// The stored value as text, or `defaultValue` when absent or not text.
+QString GetString(const QString& key, const QString& defaultValue);
+
+// Store in memory only; callers Save right after.
+void SetInteger(const QString& key, qint64 value);
+void SetString(const QString& key, const QString& value);
+
+// Writes every value to the file in one atomic replace.
+void Save();
+
+// Loads the file, the first time only. A file that is not a JSON object is
+// kept as "settings.json.bad" and the application starts with defaults.
+void EnsureLoaded();
+
+// Where "settings.json" lives (its folder created when missing), or the
+// empty text when there is no such place.
+QString SettingsFile();
+
+// Tests: forget everything in memory; the next call loads the file again.
+void ResetForTesting();
+
+}  // namespace Settings

@@ -1,0 +1,60 @@
+#include "app/widgets/SegmentedButton.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+SegmentedButton::SegmentedButton(QWidget* parent) : QWidget(parent), mGroup(new QButtonGroup(this)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  mGroup->setExclusive(true);
+  connect(mGroup, &QButtonGroup::idClicked, this, &SegmentedButton::Pressed);
+}
+
+SegmentedButton::SegmentedButton(const QStringList& captions, QWidget* parent) : SegmentedButton(parent) {
+  for (const QString& caption : captions) AddSegment(caption, SegmentCount() == 0);
+}
+
+int SegmentedButton::AddSegment(const QString& caption, bool selected) {
+  auto* button = new QPushButton(caption, this);
+  button->setCheckable(true);
+  button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  button->setFocusPolicy(focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::StrongFocus);
+  const int index = SegmentCount();
+  mGroup->addButton(button, index);
+  static_cast<QHBoxLayout*>(layout())->addWidget(button, 1);
+  if (selected) button->setChecked(true);
+  return index;
+}
+
+int SegmentedButton::SegmentCount() const { return static_cast<int>(mGroup->buttons().size()); }
+
+int SegmentedButton::SelectedSegment() const { return mGroup->checkedId(); }
+
+void SegmentedButton::SetSelectedSegment(int index) {
+  if (QAbstractButton* button = Segment(index)) {
+    button->setChecked(true);
+    return;
+  }
+  // An exclusive group keeps one button checked; lift that to clear it.
+  mGroup->setExclusive(false);
+  for (QAbstractButton* button : mGroup->buttons()) button->setChecked(false);
+  mGroup->setExclusive(true);
+}
+
+QString SegmentedButton::SegmentCaption(int index) const {
+  QAbstractButton* button = Segment(index);
+  return button != nullptr ? button->text() : QString();
+}
+
+void SegmentedButton::SetSegmentCaption(int index, const QString& caption) {
+  if (QAbstractButton* button = Segment(index)) button->setText(caption);
+}
+
+QAbstractButton* SegmentedButton::Segment(int index) const { return mGroup->button(index); }
+
+void SegmentedButton::SetTabStop(bool tabStop) {
+  setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+  for (QAbstractButton* button : mGroup->buttons()) button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}

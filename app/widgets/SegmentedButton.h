@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+
+// A row of segments of which one is selected. Pressed is raised on every
+// click of a segment, also when that segment was selected already (views
+// rely on it to repeat an action); selecting a segment from code raises
+// nothing.
+class SegmentedButton : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SegmentedButton(QWidget* parent = nullptr);
+  SegmentedButton(const QStringList& captions, QWidget* parent = nullptr);
+
+  // Appends a segment and returns its index. The segments share the
+  // control's width equally.
+  int AddSegment(const QString& caption, bool selected = false);
+  int SegmentCount() const;
+
+  // Index of the selected segment, -1 for none.
+  int SelectedSegment() const;
+  // Selects the segment (-1 or an index out of range selects none).
+  void SetSelectedSegment(int index);
+
+  QString SegmentCaption(int index) const;
+  void SetSegmentCaption(int index, const QString& caption);
+
+  // The segment's button, for tests that click it and for tooltips.
+  QAbstractButton* Segment(int index) const;
+
+  // Whether the segments take the keyboard focus by Tab (they do by default).
+  void SetTabStop(bool tabStop);
+
+ signals:
+  void Pressed(int index);
+
+ private:
+  QButtonGroup* mGroup;
+};

@@ -1,0 +1,167 @@
+#include "app/Favorites.h"
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings::ResetForTesting();
+    mPath = Settings::SettingsFile();
+    ASSERT_FALSE(mPath.isEmpty());
+    QDir(QFileInfo(mPath).path()).removeRecursively();
+    Settings::ResetForTesting();
+  }
+  void TearDown() override {
+    QDir(QFileInfo(mPath).path()).removeRecursively();
+    Settings::ResetForTesting();
+  }
+
+  void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // What a fresh start of the application would read.
+  void Restart() { Settings::ResetForTesting(); }
+
+  QString mPath;
+};
+
+TEST_F(SettingsTest, FirstRunReadsDefaultsAndFirstSaveCreatesTheFile) {
+  EXPECT_EQ(Settings::GetInteger("windowLeft", 7), 7);
+  EXPECT_EQ(Settings::GetString("lastTool", "none"), "none");
+  EXPECT_FALSE(QFile::exists(mPath));
+  Settings::SetInteger("windowLeft", -120);
+  Settings::SetString("lastTool", "Base64 ünïcode");
+  Settings::Save();
+  ASSERT_TRUE(QFile::exists(mPath));
+  EXPECT_FALSE(ReadFile(mPath).contains('\n'));
+
+  Restart();
+  EXPECT_EQ(Settings::GetInteger("windowLeft", 0), -120);
+  EXPECT_EQ(Settings::GetString("lastTool", ""), "Base64 ünïcode");
+  EXPECT_TRUE(ReadFile(mPath).contains("\"windowLeft\":-120"));
+}
+
+TEST_F(SettingsTest, MembersTheProgramDoesNotUseSurviveASave) {
+  WriteFile(mPath, R"({"handEdited":{"a":[1,2.5,null,true]},"updateFeedURL":"https://example.com/feed.json"})");
+  Settings::SetInteger("sidebarView", 1);
+  Settings::Save();
+  const QJsonObject saved = QJsonDocument::fromJson(ReadFile(mPath)).object();
+  EXPECT_EQ(saved.value("handEdited").toObject().value("a").toArray().size(), 4);
+  EXPECT_EQ(saved.value("updateFeedURL").toString(), "https://example.com/feed.json");
+  EXPECT_EQ(saved.value("sidebarView").toInteger(), 1);
+}
+
+TEST_F(SettingsTest, EmptyOrBlankFileGivesNoSettingsAndIsKept) {
+  for (const QByteArray& content : {QByteArray(""), QByteArray(" \n\t "), QByteArray("{}")}) {
+    Restart();
+    WriteFile(mPath, content);
+    EXPECT_EQ(Settings::GetInteger("windowWidth", 5), 5);
+    EXPECT_FALSE(QFile::exists(mPath + ".bad"));
+    EXPECT_EQ(ReadFile(mPath), content);
+  }
+}
+
+TEST_F(SettingsTest, DamagedFileIsKeptAsBadAndTheAppStartsWithDefaults) {
+  for (const QByteArray& content : {QByteArray("{\"windowLeft\": 5,"), QByteArray("[1, 2]"), QByteArray("\"text\"")}) {
+    Restart();
+    QFile::remove(mPath + ".bad");
+    WriteFile(mPath, content);
+    EXPECT_EQ(Settings::GetInteger("windowLeft", 0), 0) << content.constData();
+    EXPECT_EQ(ReadFile(mPath + ".bad"), content);
+    EXPECT_FALSE(QFile::exists(mPath));
+    Settings::SetString("lastTool", "Base64");
+    Settings::Save();
+    EXPECT_EQ(QJsonDocument::fromJson(ReadFile(mPath)).object(), QJsonObject({{"lastTool", "Base64"}}));
+    EXPECT_EQ(ReadFile(mPath + ".bad"), content);
+  }
+}
+
+TEST_F(SettingsTest, StaleTemporaryFileIsIgnoredAndRemovedBySave) {
+  WriteFile(mPath, R"({"windowTop":44})");
+  WriteFile(mPath + ".tmp", R"({"windowTop":99})");
+  EXPECT_EQ(Settings::GetInteger("windowTop", 0), 44);
+  Settings::Save();
+  EXPECT_FALSE(QFile::exists(mPath + ".tmp"));
+  Restart();
+  EXPECT_EQ(Settings::GetInteger("windowTop", 0), 44);
+}
+
+TEST_F(SettingsTest, ValuesOfAnotherKindConvertOrFallBack) {
+  WriteFile(mPath, R"({"real":3.75,"flag":true,"digits":"42","word":"abc","nothing":null,"list":[1],"big":9007199254740993})");
+  struct Case {
+    const char* key;
+    qint64 integer;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"real", 3, "3.75"},    {"flag", 1, "-"},    {"digits", 42, "42"}, {"word", -1, "abc"},
+      {"nothing", -1, "-"},   {"list", -1, "-"},   {"big", 9007199254740993LL, "9007199254740993"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Settings::GetInteger(c.key, -1), c.integer) << c.key;
+    EXPECT_EQ(Settings::GetString(c.key, "-"), c.text) << c.key;
+  }
+}
+
+TEST_F(SettingsTest, ByteOrderMarkIsAccepted) {
+  WriteFile(mPath, "\xEF\xBB\xBF{\"windowHeight\":700}");
+  EXPECT_EQ(Settings::GetInteger("windowHeight", 0), 700);
+}
+
+class FavoritesTest : public SettingsTest {};
+
+TEST_F(FavoritesTest, NamesSkipEmptyPiecesAndKeepOrder) {
+  Settings::SetString("favorites", "Base64||JSON Viewer|");
+  EXPECT_EQ(Favorites::Names(), (QStringList{"Base64", "JSON Viewer"}));
+  Settings::SetString("favorites", "");
+  EXPECT_TRUE(Favorites::Names().isEmpty());
+}
+
+TEST_F(FavoritesTest, ToggleAppendsAtTheEndAndRemovesEveryCopy) {
+  Settings::SetString("favorites", "Base64|JSON Viewer");
+  Favorites::Toggle("Base64");
+  Favorites::Toggle("Base64");
+  EXPECT_EQ(Favorites::Names(), (QStringList{"JSON Viewer", "Base64"}));
+
+  Settings::SetString("favorites", "Base64|Unknown Tool|Base64");
+  Favorites::Toggle("Base64");
+  EXPECT_EQ(Favorites::Names(), (QStringList{"Unknown Tool"}));
+
+  Restart();
+  EXPECT_EQ(Settings::GetString("favorites", ""), "Unknown Tool");
+}
+
+TEST_F(FavoritesTest, NamesCompareExactly) {
+  Settings::SetString("favorites", "Base64");
+  EXPECT_FALSE(Favorites::IsFavorite("base64"));
+  Favorites::Toggle("base64");
+  EXPECT_EQ(Favorites::Names(), (QStringList{"Base64", "base64"}));
+  EXPECT_TRUE(Favorites::IsFavorite("Base64"));
+}
+
+TEST_F(FavoritesTest, ListingOrderIgnoresCaseThenIsExact) {
+  QStringList names = {"SQL Formatter", "cURL to Code", "Base64", "base64", "JSON Viewer"};
+  std::sort(names.begin(), names.end(), Favorites::ListedBefore);
+  EXPECT_EQ(names, (QStringList{"Base64", "base64", "cURL to Code", "JSON Viewer", "SQL Formatter"}));
+}
+
+}  // namespace

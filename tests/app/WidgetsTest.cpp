@@ -1,0 +1,138 @@
+#include "app/PanelColors.h"
+#include "app/platform/Appearance.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+namespace {
+
+TEST(SegmentedButtonTest, PressedOnEveryClickAlsoOnTheSelectedSegment) {
+  SegmentedButton button({"Encode", "Decode"});
+  button.resize(150, 24);
+  button.show();
+  QSignalSpy pressed(&button, &SegmentedButton::Pressed);
+  EXPECT_EQ(button.SelectedSegment(), 0);
+
+  QTest::mouseClick(button.Segment(0), Qt::LeftButton);
+  QTest::mouseClick(button.Segment(1), Qt::LeftButton);
+  QTest::mouseClick(button.Segment(1), Qt::LeftButton);
+  ASSERT_EQ(pressed.count(), 3);
+  EXPECT_EQ(pressed[0][0].toInt(), 0);
+  EXPECT_EQ(pressed[1][0].toInt(), 1);
+  EXPECT_EQ(pressed[2][0].toInt(), 1);
+  EXPECT_EQ(button.SelectedSegment(), 1);
+}
+
+TEST(SegmentedButtonTest, SelectingFromCodeRaisesNothing) {
+  SegmentedButton button;
+  button.AddSegment("All", true);
+  button.AddSegment("\u2665 Favorites");
+  QSignalSpy pressed(&button, &SegmentedButton::Pressed);
+  button.SetSelectedSegment(1);
+  EXPECT_EQ(button.SelectedSegment(), 1);
+  button.SetSelectedSegment(-1);
+  EXPECT_EQ(button.SelectedSegment(), -1);
+  button.SetSelectedSegment(7);
+  EXPECT_EQ(button.SelectedSegment(), -1);
+  EXPECT_EQ(pressed.count(), 0);
+  EXPECT_EQ(button.SegmentCaption(1), "\u2665 Favorites");
+}
+
+TEST(SegmentedButtonTest, SegmentsShareTheWidth) {
+  SegmentedButton button({"A", "B"});
+  button.resize(208, 24);
+  button.show();
+  EXPECT_EQ(button.Segment(0)->width(), 104);
+  EXPECT_EQ(button.Segment(1)->width(), 104);
+}
+
+TEST(AnchorLayoutTest, LockedEdgesKeepTheirDistance) {
+  const QSize design(744, 776);
+  const QSize wider(944, 876);
+  struct Case {
+    QRect rect;
+    Qt::Edges edges;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {{12, 100, 720, 280}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge, {12, 100, 920, 280}},
+      {{12, 412, 720, 288}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge, {12, 412, 920, 388}},
+      {{12, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge, {12, 812, 80, 20}},
+      {{192, 714, 540, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge, {192, 814, 740, 20}},
+      {{700, 10, 32, 32}, Qt::RightEdge | Qt::TopEdge, {900, 10, 32, 32}},
+      {{12, 80, 300, 20}, Qt::LeftEdge | Qt::TopEdge, {12, 80, 300, 20}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnchorLayout::Resolve(c.rect, c.edges, design, wider), c.expected);
+}
+
+TEST(AnchorLayoutTest, ContainerResizeMovesPlacedWidgets) {
+  QWidget container;
+  auto* layout = new AnchorLayout(&container, {400, 300});
+  auto* child = new QWidget;
+  layout->Place(child, {10, 20, 380, 30}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+  container.resize(600, 300);
+  container.show();
+  EXPECT_EQ(child->geometry(), QRect(10, 20, 580, 30));
+  layout->Move(child, {50, 20, 340, 30});
+  EXPECT_EQ(child->geometry(), QRect(50, 20, 540, 30));
+}
+
+TEST(PanelColorsTest, FollowTheAppearanceAndAreShared) {
+  EXPECT_EQ(&PanelFill(), &PanelFill());
+  EXPECT_EQ(&PanelBorder(), &PanelBorder());
+  Appearance::SetDarkForTesting(false);
+  EXPECT_EQ(PanelFill().Current(), QColor(255, 255, 255));
+  EXPECT_EQ(PanelBorder().Current(), QColor(218, 218, 223));
+  Appearance::SetDarkForTesting(true);
+  EXPECT_EQ(PanelFill().Current(), QColor(47, 47, 50));
+  EXPECT_EQ(PanelBorder().Current(), QColor(71, 71, 76));
+  Appearance::SetDarkForTesting(std::nullopt);
+}
+
+TEST(AppearanceTest, ChangesAreAnnouncedOnce) {
+  Appearance::SetDarkForTesting(false);
+  QSignalSpy changed(Appearance::Changes(), &Appearance::Notifier::Changed);
+  Appearance::SetDarkForTesting(true);
+  Appearance::SetDarkForTesting(true);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_TRUE(changed[0][0].toBool());
+  EXPECT_TRUE(Appearance::IsDark());
+  Appearance::SetDarkForTesting(std::nullopt);
+}
+
+TEST(AppearanceTest, DarkPaletteCountsAsDark) {
+  Appearance::SetDarkForTesting(std::nullopt);
+  const QPalette original = QGuiApplication::palette();
+  QSignalSpy changed(Appearance::Changes(), &Appearance::Notifier::Changed);
+  QPalette dark = original;
+  dark.setColor(QPalette::Window, QColor(30, 30, 30));
+  QApplication::setPalette(dark);
+  EXPECT_TRUE(Appearance::IsDark());
+  EXPECT_EQ(changed.count(), 1);
+  QApplication::setPalette(original);
+  EXPECT_FALSE(Appearance::IsDark());
+}
+
+TEST(RoundedCardTest, PaintsPanelColoursOfTheAppearance) {
+  RoundedCard card;
+  card.resize(100, 60);
+  for (bool dark : {false, true}) {
+    Appearance::SetDarkForTesting(dark);
+    QImage image(card.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(50, 30), PanelFill().Current()) << dark;
+    EXPECT_EQ(image.pixelColor(50, 0), PanelBorder().Current()) << dark;
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << dark;
+  }
+  Appearance::SetDarkForTesting(std::nullopt);
+}
+
+}  // namespace
