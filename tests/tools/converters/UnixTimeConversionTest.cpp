@@ -1,5 +1,7 @@
 #include "tools/converters/UnixTimeConversion.h"
 
+#include "tests/tools/generators/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
