@@ -2,6 +2,8 @@
 // tools here (and its view library with mossglint_tool_library).
 #include "tools/AllTools.h"
 
+#include "tools/encoding/Base64Tool.h"
+
 #include <memory>
 
 namespace {
@@ -15,5 +17,6 @@ ToolRegistry::ToolFactory Make() {
 
 std::vector<ToolRegistry::ToolFactory> AllTools() {
   return {
+      Make<Base64Tool>(),
   };
 }

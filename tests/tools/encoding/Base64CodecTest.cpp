@@ -1,0 +1,93 @@
+#include "tools/encoding/Base64Codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = Base64Codec::Decoded::Outcome;
+
+TEST(Base64CodecTest, Encode) {
+  struct Case {
+    QByteArray bytes;
+    bool urlSafe;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a", false, "YQ=="},
+      {"a", true, "YQ"},
+      {"", false, ""},
+      {"\xFB\xFF\xBF", false, "+/+/"},
+      {"\xFB\xFF\xBF", true, "-_-_"},
+      {"\xFB\xFF", true, "-_8"},
+      {"line\r\nend", false, "bGluZQ0KZW5k"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Base64Codec::Encode(c.bytes, c.urlSafe), c.expected) << c.expected;
+}
+
+TEST(Base64CodecTest, DecodeRepairsPaddingAndIgnoresWhiteSpace) {
+  struct Case {
+    QString text;
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"YQ", "a"},       {"YQ=", "a"},          {"YQ==", "a"},   {"YQ===", "a"},
+      {"-_-_", "\xFB\xFF\xBF"}, {"+/-_", "\xFB\xFF\xBF"}, {"aGVs\r\nbG8g\n d29y bGQ=\t", "hello world"},
+      {" \n\r\t", ""},   {"====", ""},          {"YWI", "ab"},   {"YWJjZGU", "abcde"},
+  };
+  for (const Case& c : cases) {
+    const auto decoded = Base64Codec::Decode(c.text);
+    EXPECT_EQ(decoded.outcome, Outcome::Ok) << c.text.toStdString();
+    EXPECT_EQ(decoded.bytes, c.expected) << c.text.toStdString();
+  }
+}
+
+TEST(Base64CodecTest, DecodeReportsTheFirstUnexpectedCharacter) {
+  struct Case {
+    QString text;
+    QString character;
+    qint64 position;
+  };
+  const Case cases[] = {
+      {"Hello from Mossglint!", "!", 19},
+      {"YQ==YQ==", "=", 3},
+      {"YWJj\r\n  Z*", "*", 6},
+      {"ab\U0001F600cd", "\U0001F600", 3},
+      {"abc\u00E9", "\u00E9", 4},
+      {"a!b", "!", 2},  // a bad character wins over a bad length
+  };
+  for (const Case& c : cases) {
+    const auto decoded = Base64Codec::Decode(c.text);
+    EXPECT_EQ(decoded.outcome, Outcome::UnexpectedCharacter) << c.text.toStdString();
+    EXPECT_EQ(decoded.character, c.character) << c.text.toStdString();
+    EXPECT_EQ(decoded.position, c.position) << c.text.toStdString();
+  }
+}
+
+TEST(Base64CodecTest, DecodeRejectsLengthsThatLeaveOneOver) {
+  for (const char* text : {"Y", "YWJjZ", "YWJjZ==="})
+    EXPECT_EQ(Base64Codec::Decode(text).outcome, Outcome::BadLength) << text;
+}
+
+TEST(Base64CodecTest, Detect) {
+  struct Case {
+    QString text;
+    qint64 score;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"   \n", 0},
+      {"Zm9vYmFy", 0},               // 8 characters: too short
+      {"YWJjZGVmZ2hp", 30},          // exactly 12
+      {"\n YWJjZGVmZ2hp \n", 30},    // trimmed first
+      {"YWJjZGVm\nZ2hpamts", 0},     // a line end inside
+      {"YWJj ZGVm Z2hp", 0},         // 14 characters with spaces
+      {"YWJj-GVmZ2h_", 0},           // URL-safe characters
+      {"YWJjZGVmZ2h", 0},            // 11 characters
+      {"abcdefghijkl", 30},          // any 12 letters
+      {"YWJj=GVmZ2hp", 30},          // "=" anywhere
+      {"YWJjZGVmZ2h\u00E9", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Base64Codec::Detect(c.text), c.score) << c.text.toStdString();
+}
+
+}  // namespace

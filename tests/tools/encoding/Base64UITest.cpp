@@ -1,0 +1,220 @@
+#include "app/ExactText.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tools/encoding/Base64Tool.h"
+#include "tools/encoding/Base64UI.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+const QColor kErrorColor(220, 60, 50);
+
+class Base64UITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mView.reset(static_cast<Base64UI*>(Base64Tool().CreateView()));
+    mView->show();
+    QApplication::setActiveWindow(mView.get());
+  }
+
+  void Type(const QString& text) {
+    mView->InputArea->setFocus();
+    for (const QChar c : text) {
+      // QTest::keyClicks only knows ASCII keys.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(mView->InputArea, &press);
+    }
+  }
+  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void Decode() { Click(mView->ModeMenu->Segment(1)); }
+  void Encode() { Click(mView->ModeMenu->Segment(0)); }
+  QString Output() { return ExactText::Get(mView->OutputArea); }
+  QString Input() { return ExactText::Get(mView->InputArea); }
+  QString Status() { return mView->StatusLabel->text(); }
+  bool StatusIsError() { return mView->StatusLabel->palette().color(QPalette::WindowText) == kErrorColor; }
+
+  std::unique_ptr<Base64UI> mView;
+};
+
+TEST_F(Base64UITest, OpensWithTheEncodePromptAndSwitchingModeChangesItsLastWord) {
+  EXPECT_EQ(Status(), "Type or paste some text to encode.");
+  EXPECT_FALSE(StatusIsError());
+  Decode();
+  EXPECT_EQ(Status(), "Type or paste some text to decode.");
+  EXPECT_EQ(Output(), "");
+}
+
+TEST_F(Base64UITest, EncodesAsTheUserTypes) {
+  Type("a");
+  EXPECT_EQ(Output(), "YQ==");
+  EXPECT_EQ(Status(), "Encoded 1 bytes to 4 characters.");
+  Click(mView->UrlSafeCheck);
+  EXPECT_EQ(Output(), "YQ");
+  EXPECT_EQ(Status(), "Encoded 1 bytes to 2 characters.");
+  Type("\u00E9");
+  EXPECT_EQ(Status(), "Encoded 3 bytes to 4 characters.");
+}
+
+TEST_F(Base64UITest, DecodeErrorsNameTheCharacterAndPosition) {
+  Decode();
+  struct Case {
+    QString input;
+    QString status;
+  };
+  const Case cases[] = {
+      {"YQ==YQ==", "Not valid Base64: unexpected character '=' at position 3."},
+      {"YWJj\nZ*", "Not valid Base64: unexpected character '*' at position 6."},
+      {"YWJjZ", "Not valid Base64: the length is not valid."},
+      {QString(1000, 'A') + "\u00E9", "Not valid Base64: unexpected character '\u00E9' at position 1,001."},
+  };
+  for (const Case& c : cases) {
+    ExactText::Set(mView->InputArea, c.input);
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_TRUE(StatusIsError());
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(Input(), c.input);
+  }
+  ExactText::Set(mView->InputArea, "YQ");
+  EXPECT_EQ(Output(), "a");
+  EXPECT_EQ(Status(), "Decoded 1 bytes.");
+  EXPECT_FALSE(StatusIsError());
+}
+
+TEST_F(Base64UITest, SampleInDecodeModeFailsOnItsExclamationMark) {
+  Decode();
+  Click(mView->SampleButton);
+  EXPECT_EQ(Input(), "Hello from Mossglint!");
+  EXPECT_EQ(Status(), "Not valid Base64: unexpected character '!' at position 19.");
+  EXPECT_EQ(QApplication::focusWidget(), mView->InputArea);
+}
+
+TEST_F(Base64UITest, SwapConvertsTheResultBack) {
+  Click(mView->SwapButton);  // empty output: nothing happens
+  EXPECT_EQ(mView->ModeMenu->SelectedSegment(), 0);
+  Type("word");
+  Click(mView->SwapButton);
+  EXPECT_EQ(mView->ModeMenu->SelectedSegment(), 1);
+  EXPECT_EQ(Input(), "d29yZA==");
+  EXPECT_EQ(Output(), "word");
+  EXPECT_EQ(Status(), "Decoded 4 bytes.");
+}
+
+TEST_F(Base64UITest, LineEndsAndNoBreakSpacesSurviveARoundTrip) {
+  const QString text = "one\r\ntwo\u00A0three\rfour";
+  ExactText::Set(mView->InputArea, text);
+  const QString encoded = Output();
+  EXPECT_EQ(encoded, QString::fromLatin1(text.toUtf8().toBase64()));
+  Click(mView->SwapButton);
+  EXPECT_EQ(Output(), text);
+  Click(mView->SwapButton);
+  EXPECT_EQ(Input(), text);
+  EXPECT_EQ(Output(), encoded);
+  Click(mView->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), encoded);
+}
+
+TEST_F(Base64UITest, BytesThatAreNotUtf8SurviveSwap) {
+  Decode();
+  ExactText::Set(mView->InputArea, "/9j/4AAQ");  // starts like a JPEG picture
+  EXPECT_EQ(Status(), "Decoded 6 bytes.");
+  EXPECT_TRUE(Output().contains(QChar(0xFFFD)));
+  Click(mView->SwapButton);
+  EXPECT_EQ(Output(), "/9j/4AAQ");
+  EXPECT_EQ(Status(), "Encoded 6 bytes to 8 characters.");
+  // Once the user changes the input, its text is what gets encoded.
+  mView->InputArea->moveCursor(QTextCursor::End);
+  Type("x");
+  EXPECT_NE(Output(), "/9j/4AAQ");
+}
+
+TEST_F(Base64UITest, ClipboardClearAndCopy) {
+  QApplication::clipboard()->setText("from clipboard");
+  Click(mView->PasteButton);
+  EXPECT_EQ(Input(), "from clipboard");
+  EXPECT_EQ(Output(), "ZnJvbSBjbGlwYm9hcmQ=");
+
+  auto* picture = new QMimeData;
+  picture->setImageData(QImage(2, 2, QImage::Format_RGB32));
+  QApplication::clipboard()->setMimeData(picture);
+  Click(mView->PasteButton);
+  EXPECT_EQ(Input(), "from clipboard");
+
+  Click(mView->ClearButton);
+  EXPECT_EQ(Input(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Type or paste some text to encode.");
+  Click(mView->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(Status(), "Type or paste some text to encode.");
+}
+
+TEST_F(Base64UITest, TextHandedOverIsConvertedInTheSelectedMode) {
+  Base64Tool tool;
+  tool.ReceiveText(mView.get(), "YWJjZGVmZ2hp");
+  EXPECT_EQ(Output(), "WVdKalpHVm1aMmhw");
+  EXPECT_EQ(mView->ModeMenu->SelectedSegment(), 0);
+}
+
+TEST_F(Base64UITest, DroppedFileBecomesTheInputAndErrorsShowInTheStatus) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("in.txt");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("a\r\nb");
+  file.close();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(mView->InputArea->viewport(), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(mView->InputArea->viewport(), &drop);
+  EXPECT_EQ(Input(), "a\r\nb");
+  EXPECT_EQ(Output(), "YQ0KYg==");
+
+  mime.setUrls({QUrl::fromLocalFile(dir.path())});
+  QDragEnterEvent enterFolder(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(mView->InputArea->viewport(), &enterFolder);
+  QDropEvent dropFolder(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(mView->InputArea->viewport(), &dropFolder);
+  EXPECT_EQ(Status(), "That is a folder, not a file.");
+  EXPECT_TRUE(StatusIsError());
+  EXPECT_EQ(Output(), "YQ0KYg==");
+}
+
+TEST_F(Base64UITest, WideningAndHeighteningFollowTheLockedEdges) {
+  mView->resize(944, 876);
+  EXPECT_EQ(mView->Card1->geometry(), QRect(4, 4, 936, 72));
+  EXPECT_EQ(mView->InputArea->geometry(), QRect(12, 100, 920, 280));
+  EXPECT_EQ(mView->OutputArea->geometry(), QRect(12, 412, 920, 388));
+  EXPECT_EQ(mView->CopyButton->geometry(), QRect(12, 812, 80, 20));
+  EXPECT_EQ(mView->StatusLabel->geometry(), QRect(192, 814, 740, 20));
+  EXPECT_EQ(mView->PasteButton->mapTo(mView.get(), QPoint(0, 0)), QPoint(12, 12));
+}
+
+TEST_F(Base64UITest, ToolTextsAndNoOpenFileButton) {
+  Base64Tool tool;
+  EXPECT_EQ(tool.ToolName(), "Base64");
+  EXPECT_EQ(tool.Category(), "Encoding");
+  EXPECT_EQ(tool.IconText(), "64");
+  EXPECT_EQ(tool.Keywords(), "base64 encode decode url-safe");
+  EXPECT_EQ(tool.Description(), "Encode text to Base64 or decode Base64 back to text");
+  EXPECT_FALSE(mView->CanOpenFile());
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Base64 in the standard alphabet ("+", "/", "=" padding) and the URL-safe
+// one ("-", "_", no padding). Decoding is forgiving: white space is ignored,
+// both alphabets are accepted (even mixed), and padding may be missing,
+// short or excessive.
+namespace Base64Codec {
+
+QString Encode(const QByteArray& bytes, bool urlSafe);
+
+struct Decoded {
+  enum class Outcome { Ok, UnexpectedCharacter, BadLength };
+  Outcome outcome = Outcome::Ok;
+  QByteArray bytes;
+  // For UnexpectedCharacter: the first character outside the alphabet (one
+  // whole code point) and its 1-based position among the characters left
+  // once spaces, tabs and line ends are taken out.
+  QString character;
+  qint64 position = 0;
+};
+
+Decoded Decode(const QString& text);
+
+// Paste and Detect's score: 30 for a trimmed text of at least 12 characters,
+// a multiple of 4 long, made only of the standard alphabet and "="; else 0.
+qint64 Detect(const QString& text);
+
+}  // namespace Base64Codec

@@ -1,0 +1,230 @@
+#include "tools/encoding/Base64UI.h"
+
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/NumberFormat.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tools/encoding/Base64Codec.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
+const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  ApplyColorPair(label, QPalette::WindowText, kBlack);
+  return label;
+}
+
+QPlainTextEdit* MakeArea(QWidget* parent, const char* name, bool readOnly) {
+  auto* area = new QPlainTextEdit(parent);
+  area->setObjectName(name);
+  area->setReadOnly(readOnly);
+  area->setLineWrapMode(QPlainTextEdit::NoWrap);
+  area->setTabChangesFocus(false);
+  ApplyColorPair(area, QPalette::Base, kWhite);
+  ApplyColorPair(area, QPalette::Text, kBlack);
+  return area;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+Base64UI::Base64UI() {
+  setFocusPolicy(Qt::NoFocus);
+  resize(744, 776);
+  auto* layout = new AnchorLayout(this, {744, 776});
+  const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
+
+  Card1 = new RoundedCard(this);
+  Card1->setObjectName("Card1");
+  layout->Place(Card1, {4, 4, 736, 72}, leftTop | Qt::RightEdge);
+  // Controls on the card are placed in the card's own coordinates.
+  auto* card = new AnchorLayout(Card1, {736, 72});
+
+  PasteButton = MakeButton(Card1, "PasteButton", "Clipboard");
+  card->Place(PasteButton, {8, 8, 90, 20}, leftTop);
+  Guarded::Connect(PasteButton, &QPushButton::clicked, this, &Base64UI::PasteButton_Pressed);
+
+  ClearButton = MakeButton(Card1, "ClearButton", "Clear");
+  card->Place(ClearButton, {194, 8, 70, 20}, leftTop);
+  Guarded::Connect(ClearButton, &QPushButton::clicked, this, &Base64UI::ClearButton_Pressed);
+
+  ModeMenu = new SegmentedButton(Card1);
+  ModeMenu->setObjectName("ModeMenu");
+  ModeMenu->AddSegment("Encode", true);
+  ModeMenu->AddSegment("Decode");
+  ModeMenu->SetTabStop(false);
+  card->Place(ModeMenu, {8, 42, 150, 24}, leftTop);
+  Guarded::Connect(ModeMenu, &SegmentedButton::Pressed, this, &Base64UI::ModeMenu_Pressed);
+
+  UrlSafeCheck = new QCheckBox("URL-safe", Card1);
+  UrlSafeCheck->setObjectName("UrlSafeCheck");
+  card->Place(UrlSafeCheck, {172, 43, 120, 20}, leftTop);
+  Guarded::Connect(UrlSafeCheck, &QCheckBox::toggled, this, &Base64UI::UrlSafeCheck_ValueChanged);
+
+  SampleButton = MakeButton(Card1, "SampleButton", "Sample");
+  card->Place(SampleButton, {106, 8, 80, 20}, leftTop);
+  Guarded::Connect(SampleButton, &QPushButton::clicked, this, &Base64UI::SampleButton_Pressed);
+
+  InputLabel = MakeLabel(this, "InputLabel", "Input");
+  layout->Place(InputLabel, {12, 80, 300, 20}, leftTop);
+
+  InputArea = MakeArea(this, "InputArea", false);
+  layout->Place(InputArea, {12, 100, 720, 280}, leftTop | Qt::RightEdge);
+  Guarded::Connect(InputArea, &QPlainTextEdit::textChanged, this, &Base64UI::InputArea_TextChanged);
+
+  OutputLabel = MakeLabel(this, "OutputLabel", "Output");
+  layout->Place(OutputLabel, {12, 392, 300, 20}, leftTop);
+
+  OutputArea = MakeArea(this, "OutputArea", true);
+  layout->Place(OutputArea, {12, 412, 720, 288}, leftTop | Qt::RightEdge | Qt::BottomEdge);
+
+  CopyButton = MakeButton(this, "CopyButton", "Copy");
+  layout->Place(CopyButton, {12, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge);
+  Guarded::Connect(CopyButton, &QPushButton::clicked, this, &Base64UI::CopyButton_Pressed);
+
+  SwapButton = MakeButton(this, "SwapButton", "Swap");
+  layout->Place(SwapButton, {100, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge);
+  Guarded::Connect(SwapButton, &QPushButton::clicked, this, &Base64UI::SwapButton_Pressed);
+
+  StatusLabel = MakeLabel(this, "StatusLabel", "");
+  layout->Place(StatusLabel, {192, 714, 540, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+
+  setTabOrder(PasteButton, ClearButton);
+  setTabOrder(ClearButton, UrlSafeCheck);
+  setTabOrder(UrlSafeCheck, InputArea);
+  setTabOrder(InputArea, OutputArea);
+  setTabOrder(OutputArea, CopyButton);
+  setTabOrder(CopyButton, SwapButton);
+  setTabOrder(SwapButton, SampleButton);
+
+  // Opening.
+  PrimaryInput = InputArea;
+  AcceptFileDrops(InputArea);
+  InputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  OutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  Convert();
+}
+
+void Base64UI::PasteButton_Pressed() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasText()) return;
+  SetInput(mime->text());
+}
+
+void Base64UI::ClearButton_Pressed() { SetInput(QString()); }
+
+void Base64UI::ModeMenu_Pressed(int) { Convert(); }
+
+void Base64UI::UrlSafeCheck_ValueChanged() { Convert(); }
+
+void Base64UI::SampleButton_Pressed() { LoadSample(); }
+
+void Base64UI::InputArea_TextChanged() { Convert(); }
+
+void Base64UI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(OutputArea)); }
+
+void Base64UI::SwapButton_Pressed() {
+  const QString output = ExactText::Get(OutputArea);
+  if (output.isEmpty()) return;
+  const bool wasEncode = ModeMenu->SelectedSegment() == 0;
+  ModeMenu->SetSelectedSegment(wasEncode ? 1 : 0);
+  if (wasEncode) {
+    SetInput(output);
+  } else {
+    // The output came from a decode: encode its bytes, not its shown text.
+    const QByteArray decoded = mDecodedBytes;
+    SetInput(output, &decoded);
+  }
+}
+
+void Base64UI::ClearRequested() { SetInput(QString()); }
+
+void Base64UI::FileError(const QString& message) { SetStatus(message, true); }
+
+void Base64UI::FileLoaded(const QString& text, const QString&) { SetInput(text); }
+
+QString Base64UI::SampleRequested() { return QStringLiteral("Hello from Mossglint!"); }
+
+void Base64UI::TextReceived(const QString& text) { SetInput(text); }
+
+void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
+  mSwappedText = bytes != nullptr ? text : QString();
+  mSwappedBytes = bytes != nullptr ? *bytes : QByteArray();
+  {
+    const QSignalBlocker blocker(InputArea);
+    ExactText::Set(InputArea, text);
+  }
+  Convert();
+}
+
+void Base64UI::SetOutput(const QString& text) { ExactText::Set(OutputArea, text); }
+
+void Base64UI::Convert() {
+  const QString input = ExactText::Get(InputArea);
+  mDecodedBytes.clear();
+  if (input.isEmpty()) {
+    SetOutput(QString());
+    SetStatus(QString("Type or paste some text to ") + (ModeMenu->SelectedSegment() == 0 ? "encode." : "decode."),
+              false);
+    return;
+  }
+  if (ModeMenu->SelectedSegment() == 0)
+    EncodeText(input);
+  else
+    DecodeText(input);
+}
+
+void Base64UI::EncodeText(const QString& text) {
+  const bool swapped = !mSwappedText.isEmpty() && text == mSwappedText;
+  const QByteArray bytes = swapped ? mSwappedBytes : text.toUtf8();
+  const QString encoded = Base64Codec::Encode(bytes, UrlSafeCheck->isChecked());
+  SetOutput(encoded);
+  SetStatus("Encoded " + NumberFormat::Format(qint64(bytes.size()), "#,0") + " bytes to " +
+                NumberFormat::Format(qint64(encoded.size()), "#,0") + " characters.",
+            false);
+}
+
+void Base64UI::DecodeText(const QString& text) {
+  const Base64Codec::Decoded decoded = Base64Codec::Decode(text);
+  switch (decoded.outcome) {
+    case Base64Codec::Decoded::Outcome::UnexpectedCharacter:
+      SetOutput(QString());
+      SetStatus("Not valid Base64: unexpected character '" + decoded.character + "' at position " +
+                    NumberFormat::Format(decoded.position, "#,0") + ".",
+                true);
+      return;
+    case Base64Codec::Decoded::Outcome::BadLength:
+      SetOutput(QString());
+      SetStatus("Not valid Base64: the length is not valid.", true);
+      return;
+    case Base64Codec::Decoded::Outcome::Ok:
+      break;
+  }
+  mDecodedBytes = decoded.bytes;
+  SetOutput(QString::fromUtf8(decoded.bytes));
+  SetStatus("Decoded " + NumberFormat::Format(qint64(decoded.bytes.size()), "#,0") + " bytes.", false);
+}
+
+void Base64UI::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
