@@ -1,0 +1,232 @@
+#include "tools/converters/UnixTimeTool.h"
+#include "tools/converters/UnixTimeUI.h"
+
+#include "app/ToolView.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tests/tools/generators/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr double kSample = 1760000000;
+
+class UnixTimeUITest : public ::testing::Test {
+ protected:
+  // The view is built with a clock the test moves and a fixed local zone.
+  std::unique_ptr<UnixTimeUI> Open(const char* zone = "UTC") {
+    const QByteArray id(zone);
+    auto view = std::make_unique<UnixTimeUI>(
+        UnixTimeConversion([this] { return mNow; }, [id] { return QTimeZone(id); }));
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    return view;
+  }
+
+  static void Type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+
+  static QColor StatusColour(const UnixTimeUI& view) {
+    return view.StatusLabel()->palette().color(QPalette::WindowText);
+  }
+
+  static void ExpectAllEmpty(const UnixTimeUI& view) {
+    for (QLineEdit* field : view.OutputFields()) EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+  }
+
+  double mNow = kSample + 0.25;
+};
+
+TEST_F(UnixTimeUITest, OpensOnThePresentSecond) {
+  const auto view = Open();
+  EXPECT_EQ(view->InputField()->text(), "1760000000");
+  EXPECT_EQ(view->RelativeField()->text(), "just now");
+  EXPECT_EQ(view->UtcField()->text(), "2025-10-09T08:53:20Z");
+  EXPECT_EQ(view->StatusLabel()->text(), "");
+  EXPECT_EQ(view->UnitMenu()->SelectedSegment(), 0);
+  EXPECT_EQ(view->UnitMenu()->Segment(0)->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(view->InputField()->font().family(), view->LocalField()->font().family());
+  EXPECT_TRUE(view->LocalField()->isReadOnly());
+
+  // The relative text is not renewed while time passes.
+  mNow += 3600;
+  EXPECT_EQ(view->RelativeField()->text(), "just now");
+}
+
+TEST_F(UnixTimeUITest, TypingConvertsAtOnceAndUnreadableEmptiesEveryField) {
+  const auto view = Open();
+  Type(view->InputField(), "1760000000000");
+  EXPECT_EQ(view->UtcField()->text(), "2025-10-09T08:53:20Z");
+  EXPECT_EQ(view->MillisField()->text(), "1760000000000");
+
+  const QColor normal = StatusColour(*view);
+  Type(view->InputField(), "abc");
+  ExpectAllEmpty(*view);
+  EXPECT_EQ(view->StatusLabel()->text(), "Can't read that as a timestamp or date.");
+  EXPECT_EQ(StatusColour(*view), QColor(220, 60, 50));
+
+  Type(view->InputField(), "2026-10-15 14:30:00");
+  EXPECT_EQ(view->LocalField()->text(), "2026-10-15 14:30:00 (UTC+00:00)");
+  EXPECT_EQ(view->StatusLabel()->text(), "");
+  EXPECT_EQ(StatusColour(*view), normal);
+}
+
+TEST_F(UnixTimeUITest, UnitSegmentsRereadTheSameText) {
+  const auto view = Open();
+  view->SampleButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "1760000000");
+  QTest::mouseClick(view->UnitMenu()->Segment(2), Qt::LeftButton);
+  EXPECT_EQ(view->UtcField()->text(), "1970-01-21T08:53:20Z");
+  QTest::mouseClick(view->UnitMenu()->Segment(1), Qt::LeftButton);
+  EXPECT_EQ(view->UtcField()->text(), "2025-10-09T08:53:20Z");
+
+  Type(view->InputField(), "2026-10-15 14:30:00");
+  for (int unit : {0, 1, 2}) {
+    QTest::mouseClick(view->UnitMenu()->Segment(unit), Qt::LeftButton);
+    EXPECT_EQ(view->UtcField()->text(), "2026-10-15T14:30:00Z");
+  }
+}
+
+TEST_F(UnixTimeUITest, NowWritesSecondsWhateverTheUnit) {
+  const auto view = Open();
+  Type(view->InputField(), "abc");
+  QTest::mouseClick(view->UnitMenu()->Segment(2), Qt::LeftButton);
+  view->UtcField()->setFocus();
+  view->NowButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "1760000000");
+  EXPECT_EQ(view->UtcField()->text(), "1970-01-21T08:53:20Z");
+  EXPECT_EQ(QApplication::focusWidget(), view->InputField());
+
+  mNow = kSample + 7200.9;
+  QTest::mouseClick(view->UnitMenu()->Segment(0), Qt::LeftButton);
+  view->NowButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "1760007200");
+  EXPECT_EQ(view->RelativeField()->text(), "just now");
+}
+
+TEST_F(UnixTimeUITest, ClipboardTextIsTrimmedAndOtherContentIgnored) {
+  const auto view = Open();
+  QTest::mouseClick(view->UnitMenu()->Segment(1), Qt::LeftButton);
+  QApplication::clipboard()->setText("  1760000000000\n");
+  QTest::mouseClick(view->UnitMenu()->Segment(0), Qt::LeftButton);
+  view->UtcField()->setFocus();
+  view->ClipboardButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "1760000000000");
+  EXPECT_EQ(view->UtcField()->text(), "2025-10-09T08:53:20Z");
+  EXPECT_EQ(QApplication::focusWidget(), view->InputField());
+
+  Type(view->InputField(), "1e10");
+  auto* picture = new QMimeData;
+  picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+  QApplication::clipboard()->setMimeData(picture);
+  view->ClipboardButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "1e10");
+  EXPECT_EQ(view->StatusLabel()->text(), "Can't read that as a timestamp or date.");
+  QApplication::clipboard()->clear();
+  view->ClipboardButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "1e10");
+}
+
+TEST_F(UnixTimeUITest, ClearEmptiesInputAndFieldsAndKeepsTheUnit) {
+  const auto view = Open();
+  const QColor normal = StatusColour(*view);
+  Type(view->InputField(), "abc");
+  QTest::mouseClick(view->UnitMenu()->Segment(2), Qt::LeftButton);
+  view->UtcField()->setFocus();
+  view->ClearButton()->click();
+  EXPECT_EQ(view->InputField()->text(), "");
+  ExpectAllEmpty(*view);
+  EXPECT_EQ(view->StatusLabel()->text(), "Enter a timestamp or a date.");
+  EXPECT_EQ(StatusColour(*view), normal);
+  EXPECT_EQ(view->UnitMenu()->SelectedSegment(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), view->InputField());
+}
+
+TEST_F(UnixTimeUITest, EachCopyButtonCopiesItsOwnField) {
+  const auto view = Open("Asia/Kathmandu");
+  const struct {
+    QPushButton* button;
+    const char* text;
+  } rows[] = {
+      {view->CopyLocalButton(), "2025-10-09 14:38:20 (UTC+05:45)"},
+      {view->CopyUtcButton(), "2025-10-09T08:53:20Z"},
+      {view->CopyRelativeButton(), "just now"},
+      {view->CopySecondsButton(), "1760000000"},
+      {view->CopyMillisButton(), "1760000000000"},
+      {view->CopyDayOfYearButton(), "282"},
+      {view->CopyWeekButton(), "41"},
+      {view->CopyWeekdayButton(), "Thursday"},
+      {view->CopyLeapButton(), "false"},
+  };
+  view->StatusLabel()->setText("untouched");
+  for (const auto& row : rows) {
+    row.button->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), row.text);
+  }
+  EXPECT_EQ(view->StatusLabel()->text(), "untouched");
+
+  Type(view->InputField(), "nonsense");
+  for (const auto& row : rows) {
+    QApplication::clipboard()->setText("stale");
+    row.button->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "");
+  }
+}
+
+TEST_F(UnixTimeUITest, TextFromTheShellKeepsTheUnit) {
+  UnixTimeTool tool;
+  const auto view = Open();
+  QTest::mouseClick(view->UnitMenu()->Segment(2), Qt::LeftButton);
+  tool.ReceiveText(view.get(), " 1760000000\r\n");
+  EXPECT_EQ(view->InputField()->text(), "1760000000");
+  EXPECT_EQ(view->UtcField()->text(), "1970-01-21T08:53:20Z");
+  EXPECT_EQ(view->UnitMenu()->SelectedSegment(), 2);
+}
+
+TEST_F(UnixTimeUITest, ToolRecordAndDetect) {
+  UnixTimeTool tool;
+  EXPECT_EQ(tool.ToolName(), "Unix Time");
+  EXPECT_EQ(tool.Category(), "Converters");
+  EXPECT_EQ(tool.Description(), "Convert between Unix timestamps and readable dates");
+  EXPECT_EQ(tool.Keywords(), "unix epoch timestamp time date utc iso seconds milliseconds");
+  EXPECT_EQ(tool.IconText(), "UT");
+  EXPECT_EQ(tool.Detect(" 1760000000\n"), 85);
+  EXPECT_EQ(tool.Detect("176000000"), 60);
+  EXPECT_EQ(tool.Detect("2026-10-15 14:30:00"), 0);
+  std::unique_ptr<ToolView> view(tool.CreateView());
+  EXPECT_NE(dynamic_cast<UnixTimeUI*>(view.get()), nullptr);
+}
+
+TEST_F(UnixTimeUITest, WideningStretchesFieldsAndMovesCopyButtons) {
+  const auto view = Open();
+  view->resize(744, 776);
+  QApplication::processEvents();
+  const QRect field = view->UtcField()->geometry();
+  const QRect button = view->CopyUtcButton()->geometry();
+  const QRect unit = view->UnitMenu()->geometry();
+  const QRect sample = view->SampleButton()->geometry();
+  view->resize(844, 900);
+  QApplication::processEvents();
+  EXPECT_EQ(view->UtcField()->geometry(), field.adjusted(0, 0, 100, 0));
+  EXPECT_EQ(view->CopyUtcButton()->geometry(), button.translated(100, 0));
+  EXPECT_EQ(view->UnitMenu()->geometry(), unit.translated(100, 0));
+  EXPECT_EQ(view->SampleButton()->geometry(), sample);
+}
+
+}  // namespace
