@@ -2,6 +2,7 @@
 // tools here (and its view library with mossglint_tool_library).
 #include "tools/AllTools.h"
 
+#include "tools/converters/UnixTimeTool.h"
 #include "tools/encoding/Base64Tool.h"
 
 #include <memory>
@@ -18,5 +19,6 @@ ToolRegistry::ToolFactory Make() {
 std::vector<ToolRegistry::ToolFactory> AllTools() {
   return {
       Make<Base64Tool>(),
+      Make<UnixTimeTool>(),
   };
 }
