@@ -1,0 +1,46 @@
+#pragma once
+
+// The storage under the gap buffer: an array of characters (UTF-32 code
+// points) whose size changes only through SetSize. `Copy` is called on the
+// target and may copy between overlapping ranges of one storage.
+
+#include <QtGlobal>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DerizeVizo {
+
+class IBufferStorage {
+ public:
+  virtual ~IBufferStorage() = default;
+  virtual void Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) = 0;
+  virtual qint64 Size() const = 0;
+  virtual void SetSize(qint64 size) = 0;
+  // The characters from offset on, at most up to the end of the storage.
+  virtual std::u32string StringValue(qint64 offset, qint64 length) const = 0;
+  // Writes exactly `length` characters; text of another length is refused
+  // with UnsupportedFormatException.
+  virtual void SetStringValue(qint64 offset, qint64 length, std::u32string_view text) = 0;
+};
+
+// Four bytes per character, in one block.
+class StorageMemoryBlock final : public IBufferStorage {
+ public:
+  explicit StorageMemoryBlock(qint64 size);
+
+  void Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) override;
+  qint64 Size() const override { return static_cast<qint64>(Storage.size()); }
+  void SetSize(qint64 size) override;
+  std::u32string StringValue(qint64 offset, qint64 length) const override;
+  void SetStringValue(qint64 offset, qint64 length, std::u32string_view text) override;
+
+  const char32_t* Data() const { return Storage.data(); }
+  char32_t* Data() { return Storage.data(); }
+
+ private:
+  std::vector<char32_t> Storage;
+};
+
+}  // namespace DerizeVizo

@@ -1,0 +1,45 @@
+#pragma once
+
+// One named symbol found by a definition's symbol rules: a function, class,
+// tag id... Offsets kept by a line count from the line's start; the editor's
+// document-wide list counts from the start of the text.
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace DerizeVizo {
+
+class DocumentSymbol {
+ public:
+  DocumentSymbol(const QString& name, qint64 offset, const QString& type) : Name(name), Offset(offset), Type(type) {}
+
+  QString Name;
+  qint64 Offset = 0;
+  QString Type;
+};
+
+using DocumentSymbolPtr = std::shared_ptr<DocumentSymbol>;
+
+}  // namespace DerizeVizo
+
+namespace DerizeVizo {
+
+// The symbols of one line by name; names compare without regard to letter
+// case, and a later symbol of an equal name replaces the earlier one.
+class SymbolDictionary {
+ public:
+  void Insert(const DocumentSymbolPtr& symbol);
+  DocumentSymbolPtr Lookup(const QString& name) const;
+  qsizetype Count() const { return static_cast<qsizetype>(mSymbols.size()); }
+  bool IsEmpty() const { return mSymbols.empty(); }
+  const std::vector<DocumentSymbolPtr>& Symbols() const { return mSymbols; }
+
+ private:
+  std::vector<DocumentSymbolPtr> mSymbols;
+};
+
+using SymbolDictionaryPtr = std::shared_ptr<SymbolDictionary>;
+
+}  // namespace DerizeVizo

@@ -1,0 +1,173 @@
+#include "editor/model/GapBuffer.h"
+
+#include "editor/model/Exceptions.h"
+#include "editor/model/Utf32.h"
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+GapBuffer::GapBuffer() : Buffer(nullptr) {
+  Buffer = GetBufferStorage(0);
+  GapStart = 0;
+  mGapEnd = 0;
+}
+
+GapBuffer::~GapBuffer() = default;
+
+qint64 GapBuffer::Length() const { return Buffer->Size() - GapLength(); }
+
+void GapBuffer::SetGapEnd(qint64 value) { mGapEnd = std::min(value, Buffer->Size()); }
+
+void GapBuffer::RaiseOutOfBounds(qint64 index) const {
+  throw OutOfBoundsException(QStringLiteral("Tried to access the buffer at invalid index.\nLogic length = ") +
+                             QString::number(Length()) + QStringLiteral(", index = ") + QString::number(index));
+}
+
+void GapBuffer::CheckBounds(qint64 index) const {
+  if (index < 0 || index > Length()) RaiseOutOfBounds(index);
+}
+
+std::unique_ptr<IBufferStorage> GapBuffer::GetBufferStorage(qint64 size) {
+  return std::make_unique<StorageMemoryBlock>(size);
+}
+
+const char32_t* GapBuffer::RawData() const {
+  if (auto* block = dynamic_cast<const StorageMemoryBlock*>(Buffer.get())) return block->Data();
+  return nullptr;
+}
+
+void GapBuffer::SetText(QStringView text) { SetText(std::u32string_view(Utf32::FromQString(text))); }
+
+void GapBuffer::SetText(std::u32string_view text) {
+  const qint64 n = static_cast<qint64>(text.size());
+  Buffer->SetSize(n);
+  Buffer->SetStringValue(0, n, text);
+  GapStart = n / 2;
+  mGapEnd = n / 2;
+}
+
+GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
+  Spans spans;
+  const qint64 total = Length();
+  if (length <= 0 || total == 0) return spans;
+  offset = std::clamp<qint64>(offset, 0, total);
+  const qint64 end = std::min(offset + length, total);
+  if (end <= offset) return spans;
+  const char32_t* data = RawData();
+  if (!data) {
+    mSpanCache.clear();
+    if (offset < GapStart) {
+      mSpanCache += Buffer->StringValue(offset, std::min(end, GapStart) - offset);
+      if (end > GapStart) mSpanCache += Buffer->StringValue(GapEnd(), end - GapStart);
+    } else {
+      mSpanCache += Buffer->StringValue(offset + GapLength(), end - offset);
+    }
+    spans.first = mSpanCache;
+    return spans;
+  }
+  if (end <= GapStart) {
+    spans.first = std::u32string_view(data + offset, static_cast<size_t>(end - offset));
+  } else if (offset >= GapStart) {
+    spans.first = std::u32string_view(data + offset + GapLength(), static_cast<size_t>(end - offset));
+  } else {
+    spans.first = std::u32string_view(data + offset, static_cast<size_t>(GapStart - offset));
+    spans.second = std::u32string_view(data + GapEnd(), static_cast<size_t>(end - GapStart));
+  }
+  return spans;
+}
+
+QString GapBuffer::GetText(qint64 offset, qint64 length) const {
+  if (length <= 0 || Length() == 0) return QString();
+  CheckBounds(offset);
+  const Spans spans = GetSpans(offset, length);
+  QString out;
+  Utf32::AppendTo(out, spans.first);
+  if (!spans.second.empty()) Utf32::AppendTo(out, spans.second);
+  return out;
+}
+
+std::u32string GapBuffer::GetText32(qint64 offset, qint64 length) const {
+  if (length <= 0 || Length() == 0) return {};
+  CheckBounds(offset);
+  const Spans spans = GetSpans(offset, length);
+  std::u32string out;
+  out.reserve(static_cast<size_t>(spans.size()));
+  out.append(spans.first);
+  out.append(spans.second);
+  return out;
+}
+
+char32_t GapBuffer::CharAt(qint64 index) const {
+  if (index < 0) RaiseOutOfBounds(index);
+  if (index >= Length()) return 0;
+  const qint64 at = index < GapStart ? index : index + GapLength();
+  if (const char32_t* data = RawData()) return data[at];
+  const std::u32string c = Buffer->StringValue(at, 1);
+  return c.empty() ? 0 : c[0];
+}
+
+QString GapBuffer::GetCharAt(qint64 index) const {
+  if (index < 0) RaiseOutOfBounds(index);
+  if (index >= Length()) return QString();
+  const char32_t c = CharAt(index);
+  return Utf32::ToQString(std::u32string_view(&c, 1));
+}
+
+void GapBuffer::PlaceGap(qint64 position) {
+  if (position == GapStart && GapLength() >= 1) return;
+  if (Buffer->Size() == 0) return;
+  if (position < GapStart) {
+    const qint64 n = GapStart - position;
+    // The n characters just before the gap move to just after it.
+    Buffer->Copy(*Buffer, position, position + GapLength(), n);
+    GapStart = position;
+    mGapEnd -= n;
+  } else if (position > GapStart) {
+    const qint64 n = position - GapStart;
+    Buffer->Copy(*Buffer, GapEnd(), GapStart, n);
+    GapStart = position;
+    mGapEnd += n;
+  }
+}
+
+void GapBuffer::EnsureBufferSize(qint64 required) {
+  const qint64 g = GapLength();
+  qint64 newGap;
+  if (g < required || g < 32)
+    newGap = std::max<qint64>(required, 256);
+  else if (g > 256)
+    newGap = std::max<qint64>(required, 32);
+  else
+    return;
+  const qint64 delta = newGap - g;
+  std::unique_ptr<IBufferStorage> old = std::move(Buffer);
+  std::unique_ptr<IBufferStorage> fresh = GetBufferStorage(old->Size() + delta);
+  fresh->Copy(*old, 0, 0, GapStart);
+  fresh->Copy(*old, GapEnd(), fresh->Size() - (old->Size() - GapEnd()), old->Size() - GapEnd());
+  Buffer = std::move(fresh);
+  mGapEnd += delta;
+}
+
+void GapBuffer::Replace(qint64 offset, qint64 length, QStringView text) {
+  Replace(offset, length, std::u32string_view(Utf32::FromQString(text)));
+}
+
+void GapBuffer::Replace(qint64 offset, qint64 length, std::u32string_view text) {
+  const qint64 n = static_cast<qint64>(text.size());
+  CheckBounds(offset);
+  if (length < 0) RaiseOutOfBounds(offset + length);
+  PlaceGap(offset);
+  EnsureBufferSize(n);
+  SetGapEnd(GapEnd() + length);  // clamps: a length past the end removes to the end
+  Buffer->SetStringValue(offset, n, text);
+  GapStart += n;
+}
+
+bool GapBuffer::Remove(qint64 offset, qint64 length) {
+  if (offset < 0 || offset > Length() || Length() == 0) return false;
+  Replace(offset, length, std::u32string_view());
+  return true;
+}
+
+}  // namespace DerizeVizo

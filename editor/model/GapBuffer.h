@@ -1,0 +1,88 @@
+#pragma once
+
+// The editor's whole text: characters (Unicode code points) in one storage
+// with a movable gap of free cells. Every position and length is a count of
+// characters, never of bytes or UTF-16 units. An edit moves the gap to the
+// edit position (copying only the characters in between), takes the removed
+// characters into the gap and writes the new ones into it. The buffer changes
+// no line end: CR LF is stored as two characters.
+//
+// Contract:
+// - GetText returns "" for a length <= 0 or an empty buffer, whatever the offset;
+//   a range running past the end yields only the characters that exist.
+// - Replace, Insert and GetText check the offset (0..Length) and raise
+//   OutOfBoundsException ("Tried to access the buffer at invalid index." ...);
+//   a negative length or character index is refused the same way.
+// - Remove answers false (changing nothing) for an offset outside 0..Length or an
+//   empty buffer.
+// - After small edits the gap stays between 32 and 256 cells.
+// Not thread-safe: the editor serialises use with its lines lock.
+
+#include "editor/model/BufferStorage.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace DerizeVizo {
+
+class GapBuffer {
+ public:
+  GapBuffer();
+  virtual ~GapBuffer();
+  GapBuffer(const GapBuffer&) = delete;
+  GapBuffer& operator=(const GapBuffer&) = delete;
+
+  // Replaces the whole content; the gap is left empty in the middle of the text.
+  virtual void SetText(QStringView text);
+  void SetText(std::u32string_view text);
+
+  qint64 Length() const;
+  qint64 GapLength() const { return GapEnd() - GapStart; }
+
+  virtual QString GetText(qint64 offset, qint64 length) const;
+  std::u32string GetText32(qint64 offset, qint64 length) const;
+  // The character at index as text; "" at or past the end.
+  virtual QString GetCharAt(qint64 index) const;
+  // The character at index as a code point; 0 at or past the end.
+  char32_t CharAt(qint64 index) const;
+
+  virtual void Replace(qint64 offset, qint64 length, QStringView text);
+  void Replace(qint64 offset, qint64 length, std::u32string_view text);
+  void Insert(qint64 offset, QStringView text) { Replace(offset, 0, text); }
+  virtual bool Remove(qint64 offset, qint64 length);
+
+  // Read-only, zero-copy view of [offset, offset + length) as at most two
+  // pieces (before and after the gap), clamped to the text. Valid until the
+  // next change of the buffer.
+  struct Spans {
+    std::u32string_view first;
+    std::u32string_view second;
+    qint64 size() const { return static_cast<qint64>(first.size() + second.size()); }
+  };
+  Spans GetSpans(qint64 offset, qint64 length) const;
+
+ protected:
+  virtual void CheckBounds(qint64 index) const;
+  virtual void EnsureBufferSize(qint64 required);
+  virtual std::unique_ptr<IBufferStorage> GetBufferStorage(qint64 size);
+  virtual void PlaceGap(qint64 position);
+
+  qint64 GapEnd() const { return mGapEnd; }
+  void SetGapEnd(qint64 value);
+
+  std::unique_ptr<IBufferStorage> Buffer;
+  qint64 GapStart = 0;
+
+ private:
+  [[noreturn]] void RaiseOutOfBounds(qint64 index) const;
+  const char32_t* RawData() const;
+
+  qint64 mGapEnd = 0;
+  mutable std::u32string mSpanCache;  // only for storages that are not memory blocks
+};
+
+}  // namespace DerizeVizo

@@ -1,0 +1,294 @@
+#include "editor/model/LineManager.h"
+
+#include "editor/model/Exceptions.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/MessageCentre.h"
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+LineManager::LineManager(std::shared_ptr<GapBuffer> buffer, qint64 tabWidth) : TextStorage(std::move(buffer)) {
+  NeedsLongestRescan = false;
+  LineEnding = QStringLiteral("\r");
+  mTabwidth = tabWidth;
+}
+
+LineManager::~LineManager() = default;
+
+MessageType LineManager::SelfType() const {
+  if (auto self = weak_from_this().lock()) return MessageType::Of(std::shared_ptr<const void>(self));
+  return MessageType::Of(static_cast<const void*>(this));
+}
+
+void LineManager::Send(qint64 kind, const QVariant& info2, const QVariant& info3) {
+  const MessageType self = SelfType();
+  auto message = std::make_shared<Message>(self, self);
+  message->AddInfo(1, kind);
+  if (info2.isValid()) message->AddInfo(2, info2);
+  if (info3.isValid()) message->AddInfo(3, info3);
+  MessageCentre::SendMessage(message);
+}
+
+void LineManager::NotifyLineChangedRange(qint64 firstLine, qint64 count) {
+  if (count <= 0) return;
+  Send(2, QVariant::fromValue<qint64>(firstLine), QVariant::fromValue<qint64>(count));
+}
+
+void LineManager::NotifyLineCountChanged() { Send(1, QVariant::fromValue<qint64>(Count())); }
+
+void LineManager::NotifyMaxLineLengthChanged(qint64 lineIndex) { Send(3, QVariant::fromValue<qint64>(lineIndex)); }
+
+qint64 LineManager::TextLength() const { return TextStorage->Length(); }
+
+TextLinePtr LineManager::GetLine(qint64 index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return Lines[static_cast<size_t>(index)];
+}
+
+const TextLinePtr& LineManager::LineAt(qint64 index) const {
+  if (index < 0 || index >= Count())
+    throw OutOfBoundsException(QStringLiteral("Line index %1 is outside the %2 lines of the text.")
+                                   .arg(index)
+                                   .arg(Count()));
+  return Lines[static_cast<size_t>(index)];
+}
+
+TextLinePtr LineManager::GetLongestLine() const { return GetLine(LongestLineIndex); }
+
+void LineManager::SetTabWidth(qint64 tabWidth) {
+  mTabwidth = tabWidth;
+  for (const auto& line : Lines) line->SetTabWidth(tabWidth);
+}
+
+void LineManager::ClearDirtyLines() {
+  for (const auto& line : Lines) line->IsDirty = false;
+}
+
+void LineManager::MarkAllLinesAsChanged() { NotifyLineChangedRange(0, Count()); }
+
+// --- building lines ---------------------------------------------------------
+
+void LineManager::FindLineLengths(qint64 offset, qint64 length, std::vector<LineLength>& out) {
+  const GapBuffer::Spans spans = TextStorage->GetSpans(offset, length);
+  const qint64 n = spans.size();
+  if (n == 0) return;
+  const QString remembered = LineEnding;
+  bool found = false;
+  const qint64 firstSize = static_cast<qint64>(spans.first.size());
+  auto at = [&](qint64 i) -> char32_t {
+    return i < firstSize ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - firstSize)];
+  };
+  auto note = [&](const char* ending) {
+    if (!found) {
+      LineEnding = QString::fromLatin1(ending);
+      found = true;
+    }
+  };
+  qint64 start = 0;
+  for (qint64 i = 0; i < n; ++i) {
+    const char32_t c = at(i);
+    if (c == U'\r') {
+      if (i + 1 < n && at(i + 1) == U'\n') {
+        note("\r\n");
+        out.push_back({i + 2 - start, 2});
+        ++i;
+      } else {
+        note("\r");
+        out.push_back({i + 1 - start, 1});
+      }
+      start = i + 1;
+    } else if (c == U'\n') {
+      note("\n");
+      out.push_back({i + 1 - start, 1});
+      start = i + 1;
+    }
+  }
+  out.push_back({n - start, 0});
+  if (!found) LineEnding = remembered;
+}
+
+void LineManager::NoteLongest(qint64 index) {
+  const TextLinePtr& line = Lines[static_cast<size_t>(index)];
+  if (line->Length() > LongestLineLength) {
+    LongestLineIndex = index;
+    LongestLineLength = line->Length();
+    NotifyMaxLineLengthChanged(index);
+  }
+}
+
+void LineManager::AppendLine(const TextLinePtr& line) {
+  Lines.push_back(line);
+  NoteLongest(Count() - 1);
+}
+
+void LineManager::InsertLine(qint64 index, const TextLinePtr& line) {
+  Lines.insert(Lines.begin() + index, line);
+  // The recorded longest line moves with the lines inserted before it.
+  if (LongestLineIndex >= index) ++LongestLineIndex;
+  NoteLongest(index);
+}
+
+qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, qint64 indent, qint64 continuedFrom,
+                                bool markDirty) {
+  std::vector<LineLength> entries;
+  FindLineLengths(offset, length, entries);
+  TextLineList made;
+  made.reserve(entries.size());
+  qint64 sum = 0;
+  for (size_t i = 0; i + 1 < entries.size(); ++i) {
+    auto line = std::make_shared<TextLine>(offset + sum, entries[i].length, entries[i].delimiter, mTabwidth, indent,
+                                           continuedFrom);
+    if (markDirty) line->IsDirty = true;
+    made.push_back(std::move(line));
+    sum += entries[i].length;
+  }
+  const bool linesFollow = firstLine < Count();
+  if (!linesFollow) {
+    auto line = std::make_shared<TextLine>(offset + sum, length - sum, 0, mTabwidth, indent, continuedFrom);
+    if (markDirty) line->IsDirty = true;
+    made.push_back(std::move(line));
+  }
+  const qint64 count = static_cast<qint64>(made.size());
+  // One insertion for the whole batch keeps large pastes linear.
+  if (firstLine >= Count()) {
+    Lines.insert(Lines.end(), made.begin(), made.end());
+  } else {
+    Lines.insert(Lines.begin() + firstLine, made.begin(), made.end());
+    if (LongestLineIndex >= firstLine) LongestLineIndex += count;
+  }
+  for (qint64 i = 0; i < count; ++i) NoteLongest(firstLine + i);
+  NotifyLineChangedRange(firstLine, count);
+  return count;
+}
+
+void LineManager::Clear() {
+  if (!Lines.empty()) RemoveLineSymbols(0, Count() - 1);
+  Lines.clear();
+  LongestLineIndex = -1;
+  LongestLineLength = 0;
+  LineEnding = QStringLiteral("\r");
+  CurrentInvisibleLines = -1;
+  mFirstLineForIndentation = 0;
+  mLastLineForIndentation = -1;
+}
+
+void LineManager::SetText(qint64 length) {
+  Clear();
+  CreateLines(0, 0, length, 0, -1, false);
+  NotifyLineCountChanged();
+  NotifyMaxLineLengthChanged(LongestLineIndex);
+}
+
+void LineManager::RescanLengths() {
+  LongestLineIndex = -1;
+  LongestLineLength = -1;
+  for (qint64 i = 0, n = Count(); i < n; ++i) {
+    const qint64 len = Lines[static_cast<size_t>(i)]->Length();
+    if (len > LongestLineLength) {
+      LongestLineLength = len;
+      LongestLineIndex = i;
+    }
+  }
+  NeedsLongestRescan = false;
+  if (LongestLineIndex >= 0) NotifyMaxLineLengthChanged(LongestLineIndex);
+}
+
+// --- lookups ----------------------------------------------------------------
+
+qint64 LineManager::FindLineNumberForOffset(qint64 offset) const {
+  if (Lines.empty()) return -1;
+  qint64 low = 0;
+  qint64 high = Count() - 1;
+  while (low < high) {
+    const qint64 middle = (low + high) / 2;
+    const qint64 start = Lines[static_cast<size_t>(middle)]->Offset();
+    if (offset < start)
+      high = middle - 1;
+    else if (offset > start)
+      low = middle + 1;
+    else
+      return middle;
+  }
+  if (low >= Count()) low = Count() - 1;
+  if (low > 0 && offset < Lines[static_cast<size_t>(low)]->Offset()) return low - 1;
+  if (low == 0 && offset < Lines[0]->Offset()) return -1;
+  return low;
+}
+
+qint64 LineManager::GetLineNumberForOffset(qint64 offset, qint64 extra) const {
+  if (offset == 0) return 0;
+  if (offset == TextLength() + extra) {
+    if (Lines.empty()) return 0;
+    return Lines.back()->DelimiterLength == 0 ? Count() - 1 : Count();
+  }
+  return FindLineNumberForOffset(offset);
+}
+
+TextLineList LineManager::LinesInRange(qint64 offset, qint64 length) const {
+  TextLineList result;
+  qint64 n = GetLineNumberForOffset(offset, length);
+  if (n < 0 || n >= Count()) return result;
+  qint64 rest = length + offset - Lines[static_cast<size_t>(n)]->Offset();
+  while (rest >= 0) {
+    const TextLinePtr& line = Lines[static_cast<size_t>(n)];
+    result.push_back(line);
+    ++n;
+    if (n >= Count()) break;
+    rest -= line->Length();
+  }
+  return result;
+}
+
+std::vector<TextLineAttributesPtr> LineManager::GetAttributesOfLinesInRange(qint64 offset, qint64 length) const {
+  std::vector<TextLineAttributesPtr> records;
+  for (const auto& line : LinesInRange(offset, length)) records.push_back(line->GetAttributes());
+  return records;
+}
+
+void LineManager::SetAttributesOfLinesInRange(qint64 offset, qint64 length,
+                                              const std::vector<TextLineAttributesPtr>& records) {
+  const TextLineList lines = LinesInRange(offset, length);
+  const size_t n = std::min(lines.size(), records.size());
+  for (size_t i = 0; i < n; ++i) lines[i]->SetAttributes(records[i]);
+}
+
+// --- auto-indentation range ---------------------------------------------------
+
+void LineManager::LineNeedsIndentation(qint64 line) {
+  TextLinePtr l = GetLine(line);
+  if (!l) return;
+  mFirstLineForIndentation = std::min(mFirstLineForIndentation, line);
+  mLastLineForIndentation = std::max(mLastLineForIndentation, line);
+  l->NeedsIndentation = true;
+}
+
+void LineManager::LineIsIndented(qint64 line) {
+  if (line == mFirstLineForIndentation) mFirstLineForIndentation = line + 1;
+}
+
+void LineManager::IndentationFinished() {
+  mFirstLineForIndentation = Count();
+  mLastLineForIndentation = -1;
+}
+
+// --- symbols-removed notice ---------------------------------------------------
+
+void LineManager::RemoveLineSymbols(qint64 firstLine, qint64 lastLine) {
+  TextLineList lines;
+  for (qint64 i = firstLine; i <= lastLine; ++i) {
+    TextLinePtr line = GetLine(i);
+    if (line && line->LineSymbols && !line->LineSymbols->IsEmpty()) lines.push_back(line);
+  }
+  if (lines.empty()) return;
+  const MessageType self = SelfType();
+  auto message = std::make_shared<Message>(self, self);
+  message->AddInfo(1, QVariant::fromValue<qint64>(4));
+  message->AddInfo(2, QVariant::fromValue(lines));
+  if (lastLine - firstLine <= 2)
+    MessageCentre::SendMessage(message);
+  else
+    MessageCentre::QueueMessage(message);
+}
+
+}  // namespace DerizeVizo

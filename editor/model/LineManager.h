@@ -1,0 +1,153 @@
+#pragma once
+
+// The line table of an editor: the lines laid over the editor's gap buffer,
+// in text order, plus folding, the mapping between visible rows and lines,
+// and the edits that keep the lines in step with the buffer.
+//
+// Contract:
+// - After SetText and after every edit there is at least one line; lines are
+//   contiguous from offset 0 and their lengths add up to the buffer's length.
+//   Each line but the last ends with its own line end (CR LF, CR or LF); a text
+//   that ends with a line end ends with an empty line.
+// - Every change of the buffer is followed at once by the matching Replace,
+//   Insert or Remove here, with the same offset, length and text, and with the
+//   text's line ends already converted to LineEnding.
+// - The table tells its editor what changed through the message centre, with
+//   the table itself as type and sender (see MessageType()): kind 1 line count
+//   (info 2 = Count), kind 2 lines changed (info 2 first line, info 3 count),
+//   kind 3 longest line (info 2 its index), kind 4 lines whose symbols went
+//   away (info 2 a TextLineList; queued when more than three lines).
+// - A line lookup that finds nothing answers -1 or null.
+// - LinesLock is the re-entrant lock the editor and the highlighter share for
+//   the table; the table never takes it itself.
+//
+// Create it with std::make_shared: queued notices keep it alive through
+// shared_from_this.
+
+#include "editor/model/Message.h"
+#include "editor/model/TextLine.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace DerizeVizo {
+
+class GapBuffer;
+
+using TextLineList = std::vector<TextLinePtr>;
+
+class LineManager : public std::enable_shared_from_this<LineManager> {
+ public:
+  LineManager(std::shared_ptr<GapBuffer> buffer, qint64 tabWidth);
+  virtual ~LineManager();
+
+  // The message type (and sender) of this table's notices.
+  MessageType SelfType() const;
+
+  // --- the table ----------------------------------------------------------
+  virtual void Clear();
+  // Rebuilds the table from the first `length` characters of the buffer.
+  virtual void SetText(qint64 length);
+  qint64 Count() const { return static_cast<qint64>(Lines.size()); }
+  TextLinePtr GetLine(qint64 index) const;
+  // The line holding a character offset; `extra` is the length of the range
+  // being worked on (the editor passes 0).
+  qint64 GetLineNumberForOffset(qint64 offset, qint64 extra) const;
+  TextLinePtr GetLongestLine() const;
+  qint64 LongestLineIdx() const { return LongestLineIndex; }
+  void RescanLengths();
+  qint64 TabWidth() const { return mTabwidth; }
+  void SetTabWidth(qint64 tabWidth);
+  void ClearDirtyLines();
+  void MarkAllLinesAsChanged();
+  std::vector<TextLineAttributesPtr> GetAttributesOfLinesInRange(qint64 offset, qint64 length) const;
+  // Gives the lines of the range the records in order; extra records are
+  // ignored and missing ones leave the remaining lines unchanged.
+  void SetAttributesOfLinesInRange(qint64 offset, qint64 length, const std::vector<TextLineAttributesPtr>& records);
+
+  // Pending auto-indentation range.
+  void LineNeedsIndentation(qint64 line);
+  void LineIsIndented(qint64 line);
+  void IndentationFinished();
+  qint64 FirstLineForIndentation() const { return mFirstLineForIndentation; }
+  qint64 LastLineForIndentation() const { return mLastLineForIndentation; }
+
+  // Notices (sent at once).
+  void NotifyLineChangedRange(qint64 firstLine, qint64 count);
+  void NotifyLineCountChanged();
+  void NotifyMaxLineLengthChanged(qint64 lineIndex);
+
+  // --- folding and visible rows -------------------------------------------
+  qint64 ToggleLineFolding(qint64 line);
+  void FoldAll();
+  void UnfoldAll();
+  void RevealLine(qint64 line);
+  qint64 NextBlockEndLine(qint64 line, bool force);
+  qint64 PreviousBlockStartLine(qint64 line, bool force);
+  qint64 NextVisibleLine(qint64 line);
+  qint64 PreviousVisibleLine(qint64 line);
+  // Visible row to line index, and line index to visible row.
+  qint64 GetNumberOfLinesNeededToView(qint64 row);
+  qint64 GetNumberOfVisibleLinesUpToLine(qint64 line);
+  qint64 InvisibleLines();
+
+  // --- edits ---------------------------------------------------------------
+  void Replace(qint64 offset, qint64 length, QStringView text, bool userEdit);
+  void Replace(qint64 offset, qint64 length, std::u32string_view text, bool userEdit);
+  void Insert(qint64 offset, QStringView text, bool userEdit) { Replace(offset, 0, text, userEdit); }
+  void Remove(qint64 offset, qint64 length) { Replace(offset, length, std::u32string_view(), true); }
+
+  // The line-end sequence of the text: CR until a scan finds another.
+  QString LineEnding = QStringLiteral("\r");
+  std::shared_ptr<std::recursive_mutex> LinesLock;
+
+ protected:
+  void AppendLine(const TextLinePtr& line);
+  void InsertLine(qint64 index, const TextLinePtr& line);
+  qint64 CreateLines(qint64 firstLine, qint64 offset, qint64 length, qint64 indent, qint64 continuedFrom,
+                     bool markDirty);
+  qint64 FindLineNumberForOffset(qint64 offset) const;
+  void RemoveLineSymbols(qint64 firstLine, qint64 lastLine);
+  qint64 TextLength() const;
+  qint64 CalculateInvisibleLines();
+  qint64 GetNumberOfAffectedLines(qint64 line, qint64 offset, qint64 length) const;
+  void FixOffsets(qint64 firstLine, qint64 startOffset);
+  void RemoveLine(qint64 index);
+  void RemoveLineSlice(qint64 from, qint64 to);
+
+  qint64 CurrentInvisibleLines = -1;
+  TextLineList Lines;
+  qint64 LongestLineIndex = -1;
+  qint64 LongestLineLength = 0;
+  bool NeedsLongestRescan = false;
+  std::shared_ptr<GapBuffer> TextStorage;
+  QHash<qint64, qint64> NeededCache;
+  QHash<qint64, qint64> VisibleCache;
+
+ private:
+  struct LineLength {
+    qint64 length;
+    qint64 delimiter;
+  };
+  void FindLineLengths(qint64 offset, qint64 length, std::vector<LineLength>& out);
+  TextLineList LinesInRange(qint64 offset, qint64 length) const;
+  const TextLinePtr& LineAt(qint64 index) const;  // raises OutOfBoundsException
+  void Send(qint64 kind, const QVariant& info2, const QVariant& info3 = QVariant());
+  void NoteLongest(qint64 index);
+
+  qint64 mFirstLineForIndentation = 0;
+  qint64 mLastLineForIndentation = 0;
+  qint64 mTabwidth = 0;
+};
+
+using LineManagerPtr = std::shared_ptr<LineManager>;
+
+}  // namespace DerizeVizo
+
+Q_DECLARE_METATYPE(DerizeVizo::TextLineList)

@@ -1,0 +1,79 @@
+#pragma once
+
+// A notice from one of an editor's parts (line table, highlighter, suggestion
+// popup) to the editor: numbered information entries plus a type and a
+// sender. In this system the type and the sender are both the sending
+// object, so an editor only receives the notices of its own parts.
+//
+// Info keys in use: 1 the kind, 2 the first value, 3 a second value or the
+// slot for a reply. Info of a missing key is an invalid QVariant, which reads
+// as 0, false or "".
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace DerizeVizo {
+
+// An object's identity, or a number. When made from a shared pointer it keeps
+// the object alive as long as the message lives (queued messages too).
+class MessageType {
+ public:
+  MessageType() = default;
+  static MessageType Of(const void* object);
+  static MessageType Of(std::shared_ptr<const void> object);
+  static MessageType Number(qint64 number);
+
+  bool IsObject() const { return mIsObject; }
+  const void* Object() const { return mObject; }
+  qint64 NumberValue() const { return mNumber; }
+  QString ToString() const;
+
+  bool operator==(const MessageType& other) const {
+    return mIsObject == other.mIsObject && (mIsObject ? mObject == other.mObject : mNumber == other.mNumber);
+  }
+  bool operator!=(const MessageType& other) const { return !(*this == other); }
+
+ private:
+  bool mIsObject = false;
+  const void* mObject = nullptr;
+  std::shared_ptr<const void> mKeepAlive;
+  qint64 mNumber = 0;
+};
+
+class Message {
+ public:
+  Message(const MessageType& type, const MessageType& sender) : mType(type), mSender(sender) {}
+
+  void AddInfo(const QVariant& key, const QVariant& value);
+  QVariant Info(const QVariant& key) const;
+  qint64 InfoCount() const { return static_cast<qint64>(mInfo.size()); }
+  const MessageType& MessageTypeValue() const { return mType; }
+  const void* Sender() const { return mSender.Object(); }
+  // "Type: <type>" then one "key: value" line per entry, each ending in LF.
+  QString ToString() const;
+
+  const std::vector<std::pair<QVariant, QVariant>>& Entries() const { return mInfo; }
+
+  // Variant equality as messages use it: integers of any width by value,
+  // objects by identity.
+  static bool SameValue(const QVariant& a, const QVariant& b);
+
+ private:
+  MessageType mType;
+  MessageType mSender;
+  std::vector<std::pair<QVariant, QVariant>> mInfo;
+};
+
+using MessagePtr = std::shared_ptr<Message>;
+
+class MessageReceiver {
+ public:
+  virtual ~MessageReceiver() = default;
+  virtual void ReceiveMessage(const MessagePtr& message) = 0;
+};
+
+}  // namespace DerizeVizo

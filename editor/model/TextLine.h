@@ -1,0 +1,154 @@
+#pragma once
+
+// One line of the code editor. A line holds no characters: it covers the
+// range [Offset, Offset + Length) of the editor's buffer, its line end
+// included (DelimiterLength characters: 2 for CR LF, 1 for CR or LF, 0 on the
+// last line), and keeps what is derived from that text: its words (tokens),
+// placeholders, the highlighting context open at its end, its document
+// symbols, indentation state and block marks, fold and visibility flags, and
+// an attribute record (gutter icon) shared with undo steps.
+//
+// Contract:
+// - Words and placeholder offsets are relative to the line's start.
+// - Words empty means "not built"; painting and measuring rebuild plain words.
+// - Context changes only through Highlight with a definition on a non-empty
+//   line; the returned context is the one the next line starts in.
+// - Block rules are compared by identity, never by pattern.
+// - Any real change of Length marks the line dirty; the line table clears it.
+// No lock of its own: the editor and the highlighter share lines under the
+// line table's lock.
+
+#include "editor/model/Colors.h"
+#include "editor/model/DocumentSymbol.h"
+#include "editor/model/TextLineAttributes.h"
+#include "editor/model/TextSegment.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace DerizeVizo {
+
+class CharSelection;
+class GapBuffer;
+class Graphics;
+class HighlightContext;
+class HighlightDefinition;
+class RegEx;
+
+using HighlightContextPtr = std::shared_ptr<HighlightContext>;
+using TextSegmentPtr = std::shared_ptr<TextSegment>;
+using TextPlaceholderPtr = std::shared_ptr<TextPlaceholder>;
+using RegExPtr = std::shared_ptr<RegEx>;
+
+class TextLine : public TextSegment {
+ public:
+  // A negative indent fails with UnsupportedOperationException.
+  TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
+           qint64 continuedFromLine);
+
+  // --- attributes ---------------------------------------------------------
+  TextLineAttributesPtr GetAttributes() const;
+  void SetAttributes(const TextLineAttributesPtr& attributes);
+  QImage Icon() const;
+  void SetIcon(const QImage& icon);
+  // Takes over the other line's attributes (shared), indentation states,
+  // block marks and rules and continued-from line; empties Words.
+  void AdoptLine(const TextLine& other);
+
+  // --- tokens -------------------------------------------------------------
+  // Rebuilds words, placeholders and symbols and returns the context open at
+  // the line's end. Without a definition the line is split into plain words in
+  // textColor and none is returned; an empty line returns none at once. In
+  // both cases Context keeps its value.
+  HighlightContextPtr Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
+                                const HighlightContextPtr& incomingContext, Color textColor);
+  // Splits the line into plain words: text runs, spaces, tabs and line ends.
+  void ParseLine(const GapBuffer& buffer, Color textColor);
+  void InvalidateWords() { mWords.clear(); }
+  const std::vector<TextSegmentPtr>& Words() const { return mWords; }
+  bool IsHighlighted() const { return Highlighted; }
+  // Rebuilds the tab text and marks every word as not measured.
+  void SetTabWidth(qint64 tabWidth);
+  const QString& TabText() const { return TABCHAR; }
+
+  // --- placeholders -------------------------------------------------------
+  bool HasPlaceholders() const { return !Placeholders.empty(); }
+  // Both take an absolute buffer offset.
+  TextPlaceholderPtr PlaceholderForOffset(qint64 offset) const;
+  TextPlaceholderPtr NextPlaceholderFromOffset(qint64 offset) const;
+
+  // --- indentation and blocks ---------------------------------------------
+  void UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState, const QString& lineText);
+  bool ChangedIndentStateAndReset();
+  const QString& IndentationStateIn() const { return mIndentationStateIn; }
+  const QString& IndentationStateOut() const { return mIndentationStateOut; }
+  qint64 BlockIndentation() const { return mBlockIndent; }
+  // With no rule, any block mark counts; otherwise the recorded rule must be that very object.
+  bool IsBlockStart(const RegEx* rule = nullptr) const;
+  bool IsBlockEnd(const RegEx* rule = nullptr) const;
+  const RegExPtr& BlockStartRule() const { return mBlockStartRule; }
+  const RegExPtr& BlockEndRule() const { return mBlockEndRule; }
+  qint64 Indent() const { return mIndent; }
+  // Below 0 fails with UnsupportedOperationException; clears NeedsIndentation.
+  void SetIndent(qint64 indent);
+  qint64 VisualIndent(bool indentVisually) const { return indentVisually ? mIndent : 0; }
+
+  // --- measuring and painting ---------------------------------------------
+  // Width of the first `length` characters (below 0: the whole line).
+  float TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length);
+  qint64 TotalWidth() const { return static_cast<qint64>(Width); }
+  qint64 ScreenWidth() const { return TotalWidth(); }
+  QString CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool showInvisible) const;
+  TextSegmentPtr LocalSegmentForXPos(qint64 x) const;
+  void AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>>& selections, qint64 lineIndex) const;
+  void Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
+             Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
+             bool indentVisually, const QImage* foldPicture);
+  // Prints the line within `width` points, breaking it into rows when wrap is
+  // set; returns the number of rows. Always ends, even when not one
+  // character fits in a row.
+  qint64 PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, double y, qint64 width, Color textColor,
+                      bool showInvisible, bool wrap, bool indentVisually);
+
+  // --- public state -------------------------------------------------------
+  HighlightContextPtr Context;
+  qint64 DelimiterLength = 0;
+  bool Folded = false;
+  qint64 IsContinuedFromLine = -1;
+  bool IsDirty = false;
+  SymbolDictionaryPtr LineSymbols;
+  bool NeedsIndentation = false;
+  std::vector<TextPlaceholderPtr> Placeholders;
+  bool Visible = true;
+
+ protected:
+  void LengthChanged() override { IsDirty = true; }
+
+  bool Highlighted = false;
+  bool ShowInvisible = false;
+  QString TABCHAR;
+
+ private:
+  void AddWord(const TextSegmentPtr& segment);
+  TextLineAttributesPtr& Attributes() const;
+
+  std::vector<TextSegmentPtr> mWords;
+  mutable TextLineAttributesPtr mLineAttributes;  // made on first use
+  RegExPtr mBlockEndRule;
+  RegExPtr mBlockStartRule;
+  QString mIndentationStateIn;
+  QString mIndentationStateOut;
+  qint64 mBlockIndent = 0;
+  qint64 mIndent = 0;
+  bool mChangedIndentState = true;
+  bool mIsBlkEnd = false;
+  bool mIsBlkStart = false;
+  bool mAttributesRemoved = false;  // SetAttributes gave the line no record
+};
+
+using TextLinePtr = std::shared_ptr<TextLine>;
+
+}  // namespace DerizeVizo

@@ -1,0 +1,306 @@
+#include "editor/model/GapBuffer.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/MessageCentre.h"
+#include "editor/model/Utf32.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace DerizeVizo;
+
+namespace {
+
+struct Notice {
+  qint64 kind, a, b;
+  bool operator==(const Notice& o) const { return kind == o.kind && a == o.a && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Notice& n) {
+  return os << "{" << n.kind << "," << n.a << "," << n.b << "}";
+}
+
+// An editor-sized fixture: a buffer, its table, and the notices the table sends.
+class Text : public MessageReceiver {
+ public:
+  explicit Text(const QString& text = QString()) {
+    buffer = std::make_shared<GapBuffer>();
+    lines = std::make_shared<LineManager>(buffer, 4);
+    RegisterForMessage(this, lines->SelfType());
+    Set(text);
+  }
+  ~Text() override { UnregisterReceiver(this); }
+
+  void Set(const QString& text) {
+    buffer->SetText(text);
+    lines->SetText(buffer->Length());
+    notices.clear();
+  }
+  // The editor's two halves of an edit.
+  void Replace(qint64 offset, qint64 length, const QString& text, bool user = true) {
+    buffer->Replace(offset, length, text);
+    lines->Replace(offset, length, text, user);
+  }
+  void Remove(qint64 offset, qint64 length) {
+    buffer->Remove(offset, length);
+    lines->Remove(offset, length);
+  }
+
+  void ReceiveMessage(const MessagePtr& m) override {
+    const qint64 kind = m->Info(1).toLongLong();
+    if (kind == 4) {
+      notices.push_back({4, static_cast<qint64>(m->Info(2).value<TextLineList>().size()), 0});
+      return;
+    }
+    notices.push_back({kind, m->Info(2).toLongLong(), m->Info(3).toLongLong()});
+  }
+
+  // (offset, length, delimiter) of every line.
+  std::vector<std::array<qint64, 3>> Shape() const {
+    std::vector<std::array<qint64, 3>> out;
+    for (qint64 i = 0; i < lines->Count(); ++i) {
+      auto l = lines->GetLine(i);
+      out.push_back({l->Offset(), l->Length(), l->DelimiterLength});
+    }
+    return out;
+  }
+
+  std::shared_ptr<GapBuffer> buffer;
+  std::shared_ptr<LineManager> lines;
+  std::vector<Notice> notices;
+};
+
+using Shape = std::vector<std::array<qint64, 3>>;
+
+// The lines a plain re-split of the text gives.
+Shape Split(const std::u32string& s) {
+  Shape out;
+  qint64 start = 0;
+  for (qint64 i = 0; i < static_cast<qint64>(s.size()); ++i) {
+    if (s[i] == U'\r' && i + 1 < static_cast<qint64>(s.size()) && s[i + 1] == U'\n') {
+      out.push_back({start, i + 2 - start, 2});
+      start = i + 2;
+      ++i;
+    } else if (s[i] == U'\r' || s[i] == U'\n') {
+      out.push_back({start, i + 1 - start, 1});
+      start = i + 1;
+    }
+  }
+  out.push_back({start, static_cast<qint64>(s.size()) - start, 0});
+  return out;
+}
+
+}  // namespace
+
+TEST(LineManager, BuildsLinesWithTheirOwnLineEnds) {
+  Text empty;
+  EXPECT_EQ(empty.Shape(), (Shape{{0, 0, 0}}));
+  EXPECT_EQ(empty.lines->GetLineNumberForOffset(0, 0), 0);
+  EXPECT_EQ(empty.lines->LongestLineIdx(), -1);
+
+  Text t(u"ab\n"_qs);
+  EXPECT_EQ(t.Shape(), (Shape{{0, 3, 1}, {3, 0, 0}}));
+  EXPECT_EQ(t.lines->GetLineNumberForOffset(3, 0), 1);
+  EXPECT_EQ(t.lines->LineEnding, u"\n");
+
+  Text crlf(u"\u00E9\U0001F600\r\nx"_qs);
+  EXPECT_EQ(crlf.Shape(), (Shape{{0, 4, 2}, {4, 1, 0}}));
+  EXPECT_EQ(crlf.lines->LineEnding, u"\r\n");
+
+  Text mixed(u"a\rb\nc\r\nd"_qs);
+  EXPECT_EQ(mixed.Shape(), (Shape{{0, 2, 1}, {2, 2, 1}, {4, 3, 2}, {7, 1, 0}}));
+  EXPECT_EQ(mixed.lines->LineEnding, u"\r");
+
+  Text none(u"abc"_qs);
+  EXPECT_EQ(none.lines->LineEnding, u"\r");  // no line end found: stays CR
+}
+
+TEST(LineManager, SetTextNotices) {
+  Text t;
+  t.buffer->SetText(u"abc\nde"_qs);
+  t.lines->SetText(t.buffer->Length());
+  const std::vector<Notice> expected{{3, 0, 0}, {2, 0, 2}, {1, 2, 0}, {3, 0, 0}};
+  EXPECT_EQ(t.notices, expected);
+
+  Text e;
+  e.buffer->SetText(QString());
+  e.lines->SetText(0);
+  const std::vector<Notice> none{{2, 0, 1}, {1, 1, 0}, {3, -1, 0}};
+  EXPECT_EQ(e.notices, none);
+}
+
+TEST(LineManager, LookupsAndLongestLine) {
+  Text t(u"ab\ncd\nef\nxy"_qs);
+  struct Case {
+    qint64 offset, line;
+  } cases[] = {{0, 0}, {2, 0}, {3, 1}, {5, 1}, {6, 2}, {9, 3}, {10, 3}, {99, 3}};
+  for (const auto& c : cases) EXPECT_EQ(t.lines->GetLineNumberForOffset(c.offset, 0), c.line) << c.offset;
+  EXPECT_EQ(t.lines->GetLine(-1), nullptr);
+  EXPECT_EQ(t.lines->GetLine(t.lines->Count()), nullptr);
+  EXPECT_EQ(t.lines->LongestLineIdx(), 0);  // the first of the equally long lines
+  t.lines->RescanLengths();
+  EXPECT_EQ(t.lines->LongestLineIdx(), 0);
+}
+
+TEST(LineManager, AttributesFollowTheLinesOfARange) {
+  Text t(u"a\nb\nc\nd"_qs);
+  auto records = t.lines->GetAttributesOfLinesInRange(2, 2);  // ends at the start of line 2: included
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0], t.lines->GetLine(1)->GetAttributes());
+  EXPECT_EQ(t.lines->GetAttributesOfLinesInRange(2, 0).size(), 1u);
+
+  auto a = std::make_shared<TextLineAttributes>();
+  // Fewer records than lines: the records there are are applied, nothing fails.
+  t.lines->SetAttributesOfLinesInRange(0, 6, {a});
+  EXPECT_EQ(t.lines->GetLine(0)->GetAttributes(), a);
+  EXPECT_NE(t.lines->GetLine(1)->GetAttributes(), a);
+}
+
+TEST(LineManager, PendingIndentationRange) {
+  Text t(u"0\n1\n2\n3\n4\n5\n6"_qs);
+  t.lines->IndentationFinished();
+  t.lines->LineNeedsIndentation(5);
+  t.lines->LineNeedsIndentation(2);
+  EXPECT_EQ(t.lines->FirstLineForIndentation(), 2);
+  EXPECT_EQ(t.lines->LastLineForIndentation(), 5);
+  EXPECT_TRUE(t.lines->GetLine(2)->NeedsIndentation);
+  t.lines->LineIsIndented(2);
+  EXPECT_EQ(t.lines->FirstLineForIndentation(), 3);
+  t.lines->LineIsIndented(4);
+  EXPECT_EQ(t.lines->FirstLineForIndentation(), 3);
+  t.lines->LineNeedsIndentation(99);  // no such line: nothing
+  EXPECT_EQ(t.lines->LastLineForIndentation(), 5);
+}
+
+TEST(LineManager, SymbolsRemovedNoticeIsSentOrQueued) {
+  Text t(u"0\n1\n2\n3\n4\n5\n6\n7\n8\n9"_qs);
+  auto symbols = std::make_shared<SymbolDictionary>();
+  symbols->Insert(std::make_shared<DocumentSymbol>(QStringLiteral("f"), 0, QStringLiteral("function")));
+  t.lines->GetLine(6)->LineSymbols = symbols;
+  // Lines 5 to 7 (three lines): delivered before Replace returns.
+  t.Remove(t.lines->GetLine(5)->Offset(), 6);
+  EXPECT_NE(std::find(t.notices.begin(), t.notices.end(), Notice{4, 1, 0}), t.notices.end());
+
+  Text u(u"0\n1\n2\n3\n4\n5\n6\n7\n8\n9"_qs);
+  u.lines->GetLine(6)->LineSymbols = symbols;
+  u.Remove(u.lines->GetLine(5)->Offset(), 8);  // lines 5 to 9 go: queued
+  EXPECT_EQ(std::find(u.notices.begin(), u.notices.end(), Notice{4, 1, 0}), u.notices.end());
+  for (int i = 0; i < 10 && u.notices.back().kind != 4; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(u.notices.back(), (Notice{4, 1, 0}));
+}
+
+TEST(LineEdits, TypingOneLetter) {
+  Text t(u"ab\ncd"_qs);
+  t.Replace(1, 0, u"x"_qs);
+  EXPECT_EQ(t.Shape(), (Shape{{0, 4, 1}, {4, 2, 0}}));
+  EXPECT_EQ(t.notices, (std::vector<Notice>{{2, 0, 1}, {3, 0, 0}}));
+  EXPECT_TRUE(t.lines->GetLine(0)->IsDirty);
+}
+
+TEST(LineEdits, TypingALineEnd) {
+  Text t(u"abc"_qs);
+  t.Replace(3, 0, u"\r"_qs);
+  EXPECT_EQ(t.Shape(), (Shape{{0, 4, 1}, {4, 0, 0}}));
+  EXPECT_EQ(t.notices, (std::vector<Notice>{{3, 0, 0}, {2, 0, 2}, {3, 0, 0}, {1, 2, 0}}));
+}
+
+TEST(LineEdits, DeletingALineEndJoinsLines) {
+  Text t(u"ab\ncd"_qs);
+  t.Remove(2, 1);
+  EXPECT_EQ(t.Shape(), (Shape{{0, 4, 0}}));
+  EXPECT_EQ(t.notices, (std::vector<Notice>{{2, 0, 1}, {3, 0, 0}, {1, 1, 0}}));
+}
+
+TEST(LineEdits, DeletingEverything) {
+  Text t(u"ab\ncd"_qs);
+  t.Remove(0, 5);
+  EXPECT_EQ(t.Shape(), (Shape{{0, 0, 0}}));
+  EXPECT_EQ(t.notices.back(), (Notice{1, 1, 0}));
+}
+
+TEST(LineEdits, PastingLinesRebuildsOnlyTheTouchedLine) {
+  Text t(u"ab\ncd"_qs);
+  t.Replace(1, 0, u"X\nY"_qs);
+  EXPECT_EQ(t.Shape(), (Shape{{0, 3, 1}, {3, 3, 1}, {6, 2, 0}}));
+  EXPECT_EQ(t.notices, (std::vector<Notice>{{2, 0, 2}, {3, 0, 0}, {1, 3, 0}}));
+  EXPECT_EQ(t.lines->LongestLineIdx(), 0);
+}
+
+TEST(LineEdits, LongestLineFollowsInsertionsAndRemovalsBeforeIt) {
+  Text t(u"a\nb\nlongest line\nc"_qs);
+  EXPECT_EQ(t.lines->LongestLineIdx(), 2);
+  t.Replace(0, 0, u"x\ny\n"_qs);
+  EXPECT_EQ(t.lines->LongestLineIdx(), 4);
+  EXPECT_EQ(t.lines->GetLongestLine()->Length(), 13);
+  t.Remove(0, 4);
+  EXPECT_EQ(t.lines->LongestLineIdx(), 2);
+  EXPECT_EQ(t.lines->GetLongestLine()->Length(), 13);
+}
+
+TEST(LineEdits, OneCharacterEditsInsideCrLfKeepTheTableInStep) {
+  struct Case {
+    const char16_t* text;
+    qint64 offset, length;
+    const char16_t* insert;
+  } cases[] = {
+      {u"ab\r\ncd", 3, 0, u"x"},  // typing between CR and LF
+      {u"ab\r\ncd", 2, 1, u""},   // deleting the CR
+      {u"ab\r\ncd", 3, 1, u""},   // deleting the LF
+      {u"ab\rc\nd", 3, 1, u""},   // deleting brings a lone CR and an LF together
+      {u"ab\r\n", 3, 1, u""},
+      {u"ab\rcd", 3, 0, u"\n"},   // an LF typed after a lone CR joins it
+  };
+  for (const auto& c : cases) {
+    Text t(QString::fromUtf16(c.text));
+    t.Replace(c.offset, c.length, QString::fromUtf16(c.insert));
+    EXPECT_EQ(t.Shape(), Split(t.buffer->GetText32(0, t.buffer->Length())))
+        << QString::fromUtf16(c.text).toStdString() << " @" << c.offset;
+  }
+}
+
+TEST(LineEdits, RandomEditsAgainstARebuiltTable) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 4; ++round) {
+    // Mixed line ends at the start; inserted line ends follow the table's
+    // LineEnding, except in odd rounds, which insert raw CR and LF as well.
+    const bool raw = round % 2 == 1;
+    Text t(u"first\r\nsecond\rthird\nfourth\r\n\r\nlast"_qs);
+    const char32_t letters[] = {U'a', U'b', U' ', U'\t', U'\u00E9', U'\U0001F600'};
+    for (int step = 0; step < 1500; ++step) {
+      const qint64 len = t.buffer->Length();
+      const qint64 offset = std::uniform_int_distribution<qint64>(0, len)(rng);
+      const int what = std::uniform_int_distribution<int>(0, 9)(rng);
+      qint64 removed = 0;
+      std::u32string insert;
+      if (what < 3) {
+        insert.push_back(letters[std::uniform_int_distribution<int>(0, 5)(rng)]);
+      } else if (what < 6) {
+        removed = std::min<qint64>(1, len - offset);
+      } else {
+        removed = std::uniform_int_distribution<qint64>(0, std::min<qint64>(len - offset, 12))(rng);
+        const int n = std::uniform_int_distribution<int>(0, 8)(rng);
+        for (int i = 0; i < n; ++i) {
+          const int r = std::uniform_int_distribution<int>(0, 9)(rng);
+          if (r < 2) {
+            if (raw)
+              insert.push_back(r == 0 ? U'\r' : U'\n');
+            else
+              Utf32::Append(insert, t.lines->LineEnding);
+          } else {
+            insert.push_back(letters[r % 6]);
+          }
+        }
+      }
+      const QString text = Utf32::ToQString(insert);
+      t.Replace(offset, removed, text);
+      const std::u32string all = t.buffer->GetText32(0, t.buffer->Length());
+      ASSERT_EQ(t.Shape(), Split(all)) << "round " << round << " step " << step;
+      qint64 longest = 0;
+      for (const auto& s : t.Shape()) longest = std::max(longest, s[1]);
+      ASSERT_NE(t.lines->GetLongestLine(), nullptr);
+      ASSERT_EQ(t.lines->GetLongestLine()->Length(), longest) << "round " << round << " step " << step;
+    }
+  }
+}

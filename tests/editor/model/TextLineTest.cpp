@@ -1,0 +1,139 @@
+#include "editor/model/Exceptions.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/TextLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace DerizeVizo;
+
+namespace {
+
+struct Word {
+  qint64 offset, length;
+  int type;
+  bool operator==(const Word& o) const { return offset == o.offset && length == o.length && type == o.type; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Word& w) {
+  return os << "(" << w.offset << "," << w.length << ",t" << w.type << ")";
+}
+
+std::vector<Word> WordsOf(const TextLine& line) {
+  std::vector<Word> out;
+  for (const auto& w : line.Words()) out.push_back({w->Offset(), w->Length(), w->Type});
+  return out;
+}
+
+constexpr int T = TextSegment::TypeText, S = TextSegment::TypeSpace, Tab = TextSegment::TypeTab,
+              E = TextSegment::TypeLineEnd;
+
+}  // namespace
+
+TEST(TextLine, ParseLineSplitsIntoPlainWords) {
+  struct Case {
+    const char16_t* text;
+    std::vector<Word> words;
+  } cases[] = {
+      {u"a  b\tc\r", {{0, 1, T}, {1, 1, S}, {2, 1, S}, {3, 1, T}, {4, 1, Tab}, {5, 1, T}, {6, 1, E}}},
+      {u"", {}},
+      {u"\t\t", {{0, 1, Tab}, {1, 1, Tab}}},
+      {u"\r\n", {{0, 2, E}}},
+      {u"word", {{0, 4, T}}},
+      {u"\U0001F600 x\n", {{0, 1, T}, {1, 1, S}, {2, 1, T}, {3, 1, E}}},
+  };
+  for (const auto& c : cases) {
+    GapBuffer buffer;
+    const QString text = u"zz"_qs + QString::fromUtf16(c.text);
+    buffer.SetText(text);
+    TextLine line(2, buffer.Length() - 2, 0, 4, 0, -1);
+    line.ParseLine(buffer, 0x00123456);
+    EXPECT_EQ(WordsOf(line), c.words) << QString::fromUtf16(c.text).toStdString();
+    for (const auto& w : line.Words()) {
+      EXPECT_EQ(w->TextColor, 0x00123456u);
+      EXPECT_TRUE(w->UsesDefaultColor);
+    }
+  }
+}
+
+TEST(TextLine, NewLineState) {
+  TextLine line(5, 3, 1, 4, 2, 7);
+  EXPECT_FALSE(line.IsDirty);
+  EXPECT_TRUE(line.Visible);
+  EXPECT_FALSE(line.Folded);
+  EXPECT_EQ(line.Indent(), 2);
+  EXPECT_EQ(line.IsContinuedFromLine, 7);
+  EXPECT_EQ(line.TabText(), u"    ");
+  EXPECT_EQ(line.Width, 0.0);
+  EXPECT_TRUE(line.ChangedIndentStateAndReset());
+  EXPECT_FALSE(line.ChangedIndentStateAndReset());
+  EXPECT_THROW(TextLine(0, 0, 0, 4, -1, -1), UnsupportedOperationException);
+}
+
+TEST(TextLine, LengthChangeMarksDirty) {
+  TextLine line(0, 3, 1, 4, 0, -1);
+  line.SetLength(3);
+  EXPECT_FALSE(line.IsDirty);
+  line.SetLength(4);
+  EXPECT_TRUE(line.IsDirty);
+}
+
+TEST(TextLine, IndentAndTabWidth) {
+  GapBuffer buffer;
+  buffer.SetText(u"a\tb"_qs);
+  TextLine line(0, 3, 0, 4, 0, -1);
+  line.NeedsIndentation = true;
+  try {
+    line.SetIndent(-1);
+    FAIL();
+  } catch (const UnsupportedOperationException& e) {
+    EXPECT_EQ(e.Message(), u"Cannot set a line's indent to < 0.");
+  }
+  EXPECT_TRUE(line.NeedsIndentation);
+  line.SetIndent(0);
+  EXPECT_FALSE(line.NeedsIndentation);
+  EXPECT_EQ(line.VisualIndent(true), 0);
+
+  line.ParseLine(buffer, 0);
+  for (const auto& w : line.Words()) w->Width = 5;
+  line.SetTabWidth(0);
+  EXPECT_EQ(line.TabText(), QString());
+  for (const auto& w : line.Words()) EXPECT_EQ(w->Width, -1.0);
+}
+
+TEST(TextLine, PlaceholderLookups) {
+  TextLine line(100, 40, 0, 4, 0, -1);
+  auto first = std::make_shared<TextPlaceholder>(4, 9, 6, 5, 0, 0, false, false, false, false);
+  auto second = std::make_shared<TextPlaceholder>(20, 5, 21, 3, 0, 0, false, false, false, false);
+  EXPECT_EQ(line.NextPlaceholderFromOffset(103), nullptr);
+  line.Placeholders = {first, second};
+  EXPECT_EQ(line.PlaceholderForOffset(104), nullptr);
+  EXPECT_EQ(line.PlaceholderForOffset(113), nullptr);
+  for (qint64 o = 105; o <= 112; ++o) EXPECT_EQ(line.PlaceholderForOffset(o), first) << o;
+  EXPECT_EQ(line.NextPlaceholderFromOffset(103), first);
+  for (qint64 o = 104; o <= 119; ++o) EXPECT_EQ(line.NextPlaceholderFromOffset(o), second) << o;
+  EXPECT_EQ(line.NextPlaceholderFromOffset(120), nullptr);
+}
+
+TEST(TextLine, AdoptLineSharesAttributesAndKeepsOwnState) {
+  GapBuffer buffer;
+  buffer.SetText(u"abc\nxyz"_qs);
+  TextLine old(0, 4, 1, 4, 3, 9);
+  TextLine fresh(0, 4, 1, 4, 1, -1);
+  fresh.Folded = true;
+  fresh.IsDirty = true;
+  fresh.ParseLine(buffer, 0);
+  fresh.AdoptLine(old);
+  EXPECT_TRUE(fresh.Words().empty());
+  EXPECT_EQ(fresh.Indent(), 1);
+  EXPECT_TRUE(fresh.Folded);
+  EXPECT_TRUE(fresh.IsDirty);
+  EXPECT_EQ(fresh.IsContinuedFromLine, 9);
+  QImage icon(2, 2, QImage::Format_ARGB32);
+  icon.fill(Qt::red);
+  fresh.SetIcon(icon);
+  EXPECT_EQ(old.Icon(), icon);
+  EXPECT_EQ(fresh.GetAttributes(), old.GetAttributes());
+
+  fresh.SetAttributes(nullptr);
+  EXPECT_THROW(fresh.Icon(), NilObjectException);
+}
