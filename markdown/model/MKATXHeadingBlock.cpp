@@ -1,0 +1,25 @@
+#include "markdown/model/MKATXHeadingBlock.h"
+
+#include "markdown/model/MKException.h"
+#include "markdown/model/StringExtensions.h"
+
+namespace DuvavozeZiz {
+
+MKATXHeadingBlock::MKATXHeadingBlock(MKBlock* parent, qint64 start)
+    : MKBlock(MKBlockTypes::ATXHeading, parent, start, MKBlockTypes::ATXHeading) {}
+
+void MKATXHeadingBlock::Finalise(const TextLine* line) {
+  if (!IsOpen) return;
+  MKBlock::Finalise(line);
+  if (!line) throw MKException(QStringLiteral("An ATX heading can only be closed with its own line."));
+  const qint64 contentStart = (Start - line->Start) + OpeningSequenceLength;
+  const std::u32string content =
+      HasClosingSequence()
+          ? StringExtensions::MiddleCharacters(line->Value(), contentStart, ClosingSequenceLocalStart - contentStart)
+          : StringExtensions::MiddleCharacters(line->Value(), contentStart);
+  const MKCharacterArray characters = MKCharacters(content, line, contentStart);
+  Characters.insert(Characters.end(), characters.begin(), characters.end());
+  Characters.push_back(MKCharacter::CreateLineEnding(line));
+}
+
+}  // namespace DuvavozeZiz

@@ -1,0 +1,228 @@
+#include "markdown/model/MKBlock.h"
+
+#include "markdown/model/MKException.h"
+#include "markdown/model/MKNodes.h"
+#include "markdown/model/MKWhitespace.h"
+#include "markdown/model/StringExtensions.h"
+#include "markdown/render/MKRenderer.h"
+
+namespace DuvavozeZiz {
+
+namespace {
+
+std::weak_ptr<MKBlock> WeakLinkTo(MKBlock* node) {
+  std::weak_ptr<MKBlock> link = node->weak_from_this();
+  if (link.expired()) {
+    throw MKException(QStringLiteral("A node can only link to a node that is held by a shared pointer."));
+  }
+  return link;
+}
+
+}  // namespace
+
+MKBlock::MKBlock(MKBlockTypes kind, MKBlock* parent, qint64 start)
+    : MKBlock(kind, parent, start, MKBlockTypes::Block) {}
+
+MKBlock::MKBlock(MKBlockTypes kind, MKBlock* parent, qint64 start, MKBlockTypes classKind)
+    : Start(start), Type(kind), mClassKind(classKind) {
+  SetParent(parent);
+  if (kind != MKBlockTypes::Document && parent) {
+    if (MKDocument* document = parent->Document()) {
+      mDocument = document;
+      mDocumentLink = WeakLinkTo(document);
+    }
+  }
+  IsOpen = kind != MKBlockTypes::TextBlock;
+}
+
+MKBlock::~MKBlock() {
+  // A deep tree would otherwise be destroyed by one nested call per level.
+  // Children whose last owner this is hand their own children to the list
+  // before they go, so every node is released with no children left.
+  if (Children.empty()) return;
+  std::vector<std::shared_ptr<MKBlock>> pending;
+  Children.MoveAllTo(pending);
+  while (!pending.empty()) {
+    std::shared_ptr<MKBlock> node = std::move(pending.back());
+    pending.pop_back();
+    if (node.use_count() == 1) node->Children.MoveAllTo(pending);
+  }
+}
+
+void MKBlock::MakeOwnDocument(MKDocument* self) {
+  mDocument = self;
+  mIsOwnDocument = true;
+}
+
+MKDocument* MKBlock::Document() const {
+  if (mIsOwnDocument) return mDocument;
+  return mDocumentLink.expired() ? nullptr : mDocument;
+}
+
+void MKBlock::SetParent(MKBlock* parent) {
+  if (!parent) {
+    mParent = nullptr;
+    mParentLink.reset();
+    return;
+  }
+  mParentLink = WeakLinkTo(parent);
+  mParent = parent;
+}
+
+bool MKBlock::IsFirstChild() const {
+  const MKBlock* parent = Parent();
+  return !parent || parent->FirstChild() == this;
+}
+
+bool MKBlock::IsLastChild() const {
+  const MKBlock* parent = Parent();
+  return !parent || parent->LastChild() == this;
+}
+
+MKBlock* MKBlock::NextSibling() const {
+  const MKBlock* parent = Parent();
+  if (!parent) return nullptr;
+  const qsizetype index = parent->Children.indexOf(this);
+  if (index < 0 || index + 1 >= parent->Children.size()) return nullptr;
+  return parent->Children[index + 1].get();
+}
+
+MKBlock* MKBlock::PreviousSibling() const {
+  const MKBlock* parent = Parent();
+  if (!parent) return nullptr;
+  const qsizetype index = parent->Children.indexOf(this);
+  if (index <= 0) return nullptr;
+  return parent->Children[index - 1].get();
+}
+
+void MKBlock::RemoveChild(const MKBlock* child) {
+  const qsizetype index = Children.lastIndexOf(child);
+  if (index >= 0) Children.erase(index);
+}
+
+MKRenderResult MKBlock::Accept(MKRenderer& renderer) {
+  const auto kind = Type;
+  if (kind == MKBlockTypes::ReferenceDefinition || qint64(kind) < 0 || qint64(kind) > 26) {
+    throw MKException(QStringLiteral("Unknown block type."));
+  }
+  if (kind == MKBlockTypes::Block) return renderer.VisitBlock(*this);
+  if (kind != mClassKind) {
+    throw MKException(QStringLiteral("Cannot render a node of kind %1: the node is not of that kind's class.")
+                          .arg(qint64(kind)));
+  }
+  switch (kind) {
+    case MKBlockTypes::ATXHeading: return renderer.VisitATXHeading(static_cast<MKATXHeadingBlock&>(*this));
+    case MKBlockTypes::BlockQuote: return renderer.VisitBlockQuote(static_cast<MKBlockQuote&>(*this));
+    case MKBlockTypes::CodeSpan: return renderer.VisitCodeSpan(static_cast<MKCodeSpan&>(*this));
+    case MKBlockTypes::Document: return renderer.VisitDocument(static_cast<MKDocument&>(*this));
+    case MKBlockTypes::Emphasis: return renderer.VisitEmphasis(static_cast<MKEmphasis&>(*this));
+    case MKBlockTypes::FencedCode: return renderer.VisitFencedCode(static_cast<MKFencedCodeBlock&>(*this));
+    case MKBlockTypes::HTMLBlock: return renderer.VisitHTMLBlock(static_cast<MKHTMLBlock&>(*this));
+    case MKBlockTypes::IndentedCode: return renderer.VisitIndentedCode(static_cast<MKIndentedCodeBlock&>(*this));
+    case MKBlockTypes::InlineHTML: return renderer.VisitInlineHTML(static_cast<MKInlineHTML&>(*this));
+    case MKBlockTypes::InlineImage: return renderer.VisitInlineImage(static_cast<MKInlineImage&>(*this));
+    case MKBlockTypes::InlineLink: return renderer.VisitInlineLink(static_cast<MKInlineLink&>(*this));
+    case MKBlockTypes::InlineText: return renderer.VisitInlineText(static_cast<MKInlineText&>(*this));
+    case MKBlockTypes::List: return renderer.VisitList(static_cast<MKListBlock&>(*this));
+    case MKBlockTypes::ListItem: return renderer.VisitListItem(static_cast<MKListItemBlock&>(*this));
+    case MKBlockTypes::Paragraph: return renderer.VisitParagraph(static_cast<MKParagraphBlock&>(*this));
+    case MKBlockTypes::SetextHeading:
+      return renderer.VisitSetextHeading(static_cast<MKSetextHeadingBlock&>(*this));
+    case MKBlockTypes::SoftBreak: return renderer.VisitSoftBreak(static_cast<MKSoftBreak&>(*this));
+    case MKBlockTypes::StrongEmphasis: return renderer.VisitStrongEmphasis(static_cast<MKStrongEmphasis&>(*this));
+    case MKBlockTypes::Table: return renderer.VisitTable(static_cast<MKTableBlock&>(*this));
+    case MKBlockTypes::TableBody: return renderer.VisitTableBody(static_cast<MKTableBodyBlock&>(*this));
+    case MKBlockTypes::TableCell: return renderer.VisitTableCell(static_cast<MKTableCellBlock&>(*this));
+    case MKBlockTypes::TableHead: return renderer.VisitTableHead(static_cast<MKTableHeadBlock&>(*this));
+    case MKBlockTypes::TableRow: return renderer.VisitTableRow(static_cast<MKTableRowBlock&>(*this));
+    case MKBlockTypes::TextBlock: return renderer.VisitTextBlock(static_cast<MKTextBlock&>(*this));
+    case MKBlockTypes::ThematicBreak: return renderer.VisitThematicBreak(static_cast<MKThematicBreak&>(*this));
+    default: break;
+  }
+  throw MKException(QStringLiteral("Unknown block type."));
+}
+
+void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpaces) {
+  if (!IsOpen) {
+    throw MKException(QStringLiteral("Attempted to add line %1 to closed container %2.")
+                          .arg(line.Number)
+                          .arg(ToString(Type)));
+  }
+  if (startIndex < 0) {
+    throw MKException(QStringLiteral("Cannot add line %1 from index %2: the index is negative.")
+                          .arg(line.Number)
+                          .arg(startIndex));
+  }
+  if (IsInlineContainer()) {
+    const std::u32string& text = line.Characters();
+    const qint64 length = line.Length();
+    if (startIndex >= length) return;
+    qint64 i = startIndex;
+    while (i < length && (text[size_t(i)] == U' ' || text[size_t(i)] == U'\t' || text[size_t(i)] == U'\xA0')) ++i;
+    Characters.reserve(Characters.size() + size_t(length - i + 1));
+    for (; i < length; ++i) Characters.emplace_back(text[size_t(i)], &line, i);
+    Characters.push_back(MKCharacter::CreateLineEnding(&line));
+    return;
+  }
+  Children.push_back(std::make_shared<MKTextBlock>(this, line.Start + startIndex, startIndex,
+                                                   StringExtensions::MiddleCharacters(line.Value(), startIndex),
+                                                   phantomSpaces, &line));
+}
+
+void MKBlock::Finalise(const TextLine*) {
+  if (!IsOpen) return;
+  IsOpen = false;
+  if (Type == MKBlockTypes::BlockQuote) {
+    bool onlyEmptyParagraphs = true;
+    for (const auto& child : Children) {
+      if (child->Type != MKBlockTypes::Paragraph || !child->Characters.empty()) {
+        onlyEmptyParagraphs = false;
+        break;
+      }
+    }
+    if (onlyEmptyParagraphs) Children.clear();
+  } else if (Type == MKBlockTypes::ListItem) {
+    for (const auto& child : Children) child->IsChildOfListItem = true;
+  }
+}
+
+bool MKBlock::IsInlineContainer() const {
+  return Type == MKBlockTypes::Paragraph || Type == MKBlockTypes::ATXHeading ||
+         Type == MKBlockTypes::SetextHeading || Type == MKBlockTypes::TableCell;
+}
+
+bool MKBlock::EndsWithBlankLine() const {
+  const MKBlock* node = this;
+  while (node) {
+    if (node->IsLastLineBlank) return true;
+    if (node->Type != MKBlockTypes::List && node->Type != MKBlockTypes::ListItem) return false;
+    node = node->LastChild();
+  }
+  return false;
+}
+
+qint64 MKBlock::MatchWhitespaceCharactersInArray(const MKCharacterArray& characters, qint64 start) {
+  const qint64 count = qint64(characters.size());
+  if (start < 0) {
+    throw MKException(QStringLiteral("Cannot count whitespace from index %1: the index is negative.").arg(start));
+  }
+  qint64 i = start;
+  while (i < count && IsMarkdownWhitespace(characters[size_t(i)], false)) ++i;
+  return i > start ? i - start : 0;
+}
+
+void MKBlock::AdvanceToNextLineStart(qint64& index) const {
+  if (index < 0) {
+    throw MKException(QStringLiteral("Cannot move to the next line from index %1: the index is negative.").arg(index));
+  }
+  const qint64 last = qint64(Characters.size()) - 1;
+  for (qint64 i = index; i <= last; ++i) {
+    if (Characters[size_t(i)].IsLineEnding()) {
+      index = i + 1;
+      return;
+    }
+    index = i;
+  }
+}
+
+}  // namespace DuvavozeZiz

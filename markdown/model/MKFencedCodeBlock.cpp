@@ -1,0 +1,22 @@
+#include "markdown/model/MKFencedCodeBlock.h"
+
+#include "markdown/model/MKTextBlock.h"
+
+namespace DuvavozeZiz {
+
+MKFencedCodeBlock::MKFencedCodeBlock(MKBlock* parent, qint64 start)
+    : MKBlock(MKBlockTypes::FencedCode, parent, start, MKBlockTypes::FencedCode) {}
+
+void MKFencedCodeBlock::Finalise(const TextLine* line) {
+  if (!IsOpen) return;
+  MKBlock::Finalise(line);
+  if (Children.empty()) return;
+  const MKTextBlock& opening = AsTextBlock(*Children.front());
+  InfoStringStart = opening.Start;
+  InfoStringLocalStart = opening.LocalStart;
+  InfoStringLength = qint64(opening.Contents.size());
+  InfoString = opening.Contents;
+  Children.erase(0);
+}
+
+}  // namespace DuvavozeZiz

@@ -1,0 +1,20 @@
+#pragma once
+
+// Raw HTML: one MKTextBlock child per line, written unchanged. The kind says
+// which start condition opened the block and so which condition ends it.
+
+#include "markdown/model/MKBlock.h"
+
+namespace DuvavozeZiz {
+
+class MKHTMLBlock : public MKBlock {
+ public:
+  MKHTMLBlock(MKBlock* parent, qint64 start);
+  bool IsType6Or7() const {
+    return HTMLBlockType == MKHTMLBlockTypes::Type6 || HTMLBlockType == MKHTMLBlockTypes::Type7;
+  }
+
+  MKHTMLBlockTypes HTMLBlockType = MKHTMLBlockTypes::None;
+};
+
+}  // namespace DuvavozeZiz

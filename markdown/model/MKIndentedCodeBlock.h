@@ -1,0 +1,17 @@
+#pragma once
+
+// Code indented by four or more columns: one MKTextBlock child per line.
+// Closing it drops a blank first and a blank last line, one each; a second
+// Finalise changes nothing.
+
+#include "markdown/model/MKBlock.h"
+
+namespace DuvavozeZiz {
+
+class MKIndentedCodeBlock : public MKBlock {
+ public:
+  MKIndentedCodeBlock(MKBlock* parent, qint64 start);
+  void Finalise(const TextLine* line) override;
+};
+
+}  // namespace DuvavozeZiz

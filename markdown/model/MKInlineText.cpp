@@ -1,0 +1,31 @@
+#include "markdown/model/MKInlineText.h"
+
+#include "markdown/model/MKException.h"
+
+namespace DuvavozeZiz {
+
+MKInlineText::MKInlineText(MKBlock* parent)
+    : MKBlock(MKBlockTypes::InlineText, parent, 0, MKBlockTypes::InlineText) {}
+
+void MKInlineText::Finalise(const TextLine* line) {
+  if (!IsOpen) return;
+  MKBlock::Finalise(line);
+  const MKBlock* parent = Parent();
+  if (!parent) throw MKException(QStringLiteral("An inline text node cannot take its characters without a parent."));
+  const qint64 last = EndPosition - parent->Start;
+  if (last < ParentStart) return;
+  if (ParentStart < 0 || last >= qint64(parent->Characters.size())) {
+    throw MKException(QStringLiteral("An inline text node reaches from index %1 to %2, outside its parent's %3 "
+                                     "characters.")
+                          .arg(ParentStart)
+                          .arg(last)
+                          .arg(qint64(parent->Characters.size())));
+  }
+  Characters.reserve(Characters.size() + size_t(last - ParentStart + 1));
+  for (qint64 i = ParentStart; i <= last; ++i) {
+    const MKCharacter& c = parent->Characters[size_t(i)];
+    if (!c.IsLineEnding()) Characters.push_back(c);
+  }
+}
+
+}  // namespace DuvavozeZiz
