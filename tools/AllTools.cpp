@@ -4,6 +4,11 @@
 
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/encoding/Base64Tool.h"
+#include "tools/generators/DiceRollerTool.h"
+#include "tools/generators/GuidTool.h"
+#include "tools/generators/LoremIpsumTool.h"
+#include "tools/generators/RandomNumberTool.h"
+#include "tools/generators/RandomStringTool.h"
 
 #include <memory>
 
@@ -19,6 +24,11 @@ ToolRegistry::ToolFactory Make() {
 std::vector<ToolRegistry::ToolFactory> AllTools() {
   return {
       Make<Base64Tool>(),
+      Make<DiceRollerTool>(),
+      Make<GuidTool>(),
+      Make<LoremIpsumTool>(),
+      Make<RandomNumberTool>(),
       Make<UnixTimeTool>(),
+      Make<RandomStringTool>(),
   };
 }
