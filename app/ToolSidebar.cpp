@@ -112,6 +112,8 @@ ToolSidebar::ToolSidebar(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::TabFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
+  // Colours are chosen at every paint; a switch of appearance only needs one.
+  connect(Appearance::Changes(), &Appearance::Notifier::Changed, this, [this] { update(); });
 }
 
 void ToolSidebar::SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped,

@@ -178,6 +178,10 @@ class ToolSidebarTest : public testing::Test {
     window.show();
     QApplication::setActiveWindow(&window);
   }
+  void TearDown() override {
+    Settings::SetString("favorites", QString());
+    Settings::Save();
+  }
 
   ITool* Make(const QString& name, const QString& category, const QString& icon = "Ab") {
     tools.push_back(std::make_unique<FakeTool>(name, category, icon));
@@ -579,7 +583,10 @@ class SidebarPaintTest : public ToolSidebarTest {
     ToolSidebarTest::SetUp();
     Appearance::SetDarkForTesting(false);
   }
-  void TearDown() override { Appearance::SetDarkForTesting(std::nullopt); }
+  void TearDown() override {
+    Appearance::SetDarkForTesting(std::nullopt);
+    ToolSidebarTest::TearDown();
+  }
 
   QImage Render() {
     QImage image(sidebar.size(), QImage::Format_RGB32);
