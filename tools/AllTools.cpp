@@ -2,8 +2,11 @@
 // tools here (and its view library with mossglint_tool_library).
 #include "tools/AllTools.h"
 
+#include "tools/converters/NumberBaseTool.h"
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/encoding/Base64Tool.h"
+#include "tools/encoding/QRCodeTool.h"
+#include "tools/encoding/URLToolsTool.h"
 #include "tools/generators/DiceRollerTool.h"
 #include "tools/generators/GuidTool.h"
 #include "tools/generators/LoremIpsumTool.h"
@@ -27,8 +30,11 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<DiceRollerTool>(),
       Make<GuidTool>(),
       Make<LoremIpsumTool>(),
+      Make<NumberBaseTool>(),
+      Make<QRCodeTool>(),
       Make<RandomNumberTool>(),
       Make<UnixTimeTool>(),
+      Make<URLToolsTool>(),
       Make<RandomStringTool>(),
   };
 }

@@ -1,5 +1,7 @@
 #include "tools/converters/NumberBaseConversion.h"
 
+#include "app/CodePoints.h"
+
 #include <limits>
 
 namespace NumberBaseConversion {
@@ -16,19 +18,6 @@ quint64 Magnitude(qint64 value) {
   return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
 }
 
-// Number of UTF-16 units of the character at `i`: a surrogate pair is one
-// character, so a message names a whole emoji rather than half of it.
-qsizetype CharLength(const QString& text, qsizetype i) {
-  if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) return 2;
-  return 1;
-}
-
-// Characters, in code points, of a text.
-qsizetype CharCount(const QString& text) {
-  qsizetype count = 0;
-  for (qsizetype i = 0; i < text.size(); i += CharLength(text, i)) ++count;
-  return count;
-}
 
 }  // namespace
 
@@ -58,19 +47,18 @@ QString ParseNumber(const QString& text, qint64 base, qint64& value) {
   const quint64 limit = negative ? kMaxNegative : kMaxPositive;
   const quint64 radix = static_cast<quint64>(base);
   quint64 magnitude = 0;
-  for (qsizetype i = 0; i < digits.size();) {
-    const qsizetype length = CharLength(digits, i);
-    const qsizetype d = length == 1 ? kDigits.indexOf(digits[i]) : -1;
+  // By code points, so that a message names a whole emoji, not half of it.
+  for (const char32_t c : CodePoints::ToUtf32(digits)) {
+    const qsizetype d = c < 128 ? kDigits.indexOf(QLatin1Char(static_cast<char>(c))) : -1;
     if (d < 0 || d >= base) {
-      return QStringLiteral("'") + digits.mid(i, length) + QStringLiteral("' is not a valid base ") +
-             QString::number(base) + QStringLiteral(" digit.");
+      return QStringLiteral("'") + CodePoints::FromUtf32(std::u32string_view(&c, 1)) +
+             QStringLiteral("' is not a valid base ") + QString::number(base) + QStringLiteral(" digit.");
     }
     const quint64 digit = static_cast<quint64>(d);
     if (magnitude > (limit - digit) / radix) {
       return QStringLiteral("That number is too large for a signed 64-bit integer.");
     }
     magnitude = magnitude * radix + digit;
-    i += length;
   }
 
   value = negative ? static_cast<qint64>(0 - magnitude) : static_cast<qint64>(magnitude);
@@ -105,7 +93,7 @@ qint64 BitsNeeded(qint64 value) {
 
 qint64 DetectScore(const QString& text) {
   const QString t = text.trimmed().toLower();
-  if (CharCount(t) > 70) return 0;
+  if (CodePoints::Count(t) > 70) return 0;
   if (t.startsWith(QLatin1StringView("0x")) || t.startsWith(QLatin1StringView("0b")) ||
       t.startsWith(QLatin1StringView("0o"))) {
     return 60;

@@ -1,5 +1,7 @@
 #include "tools/encoding/URLCoding.h"
 
+#include "app/CodePoints.h"
+
 #include <QStringList>
 
 #include <string>
@@ -10,9 +12,7 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-QString FromU32(std::u32string_view text) {
-  return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromU32(std::u32string_view text) { return CodePoints::FromUtf32(text); }
 
 // Decodes one query name or value; a broken "%" sequence leaves it as written.
 QString DecodeParameter(const QString& text) {
@@ -113,7 +113,7 @@ qsizetype LastIndexOfChar(std::u32string_view text, char32_t c) {
 
 QString ParseURL(const QString& text) {
   // Positions are counted in characters, so the split works on code points.
-  const std::u32string whole = text.toStdU32String();
+  const std::u32string whole = CodePoints::ToUtf32(text);
   std::u32string_view w = whole;
   std::u32string_view scheme, user, host, port, path, query, fragment, authority;
 

@@ -1,0 +1,387 @@
+#include "tools/encoding/QRCodeUI.h"
+
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/NumberFormat.h"
+#include "app/PanelColors.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tools/encoding/BarcodeCodec.h"
+#include "tools/encoding/BarcodeScanner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPreviewSize = 220;
+
+const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
+const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
+
+// A picture file that could not be opened or written.
+class ImageFileException : public std::runtime_error {
+ public:
+  explicit ImageFileException(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The canvas draws only what the view paints on it.
+class Canvas : public QWidget {
+ public:
+  Canvas(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), mPaint(std::move(paint)) {
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    Guarded::Run([&] { mPaint(painter); });
+  }
+
+ private:
+  std::function<void(QPainter&)> mPaint;
+};
+
+QLabel* MakeLabel(const QString& text, QWidget* parent, bool bold = false) {
+  auto* label = new QLabel(text, parent);
+  if (bold) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+  }
+  ApplyColorPair(label, QPalette::WindowText, kBlack);
+  return label;
+}
+
+QPlainTextEdit* MakeTextArea(bool readOnly, QWidget* parent) {
+  auto* area = new QPlainTextEdit(parent);
+  area->setReadOnly(readOnly);
+  area->setTabChangesFocus(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ApplyColorPair(area, QPalette::Base, kWhite);
+  ApplyColorPair(area, QPalette::Text, kBlack);
+  return area;
+}
+
+RoundedCard* MakeCard(QWidget* parent) {
+  auto* card = new RoundedCard(parent);
+  card->SetBorder(PanelBorder());
+  card->SetFill(PanelFill());
+  card->SetBorderThickness(1);
+  card->SetCornerSize(14);
+  return card;
+}
+
+void SavePng(const QImage& image, const QString& path) {
+  // Written beside the target and renamed over it, so a failed save never
+  // leaves half a picture in place of the old file.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw ImageFileException(file.errorString());
+  QImageWriter writer(&file, "png");
+  if (!writer.write(image)) {
+    file.cancelWriting();
+    throw ImageFileException(writer.errorString());
+  }
+  if (!file.commit()) throw ImageFileException(file.errorString());
+}
+
+}  // namespace
+
+QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+  const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
+  const Qt::Edges leftTopRight = leftTop | Qt::RightEdge;
+
+  mCard1 = MakeCard(this);
+  mCard1->setObjectName(QStringLiteral("Card1"));
+  layout->Place(mCard1, QRect(4, 4, 736, 384), leftTopRight);
+
+  mCreateLabel = MakeLabel(QStringLiteral("Create a barcode"), this, true);
+  mCreateLabel->setObjectName(QStringLiteral("CreateLabel"));
+  layout->Place(mCreateLabel, QRect(12, 12, 300, 20), leftTop);
+
+  mInputArea = MakeTextArea(false, this);
+  mInputArea->setObjectName(QStringLiteral("InputArea"));
+  layout->Place(mInputArea, QRect(12, 40, 720, 80), leftTopRight);
+  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &QRCodeUI::InputArea_TextChanged);
+
+  mQRCanvas = new Canvas(this, [this](QPainter& g) { QRCanvas_Paint(g); });
+  mQRCanvas->setObjectName(QStringLiteral("QRCanvas"));
+  layout->Place(mQRCanvas, QRect(12, 132, 240, 240), leftTop);
+
+  mTypeLabel = MakeLabel(QStringLiteral("Type"), this);
+  mTypeLabel->setObjectName(QStringLiteral("TypeLabel"));
+  layout->Place(mTypeLabel, QRect(332, 132, 260, 20), leftTop);
+
+  mTypeMenu = new SegmentedButton(this);
+  mTypeMenu->setObjectName(QStringLiteral("TypeMenu"));
+  mTypeMenu->AddSegment(QStringLiteral("QR Code"), true);
+  mTypeMenu->AddSegment(QStringLiteral("Code 128"));
+  mTypeMenu->SetTabStop(false);
+  layout->Place(mTypeMenu, QRect(332, 156, 200, 24), leftTop);
+  Guarded::Connect(mTypeMenu, &SegmentedButton::Pressed, this, &QRCodeUI::TypeMenu_Pressed);
+
+  mSizeLabel = MakeLabel(QStringLiteral("Export size (pixels)"), this);
+  mSizeLabel->setObjectName(QStringLiteral("SizeLabel"));
+  layout->Place(mSizeLabel, QRect(332, 196, 260, 20), leftTop);
+
+  // No handler: the export size is read when a picture is copied or saved.
+  mSizeMenu = new SegmentedButton(this);
+  mSizeMenu->setObjectName(QStringLiteral("SizeMenu"));
+  mSizeMenu->AddSegment(QStringLiteral("256"));
+  mSizeMenu->AddSegment(QStringLiteral("512"), true);
+  mSizeMenu->AddSegment(QStringLiteral("1024"));
+  mSizeMenu->SetTabStop(false);
+  layout->Place(mSizeMenu, QRect(332, 220, 240, 24), leftTop);
+
+  mCopyImageButton = new QPushButton(QStringLiteral("Copy Image"), this);
+  mCopyImageButton->setObjectName(QStringLiteral("CopyImageButton"));
+  layout->Place(mCopyImageButton, QRect(332, 260, 120, 20), leftTop);
+  Guarded::Connect(mCopyImageButton, &QPushButton::clicked, this, &QRCodeUI::CopyImageButton_Pressed);
+
+  mSaveButton = new QPushButton(QStringLiteral("Save PNG…"), this);
+  mSaveButton->setObjectName(QStringLiteral("SaveButton"));
+  layout->Place(mSaveButton, QRect(460, 260, 120, 20), leftTop);
+  Guarded::Connect(mSaveButton, &QPushButton::clicked, this, &QRCodeUI::SaveButton_Pressed);
+
+  mCreateStatus = MakeLabel(QString(), this);
+  mCreateStatus->setObjectName(QStringLiteral("CreateStatus"));
+  layout->Place(mCreateStatus, QRect(332, 296, 400, 20), leftTop);
+
+  mCard2 = MakeCard(this);
+  mCard2->setObjectName(QStringLiteral("Card2"));
+  layout->Place(mCard2, QRect(4, 394, 736, 176), leftTopRight);
+
+  mReadLabel = MakeLabel(QStringLiteral("Read a QR code from an image"), this, true);
+  mReadLabel->setObjectName(QStringLiteral("ReadLabel"));
+  layout->Place(mReadLabel, QRect(12, 404, 400, 20), leftTop);
+
+  mOpenImageButton = new QPushButton(QStringLiteral("Open Image…"), this);
+  mOpenImageButton->setObjectName(QStringLiteral("OpenImageButton"));
+  layout->Place(mOpenImageButton, QRect(12, 432, 130, 20), leftTop);
+  Guarded::Connect(mOpenImageButton, &QPushButton::clicked, this, &QRCodeUI::OpenImageButton_Pressed);
+
+  mPasteImageButton = new QPushButton(QStringLiteral("Paste Image"), this);
+  mPasteImageButton->setObjectName(QStringLiteral("PasteImageButton"));
+  layout->Place(mPasteImageButton, QRect(150, 432, 130, 20), leftTop);
+  Guarded::Connect(mPasteImageButton, &QPushButton::clicked, this, &QRCodeUI::PasteImageButton_Pressed);
+
+  mScanButton = new QPushButton(QStringLiteral("Scan with Camera"), this);
+  mScanButton->setObjectName(QStringLiteral("ScanButton"));
+  layout->Place(mScanButton, QRect(288, 432, 160, 20), leftTop);
+  Guarded::Connect(mScanButton, &QPushButton::clicked, this, &QRCodeUI::ScanButton_Pressed);
+
+  mResultArea = MakeTextArea(true, this);
+  mResultArea->setObjectName(QStringLiteral("ResultArea"));
+  layout->Place(mResultArea, QRect(12, 464, 720, 72), leftTopRight);
+
+  mCopyResultButton = new QPushButton(QStringLiteral("Copy"), this);
+  mCopyResultButton->setObjectName(QStringLiteral("CopyResultButton"));
+  layout->Place(mCopyResultButton, QRect(12, 548, 100, 20), leftTop);
+  Guarded::Connect(mCopyResultButton, &QPushButton::clicked, this, &QRCodeUI::CopyResultButton_Pressed);
+
+  mReadStatus = MakeLabel(QString(), this);
+  mReadStatus->setObjectName(QStringLiteral("ReadStatus"));
+  layout->Place(mReadStatus, QRect(124, 550, 606, 20), leftTop);
+
+  QWidget* const tabOrder[] = {mInputArea,        mCopyImageButton, mSaveButton,       mOpenImageButton,
+                               mPasteImageButton, mResultArea,      mCopyResultButton, mScanButton};
+  for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+  mScanner = new BarcodeScanner(this);
+  Guarded::Connect(mScanner, &BarcodeScanner::ScanCancelled, this, &QRCodeUI::Scanner_ScanCancelled);
+  Guarded::Connect(mScanner, &BarcodeScanner::ScanCompleted, this, &QRCodeUI::Scanner_ScanCompleted);
+  Guarded::Connect(mScanner, &BarcodeScanner::ScanFailed, this, &QRCodeUI::Scanner_ScanFailed);
+
+  Opening();
+}
+
+QRCodeUI::~QRCodeUI() = default;
+
+void QRCodeUI::Opening() {
+  PrimaryInput = mInputArea;
+  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  mResultArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  UpdateQR();
+}
+
+void QRCodeUI::TextReceived(const QString& text) {
+  ExactText::Set(mInputArea, text);
+  UpdateQR();
+}
+
+void QRCodeUI::InputArea_TextChanged() { UpdateQR(); }
+
+void QRCodeUI::TypeMenu_Pressed(int) { UpdateQR(); }
+
+int QRCodeUI::ExportSize() const {
+  switch (mSizeMenu->SelectedSegment()) {
+    case 0: return 256;
+    case 2: return 1024;
+    default: return 512;
+  }
+}
+
+QImage QRCodeUI::MakeBarcode(const QString& text, int size) const {
+  if (mTypeMenu->SelectedSegment() == BarcodeCodec::Code128) {
+    return BarcodeCodec::Image(text, size, qMax(60, size / 3), BarcodeCodec::Code128);
+  }
+  return BarcodeCodec::Image(text, size, size, BarcodeCodec::QRCode);
+}
+
+void QRCodeUI::UpdateQR() {
+  mQR = QImage();
+  // The exact text: line ends typed or pasted as CR LF are part of the code.
+  const QString text = ExactText::Get(mInputArea);
+  if (text.isEmpty()) {
+    ShowStatus(mCreateStatus, QStringLiteral("Type or paste some text above."), false);
+  } else {
+    try {
+      mQR = MakeBarcode(text, kPreviewSize);
+      ShowStatus(mCreateStatus,
+                 NumberFormat::Format(static_cast<qint64>(text.toUtf8().size()), QStringLiteral("#,0")) +
+                     QStringLiteral(" bytes encoded."),
+                 false);
+    } catch (const std::exception& e) {
+      ShowStatus(mCreateStatus, QStringLiteral("That text can't be turned into this barcode: ") + MessageOf(e), true);
+    }
+  }
+  mQRCanvas->update();
+}
+
+void QRCodeUI::QRCanvas_Paint(QPainter& g) {
+  const qreal w = mQRCanvas->width();
+  const qreal h = mQRCanvas->height();
+  g.setRenderHint(QPainter::Antialiasing, true);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(255, 255, 255));
+  g.drawRoundedRect(QRectF(0, 0, w, h), 7, 7);
+  g.setBrush(Qt::NoBrush);
+  g.setPen(QColor(200, 200, 205));
+  g.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 7, 7);
+  if (!mQR.isNull()) {
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.drawImage(QPointF((w - mQR.width()) / 2, (h - mQR.height()) / 2), mQR);
+    return;
+  }
+  const QString placeholder = QStringLiteral("Your barcode appears here");
+  g.setFont(Fonts::Named(QStringLiteral("System"), 13));
+  g.setPen(QColor(140, 140, 145));
+  const qreal textWidth = QFontMetricsF(g.font()).horizontalAdvance(placeholder);
+  g.drawText(QPointF((w - textWidth) / 2, h / 2), placeholder);
+}
+
+void QRCodeUI::CopyImageButton_Pressed() {
+  const QString text = ExactText::Get(mInputArea);
+  if (text.isEmpty()) return;
+  const int size = ExportSize();
+  try {
+    QApplication::clipboard()->setImage(MakeBarcode(text, size));
+    ShowStatus(mCreateStatus, QStringLiteral("Copied a ") + QString::number(size) + QStringLiteral(" pixel image."),
+               false);
+  } catch (const std::exception& e) {
+    ShowStatus(mCreateStatus, QStringLiteral("Could not copy the image: ") + MessageOf(e), true);
+  }
+}
+
+void QRCodeUI::SaveButton_Pressed() {
+  const QString text = ExactText::Get(mInputArea);
+  if (text.isEmpty()) return;
+  const QString suggested = mTypeMenu->SelectedSegment() == BarcodeCodec::Code128 ? QStringLiteral("barcode.png")
+                                                                                    : QStringLiteral("qrcode.png");
+  const QString path = Dialogs::ChooseSaveFile(suggested);
+  if (path.isEmpty()) return;
+  try {
+    SavePng(MakeBarcode(text, ExportSize()), path);
+    ShowStatus(mCreateStatus, QStringLiteral("Saved ") + QFileInfo(path).fileName() + QStringLiteral("."), false);
+  } catch (const std::exception& e) {
+    ShowStatus(mCreateStatus, QStringLiteral("Could not save the image: ") + MessageOf(e), true);
+  }
+}
+
+void QRCodeUI::ReadPicture(const QImage& picture) {
+  QStringList texts;
+  try {
+    texts = BarcodeCodec::FromImage(picture);
+  } catch (const std::exception& e) {
+    ExactText::Set(mResultArea, QString());
+    ShowStatus(mReadStatus, QStringLiteral("Could not read the image: ") + MessageOf(e), true);
+    return;
+  }
+  const qsizetype n = texts.size();
+  if (n == 0) {
+    ExactText::Set(mResultArea, QString());
+    ShowStatus(mReadStatus, QStringLiteral("No QR code or barcode was found in that image."), true);
+    return;
+  }
+  ExactText::Set(mResultArea, texts.join(QLatin1Char('\n')));
+  ShowStatus(mReadStatus,
+             QStringLiteral("Found ") + QString::number(n) + (n == 1 ? QStringLiteral(" code.") : QStringLiteral(" codes.")),
+             false);
+}
+
+void QRCodeUI::OpenImageButton_Pressed() {
+  const QString path = Dialogs::ChooseOpenFile();
+  if (path.isEmpty()) return;
+  QImage picture;
+  try {
+    QImageReader reader(path);
+    picture = reader.read();
+    if (picture.isNull()) throw ImageFileException(reader.errorString());
+  } catch (const std::exception& e) {
+    ShowStatus(mReadStatus, QStringLiteral("Could not open that file as an image: ") + MessageOf(e), true);
+    return;
+  }
+  ReadPicture(picture);
+}
+
+void QRCodeUI::PasteImageButton_Pressed() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasImage()) {
+    ShowStatus(mReadStatus, QStringLiteral("There is no image on the clipboard."), true);
+    return;
+  }
+  ReadPicture(QApplication::clipboard()->image());
+}
+
+void QRCodeUI::ScanButton_Pressed() {
+  ShowStatus(mReadStatus, QStringLiteral("Point the camera at a QR code or barcode..."), false);
+  mScanner->StartScan();
+}
+
+void QRCodeUI::CopyResultButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mResultArea)); }
+
+void QRCodeUI::Scanner_ScanCompleted(const QString& value) {
+  mScanner->StopScan();
+  ExactText::Set(mResultArea, value);
+  ShowStatus(mReadStatus, QStringLiteral("Scanned with the camera."), false);
+}
+
+void QRCodeUI::Scanner_ScanCancelled() { ShowStatus(mReadStatus, QStringLiteral("Scanning was cancelled."), false); }
+
+void QRCodeUI::Scanner_ScanFailed() {
+  ShowStatus(mReadStatus, QStringLiteral("The camera scan failed. Check that Mossglint is allowed to use the camera."),
+             true);
+}
