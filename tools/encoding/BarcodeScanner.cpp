@@ -99,7 +99,6 @@ void BarcodeScanner::StartScan() {
   connect(mSource, &FrameSource::FrameReady, this, &BarcodeScanner::OnFrame);
   connect(mSource, &FrameSource::Failed, this, &BarcodeScanner::OnSourceFailed);
   mWindow->show();
-  mWindow->raise();
   mSource->Start();
 }
 

@@ -1,0 +1,501 @@
+#include "tools/encoding/QRCodeTool.h"
+#include "tools/encoding/QRCodeUI.h"
+
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tests/tools/encoding/QtPrinters.h"
+#include "tools/encoding/BarcodeCodec.h"
+#include "tools/encoding/BarcodeScanner.h"
+#include "tools/encoding/FrameSource.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCameraDevice>
+#include <QClipboard>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const QColor kErrorColor(220, 60, 50);
+const QString kCannotCreate = QStringLiteral("Barcode could not be created with the supplied inputs.");
+constexpr int kWaitMs = 20000;  // a bound for a hung worker, not a measure of speed
+
+// Frames a test hands to the scanner by hand.
+class ScriptedFrames : public FrameSource {
+ public:
+  using FrameSource::FrameSource;
+  void Start() override { ++Starts; }
+  void Stop() override { ++Stops; }
+  void Send(const QImage& frame) { emit FrameReady(frame); }
+  void Fail() { emit Failed(QStringLiteral("the camera went away")); }
+  int Starts = 0;
+  int Stops = 0;
+};
+
+class QRCodeUITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mView = std::unique_ptr<ToolView>(mTool.CreateView());
+    mUI = dynamic_cast<QRCodeUI*>(mView.get());
+    ASSERT_NE(mUI, nullptr);
+    mUI->show();
+    Dialogs::SetFileHookForTesting([this](bool save, const QString& suggested) {
+      mDialogs << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + suggested;
+      return mChosenFile;
+    });
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+
+  // Replaces the input as the user would: pasting over a selection, or
+  // deleting it.
+  void SetInput(const QString& text) {
+    mUI->InputArea()->setFocus();
+    mUI->InputArea()->selectAll();
+    if (text.isEmpty()) {
+      QTest::keyClick(mUI->InputArea(), Qt::Key_Delete);
+      return;
+    }
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(mUI->InputArea(), Qt::Key_V, Qt::ControlModifier);
+  }
+  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void ChooseType(int index) { Click(mUI->TypeMenu()->Segment(index)); }
+  void ChooseSize(int index) { Click(mUI->SizeMenu()->Segment(index)); }
+
+  // The scanner's frames come from a source the test drives.
+  QPointer<ScriptedFrames>& ScriptCamera() {
+    mUI->Scanner()->SetSourceFactory([this] {
+      ++mSourcesMade;
+      mFrames = new ScriptedFrames();
+      return mFrames.data();
+    });
+    return mFrames;
+  }
+
+  QString CreateStatus() const { return mUI->CreateStatus()->text(); }
+  QString ReadStatus() const { return mUI->ReadStatus()->text(); }
+  QString Result() const { return ExactText::Get(mUI->ResultArea()); }
+  static bool IsError(const QLabel* label) { return label->palette().color(QPalette::WindowText) == kErrorColor; }
+
+  QRCodeTool mTool;
+  std::unique_ptr<ToolView> mView;
+  QRCodeUI* mUI = nullptr;
+  QString mChosenFile;
+  QStringList mDialogs;
+  QPointer<ScriptedFrames> mFrames;
+  int mSourcesMade = 0;
+  QTemporaryDir mDir;
+};
+
+TEST_F(QRCodeUITest, OpensWithThePlaceholder) {
+  EXPECT_EQ(mUI->TypeMenu()->SelectedSegment(), 0);
+  EXPECT_EQ(mUI->SizeMenu()->SelectedSegment(), 1);
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Type or paste some text above."));
+  EXPECT_FALSE(IsError(mUI->CreateStatus()));
+  EXPECT_TRUE(ReadStatus().isEmpty());
+  EXPECT_TRUE(mUI->Preview().isNull());
+  EXPECT_EQ(mUI->PrimaryInput.data(), mUI->InputArea());
+  EXPECT_EQ(mUI->InputArea()->font().pointSize(), 13);
+  EXPECT_EQ(mUI->ResultArea()->font().pointSize(), 13);
+  EXPECT_TRUE(mUI->ResultArea()->isReadOnly());
+  EXPECT_TRUE(mUI->CreateLabel()->font().bold());
+  EXPECT_FALSE(mUI->CanOpenFile());
+
+  // White card with the grey hint around the middle; the corners stay outside the rounded edge.
+  const QImage canvas = mUI->QRCanvas()->grab().toImage();
+  ASSERT_EQ(canvas.size(), QSize(240, 240));
+  EXPECT_EQ(canvas.pixelColor(120, 20), QColor(255, 255, 255));
+  EXPECT_EQ(canvas.pixelColor(120, 0), QColor(200, 200, 205));
+  bool hint = false;
+  for (int y = 100; y < 120 && !hint; ++y) {
+    for (int x = 20; x < 220 && !hint; ++x) hint = canvas.pixelColor(x, y) != QColor(255, 255, 255);
+  }
+  EXPECT_TRUE(hint);
+}
+
+TEST_F(QRCodeUITest, PreviewFollowsTheInput) {
+  struct Row { QString text; const char* status; };
+  const Row rows[] = {
+      {QStringLiteral("abc"), "3 bytes encoded."},
+      {U("\xC3\xA9"), "2 bytes encoded."},
+      {QStringLiteral("x"), "1 bytes encoded."},
+      {QString(1234, QLatin1Char('a')), "1,234 bytes encoded."},
+      {QStringLiteral("a\r\nb"), "4 bytes encoded."},
+  };
+  for (const Row& row : rows) {
+    if (row.text.contains(QLatin1Char('\r'))) {
+      mTool.ReceiveText(mUI, row.text);  // the exact text, CR included
+    } else {
+      SetInput(row.text);
+    }
+    EXPECT_EQ(CreateStatus(), U(row.status));
+    EXPECT_FALSE(IsError(mUI->CreateStatus()));
+    ASSERT_EQ(mUI->Preview().size(), QSize(220, 220));
+    EXPECT_EQ(BarcodeCodec::FromImage(mUI->Preview()), QStringList{row.text});
+  }
+
+  // The preview is drawn unscaled, centred in the 240 by 240 canvas.
+  const QImage canvas = mUI->QRCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage preview = mUI->Preview().convertToFormat(QImage::Format_RGB32);
+  int mismatches = 0;
+  for (int y = 0; y < 220; y += 3) {
+    for (int x = 0; x < 220; x += 3) mismatches += canvas.pixel(10 + x, 10 + y) != preview.pixel(x, y);
+  }
+  EXPECT_EQ(mismatches, 0);
+
+  SetInput(QString());
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Type or paste some text above."));
+  EXPECT_TRUE(mUI->Preview().isNull());
+}
+
+TEST_F(QRCodeUITest, Code128PreviewAndItsFailures) {
+  SetInput(QStringLiteral("ABC-123"));
+  ChooseType(1);
+  ASSERT_EQ(mUI->Preview().size(), QSize(220, 73));
+  EXPECT_EQ(BarcodeCodec::FromImage(mUI->Preview()), QStringList{QStringLiteral("ABC-123")});
+
+  // Not ASCII, or more bars than the 220 pixels hold: the one message, never a stretched picture.
+  for (const QString& text : {U("caf\xC3\xA9"), QString(30, QLatin1Char('x'))}) {
+    SetInput(text);
+    EXPECT_EQ(CreateStatus(), QStringLiteral("That text can't be turned into this barcode: ") + kCannotCreate);
+    EXPECT_TRUE(IsError(mUI->CreateStatus()));
+    EXPECT_TRUE(mUI->Preview().isNull());
+  }
+  // The same text is a fine QR Code.
+  ChooseType(0);
+  EXPECT_EQ(CreateStatus(), QStringLiteral("30 bytes encoded."));
+  EXPECT_FALSE(IsError(mUI->CreateStatus()));
+}
+
+TEST_F(QRCodeUITest, ExportSizeChangesNothingUntilCopied) {
+  SetInput(QStringLiteral("hello"));
+  const QImage before = mUI->Preview();
+  ChooseSize(2);
+  EXPECT_EQ(CreateStatus(), QStringLiteral("5 bytes encoded."));
+  EXPECT_EQ(mUI->Preview(), before);
+}
+
+TEST_F(QRCodeUITest, CopyImageAtEveryExportSize) {
+  SetInput(QStringLiteral("copy me"));
+  struct Row { int type; int size; QSize expected; };
+  const Row rows[] = {{0, 0, {256, 256}}, {0, 1, {512, 512}},  {0, 2, {1024, 1024}},
+                      {1, 0, {256, 85}},  {1, 1, {512, 170}},  {1, 2, {1024, 341}}};
+  for (const Row& row : rows) {
+    ChooseType(row.type);
+    ChooseSize(row.size);
+    QApplication::clipboard()->clear();
+    Click(mUI->CopyImageButton());
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), row.expected);
+    EXPECT_EQ(BarcodeCodec::FromImage(copied), QStringList{QStringLiteral("copy me")});
+    EXPECT_EQ(CreateStatus(), QStringLiteral("Copied a %1 pixel image.").arg(row.expected.width()));
+  }
+  // The preview stays at its own size.
+  EXPECT_EQ(mUI->Preview().size(), QSize(220, 73));
+}
+
+TEST_F(QRCodeUITest, CopyImageWithNothingOrAnUnwritableValue) {
+  SetInput(QString());
+  QApplication::clipboard()->setText(QStringLiteral("untouched"));
+  Click(mUI->CopyImageButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Type or paste some text above."));
+
+  ChooseType(1);
+  SetInput(U("\xF0\x9F\x98\x80"));
+  QApplication::clipboard()->setText(QStringLiteral("untouched"));
+  Click(mUI->CopyImageButton());
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Could not copy the image: ") + kCannotCreate);
+  EXPECT_TRUE(IsError(mUI->CreateStatus()));
+  EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+}
+
+TEST_F(QRCodeUITest, SavePngAtTheExportSize) {
+  ASSERT_TRUE(mDir.isValid());
+  SetInput(QStringLiteral("saved"));
+  ChooseType(1);
+  ChooseSize(2);
+  mChosenFile = mDir.filePath(QStringLiteral("label.png"));
+  Click(mUI->SaveButton());
+  EXPECT_EQ(mDialogs, QStringList{QStringLiteral("save barcode.png")});
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Saved label.png."));
+  QImageReader reader(mChosenFile);
+  EXPECT_EQ(reader.format(), QByteArray("png"));
+  const QImage saved = reader.read();
+  EXPECT_EQ(saved.size(), QSize(1024, 341));
+  EXPECT_EQ(BarcodeCodec::FromImage(saved), QStringList{QStringLiteral("saved")});
+
+  ChooseType(0);
+  ChooseSize(0);
+  Click(mUI->SaveButton());
+  EXPECT_EQ(mDialogs.last(), QStringLiteral("save qrcode.png"));
+  EXPECT_EQ(QImage(mChosenFile).size(), QSize(256, 256));
+}
+
+TEST_F(QRCodeUITest, SaveDoesNothingWithoutInputOrWhenCancelled) {
+  SetInput(QString());
+  mChosenFile = mDir.filePath(QStringLiteral("never.png"));
+  Click(mUI->SaveButton());
+  EXPECT_TRUE(mDialogs.isEmpty());
+
+  SetInput(QStringLiteral("x"));
+  mChosenFile.clear();
+  Click(mUI->SaveButton());
+  EXPECT_EQ(mDialogs.size(), 1);
+  EXPECT_EQ(CreateStatus(), QStringLiteral("1 bytes encoded."));
+  EXPECT_FALSE(QFile::exists(mDir.filePath(QStringLiteral("never.png"))));
+}
+
+TEST_F(QRCodeUITest, SaveFailuresAreReportedAndKeepTheOldFile) {
+  // Writing into a folder that does not exist.
+  SetInput(QStringLiteral("x"));
+  mChosenFile = mDir.filePath(QStringLiteral("missing/folder/out.png"));
+  Click(mUI->SaveButton());
+  EXPECT_TRUE(CreateStatus().startsWith(QStringLiteral("Could not save the image: "))) << CreateStatus().toStdString();
+  EXPECT_GT(CreateStatus().size(), QStringLiteral("Could not save the image: ").size());
+  EXPECT_TRUE(IsError(mUI->CreateStatus()));
+
+  // A value the writer rejects leaves an existing file as it was.
+  mChosenFile = mDir.filePath(QStringLiteral("old.png"));
+  {
+    QFile old(mChosenFile);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+  }
+  ChooseType(1);
+  SetInput(U("\xC3\xA9"));
+  Click(mUI->SaveButton());
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Could not save the image: ") + kCannotCreate);
+  QFile old(mChosenFile);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("old contents"));
+}
+
+TEST_F(QRCodeUITest, OpenImageReadsEveryCode) {
+  ASSERT_TRUE(mDir.isValid());
+  // A picture made by another encoder.
+  mChosenFile = QStringLiteral(MOSSGLINT_TEST_DATA "/encoding/qrencode-utf8.png");
+  Click(mUI->OpenImageButton());
+  EXPECT_EQ(mDialogs, QStringList{QStringLiteral("open ")});
+  EXPECT_EQ(Result(), U("Made by qrencode: h\xC3\xA9llo, w\xC3\xB6rld \xE2\x9C\x93 https://example.org/?q=1&r=2"));
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Found 1 code."));
+  EXPECT_FALSE(IsError(mUI->ReadStatus()));
+
+  // Three codes in one picture: one line each, no line end after the last.
+  QImage sheet(760, 260, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  {
+    QPainter p(&sheet);
+    p.drawImage(10, 20, BarcodeCodec::Image(QStringLiteral("one"), 220, 220, BarcodeCodec::QRCode));
+    p.drawImage(260, 20, BarcodeCodec::Image(QStringLiteral("two"), 220, 220, BarcodeCodec::QRCode));
+    p.drawImage(500, 90, BarcodeCodec::Image(QStringLiteral("THREE"), 250, 83, BarcodeCodec::Code128));
+  }
+  mChosenFile = mDir.filePath(QStringLiteral("three.png"));
+  ASSERT_TRUE(sheet.save(mChosenFile));
+  Click(mUI->OpenImageButton());
+  QStringList lines = Result().split(QLatin1Char('\n'));
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("THREE"), QStringLiteral("one"), QStringLiteral("two")}));
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Found 3 codes."));
+
+  // A picture without codes empties the earlier result.
+  QImage blank(200, 100, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  mChosenFile = mDir.filePath(QStringLiteral("blank.png"));
+  ASSERT_TRUE(blank.save(mChosenFile));
+  Click(mUI->OpenImageButton());
+  EXPECT_TRUE(Result().isEmpty());
+  EXPECT_EQ(ReadStatus(), QStringLiteral("No QR code or barcode was found in that image."));
+  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+}
+
+TEST_F(QRCodeUITest, OpenImageFailuresKeepTheResult) {
+  mTool.ReceiveText(mUI, QStringLiteral("kept"));
+  Click(mUI->CopyImageButton());
+  Click(mUI->PasteImageButton());
+  ASSERT_EQ(Result(), QStringLiteral("kept"));
+
+  mChosenFile = mDir.filePath(QStringLiteral("notes.txt"));
+  {
+    QFile text(mChosenFile);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+  }
+  Click(mUI->OpenImageButton());
+  EXPECT_TRUE(ReadStatus().startsWith(QStringLiteral("Could not open that file as an image: ")))
+      << ReadStatus().toStdString();
+  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_EQ(Result(), QStringLiteral("kept"));
+
+  // Cancelling the dialog changes nothing.
+  const QString status = ReadStatus();
+  mChosenFile.clear();
+  Click(mUI->OpenImageButton());
+  EXPECT_EQ(ReadStatus(), status);
+  EXPECT_EQ(Result(), QStringLiteral("kept"));
+}
+
+TEST_F(QRCodeUITest, PasteImageAndCopyResult) {
+  QApplication::clipboard()->setImage(BarcodeCodec::Image(U("line one\nline two \xE2\x9C\x93"), 300, 300, 0));
+  Click(mUI->PasteImageButton());
+  EXPECT_EQ(Result(), U("line one\nline two \xE2\x9C\x93"));
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Found 1 code."));
+
+  Click(mUI->CopyResultButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), U("line one\nline two \xE2\x9C\x93"));
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Found 1 code."));
+
+  // Only text on the clipboard: the earlier result stays.
+  QApplication::clipboard()->setText(QStringLiteral("just text"));
+  Click(mUI->PasteImageButton());
+  EXPECT_EQ(ReadStatus(), QStringLiteral("There is no image on the clipboard."));
+  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_EQ(Result(), U("line one\nline two \xE2\x9C\x93"));
+}
+
+TEST_F(QRCodeUITest, CopyResultWhenEmpty) {
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  Click(mUI->CopyResultButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), QString());
+  EXPECT_TRUE(ReadStatus().isEmpty());
+}
+
+TEST_F(QRCodeUITest, CameraScanReadsAFrameAndStops) {
+  QPointer<ScriptedFrames>& frames = ScriptCamera();
+  mUI->ResultArea()->setPlainText(QStringLiteral("one\ntwo\nthree"));
+  Click(mUI->ScanButton());
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Point the camera at a QR code or barcode..."));
+  EXPECT_FALSE(IsError(mUI->ReadStatus()));
+  ASSERT_TRUE(frames);
+  EXPECT_EQ(frames->Starts, 1);
+  ASSERT_NE(mUI->Scanner()->PreviewWindow(), nullptr);
+  EXPECT_TRUE(mUI->Scanner()->PreviewWindow()->isVisible());
+
+  QImage empty(320, 240, QImage::Format_RGB32);
+  empty.fill(Qt::gray);
+  frames->Send(empty);
+  QImage frame(480, 360, QImage::Format_RGB32);
+  frame.fill(Qt::white);
+  QPainter(&frame).drawImage(130, 70, BarcodeCodec::Image(QStringLiteral("from the camera"), 220, 220, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    if (frames) frames->Send(frame);  // dropped while an earlier frame is still being read
+    return ReadStatus() == QStringLiteral("Scanned with the camera.");
+  }, kWaitMs));
+  EXPECT_EQ(Result(), QStringLiteral("from the camera"));
+  EXPECT_FALSE(mUI->Scanner()->IsScanning());
+  EXPECT_EQ(mUI->Scanner()->PreviewWindow(), nullptr);
+  if (frames) EXPECT_EQ(frames->Stops, 1);
+}
+
+TEST_F(QRCodeUITest, RepeatedStartKeepsTheRunningScan) {
+  ScriptCamera();
+  QSignalSpy completed(mUI->Scanner(), &BarcodeScanner::ScanCompleted);
+  Click(mUI->ScanButton());
+  Click(mUI->ScanButton());
+  EXPECT_EQ(mSourcesMade, 1);
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Point the camera at a QR code or barcode..."));
+  ASSERT_TRUE(mFrames);
+  mFrames->Send(BarcodeCodec::Image(QStringLiteral("once"), 220, 220, 0));
+  ASSERT_TRUE(completed.wait(kWaitMs));
+  EXPECT_EQ(completed.count(), 1);
+  EXPECT_EQ(Result(), QStringLiteral("once"));
+
+  // A new scan after the first ended starts a new source.
+  Click(mUI->ScanButton());
+  EXPECT_EQ(mSourcesMade, 2);
+}
+
+TEST_F(QRCodeUITest, CancellingOrFailingKeepsTheResult) {
+  ScriptCamera();
+  mTool.ReceiveText(mUI, QStringLiteral("earlier"));
+  Click(mUI->CopyImageButton());
+  Click(mUI->PasteImageButton());
+  ASSERT_EQ(Result(), QStringLiteral("earlier"));
+
+  Click(mUI->ScanButton());
+  auto* cancel = mUI->Scanner()->PreviewWindow()->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+  Click(cancel);
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Scanning was cancelled."));
+  EXPECT_FALSE(IsError(mUI->ReadStatus()));
+  EXPECT_FALSE(mUI->Scanner()->IsScanning());
+  EXPECT_EQ(Result(), QStringLiteral("earlier"));
+
+  // Closing the preview window is cancelling too.
+  Click(mUI->ScanButton());
+  mUI->Scanner()->PreviewWindow()->close();
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Scanning was cancelled."));
+
+  Click(mUI->ScanButton());
+  ASSERT_TRUE(mFrames);
+  mFrames->Fail();
+  EXPECT_EQ(ReadStatus(), QStringLiteral("The camera scan failed. Check that Mossglint is allowed to use the camera."));
+  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_FALSE(mUI->Scanner()->IsScanning());
+  EXPECT_EQ(Result(), QStringLiteral("earlier"));
+}
+
+TEST_F(QRCodeUITest, NoCameraTakesTheFailurePath) {
+  if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+  QSignalSpy failed(mUI->Scanner(), &BarcodeScanner::ScanFailed);
+  Click(mUI->ScanButton());
+  // The failure arrives later, from the event loop.
+  EXPECT_EQ(ReadStatus(), QStringLiteral("Point the camera at a QR code or barcode..."));
+  ASSERT_TRUE(failed.wait(kWaitMs));
+  EXPECT_EQ(ReadStatus(), QStringLiteral("The camera scan failed. Check that Mossglint is allowed to use the camera."));
+  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_FALSE(mUI->Scanner()->IsScanning());
+}
+
+TEST_F(QRCodeUITest, ToolTextsAndNoScore) {
+  EXPECT_EQ(mTool.ToolName(), QStringLiteral("Barcodes"));
+  EXPECT_EQ(mTool.Category(), QStringLiteral("Encoding"));
+  EXPECT_EQ(mTool.Description(),
+            QStringLiteral("Create QR codes and Code 128 barcodes; read them from images or the camera"));
+  EXPECT_EQ(mTool.Keywords(), QStringLiteral("qr code barcode code128 scan camera read generate image png"));
+  EXPECT_EQ(mTool.IconText(), QStringLiteral("QR"));
+  for (const char* text : {"", "https://example.org", "0x1F", "hello world", "SGVsbG8gd29ybGQh"}) {
+    EXPECT_EQ(mTool.Detect(U(text)), 0) << text;
+  }
+  // A second view is independent of the first.
+  std::unique_ptr<ToolView> second(mTool.CreateView());
+  SetInput(QStringLiteral("first only"));
+  auto* other = dynamic_cast<QRCodeUI*>(second.get());
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->Preview().isNull());
+  EXPECT_EQ(other->SizeMenu()->SelectedSegment(), 1);
+}
+
+TEST_F(QRCodeUITest, WideningGrowsTheCardsAndAreasOnly) {
+  mUI->resize(844, 900);
+  EXPECT_EQ(mUI->Card1()->geometry(), QRect(4, 4, 836, 384));
+  EXPECT_EQ(mUI->Card2()->geometry(), QRect(4, 394, 836, 176));
+  EXPECT_EQ(mUI->InputArea()->geometry(), QRect(12, 40, 820, 80));
+  EXPECT_EQ(mUI->ResultArea()->geometry(), QRect(12, 464, 820, 72));
+  EXPECT_EQ(mUI->QRCanvas()->geometry(), QRect(12, 132, 240, 240));
+  EXPECT_EQ(mUI->ScanButton()->geometry(), QRect(288, 432, 160, 20));
+  EXPECT_EQ(mUI->ReadStatus()->geometry(), QRect(124, 550, 606, 20));
+}
+
+}  // namespace
