@@ -171,6 +171,10 @@ TEST(UnixTimeConversion, DateTextIsLocalTimeWhateverTheUnit) {
   const auto rfc = At(kSample).Convert("Thu, 15 Oct 2026 14:30:00 +0200", 0);
   EXPECT_EQ(rfc.fields[kUtc], "2026-10-15T12:30:00Z");
 
+  // A local time skipped by the change to daylight saving time never happened.
+  EXPECT_TRUE(At(kSample, "America/New_York").Convert("2026-03-08 02:30:00", 0).isError);
+  EXPECT_FALSE(At(kSample, "America/New_York").Convert("2026-03-08 03:30:00", 0).isError);
+
   EXPECT_TRUE(At(kSample).Convert("2026-13-15 14:30:00", 0).isError);
   EXPECT_TRUE(At(kSample).Convert("15/10/2026", 0).isError);
 }
