@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #ifdef MOSSGLINT_GUI_TESTS
 #include <QApplication>
 using TestApplication = QApplication;
+
+// A GUI test program may make its own application object (the application
+// core's tests make the real one) by defining this; the others get a plain
+// QApplication.
+QApplication* CreateTestApplication(int& argc, char** argv) __attribute__((weak));
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -17,8 +24,14 @@ int main(int argc, char** argv) {
 #else
   TestEnvironment::PrepareProcess(false);
 #endif
-  TestApplication app(argc, argv);
+#ifdef MOSSGLINT_GUI_TESTS
+  std::unique_ptr<TestApplication> app(CreateTestApplication != nullptr ? CreateTestApplication(argc, argv)
+                                                                         : new TestApplication(argc, argv));
+#else
+  auto app = std::make_unique<TestApplication>(argc, argv);
+#endif
   TestEnvironment::PrepareApplication();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  return status;
 }

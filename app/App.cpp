@@ -1,0 +1,155 @@
+#include "app/App.h"
+
+#include "app/Dialogs.h"
+#include "app/Favorites.h"
+#include "app/Guarded.h"
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/Problems.h"
+#include "app/Settings.h"
+#include "app/ToolMenuItem.h"
+#include "app/ToolRegistry.h"
+#include "app/TrayController.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+
+App::~App() = default;
+
+App* App::Instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
+
+void App::SetVersionData() {
+  setApplicationName("Mossglint");
+  setApplicationDisplayName("Mossglint");
+  setApplicationVersion(kShortVersion);
+  setOrganizationName("Mossglint");
+}
+
+void App::InstallMenuHandlers() {
+  MainMenuBar* bar = MainMenuBar::Instance();
+  Guarded::Connect(bar->Item("EditPasteAndDetect"), &QAction::triggered, this, [this] { PasteAndDetect(); });
+  Guarded::Connect(bar->Item("FileQuit"), &QAction::triggered, this, [this] { Quit(); });
+}
+
+void App::Opening() {
+  Tray = std::make_unique<TrayController>();
+  Tray->Install();
+  // Closing the main window hides it while the status item can bring it
+  // back; without a status item it quits as usual.
+  setQuitOnLastWindowClosed(!Tray->Installed());
+  RebuildToolsMenu();
+}
+
+void App::Closing() {
+  Settings::Save();
+  if (Tray) Tray->Remove();
+}
+
+bool App::UnhandledException(std::exception_ptr error) { return Problems::UnhandledException(error); }
+
+void App::Quit() {
+  closeAllWindows();
+  quit();
+}
+
+bool App::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    UnhandledException(std::current_exception());
+    return false;
+  }
+}
+
+void App::PasteAndDetect() {
+  const QMimeData* mime = clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasText()) {
+    Dialogs::ShowMessage("There is no text on the clipboard.");
+    return;
+  }
+  const QString text = mime->text();
+  qint64 bestScore = 19;
+  ITool* best = nullptr;
+  for (ITool* tool : ToolRegistry::All()) {
+    const qint64 score = tool->Detect(text);
+    if (score > bestScore) {
+      bestScore = score;
+      best = tool;
+    }
+  }
+  if (best == nullptr) {
+    Dialogs::ShowMessage("Mossglint could not tell which tool this text is for.");
+    return;
+  }
+  MainWindow* window = MainWindow::Instance();
+  window->ShowWindow();
+  window->ShowTool(best->ToolName(), text);
+  if (Tray) Tray->ActivateApp();
+}
+
+void App::ActivateTool(const QString& toolName) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowWindow();
+  if (!toolName.isEmpty()) window->ShowTool(toolName, QString());
+  if (Tray) Tray->ActivateApp();
+}
+
+void App::RebuildToolsMenu() {
+  QMenu* tools = MainMenuBar::Instance()->Menu("ToolsMenu");
+  for (; mToolsMenuTopItems > 0; --mToolsMenuTopItems) {
+    QAction* first = tools->actions().value(0);
+    if (first == nullptr) break;
+    tools->removeAction(first);
+    delete first;
+  }
+  mToolsMenuTopItems = 0;
+
+  QAction* all = MainMenuBar::Instance()->Item("ToolsAll");
+  QList<QAction*> top;
+  for (ITool* tool : Favorites::SortedAmong(ToolRegistry::All()))
+    top.append(new ToolMenuItem(tool->ToolName(), tools));
+  if (top.isEmpty()) {
+    auto* none = new QAction("No favorites yet", tools);
+    none->setEnabled(false);
+    top.append(none);
+  }
+  auto* separator = new QAction(tools);
+  separator->setSeparator(true);
+  top.append(separator);
+  tools->insertActions(all, top);
+  mToolsMenuTopItems = top.size();
+
+  QMenu* allMenu = MainMenuBar::Instance()->Menu("ToolsAll");
+  if (allMenu->actions().isEmpty()) {
+    QString lastCategory;
+    for (ITool* tool : ToolRegistry::All()) {
+      if (tool->Category().compare(lastCategory, Qt::CaseInsensitive) != 0) {
+        if (!lastCategory.isEmpty()) allMenu->addSeparator();
+        QAction* header = allMenu->addAction(tool->Category().toUpper());
+        header->setEnabled(false);
+        lastCategory = tool->Category();
+      }
+      allMenu->addAction(new ToolMenuItem(tool->ToolName(), allMenu));
+    }
+  }
+  RefreshToolsMenuChecks();
+}
+
+void App::RefreshToolsMenuChecks() {
+  const QString name = MainWindow::Instance()->CurrentToolName();
+  for (QAction* item : MainMenuBar::Instance()->Menu("ToolsMenu")->actions()) SetCheck(item, name);
+  for (QAction* item : MainMenuBar::Instance()->Menu("ToolsAll")->actions()) SetCheck(item, name);
+}
+
+void App::SetCheck(QAction* item, const QString& toolName) {
+  if (auto* toolItem = qobject_cast<ToolMenuItem*>(item)) toolItem->setChecked(toolItem->Tag() == toolName);
+}
+
+void App::ResetForTesting() {
+  mToolsMenuTopItems = 0;
+  Tray.reset();
+  MainMenuBar::ResetForTesting();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+class QAction;
+class TrayController;
+
+// The application object: version data, opening and closing, the routing of
+// the user's commands to tools (Paste and Detect, the Tools menu) and the one
+// place where an exception that escaped an event handler ends up.
+class App : public QApplication {
+  Q_OBJECT
+ public:
+  static constexpr int kMajorVersion = 1;
+  static constexpr int kMinorVersion = 1;
+  static constexpr int kBugVersion = 0;
+  static constexpr int kNonReleaseVersion = 42;
+  static constexpr int kStageCode = 0;
+  static constexpr const char* kShortVersion = "1.1.0";
+  static constexpr const char* kDescription = "Mossglint - Developer tools in one box";
+
+  App(int& argc, char** argv);
+  ~App() override;
+
+  // The application object, or null when it is not an App (tool tests).
+  static App* Instance();
+
+  // Sets the version data on the application.
+  void SetVersionData();
+  // Binds the application-level menu items (Paste and Detect, Quit).
+  void InstallMenuHandlers();
+
+  // Creates and installs the status item, then builds the Tools menu.
+  void Opening();
+  // Saves the settings, then removes the status item.
+  void Closing();
+  // Shows the problem dialog (at most once per burst); always true.
+  bool UnhandledException(std::exception_ptr error);
+
+  // Closes the windows (so the main window stores its frame), then quits.
+  void Quit();
+
+  // The clipboard's text goes to the tool that scores it highest (at least 20).
+  void PasteAndDetect();
+  // Shows the main window with the named tool (an empty name keeps the tool).
+  void ActivateTool(const QString& toolName);
+  // The Tools menu: favourites, a separator and the submenu of all tools.
+  void RebuildToolsMenu();
+  // Check marks on the entries of the main window's current tool.
+  void RefreshToolsMenuChecks();
+  void SetCheck(QAction* item, const QString& toolName);
+
+  // The status item's controller, once Opening has made it.
+  std::unique_ptr<TrayController> Tray;
+  qint64 mToolsMenuTopItems = 0;
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Tests: forget the Tools menu's state so it is built afresh.
+  void ResetForTesting();
+};

@@ -1,0 +1,387 @@
+#include "app/MainWindow.h"
+
+#include "app/App.h"
+#include "app/Favorites.h"
+#include "app/Feedback.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/ITool.h"
+#include "app/MainMenuBar.h"
+#include "app/Settings.h"
+#include "app/ToolBadges.h"
+#include "app/ToolRegistry.h"
+#include "app/ToolSidebar.h"
+#include "app/ToolView.h"
+#include "app/TrayController.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/Canvas.h"
+#include "app/widgets/ColorPair.h"
+#include "app/widgets/SegmentedButton.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <optional>
+
+// The panel that holds the tool views, each at the panel's full size.
+class ToolPanelWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  void Embed(ToolView* view) {
+    view->setParent(this);
+    view->setGeometry(rect());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    for (ToolView* view : findChildren<ToolView*>(Qt::FindDirectChildrenOnly)) view->setGeometry(rect());
+  }
+};
+
+namespace {
+
+QPointer<MainWindow> gMainWindow;
+std::optional<QList<QRect>> gTestDisplays;
+
+constexpr int kDesignWidth = 1000;
+constexpr int kDesignHeight = 800;
+const QColor kGrey(128, 128, 128);
+const QColor kHeartRed(255, 69, 58);
+
+QList<ITool*> ToList(const std::vector<ITool*>& tools) { return QList<ITool*>(tools.begin(), tools.end()); }
+
+}  // namespace
+
+MainWindow* MainWindow::Instance() {
+  if (!gMainWindow) {
+    auto* window = new MainWindow();
+    gMainWindow = window;
+    window->show();
+    window->Opening();
+  }
+  return gMainWindow;
+}
+
+MainWindow* MainWindow::Existing() { return gMainWindow; }
+
+MainWindow::MainWindow() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Mossglint");
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  setMaximumSize(32000, 32000);
+  resize(kDesignWidth, kDesignHeight);
+  setMenuBar(MainMenuBar::Instance()->CreateBarFor(this));
+  CreateControls();
+  AddMenuHandlers();
+  mResizeDone = new QTimer(this);
+  mResizeDone->setSingleShot(true);
+  mResizeDone->setInterval(200);
+  Guarded::Connect(mResizeDone, &QTimer::timeout, this, [this] { Resized(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateControls() {
+  auto* content = new QWidget(this);
+  setCentralWidget(content);
+  mLayout = new AnchorLayout(content, {kDesignWidth, kDesignHeight});
+  const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
+  const ColorPair black = ColorPair::Single(Qt::black);
+
+  mSidebar = new ToolSidebar(content);
+  mSidebar->setObjectName("Sidebar");
+  mSidebar->setFocusPolicy(Qt::ClickFocus);
+  mLayout->Place(mSidebar, {0, 0, 232, 800}, leftTop | Qt::BottomEdge);
+  Guarded::Connect(mSidebar, &ToolSidebar::FavoriteToggled, this, [this](ITool* tool) { ToggleFavorite(tool); });
+  Guarded::Connect(mSidebar, &ToolSidebar::ToolChosen, this, [this](ITool* tool) { DisplayTool(tool); });
+
+  mFilterField = new QLineEdit(content);
+  mFilterField->setObjectName("FilterField");
+  mFilterField->setPlaceholderText("Filter tools");
+  mFilterField->setClearButtonEnabled(true);
+  mLayout->Place(mFilterField, {12, 12, 208, 22}, leftTop);
+  Guarded::Connect(mFilterField, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!mIgnoreFilter) PopulateList(text);
+  });
+
+  mToolViewButton = new SegmentedButton(content);
+  mToolViewButton->setObjectName("ToolViewButton");
+  mToolViewButton->AddSegment("All", true);
+  mToolViewButton->AddSegment("\u2665 Favorites");
+  mToolViewButton->setToolTip("Show all tools or only your favorites");
+  mToolViewButton->SetTabStop(false);
+  mLayout->Place(mToolViewButton, {12, 46, 208, 24}, leftTop);
+  Guarded::Connect(mToolViewButton, &SegmentedButton::Pressed, this, [this](int segment) {
+    Settings::SetInteger("sidebarView", segment);
+    Settings::Save();
+    PopulateList(mFilterField->text());
+  });
+
+  mHeaderIcon = new Canvas(content);
+  mHeaderIcon->setObjectName("HeaderIcon");
+  mHeaderIcon->setFocusPolicy(Qt::NoFocus);
+  mLayout->Place(mHeaderIcon, {256, 18, 36, 36}, leftTop);
+  mHeaderIcon->PaintHandler = [this](QPainter& g) {
+    if (mCurrentTool != nullptr) ToolBadges::Draw(g, 0, 0, 36, *mCurrentTool);
+  };
+
+  mFavoriteButton = new Canvas(content);
+  mFavoriteButton->setObjectName("FavoriteButton");
+  mFavoriteButton->setFocusPolicy(Qt::NoFocus);
+  mFavoriteButton->setToolTip("Add to Favorites");
+  mLayout->Place(mFavoriteButton, {948, 18, 32, 32}, Qt::RightEdge | Qt::TopEdge);
+  mFavoriteButton->PaintHandler = [this](QPainter& g) {
+    if (mCurrentTool == nullptr) return;
+    const bool favorite = Favorites::IsFavorite(mCurrentTool->ToolName());
+    UpdateFavoriteTooltip();
+    ToolBadges::DrawHeart(g, 0, 0, 28, favorite, favorite ? kHeartRed : kGrey);
+  };
+  mFavoriteButton->MouseDownHandler = [this](QPoint) {
+    if (mCurrentTool != nullptr) ToggleFavorite(mCurrentTool);
+    return true;
+  };
+
+  mTitleLabel = new QLabel(content);
+  mTitleLabel->setObjectName("TitleLabel");
+  mTitleLabel->setFont(Fonts::Named("System", 22, true));
+  ApplyColorPair(mTitleLabel, QPalette::WindowText, black);
+  mLayout->Place(mTitleLabel, {304, 14, 636, 28}, leftTop | Qt::RightEdge);
+
+  mDescLabel = new QLabel(content);
+  mDescLabel->setObjectName("DescLabel");
+  ApplyColorPair(mDescLabel, QPalette::WindowText, black);
+  mLayout->Place(mDescLabel, {304, 44, 636, 20}, leftTop | Qt::RightEdge);
+
+  mToolPanel = new ToolPanelWidget(content);
+  mToolPanel->setObjectName("ToolPanel");
+  mLayout->Place(mToolPanel, {244, 72, 744, 716}, leftTop | Qt::RightEdge | Qt::BottomEdge);
+
+  mEmptyLabel = new QLabel("Choose a tool from the list.", content);
+  mEmptyLabel->setObjectName("EmptyLabel");
+  mEmptyLabel->setAlignment(Qt::AlignCenter);
+  ApplyColorPair(mEmptyLabel, QPalette::WindowText, black);
+  mLayout->Place(mEmptyLabel, {244, 380, 744, 20}, leftTop | Qt::RightEdge);
+
+  setTabOrder(mSidebar, mFilterField);
+}
+
+void MainWindow::AddMenuHandlers() {
+  auto bind = [this](const char* name, auto handler) {
+    Guarded::Connect(MenuItem(name), &QAction::triggered, this, handler);
+  };
+  bind("FileOpenFile", [this] {
+    if (mCurrentView != nullptr) mCurrentView->OpenFile();
+  });
+  bind("HelpReportBug", [] { Feedback::Open("bug"); });
+  bind("HelpSuggestTool", [] { Feedback::Open("suggestion"); });
+  bind("ViewFilter", [this] {
+    SetSidebarHidden(false);
+    mFilterField->setFocus(Qt::ShortcutFocusReason);
+  });
+  bind("ViewToggleSidebar", [this] { SetSidebarHidden(!mSidebarHidden); });
+  bind("WindowMaximize", [this] { showMaximized(); });
+  bind("WindowMinimize", [this] { showMinimized(); });
+}
+
+QAction* MainWindow::MenuItem(const QString& name) const { return MainMenuBar::Instance()->Item(name); }
+
+QWidget* MainWindow::ToolPanel() const { return mToolPanel; }
+
+ToolView* MainWindow::CachedView(const QString& toolName) const { return mViews.value(toolName, nullptr); }
+
+void MainWindow::Opening() {
+  mViews.clear();
+  ApplyColorPair(mDescLabel, QPalette::WindowText, ColorPair::Single(kGrey));
+  mToolViewButton->SetSelectedSegment(static_cast<int>(Settings::GetInteger("sidebarView", 0)));
+  RestoreFrame();
+  if (Settings::GetInteger("sidebarHidden", 0) == 1) SetSidebarHidden(true);
+  ITool* tool = ToolRegistry::Find(Settings::GetString("lastTool", ""));
+  if (tool == nullptr && !ToolRegistry::All().empty()) tool = ToolRegistry::All().front();
+  if (tool != nullptr) DisplayTool(tool);
+  PopulateList("");
+  UpdateTitle();
+}
+
+QList<QRect> MainWindow::Displays() {
+  if (gTestDisplays) return *gTestDisplays;
+  QList<QRect> displays;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) displays.append(primary->availableGeometry());
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) displays.append(screen->availableGeometry());
+  return displays;
+}
+
+void MainWindow::SetDisplaysForTesting(const QList<QRect>& displays) {
+  if (displays.isEmpty())
+    gTestDisplays.reset();
+  else
+    gTestDisplays = displays;
+}
+
+bool MainWindow::IsOnScreen(const QList<QRect>& displays, qint64 x, qint64 y) {
+  for (const QRect& d : displays) {
+    if (x >= d.left() - 50 && x < qint64(d.left()) + d.width() - 100 && y >= d.top() &&
+        y < qint64(d.top()) + d.height() - 100)
+      return true;
+  }
+  return false;
+}
+
+QRect MainWindow::RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y, qint64 w, qint64 h,
+                                QSize current) {
+  const QRect main = displays.value(0, QRect(0, 0, kDesignWidth, kDesignHeight));
+  const qint64 availW = main.width();
+  const qint64 availH = main.height();
+  if (w >= kMinimumWidth && h >= kMinimumHeight && IsOnScreen(displays, x, y))
+    return QRect(int(x), int(y), int(qMin(w, availW)), int(qMin(h, availH - 60)));
+  const qint64 width = qMax<qint64>(kMinimumWidth, qMin<qint64>(current.width(), availW));
+  const qint64 height = qMax<qint64>(kMinimumHeight, qMin<qint64>(current.height(), availH - 60));
+  const qint64 left = main.left() + (availW - width) / 2;
+  const qint64 top = main.top() + qMax<qint64>(0, (availH - height - 60) / 2) + 10;
+  return QRect(int(left), int(top), int(width), int(height));
+}
+
+void MainWindow::RestoreFrame() {
+  const QRect frame = RestoredFrame(Displays(), Settings::GetInteger("windowLeft", 0),
+                                    Settings::GetInteger("windowTop", 0), Settings::GetInteger("windowWidth", 0),
+                                    Settings::GetInteger("windowHeight", 0), QSize(kDesignWidth, kDesignHeight));
+  setGeometry(frame);
+}
+
+void MainWindow::SetSidebarHidden(bool hidden) {
+  if (hidden == mSidebarHidden) return;
+  int d = mLayout->DesignRect(mSidebar).width();
+  if (hidden) d = -d;
+  mSidebar->setVisible(!hidden);
+  mFilterField->setVisible(!hidden);
+  mToolViewButton->setVisible(!hidden);
+  mLayout->Move(mHeaderIcon, mLayout->DesignRect(mHeaderIcon).translated(d, 0));
+  for (QWidget* control : {static_cast<QWidget*>(mTitleLabel), static_cast<QWidget*>(mDescLabel),
+                           static_cast<QWidget*>(mEmptyLabel), static_cast<QWidget*>(mToolPanel)}) {
+    const QRect r = mLayout->DesignRect(control);
+    mLayout->Move(control, QRect(r.left() + d, r.top(), r.width() - d, r.height()));
+  }
+  mSidebarHidden = hidden;
+  MenuItem("ViewToggleSidebar")->setText(hidden ? "Show Sidebar" : "Hide Sidebar");
+  Settings::SetInteger("sidebarHidden", hidden ? 1 : 0);
+  Settings::Save();
+  for (ToolView* view : mViews) view->ArrangeControls();
+}
+
+void MainWindow::DisplayTool(ITool* tool) {
+  if (mCurrentView != nullptr) mCurrentView->setVisible(false);
+  const QString key = tool->ToolName();
+  ToolView* view = mViews.value(key, nullptr);
+  if (view == nullptr) {
+    view = tool->CreateView();
+    if (view == nullptr) return;
+    mToolPanel->Embed(view);
+    mViews.insert(key, view);
+  }
+  view->setVisible(true);
+  view->ArrangeControls();
+  mCurrentView = view;
+  mCurrentTool = tool;
+  mEmptyLabel->setVisible(false);
+  mTitleLabel->setText(tool->ToolName());
+  mDescLabel->setText(tool->Description());
+  mHeaderIcon->update();
+  mFavoriteButton->update();
+  UpdateFavoriteTooltip();
+  UpdateTitle();
+  Settings::SetString("lastTool", key);
+  Settings::Save();
+  MenuItem("FileOpenFile")->setEnabled(view->CanOpenFile());
+  if (App* app = App::Instance()) app->RefreshToolsMenuChecks();
+}
+
+void MainWindow::ShowTool(const QString& toolName, const QString& text) {
+  ITool* tool = ToolRegistry::Find(toolName);
+  if (tool == nullptr) return;
+  DisplayTool(tool);
+  if (!text.isEmpty()) tool->ReceiveText(mCurrentView, text);
+  mIgnoreFilter = true;
+  mFilterField->setText("");
+  mIgnoreFilter = false;
+  PopulateList("");
+}
+
+QString MainWindow::CurrentToolName() const { return mCurrentTool != nullptr ? mCurrentTool->ToolName() : QString(); }
+
+void MainWindow::ShowWindow() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::PopulateList(const QString& filter) {
+  const bool noFilter = filter.trimmed().isEmpty();
+  const std::vector<ITool*> candidates = noFilter ? ToolRegistry::All() : ToolRegistry::Search(filter);
+  if (mToolViewButton->SelectedSegment() == 1) {
+    const QString message =
+        noFilter ? QStringLiteral("No favorites yet.|Click the heart on a tool|to add it here.") : "No favorites match.";
+    mListing = {ToList(Favorites::SortedAmong(candidates)), false, message, mListing.Fills + 1};
+  } else {
+    mListing = {ToList(candidates), true, "No tools match", mListing.Fills + 1};
+  }
+  mSidebar->SetTools(mListing.Tools, mCurrentTool, mListing.Grouped, mListing.EmptyMessage);
+}
+
+void MainWindow::ToggleFavorite(ITool* tool) {
+  Favorites::Toggle(tool->ToolName());
+  App* app = App::Instance();
+  if (app != nullptr && app->Tray) app->Tray->Rebuild();
+  if (app != nullptr) app->RebuildToolsMenu();
+  PopulateList(mFilterField->text());
+  mFavoriteButton->update();
+  UpdateFavoriteTooltip();
+}
+
+void MainWindow::UpdateFavoriteTooltip() {
+  if (mCurrentTool == nullptr) return;
+  const bool favorite = Favorites::IsFavorite(mCurrentTool->ToolName());
+  mFavoriteButton->setToolTip(favorite ? "Remove from Favorites" : "Add to Favorites");
+}
+
+void MainWindow::UpdateTitle() {
+  setWindowTitle(mCurrentTool == nullptr ? QStringLiteral("Mossglint") : "Mossglint - " + mCurrentTool->ToolName());
+}
+
+void MainWindow::Resizing() {
+  if (mCurrentView != nullptr) mCurrentView->ArrangeControls();
+}
+
+void MainWindow::Resized() {
+  for (ToolView* view : mViews) view->ArrangeControls();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Guarded::Run([this] { Resizing(); });
+  // Qt does not tell when a resize is over; the size staying put for a
+  // moment counts as the end.
+  mResizeDone->start();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  Guarded::Run([this] {
+    const QRect frame = geometry();
+    if (frame.width() >= kMinimumWidth && frame.height() >= kMinimumHeight) {
+      Settings::SetInteger("windowLeft", frame.x());
+      Settings::SetInteger("windowTop", frame.y());
+      Settings::SetInteger("windowWidth", frame.width());
+      Settings::SetInteger("windowHeight", frame.height());
+      Settings::Save();
+    }
+  });
+  QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class AnchorLayout;
+class Canvas;
+class ITool;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class SegmentedButton;
+class ToolPanelWidget;
+class ToolSidebar;
+class ToolView;
+
+// The application's main window: the sidebar of tools with its filter and
+// all/favourites switch on the left, the current tool's header and view on
+// the right. Views are made on a tool's first showing and kept.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kMinimumWidth = 940;
+  static constexpr int kMinimumHeight = 680;
+
+  // The open main window, or a new one (opened and shown) when none is.
+  static MainWindow* Instance();
+  // The open main window, or null.
+  static MainWindow* Existing();
+
+  ~MainWindow() override;
+
+  // Shows the named tool (ignoring case; nothing for an unknown name) and
+  // hands it `text` when that is not empty. The filter is emptied.
+  void ShowTool(const QString& toolName, const QString& text);
+  // The current tool's name, empty for none.
+  QString CurrentToolName() const;
+  // Makes the window visible, restored and in front.
+  void ShowWindow();
+
+  void DisplayTool(ITool* tool);
+  void PopulateList(const QString& filter);
+  void ToggleFavorite(ITool* tool);
+  void UpdateTitle();
+  void SetSidebarHidden(bool hidden);
+  bool SidebarHidden() const { return mSidebarHidden; }
+
+  // Lays out the current view while the size changes, and every view once
+  // the change is over.
+  void Resizing();
+  void Resized();
+
+  // The window's frame from the saved settings, or centred on the main
+  // display. `displays` are the displays' available areas, the main display
+  // first.
+  static QRect RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y, qint64 width, qint64 height,
+                             QSize current);
+  // Whether a window with its top-left corner at (x, y) can be reached.
+  static bool IsOnScreen(const QList<QRect>& displays, qint64 x, qint64 y);
+  // Tests: the displays' available areas instead of the real screens'.
+  static void SetDisplaysForTesting(const QList<QRect>& displays);
+
+  // What the sidebar was last filled with.
+  struct Listing {
+    QList<ITool*> Tools;
+    bool Grouped = false;
+    QString EmptyMessage;
+    int Fills = 0;  // how many times it was filled
+  };
+  const Listing& SidebarListing() const { return mListing; }
+
+  // The window's controls.
+  ToolSidebar* Sidebar() const { return mSidebar; }
+  QLineEdit* FilterField() const { return mFilterField; }
+  SegmentedButton* ToolViewButton() const { return mToolViewButton; }
+  Canvas* HeaderIcon() const { return mHeaderIcon; }
+  Canvas* FavoriteButton() const { return mFavoriteButton; }
+  QLabel* TitleLabel() const { return mTitleLabel; }
+  QLabel* DescLabel() const { return mDescLabel; }
+  QWidget* ToolPanel() const;
+  QLabel* EmptyLabel() const { return mEmptyLabel; }
+  // The menu item of that name, shared by every window.
+  QAction* MenuItem(const QString& name) const;
+  ToolView* CurrentView() const { return mCurrentView; }
+  // The view made for a tool so far, or null.
+  ToolView* CachedView(const QString& toolName) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  MainWindow();
+  void CreateControls();
+  void AddMenuHandlers();
+  void Opening();
+  void RestoreFrame();
+  // The heart's tooltip says what pressing it does for the current tool.
+  void UpdateFavoriteTooltip();
+  static QList<QRect> Displays();
+
+  QMap<QString, ToolView*> mViews;
+  Listing mListing;
+  ITool* mCurrentTool = nullptr;
+  ToolView* mCurrentView = nullptr;
+  bool mIgnoreFilter = false;
+  bool mSidebarHidden = false;
+
+  AnchorLayout* mLayout = nullptr;
+  ToolSidebar* mSidebar = nullptr;
+  QLineEdit* mFilterField = nullptr;
+  SegmentedButton* mToolViewButton = nullptr;
+  Canvas* mHeaderIcon = nullptr;
+  Canvas* mFavoriteButton = nullptr;
+  QLabel* mTitleLabel = nullptr;
+  QLabel* mDescLabel = nullptr;
+  ToolPanelWidget* mToolPanel = nullptr;
+  QLabel* mEmptyLabel = nullptr;
+  QTimer* mResizeDone = nullptr;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+// The status item: an icon in the desktop's system tray whose menu offers
+// the favourite tools, all tools, Paste and Detect, showing the main window
+// and quitting. Where the desktop has no tray the application runs without
+// it and says nothing.
+class TrayController : public QObject {
+  Q_OBJECT
+ public:
+  // Tags of the menu's commands; a tool entry's tag is its tool name and
+  // "Show Mossglint" has the empty tag.
+  static constexpr const char* kPasteTag = "__paste__";
+  static constexpr const char* kQuitTag = "__quit__";
+
+  TrayController();
+  ~TrayController() override;
+
+  // The status menu; replaced by every Rebuild.
+  std::unique_ptr<QMenu> RootMenu;
+
+  // Puts the icon into the tray with its menu (nothing without a tray).
+  void Install();
+  // Builds the menu again (after the favourites changed).
+  void Rebuild();
+  // Takes the icon out of the tray.
+  void Remove();
+  bool Installed() const;
+
+  // Carries out the entry with `tag`, dropping a repeat of the same tag
+  // within 0.3 seconds of the last one carried out.
+  void Choose(const QString& tag);
+  // Brings the application in front of other applications.
+  void ActivateApp();
+
+ private:
+  std::unique_ptr<QMenu> MakeMenu();
+  QAction* NewItem(QMenu* menu, const QString& caption, const QString& tag);
+  void UpdateIcon();
+
+  QSystemTrayIcon* mStatusItem = nullptr;
+  QString mLastTag;
+  double mLastTime = 0;
+};

@@ -1,0 +1,312 @@
+#include "app/App.h"
+#include "app/Favorites.h"
+#include "app/Feedback.h"
+#include "app/MainMenuBar.h"
+#include "app/ToolMenuItem.h"
+#include "app/TrayController.h"
+#include "app/UpdateManager.h"
+#include "tests/app/ShellFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrlQuery>
+
+namespace {
+
+QStringList Captions(const QMenu* menu) {
+  QStringList captions;
+  for (const QAction* action : menu->actions()) captions << (action->isSeparator() ? "-" : action->text());
+  return captions;
+}
+
+QStringList Checked(const QMenu* menu) {
+  QStringList checked;
+  for (const QAction* action : menu->actions())
+    if (action->isChecked()) checked << action->text();
+  return checked;
+}
+
+QMenu* ToolsMenu() { return MainMenuBar::Instance()->Menu("ToolsMenu"); }
+QMenu* AllMenu() { return MainMenuBar::Instance()->Menu("ToolsAll"); }
+
+using AppTest = ShellTest;
+
+TEST_F(AppTest, OpeningBuildsTheToolsMenuAndClosingSavesTheSettings) {
+  App* app = App::Instance();
+  app->Opening();
+  ASSERT_TRUE(app->Tray);
+  // The offscreen platform has no tray: the application runs without one,
+  // and closing its window quits.
+  EXPECT_FALSE(app->Tray->Installed());
+  EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+
+  EXPECT_EQ(Captions(ToolsMenu()), (QStringList{"No favorites yet", "-", "All"}));
+  EXPECT_FALSE(ToolsMenu()->actions()[0]->isEnabled());
+  const QList<QAction*> all = AllMenu()->actions();
+  ASSERT_EQ(all.size(), 65);
+  EXPECT_EQ(all[0]->text(), "CONVERTERS");
+  EXPECT_FALSE(all[0]->isEnabled());
+  EXPECT_EQ(Captions(AllMenu()).mid(1, 5), (QStringList{"Cron Parser", "Number Base", "Unix Time", "-", "DATABASE"}));
+  EXPECT_EQ(Captions(AllMenu()).mid(61), (QStringList{"TIME", "Date Calculator", "Time Zone Converter", "World Clock"}));
+  // Opening made the main window, which shows the first tool.
+  EXPECT_EQ(Checked(AllMenu()), QStringList{"Cron Parser"});
+
+  QFile::remove(Settings::SettingsFile());
+  app->Closing();
+  EXPECT_TRUE(QFile::exists(Settings::SettingsFile()));
+}
+
+TEST_F(AppTest, ClosingBeforeOpeningOnlySaves) {
+  App::Instance()->Closing();
+  EXPECT_TRUE(QFile::exists(Settings::SettingsFile()));
+  EXPECT_FALSE(App::Instance()->Tray);
+}
+
+TEST_F(AppTest, FavouritesAreListedByNameAndRebuildsLeaveNoStaleItems) {
+  App* app = App::Instance();
+  for (const char* name : {"Unix Time", "Base64", "cURL to Code", "JSON Formatter", "Hash Generator"})
+    Favorites::SetFavorite(name, true);
+  Favorites::SetFavorite("No Such Tool", true);
+  for (int i = 0; i < 5; ++i) app->RebuildToolsMenu();
+  EXPECT_EQ(Captions(ToolsMenu()), (QStringList{"Base64", "cURL to Code", "Hash Generator", "JSON Formatter",
+                                                "Unix Time", "-", "All"}));
+  EXPECT_EQ(AllMenu()->actions().size(), 65);
+  auto* item = qobject_cast<ToolMenuItem*>(ToolsMenu()->actions()[0]);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Tag(), "Base64");
+  EXPECT_TRUE(item->isEnabled());
+
+  for (const char* name : {"Unix Time", "Base64", "cURL to Code", "JSON Formatter", "Hash Generator"})
+    Favorites::SetFavorite(name, false);
+  app->RebuildToolsMenu();
+  EXPECT_EQ(Captions(ToolsMenu()), (QStringList{"No favorites yet", "-", "All"}));
+}
+
+TEST_F(AppTest, TheCurrentToolIsCheckedInBothPlaces) {
+  Favorites::SetFavorite("Base64", true);
+  App::Instance()->RebuildToolsMenu();
+  MainWindow::Instance()->ShowTool("base64", "");
+  EXPECT_EQ(Checked(ToolsMenu()), QStringList{"Base64"});
+  EXPECT_EQ(Checked(AllMenu()), QStringList{"Base64"});
+  MainWindow::Instance()->ShowTool("Unix Time", "");
+  EXPECT_TRUE(Checked(ToolsMenu()).isEmpty());
+  EXPECT_EQ(Checked(AllMenu()), QStringList{"Unix Time"});
+}
+
+TEST_F(AppTest, ChoosingAToolItemShowsTheTool) {
+  App::Instance()->RebuildToolsMenu();
+  for (QAction* action : AllMenu()->actions())
+    if (action->text() == "JSON Viewer") action->trigger();
+  EXPECT_EQ(MainWindow::Instance()->CurrentToolName(), "JSON Viewer");
+}
+
+TEST_F(AppTest, PasteAndDetectOpensTheHighestScoreOfAtLeastTwenty) {
+  struct Case {
+    std::vector<std::pair<const char*, qint64>> scores;
+    const char* opened;  // nullptr: no tool takes it
+  };
+  const Case cases[] = {
+      {{{"Base64", 30}, {"URL Tools", 80}}, "URL Tools"},
+      {{{"Unix Time", 20}}, "Unix Time"},
+      {{{"Unix Time", 19}, {"Base64", -5}}, nullptr},
+      {{}, nullptr},
+      // A tie goes to the tool earlier in registry order (by category, then name).
+      {{{"XML Formatter", 85}, {"Unix Time", 85}, {"Color Picker", 85}}, "Unix Time"},
+  };
+  for (const Case& c : cases) {
+    delete MainWindow::Existing();
+    Messages.clear();
+    for (ITool* tool : ToolRegistry::All()) static_cast<FakeTool*>(tool)->Score = nullptr;
+    for (const auto& [name, score] : c.scores) Fake(name)->Score = [score = score](const QString&) { return score; };
+    QApplication::clipboard()->setText("  clipboard text \n");
+    App::Instance()->PasteAndDetect();
+    if (c.opened == nullptr) {
+      EXPECT_EQ(Messages, QStringList{"Mossglint could not tell which tool this text is for."});
+      EXPECT_EQ(MainWindow::Existing(), nullptr);
+      continue;
+    }
+    EXPECT_TRUE(Messages.isEmpty());
+    ASSERT_NE(MainWindow::Existing(), nullptr);
+    EXPECT_EQ(MainWindow::Existing()->CurrentToolName(), c.opened);
+    EXPECT_EQ(ViewOf(c.opened)->Received, QStringList{"  clipboard text \n"});
+  }
+}
+
+TEST_F(AppTest, PasteAndDetectWithoutTextOnTheClipboard) {
+  auto* picture = new QMimeData;
+  picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+  QApplication::clipboard()->setMimeData(picture);
+  Fake("Base64")->Score = [](const QString&) { return 99; };
+  App::Instance()->PasteAndDetect();
+  EXPECT_EQ(Messages, QStringList{"There is no text on the clipboard."});
+  EXPECT_EQ(MainWindow::Existing(), nullptr);
+}
+
+TEST_F(AppTest, ActivateToolShowsTheWindowAndKeepsTheToolForUnknownOrEmptyNames) {
+  App* app = App::Instance();
+  app->ActivateTool("Base64");
+  EXPECT_EQ(MainWindow::Instance()->CurrentToolName(), "Base64");
+  EXPECT_TRUE(MainWindow::Instance()->isVisible());
+  app->ActivateTool("");
+  app->ActivateTool("No Such Tool");
+  EXPECT_EQ(MainWindow::Instance()->CurrentToolName(), "Base64");
+  EXPECT_TRUE(ViewOf("Base64")->Received.isEmpty());
+}
+
+TEST_F(AppTest, TrayMenuListsFavouritesThenAllToolsThenCommands) {
+  Favorites::SetFavorite("Unix Time", true);
+  Favorites::SetFavorite("Base64", true);
+  TrayController tray;
+  EXPECT_EQ(Captions(tray.RootMenu.get()), (QStringList{"Base64", "Unix Time", "-", "All Tools", "-",
+                                                        "Paste and Detect", "Show Mossglint", "Quit Mossglint"}));
+  const QList<QAction*> root = tray.RootMenu->actions();
+  EXPECT_EQ(root[0]->data().toString(), "Base64");
+  EXPECT_EQ(root[5]->data().toString(), "__paste__");
+  EXPECT_EQ(root[6]->data().toString(), "");
+  EXPECT_EQ(root[7]->data().toString(), "__quit__");
+  const QMenu* all = root[3]->menu();
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->actions().size(), 65);
+  EXPECT_EQ(all->actions()[0]->text(), "CONVERTERS");
+  EXPECT_FALSE(all->actions()[0]->isEnabled());
+
+  Favorites::SetFavorite("Unix Time", false);
+  Favorites::SetFavorite("Base64", false);
+  tray.Rebuild();
+  EXPECT_EQ(Captions(tray.RootMenu.get()).mid(0, 3), (QStringList{"No favorites yet", "-", "All Tools"}));
+  EXPECT_FALSE(tray.RootMenu->actions()[0]->isEnabled());
+}
+
+TEST_F(AppTest, TrayChoicesRepeatedWithinAThirdOfASecondRunOnce) {
+  double now = 6000;
+  Ticks::SetSourceForTesting([&] { return now; });
+  App* app = App::Instance();
+  app->Opening();
+  MainWindow* window = MainWindow::Instance();
+  TrayController& tray = *app->Tray;
+
+  tray.Choose("Base64");
+  EXPECT_EQ(window->CurrentToolName(), "Base64");
+  window->ShowTool("Unix Time", "");
+  now += 17;  // 0.283 s
+  tray.Choose("base64");
+  EXPECT_EQ(window->CurrentToolName(), "Unix Time");
+  now += 2;  // an ignored repeat does not extend the window
+  tray.Choose("Base64");
+  EXPECT_EQ(window->CurrentToolName(), "Base64");
+
+  window->ShowTool("Unix Time", "");
+  tray.Choose("JSON Viewer");  // a different entry right away runs
+  EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
+
+  QApplication::clipboard()->setText("x");
+  Messages.clear();
+  tray.Choose(TrayController::kPasteTag);
+  EXPECT_EQ(Messages, QStringList{"Mossglint could not tell which tool this text is for."});
+}
+
+TEST_F(AppTest, MenuBarHasItsItemsOnce) {
+  MainMenuBar* bar = MainMenuBar::Instance();
+  EXPECT_EQ(bar, MainMenuBar::Instance());
+  struct Case {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+  };
+  const Case cases[] = {
+      {"FileOpenFile", "&Open File\u2026", "Ctrl+O"}, {"FileQuit", "&Quit", "Ctrl+Q"},
+      {"EditUndo", "&Undo", "Ctrl+Z"},                {"EditCut", "Cu&t", "Ctrl+X"},
+      {"EditCopy", "&Copy", "Ctrl+C"},                {"EditPaste", "&Paste", "Ctrl+V"},
+      {"EditClear", "&Delete", ""},                   {"EditSelectAll", "Select &All", "Ctrl+A"},
+      {"EditPasteAndDetect", "Paste and &Detect", ""}, {"ViewToggleSidebar", "Hide Sidebar", "Ctrl+B"},
+      {"ViewFilter", "&Filter", "Ctrl+F"},            {"ToolsAll", "All", ""},
+      {"WindowMinimize", "Minimize", "Ctrl+M"},       {"WindowMaximize", "Maximize", ""},
+      {"HelpAboutMossglint", "About Mossglint", ""},  {"HelpCheckForUpdates", "Check for Updates\u2026", ""},
+      {"HelpReportBug", "Report a Bug\u2026", ""},    {"HelpSuggestTool", "Suggest a Tool\u2026", ""},
+  };
+  for (const Case& c : cases) {
+    QAction* item = bar->Item(c.name);
+    ASSERT_NE(item, nullptr) << c.name;
+    EXPECT_EQ(item->text(), c.caption) << c.name;
+    EXPECT_EQ(item->shortcut().toString(), c.shortcut) << c.name;
+    EXPECT_TRUE(item->isEnabled()) << c.name;
+  }
+  EXPECT_TRUE(AllMenu()->actions().isEmpty());
+  EXPECT_EQ(Captions(ToolsMenu()), QStringList{"All"});
+
+  QWidget first;
+  QWidget second;
+  QMenuBar* a = bar->CreateBarFor(&first);
+  QMenuBar* b = bar->CreateBarFor(&second);
+  QStringList titles;
+  for (QAction* action : a->actions()) titles << action->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "View", "Tools", "Window", "&Help"}));
+  EXPECT_EQ(a->actions(), b->actions());
+}
+
+TEST_F(AppTest, EditItemsActOnTheFocusedWidget) {
+  QWidget window;
+  auto* line = new QLineEdit("hello world", &window);
+  auto* area = new QPlainTextEdit("first\nsecond", &window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  MainMenuBar* bar = MainMenuBar::Instance();
+
+  line->setFocus();
+  line->setSelection(0, 6);
+  EXPECT_TRUE(EditCommands::Available("EditCut", line));
+  bar->Item("EditCut")->trigger();
+  EXPECT_EQ(line->text(), "world");
+  EXPECT_EQ(QApplication::clipboard()->text(), "hello ");
+  bar->Item("EditUndo")->trigger();
+  EXPECT_EQ(line->text(), "hello world");
+  line->deselect();
+  line->setCursorPosition(0);
+  EXPECT_FALSE(EditCommands::Available("EditClear", line));
+  bar->Item("EditClear")->trigger();  // nothing selected: nothing removed
+  EXPECT_EQ(line->text(), "hello world");
+
+  area->setFocus();
+  bar->Item("EditSelectAll")->trigger();
+  bar->Item("EditClear")->trigger();
+  EXPECT_EQ(area->toPlainText(), "");
+  bar->Item("EditPaste")->trigger();
+  EXPECT_EQ(area->toPlainText(), "hello ");
+  area->setReadOnly(true);
+  EXPECT_FALSE(EditCommands::Available("EditPaste", area));
+  EXPECT_FALSE(EditCommands::Available("EditCopy", nullptr));
+}
+
+TEST(FeedbackTest, AddressCarriesTypeVersionAndSystem) {
+  EXPECT_EQ(UpdateManager::CurrentVersion(), "1.1.0");
+  const QString address = Feedback::Address("bug");
+  EXPECT_TRUE(address.startsWith(QString(Feedback::kServer) + "/mossglint/feedback/?type=bug&v=1.1.0&os="));
+  const QString os = address.mid(address.indexOf("&os=") + 4);
+  EXPECT_EQ(os, QString::fromLatin1(QUrl::toPercentEncoding(Feedback::SystemText())));
+  EXPECT_FALSE(os.contains(' '));
+  EXPECT_TRUE(Feedback::Address("a b&c").contains("?type=a b&c&v="));
+}
+
+TEST(FeedbackTest, SystemTextNamesDistributionVersionAndProcessor) {
+  struct Case {
+    const char* osRelease;
+    const char* cpu;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n", "x86_64",
+       "Debian GNU/Linux 12 (x86-64)"},
+      {"NAME=Fedora Linux\nVERSION_ID=40", "arm64", "Fedora Linux 40 (arm64)"},
+      {"NAME='Arch Linux'\nID=arch", "x86_64", "Arch Linux (x86-64)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Feedback::SystemTextFrom(c.osRelease, c.cpu), c.expected);
+  EXPECT_TRUE(Feedback::SystemTextFrom("", "x86_64").startsWith("Linux "));
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+#include "app/Favorites.h"
+#include "app/MainMenuBar.h"
+#include "app/ToolSidebar.h"
+#include "app/widgets/Canvas.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tests/app/ShellFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest/QTest>
+
+namespace {
+
+const QList<QRect> kDisplay = {QRect(0, 25, 1440, 875)};
+
+QStringList Names(const QList<ITool*>& tools) {
+  QStringList names;
+  for (const ITool* tool : tools) names << tool->ToolName();
+  return names;
+}
+
+TEST(MainWindowFrameTest, RestoredFrame) {
+  const QSize designed(1000, 800);
+  struct Case {
+    QList<QRect> displays;
+    qint64 x, y, w, h;
+    QRect expected;
+  };
+  const QRect second(1440, 0, 1920, 1080);
+  const Case cases[] = {
+      // First start: centred.
+      {kDisplay, 0, 0, 0, 0, QRect(220, 42, 1000, 800)},
+      {{QRect(0, 25, 1441, 875)}, 0, 0, 0, 0, QRect(220, 42, 1000, 800)},
+      {{QRect(0, 25, 1440, 700)}, 0, 0, 0, 0, QRect(220, 35, 1000, 680)},
+      // A saved frame is used, its height limited by the main display.
+      {kDisplay, 100, 100, 1200, 900, QRect(100, 100, 1200, 815)},
+      {kDisplay, 50, 60, 1000, 800, QRect(50, 60, 1000, 800)},
+      // Below the minimum size: centred.
+      {kDisplay, 100, 100, 939, 800, QRect(220, 42, 1000, 800)},
+      {kDisplay, 100, 100, 1000, 679, QRect(220, 42, 1000, 800)},
+      // On a second display that is attached, or no longer is.
+      {{kDisplay[0], second}, 2000, 100, 1600, 1000, QRect(2000, 100, 1440, 815)},
+      {kDisplay, 2000, 100, 1600, 1000, QRect(220, 42, 1000, 800)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MainWindow::RestoredFrame(c.displays, c.x, c.y, c.w, c.h, designed), c.expected)
+        << c.x << "," << c.y << " " << c.w << "x" << c.h;
+}
+
+TEST(MainWindowFrameTest, IsOnScreenBoundaries) {
+  struct Case {
+    qint64 x, y;
+    bool on;
+  };
+  const Case cases[] = {
+      {-50, 25, true},    {-51, 25, false},   {1339, 25, true}, {1340, 25, false},
+      {100, 24, false},   {100, 799, true},   {100, 800, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MainWindow::IsOnScreen(kDisplay, c.x, c.y), c.on) << c.x << "," << c.y;
+}
+
+using MainWindowTest = ShellTest;
+
+TEST_F(MainWindowTest, FirstStartShowsTheFirstToolCentred) {
+  MainWindow* window = MainWindow::Instance();
+  EXPECT_EQ(window->geometry(), QRect(220, 42, 1000, 800));
+  EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
+  EXPECT_EQ(window->windowTitle(), "Mossglint - Cron Parser");
+  EXPECT_EQ(window->TitleLabel()->text(), "Cron Parser");
+  EXPECT_EQ(window->DescLabel()->text(), "Explain a cron expression in plain English and list when it runs next");
+  EXPECT_FALSE(window->EmptyLabel()->isVisible());
+  EXPECT_EQ(window->ToolViewButton()->SelectedSegment(), 0);
+  EXPECT_TRUE(window->Sidebar()->isVisible());
+  EXPECT_EQ(window->SidebarListing().Tools.size(), 42);
+  EXPECT_TRUE(window->SidebarListing().Grouped);
+  EXPECT_EQ(Settings::GetString("lastTool", ""), "Cron Parser");
+}
+
+TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLastTool) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("JSON Formatter", "");
+  window->setGeometry(50, 60, 1000, 800);
+  window->close();
+  delete MainWindow::Existing();
+  EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 50);
+  EXPECT_EQ(Settings::GetInteger("windowTop", -1), 60);
+  EXPECT_EQ(Settings::GetInteger("windowWidth", -1), 1000);
+  EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 800);
+
+  Settings::ResetForTesting();  // as a new start reads the file
+  MainWindow* next = MainWindow::Instance();
+  EXPECT_EQ(next->geometry(), QRect(50, 60, 1000, 800));
+  EXPECT_EQ(next->CurrentToolName(), "JSON Formatter");
+}
+
+TEST_F(MainWindowTest, AnUnknownLastToolShowsTheFirstTool) {
+  Settings::SetString("lastTool", "Gone Tool");
+  EXPECT_EQ(MainWindow::Instance()->CurrentToolName(), "Cron Parser");
+}
+
+TEST_F(MainWindowTest, AnEmptyRegistryLeavesTheEmptyLabel) {
+  UseTools({});
+  MainWindow* window = MainWindow::Instance();
+  EXPECT_EQ(window->CurrentToolName(), "");
+  EXPECT_EQ(window->windowTitle(), "Mossglint");
+  EXPECT_FALSE(window->EmptyLabel()->isHidden());
+  EXPECT_EQ(window->SidebarListing().Fills, 1);
+}
+
+TEST_F(MainWindowTest, ViewsAreMadeOnceAndKept) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  RecordingToolView* view = ViewOf("Base64");
+  ASSERT_NE(view, nullptr);
+  window->ShowTool("Unix Time", "");
+  EXPECT_TRUE(view->isHidden());
+  const int arranged = view->Arranged;
+  window->ShowTool("BASE64", "");
+  EXPECT_EQ(ViewOf("Base64"), view);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->Arranged, arranged + 1);
+  EXPECT_EQ(view->geometry(), window->ToolPanel()->rect());
+  EXPECT_EQ(Settings::GetString("lastTool", ""), "Base64");
+}
+
+TEST_F(MainWindowTest, ShowToolHandsOverTextOnlyWhenThereIsSome) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  window->ShowTool("Base64", "some text");
+  EXPECT_EQ(ViewOf("Base64")->Received, QStringList{"some text"});
+}
+
+TEST_F(MainWindowTest, ShowToolWithAnUnknownNameChangesNothing) {
+  MainWindow* window = MainWindow::Instance();
+  window->FilterField()->setText("json");
+  const int fills = window->SidebarListing().Fills;
+  window->ShowTool("Nothing", "text");
+  EXPECT_EQ(window->FilterField()->text(), "json");
+  EXPECT_EQ(window->SidebarListing().Fills, fills);
+  EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
+}
+
+TEST_F(MainWindowTest, ShowToolEmptiesTheFilterAndRefillsOnce) {
+  MainWindow* window = MainWindow::Instance();
+  window->FilterField()->setText("json");
+  EXPECT_EQ(window->SidebarListing().Tools.size(), 6);
+  const int fills = window->SidebarListing().Fills;
+  window->ShowTool("Base64", "");
+  EXPECT_EQ(window->FilterField()->text(), "");
+  EXPECT_EQ(window->SidebarListing().Fills, fills + 1);
+  EXPECT_EQ(window->SidebarListing().Tools.size(), 42);
+}
+
+TEST_F(MainWindowTest, ToolWithoutAViewLeavesEverythingAsItWas) {
+  MainWindow* window = MainWindow::Instance();
+  Fake("Base64")->MakeView = [] { return nullptr; };
+  window->ShowTool("Base64", "text");
+  EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
+  EXPECT_EQ(window->windowTitle(), "Mossglint - Cron Parser");
+  EXPECT_EQ(Settings::GetString("lastTool", ""), "Cron Parser");
+}
+
+TEST_F(MainWindowTest, FilterAndFavouritesListing) {
+  for (const char* name : {"SQL Formatter", "Base64", "JSON Viewer"}) Favorites::SetFavorite(name, true);
+  MainWindow* window = MainWindow::Instance();
+  QTest::mouseClick(window->ToolViewButton()->Segment(1), Qt::LeftButton);
+  EXPECT_EQ(Settings::GetInteger("sidebarView", 0), 1);
+  struct Case {
+    const char* filter;
+    QStringList tools;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", {"Base64", "JSON Viewer", "SQL Formatter"}, "No favorites yet.|Click the heart on a tool|to add it here."},
+      {"   ", {"Base64", "JSON Viewer", "SQL Formatter"}, "No favorites yet.|Click the heart on a tool|to add it here."},
+      {"json", {"JSON Viewer"}, "No favorites match."},
+      {"xyz", {}, "No favorites match."},
+  };
+  for (const Case& c : cases) {
+    window->FilterField()->setText(c.filter);
+    EXPECT_EQ(Names(window->SidebarListing().Tools), c.tools) << c.filter;
+    EXPECT_FALSE(window->SidebarListing().Grouped);
+    EXPECT_EQ(window->SidebarListing().EmptyMessage, c.message);
+  }
+  QTest::mouseClick(window->ToolViewButton()->Segment(0), Qt::LeftButton);
+  EXPECT_EQ(Names(window->SidebarListing().Tools), QStringList{});
+  EXPECT_EQ(window->SidebarListing().EmptyMessage, "No tools match");
+  window->FilterField()->setText("");
+  EXPECT_EQ(Names(window->SidebarListing().Tools).mid(3, 2), (QStringList{"SQL Formatter", "SQL Query"}));
+}
+
+TEST_F(MainWindowTest, TheHeartTogglesTheCurrentToolEverywhere) {
+  App::Instance()->RebuildToolsMenu();
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  QTest::mouseClick(window->ToolViewButton()->Segment(1), Qt::LeftButton);
+  window->FilterField()->setText("base");
+  QTest::mouseClick(window->FavoriteButton(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(Favorites::IsFavorite("Base64"));
+  EXPECT_EQ(Names(window->SidebarListing().Tools), QStringList{"Base64"});
+  EXPECT_EQ(window->FilterField()->text(), "base");
+  EXPECT_EQ(MainMenuBar::Instance()->Menu("ToolsMenu")->actions()[0]->text(), "Base64");
+  EXPECT_EQ(window->FavoriteButton()->toolTip(), "Remove from Favorites");
+
+  emit window->Sidebar()->FavoriteToggled(ToolRegistry::Find("Base64"));
+  EXPECT_FALSE(Favorites::IsFavorite("Base64"));
+  EXPECT_EQ(window->FavoriteButton()->toolTip(), "Add to Favorites");
+  EXPECT_EQ(MainMenuBar::Instance()->Menu("ToolsMenu")->actions()[0]->text(), "No favorites yet");
+}
+
+TEST_F(MainWindowTest, ChoosingInTheSidebarShowsTheToolWithoutRefilling) {
+  MainWindow* window = MainWindow::Instance();
+  window->FilterField()->setText("url");
+  const int fills = window->SidebarListing().Fills;
+  emit window->Sidebar()->ToolChosen(ToolRegistry::Find("URL Tools"));
+  EXPECT_EQ(window->CurrentToolName(), "URL Tools");
+  EXPECT_EQ(window->SidebarListing().Fills, fills);
+  EXPECT_EQ(window->FilterField()->text(), "url");
+}
+
+TEST_F(MainWindowTest, HidingAndShowingTheSidebarMovesTheRightSide) {
+  MainWindow* window = MainWindow::Instance();
+  const QRect panel = window->ToolPanel()->geometry();
+  const QRect title = window->TitleLabel()->geometry();
+  const QRect icon = window->HeaderIcon()->geometry();
+  QAction* toggle = MainMenuBar::Instance()->Item("ViewToggleSidebar");
+  toggle->trigger();
+  EXPECT_TRUE(window->Sidebar()->isHidden());
+  EXPECT_TRUE(window->FilterField()->isHidden());
+  EXPECT_EQ(window->ToolPanel()->geometry(), QRect(12, panel.y(), panel.width() + 232, panel.height()));
+  EXPECT_EQ(window->TitleLabel()->x(), 72);
+  EXPECT_EQ(window->HeaderIcon()->x(), 24);
+  EXPECT_EQ(toggle->text(), "Show Sidebar");
+  EXPECT_EQ(Settings::GetInteger("sidebarHidden", 0), 1);
+  toggle->trigger();
+  EXPECT_EQ(window->ToolPanel()->geometry(), panel);
+  EXPECT_EQ(window->TitleLabel()->geometry(), title);
+  EXPECT_EQ(window->HeaderIcon()->geometry(), icon);
+  EXPECT_EQ(toggle->text(), "Hide Sidebar");
+  EXPECT_EQ(Settings::GetInteger("sidebarHidden", 1), 0);
+}
+
+TEST_F(MainWindowTest, AHiddenSidebarIsRestoredAndTheFilterCommandShowsIt) {
+  Settings::SetInteger("sidebarHidden", 1);
+  MainWindow* window = MainWindow::Instance();
+  EXPECT_TRUE(window->SidebarHidden());
+  QApplication::setActiveWindow(window);
+  MainMenuBar::Instance()->Item("ViewFilter")->trigger();
+  EXPECT_FALSE(window->SidebarHidden());
+  EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
+}
+
+TEST_F(MainWindowTest, OpenFileFollowsTheShownView) {
+  Fake("Base64")->MakeView = [] { return new RecordingToolView(true); };
+  MainWindow* window = MainWindow::Instance();
+  QAction* open = MainMenuBar::Instance()->Item("FileOpenFile");
+  EXPECT_FALSE(open->isEnabled());
+  window->ShowTool("Base64", "");
+  EXPECT_TRUE(open->isEnabled());
+  window->ShowTool("Unix Time", "");
+  EXPECT_FALSE(open->isEnabled());
+}
+
+TEST_F(MainWindowTest, ResizingArrangesTheShownViewAndTheEndArrangesAll) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  window->ShowTool("Unix Time", "");
+  RecordingToolView* hidden = ViewOf("Base64");
+  RecordingToolView* shown = ViewOf("Unix Time");
+  const int hiddenBefore = hidden->Arranged;
+  const int shownBefore = shown->Arranged;
+  window->resize(1100, 850);
+  EXPECT_EQ(hidden->Arranged, hiddenBefore);
+  EXPECT_GT(shown->Arranged, shownBefore);
+  window->Resized();
+  EXPECT_EQ(hidden->Arranged, hiddenBefore + 1);
+}
+
+TEST_F(MainWindowTest, ClosingBelowTheMinimumSizeStoresNothing) {
+  MainWindow* window = MainWindow::Instance();
+  window->setMinimumSize(0, 0);
+  window->setGeometry(10, 10, 939, 800);
+  window->close();
+  EXPECT_EQ(Settings::GetInteger("windowWidth", -1), -1);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/ToolView.h"
+#include "app/platform/Ticks.h"
+#include "tests/app/FakeTool.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStringList>
+
+// A tool view that records what it is handed and how often it is laid out.
+class RecordingToolView : public ToolView {
+ public:
+  explicit RecordingToolView(bool openButton = false) {
+    if (openButton) new QPushButton("Open File\u2026", this);
+  }
+  QStringList Received;
+  int Arranged = 0;
+
+ protected:
+  void TextReceived(const QString& text) override { Received << text; }
+  void Arrange() override { ++Arranged; }
+};
+
+// Every test starts with no settings, no main window, a fresh menu bar and
+// the 42 tools as fakes (each with a recording view; scores set per test).
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    delete MainWindow::Existing();
+    Settings::ResetForTesting();
+    QDir(QFileInfo(Settings::SettingsFile()).path()).removeRecursively();
+    Settings::ResetForTesting();
+    App::Instance()->ResetForTesting();
+    MainWindow::SetDisplaysForTesting({QRect(0, 25, 1440, 875)});
+    Dialogs::SetMessageHookForTesting([this](const QString& message, const QString&) { Messages << message; });
+    UseTools(FortyTwoFakeTools());
+  }
+
+  void TearDown() override {
+    delete MainWindow::Existing();
+    App::Instance()->ResetForTesting();
+    MainWindow::SetDisplaysForTesting({});
+    Dialogs::SetMessageHookForTesting({});
+    Ticks::SetSourceForTesting({});
+    ToolRegistry::SetToolTable({});
+    Settings::ResetForTesting();
+  }
+
+  // Registers the table; every fake tool gets a recording view.
+  void UseTools(std::vector<ToolRegistry::ToolFactory> table) {
+    for (auto& make : table)
+      make = [inner = make] {
+        auto tool = inner();
+        if (auto* fake = dynamic_cast<FakeTool*>(tool.get()); fake != nullptr && !fake->MakeView)
+          fake->MakeView = [] { return new RecordingToolView(); };
+        return tool;
+      };
+    ToolRegistry::SetToolTable(std::move(table));
+  }
+
+  FakeTool* Fake(const QString& name) { return dynamic_cast<FakeTool*>(ToolRegistry::Find(name)); }
+
+  RecordingToolView* ViewOf(const QString& name) {
+    return dynamic_cast<RecordingToolView*>(MainWindow::Instance()->CachedView(name));
+  }
+
+  QStringList Messages;
+};

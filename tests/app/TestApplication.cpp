@@ -1,0 +1,8 @@
+// The application core's tests run inside the real application object.
+#include "app/App.h"
+
+QApplication* CreateTestApplication(int& argc, char** argv) {
+  auto* app = new App(argc, argv);
+  app->SetVersionData();
+  return app;
+}
