@@ -70,6 +70,9 @@ TEST_F(NumberBaseUITest, OpensWith255) {
   EXPECT_FALSE(StatusIsError());
   EXPECT_EQ(mUI->StatusLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->DecimalField());
+  for (const QLineEdit* field : mUI->findChildren<QLineEdit*>()) {
+    if (field->parent() == mUI) EXPECT_EQ(field->font().families().value(0), QStringLiteral("Menlo"));
+  }
 
   QComboBox* menu = mUI->CustomBaseMenu();
   ASSERT_EQ(menu->count(), 35);
