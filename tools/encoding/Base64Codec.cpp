@@ -1,54 +1,160 @@
 #include "tools/encoding/Base64Codec.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-bool IsAlphabet(char16_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Inputs reach 50 MB, so both directions work on whole groups through
+// lookup tables instead of character by character.
+
+// Two output characters for every 12 bits of input.
+struct PairTable {
+  std::array<char32_t, 4096> pairs{};  // two UTF-16 units packed little end first
+  explicit PairTable(const char* alphabet) {
+    for (int i = 0; i < 4096; ++i)
+      pairs[i] = char32_t(char16_t(alphabet[i >> 6])) | (char32_t(char16_t(alphabet[i & 63])) << 16);
+  }
+};
+
+const PairTable& Pairs(bool urlSafe) {
+  static const PairTable standard(kStandard);
+  static const PairTable url("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
+  return urlSafe ? url : standard;
+}
+
+constexpr signed char kSkip = -2;     // space, tab, line feed, carriage return
+constexpr signed char kInvalid = -1;  // anything else outside the alphabets
+
+// The value of each ASCII character: both alphabets are accepted.
+struct DecodeTable {
+  std::array<signed char, 128> values{};
+  DecodeTable() {
+    values.fill(kInvalid);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kStandard[i])] = static_cast<signed char>(i);
+    values['-'] = 62;
+    values['_'] = 63;
+    for (char c : {' ', '\t', '\n', '\r'}) values[static_cast<unsigned char>(c)] = kSkip;
+  }
+  signed char operator()(char16_t c) const { return c < 128 ? values[c] : kInvalid; }
+};
+
+const DecodeTable& Values() {
+  static const DecodeTable table;
+  return table;
 }
 
 bool IsIgnoredSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsStandardOrPadding(char16_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+         c == '=';
+}
 
 }  // namespace
 
 namespace Base64Codec {
 
 QString Encode(const QByteArray& bytes, bool urlSafe) {
-  const auto options = urlSafe ? (QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
-                               : QByteArray::Base64Encoding;
-  return QString::fromLatin1(bytes.toBase64(options));
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  const qsizetype whole = n / 3;
+  const qsizetype rest = n % 3;
+  const qsizetype tail = rest == 0 ? 0 : (urlSafe ? rest + 1 : 4);
+  QString out(whole * 4 + tail, Qt::Uninitialized);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  const auto& pairs = Pairs(urlSafe).pairs;
+  for (qsizetype g = 0; g < whole; ++g, in += 3, o += 4) {
+    const unsigned v = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
+    const char32_t hi = pairs[v >> 12];
+    const char32_t lo = pairs[v & 0xFFF];
+    std::memcpy(o, &hi, 4);
+    std::memcpy(o + 2, &lo, 4);
+  }
+  if (rest != 0) {
+    const char* alphabet = urlSafe ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_" : kStandard;
+    const unsigned v = (unsigned(in[0]) << 16) | (rest == 2 ? unsigned(in[1]) << 8 : 0);
+    o[0] = char16_t(alphabet[v >> 18]);
+    o[1] = char16_t(alphabet[(v >> 12) & 63]);
+    if (rest == 2) o[2] = char16_t(alphabet[(v >> 6) & 63]);
+    if (!urlSafe) {
+      if (rest == 1) o[2] = u'=';
+      o[3] = u'=';
+    }
+  }
+  return out;
 }
 
 Decoded Decode(const QString& text) {
   Decoded result;
+  const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
   // Trailing "=" are padding once spaces and line ends are gone, so
   // everything after the last other character goes.
   qsizetype end = text.size();
-  while (end > 0 && (IsIgnoredSpace(text[end - 1].unicode()) || text[end - 1] == '=')) --end;
+  while (end > 0 && (IsIgnoredSpace(s[end - 1]) || s[end - 1] == u'=')) --end;
 
-  QByteArray clean;
-  clean.reserve(end);
-  qint64 position = 0;
-  for (qsizetype i = 0; i < end; ++i) {
-    char16_t c = text[i].unicode();
-    if (IsIgnoredSpace(c)) continue;
-    ++position;
-    if (c == '-') c = '+';
-    if (c == '_') c = '/';
-    if (!IsAlphabet(c)) {
-      const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+  const DecodeTable& values = Values();
+  QByteArray bytes(end / 4 * 3 + 3, Qt::Uninitialized);
+  auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+  unsigned group = 0;  // sextets gathered so far
+  int count = 0;       // how many of them (0 to 3)
+  qint64 accepted = 0;
+  qsizetype i = 0;
+  while (i < end) {
+    // The common case: four alphabet characters in a row, at a group start.
+    if (count == 0 && i + 4 <= end) {
+      const signed char a = values(s[i]), b = values(s[i + 1]), c = values(s[i + 2]), d = values(s[i + 3]);
+      if ((a | b | c | d) >= 0) {
+        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+        out[0] = static_cast<unsigned char>(v >> 16);
+        out[1] = static_cast<unsigned char>(v >> 8);
+        out[2] = static_cast<unsigned char>(v);
+        out += 3;
+        accepted += 4;
+        i += 4;
+        continue;
+      }
+    }
+    const char16_t c = s[i];
+    const signed char value = values(c);
+    if (value == kSkip) {
+      ++i;
+      continue;
+    }
+    if (value == kInvalid) {
+      const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(s[i + 1]);
       result.outcome = Decoded::Outcome::UnexpectedCharacter;
       result.character = text.mid(i, pair ? 2 : 1);
-      result.position = position;
+      result.position = accepted + 1;
       return result;
     }
-    clean.append(static_cast<char>(c));
+    group = (group << 6) | unsigned(value);
+    ++accepted;
+    ++i;
+    if (++count == 4) {
+      out[0] = static_cast<unsigned char>(group >> 16);
+      out[1] = static_cast<unsigned char>(group >> 8);
+      out[2] = static_cast<unsigned char>(group);
+      out += 3;
+      group = 0;
+      count = 0;
+    }
   }
-  if (clean.size() % 4 == 1) {
+  if (count == 1) {
     result.outcome = Decoded::Outcome::BadLength;
     return result;
   }
-  while (clean.size() % 4 != 0) clean.append('=');
-  result.bytes = QByteArray::fromBase64(clean);
+  // A short last group stands for one or two bytes; its spare bits are ignored.
+  if (count == 2) {
+    *out++ = static_cast<unsigned char>(group >> 4);
+  } else if (count == 3) {
+    *out++ = static_cast<unsigned char>(group >> 10);
+    *out++ = static_cast<unsigned char>(group >> 2);
+  }
+  bytes.truncate(out - reinterpret_cast<unsigned char*>(bytes.data()));
+  result.bytes = std::move(bytes);
   return result;
 }
 
@@ -57,7 +163,7 @@ qint64 Detect(const QString& text) {
   if (trimmed.size() < 12 || trimmed.size() % 4 != 0) return 0;
   if (trimmed.contains(QLatin1Char(' '))) return 0;
   for (const QChar c : trimmed)
-    if (!IsAlphabet(c.unicode()) && c != '=') return 0;
+    if (!IsStandardOrPadding(c.unicode())) return 0;
   return 30;
 }
 

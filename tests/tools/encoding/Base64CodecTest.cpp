@@ -91,3 +91,21 @@ TEST(Base64CodecTest, Detect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Base64CodecTest, AgreesWithQtOnEveryLengthAndByte) {
+  QByteArray bytes;
+  for (int n = 0; n < 300; ++n) {
+    bytes.append(static_cast<char>((n * 37 + 11) & 0xFF));
+    const QString standard = Base64Codec::Encode(bytes, false);
+    EXPECT_EQ(standard, QString::fromLatin1(bytes.toBase64())) << n;
+    EXPECT_EQ(Base64Codec::Encode(bytes, true),
+              QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)))
+        << n;
+    EXPECT_EQ(Base64Codec::Decode(standard).bytes, bytes) << n;
+    EXPECT_EQ(Base64Codec::Decode(Base64Codec::Encode(bytes, true)).bytes, bytes) << n;
+  }
+}
+
+}  // namespace

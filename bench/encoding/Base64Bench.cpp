@@ -1,0 +1,98 @@
+// Base64 encoding and decoding of 50 MB, side by side with coreutils'
+// base64 on the same bytes (which reads them from a file and writes to
+// /dev/null; Mossglint works on the bytes in memory, as its view does).
+#include "tools/encoding/Base64Codec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr qsizetype kSize = 50LL * 1024 * 1024;
+
+struct Inputs {
+  QTemporaryDir dir;
+  QByteArray bytes;
+  QString encoded;
+  QString bytesPath;
+  QString encodedPath;
+
+  Inputs() {
+    bytes.resize(kSize);
+    QRandomGenerator generator(42);
+    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), kSize / 4);
+    encoded = Base64Codec::Encode(bytes, false);
+    bytesPath = dir.filePath("bytes.bin");
+    encodedPath = dir.filePath("encoded.txt");
+    Write(bytesPath, bytes);
+    Write(encodedPath, encoded.toLatin1());
+  }
+
+  static void Write(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(data);
+  }
+};
+
+Inputs& TheInputs() {
+  static Inputs inputs;
+  return inputs;
+}
+
+// Milliseconds coreutils' base64 takes with these arguments, or -1.
+double CoreutilsMilliseconds(const QStringList& arguments) {
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  QElapsedTimer timer;
+  timer.start();
+  process.start("base64", arguments);
+  if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
+  return timer.nsecsElapsed() / 1e6;
+}
+
+template <typename Work>
+void SideBySide(benchmark::State& state, Work work, const QStringList& coreutilsArguments) {
+  double ours = 0;
+  double theirs = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    const double mine = timer.nsecsElapsed() / 1e6;
+    const double other = CoreutilsMilliseconds(coreutilsArguments);
+    if (other < 0) {
+      state.SkipWithError("coreutils base64 is not available");
+      return;
+    }
+    state.SetIterationTime(mine / 1000.0);
+    ours += mine;
+    theirs += other;
+  }
+  state.SetBytesProcessed(state.iterations() * kSize);
+  state.counters["mossglint_ms"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
+  state.counters["coreutils_ms"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+
+void BM_Encode50MB(benchmark::State& state) {
+  Inputs& in = TheInputs();
+  SideBySide(
+      state, [&] { benchmark::DoNotOptimize(Base64Codec::Encode(in.bytes, false)); }, {"-w0", in.bytesPath});
+}
+BENCHMARK(BM_Encode50MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Decode50MB(benchmark::State& state) {
+  Inputs& in = TheInputs();
+  SideBySide(
+      state, [&] { benchmark::DoNotOptimize(Base64Codec::Decode(in.encoded)); }, {"-d", in.encodedPath});
+}
+BENCHMARK(BM_Decode50MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
