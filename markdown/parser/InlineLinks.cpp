@@ -1,0 +1,330 @@
+// Links and images: at every closing bracket, the nearest opening bracket on
+// the delimiter stack, the form written after the bracket (inline, full,
+// collapsed or shortcut reference), and the node that takes the link text.
+
+#include "markdown/parser/MKInlineScanner.h"
+
+#include "markdown/model/MKNodes.h"
+#include "markdown/model/MKEntities.h"
+#include "markdown/model/MKEscapes.h"
+#include "markdown/model/MKException.h"
+#include "markdown/model/MKLinkLabels.h"
+#include "markdown/model/MKWhitespace.h"
+
+namespace DuvavozeZiz::MKInlineScanner {
+
+namespace {
+
+std::u32string Text(const MKCharacterArray& characters, qint64 from, qint64 to) {
+  return to < from ? std::u32string() : ToString(characters, from, to - from + 1);
+}
+
+const MKLinkReferenceDefinition* FindDefinition(const MKBlock& container, std::u32string_view labelText) {
+  const MKDocument* document = container.Document();
+  if (!document) return nullptr;
+  auto found = document->References.find(NormaliseLinkLabel(labelText));
+  return found == document->References.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<MKLinkLabel> MakeLabel(const MKCharacterArray& labelCharacters) {
+  auto label = std::make_shared<MKLinkLabel>();
+  label->Length = qint64(labelCharacters.size());
+  label->Value = ToString(labelCharacters);
+  label->Characters = labelCharacters;
+  return label;
+}
+
+std::shared_ptr<MKInlineLinkData> ScanForLinkForm(MKBlock& container, qint64 openerPosition, qint64 closerPosition,
+                                                  bool isImage) {
+  const MKCharacterArray& chars = container.Characters;
+  const qint64 last = qint64(chars.size()) - 1;
+  const qint64 first = openerPosition + (isImage ? 2 : 1);
+  if (last < first || closerPosition > last) return nullptr;
+
+  // The link text without its unescaped brackets.
+  MKCharacterArray label;
+  for (qint64 k = first; k < closerPosition; ++k) {
+    const char32_t v = chars[size_t(k)].Value();
+    if ((v == U'[' || v == U']') && !IsEscaped(chars, k)) continue;
+    label.push_back(chars[size_t(k)]);
+  }
+  const MKCharacter& opener = chars[size_t(openerPosition)];
+  const MKCharacter& closer = chars[size_t(closerPosition)];
+  const std::u32string labelText = ToString(label);
+  const bool hasDefinition = !label.empty() && FindDefinition(container, labelText);
+  const qint64 next = closerPosition + 1;
+
+  auto shortcut = [&] {
+    return CreateReferenceLinkData(container, labelText, label, closerPosition, isImage, opener, closer,
+                                   MKLinkTypes::ShortcutReference, nullptr);
+  };
+  if (hasDefinition && !Peek(chars, next, U'(')) {
+    if (last <= next) return shortcut();
+    if (chars[size_t(next)].Value() != U'[' && chars[size_t(next + 1)].Value() != U']') return shortcut();
+  }
+  if (hasDefinition && next + 1 <= last && chars[size_t(next)].Value() == U'[' &&
+      chars[size_t(next + 1)].Value() == U']') {
+    return CreateReferenceLinkData(container, labelText, label, next + 1, isImage, opener, closer,
+                                   MKLinkTypes::CollapsedReference, nullptr);
+  }
+  if (last < next) return nullptr;
+  if (chars[size_t(next)].Value() == U'(') {
+    auto data = InlineLinkData(opener, closer, chars, label, next, isImage);
+    if (!data && hasDefinition) return shortcut();
+    return data;
+  }
+  if (chars[size_t(next)].Value() == U'[') {
+    return FullReferenceLinkData(container, chars, label, next, isImage, opener, closer);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<MKInlineLinkData> CreateInlineLinkData(const MKCharacterArray& labelCharacters,
+                                                       std::shared_ptr<MKLinkDestination> destination,
+                                                       std::shared_ptr<MKLinkTitle> title, qint64 endPosition,
+                                                       bool isImage, const MKCharacter& opener,
+                                                       const MKCharacter& closer) {
+  auto data = std::make_shared<MKInlineLinkData>(isImage, MKLinkTypes::Inline);
+  data->EndPosition = endPosition;
+  data->Label = MakeLabel(labelCharacters);
+  data->Destination = std::move(destination);
+  data->Title = std::move(title);
+  data->Characters = labelCharacters;
+  data->OpenerCharacter = opener;
+  data->CloserCharacter = closer;
+  return data;
+}
+
+std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& position) {
+  const qint64 last = qint64(chars.size()) - 1;
+  const qint64 m = position;
+  if (m < 0 || m > last) return {};
+  if (chars[size_t(m)].Value() == U'<') {
+    for (qint64 k = m + 1; k <= last; ++k) {
+      const MKCharacter& c = chars[size_t(k)];
+      if (c.IsLineEnding()) return {};
+      if (c.Value() == U'>' && !IsEscaped(chars, k)) {
+        position = k + 1;
+        return Text(chars, m + 1, k - 1);
+      }
+      if (c.Value() == U'<' && !IsEscaped(chars, k)) return {};
+    }
+    return {};
+  }
+  qint64 depth = 1;
+  for (qint64 k = m; k <= last; ++k) {
+    const MKCharacter& c = chars[size_t(k)];
+    const char32_t v = c.Value();
+    if (v == U'(' && !IsEscaped(chars, k)) {
+      ++depth;
+    } else if (v == U')' && !IsEscaped(chars, k)) {
+      --depth;
+      if (depth == 0) {
+        position = k;
+        return ReplaceEntities(Text(chars, m, k - 1));
+      }
+      if (k == last || chars[size_t(k + 1)].IsLineEnding()) return {};
+    } else if (v == 0 || v == U'\t') {
+      return {};
+    } else if (c.IsLineEnding()) {
+      position = k;
+      return Text(chars, m, k - 1);
+    } else if (v == U' ') {
+      if (depth != 1) return {};
+      position = k;
+      return ReplaceEntities(Text(chars, m, k - 1));
+    }
+  }
+  return {};
+}
+
+std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& position) {
+  const qint64 last = qint64(chars.size()) - 1;
+  const qint64 a = position;
+  if (a < 0 || a + 1 > last) return {};
+  char32_t closing = 0;
+  switch (chars[size_t(a)].Value()) {
+    case U'"': closing = U'"'; break;
+    case U'\'': closing = U'\''; break;
+    case U'(': closing = U')'; break;
+    default: return {};
+  }
+  for (qint64 k = a + 1; k <= last; ++k) {
+    if (chars[size_t(k)].Value() == closing && !IsEscaped(chars, k)) {
+      position = k + 1;
+      return ReplaceEntities(Text(chars, a + 1, k - 1));
+    }
+  }
+  return {};
+}
+
+std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, const MKCharacter& closer,
+                                                 const MKCharacterArray& chars,
+                                                 const MKCharacterArray& labelCharacters, qint64 position,
+                                                 bool isImage) {
+  const qint64 last = qint64(chars.size()) - 1;
+  qint64 i = position + 1;
+  if (i > last) return nullptr;
+  while (i <= last && IsMarkdownWhitespace(chars[size_t(i)], false)) ++i;
+
+  auto destination = std::make_shared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
+  const qint64 s = i;
+  std::u32string text = ScanInlineLinkDestination(chars, i);
+  Unescape(text);
+  if (i > last) return nullptr;
+  if (!text.empty()) {
+    destination->Value = std::move(text);
+    destination->Length = i - s;
+    destination->EndCharacter = chars[size_t(i)];
+  }
+
+  const qint64 beforeSpace = i;
+  while (i <= last && IsMarkdownWhitespace(chars[size_t(i)], true)) ++i;
+  const bool skipped = i > beforeSpace;
+  if (i > last) return nullptr;
+
+  auto title = std::make_shared<MKLinkTitle>();
+  if (skipped) {
+    const qint64 t = i + 1;
+    std::u32string titleText = ScanInlineLinkTitle(chars, i);
+    Unescape(titleText);
+    if (!titleText.empty()) {
+      title->OpeningDelimiter = chars[size_t(t - 1)];
+      title->ClosingDelimiter = chars[size_t(i - 1)];
+      title->Value = std::move(titleText);
+      title->Length = (i - 1) - t;
+      bool open = false;
+      for (qint64 j = t; j <= i - 2; ++j) {
+        const MKCharacter& c = chars[size_t(j)];
+        if (c.IsLineEnding()) {
+          open = false;
+        } else if (open) {
+          title->ValueBlocks.back().Length += 1;
+        } else {
+          title->ValueBlocks.emplace_back(c.AbsolutePosition(), c.LocalPosition(), 1, c.LineNumber());
+          open = true;
+        }
+      }
+    }
+  }
+
+  while (i <= last && IsMarkdownWhitespace(chars[size_t(i)], true)) ++i;
+  if (i > last || chars[size_t(i)].Value() != U')') return nullptr;
+  destination->EndCharacter = chars[size_t(i)];
+  return CreateInlineLinkData(labelCharacters, destination, title, i, isImage, opener, closer);
+}
+
+std::shared_ptr<MKInlineLinkData> CreateReferenceLinkData(MKBlock& container, std::u32string_view labelText,
+                                                          const MKCharacterArray& labelCharacters,
+                                                          qint64 endPosition, bool isImage, const MKCharacter& opener,
+                                                          const MKCharacter& closer, MKLinkTypes linkType,
+                                                          std::shared_ptr<MKLinkDestination> destination) {
+  const MKLinkReferenceDefinition* definition = FindDefinition(container, labelText);
+  if (!definition) throw MKException("A reference link names a label that has no definition.");
+  auto data = std::make_shared<MKInlineLinkData>(isImage, linkType);
+  data->EndPosition = endPosition;
+  data->Destination =
+      linkType == MKLinkTypes::FullReference && destination ? std::move(destination) : definition->LinkDestination;
+  data->Label = MakeLabel(labelCharacters);
+  data->Title = definition->LinkTitle;
+  data->Characters = labelCharacters;
+  data->OpenerCharacter = opener;
+  data->CloserCharacter = closer;
+  return data;
+}
+
+std::shared_ptr<MKInlineLinkData> FullReferenceLinkData(MKBlock& container, const MKCharacterArray& chars,
+                                                        const MKCharacterArray& labelCharacters, qint64 position,
+                                                        bool isImage, const MKCharacter& opener,
+                                                        const MKCharacter& closer) {
+  const qint64 last = qint64(chars.size()) - 1;
+  qint64 i = position + 1;
+  if (i > last) return nullptr;
+  std::u32string label;
+  bool blank = true;
+  while (i <= last) {
+    const MKCharacter& c = chars[size_t(i)];
+    if (c.Value() == U']' && !IsEscaped(chars, i)) break;
+    label += c.IsLineEnding() ? U'\n' : c.Value();
+    if (!IsMarkdownWhitespace(c.Value())) blank = false;
+    ++i;
+  }
+  if (i > last || label.empty() || blank) return nullptr;
+  if (!FindDefinition(container, label)) return nullptr;
+  auto data = CreateReferenceLinkData(container, label, labelCharacters, i, isImage, opener, closer,
+                                      MKLinkTypes::FullReference, nullptr);
+  data->FullReferenceDestinationOpener = chars[size_t(position)];
+  data->FullReferenceDestinationCloser = chars[size_t(i)];
+  data->FullReferenceLabelLength = i - position;
+  return data;
+}
+
+std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 openerPosition, qint64 closerPosition) {
+  return ScanForLinkForm(container, openerPosition, closerPosition, false);
+}
+
+std::shared_ptr<MKInlineLinkData> ScanForInlineImage(MKBlock& container, qint64 openerPosition,
+                                                     qint64 closerPosition) {
+  return ScanForLinkForm(container, openerPosition, closerPosition, true);
+}
+
+bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qint64& position) {
+  const qint64 i = delimiterStack.TopBracket();
+  if (i < 0) return false;
+  MKDelimiterStackNode& opener = delimiterStack[i];
+  if (!opener.Active) {
+    delimiterStack.RemoveTopBracket();
+    return false;
+  }
+  const bool isLink = opener.Delimiter == U"[";
+  std::shared_ptr<MKInlineText> openerNode = opener.TextNode();
+  if (!openerNode) throw MKException("Couldn't find the opener text node in the container's children.");
+
+  auto data = isLink ? ScanForInlineLink(container, openerNode->ParentStart, position)
+                     : ScanForInlineImage(container, openerNode->ParentStart, position);
+  if (!data) {
+    delimiterStack.RemoveTopBracket();
+    return false;
+  }
+
+  std::shared_ptr<MKAbstractLink> node;
+  if (isLink) node = std::make_shared<MKInlineLink>(&container, openerNode->Start, *data);
+  else node = std::make_shared<MKInlineImage>(&container, openerNode->Start, *data);
+  node->LineNumber = container.Characters[size_t(position)].LineNumber();
+
+  const qint64 index = container.Children.indexOf(openerNode.get());
+  if (index < 0) throw MKException("Couldn't find the opener text node in the container's children.");
+  const qint64 last = container.Children.size() - 1;
+  if (last > index) {
+    std::vector<std::shared_ptr<MKBlock>> moved;
+    moved.reserve(size_t(last - index));
+    for (qint64 k = index + 1; k <= last; ++k) moved.push_back(container.Children[k]);
+    container.Children.erase(index + 1, last + 1);
+    for (auto& child : moved) {
+      node->Children.push_back(child);
+      child->SetParent(node.get());
+    }
+  }
+  container.Children.push_back(node);
+  ProcessEmphasis(*node, delimiterStack, i);
+  container.Children.erase(index);
+
+  if (isLink) {
+    // No link inside a link: earlier "[" openers can no longer open one.
+    // Openers below an inactive one are inactive already.
+    const std::vector<qint64>& brackets = delimiterStack.Brackets();
+    for (qint64 b = qint64(brackets.size()) - 2; b >= 0; --b) {
+      MKDelimiterStackNode& entry = delimiterStack[brackets[size_t(b)]];
+      if (entry.Delimiter != U"[") continue;
+      if (!entry.Active) break;
+      entry.Active = false;
+    }
+  }
+  delimiterStack.RemoveTopBracket();
+  position = data->EndPosition + 1;
+  return true;
+}
+
+}  // namespace DuvavozeZiz::MKInlineScanner

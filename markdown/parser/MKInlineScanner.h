@@ -1,0 +1,91 @@
+#pragma once
+
+// The Markdown inline parser: turns the characters of an inline container
+// (paragraph, heading, table cell) into its inline children: text runs, soft
+// breaks, code spans, emphasis, links and images, raw inline HTML and
+// autolinks.
+//
+// Contract:
+// - The characters are walked once. Text stays as written (escapes and
+//   character references are decoded by the renderer); only link
+//   destinations and titles are decoded here.
+// - Emphasis follows CommonMark's procedure, with a lower bound per kind of
+//   closer so that runs without partners cost linear time.
+// - A failed search for a closing backtick string, comment, processing
+//   instruction, declaration or CDATA end is remembered for the rest of the
+//   container, so unmatched openers cost linear time too.
+// - The delimiter stack is empty again when ParseInlines returns.
+
+#include "markdown/model/MKBlock.h"
+#include "markdown/model/MKLinkRecords.h"
+#include "markdown/parser/MKDelimiterStackNode.h"
+
+#include <map>
+#include <memory>
+
+namespace DuvavozeZiz {
+
+class MKCodeSpan;
+class MKInlineHTML;
+
+namespace MKInlineScanner {
+
+// What one container's parse remembers about searches that ran to the end.
+struct ScanMemo {
+  // Backtick string length -> the first index from which no closing string
+  // of that length exists.
+  std::map<qint64, qint64> NoClosingBackticks;
+  qint64 NoCommentEndFrom = -1;   // no "--" at or after this index
+  qint64 NoCDataEndFrom = -1;     // no "]]>" at or after this index
+  qint64 NoDeclarationEndFrom = -1;  // no ">" at or after this index
+  qint64 NoProcessingEndFrom = -1;   // no "?>" before the next line end from here
+  qint64 NoProcessingEndUntil = -1;  // ... up to this index
+  qint64 NoDoubleQuoteFrom = -1;  // no closing '"' of an attribute value from here
+  qint64 NoSingleQuoteFrom = -1;  // no closing "'" of an attribute value from here
+};
+
+void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack);
+
+bool Peek(const MKCharacterArray& characters, qint64 index, char32_t text);
+bool CanContainSoftBreaks(const MKBlock& node);
+qint64 ComputeInlineStart(const MKBlock& node);
+void FinaliseBuffer(std::shared_ptr<MKInlineText>& run, MKBlock& container);
+void FinaliseInlineContainer(MKBlock& container);
+
+MKDelimiterStackNode ScanDelimiterRun(const MKCharacterArray& characters, qint64 position, char32_t delimiter);
+void ProcessEmphasis(MKBlock& container, MKDelimiterStack& delimiterStack, qint64 stackBottom);
+
+std::shared_ptr<MKCodeSpan> HandleBackticks(MKBlock& container, const MKCharacterArray& characters, qint64 start,
+                                            ScanMemo* memo = nullptr);
+std::shared_ptr<MKInlineHTML> HandleLeftAngleBracket(MKBlock& container, const MKCharacterArray& characters,
+                                                     qint64 start, ScanMemo* memo = nullptr);
+
+// Links and images.
+bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qint64& position);
+std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 openerPosition, qint64 closerPosition);
+std::shared_ptr<MKInlineLinkData> ScanForInlineImage(MKBlock& container, qint64 openerPosition,
+                                                     qint64 closerPosition);
+std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, const MKCharacter& closer,
+                                                 const MKCharacterArray& characters,
+                                                 const MKCharacterArray& labelCharacters, qint64 position,
+                                                 bool isImage);
+std::u32string ScanInlineLinkDestination(const MKCharacterArray& characters, qint64& position);
+std::u32string ScanInlineLinkTitle(const MKCharacterArray& characters, qint64& position);
+std::shared_ptr<MKInlineLinkData> CreateInlineLinkData(const MKCharacterArray& labelCharacters,
+                                                       std::shared_ptr<MKLinkDestination> destination,
+                                                       std::shared_ptr<MKLinkTitle> title, qint64 endPosition,
+                                                       bool isImage, const MKCharacter& opener,
+                                                       const MKCharacter& closer);
+std::shared_ptr<MKInlineLinkData> CreateReferenceLinkData(MKBlock& container, std::u32string_view labelText,
+                                                          const MKCharacterArray& labelCharacters,
+                                                          qint64 endPosition, bool isImage, const MKCharacter& opener,
+                                                          const MKCharacter& closer, MKLinkTypes linkType,
+                                                          std::shared_ptr<MKLinkDestination> destination);
+std::shared_ptr<MKInlineLinkData> FullReferenceLinkData(MKBlock& container, const MKCharacterArray& characters,
+                                                        const MKCharacterArray& labelCharacters, qint64 position,
+                                                        bool isImage, const MKCharacter& opener,
+                                                        const MKCharacter& closer);
+
+}  // namespace MKInlineScanner
+
+}  // namespace DuvavozeZiz

@@ -1,0 +1,474 @@
+// The block parser's driver, its line cursor, the continuation of open
+// blocks, the placing of each line's rest and the inline pass.
+
+#include "markdown/parser/MKParser.h"
+
+#include "markdown/model/MKNodes.h"
+#include "markdown/model/MKWhitespace.h"
+#include "markdown/model/MKException.h"
+#include "markdown/model/MKText.h"
+#include "markdown/parser/MKInlineScanner.h"
+#include "markdown/parser/ParserText.h"
+
+namespace DuvavozeZiz {
+
+using ParserText::IsSpaceOrTab;
+
+// ---------------------------------------------------------------- driver
+
+MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
+  auto lines = std::make_shared<std::vector<TextLine>>();
+  qint64 start = 0;
+  qint64 number = 1;
+  std::u32string piece;
+  const size_t size = source.size();
+  for (size_t i = 0; i <= size; ++i) {
+    if (i == size || source[i] == U'\n' || source[i] == U'\r') {
+      const qint64 length = qint64(piece.size());
+      lines->emplace_back(number++, start, std::move(piece));
+      piece = std::u32string();
+      start += length + 1;
+      if (i < size && source[i] == U'\r' && i + 1 < size && source[i + 1] == U'\n') ++i;
+    } else {
+      piece += source[i];
+    }
+  }
+  return lines;
+}
+
+std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) { return ParseSource(ToUtf32(source)); }
+
+std::shared_ptr<MKDocument> MKParser::ParseSource(std::u32string_view source) {
+  return ParseLines(SplitLines(source));
+}
+
+std::shared_ptr<MKDocument> MKParser::ParseLines(Lines lines) {
+  Reset(std::move(lines));
+  ParseBlockStructure();
+  ParseInlines();
+  return mDoc;
+}
+
+void MKParser::Reset(Lines lines) {
+  mLines = lines ? std::move(lines) : std::make_shared<const std::vector<TextLine>>();
+  mDoc = std::make_shared<MKDocument>();
+  mDoc->SourceLines = mLines;
+  mContainer = mDoc;
+  mLastMatchedContainer.reset();
+  mCurrentBlock.reset();
+  ResetLine(nullptr);
+}
+
+void MKParser::ParseBlockStructure() {
+  const qint64 first = FirstNonBlankIndex();
+  if (first == -1) return;
+  const qint64 last = LastNonBlankIndex(first);
+  mCurrentBlock = mDoc;
+  for (qint64 i = first; i <= last; ++i) ProcessLine((*mLines)[size_t(i)]);
+  // Close the chain of blocks still open, innermost first, with the text's
+  // last line (a trailing blank line the loop skipped included).
+  while (mCurrentBlock) {
+    std::shared_ptr<MKBlock> block = mCurrentBlock;
+    if (!mLines->empty()) block->Finalise(&mLines->back());
+    MKBlock* parent = block->Parent();
+    mCurrentBlock = parent ? parent->shared_from_this() : nullptr;
+  }
+}
+
+qint64 MKParser::FirstNonBlankIndex() const {
+  for (size_t i = 0; i < mLines->size(); ++i) {
+    if (!(*mLines)[i].IsBlank()) return qint64(i);
+  }
+  return -1;
+}
+
+qint64 MKParser::LastNonBlankIndex(qint64 firstNonBlank) const {
+  const qint64 last = qint64(mLines->size()) - 1;
+  if (firstNonBlank == last) return firstNonBlank;
+  if (firstNonBlank > last) throw MKException("`firstNonBlank` cannot be greater than `mLines.LastIndex`.");
+  for (qint64 i = last; i >= firstNonBlank; --i) {
+    if (!(*mLines)[size_t(i)].IsBlank()) return i;
+  }
+  return -1;
+}
+
+void MKParser::ProcessLine(const TextLine& line) {
+  ResetLine(&line);
+  mContainer = mDoc;
+  TryOpenBlocks();
+  mLastMatchedContainer = mContainer;
+  mMaybeLazy = mCurrentBlock && mCurrentBlock->Type == MKBlockTypes::Paragraph;
+  TryNewBlocks();
+  ProcessRemainderOfLine();
+}
+
+void MKParser::ResetLine(const TextLine* line) {
+  mCurrentLine = line;
+  mCurrentChar = kNoCharacter;
+  mCurrentColumn = mCurrentIndent = mCurrentOffset = mNextNWS = mNextNWSColumn = mRemainingSpaces = 0;
+  mAllMatched = true;
+  mMaybeLazy = false;
+  if (line) mCharsLastIndex = line->Length() - 1;
+}
+
+std::u32string_view MKParser::Chars() const {
+  if (!mCurrentLine) throw MKException("The block parser has no current line.");
+  return mCurrentLine->Characters();
+}
+
+// ---------------------------------------------------------------- cursor
+
+void MKParser::FindNextNonWhitespace() {
+  const std::u32string_view chars = Chars();
+  qint64 i = mCurrentOffset;
+  qint64 column = mCurrentColumn;
+  while (i < qint64(chars.size()) && IsSpaceOrTab(chars[size_t(i)])) {
+    if (chars[size_t(i)] == U' ') ++column;
+    else column += 4 - column % 4;
+    ++i;
+  }
+  mNextNWS = i;
+  mNextNWSColumn = column;
+  mCurrentChar = i < qint64(chars.size()) ? chars[size_t(i)] : kNoCharacter;
+  mCurrentIndent = mNextNWSColumn - mCurrentColumn + mRemainingSpaces;
+}
+
+void MKParser::AdvanceOffset(qint64 count, bool columns) {
+  const std::u32string_view chars = Chars();
+  if (columns) {
+    if (count < mRemainingSpaces) {
+      mRemainingSpaces -= count;
+      count = 0;
+    } else {
+      count -= mRemainingSpaces;
+      mRemainingSpaces = 0;
+    }
+  } else {
+    mRemainingSpaces = 0;
+  }
+  while (count > 0) {
+    if (mCurrentOffset >= qint64(chars.size())) {
+      mCurrentChar = kNoCharacter;
+      break;
+    }
+    mCurrentChar = chars[size_t(mCurrentOffset)];
+    if (mCurrentChar == U'\t') {
+      const qint64 width = 4 - mCurrentColumn % 4;
+      mCurrentColumn += width;
+      ++mCurrentOffset;
+      count -= columns ? width : 1;
+      if (count < 0) mRemainingSpaces = -count;
+    } else {
+      ++mCurrentOffset;
+      ++mCurrentColumn;
+      --count;
+    }
+  }
+}
+
+bool MKParser::AdvanceOptionalSpace() {
+  if (mRemainingSpaces > 0) {
+    --mRemainingSpaces;
+    return true;
+  }
+  if (mCurrentOffset > mCharsLastIndex) return false;
+  const std::u32string_view chars = Chars();
+  const char32_t c = chars[size_t(mCurrentOffset)];
+  if (c == U' ') {
+    ++mCurrentOffset;
+    ++mCurrentColumn;
+  } else if (c == U'\t') {
+    const qint64 within = mCurrentColumn % 4;
+    ++mCurrentOffset;
+    mCurrentColumn = mCurrentColumn - within + 4;
+    mRemainingSpaces = 3 - within;
+  } else {
+    return false;
+  }
+  mCurrentChar = mCurrentOffset < qint64(chars.size()) ? chars[size_t(mCurrentOffset)] : kNoCharacter;
+  return true;
+}
+
+qint64 MKParser::MatchWhitespaceCharacters(const TextLine& line, qint64 start) {
+  const qint64 last = line.Length() - 1;
+  if (start > last) return 0;
+  for (qint64 j = start; j <= last; ++j) {
+    if (!IsMarkdownWhitespace(line.At(j))) return j - start;
+  }
+  return last + 1 - start;
+}
+
+// ---------------------------------------------------------------- continuation
+
+bool MKParser::AcceptsLines(const MKBlock& block) {
+  switch (block.Type) {
+    case MKBlockTypes::ATXHeading:
+    case MKBlockTypes::FencedCode:
+    case MKBlockTypes::IndentedCode:
+    case MKBlockTypes::Paragraph:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void MKParser::TryOpenBlocks() {
+  mAllMatched = true;
+  for (;;) {
+    MKBlock* child = mContainer->LastChild();
+    if (!child || !child->IsOpen) return;
+    const MKBlockTypes type = child->Type;
+    if (type == MKBlockTypes::TableHead || type == MKBlockTypes::TableBody || type == MKBlockTypes::TableRow ||
+        type == MKBlockTypes::TableCell) {
+      return;
+    }
+    mContainer = child->shared_from_this();
+    FindNextNonWhitespace();
+    const bool blank = mCurrentChar == kNoCharacter;
+
+    switch (type) {
+      case MKBlockTypes::BlockQuote:
+        if (mCurrentIndent <= 3 && mCurrentChar == U'>') {
+          static_cast<MKBlockQuote*>(child)->OpeningDelimiters.push_back(MKCharacter(U'>', mCurrentLine, mNextNWS));
+          AdvanceOffset(mCurrentIndent + 1, true);
+          AdvanceOptionalSpace();
+        } else {
+          mAllMatched = false;
+        }
+        break;
+      case MKBlockTypes::ListItem: {
+        const auto& data = static_cast<MKListItemBlock*>(child)->ListData;
+        if (!data) throw MKException("A list item has no list data.");
+        if (mCurrentIndent >= data->MarkerOffset + data->MarkerWidth) {
+          AdvanceOffset(data->MarkerOffset + data->MarkerWidth, true);
+        } else if (blank && child->FirstChild()) {
+          AdvanceOffset(mNextNWS - mCurrentOffset, false);
+        } else {
+          mAllMatched = false;
+        }
+        break;
+      }
+      case MKBlockTypes::IndentedCode:
+        if (mCurrentIndent >= 4) AdvanceOffset(4, true);
+        else if (blank) AdvanceOffset(mNextNWS - mCurrentOffset, false);
+        else mAllMatched = false;
+        break;
+      case MKBlockTypes::FencedCode: {
+        auto* fence = static_cast<MKFencedCodeBlock*>(child);
+        if (!fence->ShouldClose) {
+          const std::u32string_view chars = Chars();
+          qint64 count = fence->FenceOffset;
+          while (count > 0 && mCurrentOffset < qint64(chars.size()) && chars[size_t(mCurrentOffset)] == U' ') {
+            ++mCurrentOffset;
+            ++mCurrentColumn;
+            --count;
+          }
+        } else {
+          if (blank) child->IsLastLineBlank = true;
+          mAllMatched = false;
+        }
+        break;
+      }
+      case MKBlockTypes::HTMLBlock:
+        if (blank && static_cast<MKHTMLBlock*>(child)->IsType6Or7()) {
+          child->IsLastLineBlank = true;
+          mAllMatched = false;
+        }
+        break;
+      case MKBlockTypes::Paragraph:
+        if (blank) {
+          child->IsLastLineBlank = true;
+          mAllMatched = false;
+        }
+        break;
+      case MKBlockTypes::Table: {
+        // A row needs a pipe somewhere in the table's part of the line.
+        const std::u32string_view rest = Chars().substr(size_t(std::min<qint64>(mCurrentOffset, mCurrentLine->Length())));
+        if (blank || rest.find(U'|') == std::u32string_view::npos) {
+          if (blank) child->IsLastLineBlank = true;
+          mAllMatched = false;
+        }
+        break;
+      }
+      case MKBlockTypes::ATXHeading:
+      case MKBlockTypes::SetextHeading:
+        if (blank) child->IsLastLineBlank = true;
+        mAllMatched = false;
+        break;
+      default:
+        break;
+    }
+    if (!mAllMatched) {
+      MKBlock* parent = mContainer->Parent();
+      if (!parent) throw MKException("An open block has no parent.");
+      mContainer = parent->shared_from_this();
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- rest of line
+
+bool MKParser::CanContain(MKBlockTypes parentType, MKBlockTypes childType) {
+  switch (parentType) {
+    case MKBlockTypes::Document:
+    case MKBlockTypes::BlockQuote:
+    case MKBlockTypes::ListItem:
+      return true;
+    case MKBlockTypes::List:
+      return childType == MKBlockTypes::ListItem;
+    case MKBlockTypes::Table:
+      return childType == MKBlockTypes::TableHead || childType == MKBlockTypes::TableBody;
+    case MKBlockTypes::TableHead:
+    case MKBlockTypes::TableBody:
+      return childType == MKBlockTypes::TableRow;
+    case MKBlockTypes::TableRow:
+      return childType == MKBlockTypes::TableCell;
+    default:
+      return false;
+  }
+}
+
+std::shared_ptr<MKBlock> MKParser::CreateChildBlock(std::shared_ptr<MKBlock> parent, const TextLine& line,
+                                                    MKBlockTypes type, qint64 offset) {
+  while (!CanContain(parent->Type, type)) {
+    parent->Finalise(&line);
+    MKBlock* up = parent->Parent();
+    if (!up) throw MKException("Cannot find a container for a new " + ToString(type) + " block.");
+    parent = up->shared_from_this();
+  }
+  MKBlock* p = parent.get();
+  std::shared_ptr<MKBlock> node;
+  switch (type) {
+    case MKBlockTypes::ATXHeading: node = std::make_shared<MKATXHeadingBlock>(p, offset); break;
+    case MKBlockTypes::BlockQuote: node = std::make_shared<MKBlockQuote>(p, offset); break;
+    case MKBlockTypes::FencedCode: node = std::make_shared<MKFencedCodeBlock>(p, offset); break;
+    case MKBlockTypes::HTMLBlock: node = std::make_shared<MKHTMLBlock>(p, offset); break;
+    case MKBlockTypes::IndentedCode: node = std::make_shared<MKIndentedCodeBlock>(p, offset); break;
+    case MKBlockTypes::List: node = std::make_shared<MKListBlock>(p, offset); break;
+    case MKBlockTypes::ListItem: node = std::make_shared<MKListItemBlock>(p, offset); break;
+    case MKBlockTypes::Paragraph: node = std::make_shared<MKParagraphBlock>(p, offset); break;
+    case MKBlockTypes::SetextHeading: node = std::make_shared<MKSetextHeadingBlock>(p, offset); break;
+    case MKBlockTypes::Table: node = std::make_shared<MKTableBlock>(p, offset); break;
+    case MKBlockTypes::TableBody: node = std::make_shared<MKTableBodyBlock>(p, offset); break;
+    case MKBlockTypes::TableCell: node = std::make_shared<MKTableCellBlock>(p, offset); break;
+    case MKBlockTypes::TableHead: node = std::make_shared<MKTableHeadBlock>(p, offset); break;
+    case MKBlockTypes::TableRow: node = std::make_shared<MKTableRowBlock>(p, offset); break;
+    case MKBlockTypes::ThematicBreak: node = std::make_shared<MKThematicBreak>(p, offset); break;
+    default: node = std::make_shared<MKBlock>(type, p, offset); break;
+  }
+  node->LineNumber = line.Number;
+  node->Start = line.Start + mCurrentOffset + offset;
+  parent->Children.push_back(node);
+  return node;
+}
+
+void MKParser::ProcessRemainderOfLine() {
+  FindNextNonWhitespace();
+  const bool blank = mCurrentChar == kNoCharacter;
+
+  if (blank && mContainer->LastChild()) mContainer->LastChild()->IsLastLineBlank = true;
+  const MKBlockTypes containerType = mContainer->Type;
+  mContainer->IsLastLineBlank = blank && containerType != MKBlockTypes::BlockQuote &&
+                                containerType != MKBlockTypes::SetextHeading &&
+                                containerType != MKBlockTypes::FencedCode &&
+                                !(containerType == MKBlockTypes::ListItem && !mContainer->FirstChild());
+  for (MKBlock* up = mContainer->Parent(); up; up = up->Parent()) up->IsLastLineBlank = false;
+
+  // Lazy continuation: a paragraph line that claimed no container of its own.
+  if (mCurrentBlock != mLastMatchedContainer && mContainer == mLastMatchedContainer && !blank && mCurrentBlock &&
+      mCurrentBlock->Type == MKBlockTypes::Paragraph) {
+    mCurrentBlock->AddLine(*mCurrentLine, mCurrentOffset, mRemainingSpaces);
+    return;
+  }
+
+  while (mCurrentBlock != mLastMatchedContainer) {
+    if (!mCurrentBlock) {
+      throw MKException("Cannot finalise container block. Last matched container type = " +
+                        ToString(mLastMatchedContainer ? mLastMatchedContainer->Type : MKBlockTypes::Block) + ".");
+    }
+    std::shared_ptr<MKBlock> block = mCurrentBlock;
+    block->Finalise(mCurrentLine);
+    MKBlock* parent = block->Parent();
+    mCurrentBlock = parent ? parent->shared_from_this() : nullptr;
+  }
+
+  switch (mContainer->Type) {
+    case MKBlockTypes::IndentedCode:
+      mContainer->AddLine(*mCurrentLine, mCurrentOffset, mRemainingSpaces);
+      break;
+    case MKBlockTypes::FencedCode: {
+      auto* fence = static_cast<MKFencedCodeBlock*>(mContainer.get());
+      if (mCurrentIndent <= 3 && mCurrentChar == fence->FenceChar && IsClosingCodeFence(fence->FenceLength)) {
+        fence->ShouldClose = true;
+        fence->ClosingFenceStart = mCurrentLine->Start + mNextNWS;
+        fence->ClosingFenceLocalStart = mNextNWS;
+        fence->ClosingFenceLineNumber = mCurrentLine->Number;
+      } else {
+        mContainer->AddLine(*mCurrentLine, mCurrentOffset, mRemainingSpaces);
+      }
+      break;
+    }
+    case MKBlockTypes::HTMLBlock: {
+      mContainer->AddLine(*mCurrentLine, mCurrentOffset, mRemainingSpaces);
+      const auto kind = static_cast<MKHTMLBlock*>(mContainer.get())->HTMLBlockType;
+      if (IsCorrectHtmlBlockEnd(kind, *mCurrentLine, mNextNWS)) {
+        mContainer->Finalise(mCurrentLine);
+        mContainer = mContainer->Parent()->shared_from_this();
+      }
+      break;
+    }
+    case MKBlockTypes::ATXHeading:
+      mContainer->Finalise(mCurrentLine);
+      mContainer = mContainer->Parent()->shared_from_this();
+      break;
+    case MKBlockTypes::Table: {
+      auto* table = static_cast<MKTableBlock*>(mContainer.get());
+      if (mCurrentLine->Number != table->DelimiterLineNumber) AddTableDataRow(*table, *mCurrentLine, mCurrentOffset);
+      break;
+    }
+    default:
+      if (AcceptsLines(*mContainer)) {
+        mContainer->AddLine(*mCurrentLine, mNextNWS, mRemainingSpaces);
+      } else if (containerType != MKBlockTypes::ThematicBreak && containerType != MKBlockTypes::SetextHeading &&
+                 !blank) {
+        mContainer = CreateChildBlock(mContainer, *mCurrentLine, MKBlockTypes::Paragraph, 0);
+        mContainer->AddLine(*mCurrentLine, mNextNWS, mRemainingSpaces);
+      }
+      break;
+  }
+  mCurrentBlock = mContainer;
+}
+
+// ---------------------------------------------------------------- inline pass
+
+void MKParser::ParseInlines() {
+  std::vector<MKBlock*> pending;
+  MKDelimiterStack delimiters;
+  MKBlock* current = mDoc.get();
+  while (current) {
+    switch (current->Type) {
+      case MKBlockTypes::ATXHeading:
+      case MKBlockTypes::Paragraph:
+      case MKBlockTypes::SetextHeading:
+      case MKBlockTypes::TableCell:
+        MKInlineScanner::ParseInlines(*current, delimiters);
+        break;
+      default:
+        break;
+    }
+    if (MKBlock* first = current->FirstChild()) {
+      if (MKBlock* next = current->NextSibling()) pending.push_back(next);
+      current = first;
+    } else if (MKBlock* next = current->NextSibling()) {
+      current = next;
+    } else if (!pending.empty()) {
+      current = pending.back();
+      pending.pop_back();
+    } else {
+      current = nullptr;
+    }
+  }
+}
+
+}  // namespace DuvavozeZiz

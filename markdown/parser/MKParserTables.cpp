@@ -1,0 +1,179 @@
+// Pipe tables: a one-line paragraph followed by a delimiter row becomes a
+// table, and each later line with a pipe becomes a row. Rows are read from
+// the container's part of the line (after the markers of enclosing block
+// quotes and list items), so tables form inside them too.
+
+#include "markdown/parser/MKParser.h"
+
+#include "markdown/model/MKNodes.h"
+#include "markdown/parser/ParserText.h"
+
+namespace DuvavozeZiz {
+
+using ParserText::IsBlank;
+
+namespace {
+
+std::u32string_view Trimmed(std::u32string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// Makes the row's cells: exactly one per column, texts beyond the last
+// column dropped, missing ones empty.
+void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32string>& cells, qint64 columns,
+              const std::vector<MKTableColumnAlignments>& alignments, bool header) {
+  for (qint64 i = 0; i < columns; ++i) {
+    auto cell = std::make_shared<MKTableCellBlock>(&row, line.Start);
+    cell->LineNumber = line.Number;
+    cell->Start = line.Start;
+    cell->IsHeader = header;
+    cell->ColumnIndex = i;
+    if (i < qint64(alignments.size())) cell->Alignment = alignments[size_t(i)];
+    if (i < qint64(cells.size())) cell->Characters = MKCharacters(cells[size_t(i)], &line, 0);
+    row.Children.push_back(cell);
+  }
+}
+
+}  // namespace
+
+bool MKParser::IsTableDelimiterRow(std::u32string_view text, std::vector<MKTableColumnAlignments>& alignments) {
+  if (text.empty() || text.find(U'-') == std::u32string_view::npos) return false;
+  std::vector<std::u32string_view> pieces;
+  size_t from = 0;
+  for (;;) {
+    const size_t bar = text.find(U'|', from);
+    pieces.push_back(text.substr(from, bar == std::u32string_view::npos ? std::u32string_view::npos : bar - from));
+    if (bar == std::u32string_view::npos) break;
+    from = bar + 1;
+  }
+  if (!pieces.empty() && Trimmed(pieces.front()).empty()) pieces.erase(pieces.begin());
+  if (!pieces.empty() && Trimmed(pieces.back()).empty()) pieces.pop_back();
+  if (pieces.empty()) return false;
+
+  std::vector<MKTableColumnAlignments> found;
+  for (std::u32string_view piece : pieces) {
+    std::u32string_view cell = Trimmed(piece);
+    if (cell.empty()) return false;
+    const bool left = cell.front() == U':';
+    if (left) cell.remove_prefix(1);
+    const bool right = !cell.empty() && cell.back() == U':';
+    if (right) cell.remove_suffix(1);
+    if (cell.empty() || cell.find_first_not_of(U'-') != std::u32string_view::npos) return false;
+    found.push_back(left && right ? MKTableColumnAlignments::Center
+                    : left        ? MKTableColumnAlignments::Left
+                    : right       ? MKTableColumnAlignments::Right
+                                  : MKTableColumnAlignments::None);
+  }
+  alignments = std::move(found);
+  return true;
+}
+
+std::vector<std::u32string> MKParser::ParseTableRowCells(std::u32string_view text) {
+  std::vector<std::u32string> cells;
+  std::u32string current;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\\' && i + 1 < text.size() && text[i + 1] == U'|') {
+      current += U'|';
+      ++i;
+    } else if (c == U'|') {
+      cells.emplace_back(Trimmed(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  cells.emplace_back(Trimmed(current));
+  if (!cells.empty() && cells.front().empty()) cells.erase(cells.begin());
+  if (!cells.empty() && cells.back().empty()) cells.pop_back();
+  return cells;
+}
+
+bool MKParser::TryConvertParagraphToTable() {
+  const TextLine& line = *mCurrentLine;
+  std::vector<MKTableColumnAlignments> alignments;
+  const qint64 from = std::min(mCurrentOffset, line.Length());
+  if (!IsTableDelimiterRow(Chars().substr(size_t(from)), alignments)) return false;
+
+  const MKCharacterArray& characters = mContainer->Characters;
+  qint64 lineEndings = 0;
+  for (const MKCharacter& c : characters) {
+    if (c.IsLineEnding()) ++lineEndings;
+  }
+  if (lineEndings > 1) return false;
+  const qint64 index = mContainer->LineNumber - 1;
+  if (index < 0 || index >= qint64(mLines->size())) return false;
+  const TextLine& headerLine = (*mLines)[size_t(index)];
+
+  // The header row is the paragraph's own text, without the markers of its
+  // containers.
+  std::u32string header;
+  for (const MKCharacter& c : characters) {
+    if (!c.IsLineEnding()) header += c.Value();
+  }
+  const std::vector<std::u32string> cells = ParseTableRowCells(header);
+  if (cells.size() < alignments.size()) return false;
+
+  auto table = ConvertParagraphToTable(mContainer, cells, headerLine, line, alignments);
+  if (!table) return false;
+  mContainer = table;
+  mCurrentBlock = table;
+  mLastMatchedContainer = table;
+  return true;
+}
+
+std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(const std::shared_ptr<MKBlock>& paragraph,
+                                                                const std::vector<std::u32string>& headerCells,
+                                                                const TextLine& headerLine,
+                                                                const TextLine& delimiterLine,
+                                                                const std::vector<MKTableColumnAlignments>& alignments) {
+  MKBlock* parent = paragraph->Parent();
+  const qint64 index = parent ? parent->Children.indexOf(paragraph.get()) : -1;
+  if (index < 0) return nullptr;
+
+  auto table = std::make_shared<MKTableBlock>(parent, paragraph->Start);
+  table->LineNumber = paragraph->LineNumber;
+  table->Start = paragraph->Start;
+  table->ColumnCount = qint64(alignments.size());
+  table->ColumnAlignments = alignments;
+  table->DelimiterLineNumber = delimiterLine.Number;
+
+  auto head = std::make_shared<MKTableHeadBlock>(table.get(), paragraph->Start);
+  head->LineNumber = paragraph->LineNumber;
+  head->Start = paragraph->Start;
+  table->Children.push_back(head);
+
+  auto row = std::make_shared<MKTableRowBlock>(head.get(), headerLine.Start);
+  row->LineNumber = headerLine.Number;
+  row->Start = headerLine.Start;
+  head->Children.push_back(row);
+  AddCells(*row, headerLine, headerCells, table->ColumnCount, alignments, true);
+
+  auto body = std::make_shared<MKTableBodyBlock>(table.get(), delimiterLine.Start);
+  body->LineNumber = delimiterLine.Number;
+  body->Start = delimiterLine.Start;
+  table->Children.push_back(body);
+
+  std::shared_ptr<MKBlock> keep = paragraph;
+  parent->Children.erase(index);
+  parent->Children.insert(index, table);
+  table->SetParent(parent);
+  return table;
+}
+
+void MKParser::AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64 from) {
+  if (table.Children.size() < 2) return;
+  MKBlock& body = *table.Children[1];
+  auto row = std::make_shared<MKTableRowBlock>(&body, line.Start);
+  row->LineNumber = line.Number;
+  row->Start = line.Start;
+  body.Children.push_back(row);
+  const std::u32string_view text =
+      std::u32string_view(line.Characters()).substr(size_t(std::clamp<qint64>(from, 0, line.Length())));
+  AddCells(*row, line, ParseTableRowCells(text), table.ColumnCount, table.ColumnAlignments, false);
+}
+
+}  // namespace DuvavozeZiz
