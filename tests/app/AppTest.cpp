@@ -2,6 +2,7 @@
 #include "app/Favorites.h"
 #include "app/Feedback.h"
 #include "app/MainMenuBar.h"
+#include "app/Problems.h"
 #include "app/ToolMenuItem.h"
 #include "app/TrayController.h"
 #include "app/UpdateManager.h"
@@ -16,6 +17,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrlQuery>
+
+#include <stdexcept>
 
 namespace {
 
@@ -60,6 +63,46 @@ TEST_F(AppTest, OpeningBuildsTheToolsMenuAndClosingSavesTheSettings) {
   QFile::remove(Settings::SettingsFile());
   app->Closing();
   EXPECT_TRUE(QFile::exists(Settings::SettingsFile()));
+}
+
+TEST_F(AppTest, TheEndStateDoesNotDependOnWhichOpensFirst) {
+  for (const bool windowFirst : {true, false}) {
+    delete MainWindow::Existing();
+    App::Instance()->ResetForTesting();
+    Settings::SetString("lastTool", "Base64");
+    Favorites::SetFavorite("Base64", true);
+    if (windowFirst) MainWindow::Instance();
+    App::Instance()->Opening();
+    if (!windowFirst) MainWindow::Instance();
+    EXPECT_EQ(Checked(ToolsMenu()), QStringList{"Base64"}) << windowFirst;
+    EXPECT_EQ(Checked(AllMenu()), QStringList{"Base64"}) << windowFirst;
+  }
+}
+
+TEST_F(AppTest, QuittingClosesTheMainWindowFirstSoItsFrameIsStored) {
+  MainWindow::Instance()->setGeometry(70, 80, 1010, 790);
+  App::Instance()->Quit();
+  EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 70);
+  EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 790);
+}
+
+TEST_F(AppTest, AnExceptionFromAnEventHandlerReachesTheProblemDialog) {
+  class Throwing : public QWidget {
+   protected:
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::User) throw std::runtime_error("handler failed");
+      return QWidget::event(e);
+    }
+  };
+  std::vector<QString> explanations;
+  Dialogs::SetMessageHookForTesting([&](const QString&, const QString& e) { explanations.push_back(e); });
+  Problems::ResetForTesting();
+  Throwing widget;
+  QEvent event(QEvent::User);
+  QApplication::sendEvent(&widget, &event);
+  ASSERT_EQ(explanations.size(), 1u);
+  EXPECT_TRUE(explanations[0].endsWith("std::runtime_error: handler failed"));
+  Problems::ResetForTesting();
 }
 
 TEST_F(AppTest, ClosingBeforeOpeningOnlySaves) {
