@@ -1,6 +1,7 @@
 #include "markdown/model/MKEntities.h"
 
 #include "markdown/entities/CharacterReferences.h"
+#include "markdown/model/MKEscapes.h"
 #include "markdown/model/StringExtensions.h"
 
 namespace DuvavozeZiz {
@@ -53,9 +54,10 @@ bool ReadReference(std::u32string_view text, size_t at, char32_t& value, size_t&
   return true;
 }
 
-bool EndsInUnescapedBackslashRun(const std::u32string& text) {
+// Whether the element at `at` stands behind an odd run of backslashes.
+bool IsEscapedInSource(std::u32string_view text, size_t at) {
   size_t run = 0;
-  for (size_t k = text.size(); k > 0 && text[k - 1] == U'\\'; --k) ++run;
+  for (size_t k = at; k > 0 && text[k - 1] == U'\\'; --k) ++run;
   return run % 2 == 1;
 }
 
@@ -65,15 +67,42 @@ std::u32string ReplaceEntities(std::u32string_view text) {
   if (text.find(U'&') == std::u32string_view::npos || text.find(U';') == std::u32string_view::npos) {
     return std::u32string(text);
   }
-  // One pass that writes the result as it goes; escapes are judged on the
-  // result so far, so a backslash that decoding produced counts like a
-  // written one.
+  // One pass that writes the result as it goes, never reading decoded text again.
   std::u32string result;
   result.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
     const char32_t c = text[i];
-    if (c == U'&' && i + 1 < text.size() && !EndsInUnescapedBackslashRun(result)) {
+    if (c == U'&' && i + 1 < text.size() && !IsEscapedInSource(text, i)) {
+      char32_t value = 0;
+      size_t semicolon = 0;
+      if (ReadReference(text, i, value, semicolon)) {
+        result.push_back(value);
+        i = semicolon + 1;
+        continue;
+      }
+    }
+    result.push_back(c);
+    ++i;
+  }
+  return result;
+}
+
+std::u32string DecodeMarkdownText(std::u32string_view text) {
+  if (text.find(U'&') == std::u32string_view::npos && text.find(U'\\') == std::u32string_view::npos) {
+    return std::u32string(text);
+  }
+  std::u32string result;
+  result.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const char32_t c = text[i];
+    if (c == U'\\' && i + 1 < text.size() && IsEscapable(text[i + 1])) {
+      result.push_back(text[i + 1]);
+      i += 2;
+      continue;
+    }
+    if (c == U'&') {
       char32_t value = 0;
       size_t semicolon = 0;
       if (ReadReference(text, i, value, semicolon)) {

@@ -1,17 +1,13 @@
 #include "markdown/model/MKLinkRecords.h"
 
 #include "markdown/model/MKEntities.h"
-#include "markdown/model/MKEscapes.h"
 #include "markdown/model/MKException.h"
 
 namespace DuvavozeZiz {
 
 namespace {
 
-void Decode(std::u32string& value) {
-  value = ReplaceEntities(value);
-  Unescape(value);
-}
+void Decode(std::u32string& value) { value = DecodeMarkdownText(value); }
 
 }  // namespace
 

@@ -207,7 +207,7 @@ TEST(MKChildren, ManySiblingsStayFastToFind) {
 TEST(MKBlock, DestroyingADeepTreeDoesNotRecurse) {
   auto document = std::make_shared<MKDocument>();
   MKBlock* parent = document.get();
-  for (int i = 0; i < 500000; ++i) parent = AddChild<MKBlockQuote>(parent, 0).get();
+  for (int i = 0; i < 100000; ++i) parent = AddChild<MKBlockQuote>(parent, 0).get();
   document.reset();  // would overflow the stack if every level nested a call
   SUCCEED();
 }

@@ -100,14 +100,26 @@ TEST(MKReplaceEntities, Decoding) {
       {"\\&amp; \\&amp;", "\\&amp; \\&amp;"},
       {"x &gt;", "x >"},
       {"x &", "x &"},
-      // A backslash that decoding made escapes the reference after it.
-      {"&#92;&amp;", "\\&amp;"},
+      // A backslash that decoding made escapes nothing.
+      {"&#92;&amp;", "\\&"},
       // Surrogates and values beyond the last code point are no characters.
       {"&#xD800;&#55296;&#x110000;&#9999999;",
        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"&#x1F600;", "\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(U8(ReplaceEntities(U32(c.text))), c.expected) << c.text;
+}
+
+TEST(MKReplaceEntities, DecodeMarkdownTextReadsEscapesAndReferencesTogether) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"plain", "plain"},           {"\\*&amp;", "*&"},        {"\\&amp;", "&amp;"},
+      {"\\\\&amp;", "\\&"},       {"&#92;&amp;", "\\&"},     {"&#92;*", "\\*"},
+      {"\\a &bogus;", "\\a &bogus;"}, {"foo\\", "foo\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(U8(DecodeMarkdownText(U32(c.text))), c.expected) << c.text;
 }
 
 TEST(MKReplaceEntities, ManyReferencesStayLinear) {

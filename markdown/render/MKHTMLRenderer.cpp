@@ -1,0 +1,520 @@
+#include "markdown/render/MKHTMLRenderer.h"
+
+#include "markdown/model/MKEntities.h"
+#include "markdown/model/MKEscapes.h"
+#include "markdown/model/MKException.h"
+#include "markdown/model/MKNodes.h"
+#include "markdown/model/MKText.h"
+
+namespace DuvavozeZiz {
+
+namespace {
+
+constexpr bool IsTrimmedWhitespace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r';
+}
+
+std::u32string_view TrimStart(std::u32string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsTrimmedWhitespace(text[i])) ++i;
+  return text.substr(i);
+}
+
+std::u32string_view TrimEnd(std::u32string_view text) {
+  size_t n = text.size();
+  while (n > 0 && IsTrimmedWhitespace(text[n - 1])) --n;
+  return text.substr(0, n);
+}
+
+std::u32string_view Trim(std::u32string_view text) { return TrimEnd(TrimStart(text)); }
+
+std::u32string Decimal(qint64 value) {
+  const std::string digits = std::to_string(value);
+  return std::u32string(digits.begin(), digits.end());
+}
+
+std::u32string Decode(std::u32string_view text) { return DecodeMarkdownText(text); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Output pieces
+
+void MKHTMLRenderer::Write(std::u32string_view piece) {
+  mPieceStarts.push_back(mOutput.size());
+  mOutput.append(piece);
+}
+
+std::u32string_view MKHTMLRenderer::LastPiece() const {
+  if (mPieceStarts.empty()) return {};
+  return std::u32string_view(mOutput).substr(mPieceStarts.back());
+}
+
+void MKHTMLRenderer::RemoveLastPiece() {
+  if (mPieceStarts.empty()) return;
+  mOutput.resize(mPieceStarts.back());
+  mPieceStarts.pop_back();
+}
+
+std::u32string MKHTMLRenderer::CollectSince(qsizetype mark) {
+  const size_t firstTaken = size_t(mark + 1);
+  if (firstTaken >= mPieceStarts.size()) return {};
+  const size_t from = mPieceStarts[firstTaken];
+  std::u32string collected = mOutput.substr(from);
+  mOutput.resize(from);
+  mPieceStarts.resize(firstTaken);
+  return collected;
+}
+
+// ---------------------------------------------------------------------------
+// Pending work
+
+void MKHTMLRenderer::ScheduleChildren(MKBlock& node, std::u32string_view separator) {
+  // Last child first: the list of work is taken from its end.
+  const qsizetype count = node.Children.size();
+  for (qsizetype i = count; i-- > 0;) {
+    Schedule(Task{Task::Kind::Render, node.Children[i].get(), {}, 0, -1});
+    if (i > 0 && !separator.empty()) ScheduleWrite(separator);
+  }
+}
+
+void MKHTMLRenderer::Drive() {
+  if (mDriving) return;
+  mDriving = true;
+  while (!mTasks.empty()) {
+    const Task task = mTasks.back();
+    mTasks.pop_back();
+    Run(task);
+  }
+  mDriving = false;
+}
+
+void MKHTMLRenderer::Run(const Task& task) {
+  switch (task.kind) {
+    case Task::Kind::Render: task.node->Accept(*this); break;
+    case Task::Kind::Write: Write(task.text); break;
+    case Task::Kind::FinishHeading: FinishHeading(task); break;
+    case Task::Kind::FinishCodeSpan: FinishCodeSpan(task); break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Text helpers
+
+std::u32string MKHTMLRenderer::SpacesString(qint64 count) const {
+  return count > 0 ? std::u32string(size_t(count), U' ') : std::u32string();
+}
+
+std::u32string MKHTMLRenderer::EncodePredefinedEntities(std::u32string_view text) {
+  std::u32string result;
+  result.reserve(text.size());
+  for (char32_t c : text) {
+    switch (c) {
+      case U'&': result.append(U"&amp;"); break;
+      case U'"': result.append(U"&quot;"); break;
+      case U'<': result.append(U"&lt;"); break;
+      case U'>': result.append(U"&gt;"); break;
+      default: result.push_back(c);
+    }
+  }
+  return result;
+}
+
+std::u32string MKHTMLRenderer::URLEncode(std::u32string_view text) {
+  std::u32string result;
+  result.reserve(text.size());
+  for (char32_t c : text) {
+    switch (c) {
+      case U' ': result.append(U"%20"); break;
+      case U'"': result.append(U"%22"); break;
+      case U'<': result.append(U"%3C"); break;
+      case U'>': result.append(U"%3E"); break;
+      case U'\\': result.append(U"%5C"); break;
+      case U'[': result.append(U"%5B"); break;
+      case U']': result.append(U"%5D"); break;
+      case U'`': result.append(U"%60"); break;
+      case U'\xA0': result.append(U"%C2%A0"); break;
+      case U'\xE4': result.append(U"%C3%A4"); break;
+      case U'\xF6': result.append(U"%C3%B6"); break;
+      case U'\x3C6': result.append(U"%CF%86"); break;
+      case U'\x3BF': result.append(U"%CE%BF"); break;
+      case U'\x3C5': result.append(U"%CF%85"); break;
+      default: result.push_back(c);
+    }
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Document and generic node
+
+MKRenderResult MKHTMLRenderer::VisitDocument(MKDocument& node) {
+  mOutput.clear();
+  mPieceStarts.clear();
+  mTasks.clear();
+  mDriving = false;
+  ShouldTrimLeadingWhitespace = false;
+  ShouldTrimTrailingWhitespace = false;
+  ScheduleChildren(node);
+  Drive();
+  return ToQString(mOutput);
+}
+
+MKRenderResult MKHTMLRenderer::VisitBlock(MKBlock&) { return std::nullopt; }
+
+// ---------------------------------------------------------------------------
+// Headings, paragraphs, quotes, breaks, text blocks
+
+void MKHTMLRenderer::OpenHeading(MKBlock& heading, qint64 level) {
+  Write(U"<h");
+  const std::u32string digits = Decimal(level);
+  Write(digits);
+  Write(U">");
+  ShouldTrimLeadingWhitespace = true;
+  ShouldTrimTrailingWhitespace = true;
+  Schedule(Task{Task::Kind::FinishHeading, &heading, {}, level, LastPieceIndex()});
+  ScheduleChildren(heading);
+  Drive();
+}
+
+void MKHTMLRenderer::FinishHeading(const Task& task) {
+  const std::u32string content = CollectSince(task.mark);
+  Write(Trim(content));
+  Write(U"</h");
+  const std::u32string digits = Decimal(task.level);
+  Write(digits);
+  Write(U">");
+  Write(U"\n");
+  ShouldTrimLeadingWhitespace = false;
+  ShouldTrimTrailingWhitespace = false;
+}
+
+MKRenderResult MKHTMLRenderer::VisitATXHeading(MKATXHeadingBlock& node) {
+  OpenHeading(node, node.Level);
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitSetextHeading(MKSetextHeadingBlock& node) {
+  OpenHeading(node, node.Level);
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitParagraph(MKParagraphBlock& node) {
+  const bool tight = node.IsChildOfTightList;
+  if (!tight) Write(U"<p>");
+  ScheduleWrite(U"\n");
+  if (!tight) ScheduleWrite(U"</p>");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitBlockQuote(MKBlockQuote& node) {
+  Write(U"<blockquote>");
+  Write(U"\n");
+  ScheduleWrite(U"\n");
+  ScheduleWrite(U"</blockquote>");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitThematicBreak(MKThematicBreak&) {
+  Write(U"<hr />");
+  Write(U"\n");
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitTextBlock(MKTextBlock& node) {
+  const std::u32string text = SpacesString(node.PhantomSpaces) + node.Contents;
+  std::u32string_view shown = text;
+  if (ShouldTrimLeadingWhitespace) shown = TrimStart(shown);
+  if (ShouldTrimTrailingWhitespace) shown = TrimEnd(shown);
+  const MKBlock* parent = node.Parent();
+  if (!parent) throw MKException(QStringLiteral("A text block cannot be rendered without its parent."));
+  if (parent->Type == MKBlockTypes::HTMLBlock || parent->Type == MKBlockTypes::InlineHTML) {
+    Write(shown);
+  } else {
+    Write(EncodePredefinedEntities(shown));
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Code and raw HTML
+
+MKRenderResult MKHTMLRenderer::VisitFencedCode(MKFencedCodeBlock& node) {
+  Write(U"<pre>");
+  if (node.InfoString.empty()) {
+    Write(U"<code>");
+  } else {
+    std::u32string_view word = Trim(node.InfoString);
+    size_t cut = word.find(U' ');
+    if (cut == std::u32string_view::npos) cut = word.find(U'\t');
+    if (cut != std::u32string_view::npos) word = word.substr(0, cut);
+    Write(U"<code class=");
+    Write(U"\"");
+    Write(U"language-");
+    Write(EncodePredefinedEntities(Decode(word)));
+    Write(U"\"");
+    Write(U">");
+  }
+  ScheduleWrite(U"\n");
+  ScheduleWrite(U"</code></pre>");
+  if (!node.Children.empty()) ScheduleWrite(U"\n");
+  ScheduleChildren(node, U"\n");
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitIndentedCode(MKIndentedCodeBlock& node) {
+  Write(U"<pre><code>");
+  ScheduleWrite(U"\n");
+  ScheduleWrite(U"</code></pre>");
+  ScheduleWrite(U"\n");
+  ScheduleChildren(node, U"\n");
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitHTMLBlock(MKHTMLBlock& node) {
+  ScheduleWrite(U"\n");
+  ScheduleChildren(node, U"\n");
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitCodeSpan(MKCodeSpan& node) {
+  Write(U"<code>");
+  Schedule(Task{Task::Kind::FinishCodeSpan, &node, {}, 0, LastPieceIndex()});
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+void MKHTMLRenderer::FinishCodeSpan(const Task& task) {
+  std::u32string content = CollectSince(task.mark);
+  const bool onlySpaces = content.find_first_not_of(U' ') == std::u32string::npos;
+  if (!onlySpaces && content.size() >= 3 && content.front() == U' ' && content.back() == U' ') {
+    content = content.substr(1, content.size() - 2);
+  }
+  Write(content);
+  Write(U"</code>");
+}
+
+MKRenderResult MKHTMLRenderer::VisitInlineHTML(MKInlineHTML& node) {
+  if (node.IsAutoLink) {
+    Write(U"<a href=");
+    Write(U"\"");
+    Write(EncodePredefinedEntities(URLEncode(node.Destination)));
+    Write(U"\"");
+    Write(U">");
+    Write(EncodePredefinedEntities(node.Label));
+    Write(U"</a>");
+    return std::nullopt;
+  }
+  ScheduleChildren(node, U"\n");
+  Drive();
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Lists and tables
+
+MKRenderResult MKHTMLRenderer::VisitList(MKListBlock& node) {
+  if (!node.ListData) throw MKException(QStringLiteral("A list cannot be rendered without its list marker data."));
+  const bool ordered = node.ListData->ListType == MKListTypes::Ordered;
+  if (!ordered) {
+    Write(U"<ul>");
+  } else if (node.ListData->StartNumber == 1) {
+    Write(U"<ol>");
+  } else {
+    Write(U"<ol start=");
+    Write(U"\"");
+    Write(Decimal(node.ListData->StartNumber));
+    Write(U"\"");
+    Write(U">");
+  }
+  Write(U"\n");
+  ScheduleWrite(U"\n");
+  ScheduleWrite(U">");
+  ScheduleWrite(ordered ? U"ol" : U"ul");
+  ScheduleWrite(U"</");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitListItem(MKListItemBlock& node) {
+  Write(U"<li>");
+  for (const auto& child : node.Children) {
+    child->IsChildOfListItem = true;
+    child->IsChildOfTightList = node.IsChildOfTightList;
+  }
+  ScheduleWrite(U"\n");
+  ScheduleWrite(U"</li>");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+#define MK_TABLE_PART(Operation, Class, OpenTag, CloseTag) \
+  MKRenderResult MKHTMLRenderer::Operation(Class& node) {  \
+    Write(OpenTag);                                        \
+    Write(U"\n");                                          \
+    ScheduleWrite(U"\n");                                  \
+    ScheduleWrite(CloseTag);                               \
+    ScheduleChildren(node);                                \
+    Drive();                                               \
+    return std::nullopt;                                   \
+  }
+MK_TABLE_PART(VisitTable, MKTableBlock, U"<table>", U"</table>")
+MK_TABLE_PART(VisitTableHead, MKTableHeadBlock, U"<thead>", U"</thead>")
+MK_TABLE_PART(VisitTableBody, MKTableBodyBlock, U"<tbody>", U"</tbody>")
+MK_TABLE_PART(VisitTableRow, MKTableRowBlock, U"<tr>", U"</tr>")
+#undef MK_TABLE_PART
+
+MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
+  const std::u32string_view tag = node.IsHeader ? U"th" : U"td";
+  Write(U"<");
+  Write(tag);
+  switch (node.Alignment) {
+    case MKTableColumnAlignments::Left: Write(U" style=\"text-align: left;\""); break;
+    case MKTableColumnAlignments::Center: Write(U" style=\"text-align: center;\""); break;
+    case MKTableColumnAlignments::Right: Write(U" style=\"text-align: right;\""); break;
+    default: break;
+  }
+  Write(U">");
+  ScheduleWrite(U"\n");
+  ScheduleWrite(U">");
+  ScheduleWrite(tag);
+  ScheduleWrite(U"</");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Inline text, breaks, emphasis, links and images
+
+MKRenderResult MKHTMLRenderer::VisitInlineText(MKInlineText& node) {
+  const std::u32string raw = ToString(node.Characters);
+  if (raw.empty()) return std::nullopt;
+  std::u32string text = EncodePredefinedEntities(Decode(raw));
+
+  // A hard line break is a backslash or two or more spaces right before a
+  // line end that has more of the block after it.
+  const MKBlock* next = node.NextSibling();
+  if (next && next->Type == MKBlockTypes::SoftBreak && !next->IsLastChild()) {
+    size_t backslashes = 0;
+    for (size_t k = raw.size(); k > 0 && raw[k - 1] == U'\\'; --k) ++backslashes;
+    size_t spaces = 0;
+    for (size_t k = raw.size(); k > 0 && raw[k - 1] == U' '; --k) ++spaces;
+    if (backslashes % 2 == 1) {
+      text.pop_back();
+      text.append(U"<br />");
+    } else if (spaces >= 2) {
+      text.resize(text.size() - spaces);
+      text.append(U"<br />");
+    }
+  }
+  Write(text);
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitSoftBreak(MKSoftBreak& node) {
+  const MKBlock* parent = node.Parent();
+  if (parent && parent->Type == MKBlockTypes::CodeSpan) {
+    Write(U" ");
+    return std::nullopt;
+  }
+  // Spaces at the end of a line never reach the output.
+  if (!mPieceStarts.empty()) {
+    const std::u32string_view last = LastPiece();
+    const std::u32string_view trimmed = TrimEnd(last);
+    if (trimmed.empty()) {
+      RemoveLastPiece();
+    } else if (trimmed.size() < last.size()) {
+      mOutput.resize(mOutput.size() - (last.size() - trimmed.size()));
+    }
+  }
+  Write(U"\n");
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitEmphasis(MKEmphasis& node) {
+  Write(U"<em>");
+  ScheduleWrite(U"</em>");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitStrongEmphasis(MKStrongEmphasis& node) {
+  Write(U"<strong>");
+  ScheduleWrite(U"</strong>");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+void MKHTMLRenderer::WriteAddress(std::u32string_view attribute, std::u32string_view destination) {
+  Write(attribute);
+  Write(U"\"");
+  Write(EncodePredefinedEntities(URLEncode(destination)));
+  Write(U"\"");
+}
+
+void MKHTMLRenderer::WriteTitle(const MKAbstractLink& node) {
+  // An empty title (a definition's "") writes no attribute either.
+  if (!node.HasTitle() || node.Title->Value.empty()) return;
+  Write(U" title=");
+  Write(U"\"");
+  Write(EncodePredefinedEntities(node.Title->Value));
+  Write(U"\"");
+}
+
+MKRenderResult MKHTMLRenderer::VisitInlineLink(MKInlineLink& node) {
+  if (!node.Destination) throw MKException(QStringLiteral("A link cannot be rendered without its destination."));
+  WriteAddress(U"<a href=", node.Destination->Value);
+  WriteTitle(node);
+  Write(U">");
+  ScheduleWrite(U"</a>");
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::VisitInlineImage(MKInlineImage& node) {
+  if (!node.Destination) throw MKException(QStringLiteral("An image cannot be rendered without its destination."));
+  WriteAddress(U"<img src=", node.Destination->Value);
+
+  // The description as plain text: the text of every inline text node below
+  // the image, in document order, found without recursion.
+  std::u32string alt;
+  std::vector<MKBlock*> pending;
+  MKBlock* current = node.FirstChild();
+  while (current) {
+    if (current->Type == MKBlockTypes::InlineText) alt += Decode(ToString(current->Characters));
+    if (MKBlock* first = current->FirstChild()) {
+      if (MKBlock* next = current->NextSibling()) pending.push_back(next);
+      current = first;
+    } else if (MKBlock* next = current->NextSibling()) {
+      current = next;
+    } else if (!pending.empty()) {
+      current = pending.back();
+      pending.pop_back();
+    } else {
+      current = nullptr;
+    }
+  }
+  Write(U" alt=");
+  Write(U"\"");
+  if (!alt.empty()) Write(EncodePredefinedEntities(alt));
+  Write(U"\"");
+  WriteTitle(node);
+  Write(U" />");
+  return std::nullopt;
+}
+
+}  // namespace DuvavozeZiz

@@ -1,0 +1,111 @@
+#pragma once
+
+// Writes a document tree as an HTML fragment, the way CommonMark renders it.
+//
+// Contract:
+// - VisitDocument starts afresh (the renderer can render several documents
+//   in turn) and returns the whole HTML; every other operation returns
+//   nothing and writes into the renderer's output.
+// - Output is a list of pieces; an operation writes its opening markup, has
+//   its children rendered through their Accept, then writes its closing
+//   markup. Children are rendered from an explicit list of pending work, not
+//   by nested calls, so trees of any depth render without exhausting the
+//   stack.
+// - Text is escaped where it is written: inline text is decoded (references,
+//   then backslash escapes) and then HTML-escaped; code is escaped; raw HTML
+//   is written unchanged; attribute values (link and image addresses, titles,
+//   alt text, the code language) are escaped as well.
+
+#include "markdown/render/MKRenderer.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DuvavozeZiz {
+
+class MKAbstractLink;
+
+class MKHTMLRenderer : public MKRenderer {
+ public:
+  MKHTMLRenderer() = default;
+
+  // `count` spaces; the empty string for 0 or less.
+  virtual std::u32string SpacesString(qint64 count) const;
+
+  MKRenderResult VisitATXHeading(MKATXHeadingBlock& node) override;
+  MKRenderResult VisitBlock(MKBlock& node) override;
+  MKRenderResult VisitBlockQuote(MKBlockQuote& node) override;
+  MKRenderResult VisitCodeSpan(MKCodeSpan& node) override;
+  MKRenderResult VisitDocument(MKDocument& node) override;
+  MKRenderResult VisitEmphasis(MKEmphasis& node) override;
+  MKRenderResult VisitFencedCode(MKFencedCodeBlock& node) override;
+  MKRenderResult VisitHTMLBlock(MKHTMLBlock& node) override;
+  MKRenderResult VisitIndentedCode(MKIndentedCodeBlock& node) override;
+  MKRenderResult VisitInlineHTML(MKInlineHTML& node) override;
+  MKRenderResult VisitInlineImage(MKInlineImage& node) override;
+  MKRenderResult VisitInlineLink(MKInlineLink& node) override;
+  MKRenderResult VisitInlineText(MKInlineText& node) override;
+  MKRenderResult VisitList(MKListBlock& node) override;
+  MKRenderResult VisitListItem(MKListItemBlock& node) override;
+  MKRenderResult VisitParagraph(MKParagraphBlock& node) override;
+  MKRenderResult VisitSetextHeading(MKSetextHeadingBlock& node) override;
+  MKRenderResult VisitSoftBreak(MKSoftBreak& node) override;
+  MKRenderResult VisitStrongEmphasis(MKStrongEmphasis& node) override;
+  MKRenderResult VisitTable(MKTableBlock& node) override;
+  MKRenderResult VisitTableBody(MKTableBodyBlock& node) override;
+  MKRenderResult VisitTableCell(MKTableCellBlock& node) override;
+  MKRenderResult VisitTableHead(MKTableHeadBlock& node) override;
+  MKRenderResult VisitTableRow(MKTableRowBlock& node) override;
+  MKRenderResult VisitTextBlock(MKTextBlock& node) override;
+  MKRenderResult VisitThematicBreak(MKThematicBreak& node) override;
+
+  // "&", the quotation mark, "<" and ">" as entities ("&" first, so the
+  // entities written are not escaped again; an entity already in the text is).
+  static std::u32string EncodePredefinedEntities(std::u32string_view text);
+  // Percent-encodes the characters that may not stand in a link address as
+  // written (space, quotation mark, angle and square brackets, backslash,
+  // backtick, no-break space and a few letters); everything else, "%"
+  // included, passes unchanged.
+  static std::u32string URLEncode(std::u32string_view text);
+
+ private:
+  struct Task {
+    enum class Kind { Render, Write, FinishHeading, FinishCodeSpan };
+    Kind kind = Kind::Write;
+    MKBlock* node = nullptr;
+    std::u32string_view text;
+    qint64 level = 0;
+    qsizetype mark = -1;
+  };
+
+  void Write(std::u32string_view piece);
+  qsizetype LastPieceIndex() const { return qsizetype(mPieceStarts.size()) - 1; }
+  std::u32string_view LastPiece() const;
+  void RemoveLastPiece();
+  // The pieces written after `mark`, joined, and taken out of the output.
+  std::u32string CollectSince(qsizetype mark);
+
+  void Schedule(Task task) { mTasks.push_back(std::move(task)); }
+  void ScheduleWrite(std::u32string_view text) { Schedule(Task{Task::Kind::Write, nullptr, text, 0, -1}); }
+  // Schedules the children of `node` in order, `separator` between them.
+  void ScheduleChildren(MKBlock& node, std::u32string_view separator = {});
+  // Runs the pending work unless an outer call already does.
+  void Drive();
+  void Run(const Task& task);
+
+  void OpenHeading(MKBlock& heading, qint64 level);
+  void FinishHeading(const Task& task);
+  void FinishCodeSpan(const Task& task);
+  void WriteAddress(std::u32string_view attribute, std::u32string_view destination);
+  void WriteTitle(const MKAbstractLink& node);
+
+  std::u32string mOutput;
+  std::vector<size_t> mPieceStarts;
+  bool ShouldTrimLeadingWhitespace = false;
+  bool ShouldTrimTrailingWhitespace = false;
+  std::vector<Task> mTasks;
+  bool mDriving = false;
+};
+
+}  // namespace DuvavozeZiz
