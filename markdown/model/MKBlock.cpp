@@ -159,7 +159,6 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
     if (startIndex >= length) return;
     qint64 i = startIndex;
     while (i < length && (text[size_t(i)] == U' ' || text[size_t(i)] == U'\t' || text[size_t(i)] == U'\xA0')) ++i;
-    Characters.reserve(Characters.size() + size_t(length - i + 1));
     for (; i < length; ++i) Characters.emplace_back(text[size_t(i)], &line, i);
     Characters.push_back(MKCharacter::CreateLineEnding(&line));
     return;
