@@ -58,10 +58,9 @@ std::shared_ptr<MKInlineLinkData> ScanForLinkForm(MKBlock& container, qint64 ope
     return CreateReferenceLinkData(container, labelText, label, closerPosition, isImage, opener, closer,
                                    MKLinkTypes::ShortcutReference, nullptr);
   };
-  if (hasDefinition && !Peek(chars, next, U'(')) {
-    if (last <= next) return shortcut();
-    if (chars[size_t(next)].Value() != U'[' && chars[size_t(next + 1)].Value() != U']') return shortcut();
-  }
+  // A defined label is a shortcut unless "(" or "[" follows: "[foo]x]"
+  // links "foo" like "[foo]x" does.
+  if (hasDefinition && !Peek(chars, next, U'(') && !Peek(chars, next, U'[')) return shortcut();
   if (hasDefinition && next + 1 <= last && chars[size_t(next)].Value() == U'[' &&
       chars[size_t(next + 1)].Value() == U']') {
     return CreateReferenceLinkData(container, labelText, label, next + 1, isImage, opener, closer,
@@ -74,7 +73,14 @@ std::shared_ptr<MKInlineLinkData> ScanForLinkForm(MKBlock& container, qint64 ope
     return data;
   }
   if (chars[size_t(next)].Value() == U'[') {
-    return FullReferenceLinkData(container, chars, label, next, isImage, opener, closer);
+    auto data = FullReferenceLinkData(container, chars, label, next, isImage, opener, closer);
+    if (data || !hasDefinition) return data;
+    // A "[" that no "]" closes starts no label, so the text before it is a
+    // shortcut after all.
+    for (qint64 k = next + 1; k <= last; ++k) {
+      if (chars[size_t(k)].Value() == U']' && !IsEscaped(chars, k)) return nullptr;
+    }
+    return shortcut();
   }
   return nullptr;
 }

@@ -8,8 +8,6 @@ namespace {
 using namespace DuvavozeZiz;
 using namespace DuvavozeZiz::ParserTesting;
 
-std::u32string U32(const char* utf8) { return ToUtf32(QString::fromUtf8(utf8)); }
-
 // ---------------------------------------------------------------- lines
 
 TEST(MKBlockParserLines, EveryLineEndingGivesTheSameLines) {

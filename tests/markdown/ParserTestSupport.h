@@ -18,11 +18,42 @@
 
 #include <QString>
 
+#include <deque>
 #include <string>
 
 namespace DuvavozeZiz::ParserTesting {
 
 inline std::string U8(std::u32string_view text) { return ToUtf8(text); }
+inline std::u32string U32(const char* utf8) { return ToUtf32(QString::fromUtf8(utf8)); }
+
+// Node characters as a paragraph holds them: each line, then a line ending
+// ("\n" in the text marks one). `end` adds a final line ending.
+class Characters {
+ public:
+  explicit Characters(const char* utf8, bool end = false) {
+    const std::u32string text = U32(utf8);
+    qint64 start = 0;
+    size_t from = 0;
+    for (;;) {
+      const size_t feed = text.find(U'\n', from);
+      const std::u32string piece = text.substr(from, feed == std::u32string::npos ? std::u32string::npos : feed - from);
+      mLines.emplace_back(qint64(mLines.size()) + 1, start, piece);
+      const MKCharacterArray chars = MKCharacters(piece, &mLines.back(), 0);
+      mArray.insert(mArray.end(), chars.begin(), chars.end());
+      start += qint64(piece.size()) + 1;
+      if (feed == std::u32string::npos) break;
+      mArray.push_back(MKCharacter::CreateLineEnding(&mLines.back()));
+      from = feed + 1;
+    }
+    if (end) mArray.push_back(MKCharacter::CreateLineEnding(&mLines.back()));
+  }
+  const MKCharacterArray& Array() const { return mArray; }
+
+ private:
+  std::deque<TextLine> mLines;
+  MKCharacterArray mArray;
+};
+
 
 inline std::string Written(const MKBlock& node);
 

@@ -1,0 +1,336 @@
+#include "markdown/model/MKException.h"
+#include "markdown/parser/MKInlineHTMLScanner.h"
+#include "markdown/parser/MKInlineScanner.h"
+#include "tests/markdown/ParserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DuvavozeZiz;
+using namespace DuvavozeZiz::ParserTesting;
+
+struct Case {
+  const char* text;
+  const char* tree;
+};
+
+void ExpectTrees(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
+}
+
+// ---------------------------------------------------------------- the loop
+
+TEST(MKInlineParser, TextRunsBreaksAndOpeners) {
+  ExpectTrees({
+      {"abc\ndef", "p('abc' / 'def')"},
+      {"abc\ndef\n===", "h1('abc' / 'def')"},
+      {"# a *b*", "h1('a ' em('b'))"},
+      {"a [ b", "p('a ' '[' ' b')"},
+      {"![a", "p('![' 'a')"},
+      {"a! b!", "p('a! b!')"},
+      {"\\[a", "p('\\[a')"},
+      {"\\*a*", "p('\\*a' '*')"},
+      {"***a", "p('***' 'a')"},
+      {"a]", "p('a' ']')"},
+      {"a  \nb", "p('a  ' / 'b')"},
+      {"a\\\nb", "p('a\\' / 'b')"},
+  });
+}
+
+TEST(MKInlineParser, SoftBreakPositions) {
+  auto document = Parse("abc\ndef\n===");
+  const MKBlock& heading = *document->Children[0];
+  ASSERT_EQ(heading.Children.size(), 3);
+  EXPECT_EQ(heading.Children[1]->Type, MKBlockTypes::SoftBreak);
+  EXPECT_EQ(heading.Children[1]->Start, 3);
+  const auto& run = static_cast<const MKInlineText&>(*heading.Children[2]);
+  EXPECT_EQ(run.Start, 4);
+  EXPECT_EQ(run.ParentStart, 4);
+  EXPECT_EQ(run.LocalStart, 0);
+  EXPECT_EQ(run.LineNumber, 2);
+}
+
+TEST(MKInlineParser, DelimiterRunsOpenAndClose) {
+  struct Run {
+    const char* text;
+    qint64 position;
+    qint64 length;
+    bool canOpen, canClose;
+  };
+  const Run runs[] = {
+      {"**foo**", 0, 2, true, false},   {"**foo**", 5, 2, false, true},   {"foo*bar", 3, 1, true, true},
+      {"foo_bar_", 3, 1, false, false}, {"foo_bar_", 7, 1, false, true},  {"_foo_a", 4, 1, false, false},
+      {"*foo*.", 4, 1, false, true},    {"foo\n*bar", 4, 1, true, false}, {"*\xC2\xA0" "a", 0, 1, false, false},
+      {"\xE2\x80\x9C_foo", 1, 1, false, false}, {"\xE2\x80\x9C*foo", 1, 1, true, true},
+      {"\\**a", 2, 1, true, false},     {"***a", 0, 3, true, false},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::string(r.text) + " @" + std::to_string(r.position));
+    Characters chars(r.text);
+    const MKDelimiterStackNode entry =
+        MKInlineScanner::ScanDelimiterRun(chars.Array(), r.position, chars.Array()[size_t(r.position)].Value());
+    EXPECT_EQ(entry.OriginalLength, r.length);
+    EXPECT_EQ(entry.CanOpen, r.canOpen);
+    EXPECT_EQ(entry.CanClose, r.canClose);
+    EXPECT_EQ(entry.CurrentLength(), 0);
+    EXPECT_FALSE(entry.CanOpenLinkOrImage());
+  }
+}
+
+// ---------------------------------------------------------------- emphasis
+
+TEST(MKInlineParser, Emphasis) {
+  ExpectTrees({
+      {"*foo*", "p(em('foo'))"},
+      {"**foo**", "p(strong('foo'))"},
+      {"***foo***", "p(em(strong('foo')))"},
+      {"*foo**", "p(em('foo') '*')"},
+      {"**foo*", "p('*' em('foo'))"},
+      {"**a *b**", "p('*' em('a ' em('b')))"},
+      {"*foo**bar**baz*", "p(em('foo' strong('bar') 'baz'))"},
+      {"*foo**bar*", "p(em('foo' '**' 'bar'))"},
+      {"*a _b* c_", "p(em('a ' '_' 'b') ' c' '_')"},
+      {"_foo_a", "p('_' 'foo' '_' 'a')"},
+      {"foo_bar_", "p('foo' '_' 'bar' '_')"},
+      {"foo*bar*", "p('foo' em('bar'))"},
+      {"\xE2\x80\x9C_foo_\xE2\x80\x9D", "p('\xE2\x80\x9C' '_' 'foo' '_' '\xE2\x80\x9D')"},
+      {"*a\nb*", "p(em('a' / 'b'))"},
+      {"* a *", "ul(li(p('a ' '*')))"},
+      {"a * b * c", "p('a ' '*' ' b ' '*' ' c')"},
+      // A closer keeps trying while it has characters left, and a refusal by
+      // the rule of three only sends the search further down.
+      {"*x **a _b***", "p(em('x ' strong('a ' '_' 'b')))"},
+      {"*q **a *b *c**d*", "p(em('q ' strong('a ' '*' 'b ' '*' 'c') 'd'))"},
+      {"***a* b**", "p(strong(em('a') ' b'))"},
+      {"**a**b**c**", "p(strong('a') 'b' strong('c'))"},
+  });
+}
+
+TEST(MKInlineParser, EmphasisDelimiterPositions) {
+  auto document = Parse("***foo***");
+  const auto& em = static_cast<const MKAbstractEmphasis&>(*document->Children[0]->Children[0]);
+  const auto& strong = static_cast<const MKAbstractEmphasis&>(*em.Children[0]);
+  EXPECT_EQ(em.Type, MKBlockTypes::Emphasis);
+  EXPECT_EQ(em.Delimiter, U'*');
+  EXPECT_EQ(em.DelimiterLength, 1);
+  EXPECT_EQ(em.OpeningDelimiterAbsoluteStart, 0);
+  EXPECT_EQ(em.ClosingDelimiterAbsoluteStart, 8);
+  EXPECT_EQ(em.Start, 0);
+  EXPECT_EQ(strong.Type, MKBlockTypes::StrongEmphasis);
+  EXPECT_EQ(strong.DelimiterLength, 3);
+  EXPECT_EQ(strong.OpeningDelimiterAbsoluteStart, 1);
+  EXPECT_EQ(strong.OpeningDelimiterLocalStart, 1);
+  EXPECT_EQ(strong.ClosingDelimiterAbsoluteStart, 6);
+  EXPECT_EQ(strong.ClosingDelimiterLocalStart, 6);
+  EXPECT_EQ(strong.ClosingDelimiterLineNumber, 1);
+}
+
+TEST(MKInlineParser, DelimiterStackIsEmptyAfterEachContainer) {
+  MKDelimiterStack stack;
+  auto document = Parse("[a *b");
+  EXPECT_EQ(Written(*document), "p('[' 'a ' '*' 'b')");
+  MKBlock& paragraph = *document->Children[0];
+  paragraph.Children.clear();
+  MKInlineScanner::ParseInlines(paragraph, stack);
+  EXPECT_TRUE(stack.empty());
+  EXPECT_EQ(Written(paragraph), "p('[' 'a ' '*' 'b')");
+}
+
+// ---------------------------------------------------------------- code spans
+
+TEST(MKInlineParser, CodeSpans) {
+  ExpectTrees({
+      {"`foo`", "p(`{foo}`)"},
+      {"``foo`bar``", "p(`{foo`bar}`)"},
+      {"`foo``bar`", "p(`{foo``bar}`)"},
+      {"```foo``", "p('```foo``')"},
+      {"`foo", "p('`foo')"},
+      {"` `` `", "p(`{ `` }`)"},
+      {"`foo\\`bar`", "p(`{foo\\}` 'bar`')"},
+      {"`foo\nbar`", "p(`{foo} / {bar}`)"},
+      {"\\``foo`", "p('\\``foo`')"},
+      {"a`b`c", "p('a' `{b}` 'c')"},
+      {"`*a*` *b*", "p(`{*a*}` ' ' em('b'))"},
+      {"`a` `` ``` `", "p(`{a}` ' `` ``` `')"},
+  });
+  auto document = Parse("x ``a`` y");
+  const auto& span = static_cast<const MKCodeSpan&>(*document->Children[0]->Children[1]);
+  EXPECT_EQ(span.Start, 2);
+  EXPECT_EQ(span.LocalStart, 2);
+  EXPECT_EQ(span.BacktickStringLength, 2);
+  EXPECT_EQ(span.ParentClosingBacktickStringStart, 5);
+  EXPECT_EQ(span.EndPosition, 6);
+}
+
+// ---------------------------------------------------------------- links
+
+TEST(MKInlineParser, InlineLinks) {
+  ExpectTrees({
+      {"[a](b)", "p(link<b>('a'))"},
+      {"[a]()", "p(link<>('a'))"},
+      {"[a](<>)", "p(link<>('a'))"},
+      {"[a](  b)", "p(link<b>('a'))"},
+      {"[a](\xC2\xA0" "b)", "p(link<b>('a'))"},
+      {"[a](\nb)", "p('[' 'a' '](' / 'b)')"},
+      {"[a](b(c)d)", "p(link<b(c)d>('a'))"},
+      {"[a](b\\(c)", "p(link<b(c>('a'))"},
+      {"[a](b(c d))", "p('[' 'a' '](b(c d))')"},
+      {"[a](b(c\n)", "p(link<b(c>('a'))"},
+      {"[a](b\t't')", "p('[' 'a' '](b\t't')')"},
+      {"[a](<b c>)", "p(link<b c>('a'))"},
+      {"[a](<b>c)", "p('[' 'a' '](' raw({<b>}) 'c)')"},
+      {"[a](b&amp;c)", "p(link<b&c>('a'))"},
+      {"[a](<b&amp;c>)", "p(link<b&amp;c>('a'))"},
+      {"[a](b 't')", "p(link<b \"t\">('a'))"},
+      {"[a](b (t))", "p(link<b \"t\">('a'))"},
+      {"[a](b \"t\")", "p(link<b \"t\">('a'))"},
+      {"[a](b '')", "p(link<b>('a'))"},
+      {"[a](b (t(u))", "p(link<b \"t(u\">('a'))"},
+      {"[a](b 'a\\'b')", "p(link<b \"a'b\">('a'))"},
+      {"[a](b 't'x)", "p('[' 'a' '](b 't'x)')"},
+      {"[a](\n't')", "p(link< \"t\">('a'))"},
+      {"[](/u)", "p(link</u>())"},
+      {"![i](s 't')", "p(img<s \"t\">('i'))"},
+      {"[*a*](b)", "p(link<b>(em('a')))"},
+      {"*[a*](b)", "p('*' link<b>('a' '*'))"},
+      {"[a [b](c) d](e)", "p('[' 'a ' link<c>('b') ' d' '](e)')"},
+      {"[![i](s)](l)", "p(link<l>(img<s>('i')))"},
+      {"![[a](b)](c)", "p(img<c>(link<b>('a')))"},
+      {"[a\nb](c)", "p(link<c>('a' / 'b'))"},
+  });
+}
+
+TEST(MKInlineParser, InlineLinkRecords) {
+  auto document = Parse("x [a](b 't\nu')");
+  const auto& link = static_cast<const MKInlineLink&>(*document->Children[0]->Children[1]);
+  EXPECT_EQ(link.Start, 2);
+  EXPECT_EQ(link.LineNumber, 1);
+  EXPECT_EQ(link.LinkType, MKLinkTypes::Inline);
+  EXPECT_EQ(link.OpenerCharacter.LocalPosition(), 2);
+  EXPECT_EQ(link.CloserCharacter.LocalPosition(), 4);
+  EXPECT_EQ(link.Label->Value, U"a");
+  EXPECT_EQ(link.Destination->Length, 1);
+  EXPECT_EQ(link.Destination->StartCharacter.Value(), U'(');
+  EXPECT_EQ(link.Destination->EndCharacter.Value(), U')');
+  EXPECT_EQ(link.Title->Value, U"t\nu");
+  EXPECT_EQ(link.Title->Length, 3);
+  ASSERT_EQ(link.Title->ValueBlocks.size(), 2u);
+  EXPECT_EQ(link.Title->ValueBlocks[0].LineNumber, 1);
+  EXPECT_EQ(link.Title->ValueBlocks[1].LineNumber, 2);
+  EXPECT_EQ(link.Title->ValueBlocks[1].Length, 1);
+
+  auto image = Parse("![i](s)");
+  const auto& node = static_cast<const MKInlineImage&>(*image->Children[0]->Children[0]);
+  EXPECT_EQ(node.OpenerCharacter.Value(), U'!');
+  EXPECT_FALSE(node.HasTitle());
+}
+
+TEST(MKInlineParser, ReferenceLinks) {
+  ExpectTrees({
+      {"[foo]\n\n[foo]: /u", "p(link</u>('foo'))"},
+      {"[foo] bar\n\n[foo]: /u", "p(link</u>('foo') ' bar')"},
+      {"[Foo][]\n\n[foo]: /u 't'", "p(link</u \"t\">('Foo'))"},
+      {"[FOO]\n\n[foo]: /u", "p(link</u>('FOO'))"},
+      {"[x][foo]\n\n[foo]: /u", "p(link</u>('x'))"},
+      {"[x][Foo  Bar]\n\n[foo bar]: /u", "p(link</u>('x'))"},
+      {"[x][foo\nbar]\n\n[foo bar]: /u", "p(link</u>('x'))"},
+      {"[x][nope]\n\n[x]: /u", "p('[' 'x' ']' '[' 'nope' ']')"},
+      {"[x][]", "p('[' 'x' ']' '[' ']')"},
+      {"[foo](\n\n[foo]: /u", "p(link</u>('foo') '(')"},
+      {"[foo](not a link\n\n[foo]: /u", "p(link</u>('foo') '(not a link')"},
+      {"[foo]x]\n\n[foo]: /u", "p(link</u>('foo') 'x' ']')"},
+      {"[foo][\n\n[foo]: /u", "p(link</u>('foo') '[')"},
+      {"![foo]\n\n[foo]: /u", "p(img</u>('foo'))"},
+      {"[a\\]b]\n\n[a\\]b]: /u", "p(link</u>('a\\]b'))"},
+      {"[\xE1\xBA\x9E]\n\n[SS]: /u", "p(link</u>('\xE1\xBA\x9E'))"},
+  });
+  auto document = Parse("[foo][bar]\n\n[bar]: /u");
+  const auto& link = static_cast<const MKInlineLink&>(*document->Children[0]->Children[0]);
+  EXPECT_EQ(link.LinkType, MKLinkTypes::FullReference);
+  EXPECT_EQ(link.FullReferenceDestinationOpener.LocalPosition(), 5);
+  EXPECT_EQ(link.FullReferenceDestinationCloser.LocalPosition(), 9);
+  EXPECT_EQ(link.FullReferenceLabelLength, 4);
+  EXPECT_EQ(link.Label->Value, U"foo");
+  // The link shares the definition's records.
+  EXPECT_EQ(link.Destination.get(), document->References.at(U"bar")->LinkDestination.get());
+}
+
+// ---------------------------------------------------------------- raw HTML and autolinks
+
+TEST(MKInlineParser, RawHTML) {
+  ExpectTrees({
+      {"x <a> <a/> <a /> <a >", "p('x ' raw({<a>}) ' ' raw({<a/>}) ' ' raw({<a />}) ' ' raw({<a >}))"},
+      {"x <a/ >", "p('x <a/ >')"},
+      {"x <a\nb='c'>", "p('x ' raw({<a} {b='c'>}))"},
+      {"x <33> <__> <a_b>", "p('x <33> <' '__' '> <a' '_' 'b>')"},
+      {"x <a h*#ref='hi'>", "p('x <a h' '*' '#ref='hi'>')"},
+      {"x <a href='bar'title=title>", "p('x <a href='bar'title=title>')"},
+      {"x <a foo=\"bar\" bam = 'baz' _b zoop:33=zoop:33 />",
+       "p('x ' raw({<a foo=\"bar\" bam = 'baz' _b zoop:33=zoop:33 />}))"},
+      {"x <a b=>", "p('x <a b=>')"},
+      {"x <a b='c\nd'>", "p('x ' raw({<a b='c} {d'>}))"},
+      {"x <a href=foo.bar> <a b=c-d:e>", "p('x <a href=foo.bar> ' raw({<a b=c-d:e>}))"},
+      {"x <a href='hi>", "p('x <a href='hi>')"},
+      {"x </a> </a > </a href='x'> </>", "p('x ' raw({</a>}) ' ' raw({</a >}) ' </a href='x'> </>')"},
+      {"x <!-- y -->", "p('x ' raw({<!-- y -->}))"},
+      {"x <!---->", "p('x ' raw({<!---->}))"},
+      {"x <!--> <!---> <!-- a -- b -->", "p('x <!--> <!---> <!-- a -- b -->')"},
+      {"x <!-- a\nb -->", "p('x ' raw({<!-- a} {b -->}))"},
+      {"x <![CDATA[x]]y]]>", "p('x ' raw({<![CDATA[x]]y]]>}))"},
+      {"x <!DOCTYPE html> <!doctype html>", "p('x ' raw({<!DOCTYPE html>}) ' <!doctype html>')"},
+      {"x <!1 y>", "p('x ' raw({<!1 y>}))"},
+      {"x <?php ?> <?x?", "p('x ' raw({<?php ?>}) ' <?x?')"},
+      {"x <?a\nb?>", "p('x <?a' / 'b?>')"},
+  });
+}
+
+TEST(MKInlineParser, Autolinks) {
+  ExpectTrees({
+      {"<ab:cd>", "p(auto<ab:cd>)"},
+      {"<a+b+c:d> <x-y.z://p,q>", "p(auto<a+b+c:d> ' ' auto<x-y.z://p,q>)"},
+      {"<ab:>", "p(auto<ab:>)"},
+      {"<m:abc>", "p('<m:abc>')"},
+      {"<ab:c d> <ab:c<d>", "p('<ab:c d> <ab:c' raw({<d>}))"},
+      {"<ab:c\nd>", "p(auto<ab:cd>)"},
+      {"<a.b+c@d-e.fg>", "p(auto<mailto:a.b+c@d-e.fg>)"},
+      {"<A@B.C>", "p(auto<mailto:A@B.C>)"},
+      {"<a@b>", "p('<a@b>')"},
+      {"<a@-b.c>", "p('<a@-b.c>')"},
+      {"<a@b-.c>", "p(auto<mailto:a@b-.c>)"},
+      {"<>", "p('<>')"},
+      {"a <", "p('a <')"},
+      {"x <a href='x'>", "p('x ' raw({<a href='x'>}))"},
+  });
+  const std::string scheme32 = "<" + std::string(32, 'a') + ":x>";
+  const std::string scheme33 = "<" + std::string(33, 'a') + ":x>";
+  EXPECT_EQ(Tree(scheme32.c_str()), "p(auto<" + scheme32.substr(1, 34) + ">)");
+  EXPECT_EQ(Tree(scheme33.c_str()), "p('" + scheme33 + "')");
+  const std::string label63 = "<a@" + std::string(63, 'b') + ".c>";
+  const std::string label64 = "<a@" + std::string(64, 'b') + ".c>";
+  EXPECT_EQ(Tree(label63.c_str()), "p(auto<mailto:" + label63.substr(1, label63.size() - 2) + ">)");
+  EXPECT_EQ(Tree(label64.c_str()), "p('" + label64 + "')");
+
+  auto document = Parse("x <a@b.c>");
+  const auto& link = static_cast<const MKInlineHTML&>(*document->Children[0]->Children[1]);
+  EXPECT_TRUE(link.IsAutoLink);
+  EXPECT_EQ(link.Label, U"a@b.c");
+  EXPECT_TRUE(link.Title.empty());
+  EXPECT_EQ(link.ParentLocalStart, 2);
+  EXPECT_EQ(link.LocalRightAnglePos, 8);
+  EXPECT_EQ(link.EndPosition, 8);
+}
+
+TEST(MKInlineParser, TagScannerCursorStopsOnTheLastCharacter) {
+  Characters chars("a  ");
+  qint64 position = 1;
+  char32_t current = U' ';
+  EXPECT_TRUE(MKInlineHTMLScanner::SkipWhitespace(chars.Array(), position, current));
+  EXPECT_EQ(position, 2);
+  std::u32string name;
+  EXPECT_EQ(MKInlineHTMLScanner::FindOpenTag(Characters("Ab c>").Array(), 0, name), 5);
+  EXPECT_EQ(name, U"Ab");
+  EXPECT_EQ(MKInlineHTMLScanner::FindOpenTag(Characters("a").Array(), 0, name), 0);
+}
+
+}  // namespace
