@@ -140,8 +140,7 @@ void MainWindow::CreateControls() {
   mLayout->Place(mFavoriteButton, {948, 18, 32, 32}, Qt::RightEdge | Qt::TopEdge);
   mFavoriteButton->PaintHandler = [this](QPainter& g) {
     if (mCurrentTool == nullptr) return;
-    const bool favorite = Favorites::IsFavorite(mCurrentTool->ToolName());
-    UpdateFavoriteTooltip();
+    const bool favorite = UpdateFavoriteTooltip();
     ToolBadges::DrawHeart(g, 0, 0, 28, favorite, favorite ? kHeartRed : kGrey);
   };
   mFavoriteButton->MouseDownHandler = [this](QPoint) {
@@ -346,10 +345,11 @@ void MainWindow::ToggleFavorite(ITool* tool) {
   UpdateFavoriteTooltip();
 }
 
-void MainWindow::UpdateFavoriteTooltip() {
-  if (mCurrentTool == nullptr) return;
+bool MainWindow::UpdateFavoriteTooltip() {
+  if (mCurrentTool == nullptr) return false;
   const bool favorite = Favorites::IsFavorite(mCurrentTool->ToolName());
   mFavoriteButton->setToolTip(favorite ? "Remove from Favorites" : "Add to Favorites");
+  return favorite;
 }
 
 void MainWindow::UpdateTitle() {

@@ -100,8 +100,9 @@ class MainWindow : public QMainWindow {
   void AddMenuHandlers();
   void Opening();
   void RestoreFrame();
-  // The heart's tooltip says what pressing it does for the current tool.
-  void UpdateFavoriteTooltip();
+  // The heart's tooltip says what pressing it does for the current tool;
+  // returns whether that tool is a favourite.
+  bool UpdateFavoriteTooltip();
   static QList<QRect> Displays();
 
   QMap<QString, ToolView*> mViews;

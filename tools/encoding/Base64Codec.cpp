@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kUrlSafe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // Inputs reach 50 MB, so both directions work on whole groups through
 // lookup tables instead of character by character.
@@ -21,7 +22,7 @@ struct PairTable {
 
 const PairTable& Pairs(bool urlSafe) {
   static const PairTable standard(kStandard);
-  static const PairTable url("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
+  static const PairTable url(kUrlSafe);
   return urlSafe ? url : standard;
 }
 
@@ -74,7 +75,7 @@ QString Encode(const QByteArray& bytes, bool urlSafe) {
     std::memcpy(o + 2, &lo, 4);
   }
   if (rest != 0) {
-    const char* alphabet = urlSafe ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_" : kStandard;
+    const char* alphabet = urlSafe ? kUrlSafe : kStandard;
     const unsigned v = (unsigned(in[0]) << 16) | (rest == 2 ? unsigned(in[1]) << 8 : 0);
     o[0] = char16_t(alphabet[v >> 18]);
     o[1] = char16_t(alphabet[(v >> 12) & 63]);
