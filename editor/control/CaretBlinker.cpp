@@ -1,0 +1,24 @@
+#include "editor/control/CaretBlinker.h"
+
+#include <utility>
+
+namespace DerizeVizo {
+
+CaretBlinker::CaretBlinker(QObject* owner, std::function<void()> tick) : mOwner(owner) {
+  mTimer.setInterval(500);
+  mTimer.setSingleShot(false);
+  QObject::connect(&mTimer, &QTimer::timeout, [this, tick = std::move(tick)] {
+    if (mOwner) tick();
+  });
+  mTimer.start();
+}
+
+void CaretBlinker::Start() { mTimer.start(); }
+
+void CaretBlinker::Stop() { mTimer.stop(); }
+
+void CaretBlinker::Reset() {
+  if (mTimer.isActive()) mTimer.start();
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,477 @@
+// Every change of the text goes through one of three operations here:
+// PrivateReplace (insertion replaces nothing), PrivateRemove, and setting
+// Text. Each keeps the buffer, the line table, the undo history and the caret
+// consistent, in that order, then restarts highlighting and tells the host.
+// Typing, deletion, undo and redo and automatic indentation build on them.
+
+#include "editor/control/Editor.h"
+#include "editor/control/UndoableDelete.h"
+#include "editor/control/UndoableReplace.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/LinesLock.h"
+#include "editor/model/ModifiedLineRangeManager.h"
+#include "editor/model/TextLine.h"
+#include "editor/undo/UndoManager.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+namespace {
+
+constexpr char16_t kCR = u'\r';
+constexpr std::int64_t kMaxFoldableLines = 15000;
+
+// Lowers the repaint suppression again however the block is left.
+class RepaintHold {
+ public:
+  explicit RepaintHold(Editor& editor) : mEditor(editor) { mEditor.SetIgnoreRepaint(true); }
+  ~RepaintHold() { mEditor.SetIgnoreRepaint(false); }
+  RepaintHold(const RepaintHold&) = delete;
+  RepaintHold& operator=(const RepaintHold&) = delete;
+
+ private:
+  Editor& mEditor;
+};
+
+QString ToLineEnding(const QString& text, QChar ending) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\r')) {
+      out.append(ending);
+      if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('\n') || c.unicode() == 3) {
+      out.append(ending);
+    } else {
+      out.append(c);
+    }
+  }
+  return out;
+}
+
+std::int64_t CodePoints(const QString& s) { return s.toUcs4().size(); }
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+}  // namespace
+
+void Editor::Beep() const { QApplication::beep(); }
+
+std::int64_t Editor::LineCount() const { return Lines()->Count(); }
+
+QString Editor::LineDelimiter() const { return QString(QChar(kCR)); }
+
+void Editor::Replace(std::int64_t offset, std::int64_t length, const QString& text, bool markIndent) {
+  PrivateReplace(offset, length, text, markIndent, -1, false, false, true);
+}
+
+void Editor::Insert(std::int64_t offset, const QString& text) {
+  PrivateReplace(offset, 0, text, true, -1, false, false, true);
+}
+
+void Editor::PrivateReplace(std::int64_t offset, std::int64_t length, const QString& textIn, bool markIndent,
+                            std::int64_t eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) {
+  if (mReadOnly) {
+    if (length > 0 || !textIn.isEmpty()) Beep();
+    return;
+  }
+  QString text;
+  QString oldText;
+  {
+    LinesLock lock(this);
+    text = ToLineEnding(textIn, QChar(kCR));
+    oldText = TextStorage()->GetText(offset, length);
+    auto attributes = Lines()->GetAttributesOfLinesInRange(offset, length);
+    if (eventID < 0) eventID = CurrentEventID;
+    if (UndoManager && recordUndo) {
+      UndoManager->Push(std::make_shared<UndoableReplace>(this, offset, length, oldText, text, attributes, mCaretPos,
+                                                          eventID, QStringLiteral("Insert Text")));
+    }
+    TextStorage()->Replace(offset, length, text);
+    Lines()->Replace(offset, length, text, markIndent);
+    const std::int64_t newLength = CodePoints(text);
+    if (!keepSelection) {
+      ChangeSelection(offset + newLength, 0, false);
+    } else {
+      const std::int64_t delta = newLength - CodePoints(oldText);
+      if (delta != 0) {
+        const std::int64_t pivot = offset + std::min(newLength, CodePoints(oldText));
+        std::int64_t s = mSelectionStart;
+        std::int64_t e = s + mSelectionLength;
+        if (e >= pivot) e = std::max(offset, e + delta);
+        if (s >= pivot) s = std::max(offset, s + delta);
+        ChangeSelection(s, std::max<std::int64_t>(0, e - s), false);
+      }
+    }
+  }
+  Highlight();
+  if (!UndoManager || UndoManager->IsUndoing()) return;
+  HandleTextChanged();
+  if (!oldText.isEmpty() && Events.TextRemoved) Events.TextRemoved(offset, oldText);
+  if (Events.TextInserted) Events.TextInserted(offset, text);
+  if (skipBracketHighlight) return;
+  if (CodePoints(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) {
+    if (QStringLiteral(")]}").contains(text)) {
+      HighlightOpeningBlock(text, offset);
+    } else {
+      HighlightClosingBlock(text, offset);
+    }
+  }
+}
+
+void Editor::PrivateRemove(std::int64_t offset, std::int64_t length, bool moveCaretBack) {
+  LinesLock lock(this);
+  if (mReadOnly) {
+    Beep();
+    return;
+  }
+  if (length == 0) return;
+  const std::int64_t s = std::max<std::int64_t>(offset, 0);
+  const QString removed = TextStorage()->GetText(s, length);
+  auto attributes = Lines()->GetAttributesOfLinesInRange(s, length);
+  if (!TextStorage()->Remove(offset, length)) return;
+  if (Events.TextRemoved) Events.TextRemoved(offset, removed);
+  if (UndoManager) {
+    UndoManager->Push(std::make_shared<UndoableDelete>(this, offset, length, removed, attributes, mCaretPos,
+                                                       CurrentEventID, QStringLiteral("Delete Text")));
+  }
+  Lines()->Remove(offset, length);
+  if (moveCaretBack) ChangeSelection(mSelectionStart - length, 0, false);
+  Highlight();
+  HandleTextChanged();
+}
+
+void Editor::SetText(const QString& value) {
+  StopHighlighter();
+  LinesLock lock(this);
+  {
+    LoadingDocument = true;
+    SetIgnoreRepaint(true);
+    // Released however the load ends, so a failed load leaves no suppression.
+    struct Restore {
+      Editor& editor;
+      ~Restore() {
+        editor.SetIgnoreRepaint(false);
+        editor.LoadingDocument = false;
+      }
+    } restore{*this};
+
+    mCaretLineIndex = 0;
+    ChangeSelection(0, 0, false);
+    if (DisableReset) {
+      if (UndoManager) {
+        UndoManager->Push(std::make_shared<UndoableReplace>(this, 0, TextLength(), Text(), value,
+                                                            std::vector<TextLineAttributesPtr>(), mCaretPos,
+                                                            CurrentEventID, QStringLiteral("Change Text")));
+      }
+      DisableReset = false;
+    } else if (UndoManager) {
+      UndoManager->Reset();
+    }
+    ModifiedLines()->Clear();
+    TextStorage()->SetText(value);
+    Lines()->SetText(TextStorage()->Length());
+    if (Lines()->Count() > kMaxFoldableLines) {
+      if (mEnableLineFolding) EnableLineFoldingSetting = true;
+      SetEnableLineFolding(false);
+    } else if (EnableLineFoldingSetting) {
+      SetEnableLineFolding(true);
+    }
+    if (Events.TextChanged) Events.TextChanged();
+    Highlight();
+    InvalidateAllLines();
+  }
+  RefreshHorizontalScroll();
+  Redraw(false);
+}
+
+void Editor::HandleTextChanged() {
+  if (ClearHighlightedRangesOnTextChange) ClearHighlightedCharacterRanges();
+  if (Events.TextChanged) Events.TextChanged();
+}
+
+// ---- Typing and deletion ----
+
+void Editor::HandleInsertText(const QString& textIn) {
+  const std::int64_t now = TickCount();
+  if (!Typing || CurrentEventID == 0 || CurrentEventID + 180 < now) CurrentEventID = now;
+  Typing = true;
+  QString text = textIn;
+  if (mSelectionLength > 0) {
+    PrivateReplace(mSelectionStart, mSelectionLength, text, true, -1, false, false, true);
+  } else {
+    bool closed = false;
+    if (AutoCloseBrackets) {
+      static const QString openers = QStringLiteral("([{"), closers = QStringLiteral(")]}");
+      for (int i = 0; i < openers.size(); ++i) {
+        if (text == openers.at(i)) {
+          text.append(closers.at(i));
+          closed = true;
+          break;
+        }
+      }
+    }
+    Insert(mSelectionStart, text);
+    if (closed) SetCaretPos(mCaretPos - 1);
+  }
+  if (AutoIndentNewLines && !mIndentVisually) {
+    auto line = Lines()->GetLine(mCaretLineIndex);
+    if (line && line->IsBlockEnd()) {
+      std::optional<QString> state;
+      if (PrivateIndentLine(mCaretLineIndex, false, state)) InvalidateLine(mCaretLineIndex);
+    }
+  }
+  UpdateDesiredColumn(-1);
+  if (mMouseOverBlock) CreateMouseOverBlockHighlight(mCaretLineIndex);
+  SetIgnoreRepaint(false);
+  Redraw(false);
+}
+
+void Editor::HandleDelete(bool forward, bool byWord) {
+  const std::int64_t now = TickCount();
+  if (Typing || CurrentEventID == 0 || CurrentEventID + 180 < now) CurrentEventID = now;
+  Typing = false;
+  DeleteChars(forward, byWord);
+  UpdateDesiredColumn(-1);
+}
+
+void Editor::DeleteChars(bool forward, bool byWord) {
+  auto line = Lines()->GetLine(mCaretLineIndex);
+  if (line && line->HasPlaceholders()) {
+    auto placeholder = line->PlaceholderForOffset(forward ? mCaretPos + 1 : mCaretPos - 1);
+    if (placeholder) ChangeSelection(line->Offset() + placeholder->Offset(), placeholder->Length(), false);
+  }
+  if (mSelectionLength > 0) {
+    PrivateReplace(mSelectionStart, mSelectionLength, QString(), true, -1, false, false, true);
+    return;
+  }
+  std::int64_t count = 1;
+  GapBuffer* storage = TextStorage();
+  if (forward) {
+    if (mCaretPos >= storage->Length()) return;
+    if (byWord) {
+      count = NextNonAlpha(mCaretPos) - mCaretPos;
+    } else if (storage->CharAt(mCaretPos) == U'\r' && storage->CharAt(mCaretPos + 1) == U'\n') {
+      count = 2;  // a CR LF line end goes as one
+    }
+  } else {
+    if (byWord) {
+      count = mCaretPos - PreviousNonAlpha(mCaretPos);
+    } else if (mCaretPos >= 2 && storage->CharAt(mCaretPos - 1) == U'\n' && storage->CharAt(mCaretPos - 2) == U'\r') {
+      count = 2;
+    }
+  }
+  if (mKeepTextIndented && !mIndentVisually) {
+    const std::int64_t column = CaretColumn();
+    const QString lineText = GetLine(mCaretLineIndex);
+    bool allBlank = true;
+    for (std::int64_t i = 0; i < column && i < lineText.size(); ++i) {
+      if (!IsBlank(lineText.at(i))) {
+        allBlank = false;
+        break;
+      }
+    }
+    if (allBlank) {
+      if (!forward) {
+        count = column + 1;
+        // The line end of the line above may be CR LF.
+        if (auto previous = Lines()->GetLine(mCaretLineIndex - 1)) count = column + previous->DelimiterLength;
+      } else if (column < lineText.size()) {
+        // Inside kept indentation only the line's own text is deleted
+        // forward; white space under the caret is the indentation's.
+        const QChar under = lineText.at(column);
+        if (under != QChar(kCR) && under != QLatin1Char('\n') && IsBlank(under)) {
+          Beep();
+          return;
+        }
+      }
+    }
+  }
+  const std::int64_t start = forward ? mSelectionStart : mSelectionStart - count;
+  PrivateRemove(start, count, !forward);
+}
+
+void Editor::HandleCompleteCodeBlock() {
+  auto line = CaretLine();
+  QString lineText;
+  if (line) lineText = TextStorage()->GetText(line->Offset(), line->Length());
+  while (lineText.endsWith(QStringLiteral("\r\n")) || lineText.endsWith(QLatin1Char('\n'))) {
+    lineText.chop(lineText.endsWith(QStringLiteral("\r\n")) ? 2 : 1);
+  }
+  QString answer;
+  if (Events.RequestCodeBlockCompletion) answer = Events.RequestCodeBlockCompletion(lineText, CaretColumn(), CaretIsAtEndOfLine());
+  if (!answer.isEmpty()) Insert(mCaretPos, answer);
+}
+
+// ---- Undo and redo ----
+
+void Editor::Undo() {
+  if (!UndoManager) return;
+  LinesLock lock(this);
+  {
+    RepaintHold hold(*this);
+    UndoManager->Undo();
+    auto line = Lines()->GetLine(mCaretLineIndex);
+    if (line && Events.SelectionChanged)
+      Events.SelectionChanged(mCaretLineIndex + 1, mSelectionStart - line->Offset(), mSelectionLength);
+    HandleTextChanged();
+    if (!UndoManager->IsDirty()) ClearDirtyLines();
+  }
+  Redraw(false);
+}
+
+void Editor::Redo() {
+  if (!UndoManager) return;
+  LinesLock lock(this);
+  {
+    RepaintHold hold(*this);
+    UndoManager->Redo();
+    auto line = Lines()->GetLine(mCaretLineIndex);
+    if (line && Events.SelectionChanged)
+      Events.SelectionChanged(mCaretLineIndex + 1, mSelectionStart - line->Offset(), mSelectionLength);
+    HandleTextChanged();
+    if (!UndoManager->IsDirty()) ClearDirtyLines();
+  }
+  Redraw(false);
+}
+
+bool Editor::CanUndo() const { return UndoManager && UndoManager->CanUndo(); }
+
+bool Editor::CanRedo() const { return UndoManager && UndoManager->CanRedo(); }
+
+// ---- Indentation ----
+
+bool Editor::PrivateIndentLine(std::int64_t lineIndex, bool reindent, std::optional<QString>& state) {
+  auto line = Lines()->GetLine(lineIndex);
+  if (!line) return true;
+  if (!mSyntaxDefinition) {
+    line->SetIndent(0);
+    return false;
+  }
+  bool changed = false;
+  const bool saved = line->IsDirty;
+  QString text = TextStorage()->GetText(line->Offset(), line->Length() - line->DelimiterLength);
+  qsizetype lead = 0;
+  while (lead < text.size() && (text.at(lead) == QLatin1Char(' ') || text.at(lead) == QLatin1Char('\t'))) ++lead;
+  const QString content = text.mid(lead);
+  std::int64_t leadLength = lead;
+  std::int64_t keep = leadLength;
+  if (reindent && leadLength > 0 && mIndentVisually) {
+    if (CurrentEventID <= 0) CurrentEventID = TickCount();
+    PrivateReplace(line->Offset(), leadLength, QString(), false, CurrentEventID, true, true, true);
+    line = Lines()->GetLine(lineIndex);
+    keep = 0;
+    leadLength = 0;
+    text = content;
+    changed = true;
+  }
+  const QString stateIn = state ? *state : line->IndentationStateIn();
+  line->UpdateIndentationState(mSyntaxDefinition.get(), stateIn, content);
+  if (line->ChangedIndentStateAndReset()) changed = true;
+  state = line->IndentationStateOut();
+
+  std::int64_t newIndent = 0;
+  if (line->IsBlockEnd()) {
+    std::int64_t s = Lines()->PreviousBlockStartLine(lineIndex, false);
+    if (s < 0) s = std::max<std::int64_t>(0, lineIndex - 1);
+    auto startLine = Lines()->GetLine(s);
+    newIndent = startLine ? startLine->Indent() : 0;
+  } else if (auto prev = Lines()->GetLine(lineIndex - 1)) {
+    const QString prevText = TextStorage()->GetText(prev->Offset(), prev->Length());
+    const std::int64_t d = mSyntaxDefinition->IsLineContinuation(prevText);
+    TextLinePtr base;
+    std::int64_t step = 0;
+    if (d > 0 && prev->IsContinuedFromLine < 0) {
+      base = prev;
+      step = d;
+      line->IsContinuedFromLine = lineIndex - 1;
+    } else if (d > 0) {
+      base = prev;
+      line->IsContinuedFromLine = prev->IsContinuedFromLine;
+    } else if (prev->IsContinuedFromLine >= 0) {
+      base = Lines()->GetLine(prev->IsContinuedFromLine);
+      line->IsContinuedFromLine = -1;
+    } else {
+      base = prev;
+      step = prev->BlockIndentation();
+      line->IsContinuedFromLine = -1;
+    }
+    const std::int64_t unit = mIndentVisually ? IndentPixels : 1;
+    newIndent = base ? base->Indent() + step * unit : 0;
+  }
+  if (newIndent != line->Indent() || line->NeedsIndentation) {
+    line->SetIndent(newIndent);
+    changed = true;
+  }
+  if (mIndentVisually) {
+    line->IsDirty = saved;
+    return changed;
+  }
+  const QString leadText = text.left(keep);
+  const QString wanted = reindent ? IndentStr(line->Indent()) : IndentStr(line->Indent()) + leadText;
+  if (wanted == leadText) return changed;
+  if (CurrentEventID <= 0) CurrentEventID = TickCount();
+  PrivateReplace(line->Offset(), leadLength, wanted, false, CurrentEventID, true, true, true);
+  if (auto again = Lines()->GetLine(lineIndex)) again->IsDirty = saved;
+  return true;
+}
+
+void Editor::ReindentText(std::int64_t firstLine, std::int64_t lastLine) {
+  LinesLock lock(this);
+  if (CurrentEventID <= 0) CurrentEventID = TickCount();
+  bool any = false;
+  {
+    RepaintHold hold(*this);
+    std::optional<QString> state;
+    for (std::int64_t i = firstLine; i <= lastLine; ++i) {
+      if (PrivateIndentLine(i, true, state)) {
+        InvalidateLine(i);
+        any = true;
+      }
+      Lines()->LineIsIndented(i);
+    }
+  }
+  if (any) Highlight();
+}
+
+void Editor::ReIndentText() { ReindentText(0, LineCount() - 1); }
+
+void Editor::UpdateIndentation() {
+  if (!mKeepTextIndented) return;
+  LinesLock lock(this);
+  const bool written = !mIndentVisually;
+  std::optional<QString> state;
+  for (std::int64_t i = Lines()->FirstLineForIndentation(); i < LineCount(); ++i) {
+    const bool changed = PrivateIndentLine(i, written, state);
+    if (!changed && Lines()->LastLineForIndentation() < i) break;
+    if (written) InvalidateLine(i);
+  }
+  Lines()->IndentationFinished();
+}
+
+QString Editor::IndentStr(std::int64_t count) {
+  if (mIndentString.isEmpty()) mIndentString = QString(256, QLatin1Char('\t'));
+  if (count <= 0) return QString();
+  return mIndentString.left(static_cast<qsizetype>(std::min<std::int64_t>(count, 256)));
+}
+
+QString Editor::LeftTrimLines(const QString& text) {
+  QString normal = text;
+  normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList pieces = normal.split(QLatin1Char('\n'));
+  for (QString& piece : pieces) {
+    qsizetype i = 0;
+    while (i < piece.size() && piece.at(i).isSpace()) ++i;
+    piece = piece.mid(i);
+  }
+  return pieces.join(QLatin1Char('\n'));
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,272 @@
+// Offsets, lines, rows and pixels; the scroll position and its ranges; the
+// exchange with the scroll host.
+//
+// control x = LineNumberOffset + LeftMarginOffset - ScrollPositionX + text x
+// row r covers control y from (r - ScrollPosition) * TextHeight to one row more.
+
+#include "editor/control/CaretBlinker.h"
+#include "editor/control/Editor.h"
+#include "editor/model/DataRange.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/TextLine.h"
+#include "editor/model/TextSegment.h"
+
+#include <QScrollBar>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+
+namespace DerizeVizo {
+
+namespace {
+
+bool OnUserInterfaceThread() {
+  return QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
+float Editor::XPosForOffset(TextLine* line, std::int64_t offset) {
+  const std::int64_t count = offset - line->Offset;
+  const float width = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, count);
+  return static_cast<float>(static_cast<double>(width) + static_cast<double>(line->VisualIndent(mIndentVisually)));
+}
+
+void Editor::XYAtCharPos(std::int64_t offset, std::int64_t lineIndex, double& x, double& y) {
+  const std::int64_t row = mEnableLineFolding ? Lines()->GetNumberOfVisibleLinesUpToLine(lineIndex) : lineIndex;
+  const double rowHeight = TextHeight();
+  const double top = std::trunc(static_cast<double>(row - mScrollPosition) * rowHeight);
+  TextLine* line = Lines()->GetLine(lineIndex);
+  if (!line) return;
+  x = std::trunc(static_cast<double>(mLeftMarginOffset + LineNumberOffset() - mScrollPositionX) +
+                 XPosForOffset(line, offset));
+  y = top + rowHeight;
+}
+
+void Editor::XYAtCharPos(std::int64_t offset, double& x, double& y) {
+  XYAtCharPos(offset, Lines()->GetLineNumberForOffset(offset, 0), x, y);
+}
+
+std::int64_t Editor::CharPosAtXY(std::int64_t x, std::int64_t y) {
+  const double rowHeight = TextHeight();
+  double rowD = std::floor((static_cast<double>(y) + static_cast<double>(mScrollPosition) * rowHeight) / rowHeight);
+  std::int64_t row = static_cast<std::int64_t>(rowD);
+  row = std::max<std::int64_t>(0, row);
+  row = std::min<std::int64_t>(Lines()->Count() - 1, row);
+  const std::int64_t lineIndex = mEnableLineFolding ? Lines()->GetNumberOfLinesNeededToView(row) : row;
+  TextLine* line = Lines()->GetLine(lineIndex);
+  if (!line) return -1;
+  return OffsetForXPos(line, x - (mLeftMarginOffset + LineNumberOffset() - mScrollPositionX));
+}
+
+std::int64_t Editor::OffsetForXPos(TextLine* line, std::int64_t xIn) {
+  double x = static_cast<double>(xIn) - line->VisualIndent(mIndentVisually);
+  x = std::max(0.0, x);
+  QPainter& g = TemporaryPicture();
+  TextSegment* seg = line->LocalSegmentForXPos(x);
+  std::int64_t i = seg ? seg->Offset : 0;
+  std::int64_t e = line->Length;
+  if (seg && seg->IsPlaceholder()) {
+    if (Dragging) {
+      const double start = std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, i));
+      e = (x >= start + seg->Width / 2) ? seg->Offset + seg->Length : seg->Offset;
+    } else {
+      e = seg->Offset + seg->Length / 2;
+    }
+  } else {
+    // The scan starts at the segment under the point, so a click in a long
+    // line measures only the characters of that segment, not the line.
+    while (i <= line->Length) {
+      const double f = std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, i));
+      if (x <= f) {
+        const std::int64_t prev = std::max<std::int64_t>(i - 1, 0);
+        const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
+        QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
+        const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
+        e = (f - half > x) ? prev : i;
+        break;
+      }
+      ++i;
+    }
+  }
+  return line->Offset + std::min(e, line->Length - line->DelimiterLength);
+}
+
+std::int64_t Editor::LineNumAtCharPos(std::int64_t offset) { return Lines()->GetLineNumberForOffset(offset, 0); }
+
+std::int64_t Editor::MaxVisibleLines() {
+  if (!OnUserInterfaceThread()) return mMaxVisibleLines;
+  const double rowHeight = TextHeight();
+  double n = std::floor((static_cast<double>(viewport()->height()) - 16.0) / rowHeight);
+  n = std::min(n, static_cast<double>(Lines()->Count()));
+  n = std::max(1.0, n);
+  mMaxVisibleLines = static_cast<std::int64_t>(n);
+  return mMaxVisibleLines;
+}
+
+std::int64_t Editor::VisibleAndHiddenLines() {
+  if (mEnableLineFolding) return MaxVisibleLines() + Lines()->InvisibleLines();
+  return MaxVisibleLines();
+}
+
+void Editor::ViewToCharPos(std::int64_t offset) { ViewToCharPos(Lines()->GetLineNumberForOffset(offset, 0), offset); }
+
+void Editor::ViewToCharPos(std::int64_t line, std::int64_t offset) {
+  SetScrollPosition(Lines()->GetNumberOfLinesNeededToView(mScrollPosition));
+  std::int64_t newX = mScrollPositionX;
+  std::int64_t newY = mScrollPosition;
+  if (line < newY) {
+    newY = line;
+  } else {
+    const std::int64_t n = VisibleAndHiddenLines() - 1;
+    if (n > 0 && newY < line - n) newY = line - n;
+  }
+  double x = 0, y = 0;
+  XYAtCharPos(offset, line, x, y);
+  const int width = viewport()->width();
+  if (x < LineNumberOffset() || x >= width) {
+    newX = static_cast<std::int64_t>(std::trunc(static_cast<double>(mScrollPositionX) + x -
+                                                static_cast<double>(width - RightScrollMargin)));
+  }
+  ChangeScrollValues(newX, newY);
+}
+
+// ---- Scrolling ----
+
+void Editor::ChangeScrollValues(std::int64_t x, std::int64_t line) {
+  if (mCaretBlinker) mCaretBlinker->Reset();
+  bool ran = false;
+  if (x != mScrollPositionX) {
+    ran = true;
+    const double maxX = (static_cast<double>(mLastLongestLinePixels) - viewport()->width()) +
+                        static_cast<double>(LineNumberOffset()) + static_cast<double>(RightScrollMargin);
+    const std::int64_t clamped =
+        static_cast<std::int64_t>(std::trunc(std::max(std::min(static_cast<double>(x), maxX), 0.0)));
+    if (clamped != mScrollPositionX) InvalidateAllLines();
+    mScrollPositionX = clamped;
+    if (Events.HorizontalScrollValueChanged) Events.HorizontalScrollValueChanged();
+  }
+  if (line != mScrollPosition) {
+    ran = true;
+    const std::int64_t maxRow = mEnableLineFolding
+                                    ? Lines()->Count() - Lines()->InvisibleLines() - MaxVisibleLines()
+                                    : Lines()->Count() - MaxVisibleLines();
+    const std::int64_t clamped = std::max<std::int64_t>(std::min(line, maxRow), 0);
+    if (clamped != mScrollPosition) InvalidateAllLines();
+    mScrollPosition = clamped;
+    if (Events.VerticalScrollValueChanged) Events.VerticalScrollValueChanged();
+  }
+  if (ran) {
+    if (Events.ScrollValuesChanged) Events.ScrollValuesChanged();
+    // Keep the scroll bars on the position the editor chose, so that the
+    // next wheel step or resize continues from here instead of jumping back.
+    SyncScrollBarsToPosition();
+    Redraw(false);
+  }
+}
+
+void Editor::SyncScrollBarsToPosition() {
+  if (mSyncingScrollBars > 0) return;
+  ++mSyncingScrollBars;
+  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX),
+                       std::trunc(static_cast<double>(mScrollPosition) * mLineHeight));
+  --mSyncingScrollBars;
+}
+
+void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
+  if (mSyncingScrollBars > 0) return;
+  std::int64_t row = 0;
+  if (mLineHeight > 0) {
+    double yy = std::trunc(bounds.Y + mLineHeight / 2.0);
+    if (yy > mContentsHeight - viewport()->height() - mLineHeight) yy = std::trunc(mContentsHeight);
+    row = static_cast<std::int64_t>(std::trunc(yy / mLineHeight));
+  }
+  if (mMouseOverBlock) mMouseOverBlock.reset();
+  ++mSyncingScrollBars;
+  ChangeScrollValues(static_cast<std::int64_t>(std::trunc(bounds.X)), row);
+  --mSyncingScrollBars;
+}
+
+void Editor::SyncNativeScroll() {
+  const double x = static_cast<double>(mScrollPositionX);
+  const double y = std::trunc(static_cast<double>(mScrollPosition) * mLineHeight);
+  mContentsWidth = static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
+  mContentsHeight = static_cast<double>(Lines()->Count()) * mLineHeight;
+  SetDocumentSize(mContentsWidth, mContentsHeight);
+  ++mSyncingScrollBars;
+  ScrollToPoint(x, y);
+  --mSyncingScrollBars;
+}
+
+void Editor::RevealOffset(std::int64_t offset) {
+  const std::int64_t line = Lines()->GetLineNumberForOffset(offset, 0);
+  TextLine* textLine = Lines()->GetLine(line);
+  if (!textLine) return;
+  ChangeSelection(offset, 0, false);
+  std::int64_t top = mScrollPosition;
+  const std::int64_t visible = MaxVisibleLines();
+  if (line < mScrollPosition || line >= mScrollPosition + visible) {
+    top = std::max<std::int64_t>(0, line - visible / 2);
+  }
+  MaxLineLengthChanged(Lines()->LongestLineIdx());
+  const std::int64_t px = static_cast<std::int64_t>(std::trunc(XPosForOffset(textLine, offset)));
+  const std::int64_t textWidth = viewport()->width() - mLeftMarginOffset - LineNumberOffset();
+  const std::int64_t newX = std::max<std::int64_t>(0, px - textWidth / 2);
+  ChangeScrollValues(newX, top);
+  SyncNativeScroll();
+  Redraw(false);
+}
+
+void Editor::RefreshHorizontalScroll() {
+  if (Lines()->LongestLineIdx() < 0) {
+    mLastLongestLineLength = 0;
+    mLastLongestLinePixels = 0;
+    CalculateMaxHorizontalSB();
+  } else {
+    mLastLongestLineLength = 0;
+    MaxLineLengthChanged(Lines()->LongestLineIdx());
+  }
+  const std::int64_t maxX = static_cast<std::int64_t>(std::trunc(std::max(
+      static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin - viewport()->width(),
+      0.0)));
+  if (maxX < mScrollPositionX) ChangeScrollValues(maxX, mScrollPosition);
+  SyncNativeScroll();
+}
+
+void Editor::ResetScroll() {
+  RefreshHorizontalScroll();
+  ChangeScrollValues(0, 0);
+  SyncNativeScroll();
+  Redraw(false);
+}
+
+void Editor::MaxLineLengthChanged(std::int64_t index) {
+  if (index < 0) return;
+  TextLine* line = Lines()->GetLine(index);
+  if (!line) return;
+  if (std::llabs(line->Length - mLastLongestLineLength) < 2) return;
+  mLastLongestLineLength = line->Length;
+  const float w = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1);
+  if (w == mLastLongestLinePixels) return;
+  mLastLongestLinePixels = w;
+  if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(w);
+  CalculateMaxHorizontalSB();
+}
+
+void Editor::LineCountChanged(std::int64_t) {
+  SetLineNumberOffset(0);
+  if (Events.LineCountChanged) Events.LineCountChanged(Lines()->Count());
+  CalculateMaxVerticalSB();
+  InvalidateAllLines();
+}
+
+void Editor::PageDown() { SetScrollPosition(std::min(Lines()->Count(), mScrollPosition + MaxVisibleLines())); }
+
+void Editor::PageUp() { SetScrollPosition(std::max<std::int64_t>(mScrollPosition - MaxVisibleLines(), 0)); }
+
+void Editor::ScrollToHome() { SetScrollPosition(0); }
+
+void Editor::ScrollToEnd() { SetScrollPosition(Lines()->Count()); }
+
+}  // namespace DerizeVizo

@@ -1,0 +1,470 @@
+// The paint pass: every paint draws the whole visible view directly (no
+// off-screen copy): the gutter, each visible line as one row, the area below
+// the last row, the borders, the ring around a matching bracket, the ruler,
+// the caret and the host's overlay; then the document size goes to the
+// scroll host. The cost of a paint follows the height of the view, not the
+// length of the text.
+
+#include "app/Fonts.h"
+#include "editor/control/Editor.h"
+#include "editor/model/CharSelection.h"
+#include "editor/model/CharSelectionManager.h"
+#include "editor/model/DataRange.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/Graphics.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/LinesLock.h"
+#include "editor/model/TextLine.h"
+#include "editor/model/TokenStyle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace DerizeVizo {
+
+// ---- Fonts and measuring ----
+
+QFont Editor::EditorFont(bool bold, bool italic, bool underline) const {
+  QFont font = Fonts::Named(mFontName, static_cast<qreal>(mFontSize), bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+
+QFont Editor::LineNumbersFont(bool bold) const {
+  return Fonts::Named(mLineNumbersFontName, static_cast<qreal>(mLineNumbersFontSize), bold);
+}
+
+Graphics& Editor::TemporaryPicture() {
+  if (!mTempGraphics) {
+    mTempImage = QImage(2, 2, QImage::Format_ARGB32_Premultiplied);
+    mTempPainter = std::make_unique<QPainter>(&mTempImage);
+    mTempGraphics = std::make_unique<Graphics>(*mTempPainter, 2, 2);
+  }
+  mTempGraphics->SetFont(mFontName, static_cast<float>(mFontSize), false, false, false);
+  return *mTempGraphics;
+}
+
+// ---- Gutter images ----
+
+QImage Editor::NewGutterImage(int w, int h) const {
+  const qreal ratio = window() ? window()->devicePixelRatioF() : 1.0;
+  QImage image(std::max(1, static_cast<int>(std::ceil(w * ratio))), std::max(1, static_cast<int>(std::ceil(h * ratio))),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+namespace {
+
+void FillPath(QImage& image, Color color, std::initializer_list<QPointF> points) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QPainterPath path;
+  auto it = points.begin();
+  path.moveTo(*it);
+  for (++it; it != points.end(); ++it) path.lineTo(*it);
+  path.closeSubpath();
+  p.fillPath(path, ToQColor(color));
+}
+
+double ImageWidth(const QImage& image) { return image.width() / image.devicePixelRatio(); }
+double ImageHeight(const QImage& image) { return image.height() / image.devicePixelRatio(); }
+
+}  // namespace
+
+const QImage& Editor::BlockStartImage() {
+  if (mBlockStartImage.isNull()) {
+    mBlockStartImage = NewGutterImage(9, 9);
+    FillPath(mBlockStartImage, mBlockFoldMarkerColor, {{0, 0}, {9, 0}, {4.5, 9}});
+  }
+  return mBlockStartImage;
+}
+
+const QImage& Editor::BlockEndImage() {
+  if (mBlockEndImage.isNull()) {
+    mBlockEndImage = NewGutterImage(9, 9);
+    FillPath(mBlockEndImage, mBlockFoldMarkerColor, {{4.5, 0}, {9, 9}, {0, 9}});
+  }
+  return mBlockEndImage;
+}
+
+const QImage& Editor::BlockFoldedImage() {
+  if (mBlockFoldedImage.isNull()) {
+    mBlockFoldedImage = NewGutterImage(9, 9);
+    FillPath(mBlockFoldedImage, mBlockFoldedColor, {{0, 0}, {9, 4.5}, {0, 9}});
+  }
+  return mBlockFoldedImage;
+}
+
+const QImage& Editor::BlockFoldedTrailImage() {
+  if (mBlockFoldedTrailImage.isNull()) {
+    const double h = mLineHeight > 0 ? mLineHeight : TextHeight() - 1;
+    mBlockFoldedTrailImage = NewGutterImage(static_cast<int>(1.4 * h + 4), static_cast<int>(h));
+    QPainter p(&mBlockFoldedTrailImage);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(mBlockFoldedEllipsisColor));
+    const double d = h / 3, top = h / 2 - h / 6;
+    for (double left : {2.0, 2.0 + h / 2, 2.0 + h}) p.drawEllipse(QRectF(left, top, d, d));
+  }
+  return mBlockFoldedTrailImage;
+}
+
+const QImage& Editor::BookmarkImage() {
+  if (mBookmarkImage.isNull()) {
+    const double h = mLineHeight > 0 ? mLineHeight : TextHeight() - 1;
+    mBookmarkImage = NewGutterImage(16, static_cast<int>(h));
+    FillPath(mBookmarkImage, mBookmarkColor,
+             {{0, h / 2 - 5}, {8, h / 2 - 5}, {16, h / 2}, {8, h / 2 + 5}, {0, h / 2 + 5}});
+  }
+  return mBookmarkImage;
+}
+
+void Editor::DropGutterImages() {
+  mBlockStartImage = mBlockEndImage = mBlockFoldedImage = mBlockFoldedTrailImage = mBookmarkImage = QImage();
+}
+
+void Editor::changeEvent(QEvent* e) {
+  NSScrollViewCanvas::changeEvent(e);
+  if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::DevicePixelRatioChange) {
+    // Pictures are drawn for one scale; a new screen gets new ones.
+    mFullRefresh = true;
+    DropGutterImages();
+  }
+}
+
+// ---- Gutter width ----
+
+std::int64_t Editor::LineNumberOffset() {
+  if (!mDisplayGutter) return 0;
+  if (mLineNumberOffset != 0) return mLineNumberOffset;
+  const QFontMetricsF metrics(LineNumbersFont(true));
+  const double width = metrics.horizontalAdvance(QString::number(Lines()->Count())) + 16;
+  mLineNumberOffset = static_cast<std::int64_t>(std::max(width, 30.0));
+  if (mEnableLineFolding) mLineNumberOffset = static_cast<std::int64_t>(ImageWidth(BlockStartImage()) + mLineNumberOffset + 2);
+  return mLineNumberOffset;
+}
+
+// ---- The paint pass ----
+
+void Editor::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  DrawContents(painter, viewport()->width(), viewport()->height());
+}
+
+QImage Editor::RenderForTesting() {
+  QImage image(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::magenta);
+  QPainter painter(&image);
+  DrawContents(painter, image.width(), image.height());
+  return image;
+}
+
+void Editor::DrawContents(QPainter& painter, int width, int height) {
+  LinesLock lock(this);
+  UpdateIndentation();
+  if (!mRedrawEverything && !mRedrawCaret) mRedrawEverything = true;
+  if (height <= 0 || width <= 0) return;
+  CalculateMaxHorizontalSB();
+  CalculateMaxVerticalSB();
+  InvalidateAllLines();
+  mRedrawEverything = true;
+
+  const std::int64_t gutterWidth = LineNumberOffset();
+  if (mDisplayGutter && (mFullRefresh || mScrollPosition != LastDrawnTopLine)) {
+    PaintGutterBackground(painter, gutterWidth, height);
+    LastDrawnTopLine = mScrollPosition;
+  }
+
+  CharSelection selection(-1, -1, -1, -1, TextSelectionColor());
+  if (mSelectionLength > 0) {
+    selection.SetOffset(mSelectionStart);
+    selection.SetLength(mSelectionLength);
+    selection.StartLine = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
+    selection.EndLine = Lines()->GetLineNumberForOffset(mSelectionStart + mSelectionLength, 0);
+  }
+
+  painter.setFont(EditorFont());
+  const QFontMetricsF metrics(EditorFont(), painter.device());
+  const double textHeight = metrics.height();
+  mLineHeight = textHeight;
+  const double rowHeight = TextHeight();
+  const double textOrigin = static_cast<double>(mLeftMarginOffset + gutterWidth - mScrollPositionX);
+  double rowBottom = textHeight;
+
+  LineManager* lines = Lines();
+  std::int64_t first, last;
+  if (mEnableLineFolding) {
+    first = lines->GetNumberOfLinesNeededToView(mScrollPosition);
+    last = lines->Count() - 1;
+  } else {
+    first = mScrollPosition;
+    last = std::min(lines->Count() - 1, mScrollPosition + MaxVisibleLines());
+  }
+
+  Graphics g(painter, width, height);
+  std::int64_t visited = 0;
+  for (std::int64_t index = first; index <= last; ++index) {
+    ++visited;
+    TextLinePtr line = lines->GetLine(index);
+    if (!line || !line->Visible) continue;
+    const bool repaint = mInvalidLines.contains(index) || mFullRefresh || selection.IsLineIndexInRange(index) ||
+                         (PreviouslyDrawnSelection && PreviouslyDrawnSelection->IsLineIndexInRange(index));
+    if (repaint) {
+      const double rowTop = rowBottom - textHeight;
+      const double baseline = rowBottom - (textHeight - metrics.ascent());
+      PaintRow(painter, g, index, line.get(), gutterWidth, textOrigin, rowTop, rowBottom, baseline, textHeight,
+               rowHeight, selection);
+      if (mDisplayGutter) PaintGutterCell(painter, index, line.get(), gutterWidth, rowTop, rowBottom, textHeight, rowHeight);
+    }
+    rowBottom += rowHeight;
+    if (rowBottom - textHeight > height) break;
+  }
+  VisibleLineRange().SetOffset(first);
+  VisibleLineRange().SetLength(visited);
+
+  const double below = rowBottom - textHeight;
+  if (height > below) {
+    painter.fillRect(QRectF(gutterWidth, below, width - gutterWidth, height - below), ToQColor(mBackColor));
+  }
+
+  mInvalidLines.clear();
+  mFullRefresh = false;
+  PreviouslyDrawnSelection = std::make_unique<CharSelection>(selection);
+
+  if (MatchingBlockHighlight) {
+    InvalidateLine(MatchingBlockHighlight->StartLine);
+    MatchingBlockHighlight.reset();
+  }
+  PaintMouseOverBlock(painter);
+  PaintBorders(painter, width, height);
+  if (BlockBeginPosX >= 0) {
+    PaintHighlightedBlock(painter);
+    BlockBeginPosX = -1;
+    BlockBeginPosY = -1;
+  }
+  PaintVerticalRuler(painter, height);
+  PaintCaret(DragSource ? DragTextPos : mCaretPos, painter, gutterWidth);
+  if (Events.PaintOver) Events.PaintOver(painter, gutterWidth);
+
+  mContentsWidth = static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
+  mContentsHeight = mEnableLineFolding ? static_cast<double>(lines->Count() - lines->InvisibleLines()) * mLineHeight
+                                       : static_cast<double>(lines->Count()) * mLineHeight;
+  SetDocumentSize(mContentsWidth, mContentsHeight);
+  // The bars follow the position the editor paints from.
+  SyncScrollBarsToPosition();
+  mRedrawEverything = false;
+  mRedrawCaret = false;
+}
+
+// ---- Gutter ----
+
+void Editor::PaintGutterBackground(QPainter& g, std::int64_t w, int height) {
+  const std::int64_t f = FoldingOffset();
+  const Color foldColor = mUseLighterLineFoldingBackColor ? LighterColor(mGutterBackColor, 10, true) : mGutterBackColor;
+  g.fillRect(QRectF(w - f, 0, f, height), ToQColor(foldColor));
+  g.fillRect(QRectF(0, 0, w - f, height), ToQColor(mGutterBackColor));
+  g.setPen(ToQColor(mGutterBorderColor));
+  g.drawLine(QPointF(w - 1 + 0.5, 0), QPointF(w - 1 + 0.5, height));
+}
+
+void Editor::PaintGutterCell(QPainter& g, std::int64_t lineIndex, TextLine* line, std::int64_t w, double rowTop,
+                             double rowBottom, double textHeight, double rowHeight) {
+  const std::int64_t f = FoldingOffset();
+  if (mEnableLineFolding) {
+    const Color foldColor =
+        mUseLighterLineFoldingBackColor ? LighterColor(mGutterBackColor, 10, true) : mGutterBackColor;
+    g.fillRect(QRectF(w - f - 1, rowTop, f, rowHeight), ToQColor(foldColor));
+  }
+  const bool caretLine = lineIndex == mCaretLineIndex;
+  g.fillRect(QRectF(0, rowTop, w - 1 - f, rowHeight),
+             ToQColor(caretLine ? DarkerColor(mGutterBackColor, 20, true) : mGutterBackColor));
+  if (mDisplayDirtyLines && line->IsDirty) g.fillRect(QRectF(w - 4, rowTop, 3, rowHeight), ToQColor(mDirtyLinesColor));
+  if (mBookmarkTable.contains(lineIndex)) {
+    QImage picture;
+    if (Events.UseBookmarkIconForLine) picture = Events.UseBookmarkIconForLine(lineIndex);
+    if (picture.isNull()) picture = BookmarkImage();
+    g.drawImage(QPointF(0, rowTop + (textHeight - ImageHeight(picture)) / 2), picture);
+  }
+  const QImage icon = line->Icon();
+  if (!icon.isNull()) {
+    g.drawImage(QPointF(w - ImageWidth(icon) - 2 - f, rowTop + (textHeight - ImageHeight(icon)) / 2), icon);
+  } else {
+    const QFont font = LineNumbersFont(caretLine);
+    g.setFont(font);
+    g.setPen(ToQColor(mLineNumbersColor));
+    const QFontMetricsF metrics(font, g.device());
+    const QString number = QString::number(lineIndex + 1);
+    const double x = w - 2 - metrics.horizontalAdvance(number) - f;
+    const double baseline = rowBottom - (rowHeight - metrics.ascent()) / 2;
+    g.drawText(QPointF(x, baseline), number);
+    g.setFont(EditorFont());
+  }
+  if (mEnableLineFolding) {
+    const QImage* picture = nullptr;
+    if (line->IsBlockStart()) {
+      picture = line->Folded ? &BlockFoldedImage() : &BlockStartImage();
+    } else if (line->IsBlockEnd()) {
+      picture = &BlockEndImage();
+    }
+    if (picture) {
+      g.drawImage(QPointF(w - ImageWidth(*picture) - 2,
+                          (rowBottom - rowHeight) + (rowHeight - ImageHeight(*picture)) / 2 + 1),
+                  *picture);
+    }
+  }
+}
+
+// ---- One row ----
+
+void Editor::PaintRow(QPainter& painter, Graphics& g, std::int64_t lineIndex, TextLine* line, std::int64_t gutterWidth,
+                      double textOrigin, double rowTop, double rowBottom, double baseline, double textHeight,
+                      double rowHeight, const CharSelection& selection) {
+  const int width = painter.device()->width();
+  Color background = mBackColor;
+  if (Events.UseBackgroundColorForLine) {
+    Color chosen = mBackColor;
+    if (Events.UseBackgroundColorForLine(lineIndex, chosen)) background = chosen;
+  }
+  painter.fillRect(QRectF(gutterWidth, rowTop, width - gutterWidth, rowHeight), ToQColor(background));
+
+  std::vector<CharSelectionPtr> ranges;
+  if (mHighlightedRanges) ranges = mHighlightedRanges->SelectionsForLine(lineIndex);
+  line->AppendHighlightedWords(ranges, lineIndex);
+  ranges.push_back(std::make_shared<CharSelection>(selection));
+  if (MatchingBlockHighlight) ranges.push_back(std::make_shared<CharSelection>(*MatchingBlockHighlight));
+  for (const CharSelectionPtr& range : ranges) {
+    if (!range->IsLineIndexInRange(lineIndex)) continue;
+    const Color color =
+        (mHasFocus || !range->LosesFocus) ? range->SelectionColor : DarkerColor(mBackColor, 30, true);
+    double x1 = 0, x2 = 0, y = 0;
+    XYAtCharPos(range->Offset(), lineIndex, x1, y);
+    XYAtCharPos(range->EndOffset(), lineIndex, x2, y);
+    QRectF rect;
+    const bool inside = range->StartLine < lineIndex && lineIndex < range->EndLine;
+    const bool firstOfSeveral = range->StartLine == lineIndex && lineIndex != range->EndLine;
+    const bool lastOfSeveral = range->EndLine == lineIndex && lineIndex != range->StartLine;
+    if (inside) {
+      rect = QRectF(gutterWidth, rowTop, width - line->VisualIndent(mIndentVisually), rowHeight);
+    } else if (firstOfSeveral) {
+      rect = QRectF(x1, rowTop, width - x1 + (range->Rounded ? 10 : 0), rowHeight);
+    } else if (lastOfSeveral) {
+      rect = range->Rounded ? QRectF(gutterWidth - 10, rowTop, x2 - gutterWidth + 10, rowHeight)
+                            : QRectF(gutterWidth, rowTop, x2 - gutterWidth, rowHeight);
+    } else {
+      rect = QRectF(x1, rowTop, x2 - x1, rowHeight);
+    }
+    if (range->Rounded && !inside) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(ToQColor(color));
+      painter.drawRoundedRect(rect, 4, 4);
+      painter.setBrush(Qt::NoBrush);
+    } else {
+      painter.fillRect(rect, ToQColor(color));
+    }
+  }
+
+  auto hookArgs = [&] {
+    return std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>(
+        gutterWidth, static_cast<std::int64_t>(rowTop), static_cast<std::int64_t>(width - gutterWidth - 1),
+        static_cast<std::int64_t>(rowHeight));
+  };
+  if (Events.PaintBelowLine) {
+    auto [x, y, w, h] = hookArgs();
+    Events.PaintBelowLine(lineIndex, painter, x, y, w, h);
+  }
+  const QImage& trail = BlockFoldedTrailImage();
+  line->Paint(*TextStorage(), g, textOrigin, baseline, TextColor(), mDisplayInvisibleCharacters,
+              mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+  if (Events.PaintAboveLine) {
+    auto [x, y, w, h] = hookArgs();
+    Events.PaintAboveLine(lineIndex, painter, x, y, w, h);
+  }
+  if (line->Folded) {
+    if (TextLinePtr closing = Lines()->GetLine(Lines()->NextBlockEndLine(lineIndex, false))) {
+      closing->Italic = true;
+      closing->Paint(*TextStorage(), g, textOrigin + line->TotalWidth() + ImageWidth(trail) + 6, baseline, TextColor(),
+                     false, mInvisibleCharacterColor, mSelectionStart, mSelectionLength, false, mIndentVisually, &trail);
+      closing->Italic = false;
+    }
+  }
+  if (mSelectionLength == 0 && mCaretLineIndex == lineIndex && !TrailingSuggestion.isEmpty()) {
+    auto style = StyleForToken(QStringLiteral("autocomplete"), QString());
+    painter.setFont(EditorFont());
+    painter.setPen(ToQColor(style ? style->TextColor : TextColor()));
+    painter.drawText(QPointF(AutocompleteSuggestionInsertionX, baseline), TrailingSuggestion);
+  }
+}
+
+// ---- Overlays ----
+
+void Editor::PaintBorders(QPainter& g, int width, int height) {
+  g.setPen(ToQColor(mBorderColor));
+  if (mHasLeftBorder) g.drawLine(QPointF(0.5, 0), QPointF(0.5, height));
+  if (mHasRightBorder) g.drawLine(QPointF(width - 0.5, 0), QPointF(width - 0.5, height));
+  if (mHasTopBorder) g.drawLine(QPointF(0, 0.5), QPointF(width, 0.5));
+  if (mHasBottomBorder) g.drawLine(QPointF(0, height - 0.5), QPointF(width, height - 0.5));
+}
+
+void Editor::PaintVerticalRuler(QPainter& g, int height) {
+  if (!mDisplayVerticalRuler || mVerticalRulerPosition <= 0) return;
+  const QFontMetricsF metrics(EditorFont(), g.device());
+  const double x = std::trunc(metrics.horizontalAdvance(mVerticalRulerText) - mScrollPositionX + mLeftMarginOffset +
+                              LineNumberOffset());
+  g.setPen(ToQColor(mVerticalRulerColor));
+  g.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, height));
+}
+
+void Editor::PaintCaret(std::int64_t position, QPainter& g, std::int64_t gutterWidth) {
+  if (!mHasFocus && !DragSource) return;
+  if (mSelectionLength > 0 && !DragTextSelection) return;
+  // The blink phase is the timer's alone (see BlinkTick).
+  if (!CaretVisible) return;
+  double x = 0, y = 0;
+  if (position == mCaretPos) {
+    XYAtCharPos(position, mCaretLineIndex, x, y);
+  } else {
+    XYAtCharPos(position, x, y);
+  }
+  if (gutterWidth > x || y < 0) return;
+  QPen pen(ToQColor(mCaretColor));
+  pen.setWidthF(mThickInsertionPoint ? 2.0 : 1.0);
+  pen.setCapStyle(Qt::FlatCap);
+  g.setPen(pen);
+  const double rowHeight = TextHeight();
+  g.drawLine(QPointF(x - 1, y - 1), QPointF(x - 1, y - rowHeight + 1));
+  g.setPen(QPen());
+}
+
+void Editor::PaintHighlightedBlock(QPainter& g) {
+  if (!HighlightMatchingBrackets) return;
+  const QFontMetricsF metrics(EditorFont(), g.device());
+  const double w = metrics.horizontalAdvance(QLatin1Char('('));
+  const double h = metrics.height();
+  QPen pen(ToQColor(mBracketHighlightColor));
+  pen.setWidthF(2.0);
+  g.setPen(pen);
+  g.setBrush(Qt::NoBrush);
+  g.setRenderHint(QPainter::Antialiasing, true);
+  g.drawEllipse(QRectF(BlockBeginPosX - 2 - w / 2, BlockBeginPosY - h - 2, h + 4, h + 4));
+  g.setRenderHint(QPainter::Antialiasing, false);
+  g.setPen(QPen());
+}
+
+void Editor::PaintMouseOverBlock(QPainter& g) {
+  // The block under the mouse in the fold column is outlined, so the user
+  // sees what a click there would fold.
+  if (!mMouseOverBlock) return;
+  const BlockOutline& b = *mMouseOverBlock;
+  g.setPen(ToQColor(mBlockFoldMarkerColor));
+  g.setBrush(Qt::NoBrush);
+  g.drawRect(QRectF(LineNumberOffset() + b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1));
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,233 @@
+// Repaint requests, line invalidation, the caret blink, the control of the
+// background highlighter and the notices of the editor's parts.
+//
+// Nothing paints at the moment it changes: an operation records the lines
+// to re-render and asks for one repaint, which the toolkit coalesces.
+
+#include "editor/control/AutocompletePopup.h"
+#include "editor/control/CaretBlinker.h"
+#include "editor/control/Editor.h"
+#include "editor/model/DataRange.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/LineHighlighter.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/ModifiedLineRangeManager.h"
+#include "editor/model/TextLine.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+void Editor::Redraw(bool force) {
+  if (IgnoreRepaint() && !force) return;
+  SetIgnoreRepaint(false);
+  mRedrawEverything = true;
+  RedrawThreadSafe();
+}
+
+void Editor::RedrawCaret() {
+  if (IgnoreRepaint() || mWindowIsClosing) return;
+  std::int64_t first = mScrollPosition;
+  if (mEnableLineFolding) first = Lines()->GetNumberOfLinesNeededToView(mScrollPosition);
+  if (mCaretLineIndex < first) return;
+  if (mCaretLineIndex > first + VisibleLineRange().Length()) return;
+  mRedrawCaret = true;
+  RedrawThreadSafe();
+}
+
+void Editor::RedrawThreadSafe() {
+  if (QThread::currentThread() == thread()) {
+    viewport()->update();
+    return;
+  }
+  // Off the user-interface thread: one queued request carries any number
+  // of redraws made before it runs.
+  if (mRedrawPending) return;
+  mRedrawPending = true;
+  QMetaObject::invokeMethod(this, [this] { RedrawNow(); }, Qt::QueuedConnection);
+}
+
+void Editor::RedrawNow() {
+  mRedrawPending = false;
+  viewport()->update();
+}
+
+void Editor::InvalidateLine(std::int64_t lineIndex) {
+  mFullRefresh = mFullRefresh || lineIndex < 0;
+  mInvalidLines.insert(lineIndex);
+}
+
+void Editor::ClearDirtyLines() {
+  Lines()->ClearDirtyLines();
+  InvalidateAllLines();
+  Redraw(false);
+}
+
+void Editor::MarkAllLinesAsChanged() {
+  if (TextLength() == 0) return;
+  ModifiedLines()->Clear();
+  ModifiedLines()->AddRange(0, Lines()->Count());
+  Highlight();
+}
+
+void Editor::EnableBlinker(bool enable) {
+  if (!mCaretBlinker) return;
+  if (enable && !mReadOnly) {
+    mCaretBlinker->Start();
+    CaretVisible = true;
+  } else {
+    mCaretBlinker->Stop();
+    CaretVisible = false;
+  }
+}
+
+void Editor::BlinkTick() {
+  // Only the timer flips the blink phase; other paints leave it alone, so
+  // the caret stays visible while the user types.
+  CaretVisible = !CaretVisible;
+  RedrawCaret();
+}
+
+// ---- Highlighter ----
+
+void Editor::Highlight() {
+  LineHighlighter* task = mHighlighter.get();
+  if (!task || !task->IsRunning()) {
+    task = HighLighterTask(true);
+    task->Start();
+  }
+}
+
+LineHighlighter* Editor::HighLighterTask(bool create) {
+  if (!mHighlighter && create) {
+    mHighlighter = std::make_shared<LineHighlighter>(this, mSyntaxDefinition, mModifiedLines ? mModifiedLines
+                                                                                              : (ModifiedLines(), mModifiedLines),
+                                                     TextStorage(), mLines ? mLines : (Lines(), mLines));
+    RegisterForMessage(this, MessageType::Of(mHighlighter.get()));
+  }
+  return mHighlighter.get();
+}
+
+void Editor::StopHighlighter() {
+  if (!mHighlighter) return;
+  if (mHighlighter->IsRunning()) mHighlighter->Stop();
+  if (mLines) mLines->DropLinesLock();
+}
+
+void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& definition) {
+  mSyntaxDefinition = definition;
+  Lines()->UnfoldAll();
+  InvalidateAllLines();
+  mDocumentSymbolLines.clear();
+  ModifiedLines()->Clear();
+  if (mHighlighter) {
+    StopHighlighter();
+    mHighlighter->SetDefinition(definition);
+    Lines()->MarkAllLinesAsChanged();
+    VisibleLineRange().SetLength(-1);
+    Highlight();
+  }
+  if (mKeepTextIndented) ReIndentText();
+  if (!definition && Events.HighlightingComplete) Events.HighlightingComplete();
+}
+
+std::shared_ptr<HighlightDefinition> Editor::RaiseRequestDefinitionExtension(const QString& name) {
+  if (!Events.RequestDefinitionExtension) return nullptr;
+  return Events.RequestDefinitionExtension(name);
+}
+
+void Editor::SetEnableLineFolding(bool value) {
+  if (mEnableLineFolding && !value) Lines()->UnfoldAll();
+  mEnableLineFolding = value;
+  SetLineNumberOffset(0);
+  UpdateDesiredColumn(-1);
+  InvalidateAllLines();
+  Redraw(false);
+}
+
+// ---- Notices ----
+
+void Editor::ReceiveMessage(const MessagePtr& message) {
+  const qint64 kind = message->Info(1).toLongLong();
+  const void* sender = message->Sender();
+  if (sender == Lines()) {
+    switch (kind) {
+      case 1:
+        LineCountChanged(message->Info(2).toLongLong() - message->Info(3).toLongLong());
+        break;
+      case 2: {
+        const qint64 first = message->Info(2).toLongLong();
+        const qint64 count = message->Info(3).toLongLong();
+        if (first == mCaretLineIndex && mHighlighter && mHighlighter->IsRunning()) mHighlighter->HighlightLine(first);
+        if (!(!mSyntaxDefinition && LoadingDocument)) ModifiedLines()->AddRange(first, count);
+        break;
+      }
+      case 3:
+        MaxLineLengthChanged(message->Info(2).toLongLong());
+        break;
+      case 4:
+        LineSymbolsRemoved(message->Info(2).value<std::vector<TextLine*>>());
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (MyAutocompletePopup && sender == MyAutocompletePopup) {
+    switch (kind) {
+      case 1:
+        AutocompleteCancelled(message->Info(2).toBool());
+        break;
+      case 2:
+        message->AddInfo(3, QVariant::fromValue(mCurrentAutocompleteOptions));
+        break;
+      case 3:
+        HandleInsertText(message->Info(2).toString());
+        break;
+      case 4:
+        AutocompleteOptionSelected(message->Info(2).toString());
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (mHighlighter && sender == mHighlighter.get()) {
+    switch (kind) {
+      case 0:
+        if (Events.HighlightingComplete) Events.HighlightingComplete();
+        break;
+      case 1:
+        LineHighlighted(message->Info(2).toLongLong());
+        break;
+      case 2:
+        Redraw(false);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Editor::LineHighlighted(std::int64_t lineIndex) {
+  InvalidateLine(lineIndex);
+  auto line = Lines()->GetLine(lineIndex);
+  if (!line) return;
+  if (!line->LineSymbols || line->LineSymbols->IsEmpty()) return;
+  TextLine* raw = line.get();
+  if (std::find(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(), raw) == mDocumentSymbolLines.end())
+    mDocumentSymbolLines.push_back(raw);
+}
+
+void Editor::LineSymbolsRemoved(const std::vector<TextLine*>& removed) {
+  for (TextLine* line : removed) {
+    auto it = std::find(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(), line);
+    if (it != mDocumentSymbolLines.end()) mDocumentSymbolLines.erase(it);
+  }
+}
+
+}  // namespace DerizeVizo

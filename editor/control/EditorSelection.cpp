@@ -1,0 +1,619 @@
+// The caret and the selection: the one operation that changes them, the
+// caret moves and keyboard selection built on it, and the character scans
+// they use. Scans look at one character at a time from the caret outwards;
+// none copies the text.
+
+#include "editor/control/Editor.h"
+#include "editor/model/DataRange.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/TextLine.h"
+#include "editor/model/TextSegment.h"
+#include "editor/undo/UndoManager.h"
+
+#include <QChar>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace DerizeVizo {
+
+namespace {
+
+QString CharText(char32_t c) {
+  if (c == 0) return QString();
+  return QString::fromUcs4(&c, 1);
+}
+
+}  // namespace
+
+// ---- ChangeSelection ----
+
+void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubleClick) {
+  const std::int64_t oldStart = mSelectionStart;
+  const std::int64_t oldLength = mSelectionLength;
+  if (start == oldStart && length == oldLength) return;
+  if (length < 0) {
+    start += length;
+    length = -length;
+  }
+  const std::int64_t textLength = TextLength();
+  if (start < 0) {
+    start = 0;
+  } else if (start > textLength) {
+    start = textLength;
+  }
+  if (start + length > textLength) length = textLength - start;
+
+  LineManager* lines = Lines();
+  std::int64_t lineIndex = lines->GetLineNumberForOffset(start, 0);
+  TextLinePtr line = lines->GetLine(lineIndex);
+
+  if (mEnableLineFolding) {
+    bool moved = false;
+    if (start != oldStart && lineIndex != mCaretLineIndex && line && !line->Visible) {
+      lineIndex = start > oldStart ? lines->NextVisibleLine(lineIndex) : lines->PreviousVisibleLine(lineIndex);
+      moved = true;
+      if (TextLinePtr visible = lines->GetLine(lineIndex)) {
+        start = OffsetForXPos(visible.get(), CaretDesiredColumn());
+        line = visible;
+        if (length > 0) length = oldStart + oldLength - start;
+      }
+    }
+    if (!moved && length > 0 && length != oldLength) {
+      std::int64_t endIndex = lines->GetLineNumberForOffset(start + length, 0);
+      TextLinePtr endLine = lines->GetLine(endIndex);
+      if (endLine && !endLine->Visible) {
+        endIndex = length > oldLength ? lines->NextVisibleLine(endIndex) : lines->PreviousVisibleLine(endIndex);
+        if (TextLinePtr visible = lines->GetLine(endIndex)) {
+          length = OffsetForXPos(visible.get(), CaretDesiredColumn()) - start;
+        }
+      }
+    }
+  }
+
+  if (line && start > line->Offset() + line->Length() - line->DelimiterLength) {
+    start = start > oldStart ? line->Offset() + line->Length() : line->Offset() + line->Length() - line->DelimiterLength;
+    lineIndex = lines->GetLineNumberForOffset(start, 0);
+    line = lines->GetLine(lineIndex);
+  }
+  // Keep the selection inside the text whatever the steps above computed.
+  start = std::clamp<std::int64_t>(start, 0, textLength);
+  length = std::clamp<std::int64_t>(length, 0, textLength - start);
+
+  TextPlaceholderPtr announce;
+  if (line) {
+    if (start > oldStart) {
+      if (TextPlaceholderPtr p = line->PlaceholderForOffset(start)) {
+        const std::int64_t pStart = line->Offset() + p->Offset(), pEnd = pStart + p->Length();
+        if (length == 0) {
+          start = pStart;
+          length = p->Length();
+        } else {
+          start = pEnd;
+          length = length - p->Length() + 1;
+        }
+        announce = p;
+      }
+    } else if (start < oldStart) {
+      if (TextPlaceholderPtr p = line->PlaceholderForOffset(start)) {
+        const std::int64_t pStart = line->Offset() + p->Offset();
+        if (length == 0) {
+          start = pStart;
+          length = p->Length();
+        } else {
+          start = pStart;
+          length = length + p->Length() - 1;
+        }
+        announce = p;
+      }
+    } else {
+      TextLinePtr endLine = lines->GetLine(lines->GetLineNumberForOffset(start + length, 0));
+      if (endLine) {
+        if (TextPlaceholderPtr p = endLine->PlaceholderForOffset(start + length)) {
+          if (length < oldLength) {
+            length = std::max<std::int64_t>(length - p->Length() + 1, 0);
+          } else if (length > oldLength) {
+            length = length + p->Length() - 1;
+          }
+        }
+      }
+    }
+    start = std::clamp<std::int64_t>(start, 0, textLength);
+    length = std::clamp<std::int64_t>(length, 0, textLength - start);
+  }
+
+  mSelectionStart = start;
+  mSelectionLength = length;
+
+  if (length == 0 || mCaretPos < start || start + length < mCaretPos) {
+    if (lineIndex != mCaretLineIndex) {
+      InvalidateLine(mCaretLineIndex);
+      mCaretLineIndex = lines->GetLineNumberForOffset(start, 0);
+    }
+    mCaretPos = start;
+    ViewToCharPos(mCaretLineIndex, mCaretPos);
+  }
+  EnableBlinker(length == 0);
+
+  if (UndoManager && !UndoManager->IsUndoing()) {
+    if (Events.SelectionChanged) Events.SelectionChanged(lineIndex + 1, start - (line ? line->Offset() : 0), length);
+    if (announce && line && Events.PlaceholderSelected) {
+      const QString label =
+          TextStorage()->GetText(line->Offset() + announce->TextRange.Offset(), announce->TextRange.Length());
+      Events.PlaceholderSelected(label, lineIndex, line.get(), announce.get(), doubleClick);
+    }
+  }
+
+  if (length > 0 || !EnableAutocomplete) return;
+  TrailingSuggestion.clear();
+  if (line && mCaretPos == line->Offset() + line->Length() - line->DelimiterLength) AutocompleteEOL();
+  InvalidateLine(mCaretLineIndex);
+}
+
+void Editor::SetCaretPos(std::int64_t value) {
+  if (value != mCaretPos) ChangeSelection(value, 0, false);
+}
+
+void Editor::SetSelectionStart(std::int64_t value) {
+  ChangeSelection(value, 0, false);
+  Redraw(false);
+}
+
+std::int64_t Editor::CaretColumn() const {
+  TextLinePtr line = Lines()->GetLine(mCaretLineIndex);
+  if (!line) return 0;
+  return mCaretPos - line->Offset();
+}
+
+bool Editor::CaretIsAtEndOfLine() const {
+  TextLinePtr line = Lines()->GetLine(mCaretLineIndex);
+  if (!line) return false;
+  return mSelectionStart + mSelectionLength >= line->EndOffset() - 1;
+}
+
+void Editor::SelectAll() {
+  ChangeSelection(0, TextLength(), false);
+  Redraw(false);
+}
+
+void Editor::SelectLine(std::int64_t lineIndex, bool redraw) {
+  if (lineIndex < 0 || lineIndex >= Lines()->Count()) {
+    Beep();
+    return;
+  }
+  TextLinePtr line = Lines()->GetLine(lineIndex);
+  if (!line->Visible) Lines()->RevealLine(lineIndex);
+  ChangeSelection(line->Offset(), line->Length() - line->DelimiterLength, false);
+  if (redraw) Redraw(false);
+}
+
+void Editor::UpdateDesiredColumn(std::int64_t offset) {
+  if (!mLines || mLines->Count() == 0) return;
+  mDesiredColumnCharPos = offset < 0 ? mCaretPos : offset;
+}
+
+std::int64_t Editor::CaretDesiredColumn() {
+  const std::int64_t offset = mDesiredColumnCharPos < 0 ? mCaretPos : mDesiredColumnCharPos;
+  double x = 0, y = 0;
+  XYAtCharPos(offset, x, y);
+  return static_cast<std::int64_t>(
+      std::trunc(x - static_cast<double>(LineNumberOffset()) - static_cast<double>(mLeftMarginOffset) +
+                 static_cast<double>(mScrollPositionX)));
+}
+
+// ---- Caret moves ----
+
+namespace {
+
+bool IsClosingBracket(const QString& s) { return s.size() == 1 && QStringLiteral(")]}").contains(s); }
+
+}  // namespace
+
+void Editor::MoveCaretLeft(bool toLineStart) {
+  CurrentEventID = 0;
+  if (mSelectionLength > 0) {
+    ChangeSelection(mSelectionStart, 0, false);
+    UpdateDesiredColumn(mCaretPos);
+    return;
+  }
+  std::int64_t step = 1;
+  if (toLineStart) {
+    TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
+    step = line ? mSelectionStart - line->Offset() : 0;
+  }
+  ChangeSelection(mSelectionStart - step, 0, false);
+  ViewToCharPos(mCaretLineIndex, mCaretPos);
+  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
+  if (IsBlockChar(c)) {
+    if (IsClosingBracket(c)) {
+      HighlightOpeningBlock(c, mCaretPos);
+    } else {
+      HighlightClosingBlock(c, mCaretPos);
+    }
+  }
+  UpdateDesiredColumn(mCaretPos);
+}
+
+void Editor::MoveCaretRight(bool toLineEnd) {
+  CurrentEventID = 0;
+  if (mSelectionLength > 0) {
+    ChangeSelection(mSelectionStart + mSelectionLength, 0, false);
+    UpdateDesiredColumn(mCaretPos);
+    return;
+  }
+  std::int64_t step = 1;
+  if (toLineEnd) {
+    TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
+    step = line ? line->Offset() + line->Length() - line->DelimiterLength - mSelectionStart : 0;
+  }
+  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
+  if (IsBlockChar(c)) {
+    if (IsClosingBracket(c)) {
+      HighlightOpeningBlock(c, mCaretPos);
+    } else {
+      HighlightClosingBlock(c, mCaretPos);
+    }
+  }
+  ChangeSelection(mSelectionStart + step, 0, false);
+  ViewToCharPos(mCaretLineIndex, mCaretPos);
+  UpdateDesiredColumn(mCaretPos);
+}
+
+void Editor::MoveCaretUp(bool byPage, bool toTextStart) {
+  CurrentEventID = 0;
+  if (mSelectionLength > 0) {
+    ChangeSelection(mSelectionStart, 0, false);
+    return;
+  }
+  const std::int64_t l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
+  std::int64_t n = 1;
+  if (toTextStart) {
+    n = mScrollPosition + MaxVisibleLines();
+  } else if (byPage) {
+    n = MaxVisibleLines() - 1;
+  }
+  std::int64_t t = l - n;
+  std::int64_t offset = 0;
+  if (t < 0) {
+    t = 0;
+  } else {
+    offset = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
+  }
+  ChangeSelection(offset, 0, false);
+  if (t < mScrollPosition) ChangeScrollValues(mScrollPositionX, t);
+}
+
+void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
+  CurrentEventID = 0;
+  if (mSelectionLength > 0) {
+    ChangeSelection(mSelectionStart + mSelectionLength, 0, false);
+    return;
+  }
+  const std::int64_t l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
+  std::int64_t n = 1;
+  if (toTextEnd) {
+    n = Lines()->Count() - 1 - mScrollPosition;
+  } else if (byPage) {
+    n = MaxVisibleLines() - 1;
+  }
+  std::int64_t t = l + n;
+  std::int64_t offset = 0;
+  if (t < Lines()->Count()) {
+    offset = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
+  } else {
+    t = Lines()->Count() - 1;
+    TextLinePtr last = Lines()->GetLine(t);
+    offset = last ? last->Offset() + last->Length() - last->DelimiterLength : TextLength();
+  }
+  ChangeSelection(toTextEnd ? TextLength() : offset, 0, false);
+  const std::int64_t shown = VisibleLineRange().Length();
+  if (t > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, t - shown + 2);
+}
+
+void Editor::MoveCaretToPreviousWordBoundary() {
+  CurrentEventID = 0;
+  const std::int64_t target = PreviousNonAlpha(mSelectionStart);
+  ChangeSelection(target, 0, false);
+  ViewToCharPos(mCaretLineIndex, mCaretPos);
+  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
+  if (IsBlockChar(c)) {
+    if (IsClosingBracket(c)) {
+      HighlightOpeningBlock(c, mCaretPos);
+    } else {
+      HighlightClosingBlock(c, mCaretPos);
+    }
+  }
+  UpdateDesiredColumn(mCaretPos);
+}
+
+void Editor::MoveCaretToNextWordBoundary() {
+  const std::int64_t target = NextNonAlpha(mSelectionStart);
+  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
+  if (IsBlockChar(c)) {
+    if (IsClosingBracket(c)) {
+      HighlightOpeningBlock(c, mCaretPos);
+    } else {
+      HighlightClosingBlock(c, mCaretPos);
+    }
+  }
+  ChangeSelection(target, 0, false);
+  ViewToCharPos(mCaretLineIndex, mCaretPos);
+  UpdateDesiredColumn(mCaretPos);
+}
+
+// ---- Keyboard selection ----
+
+void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
+  const std::int64_t s = mSelectionStart, n = mSelectionLength, c = mCaretPos;
+  LineManager* lines = Lines();
+  if (s < c) {
+    if (toLineEnd) {
+      const std::int64_t index = lines->GetLineNumberForOffset(s, 0);
+      if (TextLinePtr line = lines->GetLine(index)) {
+        if (s < line->Offset() + line->Length()) {
+          const std::int64_t e = line->Offset() + line->Length() - line->DelimiterLength;
+          ChangeSelection(e, c - e, false);
+        }
+      }
+      ViewToCharPos(index, mSelectionStart);
+    } else if (byWord) {
+      const std::int64_t t = NextNonAlpha(s);
+      ChangeSelection(t, c - t, false);
+      ViewToCharPos(t);
+    } else {
+      ChangeSelection(s + 1, n - 1, false);
+      ViewToCharPos(mSelectionStart);
+    }
+  } else {
+    if (toLineEnd) {
+      const std::int64_t index = lines->GetLineNumberForOffset(s + n, 0);
+      if (TextLinePtr line = lines->GetLine(index)) {
+        if (s + n < line->Offset() + line->Length()) {
+          const std::int64_t e = line->Offset() + line->Length() - line->DelimiterLength;
+          ChangeSelection(s, e - s, false);
+        }
+      }
+      ViewToCharPos(index, mSelectionStart + mSelectionLength);
+    } else if (byWord) {
+      const std::int64_t t = NextNonAlpha(s + n);
+      ChangeSelection(t, c - t, false);
+      ViewToCharPos(t);
+    } else {
+      ChangeSelection(s, n + 1, false);
+      ViewToCharPos(mSelectionStart + mSelectionLength);
+    }
+  }
+  UpdateDesiredColumn(mCaretPos);
+}
+
+void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
+  const std::int64_t s = mSelectionStart, n = mSelectionLength, c = mCaretPos;
+  LineManager* lines = Lines();
+  if (c < s + n) {
+    if (toLineStart) {
+      const std::int64_t index = lines->GetLineNumberForOffset(s + n, 0);
+      if (TextLinePtr line = lines->GetLine(index)) {
+        if (line->Offset() < s + n) ChangeSelection(line->Offset(), c - line->Offset(), false);
+      }
+      ViewToCharPos(index, mSelectionStart + mSelectionLength);
+    } else if (byWord) {
+      const std::int64_t t = PreviousNonAlpha(s + n);
+      ChangeSelection(t, c - t, false);
+      ViewToCharPos(t);
+    } else {
+      ChangeSelection(s, n - 1, false);
+      ViewToCharPos(mSelectionStart + mSelectionLength);
+    }
+  } else {
+    if (toLineStart) {
+      const std::int64_t index = lines->GetLineNumberForOffset(s, 0);
+      if (TextLinePtr line = lines->GetLine(index)) {
+        if (line->Offset() < s) ChangeSelection(line->Offset(), c - line->Offset(), false);
+      }
+      ViewToCharPos(index, mSelectionStart);
+    } else if (byWord) {
+      const std::int64_t t = PreviousNonAlpha(s);
+      ChangeSelection(t, c - t, false);
+      ViewToCharPos(mSelectionStart);
+    } else {
+      if (s > 0) ChangeSelection(s - 1, n + 1, false);
+      ViewToCharPos(mSelectionStart);
+    }
+  }
+  UpdateDesiredColumn(mCaretPos);
+}
+
+void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
+  const std::int64_t s = mSelectionStart, c = mCaretPos;
+  const std::int64_t freeEnd = s < c ? s : s + mSelectionLength;
+  const std::int64_t l = Lines()->GetLineNumberForOffset(freeEnd, 0);
+  std::int64_t k = 1;
+  if (toTextStart) {
+    k = mScrollPosition + MaxVisibleLines();
+  } else if (byPage) {
+    k = MaxVisibleLines() - 1;
+  }
+  std::int64_t t = l - k;
+  std::int64_t f = 0;
+  if (t < 0) {
+    t = 0;
+  } else {
+    f = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
+  }
+  ChangeSelection(std::min(c, f), std::llabs(f - c), false);
+  if (t < mScrollPosition) ChangeScrollValues(mScrollPositionX, t);
+  SetIgnoreRepaint(false);
+  Redraw(false);
+}
+
+void Editor::MoveDownAndModifySelection(bool byPage, bool toTextEnd) {
+  const std::int64_t s = mSelectionStart, c = mCaretPos;
+  const std::int64_t freeEnd = s < c ? s : s + mSelectionLength;
+  const std::int64_t l = Lines()->GetLineNumberForOffset(freeEnd, 0);
+  std::int64_t k = 1;
+  if (toTextEnd) {
+    k = Lines()->Count() - 1 - mScrollPosition;
+  } else if (byPage) {
+    k = MaxVisibleLines() - 1;
+  }
+  std::int64_t t = l + k;
+  std::int64_t f = 0;
+  if (t < Lines()->Count()) {
+    f = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
+  } else {
+    t = Lines()->Count() - 1;
+    f = TextLength();
+  }
+  ChangeSelection(std::min(c, f), std::llabs(f - c), false);
+  const std::int64_t shown = VisibleLineRange().Length();
+  if (t > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, t - shown + 2);
+  SetIgnoreRepaint(false);
+  Redraw(false);
+}
+
+// ---- Character classes and scans ----
+
+bool Editor::MatchesRegex(const QString& pattern, const QString& text) const {
+  // Patterns repeat (the bracket class, the word classes), so each is
+  // compiled once.
+  static QHash<QString, QRegularExpression> cache;
+  auto it = cache.find(pattern);
+  if (it == cache.end()) it = cache.insert(pattern, QRegularExpression(pattern));
+  return it->match(text).hasMatch();
+}
+
+// \w as the regular-expression engine reads it with Unicode properties:
+// letters, digits and the underscore.
+bool Editor::IsAlpha(char32_t c) const {
+  if (c == 0) return false;
+  if (c == U'_') return true;
+  if (c < 128) return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  return QChar::isLetterOrNumber(c);
+}
+
+bool Editor::IsWhitespace(char32_t c) const {
+  if (c == 0) return false;
+  return QChar::isSpace(c);
+}
+
+std::int64_t Editor::NextAlpha(std::int64_t offset) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t i = offset + 1; i <= text->Length() - 1; ++i) {
+    if (IsAlpha(text->CharAt(i))) return i;
+  }
+  return text->Length();
+}
+
+std::int64_t Editor::NextNonAlpha(std::int64_t offset) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t i = offset + 1; i <= text->Length() - 1; ++i) {
+    if (!IsAlpha(text->CharAt(i))) return i;
+  }
+  return text->Length();
+}
+
+std::int64_t Editor::NextCharacterInSet(std::int64_t offset, const QString& pattern) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t i = offset + 1; i <= text->Length() - 1; ++i) {
+    if (MatchesRegex(pattern, CharText(text->CharAt(i)))) return i;
+  }
+  return text->Length();
+}
+
+std::int64_t Editor::NextNonWhitespace(std::int64_t offset, std::int64_t limit) const {
+  const GapBuffer* text = TextStorage();
+  const std::int64_t end = limit < 0 ? text->Length() : limit;
+  for (std::int64_t i = offset + 1; i <= end - 1; ++i) {
+    if (!IsWhitespace(text->CharAt(i))) return i;
+  }
+  return end;
+}
+
+std::int64_t Editor::PreviousAlpha(std::int64_t offset) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t a = offset - 1; a >= 1; --a) {
+    if (IsAlpha(text->CharAt(a - 1))) return a;
+  }
+  return 0;
+}
+
+std::int64_t Editor::PreviousNonAlpha(std::int64_t offset) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t a = offset - 1; a >= 1; --a) {
+    if (!IsAlpha(text->CharAt(a - 1))) return a;
+  }
+  return 0;
+}
+
+std::int64_t Editor::PreviousCharacterInSet(std::int64_t offset, const QString& pattern) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t a = offset - 1; a >= 1; --a) {
+    if (MatchesRegex(pattern, CharText(text->CharAt(a - 1)))) return a;
+  }
+  return 0;
+}
+
+std::int64_t Editor::PreviousNonWhitespace(std::int64_t offset) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t a = offset - 1; a >= 1; --a) {
+    if (!IsWhitespace(text->CharAt(a - 1))) return a;
+  }
+  return 0;
+}
+
+std::int64_t Editor::PreviousLineDelimiter(std::int64_t offset) const {
+  const GapBuffer* text = TextStorage();
+  for (std::int64_t a = offset - 1; a >= 1; --a) {
+    if (text->CharAt(a - 1) == U'\r') return a;
+  }
+  return 0;
+}
+
+std::unique_ptr<TextSegment> Editor::CurrentWord() const {
+  // A word here is a run of word characters and full stops ("obj.field").
+  const GapBuffer* text = TextStorage();
+  auto inWord = [this](char32_t c) { return c == U'.' || IsAlpha(c); };
+  std::int64_t start = 0;
+  for (std::int64_t a = mCaretPos; a >= 1; --a) {
+    if (!inWord(text->CharAt(a - 1))) {
+      start = a;
+      break;
+    }
+  }
+  std::int64_t end = text->Length();
+  for (std::int64_t i = mCaretPos; i <= text->Length() - 1; ++i) {
+    if (!inWord(text->CharAt(i))) {
+      end = i;
+      break;
+    }
+  }
+  auto word = std::make_unique<TextSegment>();
+  word->SetOffset(start);
+  word->SetLength(std::max<std::int64_t>(0, end - start));
+  return word;
+}
+
+QString Editor::GetLine(std::int64_t index) const {
+  TextLinePtr line = Lines()->GetLine(index);
+  if (!line) return QString();
+  return TextStorage()->GetText(line->Offset(), line->Length());
+}
+
+QString Editor::GetWord(std::int64_t offset, const QString& text) {
+  const QString s = text + QLatin1Char(' ');
+  // Offsets count code points; the text is walked once to find them.
+  const QList<uint> points = s.toUcs4();
+  std::int64_t a = std::clamp<std::int64_t>(offset, 0, points.size());
+  while (a < points.size() && points[a] != U' ') ++a;
+  std::int64_t b = a;
+  while (b > 0 && points[b - 1] != U' ') --b;
+  QString w = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()) + b, a - b);
+  const qsizetype lineEnd = w.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+  if (lineEnd >= 0) w.truncate(lineEnd);
+  return w;
+}
+
+}  // namespace DerizeVizo
