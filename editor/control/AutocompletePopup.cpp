@@ -46,7 +46,7 @@ AutocompletePopup::AutocompletePopup(Editor* owner) : QListWidget(owner), mOwner
   setItemDelegate(new SuggestionDelegate(this, mOwner));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
-  setFont(owner->EditorFontForList());
+  setFont(owner->EditorFont());
   resize(0, 0);
 }
 
@@ -87,7 +87,7 @@ void AutocompletePopup::LoadSuggestions(const QStringList& options) {
   for (const QString& option : options) {
     addItem(option);
     if (!owner) continue;
-    const int w = static_cast<int>(QFontMetricsF(owner->EditorFontForList()).horizontalAdvance(option));
+    const int w = static_cast<int>(QFontMetricsF(owner->EditorFont()).horizontalAdvance(option));
     if (mWidth < w) mWidth = w + 10;
   }
   mHeight = std::min(count() * kRowHeight, kRowHeight * 20);

@@ -121,9 +121,9 @@ void Setup(Editor* editor, const QString& language, const QString& fontName, flo
   WatchAppearance();
   editor->SetReadOnly(false);
   editor->SetFontName(fontName);
-  editor->SetFontSize(static_cast<std::int64_t>(std::trunc(fontSize)));
+  editor->SetFontSize(static_cast<qint64>(std::trunc(fontSize)));
   editor->SetLineNumbersFontName(fontName);
-  editor->SetLineNumbersFontSize(static_cast<std::int64_t>(std::trunc(static_cast<double>(fontSize) - 2.0)));
+  editor->SetLineNumbersFontSize(static_cast<qint64>(std::trunc(static_cast<double>(fontSize) - 2.0)));
   editor->SetDisplayGutter(gutter);
   editor->SetEnableLineFolding(gutter);
   editor->EnableAutocomplete = false;

@@ -4,17 +4,21 @@
 #include "editor/control/CaretBlinker.h"
 #include "editor/model/Appearance.h"
 #include "editor/model/CharSelection.h"
-#include "editor/model/CharSelectionManager.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
+#include "editor/model/Graphics.h"
+#include "editor/model/TextSegment.h"
 #include "editor/model/LineHighlighter.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/ModifiedLineRangeManager.h"
 #include "editor/model/TokenStyle.h"
 #include "editor/undo/UndoManager.h"
+#include "app/platform/Ticks.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPageSize>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -36,7 +40,7 @@ Editor::Editor(QWidget* parent) : NSScrollViewCanvas(parent) {
                 std::make_shared<TokenStyle>(defaultText, false, false, false, kBlack, false));
 
   MyAutocompletePopup = new AutocompletePopup(this);
-  RegisterForMessage(this, MyAutocompletePopup);
+  RegisterForMessage(this, MessageType::Of(MyAutocompletePopup));
   MyAutocompletePopup->setVisible(false);
 
   SetText(QString());
@@ -81,7 +85,7 @@ void Editor::Event_Closing() {
 
 GapBuffer* Editor::TextStorage() {
   if (!mTextStorage) {
-    mTextStorage = std::make_unique<GapBuffer>();
+    mTextStorage = std::make_shared<GapBuffer>();
     mCaretBlinker = std::make_unique<CaretBlinker>(this, [this] { BlinkTick(); });
   }
   return mTextStorage.get();
@@ -91,9 +95,10 @@ const GapBuffer* Editor::TextStorage() const { return const_cast<Editor*>(this)-
 
 LineManager* Editor::Lines() {
   if (!mLines) {
-    mLines = std::make_shared<LineManager>(TextStorage(), mTabwidth);
+    TextStorage();
+    mLines = std::make_shared<LineManager>(mTextStorage, mTabwidth);
+    RegisterForMessage(this, mLines->SelfType());
   }
-  RegisterForMessage(this, mLines.get());
   return mLines.get();
 }
 
@@ -109,16 +114,21 @@ CharSelectionManager* Editor::HighlightedRangesList() {
   return mHighlightedRanges.get();
 }
 
-const CharSelectionManager& Editor::HighlightedRanges() { return *HighlightedRangesList(); }
+CharSelectionManager& Editor::HighlightedRanges() { return *HighlightedRangesList(); }
 
-DataRange& Editor::VisibleLineRange() {
-  if (!mVisibleLineRange) mVisibleLineRange = std::make_unique<DataRange>();
-  return *mVisibleLineRange;
+std::shared_ptr<LineManager> Editor::PrivateLines() {
+  Lines();
+  return mLines;
 }
 
-void Editor::SetVisibleLineRange(const DataRange& range) { VisibleLineRange() = range; }
+std::shared_ptr<DataRange> Editor::VisibleLineRange() {
+  if (!mVisibleLineRange) mVisibleLineRange = std::make_shared<DataRange>();
+  return mVisibleLineRange;
+}
 
-std::int64_t Editor::TickCount() const { return static_cast<std::int64_t>(Ticks::Now()); }
+void Editor::SetVisibleLineRange(const std::shared_ptr<DataRange>& range) { mVisibleLineRange = range; }
+
+qint64 Editor::TickCount() const { return static_cast<qint64>(Ticks::Now()); }
 
 bool Editor::BlinkerRunningForTesting() const { return mCaretBlinker && mCaretBlinker->IsRunning(); }
 
@@ -234,7 +244,7 @@ void Editor::SetFontName(const QString& name) {
   Redraw(false);
 }
 
-void Editor::SetFontSize(std::int64_t size) {
+void Editor::SetFontSize(qint64 size) {
   if (size == mFontSize) return;
   mFontSize = size;
   SetTextHeight(0);
@@ -257,7 +267,7 @@ void Editor::SetLineNumbersFontName(const QString& name) {
   Redraw(false);
 }
 
-void Editor::SetLineNumbersFontSize(std::int64_t size) {
+void Editor::SetLineNumbersFontSize(qint64 size) {
   mLineNumbersFontSize = size;
   SetLineNumberOffset(0);
   InvalidateAllLines();
@@ -267,14 +277,14 @@ void Editor::SetLineNumbersFontSize(std::int64_t size) {
 double Editor::TextHeight() {
   if (mTextHeight == 0) {
     QFontMetricsF metrics(EditorFont());
-    mTextHeight = static_cast<std::int64_t>(metrics.height());
+    mTextHeight = static_cast<qint64>(metrics.height());
   }
   return static_cast<double>(mTextHeight) + 1.0;
 }
 
-void Editor::SetTextHeight(double value) { mTextHeight = static_cast<std::int64_t>(value); }
+void Editor::SetTextHeight(double value) { mTextHeight = static_cast<qint64>(value); }
 
-void Editor::SetTabWidth(std::int64_t value) {
+void Editor::SetTabWidth(qint64 value) {
   if (value < 1) value = 1;
   mIndentString.clear();
   mTabwidth = value;
@@ -293,21 +303,23 @@ void Editor::SetDisplayGutter(bool value) {
   Redraw(false);
 }
 
-void Editor::SetLeftMarginOffset(std::int64_t value) {
+void Editor::SetLeftMarginOffset(qint64 value) {
   mLeftMarginOffset = value;
   InvalidateAllLines();
   Redraw(false);
 }
 
-std::int64_t Editor::RightMarginAtPixel() {
+qint64 Editor::RightMarginAtPixel() {
   if (mRightMargin != 0) return mRightMargin;
-  // The default page's width in points, as a printer would lay it out.
-  const QPageSize page(QPageSize::definedPageSizeForLocale());
-  mRightMargin = static_cast<std::int64_t>(page.size(QPageSize::Point).width());
+  // The default page's width in points, as a printer would lay it out:
+  // Letter where the locale measures in inches, A4 elsewhere.
+  const QPageSize page(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                 : QPageSize::A4);
+  mRightMargin = static_cast<qint64>(page.size(QPageSize::Point).width());
   return mRightMargin;
 }
 
-void Editor::SetRightMarginAtPixel(std::int64_t value) {
+void Editor::SetRightMarginAtPixel(qint64 value) {
   mRightMargin = value;
   Redraw(false);
 }
@@ -354,7 +366,7 @@ void Editor::SetDisplayVerticalRuler(bool value) {
   Redraw(false);
 }
 
-void Editor::SetVerticalRulerPosition(std::int64_t value) {
+void Editor::SetVerticalRulerPosition(qint64 value) {
   mVerticalRulerPosition = value;
   mVerticalRulerText = value > 0 ? QString(static_cast<qsizetype>(value), QLatin1Char(' ')) : QString();
   InvalidateAllLines();
@@ -411,9 +423,9 @@ void Editor::SetIgnoreRepaint(bool value) {
 
 QString Editor::Text() const { return TextStorage()->GetText(0, TextStorage()->Length()); }
 
-std::int64_t Editor::TextLength() const { return TextStorage()->Length(); }
+qint64 Editor::TextLength() const { return TextStorage()->Length(); }
 
-void Editor::SetSelectionLength(std::int64_t value) {
+void Editor::SetSelectionLength(qint64 value) {
   ChangeSelection(mSelectionStart, value, false);
   Redraw(false);
 }
@@ -425,14 +437,14 @@ void Editor::SetSelectionText(const QString& text) {
   PrivateReplace(mSelectionStart, mSelectionLength, text, true, -1, false, false, true);
 }
 
-TextLine* Editor::CaretLine() { return Lines()->GetLine(mCaretLineIndex); }
+TextLinePtr Editor::CaretLine() { return Lines()->GetLine(mCaretLineIndex); }
 
-void Editor::SetScrollPosition(std::int64_t value) {
+void Editor::SetScrollPosition(qint64 value) {
   ChangeScrollValues(mScrollPositionX, value);
   Redraw(false);
 }
 
-void Editor::SetScrollPositionX(std::int64_t value) {
+void Editor::SetScrollPositionX(qint64 value) {
   ChangeScrollValues(value, mScrollPosition);
   Redraw(false);
 }
@@ -443,16 +455,6 @@ void Editor::SetFileDropHandler(std::function<void(const QString& path)> handler
   Events.FileDropped = std::move(handler);
 }
 
-void Editor::Cut() { EditCut(); }
-void Editor::Copy() {
-  if (mSelectionLength == 0) return;
-  EditCopy();
-}
-void Editor::Paste() { EditPaste(); }
-void Editor::Clear() { EditClear(); }
-void Editor::SelectAll() {
-  ChangeSelection(0, TextLength(), false);
-}
 
 bool Editor::CanCut() const { return mSelectionLength > 0 && !mReadOnly; }
 bool Editor::CanCopy() const { return mSelectionLength > 0; }

@@ -30,12 +30,13 @@
 #include <QSet>
 #include <QString>
 
-#include <cstdint>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QDrag;
 class QMenu;
 class QPainter;
 class QTimer;
@@ -52,6 +53,7 @@ class CaretBlinker;
 class CharSelection;
 class CharSelectionManager;
 class DataRange;
+class Graphics;
 class DocumentSymbol;
 class EditorTheme;
 class GapBuffer;
@@ -64,10 +66,10 @@ class TextPlaceholder;
 class TextSegment;
 class TokenStyle;
 
-enum class AutocompleteCombos : std::int64_t { ControlSpace = 0, Tab = 1 };
+enum class AutocompleteCombos : qint64 { ControlSpace = 0, Tab = 1 };
 // Values other than these two are accepted when assigned and refused at the
 // next bracket match.
-enum class BracketsHighlightModes : std::int64_t { Circle = 0, Highlight = 1 };
+enum class BracketsHighlightModes : qint64 { Circle = 0, Highlight = 1 };
 
 class Editor final : public NSScrollViewCanvas, public IEditor, public MessageReceiver, public EditorControl {
   Q_OBJECT
@@ -98,78 +100,78 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool CanRedo() const override;
 
   // ---- IEditor ----
-  std::int64_t CaretPos() const override { return mCaretPos; }
-  void SetCaretPos(std::int64_t value) override;
+  qint64 CaretPos() const override { return mCaretPos; }
+  void SetCaretPos(qint64 value) override;
   bool EnableDefinitionExtensions() const override { return mEnableDefinitionExtensions; }
   void SetEnableDefinitionExtensions(bool value) override { mEnableDefinitionExtensions = value; }
   bool EnableLineFolding() const override { return mEnableLineFolding; }
   void SetEnableLineFolding(bool value) override;
   bool IndentVisually() const override { return mIndentVisually; }
   void SetIndentVisually(bool value) override;
-  void Insert(std::int64_t offset, const QString& text) override;
-  void InvalidateLine(std::int64_t lineIndex) override;
-  std::int64_t MaxVisibleLines() override;
-  LineManager* PrivateLines() override { return Lines(); }
-  void PrivateRemove(std::int64_t offset, std::int64_t length, bool moveCaretBack) override;
-  void PrivateReplace(std::int64_t offset, std::int64_t length, const QString& text, bool markIndent,
-                      std::int64_t eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) override;
+  void Insert(qint64 offset, const QString& text) override;
+  void InvalidateLine(qint64 lineIndex) override;
+  qint64 MaxVisibleLines() override;
+  std::shared_ptr<LineManager> PrivateLines() override;
+  void PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) override;
+  void PrivateReplace(qint64 offset, qint64 length, const QString& text, bool markIndent,
+                      qint64 eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) override;
   std::shared_ptr<HighlightDefinition> RaiseRequestDefinitionExtension(const QString& name) override;
   void RedrawCaret() override;
-  std::int64_t SelectionStart() const override { return mSelectionStart; }
-  void SetSelectionStart(std::int64_t value) override;
+  qint64 SelectionStart() const override { return mSelectionStart; }
+  void SetSelectionStart(qint64 value) override;
   std::shared_ptr<TokenStyle> StyleForToken(const QString& name, const QString& fallback) override;
   Color TextColor() const override;
   void SetTextColor(Color value) override;
-  std::int64_t TextLength() const override;
-  DataRange& VisibleLineRange() override;
-  void SetVisibleLineRange(const DataRange& range) override;
+  qint64 TextLength() const override;
+  std::shared_ptr<DataRange> VisibleLineRange() override;
+  void SetVisibleLineRange(const std::shared_ptr<DataRange>& range) override;
 
   // ---- Public methods ----
-  void AddBookmark(std::int64_t lineIndex);
+  void AddBookmark(qint64 lineIndex);
   void AddTokenStyle(const QString& name, const std::shared_ptr<TokenStyle>& style);
-  std::int64_t CaretColumn() const;
+  qint64 CaretColumn() const;
   bool CaretIsAtEndOfLine() const;
-  std::int64_t CharPosAtXY(std::int64_t x, std::int64_t y);
-  void ClearBookmark(std::int64_t lineIndex);
+  qint64 CharPosAtXY(qint64 x, qint64 y);
+  void ClearBookmark(qint64 lineIndex);
   void ClearBookmarks();
   void ClearDirtyLines();
   void ClearHighlightedCharacterRanges();
   void ClearTokenStyles();
-  void CreateMouseOverBlockHighlight(std::int64_t lineIndex);
+  void CreateMouseOverBlockHighlight(qint64 lineIndex);
   std::vector<std::shared_ptr<DocumentSymbol>> DocumentSymbols() const;
-  std::int64_t Find(const QString& text, bool ignoreCase, bool wrap, bool redraw, std::int64_t start, bool select);
+  qint64 Find(const QString& text, bool ignoreCase, bool wrap, bool redraw, qint64 start, bool select);
   void FoldAll();
   void FoldBlockAtCaretPosition();
-  QString GetLine(std::int64_t index) const;
+  QString GetLine(qint64 index) const;
   void InvalidateAllLines() { InvalidateLine(-1); }
   bool IsURL(const QString& text) const;
-  std::int64_t LineCount() const;
+  qint64 LineCount() const;
   QString LineDelimiter() const;
-  bool LineHasBookmark(std::int64_t lineIndex) const { return mBookmarkTable.contains(lineIndex); }
-  QImage LineIcon(std::int64_t lineIndex) const;
-  void SetLineIcon(std::int64_t lineIndex, const QImage& icon);
-  std::int64_t LineNumAtCharPos(std::int64_t offset);
+  bool LineHasBookmark(qint64 lineIndex) const { return mBookmarkTable.contains(lineIndex); }
+  QImage LineIcon(qint64 lineIndex) const;
+  void SetLineIcon(qint64 lineIndex, const QImage& icon);
+  qint64 LineNumAtCharPos(qint64 offset);
   void LoadTheme(const EditorTheme& theme);
   void MarkAllLinesAsChanged();
   void PageDown();
   void PageUp();
   void ReIndentText();
-  void ReindentText(std::int64_t firstLine, std::int64_t lastLine);
-  void Replace(std::int64_t offset, std::int64_t length, const QString& text, bool markIndent);
-  void RevealOffset(std::int64_t offset);
+  void ReindentText(qint64 firstLine, qint64 lastLine);
+  void Replace(qint64 offset, qint64 length, const QString& text, bool markIndent);
+  void RevealOffset(qint64 offset);
   void ScrollToEnd();
   void ScrollToHome();
-  void SelectLine(std::int64_t lineIndex, bool redraw);
+  void SelectLine(qint64 lineIndex, bool redraw);
   void SetScrollbars(QScrollBar* horizontal, QScrollBar* vertical) {}
-  std::shared_ptr<DocumentSymbol> SymbolAtLine(std::int64_t lineIndex) const;
-  std::int64_t SymbolCount() const { return static_cast<std::int64_t>(mDocumentSymbolLines.size()); }
+  std::shared_ptr<DocumentSymbol> SymbolAtLine(qint64 lineIndex) const;
+  qint64 SymbolCount() const { return static_cast<qint64>(mDocumentSymbolLines.size()); }
   std::shared_ptr<EditorTheme> ToEditorTheme() const;
-  void ToggleBookmark(std::int64_t lineIndex);
-  void ToggleLineFolding(std::int64_t lineIndex);
+  void ToggleBookmark(qint64 lineIndex);
+  void ToggleLineFolding(qint64 lineIndex);
   void UnfoldAll();
   void Redraw(bool force);
-  std::int64_t OpeningBlockLineForLine(std::int64_t lineIndex);
-  std::int64_t FoldingOffset();
+  qint64 OpeningBlockLineForLine(qint64 lineIndex);
+  qint64 FoldingOffset();
 
   // ---- Properties ----
   Color BackColor() const { return mBackColor; }
@@ -213,25 +215,25 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   QString FontName() const { return mFontName; }
   void SetFontName(const QString& name);
-  std::int64_t FontSize() const { return mFontSize; }
-  void SetFontSize(std::int64_t size);
+  qint64 FontSize() const { return mFontSize; }
+  void SetFontSize(qint64 size);
   QString LineNumbersFontName() const { return mLineNumbersFontName; }
   void SetLineNumbersFontName(const QString& name);
-  std::int64_t LineNumbersFontSize() const { return mLineNumbersFontSize; }
-  void SetLineNumbersFontSize(std::int64_t size);
+  qint64 LineNumbersFontSize() const { return mLineNumbersFontSize; }
+  void SetLineNumbersFontSize(qint64 size);
   double TextHeight();
   void SetTextHeight(double value);
   double LineHeight() const { return mLineHeight; }
-  std::int64_t TabWidth() const { return mTabwidth; }
-  void SetTabWidth(std::int64_t value);
+  qint64 TabWidth() const { return mTabwidth; }
+  void SetTabWidth(qint64 value);
 
   bool DisplayGutter() const { return mDisplayGutter; }
   void SetDisplayGutter(bool value);
-  std::int64_t GutterWidth() { return LineNumberOffset(); }
-  std::int64_t LeftMarginOffset() const { return mLeftMarginOffset; }
-  void SetLeftMarginOffset(std::int64_t value);
-  std::int64_t RightMarginAtPixel();
-  void SetRightMarginAtPixel(std::int64_t value);
+  qint64 GutterWidth() { return LineNumberOffset(); }
+  qint64 LeftMarginOffset() const { return mLeftMarginOffset; }
+  void SetLeftMarginOffset(qint64 value);
+  qint64 RightMarginAtPixel();
+  void SetRightMarginAtPixel(qint64 value);
   bool HasTopBorder() const { return mHasTopBorder; }
   void SetHasTopBorder(bool value);
   bool HasLeftBorder() const { return mHasLeftBorder; }
@@ -246,8 +248,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void SetDisplayInvisibleCharacters(bool value);
   bool DisplayVerticalRuler() const { return mDisplayVerticalRuler; }
   void SetDisplayVerticalRuler(bool value);
-  std::int64_t VerticalRulerPosition() const { return mVerticalRulerPosition; }
-  void SetVerticalRulerPosition(std::int64_t value);
+  qint64 VerticalRulerPosition() const { return mVerticalRulerPosition; }
+  void SetVerticalRulerPosition(qint64 value);
   bool ThickInsertionPoint() const { return mThickInsertionPoint; }
   void SetThickInsertionPoint(bool value) { mThickInsertionPoint = value; }
   bool UseLighterLineFoldingBackColor() const { return mUseLighterLineFoldingBackColor; }
@@ -264,17 +266,17 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   QString Text() const;
   void SetText(const QString& value);
-  std::int64_t SelectionLength() const { return mSelectionLength; }
-  void SetSelectionLength(std::int64_t value);
+  qint64 SelectionLength() const { return mSelectionLength; }
+  void SetSelectionLength(qint64 value);
   QString SelectionText() const;
   void SetSelectionText(const QString& text);
-  std::int64_t CaretLineIndex() const { return mCaretLineIndex; }
-  TextLine* CaretLine();
+  qint64 CaretLineIndex() const { return mCaretLineIndex; }
+  std::shared_ptr<TextLine> CaretLine();
   std::shared_ptr<DocumentSymbol> CaretSymbol() const { return SymbolAtLine(mCaretLineIndex); }
-  std::int64_t ScrollPosition() const { return mScrollPosition; }
-  void SetScrollPosition(std::int64_t value);
-  std::int64_t ScrollPositionX() const { return mScrollPositionX; }
-  void SetScrollPositionX(std::int64_t value);
+  qint64 ScrollPosition() const { return mScrollPosition; }
+  void SetScrollPosition(qint64 value);
+  qint64 ScrollPositionX() const { return mScrollPositionX; }
+  void SetScrollPositionX(qint64 value);
   std::shared_ptr<HighlightDefinition> SyntaxDefinition() const { return mSyntaxDefinition; }
   void SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& definition);
 
@@ -289,8 +291,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool HighlightBlocksOnMouseOverGutter = false;
   bool HighlightMatchingBrackets = true;
   BracketsHighlightModes HighlightMatchingBracketsMode = BracketsHighlightModes::Circle;
-  std::int64_t IndentPixels = 16;
-  std::int64_t RightScrollMargin = 150;
+  qint64 IndentPixels = 16;
+  qint64 RightScrollMargin = 150;
   bool ScrollHorizontallyWithShiftKey = false;
   std::shared_ptr<UndoDeck::UndoManager> UndoManager;
 
@@ -300,25 +302,26 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   const QImage& BlockFoldedImage();
   const QImage& BlockFoldedTrailImage();
   const QImage& BookmarkImage();
-  std::int64_t LineNumberOffset();
-  void SetLineNumberOffset(std::int64_t) { mLineNumberOffset = 0; }
+  qint64 LineNumberOffset();
+  void SetLineNumberOffset(qint64) { mLineNumberOffset = 0; }
 
   // Read-only views for the host and for tests.
-  std::int64_t CurrentEventIDForTesting() const { return CurrentEventID; }
+  qint64 CurrentEventIDForTesting() const { return CurrentEventID; }
   bool CaretVisibleForTesting() const { return CaretVisible; }
   bool BlinkerRunningForTesting() const;
-  const CharSelectionManager& HighlightedRanges();
-  QSet<std::int64_t>& BookmarkTable() { return mBookmarkTable; }
+  // Extra coloured ranges the host may add; painted behind the text.
+  CharSelectionManager& HighlightedRanges();
+  QSet<qint64>& BookmarkTable() { return mBookmarkTable; }
+  void SetBookmarkTable(const QSet<qint64>& table) { mBookmarkTable = table; }
   struct BlockOutline {
-    std::int64_t startLine = 0;
-    std::int64_t x = 0;
+    qint64 startLine = 0;
+    qint64 x = 0;
     double y = 0;
-    std::int64_t w = 0;
+    qint64 w = 0;
     double h = 0;
   };
   const std::optional<BlockOutline>& MouseOverBlock() const { return mMouseOverBlock; }
   AutocompletePopup* SuggestionList() const { return MyAutocompletePopup; }
-  void SetCurrentWordForTesting();
   // The whole paint pass onto any painter, as the viewport paints it.
   void DrawContents(QPainter& g, int width, int height);
   // The gutter and line text painting into an image of the viewport's size.
@@ -328,37 +331,39 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool MatchesRegex(const QString& pattern, const QString& text) const;
   bool IsAlpha(char32_t c) const;
   bool IsWhitespace(char32_t c) const;
-  std::int64_t NextAlpha(std::int64_t offset) const;
-  std::int64_t NextNonAlpha(std::int64_t offset) const;
-  std::int64_t NextCharacterInSet(std::int64_t offset, const QString& pattern) const;
-  std::int64_t NextNonWhitespace(std::int64_t offset, std::int64_t limit) const;
-  std::int64_t PreviousAlpha(std::int64_t offset) const;
-  std::int64_t PreviousNonAlpha(std::int64_t offset) const;
-  std::int64_t PreviousCharacterInSet(std::int64_t offset, const QString& pattern) const;
-  std::int64_t PreviousNonWhitespace(std::int64_t offset) const;
-  std::int64_t PreviousLineDelimiter(std::int64_t offset) const;
+  qint64 NextAlpha(qint64 offset) const;
+  qint64 NextNonAlpha(qint64 offset) const;
+  qint64 NextCharacterInSet(qint64 offset, const QString& pattern) const;
+  qint64 NextNonWhitespace(qint64 offset, qint64 limit) const;
+  qint64 PreviousAlpha(qint64 offset) const;
+  qint64 PreviousNonAlpha(qint64 offset) const;
+  qint64 PreviousCharacterInSet(qint64 offset, const QString& pattern) const;
+  qint64 PreviousNonWhitespace(qint64 offset) const;
+  qint64 PreviousLineDelimiter(qint64 offset) const;
   std::unique_ptr<TextSegment> CurrentWord() const;
-  static QString GetWord(std::int64_t offset, const QString& text);
+  static QString GetWord(qint64 offset, const QString& text);
 
   // ---- Brackets ----
   bool IsBlockChar(const QString& s) const;
-  std::int64_t NextBlockCharacter(const QString& open, std::int64_t offset, QString& close) const;
-  std::int64_t PreviousBlockCharacter(const QString& close, std::int64_t offset, QString& open) const;
-  void HighlightClosingBlock(const QString& open, std::int64_t offset);
-  void HighlightOpeningBlock(const QString& close, std::int64_t offset);
+  qint64 NextBlockCharacter(const QString& open, qint64 offset, QString& close) const;
+  qint64 PreviousBlockCharacter(const QString& close, qint64 offset, QString& open) const;
+  void HighlightClosingBlock(const QString& open, qint64 offset);
+  void HighlightOpeningBlock(const QString& close, qint64 offset);
 
   // ---- Positions ----
-  void XYAtCharPos(std::int64_t offset, double& x, double& y);
-  void XYAtCharPos(std::int64_t offset, std::int64_t line, double& x, double& y);
-  std::int64_t OffsetForXPos(TextLine* line, std::int64_t x);
-  float XPosForOffset(TextLine* line, std::int64_t offset);
-  void ChangeSelection(std::int64_t start, std::int64_t length, bool doubleClick);
-  void ChangeScrollValues(std::int64_t x, std::int64_t line);
+  void XYAtCharPos(qint64 offset, double& x, double& y);
+  void XYAtCharPos(qint64 offset, qint64 line, double& x, double& y);
+  qint64 OffsetForXPos(TextLine* line, qint64 x);
+  float XPosForOffset(TextLine* line, qint64 offset);
+  void ChangeSelection(qint64 start, qint64 length, bool doubleClick);
+  void ChangeScrollValues(qint64 x, qint64 line);
 
   // ---- Indentation ----
-  bool PrivateIndentLine(std::int64_t lineIndex, bool reindent, QString* state);
+  // state carries the indentation state from line to line; empty means
+  // "take the line's own incoming state".
+  bool PrivateIndentLine(qint64 lineIndex, bool reindent, std::optional<QString>& state);
   void UpdateIndentation();
-  QString IndentStr(std::int64_t count);
+  QString IndentStr(qint64 count);
   static QString LeftTrimLines(const QString& text);
 
   // ---- Typing and caret moves (the key commands' targets) ----
@@ -383,10 +388,16 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   // ---- Clock ----
   // Ticks (sixtieths of a second); tests may install their own clock.
-  std::int64_t TickCount() const;
+  qint64 TickCount() const;
+
+  // Text drags run the toolkit's drag loop; tests run their own.
+  static void SetDragRunnerForTesting(std::function<Qt::DropAction(QDrag&)> runner);
+
+  QFont EditorFont(bool bold = false, bool italic = false, bool underline = false) const;
+  void BuildContextualMenu(QMenu& menu, qint64 x, qint64 y);
 
  protected:
-  void ReceiveMessage(Message& message) override;
+  void ReceiveMessage(const MessagePtr& message) override;
 
   // Qt events.
   bool event(QEvent* e) override;
@@ -435,36 +446,36 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void Highlight();
   LineHighlighter* HighLighterTask(bool create);
   void StopHighlighter();
-  void LineHighlighted(std::int64_t lineIndex);
-  void LineSymbolsRemoved(const std::vector<TextLine*>& removed);
+  void LineHighlighted(qint64 lineIndex);
+  void LineSymbolsRemoved(const std::vector<std::shared_ptr<TextLine>>& removed);
 
   // Geometry and scrolling.
-  std::int64_t VisibleAndHiddenLines();
-  void ViewToCharPos(std::int64_t offset);
-  void ViewToCharPos(std::int64_t line, std::int64_t offset);
+  qint64 VisibleAndHiddenLines();
+  void ViewToCharPos(qint64 offset);
+  void ViewToCharPos(qint64 line, qint64 offset);
   void RefreshHorizontalScroll();
   void SyncNativeScroll();
-  void LineCountChanged(std::int64_t count);
-  void MaxLineLengthChanged(std::int64_t index);
+  void LineCountChanged(qint64 count);
+  void MaxLineLengthChanged(qint64 index);
+  void RestyleAllLines();
   void CalculateMaxHorizontalSB() {}
   void CalculateMaxVerticalSB() {}
   void SyncScrollBarsToPosition();
-  std::int64_t CaretDesiredColumn();
-  void UpdateDesiredColumn(std::int64_t offset);
+  qint64 CaretDesiredColumn();
+  void UpdateDesiredColumn(qint64 offset);
 
   // Painting.
-  QFont EditorFont(bool bold = false, bool italic = false, bool underline = false) const;
   QFont LineNumbersFont(bool bold) const;
-  QPainter& TemporaryPicture();
-  void PaintGutterBackground(QPainter& g, std::int64_t gutterWidth, int height);
-  void PaintGutterCell(QPainter& g, std::int64_t lineIndex, TextLine* line, std::int64_t gutterWidth, double rowTop,
+  Graphics& TemporaryPicture();
+  void PaintGutterBackground(QPainter& g, qint64 gutterWidth, int height);
+  void PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint64 gutterWidth, double rowTop,
                        double rowBottom, double textHeight, double rowHeight);
-  void PaintRow(QPainter& g, std::int64_t lineIndex, TextLine* line, std::int64_t gutterWidth, double textOrigin,
+  void PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine* line, qint64 gutterWidth, double textOrigin,
                 double rowTop, double rowBottom, double baseline, double textHeight, double rowHeight,
                 const CharSelection& selection);
   void PaintBorders(QPainter& g, int width, int height);
   void PaintVerticalRuler(QPainter& g, int height);
-  void PaintCaret(std::int64_t position, QPainter& g, std::int64_t gutterWidth);
+  void PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth);
   void PaintHighlightedBlock(QPainter& g);
   void PaintMouseOverBlock(QPainter& g);
   QImage NewGutterImage(int w, int h) const;
@@ -476,22 +487,22 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void Beep() const;
 
   // Mouse.
-  bool Event_MouseDown(std::int64_t x, std::int64_t y, Qt::KeyboardModifiers mods, bool contextual);
-  void Event_MouseDrag(std::int64_t x, std::int64_t y);
-  void Event_MouseUp(std::int64_t x, std::int64_t y);
-  void Event_MouseMove(std::int64_t x, std::int64_t y);
+  bool Event_MouseDown(qint64 x, qint64 y, Qt::KeyboardModifiers mods, bool contextual);
+  void Event_MouseDrag(qint64 x, qint64 y);
+  void Event_MouseUp(qint64 x, qint64 y);
+  void Event_MouseMove(qint64 x, qint64 y);
   void Event_MouseExit();
-  bool CheckDoubleClick(std::int64_t x, std::int64_t y);
-  bool CheckTripleClick(std::int64_t x, std::int64_t y);
-  std::int64_t GetDoubleClickTimeTicks() const;
+  bool CheckDoubleClick(qint64 x, qint64 y);
+  bool CheckTripleClick(qint64 x, qint64 y);
+  qint64 GetDoubleClickTimeTicks() const;
   void HandleDoubleClick();
   void HandleTripleClick();
-  void HandleDragOnGutter(std::int64_t x, std::int64_t y);
-  void HandleVerticalMouseDrag(std::int64_t x, std::int64_t y);
-  void HandleHorizontalMouseDrag(std::int64_t x, std::int64_t y);
-  void HandleTextDrag(std::int64_t x, std::int64_t y);
+  void HandleDragOnGutter(qint64 x, qint64 y);
+  void HandleVerticalMouseDrag(qint64 x, qint64 y);
+  void HandleHorizontalMouseDrag(qint64 x, qint64 y);
+  void HandleTextDrag(qint64 x, qint64 y);
   QImage SelectedTextDragImage();
-  std::int64_t FoldColumnLeft();
+  qint64 FoldColumnLeft();
   void SetCursorShape(Qt::CursorShape shape);
 
   // Focus.
@@ -504,7 +515,6 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool EditPaste();
   bool EditClear();
   bool EditSelectAll();
-  void BuildContextualMenu(QMenu& menu, std::int64_t x, std::int64_t y);
 
   // Completion.
   bool FetchAutocompleteOptions();
@@ -513,7 +523,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void AutocompleteCancelled(bool refocus);
 
   // ---- Text, lines and highlighting ----
-  std::unique_ptr<GapBuffer> mTextStorage;
+  std::shared_ptr<GapBuffer> mTextStorage;
   std::shared_ptr<LineManager> mLines;
   std::shared_ptr<ModifiedLineRangeManager> mModifiedLines;
   std::shared_ptr<LineHighlighter> mHighlighter;
@@ -523,20 +533,24 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
     std::shared_ptr<TokenStyle> style;
   };
   std::vector<StyleEntry> TokenStyles;  // in insertion order; names compare ignoring case
-  std::vector<TextLine*> mDocumentSymbolLines;  // lines known to hold symbols, in registration order
+  struct SymbolLine {
+    const TextLine* key;
+    std::weak_ptr<TextLine> line;
+  };
+  std::vector<SymbolLine> mDocumentSymbolLines;  // lines known to hold symbols, in registration order
   QString BlockCharsPattern;
   QString mIndentString;
   bool LoadingDocument = false;
   bool EnableLineFoldingSetting = false;
-  std::int64_t mLastLongestLineLength = 0;
+  qint64 mLastLongestLineLength = 0;
   float mLastLongestLinePixels = 0;
 
   // ---- Caret, selection and undo grouping ----
-  std::int64_t mCaretPos = 0;
-  std::int64_t mSelectionStart = 0;
-  std::int64_t mSelectionLength = 0;
-  std::int64_t mCaretLineIndex = 0;
-  std::int64_t mDesiredColumnCharPos = 0;
+  qint64 mCaretPos = 0;
+  qint64 mSelectionStart = 0;
+  qint64 mSelectionLength = 0;
+  qint64 mCaretLineIndex = 0;
+  qint64 mDesiredColumnCharPos = 0;
   bool mHasFocus = false;
   bool CaretVisible = false;
   std::unique_ptr<CaretBlinker> mCaretBlinker;
@@ -544,32 +558,33 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   double BlockBeginPosX = -1.0;
   double BlockBeginPosY = 0;
   std::unique_ptr<CharSelection> PreviouslyDrawnSelection;
-  std::int64_t CurrentEventID = 0;
+  qint64 CurrentEventID = 0;
   bool Typing = false;
 
   // ---- Scrolling and geometry ----
-  std::int64_t mScrollPosition = 0;
-  std::int64_t mScrollPositionX = 0;
+  qint64 mScrollPosition = 0;
+  qint64 mScrollPositionX = 0;
   double mContentsWidth = 0;
   double mContentsHeight = 0;
-  std::int64_t mMaxVisibleLines = 0;
-  std::unique_ptr<DataRange> mVisibleLineRange;
+  qint64 mMaxVisibleLines = 0;
+  std::shared_ptr<DataRange> mVisibleLineRange;
   double mLineHeight = 0;
-  std::int64_t LastDrawnTopLine = 0;
+  qint64 LastDrawnTopLine = 0;
   int mSyncingScrollBars = 0;
 
   // ---- Painting ----
-  QSet<std::int64_t> mInvalidLines;
+  QSet<qint64> mInvalidLines;
   bool mFullRefresh = false;
   bool mRedrawEverything = false;
   bool mRedrawCaret = false;
   bool mRedrawPending = false;
-  std::int64_t mIgnoreRepaintCount = 0;
+  qint64 mIgnoreRepaintCount = 0;
   bool mWindowIsClosing = false;
   bool mClosed = false;
   QImage mBlockStartImage, mBlockEndImage, mBlockFoldedImage, mBlockFoldedTrailImage, mBookmarkImage;
   QImage mTempImage;
   std::unique_ptr<QPainter> mTempPainter;
+  std::unique_ptr<Graphics> mTempGraphics;
   QString mVerticalRulerText;
 
   // ---- Mouse and drag ----
@@ -578,16 +593,18 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool DragTextOnDrag = false;
   QPointer<Editor> DragSource;
   std::unique_ptr<DataRange> DragTextSelection;
-  std::int64_t DragTextPos = 0;
-  std::int64_t LastMouseDownX = 0, LastMouseDownY = 0;
-  std::int64_t LastMouseUpX = 0, LastMouseUpY = 0;
-  std::int64_t LastClickTicks = 0;
-  std::int64_t LastTripleClickTicks = 0;
+  qint64 DragTextPos = 0;
+  qint64 LastMouseDownX = 0, LastMouseDownY = 0;
+  qint64 LastMouseUpX = 0, LastMouseUpY = 0;
+  qint64 LastClickTicks = 0;
+  qint64 LastTripleClickTicks = 0;
   bool IsDoubleClick = false;
-  std::int64_t LastDragTicks = 0;
-  std::int64_t SelectedLine = 0;
+  qint64 LastDragTicks = 0;
+  qint64 SelectedLine = 0;
   std::optional<BlockOutline> mMouseOverBlock;
   bool mMousePressed = false;
+  int mLastKey = 0;
+  Qt::KeyboardModifiers mLastModifiers;
 
   // ---- Completion ----
   AutocompletePopup* MyAutocompletePopup = nullptr;
@@ -608,10 +625,10 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
        mHasBottomBorder = false, mHasLeftBorder = false, mHasRightBorder = false, mHasTopBorder = false,
        mIndentVisually = true, mKeepTextIndented = true, mReadOnly = false, mThickInsertionPoint = true,
        mUseLighterLineFoldingBackColor = false, mUseSystemTextSelectionColor = true;
-  std::int64_t mFontSize = 0, mLeftMarginOffset = 0, mLineNumberOffset = 0, mLineNumbersFontSize = 9,
+  qint64 mFontSize = 0, mLeftMarginOffset = 0, mLineNumberOffset = 0, mLineNumbersFontSize = 9,
                mRightMargin = 0, mTabwidth = 4, mTextHeight = 0, mVerticalRulerPosition = 80;
   QString mFontName, mLineNumbersFontName = QStringLiteral("System");
-  QSet<std::int64_t> mBookmarkTable;
+  QSet<qint64> mBookmarkTable;
   std::unique_ptr<CharSelectionManager> mHighlightedRanges;
 };
 

@@ -18,13 +18,13 @@ namespace DerizeVizo {
 
 namespace {
 
-std::int64_t CodePoints(const QString& s) { return s.toUcs4().size(); }
+qint64 CodePoints(const QString& s) { return s.toUcs4().size(); }
 
 // The characters of s from code point `from` on.
-QString FromCodePoint(const QString& s, std::int64_t from) {
+QString FromCodePoint(const QString& s, qint64 from) {
   const QList<uint> points = s.toUcs4();
   if (from >= points.size()) return QString();
-  from = std::max<std::int64_t>(0, from);
+  from = std::max<qint64>(0, from);
   return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()) + from, points.size() - from);
 }
 
@@ -57,7 +57,7 @@ void Editor::AutocompleteEOL() {
     const QString& lcp = options->LongestCommonPrefix;
     OptionForTrailingSuggestion = lcp;
     // A common prefix shorter than the typed component adds nothing.
-    const std::int64_t take = std::max<std::int64_t>(0, CodePoints(lcp) - CodePoints(comp));
+    const qint64 take = std::max<qint64>(0, CodePoints(lcp) - CodePoints(comp));
     TrailingSuggestion = FromCodePoint(lcp, CodePoints(lcp) - take) + QChar(0x2026);
   } else {
     const QString& option = options->Options.first();
@@ -82,21 +82,21 @@ void Editor::ShowAutocompletion() {
   XYAtCharPos(mCaretPos, mCaretLineIndex, xd, yd);
   // Positions are handed on in the coordinates of the editor's window.
   const QPoint origin = viewport()->mapTo(window(), QPoint(0, 0));
-  const std::int64_t top = origin.y();
-  std::int64_t x = static_cast<std::int64_t>(xd) + origin.x();
-  std::int64_t y = static_cast<std::int64_t>(yd);
-  const std::int64_t below = window()->height() - top - y;
-  const std::int64_t above = top + y;
-  const std::int64_t h = AutocompletePopup::kRowHeight;
-  const std::int64_t n = mCurrentAutocompleteOptions->Options.size();
-  const std::int64_t r = n == 1 ? 1 : 2;
+  const qint64 top = origin.y();
+  qint64 x = static_cast<qint64>(xd) + origin.x();
+  qint64 y = static_cast<qint64>(yd);
+  const qint64 below = window()->height() - top - y;
+  const qint64 above = top + y;
+  const qint64 h = AutocompletePopup::kRowHeight;
+  const qint64 n = mCurrentAutocompleteOptions->Options.size();
+  const qint64 r = n == 1 ? 1 : 2;
   if (below < above && below < h * r) {
     y = top + y - h * n;
   } else {
     y = top + y;
   }
   if (Events.ShouldDisplaySuggestionWindowAtPos) {
-    std::int64_t hx = x, hy = y;
+    qint64 hx = x, hy = y;
     if (Events.ShouldDisplaySuggestionWindowAtPos(hx, hy)) {
       x = hx;
       y = hy;
@@ -115,8 +115,8 @@ void Editor::AutocompleteOptionSelected(const QString& text) {
         // Replace the typed part of the component before the caret, never
         // more than the word holds before the caret and never before 0.
         const auto word = CurrentWord();
-        const std::int64_t typed = std::max<std::int64_t>(0, mCaretPos - word->Offset());
-        const std::int64_t c = std::min({CodePoints(comp), typed, mCaretPos});
+        const qint64 typed = std::max<qint64>(0, mCaretPos - word->Offset());
+        const qint64 c = std::min({CodePoints(comp), typed, mCaretPos});
         PrivateReplace(mCaretPos - c, c, text, true, -1, false, false, true);
       } else {
         SetSelectionText(FromCodePoint(text, LongestCommonPrefixIndex(text, comp)));

@@ -4,7 +4,6 @@
 
 #include "editor/control/Editor.h"
 #include "editor/model/CharSelection.h"
-#include "editor/model/CharSelectionManager.h"
 #include "editor/model/DocumentSymbol.h"
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
@@ -24,23 +23,23 @@ const QString kClosers = QStringLiteral(")]}");
 // How far a bracket search looks from the bracket. Beyond this the partner
 // counts as not found, so a keystroke beside a bracket in a very long text
 // stays quick.
-constexpr std::int64_t kBracketSearchLimit = 4'000'000;
+constexpr qint64 kBracketSearchLimit = 4'000'000;
 
 }  // namespace
 
 // ---- Folding ----
 
-std::int64_t Editor::FoldingOffset() {
+qint64 Editor::FoldingOffset() {
   if (!mEnableLineFolding) return 0;
-  return static_cast<std::int64_t>(BlockStartImage().width()) + 2;
+  return static_cast<qint64>(BlockStartImage().width()) + 2;
 }
 
-std::int64_t Editor::FoldColumnLeft() { return LineNumberOffset() - BlockStartImage().width() - 2; }
+qint64 Editor::FoldColumnLeft() { return LineNumberOffset() - BlockStartImage().width() - 2; }
 
-void Editor::ToggleLineFolding(std::int64_t lineIndex) {
+void Editor::ToggleLineFolding(qint64 lineIndex) {
   if (!mEnableLineFolding) return;
   LineManager* lines = Lines();
-  const std::int64_t s = lines->ToggleLineFolding(lineIndex);
+  const qint64 s = lines->ToggleLineFolding(lineIndex);
   if (s < 0) {
     InvalidateLine(lineIndex);
     return;
@@ -65,16 +64,16 @@ void Editor::UnfoldAll() {
 
 void Editor::FoldBlockAtCaretPosition() {
   if (!mEnableLineFolding) return;
-  const std::int64_t s = OpeningBlockLineForLine(mCaretLineIndex);
+  const qint64 s = OpeningBlockLineForLine(mCaretLineIndex);
   if (s >= 0) ToggleLineFolding(s);
 }
 
-std::int64_t Editor::OpeningBlockLineForLine(std::int64_t lineIndex) {
+qint64 Editor::OpeningBlockLineForLine(qint64 lineIndex) {
   // A caret after a final line end stands one past the last line; the block
   // around it is the one around that last line.
-  const std::int64_t count = Lines()->Count();
+  const qint64 count = Lines()->Count();
   if (lineIndex >= count && count > 0) lineIndex = count - 1;
-  const std::int64_t p = Lines()->PreviousBlockStartLine(lineIndex, true);
+  const qint64 p = Lines()->PreviousBlockStartLine(lineIndex, true);
   if (p >= 0) return p;
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (line && line->IsBlockStart()) return lineIndex;
@@ -104,7 +103,7 @@ std::shared_ptr<DocumentSymbol> FirstSymbol(const TextLinePtr& line) {
 
 }  // namespace
 
-std::shared_ptr<DocumentSymbol> Editor::SymbolAtLine(std::int64_t lineIndex) const {
+std::shared_ptr<DocumentSymbol> Editor::SymbolAtLine(qint64 lineIndex) const {
   auto* self = const_cast<Editor*>(this);
   while (lineIndex >= 0) {
     TextLinePtr line = Lines()->GetLine(lineIndex);
@@ -113,7 +112,7 @@ std::shared_ptr<DocumentSymbol> Editor::SymbolAtLine(std::int64_t lineIndex) con
     if (line->IsBlockStart()) {
       if (auto s = FirstSymbol(Lines()->GetLine(lineIndex - 1))) return s;
     }
-    const std::int64_t o = self->OpeningBlockLineForLine(lineIndex);
+    const qint64 o = self->OpeningBlockLineForLine(lineIndex);
     if (o < 0) return nullptr;
     TextLinePtr opener = Lines()->GetLine(o);
     if (!opener) return nullptr;
@@ -127,13 +126,13 @@ std::shared_ptr<DocumentSymbol> Editor::SymbolAtLine(std::int64_t lineIndex) con
 
 // ---- Bookmarks and icons ----
 
-void Editor::AddBookmark(std::int64_t lineIndex) {
+void Editor::AddBookmark(qint64 lineIndex) {
   mBookmarkTable.insert(lineIndex);
   InvalidateLine(lineIndex);
   Redraw(false);
 }
 
-void Editor::ClearBookmark(std::int64_t lineIndex) {
+void Editor::ClearBookmark(qint64 lineIndex) {
   if (!mBookmarkTable.remove(lineIndex)) return;
   InvalidateLine(lineIndex);
   Redraw(false);
@@ -145,7 +144,7 @@ void Editor::ClearBookmarks() {
   Redraw(false);
 }
 
-void Editor::ToggleBookmark(std::int64_t lineIndex) {
+void Editor::ToggleBookmark(qint64 lineIndex) {
   if (!Lines()->GetLine(lineIndex)) return;
   if (mBookmarkTable.contains(lineIndex)) {
     ClearBookmark(lineIndex);
@@ -154,12 +153,12 @@ void Editor::ToggleBookmark(std::int64_t lineIndex) {
   }
 }
 
-QImage Editor::LineIcon(std::int64_t lineIndex) const {
+QImage Editor::LineIcon(qint64 lineIndex) const {
   TextLinePtr line = Lines()->GetLine(lineIndex);
   return line ? line->Icon() : QImage();
 }
 
-void Editor::SetLineIcon(std::int64_t lineIndex, const QImage& icon) {
+void Editor::SetLineIcon(qint64 lineIndex, const QImage& icon) {
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return;
   const bool had = !line->Icon().isNull();
@@ -180,16 +179,16 @@ bool Editor::IsBlockChar(const QString& s) const {
   return false;
 }
 
-std::int64_t Editor::NextBlockCharacter(const QString& open, std::int64_t offset, QString& close) const {
+qint64 Editor::NextBlockCharacter(const QString& open, qint64 offset, QString& close) const {
   close.clear();
   const qsizetype i = open.size() == 1 ? kOpeners.indexOf(open) : -1;
   if (i < 0) return -1;
   close = kClosers.at(i);
   const char32_t o = open.at(0).unicode(), c = kClosers.at(i).unicode();
   const GapBuffer* text = TextStorage();
-  const std::int64_t from = offset + 1;
+  const qint64 from = offset + 1;
   const GapBuffer::Spans spans = text->GetSpans(from, std::min(kBracketSearchLimit, text->Length() - from));
-  std::int64_t depth = 0, position = from;
+  qint64 depth = 0, position = from;
   for (std::u32string_view piece : {spans.first, spans.second}) {
     for (char32_t ch : piece) {
       if (ch == c) {
@@ -204,16 +203,16 @@ std::int64_t Editor::NextBlockCharacter(const QString& open, std::int64_t offset
   return -1;
 }
 
-std::int64_t Editor::PreviousBlockCharacter(const QString& close, std::int64_t offset, QString& open) const {
+qint64 Editor::PreviousBlockCharacter(const QString& close, qint64 offset, QString& open) const {
   open.clear();
   const qsizetype i = close.size() == 1 ? kClosers.indexOf(close) : -1;
   if (i < 0) return -1;
   open = kOpeners.at(i);
   const char32_t c = close.at(0).unicode(), o = kOpeners.at(i).unicode();
   const GapBuffer* text = TextStorage();
-  const std::int64_t from = std::max<std::int64_t>(0, offset - kBracketSearchLimit);
+  const qint64 from = std::max<qint64>(0, offset - kBracketSearchLimit);
   const GapBuffer::Spans spans = text->GetSpans(from, offset - from);
-  std::int64_t depth = 0, position = offset - 1;
+  qint64 depth = 0, position = offset - 1;
   for (std::u32string_view piece : {spans.second, spans.first}) {
     for (auto it = piece.rbegin(); it != piece.rend(); ++it) {
       if (*it == o) {
@@ -228,16 +227,16 @@ std::int64_t Editor::PreviousBlockCharacter(const QString& close, std::int64_t o
   return -1;
 }
 
-void Editor::HighlightClosingBlock(const QString& open, std::int64_t offset) {
+void Editor::HighlightClosingBlock(const QString& open, qint64 offset) {
   QString close;
-  const std::int64_t p = NextBlockCharacter(open, offset, close);
+  const qint64 p = NextBlockCharacter(open, offset, close);
   if (p < 0) return;
   switch (HighlightMatchingBracketsMode) {
     case BracketsHighlightModes::Circle:
       XYAtCharPos(p, BlockBeginPosX, BlockBeginPosY);
       break;
     case BracketsHighlightModes::Highlight: {
-      const std::int64_t line = LineNumAtCharPos(p);
+      const qint64 line = LineNumAtCharPos(p);
       MatchingBlockHighlight = std::make_unique<CharSelection>(p, 1, line, line, mBracketHighlightColor);
       InvalidateLine(line);
       break;
@@ -248,16 +247,16 @@ void Editor::HighlightClosingBlock(const QString& open, std::int64_t offset) {
   if (Events.BlockCharsMatched) Events.BlockCharsMatched(open, offset, close, p);
 }
 
-void Editor::HighlightOpeningBlock(const QString& close, std::int64_t offset) {
+void Editor::HighlightOpeningBlock(const QString& close, qint64 offset) {
   QString open;
-  const std::int64_t p = PreviousBlockCharacter(close, offset, open);
+  const qint64 p = PreviousBlockCharacter(close, offset, open);
   if (p < 0) return;
   switch (HighlightMatchingBracketsMode) {
     case BracketsHighlightModes::Circle:
       XYAtCharPos(p, BlockBeginPosX, BlockBeginPosY);
       break;
     case BracketsHighlightModes::Highlight: {
-      const std::int64_t line = LineNumAtCharPos(p);
+      const qint64 line = LineNumAtCharPos(p);
       MatchingBlockHighlight = std::make_unique<CharSelection>(p, 1, line, line, mBracketHighlightColor);
       InvalidateLine(line);
       break;
@@ -277,16 +276,16 @@ void Editor::ClearHighlightedCharacterRanges() {
 
 // ---- Block outline under the mouse ----
 
-void Editor::CreateMouseOverBlockHighlight(std::int64_t lineIndex) {
+void Editor::CreateMouseOverBlockHighlight(qint64 lineIndex) {
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return;
-  const std::int64_t s = line->IsBlockStart() ? lineIndex : OpeningBlockLineForLine(lineIndex);
+  const qint64 s = line->IsBlockStart() ? lineIndex : OpeningBlockLineForLine(lineIndex);
   if (s < 0) return;
   TextLinePtr start = Lines()->GetLine(s);
   if (!start) return;
   double x = 0, yS = 0, yE = 0;
   XYAtCharPos(start->Offset(), s, x, yS);
-  const std::int64_t e = Lines()->NextBlockEndLine(s, false);
+  const qint64 e = Lines()->NextBlockEndLine(s, false);
   if (e < 0) return;
   TextLinePtr end = Lines()->GetLine(e);
   if (!end) return;

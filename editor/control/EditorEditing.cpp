@@ -24,7 +24,7 @@ namespace DerizeVizo {
 namespace {
 
 constexpr char16_t kCR = u'\r';
-constexpr std::int64_t kMaxFoldableLines = 15000;
+constexpr qint64 kMaxFoldableLines = 15000;
 
 // Lowers the repaint suppression again however the block is left.
 class RepaintHold {
@@ -55,7 +55,7 @@ QString ToLineEnding(const QString& text, QChar ending) {
   return out;
 }
 
-std::int64_t CodePoints(const QString& s) { return s.toUcs4().size(); }
+qint64 CodePoints(const QString& s) { return s.toUcs4().size(); }
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -63,20 +63,20 @@ bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 
 void Editor::Beep() const { QApplication::beep(); }
 
-std::int64_t Editor::LineCount() const { return Lines()->Count(); }
+qint64 Editor::LineCount() const { return Lines()->Count(); }
 
 QString Editor::LineDelimiter() const { return QString(QChar(kCR)); }
 
-void Editor::Replace(std::int64_t offset, std::int64_t length, const QString& text, bool markIndent) {
+void Editor::Replace(qint64 offset, qint64 length, const QString& text, bool markIndent) {
   PrivateReplace(offset, length, text, markIndent, -1, false, false, true);
 }
 
-void Editor::Insert(std::int64_t offset, const QString& text) {
+void Editor::Insert(qint64 offset, const QString& text) {
   PrivateReplace(offset, 0, text, true, -1, false, false, true);
 }
 
-void Editor::PrivateReplace(std::int64_t offset, std::int64_t length, const QString& textIn, bool markIndent,
-                            std::int64_t eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) {
+void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn, bool markIndent,
+                            qint64 eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) {
   if (mReadOnly) {
     if (length > 0 || !textIn.isEmpty()) Beep();
     return;
@@ -95,18 +95,18 @@ void Editor::PrivateReplace(std::int64_t offset, std::int64_t length, const QStr
     }
     TextStorage()->Replace(offset, length, text);
     Lines()->Replace(offset, length, text, markIndent);
-    const std::int64_t newLength = CodePoints(text);
+    const qint64 newLength = CodePoints(text);
     if (!keepSelection) {
       ChangeSelection(offset + newLength, 0, false);
     } else {
-      const std::int64_t delta = newLength - CodePoints(oldText);
+      const qint64 delta = newLength - CodePoints(oldText);
       if (delta != 0) {
-        const std::int64_t pivot = offset + std::min(newLength, CodePoints(oldText));
-        std::int64_t s = mSelectionStart;
-        std::int64_t e = s + mSelectionLength;
+        const qint64 pivot = offset + std::min(newLength, CodePoints(oldText));
+        qint64 s = mSelectionStart;
+        qint64 e = s + mSelectionLength;
         if (e >= pivot) e = std::max(offset, e + delta);
         if (s >= pivot) s = std::max(offset, s + delta);
-        ChangeSelection(s, std::max<std::int64_t>(0, e - s), false);
+        ChangeSelection(s, std::max<qint64>(0, e - s), false);
       }
     }
   }
@@ -125,14 +125,14 @@ void Editor::PrivateReplace(std::int64_t offset, std::int64_t length, const QStr
   }
 }
 
-void Editor::PrivateRemove(std::int64_t offset, std::int64_t length, bool moveCaretBack) {
+void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
   LinesLock lock(this);
   if (mReadOnly) {
     Beep();
     return;
   }
   if (length == 0) return;
-  const std::int64_t s = std::max<std::int64_t>(offset, 0);
+  const qint64 s = std::max<qint64>(offset, 0);
   const QString removed = TextStorage()->GetText(s, length);
   auto attributes = Lines()->GetAttributesOfLinesInRange(s, length);
   if (!TextStorage()->Remove(offset, length)) return;
@@ -199,7 +199,7 @@ void Editor::HandleTextChanged() {
 // ---- Typing and deletion ----
 
 void Editor::HandleInsertText(const QString& textIn) {
-  const std::int64_t now = TickCount();
+  const qint64 now = TickCount();
   if (!Typing || CurrentEventID == 0 || CurrentEventID + 180 < now) CurrentEventID = now;
   Typing = true;
   QString text = textIn;
@@ -234,7 +234,7 @@ void Editor::HandleInsertText(const QString& textIn) {
 }
 
 void Editor::HandleDelete(bool forward, bool byWord) {
-  const std::int64_t now = TickCount();
+  const qint64 now = TickCount();
   if (Typing || CurrentEventID == 0 || CurrentEventID + 180 < now) CurrentEventID = now;
   Typing = false;
   DeleteChars(forward, byWord);
@@ -251,7 +251,7 @@ void Editor::DeleteChars(bool forward, bool byWord) {
     PrivateReplace(mSelectionStart, mSelectionLength, QString(), true, -1, false, false, true);
     return;
   }
-  std::int64_t count = 1;
+  qint64 count = 1;
   GapBuffer* storage = TextStorage();
   if (forward) {
     if (mCaretPos >= storage->Length()) return;
@@ -268,10 +268,10 @@ void Editor::DeleteChars(bool forward, bool byWord) {
     }
   }
   if (mKeepTextIndented && !mIndentVisually) {
-    const std::int64_t column = CaretColumn();
+    const qint64 column = CaretColumn();
     const QString lineText = GetLine(mCaretLineIndex);
     bool allBlank = true;
-    for (std::int64_t i = 0; i < column && i < lineText.size(); ++i) {
+    for (qint64 i = 0; i < column && i < lineText.size(); ++i) {
       if (!IsBlank(lineText.at(i))) {
         allBlank = false;
         break;
@@ -293,7 +293,7 @@ void Editor::DeleteChars(bool forward, bool byWord) {
       }
     }
   }
-  const std::int64_t start = forward ? mSelectionStart : mSelectionStart - count;
+  const qint64 start = forward ? mSelectionStart : mSelectionStart - count;
   PrivateRemove(start, count, !forward);
 }
 
@@ -347,7 +347,7 @@ bool Editor::CanRedo() const { return UndoManager && UndoManager->CanRedo(); }
 
 // ---- Indentation ----
 
-bool Editor::PrivateIndentLine(std::int64_t lineIndex, bool reindent, std::optional<QString>& state) {
+bool Editor::PrivateIndentLine(qint64 lineIndex, bool reindent, std::optional<QString>& state) {
   auto line = Lines()->GetLine(lineIndex);
   if (!line) return true;
   if (!mSyntaxDefinition) {
@@ -360,8 +360,8 @@ bool Editor::PrivateIndentLine(std::int64_t lineIndex, bool reindent, std::optio
   qsizetype lead = 0;
   while (lead < text.size() && (text.at(lead) == QLatin1Char(' ') || text.at(lead) == QLatin1Char('\t'))) ++lead;
   const QString content = text.mid(lead);
-  std::int64_t leadLength = lead;
-  std::int64_t keep = leadLength;
+  qint64 leadLength = lead;
+  qint64 keep = leadLength;
   if (reindent && leadLength > 0 && mIndentVisually) {
     if (CurrentEventID <= 0) CurrentEventID = TickCount();
     PrivateReplace(line->Offset(), leadLength, QString(), false, CurrentEventID, true, true, true);
@@ -376,17 +376,17 @@ bool Editor::PrivateIndentLine(std::int64_t lineIndex, bool reindent, std::optio
   if (line->ChangedIndentStateAndReset()) changed = true;
   state = line->IndentationStateOut();
 
-  std::int64_t newIndent = 0;
+  qint64 newIndent = 0;
   if (line->IsBlockEnd()) {
-    std::int64_t s = Lines()->PreviousBlockStartLine(lineIndex, false);
-    if (s < 0) s = std::max<std::int64_t>(0, lineIndex - 1);
+    qint64 s = Lines()->PreviousBlockStartLine(lineIndex, false);
+    if (s < 0) s = std::max<qint64>(0, lineIndex - 1);
     auto startLine = Lines()->GetLine(s);
     newIndent = startLine ? startLine->Indent() : 0;
   } else if (auto prev = Lines()->GetLine(lineIndex - 1)) {
     const QString prevText = TextStorage()->GetText(prev->Offset(), prev->Length());
-    const std::int64_t d = mSyntaxDefinition->IsLineContinuation(prevText);
+    const qint64 d = mSyntaxDefinition->IsLineContinuation(prevText);
     TextLinePtr base;
-    std::int64_t step = 0;
+    qint64 step = 0;
     if (d > 0 && prev->IsContinuedFromLine < 0) {
       base = prev;
       step = d;
@@ -402,7 +402,7 @@ bool Editor::PrivateIndentLine(std::int64_t lineIndex, bool reindent, std::optio
       step = prev->BlockIndentation();
       line->IsContinuedFromLine = -1;
     }
-    const std::int64_t unit = mIndentVisually ? IndentPixels : 1;
+    const qint64 unit = mIndentVisually ? IndentPixels : 1;
     newIndent = base ? base->Indent() + step * unit : 0;
   }
   if (newIndent != line->Indent() || line->NeedsIndentation) {
@@ -422,14 +422,14 @@ bool Editor::PrivateIndentLine(std::int64_t lineIndex, bool reindent, std::optio
   return true;
 }
 
-void Editor::ReindentText(std::int64_t firstLine, std::int64_t lastLine) {
+void Editor::ReindentText(qint64 firstLine, qint64 lastLine) {
   LinesLock lock(this);
   if (CurrentEventID <= 0) CurrentEventID = TickCount();
   bool any = false;
   {
     RepaintHold hold(*this);
     std::optional<QString> state;
-    for (std::int64_t i = firstLine; i <= lastLine; ++i) {
+    for (qint64 i = firstLine; i <= lastLine; ++i) {
       if (PrivateIndentLine(i, true, state)) {
         InvalidateLine(i);
         any = true;
@@ -447,7 +447,7 @@ void Editor::UpdateIndentation() {
   LinesLock lock(this);
   const bool written = !mIndentVisually;
   std::optional<QString> state;
-  for (std::int64_t i = Lines()->FirstLineForIndentation(); i < LineCount(); ++i) {
+  for (qint64 i = Lines()->FirstLineForIndentation(); i < LineCount(); ++i) {
     const bool changed = PrivateIndentLine(i, written, state);
     if (!changed && Lines()->LastLineForIndentation() < i) break;
     if (written) InvalidateLine(i);
@@ -455,10 +455,10 @@ void Editor::UpdateIndentation() {
   Lines()->IndentationFinished();
 }
 
-QString Editor::IndentStr(std::int64_t count) {
+QString Editor::IndentStr(qint64 count) {
   if (mIndentString.isEmpty()) mIndentString = QString(256, QLatin1Char('\t'));
   if (count <= 0) return QString();
-  return mIndentString.left(static_cast<qsizetype>(std::min<std::int64_t>(count, 256)));
+  return mIndentString.left(static_cast<qsizetype>(std::min<qint64>(count, 256)));
 }
 
 QString Editor::LeftTrimLines(const QString& text) {

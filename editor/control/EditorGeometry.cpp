@@ -11,6 +11,7 @@
 #include "editor/model/TextLine.h"
 #include "editor/model/TextSegment.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QThread>
 
@@ -27,60 +28,60 @@ bool OnUserInterfaceThread() {
 
 }  // namespace
 
-float Editor::XPosForOffset(TextLine* line, std::int64_t offset) {
-  const std::int64_t count = offset - line->Offset;
+float Editor::XPosForOffset(TextLine* line, qint64 offset) {
+  const qint64 count = offset - line->Offset();
   const float width = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, count);
   return static_cast<float>(static_cast<double>(width) + static_cast<double>(line->VisualIndent(mIndentVisually)));
 }
 
-void Editor::XYAtCharPos(std::int64_t offset, std::int64_t lineIndex, double& x, double& y) {
-  const std::int64_t row = mEnableLineFolding ? Lines()->GetNumberOfVisibleLinesUpToLine(lineIndex) : lineIndex;
+void Editor::XYAtCharPos(qint64 offset, qint64 lineIndex, double& x, double& y) {
+  const qint64 row = mEnableLineFolding ? Lines()->GetNumberOfVisibleLinesUpToLine(lineIndex) : lineIndex;
   const double rowHeight = TextHeight();
   const double top = std::trunc(static_cast<double>(row - mScrollPosition) * rowHeight);
-  TextLine* line = Lines()->GetLine(lineIndex);
+  TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return;
   x = std::trunc(static_cast<double>(mLeftMarginOffset + LineNumberOffset() - mScrollPositionX) +
-                 XPosForOffset(line, offset));
+                 XPosForOffset(line.get(), offset));
   y = top + rowHeight;
 }
 
-void Editor::XYAtCharPos(std::int64_t offset, double& x, double& y) {
+void Editor::XYAtCharPos(qint64 offset, double& x, double& y) {
   XYAtCharPos(offset, Lines()->GetLineNumberForOffset(offset, 0), x, y);
 }
 
-std::int64_t Editor::CharPosAtXY(std::int64_t x, std::int64_t y) {
+qint64 Editor::CharPosAtXY(qint64 x, qint64 y) {
   const double rowHeight = TextHeight();
   double rowD = std::floor((static_cast<double>(y) + static_cast<double>(mScrollPosition) * rowHeight) / rowHeight);
-  std::int64_t row = static_cast<std::int64_t>(rowD);
-  row = std::max<std::int64_t>(0, row);
-  row = std::min<std::int64_t>(Lines()->Count() - 1, row);
-  const std::int64_t lineIndex = mEnableLineFolding ? Lines()->GetNumberOfLinesNeededToView(row) : row;
-  TextLine* line = Lines()->GetLine(lineIndex);
+  qint64 row = static_cast<qint64>(rowD);
+  row = std::max<qint64>(0, row);
+  row = std::min<qint64>(Lines()->Count() - 1, row);
+  const qint64 lineIndex = mEnableLineFolding ? Lines()->GetNumberOfLinesNeededToView(row) : row;
+  TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return -1;
-  return OffsetForXPos(line, x - (mLeftMarginOffset + LineNumberOffset() - mScrollPositionX));
+  return OffsetForXPos(line.get(), x - (mLeftMarginOffset + LineNumberOffset() - mScrollPositionX));
 }
 
-std::int64_t Editor::OffsetForXPos(TextLine* line, std::int64_t xIn) {
+qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
   double x = static_cast<double>(xIn) - line->VisualIndent(mIndentVisually);
   x = std::max(0.0, x);
-  QPainter& g = TemporaryPicture();
-  TextSegment* seg = line->LocalSegmentForXPos(x);
-  std::int64_t i = seg ? seg->Offset : 0;
-  std::int64_t e = line->Length;
-  if (seg && seg->IsPlaceholder()) {
+  Graphics& g = TemporaryPicture();
+  const TextSegmentPtr seg = line->LocalSegmentForXPos(static_cast<qint64>(x));
+  qint64 i = seg ? seg->Offset() : 0;
+  qint64 e = line->Length();
+  if (seg && seg->Type == TextSegment::TypePlaceholder) {
     if (Dragging) {
       const double start = std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, i));
-      e = (x >= start + seg->Width / 2) ? seg->Offset + seg->Length : seg->Offset;
+      e = (x >= start + seg->Width / 2) ? seg->Offset() + seg->Length() : seg->Offset();
     } else {
-      e = seg->Offset + seg->Length / 2;
+      e = seg->Offset() + seg->Length() / 2;
     }
   } else {
     // The scan starts at the segment under the point, so a click in a long
     // line measures only the characters of that segment, not the line.
-    while (i <= line->Length) {
+    while (i <= line->Length()) {
       const double f = std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, i));
       if (x <= f) {
-        const std::int64_t prev = std::max<std::int64_t>(i - 1, 0);
+        const qint64 prev = std::max<qint64>(i - 1, 0);
         const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
         QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
         const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
@@ -90,43 +91,43 @@ std::int64_t Editor::OffsetForXPos(TextLine* line, std::int64_t xIn) {
       ++i;
     }
   }
-  return line->Offset + std::min(e, line->Length - line->DelimiterLength);
+  return line->Offset() + std::min(e, line->Length() - line->DelimiterLength);
 }
 
-std::int64_t Editor::LineNumAtCharPos(std::int64_t offset) { return Lines()->GetLineNumberForOffset(offset, 0); }
+qint64 Editor::LineNumAtCharPos(qint64 offset) { return Lines()->GetLineNumberForOffset(offset, 0); }
 
-std::int64_t Editor::MaxVisibleLines() {
+qint64 Editor::MaxVisibleLines() {
   if (!OnUserInterfaceThread()) return mMaxVisibleLines;
   const double rowHeight = TextHeight();
   double n = std::floor((static_cast<double>(viewport()->height()) - 16.0) / rowHeight);
   n = std::min(n, static_cast<double>(Lines()->Count()));
   n = std::max(1.0, n);
-  mMaxVisibleLines = static_cast<std::int64_t>(n);
+  mMaxVisibleLines = static_cast<qint64>(n);
   return mMaxVisibleLines;
 }
 
-std::int64_t Editor::VisibleAndHiddenLines() {
+qint64 Editor::VisibleAndHiddenLines() {
   if (mEnableLineFolding) return MaxVisibleLines() + Lines()->InvisibleLines();
   return MaxVisibleLines();
 }
 
-void Editor::ViewToCharPos(std::int64_t offset) { ViewToCharPos(Lines()->GetLineNumberForOffset(offset, 0), offset); }
+void Editor::ViewToCharPos(qint64 offset) { ViewToCharPos(Lines()->GetLineNumberForOffset(offset, 0), offset); }
 
-void Editor::ViewToCharPos(std::int64_t line, std::int64_t offset) {
+void Editor::ViewToCharPos(qint64 line, qint64 offset) {
   SetScrollPosition(Lines()->GetNumberOfLinesNeededToView(mScrollPosition));
-  std::int64_t newX = mScrollPositionX;
-  std::int64_t newY = mScrollPosition;
+  qint64 newX = mScrollPositionX;
+  qint64 newY = mScrollPosition;
   if (line < newY) {
     newY = line;
   } else {
-    const std::int64_t n = VisibleAndHiddenLines() - 1;
+    const qint64 n = VisibleAndHiddenLines() - 1;
     if (n > 0 && newY < line - n) newY = line - n;
   }
   double x = 0, y = 0;
   XYAtCharPos(offset, line, x, y);
   const int width = viewport()->width();
   if (x < LineNumberOffset() || x >= width) {
-    newX = static_cast<std::int64_t>(std::trunc(static_cast<double>(mScrollPositionX) + x -
+    newX = static_cast<qint64>(std::trunc(static_cast<double>(mScrollPositionX) + x -
                                                 static_cast<double>(width - RightScrollMargin)));
   }
   ChangeScrollValues(newX, newY);
@@ -134,25 +135,25 @@ void Editor::ViewToCharPos(std::int64_t line, std::int64_t offset) {
 
 // ---- Scrolling ----
 
-void Editor::ChangeScrollValues(std::int64_t x, std::int64_t line) {
+void Editor::ChangeScrollValues(qint64 x, qint64 line) {
   if (mCaretBlinker) mCaretBlinker->Reset();
   bool ran = false;
   if (x != mScrollPositionX) {
     ran = true;
     const double maxX = (static_cast<double>(mLastLongestLinePixels) - viewport()->width()) +
                         static_cast<double>(LineNumberOffset()) + static_cast<double>(RightScrollMargin);
-    const std::int64_t clamped =
-        static_cast<std::int64_t>(std::trunc(std::max(std::min(static_cast<double>(x), maxX), 0.0)));
+    const qint64 clamped =
+        static_cast<qint64>(std::trunc(std::max(std::min(static_cast<double>(x), maxX), 0.0)));
     if (clamped != mScrollPositionX) InvalidateAllLines();
     mScrollPositionX = clamped;
     if (Events.HorizontalScrollValueChanged) Events.HorizontalScrollValueChanged();
   }
   if (line != mScrollPosition) {
     ran = true;
-    const std::int64_t maxRow = mEnableLineFolding
+    const qint64 maxRow = mEnableLineFolding
                                     ? Lines()->Count() - Lines()->InvisibleLines() - MaxVisibleLines()
                                     : Lines()->Count() - MaxVisibleLines();
-    const std::int64_t clamped = std::max<std::int64_t>(std::min(line, maxRow), 0);
+    const qint64 clamped = std::max<qint64>(std::min(line, maxRow), 0);
     if (clamped != mScrollPosition) InvalidateAllLines();
     mScrollPosition = clamped;
     if (Events.VerticalScrollValueChanged) Events.VerticalScrollValueChanged();
@@ -176,15 +177,15 @@ void Editor::SyncScrollBarsToPosition() {
 
 void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
   if (mSyncingScrollBars > 0) return;
-  std::int64_t row = 0;
+  qint64 row = 0;
   if (mLineHeight > 0) {
     double yy = std::trunc(bounds.Y + mLineHeight / 2.0);
     if (yy > mContentsHeight - viewport()->height() - mLineHeight) yy = std::trunc(mContentsHeight);
-    row = static_cast<std::int64_t>(std::trunc(yy / mLineHeight));
+    row = static_cast<qint64>(std::trunc(yy / mLineHeight));
   }
   if (mMouseOverBlock) mMouseOverBlock.reset();
   ++mSyncingScrollBars;
-  ChangeScrollValues(static_cast<std::int64_t>(std::trunc(bounds.X)), row);
+  ChangeScrollValues(static_cast<qint64>(std::trunc(bounds.X)), row);
   --mSyncingScrollBars;
 }
 
@@ -199,20 +200,20 @@ void Editor::SyncNativeScroll() {
   --mSyncingScrollBars;
 }
 
-void Editor::RevealOffset(std::int64_t offset) {
-  const std::int64_t line = Lines()->GetLineNumberForOffset(offset, 0);
-  TextLine* textLine = Lines()->GetLine(line);
+void Editor::RevealOffset(qint64 offset) {
+  const qint64 line = Lines()->GetLineNumberForOffset(offset, 0);
+  TextLinePtr textLine = Lines()->GetLine(line);
   if (!textLine) return;
   ChangeSelection(offset, 0, false);
-  std::int64_t top = mScrollPosition;
-  const std::int64_t visible = MaxVisibleLines();
+  qint64 top = mScrollPosition;
+  const qint64 visible = MaxVisibleLines();
   if (line < mScrollPosition || line >= mScrollPosition + visible) {
-    top = std::max<std::int64_t>(0, line - visible / 2);
+    top = std::max<qint64>(0, line - visible / 2);
   }
   MaxLineLengthChanged(Lines()->LongestLineIdx());
-  const std::int64_t px = static_cast<std::int64_t>(std::trunc(XPosForOffset(textLine, offset)));
-  const std::int64_t textWidth = viewport()->width() - mLeftMarginOffset - LineNumberOffset();
-  const std::int64_t newX = std::max<std::int64_t>(0, px - textWidth / 2);
+  const qint64 px = static_cast<qint64>(std::trunc(XPosForOffset(textLine.get(), offset)));
+  const qint64 textWidth = viewport()->width() - mLeftMarginOffset - LineNumberOffset();
+  const qint64 newX = std::max<qint64>(0, px - textWidth / 2);
   ChangeScrollValues(newX, top);
   SyncNativeScroll();
   Redraw(false);
@@ -227,7 +228,7 @@ void Editor::RefreshHorizontalScroll() {
     mLastLongestLineLength = 0;
     MaxLineLengthChanged(Lines()->LongestLineIdx());
   }
-  const std::int64_t maxX = static_cast<std::int64_t>(std::trunc(std::max(
+  const qint64 maxX = static_cast<qint64>(std::trunc(std::max(
       static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin - viewport()->width(),
       0.0)));
   if (maxX < mScrollPositionX) ChangeScrollValues(maxX, mScrollPosition);
@@ -241,12 +242,12 @@ void Editor::ResetScroll() {
   Redraw(false);
 }
 
-void Editor::MaxLineLengthChanged(std::int64_t index) {
+void Editor::MaxLineLengthChanged(qint64 index) {
   if (index < 0) return;
-  TextLine* line = Lines()->GetLine(index);
+  TextLinePtr line = Lines()->GetLine(index);
   if (!line) return;
-  if (std::llabs(line->Length - mLastLongestLineLength) < 2) return;
-  mLastLongestLineLength = line->Length;
+  if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;
+  mLastLongestLineLength = line->Length();
   const float w = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1);
   if (w == mLastLongestLinePixels) return;
   mLastLongestLinePixels = w;
@@ -254,7 +255,7 @@ void Editor::MaxLineLengthChanged(std::int64_t index) {
   CalculateMaxHorizontalSB();
 }
 
-void Editor::LineCountChanged(std::int64_t) {
+void Editor::LineCountChanged(qint64) {
   SetLineNumberOffset(0);
   if (Events.LineCountChanged) Events.LineCountChanged(Lines()->Count());
   CalculateMaxVerticalSB();
@@ -263,7 +264,7 @@ void Editor::LineCountChanged(std::int64_t) {
 
 void Editor::PageDown() { SetScrollPosition(std::min(Lines()->Count(), mScrollPosition + MaxVisibleLines())); }
 
-void Editor::PageUp() { SetScrollPosition(std::max<std::int64_t>(mScrollPosition - MaxVisibleLines(), 0)); }
+void Editor::PageUp() { SetScrollPosition(std::max<qint64>(mScrollPosition - MaxVisibleLines(), 0)); }
 
 void Editor::ScrollToHome() { SetScrollPosition(0); }
 

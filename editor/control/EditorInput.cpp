@@ -34,11 +34,11 @@ namespace DerizeVizo {
 
 namespace {
 
-std::int64_t CodePoints(const QString& s) { return s.toUcs4().size(); }
+qint64 CodePoints(const QString& s) { return s.toUcs4().size(); }
 
 // The position of a UTF-16 index in code points.
-std::int64_t CodePointsBefore(const QString& s, qsizetype utf16Index) {
-  std::int64_t n = 0;
+qint64 CodePointsBefore(const QString& s, qsizetype utf16Index) {
+  qint64 n = 0;
   for (qsizetype i = 0; i < utf16Index && i < s.size(); ++i) {
     if (!(s.at(i).isLowSurrogate() && i > 0 && s.at(i - 1).isHighSurrogate())) ++n;
   }
@@ -291,7 +291,7 @@ void Editor::mouseReleaseEvent(QMouseEvent* e) {
   Event_MouseUp(p.x(), p.y());
 }
 
-bool Editor::Event_MouseDown(std::int64_t x, std::int64_t y, Qt::KeyboardModifiers mods, bool contextual) {
+bool Editor::Event_MouseDown(qint64 x, qint64 y, Qt::KeyboardModifiers mods, bool contextual) {
   CurrentEventID = 0;
   Dragging = false;
   if (!mHasFocus) setFocus(Qt::MouseFocusReason);
@@ -299,8 +299,8 @@ bool Editor::Event_MouseDown(std::int64_t x, std::int64_t y, Qt::KeyboardModifie
   if (Events.MouseDown && Events.MouseDown(x, y)) return true;
   if (contextual) return false;
   SetIgnoreRepaint(true);
-  const std::int64_t pos = CharPosAtXY(x, y);
-  const std::int64_t gutter = LineNumberOffset();
+  const qint64 pos = CharPosAtXY(x, y);
+  const qint64 gutter = LineNumberOffset();
   if (mods & Qt::ShiftModifier) {
     ChangeSelection(std::min(pos, mCaretPos), std::llabs(pos - mCaretPos), false);
   } else if (x < gutter) {
@@ -326,7 +326,7 @@ bool Editor::Event_MouseDown(std::int64_t x, std::int64_t y, Qt::KeyboardModifie
   return true;
 }
 
-void Editor::Event_MouseUp(std::int64_t x, std::int64_t y) {
+void Editor::Event_MouseUp(qint64 x, qint64 y) {
   Dragging = false;
   if (x <= LineNumberOffset()) return;
   if (CheckTripleClick(x, y)) return;
@@ -343,14 +343,14 @@ void Editor::Event_MouseUp(std::int64_t x, std::int64_t y) {
   }
 }
 
-std::int64_t Editor::GetDoubleClickTimeTicks() const {
-  const std::int64_t ticks = static_cast<std::int64_t>(Ticks::DoubleClickInterval());
+qint64 Editor::GetDoubleClickTimeTicks() const {
+  const qint64 ticks = static_cast<qint64>(Ticks::DoubleClickInterval());
   return ticks <= 0 ? 20 : ticks;
 }
 
-bool Editor::CheckDoubleClick(std::int64_t x, std::int64_t y) {
-  const std::int64_t interval = GetDoubleClickTimeTicks();
-  const std::int64_t now = TickCount();
+bool Editor::CheckDoubleClick(qint64 x, qint64 y) {
+  const qint64 interval = GetDoubleClickTimeTicks();
+  const qint64 now = TickCount();
   bool result = false;
   if (now - LastClickTicks <= interval) {
     if (std::llabs(x - LastMouseUpX) <= 4 && std::llabs(y - LastMouseUpY) <= 4) {
@@ -367,13 +367,13 @@ bool Editor::CheckDoubleClick(std::int64_t x, std::int64_t y) {
   return result;
 }
 
-bool Editor::CheckTripleClick(std::int64_t x, std::int64_t y) {
+bool Editor::CheckTripleClick(qint64 x, qint64 y) {
   if (!IsDoubleClick) {
     IsDoubleClick = false;
     return false;
   }
-  const std::int64_t interval = GetDoubleClickTimeTicks();
-  const std::int64_t now = TickCount();
+  const qint64 interval = GetDoubleClickTimeTicks();
+  const qint64 now = TickCount();
   bool result = false;
   if (now - LastTripleClickTicks <= interval && std::llabs(x - LastMouseUpX) <= 4 &&
       std::llabs(y - LastMouseUpY) <= 4) {
@@ -390,9 +390,9 @@ bool Editor::CheckTripleClick(std::int64_t x, std::int64_t y) {
 void Editor::HandleDoubleClick() {
   const GapBuffer* text = TextStorage();
   char32_t code = text->CharAt(mCaretPos);
-  if (IsWhitespace(code)) code = text->CharAt(std::max<std::int64_t>(mCaretPos - 1, 0));
+  if (IsWhitespace(code)) code = text->CharAt(std::max<qint64>(mCaretPos - 1, 0));
   const QString ch = code ? QString::fromUcs4(&code, 1) : QString();
-  std::int64_t start = mCaretPos, length = 0;
+  qint64 start = mCaretPos, length = 0;
   TextLinePtr line = Lines()->GetLine(mCaretLineIndex);
   if (line && line->PlaceholderForOffset(mCaretPos + 1)) {
     start = mCaretPos + 1;
@@ -400,12 +400,12 @@ void Editor::HandleDoubleClick() {
   } else if (IsBlockChar(ch)) {
     QString other;
     if (QStringLiteral("([{").contains(ch)) {
-      const std::int64_t end = NextBlockCharacter(ch, mCaretPos, other);
+      const qint64 end = NextBlockCharacter(ch, mCaretPos, other);
       if (end < 0) return;
       start = mCaretPos + 1;
       length = end - mCaretPos - 1;
     } else {
-      const std::int64_t p = PreviousBlockCharacter(ch, mCaretPos, other);
+      const qint64 p = PreviousBlockCharacter(ch, mCaretPos, other);
       if (p < 0) return;
       start = p + 1;
       length = mCaretPos - start;
@@ -426,7 +426,7 @@ void Editor::HandleDoubleClick() {
 
 void Editor::HandleTripleClick() { SelectLine(mCaretLineIndex, true); }
 
-void Editor::Event_MouseDrag(std::int64_t x, std::int64_t y) {
+void Editor::Event_MouseDrag(qint64 x, qint64 y) {
   if (std::llabs(LastMouseDownX - x) < 4 && std::llabs(LastMouseDownY - y) < 4) return;
   Dragging = true;
   if (DragTextOnDrag) {
@@ -441,10 +441,10 @@ void Editor::Event_MouseDrag(std::int64_t x, std::int64_t y) {
   Redraw(false);
 }
 
-void Editor::HandleDragOnGutter(std::int64_t x, std::int64_t y) {
-  const std::int64_t pos = CharPosAtXY(x, y);
+void Editor::HandleDragOnGutter(qint64 x, qint64 y) {
+  const qint64 pos = CharPosAtXY(x, y);
   if (SelectedLine >= 0 && x < LineNumberOffset()) {
-    const std::int64_t line = Lines()->GetLineNumberForOffset(pos, 0);
+    const qint64 line = Lines()->GetLineNumberForOffset(pos, 0);
     TextLinePtr first = Lines()->GetLine(std::min(SelectedLine, line));
     TextLinePtr last = Lines()->GetLine(std::max(SelectedLine, line));
     if (!first || !last) return;
@@ -454,22 +454,22 @@ void Editor::HandleDragOnGutter(std::int64_t x, std::int64_t y) {
   }
 }
 
-void Editor::HandleVerticalMouseDrag(std::int64_t x, std::int64_t y) {
-  const std::int64_t height = viewport()->height();
+void Editor::HandleVerticalMouseDrag(qint64 x, qint64 y) {
+  const qint64 height = viewport()->height();
   if (y >= 0 && y <= height) return;
   const double rowHeight = TextHeight();
-  const std::int64_t n = y < 0 ? static_cast<std::int64_t>(std::trunc(y / rowHeight))
-                               : static_cast<std::int64_t>(std::trunc((y - height) / rowHeight));
-  const std::int64_t now = TickCount();
+  const qint64 n = y < 0 ? static_cast<qint64>(std::trunc(y / rowHeight))
+                               : static_cast<qint64>(std::trunc((y - height) / rowHeight));
+  const qint64 now = TickCount();
   if (LastDragTicks + 5 < now) {
     ChangeScrollValues(mScrollPositionX, mScrollPosition + n);
     LastDragTicks = now;
   }
 }
 
-void Editor::HandleHorizontalMouseDrag(std::int64_t x, std::int64_t y) {
-  const std::int64_t gutter = LineNumberOffset();
-  const std::int64_t width = viewport()->width();
+void Editor::HandleHorizontalMouseDrag(qint64 x, qint64 y) {
+  const qint64 gutter = LineNumberOffset();
+  const qint64 width = viewport()->width();
   if (x < gutter) {
     ChangeScrollValues(mScrollPositionX + (x - gutter), mScrollPosition);
   } else if (x > width) {
@@ -477,11 +477,11 @@ void Editor::HandleHorizontalMouseDrag(std::int64_t x, std::int64_t y) {
   }
 }
 
-void Editor::Event_MouseMove(std::int64_t x, std::int64_t y) {
+void Editor::Event_MouseMove(qint64 x, qint64 y) {
   // The word under the pointer is read from its own line only: line ends,
   // brackets, quotes, tabs, "=" and "/" count as blanks, so no word crosses
   // a line.
-  const std::int64_t pos = CharPosAtXY(x, y);
+  const qint64 pos = CharPosAtXY(x, y);
   QString word;
   if (pos >= 0) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(pos, 0));
@@ -498,7 +498,7 @@ void Editor::Event_MouseMove(std::int64_t x, std::int64_t y) {
   }
   if (Events.WordUnderMouse) Events.WordUnderMouse(word);
   if (Events.MouseMove) Events.MouseMove(x, y);
-  const std::int64_t gutter = LineNumberOffset();
+  const qint64 gutter = LineNumberOffset();
   if (x <= gutter) {
     SetCursorShape(Qt::ArrowCursor);
     CursorIsIbeam = false;
@@ -625,7 +625,7 @@ bool Editor::CanPaste() const {
   return data && data->hasText();
 }
 
-void Editor::BuildContextualMenu(QMenu& menu, std::int64_t x, std::int64_t y) {
+void Editor::BuildContextualMenu(QMenu& menu, qint64 x, qint64 y) {
   if (Events.ConstructContextualMenu && Events.ConstructContextualMenu(&menu, x, y)) return;
   if (!menu.actions().isEmpty()) menu.addSeparator();
   auto add = [this, &menu](const QString& caption, const QKeySequence& shortcut, bool (Editor::*action)(),
@@ -652,12 +652,12 @@ void Editor::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- Find ----
 
-std::int64_t Editor::Find(const QString& text, bool ignoreCase, bool wrap, bool redraw, std::int64_t start,
+qint64 Editor::Find(const QString& text, bool ignoreCase, bool wrap, bool redraw, qint64 start,
                           bool select) {
   if (text.isEmpty()) return -1;
   if (start < 0) start = mSelectionStart + mSelectionLength;
-  const std::int64_t length = TextLength();
-  start = std::clamp<std::int64_t>(start, 0, length);
+  const qint64 length = TextLength();
+  start = std::clamp<qint64>(start, 0, length);
   // Search from the start position only; the text is literal, so plain
   // string search matches exactly what an escaped pattern would.
   const QString tail = TextStorage()->GetText(start, length - start);
@@ -667,9 +667,9 @@ std::int64_t Editor::Find(const QString& text, bool ignoreCase, bool wrap, bool 
     Beep();
     return Find(text, ignoreCase, false, redraw, 0, true);
   }
-  const std::int64_t position = start + CodePointsBefore(tail, at);
-  const std::int64_t matchLength = CodePoints(tail.mid(at, text.size()));
-  const std::int64_t lineIndex = Lines()->GetLineNumberForOffset(position, 0);
+  const qint64 position = start + CodePointsBefore(tail, at);
+  const qint64 matchLength = CodePoints(tail.mid(at, text.size()));
+  const qint64 lineIndex = Lines()->GetLineNumberForOffset(position, 0);
   if (TextLinePtr line = Lines()->GetLine(lineIndex); line && !line->Visible) Lines()->RevealLine(lineIndex);
   if (select) {
     ChangeSelection(position, matchLength, false);
@@ -682,7 +682,7 @@ std::int64_t Editor::Find(const QString& text, bool ignoreCase, bool wrap, bool 
 
 // ---- Drag and drop ----
 
-void Editor::HandleTextDrag(std::int64_t x, std::int64_t y) {
+void Editor::HandleTextDrag(qint64 x, qint64 y) {
   DragTextSelection = std::make_unique<DataRange>(mSelectionStart, mSelectionLength);
   const QImage image = SelectedTextDragImage();
   auto* drag = new QDrag(this);
@@ -767,7 +767,7 @@ void Editor::dropEvent(QDropEvent* e) {
     return;
   }
   if (fromHere && DragTextSelection) PrivateRemove(DragTextSelection->Offset(), DragTextSelection->Length(), false);
-  std::int64_t at = DragTextPos;
+  qint64 at = DragTextPos;
   if (DragTextSelection && DragTextPos > DragTextSelection->EndOffset()) at = DragTextPos - DragTextSelection->Length();
   Insert(at, text);
   ChangeSelection(mSelectionStart, -CodePoints(text), false);

@@ -8,7 +8,6 @@
 #include "app/Fonts.h"
 #include "editor/control/Editor.h"
 #include "editor/model/CharSelection.h"
-#include "editor/model/CharSelectionManager.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
@@ -132,7 +131,7 @@ void Editor::DropGutterImages() {
 
 void Editor::changeEvent(QEvent* e) {
   NSScrollViewCanvas::changeEvent(e);
-  if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::DevicePixelRatioChange) {
+  if (e->type() == QEvent::ScreenChangeInternal) {
     // Pictures are drawn for one scale; a new screen gets new ones.
     mFullRefresh = true;
     DropGutterImages();
@@ -141,13 +140,13 @@ void Editor::changeEvent(QEvent* e) {
 
 // ---- Gutter width ----
 
-std::int64_t Editor::LineNumberOffset() {
+qint64 Editor::LineNumberOffset() {
   if (!mDisplayGutter) return 0;
   if (mLineNumberOffset != 0) return mLineNumberOffset;
   const QFontMetricsF metrics(LineNumbersFont(true));
   const double width = metrics.horizontalAdvance(QString::number(Lines()->Count())) + 16;
-  mLineNumberOffset = static_cast<std::int64_t>(std::max(width, 30.0));
-  if (mEnableLineFolding) mLineNumberOffset = static_cast<std::int64_t>(ImageWidth(BlockStartImage()) + mLineNumberOffset + 2);
+  mLineNumberOffset = static_cast<qint64>(std::max(width, 30.0));
+  if (mEnableLineFolding) mLineNumberOffset = static_cast<qint64>(ImageWidth(BlockStartImage()) + mLineNumberOffset + 2);
   return mLineNumberOffset;
 }
 
@@ -176,7 +175,7 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
   InvalidateAllLines();
   mRedrawEverything = true;
 
-  const std::int64_t gutterWidth = LineNumberOffset();
+  const qint64 gutterWidth = LineNumberOffset();
   if (mDisplayGutter && (mFullRefresh || mScrollPosition != LastDrawnTopLine)) {
     PaintGutterBackground(painter, gutterWidth, height);
     LastDrawnTopLine = mScrollPosition;
@@ -199,7 +198,7 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
   double rowBottom = textHeight;
 
   LineManager* lines = Lines();
-  std::int64_t first, last;
+  qint64 first, last;
   if (mEnableLineFolding) {
     first = lines->GetNumberOfLinesNeededToView(mScrollPosition);
     last = lines->Count() - 1;
@@ -209,8 +208,8 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
   }
 
   Graphics g(painter, width, height);
-  std::int64_t visited = 0;
-  for (std::int64_t index = first; index <= last; ++index) {
+  qint64 visited = 0;
+  for (qint64 index = first; index <= last; ++index) {
     ++visited;
     TextLinePtr line = lines->GetLine(index);
     if (!line || !line->Visible) continue;
@@ -226,8 +225,8 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
     rowBottom += rowHeight;
     if (rowBottom - textHeight > height) break;
   }
-  VisibleLineRange().SetOffset(first);
-  VisibleLineRange().SetLength(visited);
+  VisibleLineRange()->SetOffset(first);
+  VisibleLineRange()->SetLength(visited);
 
   const double below = rowBottom - textHeight;
   if (height > below) {
@@ -265,8 +264,8 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
 
 // ---- Gutter ----
 
-void Editor::PaintGutterBackground(QPainter& g, std::int64_t w, int height) {
-  const std::int64_t f = FoldingOffset();
+void Editor::PaintGutterBackground(QPainter& g, qint64 w, int height) {
+  const qint64 f = FoldingOffset();
   const Color foldColor = mUseLighterLineFoldingBackColor ? LighterColor(mGutterBackColor, 10, true) : mGutterBackColor;
   g.fillRect(QRectF(w - f, 0, f, height), ToQColor(foldColor));
   g.fillRect(QRectF(0, 0, w - f, height), ToQColor(mGutterBackColor));
@@ -274,9 +273,9 @@ void Editor::PaintGutterBackground(QPainter& g, std::int64_t w, int height) {
   g.drawLine(QPointF(w - 1 + 0.5, 0), QPointF(w - 1 + 0.5, height));
 }
 
-void Editor::PaintGutterCell(QPainter& g, std::int64_t lineIndex, TextLine* line, std::int64_t w, double rowTop,
+void Editor::PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint64 w, double rowTop,
                              double rowBottom, double textHeight, double rowHeight) {
-  const std::int64_t f = FoldingOffset();
+  const qint64 f = FoldingOffset();
   if (mEnableLineFolding) {
     const Color foldColor =
         mUseLighterLineFoldingBackColor ? LighterColor(mGutterBackColor, 10, true) : mGutterBackColor;
@@ -323,7 +322,7 @@ void Editor::PaintGutterCell(QPainter& g, std::int64_t lineIndex, TextLine* line
 
 // ---- One row ----
 
-void Editor::PaintRow(QPainter& painter, Graphics& g, std::int64_t lineIndex, TextLine* line, std::int64_t gutterWidth,
+void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine* line, qint64 gutterWidth,
                       double textOrigin, double rowTop, double rowBottom, double baseline, double textHeight,
                       double rowHeight, const CharSelection& selection) {
   const int width = painter.device()->width();
@@ -371,9 +370,9 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, std::int64_t lineIndex, Te
   }
 
   auto hookArgs = [&] {
-    return std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>(
-        gutterWidth, static_cast<std::int64_t>(rowTop), static_cast<std::int64_t>(width - gutterWidth - 1),
-        static_cast<std::int64_t>(rowHeight));
+    return std::tuple<qint64, qint64, qint64, qint64>(
+        gutterWidth, static_cast<qint64>(rowTop), static_cast<qint64>(width - gutterWidth - 1),
+        static_cast<qint64>(rowHeight));
   };
   if (Events.PaintBelowLine) {
     auto [x, y, w, h] = hookArgs();
@@ -421,7 +420,7 @@ void Editor::PaintVerticalRuler(QPainter& g, int height) {
   g.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, height));
 }
 
-void Editor::PaintCaret(std::int64_t position, QPainter& g, std::int64_t gutterWidth) {
+void Editor::PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth) {
   if (!mHasFocus && !DragSource) return;
   if (mSelectionLength > 0 && !DragTextSelection) return;
   // The blink phase is the timer's alone (see BlinkTick).

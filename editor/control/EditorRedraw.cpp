@@ -31,10 +31,10 @@ void Editor::Redraw(bool force) {
 
 void Editor::RedrawCaret() {
   if (IgnoreRepaint() || mWindowIsClosing) return;
-  std::int64_t first = mScrollPosition;
+  qint64 first = mScrollPosition;
   if (mEnableLineFolding) first = Lines()->GetNumberOfLinesNeededToView(mScrollPosition);
   if (mCaretLineIndex < first) return;
-  if (mCaretLineIndex > first + VisibleLineRange().Length()) return;
+  if (mCaretLineIndex > first + VisibleLineRange()->Length()) return;
   mRedrawCaret = true;
   RedrawThreadSafe();
 }
@@ -56,7 +56,7 @@ void Editor::RedrawNow() {
   viewport()->update();
 }
 
-void Editor::InvalidateLine(std::int64_t lineIndex) {
+void Editor::InvalidateLine(qint64 lineIndex) {
   mFullRefresh = mFullRefresh || lineIndex < 0;
   mInvalidLines.insert(lineIndex);
 }
@@ -104,9 +104,9 @@ void Editor::Highlight() {
 
 LineHighlighter* Editor::HighLighterTask(bool create) {
   if (!mHighlighter && create) {
-    mHighlighter = std::make_shared<LineHighlighter>(this, mSyntaxDefinition, mModifiedLines ? mModifiedLines
-                                                                                              : (ModifiedLines(), mModifiedLines),
-                                                     TextStorage(), mLines ? mLines : (Lines(), mLines));
+    ModifiedLines();
+    Lines();
+    mHighlighter = std::make_shared<LineHighlighter>(this, mSyntaxDefinition, mModifiedLines, mTextStorage, mLines);
     RegisterForMessage(this, MessageType::Of(mHighlighter.get()));
   }
   return mHighlighter.get();
@@ -115,7 +115,8 @@ LineHighlighter* Editor::HighLighterTask(bool create) {
 void Editor::StopHighlighter() {
   if (!mHighlighter) return;
   if (mHighlighter->IsRunning()) mHighlighter->Stop();
-  if (mLines) mLines->DropLinesLock();
+  // A lock still held by the stopping run must not block the next one.
+  if (mLines) mLines->LinesLock.reset();
 }
 
 void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& definition) {
@@ -128,7 +129,7 @@ void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& def
     StopHighlighter();
     mHighlighter->SetDefinition(definition);
     Lines()->MarkAllLinesAsChanged();
-    VisibleLineRange().SetLength(-1);
+    VisibleLineRange()->SetLength(-1);
     Highlight();
   }
   if (mKeepTextIndented) ReIndentText();
@@ -170,7 +171,7 @@ void Editor::ReceiveMessage(const MessagePtr& message) {
         MaxLineLengthChanged(message->Info(2).toLongLong());
         break;
       case 4:
-        LineSymbolsRemoved(message->Info(2).value<std::vector<TextLine*>>());
+        LineSymbolsRemoved(message->Info(2).value<TextLineList>());
         break;
       default:
         break;
@@ -213,20 +214,21 @@ void Editor::ReceiveMessage(const MessagePtr& message) {
   }
 }
 
-void Editor::LineHighlighted(std::int64_t lineIndex) {
+void Editor::LineHighlighted(qint64 lineIndex) {
   InvalidateLine(lineIndex);
   auto line = Lines()->GetLine(lineIndex);
   if (!line) return;
   if (!line->LineSymbols || line->LineSymbols->IsEmpty()) return;
-  TextLine* raw = line.get();
-  if (std::find(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(), raw) == mDocumentSymbolLines.end())
-    mDocumentSymbolLines.push_back(raw);
+  const TextLine* raw = line.get();
+  const auto known = std::find_if(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(),
+                                  [raw](const SymbolLine& entry) { return entry.key == raw; });
+  if (known == mDocumentSymbolLines.end()) mDocumentSymbolLines.push_back({raw, line});
 }
 
-void Editor::LineSymbolsRemoved(const std::vector<TextLine*>& removed) {
-  for (TextLine* line : removed) {
-    auto it = std::find(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(), line);
-    if (it != mDocumentSymbolLines.end()) mDocumentSymbolLines.erase(it);
+void Editor::LineSymbolsRemoved(const TextLineList& removed) {
+  for (const TextLinePtr& line : removed) {
+    const TextLine* raw = line.get();
+    std::erase_if(mDocumentSymbolLines, [raw](const SymbolLine& entry) { return entry.key == raw; });
   }
 }
 

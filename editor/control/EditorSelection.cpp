@@ -31,15 +31,15 @@ QString CharText(char32_t c) {
 
 // ---- ChangeSelection ----
 
-void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubleClick) {
-  const std::int64_t oldStart = mSelectionStart;
-  const std::int64_t oldLength = mSelectionLength;
+void Editor::ChangeSelection(qint64 start, qint64 length, bool doubleClick) {
+  const qint64 oldStart = mSelectionStart;
+  const qint64 oldLength = mSelectionLength;
   if (start == oldStart && length == oldLength) return;
   if (length < 0) {
     start += length;
     length = -length;
   }
-  const std::int64_t textLength = TextLength();
+  const qint64 textLength = TextLength();
   if (start < 0) {
     start = 0;
   } else if (start > textLength) {
@@ -48,7 +48,7 @@ void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubl
   if (start + length > textLength) length = textLength - start;
 
   LineManager* lines = Lines();
-  std::int64_t lineIndex = lines->GetLineNumberForOffset(start, 0);
+  qint64 lineIndex = lines->GetLineNumberForOffset(start, 0);
   TextLinePtr line = lines->GetLine(lineIndex);
 
   if (mEnableLineFolding) {
@@ -63,7 +63,7 @@ void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubl
       }
     }
     if (!moved && length > 0 && length != oldLength) {
-      std::int64_t endIndex = lines->GetLineNumberForOffset(start + length, 0);
+      qint64 endIndex = lines->GetLineNumberForOffset(start + length, 0);
       TextLinePtr endLine = lines->GetLine(endIndex);
       if (endLine && !endLine->Visible) {
         endIndex = length > oldLength ? lines->NextVisibleLine(endIndex) : lines->PreviousVisibleLine(endIndex);
@@ -80,14 +80,14 @@ void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubl
     line = lines->GetLine(lineIndex);
   }
   // Keep the selection inside the text whatever the steps above computed.
-  start = std::clamp<std::int64_t>(start, 0, textLength);
-  length = std::clamp<std::int64_t>(length, 0, textLength - start);
+  start = std::clamp<qint64>(start, 0, textLength);
+  length = std::clamp<qint64>(length, 0, textLength - start);
 
   TextPlaceholderPtr announce;
   if (line) {
     if (start > oldStart) {
       if (TextPlaceholderPtr p = line->PlaceholderForOffset(start)) {
-        const std::int64_t pStart = line->Offset() + p->Offset(), pEnd = pStart + p->Length();
+        const qint64 pStart = line->Offset() + p->Offset(), pEnd = pStart + p->Length();
         if (length == 0) {
           start = pStart;
           length = p->Length();
@@ -99,7 +99,7 @@ void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubl
       }
     } else if (start < oldStart) {
       if (TextPlaceholderPtr p = line->PlaceholderForOffset(start)) {
-        const std::int64_t pStart = line->Offset() + p->Offset();
+        const qint64 pStart = line->Offset() + p->Offset();
         if (length == 0) {
           start = pStart;
           length = p->Length();
@@ -114,15 +114,15 @@ void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubl
       if (endLine) {
         if (TextPlaceholderPtr p = endLine->PlaceholderForOffset(start + length)) {
           if (length < oldLength) {
-            length = std::max<std::int64_t>(length - p->Length() + 1, 0);
+            length = std::max<qint64>(length - p->Length() + 1, 0);
           } else if (length > oldLength) {
             length = length + p->Length() - 1;
           }
         }
       }
     }
-    start = std::clamp<std::int64_t>(start, 0, textLength);
-    length = std::clamp<std::int64_t>(length, 0, textLength - start);
+    start = std::clamp<qint64>(start, 0, textLength);
+    length = std::clamp<qint64>(length, 0, textLength - start);
   }
 
   mSelectionStart = start;
@@ -153,16 +153,16 @@ void Editor::ChangeSelection(std::int64_t start, std::int64_t length, bool doubl
   InvalidateLine(mCaretLineIndex);
 }
 
-void Editor::SetCaretPos(std::int64_t value) {
+void Editor::SetCaretPos(qint64 value) {
   if (value != mCaretPos) ChangeSelection(value, 0, false);
 }
 
-void Editor::SetSelectionStart(std::int64_t value) {
+void Editor::SetSelectionStart(qint64 value) {
   ChangeSelection(value, 0, false);
   Redraw(false);
 }
 
-std::int64_t Editor::CaretColumn() const {
+qint64 Editor::CaretColumn() const {
   TextLinePtr line = Lines()->GetLine(mCaretLineIndex);
   if (!line) return 0;
   return mCaretPos - line->Offset();
@@ -179,7 +179,7 @@ void Editor::SelectAll() {
   Redraw(false);
 }
 
-void Editor::SelectLine(std::int64_t lineIndex, bool redraw) {
+void Editor::SelectLine(qint64 lineIndex, bool redraw) {
   if (lineIndex < 0 || lineIndex >= Lines()->Count()) {
     Beep();
     return;
@@ -190,16 +190,16 @@ void Editor::SelectLine(std::int64_t lineIndex, bool redraw) {
   if (redraw) Redraw(false);
 }
 
-void Editor::UpdateDesiredColumn(std::int64_t offset) {
+void Editor::UpdateDesiredColumn(qint64 offset) {
   if (!mLines || mLines->Count() == 0) return;
   mDesiredColumnCharPos = offset < 0 ? mCaretPos : offset;
 }
 
-std::int64_t Editor::CaretDesiredColumn() {
-  const std::int64_t offset = mDesiredColumnCharPos < 0 ? mCaretPos : mDesiredColumnCharPos;
+qint64 Editor::CaretDesiredColumn() {
+  const qint64 offset = mDesiredColumnCharPos < 0 ? mCaretPos : mDesiredColumnCharPos;
   double x = 0, y = 0;
   XYAtCharPos(offset, x, y);
-  return static_cast<std::int64_t>(
+  return static_cast<qint64>(
       std::trunc(x - static_cast<double>(LineNumberOffset()) - static_cast<double>(mLeftMarginOffset) +
                  static_cast<double>(mScrollPositionX)));
 }
@@ -219,7 +219,7 @@ void Editor::MoveCaretLeft(bool toLineStart) {
     UpdateDesiredColumn(mCaretPos);
     return;
   }
-  std::int64_t step = 1;
+  qint64 step = 1;
   if (toLineStart) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
     step = line ? mSelectionStart - line->Offset() : 0;
@@ -244,7 +244,7 @@ void Editor::MoveCaretRight(bool toLineEnd) {
     UpdateDesiredColumn(mCaretPos);
     return;
   }
-  std::int64_t step = 1;
+  qint64 step = 1;
   if (toLineEnd) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
     step = line ? line->Offset() + line->Length() - line->DelimiterLength - mSelectionStart : 0;
@@ -268,15 +268,15 @@ void Editor::MoveCaretUp(bool byPage, bool toTextStart) {
     ChangeSelection(mSelectionStart, 0, false);
     return;
   }
-  const std::int64_t l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
-  std::int64_t n = 1;
+  const qint64 l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
+  qint64 n = 1;
   if (toTextStart) {
     n = mScrollPosition + MaxVisibleLines();
   } else if (byPage) {
     n = MaxVisibleLines() - 1;
   }
-  std::int64_t t = l - n;
-  std::int64_t offset = 0;
+  qint64 t = l - n;
+  qint64 offset = 0;
   if (t < 0) {
     t = 0;
   } else {
@@ -292,15 +292,15 @@ void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
     ChangeSelection(mSelectionStart + mSelectionLength, 0, false);
     return;
   }
-  const std::int64_t l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
-  std::int64_t n = 1;
+  const qint64 l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
+  qint64 n = 1;
   if (toTextEnd) {
     n = Lines()->Count() - 1 - mScrollPosition;
   } else if (byPage) {
     n = MaxVisibleLines() - 1;
   }
-  std::int64_t t = l + n;
-  std::int64_t offset = 0;
+  qint64 t = l + n;
+  qint64 offset = 0;
   if (t < Lines()->Count()) {
     offset = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
   } else {
@@ -309,13 +309,13 @@ void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
     offset = last ? last->Offset() + last->Length() - last->DelimiterLength : TextLength();
   }
   ChangeSelection(toTextEnd ? TextLength() : offset, 0, false);
-  const std::int64_t shown = VisibleLineRange().Length();
+  const qint64 shown = VisibleLineRange()->Length();
   if (t > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, t - shown + 2);
 }
 
 void Editor::MoveCaretToPreviousWordBoundary() {
   CurrentEventID = 0;
-  const std::int64_t target = PreviousNonAlpha(mSelectionStart);
+  const qint64 target = PreviousNonAlpha(mSelectionStart);
   ChangeSelection(target, 0, false);
   ViewToCharPos(mCaretLineIndex, mCaretPos);
   const QString c = CharText(TextStorage()->CharAt(mCaretPos));
@@ -330,7 +330,7 @@ void Editor::MoveCaretToPreviousWordBoundary() {
 }
 
 void Editor::MoveCaretToNextWordBoundary() {
-  const std::int64_t target = NextNonAlpha(mSelectionStart);
+  const qint64 target = NextNonAlpha(mSelectionStart);
   const QString c = CharText(TextStorage()->CharAt(mCaretPos));
   if (IsBlockChar(c)) {
     if (IsClosingBracket(c)) {
@@ -347,20 +347,20 @@ void Editor::MoveCaretToNextWordBoundary() {
 // ---- Keyboard selection ----
 
 void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
-  const std::int64_t s = mSelectionStart, n = mSelectionLength, c = mCaretPos;
+  const qint64 s = mSelectionStart, n = mSelectionLength, c = mCaretPos;
   LineManager* lines = Lines();
   if (s < c) {
     if (toLineEnd) {
-      const std::int64_t index = lines->GetLineNumberForOffset(s, 0);
+      const qint64 index = lines->GetLineNumberForOffset(s, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
         if (s < line->Offset() + line->Length()) {
-          const std::int64_t e = line->Offset() + line->Length() - line->DelimiterLength;
+          const qint64 e = line->Offset() + line->Length() - line->DelimiterLength;
           ChangeSelection(e, c - e, false);
         }
       }
       ViewToCharPos(index, mSelectionStart);
     } else if (byWord) {
-      const std::int64_t t = NextNonAlpha(s);
+      const qint64 t = NextNonAlpha(s);
       ChangeSelection(t, c - t, false);
       ViewToCharPos(t);
     } else {
@@ -369,16 +369,16 @@ void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
     }
   } else {
     if (toLineEnd) {
-      const std::int64_t index = lines->GetLineNumberForOffset(s + n, 0);
+      const qint64 index = lines->GetLineNumberForOffset(s + n, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
         if (s + n < line->Offset() + line->Length()) {
-          const std::int64_t e = line->Offset() + line->Length() - line->DelimiterLength;
+          const qint64 e = line->Offset() + line->Length() - line->DelimiterLength;
           ChangeSelection(s, e - s, false);
         }
       }
       ViewToCharPos(index, mSelectionStart + mSelectionLength);
     } else if (byWord) {
-      const std::int64_t t = NextNonAlpha(s + n);
+      const qint64 t = NextNonAlpha(s + n);
       ChangeSelection(t, c - t, false);
       ViewToCharPos(t);
     } else {
@@ -390,17 +390,17 @@ void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
 }
 
 void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
-  const std::int64_t s = mSelectionStart, n = mSelectionLength, c = mCaretPos;
+  const qint64 s = mSelectionStart, n = mSelectionLength, c = mCaretPos;
   LineManager* lines = Lines();
   if (c < s + n) {
     if (toLineStart) {
-      const std::int64_t index = lines->GetLineNumberForOffset(s + n, 0);
+      const qint64 index = lines->GetLineNumberForOffset(s + n, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
         if (line->Offset() < s + n) ChangeSelection(line->Offset(), c - line->Offset(), false);
       }
       ViewToCharPos(index, mSelectionStart + mSelectionLength);
     } else if (byWord) {
-      const std::int64_t t = PreviousNonAlpha(s + n);
+      const qint64 t = PreviousNonAlpha(s + n);
       ChangeSelection(t, c - t, false);
       ViewToCharPos(t);
     } else {
@@ -409,13 +409,13 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
     }
   } else {
     if (toLineStart) {
-      const std::int64_t index = lines->GetLineNumberForOffset(s, 0);
+      const qint64 index = lines->GetLineNumberForOffset(s, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
         if (line->Offset() < s) ChangeSelection(line->Offset(), c - line->Offset(), false);
       }
       ViewToCharPos(index, mSelectionStart);
     } else if (byWord) {
-      const std::int64_t t = PreviousNonAlpha(s);
+      const qint64 t = PreviousNonAlpha(s);
       ChangeSelection(t, c - t, false);
       ViewToCharPos(mSelectionStart);
     } else {
@@ -427,17 +427,17 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
 }
 
 void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
-  const std::int64_t s = mSelectionStart, c = mCaretPos;
-  const std::int64_t freeEnd = s < c ? s : s + mSelectionLength;
-  const std::int64_t l = Lines()->GetLineNumberForOffset(freeEnd, 0);
-  std::int64_t k = 1;
+  const qint64 s = mSelectionStart, c = mCaretPos;
+  const qint64 freeEnd = s < c ? s : s + mSelectionLength;
+  const qint64 l = Lines()->GetLineNumberForOffset(freeEnd, 0);
+  qint64 k = 1;
   if (toTextStart) {
     k = mScrollPosition + MaxVisibleLines();
   } else if (byPage) {
     k = MaxVisibleLines() - 1;
   }
-  std::int64_t t = l - k;
-  std::int64_t f = 0;
+  qint64 t = l - k;
+  qint64 f = 0;
   if (t < 0) {
     t = 0;
   } else {
@@ -450,17 +450,17 @@ void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
 }
 
 void Editor::MoveDownAndModifySelection(bool byPage, bool toTextEnd) {
-  const std::int64_t s = mSelectionStart, c = mCaretPos;
-  const std::int64_t freeEnd = s < c ? s : s + mSelectionLength;
-  const std::int64_t l = Lines()->GetLineNumberForOffset(freeEnd, 0);
-  std::int64_t k = 1;
+  const qint64 s = mSelectionStart, c = mCaretPos;
+  const qint64 freeEnd = s < c ? s : s + mSelectionLength;
+  const qint64 l = Lines()->GetLineNumberForOffset(freeEnd, 0);
+  qint64 k = 1;
   if (toTextEnd) {
     k = Lines()->Count() - 1 - mScrollPosition;
   } else if (byPage) {
     k = MaxVisibleLines() - 1;
   }
-  std::int64_t t = l + k;
-  std::int64_t f = 0;
+  qint64 t = l + k;
+  qint64 f = 0;
   if (t < Lines()->Count()) {
     f = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
   } else {
@@ -468,7 +468,7 @@ void Editor::MoveDownAndModifySelection(bool byPage, bool toTextEnd) {
     f = TextLength();
   }
   ChangeSelection(std::min(c, f), std::llabs(f - c), false);
-  const std::int64_t shown = VisibleLineRange().Length();
+  const qint64 shown = VisibleLineRange()->Length();
   if (t > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, t - shown + 2);
   SetIgnoreRepaint(false);
   Redraw(false);
@@ -499,74 +499,74 @@ bool Editor::IsWhitespace(char32_t c) const {
   return QChar::isSpace(c);
 }
 
-std::int64_t Editor::NextAlpha(std::int64_t offset) const {
+qint64 Editor::NextAlpha(qint64 offset) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t i = offset + 1; i <= text->Length() - 1; ++i) {
+  for (qint64 i = offset + 1; i <= text->Length() - 1; ++i) {
     if (IsAlpha(text->CharAt(i))) return i;
   }
   return text->Length();
 }
 
-std::int64_t Editor::NextNonAlpha(std::int64_t offset) const {
+qint64 Editor::NextNonAlpha(qint64 offset) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t i = offset + 1; i <= text->Length() - 1; ++i) {
+  for (qint64 i = offset + 1; i <= text->Length() - 1; ++i) {
     if (!IsAlpha(text->CharAt(i))) return i;
   }
   return text->Length();
 }
 
-std::int64_t Editor::NextCharacterInSet(std::int64_t offset, const QString& pattern) const {
+qint64 Editor::NextCharacterInSet(qint64 offset, const QString& pattern) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t i = offset + 1; i <= text->Length() - 1; ++i) {
+  for (qint64 i = offset + 1; i <= text->Length() - 1; ++i) {
     if (MatchesRegex(pattern, CharText(text->CharAt(i)))) return i;
   }
   return text->Length();
 }
 
-std::int64_t Editor::NextNonWhitespace(std::int64_t offset, std::int64_t limit) const {
+qint64 Editor::NextNonWhitespace(qint64 offset, qint64 limit) const {
   const GapBuffer* text = TextStorage();
-  const std::int64_t end = limit < 0 ? text->Length() : limit;
-  for (std::int64_t i = offset + 1; i <= end - 1; ++i) {
+  const qint64 end = limit < 0 ? text->Length() : limit;
+  for (qint64 i = offset + 1; i <= end - 1; ++i) {
     if (!IsWhitespace(text->CharAt(i))) return i;
   }
   return end;
 }
 
-std::int64_t Editor::PreviousAlpha(std::int64_t offset) const {
+qint64 Editor::PreviousAlpha(qint64 offset) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t a = offset - 1; a >= 1; --a) {
+  for (qint64 a = offset - 1; a >= 1; --a) {
     if (IsAlpha(text->CharAt(a - 1))) return a;
   }
   return 0;
 }
 
-std::int64_t Editor::PreviousNonAlpha(std::int64_t offset) const {
+qint64 Editor::PreviousNonAlpha(qint64 offset) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t a = offset - 1; a >= 1; --a) {
+  for (qint64 a = offset - 1; a >= 1; --a) {
     if (!IsAlpha(text->CharAt(a - 1))) return a;
   }
   return 0;
 }
 
-std::int64_t Editor::PreviousCharacterInSet(std::int64_t offset, const QString& pattern) const {
+qint64 Editor::PreviousCharacterInSet(qint64 offset, const QString& pattern) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t a = offset - 1; a >= 1; --a) {
+  for (qint64 a = offset - 1; a >= 1; --a) {
     if (MatchesRegex(pattern, CharText(text->CharAt(a - 1)))) return a;
   }
   return 0;
 }
 
-std::int64_t Editor::PreviousNonWhitespace(std::int64_t offset) const {
+qint64 Editor::PreviousNonWhitespace(qint64 offset) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t a = offset - 1; a >= 1; --a) {
+  for (qint64 a = offset - 1; a >= 1; --a) {
     if (!IsWhitespace(text->CharAt(a - 1))) return a;
   }
   return 0;
 }
 
-std::int64_t Editor::PreviousLineDelimiter(std::int64_t offset) const {
+qint64 Editor::PreviousLineDelimiter(qint64 offset) const {
   const GapBuffer* text = TextStorage();
-  for (std::int64_t a = offset - 1; a >= 1; --a) {
+  for (qint64 a = offset - 1; a >= 1; --a) {
     if (text->CharAt(a - 1) == U'\r') return a;
   }
   return 0;
@@ -576,15 +576,15 @@ std::unique_ptr<TextSegment> Editor::CurrentWord() const {
   // A word here is a run of word characters and full stops ("obj.field").
   const GapBuffer* text = TextStorage();
   auto inWord = [this](char32_t c) { return c == U'.' || IsAlpha(c); };
-  std::int64_t start = 0;
-  for (std::int64_t a = mCaretPos; a >= 1; --a) {
+  qint64 start = 0;
+  for (qint64 a = mCaretPos; a >= 1; --a) {
     if (!inWord(text->CharAt(a - 1))) {
       start = a;
       break;
     }
   }
-  std::int64_t end = text->Length();
-  for (std::int64_t i = mCaretPos; i <= text->Length() - 1; ++i) {
+  qint64 end = text->Length();
+  for (qint64 i = mCaretPos; i <= text->Length() - 1; ++i) {
     if (!inWord(text->CharAt(i))) {
       end = i;
       break;
@@ -592,23 +592,23 @@ std::unique_ptr<TextSegment> Editor::CurrentWord() const {
   }
   auto word = std::make_unique<TextSegment>();
   word->SetOffset(start);
-  word->SetLength(std::max<std::int64_t>(0, end - start));
+  word->SetLength(std::max<qint64>(0, end - start));
   return word;
 }
 
-QString Editor::GetLine(std::int64_t index) const {
+QString Editor::GetLine(qint64 index) const {
   TextLinePtr line = Lines()->GetLine(index);
   if (!line) return QString();
   return TextStorage()->GetText(line->Offset(), line->Length());
 }
 
-QString Editor::GetWord(std::int64_t offset, const QString& text) {
+QString Editor::GetWord(qint64 offset, const QString& text) {
   const QString s = text + QLatin1Char(' ');
   // Offsets count code points; the text is walked once to find them.
   const QList<uint> points = s.toUcs4();
-  std::int64_t a = std::clamp<std::int64_t>(offset, 0, points.size());
+  qint64 a = std::clamp<qint64>(offset, 0, points.size());
   while (a < points.size() && points[a] != U' ') ++a;
-  std::int64_t b = a;
+  qint64 b = a;
   while (b > 0 && points[b - 1] != U' ') --b;
   QString w = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()) + b, a - b);
   const qsizetype lineEnd = w.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));

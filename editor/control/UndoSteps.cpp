@@ -10,17 +10,17 @@ namespace DerizeVizo {
 
 namespace {
 
-std::int64_t CodePoints(const QString& s) { return s.toUcs4().size(); }
+qint64 CodePoints(const QString& s) { return s.toUcs4().size(); }
 
-std::int64_t Clamp(IEditor* owner, std::int64_t offset) {
-  return std::min(owner->TextLength(), std::max<std::int64_t>(0, offset));
+qint64 Clamp(IEditor* owner, qint64 offset) {
+  return std::min(owner->TextLength(), std::max<qint64>(0, offset));
 }
 
 }  // namespace
 
-UndoableReplace::UndoableReplace(Editor* owner, std::int64_t offset, std::int64_t length, const QString& originalText,
+UndoableReplace::UndoableReplace(Editor* owner, qint64 offset, qint64 length, const QString& originalText,
                                  const QString& text, std::vector<TextLineAttributesPtr> attrs,
-                                 std::int64_t oldCaretPos, std::int64_t eventID, const QString& description)
+                                 qint64 oldCaretPos, qint64 eventID, const QString& description)
     : Attrs(std::move(attrs)),
       Length(length),
       Offset(offset),
@@ -49,9 +49,9 @@ void UndoableReplace::Redo() {
   owner->SetSelectionStart(Clamp(owner, owner->CaretPos()));
 }
 
-UndoableDelete::UndoableDelete(Editor* owner, std::int64_t offset, std::int64_t length, const QString& text,
-                               std::vector<TextLineAttributesPtr> attrs, std::int64_t oldCaretPos,
-                               std::int64_t eventID, const QString& description)
+UndoableDelete::UndoableDelete(Editor* owner, qint64 offset, qint64 length, const QString& text,
+                               std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos,
+                               qint64 eventID, const QString& description)
     : Attrs(std::move(attrs)),
       Length(length),
       Offset(offset),

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
+#include <QtGlobal>
 #include <vector>
 
 namespace DerizeVizo {
@@ -21,14 +21,14 @@ class IEditor;
 // its editor does nothing.
 class UndoableReplace : public UndoDeck::UndoableAction {
  public:
-  UndoableReplace(Editor* owner, std::int64_t offset, std::int64_t length, const QString& originalText,
-                  const QString& text, std::vector<TextLineAttributesPtr> attrs, std::int64_t oldCaretPos,
-                  std::int64_t eventID, const QString& description);
+  UndoableReplace(Editor* owner, qint64 offset, qint64 length, const QString& originalText,
+                  const QString& text, std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos,
+                  qint64 eventID, const QString& description);
 
   QString Description() const override { return mDescription; }
   void SetDescription(const QString& description) override { mDescription = description; }
-  std::int64_t EventID() const override { return EventDesc; }
-  void SetEventID(std::int64_t eventID) override { EventDesc = eventID; }
+  qint64 EventID() const override { return EventDesc; }
+  void SetEventID(qint64 eventID) override { EventDesc = eventID; }
   void Redo() override;
   void Undo() override;
 
@@ -36,10 +36,10 @@ class UndoableReplace : public UndoDeck::UndoableAction {
   IEditor* Owner() const;
 
   std::vector<TextLineAttributesPtr> Attrs;
-  std::int64_t EventDesc = 0;
-  std::int64_t Length = 0;
-  std::int64_t Offset = 0;
-  std::int64_t OldCaretPos = 0;
+  qint64 EventDesc = 0;
+  qint64 Length = 0;
+  qint64 Offset = 0;
+  qint64 OldCaretPos = 0;
   QString OriginalText;
   QPointer<Editor> Reference;
   QString Text;

@@ -64,7 +64,7 @@ void UndoManager::Redo() {
   Redo(RedoStack.back()->EventID());
 }
 
-void UndoManager::Undo(std::int64_t eventID) {
+void UndoManager::Undo(qint64 eventID) {
   if (!CanUndo()) return;
   for (;;) {
     bool matched = false;
@@ -83,7 +83,7 @@ void UndoManager::Undo(std::int64_t eventID) {
   RefreshMenuBar();
 }
 
-void UndoManager::Redo(std::int64_t eventID) {
+void UndoManager::Redo(qint64 eventID) {
   if (!CanRedo()) return;
   for (;;) {
     bool matched = false;

@@ -2,7 +2,7 @@
 
 #include "editor/undo/UndoableAction.h"
 
-#include <cstdint>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,16 +37,16 @@ class UndoManager {
 
   virtual void Push(const ActionPtr& action);
   virtual void Undo();
-  virtual void Undo(std::int64_t eventID);
+  virtual void Undo(qint64 eventID);
   virtual void Redo();
-  virtual void Redo(std::int64_t eventID);
+  virtual void Redo(qint64 eventID);
   virtual void Reset();
   virtual void ResetDirtyFlag() { UndoStackIndex = 0; }
 
   // Sizes of the two stacks, for tests and diagnostics.
   std::size_t UndoCount() const { return UndoStack.size(); }
   std::size_t RedoCount() const { return RedoStack.size(); }
-  std::int64_t DirtyCounter() const { return UndoStackIndex; }
+  qint64 DirtyCounter() const { return UndoStackIndex; }
 
   // The application's "bring the menu bar up to date"; none by default.
   static void SetMenuRefresher(std::function<void()> refresher);
@@ -58,7 +58,7 @@ class UndoManager {
   std::vector<ActionPtr> RedoStack;
   bool Undoing = false;
   std::vector<ActionPtr> UndoStack;
-  std::int64_t UndoStackIndex = 0;
+  qint64 UndoStackIndex = 0;
 
  private:
   static void RefreshMenuBar();

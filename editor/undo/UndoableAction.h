@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <cstdint>
+#include <QtGlobal>
 
 namespace UndoDeck {
 
@@ -16,8 +16,8 @@ class UndoableAction {
 
   virtual QString Description() const = 0;
   virtual void SetDescription(const QString& description) = 0;
-  virtual std::int64_t EventID() const = 0;
-  virtual void SetEventID(std::int64_t eventID) = 0;
+  virtual qint64 EventID() const = 0;
+  virtual void SetEventID(qint64 eventID) = 0;
   virtual void Redo() = 0;
   virtual void Undo() = 0;
 };

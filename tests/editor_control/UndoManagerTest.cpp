@@ -14,12 +14,12 @@ namespace {
 // undone or redone, so a test can read the order in which a group replays.
 class LoggingAction : public UndoDeck::UndoableAction {
  public:
-  LoggingAction(std::string name, std::int64_t id, std::vector<std::string>* log)
+  LoggingAction(std::string name, qint64 id, std::vector<std::string>* log)
       : mName(std::move(name)), mID(id), mLog(log) {}
   QString Description() const override { return mDescription; }
   void SetDescription(const QString& d) override { mDescription = d; }
-  std::int64_t EventID() const override { return mID; }
-  void SetEventID(std::int64_t id) override { mID = id; }
+  qint64 EventID() const override { return mID; }
+  void SetEventID(qint64 id) override { mID = id; }
   void Undo() override {
     mLog->push_back("u" + mName);
     if (mThrow) throw std::runtime_error("undo failed");
@@ -29,7 +29,7 @@ class LoggingAction : public UndoDeck::UndoableAction {
 
  private:
   std::string mName;
-  std::int64_t mID;
+  qint64 mID;
   std::vector<std::string>* mLog;
   QString mDescription;
 };
@@ -41,10 +41,10 @@ class UndoManagerTest : public ::testing::Test {
   }
   void TearDown() override { UndoManager::SetMenuRefresher(nullptr); }
 
-  std::shared_ptr<LoggingAction> Action(const std::string& name, std::int64_t id) {
+  std::shared_ptr<LoggingAction> Action(const std::string& name, qint64 id) {
     return std::make_shared<LoggingAction>(name, id, &log);
   }
-  void PushAll(std::initializer_list<std::pair<const char*, std::int64_t>> actions) {
+  void PushAll(std::initializer_list<std::pair<const char*, qint64>> actions) {
     for (auto& [name, id] : actions) manager.Push(Action(name, id));
   }
 
@@ -70,7 +70,7 @@ TEST_F(UndoManagerTest, UndoTakesTheTopGroupAndRedoReplaysItInPushOrder) {
 TEST_F(UndoManagerTest, GroupsStopAtAnotherIdAndIdZeroStandsAlone) {
   struct Case {
     const char* name;
-    std::vector<std::pair<std::string, std::int64_t>> pushes;
+    std::vector<std::pair<std::string, qint64>> pushes;
     Log undone;
   };
   const Case cases[] = {

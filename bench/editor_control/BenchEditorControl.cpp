@@ -1,0 +1,232 @@
+// The code editor beside the toolkit's stock editor (QPlainTextEdit) on the
+// same 58 MB, one-million-line JSON text: time from setting the text to the
+// first painted screen, a keystroke deep in the text until it is painted,
+// a page down until it is painted, and the peak memory of a process that
+// only loads and paints the text (measured in a child process per editor).
+
+#include "editor/control/CodeEditors.h"
+#include "editor/control/Editor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// About 58 bytes a line: objects of eleven lines, the last line closing
+// the array.
+const QString& SampleText() {
+  static const QString text = [] {
+    QString s;
+    s.reserve(60'000'000);
+    s += QStringLiteral("[\n");
+    const int objects = 90'909;
+    for (int i = 0; i < objects; ++i) {
+      const int id = 100000 + i;
+      s += QStringLiteral(
+               "  {\n"
+               "    \"id\": %1, \"guid\": \"6f1c2a9e-0b3d-4c55-9e2a-%2\", \"active\": %3,\n"
+               "    \"name\": \"Customer %1 of the sample ledger for the fiscal year 2021\", \"balance\": %4.%5,\n"
+               "    \"email\": \"customer%1@accounts.mail.example-ledger.com\", \"registered\": \"2021-03-14T09:26:53.000Z\",\n"
+               "    \"tags\": [\"alpha\", \"bravo\", \"charlie\", \"delta\", \"echo\", \"foxtrot\", \"golf\", \"hotel\", \"india\"],\n"
+               "    \"address\": {\n"
+               "      \"street\": \"%6 Larkspur Crescent, Apartment %7, Building C, Floor 3\", \"city\": \"Port Wendham upon Tarn\"\n"
+               "    },\n"
+               "    \"notes\": \"Prefers contact by mail between nine and five on weekdays, never on holidays.\",\n"
+               "    \"rank\": %8\n"
+               "  }%9\n")
+               .arg(id)
+               .arg(id, 12, 10, QLatin1Char('0'))
+               .arg(i % 3 ? QStringLiteral("true") : QStringLiteral("false"))
+               .arg(id * 7 % 100000)
+               .arg(id % 100, 2, 10, QLatin1Char('0'))
+               .arg(id % 9000 + 1000)
+               .arg(id % 40)
+               .arg(i)
+               .arg(i + 1 < objects ? QStringLiteral(",") : QString());
+    }
+    s += QStringLiteral("]\n");
+    return s;
+  }();
+  return text;
+}
+
+constexpr int kWidth = 900, kHeight = 700;
+
+// Each editor in a shown window of a fixed size; painting is forced with
+// grab(), which runs the widget's own paint.
+struct StockEditor {
+  QPlainTextEdit widget;
+  StockEditor() {
+    widget.resize(kWidth, kHeight);
+    widget.setFont(QFont(QStringLiteral("Monospace"), 13));
+    widget.show();
+  }
+  void Load() { widget.setPlainText(SampleText()); }
+  void PaintNow() { widget.viewport()->grab(); }
+  void CaretToLine(int line) {
+    QTextCursor c(widget.document()->findBlockByNumber(line));
+    widget.setTextCursor(c);
+    widget.ensureCursorVisible();
+  }
+  QWidget* target() { return &widget; }
+};
+
+struct CodeEditor {
+  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+  DerizeVizo::Editor* editor = new DerizeVizo::Editor(window.get());
+  CodeEditor() {
+    window->resize(kWidth, kHeight);
+    editor->resize(kWidth, kHeight);
+    CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
+    window->show();
+    editor->setFocus();
+  }
+  void Load() {
+    editor->SetText(SampleText());
+    editor->ResetScroll();
+  }
+  void PaintNow() { editor->viewport()->grab(); }
+  void CaretToLine(int line) { editor->RevealOffset(editor->PrivateLines()->GetLine(line)->Offset()); }
+  QWidget* target() { return editor; }
+};
+
+void SendKey(QWidget* target, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &release);
+}
+
+template <typename E>
+void BM_LoadToFirstPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    E e;
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.Load();
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+}
+
+template <typename E>
+E& Loaded() {
+  static E* e = [] {
+    auto* made = new E;
+    made->Load();
+    made->PaintNow();
+    return made;
+  }();
+  return *e;
+}
+
+template <typename E>
+void BM_KeystrokeDeepInTheText(benchmark::State& state) {
+  E& e = Loaded<E>();
+  e.CaretToLine(900'000);
+  e.PaintNow();
+  int n = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    if (n++ % 2 == 0) {
+      SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
+    } else {
+      SendKey(e.target(), Qt::Key_Backspace);
+    }
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+}
+
+template <typename E>
+void BM_PageDown(benchmark::State& state) {
+  E& e = Loaded<E>();
+  e.CaretToLine(500'000);
+  e.PaintNow();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    SendKey(e.target(), Qt::Key_PageDown);
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+}
+
+// Peak resident memory of a child process that loads and paints the text.
+double PeakMegabytes(const char* which) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-memory-of"), QLatin1String(which)});
+  child.waitForFinished(-1);
+  return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
+}
+
+// Reports the child's peak and that peak less the peak of a child that only
+// builds the sample text, which both editors are handed.
+void BM_PeakMemory(benchmark::State& state, const char* which) {
+  double mb = 0, base = 0;
+  for (auto _ : state) {
+    mb = PeakMegabytes(which);
+    base = PeakMegabytes("text");
+  }
+  state.counters["peak_MB"] = mb;
+  state.counters["editor_MB"] = mb - base;
+  state.counters["text_MB"] = SampleText().toUtf8().size() / 1e6;
+  state.counters["lines"] = SampleText().count(QLatin1Char('\n'));
+}
+
+double OwnPeakMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, StockEditor)->Name("LoadToFirstPaint/QPlainTextEdit")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, CodeEditor)->Name("LoadToFirstPaint/Editor")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, StockEditor)->Name("KeystrokeDeep/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, CodeEditor)->Name("KeystrokeDeep/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PageDown, StockEditor)->Name("PageDown/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PageDown, CodeEditor)->Name("PageDown/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc == 3 && QByteArray(argv[1]) == "--peak-memory-of") {
+    if (QByteArray(argv[2]) == "text") {
+      (void)SampleText().size();
+    } else if (QByteArray(argv[2]) == "stock") {
+      StockEditor e;
+      e.Load();
+      e.PaintNow();
+    } else {
+      CodeEditor e;
+      e.Load();
+      e.PaintNow();
+    }
+    std::printf("%.1f\n", OwnPeakMegabytes());
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

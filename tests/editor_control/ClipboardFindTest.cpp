@@ -1,0 +1,149 @@
+#include "tests/editor_control/EditorHarness.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+
+using EditorTesting::EditorHarness;
+
+namespace {
+
+class Clipboard : public EditorHarness {
+ protected:
+  QClipboard* clipboard() { return QGuiApplication::clipboard(); }
+};
+
+TEST_F(Clipboard, CopyAndCutTakeTheSelectionAndPasteInsertsAsCopied) {
+  WithUndo();
+  editor->SetText(QStringLiteral("alpha beta"));
+  Select(6, 4);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard()->text(), QStringLiteral("beta"));
+  Select(0, 6);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(clipboard()->text(), QStringLiteral("alpha "));
+  EXPECT_EQ(Text(), QStringLiteral("beta"));
+  editor->SetCaretPos(4);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Text(), QStringLiteral("betaalpha "));
+}
+
+TEST_F(Clipboard, CutAndCopyWithNothingSelectedLeaveTheClipboardAlone) {
+  clipboard()->setText(QStringLiteral("kept"));
+  editor->SetText(QStringLiteral("abc"));
+  editor->Cut();
+  editor->Copy();
+  EXPECT_EQ(clipboard()->text(), QStringLiteral("kept"));
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+}
+
+TEST_F(Clipboard, PasteKeepsLeadingWhiteSpaceEvenWithDrawnIndentation) {
+  ASSERT_TRUE(editor->IndentVisually());
+  clipboard()->setText(QStringLiteral("    four\n  two"));
+  editor->Paste();
+  EXPECT_EQ(Text(), QStringLiteral("    four\r  two"));
+}
+
+TEST_F(Clipboard, TheNulCharacterTravelsAsU0001InsideTheEditor) {
+  clipboard()->setText(QString::fromUtf16(u"a\0b", 3));
+  editor->Paste();
+  EXPECT_EQ(Text(), QString::fromUtf16(u"a\u0001b"));
+  editor->SelectAll();
+  editor->Copy();
+  EXPECT_EQ(clipboard()->text(), QString::fromUtf16(u"a\0b", 3));
+}
+
+TEST_F(Clipboard, APasteIsItsOwnUndoStep) {
+  WithUndo();
+  Type(QStringLiteral("ab"));
+  clipboard()->setText(QStringLiteral("XY"));
+  editor->Paste();
+  EXPECT_EQ(Text(), QStringLiteral("abXY"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("ab"));
+}
+
+TEST_F(Clipboard, PasteWithoutTextChangesNothing) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("application/octet-stream"), QByteArray("raw"));
+  clipboard()->setMimeData(data);
+  editor->SetText(QStringLiteral("abc"));
+  editor->Paste();
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+  EXPECT_FALSE(editor->CanPaste());
+}
+
+TEST_F(Clipboard, EnablingFollowsTheSelectionAndReadOnly) {
+  editor->SetText(QStringLiteral("abc"));
+  EXPECT_FALSE(editor->CanCopy());
+  EXPECT_TRUE(editor->CanSelectAll());
+  Select(0, 2);
+  EXPECT_TRUE(editor->CanCopy());
+  EXPECT_TRUE(editor->CanCut());
+  editor->SetReadOnly(true);
+  EXPECT_TRUE(editor->CanCopy());
+  EXPECT_FALSE(editor->CanCut());
+  EXPECT_FALSE(editor->CanClear());
+}
+
+TEST_F(Clipboard, TheContextualMenuOffersTheEditItemsAfterTheHostsOwn) {
+  QMenu menu;
+  menu.addAction(QStringLiteral("Host item"));
+  editor->BuildContextualMenu(menu, 0, 0);
+  QStringList captions;
+  for (QAction* a : menu.actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(captions, (QStringList{"Host item", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
+  QMenu own;
+  editor->Events.ConstructContextualMenu = [](QMenu* m, qint64, qint64) {
+    m->addAction(QStringLiteral("Only mine"));
+    return true;
+  };
+  editor->BuildContextualMenu(own, 0, 0);
+  EXPECT_EQ(own.actions().size(), 1);
+}
+
+// ---- Find ----
+
+class Find : public EditorHarness {};
+
+TEST_F(Find, FindsLiteralTextForwardAndWrapsToTheStart) {
+  editor->SetText(QStringLiteral("abc abc"));
+  Select(0, 3);
+  EXPECT_EQ(editor->Find(QStringLiteral("abc"), false, false, false, -1, true), 4);
+  EXPECT_EQ(SelStart(), 4);
+  EXPECT_EQ(SelLength(), 3);
+  EXPECT_EQ(editor->Find(QStringLiteral("abc"), false, false, false, -1, true), -1);
+  EXPECT_EQ(editor->Find(QStringLiteral("abc"), false, true, false, -1, true), 0);
+  EXPECT_EQ(SelStart(), 0);
+}
+
+TEST_F(Find, SearchTextIsLiteralAndCaseIsOptional) {
+  editor->SetText(QStringLiteral("axb a.b (x)+ a\\b HELLO"));
+  struct Case {
+    const char* text;
+    bool ignoreCase;
+    qint64 at;
+  };
+  const Case cases[] = {
+      {"a.b", false, 4}, {"(x)+", false, 8}, {"a\\b", false, 13}, {"hello", true, 17}, {"hello", false, -1},
+      {"", false, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(editor->Find(QString::fromLatin1(c.text), c.ignoreCase, false, false, 0, false), c.at) << c.text;
+  }
+}
+
+TEST_F(Find, OffsetsCountCharactersNotBytesOrUnits) {
+  editor->SetText(QStringLiteral("\u00e9 \U0001F600 x"));
+  EXPECT_EQ(editor->Find(QStringLiteral("x"), false, false, false, 0, false), 4);
+}
+
+TEST_F(Find, WithoutSelectingTheSelectionStays) {
+  editor->SetText(QStringLiteral("one two"));
+  Select(0, 1);
+  EXPECT_EQ(editor->Find(QStringLiteral("two"), false, false, false, 0, false), 4);
+  EXPECT_EQ(SelStart(), 0);
+  EXPECT_EQ(SelLength(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include "tests/editor_control/EditorHarness.h"
+
+
+#include <string>
+#include <vector>
+
+using EditorTesting::EditorHarness;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+class Editing : public EditorHarness {};
+
+TEST_F(Editing, TypedTextGoesInAtTheCaretAndNewLinesBecomeCR) {
+  Type(QStringLiteral("ab"));
+  Key(Qt::Key_Return);
+  Type(QStringLiteral("c"));
+  EXPECT_EQ(Text(), QStringLiteral("ab\rc"));
+  EXPECT_EQ(Caret(), 4);
+  EXPECT_EQ(editor->LineCount(), 2);
+}
+
+TEST_F(Editing, InputMethodCommitsReplaceTheCharacterBeforeTheCaretOnlyWhenARangeIsGiven) {
+  Type(QStringLiteral("ab"));
+  Commit(QStringLiteral("x"));
+  EXPECT_EQ(Text(), QStringLiteral("abx"));
+  Commit(QStringLiteral("\u00e9"), -1, 1);  // an accent composed over the x
+  EXPECT_EQ(Text(), QStringLiteral("ab\u00e9"));
+  Select(0, 2);
+  Commit(QStringLiteral("Z"), -1, 1);  // with a selection only the selection goes
+  EXPECT_EQ(Text(), QStringLiteral("Z\u00e9"));
+}
+
+TEST_F(Editing, TextOutsideTheBasicPlaneCountsAsOneCharacter) {
+  Type(QStringLiteral("a"));
+  Commit(QStringLiteral("\U0001F600"));
+  Type(QStringLiteral("b"));
+  EXPECT_EQ(editor->TextLength(), 3);
+  EXPECT_EQ(Caret(), 3);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Text(), QStringLiteral("ab"));
+}
+
+TEST_F(Editing, BackspaceAndDeleteTakeAWholeCRLFLineEnd) {
+  editor->SetText(QStringLiteral("ab\r\ncd"));
+  editor->SetCaretPos(4);  // start of "cd"
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Text(), QStringLiteral("abcd"));
+  editor->SetText(QStringLiteral("ab\r\ncd"));
+  editor->SetCaretPos(2);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Text(), QStringLiteral("abcd"));
+}
+
+TEST_F(Editing, DeletingAtTheEdgesOfTheTextChangesNothing) {
+  editor->SetText(QStringLiteral("ab"));
+  editor->SetCaretPos(0);
+  Key(Qt::Key_Backspace);
+  editor->SetCaretPos(2);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Text(), QStringLiteral("ab"));
+}
+
+TEST_F(Editing, AutoCloseBracketsLeavesTheCaretBetweenThePair) {
+  editor->AutoCloseBrackets = true;
+  Type(QStringLiteral("f("));
+  EXPECT_EQ(Text(), QStringLiteral("f()"));
+  EXPECT_EQ(Caret(), 2);
+  Type(QStringLiteral(")"));  // an existing closer is not skipped
+  EXPECT_EQ(Text(), QStringLiteral("f())"));
+  Select(0, 1);
+  Type(QStringLiteral("["));  // over a selection only the bracket goes in
+  EXPECT_EQ(Text(), QStringLiteral("[())"));
+}
+
+TEST_F(Editing, InsertedLineEndsAndCharacterThreeBecomeCR) {
+  editor->Insert(0, QStringLiteral("a\r\nb\nc\x03" "d"));
+  EXPECT_EQ(Text(), QStringLiteral("a\rb\rc\rd"));
+  EXPECT_EQ(editor->LineCount(), 4);
+}
+
+TEST_F(Editing, SettingTextKeepsItsOwnLineEnds) {
+  editor->SetText(QStringLiteral("a\r\nb\nc"));
+  EXPECT_EQ(Text(), QStringLiteral("a\r\nb\nc"));
+  EXPECT_EQ(editor->LineCount(), 3);
+}
+
+TEST_F(Editing, AReadOnlyEditorRefusesEditsButTakesWholeText) {
+  editor->SetText(QStringLiteral("abc"));
+  editor->SetReadOnly(true);
+  editor->SetCaretPos(3);
+  Type(QStringLiteral("x"));
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+  editor->SetText(QStringLiteral("new"));
+  EXPECT_EQ(Text(), QStringLiteral("new"));
+}
+
+TEST_F(Editing, KeepSelectionShiftsTheSelectionOverAChange) {
+  struct Case {
+    const char* name;
+    qint64 selStart, selLength, offset, length;
+    QString text;
+    qint64 wantStart, wantLength;
+  };
+  const QString twenty = QStringLiteral("abcdefghijklmnopqrst");
+  const Case cases[] = {
+      {"growth before the selection moves it", 10, 5, 4, 2, QStringLiteral("12345"), 13, 5},
+      {"a removal inside shrinks it", 0, 20, 5, 4, QString(), 0, 16},
+      {"an equal-length change leaves it", 10, 5, 4, 3, QStringLiteral("xyz"), 10, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->SetText(twenty);
+    Select(c.selStart, c.selLength);
+    editor->PrivateReplace(c.offset, c.length, c.text, false, -1, true, true, true);
+    EXPECT_EQ(SelStart(), c.wantStart);
+    EXPECT_EQ(SelLength(), c.wantLength);
+  }
+}
+
+// ---- Events ----
+
+TEST_F(Editing, ReplacingASelectionRaisesChangedRemovedInsertedInThatOrder) {
+  WithUndo();
+  editor->SetText(QStringLiteral("hello"));
+  std::vector<std::string> events;
+  editor->Events.TextChanged = [&] { events.push_back("changed"); };
+  editor->Events.TextRemoved = [&](qint64 o, const QString& t) { events.push_back("removed " + t.toStdString()); };
+  editor->Events.TextInserted = [&](qint64 o, const QString& t) { events.push_back("inserted " + t.toStdString()); };
+  Select(1, 3);
+  Type(QStringLiteral("a"));
+  EXPECT_EQ(events, (std::vector<std::string>{"changed", "removed ell", "inserted a"}));
+  events.clear();
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(events, (std::vector<std::string>{"removed a", "changed"}));
+}
+
+TEST_F(Editing, WithoutAnUndoManagerTypingRaisesNoTextEvents) {
+  int events = 0;
+  editor->Events.TextChanged = [&] { ++events; };
+  editor->Events.TextInserted = [&](qint64, const QString&) { ++events; };
+  Type(QStringLiteral("ab"));
+  EXPECT_EQ(events, 0);
+  Key(Qt::Key_Backspace);  // a deletion still tells the host
+  EXPECT_EQ(events, 1);
+}
+
+TEST_F(Editing, SettingTextRaisesTextChangedOnce) {
+  int changed = 0;
+  editor->Events.TextChanged = [&] { ++changed; };
+  editor->SetText(QStringLiteral("a\rb"));
+  EXPECT_EQ(changed, 1);
+}
+
+// ---- Undo and redo ----
+
+TEST_F(Editing, TypingWithin180TicksIsOneUndoStep) {
+  WithUndo();
+  Type(QStringLiteral("ab"));
+  now += 100;
+  Type(QStringLiteral("c"));
+  now += 100;  // 200 ticks after the first character: a new step
+  Type(QStringLiteral("d"));
+  EXPECT_EQ(Text(), QStringLiteral("abcd"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QString());
+  EXPECT_EQ(Caret(), 0);
+  editor->Redo();
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+  EXPECT_EQ(Caret(), 3);
+}
+
+TEST_F(Editing, CommandsAndCaretMovesEndATypingGroup) {
+  WithUndo();
+  Type(QStringLiteral("ab"));
+  Key(Qt::Key_Backspace);
+  Type(QStringLiteral("c"));
+  EXPECT_EQ(Text(), QStringLiteral("ac"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("a"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("ab"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QString());
+}
+
+TEST_F(Editing, UndoKeysReachTheUndoManager) {
+  WithUndo();
+  Type(QStringLiteral("abc"));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(), QString());
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+}
+
+TEST_F(Editing, UndoRaisesOneSelectionAndOneTextChangeAndNoInsertEvents) {
+  WithUndo();
+  Type(QStringLiteral("abc"));
+  int selection = 0, changed = 0, inserted = 0;
+  editor->Events.SelectionChanged = [&](qint64, qint64, qint64) { ++selection; };
+  editor->Events.TextChanged = [&] { ++changed; };
+  editor->Events.TextInserted = [&](qint64, const QString&) { ++inserted; };
+  editor->Events.TextRemoved = [&](qint64, const QString&) { ++inserted; };
+  editor->Undo();
+  EXPECT_EQ(selection, 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(inserted, 0);
+}
+
+TEST_F(Editing, UndoOfADeletionPutsTheTextAndTheLineIconsBack) {
+  WithUndo();
+  editor->SetText(QStringLiteral("one\rtwo\rthree"));
+  QImage icon(8, 8, QImage::Format_ARGB32);
+  icon.fill(Qt::red);
+  editor->SetLineIcon(1, icon);
+  Select(3, 4);  // "\rtwo"
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Text(), QStringLiteral("one\rthree"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("one\rtwo\rthree"));
+  EXPECT_FALSE(editor->LineIcon(1).isNull());
+}
+
+TEST_F(Editing, SettingTextResetsTheHistoryUnlessDisableResetIsOn) {
+  WithUndo();
+  Type(QStringLiteral("abc"));
+  editor->SetText(QStringLiteral("x"));
+  EXPECT_FALSE(editor->CanUndo());
+  editor->DisableReset = true;
+  editor->SetText(QStringLiteral("y"));
+  EXPECT_FALSE(editor->DisableReset);
+  ASSERT_TRUE(editor->CanUndo());
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("x"));
+}
+
+TEST_F(Editing, UndoingBackToTheCleanStateClearsTheChangedLineMarks) {
+  WithUndo();
+  editor->SetText(QStringLiteral("a\rb"));
+  editor->SetCaretPos(1);
+  Type(QStringLiteral("x"));
+  EXPECT_TRUE(editor->PrivateLines()->GetLine(0)->IsDirty);
+  editor->Undo();
+  EXPECT_FALSE(editor->PrivateLines()->GetLine(0)->IsDirty);
+}
+
+TEST_F(Editing, AnEditorWithoutUndoManagerIgnoresUndoAndCannotUndo) {
+  Type(QStringLiteral("ab"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("ab"));
+  EXPECT_FALSE(editor->CanUndo());
+  EXPECT_FALSE(editor->CanRedo());
+}
+
+TEST_F(Editing, UndoStepsOutliveTheirEditorHarmlessly) {
+  auto manager = std::make_shared<UndoDeck::UndoManager>();
+  editor->UndoManager = manager;
+  Type(QStringLiteral("ab"));
+  window.reset();
+  editor = nullptr;
+  EXPECT_NO_THROW(manager->Undo());
+  EXPECT_NO_THROW(manager->Redo());
+}
+
+// ---- Folding switch for long texts ----
+
+TEST_F(Editing, LongTextsSwitchFoldingOffAndShorterOnesBackOn) {
+  editor->SetEnableLineFolding(true);
+  QString many;
+  for (int i = 0; i < 15000; ++i) many += QStringLiteral("x\r");  // 15001 lines
+  editor->SetText(many);
+  EXPECT_FALSE(editor->EnableLineFolding());
+  editor->SetText(QStringLiteral("a\rb"));
+  EXPECT_TRUE(editor->EnableLineFolding());
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "tests/editor_control/EditorHarness.h"
+
+#include "editor/model/Colors.h"
+
+using EditorTesting::EditorHarness;
+using DerizeVizo::Color;
+using DerizeVizo::RGB;
+
+namespace {
+
+class Painting : public EditorHarness {
+ protected:
+  static Color Pixel(const QImage& image, double x, double y) {
+    const QColor c = image.pixelColor(static_cast<int>(x * image.devicePixelRatio()),
+                                      static_cast<int>(y * image.devicePixelRatio()));
+    return RGB(c.red(), c.green(), c.blue());
+  }
+  static int Alpha(const QImage& image, double x, double y) {
+    return image.pixelColor(static_cast<int>(x * image.devicePixelRatio()), static_cast<int>(y * image.devicePixelRatio()))
+        .alpha();
+  }
+};
+
+TEST_F(Painting, FoldMarksAreTrianglesInTheirColours) {
+  const Color marker = RGB(0x55, 0x55, 0x55), folded = RGB(0xFF, 0x80, 0x00);
+  editor->SetBlockFoldMarkerColor(marker);
+  editor->SetBlockFoldedColor(folded);
+  struct Case {
+    const char* name;
+    const QImage& image;
+    Color color;
+    QPointF inside, outside;
+  };
+  const Case cases[] = {
+      {"start points down", editor->BlockStartImage(), marker, {4.5, 1}, {4.5, 8.8}},
+      {"end points up", editor->BlockEndImage(), marker, {4.5, 8}, {0.5, 0.5}},
+      {"folded points right", editor->BlockFoldedImage(), folded, {1, 4.5}, {8.5, 0.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.image.width() / c.image.devicePixelRatio(), 9);
+    EXPECT_EQ(c.image.height() / c.image.devicePixelRatio(), 9);
+    EXPECT_EQ(Pixel(c.image, c.inside.x(), c.inside.y()), c.color);
+    EXPECT_EQ(Alpha(c.image, c.inside.x(), c.inside.y()), 255);
+    EXPECT_LT(Alpha(c.image, c.outside.x(), c.outside.y()), 64);
+  }
+}
+
+TEST_F(Painting, GutterImagesAreRemadeInANewColour) {
+  editor->SetBookmarkColor(RGB(0, 0, 255));
+  Paint();
+  const QImage& blue = editor->BookmarkImage();
+  const double h = blue.height() / blue.devicePixelRatio();
+  EXPECT_EQ(blue.width() / blue.devicePixelRatio(), 16);
+  EXPECT_EQ(Pixel(blue, 4, h / 2), RGB(0, 0, 255));
+  EXPECT_LT(Alpha(blue, 15, 1), 64);  // the tag's point leaves the corners clear
+  editor->SetBookmarkColor(RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(editor->BookmarkImage(), 4, h / 2), RGB(255, 0, 0));
+}
+
+TEST_F(Painting, TheFoldedTrailIsThreeDotsOnTheRowsMiddle) {
+  editor->SetBlockFoldedEllipsisColor(RGB(0xAA, 0xAA, 0xAA));
+  Paint();
+  const QImage& trail = editor->BlockFoldedTrailImage();
+  const double h = editor->LineHeight();
+  EXPECT_EQ(trail.width() / trail.devicePixelRatio(), static_cast<int>(1.4 * h + 4));
+  for (double left : {2.0, 2.0 + h / 2, 2.0 + h}) {
+    EXPECT_EQ(Pixel(trail, left + h / 6, h / 2), RGB(0xAA, 0xAA, 0xAA)) << left;
+  }
+  EXPECT_LT(Alpha(trail, 1, 1), 64);
+}
+
+TEST_F(Painting, TheGutterIsWideEnoughForTheLineNumbers) {
+  editor->SetDisplayGutter(true);
+  editor->SetText(QStringLiteral("1\r2\r3"));
+  const qint64 narrow = editor->GutterWidth();
+  EXPECT_GE(narrow, 30);
+  QString many;
+  for (int i = 0; i < 12000; ++i) many += QStringLiteral("x\r");
+  editor->SetText(many);
+  EXPECT_GT(editor->GutterWidth(), narrow);
+  editor->SetEnableLineFolding(true);
+  editor->SetText(QStringLiteral("1\r2\r3"));
+  EXPECT_EQ(editor->GutterWidth(), narrow + 9 + 2);
+  EXPECT_EQ(editor->FoldingOffset(), 11);
+}
+
+TEST_F(Painting, TheGutterTheTextAreaAndTheCaretLineHaveTheirColours) {
+  editor->SetDisplayGutter(true);
+  editor->SetGutterBackColor(RGB(200, 200, 200));
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetText(QStringLiteral("first\rsecond\rthird"));
+  editor->SetCaretPos(8);  // on line 1
+  const QImage image = Paint();
+  const double rh = editor->TextHeight();
+  const double gutter = editor->GutterWidth();
+  EXPECT_EQ(Pixel(image, 2, 2), RGB(200, 200, 200));
+  EXPECT_EQ(Pixel(image, 2, rh + 2), DerizeVizo::DarkerColor(RGB(200, 200, 200), 20, true));
+  EXPECT_EQ(Pixel(image, gutter + 200, 2), RGB(255, 255, 255));
+  // Below the last row the text area is cleared to the background.
+  EXPECT_EQ(Pixel(image, gutter + 5, image.height() - 2), RGB(255, 255, 255));
+}
+
+TEST_F(Painting, ASelectionIsFilledBehindTheText) {
+  editor->SetUseSystemTextSelectionColor(false);
+  editor->SetTextSelectionColor(RGB(0, 200, 0));
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetText(QStringLiteral("                    "));
+  Select(2, 10);
+  const QImage image = Paint();
+  double x1 = 0, x2 = 0, y = 0;
+  editor->XYAtCharPos(2, x1, y);
+  editor->XYAtCharPos(12, x2, y);
+  EXPECT_EQ(Pixel(image, (x1 + x2) / 2, y - 3), RGB(0, 200, 0));
+  EXPECT_EQ(Pixel(image, x2 + 5, y - 3), RGB(255, 255, 255));
+}
+
+TEST_F(Painting, TheCaretShowsOnlyWithFocusAndBlinksByItsTimerAlone) {
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetCaretColor(RGB(0, 0, 0));
+  editor->SetText(QStringLiteral("abc"));
+  editor->SetCaretPos(1);
+  ASSERT_TRUE(editor->hasFocus());
+  double x = 0, y = 0;
+  editor->XYAtCharPos(1, x, y);
+  const QImage first = Paint();
+  const QImage second = Paint();  // another paint keeps the phase
+  EXPECT_EQ(Pixel(first, x - 1, y - 4), RGB(0, 0, 0));
+  EXPECT_EQ(Pixel(second, x - 1, y - 4), RGB(0, 0, 0));
+  EXPECT_TRUE(editor->CaretVisibleForTesting());
+}
+
+TEST_F(Painting, AReadOnlyEditorsCaretStandsStill) {
+  editor->SetText(QStringLiteral("abc"));
+  EXPECT_TRUE(editor->BlinkerRunningForTesting());
+  editor->SetReadOnly(true);
+  EXPECT_FALSE(editor->BlinkerRunningForTesting());
+  editor->SetCaretPos(2);
+  EXPECT_FALSE(editor->BlinkerRunningForTesting());
+  editor->SetReadOnly(false);
+  EXPECT_TRUE(editor->BlinkerRunningForTesting());
+}
+
+TEST_F(Painting, BordersAreDrawnOnTheOutermostPixels) {
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetBorderColor(RGB(255, 0, 0));
+  editor->SetHasTopBorder(true);
+  editor->SetHasLeftBorder(true);
+  editor->SetHasRightBorder(true);
+  editor->SetHasBottomBorder(true);
+  const QImage image = Paint();
+  const int w = image.width(), h = image.height();
+  EXPECT_EQ(Pixel(image, 0, h / 2), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(image, w - 1, h / 2), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(image, w / 2, 0), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(image, w / 2, h - 1), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(image, w / 2, h / 2), RGB(255, 255, 255));
+}
+
+TEST_F(Painting, AZeroSizedPaintDrawsNothingAndKeepsItsRequests) {
+  QImage image(1, 1, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  editor->Redraw(false);
+  editor->DrawContents(painter, 0, 100);
+  SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "tests/editor_control/EditorHarness.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using EditorTesting::EditorHarness;
+
+namespace {
+
+class Scrolling : public EditorHarness {
+ protected:
+  void SetUp() override {
+    EditorHarness::SetUp();
+    QString text;
+    for (int i = 0; i < 100; ++i) text += QStringLiteral("line %1\r").arg(i);
+    text.chop(1);
+    editor->SetText(text);
+    Paint();
+  }
+  qint64 LastTopRow() { return editor->LineCount() - editor->MaxVisibleLines(); }
+};
+
+TEST_F(Scrolling, ScrollPositionIsClampedToTheLastTopRow) {
+  const qint64 last = LastTopRow();
+  ASSERT_GT(last, 0);
+  editor->SetScrollPosition(95);
+  EXPECT_EQ(editor->ScrollPosition(), last);
+  editor->SetScrollPosition(-5);
+  EXPECT_EQ(editor->ScrollPosition(), 0);
+  editor->ScrollToEnd();
+  EXPECT_EQ(editor->ScrollPosition(), last);
+  editor->ScrollToHome();
+  EXPECT_EQ(editor->ScrollPosition(), 0);
+}
+
+TEST_F(Scrolling, PageKeysScrollByAScreenAndLeaveTheCaret) {
+  const qint64 page = editor->MaxVisibleLines();
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(editor->ScrollPosition(), page);
+  EXPECT_EQ(Caret(), 0);
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(editor->ScrollPosition(), 0);
+}
+
+TEST_F(Scrolling, EveryOwnScrollMovesTheScrollBarsToo) {
+  Key(Qt::Key_PageDown);
+  Paint();
+  const int expected = static_cast<int>(editor->ScrollPosition() * editor->LineHeight());
+  EXPECT_EQ(editor->verticalScrollBar()->value(), std::min(expected, editor->verticalScrollBar()->maximum()));
+}
+
+TEST_F(Scrolling, MovingTheScrollBarScrollsTheEditorToTheNearestRow) {
+  const double lh = editor->LineHeight();
+  ASSERT_GT(lh, 0);
+  editor->verticalScrollBar()->setValue(static_cast<int>(lh * 10 + lh / 2 + 1));
+  EXPECT_EQ(editor->ScrollPosition(), 11);
+  editor->verticalScrollBar()->setValue(static_cast<int>(lh * 10 + 1));
+  EXPECT_EQ(editor->ScrollPosition(), 10);
+}
+
+TEST_F(Scrolling, ScrollEventsComeInOrderOnlyWhenAValueIsAskedToChange) {
+  std::vector<std::string> events;
+  editor->Events.HorizontalScrollValueChanged = [&] { events.push_back("h"); };
+  editor->Events.VerticalScrollValueChanged = [&] { events.push_back("v"); };
+  editor->Events.ScrollValuesChanged = [&] { events.push_back("both"); };
+  editor->ChangeScrollValues(0, 0);
+  EXPECT_TRUE(events.empty());
+  editor->ChangeScrollValues(5000, 3);
+  EXPECT_EQ(events, (std::vector<std::string>{"h", "v", "both"}));
+}
+
+TEST_F(Scrolling, RevealOffsetCentresALineOutOfViewAndPlacesTheCaret) {
+  const qint64 offset = editor->PrivateLines()->GetLine(80)->Offset();
+  editor->RevealOffset(offset);
+  EXPECT_EQ(Caret(), offset);
+  EXPECT_EQ(editor->ScrollPosition(), 80 - editor->MaxVisibleLines() / 2);
+  // A line already in view keeps the position.
+  const qint64 top = editor->ScrollPosition();
+  editor->RevealOffset(editor->PrivateLines()->GetLine(top + 1)->Offset());
+  EXPECT_EQ(editor->ScrollPosition(), top);
+}
+
+TEST_F(Scrolling, ResetScrollGoesToTheTopLeftAndKeepsTheCaret) {
+  editor->SetCaretPos(30);
+  editor->SetScrollPosition(40);
+  editor->ResetScroll();
+  EXPECT_EQ(editor->ScrollPosition(), 0);
+  EXPECT_EQ(editor->ScrollPositionX(), 0);
+  EXPECT_EQ(Caret(), 30);
+}
+
+TEST_F(Scrolling, CaretMovesBelowTheViewScrollIt) {
+  for (int i = 0; i < 40; ++i) Key(Qt::Key_Down);
+  EXPECT_GT(editor->ScrollPosition(), 0);
+  Paint();
+  const qint64 row = editor->CaretLineIndex() - editor->ScrollPosition();
+  EXPECT_LT(row, editor->MaxVisibleLines());
+}
+
+TEST_F(Scrolling, AWheelAtTheTopIsPassedOnNotSwallowed) {
+  QWheelEvent wheel(QPointF(10, 10), editor->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(editor->viewport(), &wheel);
+  EXPECT_FALSE(wheel.isAccepted());
+  QWheelEvent down(QPointF(10, 10), editor->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(editor->viewport(), &down);
+  EXPECT_TRUE(down.isAccepted());
+  EXPECT_GT(editor->ScrollPosition(), 0);
+}
+
+TEST_F(Scrolling, MaxVisibleLinesIsAtLeastOneAndAtMostTheLineCount) {
+  editor->SetText(QStringLiteral("one\rtwo"));
+  EXPECT_EQ(editor->MaxVisibleLines(), 2);
+  window->resize(640, 10);
+  QApplication::processEvents();
+  EXPECT_EQ(editor->MaxVisibleLines(), 1);
+}
+
+TEST_F(Scrolling, CharPosAtXYFollowsRowsFromTheScrollPosition) {
+  editor->SetScrollPosition(10);
+  const double rh = editor->TextHeight();
+  const qint64 line10 = editor->PrivateLines()->GetLine(10)->Offset();
+  const qint64 line11 = editor->PrivateLines()->GetLine(11)->Offset();
+  EXPECT_EQ(editor->CharPosAtXY(0, 0), line10);
+  EXPECT_EQ(editor->CharPosAtXY(0, static_cast<qint64>(rh) - 1), line10);
+  EXPECT_EQ(editor->CharPosAtXY(0, static_cast<qint64>(rh)), line11);
+}
+
+}  // namespace
