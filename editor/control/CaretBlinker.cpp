@@ -1,5 +1,7 @@
 #include "editor/control/CaretBlinker.h"
 
+#include "app/Guarded.h"
+
 #include <utility>
 
 namespace DerizeVizo {
@@ -8,7 +10,7 @@ CaretBlinker::CaretBlinker(QObject* owner, std::function<void()> tick) : mOwner(
   mTimer.setInterval(500);
   mTimer.setSingleShot(false);
   QObject::connect(&mTimer, &QTimer::timeout, [this, tick = std::move(tick)] {
-    if (mOwner) tick();
+    if (mOwner) Guarded::Run(tick);
   });
   mTimer.start();
 }

@@ -64,6 +64,7 @@ void Editor::Event_Opening() {
   CalculateMaxVerticalSB();
   CalculateMaxHorizontalSB();
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   EnableBlinker(mHasFocus && mSelectionLength == 0);
   SetIgnoreRepaint(false);
   if (TextSelectionColor() == kBlack) mTextSelectionColor = Appearance::HighlightColor();

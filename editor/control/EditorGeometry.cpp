@@ -169,6 +169,9 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
 
 void Editor::SyncScrollBarsToPosition() {
   if (mSyncingScrollBars > 0) return;
+  // A wheel step of three lines moves three rows.
+  if (mLineHeight > 0) verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(mLineHeight)));
+  horizontalScrollBar()->setSingleStep(20);
   ++mSyncingScrollBars;
   SetScrollBarsQuietly(static_cast<double>(mScrollPositionX),
                        std::trunc(static_cast<double>(mScrollPosition) * mLineHeight));
@@ -204,10 +207,13 @@ void Editor::RevealOffset(qint64 offset) {
   const qint64 line = Lines()->GetLineNumberForOffset(offset, 0);
   TextLinePtr textLine = Lines()->GetLine(line);
   if (!textLine) return;
+  // Whether the line is in view is judged from where the view was: placing
+  // the caret may already have scrolled it to the edge.
+  const qint64 before = mScrollPosition;
   ChangeSelection(offset, 0, false);
-  qint64 top = mScrollPosition;
+  qint64 top = before;
   const qint64 visible = MaxVisibleLines();
-  if (line < mScrollPosition || line >= mScrollPosition + visible) {
+  if (line < before || line >= before + visible) {
     top = std::max<qint64>(0, line - visible / 2);
   }
   MaxLineLengthChanged(Lines()->LongestLineIdx());

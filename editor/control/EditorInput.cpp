@@ -644,7 +644,7 @@ void Editor::BuildContextualMenu(QMenu& menu, qint64 x, qint64 y) {
 }
 
 void Editor::contextMenuEvent(QContextMenuEvent* e) {
-  const QPoint p = viewport()->mapFrom(this, e->pos());
+  const QPoint p = e->pos();  // from the canvas, in its coordinates
   QMenu menu(this);
   BuildContextualMenu(menu, p.x(), p.y());
   if (!menu.actions().isEmpty()) menu.exec(e->globalPos());
@@ -737,7 +737,7 @@ void Editor::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void Editor::dragMoveEvent(QDragMoveEvent* e) {
-  const QPoint p = viewport()->mapFrom(this, e->position().toPoint());
+  const QPoint p = e->position().toPoint();  // drag events arrive from the canvas
   DragTextPos = CharPosAtXY(p.x(), p.y());
   if (!DragTextSelection) ChangeSelection(DragTextPos, 0, false);
   CaretVisible = true;

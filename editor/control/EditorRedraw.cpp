@@ -4,6 +4,7 @@
 // Nothing paints at the moment it changes: an operation records the lines
 // to re-render and asks for one repaint, which the toolkit coalesces.
 
+#include "app/Guarded.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
@@ -48,7 +49,7 @@ void Editor::RedrawThreadSafe() {
   // of redraws made before it runs.
   if (mRedrawPending) return;
   mRedrawPending = true;
-  QMetaObject::invokeMethod(this, [this] { RedrawNow(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { Guarded::Run([this] { RedrawNow(); }); }, Qt::QueuedConnection);
 }
 
 void Editor::RedrawNow() {

@@ -6,6 +6,9 @@
 #include "editor/control/Editor.h"
 #include "editor/model/EditorTheme.h"
 #include "editor/model/Exceptions.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/LinesLock.h"
+#include "editor/model/TextLine.h"
 #include "editor/model/TokenStyle.h"
 
 namespace DerizeVizo {
@@ -109,6 +112,17 @@ void Editor::LoadTheme(const EditorTheme& theme) {
   // Runs carry their colours, so every line is split and highlighted again
   // with the new styles.
   RestyleAllLines();
+}
+
+void Editor::RestyleAllLines() {
+  {
+    LinesLock lock(this);
+    LineManager* lines = Lines();
+    for (qint64 i = 0; i < lines->Count(); ++i) lines->GetLine(i)->InvalidateWords();
+  }
+  MarkAllLinesAsChanged();
+  InvalidateAllLines();
+  Redraw(false);
 }
 
 std::shared_ptr<EditorTheme> Editor::ToEditorTheme() const {

@@ -56,6 +56,7 @@ TEST_F(Clipboard, TheNulCharacterTravelsAsU0001InsideTheEditor) {
 TEST_F(Clipboard, APasteIsItsOwnUndoStep) {
   WithUndo();
   Type(QStringLiteral("ab"));
+  now += 1;
   clipboard()->setText(QStringLiteral("XY"));
   editor->Paste();
   EXPECT_EQ(Text(), QStringLiteral("abXY"));

@@ -178,7 +178,9 @@ TEST_F(Editing, TypingWithin180TicksIsOneUndoStep) {
 TEST_F(Editing, CommandsAndCaretMovesEndATypingGroup) {
   WithUndo();
   Type(QStringLiteral("ab"));
+  now += 1;
   Key(Qt::Key_Backspace);
+  now += 1;
   Type(QStringLiteral("c"));
   EXPECT_EQ(Text(), QStringLiteral("ac"));
   editor->Undo();

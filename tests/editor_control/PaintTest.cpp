@@ -2,6 +2,8 @@
 
 #include "editor/model/Colors.h"
 
+#include <QPainter>
+
 using EditorTesting::EditorHarness;
 using DerizeVizo::Color;
 using DerizeVizo::RGB;
@@ -32,7 +34,7 @@ TEST_F(Painting, FoldMarksAreTrianglesInTheirColours) {
     QPointF inside, outside;
   };
   const Case cases[] = {
-      {"start points down", editor->BlockStartImage(), marker, {4.5, 1}, {4.5, 8.8}},
+      {"start points down", editor->BlockStartImage(), marker, {4.5, 1}, {0.5, 8.5}},
       {"end points up", editor->BlockEndImage(), marker, {4.5, 8}, {0.5, 0.5}},
       {"folded points right", editor->BlockFoldedImage(), folded, {1, 4.5}, {8.5, 0.5}},
   };

@@ -174,7 +174,8 @@ TEST_F(Selection, ShiftHomeAndEndSelectToTheLineEdges) {
 
 TEST_F(Selection, ShiftUpAndDownMoveTheFreeEndByLines) {
   editor->SetText(QStringLiteral("abc\rdef\rghi"));
-  editor->SetCaretPos(5);
+  editor->SetCaretPos(4);
+  Key(Qt::Key_Right);  // the column of offset 5 is remembered
   Key(Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(SelStart(), 5);
   EXPECT_EQ(SelLength(), 4);
