@@ -26,7 +26,13 @@ NSScrollViewCanvas::CGRect NSScrollViewCanvas::VisibleRect() const {
 void NSScrollViewCanvas::SetDocumentSize(double width, double height) {
   mDocWidth = std::max(0.0, width);
   mDocHeight = std::max(0.0, height);
+  // A new extent is no move of the user's: the bars may clamp, the editor's
+  // position stays its own.
+  ++mQuiet;
   UpdateRanges();
+  --mQuiet;
+  ScrollX_ = horizontalScrollBar()->value();
+  ScrollY_ = verticalScrollBar()->value();
 }
 
 void NSScrollViewCanvas::UpdateRanges() {
