@@ -1,0 +1,370 @@
+#include "editor/model/HighlightContext.h"
+
+#include "editor/model/Exceptions.h"
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/TokenStyle.h"
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+namespace DefinitionLoading {
+// The chain of language names being loaded on this thread (see HighlightDefinition.cpp).
+bool IsLoading(const QString& name);
+void Push(const QString& name);
+void Pop();
+}  // namespace DefinitionLoading
+
+namespace {
+
+QString TextValue(const TOMLDeck::TKValue& value, const QString& key, const QString& context) {
+  if (auto text = value.AsText()) return *text;
+  throw InvalidArgumentException(QStringLiteral("The `") + key + QStringLiteral("` value of the `") + context +
+                                 QStringLiteral("` context must be text."));
+}
+
+bool BoolValue(const TOMLDeck::TKValue& value, const QString& key, const QString& context) {
+  if (value.IsBoolean()) return value.Boolean();
+  throw InvalidArgumentException(QStringLiteral("The `") + key + QStringLiteral("` value of the `") + context +
+                                 QStringLiteral("` context must be true or false."));
+}
+
+int CaptureGroupsOf(const QString& pattern) {
+  // The numbering must be the engine's own: count what the compiled pattern
+  // holds (named groups included); only an invalid pattern is counted by hand.
+  RegEx rx(pattern);
+  const int compiled = rx.CaptureCount();
+  return compiled >= 0 ? compiled : CountCaptureGroups(pattern);
+}
+
+}  // namespace
+
+HighlightContextPtr HighlightContext::Create(IEditor* owner, bool caseSensitive, bool withBlankSpace,
+                                             const std::shared_ptr<HighlightDefinition>& definition) {
+  HighlightContextPtr c(new HighlightContext());
+  c->SetOwner(owner);
+  if (!definition)
+    throw InvalidArgumentException(QStringLiteral("A highlight context must be owned by a syntax definition."));
+  c->mMySyntax = definition;
+  c->mScanner.SetDotMatchAll(true);
+  c->mScanner.SetCaseSensitive(caseSensitive);
+  c->mEnabled = true;
+  if (withBlankSpace) {
+    HighlightContextPtr blank = Create(owner, false, false, definition);
+    blank->SetEntryRegEx(QLatin1String(kBlankSpacePattern));
+    blank->SetName(QLatin1String(kBlankSpaceName));
+    blank->SetEnabled(true);
+    c->AddSubContext(blank);
+  }
+  return c;
+}
+
+bool HighlightContext::IsBlankSpace() const {
+  return mName.compare(QLatin1String(kBlankSpaceName), Qt::CaseInsensitive) == 0;
+}
+
+void HighlightContext::SetEndRegEx(const QString& pattern) {
+  if (pattern.isEmpty()) {
+    mEndRegex.reset();
+    return;
+  }
+  mEndRegex = std::make_shared<RegEx>(pattern);
+  mEndRegex->SetDotMatchAll(true);
+}
+
+void HighlightContext::AddKeyword(const QString& keyword) {
+  if (!keyword.isEmpty()) Keywords.append(keyword);
+}
+
+void HighlightContext::AddRegEx(const QString& expression) {
+  if (!expression.isEmpty()) Regexes.append(expression);
+}
+
+void HighlightContext::LoadFromTOML(const QString& name, const TOMLDeck::TKDictionary& table, bool isPlaceholder,
+                                    const QString& inheritedFallback) {
+  using TOMLDeck::TKValue;
+  QStringList consumed;
+  SetName(name);
+  IsPlaceholder = isPlaceholder;
+
+  if (const TKValue* v = table.Lookup(QStringLiteral("caseSensitive"))) {
+    mScanner.SetCaseSensitive(BoolValue(*v, QStringLiteral("caseSensitive"), name));
+    consumed << QStringLiteral("caseSensitive");
+  }
+  if (const TKValue* v = table.Lookup(QStringLiteral("fallback"))) {
+    SetFallback(TextValue(*v, QStringLiteral("fallback"), name));
+    consumed << QStringLiteral("fallback");
+  } else {
+    SetFallback(inheritedFallback);
+  }
+  if (const TKValue* v = table.Lookup(QStringLiteral("enabled"))) {
+    SetEnabled(BoolValue(*v, QStringLiteral("enabled"), name));
+    consumed << QStringLiteral("enabled");
+  } else {
+    SetEnabled(true);
+  }
+
+  const TKValue* extension = table.Lookup(QStringLiteral("extension"));
+  IEditor* owner = Owner();
+  if (!isPlaceholder && extension && owner && owner->EnableDefinitionExtensions()) {
+    const QString language = TextValue(*extension, QStringLiteral("extension"), name);
+    const auto syntax = MySyntax();
+    if (syntax && language.compare(syntax->Name(), Qt::CaseInsensitive) == 0) {
+      syntax->ContextsToSelfReference.push_back(shared_from_this());
+    } else {
+      // Two definitions that extend each other would request each other forever.
+      if (DefinitionLoading::IsLoading(language))
+        throw InvalidArgumentException(QStringLiteral("The definition extension `") + language +
+                                       QStringLiteral("` is requested again while it is being loaded; definitions "
+                                                      "cannot extend each other."));
+      DefinitionLoading::Push(language);
+      std::shared_ptr<HighlightDefinition> other;
+      try {
+        other = owner->RaiseRequestDefinitionExtension(language);
+      } catch (...) {
+        DefinitionLoading::Pop();
+        throw;
+      }
+      DefinitionLoading::Pop();
+      if (other)
+        for (const auto& c : other->Contexts()) AddSubContext(c);
+    }
+    consumed << QStringLiteral("extension");
+  }
+
+  const bool hasRegex = table.HasKey(QStringLiteral("regex"));
+  const bool hasStart = table.HasKey(QStringLiteral("start"));
+  const bool hasEnd = table.HasKey(QStringLiteral("end"));
+  const bool hasKeywords = table.HasKey(QStringLiteral("keywords"));
+  if (hasRegex) {
+    if (hasStart || hasEnd || hasKeywords)
+      throw InvalidArgumentException(QStringLiteral("The TOML table `") + name + QStringLiteral("` has the ") +
+                                     QStringLiteral(" `regex` key. Unexpected `start`, `end` or `keywords` key."));
+    SetEntryRegEx(TextValue(*table.Lookup(QStringLiteral("regex")), QStringLiteral("regex"), name));
+    consumed << QStringLiteral("regex");
+  }
+  if (hasStart) {
+    if (!hasEnd)
+      throw InvalidArgumentException(QStringLiteral("The TOML table for `") + name + QStringLiteral("` is missing ") +
+                                     QStringLiteral("the `end` key."));
+    if (hasRegex || hasKeywords)
+      throw InvalidArgumentException(QStringLiteral("The TOML table `") + name + QStringLiteral("` has the ") +
+                                     QStringLiteral(" `start` key. Unexpected `regex` and/or `keywords` key."));
+    SetStartRegEx(TextValue(*table.Lookup(QStringLiteral("start")), QStringLiteral("start"), name));
+    SetEndRegEx(TextValue(*table.Lookup(QStringLiteral("end")), QStringLiteral("end"), name));
+    consumed << QStringLiteral("start") << QStringLiteral("end");
+  }
+  if (hasKeywords) {
+    if (hasStart || hasEnd || hasRegex)
+      throw InvalidArgumentException(QStringLiteral("The TOML table `") + name + QStringLiteral("` has the ") +
+                                     QStringLiteral(" `keywords` key. Unexpected `start`, `end` or `regex` key."));
+    const TKValue& v = *table.Lookup(QStringLiteral("keywords"));
+    if (!v.IsArray())
+      throw InvalidArgumentException(
+          QStringLiteral("Expected a string array as the value of the `keywords` key in the `") + name +
+          QStringLiteral("` context definition."));
+    for (const TKValue& k : *v.Array()) AddKeyword(TextValue(k, QStringLiteral("keywords"), name));
+    consumed << QStringLiteral("keywords");
+  }
+  if (const TKValue* v = table.Lookup(QStringLiteral("regexes"))) {
+    if (!v->IsArray())
+      throw InvalidArgumentException(
+          QStringLiteral("Expected a string array as the value of the `regexes` key in the `") + name +
+          QStringLiteral("` context definition."));
+    for (const TKValue& r : *v->Array()) AddRegEx(TextValue(r, QStringLiteral("regexes"), name));
+    consumed << QStringLiteral("regexes");
+  }
+
+  if (!isPlaceholder) {
+    for (const auto& [key, value] : table.Entries()) {
+      if (consumed.contains(key) || !value.IsTable()) continue;
+      HighlightContextPtr sub = Create(Owner(), mScanner.CaseSensitive(), true, MySyntax());
+      sub->LoadFromTOML(key, *value.Table(), false, Fallback());
+      AddSubContext(sub);
+    }
+  }
+}
+
+void HighlightContext::AddSubContext(const HighlightContextPtr& context) {
+  if (!context) return;
+  context->SetParentContext(shared_from_this());
+  context->SetOwner(Owner());
+  SubContexts.push_back(context);
+  ++SubExpressionCount;
+  SubExpressionIndex.push_back(SubExpressionCount);
+  mSubContextPattern.clear();
+  mContextPattern.clear();
+  const QString pattern = context->ContextSearchPattern();
+  if (!mSearchPattern.isEmpty()) mSearchPattern += QLatin1Char('|');
+  mSearchPattern += QLatin1Char('(') + pattern + QLatin1Char(')');
+  // Wrapping group number -> sub-context, for the inner walk.
+  if (static_cast<qint64>(mGroupToSubContext.size()) <= SubExpressionCount)
+    mGroupToSubContext.resize(static_cast<size_t>(SubExpressionCount) + 1, -1);
+  mGroupToSubContext[static_cast<size_t>(SubExpressionCount)] = static_cast<int>(SubContexts.size()) - 1;
+  FixSubExpressionCount(pattern);
+}
+
+void HighlightContext::FixSubExpressionCount(const QString& pattern) { SubExpressionCount += CaptureGroupsOf(pattern); }
+
+std::vector<HighlightContextPtr> HighlightContext::Contexts() const {
+  std::vector<HighlightContextPtr> out;
+  for (const auto& c : SubContexts)
+    if (c->Enabled() && !c->IsBlankSpace()) out.push_back(c);
+  return out;
+}
+
+QString HighlightContext::ContextSearchPattern() {
+  if (!mStartRegex.isEmpty()) return mStartRegex;
+  if (!mEntryRegex.isEmpty()) return mEntryRegex;
+  if (!mContextPattern.isEmpty()) return mContextPattern;
+  if (!Keywords.isEmpty()) {
+    mContextPattern = QStringLiteral("\\b(") + Keywords.join(QLatin1Char('|')) + QStringLiteral(")\\b");
+    return mContextPattern;
+  }
+  if (!Regexes.isEmpty()) {
+    mContextPattern = QLatin1Char('(') + Regexes.join(QLatin1Char('|')) + QLatin1Char(')');
+    return mContextPattern;
+  }
+  if (mComputingPattern)
+    throw InvalidArgumentException(QStringLiteral("The context `") + mName +
+                                   QStringLiteral("` is made only of its own sub-contexts and contains itself, so "
+                                                  "it has no pattern."));
+  mComputingPattern = true;
+  try {
+    mContextPattern = SubContextPattern();
+  } catch (...) {
+    mComputingPattern = false;
+    throw;
+  }
+  mComputingPattern = false;
+  return mContextPattern;
+}
+
+QString HighlightContext::SubContextPattern() {
+  if (!mSubContextPattern.isEmpty()) return mSubContextPattern;
+  if (SubContexts.empty()) return QString();
+  QStringList parts;
+  for (const auto& c : SubContexts) parts << c->ContextSearchPattern();
+  mSubContextPattern = QLatin1Char('(') + parts.join(QLatin1Char('|')) + QLatin1Char(')');
+  return mSubContextPattern;
+}
+
+void HighlightContext::ListKeywords(QStringList& list) const {
+  if (mListingKeywords)
+    throw InvalidArgumentException(QStringLiteral("The context `") + mName +
+                                   QStringLiteral("` contains itself, so its keywords cannot be listed."));
+  mListingKeywords = true;
+  try {
+    list << Keywords;
+    for (const auto& c : SubContexts) c->ListKeywords(list);
+  } catch (...) {
+    mListingKeywords = false;
+    throw;
+  }
+  mListingKeywords = false;
+}
+
+void HighlightContext::SetPlaceholderContextDef(const HighlightContextPtr& placeholder) {
+  if (mPlaceholderContextDef) return;
+  mPlaceholderContextDef = placeholder;
+  if (!placeholder) return;
+  AddSubContext(placeholder);
+  for (const auto& c : SubContexts)
+    if (c != placeholder) c->SetPlaceholderContextDef(placeholder);
+}
+
+int HighlightContext::SubContextForGroup(const RegExMatch& match) const {
+  if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
+  const int count = match.SubExpressionCount();
+  for (int g = 1; g < count; ++g) {
+    if (match.SubExpressionStart(g) == match.Start() && match.SubExpressionLength(g) == match.Length()) {
+      if (g < static_cast<int>(mGroupToSubContext.size())) return mGroupToSubContext[static_cast<size_t>(g)];
+      return -1;
+    }
+  }
+  return -1;
+}
+
+bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsizetype textLinePosition,
+                                 qsizetype matchPosition, qsizetype matchLength, RegEx& searchExpression) {
+  bool open = false;
+  qsizetype contextStart = matchPosition;  // within text
+  qsizetype contextEnd = matchPosition + matchLength;
+  if (!mStartRegex.trimmed().isEmpty() && mEndRegex) {
+    // The end is searched by the expression that found the start, with its
+    // options, the pattern swapped in only for this search.
+    const QString saved = searchExpression.SearchPattern();
+    searchExpression.SetSearchPattern(mEndRegex->SearchPattern());
+    const RegExMatch* end = searchExpression.Search(text, matchPosition + matchLength);
+    const qsizetype endStop = end ? end->End() : -1;
+    searchExpression.SetSearchPattern(saved);
+    if (!end) {
+      contextEnd = text.size();
+      searchExpression.SetSearchStartPosition(text.size());
+      open = true;
+    } else {
+      contextEnd = endStop;
+    }
+  }
+
+  const qsizetype absoluteStart = textLinePosition + contextStart;
+  const qsizetype length = contextEnd - contextStart;
+  // The same context over the same text again would never end.
+  for (const auto& f : walk.frames)
+    if (f.context == this && f.start == absoluteStart && f.length == length)
+      throw RuntimeException(QStringLiteral("The context `") + mName +
+                             QStringLiteral("` matches itself at the same place, so the line cannot be highlighted."));
+  if (walk.frames.size() >= 200)
+    throw RuntimeException(QStringLiteral("The contexts of the definition are nested too deeply to highlight the line."));
+  walk.frames.push_back({this, absoluteStart, length});
+
+  const HighlightContextPtr parent = ParentContext();
+  const TokenStyle* style = (IsBlankSpace() && parent) ? walk.definition->StyleFor(parent->Name(), parent->Fallback()).get()
+                                                       : walk.definition->StyleFor(mName, mFallback).get();
+  const QStringView contextText = text.mid(contextStart, length);
+
+  if (mSearchPattern.isEmpty()) {
+    if (!contextText.isEmpty()) {
+      int type = TextSegment::TypeText;
+      if (contextText == u" ")
+        type = TextSegment::TypeSpace;
+      else if (contextText == u"\t")
+        type = TextSegment::TypeTab;
+      else if (contextText == u"\n" || contextText == u"\r" || contextText == u"\r\n")
+        type = TextSegment::TypeLineEnd;
+      walk.Run(absoluteStart, absoluteStart + length, type, style);
+    }
+  } else {
+    // This scanner may be lent to a nested search of the same context; keep our walk.
+    const RegEx::State savedState = mScanner.SaveState();
+    mScanner.SetSearchPattern(mSearchPattern);
+    qsizetype covered = 0;
+    const RegExMatch* m = mScanner.Search(contextText);
+    while (m) {
+      const int index = SubContextForGroup(*m);
+      if (index < 0) break;
+      const qsizetype subStart = m->Start();
+      const qsizetype subLength = m->Length();
+      if (subStart > covered) walk.Run(absoluteStart + covered, absoluteStart + subStart, TextSegment::TypeText, style);
+      HighlightContext& sub = *SubContexts[static_cast<size_t>(index)];
+      if (sub.IsPlaceholder) {
+        const int labelGroup = m->SubExpressionCount() - 1;
+        const qsizetype labelStart = m->SubExpressionStart(labelGroup);
+        walk.Placeholder(absoluteStart + subStart, absoluteStart + subStart + subLength, absoluteStart + labelStart,
+                         absoluteStart + labelStart + m->SubExpressionLength(labelGroup),
+                         walk.definition->StyleFor(sub.Name(), sub.Fallback()).get());
+      } else {
+        sub.Highlight(walk, contextText, absoluteStart, subStart, subLength, mScanner);
+      }
+      covered = std::max(covered, mScanner.SearchStartPosition());
+      m = mScanner.Search();
+    }
+    if (covered < contextText.size())
+      walk.Run(absoluteStart + covered, absoluteStart + contextText.size(), TextSegment::TypeText, style);
+    mScanner.RestoreState(savedState);
+  }
+  walk.frames.pop_back();
+  return open;
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,505 @@
+#include "editor/model/HighlightDefinition.h"
+
+#include "editor/model/Exceptions.h"
+#include "editor/model/TokenStyle.h"
+#include "toml/TOMLDeck.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+namespace DefinitionLoading {
+
+// Language names being loaded on this thread, outermost first: a definition
+// whose extension asks for one of them would load forever.
+thread_local QStringList gChain;
+
+bool IsLoading(const QString& name) {
+  for (const QString& n : gChain)
+    if (n.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+void Push(const QString& name) { gChain.append(name); }
+void Pop() {
+  if (!gChain.isEmpty()) gChain.removeLast();
+}
+
+}  // namespace DefinitionLoading
+
+namespace {
+
+using TOMLDeck::TKDictionary;
+using TOMLDeck::TKValue;
+
+QString TextOrThrow(const TKValue& value, const QString& what) {
+  if (auto text = value.AsText()) return *text;
+  throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be text."));
+}
+
+const TKDictionary& TableOrThrow(const TKValue& value, const QString& what) {
+  if (!value.IsTable()) throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be a table."));
+  return *value.Table();
+}
+
+qint64 IntegerOrThrow(const TKValue& value, const QString& what) {
+  if (!value.IsInteger()) throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be an integer."));
+  return value.Integer();
+}
+
+QString Fold(const QString& state) { return state.toCaseFolded(); }
+
+int CaptureGroupsOf(const QString& pattern) {
+  RegEx rx(pattern);
+  const int compiled = rx.CaptureCount();
+  return compiled >= 0 ? compiled : CountCaptureGroups(pattern);
+}
+
+// Whitespace trimmed from a symbol's name: blanks, tabs and line ends.
+QString TrimBlanks(const QString& s) { return s.trimmed(); }
+
+}  // namespace
+
+std::shared_ptr<HighlightDefinition> HighlightDefinition::Create(IEditor* owner) {
+  std::shared_ptr<HighlightDefinition> d(new HighlightDefinition());
+  d->SetOwner(owner);
+  d->mContextRegex.SetDotMatchAll(true);
+  return d;
+}
+
+const SemanticVersion& HighlightDefinition::EngineVersion() {
+  static const SemanticVersion version(2, 0, 0);
+  return version;
+}
+
+Color HighlightDefinition::DefaultColor() const {
+  IEditor* owner = Owner();
+  return owner ? owner->TextColor() : kBlack;
+}
+
+void HighlightDefinition::SetCaseSensitive(bool value) {
+  mCaseSensitive = value;
+  mContextRegex.SetCaseSensitive(value);
+}
+
+// --- contexts and the master pattern ------------------------------------------------
+
+void HighlightDefinition::AddContext(const HighlightContextPtr& context) {
+  if (!context) return;
+  context->SetOwner(Owner());
+  SubContexts.push_back(context);
+  if (context != PlaceholderContextDef) context->SetPlaceholderContextDef(PlaceholderContextDef);
+  ++SubExpressionCount;
+  SubExpressionIndex.push_back(SubExpressionCount);
+  FixSubExpressionCount(context->ContextSearchPattern());
+  RefreshSearchString();
+}
+
+void HighlightDefinition::FixSubExpressionCount(const QString& pattern) { SubExpressionCount += CaptureGroupsOf(pattern); }
+
+void HighlightDefinition::RefreshSearchString() {
+  // The master pattern holds only the enabled contexts, so the group numbers
+  // that lead back to contexts are worked out over those alone.
+  QStringList parts;
+  mGroupToContext.assign(1, -1);
+  for (size_t i = 0; i < SubContexts.size(); ++i) {
+    HighlightContext& c = *SubContexts[i];
+    if (!c.Enabled()) continue;
+    const QString pattern = c.ContextSearchPattern();
+    parts << QLatin1Char('(') + pattern + QLatin1Char(')');
+    mGroupToContext.push_back(static_cast<int>(i));
+    mGroupToContext.resize(mGroupToContext.size() + static_cast<size_t>(CaptureGroupsOf(pattern)), -1);
+  }
+  mContextRegex.SetSearchPattern(parts.join(QLatin1Char('|')));
+}
+
+void HighlightDefinition::AddBlankSpaceContext() {
+  HighlightContextPtr blank = HighlightContext::Create(Owner(), false, false, shared_from_this());
+  blank->SetEntryRegEx(QLatin1String(HighlightContext::kBlankSpacePattern));
+  blank->SetName(QLatin1String(HighlightContext::kBlankSpaceName));
+  AddContext(blank);
+}
+
+HighlightContextPtr HighlightDefinition::FindContext(const QString& name) const {
+  for (const auto& c : SubContexts)
+    if (c->Name().compare(name, Qt::CaseInsensitive) == 0) return c;
+  throw InvalidArgumentException(QStringLiteral("Could not find a context named `") + name + QStringLiteral("` in ") +
+                                 QStringLiteral("highlight definition."));
+}
+
+bool HighlightDefinition::ContextEnabled(const QString& name) const { return FindContext(name)->Enabled(); }
+
+void HighlightDefinition::SetContextEnabled(const QString& name, bool value) {
+  HighlightContextPtr c = FindContext(name);
+  if (c->Enabled() == value) return;
+  c->SetEnabled(value);
+  RefreshSearchString();
+}
+
+std::vector<HighlightContextPtr> HighlightDefinition::Contexts() const {
+  std::vector<HighlightContextPtr> out;
+  for (const auto& c : SubContexts)
+    if (c->Enabled() && !c->IsBlankSpace()) out.push_back(c);
+  return out;
+}
+
+QStringList HighlightDefinition::Keywords() const {
+  QStringList list;
+  for (const auto& c : SubContexts) c->ListKeywords(list);
+  list.sort(Qt::CaseInsensitive);
+  return list;
+}
+
+// --- loading ------------------------------------------------------------------------
+
+void HighlightDefinition::LoadFromTOML(const QString& toml) {
+  const TOMLDeck::TKDictionaryPtr doc = TOMLDeck::ParseTOML(toml);
+
+  const TKValue* engine = doc->Lookup(QStringLiteral("engineVersion"));
+  if (!engine) throw InvalidArgumentException(QStringLiteral("Missing definition `engineVersion` key."));
+  SemanticVersionPtr required;
+  try {
+    required = std::make_shared<SemanticVersion>(TextOrThrow(*engine, QStringLiteral("engineVersion")));
+  } catch (const EditorException& e) {
+    throw InvalidArgumentException(
+        QStringLiteral("Invalid version format for `engineVersion`. Expected a semantic version string: ") + e.Message());
+  }
+  if (const TKValue* v = doc->Lookup(QStringLiteral("definitionVersion"))) {
+    try {
+      Version = std::make_shared<SemanticVersion>(TextOrThrow(*v, QStringLiteral("definitionVersion")));
+    } catch (const EditorException& e) {
+      throw InvalidArgumentException(
+          QStringLiteral("If a `definitionVersion` key is provided then it must be a semantic version string: ") +
+          e.Message());
+    }
+  }
+  if (required->Compare(EngineVersion()) > 0)
+    throw UnsupportedOperationException(QStringLiteral("This definition requires DerizeVizo highlight engine version ") +
+                                        required->ToString() + QStringLiteral(" (current engine version is ") +
+                                        EngineVersion().ToString() + QStringLiteral(")."));
+  const TKValue* name = doc->Lookup(QStringLiteral("name"));
+  if (!name) throw InvalidArgumentException(QStringLiteral("Missing definition `name` key."));
+  SetName(TextOrThrow(*name, QStringLiteral("name")));
+
+  // Extensions that lead back to this language are refused while it loads.
+  DefinitionLoading::Push(Name());
+  struct PopOnExit {
+    ~PopOnExit() { DefinitionLoading::Pop(); }
+  } popOnExit;
+
+  if (const TKValue* blocks = doc->Lookup(QStringLiteral("blocks")); blocks && blocks->IsTable()) {
+    try {
+      for (const auto& [key, value] : blocks->Table()->Entries()) ParseTOMLBlock(key, TableOrThrow(value, QStringLiteral("blocks.") + key));
+    } catch (const EditorException& e) {
+      throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's blocks: ") + e.Message());
+    }
+  }
+  if (const TKValue* marker = doc->Lookup(QStringLiteral("lineContinuationMarker")); marker && marker->IsTable())
+    ParseLineContinuationMarkerTable(*doc);
+  if (const TKValue* symbols = doc->Lookup(QStringLiteral("symbols")); symbols && symbols->IsTable()) {
+    try {
+      for (const auto& [key, value] : symbols->Table()->Entries()) ParseTOMLSymbol(key, TableOrThrow(value, QStringLiteral("symbols.") + key));
+    } catch (const EditorException& e) {
+      throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's symbols: ") + e.Message());
+    }
+  }
+  if (const TKValue* contexts = doc->Lookup(QStringLiteral("contexts")); contexts && contexts->IsTable()) {
+    const TKDictionary& table = *contexts->Table();
+    bool caseSensitive = false;
+    if (const TKValue* cs = table.Lookup(QStringLiteral("caseSensitive"))) {
+      if (!cs->IsBoolean()) throw InvalidArgumentException(QStringLiteral("The `caseSensitive` value must be true or false."));
+      caseSensitive = cs->Boolean();
+    }
+    SetCaseSensitive(caseSensitive);
+    for (const auto& [key, value] : table.Entries()) {
+      if (!value.IsTable()) continue;
+      HighlightContextPtr c = HighlightContext::Create(Owner(), CaseSensitive(), true, shared_from_this());
+      c->LoadFromTOML(key, *value.Table(), false, QString());
+      AddContext(c);
+    }
+    if (SubContexts.empty())
+      throw InvalidArgumentException(QStringLiteral("Expected at least one context within the `contexts` table."));
+  }
+  if (const TKValue* placeholders = doc->Lookup(QStringLiteral("placeholders")); placeholders && placeholders->IsTable()) {
+    for (const auto& [key, value] : placeholders->Table()->Entries()) {
+      if (!value.IsTable()) continue;
+      HighlightContextPtr c = HighlightContext::Create(Owner(), false, false, shared_from_this());
+      c->LoadFromTOML(key, *value.Table(), true, QString());
+      AddContext(c);
+    }
+  }
+  AddBlankSpaceContext();
+  for (const HighlightContextPtr& self : ContextsToSelfReference) {
+    const auto contexts = Contexts();
+    for (const auto& c : contexts) self->AddSubContext(c);
+  }
+}
+
+void HighlightDefinition::LoadFromTOMLFile(const QString& path) {
+  if (path.isEmpty()) throw InvalidArgumentException(QStringLiteral("Cannot load definition file (file is Nil)."));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw InvalidArgumentException(QStringLiteral("Cannot open the syntax definition file for reading."));
+  LoadFromTOML(QString::fromUtf8(file.readAll()));
+}
+
+std::shared_ptr<HighlightDefinition> HighlightDefinition::FromTOMLFile(const QString& path, IEditor* owner) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists())
+    throw InvalidArgumentException(QStringLiteral("Cannot load a non-existent definition file."));
+  if (info.isDir()) throw InvalidArgumentException(QStringLiteral("Expected a definition file instead got a folder."));
+  if (!owner) throw InvalidArgumentException(QStringLiteral("The owning editor cannot be Nil."));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw InvalidArgumentException(QStringLiteral("Unable to read the TOML contents of the definition file (") +
+                                   file.errorString() + QStringLiteral(")."));
+  const QString text = QString::fromUtf8(file.readAll());
+  auto definition = Create(owner);
+  try {
+    definition->LoadFromTOML(text);
+  } catch (const EditorException& e) {
+    throw InvalidArgumentException(QStringLiteral("Invalid syntax definition file: ") + e.Message());
+  } catch (const TOMLDeck::TKException& e) {
+    throw InvalidArgumentException(QStringLiteral("Invalid syntax definition file: ") + e.Message());
+  }
+  return definition;
+}
+
+void HighlightDefinition::ParseLineContinuationMarkerTable(const TKDictionary& document) {
+  const TKDictionary& marker = *document.Lookup(QStringLiteral("lineContinuationMarker"))->Table();
+  auto rx = std::make_shared<RegEx>();
+  const TKValue* regex = marker.Lookup(QStringLiteral("regex"));
+  if (!regex)
+    throw InvalidArgumentException(QStringLiteral("The `lineContinuation` table is missing the required `regex` key."));
+  rx->SetSearchPattern(TextOrThrow(*regex, QStringLiteral("regex")));
+  const TKValue* indent = marker.Lookup(QStringLiteral("indent"));
+  if (!indent)
+    throw InvalidArgumentException(QStringLiteral("The `lineContinuation` table is missing the required `indent` key."));
+  LineContinuationDef.emplace_back(rx, IntegerOrThrow(*indent, QStringLiteral("indent")));
+}
+
+qint64 HighlightDefinition::IsLineContinuation(const QString& lineText) {
+  if (LineContinuationDef.empty()) return 0;
+  auto& [rx, indent] = LineContinuationDef.front();
+  return rx->Matches(lineText) ? indent : 0;
+}
+
+// --- block rules --------------------------------------------------------------------
+
+void HighlightDefinition::ParseTOMLBlock(const QString& name, const TKDictionary& table) {
+  for (const char* key : {"start", "end", "indent"})
+    if (!table.HasKey(QLatin1String(key)))
+      throw InvalidArgumentException(QStringLiteral("The `") + name + QStringLiteral("` block is missing the `") +
+                                     QLatin1String(key) + QStringLiteral("` key."));
+  const qint64 indent = IntegerOrThrow(*table.Lookup(QStringLiteral("indent")), QStringLiteral("indent"));
+  auto text = [&](const char* key) {
+    const TKValue* v = table.Lookup(QLatin1String(key));
+    return v ? TextOrThrow(*v, QLatin1String(key)) : QString();
+  };
+  auto start = std::make_shared<RegEx>(text("start"));
+  const QString startState = text("startState");
+  const QString startCondition = text("startCondition");
+  BlockStartDef[Fold(startCondition)].emplace_back(
+      start, BlockStartData(indent, BlockState(!startState.isEmpty(), startState)), name);
+  auto end = std::make_shared<RegEx>(text("end"));
+  const QString endState = text("endState");
+  const QString endCondition = text("endCondition");
+  BlockEndDef[Fold(endCondition)].emplace_back(end, BlockEndData(start, BlockState(!endState.isEmpty(), endState)),
+                                               name);
+}
+
+qint64 HighlightDefinition::IsBlockStart(const QString& lineText, const QString& state, QString& newState,
+                                         RegExPtr& blockRule) {
+  newState = state;
+  auto it = BlockStartDef.find(Fold(state));
+  if (it == BlockStartDef.end()) return 0;
+  for (const BlockStartDefinition& rule : it.value()) {
+    if (!rule.Scanner->Matches(lineText)) continue;
+    if (rule.Data.State.ChangeState) newState = rule.Data.State.NewState;
+    blockRule = rule.Scanner;
+    return rule.Data.Indent;
+  }
+  return 0;
+}
+
+bool HighlightDefinition::IsBlockEnd(const QString& lineText, const QString& state, QString& newState,
+                                     RegExPtr& blockStartRule) {
+  newState = state;
+  auto it = BlockEndDef.find(Fold(state));
+  if (it == BlockEndDef.end()) return false;
+  for (const BlockEndDefinition& rule : it.value()) {
+    if (!rule.Scanner->Matches(lineText)) continue;
+    if (rule.Data.State.ChangeState) newState = rule.Data.State.NewState;
+    blockStartRule = rule.Data.BlockStartRegex;
+    return true;
+  }
+  return false;
+}
+
+// --- document symbols ---------------------------------------------------------------
+
+void HighlightDefinition::ParseTOMLSymbol(const QString& name, const TKDictionary& table) {
+  auto rule = std::make_shared<SymbolsDefinition>();
+  rule->Type = name;
+  const TKValue* regex = table.Lookup(QStringLiteral("regex"));
+  if (!regex)
+    throw InvalidArgumentException(QStringLiteral("The `") + name +
+                                   QStringLiteral("` symbol table is missing the required `regex` key."));
+  rule->EntryRegex = TextOrThrow(*regex, QStringLiteral("regex"));
+  if (const TKValue* v = table.Lookup(QStringLiteral("lTrim"))) rule->LTrim = TextOrThrow(*v, QStringLiteral("lTrim"));
+  if (const TKValue* v = table.Lookup(QStringLiteral("rTrim"))) rule->RTrim = TextOrThrow(*v, QStringLiteral("rTrim"));
+  AddSymbol(rule);
+}
+
+void HighlightDefinition::AddSymbol(const std::shared_ptr<SymbolsDefinition>& rule) {
+  if (!rule) return;
+  Symbols.push_back(rule);
+  ++SymbolCount;
+  SymbolIndex.push_back(SymbolCount);
+  if (!SymbolPattern.isEmpty()) SymbolPattern += QLatin1Char('|');
+  SymbolPattern += QLatin1Char('(') + rule->EntryRegex + QLatin1Char(')');
+  FixSymbolCount(rule->EntryRegex);
+  mSymbolRegex.SetSearchPattern(SymbolPattern);
+}
+
+void HighlightDefinition::FixSymbolCount(const QString& pattern) { SymbolCount += CaptureGroupsOf(pattern); }
+
+SymbolDictionaryPtr HighlightDefinition::ScanSymbols(const QString& lineText) {
+  if (Symbols.empty()) return nullptr;
+  auto result = std::make_shared<SymbolDictionary>();
+  Utf32::OffsetMapper mapper(lineText);
+  const RegExMatch* m = mSymbolRegex.Search(lineText);
+  while (m) {
+    // The rule is the one whose enclosing group is the first group equal to
+    // the whole match; a match no rule accounts for is skipped.
+    int rule = -1;
+    for (int g = 1; g < m->SubExpressionCount() && rule < 0; ++g) {
+      if (m->SubExpressionStart(g) != m->Start() || m->SubExpressionLength(g) != m->Length()) continue;
+      auto it = std::lower_bound(SymbolIndex.begin(), SymbolIndex.end(), g);
+      if (it != SymbolIndex.end() && *it == g) rule = static_cast<int>(it - SymbolIndex.begin());
+      break;
+    }
+    if (rule >= 0) {
+      const SymbolsDefinition& def = *Symbols[static_cast<size_t>(rule)];
+      QString name = TrimBlanks(m->SubExpressionString(0));
+      if (!name.isEmpty()) {
+        if (!def.LTrim.isEmpty())
+          while (name.startsWith(def.LTrim, Qt::CaseInsensitive)) name.remove(0, def.LTrim.size());
+        if (!def.RTrim.isEmpty())
+          while (name.endsWith(def.RTrim, Qt::CaseInsensitive)) name.chop(def.RTrim.size());
+      }
+      if (!name.isEmpty())
+        result->Insert(std::make_shared<DocumentSymbol>(name, mapper.ToCodePoints(m->Start()), def.Type));
+    }
+    m = mSymbolRegex.Search();
+  }
+  return result->IsEmpty() ? nullptr : result;
+}
+
+// --- tokenizing ---------------------------------------------------------------------
+
+std::shared_ptr<TokenStyle> HighlightDefinition::StyleFor(const QString& name, const QString& fallback) {
+  const QString key = name + QChar(0) + fallback;
+  auto it = mStyleMemo.constFind(key);
+  if (it != mStyleMemo.constEnd()) return it.value();
+  std::shared_ptr<TokenStyle> style;
+  if (IEditor* owner = Owner()) style = owner->StyleForToken(name, fallback);
+  if (!style) style = std::make_shared<TokenStyle>(DefaultColor(), false, false, false, kBlack, false);
+  mStyleMemo.insert(key, style);
+  return style;
+}
+
+int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
+  if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
+  for (int g = 1; g < match.SubExpressionCount(); ++g) {
+    if (match.SubExpressionStart(g) == match.Start() && match.SubExpressionLength(g) == match.Length())
+      return g < static_cast<int>(mGroupToContext.size()) ? mGroupToContext[static_cast<size_t>(g)] : -1;
+  }
+  return -1;
+}
+
+HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
+                                                   std::vector<TextPlaceholderPtr>& placeholders,
+                                                   const HighlightContextPtr& continuingContext) {
+  // Styles are asked of the editor once per context and line.
+  mStyleMemo.clear();
+  Utf32::OffsetMapper mapper(lineText);
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &segments, &placeholders};
+
+  const QStringView text(lineText);
+
+  qsizetype covered = 0;
+  HighlightContextPtr result;
+  HighlightContextPtr pending = continuingContext;
+  const RegExMatch* match = pending ? nullptr : mContextRegex.Search(text);
+  while (pending || match) {
+    HighlightContextPtr context;
+    qsizetype position = 0;
+    qsizetype length = 0;
+    int labelGroup = 0;
+    qsizetype labelStart = 0;
+    qsizetype labelLength = 0;
+    if (pending) {
+      context = pending;
+      pending.reset();
+    } else {
+      const int index = ContextForGroup(*match);
+      if (index < 0) break;
+      context = SubContexts[static_cast<size_t>(index)];
+      if (!context->Enabled())
+        throw RuntimeException(QStringLiteral("The mContextRegex may not contain disabled contexts."));
+      position = match->Start();
+      length = match->Length();
+      labelGroup = match->SubExpressionCount() - 1;
+      labelStart = match->SubExpressionStart(labelGroup);
+      labelLength = match->SubExpressionLength(labelGroup);
+    }
+    if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
+    covered = position;
+    if (context->IsPlaceholder) {
+      walk.Placeholder(position, position + length, labelStart, labelStart + labelLength,
+                       StyleFor(context->Name(), context->Fallback()).get());
+      mContextRegex.SetSearchStartPosition(position + length);
+    } else if (context->Highlight(walk, text, 0, position, length, mContextRegex)) {
+      result = context;
+    }
+    covered = std::max(covered, mContextRegex.SearchStartPosition());
+    match = mContextRegex.Search();
+  }
+  if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return result;
+}
+
+namespace Tokenizing {
+
+void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style) {
+  const qint64 from = mapper->ToCodePoints(start);
+  const qint64 to = mapper->ToCodePoints(end);
+  if (to <= from) return;
+  if (style) {
+    segments->push_back(std::make_shared<TextSegment>(from, to - from, type, style->TextColor, style->BackColor,
+                                                      style->Bold, style->Italic, style->Underline, style->HasBackColor));
+  } else {
+    // Text that no context claims.
+    segments->push_back(std::make_shared<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
+  }
+}
+
+void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style) {
+  const qint64 from = mapper->ToCodePoints(start);
+  const qint64 to = mapper->ToCodePoints(end);
+  const qint64 labelFrom = mapper->ToCodePoints(labelStart);
+  const qint64 labelTo = mapper->ToCodePoints(labelEnd);
+  auto p = std::make_shared<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
+                                             style ? style->TextColor : kBlack, style ? style->BackColor : kBlack,
+                                             style && style->Bold, style && style->Italic, style && style->Underline,
+                                             style && style->HasBackColor);
+  segments->push_back(p);
+  placeholders->push_back(p);
+}
+
+}  // namespace Tokenizing
+
+}  // namespace DerizeVizo

@@ -1,0 +1,159 @@
+#pragma once
+
+// One language's syntax definition, loaded from TOML and owned by one editor.
+//
+// Document (keys matched exactly):
+//   name, engineVersion (required), definitionVersion     strings
+//   [blocks.<name>]      start, end, indent, startState, startCondition, endState, endCondition
+//   [lineContinuationMarker]  regex, indent
+//   [symbols.<type>]     regex, lTrim, rTrim
+//   [contexts]           caseSensitive, then one table per context (nested tables are sub-contexts)
+//   [placeholders.<name>] contexts whose matches become placeholders
+//
+// Contract:
+// - Contexts are tried in document order: where two can match at one
+//   position the earlier one wins; the blank-space context comes last.
+// - Highlight tokenizes one line (its text, line end included, plus one extra
+//   CR) into runs that cover it without gap or overlap, offsets in code
+//   points, and returns the context still open at the end (or null); for
+//   equal incoming context and equal text the result is equal.
+// - One definition tokenizes one line at a time (its expressions keep search
+//   state); the editor's lines lock gives that order.
+// - Every loading fault raises an exception with one sentence (TKException
+//   for TOML syntax, InvalidArgumentException, UnsupportedOperationException
+//   for a definition that needs a newer engine). A failed load leaves the
+//   definition unusable.
+//
+// Make definitions with Create.
+
+#include "editor/model/BlockRules.h"
+#include "editor/model/DocumentSymbol.h"
+#include "editor/model/HighlightContext.h"
+#include "editor/model/IEditor.h"
+#include "editor/model/RegEx.h"
+#include "editor/model/SemanticVersion.h"
+#include "editor/model/Utf32.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace DerizeVizo {
+
+class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinition> {
+ public:
+  static std::shared_ptr<HighlightDefinition> Create(IEditor* owner);
+  // Reads a file (null-file and unreadable-file failures have their own messages).
+  static std::shared_ptr<HighlightDefinition> FromTOMLFile(const QString& path, IEditor* owner);
+
+  void LoadFromTOML(const QString& toml);
+  void LoadFromTOMLFile(const QString& path);
+
+  // Tokenizes one line: see the contract above.
+  HighlightContextPtr Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
+                                std::vector<TextPlaceholderPtr>& placeholders,
+                                const HighlightContextPtr& continuingContext);
+  // The symbols of one line, or null when it has none (or there are no rules).
+  SymbolDictionaryPtr ScanSymbols(const QString& lineText);
+  // The indent step of the first start rule of `state` that matches the line
+  // (0 for none); newState and blockRule are set as the rule says.
+  qint64 IsBlockStart(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockRule);
+  bool IsBlockEnd(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockStartRule);
+  // The marker's indent when its expression matches in the line, else 0.
+  qint64 IsLineContinuation(const QString& lineText);
+
+  void AddContext(const HighlightContextPtr& context);
+  void AddBlankSpaceContext();
+  bool ContextEnabled(const QString& name) const;
+  void SetContextEnabled(const QString& name, bool value);
+  // The enabled contexts other than the blank-space context.
+  std::vector<HighlightContextPtr> Contexts() const;
+  QStringList Keywords() const;
+  bool SupportsCodeBlocks() const { return !BlockStartDef.isEmpty() && !BlockEndDef.isEmpty(); }
+  static QString Bool2YN(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+  static bool YN2Bool(const QString& text) { return text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0; }
+
+  void ParseTOMLBlock(const QString& name, const TOMLDeck::TKDictionary& table);
+  void ParseTOMLSymbol(const QString& name, const TOMLDeck::TKDictionary& table);
+  void AddSymbol(const std::shared_ptr<SymbolsDefinition>& rule);
+
+  bool CaseSensitive() const { return mCaseSensitive; }
+  void SetCaseSensitive(bool value);
+  Color DefaultColor() const;
+  static const SemanticVersion& EngineVersion();
+  const QString& Name() const { return mName; }
+  void SetName(const QString& value) { mName = value; }
+  IEditor* Owner() const { return mOwner.Get(); }
+  void SetOwner(IEditor* editor) {
+    if (editor) mOwner = EditorRef(editor);
+  }
+  // The master pattern: the enabled contexts' patterns, each in a group, joined with "|".
+  const QString& MasterPattern() const { return mContextRegex.SearchPattern(); }
+
+  // Block rules by condition (state names compare without regard to case).
+  QHash<QString, std::vector<BlockStartDefinition>> BlockStartDef;
+  QHash<QString, std::vector<BlockEndDefinition>> BlockEndDef;
+  std::vector<HighlightContextPtr> ContextsToSelfReference;
+  std::vector<std::pair<RegExPtr, qint64>> LineContinuationDef;
+  HighlightContextPtr PlaceholderContextDef;
+  std::vector<HighlightContextPtr> SubContexts;
+  qint64 SubExpressionCount = 0;
+  std::vector<qint64> SubExpressionIndex;
+  qint64 SymbolCount = 0;
+  std::vector<qint64> SymbolIndex;
+  QString SymbolPattern;
+  std::vector<std::shared_ptr<SymbolsDefinition>> Symbols;
+  SemanticVersionPtr Version;
+
+  // Style lookups for the tokenizer, remembered for the line being tokenized.
+  std::shared_ptr<TokenStyle> StyleFor(const QString& name, const QString& fallback);
+
+ private:
+  HighlightDefinition() = default;
+  void RefreshSearchString();
+  void FixSubExpressionCount(const QString& pattern);
+  void FixSymbolCount(const QString& pattern);
+  void ParseLineContinuationMarkerTable(const TOMLDeck::TKDictionary& document);
+  HighlightContextPtr FindContext(const QString& name) const;
+  int ContextForGroup(const RegExMatch& match) const;
+
+  bool mCaseSensitive = false;
+  RegEx mContextRegex;
+  QString mName;
+  EditorRef mOwner;
+  RegEx mSymbolRegex;
+  std::vector<int> mGroupToContext;  // master-pattern group -> index in SubContexts
+  QHash<QString, std::shared_ptr<TokenStyle>> mStyleMemo;
+};
+
+using HighlightDefinitionPtr = std::shared_ptr<HighlightDefinition>;
+
+namespace Tokenizing {
+
+// What one line's walk carries through the nested contexts.
+struct Walk {
+  HighlightDefinition* definition;
+  QStringView line;
+  Utf32::OffsetMapper* mapper;
+  Color defaultColor = kBlack;
+  std::vector<TextSegmentPtr>* segments;
+  std::vector<TextPlaceholderPtr>* placeholders;
+  int depth = 0;
+  struct Frame {
+    const HighlightContext* context;
+    qsizetype start;
+    qsizetype length;
+  };
+  std::vector<Frame> frames;
+
+  // Appends a run for [start, end) of the line (UTF-16 positions).
+  void Run(qsizetype start, qsizetype end, int type, const TokenStyle* style);
+  void Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style);
+};
+
+}  // namespace Tokenizing
+
+}  // namespace DerizeVizo

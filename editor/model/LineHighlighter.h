@@ -1,0 +1,87 @@
+#pragma once
+
+// The background highlighter of one editor. It runs on the user-interface
+// thread in short slices driven by a zero-period timer: each slice first
+// highlights the waiting lines on screen, then other waiting lines, lowest
+// first, until its time budget is spent, so typing and painting interleave
+// with long work. It carries a context left open at a line's end (a block
+// comment, a string) down to the lines below, a bounded number of lines per
+// step, queueing the rest; it repairs fold marks that new highlighting
+// contradicts.
+//
+// Notices (type and sender: the highlighter, see SelfType()):
+//   kind 1, info 2 = line   one line was highlighted (sent at once)
+//   kind 2                  the lines on screen are done (sent at once)
+//   kind 0                  nothing waits any more (queued; never two waiting)
+//
+// Make it with Create, on the user-interface thread.
+
+#include "editor/model/IEditor.h"
+#include "editor/model/Message.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace DerizeVizo {
+
+class GapBuffer;
+class HighlightDefinition;
+class LineManager;
+class ModifiedLineRangeManager;
+
+class LineHighlighter : public QObject, public std::enable_shared_from_this<LineHighlighter> {
+ public:
+  // Time one slice may take before it hands the thread back.
+  static constexpr qint64 kSliceMilliseconds = 8;
+  // Lines one carry-down step re-highlights before it queues the rest.
+  static constexpr qint64 kCarryDownLines = 256;
+
+  static std::shared_ptr<LineHighlighter> Create(IEditor* owner, std::shared_ptr<HighlightDefinition> definition,
+                                                 std::shared_ptr<ModifiedLineRangeManager> changedLines,
+                                                 std::shared_ptr<GapBuffer> buffer,
+                                                 std::shared_ptr<LineManager> lines);
+
+  MessageType SelfType() const;
+  IEditor* Owner();
+
+  // Arms the slice timer unless the highlighter runs already.
+  void Start();
+  // Ends the run: no further slice starts.
+  void Stop();
+  bool IsRunning() const { return mRunning; }
+
+  // Highlights one line and what follows from it.
+  void HighlightLine(qint64 line);
+  // One slice: the lines on screen, then waiting lines until budgetMs has
+  // passed (0: no limit). Returns whether lines still wait.
+  bool RunSlice(qint64 budgetMs);
+  // Runs slices until no line waits (tests and measurements).
+  void RunUntilDone();
+
+  std::shared_ptr<HighlightDefinition> Definition;
+  std::shared_ptr<ModifiedLineRangeManager> ChangedLines;
+  std::shared_ptr<GapBuffer> Buffer;
+
+ protected:
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  LineHighlighter() = default;
+  void ProcessVisibleLines();
+  bool ProcessDirtyLines(qint64 budgetMs);
+  void LineHighlighted(qint64 line);
+  void DoneWithScreenLines();
+  void HighlightingDone();
+  void Send(qint64 kind, qint64 line = -1, bool queue = false);
+  Color TextColor();
+
+  std::weak_ptr<LineManager> mLines;
+  EditorRef mOwner;
+  int mTimerId = 0;
+  bool mRunning = false;
+};
+
+using LineHighlighterPtr = std::shared_ptr<LineHighlighter>;
+
+}  // namespace DerizeVizo

@@ -1,0 +1,121 @@
+#pragma once
+
+// The regular-expression service of the highlighting engine, over
+// QRegularExpression (PCRE2).
+//
+// Contract:
+// - A new expression ignores letter case and is greedy; the definitions rely
+//   on that. Options and pattern can change at any time; each (pattern,
+//   options) pair is compiled once and kept, so swapping a pattern in and out
+//   costs no compilation after the first time.
+// - Positions are UTF-16 indices into the target (QString's unit). The target
+//   is remembered as a view: the caller keeps the text alive while it searches.
+// - After a successful search SearchStartPosition is just past the match; a
+//   continued search never returns the same empty match twice.
+// - A match that the engine gives up on (PCRE2's JIT stack limit, reached by a
+//   long match such as a 1 MB JSON string) is searched again with a matcher
+//   of much larger limits instead of being reported as "no match".
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+namespace DerizeVizo {
+
+class RegExMatch {
+ public:
+  // One more than the number of the highest group that took part.
+  int SubExpressionCount() const { return mLastGroup + 1; }
+  // -1 for a group that took no part.
+  qsizetype SubExpressionStart(int group) const;
+  qsizetype SubExpressionLength(int group) const;
+  QStringView SubExpressionView(int group) const;
+  QString SubExpressionString(int group) const { return SubExpressionView(group).toString(); }
+  qsizetype Start() const { return SubExpressionStart(0); }
+  qsizetype Length() const { return SubExpressionLength(0); }
+  qsizetype End() const { return Start() + Length(); }
+
+ private:
+  friend class RegEx;
+  QStringView mTarget;
+  std::vector<qsizetype> mStarts;   // per group
+  std::vector<qsizetype> mLengths;  // per group
+  int mLastGroup = 0;
+};
+
+class RegEx {
+ public:
+  RegEx() = default;
+  explicit RegEx(const QString& pattern) { SetSearchPattern(pattern); }
+
+  const QString& SearchPattern() const { return mPattern; }
+  // Keeps the remembered target and the search position.
+  void SetSearchPattern(const QString& pattern);
+
+  bool CaseSensitive() const { return mCaseSensitive; }
+  void SetCaseSensitive(bool value) { mCaseSensitive = value; }
+  bool DotMatchAll() const { return mDotMatchAll; }
+  void SetDotMatchAll(bool value) { mDotMatchAll = value; }
+  bool Greedy() const { return mGreedy; }
+  void SetGreedy(bool value) { mGreedy = value; }
+
+  qsizetype SearchStartPosition() const { return mSearchStart; }
+  void SetSearchStartPosition(qsizetype position) { mSearchStart = position; }
+
+  // Searches target from its start (or from `start`); target is remembered.
+  // Null when nothing is found.
+  const RegExMatch* Search(QStringView target, qsizetype start = 0);
+  // Continues in the remembered target from SearchStartPosition.
+  const RegExMatch* Search();
+  // Whether the pattern matches anywhere in text; leaves the search state alone.
+  bool Matches(QStringView text);
+
+  // For a pattern that does not compile: false, and the engine's message.
+  bool IsValid();
+  QString ErrorString();
+  // Capturing groups of the pattern as compiled (named groups included); -1
+  // when the pattern does not compile.
+  int CaptureCount();
+
+  // The search state, for a caller that lends this expression to a nested
+  // search and must get its own walk back afterwards.
+  struct State {
+    QString pattern;
+    QStringView target;
+    qsizetype searchStart;
+    qsizetype lastEmptyAt;
+    bool targetIsValid;
+  };
+  State SaveState() const { return {mPattern, mTarget, mSearchStart, mLastEmptyAt, mTargetIsValidUtf16}; }
+  void RestoreState(const State& state);
+
+  struct Compiled;
+
+ private:
+  Compiled& Current();
+
+  QString mPattern;
+  bool mCaseSensitive = false;
+  bool mDotMatchAll = false;
+  bool mGreedy = true;
+  QStringView mTarget;
+  bool mTargetIsValidUtf16 = true;  // checked once per target, not at every search
+  qsizetype mSearchStart = 0;
+  qsizetype mLastEmptyAt = -1;  // where the last empty match was found
+  RegExMatch mMatch;
+  QHash<QString, std::shared_ptr<Compiled>> mCompiled;  // by options and pattern
+  Compiled* mCurrent = nullptr;
+};
+
+using RegExPtr = std::shared_ptr<RegEx>;
+
+// Capturing groups of a pattern as counted from its text: a "(" counts unless
+// escaped, inside a bracket expression, or followed by "?". Used where a
+// pattern does not compile.
+int CountCaptureGroups(const QString& pattern);
+
+}  // namespace DerizeVizo

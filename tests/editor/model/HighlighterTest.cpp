@@ -1,0 +1,214 @@
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/LineHighlighter.h"
+#include "editor/model/MessageCentre.h"
+#include "editor/model/ModifiedLineRangeManager.h"
+#include "tests/editor/model/FakeEditor.h"
+#include "tests/toml/QtPrinters.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace DerizeVizo;
+using DerizeVizo::Testing::FakeEditor;
+
+namespace {
+
+std::vector<std::pair<qint64, qint64>> RangesOf(const ModifiedLineRangeManager& m) {
+  std::vector<std::pair<qint64, qint64>> out;
+  for (const auto& r : m.Ranges()) out.push_back({r.Offset(), r.Length()});
+  return out;
+}
+
+using Ranges = std::vector<std::pair<qint64, qint64>>;
+
+const QString kDefinition =
+    u"name = \"Test\"\nengineVersion = \"2.0.0\"\n"
+    "[blocks.braces]\nstart = '\\{\\s*$'\nend = '^\\s*\\}'\nindent = 1\n"
+    "[contexts.comment]\nstart = '/\\*'\nend = '\\*/'\nfallback = 'comment'\n"
+    "[contexts.word]\nregex = '\\w+'\n"_qs;
+
+// An editor with a highlighter, recording the highlighter's notices.
+class Fixture : public MessageReceiver {
+ public:
+  explicit Fixture(const QString& text) {
+    definition = HighlightDefinition::Create(&editor);
+    definition->LoadFromTOML(kDefinition);
+    editor.SetText(text);
+    changed = std::make_shared<ModifiedLineRangeManager>();
+    highlighter = LineHighlighter::Create(&editor, definition, changed, editor.buffer, editor.lines);
+    RegisterForMessage(this, highlighter->SelfType());
+  }
+  ~Fixture() override { UnregisterReceiver(this); }
+
+  void ReceiveMessage(const MessagePtr& m) override {
+    const qint64 kind = m->Info(1).toLongLong();
+    if (kind == 1) highlighted.push_back(m->Info(2).toLongLong());
+    kinds.push_back(kind);
+  }
+  void HighlightAll() {
+    changed->AddRange(0, editor.lines->Count());
+    highlighter->RunUntilDone();
+    highlighted.clear();
+    kinds.clear();
+  }
+  // The editor's half of an edit of one line's text.
+  void Edit(qint64 offset, qint64 length, const QString& text) {
+    editor.buffer->Replace(offset, length, text);
+    editor.lines->Replace(offset, length, text, true);
+  }
+  HighlightContextPtr ContextOf(qint64 line) { return editor.lines->GetLine(line)->Context; }
+  void Drain() {
+    for (int i = 0; i < 50 && MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0; ++i)
+      QCoreApplication::processEvents();
+  }
+
+  FakeEditor editor;
+  std::shared_ptr<HighlightDefinition> definition;
+  std::shared_ptr<ModifiedLineRangeManager> changed;
+  std::shared_ptr<LineHighlighter> highlighter;
+  std::vector<qint64> highlighted;
+  std::vector<qint64> kinds;
+};
+
+QString Lines(int n, const QString& line = u"word"_qs) {
+  QStringList all;
+  for (int i = 0; i < n; ++i) all << line;
+  return all.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+TEST(ModifiedLineRanges, AddMergesAndRemoveSplits) {
+  struct Case {
+    Ranges before;
+    std::pair<qint64, qint64> add;
+    Ranges after;
+  } cases[] = {
+      {{}, {5, 0}, {}},
+      {{{0, 3}}, {3, 2}, {{0, 5}}},
+      {{{0, 3}}, {4, 2}, {{0, 3}, {4, 2}}},
+      {{{0, 3}, {20, 5}}, {10, 5}, {{0, 3}, {10, 5}, {20, 5}}},
+      {{{0, 5}, {10, 3}, {21, 4}}, {2, 20}, {{0, 25}}},
+      {{{0, 5}, {10, 10}, {30, 10}}, {3, 9}, {{0, 20}, {30, 10}}},
+  };
+  for (const auto& c : cases) {
+    ModifiedLineRangeManager m;
+    for (const auto& [first, count] : c.before) m.AddRange(first, count);
+    m.AddRange(c.add.first, c.add.second);
+    EXPECT_EQ(RangesOf(m), c.after);
+  }
+  ModifiedLineRangeManager m;
+  m.AddRange(5, 5);
+  EXPECT_TRUE(m.RemoveLine(7));
+  EXPECT_EQ(RangesOf(m), (Ranges{{5, 2}, {8, 2}}));
+  EXPECT_FALSE(m.RemoveLine(3));
+  ModifiedLineRangeManager one;
+  one.AddRange(5, 1);
+  EXPECT_TRUE(one.RemoveLine(5));
+  EXPECT_EQ(one.RangeCount(), 0);
+
+  ModifiedLineRangeManager next;
+  next.AddRange(4, 2);
+  next.AddRange(9, 1);
+  std::vector<qint64> taken;
+  qint64 line = -1;
+  while (next.RemoveNextLine(line)) taken.push_back(line);
+  EXPECT_EQ(taken, (std::vector<qint64>{4, 5, 9}));
+  EXPECT_EQ(next.RangeCount(), 0);
+  EXPECT_EQ(line, 9);  // unchanged by the last, failed call
+}
+
+TEST(LineHighlighter, NothingWaitingReportsOnlyTheEnd) {
+  Fixture f(u"a\nb"_qs);
+  EXPECT_FALSE(f.highlighter->RunSlice(0));
+  EXPECT_FALSE(f.highlighter->RunSlice(0));  // a second end notice is not queued while one waits
+  EXPECT_EQ(MessageCentre::Queue()->Count(), 1);
+  f.Drain();
+  EXPECT_EQ(f.kinds, (std::vector<qint64>{0}));
+  f.highlighter->HighlightLine(99);
+  EXPECT_EQ(f.kinds, (std::vector<qint64>{0}));
+}
+
+TEST(LineHighlighter, LinesOnScreenFirst) {
+  Fixture f(Lines(201));
+  f.editor.visible = std::make_shared<DataRange>(100, 40);
+  f.editor.maxVisible = 30;
+  f.changed->AddRange(0, 201);
+  f.highlighter->RunSlice(0);
+  ASSERT_GE(f.highlighted.size(), 42u);
+  for (qint64 i = 0; i < 42; ++i) EXPECT_EQ(f.highlighted[static_cast<size_t>(i)], 100 + i);
+  EXPECT_EQ(f.kinds[42], 2);  // the lines on screen are done, once
+  EXPECT_EQ(f.highlighted[42], 0);
+  EXPECT_EQ(std::count(f.kinds.begin(), f.kinds.end(), 2), 1);
+}
+
+TEST(LineHighlighter, OpenContextsAreCarriedDownAndWithdrawn) {
+  Fixture f(u"x a\nb\nc"_qs);
+  f.HighlightAll();
+  EXPECT_EQ(f.ContextOf(0), nullptr);
+  f.Edit(0, 1, u"/*"_qs);
+  f.highlighter->HighlightLine(0);
+  EXPECT_EQ(f.highlighted, (std::vector<qint64>{0, 1, 2}));
+  const HighlightContextPtr comment = f.ContextOf(0);
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(f.ContextOf(1), comment);
+  EXPECT_EQ(f.ContextOf(2), comment);
+
+  f.highlighted.clear();
+  f.Edit(0, 2, u"x"_qs);
+  f.highlighter->HighlightLine(0);
+  EXPECT_EQ(f.highlighted, (std::vector<qint64>{0, 1, 2}));
+  EXPECT_EQ(f.ContextOf(1), nullptr);
+  EXPECT_EQ(f.ContextOf(2), nullptr);
+}
+
+TEST(LineHighlighter, LongCarryDownIsSpreadOverSlices) {
+  const int n = 1000;
+  Fixture f(Lines(n));
+  f.HighlightAll();
+  f.Edit(0, 0, u"/*"_qs);
+  f.highlighter->HighlightLine(0);
+  // One step re-highlights a bounded number of lines and queues the rest.
+  EXPECT_EQ(f.highlighted.size(), static_cast<size_t>(LineHighlighter::kCarryDownLines) + 1);
+  EXPECT_EQ(f.changed->RangeCount(), 1);
+  f.highlighter->RunUntilDone();
+  const HighlightContextPtr comment = f.ContextOf(0);
+  for (qint64 i = 0; i < n - 1; ++i) ASSERT_EQ(f.ContextOf(i), comment) << i;
+  // Taking the opening away withdraws the comment from every line, in slices too.
+  f.Edit(0, 2, QString());
+  f.highlighter->HighlightLine(0);
+  f.highlighter->RunUntilDone();
+  for (qint64 i = 0; i < n; ++i) ASSERT_EQ(f.ContextOf(i), nullptr) << i;
+}
+
+TEST(LineHighlighter, RunsInTimeSlicesFromTheEventLoop) {
+  Fixture f(Lines(3000, u"a /* b */ c"_qs));
+  f.changed->AddRange(0, 3000);
+  f.highlighter->Start();
+  EXPECT_TRUE(f.highlighter->IsRunning());
+  for (int i = 0; i < 100000 && f.highlighter->IsRunning(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(f.highlighter->IsRunning());
+  EXPECT_EQ(f.changed->RangeCount(), 0);
+  EXPECT_EQ(f.highlighted.size(), 3000u);
+  for (qint64 i = 0; i < 3000; ++i) ASSERT_TRUE(f.editor.lines->GetLine(i)->IsHighlighted()) << i;
+  f.Drain();
+  EXPECT_EQ(f.kinds.back(), 0);
+}
+
+TEST(LineHighlighter, FoldMarksAreRepairedOnlyWithFolding) {
+  Fixture f(u"a {\nb\n}\nc"_qs);
+  for (qint64 i = 0; i < f.editor.lines->Count(); ++i) {
+    auto line = f.editor.lines->GetLine(i);
+    line->UpdateIndentationState(f.definition.get(), QString(),
+                                 f.editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength).trimmed());
+  }
+  ASSERT_EQ(f.editor.lines->ToggleLineFolding(0), 0);
+  // The block end is made visible behind the fold's back.
+  f.editor.lines->GetLine(2)->Visible = true;
+  f.highlighter->HighlightLine(0);
+  EXPECT_TRUE(f.editor.lines->GetLine(0)->Folded);
+  f.editor.folding = true;
+  f.highlighter->HighlightLine(0);
+  EXPECT_FALSE(f.editor.lines->GetLine(0)->Folded);
+}

@@ -1,0 +1,300 @@
+#include "editor/model/Exceptions.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/TextLine.h"
+#include "tests/editor/model/FakeEditor.h"
+#include "tests/toml/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace DerizeVizo;
+using DerizeVizo::Testing::FakeEditor;
+
+namespace {
+
+struct Tok {
+  qint64 offset, length;
+  int type;
+  Color color;
+  bool operator==(const Tok& o) const {
+    return offset == o.offset && length == o.length && type == o.type && color == o.color;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Tok& r) {
+  return os << "(" << r.offset << "," << r.length << ",t" << r.type << ",#" << std::hex << r.color << std::dec << ")";
+}
+
+struct Result {
+  std::vector<Tok> runs;
+  std::vector<TextPlaceholderPtr> placeholders;
+  HighlightContextPtr open;
+};
+
+Result Tokens(HighlightDefinition& d, const QString& text, const HighlightContextPtr& incoming = nullptr) {
+  Result r;
+  std::vector<TextSegmentPtr> segments;
+  r.open = d.Highlight(text, segments, r.placeholders, incoming);
+  for (const auto& s : segments) r.runs.push_back({s->Offset(), s->Length(), s->Type, s->TextColor});
+  return r;
+}
+
+// The runs cover the text without gap or overlap.
+void ExpectCovers(const std::vector<Tok>& runs, qint64 length) {
+  qint64 at = 0;
+  for (const Tok& r : runs) {
+    EXPECT_EQ(r.offset, at);
+    at = r.offset + r.length;
+  }
+  EXPECT_EQ(at, length);
+}
+
+const QString kHead = u"name = \"Test\"\nengineVersion = \"2.0.0\"\n"_qs;
+constexpr Color kDefault = 0x00010101;  // the fake editor's default style
+constexpr Color kComment = 0x00C0C0C0;
+constexpr Color kBlank = 0x00B1B1B1;
+constexpr Color kString = 0x00500000;
+constexpr Color kPlaceholder = 0x00FFFF00;
+
+constexpr int T = TextSegment::TypeText, S = TextSegment::TypeSpace, Tab = TextSegment::TypeTab,
+              E = TextSegment::TypeLineEnd;
+
+}  // namespace
+
+TEST(Tokenizer, ContextOpenAtTheEndOfALineContinuesOnTheNext) {
+  FakeEditor editor;
+  editor.AddStyle(u"comment"_qs, kComment);
+  editor.AddStyle(u"fieldwhitespace"_qs, kBlank);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"_qs);
+
+  const Result first = Tokens(*d, u"x begin y\r"_qs);
+  EXPECT_EQ(first.runs, (std::vector<Tok>{{0, 1, T, kDefault},
+                                          {1, 1, S, kBlank},
+                                          {2, 5, T, kComment},
+                                          {7, 1, S, kComment},
+                                          {8, 1, T, kComment},
+                                          {9, 1, E, kComment}}));
+  ASSERT_NE(first.open, nullptr);
+  EXPECT_EQ(first.open->Name(), u"note");
+
+  const Result second = Tokens(*d, u"y end z\r"_qs, first.open);
+  EXPECT_EQ(second.runs, (std::vector<Tok>{{0, 1, T, kComment},
+                                           {1, 1, S, kComment},
+                                           {2, 3, T, kComment},
+                                           {5, 1, S, kBlank},
+                                           {6, 1, T, kDefault},
+                                           {7, 1, E, kBlank}}));
+  EXPECT_EQ(second.open, nullptr);
+
+  // Closed on the same line, then a second one left open.
+  const Result both = Tokens(*d, u"begin a end begin b\r"_qs);
+  EXPECT_EQ(both.open, first.open);
+  // A whole line inside the open context.
+  const Result inside = Tokens(*d, u"a\tb\r"_qs, first.open);
+  EXPECT_EQ(inside.runs, (std::vector<Tok>{{0, 1, T, kComment}, {1, 1, Tab, kComment}, {2, 1, T, kComment}, {3, 1, E, kComment}}));
+  EXPECT_EQ(inside.open, first.open);
+}
+
+TEST(Tokenizer, UnclaimedTextAndCharacterOffsets) {
+  FakeEditor editor;
+  editor.AddStyle(u"keyword"_qs, kComment);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.kw]\nkeywords = ['if']\nfallback = 'keyword'\n"_qs);
+  const Result letters = Tokens(*d, u"abc\r"_qs);
+  EXPECT_EQ(letters.runs.size(), 2u);
+  EXPECT_EQ(letters.runs[0], (Tok{0, 3, T, kDefault}));
+  EXPECT_EQ(letters.runs[1].type, E);
+
+  const QString text = u"\u00E9\U0001F600 if\r"_qs;
+  const Result accented = Tokens(*d, text);
+  EXPECT_EQ(accented.runs[2], (Tok{3, 2, T, kComment}));  // at its character offset
+  ExpectCovers(accented.runs, 6);
+}
+
+TEST(Tokenizer, BlanksInsideAContextTakeItsFallbackStyle) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.dq]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"_qs);
+  const Result r = Tokens(*d, u"\"a b\"\r"_qs);
+  EXPECT_EQ(r.runs[0], (Tok{0, 2, T, kString}));  // the text before the first blank is one run
+  EXPECT_EQ(r.runs[1], (Tok{2, 1, S, kString}));
+}
+
+TEST(Tokenizer, Placeholders) {
+  FakeEditor editor;
+  editor.AddStyle(u"placeholder"_qs, kPlaceholder, true);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.x]\nregex = 'never'\n"
+                          "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
+                          "[placeholders.whole]\nregex = '<<\\w+>>'\n"_qs);
+  const Result r = Tokens(*d, u"x {{name}} y <<all>>\r"_qs);
+  ASSERT_EQ(r.placeholders.size(), 2u);
+  const TextPlaceholder& p = *r.placeholders[0];
+  EXPECT_EQ(p.Offset(), 2);
+  EXPECT_EQ(p.Length(), 8);
+  EXPECT_EQ(p.TextRange.Offset(), 4);
+  EXPECT_EQ(p.TextRange.Length(), 4);
+  EXPECT_EQ(p.TextColor, kPlaceholder);
+  EXPECT_TRUE(p.Bold);
+  EXPECT_EQ(r.runs[2], (Tok{2, 8, TextSegment::TypePlaceholder, kPlaceholder}));
+  // Without a group of its own the whole placeholder is the label.
+  EXPECT_EQ(r.placeholders[1]->TextRange.Offset(), 13);
+  EXPECT_EQ(r.placeholders[1]->TextRange.Length(), 7);
+  ExpectCovers(r.runs, 21);
+}
+
+TEST(Tokenizer, NestedStartAndEndPairs) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  editor.AddStyle(u"cmd"_qs, kComment);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.str]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
+                          "[contexts.str.cmd]\nstart = '\\[:'\nend = '\\]'\n"_qs);
+  const Result r = Tokens(*d, u"a \"x[:y]z\" b\r"_qs);
+  ExpectCovers(r.runs, 13);
+  EXPECT_EQ(r.open, nullptr);
+  // [: y ] in the sub-context's style, the string's style around it.
+  EXPECT_EQ(r.runs[2], (Tok{2, 2, T, kString}));
+  EXPECT_EQ(r.runs[3], (Tok{4, 4, T, kComment}));
+  EXPECT_EQ(r.runs[4], (Tok{8, 2, T, kString}));
+  // A sub-context whose end is missing ends with its parent, which stays closed.
+  const Result unclosed = Tokens(*d, u"\"x[:y\" b\r"_qs);
+  EXPECT_EQ(unclosed.open, nullptr);
+  ExpectCovers(unclosed.runs, 9);
+}
+
+TEST(Tokenizer, ZeroLengthMatchesEnd) {
+  FakeEditor editor;
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.maybe]\nregex = 'x*'\n"_qs);
+  const Result r = Tokens(*d, u"ab x\r"_qs);
+  ExpectCovers(r.runs, 5);
+}
+
+TEST(Tokenizer, AContextThatMatchesItselfAtTheSamePlaceIsAnError) {
+  FakeEditor editor;
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"_qs);
+  EXPECT_THROW(Tokens(*d, u"(a(b)c)\r"_qs), RuntimeException);
+}
+
+TEST(Tokenizer, BuiltInDefinitions) {
+  FakeEditor editor;
+  editor.requestExtension = [&](const QString& name) { return Testing::LoadBuiltIn(&editor, name); };
+  editor.AddStyle(u"string"_qs, kString);
+  editor.AddStyle(u"keyword"_qs, kComment);
+  const char* languages[] = {"json", "markdown", "html", "javascript", "xml", "php", "java", "c", "sql"};
+  for (const char* language : languages) {
+    auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
+    ASSERT_NE(d, nullptr) << language;
+    const QString sample = u"if (a < 10) { x = \"s\\\"t\" + 'c'; } // done <b class=\"k\">&amp; # h\r"_qs;
+    ExpectCovers(Tokens(*d, sample).runs, sample.size());
+  }
+  // The plain-text definition of the editor set-up.
+  auto plain = HighlightDefinition::Create(&editor);
+  plain->LoadFromTOML(u"name = \"Plain Text\"\nengineVersion = \"2.0.0\"\ndefinitionVersion = \"1.0.0\"\n[contexts]\n"
+                      "caseSensitive = false\n[contexts.nothing]\nregex = '\\\\x00'\n"_qs);
+  const Result typed = Tokens(*plain, u"a\\x00b\r"_qs);
+  EXPECT_EQ(typed.runs[1], (Tok{1, 4, T, kDefault}));
+
+  auto json = Testing::LoadBuiltIn(&editor, u"json"_qs);
+  const Result j = Tokens(*json, u"{\"key\": \"value\", \"n\": -1.5e3, \"t\": true}\r"_qs);
+  EXPECT_EQ(j.runs[1], (Tok{1, 5, T, kComment}));   // key, in the keyword fallback style
+  EXPECT_EQ(j.runs[4], (Tok{8, 7, T, kString}));    // string value
+
+  // An escaped quote inside a JavaScript string does not end it.
+  auto js = Testing::LoadBuiltIn(&editor, u"javascript"_qs);
+  const Result s = Tokens(*js, u"x = 'it\\'s' + y\r"_qs);
+  EXPECT_EQ(s.runs[4], (Tok{4, 7, T, kString}));
+  const Result even = Tokens(*js, u"x = 'a\\\\' + y\r"_qs);
+  EXPECT_EQ(even.runs[4], (Tok{4, 5, T, kString}));
+
+  // Markdown fences ignore case: "```HTML" opens the HTML fence.
+  auto md = Testing::LoadBuiltIn(&editor, u"markdown"_qs);
+  editor.AddStyle(u"codeFence"_qs, 0x00ABCDEF);
+  const Result fence = Tokens(*md, u"```HTML\n\r"_qs);
+  EXPECT_NE(fence.open, nullptr);
+  EXPECT_EQ(fence.open->Name(), u"htmlCodeFence");
+  EXPECT_EQ(Tokens(*md, u"```python\n\r"_qs).open, nullptr);
+}
+
+TEST(Tokenizer, AOneMegabyteJsonStringIsStillOneToken) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  auto json = Testing::LoadBuiltIn(&editor, u"json"_qs);
+  const QString text = u"[\""_qs + QString(1 << 20, QLatin1Char('a')) + u"\", 1]\r"_qs;
+  const Result r = Tokens(*json, text);
+  ASSERT_GE(r.runs.size(), 3u);
+  EXPECT_EQ(r.runs[1], (Tok{1, (1 << 20) + 2, T, kString}));
+  ExpectCovers(r.runs, text.size());
+}
+
+TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
+  FakeEditor editor;
+  editor.AddStyle(u"comment"_qs, kComment);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"
+                          "[symbols.fn]\nregex = 'fn \\w+'\n"_qs);
+  editor.SetText(u"x begin\r\ny end fn go\r\n"_qs);
+  TextLine& first = *editor.lines->GetLine(0);
+  auto open = first.Highlight(d.get(), *editor.buffer, nullptr, kDefault);
+  EXPECT_NE(open, nullptr);
+  EXPECT_EQ(first.Context, open);
+  EXPECT_TRUE(first.IsHighlighted());
+  for (const auto& w : first.Words()) EXPECT_LE(w->EndOffset(), first.Length());
+  EXPECT_EQ(first.Words().back()->Length(), 2);  // the CR LF of the line itself
+  EXPECT_EQ(first.LineSymbols, nullptr);
+
+  TextLine& second = *editor.lines->GetLine(1);
+  EXPECT_EQ(second.Highlight(d.get(), *editor.buffer, open, kDefault), nullptr);
+  ASSERT_NE(second.LineSymbols, nullptr);
+  EXPECT_EQ(second.LineSymbols->Symbols()[0]->Offset, 6);
+
+  // The empty last line: nothing, and its context is kept.
+  TextLine& last = *editor.lines->GetLine(2);
+  last.Context = open;
+  EXPECT_EQ(last.Highlight(d.get(), *editor.buffer, open, kDefault), nullptr);
+  EXPECT_EQ(last.Context, open);
+  EXPECT_TRUE(last.Words().empty());
+  // Without a definition: plain words, nothing highlighted.
+  EXPECT_EQ(second.Highlight(nullptr, *editor.buffer, nullptr, 0x00123456), nullptr);
+  EXPECT_FALSE(second.IsHighlighted());
+  EXPECT_EQ(second.Words()[0]->TextColor, 0x00123456u);
+}
+
+TEST(TextLineHighlight, IndentationStateAndBlockMarks) {
+  FakeEditor editor;
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
+                          "[blocks.other]\nstart = 'do$'\nend = '^done'\nindent = 1\nstartState = 'loop'\nendCondition = 'LOOP'\n"_qs);
+  editor.SetText(u"if {\n} else {\nwhile do\ndone\n"_qs);
+  TextLine& open = *editor.lines->GetLine(0);
+  TextLine& both = *editor.lines->GetLine(1);
+  TextLine& loop = *editor.lines->GetLine(2);
+  TextLine& done = *editor.lines->GetLine(3);
+  EXPECT_TRUE(open.ChangedIndentStateAndReset());
+  open.UpdateIndentationState(d.get(), QString(), u"if {"_qs);
+  EXPECT_TRUE(open.IsBlockStart());
+  EXPECT_EQ(open.BlockIndentation(), 1);
+  EXPECT_FALSE(open.ChangedIndentStateAndReset());
+  both.UpdateIndentationState(d.get(), QString(), u"} else {"_qs);
+  EXPECT_TRUE(both.IsBlockStart());
+  EXPECT_TRUE(both.IsBlockEnd(open.BlockStartRule().get()));
+  loop.UpdateIndentationState(d.get(), QString(), u"while do"_qs);
+  EXPECT_FALSE(both.IsBlockStart(loop.BlockStartRule().get()));
+  EXPECT_EQ(loop.IndentationStateOut(), u"loop");
+  EXPECT_TRUE(loop.ChangedIndentStateAndReset());
+  EXPECT_FALSE(open.IsBlockStart(loop.BlockStartRule().get()));
+  done.UpdateIndentationState(d.get(), u"LOOP"_qs, u"done"_qs);
+  EXPECT_TRUE(done.IsBlockEnd(loop.BlockStartRule().get()));
+  // A state that differs only in case is the same state.
+  done.ChangedIndentStateAndReset();
+  done.UpdateIndentationState(d.get(), u"loop"_qs, u"done"_qs);
+  EXPECT_FALSE(done.ChangedIndentStateAndReset());
+  TextLine& empty = *editor.lines->GetLine(4);
+  empty.UpdateIndentationState(d.get(), QString(), QString());
+  EXPECT_FALSE(empty.IsBlockStart() || empty.IsBlockEnd());
+  EXPECT_EQ(empty.BlockStartRule(), nullptr);
+}
