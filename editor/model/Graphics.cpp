@@ -1,0 +1,111 @@
+#include "editor/model/Graphics.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace DerizeVizo {
+
+Graphics::Graphics(QPainter& painter, double width, double height) : mPainter(painter), mWidth(width), mHeight(height) {}
+
+QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic, bool underline) {
+  QFont font;
+  if (name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  } else {
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font = fixed;
+    font.setFamilies({name, fixed.family()});
+    font.setStyleHint(QFont::Monospace);
+  }
+  if (size > 0) font.setPointSizeF(size);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+
+void Graphics::SetFontName(const QString& name) {
+  if (name == mFontName) return;
+  mFontName = name;
+  mStyles = {};
+}
+
+void Graphics::SetFontSize(float size) {
+  if (size == mFontSize) return;
+  mFontSize = size;
+  mStyles = {};
+}
+
+void Graphics::SetFont(const QString& name, float size, bool bold, bool italic, bool underline) {
+  SetFontName(name);
+  SetFontSize(size);
+  mBold = bold;
+  mItalic = italic;
+  mUnderline = underline;
+}
+
+Graphics::Style& Graphics::CurrentStyle() {
+  Style& s = mStyles[(mBold ? 1 : 0) | (mItalic ? 2 : 0) | (mUnderline ? 4 : 0)];
+  if (!s.font) {
+    s.font = MakeFont(mFontName, mFontSize, mBold, mItalic, mUnderline);
+    s.metrics.emplace(*s.font, mPainter.device());
+    const bool fixed = QFontInfo(*s.font).fixedPitch();
+    s.asciiAdvance = fixed ? s.metrics->horizontalAdvance(QLatin1Char('M')) : -1;
+  }
+  return s;
+}
+
+double Graphics::TextWidth(const QString& text) {
+  if (text.isEmpty()) return 0;
+  Style& s = CurrentStyle();
+  if (s.asciiAdvance >= 0) {
+    bool plain = true;
+    for (const QChar c : text) {
+      if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
+        plain = false;
+        break;
+      }
+    }
+    if (plain) return s.asciiAdvance * static_cast<double>(text.size());
+  }
+  return s.metrics->horizontalAdvance(text);
+}
+
+double Graphics::TextHeight() { return CurrentStyle().metrics->height(); }
+
+double Graphics::FontAscent() { return CurrentStyle().metrics->ascent(); }
+
+void Graphics::DrawText(const QString& text, double x, double baseline) {
+  Style& s = CurrentStyle();
+  if (mPainter.font() != *s.font) mPainter.setFont(*s.font);
+  mPainter.setPen(ToQColor(mColor));
+  mPainter.drawText(QPointF(x, baseline), text);
+}
+
+void Graphics::FillRectangle(double x, double y, double width, double height) {
+  mPainter.fillRect(QRectF(x, y, width, height), ToQColor(mColor));
+}
+
+void Graphics::FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  mPainter.save();
+  mPainter.setPen(Qt::NoPen);
+  mPainter.setBrush(ToQColor(mColor));
+  mPainter.setRenderHint(QPainter::Antialiasing);
+  mPainter.drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2, arcHeight / 2);
+  mPainter.restore();
+}
+
+void Graphics::DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  mPainter.save();
+  mPainter.setPen(ToQColor(mColor));
+  mPainter.setBrush(Qt::NoBrush);
+  mPainter.setRenderHint(QPainter::Antialiasing);
+  mPainter.drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2, arcHeight / 2);
+  mPainter.restore();
+}
+
+void Graphics::DrawPicture(const QImage& picture, double x, double y) {
+  if (!picture.isNull()) mPainter.drawImage(QPointF(x, y), picture);
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,84 @@
+#pragma once
+
+// The drawing surface the editor's lines measure and paint themselves on:
+// a QPainter plus the state the lines set and read (font name and size,
+// bold, italic, underline, drawing colour) and the surface's size. Positions
+// are points; the y given to DrawText is the baseline.
+//
+// The font name is kept as set ("Menlo", "System"); the font actually used
+// falls back to the system's fixed-pitch font (or general font for "System").
+// Widths of plain ASCII text in a fixed-pitch font are computed from one
+// advance, so a very long line is not shaped glyph by glyph to be measured.
+
+#include "editor/model/Colors.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace DerizeVizo {
+
+class Graphics {
+ public:
+  Graphics(QPainter& painter, double width, double height);
+
+  const QString& FontName() const { return mFontName; }
+  void SetFontName(const QString& name);
+  float FontSize() const { return mFontSize; }
+  void SetFontSize(float size);
+  bool Bold() const { return mBold; }
+  void SetBold(bool value) { mBold = value; }
+  bool Italic() const { return mItalic; }
+  void SetItalic(bool value) { mItalic = value; }
+  bool Underline() const { return mUnderline; }
+  void SetUnderline(bool value) { mUnderline = value; }
+  void SetFont(const QString& name, float size, bool bold, bool italic, bool underline);
+  Color DrawingColor() const { return mColor; }
+  void SetDrawingColor(Color color) { mColor = color; }
+
+  double TextWidth(const QString& text);
+  double TextHeight();
+  double FontAscent();
+  double Width() const { return mWidth; }
+  double Height() const { return mHeight; }
+  void SetSize(double width, double height) {
+    mWidth = width;
+    mHeight = height;
+  }
+
+  void DrawText(const QString& text, double x, double baseline);
+  void FillRectangle(double x, double y, double width, double height);
+  void FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight);
+  void DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight);
+  void DrawPicture(const QImage& picture, double x, double y);
+
+  QPainter& Painter() { return mPainter; }
+  // The QFont for a font name and style, with the fallbacks described above.
+  static QFont MakeFont(const QString& name, float size, bool bold, bool italic, bool underline);
+
+ private:
+  struct Style {
+    std::optional<QFont> font;
+    std::optional<QFontMetricsF> metrics;
+    double asciiAdvance = -1;  // one character of a fixed-pitch font; -1 when not fixed pitch
+  };
+  Style& CurrentStyle();
+
+  QPainter& mPainter;
+  double mWidth;
+  double mHeight;
+  QString mFontName = QStringLiteral("System");
+  float mFontSize = 12;
+  bool mBold = false;
+  bool mItalic = false;
+  bool mUnderline = false;
+  Color mColor = kBlack;
+  std::array<Style, 8> mStyles;  // by bold, italic, underline; reset when the font changes
+};
+
+}  // namespace DerizeVizo

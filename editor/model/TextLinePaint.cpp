@@ -1,0 +1,269 @@
+// Measuring and drawing a text line: widths (cached per word), the word
+// under a position, word backgrounds as coloured ranges, screen painting and
+// printing with row breaks.
+
+#include "editor/model/Appearance.h"
+#include "editor/model/CharSelection.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/Graphics.h"
+#include "editor/model/TextLine.h"
+
+#include <cmath>
+
+namespace DerizeVizo {
+namespace {
+
+const QString kPilcrow = QStringLiteral("\u00B6");
+const QString kMiddleDot = QStringLiteral("\u00B7");
+const QString kTabArrow = QStringLiteral("\u279D");
+const QChar kNulPicture(0x2400);
+
+bool SameFont(const TextSegment& s, Graphics& g) {
+  return s.LastFont.compare(g.FontName(), Qt::CaseInsensitive) == 0 && s.LastSize == g.FontSize();
+}
+
+void NoteFont(TextSegment& s, Graphics& g) {
+  s.LastFont = g.FontName();
+  s.LastSize = static_cast<int>(g.FontSize());
+}
+
+QString PlaceholderText(const GapBuffer& buffer, qint64 lineOffset, const TextPlaceholder& p) {
+  return QStringLiteral("  ") + buffer.GetText(lineOffset + p.TextRange.Offset(), p.TextRange.Length()) +
+         QStringLiteral("  ");
+}
+
+}  // namespace
+
+float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length) {
+  if (length == 0) return 0;
+  if (length < 0) {
+    length = Length();
+    if (!SameFont(*this, g)) Width = 0;
+    if (TotalWidth() > 0) return static_cast<float>(TotalWidth());
+  }
+  NoteFont(*this, g);
+  if (mWords.empty()) ParseLine(buffer, kBlack);
+  if (mWords.empty()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
+  float total = 0;
+  for (const TextSegmentPtr& w : mWords) {
+    qint64 count = w->Length();
+    QString s;
+    switch (w->Type) {
+      case TypeSpace:
+        s = QStringLiteral(" ");
+        break;
+      case TypeTab:
+        s = TABCHAR;
+        break;
+      case TypeLineEnd:
+        s = showInvisible ? QStringLiteral(" ") : QString();
+        break;
+      case TypePlaceholder:
+        s = PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(*w));
+        break;
+      default:
+        if (length < w->Offset() + w->Length()) count = length - w->Offset();
+        break;
+    }
+    if (!SameFont(*w, g)) w->Width = -1;
+    if (w->Width < 0 || count < w->Length()) {
+      if (w->Type == TypeText || w->Type > TypePlaceholder) s = buffer.GetText(Offset() + w->Offset(), count);
+      g.SetBold(w->Bold);
+      g.SetItalic(w->Italic);
+      g.SetUnderline(w->Underline);
+      total += static_cast<float>(g.TextWidth(s));
+    } else {
+      total += static_cast<float>(w->Width);
+    }
+    NoteFont(*w, g);
+    if (length <= w->Offset() + w->Length()) break;
+  }
+  return total;
+}
+
+QString TextLine::CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool showInvisible) const {
+  const QString c = buffer.GetCharAt(Offset() + column);
+  if (c == QLatin1String(" ")) return c;
+  if (c == QLatin1String("\t")) return TABCHAR;
+  if (c == QLatin1String("\n") || c == QLatin1String("\r")) return showInvisible ? kPilcrow : QString();
+  return c;
+}
+
+TextSegmentPtr TextLine::LocalSegmentForXPos(qint64 x) const {
+  if (mWords.empty()) return nullptr;
+  float start = 0;
+  const float fx = static_cast<float>(x);
+  for (const TextSegmentPtr& w : mWords) {
+    const float width = static_cast<float>(w->Width);
+    if (start <= fx && fx <= start + width) return w;
+    start += width;
+  }
+  return mWords.back();
+}
+
+void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>>& selections, qint64 lineIndex) const {
+  for (const TextSegmentPtr& w : mWords) {
+    if (!w->HasBackgroundColor) continue;
+    selections.push_back(
+        std::make_shared<CharSelection>(Offset() + w->Offset(), w->Length(), lineIndex, lineIndex, w->BackgroundColor));
+  }
+}
+
+void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
+                     Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
+                     bool indentVisually, const QImage* foldPicture) {
+  if (mWords.empty() && Length() > 0) ParseLine(buffer, textColor);
+  if (indentVisually) x += static_cast<double>(Indent());
+  Width = 0;
+  bool seen = false;
+  for (const TextSegmentPtr& wp : mWords) {
+    TextSegment& w = *wp;
+    g.SetDrawingColor(invisibleColor);
+    const qint64 abs = Offset() + w.Offset();
+    QString s;
+    if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
+      if (!drawLeadingBlanks && !seen) continue;
+      s = w.Type == TypeSpace ? QStringLiteral(" ") : w.Type == TypeTab ? TABCHAR : (showInvisible ? kPilcrow : QString());
+    } else if (w.Type == TypePlaceholder) {
+      seen = true;
+      g.SetDrawingColor(w.TextColor);
+      s = PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w));
+    } else {
+      seen = true;
+      // Plain words follow the current text colour (themes change it).
+      g.SetDrawingColor(w.UsesDefaultColor ? textColor : w.TextColor);
+      s = buffer.GetText(abs, w.Length());
+      s.replace(QChar(1), kNulPicture);
+    }
+    g.SetBold(w.Bold || Bold);
+    g.SetUnderline(w.Underline || Underline);
+    g.SetItalic(w.Italic || Italic);
+    if (!SameFont(w, g) || ShowInvisible != showInvisible) w.Width = -1;
+    if (w.Width < 0) w.Width = g.TextWidth(s);
+    const double height = g.TextHeight();
+    const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
+                         x < g.Width() && y >= 0 && y <= g.Height() + height;
+    if (visible) {
+      if (w.Type == TypeTab) s = kTabArrow;
+      if (w.Type == TypeSpace) s = kMiddleDot;
+      if (w.Type == TypePlaceholder) {
+        const auto& p = static_cast<const TextPlaceholder&>(w);
+        Color c = g.DrawingColor();
+        qint64 shade = 0;
+        if (selectionStart <= abs && abs + w.Length() <= selectionStart + selectionLength) {
+          c = InvertColor(c);
+          shade = 50;
+        }
+        const double ascent = g.FontAscent();
+        g.SetDrawingColor(DarkerColor(p.PlaceholderBackgroundColor, shade, true));
+        g.FillRoundRectangle(x, y - ascent, w.Width, height + 1, height, height);
+        g.SetDrawingColor(DarkerColor(DarkerColor(p.PlaceholderBackgroundColor, 30, true), shade, true));
+        g.DrawRoundRectangle(x, y - ascent, w.Width, height + 1, height, height);
+        g.SetDrawingColor(c);
+      }
+      g.DrawText(s, x, y);
+    }
+    x += w.Width;
+    Width += w.Width;
+    NoteFont(w, g);
+  }
+  if (Folded && foldPicture) {
+    const double height = g.TextHeight();
+    g.DrawPicture(*foldPicture, x + 3, y - g.FontAscent() + (height - foldPicture->height()) / 2 + 1);
+  }
+  ShowInvisible = showInvisible;
+}
+
+qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, double y, qint64 width, Color textColor,
+                              bool showInvisible, bool wrap, bool indentVisually) {
+  const double x0 = std::trunc(x);
+  qint64 rows = 1;
+  if (mWords.empty() && Length() > 0) ParseLine(buffer, textColor);
+  std::vector<TextSegmentPtr> pieces;
+  pieces.reserve(mWords.size());
+  for (const TextSegmentPtr& w : mWords) pieces.push_back(w->Clone());
+  Width = 0;
+  const double indent = indentVisually ? static_cast<double>(Indent()) : 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    TextSegment& p = *pieces[i];
+    QString s;
+    while (true) {
+      g.SetDrawingColor(DarkerColor(Appearance::HighlightColor(), 50, false));
+      if (p.Type == TypeSpace) {
+        s = QStringLiteral(" ");
+      } else if (p.Type == TypeTab) {
+        s = TABCHAR;
+      } else if (p.Type == TypeLineEnd) {
+        s = showInvisible ? kPilcrow : QString();
+      } else if (p.Type == TypePlaceholder) {
+        g.SetDrawingColor(Highlighted ? p.TextColor : textColor);
+        s = PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(p));
+      } else {
+        g.SetDrawingColor(Highlighted && !p.UsesDefaultColor ? p.TextColor : textColor);
+        s = buffer.GetText(Offset() + p.Offset(), p.Length());
+      }
+      g.SetBold(p.Bold || Bold);
+      g.SetUnderline(p.Underline || Underline);
+      g.SetItalic(p.Italic || Italic);
+      if (!SameFont(p, g) || ShowInvisible != showInvisible) p.Width = -1;
+      if (p.Width < 0) p.Width = g.TextWidth(s);
+      if (x + p.Width <= x0 + static_cast<double>(width)) break;
+      if (p.Width > static_cast<double>(width) && p.Type == TypeText && p.Length() > 1) {
+        // Cut the piece at the last character that keeps it narrower than a
+        // row, but always keep at least one character so the pass ends.
+        qint64 lo = 1, hi = p.Length() + 1;
+        while (lo < hi) {
+          const qint64 mid = (lo + hi) / 2;
+          if (g.TextWidth(buffer.GetText(Offset() + p.Offset(), mid)) >= static_cast<double>(width))
+            hi = mid;
+          else
+            lo = mid + 1;
+        }
+        const qint64 keep = std::max<qint64>(lo - 1, 1);
+        if (keep < p.Length()) {
+          TextSegmentPtr rest = p.SplitAtLength(keep);
+          if (wrap) pieces.insert(pieces.begin() + static_cast<qsizetype>(i) + 1, rest);
+          continue;
+        }
+      }
+      if (!wrap) return rows;
+      if (x > x0) {
+        ++rows;
+        y += g.TextHeight();
+        x = x0;
+      }
+      break;
+    }
+    const double height = g.TextHeight();
+    const double ascent = g.FontAscent();
+    if (p.HasBackgroundColor && p.Type != TypeLineEnd) {
+      const Color keep = g.DrawingColor();
+      g.SetDrawingColor(p.BackgroundColor);
+      g.FillRectangle(std::ceil(x) + indent, y - ascent, std::ceil(p.Width), height + 1);
+      g.SetDrawingColor(keep);
+    }
+    const bool visible = (p.Type == TypeText || p.Type == TypePlaceholder || showInvisible) && x + p.Width >= 0 &&
+                         x < g.Width() && y >= 0 && y <= g.Height() + height;
+    if (visible) {
+      if (p.Type == TypeTab) s = kTabArrow;
+      if (p.Type == TypeSpace) s = kMiddleDot;
+      if (p.Type == TypePlaceholder) {
+        const auto& ph = static_cast<const TextPlaceholder&>(p);
+        const Color c = g.DrawingColor();
+        g.SetDrawingColor(ph.PlaceholderBackgroundColor);
+        g.FillRoundRectangle(x + indent, y - ascent, p.Width, height + 1, height, height);
+        g.SetDrawingColor(DarkerColor(ph.PlaceholderBackgroundColor, 30, false));
+        g.DrawRoundRectangle(x + indent, y - ascent, p.Width, height + 1, height, height);
+        g.SetDrawingColor(c);
+      }
+      g.DrawText(s, std::trunc(x) + indent, y);
+    }
+    x += p.Width;
+    Width += p.Width;
+    NoteFont(p, g);
+  }
+  ShowInvisible = showInvisible;
+  return rows;
+}
+
+}  // namespace DerizeVizo

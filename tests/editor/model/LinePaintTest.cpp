@@ -1,0 +1,196 @@
+#include "editor/model/CharSelection.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/Graphics.h"
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/TextLine.h"
+#include "tests/toml/QtPrinters.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace DerizeVizo;
+
+namespace {
+
+// A white picture to paint on, with the editor's kind of font.
+struct Surface {
+  explicit Surface(int w = 600, int h = 60) : image(w, h, QImage::Format_ARGB32) {
+    image.fill(Qt::white);
+    painter = std::make_unique<QPainter>(&image);
+    g = std::make_unique<Graphics>(*painter, w, h);
+    g->SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+  }
+  ~Surface() { painter->end(); }
+  QColor At(int x, int y) const { return image.pixelColor(x, y); }
+  // Whether some pixel of the rectangle is strongly of the given hue.
+  bool HasReddish(int x0, int x1, int y0, int y1) const {
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y) {
+        const QColor c = At(x, y);
+        if (c.red() > 180 && c.green() < 80 && c.blue() < 80) return true;
+      }
+    return false;
+  }
+
+  QImage image;
+  std::unique_ptr<QPainter> painter;
+  std::unique_ptr<Graphics> g;
+};
+
+struct OneLine {
+  explicit OneLine(const QString& text, qint64 tabWidth = 4) {
+    buffer.SetText(text);
+    line = std::make_shared<TextLine>(0, buffer.Length(), 0, tabWidth, 0, -1);
+  }
+  GapBuffer buffer;
+  std::shared_ptr<TextLine> line;
+};
+
+// Gives the line its words from a definition that knows "<#label#>" placeholders.
+void PlaceholderWords(OneLine& l) {
+  auto d = HighlightDefinition::Create(nullptr);
+  d->LoadFromTOML(u"name = \"P\"\nengineVersion = \"2.0.0\"\n[placeholders.p]\nregex = '<#(.+?)#>'\n"_qs);
+  l.line->Highlight(d.get(), l.buffer, nullptr, 0);
+}
+
+}  // namespace
+
+TEST(LineMeasuring, TabsAreAsWideAsTheirSpaces) {
+  Surface s;
+  ASSERT_TRUE(QFontInfo(Graphics::MakeFont(u"Menlo"_qs, 12, false, false, false)).fixedPitch());
+  OneLine tab(u"ab\tc"_qs);
+  const float width = tab.line->TextWidth(tab.buffer, *s.g, false, -1);
+  EXPECT_NEAR(width, s.g->TextWidth(u"ab    c"_qs), 0.01);
+  OneLine first(u"\tabc"_qs);
+  EXPECT_NEAR(first.line->TextWidth(first.buffer, *s.g, false, -1), width, 0.01);
+  // Quick widths of ASCII agree with the font's own measure.
+  const QFontMetricsF fm(Graphics::MakeFont(u"Menlo"_qs, 12, false, false, false), s.painter->device());
+  EXPECT_NEAR(s.g->TextWidth(u"hello, world"_qs), fm.horizontalAdvance(u"hello, world"_qs), 0.05);
+}
+
+TEST(LineMeasuring, PartialWidths) {
+  Surface s;
+  OneLine t(u"x hello"_qs);
+  EXPECT_EQ(t.line->TextWidth(t.buffer, *s.g, false, 0), 0);
+  EXPECT_NEAR(t.line->TextWidth(t.buffer, *s.g, false, 4), s.g->TextWidth(u"x he"_qs), 0.01);
+
+  // A length that ends inside a placeholder counts all of it.
+  OneLine p(u"a <#name#> b"_qs);
+  PlaceholderWords(p);
+  EXPECT_NEAR(p.line->TextWidth(p.buffer, *s.g, false, 5), s.g->TextWidth(u"a   name  "_qs), 0.01);
+}
+
+TEST(LineMeasuring, PaintedWidthIsReusedForTheSameFont) {
+  Surface s;
+  OneLine t(u"some words here"_qs);
+  t.line->Paint(t.buffer, *s.g, 0, 20, 0, false, 0, 0, 0, true, false, nullptr);
+  const double painted = t.line->Width;
+  EXPECT_GT(painted, 0);
+  EXPECT_EQ(t.line->ScreenWidth(), static_cast<qint64>(painted));
+  // The line has only been painted: the first whole-line measure measures.
+  t.line->Width = 1;  // would be answered if the line's font were current
+  const float measured = t.line->TextWidth(t.buffer, *s.g, false, -1);
+  EXPECT_NEAR(measured, painted, 0.01);
+  t.line->Paint(t.buffer, *s.g, 0, 20, 0, false, 0, 0, 0, true, false, nullptr);
+  t.line->Width = 5000.7;  // now answered from the line, as a whole number
+  EXPECT_EQ(t.line->TextWidth(t.buffer, *s.g, false, -1), 5000.0f);
+  // A fractional size never matches the cache, but measures the same.
+  s.g->SetFontSize(11.5);
+  const float a = t.line->TextWidth(t.buffer, *s.g, false, -1);
+  const float b = t.line->TextWidth(t.buffer, *s.g, false, -1);
+  EXPECT_EQ(a, b);
+}
+
+TEST(LineMeasuring, WordUnderAPositionAndDisplayedCharacters) {
+  GapBuffer buffer;
+  buffer.SetText(u"a b\t\r"_qs);
+  TextLine line(0, 5, 1, 4, 0, -1);
+  EXPECT_EQ(line.LocalSegmentForXPos(5), nullptr);
+  line.ParseLine(buffer, 0);
+  const double widths[] = {10, 20, 30};
+  for (size_t i = 0; i < line.Words().size(); ++i) line.Words()[i]->Width = i < 3 ? widths[i] : 0;
+  EXPECT_EQ(line.LocalSegmentForXPos(0), line.Words()[0]);
+  EXPECT_EQ(line.LocalSegmentForXPos(10), line.Words()[0]);
+  EXPECT_EQ(line.LocalSegmentForXPos(11), line.Words()[1]);
+  EXPECT_EQ(line.LocalSegmentForXPos(30), line.Words()[1]);
+  EXPECT_EQ(line.LocalSegmentForXPos(61), line.Words().back());
+
+  EXPECT_EQ(line.CharToDisplayAt(buffer, 1, true), u" ");
+  EXPECT_EQ(line.CharToDisplayAt(buffer, 3, false), u"    ");
+  EXPECT_EQ(line.CharToDisplayAt(buffer, 4, true), u"\u00B6");
+  EXPECT_EQ(line.CharToDisplayAt(buffer, 4, false), QString());
+  EXPECT_EQ(line.CharToDisplayAt(buffer, 0, false), u"a");
+}
+
+TEST(LinePainting, WordBackgroundsBecomeColouredRanges) {
+  GapBuffer buffer;
+  buffer.SetText(QString(100, QLatin1Char(' ')) + u"ab cde"_qs);
+  TextLine line(100, 6, 0, 4, 0, -1);
+  line.ParseLine(buffer, 0);
+  line.Words()[2]->HasBackgroundColor = true;
+  line.Words()[2]->BackgroundColor = 0x00FF0000;
+  std::vector<CharSelectionPtr> ranges{std::make_shared<CharSelection>(0, 1, 7, 7, 0)};
+  line.AppendHighlightedWords(ranges, 7);
+  ASSERT_EQ(ranges.size(), 2u);
+  EXPECT_EQ(ranges[1]->Offset(), 103);
+  EXPECT_EQ(ranges[1]->Length(), 3);
+  EXPECT_EQ(ranges[1]->StartLine, 7);
+  EXPECT_EQ(ranges[1]->SelectionColor, 0x00FF0000u);
+}
+
+TEST(LinePainting, LeadingBlanksAndPlainWordColour) {
+  Surface s;
+  OneLine t(u"    }"_qs);
+  t.line->Paint(t.buffer, *s.g, 10, 30, 0x00FF0000, false, 0, 0, 0, false, false, nullptr);
+  EXPECT_NEAR(t.line->Width, s.g->TextWidth(u"}"_qs), 0.01);
+  // Plain words are drawn in the colour the painter is given (the theme's text colour).
+  EXPECT_TRUE(s.HasReddish(10, 10 + static_cast<int>(t.line->Width) + 1, 10, 35));
+  Surface u;
+  OneLine all(u"    }"_qs);
+  all.line->Paint(all.buffer, *u.g, 10, 30, 0x00FF0000, false, 0, 0, 0, true, false, nullptr);
+  EXPECT_NEAR(all.line->Width, u.g->TextWidth(u"    }"_qs), 0.01);
+  EXPECT_FALSE(u.HasReddish(10, 12 + static_cast<int>(u.g->TextWidth(u"   "_qs)), 10, 35));
+}
+
+TEST(LinePainting, SelectedPlaceholderIsShadedAndFoldPictureFollowsTheText) {
+  Surface s(400, 80);
+  OneLine ph(u"<#x#>"_qs);
+  PlaceholderWords(ph);
+  ASSERT_EQ(ph.line->Placeholders.size(), 1u);
+  ph.line->Placeholders[0]->PlaceholderBackgroundColor = 0x0000FF00;
+  TextLine& line = *ph.line;
+  GapBuffer& buffer = ph.buffer;
+  line.Paint(buffer, *s.g, 0, 30, 0, false, 0, 0, 5, true, false, nullptr);  // wholly selected
+  const int midY = static_cast<int>(30 - s.g->FontAscent() + s.g->TextHeight() / 2);
+  EXPECT_EQ(s.At(static_cast<int>(line.Width / 2 - s.g->TextWidth(u"x"_qs)), midY).rgb() & 0xFFFFFF, 0x00CD00u);
+
+  Surface f(400, 80);
+  OneLine folded(u"ab {"_qs);
+  folded.line->Folded = true;
+  QImage mark(4, 4, QImage::Format_ARGB32);
+  mark.fill(QColor(0, 0, 255));
+  folded.line->Paint(folded.buffer, *f.g, 0, 30, 0, false, 0, 0, 0, true, false, &mark);
+  const int markX = static_cast<int>(folded.line->Width) + 3;
+  const int markY = static_cast<int>(30 - f.g->FontAscent() + (f.g->TextHeight() - 4) / 2 + 1);
+  EXPECT_EQ(f.At(markX + 1, markY + 1), QColor(0, 0, 255));
+  EXPECT_NE(f.At(markX - 2, markY + 1), QColor(0, 0, 255));
+}
+
+TEST(LinePrinting, RowsAndCuts) {
+  Surface s(800, 400);
+  OneLine t(u"aa bbbbbbbbbbbbbbbbbbbb cc"_qs);
+  const qint64 row = static_cast<qint64>(s.g->TextWidth(u"aaaaaaaa"_qs));
+  EXPECT_EQ(t.line->PrinterPaint(t.buffer, *s.g, 0, 20, row, 0, false, false, false), 1);
+  const qint64 rows = t.line->PrinterPaint(t.buffer, *s.g, 0, 20, row, 0, false, true, false);
+  EXPECT_GE(rows, 4);
+  EXPECT_NEAR(t.line->Width, s.g->TextWidth(t.buffer.GetText(0, t.buffer.Length())), 0.5);
+  EXPECT_EQ(t.line->Words().size(), 5u);  // the line's own words are not cut
+  // A row narrower than one character still ends, one character a row.
+  OneLine narrow(u"abcdef"_qs);
+  EXPECT_EQ(narrow.line->PrinterPaint(narrow.buffer, *s.g, 0, 20, 1, 0, false, true, false), 6);
+}
