@@ -6,6 +6,8 @@
 #include "markdown/model/StringExtensions.h"
 #include "markdown/render/MKRenderer.h"
 
+#include <vector>
+
 namespace DuvavozeZiz {
 
 namespace {
@@ -191,13 +193,31 @@ bool MKBlock::IsInlineContainer() const {
 }
 
 bool MKBlock::EndsWithBlankLine() const {
+  // Every node on the walk has the same answer. A node whose parent is closed
+  // can no longer be marked blank (only the last child of an open container
+  // is), so the answer is remembered there: closing deeply nested lists, each
+  // asking about the lists inside it, then costs linear time.
+  std::vector<const MKBlock*> walked;
+  bool answer = false;
   const MKBlock* node = this;
   while (node) {
-    if (node->IsLastLineBlank) return true;
-    if (node->Type != MKBlockTypes::List && node->Type != MKBlockTypes::ListItem) return false;
+    if (node->mEndsWithBlankLine >= 0) {
+      answer = node->mEndsWithBlankLine == 1;
+      break;
+    }
+    walked.push_back(node);
+    if (node->IsLastLineBlank) {
+      answer = true;
+      break;
+    }
+    if (node->Type != MKBlockTypes::List && node->Type != MKBlockTypes::ListItem) break;
     node = node->LastChild();
   }
-  return false;
+  for (const MKBlock* visited : walked) {
+    const MKBlock* parent = visited->Parent();
+    if (!visited->IsOpen && (!parent || !parent->IsOpen)) visited->mEndsWithBlankLine = answer ? 1 : 0;
+  }
+  return answer;
 }
 
 qint64 MKBlock::MatchWhitespaceCharactersInArray(const MKCharacterArray& characters, qint64 start) {

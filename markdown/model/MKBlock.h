@@ -116,6 +116,8 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   MKBlockTypes mClassKind = MKBlockTypes::Block;
   // Where the node stands in the storage of the children that hold it.
   qint64 mSlot = -1;
+  // EndsWithBlankLine's answer once it can no longer change; -1 until then.
+  mutable qint8 mEndsWithBlankLine = -1;
 };
 
 }  // namespace DuvavozeZiz
