@@ -11,6 +11,9 @@
 #include "markdown/model/MKLinkLabels.h"
 #include "markdown/model/MKWhitespace.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace DuvavozeZiz::MKInlineScanner {
 
 namespace {
@@ -34,28 +37,106 @@ std::shared_ptr<MKLinkLabel> MakeLabel(const MKCharacterArray& labelCharacters) 
   return label;
 }
 
+// The index of where raw destinations stop, built once per container.
+const DestinationIndex& Destinations(const MKCharacterArray& chars, ScanMemo& memo) {
+  if (memo.Destinations) return *memo.Destinations;
+  auto index = std::make_unique<DestinationIndex>();
+  const qint64 size = qint64(chars.size());
+  index->BalanceBefore.resize(size_t(size) + 1);
+  index->NextStop.resize(size_t(size) + 1, size);
+  index->NextCloserAtLineEnd.resize(size_t(size) + 1, size);
+  qint64 balance = 0;
+  for (qint64 k = 0; k < size; ++k) {
+    index->BalanceBefore[size_t(k)] = balance;
+    const char32_t v = chars[size_t(k)].Value();
+    if (v == U'(' && !IsEscaped(chars, k)) {
+      ++balance;
+    } else if (v == U')' && !IsEscaped(chars, k)) {
+      --balance;
+      index->ClosersByBalance[balance].push_back(k);
+    }
+  }
+  index->BalanceBefore[size_t(size)] = balance;
+  for (qint64 k = size - 1; k >= 0; --k) {
+    const MKCharacter& c = chars[size_t(k)];
+    const char32_t v = c.Value();
+    const bool stop = c.IsLineEnding() || v == U' ' || v == U'\t' || v == 0;
+    index->NextStop[size_t(k)] = stop ? k : index->NextStop[size_t(k) + 1];
+    const bool closerAtEnd = v == U')' && !IsEscaped(chars, k) && (k == size - 1 || chars[size_t(k) + 1].IsLineEnding());
+    index->NextCloserAtLineEnd[size_t(k)] = closerAtEnd ? k : index->NextCloserAtLineEnd[size_t(k) + 1];
+  }
+  memo.Destinations = std::move(index);
+  return *memo.Destinations;
+}
+
+// The raw form of ScanInlineLinkDestination, answered from the index: the
+// scan from `m` (depth 1) ends at the first of a ")" that brings the depth to
+// 0, a stop character, or a ")" that ends its line while the depth stays
+// above 0.
+std::u32string ScanRawDestination(const MKCharacterArray& chars, qint64& position, ScanMemo& memo) {
+  const DestinationIndex& index = Destinations(chars, memo);
+  const qint64 m = position;
+  const qint64 size = qint64(chars.size());
+  const qint64 threshold = index.BalanceBefore[size_t(m)];
+  qint64 closing = size;
+  auto closers = index.ClosersByBalance.find(threshold - 1);
+  if (closers != index.ClosersByBalance.end()) {
+    auto found = std::lower_bound(closers->second.begin(), closers->second.end(), m);
+    if (found != closers->second.end()) closing = *found;
+  }
+  const qint64 stop = index.NextStop[size_t(m)];
+  const qint64 failingCloser = index.NextCloserAtLineEnd[size_t(m)];
+  if (closing < size && closing <= stop && closing <= failingCloser) {
+    position = closing;
+    return ReplaceEntities(Text(chars, m, closing - 1));
+  }
+  if (failingCloser < size && failingCloser < stop) return {};
+  if (stop == size) return {};
+  const MKCharacter& c = chars[size_t(stop)];
+  if (c.IsLineEnding()) {
+    position = stop;
+    return Text(chars, m, stop - 1);
+  }
+  if (c.Value() == U' ' && index.BalanceBefore[size_t(stop)] == threshold) {
+    position = stop;
+    return ReplaceEntities(Text(chars, m, stop - 1));
+  }
+  return {};
+}
+
 std::shared_ptr<MKInlineLinkData> ScanForLinkForm(MKBlock& container, qint64 openerPosition, qint64 closerPosition,
-                                                  bool isImage) {
+                                                  bool isImage, ScanMemo* memo) {
   const MKCharacterArray& chars = container.Characters;
   const qint64 last = qint64(chars.size()) - 1;
   const qint64 first = openerPosition + (isImage ? 2 : 1);
   if (last < first || closerPosition > last) return nullptr;
-
-  // The link text without its unescaped brackets.
-  MKCharacterArray label;
-  for (qint64 k = first; k < closerPosition; ++k) {
-    const char32_t v = chars[size_t(k)].Value();
-    if ((v == U'[' || v == U']') && !IsEscaped(chars, k)) continue;
-    label.push_back(chars[size_t(k)]);
-  }
   const MKCharacter& opener = chars[size_t(openerPosition)];
   const MKCharacter& closer = chars[size_t(closerPosition)];
-  const std::u32string labelText = ToString(label);
-  const bool hasDefinition = !label.empty() && FindDefinition(container, labelText);
   const qint64 next = closerPosition + 1;
 
+  // The link text without its unescaped brackets, made only when a record
+  // needs it: most closing brackets make no link, and rebuilding long texts
+  // at every one of them would cost quadratic time.
+  std::optional<MKCharacterArray> label;
+  auto labelCharacters = [&]() -> const MKCharacterArray& {
+    if (!label) {
+      label.emplace();
+      for (qint64 k = first; k < closerPosition; ++k) {
+        const char32_t v = chars[size_t(k)].Value();
+        if ((v == U'[' || v == U']') && !IsEscaped(chars, k)) continue;
+        label->push_back(chars[size_t(k)]);
+      }
+    }
+    return *label;
+  };
+  // A label is at most 999 characters long, like the labels of definitions.
+  const MKDocument* document = container.Document();
+  const bool mayLookUp = document && !document->References.empty() && closerPosition - first <= 999;
+  const std::u32string labelText = mayLookUp ? ToString(labelCharacters()) : std::u32string();
+  const bool hasDefinition = mayLookUp && !labelCharacters().empty() && FindDefinition(container, labelText);
+
   auto shortcut = [&] {
-    return CreateReferenceLinkData(container, labelText, label, closerPosition, isImage, opener, closer,
+    return CreateReferenceLinkData(container, labelText, labelCharacters(), closerPosition, isImage, opener, closer,
                                    MKLinkTypes::ShortcutReference, nullptr);
   };
   // A defined label is a shortcut unless "(" or "[" follows: "[foo]x]"
@@ -63,17 +144,22 @@ std::shared_ptr<MKInlineLinkData> ScanForLinkForm(MKBlock& container, qint64 ope
   if (hasDefinition && !Peek(chars, next, U'(') && !Peek(chars, next, U'[')) return shortcut();
   if (hasDefinition && next + 1 <= last && chars[size_t(next)].Value() == U'[' &&
       chars[size_t(next + 1)].Value() == U']') {
-    return CreateReferenceLinkData(container, labelText, label, next + 1, isImage, opener, closer,
+    return CreateReferenceLinkData(container, labelText, labelCharacters(), next + 1, isImage, opener, closer,
                                    MKLinkTypes::CollapsedReference, nullptr);
   }
   if (last < next) return nullptr;
   if (chars[size_t(next)].Value() == U'(') {
-    auto data = InlineLinkData(opener, closer, chars, label, next, isImage);
-    if (!data && hasDefinition) return shortcut();
+    auto data = InlineLinkData(opener, closer, chars, MKCharacterArray(), next, isImage, memo);
+    if (data) {
+      data->Characters = labelCharacters();
+      data->Label = MakeLabel(data->Characters);
+    } else if (hasDefinition) {
+      return shortcut();
+    }
     return data;
   }
   if (chars[size_t(next)].Value() == U'[') {
-    auto data = FullReferenceLinkData(container, chars, label, next, isImage, opener, closer);
+    auto data = FullReferenceLinkData(container, chars, labelCharacters(), next, isImage, opener, closer);
     if (data || !hasDefinition) return data;
     // A "[" that no "]" closes starts no label, so the text before it is a
     // shortcut after all.
@@ -103,7 +189,7 @@ std::shared_ptr<MKInlineLinkData> CreateInlineLinkData(const MKCharacterArray& l
   return data;
 }
 
-std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& position) {
+std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& position, ScanMemo* memo) {
   const qint64 last = qint64(chars.size()) - 1;
   const qint64 m = position;
   if (m < 0 || m > last) return {};
@@ -119,6 +205,7 @@ std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& 
     }
     return {};
   }
+  if (memo) return ScanRawDestination(chars, position, *memo);
   qint64 depth = 1;
   for (qint64 k = m; k <= last; ++k) {
     const MKCharacter& c = chars[size_t(k)];
@@ -146,7 +233,7 @@ std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& 
   return {};
 }
 
-std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& position) {
+std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& position, ScanMemo* memo) {
   const qint64 last = qint64(chars.size()) - 1;
   const qint64 a = position;
   if (a < 0 || a + 1 > last) return {};
@@ -157,19 +244,24 @@ std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& positi
     case U'(': closing = U')'; break;
     default: return {};
   }
+  if (memo) {
+    auto known = memo->NoTitleEndFrom.find(closing);
+    if (known != memo->NoTitleEndFrom.end() && a + 1 >= known->second) return {};
+  }
   for (qint64 k = a + 1; k <= last; ++k) {
     if (chars[size_t(k)].Value() == closing && !IsEscaped(chars, k)) {
       position = k + 1;
       return ReplaceEntities(Text(chars, a + 1, k - 1));
     }
   }
+  if (memo) memo->NoTitleEndFrom[closing] = a + 1;
   return {};
 }
 
 std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, const MKCharacter& closer,
                                                  const MKCharacterArray& chars,
                                                  const MKCharacterArray& labelCharacters, qint64 position,
-                                                 bool isImage) {
+                                                 bool isImage, ScanMemo* memo) {
   const qint64 last = qint64(chars.size()) - 1;
   qint64 i = position + 1;
   if (i > last) return nullptr;
@@ -177,7 +269,7 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
 
   auto destination = std::make_shared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
   const qint64 s = i;
-  std::u32string text = ScanInlineLinkDestination(chars, i);
+  std::u32string text = ScanInlineLinkDestination(chars, i, memo);
   Unescape(text);
   if (i > last) return nullptr;
   if (!text.empty()) {
@@ -194,7 +286,7 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   auto title = std::make_shared<MKLinkTitle>();
   if (skipped) {
     const qint64 t = i + 1;
-    std::u32string titleText = ScanInlineLinkTitle(chars, i);
+    std::u32string titleText = ScanInlineLinkTitle(chars, i, memo);
     Unescape(titleText);
     if (!titleText.empty()) {
       title->OpeningDelimiter = chars[size_t(t - 1)];
@@ -267,16 +359,17 @@ std::shared_ptr<MKInlineLinkData> FullReferenceLinkData(MKBlock& container, cons
   return data;
 }
 
-std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 openerPosition, qint64 closerPosition) {
-  return ScanForLinkForm(container, openerPosition, closerPosition, false);
+std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 openerPosition, qint64 closerPosition,
+                                                    ScanMemo* memo) {
+  return ScanForLinkForm(container, openerPosition, closerPosition, false, memo);
 }
 
 std::shared_ptr<MKInlineLinkData> ScanForInlineImage(MKBlock& container, qint64 openerPosition,
-                                                     qint64 closerPosition) {
-  return ScanForLinkForm(container, openerPosition, closerPosition, true);
+                                                     qint64 closerPosition, ScanMemo* memo) {
+  return ScanForLinkForm(container, openerPosition, closerPosition, true, memo);
 }
 
-bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qint64& position) {
+bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qint64& position, ScanMemo* memo) {
   const qint64 i = delimiterStack.TopBracket();
   if (i < 0) return false;
   MKDelimiterStackNode& opener = delimiterStack[i];
@@ -288,8 +381,8 @@ bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qi
   std::shared_ptr<MKInlineText> openerNode = opener.TextNode();
   if (!openerNode) throw MKException("Couldn't find the opener text node in the container's children.");
 
-  auto data = isLink ? ScanForInlineLink(container, openerNode->ParentStart, position)
-                     : ScanForInlineImage(container, openerNode->ParentStart, position);
+  auto data = isLink ? ScanForInlineLink(container, openerNode->ParentStart, position, memo)
+                     : ScanForInlineImage(container, openerNode->ParentStart, position, memo);
   if (!data) {
     delimiterStack.RemoveTopBracket();
     return false;

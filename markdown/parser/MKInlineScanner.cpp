@@ -129,7 +129,7 @@ void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack) {
       position += 2;
     } else if (value == U']' && !IsEscaped(characters, position)) {
       closeRun();
-      if (!LookForLinkOrImage(container, delimiterStack, position)) textStep();
+      if (!LookForLinkOrImage(container, delimiterStack, position, &memo)) textStep();
     } else if ((value == U'*' || value == U'_') && !IsEscaped(characters, position)) {
       closeRun();
       MKDelimiterStackNode entry = ScanDelimiterRun(characters, position, value);

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace DuvavozeZiz {
 
@@ -31,6 +32,15 @@ class MKInlineHTML;
 namespace MKInlineScanner {
 
 // What one container's parse remembers about searches that ran to the end.
+// Where a raw link destination started at any index stops, for one
+// container's characters (see ScanInlineLinkDestination).
+struct DestinationIndex {
+  std::vector<qint64> BalanceBefore;  // unescaped "(" minus ")" before each index
+  std::vector<qint64> NextStop;       // next space, tab, U+0000 or line end
+  std::vector<qint64> NextCloserAtLineEnd;  // next unescaped ")" that ends a line or the text
+  std::map<qint64, std::vector<qint64>> ClosersByBalance;  // unescaped ")" by the balance after it
+};
+
 struct ScanMemo {
   // Backtick string length -> the first index from which no closing string
   // of that length exists.
@@ -42,6 +52,9 @@ struct ScanMemo {
   qint64 NoProcessingEndUntil = -1;  // ... up to this index
   qint64 NoDoubleQuoteFrom = -1;  // no closing '"' of an attribute value from here
   qint64 NoSingleQuoteFrom = -1;  // no closing "'" of an attribute value from here
+  // Per title delimiter ('"', "'", ")"): no unescaped one from this index on.
+  std::map<char32_t, qint64> NoTitleEndFrom;
+  std::unique_ptr<DestinationIndex> Destinations;  // made on the first use
 };
 
 void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack);
@@ -61,16 +74,23 @@ std::shared_ptr<MKInlineHTML> HandleLeftAngleBracket(MKBlock& container, const M
                                                      qint64 start, ScanMemo* memo = nullptr);
 
 // Links and images.
-bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qint64& position);
-std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 openerPosition, qint64 closerPosition);
+bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qint64& position,
+                        ScanMemo* memo = nullptr);
+std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 openerPosition, qint64 closerPosition,
+                                                    ScanMemo* memo = nullptr);
 std::shared_ptr<MKInlineLinkData> ScanForInlineImage(MKBlock& container, qint64 openerPosition,
-                                                     qint64 closerPosition);
+                                                     qint64 closerPosition, ScanMemo* memo = nullptr);
 std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, const MKCharacter& closer,
                                                  const MKCharacterArray& characters,
                                                  const MKCharacterArray& labelCharacters, qint64 position,
-                                                 bool isImage);
-std::u32string ScanInlineLinkDestination(const MKCharacterArray& characters, qint64& position);
-std::u32string ScanInlineLinkTitle(const MKCharacterArray& characters, qint64& position);
+                                                 bool isImage, ScanMemo* memo = nullptr);
+// The destination after "(" (raw or in angle brackets) and a title. With a
+// memo, a raw destination is answered from an index of the container's
+// parentheses and stops, and a title search that found no closing delimiter
+// is remembered; the answers are those of the plain scans.
+std::u32string ScanInlineLinkDestination(const MKCharacterArray& characters, qint64& position,
+                                         ScanMemo* memo = nullptr);
+std::u32string ScanInlineLinkTitle(const MKCharacterArray& characters, qint64& position, ScanMemo* memo = nullptr);
 std::shared_ptr<MKInlineLinkData> CreateInlineLinkData(const MKCharacterArray& labelCharacters,
                                                        std::shared_ptr<MKLinkDestination> destination,
                                                        std::shared_ptr<MKLinkTitle> title, qint64 endPosition,

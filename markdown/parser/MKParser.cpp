@@ -120,16 +120,22 @@ std::u32string_view MKParser::Chars() const {
 
 void MKParser::FindNextNonWhitespace() {
   const std::u32string_view chars = Chars();
-  qint64 i = mCurrentOffset;
-  qint64 column = mCurrentColumn;
-  while (i < qint64(chars.size()) && IsSpaceOrTab(chars[size_t(i)])) {
-    if (chars[size_t(i)] == U' ') ++column;
-    else column += 4 - column % 4;
-    ++i;
+  // While the cursor is still inside the white space that the last look-ahead
+  // crossed, that look-ahead holds: the character and its column do not
+  // depend on where in the run the cursor stands. Deeply indented lines
+  // inside many containers are then not rescanned at every level.
+  if (mNextNWS <= mCurrentOffset) {
+    qint64 i = mCurrentOffset;
+    qint64 column = mCurrentColumn;
+    while (i < qint64(chars.size()) && IsSpaceOrTab(chars[size_t(i)])) {
+      if (chars[size_t(i)] == U' ') ++column;
+      else column += 4 - column % 4;
+      ++i;
+    }
+    mNextNWS = i;
+    mNextNWSColumn = column;
   }
-  mNextNWS = i;
-  mNextNWSColumn = column;
-  mCurrentChar = i < qint64(chars.size()) ? chars[size_t(i)] : kNoCharacter;
+  mCurrentChar = mNextNWS < qint64(chars.size()) ? chars[size_t(mNextNWS)] : kNoCharacter;
   mCurrentIndent = mNextNWSColumn - mCurrentColumn + mRemainingSpaces;
 }
 

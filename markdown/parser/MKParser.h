@@ -127,6 +127,10 @@ class MKParser {
   void AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64 from);
 
   std::u32string_view Chars() const;
+  // IsThematicBreak on a line of the parse, remembering where the last test
+  // failed: a line of many nested list markers ("- - - ... x") would
+  // otherwise be scanned to its end once per marker.
+  bool IsThematicBreakOnLine(const TextLine& line, qint64 start) const;
 
   bool mAllMatched = true;
   qint64 mCharsLastIndex = -1;
@@ -144,6 +148,10 @@ class MKParser {
   qint64 mNextNWS = 0;
   qint64 mNextNWSColumn = 0;
   qint64 mRemainingSpaces = 0;
+
+  mutable const TextLine* mBreakTestLine = nullptr;
+  mutable char32_t mBreakTestMark = kNoCharacter;
+  mutable qint64 mBreakTestFailure = -1;
 };
 
 }  // namespace DuvavozeZiz

@@ -88,7 +88,7 @@ void MKParser::TryNewBlocks() {
     } else if (!indented && inParagraph && (c == U'|' || c == U'-' || c == U':') && !mContainer->FirstChild() &&
                !mContainer->Characters.empty() && TryConvertParagraphToTable()) {
       AdvanceOffset(line.Length() - mCurrentOffset, false);
-    } else if (!indented && !(inParagraph && !mAllMatched) && IsThematicBreak(Chars(), mNextNWS)) {
+    } else if (!indented && !(inParagraph && !mAllMatched) && IsThematicBreakOnLine(line, mNextNWS)) {
       mContainer = CreateChildBlock(mContainer, line, MKBlockTypes::ThematicBreak, 0);
       auto* rule = static_cast<MKThematicBreak*>(mContainer.get());
       rule->LocalStart = mNextNWS;
@@ -193,6 +193,27 @@ bool MKParser::IsThematicBreak(std::u32string_view characters, qint64 start) {
     ++count;
   }
   return count >= 3;
+}
+
+bool MKParser::IsThematicBreakOnLine(const TextLine& line, qint64 start) const {
+  const std::u32string_view chars = line.Characters();
+  qint64 first = start;
+  while (first < qint64(chars.size()) && IsSpaceOrTab(chars[size_t(first)])) ++first;
+  if (first >= qint64(chars.size())) return false;
+  const char32_t mark = chars[size_t(first)];
+  if (mark != U'-' && mark != U'_' && mark != U'*') return false;
+  if (mBreakTestLine == &line && mBreakTestMark == mark && first <= mBreakTestFailure) return false;
+  for (qint64 i = first + 1; i < qint64(chars.size()); ++i) {
+    const char32_t c = chars[size_t(i)];
+    if (c != mark && !IsSpaceOrTab(c)) {
+      // Every later start with the same mark before this character fails here too.
+      mBreakTestLine = &line;
+      mBreakTestMark = mark;
+      mBreakTestFailure = i;
+      return false;
+    }
+  }
+  return IsThematicBreak(chars, start);
 }
 
 // ---------------------------------------------------------------- fenced code
@@ -302,7 +323,7 @@ bool MKParser::ParseListMarker(bool indented, const TextLine& line, qint64 posit
 
   bool bullet = c == U'+' || c == 0x2022;
   if (c == U'*' || c == U'-') {
-    if (IsThematicBreak(chars, position)) return false;
+    if (IsThematicBreakOnLine(line, position)) return false;
     bullet = true;
   }
   if (bullet) {

@@ -642,3 +642,44 @@ TEST(MKBlockParserTables, TableFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MKBlockParserStructure, BlankLineMarksAfterAnEarlierAnswerAreSeen) {
+  using namespace DuvavozeZiz;
+  auto document = std::make_shared<MKDocument>();
+  auto add = [](MKBlock* parent, MKBlockTypes kind) {
+    std::shared_ptr<MKBlock> node = kind == MKBlockTypes::List ? std::shared_ptr<MKBlock>(std::make_shared<MKListBlock>(parent, 0))
+                                                               : std::make_shared<MKListItemBlock>(parent, 0);
+    parent->Children.push_back(node);
+    return node;
+  };
+  auto list = add(document.get(), MKBlockTypes::List);
+  auto item = add(list.get(), MKBlockTypes::ListItem);
+  auto nested = add(item.get(), MKBlockTypes::List);
+  auto nestedItem = add(nested.get(), MKBlockTypes::ListItem);
+  nestedItem->Finalise(nullptr);
+  EXPECT_FALSE(nested->EndsWithBlankLine());
+  nestedItem->IsLastLineBlank = true;  // its parent is still open: it may still be marked
+  EXPECT_TRUE(nested->EndsWithBlankLine());
+  EXPECT_TRUE(list->EndsWithBlankLine());
+}
+
+TEST(MKBlockParserStructure, DeeplyNestedListsCloseWithTheRightTightness) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "- ";
+  text += "a\n\n  b";
+  auto document = DuvavozeZiz::ParserTesting::Parse(text.c_str());
+  const DuvavozeZiz::MKBlock* node = document->FirstChild();
+  int depth = 0;
+  while (node && node->Type == DuvavozeZiz::MKBlockTypes::List) {
+    ++depth;
+    node = node->FirstChild()->FirstChild();
+  }
+  EXPECT_EQ(depth, 2000);
+  // Only the outermost item holds the second paragraph, so only it is loose.
+  EXPECT_FALSE(document->FirstChild()->FirstChild()->IsChildOfTightList);
+  EXPECT_TRUE(document->FirstChild()->FirstChild()->FirstChild()->FirstChild()->IsChildOfTightList);
+}
+
+}  // namespace
