@@ -2,6 +2,7 @@
 #include "tools/converters/UnixTimeUI.h"
 
 #include "app/ToolView.h"
+#include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/tools/generators/QtPrinters.h"
 
@@ -227,6 +228,36 @@ TEST_F(UnixTimeUITest, WideningStretchesFieldsAndMovesCopyButtons) {
   EXPECT_EQ(view->CopyUtcButton()->geometry(), button.translated(100, 0));
   EXPECT_EQ(view->UnitMenu()->geometry(), unit.translated(100, 0));
   EXPECT_EQ(view->SampleButton()->geometry(), sample);
+}
+
+TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
+  const auto view = Open();
+  // Positions are the view's, also for the controls that sit on a card.
+  const auto place = [&](const QWidget* w) { return QRect(w->mapTo(view.get(), QPoint(0, 0)), w->size()); };
+  const struct {
+    const QWidget* control;
+    QRect rect;
+  } rows[] = {
+      {view->Card1(), {4, 4, 736, 96}},           {view->ClipboardButton(), {12, 12, 90, 20}},
+      {view->SampleButton(), {110, 12, 80, 20}},  {view->ClearButton(), {198, 12, 70, 20}},
+      {view->NowButton(), {276, 12, 70, 20}},     {view->InputField(), {12, 46, 520, 22}},
+      {view->UnitMenu(), {544, 45, 188, 24}},     {view->HintLabel(), {12, 74, 720, 20}},
+      {view->Card2(), {4, 108, 736, 342}},        {view->LocalLabel(), {12, 121, 150, 20}},
+      {view->LocalField(), {170, 120, 470, 22}},  {view->CopyLocalButton(), {652, 121, 80, 20}},
+      {view->MillisLabel(), {12, 265, 150, 20}},  {view->MillisField(), {170, 264, 470, 22}},
+      {view->CopyMillisButton(), {652, 265, 80, 20}}, {view->LeapLabel(), {12, 409, 150, 20}},
+      {view->LeapField(), {170, 408, 470, 22}},   {view->CopyLeapButton(), {652, 409, 80, 20}},
+      {view->StatusLabel(), {12, 462, 720, 20}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(place(row.control), row.rect) << row.control->objectName().toStdString();
+  EXPECT_EQ(view->HintLabel()->text(),
+            "Enter a Unix timestamp (seconds or milliseconds) or a date such as 2026-10-15 14:30:00");
+  const QStringList captions = {"Local time",   "UTC (ISO 8601)", "Relative",    "Unix seconds", "Unix milliseconds",
+                                "Day of year",  "Week of year",   "Day of week", "Leap year?"};
+  const QLabel* labels[] = {view->LocalLabel(),     view->UtcLabel(),       view->RelativeLabel(),
+                            view->SecondsLabel(),   view->MillisLabel(),    view->DayOfYearLabel(),
+                            view->WeekLabel(),      view->WeekdayLabel(),   view->LeapLabel()};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(labels[i]->text(), captions[i]);
 }
 
 }  // namespace
