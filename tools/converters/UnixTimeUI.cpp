@@ -4,6 +4,7 @@
 #include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/ColorPair.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 
@@ -18,6 +19,11 @@ namespace {
 constexpr Qt::Edges kLeftTop = Qt::LeftEdge | Qt::TopEdge;
 constexpr Qt::Edges kLeftTopRight = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
 constexpr Qt::Edges kTopRight = Qt::TopEdge | Qt::RightEdge;
+
+// Labels and fields keep black text on white in a dark desktop too; only the
+// cards follow the appearance.
+const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
+const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
 
 const char* const kRowNames[UnixTimeConversion::kFieldCount] = {
     "Local", "Utc", "Relative", "Seconds", "Millis", "DayOfYear", "Week", "Weekday", "Leap"};
@@ -34,6 +40,7 @@ QPushButton* Button(const char* name, const char* caption) {
 QLabel* Label(const QString& name, const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(name);
+  ApplyColorPair(label, QPalette::WindowText, kBlack);
   return label;
 }
 
@@ -41,6 +48,8 @@ QLineEdit* Field(const QString& name, bool readOnly) {
   auto* field = new QLineEdit;
   field->setObjectName(name);
   field->setReadOnly(readOnly);
+  ApplyColorPair(field, QPalette::Base, kWhite);
+  ApplyColorPair(field, QPalette::Text, kBlack);
   return field;
 }
 

@@ -260,4 +260,42 @@ TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(labels[i]->text(), captions[i]);
 }
 
+// Labels stay black and fields white with black text in a dark desktop;
+// only the cards follow the appearance.
+TEST_F(UnixTimeUITest, LabelsAndFieldsKeepTheirColoursInTheDark) {
+  struct DarkDesktop {
+    DarkDesktop() {
+      QPalette dark = light;
+      dark.setColor(QPalette::Window, QColor(30, 30, 32));
+      dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+      dark.setColor(QPalette::Base, QColor(40, 40, 44));
+      dark.setColor(QPalette::Text, QColor(240, 240, 240));
+      QApplication::setPalette(dark);
+    }
+    ~DarkDesktop() { QApplication::setPalette(light); }
+    const QPalette light = QApplication::palette();
+  } desktop;
+  {
+    const auto view = Open();
+    QList<const QLabel*> labels = {view->HintLabel(), view->StatusLabel()};
+    QList<const QLineEdit*> fields = {view->InputField()};
+    for (const QLineEdit* field : view->OutputFields()) fields << field;
+    for (const char* row : {"Local", "Utc", "Relative", "Seconds", "Millis", "DayOfYear", "Week", "Weekday", "Leap"})
+      labels << view->findChild<QLabel*>(QString::fromLatin1(row) + "Label");
+    for (const QLabel* label : labels) {
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0)) << label->objectName().toStdString();
+    }
+    for (const QLineEdit* field : fields) {
+      EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 255, 255)) << field->objectName().toStdString();
+      EXPECT_EQ(field->palette().color(QPalette::Text), QColor(0, 0, 0)) << field->objectName().toStdString();
+    }
+    // The status keeps black as its normal colour after an error.
+    Type(view->InputField(), "abc");
+    EXPECT_EQ(StatusColour(*view), QColor(220, 60, 50));
+    Type(view->InputField(), "1");
+    EXPECT_EQ(StatusColour(*view), QColor(0, 0, 0));
+  }
+}
+
 }  // namespace
