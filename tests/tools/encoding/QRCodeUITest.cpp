@@ -186,6 +186,49 @@ TEST_F(QRCodeUITest, Code128PreviewAndItsFailures) {
   EXPECT_FALSE(IsError(mUI->CreateStatus()));
 }
 
+TEST_F(QRCodeUITest, Code128PreviewIsCentredUnscaled) {
+  SetInput(QStringLiteral("ABC-123"));
+  ChooseType(1);
+  ASSERT_EQ(mUI->Preview().size(), QSize(220, 73));
+  // 220 by 73 in the 240 by 240 canvas lands at (10, 83.5): the bars take
+  // rows 83 or 84 to 155 or 156, and a row of the canvas repeats a row of
+  // the picture ten pixels to the right.
+  const QImage canvas = mUI->QRCanvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto dark = [](QRgb pixel) { return qGray(pixel) < 128; };
+  int first = -1;
+  int last = -1;
+  for (int y = 1; y < 239; ++y) {
+    for (int x = 10; x < 230; ++x) {
+      if (!dark(canvas.pixel(x, y))) continue;
+      if (first < 0) first = y;
+      last = y;
+      break;
+    }
+  }
+  EXPECT_TRUE(first == 83 || first == 84) << first;
+  EXPECT_TRUE(last == 155 || last == 156) << last;
+  const QImage preview = mUI->Preview().convertToFormat(QImage::Format_RGB32);
+  for (int x = 0; x < 220; ++x) {
+    ASSERT_EQ(dark(canvas.pixel(10 + x, 120)), dark(preview.pixel(x, 36))) << "column " << x;
+  }
+  EXPECT_FALSE(dark(canvas.pixel(5, 120)));
+  EXPECT_FALSE(dark(canvas.pixel(234, 120)));
+}
+
+TEST_F(QRCodeUITest, NoSegmentSelectedMeansQRCodeAt512) {
+  SetInput(QStringLiteral("no segment"));
+  mUI->TypeMenu()->SetSelectedSegment(-1);
+  mUI->SizeMenu()->SetSelectedSegment(-1);
+  SetInput(QStringLiteral("no segment chosen"));
+  EXPECT_EQ(mUI->Preview().size(), QSize(220, 220));
+  Click(mUI->CopyImageButton());
+  EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(512, 512));
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Copied a 512 pixel image."));
+  mChosenFile.clear();
+  Click(mUI->SaveButton());
+  EXPECT_EQ(mDialogs, QStringList{QStringLiteral("save qrcode.png")});
+}
+
 TEST_F(QRCodeUITest, ExportSizeChangesNothingUntilCopied) {
   SetInput(QStringLiteral("hello"));
   const QImage before = mUI->Preview();
