@@ -1,0 +1,244 @@
+// The tools of the encoding, converter and generator groups as the
+// application registers them, reached the ways a user reaches them.
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/ToolRegistry.h"
+#include "app/ToolSidebar.h"
+#include "app/ToolView.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tools/AllTools.h"
+#include "tools/converters/NumberBaseUI.h"
+#include "tools/converters/UnixTimeUI.h"
+#include "tools/encoding/QRCodeUI.h"
+#include "tools/encoding/URLToolsUI.h"
+#include "tools/generators/DiceRollerUI.h"
+#include "tools/generators/GuidUI.h"
+#include "tools/generators/LoremIpsumUI.h"
+#include "tools/generators/RandomNumberUI.h"
+#include "tools/generators/RandomStringUI.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QtTest/QTest>
+
+#include <functional>
+#include <ostream>
+
+// The shell's commands need the real application object.
+QApplication* CreateTestApplication(int& argc, char** argv) {
+  auto* app = new App(argc, argv);
+  app->SetVersionData();
+  return app;
+}
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+struct Expected {
+  const char* name;
+  // True when the view is the tool's own view class.
+  std::function<bool(ToolView*)> isItsView;
+};
+
+template <typename View>
+std::function<bool(ToolView*)> ViewIs() {
+  return [](ToolView* view) { return dynamic_cast<View*>(view) != nullptr; };
+}
+
+// In registry order: by category, then by name.
+const Expected kTools[] = {
+    {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
+    {"Barcodes", ViewIs<QRCodeUI>()},             {"URL Tools", ViewIs<URLToolsUI>()},
+    {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
+    {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
+    {"Random String Generator", ViewIs<RandomStringUI>()},
+};
+
+class RegisteredToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    delete MainWindow::Existing();
+    Settings::ResetForTesting();
+    QDir(QFileInfo(Settings::SettingsFile()).path()).removeRecursively();
+    Settings::ResetForTesting();
+    App::Instance()->ResetForTesting();
+    App::Instance()->InstallMenuHandlers();
+    MainWindow::SetDisplaysForTesting({QRect(0, 25, 1440, 875)});
+    Dialogs::SetMessageHookForTesting([this](const QString& message, const QString&) { mMessages << message; });
+    ToolRegistry::SetToolTable(AllTools());
+  }
+
+  void TearDown() override {
+    delete MainWindow::Existing();
+    App::Instance()->ResetForTesting();
+    MainWindow::SetDisplaysForTesting({});
+    Dialogs::SetMessageHookForTesting({});
+    ToolRegistry::SetToolTable({});
+    Settings::ResetForTesting();
+  }
+
+  // What "Paste and Detect" in the Edit menu does with this clipboard text.
+  void PasteAndDetect(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    MainMenuBar::Instance()->Item("EditPasteAndDetect")->trigger();
+  }
+
+  QStringList mMessages;
+};
+
+TEST_F(RegisteredToolsTest, EveryToolIsRegisteredUnderItsNameInRegistryOrder) {
+  QStringList order;
+  for (ITool* tool : ToolRegistry::All()) {
+    for (const Expected& expected : kTools) {
+      if (tool->ToolName() == QLatin1String(expected.name)) order << tool->ToolName();
+    }
+  }
+  QStringList names;
+  for (const Expected& expected : kTools) names << expected.name;
+  EXPECT_EQ(order, names);
+}
+
+TEST_F(RegisteredToolsTest, TheToolsMenuShowsEveryTool) {
+  App::Instance()->RebuildToolsMenu();
+  QMenu* all = MainMenuBar::Instance()->Menu("ToolsAll");
+  ASSERT_NE(all, nullptr);
+  for (const Expected& expected : kTools) {
+    SCOPED_TRACE(expected.name);
+    QAction* item = nullptr;
+    for (QAction* action : all->actions()) {
+      if (action->text() == QLatin1String(expected.name)) item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    MainWindow* window = MainWindow::Existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentToolName(), expected.name);
+    EXPECT_TRUE(expected.isItsView(window->CurrentView()));
+    EXPECT_TRUE(window->CurrentView()->isVisible());
+    EXPECT_TRUE(item->isChecked());
+  }
+}
+
+TEST_F(RegisteredToolsTest, TheSidebarReachesEveryTool) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowWindow();
+  ToolSidebar* sidebar = window->Sidebar();
+  sidebar->setFocus();
+  // To the top of the list, then down through every row.
+  const int rows = static_cast<int>(ToolRegistry::All().size());
+  for (int i = 0; i < rows; ++i) QTest::keyClick(sidebar, Qt::Key_Up);
+  QSet<QString> shown{window->CurrentToolName()};
+  for (int i = 0; i < rows; ++i) {
+    QTest::keyClick(sidebar, Qt::Key_Down);
+    shown << window->CurrentToolName();
+    for (const Expected& expected : kTools) {
+      if (window->CurrentToolName() == QLatin1String(expected.name)) {
+        EXPECT_TRUE(expected.isItsView(window->CurrentView())) << expected.name;
+      }
+    }
+  }
+  for (const Expected& expected : kTools) EXPECT_TRUE(shown.contains(expected.name)) << expected.name;
+}
+
+TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
+  struct Case {
+    const char* text;
+    const char* tool;
+    std::function<void(ToolView*)> check;
+  };
+  const Case cases[] = {
+      {"https://user@docs.example.com:8080/a/b%20c?q=1#top\n", "URL Tools",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<URLToolsUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         // The text arrives unchanged; the parse reads it trimmed.
+         EXPECT_EQ(ui->InputArea()->toPlainText(), "https://user@docs.example.com:8080/a/b%20c?q=1#top\n");
+         EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 2);
+         EXPECT_TRUE(ui->OutputArea()->toPlainText().startsWith("Scheme:    https\nUser:      user\n"));
+         EXPECT_EQ(ui->StatusLabel()->text(), "Parsed.");
+       }},
+      {"hello%20world", "URL Tools",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<URLToolsUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 1);
+         EXPECT_EQ(ui->OutputArea()->toPlainText(), "hello world");
+       }},
+      {"  0x1F\n", "Number Base",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<NumberBaseUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->HexField()->text(), "0x1F");
+         EXPECT_EQ(ui->DecimalField()->text(), "31");
+         EXPECT_EQ(ui->BinaryField()->text(), "11111");
+       }},
+      {"0b101", "Number Base",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<NumberBaseUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->DecimalField()->text(), "5");
+       }},
+      {" 1760000000\n", "Unix Time",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<UnixTimeUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->InputField()->text(), "1760000000");
+         EXPECT_EQ(ui->UtcField()->text(), "2025-10-09T08:53:20Z");
+       }},
+      // Twelve digits are also a Base64 text (30); the timestamp's 60 wins.
+      {"176000000000", "Unix Time",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<UnixTimeUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->UtcField()->text(), "1975-07-31T00:53:20Z");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    delete MainWindow::Existing();
+    mMessages.clear();
+    PasteAndDetect(QString::fromUtf8(c.text));
+    EXPECT_TRUE(mMessages.isEmpty());
+    MainWindow* window = MainWindow::Existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentToolName(), c.tool);
+    c.check(window->CurrentView());
+  }
+}
+
+// Barcodes and the generators take no text: however much a text looks like
+// theirs, Paste and Detect does not open them.
+TEST_F(RegisteredToolsTest, PasteAndDetectNeverOpensBarcodesOrAGenerator) {
+  const QStringList takeNoText = {"Barcodes",    "Dice Roller",    "GUID Generator",
+                                  "Lorem Ipsum", "Random Numbers", "Random String Generator"};
+  for (const QString& name : takeNoText) EXPECT_EQ(ToolRegistry::Find(name)->Detect(name), 0) << name.toStdString();
+  for (const char* text : {"2d6+3", "lorem ipsum dolor sit amet", "{1B4E28BA-2FA1-41D2-883F-0016D3CCA427}",
+                           "42, 17, 99", "qr code"}) {
+    SCOPED_TRACE(text);
+    delete MainWindow::Existing();
+    mMessages.clear();
+    PasteAndDetect(QString::fromUtf8(text));
+    for (const QString& name : takeNoText) EXPECT_EQ(ToolRegistry::Find(name)->Detect(text), 0) << name.toStdString();
+    // Some other tool may claim it; none of these.
+    if (MainWindow::Existing() == nullptr) {
+      EXPECT_EQ(mMessages, QStringList{"Mossglint could not tell which tool this text is for."});
+    } else {
+      EXPECT_FALSE(takeNoText.contains(MainWindow::Existing()->CurrentToolName()));
+    }
+  }
+}
+
+}  // namespace
