@@ -1,6 +1,6 @@
 #include "tools/converters/UnixTimeConversion.h"
 
-#include "tests/tools/generators/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tools/encoding/FrameDecoder.h"
 
-#include "tests/tools/encoding/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tools/encoding/BarcodeCodec.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
-#include "tests/tools/encoding/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tools/encoding/BarcodeCodec.h"
 #include "tools/encoding/BarcodeScanner.h"
 #include "tools/encoding/FrameSource.h"

@@ -1,6 +1,6 @@
 #include "tools/encoding/URLCoding.h"
 
-#include "tests/tools/encoding/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

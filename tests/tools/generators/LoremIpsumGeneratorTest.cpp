@@ -1,6 +1,6 @@
 #include "tools/generators/LoremIpsumGenerator.h"
 
-#include "tests/tools/generators/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>

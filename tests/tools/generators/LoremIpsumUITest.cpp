@@ -3,7 +3,7 @@
 
 #include "app/widgets/SegmentedButton.h"
 #include "tests/tools/generators/GeneratorViewTesting.h"
-#include "tests/tools/generators/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>

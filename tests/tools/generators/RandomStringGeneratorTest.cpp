@@ -1,7 +1,7 @@
 #include "tools/generators/RandomStringGenerator.h"
 
 #include "app/CodePoints.h"
-#include "tests/tools/generators/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 inline void PrintTo(const QStringList& list, std::ostream* os) {
   *os << '{';
   for (qsizetype i = 0; i < list.size(); ++i) {
-    if (i > 0) *os << ", ";
+    if (i) *os << ", ";
     PrintTo(list[i], os);
   }
   *os << '}';
