@@ -98,7 +98,6 @@ void MainWindow::CreateControls() {
 
   mSidebar = new ToolSidebar(content);
   mSidebar->setObjectName("Sidebar");
-  mSidebar->setFocusPolicy(Qt::ClickFocus);
   mLayout->Place(mSidebar, {0, 0, 232, 800}, leftTop | Qt::BottomEdge);
   Guarded::Connect(mSidebar, &ToolSidebar::FavoriteToggled, this, [this](ITool* tool) { ToggleFavorite(tool); });
   Guarded::Connect(mSidebar, &ToolSidebar::ToolChosen, this, [this](ITool* tool) { DisplayTool(tool); });

@@ -253,6 +253,26 @@ TEST_F(MainWindowTest, AHiddenSidebarIsRestoredAndTheFilterCommandShowsIt) {
   EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
 }
 
+TEST_F(MainWindowTest, TheSidebarIsFirstInTheFocusOrderAndAContextualClickLeavesTheFocus) {
+  MainWindow* window = MainWindow::Instance();
+  QApplication::setActiveWindow(window);
+  window->FilterField()->setFocus();
+  // The row of "Number Base": the list starts 84 pixels down, under the
+  // header of its category and the row of "Cron Parser".
+  const QPoint row(60, 84 + 30 + 32 + 16);
+  QTest::mousePress(window->Sidebar(), Qt::RightButton, {}, row);
+  QTest::mouseRelease(window->Sidebar(), Qt::RightButton, {}, row);
+  EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
+  EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
+
+  QTest::keyClick(window->FilterField(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), window->Sidebar());
+  QTest::keyClick(window->Sidebar(), Qt::Key_Down);
+  EXPECT_EQ(window->CurrentToolName(), "Number Base");
+  QTest::keyClick(window->Sidebar(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
+}
+
 TEST_F(MainWindowTest, OpenFileFollowsTheShownView) {
   Fake("Base64")->MakeView = [] { return new RecordingToolView(true); };
   MainWindow* window = MainWindow::Instance();
