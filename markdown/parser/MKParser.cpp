@@ -111,6 +111,12 @@ void MKParser::ResetLine(const TextLine* line) {
   if (line) mCharsLastIndex = line->Length() - 1;
 }
 
+std::shared_ptr<MKBlock> MKParser::ParentOf(const MKBlock& block) {
+  MKBlock* parent = block.Parent();
+  if (!parent) throw MKException("A " + ToString(block.Type) + " block has no parent.");
+  return parent->shared_from_this();
+}
+
 std::u32string_view MKParser::Chars() const {
   if (!mCurrentLine) throw MKException("The block parser has no current line.");
   return mCurrentLine->Characters();
@@ -305,9 +311,7 @@ void MKParser::TryOpenBlocks() {
         break;
     }
     if (!mAllMatched) {
-      MKBlock* parent = mContainer->Parent();
-      if (!parent) throw MKException("An open block has no parent.");
-      mContainer = parent->shared_from_this();
+      mContainer = ParentOf(*mContainer);
       return;
     }
   }
@@ -420,13 +424,13 @@ void MKParser::ProcessRemainderOfLine() {
       const auto kind = static_cast<MKHTMLBlock*>(mContainer.get())->HTMLBlockType;
       if (IsCorrectHtmlBlockEnd(kind, *mCurrentLine, mNextNWS)) {
         mContainer->Finalise(mCurrentLine);
-        mContainer = mContainer->Parent()->shared_from_this();
+        mContainer = ParentOf(*mContainer);
       }
       break;
     }
     case MKBlockTypes::ATXHeading:
       mContainer->Finalise(mCurrentLine);
-      mContainer = mContainer->Parent()->shared_from_this();
+      mContainer = ParentOf(*mContainer);
       break;
     case MKBlockTypes::Table: {
       auto* table = static_cast<MKTableBlock*>(mContainer.get());

@@ -127,6 +127,8 @@ class MKParser {
   void AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64 from);
 
   std::u32string_view Chars() const;
+  // The parent of a block the parser made; a missing one is an internal error.
+  static std::shared_ptr<MKBlock> ParentOf(const MKBlock& block);
   // IsThematicBreak on a line of the parse, remembering where the last test
   // failed: a line of many nested list markers ("- - - ... x") would
   // otherwise be scanned to its end once per marker.

@@ -95,7 +95,7 @@ void MKParser::TryNewBlocks() {
       rule->Finalise(&line);
       AdvanceOffset(line.Length() - mCurrentOffset, false);
       rule->Length = mCurrentOffset - rule->LocalStart;
-      mContainer = rule->Parent()->shared_from_this();
+      mContainer = ParentOf(*rule);
     } else if ((!indented || containerType == MKBlockTypes::List) &&
                ParseListMarker(indented, line, mNextNWS, inParagraph, listData)) {
       AdvanceOffset(mNextNWS + listData->Length - mCurrentOffset, false);

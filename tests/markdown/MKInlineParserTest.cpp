@@ -334,3 +334,34 @@ TEST(MKInlineParser, TagScannerCursorStopsOnTheLastCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The destination scan answers from an index of the container when it has a
+// memo; on every text and from every start it must answer as the plain scan.
+TEST(MKInlineParser, IndexedDestinationScanAgreesWithThePlainScan) {
+  using namespace DuvavozeZiz;
+  const char alphabet[] = "(()) \\a\t\n&;";
+  quint32 seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int length = 1 + int(next() % 24);
+    for (int i = 0; i < length; ++i) text += alphabet[next() % (sizeof(alphabet) - 1)];
+    ParserTesting::Characters chars(text.c_str());
+    MKInlineScanner::ScanMemo memo;
+    for (qint64 start = 0; start < qint64(chars.Array().size()); ++start) {
+      if (chars.Array()[size_t(start)].Value() == U'<') continue;
+      qint64 plainPosition = start, indexedPosition = start;
+      const std::u32string plain = MKInlineScanner::ScanInlineLinkDestination(chars.Array(), plainPosition);
+      const std::u32string indexed = MKInlineScanner::ScanInlineLinkDestination(chars.Array(), indexedPosition, &memo);
+      ASSERT_EQ(plain, indexed) << text << " from " << start;
+      ASSERT_EQ(plainPosition, indexedPosition) << text << " from " << start;
+    }
+  }
+}
+
+}  // namespace
