@@ -18,19 +18,19 @@ using ParserText::IsSpaceOrTab;
 
 MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   auto lines = std::make_shared<std::vector<TextLine>>();
+  size_t breaks = 0;
+  for (char32_t c : source) breaks += (c == U'\n' || c == U'\r');
+  lines->reserve(breaks + 1);
   qint64 start = 0;
-  qint64 number = 1;
-  std::u32string piece;
+  size_t from = 0;
   const size_t size = source.size();
-  for (size_t i = 0; i <= size; ++i) {
+  for (size_t i = 0;; ++i) {
     if (i == size || source[i] == U'\n' || source[i] == U'\r') {
-      const qint64 length = qint64(piece.size());
-      lines->emplace_back(number++, start, std::move(piece));
-      piece = std::u32string();
-      start += length + 1;
-      if (i < size && source[i] == U'\r' && i + 1 < size && source[i + 1] == U'\n') ++i;
-    } else {
-      piece += source[i];
+      lines->emplace_back(qint64(lines->size()) + 1, start, std::u32string(source.substr(from, i - from)));
+      start += qint64(i - from) + 1;
+      if (i == size) break;
+      if (source[i] == U'\r' && i + 1 < size && source[i + 1] == U'\n') ++i;
+      from = i + 1;
     }
   }
   return lines;
@@ -108,6 +108,7 @@ void MKParser::ResetLine(const TextLine* line) {
   mCurrentColumn = mCurrentIndent = mCurrentOffset = mNextNWS = mNextNWSColumn = mRemainingSpaces = 0;
   mAllMatched = true;
   mMaybeLazy = false;
+  mBreakTestLine = nullptr;
   if (line) mCharsLastIndex = line->Length() - 1;
 }
 

@@ -202,14 +202,17 @@ bool MKParser::IsThematicBreakOnLine(const TextLine& line, qint64 start) const {
   if (first >= qint64(chars.size())) return false;
   const char32_t mark = chars[size_t(first)];
   if (mark != U'-' && mark != U'_' && mark != U'*') return false;
-  if (mBreakTestLine == &line && mBreakTestMark == mark && first <= mBreakTestFailure) return false;
+  const bool remember = &line == mCurrentLine;
+  if (remember && mBreakTestLine == &line && mBreakTestMark == mark && first <= mBreakTestFailure) return false;
   for (qint64 i = first + 1; i < qint64(chars.size()); ++i) {
     const char32_t c = chars[size_t(i)];
     if (c != mark && !IsSpaceOrTab(c)) {
       // Every later start with the same mark before this character fails here too.
-      mBreakTestLine = &line;
-      mBreakTestMark = mark;
-      mBreakTestFailure = i;
+      if (remember) {
+        mBreakTestLine = &line;
+        mBreakTestMark = mark;
+        mBreakTestFailure = i;
+      }
       return false;
     }
   }
