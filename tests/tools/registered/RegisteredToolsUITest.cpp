@@ -34,6 +34,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // The shell's commands need the real application object.
@@ -238,6 +239,49 @@ TEST_F(RegisteredToolsTest, PasteAndDetectNeverOpensBarcodesOrAGenerator) {
     } else {
       EXPECT_FALSE(takeNoText.contains(MainWindow::Existing()->CurrentToolName()));
     }
+  }
+}
+
+// The order in which Tab moves through each view's controls; segmented
+// buttons, labels and the barcode canvas take no focus.
+TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
+  const struct {
+    const char* tool;
+    QStringList order;
+  } cases[] = {
+      {"URL Tools",
+       {"ClipboardButton", "SampleButton", "ClearButton", "PlusCheck", "InputArea", "OutputArea", "CopyButton"}},
+      {"Barcodes",
+       {"InputArea", "CopyImageButton", "SaveButton", "OpenImageButton", "PasteImageButton", "ResultArea",
+        "CopyResultButton", "ScanButton"}},
+      {"Number Base",
+       {"DecimalField", "CopyDecimalButton", "HexField", "CopyHexButton", "BinaryField", "CopyBinaryButton",
+        "OctalField", "CopyOctalButton", "CustomBaseMenu", "CustomField", "CopyCustomButton", "ClearButton"}},
+      {"Unix Time",
+       {"ClipboardButton", "SampleButton", "ClearButton", "NowButton", "InputField", "LocalField", "CopyLocalButton",
+        "UtcField", "CopyUtcButton", "RelativeField", "CopyRelativeButton", "SecondsField", "CopySecondsButton",
+        "MillisField", "CopyMillisButton", "DayOfYearField", "CopyDayOfYearButton", "WeekField", "CopyWeekButton",
+        "WeekdayField", "CopyWeekdayButton", "LeapField", "CopyLeapButton"}},
+      {"Random Numbers",
+       {"MinField", "MaxField", "CountField", "UniqueCheck", "GenerateButton", "OutputArea", "CopyButton"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    std::unique_ptr<ToolView> view(ToolRegistry::Find(c.tool)->CreateView());
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    auto* first = view->findChild<QWidget*>(c.order.first());
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (qsizetype i = 0; i < c.order.size() + 1; ++i) {
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      visited << focused->objectName();
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    // Round the view and back to the first control.
+    EXPECT_EQ(visited, c.order + QStringList{c.order.first()});
   }
 }
 
