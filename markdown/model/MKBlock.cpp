@@ -6,8 +6,6 @@
 #include "markdown/model/StringExtensions.h"
 #include "markdown/render/MKRenderer.h"
 
-#include <vector>
-
 namespace DuvavozeZiz {
 
 namespace {
@@ -26,7 +24,7 @@ MKBlock::MKBlock(MKBlockTypes kind, MKBlock* parent, qint64 start)
     : MKBlock(kind, parent, start, MKBlockTypes::Block) {}
 
 MKBlock::MKBlock(MKBlockTypes kind, MKBlock* parent, qint64 start, MKBlockTypes classKind)
-    : Start(start), Type(kind), mClassKind(classKind) {
+    : Start(start), Type(kind), mClassKind(qint8(classKind)) {
   SetParent(parent);
   if (kind != MKBlockTypes::Document && parent) {
     if (MKDocument* document = parent->Document()) {
@@ -108,7 +106,7 @@ MKRenderResult MKBlock::Accept(MKRenderer& renderer) {
     throw MKException(QStringLiteral("Unknown block type."));
   }
   if (kind == MKBlockTypes::Block) return renderer.VisitBlock(*this);
-  if (kind != mClassKind) {
+  if (qint64(kind) != mClassKind) {
     throw MKException(QStringLiteral("Cannot render a node of kind %1: the node is not of that kind's class.")
                           .arg(qint64(kind)));
   }
@@ -197,25 +195,25 @@ bool MKBlock::EndsWithBlankLine() const {
   // can no longer be marked blank (only the last child of an open container
   // is), so the answer is remembered there: closing deeply nested lists, each
   // asking about the lists inside it, then costs linear time.
-  std::vector<const MKBlock*> walked;
   bool answer = false;
-  const MKBlock* node = this;
-  while (node) {
-    if (node->mEndsWithBlankLine >= 0) {
-      answer = node->mEndsWithBlankLine == 1;
+  const MKBlock* stop = this;
+  while (stop) {
+    if (stop->mEndsWithBlankLine >= 0) {
+      answer = stop->mEndsWithBlankLine == 1;
       break;
     }
-    walked.push_back(node);
-    if (node->IsLastLineBlank) {
+    if (stop->IsLastLineBlank) {
       answer = true;
       break;
     }
-    if (node->Type != MKBlockTypes::List && node->Type != MKBlockTypes::ListItem) break;
-    node = node->LastChild();
+    if (stop->Type != MKBlockTypes::List && stop->Type != MKBlockTypes::ListItem) break;
+    stop = stop->LastChild();
   }
-  for (const MKBlock* visited : walked) {
-    const MKBlock* parent = visited->Parent();
-    if (!visited->IsOpen && (!parent || !parent->IsOpen)) visited->mEndsWithBlankLine = answer ? 1 : 0;
+  // The same chain again, remembering the answer where it is final.
+  for (const MKBlock* node = this; node && node->mEndsWithBlankLine < 0; node = node->LastChild()) {
+    const MKBlock* parent = node->Parent();
+    if (!node->IsOpen && (!parent || !parent->IsOpen)) node->mEndsWithBlankLine = answer ? 1 : 0;
+    if (node == stop) break;
   }
   return answer;
 }

@@ -112,10 +112,11 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   MKBlock* mParent = nullptr;
   std::weak_ptr<MKBlock> mDocumentLink;
   MKDocument* mDocument = nullptr;
-  bool mIsOwnDocument = false;
-  MKBlockTypes mClassKind = MKBlockTypes::Block;
   // Where the node stands in the storage of the children that hold it.
-  qint64 mSlot = -1;
+  qint32 mSlot = -1;
+  bool mIsOwnDocument = false;
+  // The kind the node's class stands for.
+  qint8 mClassKind = qint8(MKBlockTypes::Block);
   // EndsWithBlankLine's answer once it can no longer change; -1 until then.
   mutable qint8 mEndsWithBlankLine = -1;
 };

@@ -3,7 +3,34 @@
 #include "markdown/model/MKBlock.h"
 #include "markdown/model/MKException.h"
 
+#include <new>
+
 namespace DuvavozeZiz {
+
+namespace {
+
+// Room for the children of most containers (a quote or item with a few
+// blocks, a paragraph with a few inline nodes) without growing.
+constexpr size_t kFirstCapacity = 4;
+
+}  // namespace
+
+void MKChildren::BufferDeleter::operator()(Buffer* buffer) const {
+  std::shared_ptr<MKBlock>* cells = buffer->Slots();
+  for (size_t i = 0; i < buffer->Capacity; ++i) cells[i].~shared_ptr();
+  buffer->~Buffer();
+  ::operator delete(buffer);
+}
+
+std::unique_ptr<MKChildren::Buffer, MKChildren::BufferDeleter> MKChildren::MakeBuffer(size_t capacity) {
+  void* memory = ::operator new(sizeof(Buffer) + capacity * sizeof(std::shared_ptr<MKBlock>));
+  auto* buffer = new (memory) Buffer();
+  std::shared_ptr<MKBlock>* cells = buffer->Slots();
+  for (size_t i = 0; i < capacity; ++i) new (cells + i) std::shared_ptr<MKBlock>();
+  buffer->Capacity = capacity;
+  buffer->GapLength = capacity;
+  return std::unique_ptr<Buffer, BufferDeleter>(buffer);
+}
 
 MKChildren::~MKChildren() = default;
 
@@ -16,60 +43,67 @@ void MKChildren::CheckIndex(qsizetype index, qsizetype limit) const {
 
 const std::shared_ptr<MKBlock>& MKChildren::operator[](qsizetype index) const {
   CheckIndex(index, size());
-  return mStorage[Physical(size_t(index))];
+  return mBuffer->Slots()[Physical(size_t(index))];
 }
 
 void MKChildren::MoveGapTo(size_t logical) {
-  if (logical < mGapStart) {
-    for (size_t i = mGapStart; i-- > logical;) {
-      const size_t target = i + mGapLength;
-      mStorage[target] = std::move(mStorage[i]);
-      mStorage[target]->mSlot = qint64(target);
+  Buffer& b = *mBuffer;
+  std::shared_ptr<MKBlock>* cells = b.Slots();
+  if (logical < b.GapStart) {
+    for (size_t i = b.GapStart; i-- > logical;) {
+      const size_t target = i + b.GapLength;
+      cells[target] = std::move(cells[i]);
+      cells[target]->mSlot = qint32(target);
     }
   } else {
-    for (size_t i = mGapStart; i < logical; ++i) {
-      mStorage[i] = std::move(mStorage[i + mGapLength]);
-      mStorage[i]->mSlot = qint64(i);
+    for (size_t i = b.GapStart; i < logical; ++i) {
+      cells[i] = std::move(cells[i + b.GapLength]);
+      cells[i]->mSlot = qint32(i);
     }
   }
-  mGapStart = logical;
+  b.GapStart = logical;
 }
 
 void MKChildren::Grow() {
-  const size_t oldSize = mStorage.size();
-  const size_t added = oldSize < 4 ? 4 : oldSize;
-  const size_t tail = oldSize - mGapStart - mGapLength;
-  mStorage.resize(oldSize + added);
-  // Shift the elements after the gap to the new end.
+  const Buffer& old = *mBuffer;
+  auto grown = MakeBuffer(old.Capacity * 2);
+  const size_t tail = old.Capacity - old.GapStart - old.GapLength;
+  std::shared_ptr<MKBlock>* from = mBuffer->Slots();
+  std::shared_ptr<MKBlock>* to = grown->Slots();
+  for (size_t i = 0; i < old.GapStart; ++i) to[i] = std::move(from[i]);
   for (size_t k = 0; k < tail; ++k) {
-    const size_t from = oldSize - 1 - k;
-    const size_t to = from + added;
-    mStorage[to] = std::move(mStorage[from]);
-    mStorage[to]->mSlot = qint64(to);
+    const size_t target = grown->Capacity - tail + k;
+    to[target] = std::move(from[old.Capacity - tail + k]);
+    to[target]->mSlot = qint32(target);
   }
-  mGapLength += added;
+  grown->GapStart = old.GapStart;
+  grown->GapLength = grown->Capacity - old.GapStart - tail;
+  grown->MayHoldDuplicates = old.MayHoldDuplicates;
+  mBuffer = std::move(grown);
 }
 
 void MKChildren::Place(std::shared_ptr<MKBlock> node) {
   if (!node) throw MKException(QStringLiteral("A missing node cannot become a child."));
-  if (mGapLength == 0) Grow();
+  if (mBuffer->GapLength == 0) Grow();
+  Buffer& b = *mBuffer;
+  std::shared_ptr<MKBlock>* cells = b.Slots();
   const qint64 slot = node->mSlot;
-  if (slot >= 0 && size_t(slot) < mStorage.size() && mStorage[size_t(slot)].get() == node.get()) {
-    mMayHoldDuplicates = true;
-  }
-  node->mSlot = qint64(mGapStart);
-  mStorage[mGapStart] = std::move(node);
-  ++mGapStart;
-  --mGapLength;
+  if (slot >= 0 && size_t(slot) < b.Capacity && cells[slot].get() == node.get()) b.MayHoldDuplicates = true;
+  node->mSlot = qint32(b.GapStart);
+  cells[b.GapStart] = std::move(node);
+  ++b.GapStart;
+  --b.GapLength;
 }
 
 void MKChildren::push_back(std::shared_ptr<MKBlock> node) {
+  if (!mBuffer) mBuffer = MakeBuffer(kFirstCapacity);
   MoveGapTo(size_t(size()));
   Place(std::move(node));
 }
 
 void MKChildren::insert(qsizetype index, std::shared_ptr<MKBlock> node) {
   CheckIndex(index, size() + 1);
+  if (!mBuffer) mBuffer = MakeBuffer(kFirstCapacity);
   MoveGapTo(size_t(index));
   Place(std::move(node));
 }
@@ -84,24 +118,25 @@ void MKChildren::erase(qsizetype first, qsizetype last) {
     throw MKException(QStringLiteral("Cannot remove children from index %1 to index %2.").arg(first).arg(last));
   }
   MoveGapTo(size_t(first));
-  // Released only once the container is consistent again: releasing may
-  // destroy a subtree.
-  std::vector<std::shared_ptr<MKBlock>> released;
-  released.reserve(size_t(last - first));
   for (qsizetype k = first; k < last; ++k) {
-    std::shared_ptr<MKBlock>& cell = mStorage[mGapStart + mGapLength];
-    if (cell->mSlot == qint64(mGapStart + mGapLength)) cell->mSlot = -1;
-    released.push_back(std::move(cell));
-    ++mGapLength;
+    Buffer& b = *mBuffer;
+    const size_t at = b.GapStart + b.GapLength;
+    std::shared_ptr<MKBlock> released = std::move(b.Slots()[at]);
+    if (released->mSlot == qint32(at)) released->mSlot = -1;
+    ++b.GapLength;
+    // Released with the container consistent again: it may destroy a subtree,
+    // which never reaches back into its former parent.
   }
 }
 
 std::shared_ptr<MKBlock> MKChildren::take(qsizetype index) {
   CheckIndex(index, size());
   MoveGapTo(size_t(index));
-  std::shared_ptr<MKBlock> node = std::move(mStorage[mGapStart + mGapLength]);
-  if (node->mSlot == qint64(mGapStart + mGapLength)) node->mSlot = -1;
-  ++mGapLength;
+  Buffer& b = *mBuffer;
+  const size_t at = b.GapStart + b.GapLength;
+  std::shared_ptr<MKBlock> node = std::move(b.Slots()[at]);
+  if (node->mSlot == qint32(at)) node->mSlot = -1;
+  ++b.GapLength;
   return node;
 }
 
@@ -111,42 +146,41 @@ void MKChildren::clear() {
 }
 
 void MKChildren::MoveAllTo(std::vector<std::shared_ptr<MKBlock>>& out) {
-  out.reserve(out.size() + size_t(size()));
-  for (size_t i = 0; i < mStorage.size(); ++i) {
-    if (!mStorage[i]) continue;
-    if (mStorage[i]->mSlot == qint64(i)) mStorage[i]->mSlot = -1;
-    out.push_back(std::move(mStorage[i]));
+  if (!mBuffer) return;
+  auto buffer = std::move(mBuffer);
+  std::shared_ptr<MKBlock>* cells = buffer->Slots();
+  for (size_t i = 0; i < buffer->Capacity; ++i) {
+    if (!cells[i]) continue;
+    if (cells[i]->mSlot == qint32(i)) cells[i]->mSlot = -1;
+    out.push_back(std::move(cells[i]));
   }
-  mStorage.clear();
-  mGapStart = 0;
-  mGapLength = 0;
-  mMayHoldDuplicates = false;
 }
 
 qsizetype MKChildren::HintedIndex(const MKBlock* node) const {
-  if (mMayHoldDuplicates) return -1;
+  const Buffer& b = *mBuffer;
+  if (b.MayHoldDuplicates) return -1;
   const qint64 slot = node->mSlot;
-  if (slot < 0 || size_t(slot) >= mStorage.size() || mStorage[size_t(slot)].get() != node) return -1;
-  return size_t(slot) < mGapStart ? qsizetype(slot) : qsizetype(size_t(slot) - mGapLength);
+  if (slot < 0 || size_t(slot) >= b.Capacity || b.Slots()[slot].get() != node) return -1;
+  return size_t(slot) < b.GapStart ? qsizetype(slot) : qsizetype(size_t(slot) - b.GapLength);
 }
 
 qsizetype MKChildren::indexOf(const MKBlock* node) const {
-  if (!node) return -1;
+  if (!node || !mBuffer) return -1;
   const qsizetype hinted = HintedIndex(node);
   if (hinted >= 0) return hinted;
   const qsizetype n = size();
   for (qsizetype i = 0; i < n; ++i) {
-    if (mStorage[Physical(size_t(i))].get() == node) return i;
+    if (mBuffer->Slots()[Physical(size_t(i))].get() == node) return i;
   }
   return -1;
 }
 
 qsizetype MKChildren::lastIndexOf(const MKBlock* node) const {
-  if (!node) return -1;
+  if (!node || !mBuffer) return -1;
   const qsizetype hinted = HintedIndex(node);
   if (hinted >= 0) return hinted;
   for (qsizetype i = size(); i-- > 0;) {
-    if (mStorage[Physical(size_t(i))].get() == node) return i;
+    if (mBuffer->Slots()[Physical(size_t(i))].get() == node) return i;
   }
   return -1;
 }

@@ -60,7 +60,7 @@ class MKChildren {
   MKChildren& operator=(const MKChildren&) = delete;
   ~MKChildren();
 
-  qsizetype size() const { return qsizetype(mStorage.size() - mGapLength); }
+  qsizetype size() const { return mBuffer ? qsizetype(mBuffer->Capacity - mBuffer->GapLength) : 0; }
   bool empty() const { return size() == 0; }
 
   const std::shared_ptr<MKBlock>& operator[](qsizetype index) const;
@@ -88,19 +88,35 @@ class MKChildren {
   void MoveAllTo(std::vector<std::shared_ptr<MKBlock>>& out);
 
  private:
-  size_t Physical(size_t logical) const { return logical < mGapStart ? logical : logical + mGapLength; }
+  // One allocation made with the first child (so leaves, most nodes, cost one
+  // pointer): a small header followed by the slots.
+  struct Buffer {
+    size_t Capacity = 0;
+    size_t GapStart = 0;
+    size_t GapLength = 0;
+    // Set when a node was inserted while already standing here; lookups then
+    // search instead of trusting the node's remembered place.
+    bool MayHoldDuplicates = false;
+    std::shared_ptr<MKBlock>* Slots() { return reinterpret_cast<std::shared_ptr<MKBlock>*>(this + 1); }
+    const std::shared_ptr<MKBlock>* Slots() const {
+      return reinterpret_cast<const std::shared_ptr<MKBlock>*>(this + 1);
+    }
+  };
+  struct BufferDeleter {
+    void operator()(Buffer* buffer) const;
+  };
+  static std::unique_ptr<Buffer, BufferDeleter> MakeBuffer(size_t capacity);
+
+  size_t Physical(size_t logical) const {
+    return logical < mBuffer->GapStart ? logical : logical + mBuffer->GapLength;
+  }
   void CheckIndex(qsizetype index, qsizetype limit) const;
   void MoveGapTo(size_t logical);
   void Grow();
   void Place(std::shared_ptr<MKBlock> node);
   qsizetype HintedIndex(const MKBlock* node) const;
 
-  std::vector<std::shared_ptr<MKBlock>> mStorage;
-  size_t mGapStart = 0;
-  size_t mGapLength = 0;
-  // Set when a node was inserted while already standing here; lookups then
-  // search instead of trusting the node's remembered place.
-  bool mMayHoldDuplicates = false;
+  std::unique_ptr<Buffer, BufferDeleter> mBuffer;
 };
 
 }  // namespace DuvavozeZiz

@@ -6,6 +6,8 @@
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKText.h"
 
+#include <utility>
+
 namespace DuvavozeZiz {
 
 namespace {
@@ -13,20 +15,27 @@ namespace {
 constexpr bool IsTrimmedWhitespace(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r';
 }
+constexpr bool IsTrimmedWhitespace(QChar c) { return IsTrimmedWhitespace(char32_t(c.unicode())); }
 
-std::u32string_view TrimStart(std::u32string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsTrimmedWhitespace(text[i])) ++i;
-  return text.substr(i);
+template <typename View>
+qsizetype LeadingWhitespace(View text) {
+  qsizetype i = 0;
+  while (i < qsizetype(text.size()) && IsTrimmedWhitespace(text[i])) ++i;
+  return i;
 }
 
-std::u32string_view TrimEnd(std::u32string_view text) {
-  size_t n = text.size();
+template <typename View>
+qsizetype EndWithoutWhitespace(View text) {
+  qsizetype n = qsizetype(text.size());
   while (n > 0 && IsTrimmedWhitespace(text[n - 1])) --n;
-  return text.substr(0, n);
+  return n;
 }
 
+std::u32string_view TrimStart(std::u32string_view text) { return text.substr(size_t(LeadingWhitespace(text))); }
+std::u32string_view TrimEnd(std::u32string_view text) { return text.substr(0, size_t(EndWithoutWhitespace(text))); }
 std::u32string_view Trim(std::u32string_view text) { return TrimEnd(TrimStart(text)); }
+QStringView TrimEnd(QStringView text) { return text.left(EndWithoutWhitespace(text)); }
+QStringView Trim(QStringView text) { return TrimEnd(text.mid(LeadingWhitespace(text))); }
 
 std::u32string Decimal(qint64 value) {
   const std::string digits = std::to_string(value);
@@ -40,29 +49,45 @@ std::u32string Decode(std::u32string_view text) { return DecodeMarkdownText(text
 // ---------------------------------------------------------------------------
 // Output pieces
 
-void MKHTMLRenderer::Write(std::u32string_view piece) {
-  mPieceStarts.push_back(mOutput.size());
-  mOutput.append(piece);
+void MKHTMLRenderer::Append(std::u32string_view text) {
+  const qsizetype start = mOutput.size();
+  qsizetype units = qsizetype(text.size());
+  for (char32_t c : text) units += (c >= 0x10000 && c <= 0x10FFFF) ? 1 : 0;
+  mOutput.resize(start + units);
+  char16_t* out = reinterpret_cast<char16_t*>(mOutput.data()) + start;
+  for (char32_t c : text) {
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      *out++ = QChar::highSurrogate(c);
+      *out++ = QChar::lowSurrogate(c);
+    } else {
+      *out++ = (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) ? u'\xFFFD' : char16_t(c);
+    }
+  }
 }
 
-std::u32string_view MKHTMLRenderer::LastPiece() const {
-  if (mPieceStarts.empty()) return {};
-  return std::u32string_view(mOutput).substr(mPieceStarts.back());
+void MKHTMLRenderer::AppendEscaped(std::u32string_view text) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    std::u32string_view entity;
+    switch (c) {
+      case U'&': entity = U"&amp;"; break;
+      case U'"': entity = U"&quot;"; break;
+      case U'<': entity = U"&lt;"; break;
+      case U'>': entity = U"&gt;"; break;
+      default: continue;
+    }
+    Append(text.substr(from, i - from));
+    Append(entity);
+    from = i + 1;
+  }
+  Append(text.substr(from));
 }
 
-void MKHTMLRenderer::RemoveLastPiece() {
-  if (mPieceStarts.empty()) return;
-  mOutput.resize(mPieceStarts.back());
-  mPieceStarts.pop_back();
-}
-
-std::u32string MKHTMLRenderer::CollectSince(qsizetype mark) {
-  const size_t firstTaken = size_t(mark + 1);
-  if (firstTaken >= mPieceStarts.size()) return {};
-  const size_t from = mPieceStarts[firstTaken];
-  std::u32string collected = mOutput.substr(from);
-  mOutput.resize(from);
-  mPieceStarts.resize(firstTaken);
+QString MKHTMLRenderer::CollectSince(qsizetype mark) {
+  QString collected = mOutput.mid(mark);
+  mOutput.truncate(mark);
+  mLastPieceStart = -1;
   return collected;
 }
 
@@ -150,14 +175,14 @@ std::u32string MKHTMLRenderer::URLEncode(std::u32string_view text) {
 
 MKRenderResult MKHTMLRenderer::VisitDocument(MKDocument& node) {
   mOutput.clear();
-  mPieceStarts.clear();
+  mLastPieceStart = -1;
   mTasks.clear();
   mDriving = false;
   ShouldTrimLeadingWhitespace = false;
   ShouldTrimTrailingWhitespace = false;
   ScheduleChildren(node);
   Drive();
-  return ToQString(mOutput);
+  return std::exchange(mOutput, QString());
 }
 
 MKRenderResult MKHTMLRenderer::VisitBlock(MKBlock&) { return std::nullopt; }
@@ -172,14 +197,14 @@ void MKHTMLRenderer::OpenHeading(MKBlock& heading, qint64 level) {
   Write(U">");
   ShouldTrimLeadingWhitespace = true;
   ShouldTrimTrailingWhitespace = true;
-  Schedule(Task{Task::Kind::FinishHeading, &heading, {}, level, LastPieceIndex()});
+  Schedule(Task{Task::Kind::FinishHeading, &heading, {}, level, Mark()});
   ScheduleChildren(heading);
   Drive();
 }
 
 void MKHTMLRenderer::FinishHeading(const Task& task) {
-  const std::u32string content = CollectSince(task.mark);
-  Write(Trim(content));
+  const QString content = CollectSince(task.mark);
+  Write(Trim(QStringView(content)));
   Write(U"</h");
   const std::u32string digits = Decimal(task.level);
   Write(digits);
@@ -226,16 +251,26 @@ MKRenderResult MKHTMLRenderer::VisitThematicBreak(MKThematicBreak&) {
 }
 
 MKRenderResult MKHTMLRenderer::VisitTextBlock(MKTextBlock& node) {
-  const std::u32string text = SpacesString(node.PhantomSpaces) + node.Contents;
-  std::u32string_view shown = text;
-  if (ShouldTrimLeadingWhitespace) shown = TrimStart(shown);
-  if (ShouldTrimTrailingWhitespace) shown = TrimEnd(shown);
   const MKBlock* parent = node.Parent();
   if (!parent) throw MKException(QStringLiteral("A text block cannot be rendered without its parent."));
+  // The text is PhantomSpaces spaces and then Contents; the spaces are
+  // whitespace for the trims too.
+  std::u32string_view contents = node.Contents;
+  qint64 spaces = node.PhantomSpaces;
+  if (ShouldTrimLeadingWhitespace) {
+    spaces = 0;
+    contents = TrimStart(contents);
+  }
+  if (ShouldTrimTrailingWhitespace) {
+    contents = TrimEnd(contents);
+    if (contents.empty()) spaces = 0;
+  }
+  BeginPiece();
+  if (spaces > 0) mOutput.append(QString(spaces, u' '));
   if (parent->Type == MKBlockTypes::HTMLBlock || parent->Type == MKBlockTypes::InlineHTML) {
-    Write(shown);
+    Append(contents);
   } else {
-    Write(EncodePredefinedEntities(shown));
+    AppendEscaped(contents);
   }
   return std::nullopt;
 }
@@ -248,7 +283,7 @@ MKRenderResult MKHTMLRenderer::VisitFencedCode(MKFencedCodeBlock& node) {
   if (node.InfoString.empty()) {
     Write(U"<code>");
   } else {
-    std::u32string_view word = Trim(node.InfoString);
+    std::u32string_view word = Trim(std::u32string_view(node.InfoString));
     size_t cut = word.find(U' ');
     if (cut == std::u32string_view::npos) cut = word.find(U'\t');
     if (cut != std::u32string_view::npos) word = word.substr(0, cut);
@@ -286,19 +321,21 @@ MKRenderResult MKHTMLRenderer::VisitHTMLBlock(MKHTMLBlock& node) {
 
 MKRenderResult MKHTMLRenderer::VisitCodeSpan(MKCodeSpan& node) {
   Write(U"<code>");
-  Schedule(Task{Task::Kind::FinishCodeSpan, &node, {}, 0, LastPieceIndex()});
+  Schedule(Task{Task::Kind::FinishCodeSpan, &node, {}, 0, Mark()});
   ScheduleChildren(node);
   Drive();
   return std::nullopt;
 }
 
 void MKHTMLRenderer::FinishCodeSpan(const Task& task) {
-  std::u32string content = CollectSince(task.mark);
-  const bool onlySpaces = content.find_first_not_of(U' ') == std::u32string::npos;
-  if (!onlySpaces && content.size() >= 3 && content.front() == U' ' && content.back() == U' ') {
-    content = content.substr(1, content.size() - 2);
+  const QString content = CollectSince(task.mark);
+  QStringView shown = content;
+  bool onlySpaces = true;
+  for (QChar c : shown) onlySpaces = onlySpaces && c == u' ';
+  if (!onlySpaces && shown.size() >= 3 && shown.front() == u' ' && shown.back() == u' ') {
+    shown = shown.mid(1, shown.size() - 2);
   }
-  Write(content);
+  Write(shown);
   Write(U"</code>");
 }
 
@@ -398,27 +435,43 @@ MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
 // Inline text, breaks, emphasis, links and images
 
 MKRenderResult MKHTMLRenderer::VisitInlineText(MKInlineText& node) {
-  const std::u32string raw = ToString(node.Characters);
-  if (raw.empty()) return std::nullopt;
-  std::u32string text = EncodePredefinedEntities(Decode(raw));
+  const MKCharacterArray& characters = node.Characters;
+  if (characters.empty()) return std::nullopt;
 
   // A hard line break is a backslash or two or more spaces right before a
-  // line end that has more of the block after it.
+  // line end that has more of the block after it. The break's backslash or
+  // spaces are left out of the text.
+  size_t end = characters.size();
+  bool hardBreak = false;
   const MKBlock* next = node.NextSibling();
   if (next && next->Type == MKBlockTypes::SoftBreak && !next->IsLastChild()) {
     size_t backslashes = 0;
-    for (size_t k = raw.size(); k > 0 && raw[k - 1] == U'\\'; --k) ++backslashes;
+    for (size_t k = end; k > 0 && characters[k - 1].Value() == U'\\'; --k) ++backslashes;
     size_t spaces = 0;
-    for (size_t k = raw.size(); k > 0 && raw[k - 1] == U' '; --k) ++spaces;
+    for (size_t k = end; k > 0 && characters[k - 1].Value() == U' '; --k) ++spaces;
     if (backslashes % 2 == 1) {
-      text.pop_back();
-      text.append(U"<br />");
+      end -= 1;
+      hardBreak = true;
     } else if (spaces >= 2) {
-      text.resize(text.size() - spaces);
-      text.append(U"<br />");
+      end -= spaces;
+      hardBreak = true;
     }
   }
-  Write(text);
+
+  mScratch.clear();
+  bool needsDecoding = false;
+  for (size_t i = 0; i < end; ++i) {
+    const char32_t c = characters[i].IsLineEnding() ? U'\n' : characters[i].Value();
+    needsDecoding = needsDecoding || c == U'&' || c == U'\\';
+    mScratch.push_back(c);
+  }
+  BeginPiece();
+  if (needsDecoding) {
+    AppendEscaped(DecodeMarkdownText(mScratch));
+  } else {
+    AppendEscaped(mScratch);
+  }
+  if (hardBreak) Append(U"<br />");
   return std::nullopt;
 }
 
@@ -428,15 +481,11 @@ MKRenderResult MKHTMLRenderer::VisitSoftBreak(MKSoftBreak& node) {
     Write(U" ");
     return std::nullopt;
   }
-  // Spaces at the end of a line never reach the output.
-  if (!mPieceStarts.empty()) {
-    const std::u32string_view last = LastPiece();
-    const std::u32string_view trimmed = TrimEnd(last);
-    if (trimmed.empty()) {
-      RemoveLastPiece();
-    } else if (trimmed.size() < last.size()) {
-      mOutput.resize(mOutput.size() - (last.size() - trimmed.size()));
-    }
+  // Spaces at the end of a line never reach the output: the last piece loses
+  // them, or goes when it held nothing else.
+  if (mLastPieceStart >= 0) {
+    const QStringView last = QStringView(mOutput).mid(mLastPieceStart);
+    mOutput.truncate(mLastPieceStart + TrimEnd(last).size());
   }
   Write(U"\n");
   return std::nullopt;

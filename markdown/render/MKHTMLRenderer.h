@@ -79,12 +79,23 @@ class MKHTMLRenderer : public MKRenderer {
     qsizetype mark = -1;
   };
 
-  void Write(std::u32string_view piece);
-  qsizetype LastPieceIndex() const { return qsizetype(mPieceStarts.size()) - 1; }
-  std::u32string_view LastPiece() const;
-  void RemoveLastPiece();
-  // The pieces written after `mark`, joined, and taken out of the output.
-  std::u32string CollectSince(qsizetype mark);
+  // A piece is written by starting it and appending to it.
+  void BeginPiece() { mLastPieceStart = mOutput.size(); }
+  void Append(std::u32string_view text);
+  // Appends `text` with "&", the quotation mark, "<" and ">" as entities.
+  void AppendEscaped(std::u32string_view text);
+  void Write(std::u32string_view piece) {
+    BeginPiece();
+    Append(piece);
+  }
+  void Write(QStringView piece) {
+    BeginPiece();
+    mOutput.append(piece);
+  }
+  // Where the next piece will start: a mark for CollectSince.
+  qsizetype Mark() const { return mOutput.size(); }
+  // Everything written since `mark`, taken out of the output.
+  QString CollectSince(qsizetype mark);
 
   void Schedule(Task task) { mTasks.push_back(std::move(task)); }
   void ScheduleWrite(std::u32string_view text) { Schedule(Task{Task::Kind::Write, nullptr, text, 0, -1}); }
@@ -100,12 +111,17 @@ class MKHTMLRenderer : public MKRenderer {
   void WriteAddress(std::u32string_view attribute, std::u32string_view destination);
   void WriteTitle(const MKAbstractLink& node);
 
-  std::u32string mOutput;
-  std::vector<size_t> mPieceStarts;
+  // The HTML written so far. Only the last piece is ever looked at again (by
+  // a soft break), so only where it starts is kept.
+  QString mOutput;
+  qsizetype mLastPieceStart = -1;
   bool ShouldTrimLeadingWhitespace = false;
   bool ShouldTrimTrailingWhitespace = false;
   std::vector<Task> mTasks;
   bool mDriving = false;
+  // Reused for the text of each inline text node, so that plain text costs
+  // no allocation.
+  std::u32string mScratch;
 };
 
 }  // namespace DuvavozeZiz
