@@ -12,6 +12,12 @@ class QTextEdit;
 // text areas through these functions: the exact text is kept beside the
 // control, and edits the user makes afterwards are merged into it, so the
 // untouched parts keep their original characters.
+//
+// Text that comes in from outside the area (Ctrl+V or Shift+Insert, the
+// contextual menu's Paste, the Edit menu's Paste, a drop) keeps its
+// characters too, and copying or cutting from the area puts the exact
+// characters of the selection on the clipboard. An area is watched for this
+// from the first Set or Get on it.
 namespace ExactText {
 
 void Set(QPlainTextEdit* area, const QString& text);
@@ -24,6 +30,15 @@ QString Get(const QTextEdit* area);
 // control the same way.
 void Set(QLineEdit* field, const QString& text);
 QString Get(const QLineEdit* field);
+
+// The Edit menu's Paste, Copy and Cut on an area: the area's own command,
+// keeping the characters exact when the area is one this helper watches.
+void Paste(QPlainTextEdit* area);
+void Paste(QTextEdit* area);
+void Copy(QPlainTextEdit* area);
+void Copy(QTextEdit* area);
+void Cut(QPlainTextEdit* area);
+void Cut(QTextEdit* area);
 
 // What a text area shows for `text` (its toPlainText() after setting it).
 QString Shown(const QString& text);

@@ -1,6 +1,7 @@
 #include "app/MainMenuBar.h"
 
 #include "app/EditorControl.h"
+#include "app/ExactText.h"
 #include "app/Guarded.h"
 
 #include <QAbstractSpinBox>
@@ -52,9 +53,11 @@ template <typename Area>
 void AreaPerform(const QString& name, Area* area) {
   if (name == "EditUndo") area->undo();
   if (name == "EditRedo") area->redo();
-  if (name == "EditCut") area->cut();
-  if (name == "EditCopy") area->copy();
-  if (name == "EditPaste") area->paste();
+  // Through the exact-text helper, so that an area keeping exact text
+  // keeps it across the clipboard.
+  if (name == "EditCut") ExactText::Cut(area);
+  if (name == "EditCopy") ExactText::Copy(area);
+  if (name == "EditPaste") ExactText::Paste(area);
   if (name == "EditClear" && !area->isReadOnly()) area->textCursor().removeSelectedText();
   if (name == "EditSelectAll") area->selectAll();
 }

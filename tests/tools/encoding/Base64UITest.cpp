@@ -1,6 +1,8 @@
 #include "app/ExactText.h"
+#include "app/MainMenuBar.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "tests/support/QtPrinters.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/Base64UI.h"
 
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -127,6 +130,41 @@ TEST_F(Base64UITest, LineEndsAndNoBreakSpacesSurviveARoundTrip) {
   EXPECT_EQ(Output(), encoded);
   Click(mView->CopyButton);
   EXPECT_EQ(QApplication::clipboard()->text(), encoded);
+}
+
+TEST_F(Base64UITest, PastedOrDroppedLineEndsAndNoBreakSpacesAreEncodedAsTheyAre) {
+  const QString text = "one\r\ntwo\u00A0three\rfour";
+  const QString encoded = QString::fromLatin1(text.toUtf8().toBase64());
+  struct Case {
+    const char* way;
+    std::function<void(QPlainTextEdit*)> insert;
+  };
+  const Case cases[] = {
+      {"Ctrl+V", [](QPlainTextEdit* area) { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }},
+      {"Edit menu", [](QPlainTextEdit* area) { EditCommands::Perform("EditPaste", area); }},
+      {"drop",
+       [&text](QPlainTextEdit* area) {
+         QMimeData mime;
+         mime.setText(text);
+         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(area->viewport(), &enter);
+         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(area->viewport(), &drop);
+       }},
+  };
+  for (const Case& c : cases) {
+    Click(mView->ClearButton);
+    QApplication::clipboard()->setText(text);
+    mView->InputArea->setFocus();
+    c.insert(mView->InputArea);
+    EXPECT_EQ(Output(), encoded) << c.way;
+    EXPECT_EQ(Status(), "Encoded 20 bytes to 28 characters.") << c.way;
+  }
+  // The decoded text copied from the output pastes back exactly.
+  Click(mView->SwapButton);
+  mView->OutputArea->selectAll();
+  QTest::keyClick(mView->OutputArea, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
 }
 
 TEST_F(Base64UITest, BytesThatAreNotUtf8SurviveSwap) {
