@@ -54,6 +54,8 @@ std::optional<QList<QRect>> gTestDisplays;
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 800;
 const QColor kGrey(128, 128, 128);
+// The sidebar's tool names in the dark appearance.
+const QColor kDarkText(235, 235, 240);
 const QColor kHeartRed(255, 69, 58);
 
 QList<ITool*> ToList(const std::vector<ITool*>& tools) { return QList<ITool*>(tools.begin(), tools.end()); }
@@ -94,7 +96,9 @@ void MainWindow::CreateControls() {
   setCentralWidget(content);
   mLayout = new AnchorLayout(content, {kDesignWidth, kDesignHeight});
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
-  const ColorPair black = ColorPair::Single(Qt::black);
+  // Black on the light window; in the dark appearance black text would
+  // vanish into the window, so it turns light there.
+  const ColorPair headerText{QColor(0, 0, 0), kDarkText};
 
   mSidebar = new ToolSidebar(content);
   mSidebar->setObjectName("Sidebar");
@@ -150,12 +154,12 @@ void MainWindow::CreateControls() {
   mTitleLabel = new QLabel(content);
   mTitleLabel->setObjectName("TitleLabel");
   mTitleLabel->setFont(Fonts::Named("System", 22, true));
-  ApplyColorPair(mTitleLabel, QPalette::WindowText, black);
+  ApplyColorPair(mTitleLabel, QPalette::WindowText, headerText);
   mLayout->Place(mTitleLabel, {304, 14, 636, 28}, leftTop | Qt::RightEdge);
 
   mDescLabel = new QLabel(content);
   mDescLabel->setObjectName("DescLabel");
-  ApplyColorPair(mDescLabel, QPalette::WindowText, black);
+  ApplyColorPair(mDescLabel, QPalette::WindowText, headerText);
   mLayout->Place(mDescLabel, {304, 44, 636, 20}, leftTop | Qt::RightEdge);
 
   mToolPanel = new ToolPanelWidget(content);
@@ -165,7 +169,7 @@ void MainWindow::CreateControls() {
   mEmptyLabel = new QLabel("Choose a tool from the list.", content);
   mEmptyLabel->setObjectName("EmptyLabel");
   mEmptyLabel->setAlignment(Qt::AlignCenter);
-  ApplyColorPair(mEmptyLabel, QPalette::WindowText, black);
+  ApplyColorPair(mEmptyLabel, QPalette::WindowText, headerText);
   mLayout->Place(mEmptyLabel, {244, 380, 744, 20}, leftTop | Qt::RightEdge);
 
   setTabOrder(mSidebar, mFilterField);

@@ -1,6 +1,7 @@
 #include "app/Favorites.h"
 #include "app/MainMenuBar.h"
 #include "app/ToolSidebar.h"
+#include "app/platform/Appearance.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/app/ShellFixture.h"
@@ -94,6 +95,20 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLast
   MainWindow* next = MainWindow::Instance();
   EXPECT_EQ(next->geometry(), QRect(50, 60, 1000, 800));
   EXPECT_EQ(next->CurrentToolName(), "JSON Formatter");
+}
+
+TEST_F(MainWindowTest, HeaderTextsAreReadableInBothAppearances) {
+  UseTools({});  // keeps the empty-list label up
+  MainWindow* window = MainWindow::Instance();
+  auto colour = [](const QLabel* label) { return label->palette().color(QPalette::WindowText); };
+  for (const bool dark : {false, true, false}) {
+    Appearance::SetDarkForTesting(dark);
+    const QColor text = dark ? QColor(235, 235, 240) : QColor(0, 0, 0);
+    EXPECT_EQ(colour(window->TitleLabel()), text) << dark;
+    EXPECT_EQ(colour(window->EmptyLabel()), text) << dark;
+    EXPECT_EQ(colour(window->DescLabel()), QColor(128, 128, 128)) << dark;
+  }
+  Appearance::SetDarkForTesting(std::nullopt);
 }
 
 TEST_F(MainWindowTest, AnUnknownLastToolShowsTheFirstTool) {
