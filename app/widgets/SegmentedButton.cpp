@@ -20,7 +20,7 @@ int SegmentedButton::AddSegment(const QString& caption, bool selected) {
   auto* button = new QPushButton(caption, this);
   button->setCheckable(true);
   button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  button->setFocusPolicy(focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::StrongFocus);
+  button->setFocusPolicy(mTabStop ? Qt::StrongFocus : Qt::NoFocus);
   const int index = SegmentCount();
   mGroup->addButton(button, index);
   static_cast<QHBoxLayout*>(layout())->addWidget(button, 1);
@@ -55,6 +55,6 @@ void SegmentedButton::SetSegmentCaption(int index, const QString& caption) {
 QAbstractButton* SegmentedButton::Segment(int index) const { return mGroup->button(index); }
 
 void SegmentedButton::SetTabStop(bool tabStop) {
-  setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+  mTabStop = tabStop;
   for (QAbstractButton* button : mGroup->buttons()) button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -31,7 +31,8 @@ class SegmentedButton : public QWidget {
   // The segment's button, for tests that click it and for tooltips.
   QAbstractButton* Segment(int index) const;
 
-  // Whether the segments take the keyboard focus by Tab (they do by default).
+  // Whether the segments take the keyboard focus by Tab (they do by default;
+  // the row itself never does, only its segments).
   void SetTabStop(bool tabStop);
 
  signals:
@@ -39,4 +40,5 @@ class SegmentedButton : public QWidget {
 
  private:
   QButtonGroup* mGroup;
+  bool mTabStop = true;
 };

@@ -45,6 +45,19 @@ TEST(SegmentedButtonTest, SelectingFromCodeRaisesNothing) {
   EXPECT_EQ(button.SegmentCaption(1), "\u2665 Favorites");
 }
 
+TEST(SegmentedButtonTest, SegmentsAreTabStopsUnlessTurnedOff) {
+  // Segments added before and after the switch both follow it, and the row
+  // itself is never a focus stop of its own.
+  SegmentedButton button({"A"});
+  button.AddSegment("B");
+  EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(button.Segment(0)->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(button.Segment(1)->focusPolicy(), Qt::StrongFocus);
+  button.SetTabStop(false);
+  button.AddSegment("C");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(button.Segment(i)->focusPolicy(), Qt::NoFocus) << i;
+}
+
 TEST(SegmentedButtonTest, SegmentsShareTheWidth) {
   SegmentedButton button({"A", "B"});
   button.resize(208, 24);

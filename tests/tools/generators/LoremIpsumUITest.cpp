@@ -124,3 +124,15 @@ TEST(LoremIpsumTool, Record) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoremIpsumUITest, UnitSegmentsFollowTheCountFieldInTabOrder) {
+  mView->activateWindow();
+  mView->CountField()->setFocus(Qt::TabFocusReason);
+  QWidget* next = mView->CountField()->nextInFocusChain();
+  while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+  EXPECT_EQ(next, mView->UnitMenu()->Segment(0));
+}
+
+}  // namespace
