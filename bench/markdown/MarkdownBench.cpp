@@ -152,17 +152,22 @@ void SideBySide(benchmark::State& state, const Input& input) {
 void BM_Document10MB(benchmark::State& state) { SideBySide(state, Document()); }
 BENCHMARK(BM_Document10MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Pathological inputs of 50,000 repetitions.
+// Pathological inputs of 10,000 and 50,000 repetitions: near-linear time
+// shows as five times the time for five times the input.
 void BM_Pathological(benchmark::State& state, const char* name, const char* piece, const char* tail) {
   static std::map<std::string, Input> inputs;
-  auto found = inputs.find(name);
+  const int repetitions = int(state.range(0));
+  const std::string key = std::string(name) + std::to_string(repetitions);
+  auto found = inputs.find(key);
   if (found == inputs.end()) {
-    found = inputs.emplace(name, MakeInput(QString(name) + ".md", QString::fromUtf8(piece).repeated(50000) + tail)).first;
+    const QString text = QString::fromUtf8(piece).repeated(repetitions) + tail;
+    found = inputs.emplace(key, MakeInput(QString::fromStdString(key) + ".md", text)).first;
   }
   SideBySide(state, found->second);
 }
-#define PATHOLOGICAL(name, piece, tail) \
-  BENCHMARK_CAPTURE(BM_Pathological, name, #name, piece, tail)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)
+#define PATHOLOGICAL(name, piece, tail)                                                  \
+  BENCHMARK_CAPTURE(BM_Pathological, name, #name, piece, tail)                           \
+      ->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)
 PATHOLOGICAL(nested_brackets, "[", "a");
 PATHOLOGICAL(emphasis_openers, "*a", "");
 PATHOLOGICAL(unmatched_backticks, "`a``b", "");

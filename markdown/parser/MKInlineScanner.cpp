@@ -5,6 +5,7 @@
 
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKEscapes.h"
+#include "markdown/model/MKException.h"
 #include "markdown/model/MKWhitespace.h"
 
 namespace DuvavozeZiz::MKInlineScanner {
@@ -33,7 +34,9 @@ bool CanContainSoftBreaks(const MKBlock& node) { return node.Type != MKBlockType
 
 qint64 ComputeInlineStart(const MKBlock& node) {
   if (node.Type == MKBlockTypes::ATXHeading) {
-    return node.Start + static_cast<const MKATXHeadingBlock&>(node).Level + 1;
+    const auto* heading = dynamic_cast<const MKATXHeadingBlock*>(&node);
+    if (!heading) throw MKException("An ATX heading node is not of the heading class.");
+    return node.Start + heading->Level + 1;
   }
   return node.Start;
 }

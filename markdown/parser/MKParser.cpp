@@ -36,7 +36,11 @@ MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   return lines;
 }
 
-std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) { return ParseSource(ToUtf32(source)); }
+std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) {
+  // The whole text in code points is only needed until it is split.
+  Lines lines = SplitLines(ToUtf32(source));
+  return ParseLines(std::move(lines));
+}
 
 std::shared_ptr<MKDocument> MKParser::ParseSource(std::u32string_view source) {
   return ParseLines(SplitLines(source));
