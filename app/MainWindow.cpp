@@ -38,6 +38,7 @@ class ToolPanelWidget : public QWidget {
   void Embed(ToolView* view) {
     view->setParent(this);
     view->setGeometry(rect());
+    view->Open();
   }
 
  protected:

@@ -43,6 +43,17 @@ ToolView::ToolView(QWidget* parent) : QWidget(parent) {}
 
 QString ToolView::MonospaceFontName() { return QStringLiteral("Menlo"); }
 
+void ToolView::Open() {
+  if (mOpened) return;
+  mOpened = true;
+  Opening();
+}
+
+void ToolView::showEvent(QShowEvent* event) {
+  Open();
+  QWidget::showEvent(event);
+}
+
 void ToolView::ArrangeControls() { Arrange(); }
 
 bool ToolView::CanOpenFile() {

@@ -32,6 +32,10 @@ class ToolView : public QWidget {
   // it, scrolling a code editor back to its start.
   QPointer<QWidget> PrimaryInput;
 
+  // Raises Opening, once: the view's controls exist by then, and it comes
+  // before the view is first laid out or shown. The main window opens a view
+  // as it embeds it; a view shown on its own opens as it is first shown.
+  void Open();
   // Lays the view out for its current size (raises Arrange).
   void ArrangeControls();
   // Whether the view has an "Open File..." button; found once, then kept.
@@ -72,7 +76,10 @@ class ToolView : public QWidget {
   // in the colour the label had before its first status.
   void ShowStatus(QLabel* label, const QString& text, bool isError);
 
-  // Events answered by the concrete view.
+  // Events answered by the concrete view. Opening is where a view sets
+  // PrimaryInput, accepts file drops, gives its text controls their fonts
+  // and shows its first result.
+  virtual void Opening() {}
   virtual void Arrange() {}
   virtual void ClearRequested() {}
   virtual void FileError(const QString& message) {}
@@ -81,6 +88,7 @@ class ToolView : public QWidget {
   virtual void TextReceived(const QString& text) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void InputReplaced();
@@ -94,4 +102,5 @@ class ToolView : public QWidget {
   };
   QHash<QString, LabelColor> mDefaultColors;
   int mOpenButtonState = 0;
+  bool mOpened = false;
 };

@@ -141,6 +141,20 @@ TEST_F(MainWindowTest, ViewsAreMadeOnceAndKept) {
   EXPECT_EQ(Settings::GetString("lastTool", ""), "Base64");
 }
 
+TEST_F(MainWindowTest, AViewOpensOnceAsItIsEmbeddedBeforeItIsShownOrArranged) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  RecordingToolView* view = ViewOf("Base64");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Opened, 1);
+  EXPECT_FALSE(view->VisibleWhenOpened);
+  EXPECT_EQ(view->ArrangedWhenOpened, 0);
+  EXPECT_GE(view->Arranged, 1);
+  window->ShowTool("Unix Time", "");
+  window->ShowTool("Base64", "");
+  EXPECT_EQ(view->Opened, 1);
+}
+
 TEST_F(MainWindowTest, ShowToolHandsOverTextOnlyWhenThereIsSome) {
   MainWindow* window = MainWindow::Instance();
   window->ShowTool("Base64", "");

@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QStringList>
 
-// A tool view that records what it is handed and how often it is laid out.
+// A tool view that records what it is handed, how often it is laid out and
+// when it opened.
 class RecordingToolView : public ToolView {
  public:
   explicit RecordingToolView(bool openButton = false) {
@@ -23,8 +24,16 @@ class RecordingToolView : public ToolView {
   }
   QStringList Received;
   int Arranged = 0;
+  int Opened = 0;
+  bool VisibleWhenOpened = false;
+  int ArrangedWhenOpened = -1;
 
  protected:
+  void Opening() override {
+    ++Opened;
+    VisibleWhenOpened = isVisible();
+    ArrangedWhenOpened = Arranged;
+  }
   void TextReceived(const QString& text) override { Received << text; }
   void Arrange() override { ++Arranged; }
 };

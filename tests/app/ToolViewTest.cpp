@@ -43,6 +43,7 @@ class RecordingView : public ToolView {
   using ToolView::ShowStatus;
 
   QStringList Events;
+  int Openings = 0;
   QString Loaded;
   QString Sample;
   bool ThrowOnLoad = false;
@@ -51,6 +52,7 @@ class RecordingView : public ToolView {
   QLabel* Status;
 
  protected:
+  void Opening() override { ++Openings; }
   void Arrange() override { Events << "Arrange"; }
   void ClearRequested() override { Events << "ClearRequested"; }
   void FileError(const QString& message) override { Events << "FileError: " + message; }
@@ -312,6 +314,23 @@ TEST_F(ToolViewTest, AFileDroppedOnATextAreaLoadsOnlyTheFirst) {
   EXPECT_EQ(mView.Events, QStringList{"FileLoaded"});
   EXPECT_EQ(mView.Loaded, "first");
   delete mime;
+}
+
+TEST(ToolViewOpeningTest, AViewOpensOnceWhenFirstShownOrOpened) {
+  RecordingView shown;
+  EXPECT_EQ(shown.Openings, 0);
+  shown.show();
+  EXPECT_EQ(shown.Openings, 1);
+  shown.hide();
+  shown.show();
+  shown.Open();
+  EXPECT_EQ(shown.Openings, 1);
+
+  RecordingView opened;
+  opened.Open();
+  EXPECT_EQ(opened.Openings, 1);
+  opened.show();
+  EXPECT_EQ(opened.Openings, 1);
 }
 
 TEST_F(ToolViewTest, MonospaceFontIsMenlo) { EXPECT_EQ(ToolView::MonospaceFontName(), "Menlo"); }

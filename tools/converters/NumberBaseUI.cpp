@@ -121,8 +121,6 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
                                mBinaryField,  mCopyBinaryButton,  mOctalField,     mCopyOctalButton,
                                mCustomBaseMenu, mCustomField,     mCopyCustomButton, mClearButton};
   for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-  Opening();
 }
 
 void NumberBaseUI::Opening() {

@@ -55,7 +55,7 @@ class NumberBaseUI : public ToolView {
   void TextReceived(const QString& text) override;
 
  private:
-  void Opening();
+  void Opening() override;
   QList<QLineEdit*> AllFields() const;
   void Changed(QLineEdit* source, qint64 base);
   qint64 CustomBase() const;

@@ -58,7 +58,6 @@ QLineEdit* Field(const QString& name, bool readOnly) {
 UnixTimeUI::UnixTimeUI(UnixTimeConversion conversion, QWidget* parent)
     : ToolView(parent), mConversion(std::move(conversion)) {
   BuildForm();
-  Opening();
 }
 
 void UnixTimeUI::BuildForm() {

@@ -80,7 +80,7 @@ class UnixTimeUI : public ToolView {
   };
 
   void BuildForm();
-  void Opening();
+  void Opening() override;
 
   void ClipboardButton_Pressed();
   void SampleButton_Pressed();

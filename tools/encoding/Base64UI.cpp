@@ -118,8 +118,9 @@ Base64UI::Base64UI() {
   setTabOrder(OutputArea, CopyButton);
   setTabOrder(CopyButton, SwapButton);
   setTabOrder(SwapButton, SampleButton);
+}
 
-  // Opening.
+void Base64UI::Opening() {
   PrimaryInput = InputArea;
   AcceptFileDrops(InputArea);
   InputArea->setFont(Fonts::Named(MonospaceFontName(), 13));

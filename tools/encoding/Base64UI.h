@@ -41,6 +41,7 @@ class Base64UI : public ToolView {
   void SwapButton_Pressed();
 
  protected:
+  void Opening() override;
   void ClearRequested() override;
   void FileError(const QString& message) override;
   void FileLoaded(const QString& text, const QString& path) override;

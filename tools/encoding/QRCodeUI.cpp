@@ -214,8 +214,6 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mScanner, &BarcodeScanner::ScanCancelled, this, &QRCodeUI::Scanner_ScanCancelled);
   Guarded::Connect(mScanner, &BarcodeScanner::ScanCompleted, this, &QRCodeUI::Scanner_ScanCompleted);
   Guarded::Connect(mScanner, &BarcodeScanner::ScanFailed, this, &QRCodeUI::Scanner_ScanFailed);
-
-  Opening();
 }
 
 QRCodeUI::~QRCodeUI() = default;

@@ -63,7 +63,7 @@ class QRCodeUI : public ToolView {
   void TextReceived(const QString& text) override;
 
  private:
-  void Opening();
+  void Opening() override;
   void UpdateQR();
   QImage MakeBarcode(const QString& text, int size) const;
   int ExportSize() const;

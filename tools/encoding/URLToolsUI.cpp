@@ -129,8 +129,6 @@ URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
   setTabOrder(mPlusCheck, mInputArea);
   setTabOrder(mInputArea, mOutputArea);
   setTabOrder(mOutputArea, mCopyButton);
-
-  Opening();
 }
 
 void URLToolsUI::Opening() {

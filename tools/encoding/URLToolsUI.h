@@ -46,7 +46,7 @@ class URLToolsUI : public ToolView {
   void TextReceived(const QString& text) override;
 
  private:
-  void Opening();
+  void Opening() override;
   void Convert();
   void SetStatus(const QString& text, bool isError);
 

@@ -24,7 +24,6 @@ const char* const kQuickNames[7] = {"QuickD4Button",  "QuickD6Button",  "QuickD8
 DiceRollerUI::DiceRollerUI(RandomSource::RangeFactory newRange, QWidget* parent)
     : ToolView(parent), mNewRange(std::move(newRange)) {
   BuildForm();
-  Opening();
 }
 
 void DiceRollerUI::BuildForm() {

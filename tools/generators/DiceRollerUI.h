@@ -44,7 +44,7 @@ class DiceRollerUI : public ToolView {
 
  private:
   void BuildForm();
-  void Opening();
+  void Opening() override;
   void RollButton_Pressed();
   void QuickButton_Pressed(int sides);
   void ClearButton_Pressed();

@@ -16,7 +16,6 @@ using namespace FormControls;
 GuidUI::GuidUI(RandomSource::SecureBytes source, QWidget* parent)
     : ToolView(parent), mGenerator(std::move(source)) {
   BuildForm();
-  Opening();
 }
 
 void GuidUI::BuildForm() {

@@ -36,7 +36,7 @@ class GuidUI : public ToolView {
 
  private:
   void BuildForm();
-  void Opening();
+  void Opening() override;
   void FormatMenu_Pressed(int index);
   void GenerateButton_Pressed();
   void CopyButton_Pressed();

@@ -17,7 +17,6 @@ using namespace FormControls;
 LoremIpsumUI::LoremIpsumUI(RandomSource::RangeFactory newRange, QWidget* parent)
     : ToolView(parent), mGenerator(std::move(newRange)) {
   BuildForm();
-  Opening();
 }
 
 void LoremIpsumUI::BuildForm() {

@@ -34,7 +34,7 @@ class LoremIpsumUI : public ToolView {
 
  private:
   void BuildForm();
-  void Opening();
+  void Opening() override;
   void Generate();
   void CopyButton_Pressed();
 

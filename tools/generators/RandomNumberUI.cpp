@@ -18,7 +18,6 @@ using namespace FormControls;
 RandomNumberUI::RandomNumberUI(RandomSource::RangeFactory newRange, QWidget* parent)
     : ToolView(parent), mNewRange(std::move(newRange)) {
   BuildForm();
-  Opening();
 }
 
 void RandomNumberUI::BuildForm() {

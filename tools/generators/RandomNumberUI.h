@@ -36,7 +36,7 @@ class RandomNumberUI : public ToolView {
 
  private:
   void BuildForm();
-  void Opening();
+  void Opening() override;
   void Generate();
   void SetStatus(const QString& text, bool isError);
 

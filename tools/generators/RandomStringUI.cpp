@@ -18,7 +18,6 @@ using namespace FormControls;
 RandomStringUI::RandomStringUI(RandomSource::SecureBytes source, QWidget* parent)
     : ToolView(parent), mGenerator(std::move(source)) {
   BuildForm();
-  Opening();
 }
 
 void RandomStringUI::BuildForm() {

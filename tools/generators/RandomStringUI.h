@@ -60,7 +60,7 @@ class RandomStringUI : public ToolView {
 
  private:
   void BuildForm();
-  void Opening();
+  void Opening() override;
   void PresetMenu_SelectionChanged(int index);
   void CopyButton_Pressed();
   void SaveButton_Pressed();

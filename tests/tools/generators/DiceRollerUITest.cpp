@@ -54,6 +54,7 @@ TEST_F(DiceRollerUITest, OpensHavingRolledTwoDiceAndThree) {
 
 TEST_F(DiceRollerUITest, RealOpeningTotalIsInRange) {
   DiceRollerUI view;
+  view.Open();
   const int total = view.TotalLabel()->text().toInt();
   EXPECT_GE(total, 5);
   EXPECT_LE(total, 15);

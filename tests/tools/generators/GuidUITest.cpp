@@ -27,6 +27,7 @@ QStringList Lines(const GuidUI& view) { return view.OutputArea()->toPlainText().
 
 TEST(GuidUI, OpensWithOneLowerCaseGuid) {
   GuidUI view;
+  view.Open();
   EXPECT_EQ(view.CountField()->text(), "1");
   EXPECT_EQ(view.FormatMenu()->SelectedSegment(), 0);
   ASSERT_EQ(Lines(view).size(), 1);

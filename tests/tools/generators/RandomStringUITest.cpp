@@ -99,6 +99,7 @@ TEST_F(RandomStringUITest, APresetMakesExactlyOneBatchAndKeepsTheCount) {
   // 62 characters takes 12 x (16 + 15) two-byte draws.
   auto script = std::make_shared<ByteScript>();
   mView = std::make_unique<RandomStringUI>(ScriptedBytes(script));
+  Show(*mView);
   Type(mView->CountField(), "12");
   const qint64 before = mView->Engine().Position();
   mView->PresetMenu()->setCurrentIndex(1);
