@@ -36,11 +36,44 @@ MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   return lines;
 }
 
-std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) {
-  // The whole text in code points is only needed until it is split.
-  Lines lines = SplitLines(ToUtf32(source));
-  return ParseLines(std::move(lines));
+MKParser::Lines MKParser::SplitLines(const QString& source) {
+  // Straight from UTF-16 to the lines' code points: a copy of the whole text
+  // in code points would only be thrown away.
+  auto lines = std::make_shared<std::vector<TextLine>>();
+  const QChar* text = source.constData();
+  const qsizetype size = source.size();
+  qsizetype breaks = 0;
+  for (qsizetype i = 0; i < size; ++i) breaks += (text[i] == u'\n' || text[i] == u'\r');
+  lines->reserve(size_t(breaks) + 1);
+  qint64 start = 0;
+  qsizetype from = 0;
+  for (;;) {
+    qsizetype end = from;
+    while (end < size && text[end] != u'\n' && text[end] != u'\r') ++end;
+    std::u32string piece;
+    piece.reserve(size_t(end - from));
+    for (qsizetype i = from; i < end; ++i) {
+      const char16_t unit = text[i].unicode();
+      if (QChar::isHighSurrogate(unit) && i + 1 < end && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        piece += QChar::surrogateToUcs4(unit, text[i + 1].unicode());
+        ++i;
+      } else if (QChar::isSurrogate(unit)) {
+        piece += U'\xFFFD';
+      } else {
+        piece += char32_t(unit);
+      }
+    }
+    const qint64 length = qint64(piece.size());
+    lines->emplace_back(qint64(lines->size()) + 1, start, std::move(piece));
+    start += length + 1;
+    if (end == size) break;
+    from = end + 1;
+    if (text[end] == u'\r' && from < size && text[from] == u'\n') ++from;
+  }
+  return lines;
 }
+
+std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) { return ParseLines(SplitLines(source)); }
 
 std::shared_ptr<MKDocument> MKParser::ParseSource(std::u32string_view source) {
   return ParseLines(SplitLines(source));

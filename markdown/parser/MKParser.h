@@ -48,6 +48,8 @@ class MKParser {
 
   // The lines of a text, numbered from 1, after line-ending normalisation.
   static Lines SplitLines(std::u32string_view source);
+  // The same from UTF-16; a lone surrogate becomes U+FFFD.
+  static Lines SplitLines(const QString& source);
 
   // Which kinds a node kind may hold as children.
   static bool CanContain(MKBlockTypes parentType, MKBlockTypes childType);

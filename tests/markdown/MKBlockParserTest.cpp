@@ -30,6 +30,20 @@ TEST(MKBlockParserLines, EveryLineEndingGivesTheSameLines) {
   EXPECT_TRUE((*trailing)[1].IsEmpty());
 }
 
+TEST(MKBlockParserLines, PositionsCountCodePoints) {
+  QString text = QString::fromUtf8("\xF0\x9F\x98\x80" "a\r\nb\rc");
+  text += QChar(0xD800);  // a lone surrogate
+  const auto lines = MKParser::SplitLines(text);
+  ASSERT_EQ(lines->size(), 3u);
+  EXPECT_EQ((*lines)[0].Value(), U"\U0001F600a");
+  EXPECT_EQ((*lines)[1].Start, 3);
+  EXPECT_EQ((*lines)[2].Start, 5);
+  EXPECT_EQ((*lines)[2].Value(), U"c\uFFFD");
+  auto document = Parse("\xF0\x9F\x98\x80 *a*");
+  const MKBlock& emphasis = *document->Children[0]->Children[1];
+  EXPECT_EQ(emphasis.Start, 2);
+}
+
 TEST(MKBlockParserLines, BlankTextGivesAnEmptyDocument) {
   for (const char* text : {"", "   ", "\n\t\n  \n"}) {
     auto document = Parse(text);
