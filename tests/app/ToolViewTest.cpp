@@ -1,4 +1,6 @@
 #include "app/Dialogs.h"
+#include "app/EditorControl.h"
+#include "app/MainMenuBar.h"
 #include "app/ToolView.h"
 #include "app/platform/Appearance.h"
 
@@ -16,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -334,5 +338,104 @@ TEST(ToolViewOpeningTest, AViewOpensOnceWhenFirstShownOrOpened) {
 }
 
 TEST_F(ToolViewTest, MonospaceFontIsMenlo) { EXPECT_EQ(ToolView::MonospaceFontName(), "Menlo"); }
+
+}  // namespace
+
+namespace {
+
+// A stand-in for the code editor: records what the shell asks of it.
+class FakeEditor : public QWidget, public EditorControl {
+ public:
+  FakeEditor() { setFocusPolicy(Qt::StrongFocus); }
+
+  QWidget* EditorWidget() override { return this; }
+  void ResetScroll() override { Calls << "ResetScroll"; }
+  void SetFileDropHandler(std::function<void(const QString&)> handler) override { DropHandler = std::move(handler); }
+  void Cut() override { Calls << "Cut"; }
+  void Copy() override { Calls << "Copy"; }
+  void Paste() override { Calls << "Paste"; }
+  void Clear() override { Calls << "Clear"; }
+  void SelectAll() override { Calls << "SelectAll"; }
+  void Undo() override { Calls << "Undo"; }
+  void Redo() override { Calls << "Redo"; }
+  bool CanCut() const override { return Able.contains("Cut"); }
+  bool CanCopy() const override { return Able.contains("Copy"); }
+  bool CanPaste() const override { return Able.contains("Paste"); }
+  bool CanClear() const override { return Able.contains("Clear"); }
+  bool CanSelectAll() const override { return Able.contains("SelectAll"); }
+  bool CanUndo() const override { return Able.contains("Undo"); }
+  bool CanRedo() const override { return Able.contains("Redo"); }
+
+  QStringList Calls;
+  QStringList Able;
+  std::function<void(const QString&)> DropHandler;
+};
+
+class ToolViewEditorTest : public ToolViewTest {
+ protected:
+  void SetUp() override {
+    ToolViewTest::SetUp();
+    mEditor = new FakeEditor;
+    mEditor->setParent(&mView);
+    mEditor->show();
+    mView.PrimaryInput = mEditor;
+  }
+  bool EditorHasFocus() { return QApplication::focusWidget() == mEditor; }
+  FakeEditor* mEditor = nullptr;
+};
+
+TEST_F(ToolViewEditorTest, NewInputScrollsTheEditorBackAndFocusesIt) {
+  const QString file = MakeFile("in.txt", "from a file");
+  mView.Sample = "sample";
+  QApplication::clipboard()->setText("pasted");
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"paste", [&] { mView.PasteInput(); }},
+      {"sample", [&] { mView.LoadSample(); }},
+      {"clear", [&] { mView.ClearInput(); }},
+      {"file", [&] { mView.LoadFile(file); }},
+  };
+  for (const auto& [way, replace] : ways) {
+    mView.Other->setFocus();
+    mEditor->Calls.clear();
+    replace();
+    EXPECT_EQ(mEditor->Calls, QStringList{"ResetScroll"}) << way;
+    EXPECT_TRUE(EditorHasFocus()) << way;
+  }
+  // Text handed over by the shell leaves the scroll and the focus alone.
+  mView.Other->setFocus();
+  mEditor->Calls.clear();
+  mView.ReceiveText("handed over");
+  EXPECT_TRUE(mEditor->Calls.isEmpty());
+  EXPECT_FALSE(EditorHasFocus());
+}
+
+TEST_F(ToolViewEditorTest, AFileDroppedOnTheEditorLoadsIntoTheView) {
+  EXPECT_FALSE(mEditor->DropHandler);
+  mView.AcceptFileDrops(static_cast<EditorControl*>(mEditor));
+  ASSERT_TRUE(mEditor->DropHandler);
+  mEditor->DropHandler(MakeFile("dropped.txt", "a\r\nb"));
+  EXPECT_EQ(mView.Events, QStringList{"FileLoaded"});
+  EXPECT_EQ(mView.Loaded, "a\r\nb");
+  EXPECT_TRUE(EditorHasFocus());
+  mView.Events.clear();
+  mEditor->DropHandler(mDir.path());
+  EXPECT_EQ(mView.Events, QStringList{"FileError: That is a folder, not a file."});
+}
+
+TEST_F(ToolViewEditorTest, EditItemsActOnAFocusedEditorAndEnableFromIt) {
+  const char* const names[] = {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+  const char* const calls[] = {"Undo", "Redo", "Cut", "Copy", "Paste", "Clear", "SelectAll"};
+  mEditor->setFocus();
+  MainMenuBar* bar = MainMenuBar::Instance();
+  for (size_t i = 0; i < std::size(names); ++i) {
+    mEditor->Calls.clear();
+    bar->Item(names[i])->trigger();
+    EXPECT_EQ(mEditor->Calls, QStringList{calls[i]}) << names[i];
+    mEditor->Able = {};
+    EXPECT_FALSE(EditCommands::Available(names[i], mEditor)) << names[i];
+    mEditor->Able = {calls[i]};
+    EXPECT_TRUE(EditCommands::Available(names[i], mEditor)) << names[i];
+  }
+}
 
 }  // namespace
