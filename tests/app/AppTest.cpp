@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -326,6 +327,47 @@ TEST_F(AppTest, EditItemsActOnTheFocusedWidget) {
   EXPECT_FALSE(EditCommands::Available("EditCopy", nullptr));
 }
 
+TEST_F(AppTest, TheEditMenusPasteAndDetectRunsWhicheverWindowIsInFront) {
+  App::Instance()->InstallMenuHandlers();
+  Fake("Unix Time")->Score = [](const QString&) { return 60; };
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::clipboard()->setText("1760000000");
+  MainMenuBar::Instance()->Item("EditPasteAndDetect")->trigger();
+  ASSERT_NE(MainWindow::Existing(), nullptr);
+  EXPECT_EQ(MainWindow::Existing()->CurrentToolName(), "Unix Time");
+  EXPECT_EQ(ViewOf("Unix Time")->Received, QStringList{"1760000000"});
+}
+
+// Receives the addresses the application asks the desktop to open.
+class AddressCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> Opened;
+ public slots:
+  void Open(const QUrl& url) { Opened << url; }
+};
+
+TEST_F(AppTest, TheHelpMenusFeedbackItemsOpenTheFormWithTheirType) {
+  AddressCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "Open");
+  MainWindow::Instance();
+  MainMenuBar::Instance()->Item("HelpReportBug")->trigger();
+  MainMenuBar::Instance()->Item("HelpSuggestTool")->trigger();
+  QDesktopServices::unsetUrlHandler("https");
+  ASSERT_EQ(catcher.Opened.size(), 2);
+  const char* const types[] = {"bug", "suggestion"};
+  for (int i = 0; i < 2; ++i) {
+    const QUrl& url = catcher.Opened[i];
+    EXPECT_EQ(url.path(), "/mossglint/feedback/");
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue("type"), types[i]);
+    EXPECT_EQ(query.queryItemValue("v"), "1.1.0");
+    EXPECT_EQ(query.queryItemValue("os", QUrl::FullyDecoded), Feedback::SystemText());
+  }
+}
+
 TEST(FeedbackTest, AddressCarriesTypeVersionAndSystem) {
   EXPECT_EQ(UpdateManager::CurrentVersion(), "1.1.0");
   const QString address = Feedback::Address("bug");
@@ -353,3 +395,5 @@ TEST(FeedbackTest, SystemTextNamesDistributionVersionAndProcessor) {
 }
 
 }  // namespace
+
+#include "AppTest.moc"

@@ -1,6 +1,7 @@
 #include "app/ExactText.h"
 #include "app/MainMenuBar.h"
 #include "app/NumberFormat.h"
+#include "app/TextFiles.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ TEST(NumberFormatTest, WholeNumbersAreExact) {
   EXPECT_EQ(NumberFormat::Format(std::numeric_limits<qint64>::min(), "#,0"), "-9,223,372,036,854,775,808");
   EXPECT_EQ(NumberFormat::Format(qint64(1000), "#,0.00"), "1,000.00");
   EXPECT_EQ(NumberFormat::Format(qint64(5), "0"), "5");
+}
+
+TEST(TextFilesTest, TheSetHoldsOneTypeForAnyFileWithData) {
+  TextFiles::_Initialize();
+  TextFiles::_Initialize();  // start-up runs it once; a second run changes nothing
+  const FileType* any = TextFiles::AnyFile();
+  ASSERT_NE(any, nullptr);
+  EXPECT_EQ(any, TextFiles::AnyFile());
+  EXPECT_EQ(any->Name, "AnyFile");
+  EXPECT_EQ(any->Extensions, "");
+  EXPECT_EQ(any->MacType, "");
+  EXPECT_EQ(any->MacCreator, "");
+  EXPECT_EQ(any->MimeType, "");
+  EXPECT_TRUE(any->Imported);
+  EXPECT_EQ(any->ConformsTo, ", public.data");
+  EXPECT_EQ(TextFiles::All(), std::vector<const FileType*>{any});
 }
 
 TEST(ExactTextTest, TextAreaGivesBackExactlyWhatItWasGiven) {

@@ -221,6 +221,16 @@ TEST_F(MainWindowTest, FilterAndFavouritesListing) {
   EXPECT_EQ(Names(window->SidebarListing().Tools).mid(3, 2), (QStringList{"SQL Formatter", "SQL Query"}));
 }
 
+TEST_F(MainWindowTest, TheAllOrFavouritesModeComesBackAtTheNextStart) {
+  QTest::mouseClick(MainWindow::Instance()->ToolViewButton()->Segment(1), Qt::LeftButton);
+  delete MainWindow::Existing();
+  Settings::ResetForTesting();  // as a new start reads the file
+  MainWindow* next = MainWindow::Instance();
+  EXPECT_EQ(next->ToolViewButton()->SelectedSegment(), 1);
+  EXPECT_FALSE(next->SidebarListing().Grouped);
+  EXPECT_EQ(next->SidebarListing().EmptyMessage, "No favorites yet.|Click the heart on a tool|to add it here.");
+}
+
 TEST_F(MainWindowTest, TheHeartTogglesTheCurrentToolEverywhere) {
   App::Instance()->RebuildToolsMenu();
   MainWindow* window = MainWindow::Instance();
@@ -238,6 +248,30 @@ TEST_F(MainWindowTest, TheHeartTogglesTheCurrentToolEverywhere) {
   EXPECT_FALSE(Favorites::IsFavorite("Base64"));
   EXPECT_EQ(window->FavoriteButton()->toolTip(), "Add to Favorites");
   EXPECT_EQ(MainMenuBar::Instance()->Menu("ToolsMenu")->actions()[0]->text(), "No favorites yet");
+}
+
+// The most opaque colour a canvas paints on a clear background.
+QColor Ink(QWidget* canvas) {
+  QImage image(canvas->size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  canvas->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QColor ink(Qt::transparent);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > ink.alpha()) ink = image.pixelColor(x, y);
+  return ink;
+}
+
+TEST_F(MainWindowTest, TheHeaderShowsTheBadgeAndARedOrGreyHeart) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  EXPECT_EQ(Ink(window->HeaderIcon()), QColor(175, 82, 222));  // the Encoding badge
+  const QColor grey = Ink(window->FavoriteButton());
+  EXPECT_EQ(grey.red(), grey.green());
+  EXPECT_EQ(grey.green(), grey.blue());
+  EXPECT_NEAR(grey.red(), 128, 40);
+  QTest::mouseClick(window->FavoriteButton(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(Ink(window->FavoriteButton()), QColor(255, 69, 58));
 }
 
 TEST_F(MainWindowTest, ChoosingInTheSidebarShowsTheToolWithoutRefilling) {
