@@ -7,6 +7,7 @@
 #include "app/Guarded.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
+#include "app/PanelColors.h"
 #include "app/Settings.h"
 #include "app/ToolBadges.h"
 #include "app/ToolRegistry.h"
@@ -56,7 +57,6 @@ constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 800;
 const QColor kGrey(128, 128, 128);
 // The sidebar's tool names in the dark appearance.
-const QColor kDarkText(235, 235, 240);
 const QColor kHeartRed(255, 69, 58);
 
 QList<ITool*> ToList(const std::vector<ITool*>& tools) { return QList<ITool*>(tools.begin(), tools.end()); }
@@ -97,9 +97,7 @@ void MainWindow::CreateControls() {
   setCentralWidget(content);
   mLayout = new AnchorLayout(content, {kDesignWidth, kDesignHeight});
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
-  // Black on the light window; in the dark appearance black text would
-  // vanish into the window, so it turns light there.
-  const ColorPair headerText{QColor(0, 0, 0), kDarkText};
+  const ColorPair& headerText = LabelText();
 
   mSidebar = new ToolSidebar(content);
   mSidebar->setObjectName("Sidebar");

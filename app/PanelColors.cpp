@@ -5,6 +5,11 @@ const ColorPair& PanelFill() {
   return fill;
 }
 
+const ColorPair& LabelText() {
+  static const ColorPair text{QColor(0, 0, 0), QColor(235, 235, 240)};
+  return text;
+}
+
 const ColorPair& PanelBorder() {
   static const ColorPair border{QColor(218, 218, 223), QColor(71, 71, 76)};
   return border;

@@ -6,3 +6,7 @@
 // each call returns the same pair.
 const ColorPair& PanelFill();
 const ColorPair& PanelBorder();
+
+// Text of labels that stand on the window or on a panel: black on the light
+// window, light on the dark one, where black would vanish into the fill.
+const ColorPair& LabelText();

@@ -3,6 +3,7 @@
 #include "app/ExactText.h"
 #include "app/Fonts.h"
 #include "app/Guarded.h"
+#include "app/PanelColors.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/RoundedCard.h"
@@ -40,7 +41,7 @@ QPushButton* Button(const char* name, const char* caption) {
 QLabel* Label(const QString& name, const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(name);
-  ApplyColorPair(label, QPalette::WindowText, kBlack);
+  ApplyColorPair(label, QPalette::WindowText, LabelText());
   return label;
 }
 

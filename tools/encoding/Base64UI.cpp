@@ -4,6 +4,7 @@
 #include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/NumberFormat.h"
+#include "app/PanelColors.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
@@ -26,7 +27,7 @@ const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
-  ApplyColorPair(label, QPalette::WindowText, kBlack);
+  ApplyColorPair(label, QPalette::WindowText, LabelText());
   return label;
 }
 

@@ -68,7 +68,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, bool bold = false) {
     font.setBold(true);
     label->setFont(font);
   }
-  ApplyColorPair(label, QPalette::WindowText, kBlack);
+  ApplyColorPair(label, QPalette::WindowText, LabelText());
   return label;
 }
 

@@ -26,7 +26,7 @@ const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
 
 QLabel* MakeLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  ApplyColorPair(label, QPalette::WindowText, kBlack);
+  ApplyColorPair(label, QPalette::WindowText, LabelText());
   return label;
 }
 

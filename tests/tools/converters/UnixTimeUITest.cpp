@@ -260,9 +260,9 @@ TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(labels[i]->text(), captions[i]);
 }
 
-// Labels stay black and fields white with black text in a dark desktop;
-// only the cards follow the appearance.
-TEST_F(UnixTimeUITest, LabelsAndFieldsKeepTheirColoursInTheDark) {
+// In a dark desktop the labels turn light so they stay readable on the dark
+// cards; the fields stay white with black text.
+TEST_F(UnixTimeUITest, LabelsTurnLightAndFieldsStayWhiteInTheDark) {
   struct DarkDesktop {
     DarkDesktop() {
       QPalette dark = light;
@@ -284,17 +284,17 @@ TEST_F(UnixTimeUITest, LabelsAndFieldsKeepTheirColoursInTheDark) {
       labels << view->findChild<QLabel*>(QString::fromLatin1(row) + "Label");
     for (const QLabel* label : labels) {
       ASSERT_NE(label, nullptr);
-      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0)) << label->objectName().toStdString();
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(235, 235, 240)) << label->objectName().toStdString();
     }
     for (const QLineEdit* field : fields) {
       EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 255, 255)) << field->objectName().toStdString();
       EXPECT_EQ(field->palette().color(QPalette::Text), QColor(0, 0, 0)) << field->objectName().toStdString();
     }
-    // The status keeps black as its normal colour after an error.
+    // The status goes back to its normal, light colour after an error.
     Type(view->InputField(), "abc");
     EXPECT_EQ(StatusColour(*view), QColor(220, 60, 50));
     Type(view->InputField(), "1");
-    EXPECT_EQ(StatusColour(*view), QColor(0, 0, 0));
+    EXPECT_EQ(StatusColour(*view), QColor(235, 235, 240));
   }
 }
 
