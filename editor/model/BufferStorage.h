@@ -8,7 +8,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 namespace DerizeVizo {
 
@@ -31,16 +31,24 @@ class StorageMemoryBlock final : public IBufferStorage {
   explicit StorageMemoryBlock(qint64 size);
 
   void Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) override;
-  qint64 Size() const override { return static_cast<qint64>(Storage.size()); }
+  qint64 Size() const override { return mSize; }
   void SetSize(qint64 size) override;
   std::u32string StringValue(qint64 offset, qint64 length) const override;
   void SetStringValue(qint64 offset, qint64 length, std::u32string_view text) override;
 
-  const char32_t* Data() const { return Storage.data(); }
-  char32_t* Data() { return Storage.data(); }
+  const char32_t* Data() const { return Storage.get(); }
+  char32_t* Data() { return Storage.get(); }
+  // Changes the size keeping the first cells; a large block grows or shrinks
+  // in place where the system can, without copying the text.
+  void Resize(qint64 size);
 
  private:
-  std::vector<char32_t> Storage;
+  struct Free {
+    void operator()(char32_t* p) const;
+  };
+  // Cells are not cleared when made: every cell the buffer reads was written first.
+  std::unique_ptr<char32_t[], Free> Storage;
+  qint64 mSize = 0;
 };
 
 }  // namespace DerizeVizo

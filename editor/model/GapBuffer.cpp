@@ -4,6 +4,7 @@
 #include "editor/model/Utf32.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace DerizeVizo {
 
@@ -37,7 +38,18 @@ const char32_t* GapBuffer::RawData() const {
   return nullptr;
 }
 
-void GapBuffer::SetText(QStringView text) { SetText(std::u32string_view(Utf32::FromQString(text))); }
+void GapBuffer::SetText(QStringView text) {
+  if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
+    // Straight into the storage: no second copy of a large text.
+    const qint64 n = Utf32::Count(text);
+    block->SetSize(n);
+    Utf32::Write(block->Data(), text);
+    GapStart = n / 2;
+    mGapEnd = n / 2;
+    return;
+  }
+  SetText(std::u32string_view(Utf32::FromQString(text)));
+}
 
 void GapBuffer::SetText(std::u32string_view text) {
   const qint64 n = static_cast<qint64>(text.size());
@@ -141,6 +153,21 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
   else
     return;
   const qint64 delta = newGap - g;
+  if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
+    // Same layout as a fresh storage (text before the gap in place, text after
+    // it at the end), made by resizing in place and moving only the tail.
+    const qint64 oldSize = block->Size();
+    const qint64 tail = oldSize - GapEnd();
+    if (delta > 0) {
+      block->Resize(oldSize + delta);
+      std::memmove(block->Data() + GapEnd() + delta, block->Data() + GapEnd(), static_cast<size_t>(tail) * sizeof(char32_t));
+    } else {
+      std::memmove(block->Data() + GapEnd() + delta, block->Data() + GapEnd(), static_cast<size_t>(tail) * sizeof(char32_t));
+      block->Resize(oldSize + delta);
+    }
+    mGapEnd += delta;
+    return;
+  }
   std::unique_ptr<IBufferStorage> old = std::move(Buffer);
   std::unique_ptr<IBufferStorage> fresh = GetBufferStorage(old->Size() + delta);
   fresh->Copy(*old, 0, 0, GapStart);

@@ -27,6 +27,7 @@ QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic
 void Graphics::SetFontName(const QString& name) {
   if (name == mFontName) return;
   mFontName = name;
+  mFontKey = DerizeVizo::FontName(name);
   mStyles = {};
 }
 

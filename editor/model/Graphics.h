@@ -11,6 +11,7 @@
 // advance, so a very long line is not shaped glyph by glyph to be measured.
 
 #include "editor/model/Colors.h"
+#include "editor/model/TextSegment.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -28,6 +29,8 @@ class Graphics {
   Graphics(QPainter& painter, double width, double height);
 
   const QString& FontName() const { return mFontName; }
+  // The font name as runs remember it.
+  const DerizeVizo::FontName& FontKey() const { return mFontKey; }
   void SetFontName(const QString& name);
   float FontSize() const { return mFontSize; }
   void SetFontSize(float size);
@@ -73,6 +76,7 @@ class Graphics {
   double mWidth;
   double mHeight;
   QString mFontName = QStringLiteral("System");
+  DerizeVizo::FontName mFontKey{QStringLiteral("System")};
   float mFontSize = 12;
   bool mBold = false;
   bool mItalic = false;

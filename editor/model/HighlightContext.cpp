@@ -194,6 +194,8 @@ void HighlightContext::AddSubContext(const HighlightContextPtr& context) {
   SubExpressionIndex.push_back(SubExpressionCount);
   mSubContextPattern.clear();
   mContextPattern.clear();
+  mOnlyBlankSpace = SubContexts.size() == 1 && context->IsBlankSpace() && context->SubContexts.empty() &&
+                    context->EntryRegEx() == QLatin1String(kBlankSpacePattern) && context->StartRegEx().isEmpty();
   const QString pattern = context->ContextSearchPattern();
   if (!mSearchPattern.isEmpty()) mSearchPattern += QLatin1Char('|');
   mSearchPattern += QLatin1Char('(') + pattern + QLatin1Char(')');
@@ -275,14 +277,15 @@ void HighlightContext::SetPlaceholderContextDef(const HighlightContextPtr& place
 
 int HighlightContext::SubContextForGroup(const RegExMatch& match) const {
   if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
-  const int count = match.SubExpressionCount();
-  for (int g = 1; g < count; ++g) {
-    if (match.SubExpressionStart(g) == match.Start() && match.SubExpressionLength(g) == match.Length()) {
-      if (g < static_cast<int>(mGroupToSubContext.size())) return mGroupToSubContext[static_cast<size_t>(g)];
-      return -1;
-    }
-  }
-  return -1;
+  // As at the top level: the highest group that took part belongs to the
+  // alternative that matched, whose wrapping group covers the match.
+  const int last = match.SubExpressionCount() - 1;
+  if (last < 1) return -1;
+  int wrapper = std::min<int>(last, static_cast<int>(mGroupToSubContext.size()) - 1);
+  while (wrapper > 0 && mGroupToSubContext[static_cast<size_t>(wrapper)] < 0) --wrapper;
+  if (wrapper < 1) return -1;
+  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length()) return -1;
+  return mGroupToSubContext[static_cast<size_t>(wrapper)];
 }
 
 bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsizetype textLinePosition,
@@ -293,11 +296,8 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
   if (!mStartRegex.trimmed().isEmpty() && mEndRegex) {
     // The end is searched by the expression that found the start, with its
     // options, the pattern swapped in only for this search.
-    const QString saved = searchExpression.SearchPattern();
-    searchExpression.SetSearchPattern(mEndRegex->SearchPattern());
-    const RegExMatch* end = searchExpression.Search(text, matchPosition + matchLength);
+    const RegExMatch* end = searchExpression.SearchWithPatternOf(*mEndRegex, text, matchPosition + matchLength);
     const qsizetype endStop = end ? end->End() : -1;
-    searchExpression.SetSearchPattern(saved);
     if (!end) {
       contextEnd = text.size();
       searchExpression.SetSearchStartPosition(text.size());
@@ -306,6 +306,10 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
       contextEnd = endStop;
     }
   }
+
+  // Without runs to make, only whether the context stays open matters: what
+  // lies inside it cannot change that.
+  if (!walk.MakesRuns()) return open;
 
   const qsizetype absoluteStart = textLinePosition + contextStart;
   const qsizetype length = contextEnd - contextStart;
@@ -318,22 +322,32 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
     throw RuntimeException(QStringLiteral("The contexts of the definition are nested too deeply to highlight the line."));
   walk.frames.push_back({this, absoluteStart, length});
 
-  const HighlightContextPtr parent = ParentContext();
-  const TokenStyle* style = (IsBlankSpace() && parent) ? walk.definition->StyleFor(parent->Name(), parent->Fallback()).get()
-                                                       : walk.definition->StyleFor(mName, mFallback).get();
+  const TokenStyle* style = walk.StyleOf(*this);
   const QStringView contextText = text.mid(contextStart, length);
+  auto typeOf = [](QStringView blank) {
+    if (blank == u" ") return TextSegment::TypeSpace;
+    if (blank == u"\t") return TextSegment::TypeTab;
+    if (blank == u"\n" || blank == u"\r" || blank == u"\r\n") return TextSegment::TypeLineEnd;
+    return TextSegment::TypeText;
+  };
 
   if (mSearchPattern.isEmpty()) {
-    if (!contextText.isEmpty()) {
-      int type = TextSegment::TypeText;
-      if (contextText == u" ")
-        type = TextSegment::TypeSpace;
-      else if (contextText == u"\t")
-        type = TextSegment::TypeTab;
-      else if (contextText == u"\n" || contextText == u"\r" || contextText == u"\r\n")
-        type = TextSegment::TypeLineEnd;
-      walk.Run(absoluteStart, absoluteStart + length, type, style);
+    if (!contextText.isEmpty()) walk.Run(absoluteStart, absoluteStart + length, typeOf(contextText), style);
+  } else if (mOnlyBlankSpace) {
+    // The usual case, a context whose only sub-context is its blank space:
+    // the same runs as the inner walk gives, found without the scanner.
+    qsizetype covered = 0;
+    const qsizetype n = contextText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const QChar c = contextText[i];
+      if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+      const qsizetype blank = (c == QLatin1Char('\r') && i + 1 < n && contextText[i + 1] == QLatin1Char('\n')) ? 2 : 1;
+      if (i > covered) walk.Run(absoluteStart + covered, absoluteStart + i, TextSegment::TypeText, style);
+      walk.Run(absoluteStart + i, absoluteStart + i + blank, typeOf(contextText.mid(i, blank)), style);
+      i += blank - 1;
+      covered = i + 1;
     }
+    if (covered < n) walk.Run(absoluteStart + covered, absoluteStart + n, TextSegment::TypeText, style);
   } else {
     // This scanner may be lent to a nested search of the same context; keep our walk.
     const RegEx::State savedState = mScanner.SaveState();
@@ -351,8 +365,7 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
         const int labelGroup = m->SubExpressionCount() - 1;
         const qsizetype labelStart = m->SubExpressionStart(labelGroup);
         walk.Placeholder(absoluteStart + subStart, absoluteStart + subStart + subLength, absoluteStart + labelStart,
-                         absoluteStart + labelStart + m->SubExpressionLength(labelGroup),
-                         walk.definition->StyleFor(sub.Name(), sub.Fallback()).get());
+                         absoluteStart + labelStart + m->SubExpressionLength(labelGroup), walk.StyleOf(sub));
       } else {
         sub.Highlight(walk, contextText, absoluteStart, subStart, subLength, mScanner);
       }

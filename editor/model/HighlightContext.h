@@ -122,6 +122,7 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   QString mSubContextPattern;
   std::vector<int> mGroupToSubContext;  // group number of mSearchPattern -> sub-context index
   bool mComputingPattern = false;        // guards against a context made of itself
+  bool mOnlyBlankSpace = false;          // the only sub-context is a plain blank-space context
   mutable bool mListingKeywords = false;
 };
 

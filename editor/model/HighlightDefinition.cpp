@@ -1,6 +1,7 @@
 #include "editor/model/HighlightDefinition.h"
 
 #include "editor/model/Exceptions.h"
+#include "editor/model/ObjectPool.h"
 #include "editor/model/TokenStyle.h"
 #include "toml/TOMLDeck.h"
 
@@ -104,14 +105,20 @@ void HighlightDefinition::RefreshSearchString() {
   // that lead back to contexts are worked out over those alone.
   QStringList parts;
   mGroupToContext.assign(1, -1);
+  mGroupOwner.assign(1, -1);
   for (size_t i = 0; i < SubContexts.size(); ++i) {
     HighlightContext& c = *SubContexts[i];
     if (!c.Enabled()) continue;
     const QString pattern = c.ContextSearchPattern();
     parts << QLatin1Char('(') + pattern + QLatin1Char(')');
     mGroupToContext.push_back(static_cast<int>(i));
-    mGroupToContext.resize(mGroupToContext.size() + static_cast<size_t>(CaptureGroupsOf(pattern)), -1);
+    const size_t groups = 1 + static_cast<size_t>(CaptureGroupsOf(pattern));
+    mGroupToContext.resize(mGroupToContext.size() + groups - 1, -1);
+    mGroupOwner.resize(mGroupOwner.size() + groups, static_cast<int>(i));
   }
+  mWrapperOf.assign(SubContexts.size(), -1);
+  for (size_t g = 0; g < mGroupToContext.size(); ++g)
+    if (mGroupToContext[g] >= 0) mWrapperOf[static_cast<size_t>(mGroupToContext[g])] = static_cast<int>(g);
   mContextRegex.SetSearchPattern(parts.join(QLatin1Char('|')));
 }
 
@@ -366,7 +373,7 @@ void HighlightDefinition::AddSymbol(const std::shared_ptr<SymbolsDefinition>& ru
 
 void HighlightDefinition::FixSymbolCount(const QString& pattern) { SymbolCount += CaptureGroupsOf(pattern); }
 
-SymbolDictionaryPtr HighlightDefinition::ScanSymbols(const QString& lineText) {
+SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
   if (Symbols.empty()) return nullptr;
   auto result = std::make_shared<SymbolDictionary>();
   Utf32::OffsetMapper mapper(lineText);
@@ -401,32 +408,41 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(const QString& lineText) {
 // --- tokenizing ---------------------------------------------------------------------
 
 std::shared_ptr<TokenStyle> HighlightDefinition::StyleFor(const QString& name, const QString& fallback) {
-  const QString key = name + QChar(0) + fallback;
-  auto it = mStyleMemo.constFind(key);
-  if (it != mStyleMemo.constEnd()) return it.value();
   std::shared_ptr<TokenStyle> style;
   if (IEditor* owner = Owner()) style = owner->StyleForToken(name, fallback);
   if (!style) style = std::make_shared<TokenStyle>(DefaultColor(), false, false, false, kBlack, false);
-  mStyleMemo.insert(key, style);
   return style;
 }
 
 int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
   if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
-  for (int g = 1; g < match.SubExpressionCount(); ++g) {
-    if (match.SubExpressionStart(g) == match.Start() && match.SubExpressionLength(g) == match.Length())
-      return g < static_cast<int>(mGroupToContext.size()) ? mGroupToContext[static_cast<size_t>(g)] : -1;
-  }
-  return -1;
+  // The alternative that matched holds the highest group that took part (the
+  // groups of alternatives that did not match take no part), and its wrapping
+  // group, the first group equal to the whole match, covers the match.
+  const int last = match.SubExpressionCount() - 1;
+  if (last < 1 || last >= static_cast<int>(mGroupOwner.size())) return -1;
+  const int context = mGroupOwner[static_cast<size_t>(last)];
+  const int wrapper = mWrapperOf[static_cast<size_t>(context)];
+  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length()) return -1;
+  return context;
 }
 
 HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                                    std::vector<TextPlaceholderPtr>& placeholders,
                                                    const HighlightContextPtr& continuingContext) {
-  // Styles are asked of the editor once per context and line.
-  mStyleMemo.clear();
-  Utf32::OffsetMapper mapper(lineText);
-  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &segments, &placeholders};
+  return Walk(lineText, &segments, &placeholders, continuingContext);
+}
+
+HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
+                                                        const HighlightContextPtr& continuingContext) {
+  return Walk(lineText, nullptr, nullptr, continuingContext);
+}
+
+HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
+                                              std::vector<TextPlaceholderPtr>* placeholders,
+                                              const HighlightContextPtr& continuingContext) {
+  Utf32::OffsetMapper mapper(segments ? QStringView(lineText) : QStringView());
+  Tokenizing::Walk walk{this, lineText, &mapper, segments ? DefaultColor() : kBlack, segments, placeholders};
 
   const QStringView text(lineText);
 
@@ -459,8 +475,8 @@ HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std:
     if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
     covered = position;
     if (context->IsPlaceholder) {
-      walk.Placeholder(position, position + length, labelStart, labelStart + labelLength,
-                       StyleFor(context->Name(), context->Fallback()).get());
+      if (walk.MakesRuns())
+        walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(*context));
       mContextRegex.SetSearchStartPosition(position + length);
     } else if (context->Highlight(walk, text, 0, position, length, mContextRegex)) {
       result = context;
@@ -474,25 +490,38 @@ HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std:
 
 namespace Tokenizing {
 
+const TokenStyle* Walk::StyleOf(const HighlightContext& context) {
+  // Blanks inside a context are painted like the context.
+  const HighlightContext* key = &context;
+  HighlightContextPtr parent;
+  if (context.IsBlankSpace() && (parent = context.ParentContext())) key = parent.get();
+  for (const auto& [c, style] : styles)
+    if (c == key) return style.get();
+  styles.emplace_back(key, definition->StyleFor(key->Name(), key->Fallback()));
+  return styles.back().second.get();
+}
+
 void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style) {
+  if (!segments) return;
   const qint64 from = mapper->ToCodePoints(start);
   const qint64 to = mapper->ToCodePoints(end);
   if (to <= from) return;
   if (style) {
-    segments->push_back(std::make_shared<TextSegment>(from, to - from, type, style->TextColor, style->BackColor,
-                                                      style->Bold, style->Italic, style->Underline, style->HasBackColor));
+    segments->push_back(MakePooled<TextSegment>(from, to - from, type, style->TextColor, style->BackColor, style->Bold,
+                                                style->Italic, style->Underline, style->HasBackColor));
   } else {
     // Text that no context claims.
-    segments->push_back(std::make_shared<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
+    segments->push_back(MakePooled<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
   }
 }
 
 void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style) {
+  if (!segments) return;
   const qint64 from = mapper->ToCodePoints(start);
   const qint64 to = mapper->ToCodePoints(end);
   const qint64 labelFrom = mapper->ToCodePoints(labelStart);
   const qint64 labelTo = mapper->ToCodePoints(labelEnd);
-  auto p = std::make_shared<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
+  auto p = MakePooled<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
                                              style ? style->TextColor : kBlack, style ? style->BackColor : kBlack,
                                              style && style->Bold, style && style->Italic, style && style->Underline,
                                              style && style->HasBackColor);

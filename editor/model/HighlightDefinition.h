@@ -56,8 +56,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   HighlightContextPtr Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                 std::vector<TextPlaceholderPtr>& placeholders,
                                 const HighlightContextPtr& continuingContext);
+  // Only the context open at the end of the line, without making runs: what
+  // the highlighter needs of lines that are not on screen.
+  HighlightContextPtr ClosingContext(const QString& lineText, const HighlightContextPtr& continuingContext);
   // The symbols of one line, or null when it has none (or there are no rules).
-  SymbolDictionaryPtr ScanSymbols(const QString& lineText);
+  SymbolDictionaryPtr ScanSymbols(QStringView lineText);
   // The indent step of the first start rule of `state` that matches the line
   // (0 for none); newState and blockRule are set as the rule says.
   qint64 IsBlockStart(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockRule);
@@ -108,7 +111,7 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   std::vector<std::shared_ptr<SymbolsDefinition>> Symbols;
   SemanticVersionPtr Version;
 
-  // Style lookups for the tokenizer, remembered for the line being tokenized.
+  // The editor's style for a token name (else its fallback, else the default).
   std::shared_ptr<TokenStyle> StyleFor(const QString& name, const QString& fallback);
 
  private:
@@ -117,6 +120,8 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   void FixSubExpressionCount(const QString& pattern);
   void FixSymbolCount(const QString& pattern);
   void ParseLineContinuationMarkerTable(const TOMLDeck::TKDictionary& document);
+  HighlightContextPtr Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
+                           std::vector<TextPlaceholderPtr>* placeholders, const HighlightContextPtr& continuingContext);
   HighlightContextPtr FindContext(const QString& name) const;
   int ContextForGroup(const RegExMatch& match) const;
 
@@ -125,8 +130,9 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   QString mName;
   EditorRef mOwner;
   RegEx mSymbolRegex;
-  std::vector<int> mGroupToContext;  // master-pattern group -> index in SubContexts
-  QHash<QString, std::shared_ptr<TokenStyle>> mStyleMemo;
+  std::vector<int> mGroupToContext;  // master-pattern wrapping group -> index in SubContexts
+  std::vector<int> mGroupOwner;      // any master-pattern group -> the context whose alternative holds it
+  std::vector<int> mWrapperOf;       // index in SubContexts -> its wrapping group (-1 when disabled)
 };
 
 using HighlightDefinitionPtr = std::shared_ptr<HighlightDefinition>;
@@ -148,8 +154,13 @@ struct Walk {
     qsizetype length;
   };
   std::vector<Frame> frames;
+  // Styles found for this line, by context (the editor is asked once per context).
+  std::vector<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>> styles;
+
+  const TokenStyle* StyleOf(const HighlightContext& context);
 
   // Appends a run for [start, end) of the line (UTF-16 positions).
+  bool MakesRuns() const { return segments != nullptr; }
   void Run(qsizetype start, qsizetype end, int type, const TokenStyle* style);
   void Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style);
 };

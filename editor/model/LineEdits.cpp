@@ -21,19 +21,18 @@ qint64 LineManager::GetNumberOfAffectedLines(qint64 line, qint64 offset, qint64 
 }
 
 void LineManager::FixOffsets(qint64 firstLine, qint64 startOffset) {
-  const qint64 last = Count() - 1;
-  qint64 running = startOffset;
-  for (qint64 i = std::max<qint64>(firstLine, 0); i <= last; ++i) {
-    TextLine& line = *Lines[static_cast<size_t>(i)];
-    line.SetOffset(running);
-    running += line.Length();
-  }
+  // The lines from firstLine on follow end to end from startOffset (the end of
+  // the line before them); they are laid out as they are next fetched, so
+  // typing in a long text does not walk every line after the caret.
+  (void)startOffset;
+  Invalidate(firstLine);
 }
 
 void LineManager::RemoveLine(qint64 index) {
   if (index < 0 || index >= Count()) return;
   RemoveLineSymbols(index, index);
   if (!Lines[static_cast<size_t>(index)]->Visible && CurrentInvisibleLines != 0) CurrentInvisibleLines = -1;
+  Invalidate(index);
   Lines.erase(Lines.begin() + index);
   if (index == LongestLineIndex)
     NeedsLongestRescan = true;
@@ -59,6 +58,7 @@ void LineManager::RemoveLineSlice(qint64 from, qint64 to) {
       break;
     }
   }
+  Invalidate(from);
   Lines.erase(Lines.begin() + from, Lines.begin() + to);
 }
 
@@ -76,8 +76,8 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
   // forms one CR LF line end: describe the same edit from the start of the line
   // above, so that both lines are rebuilt together.
   if (n > 0 && n < Count()) {
-    const TextLine& above = *Lines[static_cast<size_t>(n - 1)];
-    const TextLine& line = *Lines[static_cast<size_t>(n)];
+    const TextLine& line = *GetLine(n);
+    const TextLine& above = *GetLine(n - 1);
     if (above.DelimiterLength == 1 && TextStorage->CharAt(above.EndOffset() - 1) == U'\r' &&
         line.Offset() < TextStorage->Length() && TextStorage->CharAt(line.Offset()) == U'\n') {
       const qint64 start = above.Offset();
@@ -100,7 +100,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
     if (length > 0) {
       const qint64 k = GetNumberOfAffectedLines(n, offset, length);
       const qint64 lastIndex = std::min(n + k - 1, Count() - 1);
-      const TextLinePtr last = Lines[static_cast<size_t>(lastIndex)];
+      const TextLinePtr last = GetLine(lastIndex);
       if (k >= 2 && InvisibleLines() >= 1) CurrentInvisibleLines = -1;
       carried = last->Context;
       line->SetLength(last->EndOffset() - line->Offset());
@@ -145,7 +145,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       const qint64 created = CreateLines(n, old->Offset(), newLength, old->Indent(), old->IsContinuedFromLine, userEdit);
       if (created > 0) {
         Lines[static_cast<size_t>(n)]->AdoptLine(*old);
-        if (newLength != 0) FixOffsets(n + created, Lines[static_cast<size_t>(std::max<qint64>(n + created - 1, 0))]->EndOffset());
+        if (newLength != 0) FixOffsets(n + created, GetLine(std::max<qint64>(n + created - 1, 0))->EndOffset());
         if (carried) {
           Lines[static_cast<size_t>(n)]->Context = carried;
           NotifyLineChangedRange(n, 1);

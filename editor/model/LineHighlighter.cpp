@@ -142,6 +142,13 @@ bool LineHighlighter::ProcessDirtyLines(qint64 budgetMs) {
   }
 }
 
+bool LineHighlighter::OnScreen(IEditor& owner, qint64 line) {
+  const std::shared_ptr<DataRange> range = owner.VisibleLineRange();
+  const qint64 first = range ? range->Offset() : 0;
+  const qint64 count = std::max(owner.MaxVisibleLines(), range ? range->Length() : 0);
+  return line >= first && line <= first + count + 1;
+}
+
 void LineHighlighter::HighlightLine(qint64 lineIndex) {
   IEditor* owner = Owner();
   if (!owner) return;
@@ -156,7 +163,8 @@ void LineHighlighter::HighlightLine(qint64 lineIndex) {
   const HighlightContextPtr oldOut = line->Context;
   HighlightDefinition* definition = Definition.get();
   const Color textColor = TextColor();
-  const HighlightContextPtr newOut = line->Highlight(definition, *Buffer, incoming, textColor);
+  // Lines off screen get their words when they are first painted.
+  const HighlightContextPtr newOut = line->Highlight(definition, *Buffer, incoming, textColor, OnScreen(*owner, lineIndex));
 
   if (folding && (line->IsBlockStart() || line->Folded)) {
     const qint64 endIndex = lines->NextBlockEndLine(lineIndex, true);
@@ -180,7 +188,7 @@ void LineHighlighter::HighlightLine(qint64 lineIndex) {
         return;
       }
       if (next->Context != running) {
-        running = next->Highlight(definition, *Buffer, running, textColor);
+        running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
         LineHighlighted(i);
       }
       if (!running) break;
@@ -199,7 +207,7 @@ void LineHighlighter::HighlightLine(qint64 lineIndex) {
     const TextLinePtr next = lines->GetLine(i);
     if (!next || next->Context != oldOut) break;
     if (steps >= kCarryDownLines) break;
-    running = next->Highlight(definition, *Buffer, running, textColor);
+    running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
     LineHighlighted(i);
   }
   if (lines->GetLine(i)) {

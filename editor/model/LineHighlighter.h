@@ -7,7 +7,8 @@
 // with long work. It carries a context left open at a line's end (a block
 // comment, a string) down to the lines below, a bounded number of lines per
 // step, queueing the rest; it repairs fold marks that new highlighting
-// contradicts.
+// contradicts. Lines off screen keep only their closing context and symbols:
+// their words are made when they are first painted or measured.
 //
 // Notices (type and sender: the highlighter, see SelfType()):
 //   kind 1, info 2 = line   one line was highlighted (sent at once)
@@ -75,6 +76,7 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   void HighlightingDone();
   void Send(qint64 kind, qint64 line = -1, bool queue = false);
   Color TextColor();
+  static bool OnScreen(IEditor& owner, qint64 line);
 
   std::weak_ptr<LineManager> mLines;
   EditorRef mOwner;

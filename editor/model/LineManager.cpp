@@ -3,6 +3,7 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/MessageCentre.h"
+#include "editor/model/ObjectPool.h"
 
 #include <algorithm>
 
@@ -41,8 +42,21 @@ void LineManager::NotifyMaxLineLengthChanged(qint64 lineIndex) { Send(3, QVarian
 
 qint64 LineManager::TextLength() const { return TextStorage->Length(); }
 
+void LineManager::Validate(qint64 index) const {
+  if (index < mValidLines) return;
+  index = std::min(index, Count() - 1);
+  qint64 running = mValidLines > 0 ? Lines[static_cast<size_t>(mValidLines - 1)]->EndOffset() : 0;
+  for (qint64 i = mValidLines; i <= index; ++i) {
+    TextLine& line = *Lines[static_cast<size_t>(i)];
+    line.SetOffset(running);
+    running += line.Length();
+  }
+  mValidLines = std::max(mValidLines, index + 1);
+}
+
 TextLinePtr LineManager::GetLine(qint64 index) const {
   if (index < 0 || index >= Count()) return nullptr;
+  Validate(index);
   return Lines[static_cast<size_t>(index)];
 }
 
@@ -51,6 +65,7 @@ const TextLinePtr& LineManager::LineAt(qint64 index) const {
     throw OutOfBoundsException(QStringLiteral("Line index %1 is outside the %2 lines of the text.")
                                    .arg(index)
                                    .arg(Count()));
+  Validate(index);
   return Lines[static_cast<size_t>(index)];
 }
 
@@ -123,6 +138,7 @@ void LineManager::AppendLine(const TextLinePtr& line) {
 }
 
 void LineManager::InsertLine(qint64 index, const TextLinePtr& line) {
+  Invalidate(index);
   Lines.insert(Lines.begin() + index, line);
   // The recorded longest line moves with the lines inserted before it.
   if (LongestLineIndex >= index) ++LongestLineIndex;
@@ -137,19 +153,22 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
   made.reserve(entries.size());
   qint64 sum = 0;
   for (size_t i = 0; i + 1 < entries.size(); ++i) {
-    auto line = std::make_shared<TextLine>(offset + sum, entries[i].length, entries[i].delimiter, mTabwidth, indent,
-                                           continuedFrom);
+    auto line = MakePooled<TextLine>(offset + sum, entries[i].length, entries[i].delimiter, mTabwidth, indent,
+                                     continuedFrom);
     if (markDirty) line->IsDirty = true;
     made.push_back(std::move(line));
     sum += entries[i].length;
   }
   const bool linesFollow = firstLine < Count();
   if (!linesFollow) {
-    auto line = std::make_shared<TextLine>(offset + sum, length - sum, 0, mTabwidth, indent, continuedFrom);
+    auto line = MakePooled<TextLine>(offset + sum, length - sum, 0, mTabwidth, indent, continuedFrom);
     if (markDirty) line->IsDirty = true;
     made.push_back(std::move(line));
   }
   const qint64 count = static_cast<qint64>(made.size());
+  // The new lines' offsets are right when the line before them is.
+  const bool followsValidLine = firstLine <= mValidLines;
+  Invalidate(firstLine);
   // One insertion for the whole batch keeps large pastes linear.
   if (firstLine >= Count()) {
     Lines.insert(Lines.end(), made.begin(), made.end());
@@ -157,6 +176,7 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
     Lines.insert(Lines.begin() + firstLine, made.begin(), made.end());
     if (LongestLineIndex >= firstLine) LongestLineIndex += count;
   }
+  if (followsValidLine) mValidLines = firstLine + count;
   for (qint64 i = 0; i < count; ++i) NoteLongest(firstLine + i);
   NotifyLineChangedRange(firstLine, count);
   return count;
@@ -165,6 +185,7 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
 void LineManager::Clear() {
   if (!Lines.empty()) RemoveLineSymbols(0, Count() - 1);
   Lines.clear();
+  mValidLines = 0;
   LongestLineIndex = -1;
   LongestLineLength = 0;
   LineEnding = QStringLiteral("\r");
@@ -198,8 +219,11 @@ void LineManager::RescanLengths() {
 
 qint64 LineManager::FindLineNumberForOffset(qint64 offset) const {
   if (Lines.empty()) return -1;
+  // Bring offsets up to date as far as the line that holds the offset.
+  while (mValidLines < Count() && (mValidLines == 0 || Lines[static_cast<size_t>(mValidLines - 1)]->EndOffset() <= offset))
+    Validate(mValidLines);
   qint64 low = 0;
-  qint64 high = Count() - 1;
+  qint64 high = mValidLines - 1;
   while (low < high) {
     const qint64 middle = (low + high) / 2;
     const qint64 start = Lines[static_cast<size_t>(middle)]->Offset();
@@ -210,7 +234,7 @@ qint64 LineManager::FindLineNumberForOffset(qint64 offset) const {
     else
       return middle;
   }
-  if (low >= Count()) low = Count() - 1;
+  if (low > mValidLines - 1) low = mValidLines - 1;
   if (low > 0 && offset < Lines[static_cast<size_t>(low)]->Offset()) return low - 1;
   if (low == 0 && offset < Lines[0]->Offset()) return -1;
   return low;
@@ -229,9 +253,9 @@ TextLineList LineManager::LinesInRange(qint64 offset, qint64 length) const {
   TextLineList result;
   qint64 n = GetLineNumberForOffset(offset, length);
   if (n < 0 || n >= Count()) return result;
-  qint64 rest = length + offset - Lines[static_cast<size_t>(n)]->Offset();
+  qint64 rest = length + offset - GetLine(n)->Offset();
   while (rest >= 0) {
-    const TextLinePtr& line = Lines[static_cast<size_t>(n)];
+    const TextLinePtr line = GetLine(n);
     result.push_back(line);
     ++n;
     if (n >= Count()) break;

@@ -18,6 +18,9 @@
 //   kind 3 longest line (info 2 its index), kind 4 lines whose symbols went
 //   away (info 2 a TextLineList; queued when more than three lines).
 // - A line lookup that finds nothing answers -1 or null.
+// - Line offsets are brought up to date as lines are fetched (GetLine and the
+//   lookups), so an edit does not walk every line after it: fetch a line again
+//   after an edit rather than reading the Offset of a line kept from before.
 // - LinesLock is the re-entrant lock the editor and the highlighter share for
 //   the table; the table never takes it itself.
 //
@@ -30,6 +33,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+
+#include <algorithm>
 
 #include <memory>
 #include <mutex>
@@ -138,9 +143,13 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   void FindLineLengths(qint64 offset, qint64 length, std::vector<LineLength>& out);
   TextLineList LinesInRange(qint64 offset, qint64 length) const;
   const TextLinePtr& LineAt(qint64 index) const;  // raises OutOfBoundsException
+  // Makes the offsets of lines up to index correct (each is where the one before ends).
+  void Validate(qint64 index) const;
+  void Invalidate(qint64 from) { mValidLines = std::min(mValidLines, std::max<qint64>(from, 0)); }
   void Send(qint64 kind, const QVariant& info2, const QVariant& info3 = QVariant());
   void NoteLongest(qint64 index);
 
+  mutable qint64 mValidLines = 0;  // lines before this index have correct offsets
   qint64 mFirstLineForIndentation = 0;
   qint64 mLastLineForIndentation = 0;
   qint64 mTabwidth = 0;

@@ -3,50 +3,50 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
-#include <mutex>
-
 namespace DerizeVizo {
 
-// One compiled pattern: the QRegularExpression, and, made only when that
-// engine gives up on a match, a PCRE2 program with far larger limits.
+// One compiled pattern with the match block that every search of it reuses.
 struct RegEx::Compiled {
-  QRegularExpression rx;
-  QRegularExpression::PatternOptions options;
-  bool fallbackTried = false;
-  pcre2_code* fallback = nullptr;
+  pcre2_code* code = nullptr;
   pcre2_match_data* matchData = nullptr;
+  QString error;
+  int captureCount = -1;
 
   ~Compiled() {
     if (matchData) pcre2_match_data_free(matchData);
-    if (fallback) pcre2_code_free(fallback);
+    if (code) pcre2_code_free(code);
   }
 };
 
 namespace {
 
-// The matcher of last resort keeps one large JIT stack per thread.
-struct FallbackStack {
+// Matching contexts of this thread: the usual one with a large JIT stack, and
+// the interpreter's, with larger limits, for the match the JIT gives up on.
+struct Contexts {
   pcre2_jit_stack* stack = nullptr;
-  pcre2_match_context* context = nullptr;
-  FallbackStack() {
-    stack = pcre2_jit_stack_create(64 * 1024, 512 * 1024 * 1024, nullptr);
-    context = pcre2_match_context_create(nullptr);
-    if (stack && context) pcre2_jit_stack_assign(context, nullptr, stack);
-    if (context) {
-      pcre2_set_heap_limit(context, 4u * 1024 * 1024);  // kibibytes: 4 GB for the interpreter
-      pcre2_set_match_limit(context, 4000000000u);
-      pcre2_set_depth_limit(context, 4000000000u);
+  pcre2_match_context* jit = nullptr;
+  pcre2_match_context* interpreter = nullptr;
+  Contexts() {
+    stack = pcre2_jit_stack_create(64 * 1024, 256 * 1024 * 1024, nullptr);
+    jit = pcre2_match_context_create(nullptr);
+    if (stack && jit) pcre2_jit_stack_assign(jit, nullptr, stack);
+    interpreter = pcre2_match_context_create(nullptr);
+    if (interpreter) {
+      pcre2_set_heap_limit(interpreter, 4u * 1024 * 1024);  // kibibytes
+      pcre2_set_match_limit(interpreter, 4000000000u);
+      pcre2_set_depth_limit(interpreter, 4000000000u);
     }
   }
-  ~FallbackStack() {
-    if (context) pcre2_match_context_free(context);
+  ~Contexts() {
+    if (interpreter) pcre2_match_context_free(interpreter);
+    if (jit) pcre2_match_context_free(jit);
     if (stack) pcre2_jit_stack_free(stack);
   }
 };
 
-FallbackStack& ThreadFallback() {
-  thread_local FallbackStack f;
-  return f;
+Contexts& ThreadContexts() {
+  thread_local Contexts contexts;
+  return contexts;
 }
 
 bool IsValidUtf16(QStringView text) {
@@ -62,57 +62,7 @@ bool IsValidUtf16(QStringView text) {
   return true;
 }
 
-bool FillFromFallback(RegEx::Compiled& c, QStringView target, qsizetype start, bool validUtf16,
-                      std::vector<qsizetype>& starts, std::vector<qsizetype>& lengths, int& lastGroup) {
-  if (!c.fallbackTried) {
-    c.fallbackTried = true;
-    uint32_t options = PCRE2_UTF;
-    if (c.options & QRegularExpression::CaseInsensitiveOption) options |= PCRE2_CASELESS;
-    if (c.options & QRegularExpression::DotMatchesEverythingOption) options |= PCRE2_DOTALL;
-    if (c.options & QRegularExpression::InvertedGreedinessOption) options |= PCRE2_UNGREEDY;
-    if (c.options & QRegularExpression::MultilineOption) options |= PCRE2_MULTILINE;
-    const QString pattern = c.rx.pattern();
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    c.fallback = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
-                               options, &error, &offset, nullptr);
-    if (c.fallback) {
-      pcre2_jit_compile(c.fallback, PCRE2_JIT_COMPLETE);
-      c.matchData = pcre2_match_data_create_from_pattern(c.fallback, nullptr);
-    }
-  }
-  if (!c.fallback || !c.matchData) return false;
-  FallbackStack& f = ThreadFallback();
-  const int rc = pcre2_match(c.fallback, reinterpret_cast<PCRE2_SPTR>(target.utf16()),
-                             static_cast<PCRE2_SIZE>(target.size()), static_cast<PCRE2_SIZE>(start),
-                             validUtf16 ? PCRE2_NO_UTF_CHECK : 0, c.matchData,
-                             f.context);
-  if (rc <= 0) return false;
-  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(c.matchData);
-  const int groups = static_cast<int>(pcre2_get_ovector_count(c.matchData));
-  starts.assign(static_cast<size_t>(groups), -1);
-  lengths.assign(static_cast<size_t>(groups), 0);
-  lastGroup = 0;
-  for (int g = 0; g < rc && g < groups; ++g) {
-    if (ov[2 * g] == PCRE2_UNSET) continue;
-    starts[static_cast<size_t>(g)] = static_cast<qsizetype>(ov[2 * g]);
-    lengths[static_cast<size_t>(g)] = static_cast<qsizetype>(ov[2 * g + 1] - ov[2 * g]);
-    lastGroup = g;
-  }
-  return true;
-}
-
 }  // namespace
-
-qsizetype RegExMatch::SubExpressionStart(int group) const {
-  if (group < 0 || group >= static_cast<int>(mStarts.size())) return -1;
-  return mStarts[static_cast<size_t>(group)];
-}
-
-qsizetype RegExMatch::SubExpressionLength(int group) const {
-  if (SubExpressionStart(group) < 0) return 0;
-  return mLengths[static_cast<size_t>(group)];
-}
 
 QStringView RegExMatch::SubExpressionView(int group) const {
   const qsizetype s = SubExpressionStart(group);
@@ -126,22 +76,65 @@ void RegEx::SetSearchPattern(const QString& pattern) {
   mCurrent = nullptr;
 }
 
-RegEx::Compiled& RegEx::Current() {
-  QRegularExpression::PatternOptions options;
-  if (!mCaseSensitive) options |= QRegularExpression::CaseInsensitiveOption;
-  if (mDotMatchAll) options |= QRegularExpression::DotMatchesEverythingOption;
-  if (!mGreedy) options |= QRegularExpression::InvertedGreedinessOption;
-  if (mCurrent && mCurrent->options == options) return *mCurrent;
-  const QString key = QString::number(options.toInt()) + QLatin1Char(':') + mPattern;
+quint32 RegEx::OptionBits() const {
+  // PCRE2 is used directly: the toolkit's wrapper makes a match context and a
+  // match block for every search, which costs more than the search itself on
+  // short tokens. UTF is always on; new expressions ignore case.
+  uint32_t options = PCRE2_UTF;
+  if (!mCaseSensitive) options |= PCRE2_CASELESS;
+  if (mDotMatchAll) options |= PCRE2_DOTALL;
+  if (!mGreedy) options |= PCRE2_UNGREEDY;
+  return options;
+}
+
+RegEx::Compiled& RegEx::CompiledFor(const QString& pattern, quint32 options) {
+  const QString key = QString::number(options) + QLatin1Char(':') + pattern;
   auto it = mCompiled.find(key);
   if (it == mCompiled.end()) {
     auto c = std::make_shared<Compiled>();
-    c->rx = QRegularExpression(mPattern, options);
-    c->options = options;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
+                            options, &error, &offset, nullptr);
+    if (c->code) {
+      pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);
+      c->matchData = pcre2_match_data_create_from_pattern(c->code, nullptr);
+      uint32_t count = 0;
+      pcre2_pattern_info(c->code, PCRE2_INFO_CAPTURECOUNT, &count);
+      c->captureCount = static_cast<int>(count);
+    } else {
+      PCRE2_UCHAR buffer[256];
+      const int n = pcre2_get_error_message(error, buffer, 256);
+      c->error = QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n > 0 ? n : 0) +
+                 QStringLiteral(" at offset ") + QString::number(offset);
+    }
     it = mCompiled.insert(key, c);
   }
-  mCurrent = it.value().get();
+  return *it.value();
+}
+
+RegEx::Compiled& RegEx::Current() {
+  const quint32 options = OptionBits();
+  if (mCurrent && mCurrentOptions == options) return *mCurrent;
+  mCurrent = &CompiledFor(mPattern, options);
+  mCurrentOptions = options;
   return *mCurrent;
+}
+
+const RegExMatch* RegEx::SearchWithPatternOf(const RegEx& other, QStringView target, qsizetype start) {
+  const quint32 options = OptionBits();
+  auto& [borrowedOptions, compiled] = mBorrowed[&other];
+  if (!compiled || borrowedOptions != options) {
+    compiled = &CompiledFor(other.SearchPattern(), options);
+    borrowedOptions = options;
+  }
+  if (target.utf16() != mTarget.utf16() || target.size() != mTarget.size())
+    mTargetIsValidUtf16 = IsValidUtf16(target);
+  mTarget = target;
+  mLastEmptyAt = -1;
+  mSearchStart = start;
+  if (other.SearchPattern().isEmpty() || start < 0 || start > mTarget.size()) return nullptr;
+  return Run(*compiled, start);
 }
 
 const RegExMatch* RegEx::Search(QStringView target, qsizetype start) {
@@ -160,31 +153,40 @@ const RegExMatch* RegEx::Search() {
     if (start >= mTarget.size()) return nullptr;
     start += (mTarget[start].isHighSurrogate() && start + 1 < mTarget.size() && mTarget[start + 1].isLowSurrogate()) ? 2 : 1;
   }
-  if (start < 0 || start > mTarget.size()) return nullptr;
-  Compiled& c = Current();
-  if (mPattern.isEmpty() || !c.rx.isValid()) return nullptr;
-  // The subject is checked once per target; PCRE2 would otherwise check the
-  // rest of the text at every search, which is quadratic on a long line.
-  const QRegularExpressionMatch m =
-      c.rx.match(mTarget, start, QRegularExpression::NormalMatch,
-                 mTargetIsValidUtf16 ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                     : QRegularExpression::NoMatchOption);
+  if (start < 0 || start > mTarget.size() || mPattern.isEmpty()) return nullptr;
+  return Run(Current(), start);
+}
+
+const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
+  if (!c.code) return nullptr;
+  Contexts& contexts = ThreadContexts();
+  // The subject is checked once per target, not at every search (PCRE2 would
+  // check the rest of the text each time, which is quadratic on a long line).
+  const uint32_t options = mTargetIsValidUtf16 ? PCRE2_NO_UTF_CHECK : 0;
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(mTarget.utf16());
+  const auto length = static_cast<PCRE2_SIZE>(mTarget.size());
+  int rc = pcre2_match(c.code, subject, length, static_cast<PCRE2_SIZE>(start), options, c.matchData, contexts.jit);
+  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && rc != PCRE2_ERROR_PARTIAL) {
+    // The JIT gave up (its stack is finite): the interpreter, with its larger limits.
+    rc = pcre2_match(c.code, subject, length, static_cast<PCRE2_SIZE>(start), options | PCRE2_NO_JIT, c.matchData,
+                     contexts.interpreter);
+  }
+  if (rc <= 0) return nullptr;
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(c.matchData);
   mMatch.mTarget = mTarget;
-  if (m.isValid()) {
-    if (!m.hasMatch()) return nullptr;
-    const int groups = c.rx.captureCount() + 1;
-    mMatch.mStarts.assign(static_cast<size_t>(groups), -1);
-    mMatch.mLengths.assign(static_cast<size_t>(groups), 0);
-    mMatch.mLastGroup = m.lastCapturedIndex();
-    for (int g = 0; g <= mMatch.mLastGroup && g < groups; ++g) {
-      const qsizetype s = m.capturedStart(g);
-      if (s < 0) continue;
-      mMatch.mStarts[static_cast<size_t>(g)] = s;
-      mMatch.mLengths[static_cast<size_t>(g)] = m.capturedLength(g);
+  if (mMatch.mStarts.size() < static_cast<size_t>(rc)) {
+    mMatch.mStarts.resize(static_cast<size_t>(rc));
+    mMatch.mLengths.resize(static_cast<size_t>(rc));
+  }
+  mMatch.mLastGroup = rc - 1;
+  for (int g = 0; g < rc; ++g) {
+    if (ov[2 * g] == PCRE2_UNSET) {
+      mMatch.mStarts[static_cast<size_t>(g)] = -1;
+      mMatch.mLengths[static_cast<size_t>(g)] = 0;
+    } else {
+      mMatch.mStarts[static_cast<size_t>(g)] = static_cast<qsizetype>(ov[2 * g]);
+      mMatch.mLengths[static_cast<size_t>(g)] = static_cast<qsizetype>(ov[2 * g + 1] - ov[2 * g]);
     }
-  } else if (!FillFromFallback(c, mTarget, start, mTargetIsValidUtf16, mMatch.mStarts, mMatch.mLengths,
-                               mMatch.mLastGroup)) {
-    return nullptr;
   }
   mSearchStart = mMatch.End();
   mLastEmptyAt = mMatch.Length() == 0 ? mMatch.Start() : -1;
@@ -206,11 +208,14 @@ void RegEx::RestoreState(const State& state) {
   mTargetIsValidUtf16 = state.targetIsValid;
 }
 
-bool RegEx::IsValid() { return Current().rx.isValid(); }
+bool RegEx::IsValid() { return mPattern.isEmpty() || Current().code != nullptr; }
 
-QString RegEx::ErrorString() { return Current().rx.errorString(); }
+QString RegEx::ErrorString() { return mPattern.isEmpty() ? QString() : Current().error; }
 
-int RegEx::CaptureCount() { return Current().rx.isValid() ? Current().rx.captureCount() : -1; }
+int RegEx::CaptureCount() {
+  if (mPattern.isEmpty()) return 0;
+  return Current().captureCount;
+}
 
 int CountCaptureGroups(const QString& pattern) {
   int count = 0;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The regular-expression service of the highlighting engine, over
-// QRegularExpression (PCRE2).
+// The regular-expression service of the highlighting engine, over PCRE2 (the
+// library under QRegularExpression, used directly: one reusable match block
+// per pattern, and a JIT stack large enough for long matches).
 //
 // Contract:
 // - A new expression ignores letter case and is greedy; the definitions rely
@@ -12,12 +13,11 @@
 //   is remembered as a view: the caller keeps the text alive while it searches.
 // - After a successful search SearchStartPosition is just past the match; a
 //   continued search never returns the same empty match twice.
-// - A match that the engine gives up on (PCRE2's JIT stack limit, reached by a
-//   long match such as a 1 MB JSON string) is searched again with a matcher
-//   of much larger limits instead of being reported as "no match".
+// - A match that the JIT gives up on (its stack is finite; a long match such as
+//   a 1 MB JSON string needs a deep one) is searched again by the interpreter
+//   with much larger limits instead of being reported as "no match".
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringView>
 
@@ -31,8 +31,14 @@ class RegExMatch {
   // One more than the number of the highest group that took part.
   int SubExpressionCount() const { return mLastGroup + 1; }
   // -1 for a group that took no part.
-  qsizetype SubExpressionStart(int group) const;
-  qsizetype SubExpressionLength(int group) const;
+  qsizetype SubExpressionStart(int group) const {
+    if (group < 0 || group > mLastGroup) return -1;
+    return mStarts[static_cast<size_t>(group)];
+  }
+  qsizetype SubExpressionLength(int group) const {
+    if (group < 0 || group > mLastGroup || mStarts[static_cast<size_t>(group)] < 0) return 0;
+    return mLengths[static_cast<size_t>(group)];
+  }
   QStringView SubExpressionView(int group) const;
   QString SubExpressionString(int group) const { return SubExpressionView(group).toString(); }
   qsizetype Start() const { return SubExpressionStart(0); }
@@ -71,6 +77,11 @@ class RegEx {
   const RegExMatch* Search(QStringView target, qsizetype start = 0);
   // Continues in the remembered target from SearchStartPosition.
   const RegExMatch* Search();
+  // Search(target, start) with the pattern of `other` in place of this
+  // expression's own, matched with this expression's options; this
+  // expression's pattern stays. (How a start and end pair finds its end with
+  // the expression that found its start.)
+  const RegExMatch* SearchWithPatternOf(const RegEx& other, QStringView target, qsizetype start);
   // Whether the pattern matches anywhere in text; leaves the search state alone.
   bool Matches(QStringView text);
 
@@ -97,6 +108,9 @@ class RegEx {
 
  private:
   Compiled& Current();
+  Compiled& CompiledFor(const QString& pattern, quint32 options);
+  quint32 OptionBits() const;
+  const RegExMatch* Run(Compiled& compiled, qsizetype start);
 
   QString mPattern;
   bool mCaseSensitive = false;
@@ -109,6 +123,9 @@ class RegEx {
   RegExMatch mMatch;
   QHash<QString, std::shared_ptr<Compiled>> mCompiled;  // by options and pattern
   Compiled* mCurrent = nullptr;
+  quint32 mCurrentOptions = 0;
+  // Borrowed patterns, compiled with this expression's options, by the expression they come from.
+  QHash<const RegEx*, std::pair<quint32, Compiled*>> mBorrowed;
 };
 
 using RegExPtr = std::shared_ptr<RegEx>;

@@ -2,6 +2,7 @@
 
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
+#include "editor/model/ObjectPool.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -10,22 +11,36 @@ namespace DerizeVizo {
 namespace {
 
 // Tab texts are shared by every line of one tab width.
-QString SpacesFor(qint64 width) {
-  if (width <= 0) return QString();
+const QString* SpacesFor(qint64 width) {
+  if (width < 0) width = 0;
   static std::mutex mutex;
-  static std::unordered_map<qint64, QString> cache;
+  static std::unordered_map<qint64, QString> cache;  // nodes never move
   std::lock_guard lock(mutex);
   auto it = cache.find(width);
-  if (it != cache.end()) return it->second;
-  QString spaces(static_cast<qsizetype>(width), QLatin1Char(' '));
-  cache.emplace(width, spaces);
-  return spaces;
+  if (it == cache.end()) it = cache.emplace(width, QString(static_cast<qsizetype>(width), QLatin1Char(' '))).first;
+  return &it->second;
 }
 
 }  // namespace
 
+const QString* InternedText(const QString& text) {
+  static const QString empty;
+  if (text.isEmpty()) return &empty;
+  static std::mutex mutex;
+  static std::unordered_map<QString, const QString*> names;  // kept for the life of the process
+  std::lock_guard lock(mutex);
+  auto it = names.find(text);
+  if (it == names.end()) it = names.emplace(text, new QString(text)).first;
+  return it->second;
+}
+
+namespace {
+
+}  // namespace
+
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
-                   qint64 continuedFromLine) {
+                   qint64 continuedFromLine)
+    : TABCHAR(SpacesFor(0)), mIndentationStateIn(InternedText(QString())), mIndentationStateOut(InternedText(QString())) {
   Visible = true;
   Folded = false;
   // The range is set without raising LengthChanged: a new line is not dirty.
@@ -87,7 +102,7 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
     return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
   };
   auto word = [&](qint64 start, qint64 length, int type) {
-    auto w = std::make_shared<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
+    auto w = MakePooled<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
     w->UsesDefaultColor = true;
     AddWord(w);
   };

@@ -63,8 +63,13 @@ class TextLine : public TextSegment {
   // the line's end. Without a definition the line is split into plain words in
   // textColor and none is returned; an empty line returns none at once. In
   // both cases Context keeps its value.
+  // With keepWords false (lines off screen) the words are not made now: the
+  // line remembers the definition and incoming context and makes them when
+  // they are first needed (EnsureWords; painting and measuring do it).
   HighlightContextPtr Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
-                                const HighlightContextPtr& incomingContext, Color textColor);
+                                const HighlightContextPtr& incomingContext, Color textColor, bool keepWords = true);
+  // Makes the words of a line highlighted without them; true when it has words.
+  bool EnsureWords(const GapBuffer& buffer);
   // Splits the line into plain words: text runs, spaces, tabs and line ends.
   void ParseLine(const GapBuffer& buffer, Color textColor);
   void InvalidateWords() { mWords.clear(); }
@@ -72,7 +77,7 @@ class TextLine : public TextSegment {
   bool IsHighlighted() const { return Highlighted; }
   // Rebuilds the tab text and marks every word as not measured.
   void SetTabWidth(qint64 tabWidth);
-  const QString& TabText() const { return TABCHAR; }
+  const QString& TabText() const { return *TABCHAR; }
 
   // --- placeholders -------------------------------------------------------
   bool HasPlaceholders() const { return !Placeholders.empty(); }
@@ -83,8 +88,8 @@ class TextLine : public TextSegment {
   // --- indentation and blocks ---------------------------------------------
   void UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState, const QString& lineText);
   bool ChangedIndentStateAndReset();
-  const QString& IndentationStateIn() const { return mIndentationStateIn; }
-  const QString& IndentationStateOut() const { return mIndentationStateOut; }
+  const QString& IndentationStateIn() const { return *mIndentationStateIn; }
+  const QString& IndentationStateOut() const { return *mIndentationStateOut; }
   qint64 BlockIndentation() const { return mBlockIndent; }
   // With no rule, any block mark counts; otherwise the recorded rule must be that very object.
   bool IsBlockStart(const RegEx* rule = nullptr) const;
@@ -129,18 +134,24 @@ class TextLine : public TextSegment {
 
   bool Highlighted = false;
   bool ShowInvisible = false;
-  QString TABCHAR;
+  // One space per unit of the tab width; shared by all lines of that width.
+  const QString* TABCHAR;
 
  private:
   void AddWord(const TextSegmentPtr& segment);
   TextLineAttributesPtr& Attributes() const;
 
   std::vector<TextSegmentPtr> mWords;
+  // Kept while the words of a highlighted line are to be made on first use.
+  std::weak_ptr<HighlightDefinition> mPendingDefinition;
+  HighlightContextPtr mPendingIncoming;
+  Color mPendingColor = kBlack;
   mutable TextLineAttributesPtr mLineAttributes;  // made on first use
   RegExPtr mBlockEndRule;
   RegExPtr mBlockStartRule;
-  QString mIndentationStateIn;
-  QString mIndentationStateOut;
+  // State names are shared texts (a line keeps a pointer, not a copy).
+  const QString* mIndentationStateIn;
+  const QString* mIndentationStateOut;
   qint64 mBlockIndent = 0;
   qint64 mIndent = 0;
   bool mChangedIndentState = true;
@@ -150,5 +161,8 @@ class TextLine : public TextSegment {
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;
+
+// One shared copy of a text (the line records point to state names).
+const QString* InternedText(const QString& text);
 
 }  // namespace DerizeVizo

@@ -18,12 +18,10 @@ const QString kMiddleDot = QStringLiteral("\u00B7");
 const QString kTabArrow = QStringLiteral("\u279D");
 const QChar kNulPicture(0x2400);
 
-bool SameFont(const TextSegment& s, Graphics& g) {
-  return s.LastFont.compare(g.FontName(), Qt::CaseInsensitive) == 0 && s.LastSize == g.FontSize();
-}
+bool SameFont(const TextSegment& s, Graphics& g) { return s.LastFont == g.FontKey() && s.LastSize == g.FontSize(); }
 
 void NoteFont(TextSegment& s, Graphics& g) {
-  s.LastFont = g.FontName();
+  s.LastFont = g.FontKey();
   s.LastSize = static_cast<int>(g.FontSize());
 }
 
@@ -42,7 +40,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
     if (TotalWidth() > 0) return static_cast<float>(TotalWidth());
   }
   NoteFont(*this, g);
-  if (mWords.empty()) ParseLine(buffer, kBlack);
+  if (mWords.empty() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
   if (mWords.empty()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
   float total = 0;
   for (const TextSegmentPtr& w : mWords) {
@@ -53,7 +51,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
         s = QStringLiteral(" ");
         break;
       case TypeTab:
-        s = TABCHAR;
+        s = *TABCHAR;
         break;
       case TypeLineEnd:
         s = showInvisible ? QStringLiteral(" ") : QString();
@@ -84,7 +82,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
 QString TextLine::CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool showInvisible) const {
   const QString c = buffer.GetCharAt(Offset() + column);
   if (c == QLatin1String(" ")) return c;
-  if (c == QLatin1String("\t")) return TABCHAR;
+  if (c == QLatin1String("\t")) return *TABCHAR;
   if (c == QLatin1String("\n") || c == QLatin1String("\r")) return showInvisible ? kPilcrow : QString();
   return c;
 }
@@ -112,7 +110,7 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
 void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
                      Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
                      bool indentVisually, const QImage* foldPicture) {
-  if (mWords.empty() && Length() > 0) ParseLine(buffer, textColor);
+  if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) ParseLine(buffer, textColor);
   if (indentVisually) x += static_cast<double>(Indent());
   Width = 0;
   bool seen = false;
@@ -123,7 +121,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     QString s;
     if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
       if (!drawLeadingBlanks && !seen) continue;
-      s = w.Type == TypeSpace ? QStringLiteral(" ") : w.Type == TypeTab ? TABCHAR : (showInvisible ? kPilcrow : QString());
+      s = w.Type == TypeSpace ? QStringLiteral(" ") : w.Type == TypeTab ? *TABCHAR : (showInvisible ? kPilcrow : QString());
     } else if (w.Type == TypePlaceholder) {
       seen = true;
       g.SetDrawingColor(w.TextColor);
@@ -178,7 +176,7 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
                               bool showInvisible, bool wrap, bool indentVisually) {
   const double x0 = std::trunc(x);
   qint64 rows = 1;
-  if (mWords.empty() && Length() > 0) ParseLine(buffer, textColor);
+  if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) ParseLine(buffer, textColor);
   std::vector<TextSegmentPtr> pieces;
   pieces.reserve(mWords.size());
   for (const TextSegmentPtr& w : mWords) pieces.push_back(w->Clone());
@@ -192,7 +190,7 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
       if (p.Type == TypeSpace) {
         s = QStringLiteral(" ");
       } else if (p.Type == TypeTab) {
-        s = TABCHAR;
+        s = *TABCHAR;
       } else if (p.Type == TypeLineEnd) {
         s = showInvisible ? kPilcrow : QString();
       } else if (p.Type == TypePlaceholder) {

@@ -1,6 +1,28 @@
 #include "editor/model/TextSegment.h"
 
+#include "editor/model/ObjectPool.h"
+
+#include <QHash>
+
+#include <mutex>
+
 namespace DerizeVizo {
+
+FontName::FontName(const QString& name) {
+  if (name.isEmpty()) return;
+  static std::mutex mutex;
+  static QHash<QString, const QString*> names;  // kept for the life of the process
+  const QString key = name.toCaseFolded();
+  std::lock_guard lock(mutex);
+  auto it = names.constFind(key);
+  if (it == names.constEnd()) it = names.insert(key, new QString(name));
+  mName = it.value();
+}
+
+const QString& FontName::Text() const {
+  static const QString empty;
+  return mName ? *mName : empty;
+}
 
 TextSegment::TextSegment(qint64 offset, qint64 length, int type, Color textColor, Color backgroundColor, bool bold,
                          bool italic, bool underline, bool hasBackgroundColor)
@@ -29,7 +51,7 @@ void TextSegment::CopyStyleFrom(const TextSegment& other) {
 }
 
 std::shared_ptr<TextSegment> TextSegment::Clone() const {
-  auto copy = std::make_shared<TextSegment>();
+  auto copy = MakePooled<TextSegment>();
   copy->CopyStyleFrom(*this);
   copy->SetOffset(Offset());
   copy->SetLength(Length());
@@ -55,7 +77,7 @@ TextPlaceholder::TextPlaceholder(qint64 offset, qint64 length, qint64 labelOffse
       TextRange(labelOffset, labelLength) {}
 
 std::shared_ptr<TextSegment> TextPlaceholder::Clone() const {
-  auto copy = std::make_shared<TextPlaceholder>(Offset(), Length(), TextRange.Offset(), TextRange.Length(), TextColor,
+  auto copy = MakePooled<TextPlaceholder>(Offset(), Length(), TextRange.Offset(), TextRange.Length(), TextColor,
                                                 BackgroundColor, Bold, Italic, Underline, false);
   copy->LastFont = LastFont;
   copy->LastSize = LastSize;

@@ -15,6 +15,20 @@
 
 namespace DerizeVizo {
 
+// A font name as runs remember it: names that differ only in letter case are
+// one name, and a run keeps a pointer to the shared name, not a copy.
+class FontName {
+ public:
+  FontName() = default;
+  explicit FontName(const QString& name);
+  const QString& Text() const;
+  bool operator==(const FontName& o) const { return mName == o.mName; }
+  bool operator!=(const FontName& o) const { return mName != o.mName; }
+
+ private:
+  const QString* mName = nullptr;
+};
+
 class TextSegment : public DataRange {
  public:
   // Kinds of run (Type).
@@ -36,7 +50,7 @@ class TextSegment : public DataRange {
   std::shared_ptr<TextSegment> SplitAtLength(qint64 n);
 
   double Width = -1.0;
-  QString LastFont;
+  FontName LastFont;
   int LastSize = 0;
   Color TextColor = kBlack;
   Color BackgroundColor = kBlack;

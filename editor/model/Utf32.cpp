@@ -17,6 +17,20 @@ void Append(std::u32string& out, QStringView text) {
   }
 }
 
+void Write(char32_t* out, QStringView text) {
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+      *out++ = QChar::surrogateToUcs4(c, p[i + 1]);
+      ++i;
+    } else {
+      *out++ = c;
+    }
+  }
+}
+
 std::u32string FromQString(QStringView text) {
   std::u32string out;
   Append(out, text);

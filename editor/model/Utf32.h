@@ -19,6 +19,8 @@ void AppendTo(QString& out, std::u32string_view text);
 
 // Code points in text.
 qsizetype Count(QStringView text);
+// Writes the code points of text from `out` on (Count(text) cells).
+void Write(char32_t* out, QStringView text);
 
 // Walks a UTF-16 text forward and backward, turning UTF-16 positions into
 // code-point positions. Successive conversions cost only the distance moved,

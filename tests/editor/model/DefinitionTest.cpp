@@ -4,6 +4,8 @@
 #include "tests/toml/QtPrinters.h"
 #include "toml/TOMLDeck.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace DerizeVizo;
@@ -289,4 +291,33 @@ TEST(HighlightDefinition, DocumentSymbols) {
   ASSERT_NE(found->Lookup(u"<gamma"_qs), nullptr);
   EXPECT_EQ(found->Lookup(u"<gamma"_qs)->Type, u"tag");
   EXPECT_EQ(found->Lookup(u"@"_qs), nullptr);  // a name of trim text only is dropped
+}
+
+TEST(HighlightDefinition, FromFiles) {
+  FakeEditor editor;
+  QTemporaryDir dir;
+  auto error = [&](const QString& path, IEditor* owner) {
+    try {
+      HighlightDefinition::FromTOMLFile(path, owner);
+    } catch (const InvalidArgumentException& e) {
+      return e.Message();
+    }
+    return u"<loaded>"_qs;
+  };
+  EXPECT_EQ(error(dir.filePath(u"none.toml"_qs), nullptr), u"Cannot load a non-existent definition file.");
+  EXPECT_EQ(error(dir.path(), nullptr), u"Expected a definition file instead got a folder.");
+  const QString json = QStringLiteral(MOSSGLINT_RESOURCES "/definitions/json.toml");
+  EXPECT_EQ(error(json, nullptr), u"The owning editor cannot be Nil.");
+  EXPECT_EQ(error(json, &editor), u"<loaded>");
+  QFile bad(dir.filePath(u"bad.toml"_qs));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("name = \"x\"\n[oops\n");
+  bad.close();
+  EXPECT_EQ(error(bad.fileName(), &editor),
+            u"Invalid syntax definition file: Error on row 2, column 6: Expected ']' but found '\n'");
+  auto d = HighlightDefinition::Create(&editor);
+  EXPECT_THROW(d->LoadFromTOMLFile(QString()), InvalidArgumentException);
+  d->LoadFromTOMLFile(json);
+  EXPECT_EQ(d->Name(), u"JSON");
+  EXPECT_EQ(d->Version->ToString(), u"1.0.0");
 }

@@ -143,6 +143,18 @@ TEST(LineHighlighter, LinesOnScreenFirst) {
   EXPECT_EQ(std::count(f.kinds.begin(), f.kinds.end(), 2), 1);
 }
 
+TEST(LineHighlighter, OnlyLinesOnScreenKeepTheirWords) {
+  Fixture f(Lines(50));
+  f.editor.visible = std::make_shared<DataRange>(10, 5);
+  f.editor.maxVisible = 5;
+  f.HighlightAll();
+  for (qint64 i = 0; i < 50; ++i) {
+    const TextLinePtr line = f.editor.lines->GetLine(i);
+    EXPECT_TRUE(line->IsHighlighted());
+    EXPECT_EQ(!line->Words().empty(), i >= 10 && i <= 16) << i;
+  }
+}
+
 TEST(LineHighlighter, OpenContextsAreCarriedDownAndWithdrawn) {
   Fixture f(u"x a\nb\nc"_qs);
   f.HighlightAll();

@@ -296,7 +296,13 @@ TEST(LineEdits, RandomEditsAgainstARebuiltTable) {
       const QString text = Utf32::ToQString(insert);
       t.Replace(offset, removed, text);
       const std::u32string all = t.buffer->GetText32(0, t.buffer->Length());
-      ASSERT_EQ(t.Shape(), Split(all)) << "round " << round << " step " << step;
+      const Shape expected = Split(all);
+      // A lookup by offset before the lines are walked in order.
+      const qint64 probe = std::uniform_int_distribution<qint64>(0, std::max<qint64>(t.buffer->Length() - 1, 0))(rng);
+      qint64 holder = 0;
+      while (holder + 1 < static_cast<qint64>(expected.size()) && expected[holder + 1][0] <= probe) ++holder;
+      if (probe > 0) ASSERT_EQ(t.lines->GetLineNumberForOffset(probe, 0), holder) << "round " << round << " step " << step;
+      ASSERT_EQ(t.Shape(), expected) << "round " << round << " step " << step;
       qint64 longest = 0;
       for (const auto& s : t.Shape()) longest = std::max(longest, s[1]);
       ASSERT_NE(t.lines->GetLongestLine(), nullptr);

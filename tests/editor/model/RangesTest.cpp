@@ -67,13 +67,13 @@ TEST(TextSegment, DefaultsCloneAndSplit) {
 
   TextSegment s(10, 6, TextSegment::TypeText, 0x00112233, 0x00445566, true, false, true, true);
   s.Width = 42;
-  s.LastFont = QStringLiteral("Menlo");
+  s.LastFont = FontName(QStringLiteral("Menlo"));
   s.LastSize = 12;
   auto c = s.Clone();
   EXPECT_EQ(c->Offset(), 10);
   EXPECT_EQ(c->Length(), 6);
   EXPECT_EQ(c->Width, 42);
-  EXPECT_EQ(c->LastFont, u"Menlo");
+  EXPECT_EQ(c->LastFont.Text(), u"Menlo");
   EXPECT_EQ(c->BackgroundColor, 0x00445566u);
   EXPECT_TRUE(c->Bold && c->Underline && c->HasBackgroundColor && !c->Italic);
 

@@ -298,3 +298,52 @@ TEST(TextLineHighlight, IndentationStateAndBlockMarks) {
   EXPECT_FALSE(empty.IsBlockStart() || empty.IsBlockEnd());
   EXPECT_EQ(empty.BlockStartRule(), nullptr);
 }
+
+TEST(Tokenizer, ClosingContextAloneAgreesWithTheFullWalk) {
+  FakeEditor editor;
+  editor.requestExtension = [&](const QString& name) { return Testing::LoadBuiltIn(&editor, name); };
+  const QStringList lines{u"a /* open"_qs, u"still */ b \"str"_qs, u"<!-- x"_qs, u"x --> <p class=\"a\">"_qs,
+                          u"```html\n"_qs, u"<script>var a = '/*';"_qs, u"```\n"_qs, u"// c 'q"_qs, u"\"a\\\"b\" 'c"_qs};
+  for (const char* language : {"c", "javascript", "html", "markdown", "sql", "java", "php", "xml"}) {
+    auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
+    HighlightContextPtr full, lean;
+    for (const QString& line : lines) {
+      const QString text = line + u"\r"_qs;
+      full = Tokens(*d, text, full).open;
+      lean = d->ClosingContext(text, lean);
+      ASSERT_EQ(lean, full) << language << ": " << line.toStdString();
+    }
+  }
+}
+
+TEST(TextLineHighlight, WordsOfLinesOffScreenAreMadeOnFirstUse) {
+  FakeEditor editor;
+  editor.AddStyle(u"comment"_qs, kComment);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"
+                          "[symbols.fn]\nregex = 'fn \\w+'\n"_qs);
+  editor.SetText(u"x begin\nnd fn go\n"_qs);
+  TextLine& first = *editor.lines->GetLine(0);
+  TextLine& lean = *editor.lines->GetLine(1);
+  const auto open = first.Highlight(d.get(), *editor.buffer, nullptr, kDefault);
+  EXPECT_EQ(lean.Highlight(d.get(), *editor.buffer, open, kDefault, false), open);
+  EXPECT_TRUE(lean.IsHighlighted());
+  EXPECT_TRUE(lean.Words().empty());
+  ASSERT_NE(lean.LineSymbols, nullptr);
+  ASSERT_TRUE(lean.EnsureWords(*editor.buffer));
+  TextLine full(lean.Offset(), lean.Length(), lean.DelimiterLength, 4, 0, -1);
+  full.Highlight(d.get(), *editor.buffer, open, kDefault);
+  ASSERT_EQ(lean.Words().size(), full.Words().size());
+  for (size_t i = 0; i < full.Words().size(); ++i) {
+    EXPECT_EQ(lean.Words()[i]->Offset(), full.Words()[i]->Offset());
+    EXPECT_EQ(lean.Words()[i]->TextColor, kComment);
+  }
+  // After an edit the words follow the text at once, while the context stays
+  // what the highlighter found until it comes by again.
+  editor.PrivateReplace(lean.Offset(), 0, u"e"_qs, true, -1, false, false, true);
+  TextLine& edited = *editor.lines->GetLine(1);
+  ASSERT_TRUE(edited.EnsureWords(*editor.buffer));
+  EXPECT_EQ(edited.Context, open);
+  EXPECT_EQ(edited.Words()[0]->TextColor, kComment);  // "end" closes the comment
+  EXPECT_EQ(edited.Words().back()->TextColor, kDefault);
+}
