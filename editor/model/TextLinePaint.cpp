@@ -8,6 +8,7 @@
 #include "editor/model/Graphics.h"
 #include "editor/model/TextLine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DerizeVizo {
@@ -118,32 +119,42 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     TextSegment& w = *wp;
     g.SetDrawingColor(invisibleColor);
     const qint64 abs = Offset() + w.Offset();
-    QString s;
     if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
       if (!drawLeadingBlanks && !seen) continue;
-      s = w.Type == TypeSpace ? QStringLiteral(" ") : w.Type == TypeTab ? *TABCHAR : (showInvisible ? kPilcrow : QString());
-    } else if (w.Type == TypePlaceholder) {
-      seen = true;
-      g.SetDrawingColor(w.TextColor);
-      s = PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w));
     } else {
       seen = true;
       // Plain words follow the current text colour (themes change it).
-      g.SetDrawingColor(w.UsesDefaultColor ? textColor : w.TextColor);
-      s = buffer.GetText(abs, w.Length());
-      s.replace(QChar(1), kNulPicture);
+      g.SetDrawingColor(w.Type == TypePlaceholder || !w.UsesDefaultColor ? w.TextColor : textColor);
     }
+    // The word's text is read from the buffer only to measure or draw it: a
+    // long line with cached widths is gone through without copying it.
+    auto text = [&]() -> QString {
+      switch (w.Type) {
+        case TypeSpace:
+          return QStringLiteral(" ");
+        case TypeTab:
+          return *TABCHAR;
+        case TypeLineEnd:
+          return showInvisible ? kPilcrow : QString();
+        case TypePlaceholder:
+          return PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w));
+        default: {
+          QString t = buffer.GetText(abs, w.Length());
+          t.replace(QChar(1), kNulPicture);
+          return t;
+        }
+      }
+    };
     g.SetBold(w.Bold || Bold);
     g.SetUnderline(w.Underline || Underline);
     g.SetItalic(w.Italic || Italic);
     if (!SameFont(w, g) || ShowInvisible != showInvisible) w.Width = -1;
-    if (w.Width < 0) w.Width = g.TextWidth(s);
+    if (w.Width < 0) w.Width = g.TextWidth(text());
     const double height = g.TextHeight();
     const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
                          x < g.Width() && y >= 0 && y <= g.Height() + height;
     if (visible) {
-      if (w.Type == TypeTab) s = kTabArrow;
-      if (w.Type == TypeSpace) s = kMiddleDot;
+      QString s = w.Type == TypeTab ? kTabArrow : w.Type == TypeSpace ? kMiddleDot : text();
       if (w.Type == TypePlaceholder) {
         const auto& p = static_cast<const TextPlaceholder&>(w);
         Color c = g.DrawingColor();
@@ -159,7 +170,15 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         g.DrawRoundRectangle(x, y - ascent, w.Width, height + 1, height, height);
         g.SetDrawingColor(c);
       }
-      g.DrawText(s, x, y);
+      if (s.size() > 4096 && (x < 0 || x + w.Width > g.Width())) {
+        // A very long word is drawn only around the part that can show.
+        const double average = w.Width / static_cast<double>(s.size());
+        const qsizetype from = std::clamp<qsizetype>(static_cast<qsizetype>(-x / average) - 256, 0, s.size());
+        const qsizetype to = std::clamp<qsizetype>(static_cast<qsizetype>((g.Width() - x) / average) + 256, from, s.size());
+        g.DrawText(s.mid(from, to - from), x + g.TextWidth(s.left(from)), y);
+      } else {
+        g.DrawText(s, x, y);
+      }
     }
     x += w.Width;
     Width += w.Width;

@@ -194,3 +194,13 @@ TEST(LinePrinting, RowsAndCuts) {
   OneLine narrow(u"abcdef"_qs);
   EXPECT_EQ(narrow.line->PrinterPaint(narrow.buffer, *s.g, 0, 20, 1, 0, false, true, false), 6);
 }
+
+TEST(LinePainting, AVeryLongWordIsDrawnAroundTheVisiblePart) {
+  Surface s(300, 40);
+  OneLine t(QString(20000, QLatin1Char('m')));
+  t.line->Paint(t.buffer, *s.g, -50000, 30, 0x00FF0000, false, 0, 0, 0, true, false, nullptr);
+  EXPECT_NEAR(t.line->Width, s.g->TextWidth(QString(20000, QLatin1Char('m'))), 0.5);
+  // The glyphs reach across the whole surface, right from its left edge.
+  EXPECT_TRUE(s.HasReddish(0, 20, 5, 35));
+  EXPECT_TRUE(s.HasReddish(280, 300, 5, 35));
+}
