@@ -3,21 +3,23 @@
 namespace DuvavozeZiz {
 
 std::u32string ToUtf32(const QString& text) {
-  std::u32string result;
-  result.reserve(size_t(text.size()));
-  const QChar* p = text.constData();
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = p[i].unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
-      result.push_back(QChar::surrogateToUcs4(u, p[i + 1].unicode()));
-      ++i;
-    } else if (QChar::isSurrogate(u)) {
-      result.push_back(U'\xFFFD');
+  // Sized for one code point per unit, filled through a pointer, then cut to
+  // what the surrogate pairs left.
+  std::u32string result(size_t(text.size()), U'\0');
+  char32_t* out = result.data();
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char16_t u = *p++;
+    if (!QChar::isSurrogate(u)) {
+      *out++ = u;
+    } else if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p)) {
+      *out++ = QChar::surrogateToUcs4(u, *p++);
     } else {
-      result.push_back(u);
+      *out++ = U'\xFFFD';
     }
   }
+  result.resize(size_t(out - result.data()));
   return result;
 }
 
