@@ -76,19 +76,32 @@ qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
       e = seg->Offset() + seg->Length() / 2;
     }
   } else {
-    // The scan starts at the segment under the point, so a click in a long
-    // line measures only the characters of that segment, not the line.
-    while (i <= line->Length()) {
-      const double f = std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, i));
-      if (x <= f) {
-        const qint64 prev = std::max<qint64>(i - 1, 0);
-        const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
-        QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
-        const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
-        e = (f - half > x) ? prev : i;
-        break;
+    // The boundary at or right of x, searched from the segment under the
+    // point by halving: widths grow with the count, and a click in a long
+    // line measures a few prefixes instead of every one.
+    auto width = [&](qint64 count) {
+      return std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, count));
+    };
+    qint64 lo = i, hi = line->Length();
+    if (width(hi) < x) {
+      lo = hi + 1;  // right of the line's end: e keeps the line's length
+    } else {
+      while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (x <= width(mid)) {
+          hi = mid;
+        } else {
+          lo = mid + 1;
+        }
       }
-      ++i;
+    }
+    if (lo <= line->Length()) {
+      const double f = width(lo);
+      const qint64 prev = std::max<qint64>(lo - 1, 0);
+      const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
+      QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
+      const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
+      e = (f - half > x) ? prev : lo;
     }
   }
   return line->Offset() + std::min(e, line->Length() - line->DelimiterLength);

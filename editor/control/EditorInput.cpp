@@ -486,14 +486,19 @@ void Editor::Event_MouseMove(qint64 x, qint64 y) {
   if (pos >= 0) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(pos, 0));
     if (line) {
-      QString copy = TextStorage()->GetText(line->Offset(), line->Length());
+      // A window around the pointer is enough for a word, and keeps a mouse
+      // move over a very long line cheap.
+      constexpr qint64 kReach = 512;
+      const qint64 from = std::max(line->Offset(), pos - kReach);
+      const qint64 to = std::min(line->Offset() + line->Length(), pos + kReach);
+      QString copy = TextStorage()->GetText(from, to - from);
       for (QChar& c : copy) {
         const char16_t u = c.unicode();
         if (u == u'\r' || u == u'\n' || u == u'(' || u == u')' || u == u'"' || u == u'\t' || u == u'=' ||
             u == u'/')
           c = QLatin1Char(' ');
       }
-      word = GetWord(pos - line->Offset(), copy);
+      word = GetWord(pos - from, copy);
     }
   }
   if (Events.WordUnderMouse) Events.WordUnderMouse(word);

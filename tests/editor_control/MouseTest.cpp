@@ -143,3 +143,26 @@ TEST_F(Mouse, IsURLRecognisesSchemesOfThreeLettersOrMore) {
 }
 
 }  // namespace
+
+namespace {
+
+class Positions : public EditorHarness {};
+
+TEST_F(Positions, APointGivesTheNearestCharacterBoundary) {
+  editor->SetText(QStringLiteral("abcdefgh\rxy"));
+  Paint();
+  double x2 = 0, x3 = 0, y = 0;
+  editor->XYAtCharPos(2, x2, y);
+  editor->XYAtCharPos(3, x3, y);
+  const qint64 row = static_cast<qint64>(y - editor->TextHeight() / 2);
+  const double w = x3 - x2;
+  ASSERT_GT(w, 3);
+  EXPECT_EQ(editor->CharPosAtXY(static_cast<qint64>(x2 + w * 0.25), row), 2);
+  EXPECT_EQ(editor->CharPosAtXY(static_cast<qint64>(x2 + w * 0.75), row), 3);
+  EXPECT_EQ(editor->CharPosAtXY(5000, row), 8);   // right of the line: before its line end
+  EXPECT_EQ(editor->CharPosAtXY(-40, row), 0);    // left of the text: the line's start
+  EXPECT_EQ(editor->CharPosAtXY(-40, -50), 0);    // above the first row: line 0
+  EXPECT_EQ(editor->CharPosAtXY(5000, 5000), 11); // below the last row: the last line
+}
+
+}  // namespace
