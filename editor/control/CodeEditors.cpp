@@ -94,7 +94,7 @@ QString ThemeText(bool dark) {
 std::shared_ptr<DerizeVizo::HighlightDefinition> NewDefinition(Editor* editor, const QString& language) {
   const QString text = DefinitionText(language);
   if (text.isEmpty()) return nullptr;
-  auto definition = std::make_shared<DerizeVizo::HighlightDefinition>(editor);
+  auto definition = DerizeVizo::HighlightDefinition::Create(editor);
   definition->LoadFromTOML(text);
   return definition;
 }
@@ -102,7 +102,7 @@ std::shared_ptr<DerizeVizo::HighlightDefinition> NewDefinition(Editor* editor, c
 void SetLanguage(Editor* editor, const QString& language) {
   auto definition = NewDefinition(editor, language);
   if (!definition) {
-    definition = std::make_shared<DerizeVizo::HighlightDefinition>(editor);
+    definition = DerizeVizo::HighlightDefinition::Create(editor);
     definition->LoadFromTOML(PlainTextDefinitionText());
   }
   editor->SetSyntaxDefinition(definition);

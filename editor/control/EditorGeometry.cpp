@@ -65,44 +65,59 @@ qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
   double x = static_cast<double>(xIn) - line->VisualIndent(mIndentVisually);
   x = std::max(0.0, x);
   Graphics& g = TemporaryPicture();
-  const TextSegmentPtr seg = line->LocalSegmentForXPos(static_cast<qint64>(x));
-  qint64 i = seg ? seg->Offset() : 0;
+  auto width = [&](qint64 count) {
+    return std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, count));
+  };
+  // The segment under the point can be found from the segments' measured
+  // widths only once the line has been measured (painted); a line that has
+  // not been is searched from its start.
+  bool measured = !line->Words().empty();
+  for (const TextSegmentPtr& w : line->Words()) measured = measured && w->Width >= 0;
+  TextSegmentPtr seg = measured ? line->LocalSegmentForXPos(static_cast<qint64>(x)) : nullptr;
+  const qint64 from = seg ? seg->Offset() : 0;
+
+  // The first boundary at or right of x, by halving: widths grow with the
+  // count, so a click in a long line measures a few prefixes, not all.
+  qint64 lo = from, hi = line->Length();
+  if (width(hi) < x) {
+    lo = hi + 1;  // right of the line's end
+  } else {
+    while (lo < hi) {
+      const qint64 mid = lo + (hi - lo) / 2;
+      if (x <= width(mid)) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+  }
+  if (!seg && lo <= line->Length()) {
+    // The segment that holds the character before the boundary.
+    const qint64 at = std::max<qint64>(lo - 1, 0);
+    for (const TextSegmentPtr& w : line->Words()) {
+      if (w->Offset() <= at && at < w->Offset() + w->Length()) {
+        seg = w;
+        break;
+      }
+    }
+  }
+
   qint64 e = line->Length();
   if (seg && seg->Type == TextSegment::TypePlaceholder) {
     if (Dragging) {
-      const double start = std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, i));
-      e = (x >= start + seg->Width / 2) ? seg->Offset() + seg->Length() : seg->Offset();
+      const double start = width(seg->Offset());
+      const double end = width(seg->Offset() + seg->Length());
+      e = (x >= start + (end - start) / 2) ? seg->Offset() + seg->Length() : seg->Offset();
     } else {
       e = seg->Offset() + seg->Length() / 2;
     }
-  } else {
-    // The boundary at or right of x, searched from the segment under the
-    // point by halving: widths grow with the count, and a click in a long
-    // line measures a few prefixes instead of every one.
-    auto width = [&](qint64 count) {
-      return std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, count));
-    };
-    qint64 lo = i, hi = line->Length();
-    if (width(hi) < x) {
-      lo = hi + 1;  // right of the line's end: e keeps the line's length
-    } else {
-      while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (x <= width(mid)) {
-          hi = mid;
-        } else {
-          lo = mid + 1;
-        }
-      }
-    }
-    if (lo <= line->Length()) {
-      const double f = width(lo);
-      const qint64 prev = std::max<qint64>(lo - 1, 0);
-      const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
-      QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
-      const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
-      e = (f - half > x) ? prev : lo;
-    }
+  } else if (lo <= line->Length()) {
+    const double f = width(lo);
+    const qint64 prev = std::max<qint64>(lo - 1, 0);
+    const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
+    QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
+    const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
+    e = (f - half > x) ? prev : lo;
   }
   return line->Offset() + std::min(e, line->Length() - line->DelimiterLength);
 }

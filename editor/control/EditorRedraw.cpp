@@ -107,8 +107,8 @@ LineHighlighter* Editor::HighLighterTask(bool create) {
   if (!mHighlighter && create) {
     ModifiedLines();
     Lines();
-    mHighlighter = std::make_shared<LineHighlighter>(this, mSyntaxDefinition, mModifiedLines, mTextStorage, mLines);
-    RegisterForMessage(this, MessageType::Of(mHighlighter.get()));
+    mHighlighter = LineHighlighter::Create(this, mSyntaxDefinition, mModifiedLines, mTextStorage, mLines);
+    RegisterForMessage(this, mHighlighter->SelfType());
   }
   return mHighlighter.get();
 }
@@ -128,7 +128,7 @@ void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& def
   ModifiedLines()->Clear();
   if (mHighlighter) {
     StopHighlighter();
-    mHighlighter->SetDefinition(definition);
+    mHighlighter->Definition = definition;
     Lines()->MarkAllLinesAsChanged();
     VisibleLineRange()->SetLength(-1);
     Highlight();
