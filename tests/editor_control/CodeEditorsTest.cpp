@@ -237,3 +237,75 @@ TEST_F(JsonToolView, NewInputScrollsBackToTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+class Folding : public CodeEditorSetup {
+ protected:
+  void SetUp() override {
+    CodeEditorSetup::SetUp();
+    CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
+    // 0 {  1 "a": [  2 1,  3 {  4 "b": 2  5 }  6 ]  7 }
+    editor->SetText(QStringLiteral("{\r\"a\": [\r1,\r{\r\"b\": 2\r}\r]\r}"));
+    RunUntil([&] { return editor->PrivateLines()->GetLine(3)->IsBlockStart(); });
+  }
+  bool Visible(qint64 line) { return editor->PrivateLines()->GetLine(line)->Visible; }
+};
+
+TEST_F(Folding, FoldingHidesTheBlockUpToItsClosingLineAndMovesAHiddenCaret) {
+  editor->SetCaretPos(editor->PrivateLines()->GetLine(4)->Offset() + 2);
+  editor->ToggleLineFolding(1);
+  for (qint64 i : {2, 3, 4, 5, 6}) EXPECT_FALSE(Visible(i)) << i;
+  EXPECT_TRUE(Visible(7));
+  EXPECT_EQ(Caret(), editor->PrivateLines()->GetLine(1)->Offset());
+  editor->ToggleLineFolding(6);  // the closing line unfolds the same block
+  for (qint64 i : {2, 3, 4, 5, 6}) EXPECT_TRUE(Visible(i)) << i;
+}
+
+TEST_F(Folding, FoldAllFoldsNestedBlocksAndUnfoldingTheOuterKeepsTheInnerFolded) {
+  editor->FoldAll();
+  EXPECT_TRUE(editor->PrivateLines()->GetLine(0)->Folded);
+  EXPECT_TRUE(editor->PrivateLines()->GetLine(3)->Folded);
+  editor->ToggleLineFolding(0);
+  editor->ToggleLineFolding(1);
+  EXPECT_TRUE(Visible(3));
+  EXPECT_FALSE(Visible(4));
+  editor->UnfoldAll();
+  for (qint64 i = 0; i < 8; ++i) EXPECT_TRUE(Visible(i)) << i;
+}
+
+TEST_F(Folding, RowsSkipFoldedLinesWhenTheCaretMovesAndWhenPainting) {
+  editor->ToggleLineFolding(3);
+  editor->SetCaretPos(editor->PrivateLines()->GetLine(2)->Offset());
+  Key(Qt::Key_Down);
+  EXPECT_EQ(editor->CaretLineIndex(), 3);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(editor->CaretLineIndex(), 6);
+  Paint();
+  double x = 0, y6 = 0, y3 = 0;
+  editor->XYAtCharPos(editor->PrivateLines()->GetLine(3)->Offset(), x, y3);
+  editor->XYAtCharPos(editor->PrivateLines()->GetLine(6)->Offset(), x, y6);
+  EXPECT_DOUBLE_EQ(y6 - y3, editor->TextHeight());
+}
+
+TEST_F(Folding, TheGutterShowsTheFoldMarks) {
+  editor->ToggleLineFolding(3);
+  const QImage image = Paint();
+  const QImage& folded = editor->BlockFoldedImage();
+  const double gutter = editor->GutterWidth();
+  double x = 0, y = 0;
+  editor->XYAtCharPos(editor->PrivateLines()->GetLine(3)->Offset(), x, y);
+  const double rh = editor->TextHeight();
+  // The folded mark's colour appears in the fold column on the folded line.
+  const double left = gutter - folded.width() / folded.devicePixelRatio() - 2;
+  bool found = false;
+  for (int dx = 0; dx < 9 && !found; ++dx) {
+    for (int dy = 0; dy < static_cast<int>(rh) && !found; ++dy) {
+      const QColor c = image.pixelColor(static_cast<int>(left) + dx, static_cast<int>(y - rh) + dy);
+      found = DerizeVizo::RGB(c.red(), c.green(), c.blue()) == editor->BlockFoldedColor();
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
