@@ -5,7 +5,6 @@
 // scroll host. The cost of a paint follows the height of the view, not the
 // length of the text.
 
-#include "app/Fonts.h"
 #include "editor/control/Editor.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/DataRange.h"
@@ -27,15 +26,14 @@ namespace DerizeVizo {
 
 // ---- Fonts and measuring ----
 
+// The same fonts the lines measure and paint themselves with, so rows,
+// caret and text agree.
 QFont Editor::EditorFont(bool bold, bool italic, bool underline) const {
-  QFont font = Fonts::Named(mFontName, static_cast<qreal>(mFontSize), bold);
-  font.setItalic(italic);
-  font.setUnderline(underline);
-  return font;
+  return Graphics::MakeFont(mFontName, static_cast<float>(mFontSize), bold, italic, underline);
 }
 
 QFont Editor::LineNumbersFont(bool bold) const {
-  return Fonts::Named(mLineNumbersFontName, static_cast<qreal>(mLineNumbersFontSize), bold);
+  return Graphics::MakeFont(mLineNumbersFontName, static_cast<float>(mLineNumbersFontSize), bold, false, false);
 }
 
 Graphics& Editor::TemporaryPicture() {
