@@ -1,0 +1,47 @@
+#include "markdown/render/ToHTML.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DuvavozeZiz::ToHTML;
+
+std::string Html(const char* markdown) { return ToHTML(QString::fromUtf8(markdown)).toStdString(); }
+
+TEST(MKToHTML, EmptyAndBlankTextGiveNothing) {
+  EXPECT_EQ(Html(""), "");
+  EXPECT_EQ(Html("\n  \n\t\n"), "");
+}
+
+TEST(MKToHTML, ADocumentOfSevenLines) {
+  const char* markdown = "# Title\n\nHello world\n\n> quoted\n\n---";
+  const std::string expected =
+      "<h1>Title</h1>\n<p>Hello world</p>\n<blockquote>\n<p>quoted</p>\n</blockquote>\n<hr />\n";
+  EXPECT_EQ(Html(markdown), expected);
+  EXPECT_EQ(Html(markdown), expected) << "a second conversion gives the same";
+}
+
+// Choices where the engine follows CommonMark, and values it escapes where
+// it writes them.
+TEST(MKToHTML, DecodesAndEscapesWhereTextIsWritten) {
+  struct Case {
+    const char* markdown;
+    const char* html;
+  } cases[] = {
+      {"# a &amp; b &copy;", "<h1>a &amp; b \xC2\xA9</h1>\n"},
+      {"*&lt;x&gt;* [&quot;](u)", "<p><em>&lt;x&gt;</em> <a href=\"u\">&quot;</a></p>\n"},
+      {"| &gt; |\n| - |\n| &#35; |",
+       "<table>\n<thead>\n<tr>\n<th>&gt;</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n<td>#</td>\n</tr>\n</tbody>\n"
+       "</table>\n"},
+      {"# foo \\# #", "<h1>foo #</h1>\n"},
+      {"![a &amp; *b*](/u \"t\")", "<p><img src=\"/u\" alt=\"a &amp; b\" title=\"t\" /></p>\n"},
+      {"```a\"b&amp;<\nx\n```", "<pre><code class=\"language-a&quot;b&amp;&lt;\">x\n</code></pre>\n"},
+      {"[x](/a?b=1&c=2)", "<p><a href=\"/a?b=1&amp;c=2\">x</a></p>\n"},
+      {"Foo  \nbar\\\nbaz  \n===", "<h1>Foo<br />\nbar<br />\nbaz</h1>\n"},
+      {"&#xD800; &#1114112;", "<p>\xEF\xBF\xBD \xEF\xBF\xBD</p>\n"},
+      {"[\xE1\xBA\x9E]\n\n[SS]: /ss", "<p><a href=\"/ss\">\xE1\xBA\x9E</a></p>\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Html(c.markdown), c.html) << c.markdown;
+}
+
+}  // namespace
