@@ -1,5 +1,6 @@
 #include "editor/control/CodeEditors.h"
 
+#include "app/Guarded.h"
 #include "app/platform/Appearance.h"
 #include "editor/control/Editor.h"
 #include "editor/model/Appearance.h"
@@ -61,8 +62,8 @@ void WatchAppearance() {
   state.wasDark = ::Appearance::IsDark();
   // The model's colours follow the application's notion of dark.
   DerizeVizo::Appearance::SetDarkModeProvider([] { return ::Appearance::IsDark(); });
-  QObject::connect(::Appearance::Changes(), &::Appearance::Notifier::Changed, ::Appearance::Changes(),
-                   [](bool) { CheckAppearance(); });
+  Guarded::Connect(::Appearance::Changes(), &::Appearance::Notifier::Changed, ::Appearance::Changes(),
+                   [] { CheckAppearance(); });
 }
 
 }  // namespace

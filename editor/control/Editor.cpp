@@ -68,6 +68,14 @@ void Editor::Event_Opening() {
   EnableBlinker(mHasFocus && mSelectionLength == 0);
   SetIgnoreRepaint(false);
   if (TextSelectionColor() == kBlack) mTextSelectionColor = Appearance::HighlightColor();
+  // The host attaches its handlers after construction; it hears of the
+  // opening when the editor is first shown (showEvent).
+}
+
+void Editor::showEvent(QShowEvent* e) {
+  NSScrollViewCanvas::showEvent(e);
+  if (mOpeningRaised) return;
+  mOpeningRaised = true;
   if (Events.Opening) Events.Opening();
 }
 

@@ -418,6 +418,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void Event_NSScrollViewBoundsChanged(const CGRect& bounds) override;
 
  private:
@@ -581,6 +582,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   qint64 mIgnoreRepaintCount = 0;
   bool mWindowIsClosing = false;
   bool mClosed = false;
+  bool mOpeningRaised = false;
   QImage mBlockStartImage, mBlockEndImage, mBlockFoldedImage, mBlockFoldedTrailImage, mBookmarkImage;
   QImage mTempImage;
   std::unique_ptr<QPainter> mTempPainter;

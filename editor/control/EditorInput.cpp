@@ -2,6 +2,7 @@
 // input-method text, focus, mouse clicks, drags and hover, the clipboard
 // and the contextual menu, find, and drag and drop.
 
+#include "app/Guarded.h"
 #include "app/platform/KeyCommands.h"
 #include "app/platform/Ticks.h"
 #include "editor/control/AutocompletePopup.h"
@@ -638,7 +639,7 @@ void Editor::BuildContextualMenu(QMenu& menu, qint64 x, qint64 y) {
     QAction* a = menu.addAction(caption);
     a->setShortcut(shortcut);
     a->setEnabled(enabled);
-    QObject::connect(a, &QAction::triggered, this, [this, action] { (this->*action)(); });
+    Guarded::Connect(a, &QAction::triggered, this, [this, action] { (this->*action)(); });
   };
   add(tr("Cu&t"), QKeySequence::Cut, &Editor::EditCut, CanCut());
   add(tr("&Copy"), QKeySequence::Copy, &Editor::EditCopy, CanCopy());

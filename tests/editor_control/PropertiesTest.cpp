@@ -248,3 +248,24 @@ TEST_F(Placeholders, BackspaceAfterAPlaceholderRemovesItWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorLifecycle, AnEditorMadeWithoutSetUpHasItsDefaultsAndRaisesOpeningWhenShown) {
+  QWidget window;
+  auto* editor = new DerizeVizo::Editor(&window);
+  EXPECT_EQ(editor->FontName(), QStringLiteral("Menlo"));
+  EXPECT_EQ(editor->FontSize(), 12);
+  EXPECT_EQ(editor->LineNumbersFontName(), QStringLiteral("System"));
+  EXPECT_EQ(editor->LineNumbersFontSize(), 9);
+  EXPECT_EQ(editor->TabWidth(), 4);
+  EXPECT_EQ(editor->StyleForToken(QStringLiteral("any"), QStringLiteral("other")), editor->DefaultTokenStyle());
+  int opened = 0;
+  editor->Events.Opening = [&] { ++opened; };
+  window.show();
+  window.hide();
+  window.show();
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
