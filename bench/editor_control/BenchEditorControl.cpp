@@ -162,6 +162,26 @@ void BM_KeystrokeDeepInTheText(benchmark::State& state) {
   state.counters["worst_ms"] = worst * 1000;
 }
 
+// Typing without pause deep in the text: every keystroke painted; the worst
+// one shows whether the text store ever stalls to make room.
+template <typename E>
+void BM_TypingRun(benchmark::State& state) {
+  E& e = Loaded<E>();
+  e.CaretToLine(800'000);
+  e.PaintNow();
+  double worst = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    SendKey(e.target(), Qt::Key_Y, QStringLiteral("y"));
+    e.PaintNow();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+
 template <typename E>
 void BM_PageDown(benchmark::State& state) {
   E& e = Loaded<E>();
@@ -213,6 +233,8 @@ BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, StockEditor)->Name("LoadToFirstPaint/QPl
 BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, CodeEditor)->Name("LoadToFirstPaint/Editor")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, StockEditor)->Name("KeystrokeDeep/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, CodeEditor)->Name("KeystrokeDeep/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypingRun, StockEditor)->Name("TypingRun/QPlainTextEdit")->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypingRun, CodeEditor)->Name("TypingRun/Editor")->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PageDown, StockEditor)->Name("PageDown/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PageDown, CodeEditor)->Name("PageDown/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
