@@ -40,6 +40,8 @@ Editor::Editor(QWidget* parent) : NSScrollViewCanvas(parent) {
                 std::make_shared<TokenStyle>(defaultText, false, false, false, kBlack, false));
 
   MyAutocompletePopup = new AutocompletePopup(this);
+  // The list moves into the window when shown and may die with it.
+  connect(MyAutocompletePopup, &QObject::destroyed, this, [this] { MyAutocompletePopup = nullptr; });
   RegisterForMessage(this, MessageType::Of(MyAutocompletePopup));
   MyAutocompletePopup->setVisible(false);
 

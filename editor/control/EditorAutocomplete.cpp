@@ -102,7 +102,7 @@ void Editor::ShowAutocompletion() {
       y = hy;
     }
   }
-  MyAutocompletePopup->Show(static_cast<int>(x), static_cast<int>(y));
+  if (MyAutocompletePopup) MyAutocompletePopup->Show(static_cast<int>(x), static_cast<int>(y));
 }
 
 void Editor::AutocompleteOptionSelected(const QString& text) {
