@@ -1,5 +1,6 @@
 #include "tests/editor_control/EditorHarness.h"
 
+#include "app/MainMenuBar.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/model/DocumentSymbol.h"
 #include "editor/model/EditorTheme.h"
@@ -266,6 +267,68 @@ TEST(EditorLifecycle, AnEditorMadeWithoutSetUpHasItsDefaultsAndRaisesOpeningWhen
   window.hide();
   window.show();
   EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CommandKeys : public EditorHarness {};
+
+TEST_F(CommandKeys, CtrlReturnAsksTheHostAndThenForACodeBlockCompletion) {
+  editor->SetText(QStringLiteral("if (x) {"));
+  editor->SetCaretPos(8);
+  int asked = 0;
+  QString lineText;
+  editor->Events.CommandReturn = [&] {
+    ++asked;
+    return false;
+  };
+  editor->Events.RequestCodeBlockCompletion = [&](const QString& text, qint64 column, bool atEnd) {
+    lineText = text;
+    EXPECT_EQ(column, 8);
+    EXPECT_TRUE(atEnd);
+    return QStringLiteral("}");
+  };
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(lineText, QStringLiteral("if (x) {"));
+  EXPECT_EQ(Text(), QStringLiteral("if (x) {}"));
+  EXPECT_EQ(Caret(), 9);
+  editor->Events.CommandReturn = [] { return true; };  // the host ran it: nothing more
+  Key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(Text(), QStringLiteral("if (x) {}"));
+}
+
+TEST_F(CommandKeys, UnknownCommandsAreSwallowedAndShiftTabTypesATab) {
+  editor->SetText(QStringLiteral("ab"));
+  editor->SetCaretPos(1);
+  EXPECT_TRUE(editor->Event_DoCommand(QStringLiteral("transpose:")));
+  EXPECT_EQ(Text(), QStringLiteral("ab"));
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Text(), QStringLiteral("a\tb"));
+}
+
+}  // namespace
+
+namespace {
+
+class EditMenu : public EditorHarness {};
+
+TEST_F(EditMenu, TheEditMenusUndoAndRedoReachTheFocusedEditor) {
+  WithUndo();
+  Type(QStringLiteral("abc"));
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_TRUE(EditCommands::Available(QStringLiteral("EditUndo"), editor));
+  EXPECT_FALSE(EditCommands::Available(QStringLiteral("EditRedo"), editor));
+  EditCommands::Perform(QStringLiteral("EditUndo"), QApplication::focusWidget());
+  EXPECT_EQ(Text(), QString());
+  EXPECT_TRUE(EditCommands::Available(QStringLiteral("EditRedo"), editor));
+  EditCommands::Perform(QStringLiteral("EditRedo"), QApplication::focusWidget());
+  EXPECT_EQ(Text(), QStringLiteral("abc"));
+  editor->SelectAll();
+  EditCommands::Perform(QStringLiteral("EditClear"), editor);
+  EXPECT_EQ(Text(), QString());
 }
 
 }  // namespace
