@@ -448,6 +448,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   LineHighlighter* HighLighterTask(bool create);
   void StopHighlighter();
   void LineHighlighted(qint64 lineIndex);
+  // Brings a line's block-start and block-end marks up to date with its text.
+  void RefreshBlockMarks(qint64 lineIndex);
   void LineSymbolsRemoved(const std::vector<std::shared_ptr<TextLine>>& removed);
 
   // Geometry and scrolling.

@@ -221,6 +221,8 @@ void Editor::HandleInsertText(const QString& textIn) {
     if (closed) SetCaretPos(mCaretPos - 1);
   }
   if (AutoIndentNewLines && !mIndentVisually) {
+    // The typed text may just have made the line a block end.
+    RefreshBlockMarks(mCaretLineIndex);
     auto line = Lines()->GetLine(mCaretLineIndex);
     if (line && line->IsBlockEnd()) {
       std::optional<QString> state;

@@ -222,21 +222,24 @@ void Editor::LineHighlighted(qint64 lineIndex) {
   // Fold marks come with highlighting: without them a block could be folded
   // only after a re-indentation, which editors that do not keep their text
   // indented never run.
-  if (mEnableLineFolding && mSyntaxDefinition) {
-    QString content = TextStorage()->GetText(line->Offset(), line->Length() - line->DelimiterLength);
-    qsizetype lead = 0;
-    while (lead < content.size() && (content.at(lead) == QLatin1Char(' ') || content.at(lead) == QLatin1Char('\t')))
-      ++lead;
-    content.remove(0, lead);
-    auto previous = Lines()->GetLine(lineIndex - 1);
-    line->UpdateIndentationState(mSyntaxDefinition.get(), previous ? previous->IndentationStateOut() : QString(),
-                                 content);
-  }
+  if (mEnableLineFolding) RefreshBlockMarks(lineIndex);
   if (!line->LineSymbols || line->LineSymbols->IsEmpty()) return;
   const TextLine* raw = line.get();
   const auto known = std::find_if(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(),
                                   [raw](const SymbolLine& entry) { return entry.key == raw; });
   if (known == mDocumentSymbolLines.end()) mDocumentSymbolLines.push_back({raw, line});
+}
+
+void Editor::RefreshBlockMarks(qint64 lineIndex) {
+  if (!mSyntaxDefinition) return;
+  TextLinePtr line = Lines()->GetLine(lineIndex);
+  if (!line) return;
+  QString content = TextStorage()->GetText(line->Offset(), line->Length() - line->DelimiterLength);
+  qsizetype lead = 0;
+  while (lead < content.size() && (content.at(lead) == QLatin1Char(' ') || content.at(lead) == QLatin1Char('\t'))) ++lead;
+  content.remove(0, lead);
+  TextLinePtr previous = Lines()->GetLine(lineIndex - 1);
+  line->UpdateIndentationState(mSyntaxDefinition.get(), previous ? previous->IndentationStateOut() : QString(), content);
 }
 
 void Editor::LineSymbolsRemoved(const TextLineList& removed) {

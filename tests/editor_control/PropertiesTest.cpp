@@ -332,3 +332,53 @@ TEST_F(EditMenu, TheEditMenusUndoAndRedoReachTheFocusedEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+class Indentation : public Definitions {
+ protected:
+  void SetUp() override {
+    Definitions::SetUp();
+    WithUndo();
+    CodeEditors::SetLanguage(editor, QStringLiteral("json"));
+  }
+};
+
+TEST_F(Indentation, WrittenIndentationPutsOneTabPerBlockLevel) {
+  editor->SetIndentVisually(false);
+  editor->SetText(QStringLiteral("{\r    \"a\": [\r1\r  ]\r}"));
+  editor->ReIndentText();
+  EXPECT_EQ(Text(), QStringLiteral("{\r\t\"a\": [\r\t\t1\r\t]\r}"));
+  editor->Undo();  // the whole re-indentation is one step
+  EXPECT_EQ(Text(), QStringLiteral("{\r    \"a\": [\r1\r  ]\r}"));
+}
+
+TEST_F(Indentation, DrawnIndentationTakesLeadingWhiteSpaceOutAndIndentsInPixels) {
+  ASSERT_TRUE(editor->IndentVisually());
+  editor->SetText(QStringLiteral("{\r    \"a\": 1\r}"));
+  editor->ReIndentText();
+  EXPECT_EQ(Text(), QStringLiteral("{\r\"a\": 1\r}"));
+  EXPECT_EQ(editor->PrivateLines()->GetLine(1)->Indent(), editor->IndentPixels);
+  EXPECT_EQ(editor->PrivateLines()->GetLine(2)->Indent(), 0);
+}
+
+TEST_F(Indentation, TypingTheEndOfABlockIndentsItsLineLikeTheBlocksStart) {
+  editor->SetIndentVisually(false);
+  editor->SetText(QStringLiteral("[\r\t[\r\t\t1,\r"));
+  editor->ReindentText(0, 2);
+  editor->SetCaretPos(editor->TextLength());
+  Type(QStringLiteral("]"));
+  EXPECT_EQ(editor->GetLine(3), QStringLiteral("\t]"));
+}
+
+TEST_F(Indentation, KeptIndentationIndentsNewLinesAtTheNextPaint) {
+  editor->SetIndentVisually(false);
+  editor->SetText(QStringLiteral("{"));
+  editor->SetCaretPos(1);
+  Key(Qt::Key_Return);
+  Type(QStringLiteral("\"a\": 1"));
+  Paint();
+  EXPECT_EQ(Text(), QStringLiteral("{\r\t\"a\": 1"));
+}
+
+}  // namespace
