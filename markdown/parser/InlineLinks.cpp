@@ -22,6 +22,19 @@ std::u32string Text(const MKCharacterArray& characters, qint64 from, qint64 to) 
   return to < from ? std::u32string() : ToString(characters, from, to - from + 1);
 }
 
+// Character references and backslash escapes decoded in one pass: a
+// backslash that a reference writes ("&#92;") escapes nothing.
+std::u32string Decoded(const MKCharacterArray& characters, qint64 from, qint64 to) {
+  return DecodeMarkdownText(Text(characters, from, to));
+}
+
+// Backslash escapes only; character references stay as written.
+std::u32string Unescaped(const MKCharacterArray& characters, qint64 from, qint64 to) {
+  std::u32string text = Text(characters, from, to);
+  Unescape(text);
+  return text;
+}
+
 const MKLinkReferenceDefinition* FindDefinition(const MKBlock& container, std::u32string_view labelText) {
   const MKDocument* document = container.Document();
   if (!document) return nullptr;
@@ -88,18 +101,18 @@ std::u32string ScanRawDestination(const MKCharacterArray& chars, qint64& positio
   const qint64 failingCloser = index.NextCloserAtLineEnd[size_t(m)];
   if (closing < size && closing <= stop && closing <= failingCloser) {
     position = closing;
-    return ReplaceEntities(Text(chars, m, closing - 1));
+    return Decoded(chars, m, closing - 1);
   }
   if (failingCloser < size && failingCloser < stop) return {};
   if (stop == size) return {};
   const MKCharacter& c = chars[size_t(stop)];
   if (c.IsLineEnding()) {
     position = stop;
-    return Text(chars, m, stop - 1);
+    return Unescaped(chars, m, stop - 1);
   }
   if (c.Value() == U' ' && index.BalanceBefore[size_t(stop)] == threshold) {
     position = stop;
-    return ReplaceEntities(Text(chars, m, stop - 1));
+    return Decoded(chars, m, stop - 1);
   }
   return {};
 }
@@ -199,7 +212,7 @@ std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& 
       if (c.IsLineEnding()) return {};
       if (c.Value() == U'>' && !IsEscaped(chars, k)) {
         position = k + 1;
-        return Text(chars, m + 1, k - 1);
+        return Unescaped(chars, m + 1, k - 1);
       }
       if (c.Value() == U'<' && !IsEscaped(chars, k)) return {};
     }
@@ -216,18 +229,18 @@ std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& 
       --depth;
       if (depth == 0) {
         position = k;
-        return ReplaceEntities(Text(chars, m, k - 1));
+        return Decoded(chars, m, k - 1);
       }
       if (k == last || chars[size_t(k + 1)].IsLineEnding()) return {};
     } else if (v == 0 || v == U'\t') {
       return {};
     } else if (c.IsLineEnding()) {
       position = k;
-      return Text(chars, m, k - 1);
+      return Unescaped(chars, m, k - 1);
     } else if (v == U' ') {
       if (depth != 1) return {};
       position = k;
-      return ReplaceEntities(Text(chars, m, k - 1));
+      return Decoded(chars, m, k - 1);
     }
   }
   return {};
@@ -251,7 +264,7 @@ std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& positi
   for (qint64 k = a + 1; k <= last; ++k) {
     if (chars[size_t(k)].Value() == closing && !IsEscaped(chars, k)) {
       position = k + 1;
-      return ReplaceEntities(Text(chars, a + 1, k - 1));
+      return Decoded(chars, a + 1, k - 1);
     }
   }
   if (memo) memo->NoTitleEndFrom[closing] = a + 1;
@@ -270,7 +283,6 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   auto destination = std::make_shared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
   const qint64 s = i;
   std::u32string text = ScanInlineLinkDestination(chars, i, memo);
-  Unescape(text);
   if (i > last) return nullptr;
   if (!text.empty()) {
     destination->Value = std::move(text);
@@ -287,7 +299,6 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   if (skipped) {
     const qint64 t = i + 1;
     std::u32string titleText = ScanInlineLinkTitle(chars, i, memo);
-    Unescape(titleText);
     if (!titleText.empty()) {
       title->OpeningDelimiter = chars[size_t(t - 1)];
       title->ClosingDelimiter = chars[size_t(i - 1)];

@@ -84,8 +84,11 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
                                                  const MKCharacterArray& characters,
                                                  const MKCharacterArray& labelCharacters, qint64 position,
                                                  bool isImage, ScanMemo* memo = nullptr);
-// The destination after "(" (raw or in angle brackets) and a title. With a
-// memo, a raw destination is answered from an index of the container's
+// The destination after "(" (raw or in angle brackets) and a title, as plain
+// text. References and backslash escapes are decoded in one pass, so a
+// backslash that a reference writes ("&#92;") escapes nothing; a destination
+// in angle brackets, or a raw one that a line end stops, keeps its references
+// as written and loses only its escaping backslashes. With a memo, a raw destination is answered from an index of the container's
 // parentheses and stops, and a title search that found no closing delimiter
 // is remembered; the answers are those of the plain scans.
 std::u32string ScanInlineLinkDestination(const MKCharacterArray& characters, qint64& position,

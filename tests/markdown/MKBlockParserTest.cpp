@@ -88,6 +88,23 @@ TEST(MKBlockParserLines, OneParserServesParseAfterParse) {
   EXPECT_EQ(Written(*first), "h1('one')");
 }
 
+// Nothing the parser learns about a line may answer for another parse, even
+// when the new line stands at the same address: here the first parse finds
+// that "- foo" is no thematic break, and the second must still see that
+// "---" is one (it once became a lazy paragraph line of the quote when the
+// lines of a later text happened to reuse the memory).
+TEST(MKBlockParserLines, NothingLearntAboutALineOutlivesItsParse) {
+  auto lines = std::make_shared<std::vector<TextLine>>();
+  lines->emplace_back(1, 0, U32("a"));
+  lines->emplace_back(2, 2, U32("- foo"));
+  MKParser parser;
+  EXPECT_EQ(Written(*parser.ParseLines(lines)), "p('a') ul(li(p('foo')))");
+  (*lines)[0].SetValue(U32("> Foo"));
+  (*lines)[1].SetValue(U32("---"));
+  (*lines)[1].Start = 6;
+  EXPECT_EQ(Written(*parser.ParseLines(lines)), "quote(p('Foo')) hr");
+}
+
 // ---------------------------------------------------------------- cursor
 
 struct CursorCase {

@@ -1,6 +1,7 @@
 #include "markdown/model/MKException.h"
 #include "markdown/parser/MKInlineHTMLScanner.h"
 #include "markdown/parser/MKInlineScanner.h"
+#include "markdown/render/ToHTML.h"
 #include "tests/markdown/ParserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,28 @@ TEST(MKInlineParser, InlineLinks) {
       {"![[a](b)](c)", "p(img<c>(link<b>('a')))"},
       {"[a\nb](c)", "p(link<c>('a' / 'b'))"},
   });
+}
+
+// References and escapes in a destination or title are decoded in one pass:
+// a backslash written by a reference is text and escapes nothing, and a
+// backslash of the source keeps the "&" after it from starting a reference.
+// A destination in angle brackets, or one that a line end stops, keeps its
+// references and loses only its escaping backslashes.
+TEST(MKInlineParser, LinkDestinationsAndTitlesDecodeInOnePass) {
+  ExpectTrees({
+      {"[a](&#92;*)", "p(link<\\*>('a'))"},
+      {"[a](&#92;&#41;)", "p(link<\\)>('a'))"},
+      {"[a](x&#92;*\u00A0y)", "p(link<x\\*\u00A0y>('a'))"},
+      {"[a](&#92;* 't')", "p(link<\\* \"t\">('a'))"},
+      {"[a](\\*)", "p(link<*>('a'))"},
+      {"[a](\\&amp;)", "p(link<&amp;>('a'))"},
+      {"[a](<\\*&#92;>)", "p(link<*&#92;>('a'))"},
+      {"[a](\\*&#92;\n)", "p(link<*&#92;>('a'))"},
+      {"[a](b \"c&#92;&quot;d\")", "p(link<b \"c\\\"d\">('a'))"},
+      {"[a](b '\\&amp;&#92;\\'')", "p(link<b \"&amp;\\'\">('a'))"},
+      {"[a]\n\n[a]: &#92;* \"&#92;&quot;\"", "p(link<\\* \"\\\"\">('a'))"},
+  });
+  EXPECT_EQ(ToHTML(QStringLiteral("[a](&#92;*)")).toStdString(), "<p><a href=\"%5C*\">a</a></p>\n");
 }
 
 TEST(MKInlineParser, InlineLinkRecords) {
