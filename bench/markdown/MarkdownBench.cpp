@@ -183,7 +183,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--convert") == 0) {
     QFile file(QString::fromLocal8Bit(argv[2]));
     if (!file.open(QIODevice::ReadOnly)) return 1;
-    const QString html = DuvavozeZiz::ToHTML(QString::fromUtf8(file.readAll()));
+    // The bytes go before the conversion, as a converter reading a file would.
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString html = DuvavozeZiz::ToHTML(text);
     return html.isNull() ? 1 : 0;
   }
   if (argc >= 4 && std::strcmp(argv[1], "--measure") == 0) {

@@ -15,8 +15,8 @@ void MKATXHeadingBlock::Finalise(const TextLine* line) {
   const qint64 contentStart = (Start - line->Start) + OpeningSequenceLength;
   const std::u32string content =
       HasClosingSequence()
-          ? StringExtensions::MiddleCharacters(line->Value(), contentStart, ClosingSequenceLocalStart - contentStart)
-          : StringExtensions::MiddleCharacters(line->Value(), contentStart);
+          ? StringExtensions::MiddleCharacters(line->Characters(), contentStart, ClosingSequenceLocalStart - contentStart)
+          : StringExtensions::MiddleCharacters(line->Characters(), contentStart);
   const MKCharacterArray characters = MKCharacters(content, line, contentStart);
   Characters.insert(Characters.end(), characters.begin(), characters.end());
   Characters.push_back(MKCharacter::CreateLineEnding(line));

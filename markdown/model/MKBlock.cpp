@@ -6,6 +6,8 @@
 #include "markdown/model/StringExtensions.h"
 #include "markdown/render/MKRenderer.h"
 
+#include <algorithm>
+
 namespace DuvavozeZiz {
 
 namespace {
@@ -38,8 +40,10 @@ MKBlock::MKBlock(MKBlockTypes kind, MKBlock* parent, qint64 start, MKBlockTypes 
 MKBlock::~MKBlock() {
   // A deep tree would otherwise be destroyed by one nested call per level.
   // Children whose last owner this is hand their own children to the list
-  // before they go, so every node is released with no children left.
-  if (Children.empty()) return;
+  // before they go, so every node is released with no children left. When
+  // no child would take a subtree with it, releasing them nests one call
+  // deep at most, and no list is needed.
+  if (Children.empty() || !Children.HoldsLastOwnerOfSubtree()) return;
   std::vector<std::shared_ptr<MKBlock>> pending;
   Children.MoveAllTo(pending);
   while (!pending.empty()) {
@@ -52,6 +56,10 @@ MKBlock::~MKBlock() {
 void MKBlock::MakeOwnDocument(MKDocument* self) {
   mDocument = self;
   mIsOwnDocument = true;
+}
+
+void MKBlock::ReleaseSpareCharacterStorage() {
+  if (Characters.capacity() - Characters.size() > Characters.size() / 8) Characters.shrink_to_fit();
 }
 
 MKDocument* MKBlock::Document() const {
@@ -154,17 +162,21 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
                           .arg(startIndex));
   }
   if (IsInlineContainer()) {
-    const std::u32string& text = line.Characters();
+    const std::u32string_view text = line.Characters();
     const qint64 length = line.Length();
     if (startIndex >= length) return;
     qint64 i = startIndex;
     while (i < length && (text[size_t(i)] == U' ' || text[size_t(i)] == U'\t' || text[size_t(i)] == U'\xA0')) ++i;
+    // Room for the whole line at once, growing geometrically so that a long
+    // paragraph still costs linear time.
+    const size_t needed = Characters.size() + size_t(length - i) + 1;
+    if (needed > Characters.capacity()) Characters.reserve(std::max(needed, 2 * Characters.capacity()));
     for (; i < length; ++i) Characters.emplace_back(text[size_t(i)], &line, i);
     Characters.push_back(MKCharacter::CreateLineEnding(&line));
     return;
   }
   Children.push_back(std::make_shared<MKTextBlock>(this, line.Start + startIndex, startIndex,
-                                                   StringExtensions::MiddleCharacters(line.Value(), startIndex),
+                                                   StringExtensions::MiddleCharacters(line.Characters(), startIndex),
                                                    phantomSpaces, &line));
 }
 

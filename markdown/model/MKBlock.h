@@ -104,6 +104,10 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   MKBlock(MKBlockTypes kind, MKBlock* parent, qint64 start, MKBlockTypes classKind);
   // For MKDocument: the node is its own document.
   void MakeOwnDocument(MKDocument* self);
+  // Lines reach an inline container one at a time, so its Characters grow in
+  // steps and end with room to spare; a closed container gives that back
+  // (whole documents of paragraphs wait for their inline pass).
+  void ReleaseSpareCharacterStorage();
 
  private:
   friend class MKChildren;

@@ -141,8 +141,23 @@ std::shared_ptr<MKBlock> MKChildren::take(qsizetype index) {
 }
 
 void MKChildren::clear() {
-  std::vector<std::shared_ptr<MKBlock>> released;
-  MoveAllTo(released);
+  if (!mBuffer) return;
+  // The container is empty before any child goes; a child that was held here
+  // only releases its own subtree without recursing (see ~MKBlock).
+  auto buffer = std::move(mBuffer);
+  std::shared_ptr<MKBlock>* cells = buffer->Slots();
+  for (size_t i = 0; i < buffer->Capacity; ++i) {
+    if (cells[i] && cells[i]->mSlot == qint32(i)) cells[i]->mSlot = -1;
+  }
+}
+
+bool MKChildren::HoldsLastOwnerOfSubtree() const {
+  if (!mBuffer) return false;
+  const std::shared_ptr<MKBlock>* cells = mBuffer->Slots();
+  for (size_t i = 0; i < mBuffer->Capacity; ++i) {
+    if (cells[i] && cells[i].use_count() == 1 && !cells[i]->Children.empty()) return true;
+  }
+  return false;
 }
 
 void MKChildren::MoveAllTo(std::vector<std::shared_ptr<MKBlock>>& out) {

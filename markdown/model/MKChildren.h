@@ -86,6 +86,9 @@ class MKChildren {
 
   // Moves every child into `out` and leaves the container empty.
   void MoveAllTo(std::vector<std::shared_ptr<MKBlock>>& out);
+  // Whether some child is held here only and has children of its own, so
+  // that releasing it would release a subtree.
+  bool HoldsLastOwnerOfSubtree() const;
 
  private:
   // One allocation made with the first child (so leaves, most nodes, cost one

@@ -20,6 +20,7 @@ void MKParagraphBlock::Finalise(const TextLine* line) {
   if (!hasText) Characters.clear();
   if (!Characters.empty() && Characters.back().IsLineEnding()) Characters.pop_back();
   while (!Characters.empty() && Characters.back().Value() == U' ') Characters.pop_back();
+  ReleaseSpareCharacterStorage();
   if (Characters.empty()) {
     if (MKBlock* parent = Parent()) {
       const qsizetype index = parent->Children.indexOf(this);

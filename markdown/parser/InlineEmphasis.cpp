@@ -104,10 +104,27 @@ void ProcessEmphasis(MKBlock& container, MKDelimiterStack& delimiterStack, qint6
 
   // The runs above the stack bottom that may still take part, linked both
   // ways so that spent entries drop out in constant time.
-  std::vector<qint64> runs;
-  for (qint64 k = stackBottom + 1; k <= delimiterStack.LastIndex(); ++k) {
+  auto takesPart = [&](qint64 k) {
     const MKDelimiterStackNode& entry = entries[size_t(k)];
-    if (!entry.Ignore && !delimiterStack.IsRemoved(k) && entry.IsEmphasisRun()) runs.push_back(k);
+    return !entry.Ignore && !delimiterStack.IsRemoved(k) && entry.IsEmphasisRun();
+  };
+  // Without two runs, one of which can close, nothing pairs up: most
+  // containers and links end here, with nothing to set up.
+  qint64 candidates = 0;
+  bool anyCloser = false;
+  for (qint64 k = stackBottom + 1; k <= delimiterStack.LastIndex(); ++k) {
+    if (!takesPart(k)) continue;
+    ++candidates;
+    anyCloser = anyCloser || entries[size_t(k)].CanClose;
+  }
+  if (candidates < 2 || !anyCloser) {
+    delimiterStack.TruncateAbove(stackBottom);
+    return;
+  }
+  std::vector<qint64> runs;
+  runs.reserve(size_t(candidates));
+  for (qint64 k = stackBottom + 1; k <= delimiterStack.LastIndex(); ++k) {
+    if (takesPart(k)) runs.push_back(k);
   }
   const qint64 count = qint64(runs.size());
   std::vector<qint64> previous(static_cast<size_t>(count));

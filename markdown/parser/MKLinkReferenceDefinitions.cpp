@@ -28,9 +28,6 @@ qint64 MatchWhitespace(MKLinkScanner::Characters characters, qint64 start) {
 bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDocument* document,
                     qint64& consumed) {
   const qint64 last = qint64(characters.size()) - 1;
-  auto destination = std::make_shared<MKLinkDestination>();
-  auto title = std::make_shared<MKLinkTitle>();
-
   qint64 position = MatchWhitespace(characters, 0);
   if (position > 3) return false;
 
@@ -50,7 +47,10 @@ bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDo
   position += MatchWhitespace(characters, position);
   if (position <= last && characters[size_t(position)].IsLineEnding() && position != last) ++position;
 
-  // Destination.
+  // Destination. The records are made only now: most paragraphs start with
+  // no definition and get this far at most once.
+  auto destination = std::make_shared<MKLinkDestination>();
+  auto title = std::make_shared<MKLinkTitle>();
   const qint64 destinationStart = position;
   MKLinkScanner::LinkDestination scanned;
   if (!MKLinkScanner::ParseLinkDestination(characters, position, scanned)) return false;

@@ -16,67 +16,80 @@ using ParserText::IsSpaceOrTab;
 
 // ---------------------------------------------------------------- driver
 
-MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
-  auto lines = std::make_shared<std::vector<TextLine>>();
+namespace {
+
+// The code points of a whole source and the lines that refer into them, kept
+// alive together: the lines are handed out through an aliasing pointer to the
+// store.
+struct LineStore {
+  std::u32string Text;
+  std::vector<TextLine> Lines;
+};
+
+MKParser::Lines SplitStore(std::shared_ptr<LineStore> store) {
+  const std::u32string_view text = store->Text;
+  const size_t size = text.size();
   size_t breaks = 0;
-  for (char32_t c : source) breaks += (c == U'\n' || c == U'\r');
-  lines->reserve(breaks + 1);
+  for (char32_t c : text) breaks += (c == U'\n' || c == U'\r');
+  store->Lines.reserve(breaks + 1);
   qint64 start = 0;
   size_t from = 0;
-  const size_t size = source.size();
   for (size_t i = 0;; ++i) {
-    if (i == size || source[i] == U'\n' || source[i] == U'\r') {
-      lines->emplace_back(qint64(lines->size()) + 1, start, std::u32string(source.substr(from, i - from)));
+    if (i == size || text[i] == U'\n' || text[i] == U'\r') {
+      store->Lines.push_back(
+          TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, text.substr(from, i - from)));
       start += qint64(i - from) + 1;
       if (i == size) break;
-      if (source[i] == U'\r' && i + 1 < size && source[i + 1] == U'\n') ++i;
+      if (text[i] == U'\r' && i + 1 < size && text[i + 1] == U'\n') ++i;
       from = i + 1;
     }
   }
-  return lines;
+  const std::vector<TextLine>* lines = &store->Lines;
+  return MKParser::Lines(std::move(store), lines);
+}
+
+}  // namespace
+
+MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
+  auto store = std::make_shared<LineStore>();
+  store->Text.assign(source);
+  return SplitStore(std::move(store));
 }
 
 MKParser::Lines MKParser::SplitLines(const QString& source) {
-  // Straight from UTF-16 to the lines' code points: a copy of the whole text
-  // in code points would only be thrown away.
-  auto lines = std::make_shared<std::vector<TextLine>>();
-  const QChar* text = source.constData();
-  const qsizetype size = source.size();
-  qsizetype breaks = 0;
-  for (qsizetype i = 0; i < size; ++i) breaks += (text[i] == u'\n' || text[i] == u'\r');
-  lines->reserve(size_t(breaks) + 1);
-  qint64 start = 0;
-  qsizetype from = 0;
-  for (;;) {
-    qsizetype end = from;
-    while (end < size && text[end] != u'\n' && text[end] != u'\r') ++end;
-    std::u32string piece;
-    piece.reserve(size_t(end - from));
-    for (qsizetype i = from; i < end; ++i) {
-      const char16_t unit = text[i].unicode();
-      if (QChar::isHighSurrogate(unit) && i + 1 < end && QChar::isLowSurrogate(text[i + 1].unicode())) {
-        piece += QChar::surrogateToUcs4(unit, text[i + 1].unicode());
-        ++i;
-      } else if (QChar::isSurrogate(unit)) {
-        piece += U'\xFFFD';
-      } else {
-        piece += char32_t(unit);
-      }
-    }
-    const qint64 length = qint64(piece.size());
-    lines->emplace_back(qint64(lines->size()) + 1, start, std::move(piece));
-    start += length + 1;
-    if (end == size) break;
-    from = end + 1;
-    if (text[end] == u'\r' && from < size && text[from] == u'\n') ++from;
-  }
-  return lines;
+  // One code-point copy of the whole text (a lone surrogate becomes U+FFFD),
+  // which every line refers into.
+  auto store = std::make_shared<LineStore>();
+  store->Text = ToUtf32(source);
+  return SplitStore(std::move(store));
 }
 
-std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) { return ParseLines(SplitLines(source)); }
+// The last parse is forgotten before the next text is split, so that two
+// documents are never held at once.
+std::shared_ptr<MKDocument> MKParser::ParseSource(const QString& source) {
+  Clear();
+  return ParseLines(SplitLines(source));
+}
 
 std::shared_ptr<MKDocument> MKParser::ParseSource(std::u32string_view source) {
+  Clear();
   return ParseLines(SplitLines(source));
+}
+
+std::shared_ptr<MKDocument> MKParser::ParseBlocks(const QString& source) {
+  Clear();
+  Reset(SplitLines(source));
+  ParseBlockStructure();
+  return mDoc;
+}
+
+void MKParser::Clear() {
+  mLines = std::make_shared<const std::vector<TextLine>>();
+  mDoc.reset();
+  mContainer.reset();
+  mLastMatchedContainer.reset();
+  mCurrentBlock.reset();
+  ResetLine(nullptr);
 }
 
 std::shared_ptr<MKDocument> MKParser::ParseLines(Lines lines) {

@@ -45,6 +45,14 @@ class MKParser {
   virtual std::shared_ptr<MKDocument> ParseLines(Lines lines);
   virtual std::shared_ptr<MKDocument> ParseSource(const QString& source);
   std::shared_ptr<MKDocument> ParseSource(std::u32string_view source);
+  // The block structure alone: every paragraph, heading and table cell keeps
+  // its Characters and has no children yet. MKInlineScanner::ParseInlines
+  // builds a container's inline nodes later, one container at a time, with
+  // one delimiter stack for the document.
+  std::shared_ptr<MKDocument> ParseBlocks(const QString& source);
+  // Forgets the last parse: the parser then holds neither its lines nor its
+  // document, which live on only as long as a caller keeps the document.
+  void Clear();
 
   // The lines of a text, numbered from 1, after line-ending normalisation.
   static Lines SplitLines(std::u32string_view source);

@@ -95,12 +95,21 @@ QString MKHTMLRenderer::CollectSince(qsizetype mark) {
 // Pending work
 
 void MKHTMLRenderer::ScheduleChildren(MKBlock& node, std::u32string_view separator) {
-  // Last child first: the list of work is taken from its end.
+  if (!node.Children.empty()) Schedule(Task{Task::Kind::RenderChildren, &node, separator, 0, -1, 0});
+}
+
+void MKHTMLRenderer::RenderChild(const Task& task) {
+  MKBlock& node = *task.node;
   const qsizetype count = node.Children.size();
-  for (qsizetype i = count; i-- > 0;) {
-    Schedule(Task{Task::Kind::Render, node.Children[i].get(), {}, 0, -1});
-    if (i > 0 && !separator.empty()) ScheduleWrite(separator);
+  if (task.index >= count) return;
+  if (task.index > 0 && !task.text.empty()) Write(task.text);
+  // The next child waits below the work this one schedules.
+  if (task.index + 1 < count) {
+    Task next = task;
+    ++next.index;
+    Schedule(next);
   }
+  node.Children[task.index]->Accept(*this);
 }
 
 void MKHTMLRenderer::Drive() {
@@ -116,7 +125,7 @@ void MKHTMLRenderer::Drive() {
 
 void MKHTMLRenderer::Run(const Task& task) {
   switch (task.kind) {
-    case Task::Kind::Render: task.node->Accept(*this); break;
+    case Task::Kind::RenderChildren: RenderChild(task); break;
     case Task::Kind::Write: Write(task.text); break;
     case Task::Kind::FinishHeading: FinishHeading(task); break;
     case Task::Kind::FinishCodeSpan: FinishCodeSpan(task); break;

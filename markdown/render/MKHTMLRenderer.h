@@ -71,12 +71,16 @@ class MKHTMLRenderer : public MKRenderer {
 
  private:
   struct Task {
-    enum class Kind { Render, Write, FinishHeading, FinishCodeSpan };
+    // RenderChildren renders the child of `node` at `index` (after `text`
+    // when it is not the first) and leaves a task for the next one, so a
+    // node's children wait as one task however many they are.
+    enum class Kind { RenderChildren, Write, FinishHeading, FinishCodeSpan };
     Kind kind = Kind::Write;
     MKBlock* node = nullptr;
     std::u32string_view text;
     qint64 level = 0;
     qsizetype mark = -1;
+    qsizetype index = 0;
   };
 
   // A piece is written by starting it and appending to it.
@@ -104,6 +108,7 @@ class MKHTMLRenderer : public MKRenderer {
   // Runs the pending work unless an outer call already does.
   void Drive();
   void Run(const Task& task);
+  void RenderChild(const Task& task);
 
   void OpenHeading(MKBlock& heading, qint64 level);
   void FinishHeading(const Task& task);

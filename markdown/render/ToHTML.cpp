@@ -1,15 +1,69 @@
 #include "markdown/render/ToHTML.h"
 
-#include "markdown/model/MKDocument.h"
+#include "markdown/model/MKNodes.h"
+#include "markdown/parser/MKInlineScanner.h"
 #include "markdown/parser/MKParser.h"
 #include "markdown/render/MKHTMLRenderer.h"
 
 namespace DuvavozeZiz {
 
+namespace {
+
+// Builds each container's inline nodes right before the container is written
+// and lets go of the previous container's as soon as they are written, so a
+// conversion holds the inline nodes of one container at a time instead of a
+// whole document's, and never again needs a container's characters once its
+// nodes exist. The HTML is the same as from a fully parsed tree: a
+// container's inline nodes depend only on its own characters and on the
+// document's definitions, which the block structure already holds.
+class InlinesOnDemandRenderer : public MKHTMLRenderer {
+ public:
+  ~InlinesOnDemandRenderer() override { ReleasePrevious(); }
+
+  MKRenderResult VisitATXHeading(MKATXHeadingBlock& node) override {
+    Prepare(node);
+    return MKHTMLRenderer::VisitATXHeading(node);
+  }
+  MKRenderResult VisitParagraph(MKParagraphBlock& node) override {
+    Prepare(node);
+    return MKHTMLRenderer::VisitParagraph(node);
+  }
+  MKRenderResult VisitSetextHeading(MKSetextHeadingBlock& node) override {
+    Prepare(node);
+    return MKHTMLRenderer::VisitSetextHeading(node);
+  }
+  MKRenderResult VisitTableCell(MKTableCellBlock& node) override {
+    Prepare(node);
+    return MKHTMLRenderer::VisitTableCell(node);
+  }
+
+ private:
+  void Prepare(MKBlock& container) {
+    // Inline containers never nest and their work is done before the
+    // renderer moves on, so the previous one is completely written here.
+    ReleasePrevious();
+    MKInlineScanner::ParseInlines(container, mDelimiters);
+    MKCharacterArray().swap(container.Characters);
+    mPrevious = &container;
+  }
+  void ReleasePrevious() {
+    if (mPrevious) mPrevious->Children.clear();
+    mPrevious = nullptr;
+  }
+
+  MKDelimiterStack mDelimiters;
+  MKBlock* mPrevious = nullptr;
+};
+
+}  // namespace
+
 QString ToHTML(const QString& markdown) {
   static MKParser parser;
-  const std::shared_ptr<MKDocument> document = parser.ParseSource(markdown);
-  MKHTMLRenderer renderer;
+  const std::shared_ptr<MKDocument> document = parser.ParseBlocks(markdown);
+  // The document is this call's alone from here on: it goes as soon as its
+  // HTML is written, not with the next conversion.
+  parser.Clear();
+  InlinesOnDemandRenderer renderer;
   return renderer.VisitDocument(*document).value_or(QString());
 }
 

@@ -1,4 +1,5 @@
 #include "markdown/model/MKException.h"
+#include "markdown/parser/MKInlineScanner.h"
 #include "tests/markdown/ParserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,29 @@ TEST(MKBlockParserLines, OneParserServesParseAfterParse) {
   EXPECT_EQ(Written(*second), "p('two')");
   EXPECT_TRUE(second->References.empty());
   EXPECT_EQ(Written(*first), "h1('one')");
+}
+
+TEST(MKBlockParserLines, BlocksAloneAndAParserThatLetsGo) {
+  MKParser parser;
+  auto document = parser.ParseBlocks(QStringLiteral("# *a*\n\nb [c]\n\n[c]: /u"));
+  ASSERT_EQ(document->Children.size(), 2);
+  for (const auto& container : document->Children) {
+    EXPECT_TRUE(container->Children.empty());
+    EXPECT_FALSE(container->Characters.empty());
+  }
+  EXPECT_EQ(document->References.size(), 1u);
+
+  // Inline nodes come later, one container at a time.
+  MKDelimiterStack stack;
+  MKInlineScanner::ParseInlines(*document->Children[1], stack);
+  EXPECT_EQ(Written(*document->Children[1]), "p('b ' link</u>('c'))");
+
+  std::weak_ptr<MKDocument> kept = document;
+  document.reset();
+  EXPECT_FALSE(kept.expired()) << "the parser holds its last parse";
+  parser.Clear();
+  EXPECT_TRUE(kept.expired());
+  EXPECT_EQ(Written(*parser.ParseSource(QStringLiteral("x"))), "p('x')");
 }
 
 // Nothing the parser learns about a line may answer for another parse, even

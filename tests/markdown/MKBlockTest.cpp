@@ -212,6 +212,19 @@ TEST(MKBlock, DestroyingADeepTreeDoesNotRecurse) {
   SUCCEED();
 }
 
+TEST(MKBlock, ClearingChildrenReleasesDeepSubtreesWithoutRecursion) {
+  auto document = std::make_shared<MKDocument>();
+  auto leaf = AddBlock(document.get(), MKBlockTypes::ThematicBreak);
+  MKBlock* parent = AddChild<MKBlockQuote>(document.get(), 0).get();
+  for (int i = 0; i < 100000; ++i) parent = AddChild<MKBlockQuote>(parent, 0).get();
+  std::weak_ptr<MKBlock> deep = parent->shared_from_this();
+  document->Children.clear();
+  EXPECT_TRUE(document->Children.empty());
+  EXPECT_TRUE(deep.expired());
+  EXPECT_EQ(leaf.use_count(), 1);
+  EXPECT_EQ(leaf->NextSibling(), nullptr);
+}
+
 TEST(MKBlock, DestroyingKeepsNodesHeldElsewhere) {
   auto document = std::make_shared<MKDocument>();
   auto quote = AddChild<MKBlockQuote>(document.get(), 0);

@@ -3,6 +3,9 @@
 // order, character references), the way the examples are meant to be
 // checked.
 
+#include "markdown/model/MKDocument.h"
+#include "markdown/parser/MKParser.h"
+#include "markdown/render/MKHTMLRenderer.h"
 #include "markdown/render/ToHTML.h"
 #include "tests/markdown/HtmlNormaliser.h"
 
@@ -46,6 +49,30 @@ TEST(MKConformance, EveryExampleRendersAsExpected) {
         << markdown.toStdString();
   }
   EXPECT_EQ(compared, 650);
+}
+
+// ToHTML builds each container's inline nodes only as it writes the
+// container; the HTML must be that of the fully parsed tree.
+TEST(MKConformance, ToHTMLWritesWhatTheFullyParsedTreeRenders) {
+  QFile file(QStringLiteral(MOSSGLINT_TEST_DATA "/markdown/commonmark-0.30-examples.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
+  QString all;
+  for (const QJsonValue& value : examples) {
+    const QString markdown = value.toObject().value("markdown").toString();
+    all += markdown + "\n\n";
+    DuvavozeZiz::MKParser parser;
+    DuvavozeZiz::MKHTMLRenderer renderer;
+    const QString full = renderer.VisitDocument(*parser.ParseSource(markdown)).value_or(QString());
+    EXPECT_EQ(DuvavozeZiz::ToHTML(markdown).toStdString(), full.toStdString())
+        << "example " << value.toObject().value("example").toInt();
+  }
+  // All of them in one document: definitions used before they stand, and
+  // containers of every kind one after the other.
+  DuvavozeZiz::MKParser parser;
+  DuvavozeZiz::MKHTMLRenderer renderer;
+  EXPECT_EQ(DuvavozeZiz::ToHTML(all).toStdString(),
+            renderer.VisitDocument(*parser.ParseSource(all)).value_or(QString()).toStdString());
 }
 
 TEST(MKConformance, DeliberateDifferencesGiveTheirOwnResult) {

@@ -51,6 +51,35 @@ TEST(MKTextLine, ParserPlacementOfLines) {
   }
 }
 
+// A line made from a text owns a copy; a borrowing line, and every copy of
+// it, reads the text it was given.
+TEST(MKTextLine, OwnedAndBorrowedText) {
+  std::u32string text = U"abc";
+  TextLine owned(1, 0, text);
+  text[0] = U'x';
+  EXPECT_EQ(owned.Value(), U"abc");
+
+  const TextLine borrowed = TextLine::Borrowing(2, 4, std::u32string_view(text).substr(1));
+  EXPECT_EQ(borrowed.Characters().data(), text.data() + 1);
+  EXPECT_EQ(borrowed.Number, 2);
+  EXPECT_EQ(borrowed.Finish(), 6);
+
+  TextLine copy = owned;
+  owned.SetValue(U"  ");
+  EXPECT_EQ(copy.Value(), U"abc");
+  EXPECT_FALSE(copy.IsBlank());
+  EXPECT_TRUE(owned.IsBlank());
+  copy = borrowed;
+  EXPECT_EQ(copy.Characters().data(), borrowed.Characters().data());
+  TextLine moved = std::move(copy);
+  EXPECT_EQ(moved.Value(), U"bc");
+
+  // A new value taken from the line's own text is copied before the old goes.
+  moved = owned;
+  moved.SetValue(moved.Characters().substr(1));
+  EXPECT_EQ(moved.Value(), U" ");
+}
+
 TEST(MKCharacter, PositionsAndLineEndings) {
   const TextLine line(2, 20, U"xxxab");
   const MKCharacterArray characters = MKCharacters(U"ab", &line, 3);
