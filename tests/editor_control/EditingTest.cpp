@@ -228,6 +228,43 @@ TEST_F(Editing, UndoOfADeletionPutsTheTextAndTheLineIconsBack) {
   EXPECT_FALSE(editor->LineIcon(1).isNull());
 }
 
+TEST_F(Editing, UndoPutsBackTheLineEndsThatWereThere) {
+  WithUndo();
+  struct Case {
+    const char* name;
+    QString text;
+    qint64 caret, selection;
+    int key;
+  };
+  const Case cases[] = {
+      {"backspace over an LF", QStringLiteral("ab\ncd"), 3, 0, Qt::Key_Backspace},
+      {"delete of an LF", QStringLiteral("ab\ncd"), 2, 0, Qt::Key_Delete},
+      {"backspace over a CR LF", QStringLiteral("ab\r\ncd"), 4, 0, Qt::Key_Backspace},
+      {"a selection over mixed line ends", QStringLiteral("a\nb\r\nc\rd"), 0, 8, Qt::Key_Delete},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->SetText(c.text);
+    Select(c.caret, c.selection);
+    now += 1;
+    Key(c.key);
+    const QString edited = Text();
+    ASSERT_NE(edited, c.text);
+    editor->Undo();
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(editor->LineCount(), c.text.count(QLatin1Char('\n')) + c.text.count(QLatin1Char('\r')) -
+                                       c.text.count(QStringLiteral("\r\n")) + 1);
+    editor->Redo();
+    EXPECT_EQ(Text(), edited);
+  }
+  // A whole text replaced as one step comes back as it was, too.
+  editor->SetText(QStringLiteral("x\ny"));
+  editor->DisableReset = true;
+  editor->SetText(QStringLiteral("z"));
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("x\ny"));
+}
+
 TEST_F(Editing, SettingTextResetsTheHistoryUnlessDisableResetIsOn) {
   WithUndo();
   Type(QStringLiteral("abc"));
