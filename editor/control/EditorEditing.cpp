@@ -38,7 +38,7 @@ class RepaintHold {
   Editor& mEditor;
 };
 
-QString ToLineEnding(const QString& text, QChar ending) {
+QString ToLineEnding(const QString& text, const QString& ending) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -65,7 +65,9 @@ void Editor::Beep() const { QApplication::beep(); }
 
 qint64 Editor::LineCount() const { return Lines()->Count(); }
 
-QString Editor::LineDelimiter() const { return QString(QChar(kCR)); }
+// CR in a new editor; a text that was loaded or edited with LF or CR LF line
+// ends keeps them for what is typed or pasted into it.
+QString Editor::LineDelimiter() const { return Lines()->LineEnding; }
 
 void Editor::Replace(qint64 offset, qint64 length, const QString& text, bool markIndent) {
   PrivateReplace(offset, length, text, markIndent, -1, false, false, true);
@@ -88,7 +90,7 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
     // Undo and redo put back exactly the text they recorded: converting its
     // line ends again would turn a deleted LF or CR LF into another ending.
     const bool restoring = UndoManager && UndoManager->IsUndoing();
-    text = restoring ? textIn : ToLineEnding(textIn, QChar(kCR));
+    text = restoring ? textIn : ToLineEnding(textIn, LineDelimiter());
     oldText = TextStorage()->GetText(offset, length);
     auto attributes = Lines()->GetAttributesOfLinesInRange(offset, length);
     if (eventID < 0) eventID = CurrentEventID;

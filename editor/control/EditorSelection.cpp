@@ -566,8 +566,11 @@ qint64 Editor::PreviousNonWhitespace(qint64 offset) const {
 
 qint64 Editor::PreviousLineDelimiter(qint64 offset) const {
   const GapBuffer* text = TextStorage();
+  // A CR LF delimiter is found by its last character.
+  const QString delimiter = LineDelimiter();
+  const char32_t last = delimiter.isEmpty() ? U'\r' : delimiter.back().unicode();
   for (qint64 a = offset - 1; a >= 1; --a) {
-    if (text->CharAt(a - 1) == U'\r') return a;
+    if (text->CharAt(a - 1) == last) return a;
   }
   return 0;
 }

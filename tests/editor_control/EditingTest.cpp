@@ -81,6 +81,36 @@ TEST_F(Editing, InsertedLineEndsAndCharacterThreeBecomeCR) {
   EXPECT_EQ(editor->LineCount(), 4);
 }
 
+TEST_F(Editing, TypedLineEndsFollowTheLineEndsOfTheText) {
+  struct Case {
+    const char* name;
+    QString text;
+    qint64 caret;
+    QString typed;
+  };
+  const Case cases[] = {
+      {"a new editor uses CR", QString(), 0, QStringLiteral("\r")},
+      {"an LF text gets LF", QStringLiteral("ab\ncd"), 2, QStringLiteral("\n")},
+      {"a CR LF text gets CR LF", QStringLiteral("ab\r\ncd"), 2, QStringLiteral("\r\n")},
+      {"a text without line ends keeps CR", QStringLiteral("abcd"), 2, QStringLiteral("\r")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->SetText(c.text);
+    const qint64 lines = editor->LineCount();
+    editor->SetCaretPos(c.caret);
+    Key(Qt::Key_Return);
+    // Return at the end of a line opens a new line, never joins the typed
+    // line end to the one that was there.
+    EXPECT_EQ(Text(), c.text.left(c.caret) + c.typed + c.text.mid(c.caret));
+    EXPECT_EQ(editor->LineCount(), lines + 1);
+    EXPECT_EQ(editor->LineDelimiter(), c.typed);
+  }
+  editor->SetText(QStringLiteral("ab\ncd"));
+  editor->Insert(2, QStringLiteral("x\r\ny\rz"));
+  EXPECT_EQ(Text(), QStringLiteral("abx\ny\nz\ncd"));
+}
+
 TEST_F(Editing, SettingTextKeepsItsOwnLineEnds) {
   editor->SetText(QStringLiteral("a\r\nb\nc"));
   EXPECT_EQ(Text(), QStringLiteral("a\r\nb\nc"));
