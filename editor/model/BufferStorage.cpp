@@ -7,36 +7,104 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace DerizeVizo {
 
-void StorageMemoryBlock::Free::operator()(char32_t* p) const { std::free(p); }
+namespace {
+
+// Blocks from this size on are mapped directly, in whole huge pages.
+constexpr size_t kMapFrom = 4u << 20;
+constexpr size_t kHugePage = 2u << 20;
+
+size_t MappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+char32_t* MapBlock(size_t length) {
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  madvise(p, length, MADV_HUGEPAGE);
+  return static_cast<char32_t*>(p);
+}
+
+void FreeBlock(char32_t* p, size_t mapped) {
+  if (mapped)
+    munmap(p, mapped);
+  else
+    std::free(p);
+}
+
+size_t BytesFor(qint64 size) { return static_cast<size_t>(std::max<qint64>(size, 1)) * sizeof(char32_t); }
+
+}  // namespace
 
 StorageMemoryBlock::StorageMemoryBlock(qint64 size) { SetSize(size); }
+
+StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(Storage, mMappedBytes); }
 
 void StorageMemoryBlock::SetSize(qint64 size) {
   size = std::max<qint64>(size, 0);
   if (size == mSize && Storage) return;
-  // The one caller overwrites every cell right afterwards; nothing is kept.
-  Storage.reset();
-  auto* p = static_cast<char32_t*>(std::malloc(static_cast<size_t>(std::max<qint64>(size, 1)) * sizeof(char32_t)));
-  if (!p) throw std::bad_alloc();
-  Storage.reset(p);
+  // The one caller overwrites every cell right afterwards, so nothing needs
+  // keeping; resizing still reuses the pages a large block already has.
+  if (mMappedBytes && BytesFor(size) >= kMapFrom) {
+    Resize(size);
+    return;
+  }
+  FreeBlock(Storage, mMappedBytes);
+  Storage = nullptr;
+  mMappedBytes = 0;
+  mSize = 0;
+  const size_t bytes = BytesFor(size);
+  if (bytes >= kMapFrom) {
+    mMappedBytes = MappedLength(bytes);
+    Storage = MapBlock(mMappedBytes);
+  } else {
+    Storage = static_cast<char32_t*>(std::malloc(bytes));
+    if (!Storage) throw std::bad_alloc();
+  }
   mSize = size;
 }
 
 void StorageMemoryBlock::Resize(qint64 size) {
   size = std::max<qint64>(size, 0);
-  auto* p = static_cast<char32_t*>(
-      std::realloc(Storage.release(), static_cast<size_t>(std::max<qint64>(size, 1)) * sizeof(char32_t)));
-  if (!p) throw std::bad_alloc();
-  Storage.reset(p);
+  const size_t bytes = BytesFor(size);
+  if (mMappedBytes && bytes >= kMapFrom) {
+    const size_t length = MappedLength(bytes);
+    if (length != mMappedBytes) {
+      void* p = mremap(Storage, mMappedBytes, length, MREMAP_MAYMOVE);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      madvise(p, length, MADV_HUGEPAGE);
+      Storage = static_cast<char32_t*>(p);
+      mMappedBytes = length;
+    }
+  } else if (!mMappedBytes && bytes < kMapFrom) {
+    auto* p = static_cast<char32_t*>(std::realloc(Storage, bytes));
+    if (!p) throw std::bad_alloc();
+    Storage = p;
+  } else {
+    // Crossing between a small and a large block: a fresh block and one copy.
+    const size_t keep = std::min(bytes, BytesFor(mSize));
+    char32_t* fresh;
+    size_t mapped = 0;
+    if (bytes >= kMapFrom) {
+      mapped = MappedLength(bytes);
+      fresh = MapBlock(mapped);
+    } else {
+      fresh = static_cast<char32_t*>(std::malloc(bytes));
+      if (!fresh) throw std::bad_alloc();
+    }
+    if (Storage) std::memcpy(fresh, Storage, keep);
+    FreeBlock(Storage, mMappedBytes);
+    Storage = fresh;
+    mMappedBytes = mapped;
+  }
   mSize = size;
 }
 
 std::u32string StorageMemoryBlock::StringValue(qint64 offset, qint64 length) const {
   if (length <= 0 || offset >= Size() || offset < 0) return {};
   const qint64 n = std::min(length, Size() - offset);
-  return std::u32string(Storage.get() + offset, static_cast<size_t>(n));
+  return std::u32string(Storage + offset, static_cast<size_t>(n));
 }
 
 void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32string_view text) {
@@ -45,7 +113,7 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
     throw UnsupportedFormatException(QStringLiteral("UTF-16 encoded strings are not supported."));
   if (offset < 0 || offset + length > Size())
     throw OutOfBoundsException(QStringLiteral("Tried to write past the end of the buffer storage."));
-  std::memcpy(Storage.get() + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
+  std::memcpy(Storage + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
 }
 
 void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) {
@@ -57,11 +125,11 @@ void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset,
   if (n <= 0) return;
   if (block) {
     // memmove: source and target may be the same storage with overlapping ranges.
-    std::memmove(Storage.get() + targetOffset, block->Storage.get() + sourceOffset,
+    std::memmove(Storage + targetOffset, block->Storage + sourceOffset,
                  static_cast<size_t>(n) * sizeof(char32_t));
   } else {
     const std::u32string chars = source.StringValue(sourceOffset, n);
-    std::memmove(Storage.get() + targetOffset, chars.data(), chars.size() * sizeof(char32_t));
+    std::memmove(Storage + targetOffset, chars.data(), chars.size() * sizeof(char32_t));
   }
 }
 

@@ -36,19 +36,23 @@ class StorageMemoryBlock final : public IBufferStorage {
   std::u32string StringValue(qint64 offset, qint64 length) const override;
   void SetStringValue(qint64 offset, qint64 length, std::u32string_view text) override;
 
-  const char32_t* Data() const { return Storage.get(); }
-  char32_t* Data() { return Storage.get(); }
+  ~StorageMemoryBlock() override;
+  StorageMemoryBlock(const StorageMemoryBlock&) = delete;
+  StorageMemoryBlock& operator=(const StorageMemoryBlock&) = delete;
+
+  const char32_t* Data() const { return Storage; }
+  char32_t* Data() { return Storage; }
   // Changes the size keeping the first cells; a large block grows or shrinks
   // in place where the system can, without copying the text.
   void Resize(qint64 size);
 
  private:
-  struct Free {
-    void operator()(char32_t* p) const;
-  };
-  // Cells are not cleared when made: every cell the buffer reads was written first.
-  std::unique_ptr<char32_t[], Free> Storage;
+  // Cells are not cleared when made: every cell the buffer reads was written
+  // first. A large block is mapped from the system in huge pages (a page
+  // fault costs far more than the copy it guards on this kind of machine).
+  char32_t* Storage = nullptr;
   qint64 mSize = 0;
+  size_t mMappedBytes = 0;  // 0: the block comes from malloc
 };
 
 }  // namespace DerizeVizo

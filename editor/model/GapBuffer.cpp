@@ -40,10 +40,11 @@ const char32_t* GapBuffer::RawData() const {
 
 void GapBuffer::SetText(QStringView text) {
   if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
-    // Straight into the storage: no second copy of a large text.
-    const qint64 n = Utf32::Count(text);
-    block->SetSize(n);
-    Utf32::Write(block->Data(), text);
+    // Straight into the storage, in one pass over the text: room for one cell
+    // per UTF-16 unit, trimmed afterwards when surrogate pairs made fewer.
+    block->SetSize(text.size());
+    const qint64 n = Utf32::Write(block->Data(), text);
+    if (n != block->Size()) block->Resize(n);
     GapStart = n / 2;
     mGapEnd = n / 2;
     return;

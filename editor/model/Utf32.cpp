@@ -1,5 +1,7 @@
 #include "editor/model/Utf32.h"
 
+#include <algorithm>
+
 namespace DerizeVizo::Utf32 {
 
 void Append(std::u32string& out, QStringView text) {
@@ -17,18 +19,46 @@ void Append(std::u32string& out, QStringView text) {
   }
 }
 
-void Write(char32_t* out, QStringView text) {
+namespace {
+
+// Blocks of this many UTF-16 units are checked for surrogates at once; a
+// block without any converts unit by unit, which the compiler vectorises.
+constexpr qsizetype kBlock = 32;
+
+bool BlockHasSurrogate(const char16_t* p) {
+  unsigned found = 0;
+  for (qsizetype k = 0; k < kBlock; ++k) found |= (p[k] & 0xF800u) == 0xD800u;
+  return found != 0;
+}
+
+}  // namespace
+
+qsizetype Write(char32_t* out, QStringView text) {
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = p[i];
-    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-      *out++ = QChar::surrogateToUcs4(c, p[i + 1]);
-      ++i;
-    } else {
-      *out++ = c;
+  char32_t* const first = out;
+  qsizetype i = 0;
+  while (i < n) {
+    if (n - i >= kBlock && !BlockHasSurrogate(p + i)) {
+      for (qsizetype k = 0; k < kBlock; ++k) out[k] = p[i + k];
+      out += kBlock;
+      i += kBlock;
+      continue;
+    }
+    // Unit by unit up to the end of this block (or of the text).
+    const qsizetype stop = std::min(n, i + kBlock);
+    while (i < stop) {
+      const char16_t c = p[i];
+      if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+        *out++ = QChar::surrogateToUcs4(c, p[i + 1]);
+        i += 2;
+      } else {
+        *out++ = c;
+        ++i;
+      }
     }
   }
+  return out - first;
 }
 
 std::u32string FromQString(QStringView text) {
@@ -67,8 +97,18 @@ qsizetype Count(QStringView text) {
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
   qsizetype count = 0;
-  for (qsizetype i = 0; i < n; ++i, ++count) {
-    if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ++i;
+  qsizetype i = 0;
+  while (i < n) {
+    if (n - i >= kBlock && !BlockHasSurrogate(p + i)) {
+      count += kBlock;
+      i += kBlock;
+      continue;
+    }
+    const qsizetype stop = std::min(n, i + kBlock);
+    while (i < stop) {
+      i += (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ? 2 : 1;
+      ++count;
+    }
   }
   return count;
 }

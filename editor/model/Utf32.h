@@ -19,8 +19,9 @@ void AppendTo(QString& out, std::u32string_view text);
 
 // Code points in text.
 qsizetype Count(QStringView text);
-// Writes the code points of text from `out` on (Count(text) cells).
-void Write(char32_t* out, QStringView text);
+// Writes the code points of text from `out` on and returns how many it wrote
+// (Count(text); never more than text.size()).
+qsizetype Write(char32_t* out, QStringView text);
 
 // Walks a UTF-16 text forward and backward, turning UTF-16 positions into
 // code-point positions. Successive conversions cost only the distance moved,

@@ -157,3 +157,40 @@ TEST(GapBuffer, RandomEditsAgainstAPlainString) {
     ASSERT_GE(b.GapLength(), 0);
   }
 }
+
+TEST(GapBuffer, LoadingKeepsEveryCharacterWhereverPairsFall) {
+  // Text is converted in blocks; pairs and lone surrogates on either side of
+  // a block's edge, and near the text's end, must come out as in a plain copy.
+  const QString pair = QStringLiteral("\U0001F600");
+  for (int at = 0; at < 70; ++at) {
+    for (const QString& odd : {pair, QString(QChar(0xDC00)), QString(QChar(0xD83D))}) {
+      QString text(70, QLatin1Char('x'));
+      text.insert(at, odd);
+      GapBuffer b;
+      b.SetText(text);
+      ASSERT_EQ(b.Length(), 71) << at;  // a pair is one character, a lone surrogate too
+      ASSERT_EQ(b.GetText(0, b.Length()), text) << at;
+    }
+  }
+}
+
+TEST(GapBuffer, LargeTextsSurviveEditsThatGrowAndShrinkTheStore) {
+  // About 24 MB of cells: the store is mapped from the system and resized in
+  // place by the gap rule; nothing of the text may move or get lost.
+  QString text;
+  for (int i = 0; i < 200000; ++i) text += QStringLiteral("line %1 \U0001F600 text\n").arg(i);
+  GapBuffer b;
+  b.SetText(text);
+  const qint64 length = b.Length();
+  ASSERT_EQ(b.GetText(0, length), text);
+  const QString big(3'000'000, QLatin1Char('y'));
+  b.Insert(length / 3, big);  // grows the store past its mapped size
+  b.Insert(5, u"abc");
+  EXPECT_EQ(b.GetText(0, 8), text.left(5) + QStringLiteral("abc"));
+  EXPECT_EQ(b.GetText(length / 3 + 3, big.size()), big);
+  EXPECT_TRUE(b.Remove(length / 3 + 3, big.size()));  // and shrinks it again
+  EXPECT_TRUE(b.Remove(5, 3));
+  EXPECT_EQ(b.GetText(0, b.Length()), text);
+  b.SetText(u"small again");  // from a mapped store back to a small one
+  EXPECT_EQ(b.GetText(0, b.Length()), u"small again");
+}
