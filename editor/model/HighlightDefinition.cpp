@@ -407,6 +407,17 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
 
 // --- tokenizing ---------------------------------------------------------------------
 
+WordsRecipeRef HighlightDefinition::RecipeFor(const HighlightContextPtr& incoming, Color textColor) {
+  if (!mLastRecipe || mLastRecipe->incoming != incoming || mLastRecipe->textColor != textColor) {
+    auto* recipe = new WordsRecipe();
+    recipe->definition = weak_from_this();
+    recipe->incoming = incoming;
+    recipe->textColor = textColor;
+    mLastRecipe = WordsRecipeRef(recipe);
+  }
+  return mLastRecipe;
+}
+
 std::shared_ptr<TokenStyle> HighlightDefinition::StyleFor(const QString& name, const QString& fallback) {
   std::shared_ptr<TokenStyle> style;
   if (IEditor* owner = Owner()) style = owner->StyleForToken(name, fallback);

@@ -33,6 +33,7 @@
 #include "editor/model/RegEx.h"
 #include "editor/model/SemanticVersion.h"
 #include "editor/model/Utf32.h"
+#include "editor/model/WordsRecipe.h"
 
 #include <QHash>
 #include <QString>
@@ -59,6 +60,9 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   // Only the context open at the end of the line, without making runs: what
   // the highlighter needs of lines that are not on screen.
   HighlightContextPtr ClosingContext(const QString& lineText, const HighlightContextPtr& continuingContext);
+  // The recipe for the words of a line that starts in `incoming`; the same
+  // object as last time when nothing differs.
+  WordsRecipeRef RecipeFor(const HighlightContextPtr& incoming, Color textColor);
   // The symbols of one line, or null when it has none (or there are no rules).
   SymbolDictionaryPtr ScanSymbols(QStringView lineText);
   // The indent step of the first start rule of `state` that matches the line
@@ -133,6 +137,7 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   std::vector<int> mGroupToContext;  // master-pattern wrapping group -> index in SubContexts
   std::vector<int> mGroupOwner;      // any master-pattern group -> the context whose alternative holds it
   std::vector<int> mWrapperOf;       // index in SubContexts -> its wrapping group (-1 when disabled)
+  WordsRecipeRef mLastRecipe;
 };
 
 using HighlightDefinitionPtr = std::shared_ptr<HighlightDefinition>;

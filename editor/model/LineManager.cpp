@@ -84,7 +84,30 @@ void LineManager::MarkAllLinesAsChanged() { NotifyLineChangedRange(0, Count()); 
 
 // --- building lines ---------------------------------------------------------
 
-void LineManager::FindLineLengths(qint64 offset, qint64 length, std::vector<LineLength>& out) {
+namespace {
+
+// The index of the first CR or LF at or after `from` in text, or text.size().
+// Blocks without one are passed over whole, which the compiler vectorises.
+size_t NextLineBreak(std::u32string_view text, size_t from) {
+  constexpr size_t kBlock = 16;
+  const char32_t* p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+  while (i + kBlock <= n) {
+    unsigned found = 0;
+    for (size_t k = 0; k < kBlock; ++k) found |= (p[i + k] == U'\r') | (p[i + k] == U'\n');
+    if (found) break;
+    i += kBlock;
+  }
+  for (; i < n; ++i)
+    if (p[i] == U'\r' || p[i] == U'\n') return i;
+  return n;
+}
+
+}  // namespace
+
+template <class Each>
+void LineManager::FindLineLengths(qint64 offset, qint64 length, Each&& each) {
   const GapBuffer::Spans spans = TextStorage->GetSpans(offset, length);
   const qint64 n = spans.size();
   if (n == 0) return;
@@ -94,6 +117,14 @@ void LineManager::FindLineLengths(qint64 offset, qint64 length, std::vector<Line
   auto at = [&](qint64 i) -> char32_t {
     return i < firstSize ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - firstSize)];
   };
+  auto next = [&](qint64 i) -> qint64 {
+    if (i < firstSize) {
+      const qint64 j = static_cast<qint64>(NextLineBreak(spans.first, static_cast<size_t>(i)));
+      if (j < firstSize) return j;
+      i = firstSize;
+    }
+    return firstSize + static_cast<qint64>(NextLineBreak(spans.second, static_cast<size_t>(i - firstSize)));
+  };
   auto note = [&](const char* ending) {
     if (!found) {
       LineEnding = QString::fromLatin1(ending);
@@ -101,25 +132,23 @@ void LineManager::FindLineLengths(qint64 offset, qint64 length, std::vector<Line
     }
   };
   qint64 start = 0;
-  for (qint64 i = 0; i < n; ++i) {
-    const char32_t c = at(i);
-    if (c == U'\r') {
+  for (qint64 i = next(0); i < n; i = next(i + 1)) {
+    if (at(i) == U'\r') {
       if (i + 1 < n && at(i + 1) == U'\n') {
         note("\r\n");
-        out.push_back({i + 2 - start, 2});
+        each(i + 2 - start, qint64(2));
         ++i;
       } else {
         note("\r");
-        out.push_back({i + 1 - start, 1});
+        each(i + 1 - start, qint64(1));
       }
-      start = i + 1;
-    } else if (c == U'\n') {
+    } else {
       note("\n");
-      out.push_back({i + 1 - start, 1});
-      start = i + 1;
+      each(i + 1 - start, qint64(1));
     }
+    start = i + 1;
   }
-  out.push_back({n - start, 0});
+  each(n - start, qint64(0));
   if (!found) LineEnding = remembered;
 }
 
@@ -147,33 +176,31 @@ void LineManager::InsertLine(qint64 index, const TextLinePtr& line) {
 
 qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, qint64 indent, qint64 continuedFrom,
                                 bool markDirty) {
-  std::vector<LineLength> entries;
-  FindLineLengths(offset, length, entries);
-  TextLineList made;
-  made.reserve(entries.size());
-  qint64 sum = 0;
-  for (size_t i = 0; i + 1 < entries.size(); ++i) {
-    auto line = MakePooled<TextLine>(offset + sum, entries[i].length, entries[i].delimiter, mTabwidth, indent,
-                                     continuedFrom);
-    if (markDirty) line->IsDirty = true;
-    made.push_back(std::move(line));
-    sum += entries[i].length;
-  }
   const bool linesFollow = firstLine < Count();
-  if (!linesFollow) {
-    auto line = MakePooled<TextLine>(offset + sum, length - sum, 0, mTabwidth, indent, continuedFrom);
+  // Lines made at the end of the table go straight into it.
+  const bool atEnd = firstLine >= Count();
+  TextLineList made;
+  TextLineList& target = atEnd ? Lines : made;
+  const size_t before = target.size();
+  qint64 sum = 0;
+  auto make = [&](qint64 lineLength, qint64 delimiter) {
+    auto line = MakePooled<TextLine>(offset + sum, lineLength, delimiter, mTabwidth, indent, continuedFrom);
     if (markDirty) line->IsDirty = true;
-    made.push_back(std::move(line));
-  }
-  const qint64 count = static_cast<qint64>(made.size());
+    target.push_back(std::move(line));
+    sum += lineLength;
+  };
+  FindLineLengths(offset, length, [&](qint64 lineLength, qint64 delimiter) {
+    // The rest after the last line end is made below, and only when no line follows.
+    if (delimiter > 0) make(lineLength, delimiter);
+  });
+  if (!linesFollow) make(length - sum, 0);
+  const qint64 count = static_cast<qint64>(target.size() - before);
   // The new lines' offsets are right when the line before them is.
   const bool followsValidLine = firstLine <= mValidLines;
   Invalidate(firstLine);
-  // One insertion for the whole batch keeps large pastes linear.
-  if (firstLine >= Count()) {
-    Lines.insert(Lines.end(), made.begin(), made.end());
-  } else {
-    Lines.insert(Lines.begin() + firstLine, made.begin(), made.end());
+  if (!atEnd) {
+    // One insertion for the whole batch keeps large pastes linear.
+    Lines.insert(Lines.begin() + firstLine, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     if (LongestLineIndex >= firstLine) LongestLineIndex += count;
   }
   if (followsValidLine) mValidLines = firstLine + count;

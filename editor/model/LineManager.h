@@ -136,11 +136,10 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   QHash<qint64, qint64> VisibleCache;
 
  private:
-  struct LineLength {
-    qint64 length;
-    qint64 delimiter;
-  };
-  void FindLineLengths(qint64 offset, qint64 length, std::vector<LineLength>& out);
+  // Calls each(line length, line-end length) for every line of the range in
+  // order; the last call is the rest after the last line end (line end 0).
+  template <class Each>
+  void FindLineLengths(qint64 offset, qint64 length, Each&& each);
   TextLineList LinesInRange(qint64 offset, qint64 length) const;
   const TextLinePtr& LineAt(qint64 index) const;  // raises OutOfBoundsException
   // Makes the offsets of lines up to index correct (each is where the one before ends).

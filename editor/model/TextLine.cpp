@@ -4,15 +4,26 @@
 #include "editor/model/GapBuffer.h"
 #include "editor/model/ObjectPool.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <mutex>
 #include <unordered_map>
 
 namespace DerizeVizo {
 namespace {
 
-// Tab texts are shared by every line of one tab width.
+// Tab texts are shared by every line of one tab width. The usual widths are
+// made once and read without a lock (one line record is made per line).
 const QString* SpacesFor(qint64 width) {
   if (width < 0) width = 0;
+  constexpr qint64 kCommon = 17;
+  static const auto common = [] {
+    std::array<QString, kCommon> texts;
+    for (qint64 i = 0; i < kCommon; ++i) texts[static_cast<size_t>(i)] = QString(static_cast<qsizetype>(i), QLatin1Char(' '));
+    return texts;
+  }();
+  if (width < kCommon) return &common[static_cast<size_t>(width)];
   static std::mutex mutex;
   static std::unordered_map<qint64, QString> cache;  // nodes never move
   std::lock_guard lock(mutex);
@@ -34,38 +45,53 @@ const QString* InternedText(const QString& text) {
   return it->second;
 }
 
-namespace {
-
-}  // namespace
-
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
                    qint64 continuedFromLine)
-    : TABCHAR(SpacesFor(0)), mIndentationStateIn(InternedText(QString())), mIndentationStateOut(InternedText(QString())) {
+    : mTabWidth(static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX))) {
   Visible = true;
   Folded = false;
   // The range is set without raising LengthChanged: a new line is not dirty.
   DataRange::operator=(DataRange(offset, length));
   Width = 0.0;
-  DelimiterLength = delimiterLength;
-  SetTabWidth(tabWidth);
+  DelimiterLength = static_cast<qint8>(delimiterLength);
   SetIndent(indent);
   IsContinuedFromLine = continuedFromLine;
 }
 
+const QString* TextLine::EmptyText() {
+  static const QString* const empty = InternedText(QString());
+  return empty;
+}
+
+const RegExPtr& TextLine::NoRule() {
+  static const RegExPtr none;
+  return none;
+}
+
+TextLine::Extra& TextLine::Extras() const {
+  if (!mExtra) mExtra = std::make_unique<Extra>();
+  return *mExtra;
+}
+
+const QString& TextLine::TABCHAR() const { return *SpacesFor(mTabWidth); }
+
 TextLineAttributesPtr& TextLine::Attributes() const {
-  if (mAttributesRemoved) throw NilObjectException(QStringLiteral("The line has no attribute record."));
-  if (!mLineAttributes) mLineAttributes = std::make_shared<TextLineAttributes>();
-  return mLineAttributes;
+  if (mExtra && mExtra->attributesRemoved)
+    throw NilObjectException(QStringLiteral("The line has no attribute record."));
+  TextLineAttributesPtr& record = Extras().lineAttributes;
+  if (!record) record = std::make_shared<TextLineAttributes>();
+  return record;
 }
 
 TextLineAttributesPtr TextLine::GetAttributes() const {
-  if (mAttributesRemoved) return nullptr;
+  if (mExtra && mExtra->attributesRemoved) return nullptr;
   return Attributes();
 }
 
 void TextLine::SetAttributes(const TextLineAttributesPtr& attributes) {
-  mLineAttributes = attributes;
-  mAttributesRemoved = !attributes;
+  Extra& extra = Extras();
+  extra.lineAttributes = attributes;
+  extra.attributesRemoved = !attributes;
 }
 
 QImage TextLine::Icon() const { return Attributes()->Icon; }
@@ -73,16 +99,20 @@ QImage TextLine::Icon() const { return Attributes()->Icon; }
 void TextLine::SetIcon(const QImage& icon) { Attributes()->Icon = icon; }
 
 void TextLine::AdoptLine(const TextLine& other) {
-  mLineAttributes = other.GetAttributes();
-  mAttributesRemoved = !mLineAttributes;
-  mIndentationStateIn = other.mIndentationStateIn;
-  mIndentationStateOut = other.mIndentationStateOut;
-  mChangedIndentState = other.mChangedIndentState;
-  mIsBlkStart = other.mIsBlkStart;
-  mIsBlkEnd = other.mIsBlkEnd;
-  mBlockIndent = other.mBlockIndent;
-  mBlockStartRule = other.mBlockStartRule;
-  mBlockEndRule = other.mBlockEndRule;
+  // The record is shared (made first when the other line has none yet).
+  TextLineAttributesPtr attributes = other.GetAttributes();
+  Extra& mine = Extras();
+  const Extra& theirs = other.Extras();
+  mine.attributesRemoved = !attributes;
+  mine.lineAttributes = std::move(attributes);
+  mine.indentationStateIn = theirs.indentationStateIn;
+  mine.indentationStateOut = theirs.indentationStateOut;
+  mine.changedIndentState = theirs.changedIndentState;
+  mine.isBlkStart = theirs.isBlkStart;
+  mine.isBlkEnd = theirs.isBlkEnd;
+  mine.blockIndent = theirs.blockIndent;
+  mine.blockStartRule = theirs.blockStartRule;
+  mine.blockEndRule = theirs.blockEndRule;
   IsContinuedFromLine = other.IsContinuedFromLine;
   InvalidateWords();
 }
@@ -132,7 +162,7 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
 }
 
 void TextLine::SetTabWidth(qint64 tabWidth) {
-  TABCHAR = SpacesFor(tabWidth);
+  mTabWidth = static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX));
   for (const auto& w : mWords) w->Width = -1.0;
 }
 
@@ -151,22 +181,23 @@ TextPlaceholderPtr TextLine::NextPlaceholderFromOffset(qint64 offset) const {
 }
 
 bool TextLine::ChangedIndentStateAndReset() {
-  const bool changed = mChangedIndentState;
-  mChangedIndentState = false;
+  const bool changed = !mExtra || mExtra->changedIndentState;
+  if (changed) Extras().changedIndentState = false;
   return changed;
 }
 
 bool TextLine::IsBlockStart(const RegEx* rule) const {
-  return mIsBlkStart && mBlockIndent != 0 && (rule == nullptr || rule == mBlockStartRule.get());
+  return mExtra && mExtra->isBlkStart && mExtra->blockIndent != 0 &&
+         (rule == nullptr || rule == mExtra->blockStartRule.get());
 }
 
 bool TextLine::IsBlockEnd(const RegEx* rule) const {
-  return mIsBlkEnd && (rule == nullptr || rule == mBlockEndRule.get());
+  return mExtra && mExtra->isBlkEnd && (rule == nullptr || rule == mExtra->blockEndRule.get());
 }
 
 void TextLine::SetIndent(qint64 indent) {
   if (indent < 0) throw UnsupportedOperationException(QStringLiteral("Cannot set a line's indent to < 0."));
-  mIndent = indent;
+  if (indent != 0 || mExtra) Extras().indent = indent;
   NeedsIndentation = false;
 }
 

@@ -17,11 +17,18 @@
 // - Any real change of Length marks the line dirty; the line table clears it.
 // No lock of its own: the editor and the highlighter share lines under the
 // line table's lock.
+//
+// A table holds one line record per line, so a record is kept small: what
+// most lines never use (attribute record, block marks and rules, indentation
+// states and indent) lives in a part made on first use, and lines highlighted
+// alike share one note of how to make their words.
 
 #include "editor/model/Colors.h"
 #include "editor/model/DocumentSymbol.h"
+#include "editor/model/SlimList.h"
 #include "editor/model/TextLineAttributes.h"
 #include "editor/model/TextSegment.h"
+#include "editor/model/WordsRecipe.h"
 
 #include <QImage>
 #include <QString>
@@ -73,11 +80,11 @@ class TextLine : public TextSegment {
   // Splits the line into plain words: text runs, spaces, tabs and line ends.
   void ParseLine(const GapBuffer& buffer, Color textColor);
   void InvalidateWords() { mWords.clear(); }
-  const std::vector<TextSegmentPtr>& Words() const { return mWords; }
+  const std::vector<TextSegmentPtr>& Words() const { return mWords.View(); }
   bool IsHighlighted() const { return Highlighted; }
   // Rebuilds the tab text and marks every word as not measured.
   void SetTabWidth(qint64 tabWidth);
-  const QString& TabText() const { return *TABCHAR; }
+  const QString& TabText() const { return TABCHAR(); }
 
   // --- placeholders -------------------------------------------------------
   bool HasPlaceholders() const { return !Placeholders.empty(); }
@@ -88,18 +95,18 @@ class TextLine : public TextSegment {
   // --- indentation and blocks ---------------------------------------------
   void UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState, const QString& lineText);
   bool ChangedIndentStateAndReset();
-  const QString& IndentationStateIn() const { return *mIndentationStateIn; }
-  const QString& IndentationStateOut() const { return *mIndentationStateOut; }
-  qint64 BlockIndentation() const { return mBlockIndent; }
+  const QString& IndentationStateIn() const { return *(mExtra ? mExtra->indentationStateIn : EmptyText()); }
+  const QString& IndentationStateOut() const { return *(mExtra ? mExtra->indentationStateOut : EmptyText()); }
+  qint64 BlockIndentation() const { return mExtra ? mExtra->blockIndent : 0; }
   // With no rule, any block mark counts; otherwise the recorded rule must be that very object.
   bool IsBlockStart(const RegEx* rule = nullptr) const;
   bool IsBlockEnd(const RegEx* rule = nullptr) const;
-  const RegExPtr& BlockStartRule() const { return mBlockStartRule; }
-  const RegExPtr& BlockEndRule() const { return mBlockEndRule; }
-  qint64 Indent() const { return mIndent; }
+  const RegExPtr& BlockStartRule() const { return mExtra ? mExtra->blockStartRule : NoRule(); }
+  const RegExPtr& BlockEndRule() const { return mExtra ? mExtra->blockEndRule : NoRule(); }
+  qint64 Indent() const { return mExtra ? mExtra->indent : 0; }
   // Below 0 fails with UnsupportedOperationException; clears NeedsIndentation.
   void SetIndent(qint64 indent);
-  qint64 VisualIndent(bool indentVisually) const { return indentVisually ? mIndent : 0; }
+  qint64 VisualIndent(bool indentVisually) const { return indentVisually ? Indent() : 0; }
 
   // --- measuring and painting ---------------------------------------------
   // Width of the first `length` characters (below 0: the whole line).
@@ -119,45 +126,59 @@ class TextLine : public TextSegment {
                       bool showInvisible, bool wrap, bool indentVisually);
 
   // --- public state -------------------------------------------------------
-  HighlightContextPtr Context;
-  qint64 DelimiterLength = 0;
+  // (The one-byte fields come first: they fill the room left at the end of
+  // the segment part of the record.)
+  qint8 DelimiterLength = 0;
   bool Folded = false;
-  qint64 IsContinuedFromLine = -1;
   bool IsDirty = false;
-  SymbolDictionaryPtr LineSymbols;
   bool NeedsIndentation = false;
-  std::vector<TextPlaceholderPtr> Placeholders;
   bool Visible = true;
+
+ protected:
+  bool Highlighted = false;
+  bool ShowInvisible = false;
+
+ private:
+  qint32 mTabWidth = 0;
+
+ public:
+  qint64 IsContinuedFromLine = -1;
+  HighlightContextPtr Context;
+  SymbolDictionaryPtr LineSymbols;
+  SlimList<TextPlaceholderPtr> Placeholders;
 
  protected:
   void LengthChanged() override { IsDirty = true; }
 
-  bool Highlighted = false;
-  bool ShowInvisible = false;
   // One space per unit of the tab width; shared by all lines of that width.
-  const QString* TABCHAR;
+  const QString& TABCHAR() const;
 
  private:
+  // What few lines need, made when a line first needs it.
+  struct Extra {
+    TextLineAttributesPtr lineAttributes;
+    RegExPtr blockEndRule;
+    RegExPtr blockStartRule;
+    // State names are shared texts (a line keeps a pointer, not a copy).
+    const QString* indentationStateIn = EmptyText();
+    const QString* indentationStateOut = EmptyText();
+    qint64 blockIndent = 0;
+    qint64 indent = 0;
+    bool changedIndentState = true;
+    bool isBlkEnd = false;
+    bool isBlkStart = false;
+    bool attributesRemoved = false;  // SetAttributes gave the line no record
+  };
+  static const QString* EmptyText();
+  static const RegExPtr& NoRule();
+  Extra& Extras() const;
   void AddWord(const TextSegmentPtr& segment);
   TextLineAttributesPtr& Attributes() const;
 
-  std::vector<TextSegmentPtr> mWords;
+  SlimList<TextSegmentPtr> mWords;
   // Kept while the words of a highlighted line are to be made on first use.
-  std::weak_ptr<HighlightDefinition> mPendingDefinition;
-  HighlightContextPtr mPendingIncoming;
-  Color mPendingColor = kBlack;
-  mutable TextLineAttributesPtr mLineAttributes;  // made on first use
-  RegExPtr mBlockEndRule;
-  RegExPtr mBlockStartRule;
-  // State names are shared texts (a line keeps a pointer, not a copy).
-  const QString* mIndentationStateIn;
-  const QString* mIndentationStateOut;
-  qint64 mBlockIndent = 0;
-  qint64 mIndent = 0;
-  bool mChangedIndentState = true;
-  bool mIsBlkEnd = false;
-  bool mIsBlkStart = false;
-  bool mAttributesRemoved = false;  // SetAttributes gave the line no record
+  WordsRecipeRef mPending;
+  mutable std::unique_ptr<Extra> mExtra;
 };
 
 using TextLinePtr = std::shared_ptr<TextLine>;

@@ -15,8 +15,7 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   Placeholders.clear();
   LineSymbols.reset();
   Highlighted = false;
-  mPendingDefinition.reset();
-  mPendingIncoming.reset();
+  mPending.reset();
   if (Length() == 0) return nullptr;
   if (!definition) {
     ParseLine(buffer, textColor);
@@ -31,13 +30,14 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   Utf32::AppendTo(text, spans.second);
   text.append(QLatin1Char('\r'));
   if (keepWords) {
-    Context = definition->Highlight(text, mWords, Placeholders, incomingContext);
-    if (!mWords.empty()) mWords.pop_back();
+    std::vector<TextSegmentPtr>& words = mWords.Vector();
+    Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext);
+    if (!words.empty()) words.pop_back();
+    if (words.empty()) mWords.clear();
+    if (Placeholders.empty()) Placeholders.clear();
   } else {
     Context = definition->ClosingContext(text, incomingContext);
-    mPendingDefinition = definition->weak_from_this();
-    mPendingIncoming = incomingContext;
-    mPendingColor = textColor;
+    mPending = definition->RecipeFor(incomingContext, textColor);
   }
   LineSymbols = definition->ScanSymbols(QStringView(text).chopped(1));
   Highlighted = true;
@@ -46,52 +46,69 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
 
 bool TextLine::EnsureWords(const GapBuffer& buffer) {
   if (!mWords.empty()) return true;
-  const auto definition = mPendingDefinition.lock();
-  if (!definition || Length() == 0) return false;
+  if (!mPending || Length() == 0) return false;
+  const WordsRecipeRef recipe = mPending;
+  const auto definition = recipe->definition.lock();
+  if (!definition) return false;
   // Only the words are new: the context and symbols stay what the
   // highlighter last found, since it compares them when it next comes by
   // (the text may have been edited since).
-  const HighlightContextPtr incoming = mPendingIncoming;
-  const Color color = mPendingColor;
   const HighlightContextPtr context = Context;
   const SymbolDictionaryPtr symbols = LineSymbols;
-  Highlight(definition.get(), buffer, incoming, color, true);
+  Highlight(definition.get(), buffer, recipe->incoming, recipe->textColor, true);
   Context = context;
   LineSymbols = symbols;
-  mPendingDefinition = definition;
-  mPendingIncoming = incoming;
-  mPendingColor = color;
+  mPending = recipe;
   return !mWords.empty();
 }
 
 void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState,
                                       const QString& lineText) {
-  if (incomingState.compare(*mIndentationStateIn, Qt::CaseInsensitive) != 0) {
-    mIndentationStateIn = InternedText(incomingState);
-    mIndentationStateOut = mIndentationStateIn;
-    mChangedIndentState = true;
+  if (incomingState.compare(IndentationStateIn(), Qt::CaseInsensitive) != 0) {
+    Extra& extra = Extras();
+    extra.indentationStateIn = InternedText(incomingState);
+    extra.indentationStateOut = extra.indentationStateIn;
+    extra.changedIndentState = true;
   }
   if (Length() == 0) {
-    mBlockIndent = 0;
-    mIsBlkStart = false;
-    mIsBlkEnd = false;
-    mBlockStartRule.reset();
-    mBlockEndRule.reset();
+    if (mExtra) {
+      mExtra->blockIndent = 0;
+      mExtra->isBlkStart = false;
+      mExtra->isBlkEnd = false;
+      mExtra->blockStartRule.reset();
+      mExtra->blockEndRule.reset();
+    }
     return;
   }
   if (!definition) throw NilObjectException(QStringLiteral("The line has no syntax definition for its block marks."));
   QString state;
-  mBlockIndent = definition->IsBlockStart(lineText, *mIndentationStateIn, state, mBlockStartRule);
-  if (state.compare(*mIndentationStateOut, Qt::CaseInsensitive) != 0) {
-    mIndentationStateOut = InternedText(state);
-    mChangedIndentState = true;
+  // What the rules find is kept only when it differs from a new line's
+  // (no marks, no rules, empty states), so most lines keep no part for it.
+  RegExPtr startRule = BlockStartRule();
+  const qint64 blockIndent = definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule);
+  if (blockIndent != 0 || startRule != BlockStartRule() || mExtra) {
+    Extra& extra = Extras();
+    extra.blockIndent = blockIndent;
+    extra.blockStartRule = std::move(startRule);
   }
-  mIsBlkEnd = definition->IsBlockEnd(lineText, state, state, mBlockEndRule);
-  if (state.compare(*mIndentationStateOut, Qt::CaseInsensitive) != 0) {
-    mIndentationStateOut = InternedText(state);
-    mChangedIndentState = true;
+  if (state.compare(IndentationStateOut(), Qt::CaseInsensitive) != 0) {
+    Extra& extra = Extras();
+    extra.indentationStateOut = InternedText(state);
+    extra.changedIndentState = true;
   }
-  mIsBlkStart = mBlockIndent != 0;
+  RegExPtr endRule = BlockEndRule();
+  const bool isEnd = definition->IsBlockEnd(lineText, state, state, endRule);
+  if (isEnd || endRule != BlockEndRule() || mExtra) {
+    Extra& extra = Extras();
+    extra.isBlkEnd = isEnd;
+    extra.blockEndRule = std::move(endRule);
+  }
+  if (state.compare(IndentationStateOut(), Qt::CaseInsensitive) != 0) {
+    Extra& extra = Extras();
+    extra.indentationStateOut = InternedText(state);
+    extra.changedIndentState = true;
+  }
+  if (mExtra) mExtra->isBlkStart = mExtra->blockIndent != 0;
 }
 
 }  // namespace DerizeVizo

@@ -52,7 +52,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
         s = QStringLiteral(" ");
         break;
       case TypeTab:
-        s = *TABCHAR;
+        s = TABCHAR();
         break;
       case TypeLineEnd:
         s = showInvisible ? QStringLiteral(" ") : QString();
@@ -83,7 +83,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
 QString TextLine::CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool showInvisible) const {
   const QString c = buffer.GetCharAt(Offset() + column);
   if (c == QLatin1String(" ")) return c;
-  if (c == QLatin1String("\t")) return *TABCHAR;
+  if (c == QLatin1String("\t")) return TABCHAR();
   if (c == QLatin1String("\n") || c == QLatin1String("\r")) return showInvisible ? kPilcrow : QString();
   return c;
 }
@@ -133,7 +133,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         case TypeSpace:
           return QStringLiteral(" ");
         case TypeTab:
-          return *TABCHAR;
+          return TABCHAR();
         case TypeLineEnd:
           return showInvisible ? kPilcrow : QString();
         case TypePlaceholder:
@@ -209,7 +209,7 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
       if (p.Type == TypeSpace) {
         s = QStringLiteral(" ");
       } else if (p.Type == TypeTab) {
-        s = *TABCHAR;
+        s = TABCHAR();
       } else if (p.Type == TypeLineEnd) {
         s = showInvisible ? kPilcrow : QString();
       } else if (p.Type == TypePlaceholder) {

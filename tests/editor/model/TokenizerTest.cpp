@@ -347,3 +347,32 @@ TEST(TextLineHighlight, WordsOfLinesOffScreenAreMadeOnFirstUse) {
   EXPECT_EQ(edited.Words()[0]->TextColor, kComment);  // "end" closes the comment
   EXPECT_EQ(edited.Words().back()->TextColor, kDefault);
 }
+
+TEST(TextLineHighlight, LinesOffScreenRememberTheirOwnStartAndOutliveTheirDefinitionSafely) {
+  // Lines highlighted without words share what they need to make them when
+  // nothing differs; a line that starts in another context must not get the
+  // words of its neighbour's start, and a definition gone since leaves plain words.
+  FakeEditor editor;
+  editor.AddStyle(u"comment"_qs, kComment);
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"_qs);
+  editor.SetText(u"begin\nx\ny\nz\n"_qs);
+  const auto open = editor.lines->GetLine(0)->Highlight(d.get(), *editor.buffer, nullptr, kDefault);
+  ASSERT_NE(open, nullptr);
+  const struct {
+    qint64 line;
+    HighlightContextPtr incoming;
+    Color expected;
+  } cases[] = {{1, open, kComment}, {2, open, kComment}, {3, nullptr, kDefault}};
+  for (const auto& c : cases) editor.lines->GetLine(c.line)->Highlight(d.get(), *editor.buffer, c.incoming, kDefault, false);
+  for (const auto& c : cases) {
+    TextLine& line = *editor.lines->GetLine(c.line);
+    ASSERT_TRUE(line.EnsureWords(*editor.buffer)) << c.line;
+    EXPECT_EQ(line.Words()[0]->TextColor, c.expected) << c.line;
+  }
+  TextLine& orphan = *editor.lines->GetLine(2);
+  orphan.InvalidateWords();
+  d.reset();
+  EXPECT_FALSE(orphan.EnsureWords(*editor.buffer));
+  EXPECT_TRUE(orphan.Words().empty());
+}
