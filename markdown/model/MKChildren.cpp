@@ -34,16 +34,9 @@ std::unique_ptr<MKChildren::Buffer, MKChildren::BufferDeleter> MKChildren::MakeB
 
 MKChildren::~MKChildren() = default;
 
-void MKChildren::CheckIndex(qsizetype index, qsizetype limit) const {
-  if (index < 0 || index >= limit) {
-    throw MKException(
-        QStringLiteral("Child index %1 is out of bounds for a node with %2 children.").arg(index).arg(size()));
-  }
-}
-
-const std::shared_ptr<MKBlock>& MKChildren::operator[](qsizetype index) const {
-  CheckIndex(index, size());
-  return mBuffer->Slots()[Physical(size_t(index))];
+void MKChildren::ThrowOutOfBounds(qsizetype index) const {
+  throw MKException(
+      QStringLiteral("Child index %1 is out of bounds for a node with %2 children.").arg(index).arg(size()));
 }
 
 void MKChildren::MoveGapTo(size_t logical) {

@@ -63,7 +63,10 @@ class MKChildren {
   qsizetype size() const { return mBuffer ? qsizetype(mBuffer->Capacity - mBuffer->GapLength) : 0; }
   bool empty() const { return size() == 0; }
 
-  const std::shared_ptr<MKBlock>& operator[](qsizetype index) const;
+  const std::shared_ptr<MKBlock>& operator[](qsizetype index) const {
+    CheckIndex(index, size());
+    return mBuffer->Slots()[Physical(size_t(index))];
+  }
   const std::shared_ptr<MKBlock>& front() const { return (*this)[0]; }
   const std::shared_ptr<MKBlock>& back() const { return (*this)[size() - 1]; }
   const_iterator begin() const { return const_iterator(this, 0); }
@@ -113,7 +116,10 @@ class MKChildren {
   size_t Physical(size_t logical) const {
     return logical < mBuffer->GapStart ? logical : logical + mBuffer->GapLength;
   }
-  void CheckIndex(qsizetype index, qsizetype limit) const;
+  void CheckIndex(qsizetype index, qsizetype limit) const {
+    if (index < 0 || index >= limit) [[unlikely]] ThrowOutOfBounds(index);
+  }
+  [[noreturn]] void ThrowOutOfBounds(qsizetype index) const;
   void MoveGapTo(size_t logical);
   void Grow();
   void Place(std::shared_ptr<MKBlock> node);

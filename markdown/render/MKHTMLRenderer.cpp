@@ -50,17 +50,30 @@ std::u32string Decode(std::u32string_view text) { return DecodeMarkdownText(text
 // Output pieces
 
 void MKHTMLRenderer::Append(std::u32string_view text) {
+  if (text.empty()) return;
+  // One unit per code point, in one pass; the first code point that needs
+  // two (beyond the Basic Multilingual Plane) makes room for all the rest.
   const qsizetype start = mOutput.size();
-  qsizetype units = qsizetype(text.size());
-  for (char32_t c : text) units += (c >= 0x10000 && c <= 0x10FFFF) ? 1 : 0;
-  mOutput.resize(start + units);
+  mOutput.resize(start + qsizetype(text.size()));
   char16_t* out = reinterpret_cast<char16_t*>(mOutput.data()) + start;
-  for (char32_t c : text) {
-    if (c >= 0x10000 && c <= 0x10FFFF) {
+  bool widened = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c < 0xD800) {
+      *out++ = char16_t(c);
+    } else if (c >= 0x10000 && c <= 0x10FFFF) {
+      if (!widened) {
+        qsizetype extra = 0;
+        for (size_t k = i; k < text.size(); ++k) extra += (text[k] >= 0x10000 && text[k] <= 0x10FFFF) ? 1 : 0;
+        const qsizetype written = qsizetype(out - reinterpret_cast<char16_t*>(mOutput.data()));
+        mOutput.resize(mOutput.size() + extra);
+        out = reinterpret_cast<char16_t*>(mOutput.data()) + written;
+        widened = true;
+      }
       *out++ = QChar::highSurrogate(c);
       *out++ = QChar::lowSurrogate(c);
     } else {
-      *out++ = (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) ? u'\xFFFD' : char16_t(c);
+      *out++ = (c > 0x10FFFF || c <= 0xDFFF) ? u'\xFFFD' : char16_t(c);
     }
   }
 }

@@ -39,6 +39,11 @@ TEST(MKToHTML, DecodesAndEscapesWhereTextIsWritten) {
       {"[x](/a?b=1&c=2)", "<p><a href=\"/a?b=1&amp;c=2\">x</a></p>\n"},
       {"Foo  \nbar\\\nbaz  \n===", "<h1>Foo<br />\nbar<br />\nbaz</h1>\n"},
       {"&#xD800; &#1114112;", "<p>\xEF\xBF\xBD \xEF\xBF\xBD</p>\n"},
+      // Text beyond the Basic Multilingual Plane, alone, between others and
+      // after a character reference of the plane.
+      {"\xF0\x9F\x98\x80", "<p>\xF0\x9F\x98\x80</p>\n"},
+      {"a\xF0\x9F\x98\x80" "b\xEE\x80\x80\xF0\x9F\x98\x81 &#xFFFD;&#x1F600;",
+       "<p>a\xF0\x9F\x98\x80" "b\xEE\x80\x80\xF0\x9F\x98\x81 \xEF\xBF\xBD\xF0\x9F\x98\x80</p>\n"},
       {"[\xE1\xBA\x9E]\n\n[SS]: /ss", "<p><a href=\"/ss\">\xE1\xBA\x9E</a></p>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Html(c.markdown), c.html) << c.markdown;
