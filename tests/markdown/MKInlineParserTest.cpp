@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace DuvavozeZiz;
@@ -136,6 +138,73 @@ TEST(MKInlineParser, DelimiterStackIsEmptyAfterEachContainer) {
   MKInlineScanner::ParseInlines(paragraph, stack);
   EXPECT_TRUE(stack.empty());
   EXPECT_EQ(Written(paragraph), "p('[' 'a ' '*' 'b')");
+}
+
+// A delimiter entry whose text node is not where it should be is an internal
+// error; each raises its own sentence, and a link's leaves the container and
+// the stack as they were.
+TEST(MKInlineParser, MisplacedDelimiterNodesRaiseTheirOwnMessages) {
+  auto expectMessage = [](const std::function<void()>& call, const char* message) {
+    try {
+      call();
+      ADD_FAILURE() << "no exception, expected: " << message;
+    } catch (const MKException& error) {
+      EXPECT_EQ(error.Message(), message);
+    }
+  };
+  MKParser parser;
+  auto document = parser.ParseBlocks(QStringLiteral("[a](b) *c*"));
+  MKBlock& paragraph = *document->Children[0];
+  const MKCharacterArray& chars = paragraph.Characters;
+
+  auto run = [&](qint64 at, qint64 length, bool inTree) {
+    auto node = std::make_shared<MKInlineText>(&paragraph);
+    node->ParentStart = at;
+    node->Start = chars[size_t(at)].AbsolutePosition();
+    node->Characters.assign(chars.begin() + at, chars.begin() + at + length);
+    if (inTree) paragraph.Children.push_back(node);
+    return node;
+  };
+
+  // The "[" of a link.
+  auto strayBracket = run(0, 1, false);
+  MKDelimiterStack stack;
+  stack.Push(MKDelimiterStackNode(strayBracket, U"["));
+  qint64 position = 2;
+  expectMessage([&] { MKInlineScanner::LookForLinkOrImage(paragraph, stack, position); },
+                "Couldn't find the opener text node in the container's children.");
+  EXPECT_TRUE(paragraph.Children.empty());
+  EXPECT_EQ(stack.LastIndex(), 0);
+  EXPECT_EQ(position, 2);
+  strayBracket.reset();  // an entry whose node is gone altogether
+  expectMessage([&] { MKInlineScanner::LookForLinkOrImage(paragraph, stack, position); },
+                "Couldn't find the opener text node in the container's children.");
+
+  // The two "*" of an emphasis.
+  auto emphasisStack = [&](const std::shared_ptr<MKInlineText>& opener, const std::shared_ptr<MKInlineText>& closer) {
+    MKDelimiterStack pair;
+    MKDelimiterStackNode open(opener, U"*"), close(closer, U"*");
+    open.CanOpen = true;
+    close.CanClose = true;
+    pair.Push(open);
+    pair.Push(close);
+    return pair;
+  };
+  {
+    auto opener = run(7, 1, false);
+    auto closer = run(9, 1, true);
+    MKDelimiterStack pair = emphasisStack(opener, closer);
+    expectMessage([&] { MKInlineScanner::ProcessEmphasis(paragraph, pair, -1); },
+                  "Cannot locate opening emphasis delimiter run text node.");
+  }
+  paragraph.Children.clear();
+  {
+    auto opener = run(7, 1, true);
+    auto closer = run(9, 1, false);
+    MKDelimiterStack pair = emphasisStack(opener, closer);
+    expectMessage([&] { MKInlineScanner::ProcessEmphasis(paragraph, pair, -1); },
+                  "Cannot locate closing emphasis delimiter run text node.");
+  }
 }
 
 // ---------------------------------------------------------------- code spans
