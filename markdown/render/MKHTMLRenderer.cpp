@@ -108,21 +108,22 @@ QString MKHTMLRenderer::CollectSince(qsizetype mark) {
 // Pending work
 
 void MKHTMLRenderer::ScheduleChildren(MKBlock& node, std::u32string_view separator) {
-  if (!node.Children.empty()) Schedule(Task{Task::Kind::RenderChildren, &node, separator, 0, -1, 0});
+  if (!node.Children.empty()) Schedule(Task{Task::Kind::RenderChildren, &node, separator, 0, -1});
 }
 
 void MKHTMLRenderer::RenderChild(const Task& task) {
   MKBlock& node = *task.node;
   const qsizetype count = node.Children.size();
-  if (task.index >= count) return;
-  if (task.index > 0 && !task.text.empty()) Write(task.text);
+  const qsizetype index = task.number;
+  if (index >= count) return;
+  if (index > 0 && !task.text.empty()) Write(task.text);
   // The next child waits below the work this one schedules.
-  if (task.index + 1 < count) {
+  if (index + 1 < count) {
     Task next = task;
-    ++next.index;
+    ++next.number;
     Schedule(next);
   }
-  node.Children[task.index]->Accept(*this);
+  node.Children[index]->Accept(*this);
 }
 
 void MKHTMLRenderer::Drive() {
@@ -228,7 +229,7 @@ void MKHTMLRenderer::FinishHeading(const Task& task) {
   const QString content = CollectSince(task.mark);
   Write(Trim(QStringView(content)));
   Write(U"</h");
-  const std::u32string digits = Decimal(task.level);
+  const std::u32string digits = Decimal(task.number);
   Write(digits);
   Write(U">");
   Write(U"\n");

@@ -71,16 +71,16 @@ class MKHTMLRenderer : public MKRenderer {
 
  private:
   struct Task {
-    // RenderChildren renders the child of `node` at `index` (after `text`
-    // when it is not the first) and leaves a task for the next one, so a
-    // node's children wait as one task however many they are.
+    // RenderChildren renders the child of `node` at index `number` (after
+    // `text` when it is not the first) and leaves a task for the next one, so
+    // a node's children wait as one task however many they are.
     enum class Kind { RenderChildren, Write, FinishHeading, FinishCodeSpan };
     Kind kind = Kind::Write;
     MKBlock* node = nullptr;
     std::u32string_view text;
-    qint64 level = 0;
+    // A heading's level, or the index of the next child to render.
+    qint64 number = 0;
     qsizetype mark = -1;
-    qsizetype index = 0;
   };
 
   // A piece is written by starting it and appending to it.
