@@ -55,6 +55,7 @@ class MKParser {
   void Clear();
 
   // The lines of a text, numbered from 1, after line-ending normalisation.
+  // They borrow from one code-point copy of the text, which they keep alive.
   static Lines SplitLines(std::u32string_view source);
   // The same from UTF-16; a lone surrogate becomes U+FFFD.
   static Lines SplitLines(const QString& source);
