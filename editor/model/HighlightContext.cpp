@@ -197,8 +197,11 @@ void HighlightContext::AddSubContext(const HighlightContextPtr& context) {
   mOnlyBlankSpace = SubContexts.size() == 1 && context->IsBlankSpace() && context->SubContexts.empty() &&
                     context->EntryRegEx() == QLatin1String(kBlankSpacePattern) && context->StartRegEx().isEmpty();
   const QString pattern = context->ContextSearchPattern();
-  if (!mSearchPattern.isEmpty()) mSearchPattern += QLatin1Char('|');
-  mSearchPattern += QLatin1Char('(') + pattern + QLatin1Char(')');
+  mSearchParts << QLatin1Char('(') + pattern + QLatin1Char(')');
+  mSearchPattern = mSearchParts.join(QLatin1Char('|'));
+  // The scanner knows the sub-contexts' patterns apart, to try at each place
+  // only those that can start there.
+  mScanner.SetAlternatives(mSearchParts);
   // Wrapping group number -> sub-context, for the inner walk.
   if (static_cast<qint64>(mGroupToSubContext.size()) <= SubExpressionCount)
     mGroupToSubContext.resize(static_cast<size_t>(SubExpressionCount) + 1, -1);

@@ -118,6 +118,7 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   HighlightContextPtr mPlaceholderContextDef;
   RegEx mScanner;
   QString mSearchPattern;
+  QStringList mSearchParts;  // the wrapped sub-context patterns mSearchPattern joins
   QString mStartRegex;
   QString mSubContextPattern;
   std::vector<int> mGroupToSubContext;  // group number of mSearchPattern -> sub-context index

@@ -119,7 +119,9 @@ void HighlightDefinition::RefreshSearchString() {
   mWrapperOf.assign(SubContexts.size(), -1);
   for (size_t g = 0; g < mGroupToContext.size(); ++g)
     if (mGroupToContext[g] >= 0) mWrapperOf[static_cast<size_t>(mGroupToContext[g])] = static_cast<int>(g);
-  mContextRegex.SetSearchPattern(parts.join(QLatin1Char('|')));
+  // Given as alternatives: most contexts cannot start at most characters, and
+  // a search then tries only those that can.
+  mContextRegex.SetAlternatives(parts);
 }
 
 void HighlightDefinition::AddBlankSpaceContext() {

@@ -3,7 +3,45 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <array>
+#include <atomic>
+#include <map>
+
 namespace DerizeVizo {
+
+namespace {
+
+// For a pattern given as alternatives: which alternatives can start at a
+// position, by the character there, and for each such set a pattern of those
+// alternatives alone, anchored at the position tried. The engine works out
+// what each alternative can start with (the first characters it reports are
+// the ones it relies on itself). Groups keep their numbers through `toPair`.
+struct Dispatch {
+  struct Set {
+    std::vector<int> alternatives;
+    bool tried = false;
+    pcre2_code* code = nullptr;
+    pcre2_match_data* matchData = nullptr;
+    std::vector<int> toPair;    // group of the whole pattern -> pair of this one (-1: not in it)
+    std::vector<int> fromPair;  // and back
+    ~Set() {
+      if (matchData) pcre2_match_data_free(matchData);
+      if (code) pcre2_code_free(code);
+    }
+  };
+  // Set by the character at a position (code units above 255 count as 255,
+  // as they do in the engine's own table); index 0 is the empty set.
+  std::array<quint16, 256> within{};
+  std::array<quint16, 256> atFirst{};  // at the target's first position, where ^ and \A hold
+  quint16 atEnd = 0;
+  quint16 atEndOfEmpty = 0;
+  std::vector<std::unique_ptr<Set>> sets;
+  std::vector<int> firstGroup;  // of each alternative, in the whole pattern
+  std::vector<int> groups;      // of each alternative, its wrapping group included
+  int totalGroups = 0;
+};
+
+}  // namespace
 
 // One compiled pattern with the match block that every search of it reuses.
 struct RegEx::Compiled {
@@ -11,6 +49,10 @@ struct RegEx::Compiled {
   pcre2_match_data* matchData = nullptr;
   QString error;
   int captureCount = -1;
+  quint32 options = 0;
+  QStringList alternatives;  // when the pattern was given as alternatives
+  bool dispatchChecked = false;
+  std::unique_ptr<Dispatch> dispatch;
 
   ~Compiled() {
     if (matchData) pcre2_match_data_free(matchData);
@@ -49,6 +91,61 @@ Contexts& ThreadContexts() {
   return contexts;
 }
 
+// Whether an alternative can be tried without the others and still match
+// as it does among them: it must not refer to groups by number (numbers change
+// when alternatives are left out) nor act on the search as a whole (\G,
+// backtracking verbs, recursion, conditions). Read conservatively: a false
+// alarm only means the pattern is searched as one.
+bool StandsAlone(const QString& alternative) {
+  const qsizetype n = alternative.size();
+  auto at = [&](qsizetype i) { return i < n ? alternative[i].unicode() : char16_t(0); };
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = at(i);
+    if (c == u'\\') {
+      const char16_t next = at(i + 1);
+      if (next == u'g' || next == u'G' || next == u'C' || (next >= u'1' && next <= u'9')) return false;
+      ++i;
+    } else if (c == u'(' && at(i + 1) == u'*') {
+      return false;
+    } else if (c == u'(' && at(i + 1) == u'?') {
+      const char16_t next = at(i + 2);
+      if ((next >= u'0' && next <= u'9') || next == u'+' || next == u'R' || next == u'(') return false;
+      if (next == u'-' && at(i + 3) >= u'0' && at(i + 3) <= u'9') return false;
+    }
+  }
+  return true;
+}
+
+void SetBit(std::array<bool, 256>& bits, char32_t c) { bits[c > 255 ? 255 : c] = true; }
+
+// The characters an alternative can start with; false when it can start
+// anywhere (or match nothing). `anchored`: it can only match at the target's
+// first position.
+bool FirstCharacters(pcre2_code* code, std::array<bool, 256>& bits, bool& anchored) {
+  bits.fill(false);
+  uint32_t all = 0, firstType = 0, firstUnit = 0;
+  const uint8_t* bitmap = nullptr;
+  pcre2_pattern_info(code, PCRE2_INFO_ALLOPTIONS, &all);
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &firstType);
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &firstUnit);
+  pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &bitmap);
+  anchored = (all & PCRE2_ANCHORED) != 0;
+  if (firstType == 1) {
+    // The engine does not say whether the unit is compared without case:
+    // take every case of it, and any wide character for a letter.
+    const QChar first(static_cast<char16_t>(firstUnit));
+    for (QChar c : {first, first.toLower(), first.toUpper(), first.toTitleCase(), first.toCaseFolded()})
+      SetBit(bits, c.unicode());
+    if (first.isLetter() || firstUnit > 255) bits[255] = true;
+    return true;
+  }
+  if (firstType == 0 && bitmap) {
+    for (int c = 0; c < 256; ++c) bits[static_cast<size_t>(c)] = (bitmap[c / 8] >> (c % 8)) & 1;
+    return true;
+  }
+  return false;
+}
+
 bool IsValidUtf16(QStringView text) {
   const char16_t* p = text.utf16();
   for (qsizetype i = 0, n = text.size(); i < n; ++i) {
@@ -67,13 +164,19 @@ bool IsValidUtf16(QStringView text) {
 QStringView RegExMatch::SubExpressionView(int group) const {
   const qsizetype s = SubExpressionStart(group);
   if (s < 0) return {};
-  return mTarget.mid(s, mLengths[static_cast<size_t>(group)]);
+  return mTarget.mid(s, SubExpressionLength(group));
 }
 
 void RegEx::SetSearchPattern(const QString& pattern) {
   if (pattern == mPattern) return;
   mPattern = pattern;
   mCurrent = nullptr;
+}
+
+void RegEx::SetAlternatives(const QStringList& alternatives) {
+  mAlternatives = alternatives;
+  mAlternativesPattern = alternatives.join(QLatin1Char('|'));
+  SetSearchPattern(mAlternativesPattern);
 }
 
 quint32 RegEx::OptionBits() const {
@@ -92,6 +195,8 @@ RegEx::Compiled& RegEx::CompiledFor(const QString& pattern, quint32 options) {
   auto it = mCompiled.find(key);
   if (it == mCompiled.end()) {
     auto c = std::make_shared<Compiled>();
+    c->options = options;
+    if (mAlternatives.size() > 1 && pattern == mAlternativesPattern) c->alternatives = mAlternatives;
     int error = 0;
     PCRE2_SIZE offset = 0;
     c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
@@ -157,40 +262,181 @@ const RegExMatch* RegEx::Search() {
   return Run(Current(), start);
 }
 
-const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
-  if (!c.code) return nullptr;
-  Contexts& contexts = ThreadContexts();
-  // The subject is checked once per target, not at every search (PCRE2 would
-  // check the rest of the text each time, which is quadratic on a long line).
-  const uint32_t options = mTargetIsValidUtf16 ? PCRE2_NO_UTF_CHECK : 0;
-  const auto subject = reinterpret_cast<PCRE2_SPTR>(mTarget.utf16());
-  const auto length = static_cast<PCRE2_SIZE>(mTarget.size());
-  int rc = pcre2_match(c.code, subject, length, static_cast<PCRE2_SIZE>(start), options, c.matchData, contexts.jit);
-  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && rc != PCRE2_ERROR_PARTIAL) {
-    // The JIT gave up (its stack is finite): the interpreter, with its larger limits.
-    rc = pcre2_match(c.code, subject, length, static_cast<PCRE2_SIZE>(start), options | PCRE2_NO_JIT, c.matchData,
-                     contexts.interpreter);
+namespace {
+
+// Works out the sets of a pattern given as alternatives; null when it cannot
+// be done safely, and the pattern is then searched as one.
+std::unique_ptr<Dispatch> MakeDispatch(const QStringList& alternatives, quint32 options, int captureCount) {
+  auto d = std::make_unique<Dispatch>();
+  const int count = static_cast<int>(alternatives.size());
+  std::vector<std::array<bool, 256>> bits(static_cast<size_t>(count));
+  std::vector<int> kind(static_cast<size_t>(count));  // 0 by first character, 1 first position only, 2 anywhere
+  int group = 1;
+  for (int i = 0; i < count; ++i) {
+    const QString& alternative = alternatives[i];
+    if (!StandsAlone(alternative)) return nullptr;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    // .* does not anchor here: such an alternative can start anywhere.
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(alternative.utf16()),
+                                     static_cast<PCRE2_SIZE>(alternative.size()), options | PCRE2_NO_DOTSTAR_ANCHOR,
+                                     &error, &offset, nullptr);
+    if (!code) return nullptr;
+    uint32_t groups = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    bool anchored = false;
+    const bool known = FirstCharacters(code, bits[static_cast<size_t>(i)], anchored);
+    pcre2_code_free(code);
+    kind[static_cast<size_t>(i)] = anchored ? 1 : known ? 0 : 2;
+    if (anchored && !known) bits[static_cast<size_t>(i)].fill(true);
+    d->firstGroup.push_back(group);
+    d->groups.push_back(static_cast<int>(groups));
+    group += static_cast<int>(groups);
   }
-  if (rc <= 0) return nullptr;
-  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(c.matchData);
-  mMatch.mTarget = mTarget;
-  if (mMatch.mStarts.size() < static_cast<size_t>(rc)) {
-    mMatch.mStarts.resize(static_cast<size_t>(rc));
-    mMatch.mLengths.resize(static_cast<size_t>(rc));
+  d->totalGroups = group - 1;
+  if (d->totalGroups != captureCount) return nullptr;  // the pieces are not the whole pattern's alternatives
+
+  std::map<std::vector<int>, quint16> ids;
+  d->sets.push_back(std::make_unique<Dispatch::Set>());
+  ids[{}] = 0;
+  auto setOf = [&](int c, bool first, bool end) -> quint16 {
+    std::vector<int> members;
+    for (int i = 0; i < count; ++i) {
+      const int k = kind[static_cast<size_t>(i)];
+      const bool fits = !end && bits[static_cast<size_t>(i)][static_cast<size_t>(c)];
+      if (k == 2 || (k == 0 && fits) || (k == 1 && first && (fits || end))) members.push_back(i);
+    }
+    auto it = ids.find(members);
+    if (it != ids.end()) return it->second;
+    const auto id = static_cast<quint16>(d->sets.size());
+    auto set = std::make_unique<Dispatch::Set>();
+    set->alternatives = members;
+    d->sets.push_back(std::move(set));
+    ids.emplace(std::move(members), id);
+    return id;
+  };
+  for (int c = 0; c < 256; ++c) {
+    d->within[static_cast<size_t>(c)] = setOf(c, false, false);
+    d->atFirst[static_cast<size_t>(c)] = setOf(c, true, false);
   }
-  mMatch.mLastGroup = rc - 1;
-  for (int g = 0; g < rc; ++g) {
-    if (ov[2 * g] == PCRE2_UNSET) {
-      mMatch.mStarts[static_cast<size_t>(g)] = -1;
-      mMatch.mLengths[static_cast<size_t>(g)] = 0;
-    } else {
-      mMatch.mStarts[static_cast<size_t>(g)] = static_cast<qsizetype>(ov[2 * g]);
-      mMatch.mLengths[static_cast<size_t>(g)] = static_cast<qsizetype>(ov[2 * g + 1] - ov[2 * g]);
+  d->atEnd = setOf(0, false, true);
+  d->atEndOfEmpty = setOf(0, true, true);
+  return d;
+}
+
+// Compiles the pattern of one set, anchored: it is tried at one position at a time.
+bool Prepare(Dispatch& d, Dispatch::Set& set, const QStringList& alternatives, quint32 options) {
+  set.tried = true;
+  QStringList parts;
+  set.toPair.assign(static_cast<size_t>(d.totalGroups) + 1, -1);
+  set.toPair[0] = 0;
+  set.fromPair.assign(1, 0);
+  for (int i : set.alternatives) {
+    parts << alternatives[i];
+    for (int g = 0; g < d.groups[static_cast<size_t>(i)]; ++g) {
+      const int whole = d.firstGroup[static_cast<size_t>(i)] + g;
+      set.toPair[static_cast<size_t>(whole)] = static_cast<int>(set.fromPair.size());
+      set.fromPair.push_back(whole);
     }
   }
+  const QString pattern = parts.join(QLatin1Char('|'));
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  set.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
+                           options | PCRE2_ANCHORED, &error, &offset, nullptr);
+  if (!set.code) return false;
+  pcre2_jit_compile(set.code, PCRE2_JIT_COMPLETE);
+  set.matchData = pcre2_match_data_create_from_pattern(set.code, nullptr);
+  return set.matchData != nullptr;
+}
+
+// A search with the JIT, then the interpreter with its larger limits when the
+// JIT gives up (its stack is finite).
+int Match(pcre2_code* code, QStringView target, qsizetype start, uint32_t options, pcre2_match_data* matchData) {
+  Contexts& contexts = ThreadContexts();
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(target.utf16());
+  const auto length = static_cast<PCRE2_SIZE>(target.size());
+  int rc = pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit);
+  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && rc != PCRE2_ERROR_PARTIAL)
+    rc = pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options | PCRE2_NO_JIT, matchData,
+                     contexts.interpreter);
+  return rc;
+}
+
+}  // namespace
+
+const RegExMatch* RegEx::Matched(const size_t* offsets, int pairs, const int* toPair, int lastGroup) {
+  mMatch.mTarget = mTarget;
+  mMatch.mOffsets = offsets;
+  mMatch.mPairs = pairs;
+  mMatch.mToPair = toPair;
+  mMatch.mLastGroup = lastGroup;
   mSearchStart = mMatch.End();
   mLastEmptyAt = mMatch.Length() == 0 ? mMatch.Start() : -1;
   return &mMatch;
+}
+
+const RegExMatch* RegEx::RunWhole(Compiled& c, qsizetype start) {
+  // The subject is checked once per target, not at every search (PCRE2 would
+  // check the rest of the text each time, which is quadratic on a long line).
+  const uint32_t options = mTargetIsValidUtf16 ? PCRE2_NO_UTF_CHECK : 0;
+  const int rc = Match(c.code, mTarget, start, options, c.matchData);
+  if (rc <= 0) return nullptr;
+  return Matched(pcre2_get_ovector_pointer(c.matchData), rc, nullptr, rc - 1);
+}
+
+namespace {
+
+std::atomic<bool> gAlternativesApart{true};
+
+Dispatch* DispatchOf(RegEx::Compiled& c) {
+  if (!c.code || !gAlternativesApart.load(std::memory_order_relaxed)) return nullptr;
+  if (!c.dispatchChecked) {
+    c.dispatchChecked = true;
+    if (!c.alternatives.isEmpty()) c.dispatch = MakeDispatch(c.alternatives, c.options, c.captureCount);
+  }
+  return c.dispatch.get();
+}
+
+}  // namespace
+
+void RegEx::SetAlternativesApart(bool enabled) { gAlternativesApart = enabled; }
+
+bool RegEx::TriesAlternativesApart() { return !mPattern.isEmpty() && DispatchOf(Current()) != nullptr; }
+
+const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
+  if (!c.code) return nullptr;
+  Dispatch* d = DispatchOf(c);
+  if (!d || !mTargetIsValidUtf16) return RunWhole(c, start);
+  const char16_t* units = mTarget.utf16();
+  const qsizetype n = mTarget.size();
+  for (qsizetype p = start; p <= n;) {
+    quint16 id;
+    if (p == n) {
+      id = p == 0 ? d->atEndOfEmpty : d->atEnd;
+    } else {
+      const char16_t unit = units[p] > 255 ? char16_t(255) : units[p];
+      id = p == 0 ? d->atFirst[unit] : d->within[unit];
+    }
+    if (id != 0) {
+      Dispatch::Set& set = *d->sets[id];
+      if (!set.tried && !Prepare(*d, set, c.alternatives, c.options)) {
+        // Cannot happen for alternatives that compile alone; searched as one from here on.
+        c.dispatch.reset();
+        return RunWhole(c, p);
+      }
+      const int rc = Match(set.code, mTarget, p, PCRE2_NO_UTF_CHECK, set.matchData);
+      if (rc > 0) {
+        return Matched(pcre2_get_ovector_pointer(set.matchData), rc, set.toPair.data(),
+                       set.fromPair[static_cast<size_t>(rc - 1)]);
+      }
+      // A failure other than "no match": the whole pattern decides from here.
+      if (rc != PCRE2_ERROR_NOMATCH) return RunWhole(c, p);
+    }
+    // A surrogate pair is one character: no match starts inside it.
+    p += (p + 1 < n && QChar::isHighSurrogate(units[p]) && QChar::isLowSurrogate(units[p + 1])) ? 2 : 1;
+  }
+  return nullptr;
 }
 
 bool RegEx::Matches(QStringView text) {

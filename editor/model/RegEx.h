@@ -16,9 +16,14 @@
 // - A match that the JIT gives up on (its stack is finite; a long match such as
 //   a 1 MB JSON string needs a deep one) is searched again by the interpreter
 //   with much larger limits instead of being reported as "no match".
+// - A pattern given as alternatives (SetAlternatives) finds exactly what the
+//   joined pattern finds, but tries at each position only the alternatives
+//   that can begin with the character there: a definition's master pattern
+//   has dozens of alternatives, most of which cannot start at most places.
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
@@ -32,12 +37,12 @@ class RegExMatch {
   int SubExpressionCount() const { return mLastGroup + 1; }
   // -1 for a group that took no part.
   qsizetype SubExpressionStart(int group) const {
-    if (group < 0 || group > mLastGroup) return -1;
-    return mStarts[static_cast<size_t>(group)];
+    const int pair = Pair(group);
+    return pair < 0 ? -1 : static_cast<qsizetype>(mOffsets[2 * pair]);
   }
   qsizetype SubExpressionLength(int group) const {
-    if (group < 0 || group > mLastGroup || mStarts[static_cast<size_t>(group)] < 0) return 0;
-    return mLengths[static_cast<size_t>(group)];
+    const int pair = Pair(group);
+    return pair < 0 ? 0 : static_cast<qsizetype>(mOffsets[2 * pair + 1] - mOffsets[2 * pair]);
   }
   QStringView SubExpressionView(int group) const;
   QString SubExpressionString(int group) const { return SubExpressionView(group).toString(); }
@@ -47,9 +52,19 @@ class RegExMatch {
 
  private:
   friend class RegEx;
+  // The engine's offsets are read where it left them (valid until the next
+  // search of the expression): the pair of a group, or -1 when it took no part.
+  int Pair(int group) const {
+    if (group < 0 || group > mLastGroup) return -1;
+    const int pair = mToPair ? mToPair[group] : group;
+    if (pair < 0 || pair >= mPairs || mOffsets[2 * pair] == kUnset) return -1;
+    return pair;
+  }
+  static constexpr size_t kUnset = ~size_t(0);
   QStringView mTarget;
-  std::vector<qsizetype> mStarts;   // per group
-  std::vector<qsizetype> mLengths;  // per group
+  const size_t* mOffsets = nullptr;  // start and end per pair
+  const int* mToPair = nullptr;      // group -> pair of the pattern that matched; null: the same number
+  int mPairs = 0;
   int mLastGroup = 0;
 };
 
@@ -61,6 +76,17 @@ class RegEx {
   const QString& SearchPattern() const { return mPattern; }
   // Keeps the remembered target and the search position.
   void SetSearchPattern(const QString& pattern);
+  // Sets the pattern alternatives.join("|") and keeps the alternatives (each
+  // a whole pattern, usually one group), so that searches of that pattern
+  // try at each position only the alternatives that can start there. When
+  // that cannot be done safely (an alternative refers to groups by number,
+  // uses backtracking verbs or \G...), the pattern is searched as one.
+  void SetAlternatives(const QStringList& alternatives);
+  // Whether searches of the present pattern and options try alternatives apart.
+  bool TriesAlternativesApart();
+  // On by default; off, every pattern is searched as one (so that the two
+  // can be compared). Process-wide.
+  static void SetAlternativesApart(bool enabled);
 
   bool CaseSensitive() const { return mCaseSensitive; }
   void SetCaseSensitive(bool value) { mCaseSensitive = value; }
@@ -111,6 +137,8 @@ class RegEx {
   Compiled& CompiledFor(const QString& pattern, quint32 options);
   quint32 OptionBits() const;
   const RegExMatch* Run(Compiled& compiled, qsizetype start);
+  const RegExMatch* RunWhole(Compiled& compiled, qsizetype start);
+  const RegExMatch* Matched(const size_t* offsets, int pairs, const int* toPair, int lastGroup);
 
   QString mPattern;
   bool mCaseSensitive = false;
@@ -126,6 +154,9 @@ class RegEx {
   quint32 mCurrentOptions = 0;
   // Borrowed patterns, compiled with this expression's options, by the expression they come from.
   QHash<const RegEx*, std::pair<quint32, Compiled*>> mBorrowed;
+  // The pattern last given as alternatives, and those alternatives.
+  QString mAlternativesPattern;
+  QStringList mAlternatives;
 };
 
 using RegExPtr = std::shared_ptr<RegEx>;
