@@ -296,7 +296,9 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
   bool open = false;
   qsizetype contextStart = matchPosition;  // within text
   qsizetype contextEnd = matchPosition + matchLength;
-  if (!mStartRegex.trimmed().isEmpty() && mEndRegex) {
+  // (A start pattern of blanks alone counts as none; checked without a copy.)
+  const bool hasStart = std::any_of(mStartRegex.begin(), mStartRegex.end(), [](QChar c) { return !c.isSpace(); });
+  if (hasStart && mEndRegex) {
     // The end is searched by the expression that found the start, with its
     // options, the pattern swapped in only for this search.
     const RegExMatch* end = searchExpression.SearchWithPatternOf(*mEndRegex, text, matchPosition + matchLength);

@@ -462,7 +462,10 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
   qsizetype covered = 0;
   HighlightContextPtr result;
   HighlightContextPtr pending = continuingContext;
-  const RegExMatch* match = pending ? nullptr : mContextRegex.Search(text);
+  // The line is the master expression's target from here, also for a context
+  // that continues from the line above and looks for its end first.
+  mContextRegex.SetTarget(text);
+  const RegExMatch* match = pending ? nullptr : mContextRegex.Search();
   while (pending || match) {
     HighlightContextPtr context;
     qsizetype position = 0;

@@ -46,7 +46,10 @@ Color LineHighlighter::TextColor() {
 }
 
 void LineHighlighter::Send(qint64 kind, qint64 line, bool queue) {
-  const MessageType self = SelfType();
+  // A queued notice keeps the highlighter alive until it is delivered; one
+  // sent at once is delivered before this returns, so the address is enough
+  // (types compare by the object either way).
+  const MessageType self = queue ? SelfType() : MessageType::Of(static_cast<const void*>(this));
   auto message = std::make_shared<Message>(self, self);
   message->AddInfo(1, kind);
   if (line >= 0) message->AddInfo(2, line);
@@ -119,7 +122,7 @@ void LineHighlighter::ProcessVisibleLines() {
   bool done = false;
   for (qint64 i = first; i <= first + count + 1; ++i) {
     if (ChangedLines->RemoveLine(i)) {
-      HighlightLine(i);
+      HighlightLineLocked(*owner, i);
       done = true;
     }
   }
@@ -136,7 +139,7 @@ bool LineHighlighter::ProcessDirtyLines(qint64 budgetMs) {
       LinesLock lock(owner);
       qint64 line = 0;
       if (!ChangedLines->RemoveNextLine(line)) return false;
-      HighlightLine(line);
+      HighlightLineLocked(*owner, line);
     }
     if (budgetMs > 0 && clock.elapsed() >= budgetMs) return true;
   }
@@ -153,6 +156,11 @@ void LineHighlighter::HighlightLine(qint64 lineIndex) {
   IEditor* owner = Owner();
   if (!owner) return;
   LinesLock lock(owner);
+  HighlightLineLocked(*owner, lineIndex);
+}
+
+void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
+  IEditor* const owner = &ownerRef;
   const bool folding = owner->EnableLineFolding();
   const std::shared_ptr<LineManager> lines = mLines.lock();
   if (!lines) throw NilObjectException(QStringLiteral("The highlighter's line table is gone."));

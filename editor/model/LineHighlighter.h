@@ -71,6 +71,8 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   LineHighlighter() = default;
   void ProcessVisibleLines();
   bool ProcessDirtyLines(qint64 budgetMs);
+  // HighlightLine for a caller that holds the lines lock already.
+  void HighlightLineLocked(IEditor& owner, qint64 line);
   void LineHighlighted(qint64 line);
   void DoneWithScreenLines();
   void HighlightingDone();

@@ -30,20 +30,35 @@ QString MessageType::ToString() const {
 
 namespace {
 
-// Integer keys and values of any width compare by value.
+// Integer keys and values of any width compare by value. (Read straight from
+// the variant: the general conversion costs more than the rest of a notice.)
+template <class T>
+QVariant Widened(const QVariant& v) {
+  return QVariant::fromValue<qint64>(static_cast<qint64>(*static_cast<const T*>(v.constData())));
+}
+
 QVariant Normalize(const QVariant& v) {
   switch (v.typeId()) {
     case QMetaType::Int:
+      return Widened<int>(v);
     case QMetaType::UInt:
+      return Widened<uint>(v);
     case QMetaType::Short:
+      return Widened<short>(v);
     case QMetaType::UShort:
+      return Widened<ushort>(v);
     case QMetaType::Long:
+      return Widened<long>(v);
     case QMetaType::ULong:
+      return Widened<ulong>(v);
     case QMetaType::ULongLong:
+      return Widened<qulonglong>(v);
     case QMetaType::Char:
+      return Widened<char>(v);
     case QMetaType::SChar:
+      return Widened<signed char>(v);
     case QMetaType::UChar:
-      return QVariant::fromValue<qint64>(v.toLongLong());
+      return Widened<uchar>(v);
     default:
       return v;
   }
@@ -54,7 +69,11 @@ QVariant Normalize(const QVariant& v) {
 bool Message::SameValue(const QVariant& a, const QVariant& b) { return Normalize(a) == Normalize(b); }
 
 void Message::AddInfo(const QVariant& rawKey, const QVariant& value) {
-  const QVariant key = Normalize(rawKey);
+  QVariant key = Normalize(rawKey);
+  if (mInfo.empty()) {
+    mInfo.emplace_back(std::move(key), value);
+    return;
+  }
   for (auto& entry : mInfo) {
     if (entry.first == key) {
       entry.second = value;

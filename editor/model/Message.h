@@ -46,7 +46,9 @@ class MessageType {
 
 class Message {
  public:
-  Message(const MessageType& type, const MessageType& sender) : mType(type), mSender(sender) {}
+  Message(const MessageType& type, const MessageType& sender) : mType(type), mSender(sender) {
+    mInfo.reserve(3);  // kind, value and a second value or reply: one allocation
+  }
 
   void AddInfo(const QVariant& key, const QVariant& value);
   QVariant Info(const QVariant& key) const;

@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -53,16 +54,27 @@ void UnregisterReceiver(MessageReceiver* receiver) {
 namespace MessageCentre {
 
 void SendMessage(const MessagePtr& message) {
-  std::vector<MessageReceiver*> receivers;
+  // A copy of the receivers: registrations during delivery do not change it.
+  // Nearly always one or two, so no allocation for the usual case.
+  std::array<MessageReceiver*, 4> few;
+  std::vector<MessageReceiver*> many;
+  MessageReceiver* const* receivers = few.data();
+  size_t count = 0;
   {
     std::lock_guard lock(gMutex);
     if (!gTableMade) return;
     if (!message) throw NilObjectException(QStringLiteral("SendMessage was given no message."));
     TypeEntry* entry = FindType(message->MessageTypeValue());
     if (!entry) return;
-    receivers = entry->receivers;  // a copy: registrations during delivery do not change it
+    count = entry->receivers.size();
+    if (count <= few.size()) {
+      std::copy(entry->receivers.begin(), entry->receivers.end(), few.begin());
+    } else {
+      many = entry->receivers;
+      receivers = many.data();
+    }
   }
-  for (MessageReceiver* r : receivers) r->ReceiveMessage(message);
+  for (size_t i = 0; i < count; ++i) receivers[i]->ReceiveMessage(message);
 }
 
 void QueueMessage(const MessagePtr& message) {

@@ -20,6 +20,7 @@ struct Dispatch {
   struct Set {
     std::vector<int> alternatives;
     bool tried = false;
+    bool jitted = false;
     pcre2_code* code = nullptr;
     pcre2_match_data* matchData = nullptr;
     std::vector<int> toPair;    // group of the whole pattern -> pair of this one (-1: not in it)
@@ -49,6 +50,7 @@ struct RegEx::Compiled {
   pcre2_match_data* matchData = nullptr;
   QString error;
   int captureCount = -1;
+  bool jitted = false;
   quint32 options = 0;
   QStringList alternatives;  // when the pattern was given as alternatives
   bool dispatchChecked = false;
@@ -148,7 +150,17 @@ bool FirstCharacters(pcre2_code* code, std::array<bool, 256>& bits, bool& anchor
 
 bool IsValidUtf16(QStringView text) {
   const char16_t* p = text.utf16();
-  for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    // Blocks without any surrogate are passed over whole (vectorised).
+    constexpr qsizetype kBlock = 32;
+    while (n - i >= kBlock) {
+      unsigned found = 0;
+      for (qsizetype k = 0; k < kBlock; ++k) found |= (p[i + k] & 0xF800u) == 0xD800u;
+      if (found) break;
+      i += kBlock;
+    }
+    if (i >= n) break;
     if (!QChar::isSurrogate(p[i])) continue;
     if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
       ++i;
@@ -202,7 +214,7 @@ RegEx::Compiled& RegEx::CompiledFor(const QString& pattern, quint32 options) {
     c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
                             options, &error, &offset, nullptr);
     if (c->code) {
-      pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE);
+      c->jitted = pcre2_jit_compile(c->code, PCRE2_JIT_COMPLETE) == 0;
       c->matchData = pcre2_match_data_create_from_pattern(c->code, nullptr);
       uint32_t count = 0;
       pcre2_pattern_info(c->code, PCRE2_INFO_CAPTURECOUNT, &count);
@@ -233,6 +245,8 @@ const RegExMatch* RegEx::SearchWithPatternOf(const RegEx& other, QStringView tar
     compiled = &CompiledFor(other.SearchPattern(), options);
     borrowedOptions = options;
   }
+  // The target is nearly always the one this expression is walking (a context
+  // looks for its end in its parent's text), already checked.
   if (target.utf16() != mTarget.utf16() || target.size() != mTarget.size())
     mTargetIsValidUtf16 = IsValidUtf16(target);
   mTarget = target;
@@ -242,11 +256,18 @@ const RegExMatch* RegEx::SearchWithPatternOf(const RegEx& other, QStringView tar
   return Run(*compiled, start);
 }
 
-const RegExMatch* RegEx::Search(QStringView target, qsizetype start) {
-  if (target.utf16() != mTarget.utf16() || target.size() != mTarget.size())
-    mTargetIsValidUtf16 = IsValidUtf16(target);
+void RegEx::SetTarget(QStringView target) {
+  // Checked whenever a new target is given: another text may lie at the
+  // address of the last one (a line's text is made afresh for every line),
+  // and the engine is told to skip its own check of valid text.
+  mTargetIsValidUtf16 = IsValidUtf16(target);
   mTarget = target;
   mLastEmptyAt = -1;
+  mSearchStart = 0;
+}
+
+const RegExMatch* RegEx::Search(QStringView target, qsizetype start) {
+  SetTarget(target);
   mSearchStart = start;
   return Search();
 }
@@ -345,18 +366,22 @@ bool Prepare(Dispatch& d, Dispatch::Set& set, const QStringList& alternatives, q
   set.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), static_cast<PCRE2_SIZE>(pattern.size()),
                            options | PCRE2_ANCHORED, &error, &offset, nullptr);
   if (!set.code) return false;
-  pcre2_jit_compile(set.code, PCRE2_JIT_COMPLETE);
+  set.jitted = pcre2_jit_compile(set.code, PCRE2_JIT_COMPLETE) == 0;
   set.matchData = pcre2_match_data_create_from_pattern(set.code, nullptr);
   return set.matchData != nullptr;
 }
 
 // A search with the JIT, then the interpreter with its larger limits when the
-// JIT gives up (its stack is finite).
-int Match(pcre2_code* code, QStringView target, qsizetype start, uint32_t options, pcre2_match_data* matchData) {
+// JIT gives up (its stack is finite). A pattern the JIT compiled is entered
+// directly: the checks the general entry makes cost as much as a short match.
+int Match(pcre2_code* code, bool jitted, QStringView target, qsizetype start, uint32_t options,
+          pcre2_match_data* matchData) {
   Contexts& contexts = ThreadContexts();
   const auto subject = reinterpret_cast<PCRE2_SPTR>(target.utf16());
   const auto length = static_cast<PCRE2_SIZE>(target.size());
-  int rc = pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit);
+  int rc = jitted && (options & PCRE2_NO_UTF_CHECK)
+               ? pcre2_jit_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit)
+               : pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit);
   if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && rc != PCRE2_ERROR_PARTIAL)
     rc = pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options | PCRE2_NO_JIT, matchData,
                      contexts.interpreter);
@@ -380,7 +405,7 @@ const RegExMatch* RegEx::RunWhole(Compiled& c, qsizetype start) {
   // The subject is checked once per target, not at every search (PCRE2 would
   // check the rest of the text each time, which is quadratic on a long line).
   const uint32_t options = mTargetIsValidUtf16 ? PCRE2_NO_UTF_CHECK : 0;
-  const int rc = Match(c.code, mTarget, start, options, c.matchData);
+  const int rc = Match(c.code, c.jitted, mTarget, start, options, c.matchData);
   if (rc <= 0) return nullptr;
   return Matched(pcre2_get_ovector_pointer(c.matchData), rc, nullptr, rc - 1);
 }
@@ -425,7 +450,7 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
         c.dispatch.reset();
         return RunWhole(c, p);
       }
-      const int rc = Match(set.code, mTarget, p, PCRE2_NO_UTF_CHECK, set.matchData);
+      const int rc = Match(set.code, set.jitted, mTarget, p, PCRE2_NO_UTF_CHECK, set.matchData);
       if (rc > 0) {
         return Matched(pcre2_get_ovector_pointer(set.matchData), rc, set.toPair.data(),
                        set.fromPair[static_cast<size_t>(rc - 1)]);

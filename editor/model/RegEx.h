@@ -98,6 +98,8 @@ class RegEx {
   qsizetype SearchStartPosition() const { return mSearchStart; }
   void SetSearchStartPosition(qsizetype position) { mSearchStart = position; }
 
+  // Remembers target for continued searches, from its start.
+  void SetTarget(QStringView target);
   // Searches target from its start (or from `start`); target is remembered.
   // Null when nothing is found.
   const RegExMatch* Search(QStringView target, qsizetype start = 0);
@@ -145,7 +147,7 @@ class RegEx {
   bool mDotMatchAll = false;
   bool mGreedy = true;
   QStringView mTarget;
-  bool mTargetIsValidUtf16 = true;  // checked once per target, not at every search
+  bool mTargetIsValidUtf16 = true;  // checked once per target given, not at every continued search
   qsizetype mSearchStart = 0;
   qsizetype mLastEmptyAt = -1;  // where the last empty match was found
   RegExMatch mMatch;

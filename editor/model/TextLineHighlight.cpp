@@ -8,6 +8,40 @@
 #include "editor/model/Utf32.h"
 
 namespace DerizeVizo {
+namespace {
+
+// The text of the line being highlighted is put together in one buffer kept
+// by the thread: a new string per line costs about as much as matching a
+// short line. (A line highlighted while another is, which does not happen
+// today, gets a string of its own.)
+struct LineText {
+  QString text;
+  bool inUse = false;
+};
+thread_local LineText tLineText;
+
+class BorrowedText {
+ public:
+  BorrowedText() : mBorrowed(!tLineText.inUse) {
+    if (mBorrowed) {
+      tLineText.inUse = true;
+      tLineText.text.resize(0);  // keeps the room of earlier lines
+    }
+  }
+  ~BorrowedText() {
+    if (!mBorrowed) return;
+    // A very long line gives its room back.
+    if (tLineText.text.capacity() > (1 << 20)) tLineText.text = QString();
+    tLineText.inUse = false;
+  }
+  QString& Text() { return mBorrowed ? tLineText.text : mOwn; }
+
+ private:
+  bool mBorrowed;
+  QString mOwn;
+};
+
+}  // namespace
 
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                         const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
@@ -24,7 +58,8 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   // The line's text and one extra CR, so that the last line (which has no line
   // end) ends like the others.
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
-  QString text;
+  BorrowedText borrowed;
+  QString& text = borrowed.Text();
   text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
   Utf32::AppendTo(text, spans.first);
   Utf32::AppendTo(text, spans.second);

@@ -69,11 +69,15 @@ std::u32string FromQString(QStringView text) {
 
 void AppendTo(QString& out, std::u32string_view text) {
   qsizetype extra = 0;
-  for (char32_t c : text)
-    if (c > 0xFFFF) ++extra;
+  for (char32_t c : text) extra += c > 0xFFFF;
   const qsizetype start = out.size();
   out.resize(start + static_cast<qsizetype>(text.size()) + extra);
   char16_t* d = reinterpret_cast<char16_t*>(out.data()) + start;
+  if (extra == 0) {
+    // The usual case: one unit per character, narrowed in one vectorised pass.
+    for (size_t i = 0; i < text.size(); ++i) d[i] = static_cast<char16_t>(text[i]);
+    return;
+  }
   for (char32_t c : text) {
     if (c > 0xFFFF && c <= 0x10FFFF) {
       *d++ = QChar::highSurrogate(c);

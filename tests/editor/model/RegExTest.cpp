@@ -123,3 +123,19 @@ TEST(SemanticVersion, ReadCompareWrite) {
   c.Convert(u"3.2.1"_qs);
   EXPECT_EQ(c.ToString(), u"3.2.1");
 }
+
+TEST(RegEx, ANewTextAtTheAddressOfTheLastIsCheckedAgain) {
+  // Lines are made afresh and often land where the last one was, with the
+  // same length. Text that is not valid UTF-16 (a lone surrogate) must still
+  // be seen as such, or the engine reads it as valid and goes astray.
+  RegEx rx(u"."_qs);
+  QString text = u"ab"_qs;
+  text.detach();  // its own copy, changed in place below
+  const QChar* before = text.constData();
+  ASSERT_NE(rx.Search(text), nullptr);
+  text[0] = QChar(0xD800);  // in place: same address, same length
+  ASSERT_EQ(text.constData(), before);
+  EXPECT_EQ(rx.Search(text), nullptr);
+  RegEx fresh(u"."_qs);
+  EXPECT_EQ(fresh.Search(text), nullptr);  // what a first look at this text gives
+}
