@@ -67,6 +67,7 @@ std::shared_ptr<HighlightDefinition> HighlightDefinition::Create(IEditor* owner)
   std::shared_ptr<HighlightDefinition> d(new HighlightDefinition());
   d->SetOwner(owner);
   d->mContextRegex.SetDotMatchAll(true);
+  d->mClosingRegex.SetDotMatchAll(true);
   return d;
 }
 
@@ -83,6 +84,7 @@ Color HighlightDefinition::DefaultColor() const {
 void HighlightDefinition::SetCaseSensitive(bool value) {
   mCaseSensitive = value;
   mContextRegex.SetCaseSensitive(value);
+  mClosingRegex.SetCaseSensitive(value);
 }
 
 // --- contexts and the master pattern ------------------------------------------------
@@ -122,6 +124,21 @@ void HighlightDefinition::RefreshSearchString() {
   // Given as alternatives: most contexts cannot start at most characters, and
   // a search then tries only those that can.
   mContextRegex.SetAlternatives(parts);
+  // For the context open at a line's end alone, the blanks that the last
+  // context claims do not matter: such a match cannot stay open, and as the
+  // last alternative it matches only where nothing else does. Left out, the
+  // walk finds the same other matches, provided a blank is one character:
+  // lines with CR LF keep the whole pattern.
+  mClosingReady = false;
+  for (auto it = SubContexts.rbegin(); it != SubContexts.rend(); ++it) {
+    const HighlightContext& last = **it;
+    if (!last.Enabled()) continue;
+    mClosingReady = parts.size() > 1 && last.IsBlankSpace() && !last.IsPlaceholder && last.SubContexts.empty() &&
+                    last.StartRegEx().isEmpty() &&
+                    last.EntryRegEx() == QLatin1String(HighlightContext::kBlankSpacePattern);
+    break;
+  }
+  if (mClosingReady) mClosingRegex.SetAlternatives(parts.mid(0, parts.size() - 1));
 }
 
 void HighlightDefinition::AddBlankSpaceContext() {
@@ -461,44 +478,50 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
 
   qsizetype covered = 0;
   HighlightContextPtr result;
-  HighlightContextPtr pending = continuingContext;
+  bool pending = continuingContext != nullptr;
+  // Without runs to make, blanks can be passed over (see RefreshSearchString).
+  RegEx& master =
+      !segments && mClosingReady && !text.contains(QStringView(u"\r\n")) ? mClosingRegex : mContextRegex;
   // The line is the master expression's target from here, also for a context
   // that continues from the line above and looks for its end first.
-  mContextRegex.SetTarget(text);
-  const RegExMatch* match = pending ? nullptr : mContextRegex.Search();
+  master.SetTarget(text);
+  const RegExMatch* match = pending ? nullptr : master.Search();
   while (pending || match) {
-    HighlightContextPtr context;
+    // (The contexts stay owned by the definition: no reference count is
+    // touched per match, only when a context is kept as the result.)
+    const HighlightContextPtr* context = nullptr;
     qsizetype position = 0;
     qsizetype length = 0;
     int labelGroup = 0;
     qsizetype labelStart = 0;
     qsizetype labelLength = 0;
     if (pending) {
-      context = pending;
-      pending.reset();
+      context = &continuingContext;
+      pending = false;
     } else {
       const int index = ContextForGroup(*match);
       if (index < 0) break;
-      context = SubContexts[static_cast<size_t>(index)];
-      if (!context->Enabled())
-        throw RuntimeException(QStringLiteral("The mContextRegex may not contain disabled contexts."));
+      context = &SubContexts[static_cast<size_t>(index)];
+      if (!(*context)->Enabled())
+        throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
       position = match->Start();
       length = match->Length();
       labelGroup = match->SubExpressionCount() - 1;
       labelStart = match->SubExpressionStart(labelGroup);
       labelLength = match->SubExpressionLength(labelGroup);
     }
+    HighlightContext& c = **context;
     if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
     covered = position;
-    if (context->IsPlaceholder) {
+    if (c.IsPlaceholder) {
       if (walk.MakesRuns())
-        walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(*context));
-      mContextRegex.SetSearchStartPosition(position + length);
-    } else if (context->Highlight(walk, text, 0, position, length, mContextRegex)) {
-      result = context;
+        walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
+      master.SetSearchStartPosition(position + length);
+    } else if (c.Highlight(walk, text, 0, position, length, master)) {
+      result = *context;
     }
-    covered = std::max(covered, mContextRegex.SearchStartPosition());
-    match = mContextRegex.Search();
+    covered = std::max(covered, master.SearchStartPosition());
+    match = master.Search();
   }
   if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
   return result;

@@ -131,6 +131,10 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
 
   bool mCaseSensitive = false;
   RegEx mContextRegex;
+  // The master pattern less its last context, the blank space: for walks that
+  // only look for the context open at the line's end.
+  RegEx mClosingRegex;
+  bool mClosingReady = false;
   QString mName;
   EditorRef mOwner;
   RegEx mSymbolRegex;

@@ -170,7 +170,7 @@ void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   const HighlightContextPtr incoming = above ? above->Context : nullptr;
   const HighlightContextPtr oldOut = line->Context;
   HighlightDefinition* definition = Definition.get();
-  const Color textColor = TextColor();
+  const Color textColor = owner->TextColor();
   // Lines off screen get their words when they are first painted.
   const HighlightContextPtr newOut = line->Highlight(definition, *Buffer, incoming, textColor, OnScreen(*owner, lineIndex));
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct TypeEntry {
 };
 
 std::recursive_mutex gMutex;
-bool gTableMade = false;
+std::atomic<bool> gTableMade{false};  // set once: nothing to deliver before any receiver registers
 std::vector<TypeEntry> gReceiversForType;
 MessageQueue* gQueue = nullptr;
 
@@ -54,6 +55,7 @@ void UnregisterReceiver(MessageReceiver* receiver) {
 namespace MessageCentre {
 
 void SendMessage(const MessagePtr& message) {
+  if (!gTableMade.load(std::memory_order_acquire)) return;  // no receiver yet, no lock needed
   // A copy of the receivers: registrations during delivery do not change it.
   // Nearly always one or two, so no allocation for the usual case.
   std::array<MessageReceiver*, 4> few;

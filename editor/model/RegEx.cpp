@@ -3,22 +3,30 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
 
 namespace DerizeVizo {
 
-namespace {
-
 // For a pattern given as alternatives: which alternatives can start at a
 // position, by the character there, and for each such set a pattern of those
 // alternatives alone, anchored at the position tried. The engine works out
 // what each alternative can start with (the first characters it reports are
 // the ones it relies on itself). Groups keep their numbers through `toPair`.
-struct Dispatch {
+//
+// An alternative that needs a certain character somewhere in any match (the
+// engine reports one it relies on too: "__x" needs "_") cannot match once
+// that character no longer occurs from the position on; a set is narrowed
+// to the alternatives still possible, or passed over when none is.
+struct RegExAlternatives {
   struct Set {
     std::vector<int> alternatives;
+    std::vector<int> needs;  // per member: index into `needed`, or -1
+    bool narrowable = false;
+    // Narrower sets by the members left out (a bit per member); a few at most.
+    std::vector<std::pair<quint64, std::unique_ptr<Set>>> narrower;
     bool tried = false;
     bool jitted = false;
     pcre2_code* code = nullptr;
@@ -40,9 +48,11 @@ struct Dispatch {
   std::vector<int> firstGroup;  // of each alternative, in the whole pattern
   std::vector<int> groups;      // of each alternative, its wrapping group included
   int totalGroups = 0;
+  std::vector<char16_t> needed;  // the characters some alternatives need
+  std::vector<int> needs;        // per alternative: index into `needed`, or -1
+  std::array<qint16, 256> neededIndex;  // by character below 256: index into `needed`, or -1
 };
 
-}  // namespace
 
 // One compiled pattern with the match block that every search of it reuses.
 struct RegEx::Compiled {
@@ -54,7 +64,7 @@ struct RegEx::Compiled {
   quint32 options = 0;
   QStringList alternatives;  // when the pattern was given as alternatives
   bool dispatchChecked = false;
-  std::unique_ptr<Dispatch> dispatch;
+  std::unique_ptr<RegExAlternatives> dispatch;
 
   ~Compiled() {
     if (matchData) pcre2_match_data_free(matchData);
@@ -247,8 +257,10 @@ const RegExMatch* RegEx::SearchWithPatternOf(const RegEx& other, QStringView tar
   }
   // The target is nearly always the one this expression is walking (a context
   // looks for its end in its parent's text), already checked.
-  if (target.utf16() != mTarget.utf16() || target.size() != mTarget.size())
+  if (target.utf16() != mTarget.utf16() || target.size() != mTarget.size()) {
     mTargetIsValidUtf16 = IsValidUtf16(target);
+    ++mTargetGeneration;
+  }
   mTarget = target;
   mLastEmptyAt = -1;
   mSearchStart = start;
@@ -264,6 +276,7 @@ void RegEx::SetTarget(QStringView target) {
   mTarget = target;
   mLastEmptyAt = -1;
   mSearchStart = 0;
+  ++mTargetGeneration;
 }
 
 const RegExMatch* RegEx::Search(QStringView target, qsizetype start) {
@@ -287,8 +300,8 @@ namespace {
 
 // Works out the sets of a pattern given as alternatives; null when it cannot
 // be done safely, and the pattern is then searched as one.
-std::unique_ptr<Dispatch> MakeDispatch(const QStringList& alternatives, quint32 options, int captureCount) {
-  auto d = std::make_unique<Dispatch>();
+std::unique_ptr<RegExAlternatives> MakeDispatch(const QStringList& alternatives, quint32 options, int captureCount) {
+  auto d = std::make_unique<RegExAlternatives>();
   const int count = static_cast<int>(alternatives.size());
   std::vector<std::array<bool, 256>> bits(static_cast<size_t>(count));
   std::vector<int> kind(static_cast<size_t>(count));  // 0 by first character, 1 first position only, 2 anywhere
@@ -307,7 +320,22 @@ std::unique_ptr<Dispatch> MakeDispatch(const QStringList& alternatives, quint32 
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
     bool anchored = false;
     const bool known = FirstCharacters(code, bits[static_cast<size_t>(i)], anchored);
+    // A character every match needs, when it has no other case (so that
+    // looking for it alone is enough whatever the case rule).
+    uint32_t lastType = 0, lastUnit = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &lastType);
+    pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &lastUnit);
     pcre2_code_free(code);
+    int need = -1;
+    if (lastType == 1 && lastUnit < 0xD800) {
+      const QChar c(static_cast<char16_t>(lastUnit));
+      if (!c.isLetter() && c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c && c.toTitleCase() == c) {
+        auto at = std::find(d->needed.begin(), d->needed.end(), c.unicode());
+        if (at == d->needed.end()) at = d->needed.insert(d->needed.end(), c.unicode());
+        need = static_cast<int>(at - d->needed.begin());
+      }
+    }
+    d->needs.push_back(need);
     kind[static_cast<size_t>(i)] = anchored ? 1 : known ? 0 : 2;
     if (anchored && !known) bits[static_cast<size_t>(i)].fill(true);
     d->firstGroup.push_back(group);
@@ -316,9 +344,12 @@ std::unique_ptr<Dispatch> MakeDispatch(const QStringList& alternatives, quint32 
   }
   d->totalGroups = group - 1;
   if (d->totalGroups != captureCount) return nullptr;  // the pieces are not the whole pattern's alternatives
+  d->neededIndex.fill(-1);
+  for (size_t k = 0; k < d->needed.size(); ++k)
+    if (d->needed[k] < 256) d->neededIndex[d->needed[k]] = static_cast<qint16>(k);
 
   std::map<std::vector<int>, quint16> ids;
-  d->sets.push_back(std::make_unique<Dispatch::Set>());
+  d->sets.push_back(std::make_unique<RegExAlternatives::Set>());
   ids[{}] = 0;
   auto setOf = [&](int c, bool first, bool end) -> quint16 {
     std::vector<int> members;
@@ -330,8 +361,11 @@ std::unique_ptr<Dispatch> MakeDispatch(const QStringList& alternatives, quint32 
     auto it = ids.find(members);
     if (it != ids.end()) return it->second;
     const auto id = static_cast<quint16>(d->sets.size());
-    auto set = std::make_unique<Dispatch::Set>();
+    auto set = std::make_unique<RegExAlternatives::Set>();
     set->alternatives = members;
+    for (int i : members) set->needs.push_back(d->needs[static_cast<size_t>(i)]);
+    set->narrowable = members.size() <= 64 &&
+                      std::any_of(set->needs.begin(), set->needs.end(), [](int n) { return n >= 0; });
     d->sets.push_back(std::move(set));
     ids.emplace(std::move(members), id);
     return id;
@@ -346,7 +380,7 @@ std::unique_ptr<Dispatch> MakeDispatch(const QStringList& alternatives, quint32 
 }
 
 // Compiles the pattern of one set, anchored: it is tried at one position at a time.
-bool Prepare(Dispatch& d, Dispatch::Set& set, const QStringList& alternatives, quint32 options) {
+bool Prepare(RegExAlternatives& d, RegExAlternatives::Set& set, const QStringList& alternatives, quint32 options) {
   set.tried = true;
   QStringList parts;
   set.toPair.assign(static_cast<size_t>(d.totalGroups) + 1, -1);
@@ -414,7 +448,7 @@ namespace {
 
 std::atomic<bool> gAlternativesApart{true};
 
-Dispatch* DispatchOf(RegEx::Compiled& c) {
+RegExAlternatives* DispatchOf(RegEx::Compiled& c) {
   if (!c.code || !gAlternativesApart.load(std::memory_order_relaxed)) return nullptr;
   if (!c.dispatchChecked) {
     c.dispatchChecked = true;
@@ -429,37 +463,107 @@ void RegEx::SetAlternativesApart(bool enabled) { gAlternativesApart = enabled; }
 
 bool RegEx::TriesAlternativesApart() { return !mPattern.isEmpty() && DispatchOf(Current()) != nullptr; }
 
+const std::vector<qsizetype>& RegEx::LastNeeded(const RegExAlternatives& d) {
+  if (mLastNeededFor != &d || mLastNeededGeneration != mTargetGeneration) {
+    mLastNeededFor = &d;
+    mLastNeededGeneration = mTargetGeneration;
+    mLastNeeded.clear();
+    // One pass from the end finds them all (or reaches the start).
+    mLastNeeded.assign(d.needed.size(), -1);
+    size_t missing = d.needed.size();
+    const char16_t* units = mTarget.utf16();
+    for (qsizetype i = mTarget.size() - 1; i >= 0 && missing > 0; --i) {
+      const char16_t c = units[i];
+      int k = -1;
+      if (c < 256) {
+        k = d.neededIndex[c];
+      } else {
+        const auto at = std::find(d.needed.begin(), d.needed.end(), c);
+        if (at != d.needed.end()) k = static_cast<int>(at - d.needed.begin());
+      }
+      if (k >= 0 && mLastNeeded[static_cast<size_t>(k)] < 0) {
+        mLastNeeded[static_cast<size_t>(k)] = i;
+        --missing;
+      }
+    }
+  }
+  return mLastNeeded;
+}
+
 const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
   if (!c.code) return nullptr;
-  Dispatch* d = DispatchOf(c);
+  RegExAlternatives* d = DispatchOf(c);
   if (!d || !mTargetIsValidUtf16) return RunWhole(c, start);
   const char16_t* units = mTarget.utf16();
   const qsizetype n = mTarget.size();
-  for (qsizetype p = start; p <= n;) {
-    quint16 id;
-    if (p == n) {
-      id = p == 0 ? d->atEndOfEmpty : d->atEnd;
-    } else {
-      const char16_t unit = units[p] > 255 ? char16_t(255) : units[p];
-      id = p == 0 ? d->atFirst[unit] : d->within[unit];
+  const quint16* within = d->within.data();
+  const RegExMatch* result = nullptr;
+  // Where each needed character last occurs in the target (-1: nowhere),
+  // found once per target, when first asked for.
+  const std::vector<qsizetype>* last = nullptr;
+  // The set to try at p: narrowed to the alternatives whose needed character
+  // still lies ahead; null when none is left.
+  auto narrowed = [&](qsizetype p, RegExAlternatives::Set& set) -> RegExAlternatives::Set* {
+    if (!set.narrowable) return &set;
+    if (!last) last = &LastNeeded(*d);
+    const std::vector<qsizetype>& lastNeeded = *last;
+    quint64 out = 0;
+    for (size_t k = 0; k < set.needs.size(); ++k)
+      if (set.needs[k] >= 0 && lastNeeded[static_cast<size_t>(set.needs[k])] < p) out |= quint64(1) << k;
+    if (out == 0) return &set;
+    if (out == (set.alternatives.size() == 64 ? ~quint64(0) : (quint64(1) << set.alternatives.size()) - 1))
+      return nullptr;
+    for (auto& [key, narrow] : set.narrower)
+      if (key == out) return narrow.get();
+    auto narrow = std::make_unique<RegExAlternatives::Set>();
+    for (size_t k = 0; k < set.alternatives.size(); ++k)
+      if (!(out >> k & 1)) narrow->alternatives.push_back(set.alternatives[k]);
+    set.narrower.emplace_back(out, std::move(narrow));
+    return set.narrower.back().second.get();
+  };
+  // Tries the set of alternatives `id` at p; false when none matches there.
+  // `result` is set when a match is found or the whole pattern had to decide.
+  auto tryAt = [&](qsizetype p, quint16 id) -> bool {
+    RegExAlternatives::Set* chosen = narrowed(p, *d->sets[id]);
+    if (!chosen) return false;
+    RegExAlternatives::Set& set = *chosen;
+    if (!set.tried && !Prepare(*d, set, c.alternatives, c.options)) {
+      // Cannot happen for alternatives that compile alone; searched as one from here on.
+      c.dispatch.reset();
+      result = RunWhole(c, p);
+      return true;
     }
-    if (id != 0) {
-      Dispatch::Set& set = *d->sets[id];
-      if (!set.tried && !Prepare(*d, set, c.alternatives, c.options)) {
-        // Cannot happen for alternatives that compile alone; searched as one from here on.
-        c.dispatch.reset();
-        return RunWhole(c, p);
-      }
-      const int rc = Match(set.code, set.jitted, mTarget, p, PCRE2_NO_UTF_CHECK, set.matchData);
-      if (rc > 0) {
-        return Matched(pcre2_get_ovector_pointer(set.matchData), rc, set.toPair.data(),
+    const int rc = Match(set.code, set.jitted, mTarget, p, PCRE2_NO_UTF_CHECK, set.matchData);
+    if (rc > 0) {
+      result = Matched(pcre2_get_ovector_pointer(set.matchData), rc, set.toPair.data(),
                        set.fromPair[static_cast<size_t>(rc - 1)]);
-      }
-      // A failure other than "no match": the whole pattern decides from here.
-      if (rc != PCRE2_ERROR_NOMATCH) return RunWhole(c, p);
+      return true;
     }
-    // A surrogate pair is one character: no match starts inside it.
-    p += (p + 1 < n && QChar::isHighSurrogate(units[p]) && QChar::isLowSurrogate(units[p + 1])) ? 2 : 1;
+    // A failure other than "no match": the whole pattern decides from here.
+    if (rc != PCRE2_ERROR_NOMATCH) {
+      result = RunWhole(c, p);
+      return true;
+    }
+    return false;
+  };
+  qsizetype p = start;
+  if (p == 0) {
+    // The first position, where ^ and \A hold.
+    const quint16 id = n == 0 ? d->atEndOfEmpty : d->atFirst[units[0] > 255 ? 255 : units[0]];
+    if (id != 0 && tryAt(0, id)) return result;
+    if (n == 0) return nullptr;
+    p += (n > 1 && QChar::isHighSurrogate(units[0]) && QChar::isLowSurrogate(units[1])) ? 2 : 1;
+  }
+  while (p <= n) {
+    // Past the characters no alternative can start with.
+    quint16 id = 0;
+    while (p < n && (id = within[units[p] > 255 ? 255 : units[p]]) == 0) ++p;
+    if (p == n) return d->atEnd != 0 && tryAt(n, d->atEnd) ? result : nullptr;
+    // No match starts inside a surrogate pair.
+    const bool pair = p + 1 < n && QChar::isHighSurrogate(units[p]) && QChar::isLowSurrogate(units[p + 1]);
+    if (!(QChar::isLowSurrogate(units[p]) && p > 0 && QChar::isHighSurrogate(units[p - 1])) && tryAt(p, id))
+      return result;
+    p += pair ? 2 : 1;
   }
   return nullptr;
 }
@@ -473,6 +577,7 @@ bool RegEx::Matches(QStringView text) {
 
 void RegEx::RestoreState(const State& state) {
   SetSearchPattern(state.pattern);
+  if (state.target.utf16() != mTarget.utf16() || state.target.size() != mTarget.size()) ++mTargetGeneration;
   mTarget = state.target;
   mSearchStart = state.searchStart;
   mLastEmptyAt = state.lastEmptyAt;

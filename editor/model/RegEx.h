@@ -31,6 +31,8 @@
 
 namespace DerizeVizo {
 
+struct RegExAlternatives;
+
 class RegExMatch {
  public:
   // One more than the number of the highest group that took part.
@@ -141,6 +143,7 @@ class RegEx {
   const RegExMatch* Run(Compiled& compiled, qsizetype start);
   const RegExMatch* RunWhole(Compiled& compiled, qsizetype start);
   const RegExMatch* Matched(const size_t* offsets, int pairs, const int* toPair, int lastGroup);
+  const std::vector<qsizetype>& LastNeeded(const RegExAlternatives& alternatives);
 
   QString mPattern;
   bool mCaseSensitive = false;
@@ -156,6 +159,10 @@ class RegEx {
   quint32 mCurrentOptions = 0;
   // Borrowed patterns, compiled with this expression's options, by the expression they come from.
   QHash<const RegEx*, std::pair<quint32, Compiled*>> mBorrowed;
+  quint64 mTargetGeneration = 0;  // changes with the target
+  const RegExAlternatives* mLastNeededFor = nullptr;
+  quint64 mLastNeededGeneration = 0;
+  std::vector<qsizetype> mLastNeeded;
   // The pattern last given as alternatives, and those alternatives.
   QString mAlternativesPattern;
   QStringList mAlternatives;

@@ -18,7 +18,7 @@ using DerizeVizo::Testing::FakeEditor;
 namespace {
 
 // Every group of every match, walking the text with continued searches and
-// also starting afresh at each position (where ^ and lookbehinds differ).
+// also starting afresh at each character (where ^ and lookbehinds differ).
 QStringList Walk(RegEx& rx, const QString& text) {
   QStringList out;
   auto note = [&](const RegExMatch* m) {
@@ -30,6 +30,9 @@ QStringList Walk(RegEx& rx, const QString& text) {
   for (const RegExMatch* m = rx.Search(text); m; m = rx.Search()) note(m);
   out << u"|"_qs;
   for (qsizetype start = 0; start <= text.size(); ++start) {
+    // (A search starts at a character, never inside a surrogate pair.)
+    if (start > 0 && text[start - 1].isHighSurrogate() && start < text.size() && text[start].isLowSurrogate())
+      continue;
     if (const RegExMatch* m = rx.Search(text, start))
       note(m);
     else
@@ -87,6 +90,8 @@ QStringList Corpus() {
       u"##### h5 ###### h6 ####### seven"_qs,
       u"__ _ ** * `` ` [ ] ( ) < > & \\ \" '"_qs,
   };
+  // Lines that end in CR LF, as in a text with such line ends.
+  for (qsizetype i = 0, n = lines.size(); i < n; i += 3) lines << lines[i] + u"\r\n"_qs;
   // The same in capitals: an alternative that starts with a letter must be
   // tried at both cases of it when letter case is ignored.
   for (qsizetype i = 0, n = lines.size(); i < n; ++i) lines << lines[i].toUpper();
@@ -112,7 +117,7 @@ QStringList Corpus() {
 }  // namespace
 
 TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
-  const QStringList texts{u"ab k \u212A x\U0001F600y ab AB Ab aB \u00B5\u039C\u03BC"_qs, u"^start and abc again"_qs, u"aab bb ab"_qs,
+  const QStringList texts{u"ab k \u212A x\U0001F600y ab AB Ab aB \u00B5\u039C\u03BC _b a* _"_qs, u"^start and abc again"_qs, u"aab bb ab"_qs,
                           u""_qs,   u"xyz"_qs, u"KELVIN \u212Aelvin \u017Fs long"_qs};
   const struct {
     QStringList alternatives;
@@ -123,6 +128,7 @@ TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
       {{u"((?<=a)b)"_qs, u"(a\\Kb)"_qs, u"(x(?=y))"_qs}, true},      // looking around the start
       {{u"(k)"_qs, u"(s)"_qs, u"(\\x{212A})"_qs, u"(\u00B5)"_qs}, true},  // case partners beyond Latin-1
       {{u"(x*)"_qs, u"(y)"_qs}, true},                               // an empty match, anywhere
+      {{u"((?:^|\\W)_b)"_qs, u"(\\W*_)"_qs, u"(a\\*)"_qs, u"( )"_qs}, true},  // characters needed further on
       {{u"(.*c)"_qs, u"(a)"_qs}, true},                              // .* does not anchor
       {{u"([\\x{100}-\\x{10FFFF}]+)"_qs, u"(\\W)"_qs}, true},        // wide characters and pairs
       {{u"(?<w>a)(b)"_qs, u"(?&w)"_qs}, false},                      // calls a group of another alternative
@@ -211,7 +217,7 @@ TEST(Alternatives, BuiltInDefinitionsGiveTheSameTokensWithAndWithoutTheFilter) {
         editor.AddStyle(c->Name(), static_cast<Color>(qHash(c->Name().toCaseFolded())) & 0x00FFFFFFu);
         todo.insert(todo.end(), c->SubContexts.begin(), c->SubContexts.end());
       }
-      HighlightContextPtr context;
+      HighlightContextPtr context, previous;
       for (const QString& line : corpus) {
         std::vector<TextSegmentPtr> segments;
         std::vector<TextPlaceholderPtr> placeholders;
@@ -224,6 +230,10 @@ TEST(Alternatives, BuiltInDefinitionsGiveTheSameTokensWithAndWithoutTheFilter) {
         }
         runs[apart].push_back(tokens);
         open[apart].push_back(context ? context->Name() : QString());
+        // Only the context open at the end, as for lines off screen: the same.
+        const HighlightContextPtr closing = d->ClosingContext(line + u"\r"_qs, previous);
+        EXPECT_EQ(closing, context) << language << ": " << line.toStdString();
+        previous = context;
       }
     }
     RegEx::SetAlternativesApart(true);
@@ -231,5 +241,21 @@ TEST(Alternatives, BuiltInDefinitionsGiveTheSameTokensWithAndWithoutTheFilter) {
       EXPECT_TRUE(runs[0][i] == runs[1][i]) << language << ", line " << i << ": " << corpus[i].toStdString();
       EXPECT_EQ(open[0][i], open[1][i]) << language << ", line " << i;
     }
+  }
+}
+
+TEST(Alternatives, ALineFeedAfterACarriageReturnStaysPartOfTheLineEnd) {
+  // Looking only for the context open at a line's end, blanks are passed
+  // over; but CR LF is one blank, and its LF must not start a context there.
+  FakeEditor editor;
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(u"name = \"Test\"\nengineVersion = \"2.0.0\"\n"
+                  "[contexts.fromLineFeed]\nstart = '\\n'\nend = 'zzz'\n"_qs);
+  for (const QString& line : {u"a\r\n\r"_qs, u"a\n\r"_qs, u"a\r"_qs}) {
+    std::vector<TextSegmentPtr> segments;
+    std::vector<TextPlaceholderPtr> placeholders;
+    const HighlightContextPtr full = d->Highlight(line, segments, placeholders, nullptr);
+    EXPECT_EQ(d->ClosingContext(line, nullptr), full) << line.toStdString();
+    EXPECT_EQ(full != nullptr, line == u"a\n\r"_qs) << line.toStdString();
   }
 }

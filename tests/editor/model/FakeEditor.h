@@ -24,7 +24,7 @@ class FakeEditor : public IEditor {
   FakeEditor() {
     buffer = std::make_shared<GapBuffer>();
     lines = std::make_shared<LineManager>(buffer, 4);
-    styles.Set(QStringLiteral("*default"), std::make_shared<TokenStyle>(0x00010101, false, false, false, 0, false));
+    styles.Set(QStringLiteral("*default"), defaultStyle);
   }
 
   // A style whose text colour tells the tests which name it was found under.
@@ -67,16 +67,18 @@ class FakeEditor : public IEditor {
     ++styleLookups;
     if (auto s = styles.Lookup(tokenName)) return s;
     if (auto s = styles.Lookup(fallbackName)) return s;
-    return styles.Lookup(QStringLiteral("*default"));
+    return defaultStyle;
   }
-  Color TextColor() const override { return styles.Lookup(QStringLiteral("*default"))->TextColor; }
-  void SetTextColor(Color color) override { styles.Lookup(QStringLiteral("*default"))->TextColor = color; }
+  // Kept at hand, as an editor keeps its text colour: asked for every line.
+  Color TextColor() const override { return defaultStyle->TextColor; }
+  void SetTextColor(Color color) override { defaultStyle->TextColor = color; }
   qint64 TextLength() const override { return buffer->Length(); }
   std::shared_ptr<DataRange> VisibleLineRange() override { return visible; }
   void SetVisibleLineRange(const std::shared_ptr<DataRange>& range) override { visible = range; }
 
   std::shared_ptr<GapBuffer> buffer;
   std::shared_ptr<LineManager> lines;
+  std::shared_ptr<TokenStyle> defaultStyle = std::make_shared<TokenStyle>(0x00010101, false, false, false, 0, false);
   TokenStyleTable styles;
   std::shared_ptr<DataRange> visible = std::make_shared<DataRange>(0, 0);
   qint64 maxVisible = 1;
