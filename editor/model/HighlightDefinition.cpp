@@ -58,6 +58,15 @@ int CaptureGroupsOf(const QString& pattern) {
   return compiled >= 0 ? compiled : CountCaptureGroups(pattern);
 }
 
+// Whether text holds a CR followed by an LF (a line's text holds at most one,
+// at its end).
+bool HasCrLf(QStringView text) {
+  const char16_t* p = text.utf16();
+  for (qsizetype i = 0, n = text.size(); i + 1 < n; ++i)
+    if (p[i] == u'\r' && p[i + 1] == u'\n') return true;
+  return false;
+}
+
 // Whitespace trimmed from a symbol's name: blanks, tabs and line ends.
 QString TrimBlanks(const QString& s) { return s.trimmed(); }
 
@@ -480,8 +489,7 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
   HighlightContextPtr result;
   bool pending = continuingContext != nullptr;
   // Without runs to make, blanks can be passed over (see RefreshSearchString).
-  RegEx& master =
-      !segments && mClosingReady && !text.contains(QStringView(u"\r\n")) ? mClosingRegex : mContextRegex;
+  RegEx& master = !segments && mClosingReady && !HasCrLf(text) ? mClosingRegex : mContextRegex;
   // The line is the master expression's target from here, also for a context
   // that continues from the line above and looks for its end first.
   master.SetTarget(text);

@@ -10,6 +10,7 @@
 // as 0, false or "".
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <memory>
@@ -46,9 +47,7 @@ class MessageType {
 
 class Message {
  public:
-  Message(const MessageType& type, const MessageType& sender) : mType(type), mSender(sender) {
-    mInfo.reserve(3);  // kind, value and a second value or reply: one allocation
-  }
+  Message(const MessageType& type, const MessageType& sender) : mType(type), mSender(sender) {}
 
   void AddInfo(const QVariant& key, const QVariant& value);
   QVariant Info(const QVariant& key) const;
@@ -58,7 +57,10 @@ class Message {
   // "Type: <type>" then one "key: value" line per entry, each ending in LF.
   QString ToString() const;
 
-  const std::vector<std::pair<QVariant, QVariant>>& Entries() const { return mInfo; }
+  // Kind, value and a second value or reply fit without an allocation (the
+  // highlighter sends a message per line).
+  using InfoList = QVarLengthArray<std::pair<QVariant, QVariant>, 3>;
+  const InfoList& Entries() const { return mInfo; }
 
   // Variant equality as messages use it: integers of any width by value,
   // objects by identity.
@@ -67,7 +69,7 @@ class Message {
  private:
   MessageType mType;
   MessageType mSender;
-  std::vector<std::pair<QVariant, QVariant>> mInfo;
+  InfoList mInfo;
 };
 
 using MessagePtr = std::shared_ptr<Message>;

@@ -27,6 +27,12 @@ struct RegExAlternatives {
     bool narrowable = false;
     // Narrower sets by the members left out (a bit per member); a few at most.
     std::vector<std::pair<quint64, std::unique_ptr<Set>>> narrower;
+    // The last narrowing, good for the same target from `from` up to `until`
+    // (where a needed character is passed next).
+    quint64 cachedTarget = 0;
+    qsizetype cachedFrom = 0;
+    qsizetype cachedUntil = -1;
+    Set* cachedChoice = nullptr;
     bool tried = false;
     bool jitted = false;
     pcre2_code* code = nullptr;
@@ -505,21 +511,39 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
   // still lies ahead; null when none is left.
   auto narrowed = [&](qsizetype p, RegExAlternatives::Set& set) -> RegExAlternatives::Set* {
     if (!set.narrowable) return &set;
+    if (set.cachedTarget == mTargetGeneration && p >= set.cachedFrom && p < set.cachedUntil) return set.cachedChoice;
     if (!last) last = &LastNeeded(*d);
     const std::vector<qsizetype>& lastNeeded = *last;
     quint64 out = 0;
-    for (size_t k = 0; k < set.needs.size(); ++k)
-      if (set.needs[k] >= 0 && lastNeeded[static_cast<size_t>(set.needs[k])] < p) out |= quint64(1) << k;
-    if (out == 0) return &set;
-    if (out == (set.alternatives.size() == 64 ? ~quint64(0) : (quint64(1) << set.alternatives.size()) - 1))
-      return nullptr;
-    for (auto& [key, narrow] : set.narrower)
-      if (key == out) return narrow.get();
-    auto narrow = std::make_unique<RegExAlternatives::Set>();
-    for (size_t k = 0; k < set.alternatives.size(); ++k)
-      if (!(out >> k & 1)) narrow->alternatives.push_back(set.alternatives[k]);
-    set.narrower.emplace_back(out, std::move(narrow));
-    return set.narrower.back().second.get();
+    qsizetype until = mTarget.size() + 1;
+    for (size_t k = 0; k < set.needs.size(); ++k) {
+      if (set.needs[k] < 0) continue;
+      const qsizetype at = lastNeeded[static_cast<size_t>(set.needs[k])];
+      if (at < p)
+        out |= quint64(1) << k;
+      else
+        until = std::min(until, at + 1);
+    }
+    RegExAlternatives::Set* choice = &set;
+    if (out == (set.alternatives.size() == 64 ? ~quint64(0) : (quint64(1) << set.alternatives.size()) - 1)) {
+      choice = nullptr;
+    } else if (out != 0) {
+      choice = nullptr;
+      for (auto& [key, narrow] : set.narrower)
+        if (key == out) choice = narrow.get();
+      if (!choice) {
+        auto narrow = std::make_unique<RegExAlternatives::Set>();
+        for (size_t k = 0; k < set.alternatives.size(); ++k)
+          if (!(out >> k & 1)) narrow->alternatives.push_back(set.alternatives[k]);
+        set.narrower.emplace_back(out, std::move(narrow));
+        choice = set.narrower.back().second.get();
+      }
+    }
+    set.cachedTarget = mTargetGeneration;
+    set.cachedFrom = p;
+    set.cachedUntil = until;
+    set.cachedChoice = choice;
+    return choice;
   };
   // Tries the set of alternatives `id` at p; false when none matches there.
   // `result` is set when a match is found or the whole pattern had to decide.
