@@ -326,6 +326,29 @@ TEST_F(Editing, AnEditorWithoutUndoManagerIgnoresUndoAndCannotUndo) {
   EXPECT_FALSE(editor->CanRedo());
 }
 
+TEST_F(Editing, AStepThatFailsToUndoLeavesTheEditorWorking) {
+  // A step that fails while it is undone: the failure reaches the caller,
+  // and afterwards the editor repaints and records edits again.
+  class Failing : public UndoDeck::UndoableAction {
+   public:
+    QString Description() const override { return {}; }
+    void SetDescription(const QString&) override {}
+    qint64 EventID() const override { return 0; }
+    void SetEventID(qint64) override {}
+    void Redo() override {}
+    void Undo() override { throw std::runtime_error("cannot undo"); }
+  };
+  WithUndo();
+  editor->UndoManager->Push(std::make_shared<Failing>());
+  EXPECT_THROW(editor->Undo(), std::runtime_error);
+  EXPECT_FALSE(editor->IgnoreRepaint());
+  EXPECT_FALSE(editor->UndoManager->IsUndoing());
+  Type(QStringLiteral("a"));
+  ASSERT_TRUE(editor->CanUndo());
+  editor->Undo();
+  EXPECT_EQ(Text(), QString());
+}
+
 TEST_F(Editing, UndoStepsOutliveTheirEditorHarmlessly) {
   auto manager = std::make_shared<UndoDeck::UndoManager>();
   editor->UndoManager = manager;
