@@ -222,7 +222,12 @@ void Editor::LineHighlighted(qint64 lineIndex) {
   // Fold marks come with highlighting: without them a block could be folded
   // only after a re-indentation, which editors that do not keep their text
   // indented never run.
-  if (mEnableLineFolding) RefreshBlockMarks(lineIndex);
+  if (mEnableLineFolding) {
+    RefreshBlockMarks(lineIndex);
+    // An edit may have taken away what opened a folded block here; its
+    // hidden lines must not stay out of reach.
+    Lines()->ShowLinesOfALostFold(lineIndex);
+  }
   if (!line->LineSymbols || line->LineSymbols->IsEmpty()) return;
   const TextLine* raw = line.get();
   const auto known = std::find_if(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(),

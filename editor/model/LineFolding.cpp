@@ -115,6 +115,28 @@ void LineManager::RevealLine(qint64 lineIndex) {
   }
 }
 
+bool LineManager::ShowLinesOfALostFold(qint64 lineIndex) {
+  const TextLinePtr line = GetLine(lineIndex);
+  if (!line || !line->Visible) return false;
+  if (line->Folded && line->IsBlockStart()) return false;
+  // A fold whose opening line was edited away (its bracket deleted, say)
+  // would otherwise keep its lines hidden with no mark left to open them.
+  bool changed = line->Folded;
+  line->Folded = false;
+  for (qint64 i = lineIndex + 1, n = Count(); i < n;) {
+    TextLine& l = *Lines[static_cast<size_t>(i)];
+    if (l.Visible) break;
+    l.Visible = true;
+    changed = true;
+    const qint64 end = l.Folded && l.IsBlockStart() ? NextBlockEndLine(i, false) : -1;
+    i = end > i ? end + 1 : i + 1;
+  }
+  if (!changed) return false;
+  CurrentInvisibleLines = -1;
+  NotifyLineCountChanged();
+  return true;
+}
+
 qint64 LineManager::NextVisibleLine(qint64 lineIndex) {
   if (InvisibleLines() == 0) return lineIndex;
   for (qint64 i = lineIndex, n = Count(); i < n; ++i)

@@ -93,6 +93,11 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   void FoldAll();
   void UnfoldAll();
   void RevealLine(qint64 line);
+  // Lines hidden right after a shown line that no longer opens a folded
+  // block belong to no fold: shows them again (blocks among them that are
+  // folded stay folded) and drops the line's fold mark. True when anything
+  // changed.
+  bool ShowLinesOfALostFold(qint64 line);
   qint64 NextBlockEndLine(qint64 line, bool force);
   qint64 PreviousBlockStartLine(qint64 line, bool force);
   qint64 NextVisibleLine(qint64 line);

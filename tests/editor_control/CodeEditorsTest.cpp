@@ -288,6 +288,18 @@ TEST_F(Folding, RowsSkipFoldedLinesWhenTheCaretMovesAndWhenPainting) {
   EXPECT_DOUBLE_EQ(y6 - y3, editor->TextHeight());
 }
 
+TEST_F(Folding, DeletingTheBracketThatOpensAFoldShowsItsLinesAgain) {
+  editor->ToggleLineFolding(1);
+  ASSERT_FALSE(Visible(2));
+  // "\"a\": [" loses its bracket: nothing opens the folded block any more.
+  editor->SetCaretPos(editor->PrivateLines()->GetLine(1)->Offset() + 6);
+  Key(Qt::Key_Backspace);
+  ASSERT_EQ(editor->GetLine(1), QStringLiteral("\"a\": \r"));
+  ASSERT_TRUE(RunUntil([&] { return Visible(2); }));
+  for (qint64 i = 0; i < 8; ++i) EXPECT_TRUE(Visible(i)) << i;
+  EXPECT_FALSE(editor->PrivateLines()->GetLine(1)->Folded);
+}
+
 TEST_F(Folding, TheGutterShowsTheFoldMarks) {
   editor->ToggleLineFolding(3);
   const QImage image = Paint();

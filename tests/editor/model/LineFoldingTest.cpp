@@ -165,3 +165,26 @@ TEST(LineFolding, EditsAndFolds) {
   EXPECT_EQ(j.lines().InvisibleLines(), 4);
   EXPECT_EQ(j.lines().GetNumberOfLinesNeededToView(2), 6);
 }
+
+TEST(LineFolding, LinesOfAFoldWhoseOpeningLineWasEditedAwayShowAgain) {
+  // 0 a {  1 b  2 x {  3 c  4 }  5 }  6 d: the outer block folded over an
+  // inner one that is folded too; then line 0 stops opening a block.
+  Folds f({u"a {"_qs, u"b"_qs, u"x {"_qs, u"c"_qs, u"}"_qs, u"}"_qs, u"d"_qs});
+  f.lines().ToggleLineFolding(2);
+  f.lines().ToggleLineFolding(0);
+  f.editor.PrivateRemove(2, 1, false);  // "a {" -> "a "
+  f.Mark();
+  EXPECT_EQ(f.lines().ToggleLineFolding(0), -1);  // no block left to toggle
+  const int before = f.countNotices;
+  EXPECT_TRUE(f.lines().ShowLinesOfALostFold(0));
+  EXPECT_FALSE(f.Folded(0));
+  EXPECT_EQ(f.Visible(), (std::vector<bool>{true, true, true, false, false, true, true}));
+  EXPECT_TRUE(f.Folded(2));  // the inner fold stays as it was
+  EXPECT_EQ(f.lines().InvisibleLines(), 2);
+  EXPECT_EQ(f.countNotices, before + 1);
+  // A consistent fold, and a line with nothing hidden after it, are left alone.
+  EXPECT_FALSE(f.lines().ShowLinesOfALostFold(2));
+  EXPECT_FALSE(f.lines().ShowLinesOfALostFold(6));
+  EXPECT_FALSE(f.lines().ShowLinesOfALostFold(3));  // a hidden line itself
+  EXPECT_EQ(f.countNotices, before + 1);
+}
