@@ -54,6 +54,17 @@ bool IsTypedText(const QString& text) {
   return true;
 }
 
+// Whatever is dropped here is copied in, also where the source proposes a
+// move: a move would have the source delete its text, or its file.
+void AcceptAsCopy(QDropEvent* e) {
+  if (e->possibleActions() & Qt::CopyAction) {
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+  } else {
+    e->acceptProposedAction();
+  }
+}
+
 std::function<Qt::DropAction(QDrag&)>& DragRunner() {
   static std::function<Qt::DropAction(QDrag&)> runner;
   return runner;
@@ -736,7 +747,7 @@ void Editor::dragEnterEvent(QDragEnterEvent* e) {
   const bool file = data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
   if ((file && Events.FileDropped) || (!file && data->hasText())) {
     setFocus(Qt::OtherFocusReason);
-    e->acceptProposedAction();
+    AcceptAsCopy(e);
   } else {
     e->ignore();
   }
@@ -748,14 +759,14 @@ void Editor::dragMoveEvent(QDragMoveEvent* e) {
   if (!DragTextSelection) ChangeSelection(DragTextPos, 0, false);
   CaretVisible = true;
   Redraw(false);
-  e->acceptProposedAction();
+  AcceptAsCopy(e);
 }
 
 void Editor::dropEvent(QDropEvent* e) {
   const QMimeData* data = e->mimeData();
   if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile()) {
     if (Events.FileDropped) Events.FileDropped(data->urls().first().toLocalFile());
-    e->acceptProposedAction();
+    AcceptAsCopy(e);
     return;
   }
   if (!data->hasText()) {
@@ -786,9 +797,8 @@ void Editor::dropEvent(QDropEvent* e) {
   }
   setFocus(Qt::OtherFocusReason);
   Redraw(false);
-  // The move removed the text here already; the source must not remove it.
-  e->setDropAction(fromHere ? Qt::CopyAction : e->proposedAction());
-  e->accept();
+  // A move within the editor removed the text here already.
+  AcceptAsCopy(e);
 }
 
 }  // namespace DerizeVizo

@@ -18,14 +18,18 @@ class DragDrop : public EditorHarness {
   }
   // Drags over `target` to `where` and drops there, as the drag loop would.
   // Drag events reach the editor's canvas, where the toolkit delivers them.
-  static void DropOn(DerizeVizo::Editor* target, QPoint p, const QMimeData* data) {
+  // Answers the action the target settled on, as the drag's source would
+  // see it. Shift makes the drag propose a move.
+  static Qt::DropAction DropOn(DerizeVizo::Editor* target, QPoint p, const QMimeData* data,
+                               Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* canvas = target->viewport();
-    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, mods);
     QApplication::sendEvent(canvas, &enter);
-    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, mods);
     QApplication::sendEvent(canvas, &move);
-    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, mods);
     QApplication::sendEvent(canvas, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
   }
 };
 
@@ -64,10 +68,32 @@ TEST_F(DragDrop, TextFromElsewhereIsCopiedInAndSelected) {
   editor->SetText(QStringLiteral("hello"));
   QMimeData data;
   data.setText(QStringLiteral("XY"));
-  DropOn(editor, At(2), &data);
+  // Copied in, even when a move is proposed: the source, another program
+  // perhaps, must not delete it.
+  EXPECT_EQ(DropOn(editor, At(2), &data, Qt::ShiftModifier), Qt::CopyAction);
   EXPECT_EQ(Text(), QStringLiteral("heXYllo"));
   EXPECT_EQ(SelStart(), 2);
   EXPECT_EQ(SelLength(), 2);
+}
+
+TEST_F(DragDrop, TextDraggedToAnotherEditorIsCopiedThereAndKeptHere) {
+  WithUndo();
+  auto* other = new DerizeVizo::Editor(window.get());
+  window->layout()->addWidget(other);
+  QApplication::processEvents();
+  other->SetText(QStringLiteral("12345"));
+  editor->SetText(QStringLiteral("abcdef"));
+  Select(1, 2);
+  double x = 0, y = 0;
+  other->XYAtCharPos(3, x, y);
+  const QPoint to(static_cast<int>(x), static_cast<int>(y - other->TextHeight() / 2));
+  DerizeVizo::Editor::SetDragRunnerForTesting([&](QDrag& drag) { return DropOn(other, to, drag.mimeData()); });
+  Press(At(2));
+  Move(At(2) + QPoint(10, 0));
+  EXPECT_EQ(Text(), QStringLiteral("abcdef"));
+  EXPECT_EQ(other->Text(), QStringLiteral("123bc45"));
+  EXPECT_EQ(other->SelectionStart(), 3);
+  EXPECT_EQ(other->SelectionLength(), 2);
 }
 
 TEST_F(DragDrop, AFileGoesToTheHostAndIsNotInserted) {
@@ -77,7 +103,8 @@ TEST_F(DragDrop, AFileGoesToTheHostAndIsNotInserted) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/one.json")), QUrl::fromLocalFile(QStringLiteral("/tmp/two.json"))});
   data.setText(QStringLiteral("also text"));
-  DropOn(editor, At(0), &data);
+  // The file is read, never taken away from where it lies.
+  EXPECT_EQ(DropOn(editor, At(0), &data, Qt::ShiftModifier), Qt::CopyAction);
   EXPECT_EQ(dropped, QStringLiteral("/tmp/one.json"));
   EXPECT_EQ(Text(), QStringLiteral("x"));
 }
