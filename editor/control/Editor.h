@@ -466,6 +466,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void SyncScrollBarsToPosition();
   qint64 CaretDesiredColumn();
   void UpdateDesiredColumn(qint64 offset);
+  // Makes the caret's line index name the line that holds the caret again,
+  // after the text changed around a caret that did not move.
+  void KeepCaretLineInStep();
 
   // Painting.
   QFont LineNumbersFont(bool bold) const;

@@ -147,7 +147,13 @@ void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
                                                        CurrentEventID, QStringLiteral("Delete Text")));
   }
   Lines()->Remove(offset, length);
-  if (moveCaretBack) ChangeSelection(mSelectionStart - length, 0, false);
+  if (moveCaretBack) {
+    ChangeSelection(mSelectionStart - length, 0, false);
+  } else {
+    // Deleting forward can join a lone CR and LF into one line end, which
+    // takes the caret's line away under a caret that stays where it is.
+    KeepCaretLineInStep();
+  }
   Highlight();
   HandleTextChanged();
 }

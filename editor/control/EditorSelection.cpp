@@ -34,7 +34,12 @@ QString CharText(char32_t c) {
 void Editor::ChangeSelection(qint64 start, qint64 length, bool doubleClick) {
   const qint64 oldStart = mSelectionStart;
   const qint64 oldLength = mSelectionLength;
-  if (start == oldStart && length == oldLength) return;
+  if (start == oldStart && length == oldLength) {
+    // The caret has not moved, but the text may have changed around it (a
+    // redo that puts a line end back before it).
+    KeepCaretLineInStep();
+    return;
+  }
   if (length < 0) {
     start += length;
     length = -length;
@@ -150,6 +155,14 @@ void Editor::ChangeSelection(qint64 start, qint64 length, bool doubleClick) {
   if (length > 0 || !EnableAutocomplete) return;
   TrailingSuggestion.clear();
   if (line && mCaretPos == line->Offset() + line->Length() - line->DelimiterLength) AutocompleteEOL();
+  InvalidateLine(mCaretLineIndex);
+}
+
+void Editor::KeepCaretLineInStep() {
+  const qint64 caretLine = Lines()->GetLineNumberForOffset(mCaretPos, 0);
+  if (caretLine == mCaretLineIndex) return;
+  InvalidateLine(mCaretLineIndex);
+  mCaretLineIndex = caretLine;
   InvalidateLine(mCaretLineIndex);
 }
 

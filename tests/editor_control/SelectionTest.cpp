@@ -37,6 +37,33 @@ TEST_F(Selection, AStartInsideALineEndMovesOutOfIt) {
   EXPECT_EQ(Caret(), 2);
 }
 
+TEST_F(Selection, TheCaretsLineFollowsTextThatChangesAroundAStillCaret) {
+  // A redo puts a line end back before a caret that does not move.
+  WithUndo();
+  editor->SetText(QStringLiteral("{\n}"));
+  Type(QStringLiteral("x"));
+  Key(Qt::Key_Left);
+  now += 1;
+  Key(Qt::Key_Return);  // "\nx{\n}", caret at 1 on line 1
+  editor->Undo();
+  editor->Undo();
+  editor->Redo();  // "x{\n}", caret at 1 on line 0
+  editor->Redo();  // the line end goes back in before the caret
+  EXPECT_EQ(Text(), QStringLiteral("\nx{\n}"));
+  EXPECT_EQ(Caret(), 1);
+  EXPECT_EQ(editor->CaretLineIndex(), 1);
+  EXPECT_EQ(editor->CaretColumn(), 0);
+  // Deleting forward joins a lone CR and the LF after the deleted character
+  // into one line end: the caret's line goes.
+  editor->SetText(QStringLiteral("a\r,\nb\nc"));
+  editor->SetCaretPos(2);
+  ASSERT_EQ(editor->CaretLineIndex(), 1);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Text(), QStringLiteral("a\r\nb\nc"));
+  EXPECT_EQ(editor->CaretLineIndex(), editor->PrivateLines()->GetLineNumberForOffset(Caret(), 0));
+  EXPECT_NO_THROW(Paint());
+}
+
 TEST_F(Selection, SelectionEventsNeedAnUndoManager) {
   editor->SetText(QStringLiteral("ab\rcd"));
   int count = 0;
