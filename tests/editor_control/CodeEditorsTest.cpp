@@ -288,6 +288,40 @@ TEST_F(Folding, RowsSkipFoldedLinesWhenTheCaretMovesAndWhenPainting) {
   EXPECT_DOUBLE_EQ(y6 - y3, editor->TextHeight());
 }
 
+TEST_F(Folding, FindingOrSelectingAHiddenLineOpensTheFoldsAroundIt) {
+  editor->ToggleLineFolding(3);
+  editor->ToggleLineFolding(1);
+  const qint64 b = editor->PrivateLines()->GetLine(4)->Offset();
+  EXPECT_EQ(editor->Find(QStringLiteral("\"b\""), false, false, false, 0, true), b);
+  EXPECT_EQ(SelStart(), b);
+  EXPECT_EQ(SelLength(), 3);
+  for (qint64 i = 0; i < 8; ++i) EXPECT_TRUE(Visible(i)) << i;
+
+  editor->FoldAll();
+  editor->SelectLine(2, false);
+  EXPECT_TRUE(Visible(2));
+  EXPECT_EQ(SelStart(), editor->PrivateLines()->GetLine(2)->Offset());
+  EXPECT_EQ(SelLength(), 2);  // "1," without its line end
+}
+
+TEST_F(Folding, FoldBlockAtCaretFoldsTheBlockAroundTheCaret) {
+  // 0 {  1 "a": [  2 1,  3 {  4 "b": 2  5 }  6 ]  7 }
+  struct Case {
+    qint64 caretLine, opener;
+  };
+  for (const Case& c : {Case{2, 1}, Case{3, 1}, Case{4, 3}, Case{1, 0}, Case{0, 0}}) {
+    SCOPED_TRACE(c.caretLine);
+    EXPECT_EQ(editor->OpeningBlockLineForLine(c.caretLine), c.opener);
+  }
+  editor->SetCaretPos(editor->PrivateLines()->GetLine(4)->Offset() + 1);
+  editor->FoldBlockAtCaretPosition();
+  EXPECT_TRUE(editor->PrivateLines()->GetLine(3)->Folded);
+  EXPECT_FALSE(Visible(4));
+  EXPECT_EQ(Caret(), editor->PrivateLines()->GetLine(3)->Offset());  // out of the hidden line
+  editor->FoldBlockAtCaretPosition();  // the caret's line now is the opener, inside block 1
+  EXPECT_TRUE(editor->PrivateLines()->GetLine(1)->Folded);
+}
+
 TEST_F(Folding, DeletingTheBracketThatOpensAFoldShowsItsLinesAgain) {
   editor->ToggleLineFolding(1);
   ASSERT_FALSE(Visible(2));
