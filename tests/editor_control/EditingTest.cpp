@@ -63,6 +63,33 @@ TEST_F(Editing, DeletingAtTheEdgesOfTheTextChangesNothing) {
   EXPECT_EQ(Text(), QStringLiteral("ab"));
 }
 
+TEST_F(Editing, BackspaceInKeptIndentationJoinsTheLineToTheOneAbove) {
+  editor->SetIndentVisually(false);
+  ASSERT_TRUE(editor->KeepTextIndented());
+  struct Case {
+    const char* name;
+    QString text;
+    qint64 caret;
+    int key;
+    QString want;
+  };
+  const Case cases[] = {
+      {"between the two tabs", QStringLiteral("a\r\t\tx"), 3, Qt::Key_Backspace, QStringLiteral("a\tx")},
+      {"at the start of the line", QStringLiteral("a\r\t\tx"), 2, Qt::Key_Backspace, QStringLiteral("a\t\tx")},
+      {"after a CR LF line end", QStringLiteral("a\r\n\t\tx"), 4, Qt::Key_Backspace, QStringLiteral("a\tx")},
+      {"forward onto indentation deletes nothing", QStringLiteral("a\r\t\tx"), 3, Qt::Key_Delete,
+       QStringLiteral("a\r\t\tx")},
+      {"forward onto the line's text", QStringLiteral("a\r\t\tx"), 4, Qt::Key_Delete, QStringLiteral("a\r\t\t")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->SetText(c.text);
+    editor->SetCaretPos(c.caret);
+    Key(c.key);
+    EXPECT_EQ(Text(), c.want);
+  }
+}
+
 TEST_F(Editing, AutoCloseBracketsLeavesTheCaretBetweenThePair) {
   editor->AutoCloseBrackets = true;
   Type(QStringLiteral("f("));
