@@ -68,6 +68,52 @@ TEST_F(Mouse, DoubleClickOnABracketSelectsWhatThePairEncloses) {
   EXPECT_EQ(SelLength(), 4);
 }
 
+TEST_F(Mouse, DoubleClickOnBlanksOrAnUnmatchedBracket) {
+  editor->SetText(QStringLiteral("ab    cd (x"));
+  DoubleClick(At(4));  // between two blanks: the run of blanks
+  EXPECT_EQ(SelStart(), 2);
+  EXPECT_EQ(SelLength(), 4);
+  now += 100;
+  Click(At(10));
+  now += 100;
+  DoubleClick(At(9));  // an opening bracket without a partner selects nothing
+  EXPECT_EQ(SelLength(), 0);
+  EXPECT_EQ(Caret(), 9);
+}
+
+TEST_F(Mouse, DraggingOutsideTheViewScrollsIt) {
+  QString text;
+  for (int i = 0; i < 200; ++i) text += QStringLiteral("line %1 ").arg(i) + QString(200, QLatin1Char('x')) + QLatin1Char('\r');
+  editor->SetText(text);
+  Paint();
+  const double row = editor->TextHeight();
+  const int below = editor->viewport()->height() + static_cast<int>(3.2 * row);
+  Press(At(5));
+  Move(QPoint(At(5).x(), below));  // three rows and a bit below: three lines a step
+  EXPECT_EQ(editor->ScrollPosition(), 3);
+  now += 5;
+  Move(QPoint(At(5).x(), below));  // not more than 5 ticks later: no step
+  EXPECT_EQ(editor->ScrollPosition(), 3);
+  now += 1;
+  Move(QPoint(At(5).x(), below));
+  EXPECT_EQ(editor->ScrollPosition(), 6);
+  now += 6;
+  Move(QPoint(At(5).x(), editor->viewport()->height() + static_cast<int>(row / 2)));  // less than a row: none
+  EXPECT_EQ(editor->ScrollPosition(), 6);
+  Release(QPoint(At(5).x(), 10));
+  EXPECT_GT(SelLength(), 0);
+
+  // Sideways, every drag event scrolls by the pointer's distance past the edge.
+  editor->SetCaretPos(0);
+  editor->SetScrollPositionX(100);
+  ASSERT_EQ(editor->ScrollPositionX(), 100);
+  now += 100;
+  Press(At(editor->PrivateLines()->GetLine(8)->Offset() + 30));
+  Move(QPoint(editor->LineNumberOffset() - 30, At(editor->PrivateLines()->GetLine(8)->Offset()).y()));
+  EXPECT_EQ(editor->ScrollPositionX(), 70);
+  Release(QPoint(editor->LineNumberOffset() + 5, 10));
+}
+
 TEST_F(Mouse, TripleClickSelectsTheLine) {
   editor->SetText(QStringLiteral("first line\rsecond"));
   DoubleClick(At(3));
