@@ -80,6 +80,22 @@ TEST_F(Scrolling, RevealOffsetCentresALineOutOfViewAndPlacesTheCaret) {
   EXPECT_EQ(editor->ScrollPosition(), top);
 }
 
+TEST_F(Scrolling, RevealOffsetBringsAPlaceFarRightToTheMiddleOfALongLine) {
+  // A parse error deep in a minified document: one long line.
+  editor->SetText(QString(3000, QLatin1Char('x')));
+  Paint();
+  const double textWidth = editor->viewport()->width() - editor->LeftMarginOffset() - editor->LineNumberOffset();
+  editor->RevealOffset(2000);
+  Paint();
+  double x = 0, y = 0;
+  editor->XYAtCharPos(2000, x, y);
+  EXPECT_EQ(Caret(), 2000);
+  EXPECT_NEAR(x, editor->LineNumberOffset() + editor->LeftMarginOffset() + textWidth / 2, 2.0);
+  EXPECT_EQ(editor->horizontalScrollBar()->value(), editor->ScrollPositionX());
+  editor->RevealOffset(5);  // near the start: back to the left edge
+  EXPECT_EQ(editor->ScrollPositionX(), 0);
+}
+
 TEST_F(Scrolling, ResetScrollGoesToTheTopLeftAndKeepsTheCaret) {
   editor->SetCaretPos(30);
   editor->SetScrollPosition(40);
