@@ -205,7 +205,10 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
     last = std::min(lines->Count() - 1, mScrollPosition + MaxVisibleLines());
   }
 
+  // Lines are drawn in the editor's font: the one caret positions, clicks and
+  // the scroll width are measured with (TemporaryPicture).
   Graphics g(painter, width, height);
+  g.SetFont(mFontName, static_cast<float>(mFontSize), false, false, false);
   qint64 visited = 0;
   for (qint64 index = first; index <= last; ++index) {
     ++visited;

@@ -117,6 +117,28 @@ TEST_F(Painting, ASelectionIsFilledBehindTheText) {
   EXPECT_EQ(Pixel(image, x2 + 5, y - 3), RGB(255, 255, 255));
 }
 
+TEST_F(Painting, TextIsDrawnInTheEditorsFontWhereTheCaretPositionsPlaceIt) {
+  // Lines are painted in the editor's font and size, the font that caret
+  // positions and clicks are measured with: the ink of the last letter ends
+  // where the position after it lies, in any size.
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetTextColor(RGB(0, 0, 0));
+  editor->SetDisplayGutter(false);
+  editor->SetText(QStringLiteral("mmmmmmmmmmmmmmmmmmmm"));
+  for (qint64 size : {13, 20}) {
+    editor->SetFontSize(size);
+    editor->SetCaretPos(0);
+    const QImage image = Paint();
+    double end = 0, y = 0;
+    editor->XYAtCharPos(20, end, y);
+    const double middle = y - editor->TextHeight() / 3;
+    int ink = -1;
+    for (int x = 0; x < image.width() / static_cast<int>(image.devicePixelRatio()); ++x)
+      if (Pixel(image, x, middle) != RGB(255, 255, 255)) ink = x;
+    EXPECT_NEAR(ink, end, 3) << "size " << size;
+  }
+}
+
 TEST_F(Painting, TheCaretShowsOnlyWithFocusAndBlinksByItsTimerAlone) {
   editor->SetBackColor(RGB(255, 255, 255));
   editor->SetCaretColor(RGB(0, 0, 0));
