@@ -34,7 +34,13 @@ std::unique_ptr<IBufferStorage> GapBuffer::GetBufferStorage(qint64 size) {
 }
 
 const char32_t* GapBuffer::RawData() const {
-  if (auto* block = dynamic_cast<const StorageMemoryBlock*>(Buffer.get())) return block->Data();
+  // Read for every word measured or painted: the storage's kind is looked up
+  // once per storage object, not at every read.
+  if (Buffer.get() != mKnownStorage) {
+    mKnownStorage = Buffer.get();
+    mKnownBlock = dynamic_cast<const StorageMemoryBlock*>(mKnownStorage);
+  }
+  if (mKnownBlock) return mKnownBlock->Data();
   return nullptr;
 }
 
@@ -174,6 +180,7 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
   fresh->Copy(*old, 0, 0, GapStart);
   fresh->Copy(*old, GapEnd(), fresh->Size() - (old->Size() - GapEnd()), old->Size() - GapEnd());
   Buffer = std::move(fresh);
+  mKnownStorage = nullptr;
   mGapEnd += delta;
 }
 

@@ -83,6 +83,8 @@ class GapBuffer {
 
   qint64 mGapEnd = 0;
   mutable std::u32string mSpanCache;  // only for storages that are not memory blocks
+  mutable const IBufferStorage* mKnownStorage = nullptr;  // the storage RawData last looked at
+  mutable const StorageMemoryBlock* mKnownBlock = nullptr;  // and that storage as a memory block, if it is one
 };
 
 }  // namespace DerizeVizo

@@ -1,5 +1,7 @@
 #include "editor/model/Graphics.h"
 
+#include "editor/model/Utf32.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -70,6 +72,25 @@ double Graphics::TextWidth(const QString& text) {
     if (plain) return s.asciiAdvance * static_cast<double>(text.size());
   }
   return s.metrics->horizontalAdvance(text);
+}
+
+double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
+  const size_t count = first.size() + second.size();
+  if (count == 0) return 0;
+  Style& s = CurrentStyle();
+  if (s.asciiAdvance >= 0) {
+    auto plain = [](std::u32string_view part) {
+      unsigned outside = 0;
+      for (char32_t c : part) outside |= (c < 0x20) | (c > 0x7E);
+      return outside == 0;
+    };
+    if (plain(first) && plain(second)) return s.asciiAdvance * static_cast<double>(count);
+  }
+  QString text;
+  Utf32::AppendTo(text, first);
+  Utf32::AppendTo(text, second);
+  if (nulShown) text.replace(QChar(1), QChar(0x2400));
+  return TextWidth(text);
 }
 
 double Graphics::TextHeight() { return CurrentStyle().metrics->height(); }

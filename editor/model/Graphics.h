@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <string_view>
 #include <optional>
 
 namespace DerizeVizo {
@@ -45,6 +46,11 @@ class Graphics {
   void SetDrawingColor(Color color) { mColor = color; }
 
   double TextWidth(const QString& text);
+  // The width of characters as the editor's store holds them (two pieces,
+  // as either side of its gap), measured as TextWidth of the same text but,
+  // for plain ASCII in a fixed-pitch font, without making a string of it.
+  // `nulShown`: a character of code 1 is measured as the picture shown for it.
+  double TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown = false);
   double TextHeight();
   double FontAscent();
   double Width() const { return mWidth; }

@@ -123,8 +123,13 @@ void TextLine::AddWord(const TextSegmentPtr& segment) {
   mWords.push_back(segment);
 }
 
-void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
+void TextLine::ClearWords() {
   mWords.clear();
+  ForgetWidths();
+}
+
+void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
+  ClearWords();
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
   const qint64 n = spans.size();
   auto at = [&](qint64 i) -> char32_t {
@@ -164,6 +169,7 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
 void TextLine::SetTabWidth(qint64 tabWidth) {
   mTabWidth = static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX));
   for (const auto& w : mWords) w->Width = -1.0;
+  ForgetWidths();
 }
 
 TextPlaceholderPtr TextLine::PlaceholderForOffset(qint64 offset) const {

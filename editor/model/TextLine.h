@@ -10,6 +10,8 @@
 //
 // Contract:
 // - Words and placeholder offsets are relative to the line's start.
+// - A word's width and font note change only through the line (painting,
+//   measuring, the tab width); code that sets them otherwise empties the words.
 // - Words empty means "not built"; painting and measuring rebuild plain words.
 // - Context changes only through Highlight with a definition on a non-empty
 //   line; the returned context is the one the next line starts in.
@@ -79,7 +81,7 @@ class TextLine : public TextSegment {
   bool EnsureWords(const GapBuffer& buffer);
   // Splits the line into plain words: text runs, spaces, tabs and line ends.
   void ParseLine(const GapBuffer& buffer, Color textColor);
-  void InvalidateWords() { mWords.clear(); }
+  void InvalidateWords() { ClearWords(); }
   const std::vector<TextSegmentPtr>& Words() const { return mWords.View(); }
   bool IsHighlighted() const { return Highlighted; }
   // Rebuilds the tab text and marks every word as not measured.
@@ -154,6 +156,21 @@ class TextLine : public TextSegment {
   const QString& TABCHAR() const;
 
  private:
+  // What measuring the first n characters found, word by word, while the
+  // words, their widths and the font stay as they were: a caret or a click
+  // in a long line then costs a search, not a walk over every word. (A word's
+  // width is not stored in the word by measuring; only painting does that.)
+  struct WidthCache {
+    struct Entry {
+      float before;    // the total before the word, added up as measuring adds it
+      float own;       // what measuring adds for the whole word
+      qint8 lastFlags;  // bold/italic/underline of the last word measured up to here; -1: none
+    };
+    DerizeVizo::FontName font;
+    float size = 0;
+    bool showInvisible = false;
+    std::vector<Entry> entries;  // for the words from the first on
+  };
   // What few lines need, made when a line first needs it.
   struct Extra {
     TextLineAttributesPtr lineAttributes;
@@ -168,11 +185,17 @@ class TextLine : public TextSegment {
     bool isBlkEnd = false;
     bool isBlkStart = false;
     bool attributesRemoved = false;  // SetAttributes gave the line no record
+    std::unique_ptr<WidthCache> widths;
   };
   static const QString* EmptyText();
   static const RegExPtr& NoRule();
   Extra& Extras() const;
   void AddWord(const TextSegmentPtr& segment);
+  // Empties the words (and what was measured of them).
+  void ClearWords();
+  void ForgetWidths() const {
+    if (mExtra) mExtra->widths.reset();
+  }
   TextLineAttributesPtr& Attributes() const;
 
   SlimList<TextSegmentPtr> mWords;

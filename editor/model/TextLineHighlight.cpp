@@ -45,7 +45,7 @@ class BorrowedText {
 
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                         const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
-  mWords.clear();
+  ClearWords();
   Placeholders.clear();
   LineSymbols.reset();
   Highlighted = false;

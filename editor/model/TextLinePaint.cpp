@@ -43,40 +43,84 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   NoteFont(*this, g);
   if (mWords.empty() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
   if (mWords.empty()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
-  float total = 0;
-  for (const TextSegmentPtr& w : mWords) {
-    qint64 count = w->Length();
-    QString s;
-    switch (w->Type) {
+  const std::vector<TextSegmentPtr>& words = mWords.View();
+
+  // What measuring adds for word w, counting `count` of its characters; its
+  // style is set on g when it is measured. (Only a text word is ever counted
+  // in part: a count that ends inside another word counts it whole.)
+  auto add = [&](const TextSegment& w, qint64 count, bool& measured) -> float {
+    measured = w.Width < 0 || count < w.Length();
+    if (!measured) return static_cast<float>(w.Width);
+    g.SetBold(w.Bold);
+    g.SetItalic(w.Italic);
+    g.SetUnderline(w.Underline);
+    switch (w.Type) {
       case TypeSpace:
-        s = QStringLiteral(" ");
-        break;
+        return static_cast<float>(g.TextWidth(QStringLiteral(" ")));
       case TypeTab:
-        s = TABCHAR();
-        break;
+        return static_cast<float>(g.TextWidth(TABCHAR()));
       case TypeLineEnd:
-        s = showInvisible ? QStringLiteral(" ") : QString();
-        break;
+        return static_cast<float>(g.TextWidth(showInvisible ? QStringLiteral(" ") : QString()));
       case TypePlaceholder:
-        s = PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(*w));
-        break;
-      default:
-        if (length < w->Offset() + w->Length()) count = length - w->Offset();
-        break;
+        return static_cast<float>(g.TextWidth(PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w))));
+      default: {
+        // The word's characters, measured where the store holds them.
+        const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), count);
+        return static_cast<float>(g.TextWidth(spans.first, spans.second));
+      }
     }
-    if (!SameFont(*w, g)) w->Width = -1;
-    if (w->Width < 0 || count < w->Length()) {
-      if (w->Type == TypeText || w->Type > TypePlaceholder) s = buffer.GetText(Offset() + w->Offset(), count);
-      g.SetBold(w->Bold);
-      g.SetItalic(w->Italic);
-      g.SetUnderline(w->Underline);
-      total += static_cast<float>(g.TextWidth(s));
-    } else {
-      total += static_cast<float>(w->Width);
-    }
-    NoteFont(*w, g);
-    if (length <= w->Offset() + w->Length()) break;
+  };
+  auto flagsOf = [](const TextSegment& w) {
+    return static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0));
+  };
+
+  // The words before the one where the count ends are counted whole; what
+  // that gives is kept (see WidthCache) and reused while nothing changed.
+  WidthCache* cache = mExtra ? mExtra->widths.get() : nullptr;
+  if (cache && (cache->font != g.FontKey() || cache->size != g.FontSize() || cache->showInvisible != showInvisible))
+    cache = nullptr;
+  if (!cache) {
+    auto fresh = std::make_unique<WidthCache>();
+    fresh->font = g.FontKey();
+    fresh->size = g.FontSize();
+    fresh->showInvisible = showInvisible;
+    cache = fresh.get();
+    Extras().widths = std::move(fresh);
   }
+  // The word where the count ends: the first whose end reaches it, else the last.
+  const auto endsBefore = [&](const TextSegmentPtr& w) { return w->Offset() + w->Length() < length; };
+  size_t stop = static_cast<size_t>(std::partition_point(words.begin(), words.end(), endsBefore) - words.begin());
+  if (stop == words.size()) stop = words.size() - 1;
+  std::vector<WidthCache::Entry>& entries = cache->entries;
+  while (entries.size() < stop) {
+    TextSegment& w = *words[entries.size()];
+    if (!SameFont(w, g)) w.Width = -1;
+    bool measured = false;
+    const float own = add(w, w.Length(), measured);
+    NoteFont(w, g);
+    const WidthCache::Entry* previous = entries.empty() ? nullptr : &entries.back();
+    const float before = previous ? previous->before + previous->own : 0.0f;
+    const qint8 flags = measured ? flagsOf(w) : previous ? previous->lastFlags : qint8(-1);
+    entries.push_back({before, own, flags});
+  }
+  float total = 0;
+  if (stop > 0) {
+    const WidthCache::Entry& last = entries[stop - 1];
+    total = last.before + last.own;
+    // The style the last measured word left on g.
+    if (last.lastFlags >= 0) {
+      g.SetBold(last.lastFlags & 1);
+      g.SetItalic(last.lastFlags & 2);
+      g.SetUnderline(last.lastFlags & 4);
+    }
+  }
+  TextSegment& w = *words[stop];
+  qint64 count = w.Length();
+  if ((w.Type == TypeText || w.Type > TypePlaceholder) && length < w.Offset() + w.Length()) count = length - w.Offset();
+  if (!SameFont(w, g)) w.Width = -1;
+  bool measured = false;
+  total += add(w, count, measured);
+  NoteFont(w, g);
   return total;
 }
 
@@ -115,6 +159,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   if (indentVisually) x += static_cast<double>(Indent());
   Width = 0;
   bool seen = false;
+  bool widthsChanged = false;
   for (const TextSegmentPtr& wp : mWords) {
     TextSegment& w = *wp;
     g.SetDrawingColor(invisibleColor);
@@ -148,8 +193,20 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     g.SetBold(w.Bold || Bold);
     g.SetUnderline(w.Underline || Underline);
     g.SetItalic(w.Italic || Italic);
+    const double widthBefore = w.Width;
+    const FontName fontBefore = w.LastFont;
+    const int sizeBefore = w.LastSize;
     if (!SameFont(w, g) || ShowInvisible != showInvisible) w.Width = -1;
-    if (w.Width < 0) w.Width = g.TextWidth(text());
+    if (w.Width < 0) {
+      if (w.Type == TypeText || w.Type > TypePlaceholder) {
+        // Measured where the store holds the characters: a long line's words
+        // are not copied one by one just to be measured.
+        const GapBuffer::Spans spans = buffer.GetSpans(abs, w.Length());
+        w.Width = g.TextWidth(spans.first, spans.second, true);
+      } else {
+        w.Width = g.TextWidth(text());
+      }
+    }
     const double height = g.TextHeight();
     const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
                          x < g.Width() && y >= 0 && y <= g.Height() + height;
@@ -183,7 +240,10 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     x += w.Width;
     Width += w.Width;
     NoteFont(w, g);
+    if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) widthsChanged = true;
   }
+  // What measuring kept of the words no longer holds.
+  if (widthsChanged) ForgetWidths();
   if (Folded && foldPicture) {
     const double height = g.TextHeight();
     g.DrawPicture(*foldPicture, x + 3, y - g.FontAscent() + (height - foldPicture->height()) / 2 + 1);

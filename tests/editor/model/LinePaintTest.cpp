@@ -106,6 +106,93 @@ TEST(LineMeasuring, PaintedWidthIsReusedForTheSameFont) {
   EXPECT_EQ(a, b);
 }
 
+// Measuring the first `count` characters word by word, as a line does
+// without keeping anything: a word's painted width when it has one for this
+// font, else the width of what stands for it.
+float MeasuredWordByWord(const TextLine& line, const GapBuffer& buffer, Graphics& g, bool invisibles, qint64 count) {
+  float total = 0;
+  for (const TextSegmentPtr& w : line.Words()) {
+    qint64 n = w->Length();
+    QString s;
+    switch (w->Type) {
+      case TextSegment::TypeSpace:
+        s = u" "_qs;
+        break;
+      case TextSegment::TypeTab:
+        s = line.TabText();
+        break;
+      case TextSegment::TypeLineEnd:
+        s = invisibles ? u" "_qs : QString();
+        break;
+      case TextSegment::TypePlaceholder: {
+        const auto& p = static_cast<const TextPlaceholder&>(*w);
+        s = u"  "_qs + buffer.GetText(line.Offset() + p.TextRange.Offset(), p.TextRange.Length()) + u"  "_qs;
+        break;
+      }
+      default:
+        if (count < w->Offset() + w->Length()) n = count - w->Offset();
+        s = buffer.GetText(line.Offset() + w->Offset(), n);
+    }
+    const bool current = w->LastFont == g.FontKey() && w->LastSize == g.FontSize() && w->Width >= 0;
+    if (current && n == w->Length()) {
+      total += static_cast<float>(w->Width);
+    } else {
+      g.SetBold(w->Bold);
+      g.SetItalic(w->Italic);
+      g.SetUnderline(w->Underline);
+      total += static_cast<float>(g.TextWidth(s));
+    }
+    if (count <= w->Offset() + w->Length()) break;
+  }
+  return total;
+}
+
+TEST(LineMeasuring, MeasuresKeptBetweenCallsAgreeWithMeasuringWordByWord) {
+  // A line keeps what measuring its first characters found, so that a caret
+  // or a click in a long line does not walk every word again. Whatever
+  // happened to the line in between (painted, tab width, font, invisibles,
+  // words made anew), it must answer as measuring word by word does.
+  Surface s;
+  GapBuffer buffer;
+  buffer.SetText(u"ab\tcd e  f\u0001g \u00E9t\u00E9 \U0001F600 x<#ph#>y zz\r"_qs);
+  auto d = HighlightDefinition::Create(nullptr);
+  d->LoadFromTOML(u"name = \"P\"\nengineVersion = \"2.0.0\"\n[placeholders.p]\nregex = '<#(.+?)#>'\n"_qs);
+  TextLine line(0, buffer.Length(), 1, 4, 0, -1);
+  line.Highlight(d.get(), buffer, nullptr, 0);
+  bool invisibles = false;
+  auto expectAgreement = [&](const char* after) {
+    const qint64 n = buffer.Length();
+    for (qint64 count : {n + 2, qint64(5), qint64(1), n, qint64(11), qint64(3), qint64(22), qint64(17), qint64(30)}) {
+      // (Words emptied are made again first, as measuring makes them.)
+      if (line.Words().empty() && !line.EnsureWords(buffer)) line.ParseLine(buffer, kBlack);
+      const float expected = MeasuredWordByWord(line, buffer, *s.g, invisibles, count);
+      ASSERT_EQ(line.TextWidth(buffer, *s.g, invisibles, count), expected) << after << ", count " << count;
+    }
+  };
+  expectAgreement("first use");
+  for (const auto& w : line.Words()) EXPECT_LT(w->Width, 0) << "measuring does not store a word's width";
+  invisibles = true;
+  expectAgreement("invisibles shown");
+  // In a font of varying widths, painting a bold line stores its words'
+  // bold widths, which measuring then takes instead of its own.
+  s.g->SetFontName(u"System"_qs);
+  expectAgreement("another font");
+  line.Bold = true;
+  line.Paint(buffer, *s.g, 0, 20, 0, invisibles, 0, 0, 0, true, false, nullptr);
+  line.Bold = false;
+  expectAgreement("painting");
+  line.SetTabWidth(8);
+  expectAgreement("a new tab width");
+  s.g->SetFontSize(15);
+  expectAgreement("a new font size");
+  line.Paint(buffer, *s.g, 0, 20, 0, invisibles, 0, 0, 0, true, false, nullptr);
+  expectAgreement("painting at that size");
+  s.g->SetFontSize(11.5);
+  expectAgreement("a fractional size");
+  line.InvalidateWords();
+  expectAgreement("words made anew");
+}
+
 TEST(LineMeasuring, WordUnderAPositionAndDisplayedCharacters) {
   GapBuffer buffer;
   buffer.SetText(u"a b\t\r"_qs);
