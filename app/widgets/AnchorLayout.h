@@ -5,6 +5,16 @@
 
 #include <vector>
 
+// The sets of edges controls are most often locked to.
+namespace Anchors {
+inline constexpr Qt::Edges kLeftTop = Qt::LeftEdge | Qt::TopEdge;
+inline constexpr Qt::Edges kTopRight = Qt::TopEdge | Qt::RightEdge;
+inline constexpr Qt::Edges kLeftTopRight = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge;
+inline constexpr Qt::Edges kLeftBottom = Qt::LeftEdge | Qt::BottomEdge;
+inline constexpr Qt::Edges kLeftRightBottom = Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+inline constexpr Qt::Edges kAll = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+}  // namespace Anchors
+
 // Fixed layouts: each widget has a rectangle designed for the container's
 // designed size and keeps its distance to the container edges it is locked
 // to. Locked left and right it grows with the container's width; locked to

@@ -2,8 +2,8 @@
 
 #include "app/Fonts.h"
 #include "app/Guarded.h"
-#include "app/PanelColors.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "tools/converters/NumberBaseConversion.h"
 
@@ -16,23 +16,9 @@
 
 #include <iterator>
 
+using namespace FormControls;
+
 namespace {
-
-const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
-const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
-
-QLabel* MakeLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  ApplyColorPair(label, QPalette::WindowText, LabelText());
-  return label;
-}
-
-QLineEdit* MakeField(QWidget* parent) {
-  auto* field = new QLineEdit(parent);
-  ApplyColorPair(field, QPalette::Base, kWhite);
-  ApplyColorPair(field, QPalette::Text, kBlack);
-  return field;
-}
 
 void CopyText(const QLineEdit* field) { QApplication::clipboard()->setText(field->text()); }
 
@@ -46,12 +32,7 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
   const Qt::Edges leftTopRight = leftTop | Qt::RightEdge;
   const Qt::Edges topRight = Qt::TopEdge | Qt::RightEdge;
 
-  mCard1 = new RoundedCard(this);
-  mCard1->setObjectName(QStringLiteral("Card1"));
-  mCard1->SetFill(PanelFill());
-  mCard1->SetBorder(PanelBorder());
-  mCard1->SetBorderThickness(1);
-  mCard1->SetCornerSize(14);
+  mCard1 = Card(QStringLiteral("Card1"), this);
   layout->Place(mCard1, QRect(4, 8, 736, 206), leftTopRight);
 
   struct Row {
@@ -76,17 +57,15 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
   };
   for (const Row& row : rows) {
     const QString name = QString::fromLatin1(row.name);
-    *row.label = MakeLabel(QString::fromLatin1(row.caption), this);
-    (*row.label)->setObjectName(name + QStringLiteral("Label"));
+    *row.label =
+        Label(name + QStringLiteral("Label"), QString::fromLatin1(row.caption), LabelColors::Panel, this);
     layout->Place(*row.label, QRect(12, row.top + 1, 124, 20), leftTop);
-    *row.field = MakeField(this);
-    (*row.field)->setObjectName(name + QStringLiteral("Field"));
+    *row.field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper, this);
     layout->Place(*row.field, QRect(140, row.top, 500, 22), leftTopRight);
     Guarded::Connect(*row.field, &QLineEdit::textChanged, this, row.changed);
-    *row.copy = new QPushButton(QStringLiteral("Copy"), this);
-    (*row.copy)->setObjectName(QStringLiteral("Copy") + name + QStringLiteral("Button"));
+    *row.copy = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this,
+                       row.pressed, this);
     layout->Place(*row.copy, QRect(652, row.top + 1, 80, 20), topRight);
-    Guarded::Connect(*row.copy, &QPushButton::clicked, this, row.pressed);
   }
 
   mCustomBaseMenu = new QComboBox(this);
@@ -98,24 +77,20 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mCustomBaseMenu, &QComboBox::currentIndexChanged, this,
                    &NumberBaseUI::CustomBaseMenu_SelectionChanged);
 
-  mCustomField = MakeField(this);
-  mCustomField->setObjectName(QStringLiteral("CustomField"));
+  mCustomField = Field(QStringLiteral("CustomField"), QString(), TextColors::Paper, this);
   layout->Place(mCustomField, QRect(140, 180, 500, 22), leftTopRight);
   Guarded::Connect(mCustomField, &QLineEdit::textChanged, this, &NumberBaseUI::CustomField_TextChanged);
 
-  mCopyCustomButton = new QPushButton(QStringLiteral("Copy"), this);
-  mCopyCustomButton->setObjectName(QStringLiteral("CopyCustomButton"));
+  mCopyCustomButton = Button(QStringLiteral("CopyCustomButton"), QStringLiteral("Copy"), this,
+                             &NumberBaseUI::CopyCustomButton_Pressed, this);
   layout->Place(mCopyCustomButton, QRect(652, 181, 80, 20), topRight);
-  Guarded::Connect(mCopyCustomButton, &QPushButton::clicked, this, &NumberBaseUI::CopyCustomButton_Pressed);
 
-  mStatusLabel = MakeLabel(QString(), this);
-  mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(12, 230, 720, 20), leftTop);
 
-  mClearButton = new QPushButton(QStringLiteral("Clear"), this);
-  mClearButton->setObjectName(QStringLiteral("ClearButton"));
+  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
+                        &NumberBaseUI::ClearButton_Pressed, this);
   layout->Place(mClearButton, QRect(12, 262, 80, 20), leftTop);
-  Guarded::Connect(mClearButton, &QPushButton::clicked, this, &NumberBaseUI::ClearButton_Pressed);
 
   QWidget* const tabOrder[] = {mDecimalField, mCopyDecimalButton, mHexField,       mCopyHexButton,
                                mBinaryField,  mCopyBinaryButton,  mOctalField,     mCopyOctalButton,

@@ -4,8 +4,8 @@
 #include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/NumberFormat.h"
-#include "app/PanelColors.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tools/encoding/Base64Codec.h"
@@ -19,32 +19,18 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+using namespace FormControls;
+
 namespace {
 
-const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
-const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
+// Both areas: black text on white, lines not wrapped.
+const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  ApplyColorPair(label, QPalette::WindowText, LabelText());
-  return label;
-}
-
-QPlainTextEdit* MakeArea(QWidget* parent, const char* name, bool readOnly) {
-  auto* area = new QPlainTextEdit(parent);
-  area->setObjectName(name);
-  area->setReadOnly(readOnly);
-  area->setLineWrapMode(QPlainTextEdit::NoWrap);
-  area->setTabChangesFocus(false);
-  ApplyColorPair(area, QPalette::Base, kWhite);
-  ApplyColorPair(area, QPalette::Text, kBlack);
-  return area;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
+// The view's buttons never become the default button, not even with the focus.
+template <typename Handler>
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, Base64UI* view,
+                        Handler handler) {
+  QPushButton* button = Button(name, caption, view, handler, parent);
   button->setAutoDefault(false);
   return button;
 }
@@ -57,19 +43,16 @@ Base64UI::Base64UI() {
   auto* layout = new AnchorLayout(this, {744, 776});
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
 
-  Card1 = new RoundedCard(this);
-  Card1->setObjectName("Card1");
+  Card1 = Card("Card1", this);
   layout->Place(Card1, {4, 4, 736, 72}, leftTop | Qt::RightEdge);
   // Controls on the card are placed in the card's own coordinates.
   auto* card = new AnchorLayout(Card1, {736, 72});
 
-  PasteButton = MakeButton(Card1, "PasteButton", "Clipboard");
+  PasteButton = MakeButton(Card1, "PasteButton", "Clipboard", this, &Base64UI::PasteButton_Pressed);
   card->Place(PasteButton, {8, 8, 90, 20}, leftTop);
-  Guarded::Connect(PasteButton, &QPushButton::clicked, this, &Base64UI::PasteButton_Pressed);
 
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear");
+  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &Base64UI::ClearButton_Pressed);
   card->Place(ClearButton, {194, 8, 70, 20}, leftTop);
-  Guarded::Connect(ClearButton, &QPushButton::clicked, this, &Base64UI::ClearButton_Pressed);
 
   ModeMenu = new SegmentedButton(Card1);
   ModeMenu->setObjectName("ModeMenu");
@@ -79,37 +62,33 @@ Base64UI::Base64UI() {
   card->Place(ModeMenu, {8, 42, 150, 24}, leftTop);
   Guarded::Connect(ModeMenu, &SegmentedButton::Pressed, this, &Base64UI::ModeMenu_Pressed);
 
-  UrlSafeCheck = new QCheckBox("URL-safe", Card1);
-  UrlSafeCheck->setObjectName("UrlSafeCheck");
+  UrlSafeCheck = Check("UrlSafeCheck", "URL-safe", false, Card1);
   card->Place(UrlSafeCheck, {172, 43, 120, 20}, leftTop);
   Guarded::Connect(UrlSafeCheck, &QCheckBox::toggled, this, &Base64UI::UrlSafeCheck_ValueChanged);
 
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample");
+  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &Base64UI::SampleButton_Pressed);
   card->Place(SampleButton, {106, 8, 80, 20}, leftTop);
-  Guarded::Connect(SampleButton, &QPushButton::clicked, this, &Base64UI::SampleButton_Pressed);
 
-  InputLabel = MakeLabel(this, "InputLabel", "Input");
+  InputLabel = Label("InputLabel", "Input", LabelColors::Panel, this);
   layout->Place(InputLabel, {12, 80, 300, 20}, leftTop);
 
-  InputArea = MakeArea(this, "InputArea", false);
+  InputArea = TextArea("InputArea", false, kAreas, this);
   layout->Place(InputArea, {12, 100, 720, 280}, leftTop | Qt::RightEdge);
   Guarded::Connect(InputArea, &QPlainTextEdit::textChanged, this, &Base64UI::InputArea_TextChanged);
 
-  OutputLabel = MakeLabel(this, "OutputLabel", "Output");
+  OutputLabel = Label("OutputLabel", "Output", LabelColors::Panel, this);
   layout->Place(OutputLabel, {12, 392, 300, 20}, leftTop);
 
-  OutputArea = MakeArea(this, "OutputArea", true);
+  OutputArea = TextArea("OutputArea", true, kAreas, this);
   layout->Place(OutputArea, {12, 412, 720, 288}, leftTop | Qt::RightEdge | Qt::BottomEdge);
 
-  CopyButton = MakeButton(this, "CopyButton", "Copy");
+  CopyButton = MakeButton(this, "CopyButton", "Copy", this, &Base64UI::CopyButton_Pressed);
   layout->Place(CopyButton, {12, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge);
-  Guarded::Connect(CopyButton, &QPushButton::clicked, this, &Base64UI::CopyButton_Pressed);
 
-  SwapButton = MakeButton(this, "SwapButton", "Swap");
+  SwapButton = MakeButton(this, "SwapButton", "Swap", this, &Base64UI::SwapButton_Pressed);
   layout->Place(SwapButton, {100, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge);
-  Guarded::Connect(SwapButton, &QPushButton::clicked, this, &Base64UI::SwapButton_Pressed);
 
-  StatusLabel = MakeLabel(this, "StatusLabel", "");
+  StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
   layout->Place(StatusLabel, {192, 714, 540, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
   setTabOrder(PasteButton, ClearButton);

@@ -5,8 +5,8 @@
 #include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/NumberFormat.h"
-#include "app/PanelColors.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tools/encoding/BarcodeCodec.h"
@@ -29,12 +29,18 @@
 #include <iterator>
 #include <stdexcept>
 
+using namespace FormControls;
+
 namespace {
 
 constexpr int kPreviewSize = 220;
 
-const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
-const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
+// Both areas: black text on white, wrapped, with a vertical scroll bar always
+// shown; Tab moves on to the next control.
+const AreaOptions kAreas{.colors = TextColors::Paper,
+                         .horizontal = Qt::ScrollBarAlwaysOff,
+                         .vertical = Qt::ScrollBarAlwaysOn,
+                         .tabChangesFocus = true};
 
 // A picture file that could not be opened or written.
 class ImageFileException : public std::runtime_error {
@@ -61,35 +67,13 @@ class Canvas : public QWidget {
   std::function<void(QPainter&)> mPaint;
 };
 
-QLabel* MakeLabel(const QString& text, QWidget* parent, bool bold = false) {
-  auto* label = new QLabel(text, parent);
-  if (bold) {
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-  }
-  ApplyColorPair(label, QPalette::WindowText, LabelText());
+// The title of a card: a label in bold.
+QLabel* MakeHeading(const QString& name, const QString& text, QWidget* parent) {
+  QLabel* label = Label(name, text, LabelColors::Panel, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
   return label;
-}
-
-QPlainTextEdit* MakeTextArea(bool readOnly, QWidget* parent) {
-  auto* area = new QPlainTextEdit(parent);
-  area->setReadOnly(readOnly);
-  area->setTabChangesFocus(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  ApplyColorPair(area, QPalette::Base, kWhite);
-  ApplyColorPair(area, QPalette::Text, kBlack);
-  return area;
-}
-
-RoundedCard* MakeCard(QWidget* parent) {
-  auto* card = new RoundedCard(parent);
-  card->SetBorder(PanelBorder());
-  card->SetFill(PanelFill());
-  card->SetBorderThickness(1);
-  card->SetCornerSize(14);
-  return card;
 }
 
 void SavePng(const QImage& image, const QString& path) {
@@ -114,16 +98,13 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
   const Qt::Edges leftTopRight = leftTop | Qt::RightEdge;
 
-  mCard1 = MakeCard(this);
-  mCard1->setObjectName(QStringLiteral("Card1"));
+  mCard1 = Card(QStringLiteral("Card1"), this);
   layout->Place(mCard1, QRect(4, 4, 736, 384), leftTopRight);
 
-  mCreateLabel = MakeLabel(QStringLiteral("Create a barcode"), this, true);
-  mCreateLabel->setObjectName(QStringLiteral("CreateLabel"));
+  mCreateLabel = MakeHeading(QStringLiteral("CreateLabel"), QStringLiteral("Create a barcode"), this);
   layout->Place(mCreateLabel, QRect(12, 12, 300, 20), leftTop);
 
-  mInputArea = MakeTextArea(false, this);
-  mInputArea->setObjectName(QStringLiteral("InputArea"));
+  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
   layout->Place(mInputArea, QRect(12, 40, 720, 80), leftTopRight);
   Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &QRCodeUI::InputArea_TextChanged);
 
@@ -131,8 +112,7 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   mQRCanvas->setObjectName(QStringLiteral("QRCanvas"));
   layout->Place(mQRCanvas, QRect(12, 132, 240, 240), leftTop);
 
-  mTypeLabel = MakeLabel(QStringLiteral("Type"), this);
-  mTypeLabel->setObjectName(QStringLiteral("TypeLabel"));
+  mTypeLabel = Label(QStringLiteral("TypeLabel"), QStringLiteral("Type"), LabelColors::Panel, this);
   layout->Place(mTypeLabel, QRect(332, 132, 260, 20), leftTop);
 
   mTypeMenu = new SegmentedButton(this);
@@ -143,8 +123,8 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   layout->Place(mTypeMenu, QRect(332, 156, 200, 24), leftTop);
   Guarded::Connect(mTypeMenu, &SegmentedButton::Pressed, this, &QRCodeUI::TypeMenu_Pressed);
 
-  mSizeLabel = MakeLabel(QStringLiteral("Export size (pixels)"), this);
-  mSizeLabel->setObjectName(QStringLiteral("SizeLabel"));
+  mSizeLabel =
+      Label(QStringLiteral("SizeLabel"), QStringLiteral("Export size (pixels)"), LabelColors::Panel, this);
   layout->Place(mSizeLabel, QRect(332, 196, 260, 20), leftTop);
 
   // No handler: the export size is read when a picture is copied or saved.
@@ -156,54 +136,43 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   mSizeMenu->SetTabStop(false);
   layout->Place(mSizeMenu, QRect(332, 220, 240, 24), leftTop);
 
-  mCopyImageButton = new QPushButton(QStringLiteral("Copy Image"), this);
-  mCopyImageButton->setObjectName(QStringLiteral("CopyImageButton"));
+  mCopyImageButton = Button(QStringLiteral("CopyImageButton"), QStringLiteral("Copy Image"), this,
+                            &QRCodeUI::CopyImageButton_Pressed, this);
   layout->Place(mCopyImageButton, QRect(332, 260, 120, 20), leftTop);
-  Guarded::Connect(mCopyImageButton, &QPushButton::clicked, this, &QRCodeUI::CopyImageButton_Pressed);
 
-  mSaveButton = new QPushButton(QStringLiteral("Save PNG…"), this);
-  mSaveButton->setObjectName(QStringLiteral("SaveButton"));
+  mSaveButton = Button(QStringLiteral("SaveButton"), QStringLiteral("Save PNG…"), this,
+                       &QRCodeUI::SaveButton_Pressed, this);
   layout->Place(mSaveButton, QRect(460, 260, 120, 20), leftTop);
-  Guarded::Connect(mSaveButton, &QPushButton::clicked, this, &QRCodeUI::SaveButton_Pressed);
 
-  mCreateStatus = MakeLabel(QString(), this);
-  mCreateStatus->setObjectName(QStringLiteral("CreateStatus"));
+  mCreateStatus = Label(QStringLiteral("CreateStatus"), QString(), LabelColors::Panel, this);
   layout->Place(mCreateStatus, QRect(332, 296, 400, 20), leftTop);
 
-  mCard2 = MakeCard(this);
-  mCard2->setObjectName(QStringLiteral("Card2"));
+  mCard2 = Card(QStringLiteral("Card2"), this);
   layout->Place(mCard2, QRect(4, 394, 736, 176), leftTopRight);
 
-  mReadLabel = MakeLabel(QStringLiteral("Read a QR code from an image"), this, true);
-  mReadLabel->setObjectName(QStringLiteral("ReadLabel"));
+  mReadLabel = MakeHeading(QStringLiteral("ReadLabel"), QStringLiteral("Read a QR code from an image"), this);
   layout->Place(mReadLabel, QRect(12, 404, 400, 20), leftTop);
 
-  mOpenImageButton = new QPushButton(QStringLiteral("Open Image…"), this);
-  mOpenImageButton->setObjectName(QStringLiteral("OpenImageButton"));
+  mOpenImageButton = Button(QStringLiteral("OpenImageButton"), QStringLiteral("Open Image…"), this,
+                            &QRCodeUI::OpenImageButton_Pressed, this);
   layout->Place(mOpenImageButton, QRect(12, 432, 130, 20), leftTop);
-  Guarded::Connect(mOpenImageButton, &QPushButton::clicked, this, &QRCodeUI::OpenImageButton_Pressed);
 
-  mPasteImageButton = new QPushButton(QStringLiteral("Paste Image"), this);
-  mPasteImageButton->setObjectName(QStringLiteral("PasteImageButton"));
+  mPasteImageButton = Button(QStringLiteral("PasteImageButton"), QStringLiteral("Paste Image"), this,
+                             &QRCodeUI::PasteImageButton_Pressed, this);
   layout->Place(mPasteImageButton, QRect(150, 432, 130, 20), leftTop);
-  Guarded::Connect(mPasteImageButton, &QPushButton::clicked, this, &QRCodeUI::PasteImageButton_Pressed);
 
-  mScanButton = new QPushButton(QStringLiteral("Scan with Camera"), this);
-  mScanButton->setObjectName(QStringLiteral("ScanButton"));
+  mScanButton = Button(QStringLiteral("ScanButton"), QStringLiteral("Scan with Camera"), this,
+                       &QRCodeUI::ScanButton_Pressed, this);
   layout->Place(mScanButton, QRect(288, 432, 160, 20), leftTop);
-  Guarded::Connect(mScanButton, &QPushButton::clicked, this, &QRCodeUI::ScanButton_Pressed);
 
-  mResultArea = MakeTextArea(true, this);
-  mResultArea->setObjectName(QStringLiteral("ResultArea"));
+  mResultArea = TextArea(QStringLiteral("ResultArea"), true, kAreas, this);
   layout->Place(mResultArea, QRect(12, 464, 720, 72), leftTopRight);
 
-  mCopyResultButton = new QPushButton(QStringLiteral("Copy"), this);
-  mCopyResultButton->setObjectName(QStringLiteral("CopyResultButton"));
+  mCopyResultButton = Button(QStringLiteral("CopyResultButton"), QStringLiteral("Copy"), this,
+                             &QRCodeUI::CopyResultButton_Pressed, this);
   layout->Place(mCopyResultButton, QRect(12, 548, 100, 20), leftTop);
-  Guarded::Connect(mCopyResultButton, &QPushButton::clicked, this, &QRCodeUI::CopyResultButton_Pressed);
 
-  mReadStatus = MakeLabel(QString(), this);
-  mReadStatus->setObjectName(QStringLiteral("ReadStatus"));
+  mReadStatus = Label(QStringLiteral("ReadStatus"), QString(), LabelColors::Panel, this);
   layout->Place(mReadStatus, QRect(124, 550, 606, 20), leftTop);
 
   QWidget* const tabOrder[] = {mInputArea,        mCopyImageButton, mSaveButton,       mOpenImageButton,

@@ -3,8 +3,8 @@
 #include "app/ExactText.h"
 #include "app/Fonts.h"
 #include "app/Guarded.h"
-#include "app/PanelColors.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tools/encoding/URLCoding.h"
@@ -16,31 +16,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace FormControls;
+
 namespace {
 
 enum Mode { Encode = 0, Decode = 1 };
 constexpr int kFullURL = 1;
 
-const ColorPair kBlack = ColorPair::Single(QColor(0, 0, 0));
-const ColorPair kWhite = ColorPair::Single(QColor(255, 255, 255));
-
-QLabel* MakeLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  ApplyColorPair(label, QPalette::WindowText, LabelText());
-  return label;
-}
-
-QPlainTextEdit* MakeTextArea(bool readOnly, QWidget* parent) {
-  auto* area = new QPlainTextEdit(parent);
-  area->setReadOnly(readOnly);
-  area->setTabChangesFocus(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  ApplyColorPair(area, QPalette::Base, kWhite);
-  ApplyColorPair(area, QPalette::Text, kBlack);
-  return area;
-}
+// Both areas: black text on white, wrapped, with a vertical scroll bar always
+// shown; Tab moves on to the next control.
+const AreaOptions kAreas{.colors = TextColors::Paper,
+                         .horizontal = Qt::ScrollBarAlwaysOff,
+                         .vertical = Qt::ScrollBarAlwaysOn,
+                         .tabChangesFocus = true};
 
 }  // namespace
 
@@ -52,28 +40,20 @@ URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
   const Qt::Edges leftTopRight = leftTop | Qt::RightEdge;
   const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
 
-  mCard1 = new RoundedCard(this);
-  mCard1->setObjectName(QStringLiteral("Card1"));
-  mCard1->SetFill(PanelFill());
-  mCard1->SetBorder(PanelBorder());
-  mCard1->SetBorderThickness(1);
-  mCard1->SetCornerSize(14);
+  mCard1 = Card(QStringLiteral("Card1"), this);
   layout->Place(mCard1, QRect(4, 4, 736, 72), leftTopRight);
 
-  mClipboardButton = new QPushButton(QStringLiteral("Clipboard"), this);
-  mClipboardButton->setObjectName(QStringLiteral("ClipboardButton"));
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &URLToolsUI::ClipboardButton_Pressed, this);
   layout->Place(mClipboardButton, QRect(12, 12, 90, 20), leftTop);
-  Guarded::Connect(mClipboardButton, &QPushButton::clicked, this, &URLToolsUI::ClipboardButton_Pressed);
 
-  mSampleButton = new QPushButton(QStringLiteral("Sample"), this);
-  mSampleButton->setObjectName(QStringLiteral("SampleButton"));
+  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
+                         &URLToolsUI::SampleButton_Pressed, this);
   layout->Place(mSampleButton, QRect(110, 12, 80, 20), leftTop);
-  Guarded::Connect(mSampleButton, &QPushButton::clicked, this, &URLToolsUI::SampleButton_Pressed);
 
-  mClearButton = new QPushButton(QStringLiteral("Clear"), this);
-  mClearButton->setObjectName(QStringLiteral("ClearButton"));
+  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
+                        &URLToolsUI::ClearButton_Pressed, this);
   layout->Place(mClearButton, QRect(198, 12, 70, 20), leftTop);
-  Guarded::Connect(mClearButton, &QPushButton::clicked, this, &URLToolsUI::ClearButton_Pressed);
 
   mModeMenu = new SegmentedButton(this);
   mModeMenu->setObjectName(QStringLiteral("ModeMenu"));
@@ -92,35 +72,29 @@ URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
   layout->Place(mScopeMenu, QRect(244, 46, 190, 24), leftTop);
   Guarded::Connect(mScopeMenu, &SegmentedButton::Pressed, this, &URLToolsUI::ScopeMenu_Pressed);
 
-  mPlusCheck = new QCheckBox(QStringLiteral("Treat + as a space when decoding"), this);
-  mPlusCheck->setObjectName(QStringLiteral("PlusCheck"));
+  mPlusCheck =
+      Check(QStringLiteral("PlusCheck"), QStringLiteral("Treat + as a space when decoding"), false, this);
   layout->Place(mPlusCheck, QRect(446, 47, 285, 20), leftTop);
   Guarded::Connect(mPlusCheck, &QCheckBox::toggled, this, &URLToolsUI::PlusCheck_ValueChanged);
 
-  mInputLabel = MakeLabel(QStringLiteral("Input"), this);
-  mInputLabel->setObjectName(QStringLiteral("InputLabel"));
+  mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 80, 300, 20), leftTop);
 
-  mInputArea = MakeTextArea(false, this);
-  mInputArea->setObjectName(QStringLiteral("InputArea"));
+  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
   layout->Place(mInputArea, QRect(12, 100, 720, 220), leftTopRight);
   Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &URLToolsUI::InputArea_TextChanged);
 
-  mOutputLabel = MakeLabel(QStringLiteral("Output"), this);
-  mOutputLabel->setObjectName(QStringLiteral("OutputLabel"));
+  mOutputLabel = Label(QStringLiteral("OutputLabel"), QStringLiteral("Output"), LabelColors::Panel, this);
   layout->Place(mOutputLabel, QRect(12, 332, 300, 20), leftTop);
 
-  mOutputArea = MakeTextArea(true, this);
-  mOutputArea->setObjectName(QStringLiteral("OutputArea"));
+  mOutputArea = TextArea(QStringLiteral("OutputArea"), true, kAreas, this);
   layout->Place(mOutputArea, QRect(12, 352, 720, 344), leftTopRight | Qt::BottomEdge);
 
-  mCopyButton = new QPushButton(QStringLiteral("Copy"), this);
-  mCopyButton->setObjectName(QStringLiteral("CopyButton"));
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &URLToolsUI::CopyButton_Pressed, this);
   layout->Place(mCopyButton, QRect(12, 712, 80, 20), leftBottom);
-  Guarded::Connect(mCopyButton, &QPushButton::clicked, this, &URLToolsUI::CopyButton_Pressed);
 
-  mStatusLabel = MakeLabel(QString(), this);
-  mStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 630, 20), leftBottom);
 
   setTabOrder(mClipboardButton, mSampleButton);

@@ -6,10 +6,16 @@
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ColorPair.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "tools/generators/DiceNotation.h"
-#include "tools/generators/FormControls.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Anchors;
 using namespace FormControls;
 
 namespace {
@@ -31,22 +37,23 @@ void DiceRollerUI::BuildForm() {
   resize(744, 600);
   auto* layout = new AnchorLayout(this, QSize(744, 600));
 
-  mCard1 = new RoundedCard;
-  mCard1->setObjectName(QStringLiteral("Card1"));
+  mCard1 = Card(QStringLiteral("Card1"));
   layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
   auto* top = new AnchorLayout(mCard1, QSize(736, 76));
   mNotationField = Field("NotationField", QStringLiteral("2d6+3"));
   top->Place(mNotationField, QRect(8, 10, 600, 24), kLeftTopRight);
-  mRollButton = Button("RollButton", QStringLiteral("Roll"));
+  mRollButton = Button("RollButton", QStringLiteral("Roll"), this,
+                       &DiceRollerUI::RollButton_Pressed);
   mRollButton->setDefault(true);
   top->Place(mRollButton, QRect(620, 12, 100, 20), Qt::TopEdge | Qt::RightEdge);
   for (int i = 0; i < 7; ++i) {
-    mQuickButtons[i] = Button(kQuickNames[i], QStringLiteral("d%1").arg(kQuickSides[i]));
+    const int sides = kQuickSides[i];
+    mQuickButtons[i] = Button(kQuickNames[i], QStringLiteral("d%1").arg(sides), this,
+                              [this, sides] { QuickButton_Pressed(sides); });
     top->Place(mQuickButtons[i], QRect(8 + 68 * i, 44, 60, 22));
   }
 
-  mCard2 = new RoundedCard;
-  mCard2->setObjectName(QStringLiteral("Card2"));
+  mCard2 = Card(QStringLiteral("Card2"));
   layout->Place(mCard2, QRect(4, 88, 736, 88), kLeftTopRight);
   auto* result = new AnchorLayout(mCard2, QSize(736, 88));
   mTotalLabel = Label("TotalLabel", QString());
@@ -55,23 +62,16 @@ void DiceRollerUI::BuildForm() {
   mDetailLabel = Label("DetailLabel", QString());
   result->Place(mDetailLabel, QRect(12, 58, 712, 22), kLeftTopRight);
 
-  mHistoryArea = FormControls::OutputArea("HistoryArea");
-  mHistoryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mHistoryArea = TextArea("HistoryArea", true, {.horizontal = Qt::ScrollBarAlwaysOff});
   layout->Place(mHistoryArea, QRect(4, 184, 736, 372), kAll);
-  mClearButton = Button("ClearButton", QStringLiteral("Clear History"));
+  mClearButton = Button("ClearButton", QStringLiteral("Clear History"), this,
+                        &DiceRollerUI::ClearButton_Pressed);
   layout->Place(mClearButton, QRect(4, 566, 120, 24), kLeftBottom);
 
-  Guarded::Connect(mRollButton, &QPushButton::clicked, this, [this] { RollButton_Pressed(); });
   // Return in the notation field presses the default button; typing alone
   // never rolls.
   Guarded::Connect(mNotationField, &QLineEdit::returnPressed, this,
                    [this] { RollButton_Pressed(); });
-  for (int i = 0; i < 7; ++i) {
-    const int sides = kQuickSides[i];
-    Guarded::Connect(mQuickButtons[i], &QPushButton::clicked, this,
-                     [this, sides] { QuickButton_Pressed(sides); });
-  }
-  Guarded::Connect(mClearButton, &QPushButton::clicked, this, [this] { ClearButton_Pressed(); });
 }
 
 void DiceRollerUI::Opening() {

@@ -4,13 +4,18 @@
 #include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
-#include "tools/generators/FormControls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
+using namespace Anchors;
 using namespace FormControls;
 
 GuidUI::GuidUI(RandomSource::SecureBytes source, QWidget* parent)
@@ -23,8 +28,7 @@ void GuidUI::BuildForm() {
   resize(744, 600);
   auto* layout = new AnchorLayout(this, QSize(744, 600));
 
-  mCard1 = new RoundedCard;
-  mCard1->setObjectName(QStringLiteral("Card1"));
+  mCard1 = Card(QStringLiteral("Card1"));
   layout->Place(mCard1, QRect(4, 4, 736, 44), kLeftTopRight);
   auto* card = new AnchorLayout(mCard1, QSize(736, 44));
   mCountLabel = Label("CountLabel", QStringLiteral("Count"));
@@ -36,25 +40,23 @@ void GuidUI::BuildForm() {
        QStringLiteral("{Braces}")});
   mFormatMenu->setObjectName(QStringLiteral("FormatMenu"));
   card->Place(mFormatMenu, QRect(150, 10, 380, 24));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"));
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
+                           &GuidUI::GenerateButton_Pressed);
   mGenerateButton->setDefault(true);
   card->Place(mGenerateButton, QRect(542, 12, 100, 20));
 
-  mOutputArea = FormControls::OutputArea("OutputArea");
+  mOutputArea = TextArea("OutputArea", true);
   layout->Place(mOutputArea, QRect(4, 56, 736, 500), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"));
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &GuidUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(96, 568, 640, 20), kLeftRightBottom);
 
   Guarded::Connect(mFormatMenu, &SegmentedButton::Pressed, this,
                    [this](int index) { FormatMenu_Pressed(index); });
-  Guarded::Connect(mGenerateButton, &QPushButton::clicked, this,
-                   [this] { GenerateButton_Pressed(); });
   // Return in the count field presses the default button.
   Guarded::Connect(mCountField, &QLineEdit::returnPressed, this,
                    [this] { GenerateButton_Pressed(); });
-  Guarded::Connect(mCopyButton, &QPushButton::clicked, this, [this] { CopyButton_Pressed(); });
 }
 
 void GuidUI::Opening() {

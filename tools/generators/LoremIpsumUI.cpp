@@ -5,13 +5,19 @@
 #include "app/Guarded.h"
 #include "app/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
-#include "tools/generators/FormControls.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
+using namespace Anchors;
 using namespace FormControls;
 
 LoremIpsumUI::LoremIpsumUI(RandomSource::RangeFactory newRange, QWidget* parent)
@@ -24,8 +30,7 @@ void LoremIpsumUI::BuildForm() {
   resize(744, 600);
   auto* layout = new AnchorLayout(this, QSize(744, 600));
 
-  mCard1 = new RoundedCard;
-  mCard1->setObjectName(QStringLiteral("Card1"));
+  mCard1 = Card(QStringLiteral("Card1"));
   layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
   auto* card = new AnchorLayout(mCard1, QSize(736, 76));
   mCountLabel = Label("CountLabel", QStringLiteral("Count"));
@@ -36,7 +41,8 @@ void LoremIpsumUI::BuildForm() {
       {QStringLiteral("Paragraphs"), QStringLiteral("Sentences"), QStringLiteral("Words")});
   mUnitMenu->setObjectName(QStringLiteral("UnitMenu"));
   card->Place(mUnitMenu, QRect(146, 10, 300, 24));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"));
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
+                           &LoremIpsumUI::Generate);
   mGenerateButton->setDefault(true);
   card->Place(mGenerateButton, QRect(458, 12, 100, 20));
   mStartCheck = Check("StartCheck", QStringLiteral("Start with 'Lorem ipsum'"), true);
@@ -44,21 +50,20 @@ void LoremIpsumUI::BuildForm() {
   mHtmlCheck = Check("HtmlCheck", QStringLiteral("Wrap in <p> tags"), false);
   card->Place(mHtmlCheck, QRect(236, 44, 220, 22));
 
-  mOutputArea = FormControls::OutputArea("OutputArea");
+  mOutputArea = TextArea("OutputArea", true);
   layout->Place(mOutputArea, QRect(4, 88, 736, 468), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"));
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this,
+                       &LoremIpsumUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(96, 568, 640, 20), kLeftRightBottom);
 
   Guarded::Connect(mUnitMenu, &SegmentedButton::Pressed, this, [this] { Generate(); });
-  Guarded::Connect(mGenerateButton, &QPushButton::clicked, this, [this] { Generate(); });
   // Return in the count field presses the default button; typing alone
   // starts nothing.
   Guarded::Connect(mCountField, &QLineEdit::returnPressed, this, [this] { Generate(); });
   Guarded::Connect(mStartCheck, &QCheckBox::toggled, this, [this] { Generate(); });
   Guarded::Connect(mHtmlCheck, &QCheckBox::toggled, this, [this] { Generate(); });
-  Guarded::Connect(mCopyButton, &QPushButton::clicked, this, [this] { CopyButton_Pressed(); });
 }
 
 void LoremIpsumUI::Opening() {

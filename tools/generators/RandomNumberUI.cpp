@@ -5,14 +5,20 @@
 #include "app/Guarded.h"
 #include "app/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
-#include "tools/generators/FormControls.h"
 #include "tools/generators/RandomNumberGenerator.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
+using namespace Anchors;
 using namespace FormControls;
 
 RandomNumberUI::RandomNumberUI(RandomSource::RangeFactory newRange, QWidget* parent)
@@ -25,8 +31,7 @@ void RandomNumberUI::BuildForm() {
   resize(744, 600);
   auto* layout = new AnchorLayout(this, QSize(744, 600));
 
-  mCard1 = new RoundedCard;
-  mCard1->setObjectName(QStringLiteral("Card1"));
+  mCard1 = Card(QStringLiteral("Card1"));
   layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
   auto* card = new AnchorLayout(mCard1, QSize(736, 76));
   mMinLabel = Label("MinLabel", QStringLiteral("Min"));
@@ -48,26 +53,25 @@ void RandomNumberUI::BuildForm() {
   mSeparatorMenu->setObjectName(QStringLiteral("SeparatorMenu"));
   mSeparatorMenu->SetTabStop(false);
   card->Place(mSeparatorMenu, QRect(156, 43, 270, 24));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"));
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
+                           &RandomNumberUI::GenerateButton_Pressed);
   mGenerateButton->setDefault(true);
   card->Place(mGenerateButton, QRect(440, 45, 100, 20));
 
-  mOutputArea = FormControls::OutputArea("OutputArea");
+  mOutputArea = TextArea("OutputArea", true);
   layout->Place(mOutputArea, QRect(4, 88, 736, 468), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"));
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this,
+                       &RandomNumberUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(96, 568, 640, 20), kLeftRightBottom);
 
   Guarded::Connect(mSeparatorMenu, &SegmentedButton::Pressed, this,
                    [this](int index) { SeparatorMenu_Pressed(index); });
-  Guarded::Connect(mGenerateButton, &QPushButton::clicked, this,
-                   [this] { GenerateButton_Pressed(); });
   // Return in any of the three fields presses the default button.
   for (QLineEdit* field : {mMinField, mMaxField, mCountField}) {
     Guarded::Connect(field, &QLineEdit::returnPressed, this, [this] { GenerateButton_Pressed(); });
   }
-  Guarded::Connect(mCopyButton, &QPushButton::clicked, this, [this] { CopyButton_Pressed(); });
 }
 
 void RandomNumberUI::Opening() {

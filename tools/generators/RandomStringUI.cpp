@@ -4,15 +4,21 @@
 #include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
-#include "tools/generators/FormControls.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
+using namespace Anchors;
 using namespace FormControls;
 
 RandomStringUI::RandomStringUI(RandomSource::SecureBytes source, QWidget* parent)
@@ -25,8 +31,7 @@ void RandomStringUI::BuildForm() {
   resize(744, 600);
   auto* layout = new AnchorLayout(this, QSize(744, 600));
 
-  mCard1 = new RoundedCard;
-  mCard1->setObjectName(QStringLiteral("Card1"));
+  mCard1 = Card(QStringLiteral("Card1"));
   layout->Place(mCard1, QRect(4, 4, 736, 112), kLeftTopRight);
   auto* card = new AnchorLayout(mCard1, QSize(736, 112));
   mPresetLabel = Label("PresetLabel", QStringLiteral("Preset"));
@@ -51,7 +56,8 @@ void RandomStringUI::BuildForm() {
   card->Place(mCountLabel, QRect(480, 12, 42, 20));
   mCountField = Field("CountField", QStringLiteral("5"));
   card->Place(mCountField, QRect(524, 11, 70, 22));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"));
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
+                           &RandomStringUI::Generate);
   card->Place(mGenerateButton, QRect(604, 12, 100, 20));
 
   mUpperCheck = Check("UpperCheck", QStringLiteral("Uppercase"), true);
@@ -70,12 +76,13 @@ void RandomStringUI::BuildForm() {
   mCustomField->setPlaceholderText(QStringLiteral("Extra characters to draw from"));
   card->Place(mCustomField, QRect(100, 78, 620, 22), kLeftTopRight);
 
-  mOutputArea = FormControls::OutputArea("OutputArea");
-  mOutputArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mOutputArea = TextArea("OutputArea", true, {.wrap = QPlainTextEdit::NoWrap});
   layout->Place(mOutputArea, QRect(4, 124, 736, 432), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"));
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this,
+                       &RandomStringUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
-  mSaveButton = Button("SaveButton", QStringLiteral("Save..."));
+  mSaveButton = Button("SaveButton", QStringLiteral("Save..."), this,
+                       &RandomStringUI::SaveButton_Pressed);
   layout->Place(mSaveButton, QRect(92, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(184, 568, 552, 20), kLeftRightBottom);
@@ -84,13 +91,10 @@ void RandomStringUI::BuildForm() {
                    [this](int index) { PresetMenu_SelectionChanged(index); });
   Guarded::Connect(mLengthSlider, &QSlider::valueChanged, this, [this] { Generate(); });
   Guarded::Connect(mCountField, &QLineEdit::textChanged, this, [this] { Generate(); });
-  Guarded::Connect(mGenerateButton, &QPushButton::clicked, this, [this] { Generate(); });
   for (QCheckBox* check : checks) {
     Guarded::Connect(check, &QCheckBox::toggled, this, [this] { Generate(); });
   }
   Guarded::Connect(mCustomField, &QLineEdit::textChanged, this, [this] { Generate(); });
-  Guarded::Connect(mCopyButton, &QPushButton::clicked, this, [this] { CopyButton_Pressed(); });
-  Guarded::Connect(mSaveButton, &QPushButton::clicked, this, [this] { SaveButton_Pressed(); });
 }
 
 void RandomStringUI::Opening() {

@@ -1,0 +1,69 @@
+#include "app/widgets/FormControls.h"
+
+#include "app/PanelColors.h"
+#include "app/widgets/ColorPair.h"
+#include "app/widgets/RoundedCard.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace FormControls {
+namespace {
+
+void UseColors(QWidget* control, TextColors colors) {
+  if (colors != TextColors::Paper) return;
+  ApplyColorPair(control, QPalette::Base, ColorPair::Single(QColor(255, 255, 255)));
+  ApplyColorPair(control, QPalette::Text, ColorPair::Single(QColor(0, 0, 0)));
+}
+
+}  // namespace
+
+QLabel* Label(const QString& name, const QString& text, LabelColors colors, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  // A label left to the palette carries no pair of its own, so a status shown
+  // on it returns to the inherited colour afterwards.
+  if (colors == LabelColors::Panel) ApplyColorPair(label, QPalette::WindowText, LabelText());
+  return label;
+}
+
+QLineEdit* Field(const QString& name, const QString& text, TextColors colors, QWidget* parent) {
+  auto* field = new QLineEdit(text, parent);
+  field->setObjectName(name);
+  UseColors(field, colors);
+  return field;
+}
+
+QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& options, QWidget* parent) {
+  auto* area = new QPlainTextEdit(parent);
+  area->setObjectName(name);
+  area->setReadOnly(readOnly);
+  area->setLineWrapMode(options.wrap);
+  area->setHorizontalScrollBarPolicy(options.horizontal);
+  area->setVerticalScrollBarPolicy(options.vertical);
+  area->setTabChangesFocus(options.tabChangesFocus);
+  UseColors(area, options.colors);
+  return area;
+}
+
+QCheckBox* Check(const QString& name, const QString& caption, bool on, QWidget* parent) {
+  auto* check = new QCheckBox(caption, parent);
+  check->setObjectName(name);
+  check->setChecked(on);
+  return check;
+}
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+RoundedCard* Card(const QString& name, QWidget* parent) {
+  auto* card = new RoundedCard(parent);
+  card->setObjectName(name);
+  return card;
+}
+
+}  // namespace FormControls

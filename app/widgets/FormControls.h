@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/Guarded.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <utility>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class RoundedCard;
+
+// Constructors for the controls of the tool views' forms. Every control
+// carries its object name, so status colours, tests and tab orders can tell
+// them apart. A control made without a parent becomes a child of the
+// container it is placed in (AnchorLayout::Place).
+namespace FormControls {
+
+// A label's text either takes the palette's colour like any other control,
+// or the shared LabelText() pair, which keeps it readable on a panel's fill in
+// the dark appearance.
+enum class LabelColors { Palette, Panel };
+
+// A text control either follows the palette, or shows black text on white in
+// the light and the dark appearance alike.
+enum class TextColors { Palette, Paper };
+
+// How a text area looks and behaves besides being read-only; the defaults are
+// those of a new QPlainTextEdit.
+struct AreaOptions {
+  TextColors colors = TextColors::Palette;
+  QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth;
+  Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAsNeeded;
+  Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
+  // True: Tab moves the focus on instead of typing a tab.
+  bool tabChangesFocus = false;
+};
+
+QLabel* Label(const QString& name, const QString& text, LabelColors colors = LabelColors::Palette,
+              QWidget* parent = nullptr);
+
+QLineEdit* Field(const QString& name, const QString& text = QString(), TextColors colors = TextColors::Palette,
+                 QWidget* parent = nullptr);
+
+QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& options = {},
+                         QWidget* parent = nullptr);
+
+QCheckBox* Check(const QString& name, const QString& caption, bool on = false, QWidget* parent = nullptr);
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent = nullptr);
+
+// A button whose clicks run `handler` (a member function of `receiver`, or a
+// callable) under the guard; the connection ends with `receiver`.
+template <typename Receiver, typename Handler>
+QPushButton* Button(const QString& name, const QString& caption, Receiver* receiver, Handler handler,
+                    QWidget* parent = nullptr) {
+  QPushButton* button = Button(name, caption, parent);
+  Guarded::Connect(button, &QPushButton::clicked, receiver, std::move(handler));
+  return button;
+}
+
+// A panel card in the shared panel colours (see RoundedCard).
+RoundedCard* Card(const QString& name, QWidget* parent = nullptr);
+
+}  // namespace FormControls

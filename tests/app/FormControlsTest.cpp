@@ -1,0 +1,188 @@
+#include "app/Dialogs.h"
+#include "app/PanelColors.h"
+#include "app/Problems.h"
+#include "app/platform/Appearance.h"
+#include "app/widgets/ColorPair.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace FormControls;
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+// Runs each test in the light appearance and leaves the appearance to the
+// palette again afterwards.
+class FormControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Appearance::SetDarkForTesting(false); }
+  void TearDown() override { Appearance::SetDarkForTesting(std::nullopt); }
+};
+
+TEST_F(FormControlsTest, ControlsCarryTheirNameTextAndParent) {
+  QWidget form;
+  QLabel* label = Label("CountLabel", "Count", LabelColors::Palette, &form);
+  QLineEdit* field = Field("CountField", "3", TextColors::Palette, &form);
+  QPlainTextEdit* area = TextArea("OutputArea", true, {}, &form);
+  QCheckBox* off = Check("HtmlCheck", "Wrap in <p> tags", false, &form);
+  QCheckBox* on = Check("StartCheck", "Start with 'Lorem ipsum'", true, &form);
+  QPushButton* button = Button("CopyButton", "Copy", &form);
+  RoundedCard* card = Card("Card1", &form);
+
+  const struct {
+    QWidget* control;
+    const char* name;
+  } controls[] = {{label, "CountLabel"}, {field, "CountField"}, {area, "OutputArea"}, {off, "HtmlCheck"},
+                  {on, "StartCheck"},    {button, "CopyButton"}, {card, "Card1"}};
+  for (const auto& c : controls) {
+    EXPECT_EQ(c.control->objectName(), c.name);
+    EXPECT_EQ(c.control->parentWidget(), &form) << c.name;
+    EXPECT_EQ(form.findChild<QWidget*>(c.name), c.control) << c.name;
+  }
+  EXPECT_EQ(label->text(), "Count");
+  EXPECT_EQ(field->text(), "3");
+  EXPECT_FALSE(field->isReadOnly());
+  EXPECT_TRUE(area->isReadOnly());
+  EXPECT_EQ(off->text(), "Wrap in <p> tags");
+  EXPECT_FALSE(off->isChecked());
+  EXPECT_TRUE(on->isChecked());
+  EXPECT_EQ(button->text(), "Copy");
+  EXPECT_EQ(card->Fill(), PanelFill());
+  EXPECT_EQ(card->Border(), PanelBorder());
+
+  // Made without a parent, a control waits for the container it is placed in.
+  std::unique_ptr<QLabel> loose(Label("StatusLabel", QString()));
+  EXPECT_EQ(loose->parentWidget(), nullptr);
+  EXPECT_EQ(loose->objectName(), "StatusLabel");
+}
+
+TEST_F(FormControlsTest, PanelLabelsFollowTheSharedPairAndPaletteLabelsTheirContainer) {
+  QWidget form;
+  QPalette purple = form.palette();
+  purple.setColor(QPalette::WindowText, QColor(90, 20, 120));
+  form.setPalette(purple);
+  QLabel* panel = Label("InputLabel", "Input", LabelColors::Panel, &form);
+  QLabel* plain = Label("CountLabel", "Count", LabelColors::Palette, &form);
+
+  EXPECT_EQ(panel->palette().color(QPalette::WindowText), LabelText().Light);
+  EXPECT_EQ(plain->palette().color(QPalette::WindowText), QColor(90, 20, 120));
+  // A status shown on a label restores what it finds: a pair, or nothing of
+  // the label's own.
+  EXPECT_TRUE(AppliedColorPair(panel, QPalette::WindowText, nullptr));
+  EXPECT_FALSE(AppliedColorPair(plain, QPalette::WindowText, nullptr));
+  EXPECT_FALSE(plain->testAttribute(Qt::WA_SetPalette));
+
+  Appearance::SetDarkForTesting(true);
+  EXPECT_EQ(panel->palette().color(QPalette::WindowText), LabelText().Dark);
+  EXPECT_EQ(plain->palette().color(QPalette::WindowText), QColor(90, 20, 120));
+}
+
+TEST_F(FormControlsTest, PaperControlsStayBlackOnWhiteInTheDarkAppearance) {
+  QWidget form;
+  QLineEdit* paperField = Field("InputField", QString(), TextColors::Paper, &form);
+  QPlainTextEdit* paperArea = TextArea("InputArea", false, {.colors = TextColors::Paper}, &form);
+  QLineEdit* plainField = Field("CountField", QString(), TextColors::Palette, &form);
+  QPlainTextEdit* plainArea = TextArea("OutputArea", true, {}, &form);
+
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Appearance::SetDarkForTesting(dark);
+    for (QWidget* paper : {static_cast<QWidget*>(paperField), static_cast<QWidget*>(paperArea)}) {
+      EXPECT_EQ(paper->palette().color(QPalette::Base), kWhite) << paper->objectName().toStdString();
+      EXPECT_EQ(paper->palette().color(QPalette::Text), kBlack) << paper->objectName().toStdString();
+    }
+  }
+  for (QWidget* plain : {static_cast<QWidget*>(plainField), static_cast<QWidget*>(plainArea)}) {
+    EXPECT_FALSE(AppliedColorPair(plain, QPalette::Base, nullptr)) << plain->objectName().toStdString();
+    EXPECT_FALSE(AppliedColorPair(plain, QPalette::Text, nullptr)) << plain->objectName().toStdString();
+  }
+}
+
+TEST_F(FormControlsTest, TextAreaOptions) {
+  const struct {
+    const char* what;
+    AreaOptions options;
+    QPlainTextEdit::LineWrapMode wrap;
+    Qt::ScrollBarPolicy horizontal;
+    Qt::ScrollBarPolicy vertical;
+    bool tabTyped;
+  } cases[] = {
+      {"defaults", {}, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded, true},
+      {"unwrapped", {.wrap = QPlainTextEdit::NoWrap}, QPlainTextEdit::NoWrap, Qt::ScrollBarAsNeeded,
+       Qt::ScrollBarAsNeeded, true},
+      {"fixed bars, Tab moves on",
+       {.horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true},
+       QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget form;
+    QPlainTextEdit* area = TextArea("InputArea", false, c.options, &form);
+    QLineEdit* next = Field("NextField", QString(), TextColors::Palette, &form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(area->lineWrapMode(), c.wrap);
+    EXPECT_EQ(area->horizontalScrollBarPolicy(), c.horizontal);
+    EXPECT_EQ(area->verticalScrollBarPolicy(), c.vertical);
+
+    area->setFocus();
+    QTest::keyClicks(area, "a");
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_EQ(area->toPlainText(), c.tabTyped ? "a\t" : "a");
+    EXPECT_EQ(next->hasFocus(), !c.tabTyped);
+  }
+}
+
+class Receiver : public QObject {
+ public:
+  void Pressed() { ++Presses; }
+  int Presses = 0;
+};
+
+TEST_F(FormControlsTest, ButtonsRunTheirHandlerUnderTheGuardWhileTheReceiverLives) {
+  Problems::ResetForTesting();
+  QStringList shown;
+  Dialogs::SetMessageHookForTesting([&](const QString&, const QString& explanation) { shown << explanation; });
+
+  QWidget form;
+  auto receiver = std::make_unique<Receiver>();
+  QPushButton* member = Button("CopyButton", "Copy", receiver.get(), &Receiver::Pressed, &form);
+  int lambdaPresses = 0;
+  QPushButton* callable = Button("SaveButton", "Save...", receiver.get(), [&] { ++lambdaPresses; }, &form);
+  QPushButton* failing =
+      Button("ScanButton", "Scan", &form, [] { throw std::runtime_error("no camera"); }, &form);
+  form.show();
+
+  QTest::mouseClick(member, Qt::LeftButton);
+  QTest::mouseClick(callable, Qt::LeftButton);
+  QTest::mouseClick(failing, Qt::LeftButton);
+  EXPECT_EQ(receiver->Presses, 1);
+  EXPECT_EQ(lambdaPresses, 1);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].endsWith("std::runtime_error: no camera")) << shown[0].toStdString();
+
+  receiver.reset();
+  QTest::mouseClick(member, Qt::LeftButton);
+  QTest::mouseClick(callable, Qt::LeftButton);
+  EXPECT_EQ(lambdaPresses, 1);
+
+  Dialogs::SetMessageHookForTesting({});
+  Problems::ResetForTesting();
+}
+
+}  // namespace
