@@ -6,6 +6,7 @@
 #include "app/Guarded.h"
 #include "app/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 
-#include <functional>
 #include <iterator>
 #include <stdexcept>
 
@@ -49,23 +49,6 @@ class ImageFileException : public std::runtime_error {
 };
 
 QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-// The canvas draws only what the view paints on it.
-class Canvas : public QWidget {
- public:
-  Canvas(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), mPaint(std::move(paint)) {
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    Guarded::Run([&] { mPaint(painter); });
-  }
-
- private:
-  std::function<void(QPainter&)> mPaint;
-};
 
 // The title of a card: a label in bold.
 QLabel* MakeHeading(const QString& name, const QString& text, QWidget* parent) {
@@ -108,7 +91,9 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   layout->Place(mInputArea, QRect(12, 40, 720, 80), leftTopRight);
   Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &QRCodeUI::InputArea_TextChanged);
 
-  mQRCanvas = new Canvas(this, [this](QPainter& g) { QRCanvas_Paint(g); });
+  auto* canvas = new Canvas(this);
+  canvas->PaintHandler = [this](QPainter& g) { QRCanvas_Paint(g); };
+  mQRCanvas = canvas;
   mQRCanvas->setObjectName(QStringLiteral("QRCanvas"));
   layout->Place(mQRCanvas, QRect(12, 132, 240, 240), leftTop);
 
