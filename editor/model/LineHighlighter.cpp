@@ -166,8 +166,10 @@ void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   if (!lines) throw NilObjectException(QStringLiteral("The highlighter's line table is gone."));
   const TextLinePtr line = lines->GetLine(lineIndex);
   if (!line) return;
-  const TextLinePtr above = lines->GetLine(lineIndex - 1);
-  const HighlightContextPtr incoming = above ? above->Context : nullptr;
+  // The context the line starts in, read where the line above keeps it.
+  static const HighlightContextPtr kNoContext;
+  const TextLinePtr above = lineIndex > 0 ? lines->GetLine(lineIndex - 1) : nullptr;
+  const HighlightContextPtr& incoming = above ? above->Context : kNoContext;
   const HighlightContextPtr oldOut = line->Context;
   HighlightDefinition* definition = Definition.get();
   const Color textColor = owner->TextColor();
