@@ -2,6 +2,7 @@
 #include "tools/converters/NumberBaseUI.h"
 
 #include "app/widgets/RoundedCard.h"
+#include "tests/support/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-const QColor kErrorColor(220, 60, 50);
+using namespace ViewTesting;
+
 const QString kEightBits = QStringLiteral("The magnitude needs 8 bits (values are signed 64-bit).");
 const QString kEmpty = QStringLiteral("Enter a number in any field.");
 
-class NumberBaseUITest : public ::testing::Test {
+class NumberBaseUITest : public ToolViewFixture<NumberBaseTool, NumberBaseUI> {
  protected:
-  void SetUp() override {
-    mView = std::unique_ptr<ToolView>(mTool.CreateView());
-    mUI = dynamic_cast<NumberBaseUI*>(mView.get());
-    ASSERT_NE(mUI, nullptr);
-    mUI->show();
-  }
-
   // Replaces the field's text by typing, as a user selecting all and typing over it.
   void Type(QLineEdit* field, const QString& text) {
     field->setFocus();
@@ -57,11 +52,7 @@ class NumberBaseUITest : public ::testing::Test {
             mUI->OctalField()->text(), mUI->CustomField()->text()};
   }
   QString Status() const { return mUI->StatusLabel()->text(); }
-  bool StatusIsError() const { return mUI->StatusLabel()->palette().color(QPalette::WindowText) == kErrorColor; }
-
-  NumberBaseTool mTool;
-  std::unique_ptr<ToolView> mView;
-  NumberBaseUI* mUI = nullptr;
+  bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
 };
 
 TEST_F(NumberBaseUITest, OpensWith255) {

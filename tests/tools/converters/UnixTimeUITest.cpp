@@ -5,6 +5,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ class UnixTimeUITest : public ::testing::Test {
     const QByteArray id(zone);
     auto view = std::make_unique<UnixTimeUI>(
         UnixTimeConversion([this] { return mNow; }, [id] { return QTimeZone(id); }));
-    view->show();
-    QApplication::setActiveWindow(view.get());
+    ViewTesting::Show(*view);
     return view;
   }
 

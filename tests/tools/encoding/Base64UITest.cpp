@@ -3,6 +3,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/Base64UI.h"
 
@@ -26,14 +27,13 @@
 
 namespace {
 
-const QColor kErrorColor(220, 60, 50);
+using namespace ViewTesting;
 
 class Base64UITest : public ::testing::Test {
  protected:
   void SetUp() override {
     mView.reset(static_cast<Base64UI*>(Base64Tool().CreateView()));
-    mView->show();
-    QApplication::setActiveWindow(mView.get());
+    Show(*mView);
   }
 
   void Type(const QString& text) {
@@ -44,13 +44,12 @@ class Base64UITest : public ::testing::Test {
       QApplication::sendEvent(mView->InputArea, &press);
     }
   }
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void Decode() { Click(mView->ModeMenu->Segment(1)); }
   void Encode() { Click(mView->ModeMenu->Segment(0)); }
   QString Output() { return ExactText::Get(mView->OutputArea); }
   QString Input() { return ExactText::Get(mView->InputArea); }
   QString Status() { return mView->StatusLabel->text(); }
-  bool StatusIsError() { return mView->StatusLabel->palette().color(QPalette::WindowText) == kErrorColor; }
+  bool StatusIsError() { return ShowsError(mView->StatusLabel); }
 
   std::unique_ptr<Base64UI> mView;
 };

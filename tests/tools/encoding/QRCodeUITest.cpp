@@ -6,6 +6,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tools/encoding/BarcodeCodec.h"
 #include "tools/encoding/BarcodeScanner.h"
 #include "tools/encoding/FrameSource.h"
@@ -33,9 +34,10 @@
 
 namespace {
 
+using namespace ViewTesting;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QColor kErrorColor(220, 60, 50);
 const QString kCannotCreate = QStringLiteral("Barcode could not be created with the supplied inputs.");
 constexpr int kWaitMs = 20000;  // a bound for a hung worker, not a measure of speed
 
@@ -51,13 +53,10 @@ class ScriptedFrames : public FrameSource {
   int Stops = 0;
 };
 
-class QRCodeUITest : public ::testing::Test {
+class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
  protected:
   void SetUp() override {
-    mView = std::unique_ptr<ToolView>(mTool.CreateView());
-    mUI = dynamic_cast<QRCodeUI*>(mView.get());
-    ASSERT_NE(mUI, nullptr);
-    mUI->show();
+    ToolViewFixture::SetUp();
     Dialogs::SetFileHookForTesting([this](bool save, const QString& suggested) {
       mDialogs << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + suggested;
       return mChosenFile;
@@ -77,7 +76,6 @@ class QRCodeUITest : public ::testing::Test {
     QApplication::clipboard()->setText(text);
     QTest::keyClick(mUI->InputArea(), Qt::Key_V, Qt::ControlModifier);
   }
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void ChooseType(int index) { Click(mUI->TypeMenu()->Segment(index)); }
   void ChooseSize(int index) { Click(mUI->SizeMenu()->Segment(index)); }
 
@@ -94,11 +92,7 @@ class QRCodeUITest : public ::testing::Test {
   QString CreateStatus() const { return mUI->CreateStatus()->text(); }
   QString ReadStatus() const { return mUI->ReadStatus()->text(); }
   QString Result() const { return ExactText::Get(mUI->ResultArea()); }
-  static bool IsError(const QLabel* label) { return label->palette().color(QPalette::WindowText) == kErrorColor; }
 
-  QRCodeTool mTool;
-  std::unique_ptr<ToolView> mView;
-  QRCodeUI* mUI = nullptr;
   QString mChosenFile;
   QStringList mDialogs;
   QPointer<ScriptedFrames> mFrames;
@@ -110,7 +104,7 @@ TEST_F(QRCodeUITest, OpensWithThePlaceholder) {
   EXPECT_EQ(mUI->TypeMenu()->SelectedSegment(), 0);
   EXPECT_EQ(mUI->SizeMenu()->SelectedSegment(), 1);
   EXPECT_EQ(CreateStatus(), QStringLiteral("Type or paste some text above."));
-  EXPECT_FALSE(IsError(mUI->CreateStatus()));
+  EXPECT_FALSE(ShowsError(mUI->CreateStatus()));
   EXPECT_TRUE(ReadStatus().isEmpty());
   EXPECT_TRUE(mUI->Preview().isNull());
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->InputArea());
@@ -148,7 +142,7 @@ TEST_F(QRCodeUITest, PreviewFollowsTheInput) {
       SetInput(row.text);
     }
     EXPECT_EQ(CreateStatus(), U(row.status));
-    EXPECT_FALSE(IsError(mUI->CreateStatus()));
+    EXPECT_FALSE(ShowsError(mUI->CreateStatus()));
     ASSERT_EQ(mUI->Preview().size(), QSize(220, 220));
     EXPECT_EQ(BarcodeCodec::FromImage(mUI->Preview()), QStringList{row.text});
   }
@@ -177,13 +171,13 @@ TEST_F(QRCodeUITest, Code128PreviewAndItsFailures) {
   for (const QString& text : {U("caf\xC3\xA9"), QString(30, QLatin1Char('x'))}) {
     SetInput(text);
     EXPECT_EQ(CreateStatus(), QStringLiteral("That text can't be turned into this barcode: ") + kCannotCreate);
-    EXPECT_TRUE(IsError(mUI->CreateStatus()));
+    EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
     EXPECT_TRUE(mUI->Preview().isNull());
   }
   // The same text is a fine QR Code.
   ChooseType(0);
   EXPECT_EQ(CreateStatus(), QStringLiteral("30 bytes encoded."));
-  EXPECT_FALSE(IsError(mUI->CreateStatus()));
+  EXPECT_FALSE(ShowsError(mUI->CreateStatus()));
 }
 
 TEST_F(QRCodeUITest, Code128PreviewIsCentredUnscaled) {
@@ -268,7 +262,7 @@ TEST_F(QRCodeUITest, CopyImageWithNothingOrAnUnwritableValue) {
   QApplication::clipboard()->setText(QStringLiteral("untouched"));
   Click(mUI->CopyImageButton());
   EXPECT_EQ(CreateStatus(), QStringLiteral("Could not copy the image: ") + kCannotCreate);
-  EXPECT_TRUE(IsError(mUI->CreateStatus()));
+  EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
   EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasImage());
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
 }
@@ -316,7 +310,7 @@ TEST_F(QRCodeUITest, SaveFailuresAreReportedAndKeepTheOldFile) {
   Click(mUI->SaveButton());
   EXPECT_TRUE(CreateStatus().startsWith(QStringLiteral("Could not save the image: "))) << CreateStatus().toStdString();
   EXPECT_GT(CreateStatus().size(), QStringLiteral("Could not save the image: ").size());
-  EXPECT_TRUE(IsError(mUI->CreateStatus()));
+  EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
 
   // A value the writer rejects leaves an existing file as it was.
   mChosenFile = mDir.filePath(QStringLiteral("old.png"));
@@ -342,7 +336,7 @@ TEST_F(QRCodeUITest, OpenImageReadsEveryCode) {
   EXPECT_EQ(mDialogs, QStringList{QStringLiteral("open ")});
   EXPECT_EQ(Result(), U("Made by qrencode: h\xC3\xA9llo, w\xC3\xB6rld \xE2\x9C\x93 https://example.org/?q=1&r=2"));
   EXPECT_EQ(ReadStatus(), QStringLiteral("Found 1 code."));
-  EXPECT_FALSE(IsError(mUI->ReadStatus()));
+  EXPECT_FALSE(ShowsError(mUI->ReadStatus()));
 
   // Three codes in one picture: one line each, no line end after the last.
   QImage sheet(760, 260, QImage::Format_RGB32);
@@ -369,7 +363,7 @@ TEST_F(QRCodeUITest, OpenImageReadsEveryCode) {
   Click(mUI->OpenImageButton());
   EXPECT_TRUE(Result().isEmpty());
   EXPECT_EQ(ReadStatus(), QStringLiteral("No QR code or barcode was found in that image."));
-  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
 }
 
 TEST_F(QRCodeUITest, OpenImageFailuresKeepTheResult) {
@@ -387,7 +381,7 @@ TEST_F(QRCodeUITest, OpenImageFailuresKeepTheResult) {
   Click(mUI->OpenImageButton());
   EXPECT_TRUE(ReadStatus().startsWith(QStringLiteral("Could not open that file as an image: ")))
       << ReadStatus().toStdString();
-  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
   EXPECT_EQ(Result(), QStringLiteral("kept"));
 
   // Cancelling the dialog changes nothing.
@@ -412,7 +406,7 @@ TEST_F(QRCodeUITest, PasteImageAndCopyResult) {
   QApplication::clipboard()->setText(QStringLiteral("just text"));
   Click(mUI->PasteImageButton());
   EXPECT_EQ(ReadStatus(), QStringLiteral("There is no image on the clipboard."));
-  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
   EXPECT_EQ(Result(), U("line one\nline two \xE2\x9C\x93"));
 }
 
@@ -428,7 +422,7 @@ TEST_F(QRCodeUITest, CameraScanReadsAFrameAndStops) {
   mUI->ResultArea()->setPlainText(QStringLiteral("one\ntwo\nthree"));
   Click(mUI->ScanButton());
   EXPECT_EQ(ReadStatus(), QStringLiteral("Point the camera at a QR code or barcode..."));
-  EXPECT_FALSE(IsError(mUI->ReadStatus()));
+  EXPECT_FALSE(ShowsError(mUI->ReadStatus()));
   ASSERT_TRUE(frames);
   EXPECT_EQ(frames->Starts, 1);
   ASSERT_NE(mUI->Scanner()->PreviewWindow(), nullptr);
@@ -481,7 +475,7 @@ TEST_F(QRCodeUITest, CancellingOrFailingKeepsTheResult) {
   EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
   Click(cancel);
   EXPECT_EQ(ReadStatus(), QStringLiteral("Scanning was cancelled."));
-  EXPECT_FALSE(IsError(mUI->ReadStatus()));
+  EXPECT_FALSE(ShowsError(mUI->ReadStatus()));
   EXPECT_FALSE(mUI->Scanner()->IsScanning());
   EXPECT_EQ(Result(), QStringLiteral("earlier"));
 
@@ -494,7 +488,7 @@ TEST_F(QRCodeUITest, CancellingOrFailingKeepsTheResult) {
   ASSERT_TRUE(mFrames);
   mFrames->Fail();
   EXPECT_EQ(ReadStatus(), QStringLiteral("The camera scan failed. Check that Mossglint is allowed to use the camera."));
-  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
   EXPECT_FALSE(mUI->Scanner()->IsScanning());
   EXPECT_EQ(Result(), QStringLiteral("earlier"));
 }
@@ -507,7 +501,7 @@ TEST_F(QRCodeUITest, NoCameraTakesTheFailurePath) {
   EXPECT_EQ(ReadStatus(), QStringLiteral("Point the camera at a QR code or barcode..."));
   ASSERT_TRUE(failed.wait(kWaitMs));
   EXPECT_EQ(ReadStatus(), QStringLiteral("The camera scan failed. Check that Mossglint is allowed to use the camera."));
-  EXPECT_TRUE(IsError(mUI->ReadStatus()));
+  EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
   EXPECT_FALSE(mUI->Scanner()->IsScanning());
 }
 

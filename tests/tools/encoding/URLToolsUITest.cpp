@@ -5,6 +5,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,14 @@
 
 namespace {
 
+using namespace ViewTesting;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const QColor kErrorColor(220, 60, 50);
 const QString kPrompt = QStringLiteral("Enter a URL or some text.");
 
-class URLToolsUITest : public ::testing::Test {
+class URLToolsUITest : public ToolViewFixture<URLToolsTool, URLToolsUI> {
  protected:
-  void SetUp() override {
-    mView = std::unique_ptr<ToolView>(mTool.CreateView());
-    mUI = dynamic_cast<URLToolsUI*>(mView.get());
-    ASSERT_NE(mUI, nullptr);
-    mUI->show();
-  }
-
   // Replaces the input as the user would by pasting over a selection.
   void PasteIntoInput(const QString& text) {
     QApplication::clipboard()->setText(text);
@@ -42,7 +37,6 @@ class URLToolsUITest : public ::testing::Test {
     mUI->InputArea()->selectAll();
     QTest::keyClick(mUI->InputArea(), Qt::Key_V, Qt::ControlModifier);
   }
-  void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   void ClickMode(int index) { Click(mUI->ModeMenu()->Segment(index)); }
   void ClickScope(int index) { Click(mUI->ScopeMenu()->Segment(index)); }
   void SetPlus(bool on) {
@@ -51,11 +45,7 @@ class URLToolsUITest : public ::testing::Test {
 
   QString Output() const { return ExactText::Get(mUI->OutputArea()); }
   QString Status() const { return mUI->StatusLabel()->text(); }
-  bool StatusIsError() const { return mUI->StatusLabel()->palette().color(QPalette::WindowText) == kErrorColor; }
-
-  URLToolsTool mTool;
-  std::unique_ptr<ToolView> mView;
-  URLToolsUI* mUI = nullptr;
+  bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
 };
 
 TEST_F(URLToolsUITest, OpensReadyToEncode) {

@@ -2,8 +2,8 @@
 #include "tools/generators/DiceRollerUI.h"
 
 #include "app/CodePoints.h"
-#include "tests/tools/generators/GeneratorViewTesting.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace GeneratorViewTesting;
+using namespace ViewTesting;
 
 const QColor kBlue(10, 132, 255);
 

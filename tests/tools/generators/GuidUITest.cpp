@@ -2,8 +2,8 @@
 #include "tools/generators/GuidUI.h"
 
 #include "app/widgets/SegmentedButton.h"
-#include "tests/tools/generators/GeneratorViewTesting.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace GeneratorViewTesting;
+using namespace ViewTesting;
 
 const QRegularExpression kLower("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
 const QRegularExpression kBraces("^\\{[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}\\}$");

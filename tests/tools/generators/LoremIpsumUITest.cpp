@@ -2,8 +2,8 @@
 #include "tools/generators/LoremIpsumUI.h"
 
 #include "app/widgets/SegmentedButton.h"
-#include "tests/tools/generators/GeneratorViewTesting.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace GeneratorViewTesting;
+using namespace ViewTesting;
 
 const QString kOpening = "Lorem ipsum dolor sit amet, consectetur adipiscing elit.";
 

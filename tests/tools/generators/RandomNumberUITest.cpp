@@ -2,8 +2,8 @@
 #include "tools/generators/RandomNumberUI.h"
 
 #include "app/widgets/SegmentedButton.h"
-#include "tests/tools/generators/GeneratorViewTesting.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace GeneratorViewTesting;
+using namespace ViewTesting;
 
 class RandomNumberUITest : public ::testing::Test {
  protected:

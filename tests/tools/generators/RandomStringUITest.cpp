@@ -2,8 +2,8 @@
 #include "tools/generators/RandomStringUI.h"
 
 #include "app/Dialogs.h"
-#include "tests/tools/generators/GeneratorViewTesting.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace GeneratorViewTesting;
+using namespace ViewTesting;
 
 class RandomStringUITest : public ::testing::Test {
  protected:
