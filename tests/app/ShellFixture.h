@@ -7,11 +7,10 @@
 #include "app/ToolView.h"
 #include "app/platform/Ticks.h"
 #include "tests/app/FakeTool.h"
+#include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QStringList>
 
@@ -43,24 +42,13 @@ class RecordingToolView : public ToolView {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    delete MainWindow::Existing();
-    Settings::ResetForTesting();
-    QDir(QFileInfo(Settings::SettingsFile()).path()).removeRecursively();
-    Settings::ResetForTesting();
-    App::Instance()->ResetForTesting();
-    MainWindow::SetDisplaysForTesting({QRect(0, 25, 1440, 875)});
-    Dialogs::SetMessageHookForTesting([this](const QString& message, const QString&) { Messages << message; });
+    ShellTesting::Start(&Messages);
     UseTools(FortyTwoFakeTools());
   }
 
   void TearDown() override {
-    delete MainWindow::Existing();
-    App::Instance()->ResetForTesting();
-    MainWindow::SetDisplaysForTesting({});
-    Dialogs::SetMessageHookForTesting({});
+    ShellTesting::Finish();
     Ticks::SetSourceForTesting({});
-    ToolRegistry::SetToolTable({});
-    Settings::ResetForTesting();
   }
 
   // Registers the table; every fake tool gets a recording view.

@@ -1,10 +1,8 @@
 // The tools of the encoding, converter and generator groups as the
 // application registers them, reached the ways a user reaches them.
 #include "app/App.h"
-#include "app/Dialogs.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
 #include "app/ToolRegistry.h"
 #include "app/ToolSidebar.h"
 #include "app/ToolView.h"
@@ -19,13 +17,12 @@
 #include "tools/generators/LoremIpsumUI.h"
 #include "tools/generators/RandomNumberUI.h"
 #include "tools/generators/RandomStringUI.h"
+#include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,25 +68,12 @@ const Expected kTools[] = {
 class RegisteredToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    delete MainWindow::Existing();
-    Settings::ResetForTesting();
-    QDir(QFileInfo(Settings::SettingsFile()).path()).removeRecursively();
-    Settings::ResetForTesting();
-    App::Instance()->ResetForTesting();
+    ShellTesting::Start(&mMessages);
     App::Instance()->InstallMenuHandlers();
-    MainWindow::SetDisplaysForTesting({QRect(0, 25, 1440, 875)});
-    Dialogs::SetMessageHookForTesting([this](const QString& message, const QString&) { mMessages << message; });
     ToolRegistry::SetToolTable(AllTools());
   }
 
-  void TearDown() override {
-    delete MainWindow::Existing();
-    App::Instance()->ResetForTesting();
-    MainWindow::SetDisplaysForTesting({});
-    Dialogs::SetMessageHookForTesting({});
-    ToolRegistry::SetToolTable({});
-    Settings::ResetForTesting();
-  }
+  void TearDown() override { ShellTesting::Finish(); }
 
   // What "Paste and Detect" in the Edit menu does with this clipboard text.
   void PasteAndDetect(const QString& text) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/ToolRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRect>
+#include <QStringList>
+
+// A clean application shell around each test that runs inside the real
+// application object.
+namespace ShellTesting {
+
+// No main window and no settings (their folder removed too), the
+// application's state and menu bar made anew, one 1440 x 875 display below
+// the menu bar, and messages collected in `messages` instead of shown.
+inline void Start(QStringList* messages) {
+  delete MainWindow::Existing();
+  Settings::ResetForTesting();
+  QDir(QFileInfo(Settings::SettingsFile()).path()).removeRecursively();
+  Settings::ResetForTesting();
+  App::Instance()->ResetForTesting();
+  MainWindow::SetDisplaysForTesting({QRect(0, 25, 1440, 875)});
+  Dialogs::SetMessageHookForTesting([messages](const QString& message, const QString&) { *messages << message; });
+}
+
+// Undoes Start and empties the table of tools.
+inline void Finish() {
+  delete MainWindow::Existing();
+  App::Instance()->ResetForTesting();
+  MainWindow::SetDisplaysForTesting({});
+  Dialogs::SetMessageHookForTesting({});
+  ToolRegistry::SetToolTable({});
+  Settings::ResetForTesting();
+}
+
+}  // namespace ShellTesting
