@@ -21,6 +21,25 @@ constexpr int kWaitMs = 20000;
 
 QImage Frame(const QString& text) { return BarcodeCodec::Image(text, 220, 220, BarcodeCodec::QRCode); }
 
+// Reads frames as the codec does, but the first one waits until the test
+// releases it, so the test decides when the worker is busy.
+class FirstFrameHeld {
+ public:
+  FrameDecoder::DecodeFunction Decode() {
+    return [this](const QImage& frame) {
+      if (mCalls++ == 0) mReleased.wait();
+      return BarcodeCodec::FromImage(frame);
+    };
+  }
+  void Release() { mRelease.set_value(); }
+  int Calls() const { return mCalls.load(); }
+
+ private:
+  std::promise<void> mRelease;
+  std::shared_future<void> mReleased = mRelease.get_future().share();
+  std::atomic<int> mCalls{0};
+};
+
 TEST(FrameDecoder, ReadsFramesOffTheOwnerThreadAndReportsOnIt) {
   std::atomic<bool> decodedOnOwnerThread{true};
   QThread* const owner = QThread::currentThread();
@@ -40,20 +59,15 @@ TEST(FrameDecoder, ReadsFramesOffTheOwnerThreadAndReportsOnIt) {
 }
 
 TEST(FrameDecoder, AtMostOneFrameInFlight) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<int> calls{0};
-  FrameDecoder decoder([&](const QImage& frame) {
-    if (calls++ == 0) released.wait();
-    return BarcodeCodec::FromImage(frame);
-  });
+  FirstFrameHeld held;
+  FrameDecoder decoder(held.Decode());
   QSignalSpy spy(&decoder, &FrameDecoder::Decoded);
 
   EXPECT_TRUE(decoder.Offer(Frame(QStringLiteral("first"))));
   EXPECT_TRUE(decoder.Busy());
   EXPECT_FALSE(decoder.Offer(Frame(QStringLiteral("dropped 1"))));
   EXPECT_FALSE(decoder.Offer(Frame(QStringLiteral("dropped 2"))));
-  release.set_value();
+  held.Release();
   ASSERT_TRUE(spy.wait(kWaitMs));
   EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{QStringLiteral("first")});
 
@@ -62,7 +76,7 @@ TEST(FrameDecoder, AtMostOneFrameInFlight) {
   ASSERT_TRUE(decoder.Offer(Frame(QStringLiteral("next"))));
   ASSERT_TRUE(spy.wait(kWaitMs));
   EXPECT_EQ(spy.at(1).at(0).toStringList(), QStringList{QStringLiteral("next")});
-  EXPECT_EQ(calls.load(), 2);
+  EXPECT_EQ(held.Calls(), 2);
   EXPECT_EQ(spy.count(), 2);
 }
 
@@ -90,18 +104,13 @@ TEST(FrameDecoder, FramesWithoutCodesOrThatFailAreSilent) {
 }
 
 TEST(FrameDecoder, ForgetDropsResultsOfAnEndedScan) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<int> calls{0};
-  FrameDecoder decoder([&](const QImage& frame) {
-    if (calls++ == 0) released.wait();
-    return BarcodeCodec::FromImage(frame);
-  });
+  FirstFrameHeld held;
+  FrameDecoder decoder(held.Decode());
   QSignalSpy spy(&decoder, &FrameDecoder::Decoded);
 
   ASSERT_TRUE(decoder.Offer(Frame(QStringLiteral("old scan"))));
   decoder.Forget();
-  release.set_value();
+  held.Release();
   ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.Offer(Frame(QStringLiteral("new scan"))); }, kWaitMs));
   ASSERT_TRUE(spy.wait(kWaitMs));
   EXPECT_EQ(spy.count(), 1);
