@@ -66,4 +66,12 @@ RoundedCard* Card(const QString& name, QWidget* parent) {
   return card;
 }
 
+void TabOrder(std::initializer_list<QWidget*> controls) {
+  QWidget* previous = nullptr;
+  for (QWidget* control : controls) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
 }  // namespace FormControls

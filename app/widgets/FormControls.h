@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <initializer_list>
 #include <utility>
 
 class QCheckBox;
@@ -65,5 +66,8 @@ QPushButton* Button(const QString& name, const QString& caption, Receiver* recei
 
 // A panel card in the shared panel colours (see RoundedCard).
 RoundedCard* Card(const QString& name, QWidget* parent = nullptr);
+
+// Tab moves through the controls in the order given.
+void TabOrder(std::initializer_list<QWidget*> controls);
 
 }  // namespace FormControls

@@ -148,6 +148,24 @@ TEST_F(FormControlsTest, TextAreaOptions) {
   }
 }
 
+TEST_F(FormControlsTest, TabFollowsTheGivenOrderNotTheOrderOfConstruction) {
+  QWidget form;
+  QLineEdit* first = Field("First", QString(), TextColors::Palette, &form);
+  QPushButton* second = Button("Second", "Go", &form);
+  QCheckBox* third = Check("Third", "On", false, &form);
+  TabOrder({third, second, first});
+  form.show();
+  QApplication::setActiveWindow(&form);
+
+  third->setFocus();
+  QStringList visited;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(visited, (QStringList{"Second", "First", "Third"}));
+}
+
 class Receiver : public QObject {
  public:
   void Pressed() { ++Presses; }

@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <iterator>
-
 using namespace FormControls;
 
 namespace {
@@ -92,10 +90,8 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
                         &NumberBaseUI::ClearButton_Pressed, this);
   layout->Place(mClearButton, QRect(12, 262, 80, 20), leftTop);
 
-  QWidget* const tabOrder[] = {mDecimalField, mCopyDecimalButton, mHexField,       mCopyHexButton,
-                               mBinaryField,  mCopyBinaryButton,  mOctalField,     mCopyOctalButton,
-                               mCustomBaseMenu, mCustomField,     mCopyCustomButton, mClearButton};
-  for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  TabOrder({mDecimalField, mCopyDecimalButton, mHexField, mCopyHexButton, mBinaryField, mCopyBinaryButton, mOctalField,
+            mCopyOctalButton, mCustomBaseMenu, mCustomField, mCopyCustomButton, mClearButton});
 }
 
 void NumberBaseUI::Opening() {

@@ -91,13 +91,7 @@ Base64UI::Base64UI() {
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
   layout->Place(StatusLabel, {192, 714, 540, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
-  setTabOrder(PasteButton, ClearButton);
-  setTabOrder(ClearButton, UrlSafeCheck);
-  setTabOrder(UrlSafeCheck, InputArea);
-  setTabOrder(InputArea, OutputArea);
-  setTabOrder(OutputArea, CopyButton);
-  setTabOrder(CopyButton, SwapButton);
-  setTabOrder(SwapButton, SampleButton);
+  TabOrder({PasteButton, ClearButton, UrlSafeCheck, InputArea, OutputArea, CopyButton, SwapButton, SampleButton});
 }
 
 void Base64UI::Opening() {

@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 
-#include <iterator>
 #include <stdexcept>
 
 using namespace FormControls;
@@ -160,9 +159,8 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   mReadStatus = Label(QStringLiteral("ReadStatus"), QString(), LabelColors::Panel, this);
   layout->Place(mReadStatus, QRect(124, 550, 606, 20), leftTop);
 
-  QWidget* const tabOrder[] = {mInputArea,        mCopyImageButton, mSaveButton,       mOpenImageButton,
-                               mPasteImageButton, mResultArea,      mCopyResultButton, mScanButton};
-  for (size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  TabOrder({mInputArea, mCopyImageButton, mSaveButton, mOpenImageButton, mPasteImageButton, mResultArea,
+            mCopyResultButton, mScanButton});
 
   mScanner = new BarcodeScanner(this);
   Guarded::Connect(mScanner, &BarcodeScanner::ScanCancelled, this, &QRCodeUI::Scanner_ScanCancelled);

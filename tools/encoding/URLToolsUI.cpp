@@ -97,12 +97,7 @@ URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 630, 20), leftBottom);
 
-  setTabOrder(mClipboardButton, mSampleButton);
-  setTabOrder(mSampleButton, mClearButton);
-  setTabOrder(mClearButton, mPlusCheck);
-  setTabOrder(mPlusCheck, mInputArea);
-  setTabOrder(mInputArea, mOutputArea);
-  setTabOrder(mOutputArea, mCopyButton);
+  TabOrder({mClipboardButton, mSampleButton, mClearButton, mPlusCheck, mInputArea, mOutputArea, mCopyButton});
 }
 
 void URLToolsUI::Opening() {
