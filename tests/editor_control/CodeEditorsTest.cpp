@@ -322,6 +322,18 @@ TEST_F(Folding, FoldBlockAtCaretFoldsTheBlockAroundTheCaret) {
   EXPECT_TRUE(editor->PrivateLines()->GetLine(1)->Folded);
 }
 
+TEST_F(Folding, SwitchingFoldingOffOrChangingTheLanguageShowsEveryLine) {
+  editor->FoldAll();
+  editor->SetEnableLineFolding(false);
+  for (qint64 i = 0; i < 8; ++i) EXPECT_TRUE(Visible(i)) << i;
+  EXPECT_FALSE(editor->PrivateLines()->GetLine(0)->Folded);
+  editor->SetEnableLineFolding(true);
+  editor->FoldAll();
+  ASSERT_FALSE(Visible(1));
+  CodeEditors::SetLanguage(editor, QStringLiteral("text"));
+  for (qint64 i = 0; i < 8; ++i) EXPECT_TRUE(Visible(i)) << i;
+}
+
 TEST_F(Folding, DeletingTheBracketThatOpensAFoldShowsItsLinesAgain) {
   editor->ToggleLineFolding(1);
   ASSERT_FALSE(Visible(2));
