@@ -1,23 +1,19 @@
 #include "markdown/parser/MKHTMLBlockScanner.h"
 
 #include "markdown/parser/ParserText.h"
+#include "markdown/parser/TagCursor.h"
 
 namespace DuvavozeZiz::MKHTMLBlockScanner {
 
 using namespace ParserText;
 using StringExtensions::IsASCIILetter;
 using StringExtensions::IsDigit;
+using TagCursor::AdvanceWhile;
+using TagCursor::InList;
 
 namespace {
 
 bool IsBlockWhitespace(char32_t c) { return IsSpaceOrTab(c); }
-
-bool InList(char32_t c, std::initializer_list<char32_t> list) {
-  for (char32_t item : list) {
-    if (item == c) return true;
-  }
-  return false;
-}
 
 bool IsRawTextName(std::u32string_view name) {
   return EqualsIgnoringCase(name, U"script") || EqualsIgnoringCase(name, U"pre") || EqualsIgnoringCase(name, U"style");
@@ -25,55 +21,23 @@ bool IsRawTextName(std::u32string_view name) {
 
 }  // namespace
 
-bool SkipWhitespace(Chars chars, int64_t& p, char32_t& c) {
-  const int64_t last = int64_t(chars.size()) - 1;
-  bool moved = false;
-  while (IsBlockWhitespace(c) && p < last) {
-    c = chars[++p];
-    moved = true;
-  }
-  return moved;
-}
+bool SkipWhitespace(Chars chars, int64_t& p, char32_t& c) { return AdvanceWhile(chars, p, c, IsBlockWhitespace); }
 
 bool MatchAnythingExcept(Chars chars, int64_t& p, char32_t& c, char32_t stop) {
-  const int64_t last = int64_t(chars.size()) - 1;
-  bool moved = false;
-  while (c != stop && p < last) {
-    c = chars[++p];
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(chars, p, c, [stop](char32_t x) { return x != stop; });
 }
 
 bool MatchAnythingExceptInvalidAndWhitespace(Chars chars, int64_t& p, char32_t& c,
                                              std::initializer_list<char32_t> invalid) {
-  const int64_t last = int64_t(chars.size()) - 1;
-  bool moved = false;
-  while (!InList(c, invalid) && c != U' ' && c != U'\n' && p < last) {
-    c = chars[++p];
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(chars, p, c, [invalid](char32_t x) { return !InList(x, invalid) && x != U' ' && x != U'\n'; });
 }
 
 bool MatchASCIILetterOrDigit(Chars chars, int64_t& p, char32_t& c, std::initializer_list<char32_t> valid) {
-  const int64_t last = int64_t(chars.size()) - 1;
-  bool moved = false;
-  while (p < last && (IsASCIILetter(c) || IsDigit(c) || InList(c, valid))) {
-    c = chars[++p];
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(chars, p, c, [valid](char32_t x) { return IsASCIILetter(x) || IsDigit(x) || InList(x, valid); });
 }
 
 bool MatchASCIILetterOrValidCharacter(Chars chars, int64_t& p, char32_t& c, std::initializer_list<char32_t> valid) {
-  const int64_t last = int64_t(chars.size()) - 1;
-  bool moved = false;
-  while (p < last && (IsASCIILetter(c) || InList(c, valid))) {
-    c = chars[++p];
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(chars, p, c, [valid](char32_t x) { return IsASCIILetter(x) || InList(x, valid); });
 }
 
 std::u32string GetHtmlTagName(Chars chars, int64_t& p) {

@@ -5,6 +5,7 @@
 #include "markdown/model/StringExtensions.h"
 #include "markdown/parser/MKInlineScanner.h"
 #include "markdown/parser/ParserText.h"
+#include "markdown/parser/TagCursor.h"
 
 namespace DuvavozeZiz::MKInlineHTMLScanner {
 
@@ -12,6 +13,8 @@ using StringExtensions::IsASCIILetter;
 using StringExtensions::IsASCIILetterOrDigit;
 using StringExtensions::IsASCIILetterOrDigitOrHyphen;
 using StringExtensions::IsDigit;
+using TagCursor::AdvanceWhile;
+using TagCursor::InList;
 
 namespace {
 
@@ -19,13 +22,6 @@ char32_t At(const Chars& characters, qint64 index) { return characters[size_t(in
 
 // Space, tab or a line end.
 bool IsTagWhitespace(char32_t c) { return c == U' ' || c == U'\t' || c == kNoCharacter; }
-
-bool InList(char32_t c, std::initializer_list<char32_t> list) {
-  for (char32_t item : list) {
-    if (item == c) return true;
-  }
-  return false;
-}
 
 bool IsSchemeCharacter(char32_t c) { return IsASCIILetterOrDigit(c) || c == U'+' || c == U'.' || c == U'-'; }
 
@@ -40,57 +36,30 @@ std::u32string Joined(const Chars& characters, qint64 from, qint64 to) {
 }  // namespace
 
 bool SkipWhitespace(const Chars& characters, qint64& position, char32_t& current) {
-  const qint64 last = qint64(characters.size()) - 1;
-  bool moved = false;
-  while (position < last && IsTagWhitespace(current)) {
-    current = At(characters, ++position);
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(characters, position, current, IsTagWhitespace);
 }
 
 bool MatchAnythingExcept(const Chars& characters, qint64& position, char32_t& current, char32_t stop) {
-  const qint64 last = qint64(characters.size()) - 1;
-  bool moved = false;
-  while (position < last && current != stop) {
-    current = At(characters, ++position);
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(characters, position, current, [stop](char32_t c) { return c != stop; });
 }
 
 bool MatchAnythingExceptInvalidAndWhitespace(const Chars& characters, qint64& position, char32_t& current,
                                              std::initializer_list<char32_t> excluded) {
-  const qint64 last = qint64(characters.size()) - 1;
-  bool moved = false;
-  while (position < last && (IsASCIILetterOrDigit(current) || current == U'-' || current == U':') &&
-         !InList(current, excluded)) {
-    current = At(characters, ++position);
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(characters, position, current, [excluded](char32_t c) {
+    return (IsASCIILetterOrDigit(c) || c == U'-' || c == U':') && !InList(c, excluded);
+  });
 }
 
 bool MatchASCIILetterOrDigit(const Chars& characters, qint64& position, char32_t& current,
                              std::initializer_list<char32_t> extra) {
-  const qint64 last = qint64(characters.size()) - 1;
-  bool moved = false;
-  while (position < last && (IsASCIILetterOrDigit(current) || InList(current, extra))) {
-    current = At(characters, ++position);
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(characters, position, current,
+                      [extra](char32_t c) { return IsASCIILetterOrDigit(c) || InList(c, extra); });
 }
 
 bool MatchASCIILetterOrValidCharacter(const Chars& characters, qint64& position, char32_t& current,
                                       std::initializer_list<char32_t> extra) {
-  const qint64 last = qint64(characters.size()) - 1;
-  bool moved = false;
-  while (position < last && (IsASCIILetter(current) || InList(current, extra))) {
-    current = At(characters, ++position);
-    moved = true;
-  }
-  return moved;
+  return AdvanceWhile(characters, position, current,
+                      [extra](char32_t c) { return IsASCIILetter(c) || InList(c, extra); });
 }
 
 std::u32string GetHtmlTagName(const Chars& characters, qint64& position) {
