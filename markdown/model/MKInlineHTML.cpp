@@ -1,7 +1,7 @@
 #include "markdown/model/MKInlineHTML.h"
 
 #include "markdown/model/MKException.h"
-#include "markdown/model/MKTextBlock.h"
+#include "markdown/model/MKTextRuns.h"
 
 namespace DuvavozeZiz {
 
@@ -20,33 +20,8 @@ void MKInlineHTML::Finalise(const TextLine* line) {
   MKBlock::Finalise(line);
   const MKBlock* parent = Parent();
   if (!parent) throw MKException(QStringLiteral("Inline HTML cannot take its characters without a parent."));
-  const MKCharacterArray& characters = parent->Characters;
-  const qint64 first = ParentLocalStart;
-  const qint64 last = LocalRightAnglePos;
-  if (first <= last && (first < 0 || last >= qint64(characters.size()))) {
-    throw MKException(QStringLiteral("Inline HTML from index %1 to %2 lies outside its parent's %3 characters.")
-                          .arg(first)
-                          .arg(last)
-                          .arg(qint64(characters.size())));
-  }
-  std::u32string run;
-  qint64 runStart = first;
-  auto addText = [&](const TextLine* runLine) {
-    const MKCharacter& head = characters[size_t(runStart)];
-    Children.push_back(
-        std::make_shared<MKTextBlock>(this, head.AbsolutePosition(), head.LocalPosition(), run, 0, runLine));
-  };
-  for (qint64 i = first; i <= last; ++i) {
-    if (run.empty()) runStart = i;
-    const MKCharacter& c = characters[size_t(i)];
-    if (!c.IsLineEnding()) {
-      run.push_back(c.Value());
-      continue;
-    }
-    addText(c.Line());
-    run.clear();
-  }
-  if (!run.empty()) addText(characters[size_t(last)].Line());
+  AppendTextRuns(*this, parent->Characters, ParentLocalStart, LocalRightAnglePos, MKLineEndings::CloseRuns,
+                 QStringLiteral("Inline HTML"));
 }
 
 }  // namespace DuvavozeZiz
