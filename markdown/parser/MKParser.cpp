@@ -7,6 +7,7 @@
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/model/MKException.h"
 #include "markdown/model/MKText.h"
+#include "markdown/model/MKTreeWalk.h"
 #include "markdown/parser/MKInlineScanner.h"
 #include "markdown/parser/ParserText.h"
 
@@ -504,32 +505,19 @@ void MKParser::ProcessRemainderOfLine() {
 // ---------------------------------------------------------------- inline pass
 
 void MKParser::ParseInlines() {
-  std::vector<MKBlock*> pending;
   MKDelimiterStack delimiters;
-  MKBlock* current = mDoc.get();
-  while (current) {
-    switch (current->Type) {
+  WalkInDocumentOrder(mDoc.get(), [&delimiters](MKBlock& node) {
+    switch (node.Type) {
       case MKBlockTypes::ATXHeading:
       case MKBlockTypes::Paragraph:
       case MKBlockTypes::SetextHeading:
       case MKBlockTypes::TableCell:
-        MKInlineScanner::ParseInlines(*current, delimiters);
+        MKInlineScanner::ParseInlines(node, delimiters);
         break;
       default:
         break;
     }
-    if (MKBlock* first = current->FirstChild()) {
-      if (MKBlock* next = current->NextSibling()) pending.push_back(next);
-      current = first;
-    } else if (MKBlock* next = current->NextSibling()) {
-      current = next;
-    } else if (!pending.empty()) {
-      current = pending.back();
-      pending.pop_back();
-    } else {
-      current = nullptr;
-    }
-  }
+  });
 }
 
 }  // namespace DuvavozeZiz

@@ -5,6 +5,7 @@
 #include "markdown/model/MKException.h"
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKText.h"
+#include "markdown/model/MKTreeWalk.h"
 
 #include <utility>
 
@@ -44,6 +45,56 @@ std::u32string Decimal(qint64 value) {
 
 std::u32string Decode(std::u32string_view text) { return DecodeMarkdownText(text); }
 
+// What "&", the quotation mark, "<" and ">" are written as; empty for every
+// other character.
+constexpr std::u32string_view PredefinedEntity(char32_t c) {
+  switch (c) {
+    case U'&': return U"&amp;";
+    case U'"': return U"&quot;";
+    case U'<': return U"&lt;";
+    case U'>': return U"&gt;";
+    default: return {};
+  }
+}
+
+// The percent-encoded form of a character a link address may not hold as
+// written; empty for every other character.
+constexpr std::u32string_view PercentEncoded(char32_t c) {
+  switch (c) {
+    case U' ': return U"%20";
+    case U'"': return U"%22";
+    case U'<': return U"%3C";
+    case U'>': return U"%3E";
+    case U'\\': return U"%5C";
+    case U'[': return U"%5B";
+    case U']': return U"%5D";
+    case U'`': return U"%60";
+    case U'\xA0': return U"%C2%A0";
+    case U'\xE4': return U"%C3%A4";
+    case U'\xF6': return U"%C3%B6";
+    case U'\x3C6': return U"%CF%86";
+    case U'\x3BF': return U"%CE%BF";
+    case U'\x3C5': return U"%CF%85";
+    default: return {};
+  }
+}
+
+// `text` with each character that `replacement` gives a form for replaced by it.
+template <typename Replacement>
+std::u32string Replaced(std::u32string_view text, Replacement replacement) {
+  std::u32string result;
+  result.reserve(text.size());
+  for (char32_t c : text) {
+    const std::u32string_view replaced = replacement(c);
+    if (replaced.empty()) {
+      result.push_back(c);
+    } else {
+      result.append(replaced);
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -81,15 +132,8 @@ void MKHTMLRenderer::Append(std::u32string_view text) {
 void MKHTMLRenderer::AppendEscaped(std::u32string_view text) {
   size_t from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    std::u32string_view entity;
-    switch (c) {
-      case U'&': entity = U"&amp;"; break;
-      case U'"': entity = U"&quot;"; break;
-      case U'<': entity = U"&lt;"; break;
-      case U'>': entity = U"&gt;"; break;
-      default: continue;
-    }
+    const std::u32string_view entity = PredefinedEntity(text[i]);
+    if (entity.empty()) continue;
     Append(text.substr(from, i - from));
     Append(entity);
     from = i + 1;
@@ -126,6 +170,20 @@ void MKHTMLRenderer::RenderChild(const Task& task) {
   node.Children[index]->Accept(*this);
 }
 
+MKRenderResult MKHTMLRenderer::RenderChildrenThen(MKBlock& node, std::u32string_view close) {
+  ScheduleWrite(close);
+  ScheduleChildren(node);
+  Drive();
+  return std::nullopt;
+}
+
+MKRenderResult MKHTMLRenderer::RenderBlock(MKBlock& node, std::u32string_view open, std::u32string_view close) {
+  Write(open);
+  Write(U"\n");
+  ScheduleWrite(U"\n");
+  return RenderChildrenThen(node, close);
+}
+
 void MKHTMLRenderer::Drive() {
   if (mDriving) return;
   mDriving = true;
@@ -154,44 +212,10 @@ std::u32string MKHTMLRenderer::SpacesString(qint64 count) const {
 }
 
 std::u32string MKHTMLRenderer::EncodePredefinedEntities(std::u32string_view text) {
-  std::u32string result;
-  result.reserve(text.size());
-  for (char32_t c : text) {
-    switch (c) {
-      case U'&': result.append(U"&amp;"); break;
-      case U'"': result.append(U"&quot;"); break;
-      case U'<': result.append(U"&lt;"); break;
-      case U'>': result.append(U"&gt;"); break;
-      default: result.push_back(c);
-    }
-  }
-  return result;
+  return Replaced(text, PredefinedEntity);
 }
 
-std::u32string MKHTMLRenderer::URLEncode(std::u32string_view text) {
-  std::u32string result;
-  result.reserve(text.size());
-  for (char32_t c : text) {
-    switch (c) {
-      case U' ': result.append(U"%20"); break;
-      case U'"': result.append(U"%22"); break;
-      case U'<': result.append(U"%3C"); break;
-      case U'>': result.append(U"%3E"); break;
-      case U'\\': result.append(U"%5C"); break;
-      case U'[': result.append(U"%5B"); break;
-      case U']': result.append(U"%5D"); break;
-      case U'`': result.append(U"%60"); break;
-      case U'\xA0': result.append(U"%C2%A0"); break;
-      case U'\xE4': result.append(U"%C3%A4"); break;
-      case U'\xF6': result.append(U"%C3%B6"); break;
-      case U'\x3C6': result.append(U"%CF%86"); break;
-      case U'\x3BF': result.append(U"%CE%BF"); break;
-      case U'\x3C5': result.append(U"%CF%85"); break;
-      default: result.push_back(c);
-    }
-  }
-  return result;
-}
+std::u32string MKHTMLRenderer::URLEncode(std::u32string_view text) { return Replaced(text, PercentEncoded); }
 
 // ---------------------------------------------------------------------------
 // Document and generic node
@@ -258,13 +282,7 @@ MKRenderResult MKHTMLRenderer::VisitParagraph(MKParagraphBlock& node) {
 }
 
 MKRenderResult MKHTMLRenderer::VisitBlockQuote(MKBlockQuote& node) {
-  Write(U"<blockquote>");
-  Write(U"\n");
-  ScheduleWrite(U"\n");
-  ScheduleWrite(U"</blockquote>");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderBlock(node, U"<blockquote>", U"</blockquote>");
 }
 
 MKRenderResult MKHTMLRenderer::VisitThematicBreak(MKThematicBreak&) {
@@ -364,10 +382,7 @@ void MKHTMLRenderer::FinishCodeSpan(const Task& task) {
 
 MKRenderResult MKHTMLRenderer::VisitInlineHTML(MKInlineHTML& node) {
   if (node.IsAutoLink) {
-    Write(U"<a href=");
-    Write(U"\"");
-    Write(EncodePredefinedEntities(URLEncode(node.Destination)));
-    Write(U"\"");
+    WriteAddress(U"<a href=", node.Destination);
     Write(U">");
     Write(EncodePredefinedEntities(node.Label));
     Write(U"</a>");
@@ -412,27 +427,20 @@ MKRenderResult MKHTMLRenderer::VisitListItem(MKListItemBlock& node) {
     child->IsChildOfTightList = node.IsChildOfTightList;
   }
   ScheduleWrite(U"\n");
-  ScheduleWrite(U"</li>");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildrenThen(node, U"</li>");
 }
 
-#define MK_TABLE_PART(Operation, Class, OpenTag, CloseTag) \
-  MKRenderResult MKHTMLRenderer::Operation(Class& node) {  \
-    Write(OpenTag);                                        \
-    Write(U"\n");                                          \
-    ScheduleWrite(U"\n");                                  \
-    ScheduleWrite(CloseTag);                               \
-    ScheduleChildren(node);                                \
-    Drive();                                               \
-    return std::nullopt;                                   \
-  }
-MK_TABLE_PART(VisitTable, MKTableBlock, U"<table>", U"</table>")
-MK_TABLE_PART(VisitTableHead, MKTableHeadBlock, U"<thead>", U"</thead>")
-MK_TABLE_PART(VisitTableBody, MKTableBodyBlock, U"<tbody>", U"</tbody>")
-MK_TABLE_PART(VisitTableRow, MKTableRowBlock, U"<tr>", U"</tr>")
-#undef MK_TABLE_PART
+MKRenderResult MKHTMLRenderer::VisitTable(MKTableBlock& node) { return RenderBlock(node, U"<table>", U"</table>"); }
+
+MKRenderResult MKHTMLRenderer::VisitTableHead(MKTableHeadBlock& node) {
+  return RenderBlock(node, U"<thead>", U"</thead>");
+}
+
+MKRenderResult MKHTMLRenderer::VisitTableBody(MKTableBodyBlock& node) {
+  return RenderBlock(node, U"<tbody>", U"</tbody>");
+}
+
+MKRenderResult MKHTMLRenderer::VisitTableRow(MKTableRowBlock& node) { return RenderBlock(node, U"<tr>", U"</tr>"); }
 
 MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
   const std::u32string_view tag = node.IsHeader ? U"th" : U"td";
@@ -516,18 +524,12 @@ MKRenderResult MKHTMLRenderer::VisitSoftBreak(MKSoftBreak& node) {
 
 MKRenderResult MKHTMLRenderer::VisitEmphasis(MKEmphasis& node) {
   Write(U"<em>");
-  ScheduleWrite(U"</em>");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildrenThen(node, U"</em>");
 }
 
 MKRenderResult MKHTMLRenderer::VisitStrongEmphasis(MKStrongEmphasis& node) {
   Write(U"<strong>");
-  ScheduleWrite(U"</strong>");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildrenThen(node, U"</strong>");
 }
 
 void MKHTMLRenderer::WriteAddress(std::u32string_view attribute, std::u32string_view destination) {
@@ -551,10 +553,7 @@ MKRenderResult MKHTMLRenderer::VisitInlineLink(MKInlineLink& node) {
   WriteAddress(U"<a href=", node.Destination->Value);
   WriteTitle(node);
   Write(U">");
-  ScheduleWrite(U"</a>");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildrenThen(node, U"</a>");
 }
 
 MKRenderResult MKHTMLRenderer::VisitInlineImage(MKInlineImage& node) {
@@ -562,24 +561,11 @@ MKRenderResult MKHTMLRenderer::VisitInlineImage(MKInlineImage& node) {
   WriteAddress(U"<img src=", node.Destination->Value);
 
   // The description as plain text: the text of every inline text node below
-  // the image, in document order, found without recursion.
+  // the image, in document order.
   std::u32string alt;
-  std::vector<MKBlock*> pending;
-  MKBlock* current = node.FirstChild();
-  while (current) {
-    if (current->Type == MKBlockTypes::InlineText) alt += Decode(ToString(current->Characters));
-    if (MKBlock* first = current->FirstChild()) {
-      if (MKBlock* next = current->NextSibling()) pending.push_back(next);
-      current = first;
-    } else if (MKBlock* next = current->NextSibling()) {
-      current = next;
-    } else if (!pending.empty()) {
-      current = pending.back();
-      pending.pop_back();
-    } else {
-      current = nullptr;
-    }
-  }
+  WalkInDocumentOrder(node.FirstChild(), [&alt](const MKBlock& below) {
+    if (below.Type == MKBlockTypes::InlineText) alt += Decode(ToString(below.Characters));
+  });
   Write(U" alt=");
   Write(U"\"");
   if (!alt.empty()) Write(EncodePredefinedEntities(alt));

@@ -109,6 +109,11 @@ class MKHTMLRenderer : public MKRenderer {
   void Drive();
   void Run(const Task& task);
   void RenderChild(const Task& task);
+  // Renders the children of `node`, then writes `close`.
+  MKRenderResult RenderChildrenThen(MKBlock& node, std::u32string_view close);
+  // A block element: `open` on a line of its own, the children, then `close`
+  // on a line of its own.
+  MKRenderResult RenderBlock(MKBlock& node, std::u32string_view open, std::u32string_view close);
 
   void OpenHeading(MKBlock& heading, qint64 level);
   void FinishHeading(const Task& task);
