@@ -54,6 +54,17 @@ bool ReadReference(std::u32string_view text, size_t at, char32_t& value, size_t&
   return true;
 }
 
+// Appends the value of the reference whose "&" is at `i` and moves `i` past
+// its ";". False, with nothing changed, when no reference stands there.
+bool TakeReference(std::u32string_view text, size_t& i, std::u32string& result) {
+  char32_t value = 0;
+  size_t semicolon = 0;
+  if (!ReadReference(text, i, value, semicolon)) return false;
+  result.push_back(value);
+  i = semicolon + 1;
+  return true;
+}
+
 // Whether the element at `at` stands behind an odd run of backslashes.
 bool IsEscapedInSource(std::u32string_view text, size_t at) {
   size_t run = 0;
@@ -73,15 +84,7 @@ std::u32string ReplaceEntities(std::u32string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const char32_t c = text[i];
-    if (c == U'&' && i + 1 < text.size() && !IsEscapedInSource(text, i)) {
-      char32_t value = 0;
-      size_t semicolon = 0;
-      if (ReadReference(text, i, value, semicolon)) {
-        result.push_back(value);
-        i = semicolon + 1;
-        continue;
-      }
-    }
+    if (c == U'&' && i + 1 < text.size() && !IsEscapedInSource(text, i) && TakeReference(text, i, result)) continue;
     result.push_back(c);
     ++i;
   }
@@ -102,15 +105,7 @@ std::u32string DecodeMarkdownText(std::u32string_view text) {
       i += 2;
       continue;
     }
-    if (c == U'&') {
-      char32_t value = 0;
-      size_t semicolon = 0;
-      if (ReadReference(text, i, value, semicolon)) {
-        result.push_back(value);
-        i = semicolon + 1;
-        continue;
-      }
-    }
+    if (c == U'&' && TakeReference(text, i, result)) continue;
     result.push_back(c);
     ++i;
   }

@@ -23,6 +23,21 @@ MKLinkTitleBlock::MKLinkTitleBlock(qint64 absoluteStart, qint64 localStart, qint
 
 MKLinkTitle::MKLinkTitle(const MKCharacter& openingDelimiter) : OpeningDelimiter(openingDelimiter) {}
 
+void MKLinkTitle::AddValueBlocks(std::span<const MKCharacter> characters, qint64 first, qint64 last) {
+  bool open = false;
+  for (qint64 k = first; k <= last; ++k) {
+    const MKCharacter& c = characters[size_t(k)];
+    if (c.IsLineEnding()) {
+      open = false;
+    } else if (open) {
+      ValueBlocks.back().Length += 1;
+    } else {
+      ValueBlocks.emplace_back(c.AbsolutePosition(), c.LocalPosition(), 1, c.LineNumber());
+      open = true;
+    }
+  }
+}
+
 MKLinkReferenceDefinition::MKLinkReferenceDefinition(
     qint64 start, const MKCharacter& linkLabelOpener, const MKCharacter& linkLabelCloser, std::u32string linkLabel,
     const MKCharacter& linkLabelStartChar, qint64 linkLabelStart, qint64 linkLabelLength, const MKCharacter& colon,

@@ -9,6 +9,7 @@
 #include "markdown/model/MKCharacter.h"
 
 #include <memory>
+#include <span>
 
 namespace DuvavozeZiz {
 
@@ -49,6 +50,10 @@ class MKLinkTitle {
  public:
   MKLinkTitle() = default;
   explicit MKLinkTitle(const MKCharacter& openingDelimiter);
+
+  // Adds the ValueBlocks of the title text `characters` holds from `first` to
+  // `last`: one block per source line it spans.
+  void AddValueBlocks(std::span<const MKCharacter> characters, qint64 first, qint64 last);
 
   MKCharacterArray Characters;
   MKCharacter ClosingDelimiter;

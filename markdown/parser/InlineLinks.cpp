@@ -304,18 +304,7 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
       title->ClosingDelimiter = chars[size_t(i - 1)];
       title->Value = std::move(titleText);
       title->Length = (i - 1) - t;
-      bool open = false;
-      for (qint64 j = t; j <= i - 2; ++j) {
-        const MKCharacter& c = chars[size_t(j)];
-        if (c.IsLineEnding()) {
-          open = false;
-        } else if (open) {
-          title->ValueBlocks.back().Length += 1;
-        } else {
-          title->ValueBlocks.emplace_back(c.AbsolutePosition(), c.LocalPosition(), 1, c.LineNumber());
-          open = true;
-        }
-      }
+      title->AddValueBlocks(chars, t, i - 2);
     }
   }
 

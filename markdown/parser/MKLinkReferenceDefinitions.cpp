@@ -81,19 +81,7 @@ bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDo
       title->ClosingDelimiter = characters[size_t(titlePosition)];
       title->Value = scannedTitle.Title;
       title->Length = scannedTitle.Length;
-      // One piece per source line of the title.
-      bool open = false;
-      for (qint64 k = position + 1; k < titlePosition; ++k) {
-        const MKCharacter& c = characters[size_t(k)];
-        if (c.IsLineEnding()) {
-          open = false;
-        } else if (open) {
-          title->ValueBlocks.back().Length += 1;
-        } else {
-          title->ValueBlocks.emplace_back(c.AbsolutePosition(), c.LocalPosition(), 1, c.LineNumber());
-          open = true;
-        }
-      }
+      title->AddValueBlocks(characters, position + 1, titlePosition - 1);
       position = titlePosition;
       removeEnd = titlePosition + 1;
       removeEnd += MatchWhitespace(characters, removeEnd);
