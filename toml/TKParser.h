@@ -44,6 +44,18 @@ class TKParser {
   bool MaybeParseBoolean(Pos& pos, TKValue& value);
   bool MaybeParseString(Pos& pos, TKValue& value);
   bool MaybeParseDateTime(Pos& pos, TKValue& value);
+  // Moves past a string's opening quote, or its three quotes and a line end
+  // right after them; whether the string is multi-line.
+  bool OpenString(Pos& pos);
+  // Whether the quote at `pos`, the `quotes`-th in a row, closes the string
+  // (its content then ends one quote, or three, before `pos`). A multi-line
+  // string closes at the last of three to five quotes: one or two quotes
+  // right before the closing three are content.
+  bool ClosesString(Pos pos, int quotes, bool multi) const;
+  // The byte at `pos` in a string's content: a line end goes on to the next
+  // row of a multi-line string (true) and is an early end of data in a
+  // one-line string; any other control character is illegal.
+  bool SkipLineEndInString(Pos& pos, bool multi);
   QString ParseBasicString(Pos& pos);
   QString ParseLiteralString(Pos& pos);
   QString InterpretEscaped(Pos& pos);

@@ -126,14 +126,35 @@ bool TKParser::MaybeParseString(Pos& pos, TKValue& value) {
   return false;
 }
 
-QString TKParser::ParseBasicString(Pos& pos) {
-  const bool multi = At(pos + 1) == '"' && At(pos + 2) == '"';
+bool TKParser::OpenString(Pos& pos) {
+  const char quote = At(pos);
+  const bool multi = At(pos + 1) == quote && At(pos + 2) == quote;
   if (multi) {
     pos += 3;
     if (pos <= mLast && At(pos) == '\n') SkipToNextRow(pos);
   } else {
     ++pos;
   }
+  return multi;
+}
+
+bool TKParser::ClosesString(Pos pos, int quotes, bool multi) const {
+  return !multi || quotes == 5 || (quotes >= 3 && At(pos + 1) != At(pos));
+}
+
+bool TKParser::SkipLineEndInString(Pos& pos, bool multi) {
+  const unsigned char b = static_cast<unsigned char>(At(pos));
+  if (b == '\n') {
+    if (!multi) RaiseUnexpectedEndOfDataException();
+    SkipToNextRow(pos);
+    return true;
+  }
+  if (IsControlInString(b)) RaiseIllegalCharacterException(pos);
+  return false;
+}
+
+QString TKParser::ParseBasicString(Pos& pos) {
+  const bool multi = OpenString(pos);
   QString result;
   Pos chunk = pos;
   int quotes = 0;
@@ -142,13 +163,8 @@ QString TKParser::ParseBasicString(Pos& pos) {
     const unsigned char b = static_cast<unsigned char>(At(pos));
     if (b == '"') {
       ++quotes;
-      if (!multi) {
-        result += GetChunk(chunk, pos - 1);
-        ++pos;
-        return result;
-      }
-      if (quotes == 5 || (quotes >= 3 && At(pos + 1) != '"')) {
-        result += GetChunk(chunk, pos - 3);
+      if (ClosesString(pos, quotes, multi)) {
+        result += GetChunk(chunk, pos - (multi ? 3 : 1));
         ++pos;
         return result;
       }
@@ -156,12 +172,7 @@ QString TKParser::ParseBasicString(Pos& pos) {
       continue;
     }
     quotes = 0;
-    if (b == '\n') {
-      if (!multi) RaiseUnexpectedEndOfDataException();
-      SkipToNextRow(pos);
-      continue;
-    }
-    if (IsControlInString(b)) RaiseIllegalCharacterException(pos);
+    if (SkipLineEndInString(pos, multi)) continue;
     if (b == '\\') {
       result += GetChunk(chunk, pos - 1);
       ++pos;
@@ -221,13 +232,7 @@ QString TKParser::InterpretEscaped(Pos& pos) {
 }
 
 QString TKParser::ParseLiteralString(Pos& pos) {
-  const bool multi = At(pos + 1) == '\'' && At(pos + 2) == '\'';
-  if (multi) {
-    pos += 3;
-    if (pos <= mLast && At(pos) == '\n') SkipToNextRow(pos);
-  } else {
-    ++pos;
-  }
+  const bool multi = OpenString(pos);
   const Pos start = pos;
   int quotes = 0;
   while (true) {
@@ -235,13 +240,8 @@ QString TKParser::ParseLiteralString(Pos& pos) {
     const unsigned char b = static_cast<unsigned char>(At(pos));
     if (b == '\'') {
       ++quotes;
-      if (!multi) {
-        const QString text = GetChunk(start, pos - 1);
-        ++pos;
-        return text;
-      }
-      if (quotes == 5 || (quotes >= 3 && At(pos + 1) != '\'')) {
-        const QString text = GetChunk(start, pos - 3);
+      if (ClosesString(pos, quotes, multi)) {
+        const QString text = GetChunk(start, pos - (multi ? 3 : 1));
         ++pos;
         return text;  // line ends are already the native LF
       }
@@ -249,12 +249,7 @@ QString TKParser::ParseLiteralString(Pos& pos) {
       continue;
     }
     quotes = 0;
-    if (b == '\n') {
-      if (!multi) RaiseUnexpectedEndOfDataException();
-      SkipToNextRow(pos);
-      continue;
-    }
-    if (IsControlInString(b)) RaiseIllegalCharacterException(pos);
+    if (SkipLineEndInString(pos, multi)) continue;
     ++pos;
   }
 }
