@@ -15,10 +15,6 @@ namespace {
 
 bool IsBlockWhitespace(char32_t c) { return IsSpaceOrTab(c); }
 
-bool IsRawTextName(std::u32string_view name) {
-  return EqualsIgnoringCase(name, U"script") || EqualsIgnoringCase(name, U"pre") || EqualsIgnoringCase(name, U"style");
-}
-
 }  // namespace
 
 bool SkipWhitespace(Chars chars, int64_t& p, char32_t& c) { return AdvanceWhile(chars, p, c, IsBlockWhitespace); }
@@ -38,6 +34,10 @@ bool MatchASCIILetterOrDigit(Chars chars, int64_t& p, char32_t& c, std::initiali
 
 bool MatchASCIILetterOrValidCharacter(Chars chars, int64_t& p, char32_t& c, std::initializer_list<char32_t> valid) {
   return AdvanceWhile(chars, p, c, [valid](char32_t x) { return IsASCIILetter(x) || InList(x, valid); });
+}
+
+bool IsRawTextName(std::u32string_view name) {
+  return EqualsIgnoringCase(name, U"script") || EqualsIgnoringCase(name, U"pre") || EqualsIgnoringCase(name, U"style");
 }
 
 std::u32string GetHtmlTagName(Chars chars, int64_t& p) {

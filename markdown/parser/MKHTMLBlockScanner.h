@@ -40,6 +40,10 @@ int64_t FindClosingTag(const TextLine& line, int64_t start, std::u32string& name
 // starts there.
 std::u32string GetHtmlTagName(Chars chars, int64_t& p);
 
+// Whether a tag name is script, pre or style, in any letter case: the
+// elements whose content is raw text.
+bool IsRawTextName(std::u32string_view name);
+
 bool SkipWhitespace(Chars chars, int64_t& p, char32_t& c);
 bool MatchAnythingExcept(Chars chars, int64_t& p, char32_t& c, char32_t stop);
 bool MatchAnythingExceptInvalidAndWhitespace(Chars chars, int64_t& p, char32_t& c,

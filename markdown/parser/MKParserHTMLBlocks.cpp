@@ -9,17 +9,9 @@
 
 namespace DuvavozeZiz {
 
-using ParserText::EqualsIgnoringCase;
+using MKHTMLBlockScanner::IsRawTextName;
 using ParserText::IsSpaceOrTab;
 using StringExtensions::IsASCIILetter;
-
-namespace {
-
-bool IsRawTextName(std::u32string_view name) {
-  return EqualsIgnoringCase(name, U"script") || EqualsIgnoringCase(name, U"pre") || EqualsIgnoringCase(name, U"style");
-}
-
-}  // namespace
 
 bool MKParser::IsHtmlBlockStart(qint64 start, qint64& type) const {
   type = 0;
