@@ -34,24 +34,31 @@ QRect AnchorLayout::DesignRect(const QWidget* widget) const {
   return {};
 }
 
+namespace {
+
+struct Span {
+  int start;
+  int length;
+};
+
+// One axis of a placement. Locked to both edges, a control keeps its gaps to
+// both and so stretches; locked to the far edge only, it keeps its gap to
+// that edge and moves; otherwise it stays where it was designed.
+Span ResolveAxis(Span designed, int designExtent, int extent, bool nearEdge, bool farEdge) {
+  const int farGap = designExtent - (designed.start + designed.length);
+  if (farEdge && nearEdge) return {designed.start, extent - farGap - designed.start};
+  if (farEdge) return {extent - farGap - designed.length, designed.length};
+  return designed;
+}
+
+}  // namespace
+
 QRect AnchorLayout::Resolve(const QRect& r, Qt::Edges edges, QSize design, QSize size) {
-  int left = r.x();
-  int width = r.width();
-  const int rightGap = design.width() - (r.x() + r.width());
-  if ((edges & Qt::RightEdge) && (edges & Qt::LeftEdge)) {
-    width = size.width() - rightGap - left;
-  } else if (edges & Qt::RightEdge) {
-    left = size.width() - rightGap - width;
-  }
-  int top = r.y();
-  int height = r.height();
-  const int bottomGap = design.height() - (r.y() + r.height());
-  if ((edges & Qt::BottomEdge) && (edges & Qt::TopEdge)) {
-    height = size.height() - bottomGap - top;
-  } else if (edges & Qt::BottomEdge) {
-    top = size.height() - bottomGap - height;
-  }
-  return QRect(left, top, qMax(0, width), qMax(0, height));
+  const Span x = ResolveAxis({r.x(), r.width()}, design.width(), size.width(), edges.testFlag(Qt::LeftEdge),
+                             edges.testFlag(Qt::RightEdge));
+  const Span y = ResolveAxis({r.y(), r.height()}, design.height(), size.height(), edges.testFlag(Qt::TopEdge),
+                             edges.testFlag(Qt::BottomEdge));
+  return QRect(x.start, y.start, qMax(0, x.length), qMax(0, y.length));
 }
 
 void AnchorLayout::addItem(QLayoutItem* item) {
