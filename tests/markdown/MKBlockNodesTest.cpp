@@ -8,17 +8,7 @@ namespace {
 using namespace DuvavozeZiz;
 using namespace DuvavozeZiz::Testing;
 
-std::string Shown(const MKCharacterArray& characters) {
-  std::u32string text;
-  for (const MKCharacter& c : characters) text.push_back(c.IsLineEnding() ? U'|' : c.Value());
-  return U8(text);
-}
-
-class MKBlockNodes : public ::testing::Test {
- protected:
-  std::shared_ptr<MKDocument> document = std::make_shared<MKDocument>();
-  Source source;
-};
+class MKBlockNodes : public DocumentTest {};
 
 // Items described as: does the item's last line end blank, and for each of
 // its children whether that child ends with a blank line.

@@ -10,7 +10,7 @@ using namespace DuvavozeZiz;
 using namespace DuvavozeZiz::Testing;
 
 // Builds trees the way the parsers leave them, without parsing.
-class MKHTMLRendering : public ::testing::Test {
+class MKHTMLRendering : public DocumentTest {
  protected:
   std::string Render() {
     MKHTMLRenderer renderer;
@@ -60,9 +60,6 @@ class MKHTMLRendering : public ::testing::Test {
     }
     return data;
   }
-
-  std::shared_ptr<MKDocument> document = std::make_shared<MKDocument>();
-  Source source;
 };
 
 TEST_F(MKHTMLRendering, EmptyDocumentIsEmpty) { EXPECT_EQ(Render(), ""); }

@@ -21,7 +21,7 @@ std::string Shown(const MKBlock& node) {
   return shown;
 }
 
-class MKInlineNodes : public ::testing::Test {
+class MKInlineNodes : public DocumentTest {
  protected:
   // A paragraph holding `lines` as the block parser gives them; the
   // paragraph starts where its first line does.
@@ -48,9 +48,6 @@ class MKInlineNodes : public ::testing::Test {
     span->Finalise(nullptr);
     return span;
   }
-
-  std::shared_ptr<MKDocument> document = std::make_shared<MKDocument>();
-  Source source;
 };
 
 TEST_F(MKInlineNodes, InlineTextTakesItsRangeWithoutLineEndings) {

@@ -8,18 +8,7 @@ namespace {
 using namespace DuvavozeZiz;
 using namespace DuvavozeZiz::Testing;
 
-// The characters of a node as text, with "|" for each line ending.
-std::string Shown(const MKCharacterArray& characters) {
-  std::u32string text;
-  for (const MKCharacter& c : characters) text.push_back(c.IsLineEnding() ? U'|' : c.Value());
-  return U8(text);
-}
-
-class MKLineIntake : public ::testing::Test {
- protected:
-  std::shared_ptr<MKDocument> document = std::make_shared<MKDocument>();
-  Source source;
-};
+class MKLineIntake : public DocumentTest {};
 
 TEST_F(MKLineIntake, InlineContainerDropsLeadingWhitespaceAndEndsTheLine) {
   auto paragraph = AddChild<MKParagraphBlock>(document.get(), 0);

@@ -6,6 +6,8 @@
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKText.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -30,6 +32,20 @@ class Source {
 
  private:
   std::deque<TextLine> mLines;
+};
+
+// The characters of a node as text, with "|" for each line ending.
+inline std::string Shown(const MKCharacterArray& characters) {
+  std::u32string text;
+  for (const MKCharacter& c : characters) text.push_back(c.IsLineEnding() ? U'|' : c.Value());
+  return U8(text);
+}
+
+// A document to hang nodes on and the source lines they read.
+class DocumentTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<MKDocument> document = std::make_shared<MKDocument>();
+  Source source;
 };
 
 template <typename Node, typename... Args>

@@ -15,6 +15,7 @@
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKText.h"
 #include "markdown/parser/MKParser.h"
+#include "tests/markdown/MKTestSupport.h"
 
 #include <QString>
 
@@ -23,8 +24,8 @@
 
 namespace DuvavozeZiz::ParserTesting {
 
-inline std::string U8(std::u32string_view text) { return ToUtf8(text); }
-inline std::u32string U32(const char* utf8) { return ToUtf32(QString::fromUtf8(utf8)); }
+using Testing::U32;
+using Testing::U8;
 
 // Node characters as a paragraph holds them: each line, then a line ending
 // ("\n" in the text marks one). `end` adds a final line ending.
