@@ -48,31 +48,42 @@ std::u32string GetHtmlTagName(Chars chars, int64_t& p) {
   return std::u32string(chars.substr(begin, p - begin));
 }
 
-int64_t FindClosingTag(Chars chars, int64_t start, std::u32string& name) {
+namespace {
+
+// Reads the tag name starting at `start` into `name` and sets the cursor on
+// the character after it; false when no name starts there or the line ends
+// with it.
+bool ReadTagName(Chars chars, int64_t start, std::u32string& name, int64_t& p, char32_t& c) {
   name.clear();
   const int64_t last = int64_t(chars.size()) - 1;
-  if (start < 0 || last < start + 1) return 0;
-  if (!IsASCIILetter(chars[start])) return 0;
-  int64_t p = start;
+  if (start < 0 || last < start + 1) return false;
+  if (!IsASCIILetter(chars[start])) return false;
+  p = start;
   name = GetHtmlTagName(chars, p);
-  if (last < p || name.empty()) return 0;
-  char32_t c = chars[p];
+  if (last < p || name.empty()) return false;
+  c = chars[p];
+  return true;
+}
+
+}  // namespace
+
+int64_t FindClosingTag(Chars chars, int64_t start, std::u32string& name) {
+  const int64_t last = int64_t(chars.size()) - 1;
+  int64_t p = 0;
+  char32_t c = 0;
+  if (!ReadTagName(chars, start, name, p, c)) return 0;
   SkipWhitespace(chars, p, c);
   if (last < p || c != U'>') return 0;
   return p + 1;
 }
 
 int64_t FindOpenTag(Chars chars, int64_t start, std::u32string& name, bool refuseRawText) {
-  name.clear();
   const int64_t last = int64_t(chars.size()) - 1;
-  if (start < 0 || last < start + 1) return 0;
-  if (!IsASCIILetter(chars[start])) return 0;
-  int64_t p = start;
-  name = GetHtmlTagName(chars, p);
-  if (last < p || name.empty()) return 0;
+  int64_t p = 0;
+  char32_t c = 0;
+  if (!ReadTagName(chars, start, name, p, c)) return 0;
   if (refuseRawText && IsRawTextName(name)) return 0;
 
-  char32_t c = chars[p];
   bool attributeNamed = false;
   for (;;) {
     if (p > last) return 0;

@@ -73,15 +73,30 @@ std::u32string GetHtmlTagName(const Chars& characters, qint64& position) {
   return name;
 }
 
-qint64 FindOpenTag(const Chars& characters, qint64 start, std::u32string& tagName, Memo* memo) {
+namespace {
+
+// Reads the tag name starting at `start` into `tagName` and sets the cursor
+// on the character after it; false when no name starts there or nothing
+// follows it.
+bool ReadTagName(const Chars& characters, qint64 start, std::u32string& tagName, qint64& p, char32_t& c) {
   tagName.clear();
   const qint64 last = qint64(characters.size()) - 1;
-  if (start < 0 || last < start + 1) return 0;
-  if (!IsASCIILetter(At(characters, start))) return 0;
-  qint64 p = start;
+  if (start < 0 || last < start + 1) return false;
+  if (!IsASCIILetter(At(characters, start))) return false;
+  p = start;
   tagName = GetHtmlTagName(characters, p);
-  if (p > last) return 0;
-  char32_t c = At(characters, p);
+  if (p > last) return false;
+  c = At(characters, p);
+  return true;
+}
+
+}  // namespace
+
+qint64 FindOpenTag(const Chars& characters, qint64 start, std::u32string& tagName, Memo* memo) {
+  const qint64 last = qint64(characters.size()) - 1;
+  qint64 p = 0;
+  char32_t c = 0;
+  if (!ReadTagName(characters, start, tagName, p, c)) return 0;
   bool attributeNamed = false;
   for (;;) {
     const bool skipped = SkipWhitespace(characters, p, c);
@@ -122,14 +137,9 @@ qint64 FindOpenTag(const Chars& characters, qint64 start, std::u32string& tagNam
 }
 
 qint64 FindClosingTag(const Chars& characters, qint64 start, std::u32string& tagName) {
-  tagName.clear();
-  const qint64 last = qint64(characters.size()) - 1;
-  if (start < 0 || last < start + 1) return 0;
-  if (!IsASCIILetter(At(characters, start))) return 0;
-  qint64 p = start;
-  tagName = GetHtmlTagName(characters, p);
-  if (p > last) return 0;
-  char32_t c = At(characters, p);
+  qint64 p = 0;
+  char32_t c = 0;
+  if (!ReadTagName(characters, start, tagName, p, c)) return 0;
   SkipWhitespace(characters, p, c);
   return c == U'>' ? p + 1 : 0;
 }
