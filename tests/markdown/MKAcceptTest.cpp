@@ -98,12 +98,7 @@ TEST(MKAccept, KindWithoutOperationRaises) {
   RecordingRenderer renderer;
   for (qint64 kind : {16, 27, -1}) {
     MKBlock node(MKBlockTypes(kind), nullptr, 0);
-    try {
-      node.Accept(renderer);
-      FAIL() << kind;
-    } catch (const MKException& e) {
-      EXPECT_EQ(e.Message(), "Unknown block type.");
-    }
+    EXPECT_EQ(RaisedMessage([&] { node.Accept(renderer); }), "Unknown block type.") << kind;
   }
   EXPECT_TRUE(renderer.called.isEmpty());
 }

@@ -71,12 +71,8 @@ TEST(MKBlockParserLines, LastNonBlankIndexRefusesAnIndexPastTheEnd) {
   MKParser parser;
   parser.ParseSource(QStringLiteral("a\nb"));
   EXPECT_EQ(parser.LastNonBlankIndex(1), 1);
-  try {
-    parser.LastNonBlankIndex(2);
-    FAIL() << "no exception";
-  } catch (const MKException& error) {
-    EXPECT_EQ(error.Message(), "`firstNonBlank` cannot be greater than `mLines.LastIndex`.");
-  }
+  EXPECT_EQ(RaisedMessage([&] { parser.LastNonBlankIndex(2); }),
+            "`firstNonBlank` cannot be greater than `mLines.LastIndex`.");
 }
 
 TEST(MKBlockParserLines, OneParserServesParseAfterParse) {

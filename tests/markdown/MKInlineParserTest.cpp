@@ -145,12 +145,7 @@ TEST(MKInlineParser, DelimiterStackIsEmptyAfterEachContainer) {
 // the stack as they were.
 TEST(MKInlineParser, MisplacedDelimiterNodesRaiseTheirOwnMessages) {
   auto expectMessage = [](const std::function<void()>& call, const char* message) {
-    try {
-      call();
-      ADD_FAILURE() << "no exception, expected: " << message;
-    } catch (const MKException& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
+    EXPECT_EQ(RaisedMessage(call), message);
   };
   MKParser parser;
   auto document = parser.ParseBlocks(QStringLiteral("[a](b) *c*"));

@@ -60,27 +60,15 @@ TEST_F(MKLineIntake, ClosedNodesRefuseLines) {
   const TextLine line(12, 0, U"text");
   auto paragraph = AddChild<MKParagraphBlock>(document.get(), 0);
   paragraph->Finalise(&line);
-  try {
-    paragraph->AddLine(line, 0, 0);
-    FAIL() << "no exception";
-  } catch (const MKException& e) {
-    EXPECT_EQ(e.Message(), "Attempted to add line 12 to closed container Paragraph.");
-  }
+  EXPECT_EQ(RaisedMessage([&] { paragraph->AddLine(line, 0, 0); }),
+            "Attempted to add line 12 to closed container Paragraph.");
   auto item = AddChild<MKListItemBlock>(document.get(), 0);
   item->Finalise(&line);
-  try {
-    item->AddLine(line, 0, 0);
-    FAIL() << "no exception";
-  } catch (const MKException& e) {
-    EXPECT_EQ(e.Message(), "Attempted to add line 12 to closed container List Item.");
-  }
+  EXPECT_EQ(RaisedMessage([&] { item->AddLine(line, 0, 0); }),
+            "Attempted to add line 12 to closed container List Item.");
   auto text = std::make_shared<MKTextBlock>(document.get(), 0, 0, U"x", 0, &line);
-  try {
-    text->AddLine(line, 0, 0);
-    FAIL() << "no exception";
-  } catch (const MKException& e) {
-    EXPECT_EQ(e.Message(), "Attempted to add line 12 to closed container Unknown block type.");
-  }
+  EXPECT_EQ(RaisedMessage([&] { text->AddLine(line, 0, 0); }),
+            "Attempted to add line 12 to closed container Unknown block type.");
 }
 
 TEST_F(MKLineIntake, BlockQuoteDropsOnlyEmptyParagraphs) {

@@ -3,6 +3,7 @@
 // Helpers for the Markdown engine's tests: readable text, source lines that
 // stay where they are, and documents built by hand.
 
+#include "markdown/model/MKException.h"
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKText.h"
 
@@ -39,6 +40,17 @@ inline std::string Shown(const MKCharacterArray& characters) {
   std::u32string text;
   for (const MKCharacter& c : characters) text.push_back(c.IsLineEnding() ? U'|' : c.Value());
   return U8(text);
+}
+
+// The message of the MKException that `action` raises, or "no exception".
+template <typename Action>
+QString RaisedMessage(Action&& action) {
+  try {
+    action();
+  } catch (const MKException& error) {
+    return error.Message();
+  }
+  return QStringLiteral("no exception");
 }
 
 // A document to hang nodes on and the source lines they read.

@@ -24,6 +24,7 @@
 
 namespace DuvavozeZiz::ParserTesting {
 
+using Testing::RaisedMessage;
 using Testing::U32;
 using Testing::U8;
 
