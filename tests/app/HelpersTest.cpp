@@ -83,13 +83,23 @@ TEST(ExactTextTest, TheExactTextIsReadyWhenTextChangedIsRaised) {
   EXPECT_EQ(seen, "x\r\ny");
 }
 
+struct MergeCase {
+  QString exact;
+  QString now;  // what the area shows after the user's edit
+  QString expected;
+};
+
+// Each edit keeps the expected exact text, and that text shows as the edit.
+void ExpectMerges(std::initializer_list<MergeCase> cases) {
+  for (const MergeCase& c : cases) {
+    const QString merged = ExactText::Merge(c.exact, ExactText::Shown(c.exact), c.now);
+    EXPECT_EQ(merged, c.expected) << c.now.toStdString();
+    EXPECT_EQ(ExactText::Shown(merged), c.now) << c.now.toStdString();
+  }
+}
+
 TEST(ExactTextTest, EditsKeepTheUntouchedCharacters) {
-  struct Case {
-    QString exact;
-    QString now;  // what the area shows after the user's edit
-    QString expected;
-  };
-  const Case cases[] = {
+  ExpectMerges({
       {"a\r\nb\u00A0c", "a\nb c!", "a\r\nb\u00A0c!"},
       {"a\r\nb", "Xa\nb", "Xa\r\nb"},
       {"a\r\nb", "a\n\nb", "a\r\n\nb"},
@@ -97,32 +107,17 @@ TEST(ExactTextTest, EditsKeepTheUntouchedCharacters) {
       {"a\r\n\r\nb", "a\nb", "a\r\nb"},
       {"one\u00A0two", "", ""},
       {"", "typed", "typed"},
-  };
-  for (const Case& c : cases) {
-    const QString merged = ExactText::Merge(c.exact, ExactText::Shown(c.exact), c.now);
-    EXPECT_EQ(merged, c.expected) << c.now.toStdString();
-    EXPECT_EQ(ExactText::Shown(merged), c.now) << c.now.toStdString();
-  }
+  });
 }
 
 TEST(ExactTextTest, ALoneCarriageReturnNeverPairsWithANewLineFeed) {
   // The area shows a lone CR and an LF after it as two line ends; the kept
   // text must too, or later edits land in the wrong place.
-  struct Case {
-    QString exact;
-    QString now;
-    QString expected;
-  };
-  const Case cases[] = {
+  ExpectMerges({
       {"a\r", "a\n\n", "a\n\n"},      // Enter typed after a lone CR
       {"a\rX\nb", "a\n\nb", "a\n\nb"},  // the character between them deleted
       {"a\r\nb", "a\n\nb", "a\r\n\nb"},
-  };
-  for (const Case& c : cases) {
-    const QString merged = ExactText::Merge(c.exact, ExactText::Shown(c.exact), c.now);
-    EXPECT_EQ(merged, c.expected) << c.now.toStdString();
-    EXPECT_EQ(ExactText::Shown(merged), c.now) << c.now.toStdString();
-  }
+  });
 }
 
 TEST(ExactTextTest, ShownIsWhatTheAreaShowsForEveryCharacter) {
