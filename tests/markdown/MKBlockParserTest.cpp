@@ -473,11 +473,7 @@ TEST(MKBlockParserRecognizers, HTMLBlocksInTheTree) {
 // ---------------------------------------------------------------- block structure
 
 TEST(MKBlockParserStructure, ContainersAndLeaves) {
-  struct Case {
-    const char* text;
-    const char* tree;
-  };
-  const Case cases[] = {
+  ExpectTrees({
       {"> > a", "quote(quote(p('a')))"},
       {">a\n> b", "quote(p('a' / 'b'))"},
       {"> a\nlazy", "quote(p('a' / 'lazy'))"},
@@ -508,10 +504,7 @@ TEST(MKBlockParserStructure, ContainersAndLeaves) {
       {"  a  \n  b  ", "p('a  ' / 'b')"},
       {"# a\nb", "h1('a') p('b')"},
       {"a\n\n\n\nb", "p('a') p('b')"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Tree(c.text), c.tree) << c.text;
-  }
+  });
 }
 
 TEST(MKBlockParserStructure, PositionsOfNodes) {
@@ -643,11 +636,7 @@ TEST(MKBlockParserTables, RowCells) {
 }
 
 TEST(MKBlockParserTables, TablesInTheTree) {
-  struct Case {
-    const char* text;
-    const char* tree;
-  };
-  const Case cases[] = {
+  ExpectTrees({
       {"| a | b |\n|---|---|", "table(thead(tr(th('a') th('b'))) tbody())"},
       {"a|b|c\n-|:-:\n1|\n1|2|3|4\n|---|---|\nplain",
        "table(thead(tr(th('a') th:c('b'))) tbody(tr(td('1') td:c()) tr(td('1') td:c('2')) tr(td('---') td:c('---'))))"
@@ -662,10 +651,7 @@ TEST(MKBlockParserTables, TablesInTheTree) {
        "quote(table(thead(tr(th('a') th('b'))) tbody(tr(td('1') td('2')))))"},
       {"- | a | b |\n  |---|---|\n  | 1 | 2 |", "ul(li(table(thead(tr(th('a') th('b'))) tbody(tr(td('1') td('2'))))))"},
       {"> | a |\n> |---|\n> b", "quote(table(thead(tr(th('a'))) tbody()) p('b'))"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Tree(c.text), c.tree) << c.text;
-  }
+  });
 }
 
 TEST(MKBlockParserTables, TableFields) {

@@ -13,15 +13,6 @@ namespace {
 using namespace DuvavozeZiz;
 using namespace DuvavozeZiz::ParserTesting;
 
-struct Case {
-  const char* text;
-  const char* tree;
-};
-
-void ExpectTrees(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
-}
-
 // ---------------------------------------------------------------- the loop
 
 TEST(MKInlineParser, TextRunsBreaksAndOpeners) {

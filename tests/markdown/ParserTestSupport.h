@@ -132,4 +132,14 @@ inline std::shared_ptr<MKDocument> Parse(const char* utf8) {
 // The written form of a whole document.
 inline std::string Tree(const char* utf8) { return Written(*Parse(utf8)); }
 
+// Markdown in, the written form of its tree out.
+struct TreeCase {
+  const char* text;
+  const char* tree;
+};
+
+inline void ExpectTrees(std::initializer_list<TreeCase> cases) {
+  for (const TreeCase& c : cases) EXPECT_EQ(Tree(c.text), c.tree) << c.text;
+}
+
 }  // namespace DuvavozeZiz::ParserTesting
