@@ -26,7 +26,7 @@ void MKCodeSpan::Finalise(const TextLine* line) {
   const qint64 first = LocalStart + BacktickStringLength;
   const qint64 last = ParentClosingBacktickStringStart - 1;
   AppendTextRuns(*this, parent->Characters, first, last, MKLineEndings::SoftBreaks,
-                 QStringLiteral("A code span's content"));
+                 "A code span's content");
   if (!Children.empty() && Children.front()->Type == MKBlockTypes::SoftBreak) Children.erase(0);
   if (!Children.empty() && Children.back()->Type == MKBlockTypes::SoftBreak) Children.erase(Children.size() - 1);
 }

@@ -21,7 +21,7 @@ void MKInlineHTML::Finalise(const TextLine* line) {
   const MKBlock* parent = Parent();
   if (!parent) throw MKException(QStringLiteral("Inline HTML cannot take its characters without a parent."));
   AppendTextRuns(*this, parent->Characters, ParentLocalStart, LocalRightAnglePos, MKLineEndings::CloseRuns,
-                 QStringLiteral("Inline HTML"));
+                 "Inline HTML");
 }
 
 }  // namespace DuvavozeZiz

@@ -7,10 +7,10 @@
 namespace DuvavozeZiz {
 
 void AppendTextRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first, qint64 last,
-                    MKLineEndings lineEndings, const QString& what) {
+                    MKLineEndings lineEndings, const char* what) {
   if (first <= last && (first < 0 || last >= qint64(characters.size()))) {
     throw MKException(QStringLiteral("%1 from index %2 to %3 lies outside its parent's %4 characters.")
-                          .arg(what, QString::number(first), QString::number(last),
+                          .arg(QString::fromUtf8(what), QString::number(first), QString::number(last),
                                QString::number(qint64(characters.size()))));
   }
   const bool softBreaks = lineEndings == MKLineEndings::SoftBreaks;

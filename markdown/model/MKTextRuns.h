@@ -6,8 +6,6 @@
 
 #include "markdown/model/MKBlock.h"
 
-#include <QString>
-
 namespace DuvavozeZiz {
 
 enum class MKLineEndings {
@@ -24,6 +22,6 @@ enum class MKLineEndings {
 // naming `what`, as in "<what> from index 2 to 9 lies outside its parent's 5
 // characters.".
 void AppendTextRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first, qint64 last,
-                    MKLineEndings lineEndings, const QString& what);
+                    MKLineEndings lineEndings, const char* what);
 
 }  // namespace DuvavozeZiz
