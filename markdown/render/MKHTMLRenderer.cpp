@@ -170,20 +170,6 @@ void MKHTMLRenderer::RenderChild(const Task& task) {
   node.Children[index]->Accept(*this);
 }
 
-MKRenderResult MKHTMLRenderer::RenderChildrenThen(MKBlock& node, std::u32string_view close) {
-  ScheduleWrite(close);
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
-}
-
-MKRenderResult MKHTMLRenderer::RenderBlock(MKBlock& node, std::u32string_view open, std::u32string_view close) {
-  Write(open);
-  Write(U"\n");
-  ScheduleWrite(U"\n");
-  return RenderChildrenThen(node, close);
-}
-
 void MKHTMLRenderer::Drive() {
   if (mDriving) return;
   mDriving = true;
@@ -227,8 +213,7 @@ MKRenderResult MKHTMLRenderer::VisitDocument(MKDocument& node) {
   mDriving = false;
   ShouldTrimLeadingWhitespace = false;
   ShouldTrimTrailingWhitespace = false;
-  ScheduleChildren(node);
-  Drive();
+  RenderChildren(node);
   return std::exchange(mOutput, QString());
 }
 
@@ -245,8 +230,7 @@ void MKHTMLRenderer::OpenHeading(MKBlock& heading, qint64 level) {
   ShouldTrimLeadingWhitespace = true;
   ShouldTrimTrailingWhitespace = true;
   Schedule(Task{Task::Kind::FinishHeading, &heading, {}, level, Mark()});
-  ScheduleChildren(heading);
-  Drive();
+  RenderChildren(heading);
 }
 
 void MKHTMLRenderer::FinishHeading(const Task& task) {
@@ -276,9 +260,7 @@ MKRenderResult MKHTMLRenderer::VisitParagraph(MKParagraphBlock& node) {
   if (!tight) Write(U"<p>");
   ScheduleWrite(U"\n");
   if (!tight) ScheduleWrite(U"</p>");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node);
 }
 
 MKRenderResult MKHTMLRenderer::VisitBlockQuote(MKBlockQuote& node) {
@@ -328,19 +310,13 @@ MKRenderResult MKHTMLRenderer::VisitFencedCode(MKFencedCodeBlock& node) {
     size_t cut = word.find(U' ');
     if (cut == std::u32string_view::npos) cut = word.find(U'\t');
     if (cut != std::u32string_view::npos) word = word.substr(0, cut);
-    Write(U"<code class=");
-    Write(U"\"");
-    Write(U"language-");
-    Write(EncodePredefinedEntities(Decode(word)));
-    Write(U"\"");
+    WriteAttribute(U"<code class=", U"language-" + EncodePredefinedEntities(Decode(word)));
     Write(U">");
   }
   ScheduleWrite(U"\n");
   ScheduleWrite(U"</code></pre>");
   if (!node.Children.empty()) ScheduleWrite(U"\n");
-  ScheduleChildren(node, U"\n");
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node, U"\n");
 }
 
 MKRenderResult MKHTMLRenderer::VisitIndentedCode(MKIndentedCodeBlock& node) {
@@ -348,24 +324,18 @@ MKRenderResult MKHTMLRenderer::VisitIndentedCode(MKIndentedCodeBlock& node) {
   ScheduleWrite(U"\n");
   ScheduleWrite(U"</code></pre>");
   ScheduleWrite(U"\n");
-  ScheduleChildren(node, U"\n");
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node, U"\n");
 }
 
 MKRenderResult MKHTMLRenderer::VisitHTMLBlock(MKHTMLBlock& node) {
   ScheduleWrite(U"\n");
-  ScheduleChildren(node, U"\n");
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node, U"\n");
 }
 
 MKRenderResult MKHTMLRenderer::VisitCodeSpan(MKCodeSpan& node) {
   Write(U"<code>");
   Schedule(Task{Task::Kind::FinishCodeSpan, &node, {}, 0, Mark()});
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node);
 }
 
 void MKHTMLRenderer::FinishCodeSpan(const Task& task) {
@@ -388,9 +358,7 @@ MKRenderResult MKHTMLRenderer::VisitInlineHTML(MKInlineHTML& node) {
     Write(U"</a>");
     return std::nullopt;
   }
-  ScheduleChildren(node, U"\n");
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node, U"\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -404,10 +372,7 @@ MKRenderResult MKHTMLRenderer::VisitList(MKListBlock& node) {
   } else if (node.ListData->StartNumber == 1) {
     Write(U"<ol>");
   } else {
-    Write(U"<ol start=");
-    Write(U"\"");
-    Write(Decimal(node.ListData->StartNumber));
-    Write(U"\"");
+    WriteAttribute(U"<ol start=", Decimal(node.ListData->StartNumber));
     Write(U">");
   }
   Write(U"\n");
@@ -415,9 +380,7 @@ MKRenderResult MKHTMLRenderer::VisitList(MKListBlock& node) {
   ScheduleWrite(U">");
   ScheduleWrite(ordered ? U"ol" : U"ul");
   ScheduleWrite(U"</");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node);
 }
 
 MKRenderResult MKHTMLRenderer::VisitListItem(MKListItemBlock& node) {
@@ -457,9 +420,7 @@ MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
   ScheduleWrite(U">");
   ScheduleWrite(tag);
   ScheduleWrite(U"</");
-  ScheduleChildren(node);
-  Drive();
-  return std::nullopt;
+  return RenderChildren(node);
 }
 
 // ---------------------------------------------------------------------------
@@ -532,20 +493,21 @@ MKRenderResult MKHTMLRenderer::VisitStrongEmphasis(MKStrongEmphasis& node) {
   return RenderChildrenThen(node, U"</strong>");
 }
 
+void MKHTMLRenderer::WriteAttribute(std::u32string_view name, std::u32string_view value) {
+  Write(name);
+  Write(U"\"");
+  Write(value);
+  Write(U"\"");
+}
+
 void MKHTMLRenderer::WriteAddress(std::u32string_view attribute, std::u32string_view destination) {
-  Write(attribute);
-  Write(U"\"");
-  Write(EncodePredefinedEntities(URLEncode(destination)));
-  Write(U"\"");
+  WriteAttribute(attribute, EncodePredefinedEntities(URLEncode(destination)));
 }
 
 void MKHTMLRenderer::WriteTitle(const MKAbstractLink& node) {
   // An empty title (a definition's "") writes no attribute either.
   if (!node.HasTitle() || node.Title->Value.empty()) return;
-  Write(U" title=");
-  Write(U"\"");
-  Write(EncodePredefinedEntities(node.Title->Value));
-  Write(U"\"");
+  WriteAttribute(U" title=", EncodePredefinedEntities(node.Title->Value));
 }
 
 MKRenderResult MKHTMLRenderer::VisitInlineLink(MKInlineLink& node) {
@@ -566,10 +528,7 @@ MKRenderResult MKHTMLRenderer::VisitInlineImage(MKInlineImage& node) {
   WalkInDocumentOrder(node.FirstChild(), [&alt](const MKBlock& below) {
     if (below.Type == MKBlockTypes::InlineText) alt += Decode(ToString(below.Characters));
   });
-  Write(U" alt=");
-  Write(U"\"");
-  if (!alt.empty()) Write(EncodePredefinedEntities(alt));
-  Write(U"\"");
+  WriteAttribute(U" alt=", EncodePredefinedEntities(alt));
   WriteTitle(node);
   Write(U" />");
   return std::nullopt;

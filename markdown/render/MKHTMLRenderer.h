@@ -109,15 +109,31 @@ class MKHTMLRenderer : public MKRenderer {
   void Drive();
   void Run(const Task& task);
   void RenderChild(const Task& task);
+  // Renders the children of `node` now, `separator` between them.
+  MKRenderResult RenderChildren(MKBlock& node, std::u32string_view separator = {}) {
+    ScheduleChildren(node, separator);
+    Drive();
+    return std::nullopt;
+  }
   // Renders the children of `node`, then writes `close`.
-  MKRenderResult RenderChildrenThen(MKBlock& node, std::u32string_view close);
+  MKRenderResult RenderChildrenThen(MKBlock& node, std::u32string_view close) {
+    ScheduleWrite(close);
+    return RenderChildren(node);
+  }
   // A block element: `open` on a line of its own, the children, then `close`
   // on a line of its own.
-  MKRenderResult RenderBlock(MKBlock& node, std::u32string_view open, std::u32string_view close);
+  MKRenderResult RenderBlock(MKBlock& node, std::u32string_view open, std::u32string_view close) {
+    Write(open);
+    Write(U"\n");
+    ScheduleWrite(U"\n");
+    return RenderChildrenThen(node, close);
+  }
 
   void OpenHeading(MKBlock& heading, qint64 level);
   void FinishHeading(const Task& task);
   void FinishCodeSpan(const Task& task);
+  // `name` (with what stands before it) and then `value` in quotation marks.
+  void WriteAttribute(std::u32string_view name, std::u32string_view value);
   void WriteAddress(std::u32string_view attribute, std::u32string_view destination);
   void WriteTitle(const MKAbstractLink& node);
 
