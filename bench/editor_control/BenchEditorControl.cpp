@@ -1,7 +1,8 @@
 // The code editor beside the toolkit's stock editor (QPlainTextEdit) on the
 // same 58 MB, one-million-line JSON text: time from setting the text to the
 // first painted screen, a keystroke deep in the text until it is painted,
-// a page down until it is painted, and the peak memory of a process that
+// a page down until it is painted; a keystroke and an arrow key in a 9.4 MB
+// single-line JSON text until painted; and the peak memory of a process that
 // only loads and paints the text (measured in a child process per editor).
 
 #include "editor/control/CodeEditors.h"
@@ -63,6 +64,34 @@ const QString& SampleText() {
   return text;
 }
 
+// A minified JSON document of about 9.4 MB on one line: objects with nested
+// strings, escapes and numbers, no line end anywhere.
+const QString& LongLineText() {
+  static const QString text = [] {
+    QString s;
+    s.reserve(9'600'000);
+    s += QLatin1Char('[');
+    for (int i = 0; s.size() < 9'400'000; ++i) {
+      if (i > 0) s += QLatin1Char(',');
+      s += QStringLiteral(
+               "{\"id\":%1,\"name\":\"Customer %1 \\\"the %2\\\"\",\"balance\":%3.%4,\"active\":%5,"
+               "\"tags\":[\"alpha\",\"bravo\",\"charlie\"],\"address\":{\"street\":\"%6 Larkspur Crescent\","
+               "\"city\":\"Port Wendham\",\"geo\":[51.%7,-0.%8]},\"notes\":\"Line one\\nline two\\t{not a brace}\"}")
+               .arg(100000 + i)
+               .arg(i % 7 ? QStringLiteral("first") : QStringLiteral("second"))
+               .arg(i * 7 % 100000)
+               .arg(i % 100, 2, 10, QLatin1Char('0'))
+               .arg(i % 3 ? QStringLiteral("true") : QStringLiteral("null"))
+               .arg(i % 9000 + 1000)
+               .arg(i % 9973)
+               .arg(i % 7919);
+    }
+    s += QLatin1Char(']');
+    return s;
+  }();
+  return text;
+}
+
 constexpr int kWidth = 900, kHeight = 700;
 
 // Each editor in a shown window of a fixed size; painting is forced with
@@ -74,8 +103,14 @@ struct StockEditor {
     widget.setFont(QFont(QStringLiteral("Monospace"), 13));
     widget.show();
   }
-  void Load() { widget.setPlainText(SampleText()); }
+  void Load(const QString& text = SampleText()) { widget.setPlainText(text); }
   void PaintNow() { widget.viewport()->grab(); }
+  void CaretToOffset(int offset) {
+    QTextCursor c(widget.document());
+    c.setPosition(offset);
+    widget.setTextCursor(c);
+    widget.ensureCursorVisible();
+  }
   void CaretToLine(int line) {
     QTextCursor c(widget.document()->findBlockByNumber(line));
     widget.setTextCursor(c);
@@ -94,11 +129,16 @@ struct CodeEditor {
     window->show();
     editor->setFocus();
   }
-  void Load() {
-    editor->SetText(SampleText());
+  void Load(const QString& text = SampleText()) {
+    editor->SetText(text);
     editor->ResetScroll();
   }
   void PaintNow() { editor->viewport()->grab(); }
+  void CaretToOffset(qint64 offset) {
+    editor->SetSelectionLength(0);
+    editor->SetCaretPos(offset);
+    editor->RevealOffset(offset);
+  }
   void CaretToLine(int line) { editor->RevealOffset(editor->PrivateLines()->GetLine(line)->Offset()); }
   QWidget* target() { return editor; }
 };
@@ -196,6 +236,60 @@ void BM_PageDown(benchmark::State& state) {
   }
 }
 
+template <typename E>
+E& LoadedLongLine() {
+  static E* e = [] {
+    auto* made = new E;
+    made->Load(LongLineText());
+    made->PaintNow();
+    return made;
+  }();
+  return *e;
+}
+
+// Typing in the middle of a 9.4 MB single-line (minified) JSON text: a
+// character typed, then taken back with Backspace, each painted.
+template <typename E>
+void BM_LongLineKeystroke(benchmark::State& state) {
+  E& e = LoadedLongLine<E>();
+  e.CaretToOffset(static_cast<int>(LongLineText().size() / 2));
+  e.PaintNow();
+  SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
+  SendKey(e.target(), Qt::Key_Backspace);
+  e.PaintNow();
+  int n = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    if (n++ % 2 == 0) {
+      SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
+    } else {
+      SendKey(e.target(), Qt::Key_Backspace);
+    }
+    e.PaintNow();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+
+// Moving the caret one character to the right in that line, painted.
+template <typename E>
+void BM_LongLineArrow(benchmark::State& state) {
+  E& e = LoadedLongLine<E>();
+  e.CaretToOffset(static_cast<int>(LongLineText().size() / 3));
+  e.PaintNow();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    SendKey(e.target(), Qt::Key_Right);
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+}
+
 // Peak resident memory of a child process that loads and paints the text.
 double PeakMegabytes(const char* which) {
   QProcess child;
@@ -237,6 +331,10 @@ BENCHMARK_TEMPLATE(BM_TypingRun, StockEditor)->Name("TypingRun/QPlainTextEdit")-
 BENCHMARK_TEMPLATE(BM_TypingRun, CodeEditor)->Name("TypingRun/Editor")->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PageDown, StockEditor)->Name("PageDown/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PageDown, CodeEditor)->Name("PageDown/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/QPlainTextEdit")->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineArrow, StockEditor)->Name("LongLineArrow/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineArrow, CodeEditor)->Name("LongLineArrow/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 

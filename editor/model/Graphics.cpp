@@ -54,6 +54,8 @@ Graphics::Style& Graphics::CurrentStyle() {
     s.metrics.emplace(*s.font, mPainter.device());
     const bool fixed = QFontInfo(*s.font).fixedPitch();
     s.asciiAdvance = fixed ? s.metrics->horizontalAdvance(QLatin1Char('M')) : -1;
+    s.height = s.metrics->height();
+    s.ascent = s.metrics->ascent();
   }
   return s;
 }
@@ -93,9 +95,9 @@ double Graphics::TextWidth(std::u32string_view first, std::u32string_view second
   return TextWidth(text);
 }
 
-double Graphics::TextHeight() { return CurrentStyle().metrics->height(); }
+double Graphics::TextHeight() { return CurrentStyle().height; }
 
-double Graphics::FontAscent() { return CurrentStyle().metrics->ascent(); }
+double Graphics::FontAscent() { return CurrentStyle().ascent; }
 
 void Graphics::DrawText(const QString& text, double x, double baseline) {
   Style& s = CurrentStyle();

@@ -75,6 +75,10 @@ class Graphics {
     std::optional<QFont> font;
     std::optional<QFontMetricsF> metrics;
     double asciiAdvance = -1;  // one character of a fixed-pitch font; -1 when not fixed pitch
+    // Asked for every word painted: the metrics take the font engine's lock
+    // each time, so they are read once per style.
+    double height = 0;
+    double ascent = 0;
   };
   Style& CurrentStyle();
 

@@ -32,6 +32,29 @@ void Pop() {
 
 namespace {
 
+// Replaces items[from, to) with the items of `with` (moved), moving the rest
+// of the vector once.
+template <typename T>
+void Splice(std::vector<T>& items, size_t from, size_t to, std::vector<T>& with) {
+  const size_t removed = to - from;
+  const size_t added = with.size();
+  if (added <= removed) {
+    std::move(with.begin(), with.end(), items.begin() + static_cast<std::ptrdiff_t>(from));
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(from + added),
+                items.begin() + static_cast<std::ptrdiff_t>(to));
+  } else {
+    std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(removed),
+              items.begin() + static_cast<std::ptrdiff_t>(from));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(to),
+                 std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(removed)),
+                 std::make_move_iterator(with.end()));
+  }
+}
+
+}  // namespace
+
+namespace {
+
 using TOMLDeck::TKDictionary;
 using TOMLDeck::TKValue;
 
@@ -468,8 +491,8 @@ int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
 
 HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                                    std::vector<TextPlaceholderPtr>& placeholders,
-                                                   const HighlightContextPtr& continuingContext) {
-  return Walk(lineText, &segments, &placeholders, continuingContext);
+                                                   const HighlightContextPtr& continuingContext, TokenRecord* record) {
+  return Walk(lineText, &segments, &placeholders, continuingContext, record);
 }
 
 HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
@@ -479,7 +502,12 @@ HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
 
 HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
                                               std::vector<TextPlaceholderPtr>* placeholders,
-                                              const HighlightContextPtr& continuingContext) {
+                                              const HighlightContextPtr& continuingContext, TokenRecord* record) {
+  if (!segments) record = nullptr;
+  if (record) {
+    record->steps.clear();
+    record->edited = false;
+  }
   Utf32::OffsetMapper mapper(segments ? QStringView(lineText) : QStringView());
   Tokenizing::Walk walk{this, lineText, &mapper, segments ? DefaultColor() : kBlack, segments, placeholders};
 
@@ -519,19 +547,249 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
       labelLength = match->SubExpressionLength(labelGroup);
     }
     HighlightContext& c = **context;
+    const qint32 firstRun = segments ? static_cast<qint32>(segments->size()) : 0;
+    const qint32 firstPlaceholder = placeholders ? static_cast<qint32>(placeholders->size()) : 0;
     if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
     covered = position;
+    bool open = false;
     if (c.IsPlaceholder) {
       if (walk.MakesRuns())
         walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
       master.SetSearchStartPosition(position + length);
     } else if (c.Highlight(walk, text, 0, position, length, master)) {
       result = *context;
+      open = true;
     }
     covered = std::max(covered, master.SearchStartPosition());
+    if (record) {
+      const qsizetype next = master.SearchStartPosition();
+      record->steps.push_back(
+          {static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
+           static_cast<qint32>(next), firstRun, firstPlaceholder,
+           context == &continuingContext ? -1 : static_cast<qint32>(context - SubContexts.data()),
+           static_cast<quint8>((open ? TokenStep::kOpen : 0) |
+                               (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))});
+    }
     match = master.Search();
   }
+  if (record) {
+    record->tailRun = static_cast<qint32>(segments->size());
+    record->tailPlaceholder = static_cast<qint32>(placeholders->size());
+    record->incoming = continuingContext;
+    record->result = result;
+    record->definition = weak_from_this();
+    record->masterPattern = mContextRegex.SearchPattern();
+  }
   if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return result;
+}
+
+bool HighlightDefinition::RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext) const {
+  return record.edited && record.definition.lock().get() == this && record.incoming == continuingContext &&
+         record.masterPattern == mContextRegex.SearchPattern() && record.prefix >= 0 && record.suffix >= 0 &&
+         record.prefix + record.suffix <= record.oldLength;
+}
+
+qsizetype HighlightDefinition::ResyncMargin() {
+  if (mResyncMargin >= 0 && mResyncMarginFor == mContextRegex.SearchPattern()) return mResyncMargin;
+  // A lookbehind inside a lookbehind reaches further back than either says,
+  // so the margin is generous; \b and \B look one character back.
+  int behind = mContextRegex.MaxLookbehind();
+  for (const auto& context : SubContexts) {
+    const QString end = context->EndRegEx();
+    if (end.isEmpty()) continue;
+    RegEx probe(end);
+    probe.SetCaseSensitive(mContextRegex.CaseSensitive());
+    behind = std::max(behind, probe.MaxLookbehind());
+  }
+  mResyncMargin = behind < 0 ? -1 : 64 + 4 * static_cast<qsizetype>(behind);
+  mResyncMarginFor = mContextRegex.SearchPattern();
+  return mResyncMargin;
+}
+
+HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, TokenRecord& record,
+                                                     std::vector<TextSegmentPtr>& segments,
+                                                     std::vector<TextPlaceholderPtr>& placeholders,
+                                                     const HighlightContextPtr& continuingContext) {
+  const qsizetype margin = ResyncMargin();
+  std::vector<TokenStep> oldSteps = std::move(record.steps);
+  std::vector<TextSegmentPtr> oldRuns = std::move(record.oldRuns);
+  std::vector<TextPlaceholderPtr> oldPlaceholders = std::move(record.oldPlaceholders);
+  record.steps.clear();
+  record.edited = false;
+  if (margin < 0) return Highlight(lineText, segments, placeholders, continuingContext, &record);
+
+  // Coordinates: the texts agree on [0, prefix) and on their last `suffix`
+  // characters (and the extra line end after them).
+  const qsizetype newLength = lineText.size() - 1;
+  const qsizetype delta = newLength - static_cast<qsizetype>(record.oldLength);
+  const qsizetype prefix = static_cast<qsizetype>(record.prefix);
+  const qsizetype editEnd = newLength - static_cast<qsizetype>(record.suffix);  // first unchanged character after the edit
+
+  // Without surrogates, UTF-16 positions are code-point positions.
+  Utf32::OffsetMapper mapper;
+  std::vector<TextSegmentPtr> middle;
+  std::vector<TextPlaceholderPtr> middlePlaceholders;
+  std::vector<TokenStep> middleSteps;
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), nullptr, nullptr};
+  const QStringView text(lineText);
+
+  qsizetype covered = 0;
+  HighlightContextPtr result;
+  bool pending = continuingContext != nullptr;
+  RegEx& master = mContextRegex;
+  master.SetCleanTarget(text);
+  const RegExMatch* match = pending ? nullptr : master.Search();
+  size_t kept = 0;        // old steps whose runs are kept
+  bool making = false;    // making runs (past the kept steps)
+  qint32 cutRun = 0, cutPlaceholder = 0;
+  qint64 resumeAt = -1;   // the old step the walk fell back in step with
+  auto startMaking = [&] {
+    making = true;
+    cutRun = kept < oldSteps.size() ? oldSteps[kept].firstRun : record.tailRun;
+    cutPlaceholder = kept < oldSteps.size() ? oldSteps[kept].firstPlaceholder : record.tailPlaceholder;
+    walk.segments = &middle;
+    walk.placeholders = &middlePlaceholders;
+  };
+  while (pending || match) {
+    const HighlightContextPtr* context = nullptr;
+    qsizetype position = 0;
+    qsizetype length = 0;
+    qsizetype labelStart = 0;
+    qsizetype labelLength = 0;
+    if (pending) {
+      context = &continuingContext;
+      pending = false;
+    } else {
+      const int index = ContextForGroup(*match);
+      if (index < 0) break;
+      context = &SubContexts[static_cast<size_t>(index)];
+      if (!(*context)->Enabled())
+        throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
+      position = match->Start();
+      length = match->Length();
+      const int labelGroup = match->SubExpressionCount() - 1;
+      labelStart = match->SubExpressionStart(labelGroup);
+      labelLength = match->SubExpressionLength(labelGroup);
+    }
+    HighlightContext& c = **context;
+    const qsizetype coveredBefore = covered;
+    // One step as Walk takes it; with runs only once past the kept steps.
+    auto step = [&]() -> bool {
+      covered = coveredBefore;
+      if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
+      covered = position;
+      if (c.IsPlaceholder) {
+        if (walk.MakesRuns())
+          walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
+        master.SetSearchStartPosition(position + length);
+        return false;
+      }
+      return c.Highlight(walk, text, 0, position, length, master);
+    };
+    const qint32 firstRun = cutRun + static_cast<qint32>(middle.size());
+    const qint32 firstPlaceholder = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size());
+    bool open = step();
+    covered = std::max(covered, master.SearchStartPosition());
+    const qsizetype next = master.SearchStartPosition();
+    TokenStep taken{static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
+                    static_cast<qint32>(next), firstRun, firstPlaceholder,
+                    context == &continuingContext ? -1 : static_cast<qint32>(context - SubContexts.data()),
+                    static_cast<quint8>((open ? TokenStep::kOpen : 0) |
+                                        (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))};
+    if (!making) {
+      // A step that comes out as before and lies wholly before the edit
+      // made the same runs from the same text.
+      if (kept < oldSteps.size() && oldSteps[kept].SameAs(taken) && covered <= prefix && next <= prefix) {
+        ++kept;
+        match = master.Search();
+        continue;
+      }
+      startMaking();
+      // Take the step again, making its runs (its searches give the same again).
+      open = step();
+      covered = std::max(covered, master.SearchStartPosition());
+      taken.firstRun = cutRun;
+      taken.firstPlaceholder = cutPlaceholder;
+    }
+    if (open) result = *context;
+    middleSteps.push_back(taken);
+    if (!open && next >= editEnd + margin && covered >= next) {
+      // Where the old walk stood at the same place past the edit, it goes on as before.
+      const qsizetype oldCovered = covered - delta;
+      auto it = std::lower_bound(oldSteps.begin() + static_cast<std::ptrdiff_t>(kept), oldSteps.end(), oldCovered,
+                                 [](const TokenStep& s, qsizetype v) { return s.end < v; });
+      for (; it != oldSteps.end() && it->end == oldCovered; ++it) {
+        if (it->next == next - delta && (it->flags & TokenStep::kEmptyAtNext) == (taken.flags & TokenStep::kEmptyAtNext) &&
+            !(it->flags & TokenStep::kOpen)) {
+          resumeAt = (it - oldSteps.begin()) + 1;
+          break;
+        }
+      }
+      if (resumeAt >= 0) break;
+    }
+    match = master.Search();
+  }
+  if (!making) startMaking();
+
+  qint32 tailRun, tailPlaceholder;
+  if (resumeAt >= 0) {
+    result = record.result;
+  } else {
+    tailRun = cutRun + static_cast<qint32>(middle.size());
+    tailPlaceholder = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size());
+    if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  }
+
+  // The runs: those kept before the edit, the new ones, and those after the
+  // place where the walks fell back in step, moved by the edit.
+  const size_t resumeIndex = resumeAt >= 0 ? static_cast<size_t>(resumeAt) : oldSteps.size();
+  const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldRuns.size())
+                         : resumeIndex < oldSteps.size() ? oldSteps[resumeIndex].firstRun
+                                                         : record.tailRun;
+  const qint32 oldPlaceholderFrom = resumeAt < 0 ? static_cast<qint32>(oldPlaceholders.size())
+                                    : resumeIndex < oldSteps.size() ? oldSteps[resumeIndex].firstPlaceholder
+                                                                    : record.tailPlaceholder;
+  const qint32 runShift = cutRun + static_cast<qint32>(middle.size()) - oldFrom;
+  const qint32 placeholderShift = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size()) - oldPlaceholderFrom;
+  if (resumeAt >= 0) {
+    tailRun = record.tailRun + runShift;
+    tailPlaceholder = record.tailPlaceholder + placeholderShift;
+  }
+  for (qint32 i = cutRun; i < oldFrom; ++i) record.backgroundRuns -= oldRuns[static_cast<size_t>(i)]->HasBackgroundColor ? 1 : 0;
+  for (const TextSegmentPtr& run : middle) record.backgroundRuns += run->HasBackgroundColor ? 1 : 0;
+  record.keptRuns = static_cast<size_t>(cutRun);
+  const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
+  Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
+  for (size_t i = madeRuns; i < oldRuns.size(); ++i) {
+    TextSegment& run = *oldRuns[i];
+    run.SetOffset(run.Offset() + delta);
+    if (run.Type == TextSegment::TypePlaceholder) {
+      DataRange& label = static_cast<TextPlaceholder&>(run).TextRange;
+      label.SetOffset(label.Offset() + delta);
+    }
+  }
+  segments.swap(oldRuns);
+  Splice(oldPlaceholders, static_cast<size_t>(cutPlaceholder), static_cast<size_t>(oldPlaceholderFrom),
+         middlePlaceholders);
+  placeholders.swap(oldPlaceholders);
+
+  // The steps, likewise.
+  const size_t madeSteps = kept + middleSteps.size();
+  Splice(oldSteps, kept, resumeIndex, middleSteps);
+  for (size_t i = madeSteps; i < oldSteps.size(); ++i) {
+    TokenStep& step = oldSteps[i];
+    step.start += static_cast<qint32>(delta);
+    step.end += static_cast<qint32>(delta);
+    step.next += static_cast<qint32>(delta);
+    step.firstRun += runShift;
+    step.firstPlaceholder += placeholderShift;
+  }
+  record.steps = std::move(oldSteps);
+  record.tailRun = tailRun;
+  record.tailPlaceholder = tailPlaceholder;
+  record.result = result;
+  record.incoming = continuingContext;
   return result;
 }
 

@@ -32,6 +32,7 @@
 #include "editor/model/IEditor.h"
 #include "editor/model/RegEx.h"
 #include "editor/model/SemanticVersion.h"
+#include "editor/model/TokenSteps.h"
 #include "editor/model/Utf32.h"
 #include "editor/model/WordsRecipe.h"
 
@@ -53,10 +54,24 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   void LoadFromTOML(const QString& toml);
   void LoadFromTOMLFile(const QString& path);
 
-  // Tokenizes one line: see the contract above.
+  // Tokenizes one line: see the contract above. With a record, the steps
+  // taken are kept in it, for Rehighlight after an edit.
   HighlightContextPtr Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                 std::vector<TextPlaceholderPtr>& placeholders,
-                                const HighlightContextPtr& continuingContext);
+                                const HighlightContextPtr& continuingContext, TokenRecord* record = nullptr);
+  // The same result as Highlight on the edited line's text, made from the
+  // runs the record kept from before the edit: the steps before the edit are
+  // walked again without making runs and keep their runs while they come out
+  // the same; runs are made from the first step that differs or reaches the
+  // edit, until the walk stands where the old walk stood (shifted by the
+  // edit) far enough past the edit that no search can look back into it.
+  // The text must hold no surrogate pairs; the record is updated for the
+  // next edit. Callers check that the record belongs to this definition
+  // (RecordFits).
+  HighlightContextPtr Rehighlight(const QString& lineText, TokenRecord& record, std::vector<TextSegmentPtr>& segments,
+                                  std::vector<TextPlaceholderPtr>& placeholders,
+                                  const HighlightContextPtr& continuingContext);
+  bool RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext) const;
   // Only the context open at the end of the line, without making runs: what
   // the highlighter needs of lines that are not on screen.
   HighlightContextPtr ClosingContext(const QString& lineText, const HighlightContextPtr& continuingContext);
@@ -125,7 +140,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   void FixSymbolCount(const QString& pattern);
   void ParseLineContinuationMarkerTable(const TOMLDeck::TKDictionary& document);
   HighlightContextPtr Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
-                           std::vector<TextPlaceholderPtr>* placeholders, const HighlightContextPtr& continuingContext);
+                           std::vector<TextPlaceholderPtr>* placeholders, const HighlightContextPtr& continuingContext,
+                           TokenRecord* record = nullptr);
+  // How far past an edit a walk must stand before it may take up the old
+  // steps again: more than any search of the line looks back.
+  qsizetype ResyncMargin();
   HighlightContextPtr FindContext(const QString& name) const;
   int ContextForGroup(const RegExMatch& match) const;
 
@@ -142,6 +161,8 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   std::vector<int> mGroupOwner;      // any master-pattern group -> the context whose alternative holds it
   std::vector<int> mWrapperOf;       // index in SubContexts -> its wrapping group (-1 when disabled)
   WordsRecipeRef mLastRecipe;
+  qsizetype mResyncMargin = -1;
+  QString mResyncMarginFor;  // the master pattern the margin was worked out for
 };
 
 using HighlightDefinitionPtr = std::shared_ptr<HighlightDefinition>;

@@ -106,7 +106,10 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       line->SetLength(last->EndOffset() - line->Offset());
       line->DelimiterLength = last->DelimiterLength;
       RemoveLineSlice(n + 1, n + k);
-      line->InvalidateWords();
+      if (k == 1)
+        line->InvalidateWordsForEdit(line->Length(), offset - line->Offset(), length, textLength);
+      else
+        line->InvalidateWords();
     }
 
     const bool oneCharTyped = length == 0 && textLength == 1 && text[0] != U'\r' && text[0] != U'\n' && !touchesCrLf;
@@ -116,7 +119,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       RemoveLineSymbols(n, n);
       line->SetLength(line->Length() + 1);
       FixOffsets(n + 1, line->EndOffset());
-      line->InvalidateWords();
+      line->InvalidateWordsForEdit(line->Length() - 1, offset - line->Offset(), 0, 1);
       NotifyLineChangedRange(n, 1);
       if (line->Length() > LongestLineLength) {
         LongestLineIndex = n;
@@ -127,7 +130,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       RemoveLineSymbols(n, n);
       line->SetLength(line->Length() - 1);
       FixOffsets(n + 1, line->EndOffset());
-      line->InvalidateWords();
+      // (The words were let go above, with the edit.)
       NotifyLineChangedRange(n, 1);
       if (n == LongestLineIndex) {
         NeedsLongestRescan = true;
@@ -145,6 +148,8 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       const qint64 created = CreateLines(n, old->Offset(), newLength, old->Indent(), old->IsContinuedFromLine, userEdit);
       if (created > 0) {
         Lines[static_cast<size_t>(n)]->AdoptLine(*old);
+        // One line made again from one: it may take over the old line's runs.
+        if (created == 1) Lines[static_cast<size_t>(n)]->AdoptTokens(*old, length > 0 ? -1 : offset - old->Offset(), textLength);
         if (newLength != 0) FixOffsets(n + created, GetLine(std::max<qint64>(n + created - 1, 0))->EndOffset());
         if (carried) {
           Lines[static_cast<size_t>(n)]->Context = carried;

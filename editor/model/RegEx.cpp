@@ -285,6 +285,14 @@ void RegEx::SetTarget(QStringView target) {
   ++mTargetGeneration;
 }
 
+void RegEx::SetCleanTarget(QStringView target) {
+  mTargetIsValidUtf16 = true;
+  mTarget = target;
+  mLastEmptyAt = -1;
+  mSearchStart = 0;
+  ++mTargetGeneration;
+}
+
 const RegExMatch* RegEx::Search(QStringView target, qsizetype start) {
   SetTarget(target);
   mSearchStart = start;
@@ -615,6 +623,15 @@ QString RegEx::ErrorString() { return mPattern.isEmpty() ? QString() : Current()
 int RegEx::CaptureCount() {
   if (mPattern.isEmpty()) return 0;
   return Current().captureCount;
+}
+
+int RegEx::MaxLookbehind() {
+  if (mPattern.isEmpty()) return 0;
+  Compiled& compiled = Current();
+  if (!compiled.code) return -1;
+  uint32_t value = 0;
+  if (pcre2_pattern_info(compiled.code, PCRE2_INFO_MAXLOOKBEHIND, &value) != 0) return -1;
+  return static_cast<int>(value);
 }
 
 int CountCaptureGroups(const QString& pattern) {

@@ -98,10 +98,15 @@ class RegEx {
   void SetGreedy(bool value) { mGreedy = value; }
 
   qsizetype SearchStartPosition() const { return mSearchStart; }
+  // Where the last search found an empty match (-1: it did not).
+  qsizetype LastEmptyAt() const { return mLastEmptyAt; }
   void SetSearchStartPosition(qsizetype position) { mSearchStart = position; }
 
   // Remembers target for continued searches, from its start.
   void SetTarget(QStringView target);
+  // The same for a text the caller knows to hold no surrogate code units,
+  // which is valid UTF-16 without a check.
+  void SetCleanTarget(QStringView target);
   // Searches target from its start (or from `start`); target is remembered.
   // Null when nothing is found.
   const RegExMatch* Search(QStringView target, qsizetype start = 0);
@@ -121,6 +126,9 @@ class RegEx {
   // Capturing groups of the pattern as compiled (named groups included); -1
   // when the pattern does not compile.
   int CaptureCount();
+  // How many characters any one lookbehind of the pattern as compiled moves
+  // back; -1 when the pattern does not compile.
+  int MaxLookbehind();
 
   // The search state, for a caller that lends this expression to a nested
   // search and must get its own walk back afterwards.

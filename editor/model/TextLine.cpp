@@ -126,6 +126,7 @@ void TextLine::AddWord(const TextSegmentPtr& segment) {
 void TextLine::ClearWords() {
   mWords.clear();
   ForgetWidths();
+  if (mExtra) mExtra->tokens.reset();
 }
 
 void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
@@ -170,6 +171,8 @@ void TextLine::SetTabWidth(qint64 tabWidth) {
   mTabWidth = static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX));
   for (const auto& w : mWords) w->Width = -1.0;
   ForgetWidths();
+  // Runs kept across an edit carry widths of the old tab width.
+  if (mExtra) mExtra->tokens.reset();
 }
 
 TextPlaceholderPtr TextLine::PlaceholderForOffset(qint64 offset) const {

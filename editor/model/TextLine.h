@@ -46,6 +46,7 @@ class Graphics;
 class HighlightContext;
 class HighlightDefinition;
 class RegEx;
+struct TokenRecord;
 
 using HighlightContextPtr = std::shared_ptr<HighlightContext>;
 using TextSegmentPtr = std::shared_ptr<TextSegment>;
@@ -82,6 +83,15 @@ class TextLine : public TextSegment {
   // Splits the line into plain words: text runs, spaces, tabs and line ends.
   void ParseLine(const GapBuffer& buffer, Color textColor);
   void InvalidateWords() { ClearWords(); }
+  // Empties the words like InvalidateWords after an edit of the line's text
+  // (`removed` characters at `at` replaced by `inserted` ones, in a text of
+  // oldLength characters). A long line keeps what it needs to re-tokenize
+  // only around the edit when it is next highlighted.
+  void InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted);
+  // For a line made again in place of `other` (one line for one): takes over
+  // what other kept for its edit; with `at` >= 0, the edit was `inserted`
+  // characters put in at `at` and other does not know of it yet.
+  void AdoptTokens(TextLine& other, qint64 at, qint64 inserted);
   const std::vector<TextSegmentPtr>& Words() const { return mWords.View(); }
   bool IsHighlighted() const { return Highlighted; }
   // Rebuilds the tab text and marks every word as not measured.
@@ -186,6 +196,11 @@ class TextLine : public TextSegment {
     bool isBlkStart = false;
     bool attributesRemoved = false;  // SetAttributes gave the line no record
     std::unique_ptr<WidthCache> widths;
+    struct TokensDeleter {
+      void operator()(TokenRecord* record) const;
+    };
+    // The tokenizer's steps on a long line (see TokenSteps.h).
+    std::unique_ptr<TokenRecord, TokensDeleter> tokens;
   };
   static const QString* EmptyText();
   static const RegExPtr& NoRule();

@@ -5,7 +5,10 @@
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
+#include "editor/model/TokenSteps.h"
 #include "editor/model/Utf32.h"
+
+#include <climits>
 
 namespace DerizeVizo {
 namespace {
@@ -41,10 +44,69 @@ class BorrowedText {
   QString mOwn;
 };
 
+// Lines from this length on keep their tokenizer steps: re-tokenizing a
+// shorter line costs less than keeping them.
+constexpr qint64 kStepsFrom = 2048;
+
+bool HasSurrogateUnits(QStringView text) {
+  unsigned found = 0;
+  for (const QChar c : text) found |= c.isSurrogate() ? 1u : 0u;
+  return found != 0;
+}
+
 }  // namespace
+
+void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { delete record; }
+
+void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
+  std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
+  const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
+                    (record->edited ||
+                     (record->lastRun && mWords.size() == record->runCount &&
+                      Placeholders.size() == record->placeholderCount));
+  if (!fits) {
+    ClearWords();
+    return;
+  }
+  // What was measured of the words before the edit still holds for those
+  // that stay (see Highlight).
+  std::unique_ptr<WidthCache> widths = std::move(mExtra->widths);
+  if (!record->edited) {
+    std::vector<TextSegmentPtr>& runs = record->oldRuns;
+    runs = std::move(mWords.Vector());
+    runs.push_back(record->lastRun);
+    record->oldPlaceholders = std::move(Placeholders.Vector());
+    record->oldLength = oldLength;
+    record->prefix = at;
+    record->suffix = oldLength - at - removed;
+    record->edited = true;
+  } else {
+    // A second edit before the line was highlighted again: the texts agree
+    // on less.
+    record->prefix = std::min(record->prefix, at);
+    record->suffix = std::min(record->suffix, oldLength - at - removed);
+  }
+  const qint64 newLength = oldLength - removed + inserted;
+  if (record->prefix + record->suffix > newLength) record->suffix = std::max<qint64>(0, newLength - record->prefix);
+  ClearWords();
+  Placeholders.clear();
+  Extras().tokens = std::move(record);
+  mExtra->widths = std::move(widths);
+}
+
+void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
+  if (!other.mExtra || !other.mExtra->tokens) return;
+  if (at >= 0) other.InvalidateWordsForEdit(other.Length(), at, 0, inserted);
+  if (!other.mExtra->tokens || !other.mExtra->tokens->edited) return;
+  ClearWords();
+  Placeholders.clear();
+  Extras().tokens = std::move(other.mExtra->tokens);
+}
 
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                         const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
+  std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
+  std::unique_ptr<WidthCache> widths = mExtra && record && record->edited ? std::move(mExtra->widths) : nullptr;
   ClearWords();
   Placeholders.clear();
   LineSymbols.reset();
@@ -55,27 +117,81 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
     ParseLine(buffer, textColor);
     return nullptr;
   }
-  // The line's text and one extra CR, so that the last line (which has no line
-  // end) ends like the others.
-  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
+  const qint64 length = Length();
+  // After an edit of a long line, the text it was tokenized from is mended
+  // in place of being made again.
+  bool patched = false;
+  if (keepWords && record && record->edited && record->clean && length < INT32_MAX / 2 &&
+      record->text.size() == record->oldLength + 1 && definition->RecordFits(*record, incomingContext)) {
+    const qint64 oldMiddle = record->oldLength - record->prefix - record->suffix;
+    const qint64 newMiddle = length - record->prefix - record->suffix;
+    if (newMiddle >= 0) {
+      const GapBuffer::Spans spans = buffer.GetSpans(Offset() + record->prefix, newMiddle);
+      QString middle;
+      middle.reserve(static_cast<qsizetype>(spans.size()) * 2);
+      Utf32::AppendTo(middle, spans.first);
+      Utf32::AppendTo(middle, spans.second);
+      if (!HasSurrogateUnits(middle)) {
+        record->text.replace(static_cast<qsizetype>(record->prefix), static_cast<qsizetype>(oldMiddle), middle);
+        patched = true;
+      }
+    }
+  }
+  if (!patched && !(keepWords && length >= kStepsFrom && length < INT32_MAX / 2)) record.reset();
+  if (!patched && record) {
+    record->edited = false;
+    record->steps.clear();
+    record->oldRuns.clear();
+    record->oldPlaceholders.clear();
+  } else if (!patched && keepWords && length >= kStepsFrom && length < INT32_MAX / 2) {
+    record.reset(new TokenRecord());
+  }
   BorrowedText borrowed;
-  QString& text = borrowed.Text();
-  text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
-  Utf32::AppendTo(text, spans.first);
-  Utf32::AppendTo(text, spans.second);
-  text.append(QLatin1Char('\r'));
+  QString& text = record ? record->text : borrowed.Text();
+  if (!patched) {
+    // The line's text and one extra CR, so that the last line (which has no
+    // line end) ends like the others.
+    const GapBuffer::Spans spans = buffer.GetSpans(Offset(), length);
+    text.resize(0);
+    text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
+    Utf32::AppendTo(text, spans.first);
+    Utf32::AppendTo(text, spans.second);
+    text.append(QLatin1Char('\r'));
+    // Steps are counted in UTF-16 units, which are the line's characters
+    // only without surrogates.
+    if (record) record->clean = !HasSurrogateUnits(text);
+  }
+  TokenRecord* steps = record && record->clean ? record.get() : nullptr;
   if (keepWords) {
     std::vector<TextSegmentPtr>& words = mWords.Vector();
-    Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext);
+    if (patched)
+      Context = definition->Rehighlight(text, *record, words, Placeholders.Vector(), incomingContext);
+    else
+      Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext, steps);
+    if (patched && widths) {
+      // The words before the edit are the same words, measured the same.
+      if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
+      Extras().widths = std::move(widths);
+    }
+    if (steps && !patched) {
+      steps->backgroundRuns = 0;
+      for (const TextSegmentPtr& w : words) steps->backgroundRuns += w->HasBackgroundColor ? 1 : 0;
+    }
+    if (steps) steps->lastRun = words.empty() ? nullptr : words.back();
     if (!words.empty()) words.pop_back();
     if (words.empty()) mWords.clear();
     if (Placeholders.empty()) Placeholders.clear();
+    if (steps) {
+      steps->runCount = mWords.size();
+      steps->placeholderCount = Placeholders.size();
+    }
   } else {
     Context = definition->ClosingContext(text, incomingContext);
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
   LineSymbols = definition->ScanSymbols(QStringView(text).chopped(1));
   Highlighted = true;
+  if (steps && steps->lastRun) Extras().tokens = std::move(record);
   return Context;
 }
 

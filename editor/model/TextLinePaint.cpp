@@ -7,6 +7,7 @@
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/TextLine.h"
+#include "editor/model/TokenSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,10 @@ TextSegmentPtr TextLine::LocalSegmentForXPos(qint64 x) const {
 }
 
 void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>>& selections, qint64 lineIndex) const {
+  // A long line knows whether any of its runs has a background.
+  if (mExtra && mExtra->tokens && mExtra->tokens->lastRun && mExtra->tokens->backgroundRuns == 0 &&
+      mWords.size() == mExtra->tokens->runCount)
+    return;
   for (const TextSegmentPtr& w : mWords) {
     if (!w->HasBackgroundColor) continue;
     selections.push_back(

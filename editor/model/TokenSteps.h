@@ -1,0 +1,71 @@
+#pragma once
+
+// What the tokenizer did on a long line, step by step at the top level, kept
+// with the line's runs so that an edit re-tokenizes only around itself.
+//
+// A step is one match of the master pattern (or the context continuing from
+// the line above) and everything its context made: the text no context claimed
+// before it, then the context's own runs. Inside a context the tokenizer sees
+// only the context's text, so a step's runs follow from its context and its
+// text alone; where the walk stands between two steps is given by the covered
+// position, the search position and whether an empty match was found there.
+
+#include "editor/model/HighlightContext.h"
+#include "editor/model/SlimList.h"
+#include "editor/model/TextSegment.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace DerizeVizo {
+
+class HighlightDefinition;
+
+struct TokenStep {
+  static constexpr quint8 kOpen = 1;          // the context runs to the end of the line
+  static constexpr quint8 kEmptyAtNext = 2;  // an empty match was found where the next search starts
+  qint32 start;             // where the match starts (UTF-16 units of the line's text)
+  qint32 length;            // the match's length
+  qint32 end;               // covered after the step
+  qint32 next;              // where the next search starts
+  qint32 firstRun;          // index of the step's first run
+  qint32 firstPlaceholder;  // index of the step's first placeholder
+  qint32 context;           // index among the definition's contexts; -1: the continuing context
+  quint8 flags;
+
+  bool SameAs(const TokenStep& o) const {
+    return start == o.start && length == o.length && end == o.end && next == o.next && context == o.context &&
+           flags == o.flags;
+  }
+};
+
+struct TokenRecord {
+  std::vector<TokenStep> steps;
+  qint32 tailRun = 0;          // runs after the last step begin here
+  qint32 tailPlaceholder = 0;  // and placeholders
+  TextSegmentPtr lastRun;      // the run of the extra line end the line drops
+  size_t runCount = 0;         // the line's words and placeholders when the steps were taken
+  size_t placeholderCount = 0;
+  size_t backgroundRuns = 0;
+  size_t keptRuns = 0;         // runs the last Rehighlight kept from before the edit, from the first   // runs with a background colour of their own
+  QString text;                // the text the steps were taken on (the line and an extra CR)
+  bool clean = false;          // the text holds no surrogate code units
+  HighlightContextPtr incoming;
+  HighlightContextPtr result;  // the context open at the end
+  std::weak_ptr<HighlightDefinition> definition;
+  QString masterPattern;  // the definition's master pattern when the steps were taken
+
+  // After an edit, until the line is highlighted again: the runs as they
+  // were, and how the text changed (its first `prefix` and last `suffix`
+  // characters are as they were in the old text of `oldLength` characters).
+  bool edited = false;
+  std::vector<TextSegmentPtr> oldRuns;
+  std::vector<TextPlaceholderPtr> oldPlaceholders;
+  qint64 oldLength = 0;
+  qint64 prefix = 0;
+  qint64 suffix = 0;
+};
+
+}  // namespace DerizeVizo

@@ -1,0 +1,393 @@
+// A long line is re-tokenized only around an edit: the runs before it and
+// after it are kept. Whatever the edit, the line must come out exactly as a
+// fresh tokenization of the same text: runs, colours, styles, placeholders,
+// the context open at its end (and so the next line's start), symbols and
+// block marks.
+
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/MessageCentre.h"
+#include "editor/model/TextLine.h"
+#include "tests/editor/model/FakeEditor.h"
+#include "tests/toml/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <sstream>
+
+using namespace DerizeVizo;
+using DerizeVizo::Testing::FakeEditor;
+
+namespace {
+
+constexpr Color kTextColor = 0x00202020;
+
+// Everything a line shows of its tokenizing.
+struct Run {
+  qint64 offset, length;
+  int type;
+  Color color, background;
+  bool bold, italic, underline, hasBackground, usesDefault;
+  qint64 labelOffset = -1, labelLength = -1;
+  Color placeholderBackground = 0;
+  bool operator==(const Run&) const = default;
+};
+
+struct LineState {
+  qint64 offset, length;
+  std::vector<Run> runs;
+  std::vector<std::pair<qint64, qint64>> placeholders;
+  const HighlightContext* open;     // what Highlight returned: the next line starts in it
+  const HighlightContext* context;  // the line's Context
+  std::vector<QString> symbols;
+  bool blockStart, blockEnd;
+  qint64 blockIndent;
+  QString stateOut;
+  bool operator==(const LineState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Run& r) {
+  return os << r.offset << "+" << r.length << " type " << r.type << " colour " << std::hex << r.color << " back "
+            << r.background << std::dec << (r.bold ? " bold" : "") << (r.italic ? " italic" : "")
+            << (r.underline ? " underline" : "") << (r.hasBackground ? " has-back" : "")
+            << (r.usesDefault ? " default" : "") << " label " << r.labelOffset << "+" << r.labelLength;
+}
+
+// Where two descriptions of a line first differ.
+std::string FirstDifference(const LineState& got, const LineState& want) {
+  std::ostringstream os;
+  if (got.offset != want.offset || got.length != want.length)
+    os << "line range " << got.offset << "+" << got.length << " vs " << want.offset << "+" << want.length << "; ";
+  for (size_t i = 0; i < std::max(got.runs.size(), want.runs.size()); ++i) {
+    if (i < got.runs.size() && i < want.runs.size() && got.runs[i] == want.runs[i]) continue;
+    os << "run " << i << ": got ";
+    if (i < got.runs.size()) os << got.runs[i]; else os << "none";
+    os << ", fresh ";
+    if (i < want.runs.size()) os << want.runs[i]; else os << "none";
+    return os.str();
+  }
+  if (got.placeholders != want.placeholders) os << "placeholders differ; ";
+  if (got.open != want.open) os << "open context differs; ";
+  if (got.context != want.context) os << "Context differs; ";
+  if (got.symbols != want.symbols) os << "symbols differ; ";
+  if (got.blockStart != want.blockStart || got.blockEnd != want.blockEnd || got.blockIndent != want.blockIndent ||
+      got.stateOut != want.stateOut)
+    os << "block marks differ; ";
+  return os.str();
+}
+
+// Highlights every line as the highlighter does, each starting in the
+// context the line above left open, and describes them.
+std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& definition) {
+  std::vector<LineState> out;
+  HighlightContextPtr incoming;
+  QString state;
+  for (qint64 i = 0; i < editor.lines->Count(); ++i) {
+    const TextLinePtr line = editor.lines->GetLine(i);
+    const HighlightContextPtr open = line->Highlight(&definition, *editor.buffer, incoming, kTextColor, true);
+    LineState s{line->Offset(), line->Length(), {}, {}, open.get(), line->Context.get(), {}, false, false, 0, {}};
+    s.runs.reserve(line->Words().size());
+    for (const TextSegmentPtr& w : line->Words()) {
+      Run r{w->Offset(),    w->Length(), w->Type,      w->TextColor,      w->BackgroundColor,
+            w->Bold,        w->Italic,   w->Underline, w->HasBackgroundColor, w->UsesDefaultColor};
+      if (const auto* p = dynamic_cast<const TextPlaceholder*>(w.get())) {
+        r.labelOffset = p->TextRange.Offset();
+        r.labelLength = p->TextRange.Length();
+        r.placeholderBackground = p->PlaceholderBackgroundColor;
+      }
+      s.runs.push_back(r);
+    }
+    for (const TextPlaceholderPtr& p : line->Placeholders) s.placeholders.emplace_back(p->Offset(), p->Length());
+    if (line->LineSymbols)
+      for (const auto& sym : line->LineSymbols->Symbols())
+        s.symbols.push_back(sym->Name + u"@"_qs + QString::number(sym->Offset) + u":"_qs + sym->Type);
+    // Block marks, found on the line as the editor gives it to the block
+    // rules: no line end, no leading blanks.
+    QString text = editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength);
+    qsizetype lead = 0;
+    while (lead < text.size() && (text[lead] == u' ' || text[lead] == u'\t')) ++lead;
+    text.remove(0, lead);
+    TextLine probe(0, 1, 0, 4, 0, -1);
+    probe.UpdateIndentationState(&definition, state, text);
+    s.blockStart = probe.IsBlockStart();
+    s.blockEnd = probe.IsBlockEnd();
+    s.blockIndent = probe.BlockIndentation();
+    s.stateOut = state = probe.IndentationStateOut();
+    out.push_back(std::move(s));
+    incoming = open;
+  }
+  return out;
+}
+
+// Gives every context a colour of its own, so that a run found by another
+// context than a fresh tokenization finds shows.
+void ColourEveryContext(FakeEditor& editor, HighlightDefinition& definition) {
+  std::vector<HighlightContextPtr> todo(definition.SubContexts.begin(), definition.SubContexts.end());
+  std::set<HighlightContext*> seen;
+  while (!todo.empty()) {
+    HighlightContextPtr c = todo.back();
+    todo.pop_back();
+    if (!seen.insert(c.get()).second) continue;
+    editor.AddStyle(c->Name(), static_cast<Color>(qHash(c->Name().toCaseFolded())) & 0x00FFFFFFu,
+                    (qHash(c->Name()) & 1) != 0);
+    todo.insert(todo.end(), c->SubContexts.begin(), c->SubContexts.end());
+  }
+}
+
+// Edits the text, highlights it again and compares every line with a fresh
+// tokenization of the same text.
+class Bench {
+ public:
+  explicit Bench(const QString& language, const QString& toml = QString()) : mLanguage(language) {
+    mEditor.requestExtension = [this](const QString& name) { return Testing::LoadBuiltIn(&mEditor, name); };
+    if (toml.isEmpty()) {
+      mDefinition = Testing::LoadBuiltIn(&mEditor, language);
+    } else {
+      mDefinition = HighlightDefinition::Create(&mEditor);
+      mDefinition->LoadFromTOML(toml);
+    }
+    ColourEveryContext(mEditor, *mDefinition);
+  }
+  // The line tables' notices are queued; they are delivered while their
+  // receivers live, so that no later test finds them in the queue.
+  ~Bench() {
+    while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
+  }
+  bool Loaded() const { return mDefinition != nullptr; }
+  void SetText(const QString& text) {
+    mEditor.SetText(text);
+    HighlightAll(mEditor, *mDefinition);
+  }
+  FakeEditor& Editor() { return mEditor; }
+  // Replaces and compares; on a difference, says where (empty when the same).
+  std::string Edit(qint64 at, qint64 removed, const QString& text) {
+    mEditor.PrivateReplace(at, removed, text, true, -1, false, false, true);
+    const std::vector<LineState> got = HighlightAll(mEditor, *mDefinition);
+    mFresh.SetText(mEditor.buffer->GetText(0, mEditor.buffer->Length()));
+    const std::vector<LineState> want = HighlightAll(mFresh, *mDefinition);
+    std::ostringstream os;
+    if (got.size() != want.size()) {
+      os << got.size() << " lines, a fresh text has " << want.size();
+    } else {
+      for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        os << "line " << i << ": " << FirstDifference(got[i], want[i]);
+        break;
+      }
+    }
+    if (os.str().empty()) return {};
+    QString shown = text;
+    shown.replace(u"\r"_qs, u"\\r"_qs).replace(u"\n"_qs, u"\\n"_qs);
+    return mLanguage.toStdString() + ": replacing " + std::to_string(removed) + " at " + std::to_string(at) +
+           " with \"" + shown.toStdString() + "\", " + os.str();
+  }
+
+ private:
+  QString mLanguage;
+  FakeEditor mEditor;
+  FakeEditor mFresh;
+  std::shared_ptr<HighlightDefinition> mDefinition;
+};
+
+QString Repeat(const QString& piece, qsizetype atLeast) {
+  QString s;
+  for (int i = 0; s.size() < atLeast; ++i) s += QString(piece).replace(u"#N"_qs, QString::number(i));
+  return s;
+}
+
+// A few short lines around one long line of the language, written as such
+// text is found minified or generated.
+QString Document(const QString& language) {
+  const qsizetype n = 5000;
+  if (language == u"json")
+    return u"[\n"_qs +
+           Repeat(u"{\"id\":#N,\"name\":\"Customer #N \\\"q\\\" \\\\ \\u00e9\",\"tags\":[\"a\",\"b\"],\"geo\":{\"lat\":-1.5e+3,\"ok\":true,\"n\":null},\"note\":\"{not: a [key]}\"},"_qs, n) +
+           u"{}\n]\n"_qs;
+  if (language == u"markdown")
+    return u"# Title\n\n"_qs +
+           Repeat(u"Some **strong #N** and *em* text with `code #N` and a [link](https://example.com/#N \"t\"), <b>html</b> &amp; __more__ ~~x~~ \\* not. "_qs, n) +
+           u"\n\n```js\nvar a = 1;\n```\n"_qs;
+  if (language == u"html")
+    return u"<!DOCTYPE html>\n<html>\n"_qs +
+           Repeat(u"<div class=\"c#N\" id='i#N'><!-- note #N --><p>t &amp; u</p><script>var s = \"</div>\"; /* c */ if (a < b) {}</script><style>p{color:red}</style><a href=\"x?a=1&b=2\">l</a></div>"_qs, n) +
+           u"\n</html>\n"_qs;
+  if (language == u"javascript")
+    return u"'use strict';\n"_qs +
+           Repeat(u"function f#N(a,b){var s=\"str\\\"#N\",t='c',u=`tpl ${a+b} x`;/* block */if(a<b&&/re[g]\\/x/gi.test(s)){return {k:#N,v:[1,2.5e3]}}}// end\n"_qs.chopped(1), n) +
+           u"\nexport default f1;\n"_qs;
+  if (language == u"xml")
+    return u"<?xml version=\"1.0\"?>\n"_qs +
+           Repeat(u"<a:item n=\"#N\" x='y'><![CDATA[ raw <b> #N ]]><!-- c #N --><e/>text &amp; more</a:item>"_qs, n) +
+           u"\n"_qs;
+  if (language == u"php")
+    return u"<html>\n"_qs +
+           Repeat(u"<p>#N</p><?php $x#N = \"a $b {$c} \\\"q\\\"\"; echo 'single #N'; /* c */ // l\n ?>"_qs.replace(u"\n"_qs, u""_qs), n) +
+           u"\n</html>\n"_qs;
+  if (language == u"java")
+    return u"package a.b;\n"_qs +
+           Repeat(u"public class A#N extends B { @Override void m() { char c = '\\n'; String s = \"s #N \\\"q\\\"\"; /* c */ int x = 0x1F + #N; } } "_qs, n) +
+           u"\n// end\n"_qs;
+  if (language == u"c")
+    return u"#include <stdio.h>\n"_qs +
+           Repeat(u"int f#N(void) { /* comment */ char c = '\\''; const char* s = \"s\\\"#N\"; return 0x1F + #N; } "_qs, n) +
+           u"\n#define X 1\n"_qs;
+  return u"-- queries\n"_qs +
+         Repeat(u"SELECT a, \"b#N\" FROM t WHERE c = 'd''e' AND f LIKE '%g' /* c */ OR n = #N; "_qs, n) +
+         u"\n-- end\n"_qs;
+}
+
+// What is typed or pasted: text that opens and closes strings, comments and
+// contexts, and line ends.
+const QStringList& Pieces() {
+  static const QStringList pieces{
+      u"\""_qs,  u"'"_qs,     u"`"_qs,        u"\\"_qs,     u"/*"_qs,     u"*/"_qs,       u"<!--"_qs,  u"-->"_qs,
+      u"<"_qs,   u">"_qs,     u"{"_qs,        u"}"_qs,      u"["_qs,      u"]"_qs,        u"("_qs,     u")"_qs,
+      u"**"_qs,  u"*"_qs,     u"_"_qs,        u"```"_qs,    u"#"_qs,      u"--"_qs,       u"//"_qs,    u"${"_qs,
+      u":"_qs,   u","_qs,     u"x"_qs,        u"7"_qs,      u" "_qs,      u"\t"_qs,       u"\r\n"_qs,  u"\n"_qs,
+      u"\r"_qs,  u"<script>"_qs, u"</script>"_qs, u"<?php "_qs, u"?>"_qs, u"<![CDATA["_qs, u"]]>"_qs, u"&amp;"_qs,
+      u"\"key\":"_qs, u"true"_qs, u"/re/g"_qs, u"SELECT"_qs, u"\u00e9"_qs,
+  };
+  return pieces;
+}
+
+const char* const kLanguages[] = {"json", "markdown", "html", "javascript", "xml", "php", "java", "c", "sql"};
+
+}  // namespace
+
+// Typing, deleting, pasting and replacing anywhere, mostly in the long line
+// (its start, its end, anywhere), with line ends put in and taken out.
+TEST(LongLineTokens, RandomEditsGiveWhatAFreshTokenizationGives) {
+  for (const char* language : kLanguages) {
+    Bench bench{QLatin1String(language)};
+    ASSERT_TRUE(bench.Loaded()) << language;
+    const QString document = Document(QLatin1String(language));
+    bench.SetText(document);
+    std::mt19937 rng(7);
+    auto pick = [&](qint64 from, qint64 to) { return std::uniform_int_distribution<qint64>(from, to)(rng); };
+    FakeEditor& editor = bench.Editor();
+    for (int step = 0; step < 150; ++step) {
+      const qint64 length = editor.buffer->Length();
+      TextLinePtr longest;
+      for (qint64 i = 0; i < editor.lines->Count(); ++i)
+        if (!longest || editor.lines->GetLine(i)->Length() > longest->Length()) longest = editor.lines->GetLine(i);
+      qint64 at;
+      switch (pick(0, 5)) {
+        case 0: at = longest->Offset() + pick(0, std::min<qint64>(8, longest->Length())); break;
+        case 1: at = longest->EndOffset() - pick(0, std::min<qint64>(8, longest->Length())); break;
+        case 2: at = pick(0, length); break;
+        default: at = longest->Offset() + pick(0, longest->Length()); break;
+      }
+      at = std::clamp<qint64>(at, 0, length);
+      QString what;
+      qint64 removed = 0;
+      switch (pick(0, 9)) {
+        case 0: case 1: case 2:  // Backspace or Delete
+          removed = std::min<qint64>(1, length - at);
+          break;
+        case 3:  // a selection replaced
+          removed = std::min<qint64>(pick(1, 40), length - at);
+          what = Pieces()[pick(0, Pieces().size() - 1)];
+          break;
+        case 4:  // a paste of several pieces
+          for (int k = static_cast<int>(pick(2, 6)); k > 0; --k) what += Pieces()[pick(0, Pieces().size() - 1)];
+          break;
+        default:  // typing
+          what = Pieces()[pick(0, Pieces().size() - 1)];
+          if (what.size() > 1 && pick(0, 1) == 0) what = what.left(1);
+          break;
+      }
+      const std::string difference = bench.Edit(at, removed, what);
+      ASSERT_EQ(difference, "") << "step " << step;
+      // Now and then the text starts again, so that the edits do not pile up.
+      if (std::abs(editor.buffer->Length() - document.size()) > 600) bench.SetText(document);
+    }
+  }
+}
+
+// At every place of a stretch of the long line: each piece typed, then taken
+// back, and one character deleted, then put back. Tokens begin and end at
+// each of these places, so every way a re-tokenization can fall back in step
+// with the old runs too early or too late shows somewhere here.
+TEST(LongLineTokens, EveryPlaceOfAStretchGivesWhatAFreshTokenizationGives) {
+  const QStringList pieces{u"x"_qs, u"\""_qs, u"/"_qs, u"*"_qs, u"<"_qs, u"1"_qs, u"\n"_qs};
+  for (const char* language : kLanguages) {
+    Bench bench{QLatin1String(language)};
+    ASSERT_TRUE(bench.Loaded()) << language;
+    const QString document = Document(QLatin1String(language));
+    bench.SetText(document);
+    TextLinePtr longest;
+    for (qint64 i = 0; i < bench.Editor().lines->Count(); ++i)
+      if (!longest || bench.Editor().lines->GetLine(i)->Length() > longest->Length())
+        longest = bench.Editor().lines->GetLine(i);
+    const qint64 from = longest->Offset() + 1200;
+    for (qint64 at = from; at < from + 20; ++at) {
+      for (const QString& piece : pieces) {
+        ASSERT_EQ(bench.Edit(at, 0, piece), "");
+        ASSERT_EQ(bench.Edit(at, piece.size(), QString()), "");
+      }
+      for (const qint64 n : {1, 3}) {
+        // Deleted and put back; replaced by a piece and put back.
+        const QString gone = bench.Editor().buffer->GetText(at, n);
+        ASSERT_EQ(bench.Edit(at, n, QString()), "");
+        ASSERT_EQ(bench.Edit(at, 0, gone), "");
+        ASSERT_EQ(bench.Edit(at, n, u"\""_qs), "");
+        ASSERT_EQ(bench.Edit(at, 1, gone), "");
+      }
+    }
+  }
+}
+
+// A keystroke in the middle of a long line keeps the runs before and after
+// it (the same objects, those after moved by one), and a line end typed into
+// it keeps the runs of the part before.
+TEST(LongLineTokens, AKeystrokeKeepsTheRunsAroundIt) {
+  Bench bench{u"json"_qs};
+  const QString document = Document(u"json"_qs);
+  bench.SetText(document);
+  FakeEditor& editor = bench.Editor();
+  const TextLinePtr line = editor.lines->GetLine(1);
+  const std::vector<TextSegmentPtr> before = line->Words();
+  ASSERT_GT(before.size(), 500u);
+  const TextSegmentPtr middle = before[before.size() / 2];
+  const qint64 at = line->Offset() + middle->Offset();
+  const TextSegmentPtr last = before[before.size() - 2];
+  const qint64 lastOffset = last->Offset();
+
+  ASSERT_EQ(bench.Edit(at, 0, u"7"_qs), "");
+  const std::vector<TextSegmentPtr>& after = line->Words();
+  EXPECT_EQ(after.front(), before.front());
+  EXPECT_EQ(after[before.size() / 2 - 2], before[before.size() / 2 - 2]);
+  EXPECT_EQ(after[after.size() - 2], last);
+  EXPECT_EQ(last->Offset(), lastOffset + 1);
+
+  ASSERT_EQ(bench.Edit(at, 1, QString()), "");
+  EXPECT_EQ(line->Words().front(), before.front());
+  EXPECT_EQ(last->Offset(), lastOffset);
+}
+
+// A search after the edit may look back into it: the walk takes up the old
+// runs only well past the edit. Here a "y" is a token only right after an
+// "x": a "z" typed between them, or typed over the "x", makes it plain text.
+TEST(LongLineTokens, ARunThatLooksBackIntoTheEditIsMadeAgain) {
+  const QString toml = uR"(name = "Behind"
+engineVersion = "2.0.0"
+[contexts]
+caseSensitive = true
+[contexts.ex]
+regex = 'x'
+[contexts.zed]
+regex = 'z'
+[contexts.why]
+regex = '(?<=x)y'
+)"_qs;
+  Bench bench{u"behind"_qs, toml};
+  ASSERT_TRUE(bench.Loaded());
+  bench.SetText(QString(u"xy"_qs).repeated(1500));
+  for (const qint64 at : {1, 1001, 2999}) {
+    ASSERT_EQ(bench.Edit(at, 0, u"z"_qs), "");
+    ASSERT_EQ(bench.Edit(at, 1, QString()), "");
+    ASSERT_EQ(bench.Edit(at - 1, 1, u"z"_qs), "");
+    ASSERT_EQ(bench.Edit(at - 1, 1, u"x"_qs), "");
+  }
+}
