@@ -573,6 +573,9 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
     match = master.Search();
   }
   if (record) {
+    record->styles.clear();
+    NoteStyles(*record, walk);
+    record->defaultColor = walk.defaultColor;
     record->tailRun = static_cast<qint32>(segments->size());
     record->tailPlaceholder = static_cast<qint32>(placeholders->size());
     record->incoming = continuingContext;
@@ -584,10 +587,32 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
   return result;
 }
 
-bool HighlightDefinition::RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext) const {
-  return record.edited && record.definition.lock().get() == this && record.incoming == continuingContext &&
-         record.masterPattern == mContextRegex.SearchPattern() && record.prefix >= 0 && record.suffix >= 0 &&
-         record.prefix + record.suffix <= record.oldLength;
+bool HighlightDefinition::RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext,
+                                     bool edited) const {
+  return record.edited == edited && record.definition.lock().get() == this && record.incoming == continuingContext &&
+         record.masterPattern == mContextRegex.SearchPattern() &&
+         (!edited || (record.prefix >= 0 && record.suffix >= 0 && record.prefix + record.suffix <= record.oldLength));
+}
+
+void HighlightDefinition::NoteStyles(TokenRecord& record, const Tokenizing::Walk& walk) {
+  for (const auto& [context, style] : walk.styles) {
+    const TokenRecord::Style seen{context,       style->TextColor, style->BackColor,   style->Bold,
+                                  style->Italic, style->Underline, style->HasBackColor};
+    bool known = false;
+    for (const auto& s : record.styles) known = known || s.context == context;
+    if (!known) record.styles.push_back(seen);
+  }
+}
+
+bool HighlightDefinition::StylesHold(const TokenRecord& record) {
+  if (record.defaultColor != DefaultColor()) return false;
+  for (const auto& seen : record.styles) {
+    const std::shared_ptr<TokenStyle> style = StyleFor(seen.context->Name(), seen.context->Fallback());
+    const TokenRecord::Style now{seen.context,  style->TextColor, style->BackColor,   style->Bold,
+                                 style->Italic, style->Underline, style->HasBackColor};
+    if (!(now == seen)) return false;
+  }
+  return true;
 }
 
 qsizetype HighlightDefinition::ResyncMargin() {
@@ -731,6 +756,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
     match = master.Search();
   }
   if (!making) startMaking();
+  NoteStyles(record, walk);
 
   qint32 tailRun, tailPlaceholder;
   if (resumeAt >= 0) {

@@ -45,6 +45,10 @@
 
 namespace DerizeVizo {
 
+namespace Tokenizing {
+struct Walk;
+}
+
 class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinition> {
  public:
   static std::shared_ptr<HighlightDefinition> Create(IEditor* owner);
@@ -71,7 +75,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   HighlightContextPtr Rehighlight(const QString& lineText, TokenRecord& record, std::vector<TextSegmentPtr>& segments,
                                   std::vector<TextPlaceholderPtr>& placeholders,
                                   const HighlightContextPtr& continuingContext);
-  bool RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext) const;
+  // Whether the record's steps were taken by this definition as it is now,
+  // starting in continuingContext (and, with edited, that it waits for Rehighlight).
+  bool RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext, bool edited = true) const;
+  // Whether the editor still gives the styles the record's runs were made in.
+  bool StylesHold(const TokenRecord& record);
   // Only the context open at the end of the line, without making runs: what
   // the highlighter needs of lines that are not on screen.
   HighlightContextPtr ClosingContext(const QString& lineText, const HighlightContextPtr& continuingContext);
@@ -145,6 +153,8 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   // How far past an edit a walk must stand before it may take up the old
   // steps again: more than any search of the line looks back.
   qsizetype ResyncMargin();
+  // Adds the styles a walk looked up to the record.
+  static void NoteStyles(TokenRecord& record, const Tokenizing::Walk& walk);
   HighlightContextPtr FindContext(const QString& name) const;
   int ContextForGroup(const RegExMatch& match) const;
 

@@ -3,6 +3,7 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/ObjectPool.h"
+#include "editor/model/TokenSteps.h"
 
 #include <algorithm>
 #include <array>
@@ -126,11 +127,22 @@ void TextLine::AddWord(const TextSegmentPtr& segment) {
 void TextLine::ClearWords() {
   mWords.clear();
   ForgetWidths();
-  if (mExtra) mExtra->tokens.reset();
+  if (mExtra) {
+    mExtra->tokens.reset();
+    mExtra->editedWidths.reset();
+  }
 }
 
 void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
+  // Plain words made while an edit waits for highlighting (the caret is
+  // measured first) stand in for the runs; what the edit keeps stays.
+  auto tokens = mExtra ? std::move(mExtra->tokens) : nullptr;
+  auto editedWidths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   ClearWords();
+  if (tokens && tokens->edited) {
+    mExtra->tokens = std::move(tokens);
+    mExtra->editedWidths = std::move(editedWidths);
+  }
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
   const qint64 n = spans.size();
   auto at = [&](qint64 i) -> char32_t {

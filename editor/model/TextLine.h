@@ -201,6 +201,9 @@ class TextLine : public TextSegment {
     };
     // The tokenizer's steps on a long line (see TokenSteps.h).
     std::unique_ptr<TokenRecord, TokensDeleter> tokens;
+    // While an edit waits for the line to be highlighted again: what was
+    // measured of the words before it.
+    std::unique_ptr<WidthCache> editedWidths;
   };
   static const QString* EmptyText();
   static const RegExPtr& NoRule();

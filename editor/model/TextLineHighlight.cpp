@@ -48,6 +48,15 @@ class BorrowedText {
 // shorter line costs less than keeping them.
 constexpr qint64 kStepsFrom = 2048;
 
+// Whether the store's characters are those of text (less its extra line end).
+bool SameText(const GapBuffer::Spans& spans, const QString& text) {
+  const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+  unsigned differ = 0;
+  for (const char32_t c : spans.first) differ |= c ^ static_cast<char32_t>(*t++);
+  for (const char32_t c : spans.second) differ |= c ^ static_cast<char32_t>(*t++);
+  return differ == 0;
+}
+
 bool HasSurrogateUnits(QStringView text) {
   unsigned found = 0;
   for (const QChar c : text) found |= c.isSurrogate() ? 1u : 0u;
@@ -60,6 +69,7 @@ void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { del
 
 void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
+  std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
                     (record->edited ||
                      (record->lastRun && mWords.size() == record->runCount &&
@@ -68,10 +78,10 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
     ClearWords();
     return;
   }
-  // What was measured of the words before the edit still holds for those
-  // that stay (see Highlight).
-  std::unique_ptr<WidthCache> widths = std::move(mExtra->widths);
   if (!record->edited) {
+    // What was measured of the words before the edit still holds for those
+    // that stay (see Highlight).
+    widths = std::move(mExtra->widths);
     std::vector<TextSegmentPtr>& runs = record->oldRuns;
     runs = std::move(mWords.Vector());
     runs.push_back(record->lastRun);
@@ -91,7 +101,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
   ClearWords();
   Placeholders.clear();
   Extras().tokens = std::move(record);
-  mExtra->widths = std::move(widths);
+  mExtra->editedWidths = std::move(widths);
 }
 
 void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
@@ -101,12 +111,27 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
   ClearWords();
   Placeholders.clear();
   Extras().tokens = std::move(other.mExtra->tokens);
+  mExtra->editedWidths = std::move(other.mExtra->editedWidths);
 }
 
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                         const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
-  std::unique_ptr<WidthCache> widths = mExtra && record && record->edited ? std::move(mExtra->widths) : nullptr;
+  if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
+      mWords.size() == record->runCount && Placeholders.size() == record->placeholderCount &&
+      definition->RecordFits(*record, incomingContext, false) && Length() + 1 == record->text.size() &&
+      SameText(buffer.GetSpans(Offset(), Length()), record->text) && definition->StylesHold(*record)) {
+    // The line was tokenized from this very text, starting in the same
+    // context (the highlighter comes by again after the editor has
+    // highlighted the caret line): the words stay as they are.
+    mPending.reset();
+    Context = record->result;
+    LineSymbols = definition->ScanSymbols(QStringView(record->text).chopped(1));
+    Highlighted = true;
+    Extras().tokens = std::move(record);
+    return Context;
+  }
+  std::unique_ptr<WidthCache> widths = mExtra && record && record->edited ? std::move(mExtra->editedWidths) : nullptr;
   ClearWords();
   Placeholders.clear();
   LineSymbols.reset();
@@ -122,7 +147,8 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   // in place of being made again.
   bool patched = false;
   if (keepWords && record && record->edited && record->clean && length < INT32_MAX / 2 &&
-      record->text.size() == record->oldLength + 1 && definition->RecordFits(*record, incomingContext)) {
+      record->text.size() == record->oldLength + 1 && definition->RecordFits(*record, incomingContext) &&
+      definition->StylesHold(*record)) {
     const qint64 oldMiddle = record->oldLength - record->prefix - record->suffix;
     const qint64 newMiddle = length - record->prefix - record->suffix;
     if (newMiddle >= 0) {

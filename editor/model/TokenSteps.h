@@ -56,6 +56,16 @@ struct TokenRecord {
   HighlightContextPtr result;  // the context open at the end
   std::weak_ptr<HighlightDefinition> definition;
   QString masterPattern;  // the definition's master pattern when the steps were taken
+  // The styles the runs were made in: kept runs hold only while the editor
+  // gives the same ones.
+  struct Style {
+    const HighlightContext* context;
+    Color text, back;
+    bool bold, italic, underline, hasBack;
+    bool operator==(const Style&) const = default;
+  };
+  std::vector<Style> styles;
+  Color defaultColor = 0;  // of text no context claims
 
   // After an edit, until the line is highlighted again: the runs as they
   // were, and how the text changed (its first `prefix` and last `suffix`

@@ -161,8 +161,15 @@ class Bench {
   }
   FakeEditor& Editor() { return mEditor; }
   // Replaces and compares; on a difference, says where (empty when the same).
-  std::string Edit(qint64 at, qint64 removed, const QString& text) {
+  // With plainFirst, the edited line is split into plain words before it is
+  // highlighted, as when the editor measures the caret before the
+  // highlighter comes by.
+  std::string Edit(qint64 at, qint64 removed, const QString& text, bool plainFirst = false) {
     mEditor.PrivateReplace(at, removed, text, true, -1, false, false, true);
+    if (plainFirst) {
+      const TextLinePtr line = mEditor.lines->GetLine(mEditor.lines->GetLineNumberForOffset(at, 0));
+      if (line) line->ParseLine(*mEditor.buffer, kTextColor);
+    }
     const std::vector<LineState> got = HighlightAll(mEditor, *mDefinition);
     mFresh.SetText(mEditor.buffer->GetText(0, mEditor.buffer->Length()));
     const std::vector<LineState> want = HighlightAll(mFresh, *mDefinition);
@@ -297,7 +304,7 @@ TEST(LongLineTokens, RandomEditsGiveWhatAFreshTokenizationGives) {
           if (what.size() > 1 && pick(0, 1) == 0) what = what.left(1);
           break;
       }
-      const std::string difference = bench.Edit(at, removed, what);
+      const std::string difference = bench.Edit(at, removed, what, step % 3 == 0);
       ASSERT_EQ(difference, "") << "step " << step;
       // Now and then the text starts again, so that the edits do not pile up.
       if (std::abs(editor.buffer->Length() - document.size()) > 600) bench.SetText(document);

@@ -1,0 +1,120 @@
+// Typing into a very long line re-tokenizes only around the caret: what the
+// editor then shows must be what an editor given the same text shows.
+
+#include "tests/editor_control/EditorHarness.h"
+
+#include "editor/control/CodeEditors.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+using EditorTesting::EditorHarness;
+
+namespace {
+
+// Minified JSON on one line: nested objects, strings with escapes and
+// braces, numbers, literals.
+QString LongJson() {
+  QString s = QStringLiteral("[");
+  for (int i = 0; s.size() < 60000; ++i) {
+    if (i > 0) s += QLatin1Char(',');
+    s += QStringLiteral(
+             "{\"id\":%1,\"name\":\"Customer %1 \\\"q\\\"\",\"geo\":[51.%1,-0.5e3],\"ok\":%2,"
+             "\"note\":\"{not: [a key]} \\\\ end\",\"sub\":{\"k\":null}}")
+             .arg(i)
+             .arg(i % 2 ? QStringLiteral("true") : QStringLiteral("false"));
+  }
+  return s + QLatin1Char(']');
+}
+
+class LongLine : public EditorHarness {
+ protected:
+  void SetUp() override {
+    EditorHarness::SetUp();
+    CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
+  }
+  // Lets the highlighter finish.
+  static void Settle(DerizeVizo::Editor* e) {
+    bool done = false;
+    e->Events.HighlightingComplete = [&] { done = true; };
+    for (int i = 0; i < 20000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    e->Events.HighlightingComplete = nullptr;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+};
+
+// The runs of a line as the editor paints them.
+QStringList Runs(DerizeVizo::Editor* e, qint64 lineIndex) {
+  QStringList out;
+  for (const auto& w : e->PrivateLines()->GetLine(lineIndex)->Words())
+    out << QStringLiteral("%1+%2 %3 %4 %5%6%7")
+               .arg(w->Offset())
+               .arg(w->Length())
+               .arg(w->Type)
+               .arg(w->TextColor, 0, 16)
+               .arg(w->Bold)
+               .arg(w->Italic)
+               .arg(w->Underline);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(LongLine, TypingAndBackspaceShowWhatAFreshEditorShows) {
+  const QString text = LongJson();
+  editor->SetText(text);
+  Paint();
+  Settle(editor);
+  // Into the middle of a string value, then past its end: a quote typed
+  // there closes the string early and opens another.
+  const qint64 at = text.indexOf(QStringLiteral("Customer 300 ")) + 9;
+  ASSERT_GT(at, 30000);
+  editor->SetCaretPos(at);
+  editor->RevealOffset(at);
+  Paint();
+  const auto early = editor->PrivateLines()->GetLine(0)->Words()[10];
+  Type(QStringLiteral("ab\"c"));
+  Paint();
+  Key(Qt::Key_Backspace);
+  Paint();
+  Type(QStringLiteral("{x"));
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  Type(QStringLiteral("7"));
+  const QImage typed = Paint();
+  Settle(editor);
+  const QImage settled = Paint();
+
+  // Another editor, set up alike and given the resulting text.
+  QWidget window;
+  window.resize(640, 400);
+  auto* fresh = new DerizeVizo::Editor(&window);
+  fresh->resize(editor->size());
+  CodeEditors::Setup(fresh, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
+  window.show();
+  fresh->SetText(editor->Text());
+  fresh->RenderForTesting();
+  Settle(fresh);
+  fresh->SetCaretPos(editor->CaretPos());
+  fresh->RevealOffset(editor->CaretPos());
+  fresh->SetScrollPosition(editor->ScrollPosition());
+  fresh->SetScrollPositionX(editor->ScrollPositionX());
+  const QImage freshImage = fresh->RenderForTesting();
+  Settle(fresh);
+
+  ASSERT_EQ(editor->Text(), fresh->Text());
+  // The runs before the caret were kept, not made again.
+  EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Words()[10], early);
+  EXPECT_EQ(Runs(editor, 0), Runs(fresh, 0));
+  EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Context, fresh->PrivateLines()->GetLine(0)->Context);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  editor->XYAtCharPos(editor->CaretPos(), x1, y1);
+  fresh->XYAtCharPos(fresh->CaretPos(), x2, y2);
+  EXPECT_EQ(x1, x2);
+  EXPECT_EQ(y1, y2);
+  EXPECT_EQ(editor->CharPosAtXY(static_cast<qint64>(x1) + 40, static_cast<qint64>(y1)),
+            fresh->CharPosAtXY(static_cast<qint64>(x2) + 40, static_cast<qint64>(y2)));
+  // Painted alike, right after the keystroke and once highlighting is done.
+  EXPECT_TRUE(typed == freshImage);
+  EXPECT_TRUE(settled == freshImage);
+}
