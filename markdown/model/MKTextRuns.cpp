@@ -6,14 +6,10 @@
 
 namespace DuvavozeZiz {
 
-void AppendTextRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first, qint64 last,
-                    MKLineEndings lineEndings, const char* what) {
-  if (first <= last && (first < 0 || last >= qint64(characters.size()))) {
-    throw MKException(QStringLiteral("%1 from index %2 to %3 lies outside its parent's %4 characters.")
-                          .arg(QString::fromUtf8(what), QString::number(first), QString::number(last),
-                               QString::number(qint64(characters.size()))));
-  }
-  const bool softBreaks = lineEndings == MKLineEndings::SoftBreaks;
+namespace {
+
+template <bool softBreaks>
+void AppendRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first, qint64 last) {
   std::u32string run;
   qint64 runStart = first;
   auto addText = [&](const TextLine* runLine) {
@@ -28,11 +24,27 @@ void AppendTextRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 f
       run.push_back(c.Value());
       continue;
     }
-    if (!run.empty() || !softBreaks) addText(c.Line());
+    if (!softBreaks || !run.empty()) addText(c.Line());
     run.clear();
-    if (softBreaks) owner.Children.push_back(std::make_shared<MKSoftBreak>(&owner, i + 1));
+    if constexpr (softBreaks) owner.Children.push_back(std::make_shared<MKSoftBreak>(&owner, i + 1));
   }
   if (!run.empty()) addText(characters[size_t(last)].Line());
+}
+
+}  // namespace
+
+void AppendTextRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first, qint64 last,
+                    MKLineEndings lineEndings, const char* what) {
+  if (first <= last && (first < 0 || last >= qint64(characters.size()))) {
+    throw MKException(QStringLiteral("%1 from index %2 to %3 lies outside its parent's %4 characters.")
+                          .arg(QString::fromUtf8(what), QString::number(first), QString::number(last),
+                               QString::number(qint64(characters.size()))));
+  }
+  if (lineEndings == MKLineEndings::SoftBreaks) {
+    AppendRuns<true>(owner, characters, first, last);
+  } else {
+    AppendRuns<false>(owner, characters, first, last);
+  }
 }
 
 }  // namespace DuvavozeZiz

@@ -493,13 +493,6 @@ MKRenderResult MKHTMLRenderer::VisitStrongEmphasis(MKStrongEmphasis& node) {
   return RenderChildrenThen(node, U"</strong>");
 }
 
-void MKHTMLRenderer::WriteAttribute(std::u32string_view name, std::u32string_view value) {
-  Write(name);
-  Write(U"\"");
-  Write(value);
-  Write(U"\"");
-}
-
 void MKHTMLRenderer::WriteAddress(std::u32string_view attribute, std::u32string_view destination) {
   WriteAttribute(attribute, EncodePredefinedEntities(URLEncode(destination)));
 }

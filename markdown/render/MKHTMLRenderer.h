@@ -133,7 +133,12 @@ class MKHTMLRenderer : public MKRenderer {
   void FinishHeading(const Task& task);
   void FinishCodeSpan(const Task& task);
   // `name` (with what stands before it) and then `value` in quotation marks.
-  void WriteAttribute(std::u32string_view name, std::u32string_view value);
+  void WriteAttribute(std::u32string_view name, std::u32string_view value) {
+    Write(name);
+    Write(U"\"");
+    Write(value);
+    Write(U"\"");
+  }
   void WriteAddress(std::u32string_view attribute, std::u32string_view destination);
   void WriteTitle(const MKAbstractLink& node);
 
