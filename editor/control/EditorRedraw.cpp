@@ -239,12 +239,24 @@ void Editor::RefreshBlockMarks(qint64 lineIndex) {
   if (!mSyntaxDefinition) return;
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return;
+  TextLinePtr previous = Lines()->GetLine(lineIndex - 1);
+  const QString incoming = previous ? previous->IndentationStateOut() : QString();
+  // A long line lends the text it was tokenized from, which is its text now:
+  // neither copied nor checked again.
+  const QStringView kept = line->TokenizedText();
+  if (!kept.isEmpty()) {
+    QStringView content = kept.first(line->Length() - line->DelimiterLength);
+    while (!content.isEmpty() && (content.front() == QLatin1Char(' ') || content.front() == QLatin1Char('\t')))
+      content = content.sliced(1);
+    const QString lent = QString::fromRawData(content.data(), content.size());
+    line->UpdateIndentationState(mSyntaxDefinition.get(), incoming, lent, true);
+    return;
+  }
   QString content = TextStorage()->GetText(line->Offset(), line->Length() - line->DelimiterLength);
   qsizetype lead = 0;
   while (lead < content.size() && (content.at(lead) == QLatin1Char(' ') || content.at(lead) == QLatin1Char('\t'))) ++lead;
   content.remove(0, lead);
-  TextLinePtr previous = Lines()->GetLine(lineIndex - 1);
-  line->UpdateIndentationState(mSyntaxDefinition.get(), previous ? previous->IndentationStateOut() : QString(), content);
+  line->UpdateIndentationState(mSyntaxDefinition.get(), incoming, content);
 }
 
 void Editor::LineSymbolsRemoved(const TextLineList& removed) {

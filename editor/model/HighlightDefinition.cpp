@@ -369,12 +369,12 @@ void HighlightDefinition::ParseTOMLBlock(const QString& name, const TKDictionary
 }
 
 qint64 HighlightDefinition::IsBlockStart(const QString& lineText, const QString& state, QString& newState,
-                                         RegExPtr& blockRule) {
+                                         RegExPtr& blockRule, bool clean) {
   newState = state;
   auto it = BlockStartDef.find(Fold(state));
   if (it == BlockStartDef.end()) return 0;
   for (const BlockStartDefinition& rule : it.value()) {
-    if (!rule.Scanner->Matches(lineText)) continue;
+    if (!rule.Scanner->Matches(lineText, clean)) continue;
     if (rule.Data.State.ChangeState) newState = rule.Data.State.NewState;
     blockRule = rule.Scanner;
     return rule.Data.Indent;
@@ -383,12 +383,12 @@ qint64 HighlightDefinition::IsBlockStart(const QString& lineText, const QString&
 }
 
 bool HighlightDefinition::IsBlockEnd(const QString& lineText, const QString& state, QString& newState,
-                                     RegExPtr& blockStartRule) {
+                                     RegExPtr& blockStartRule, bool clean) {
   newState = state;
   auto it = BlockEndDef.find(Fold(state));
   if (it == BlockEndDef.end()) return false;
   for (const BlockEndDefinition& rule : it.value()) {
-    if (!rule.Scanner->Matches(lineText)) continue;
+    if (!rule.Scanner->Matches(lineText, clean)) continue;
     if (rule.Data.State.ChangeState) newState = rule.Data.State.NewState;
     blockStartRule = rule.Data.BlockStartRegex;
     return true;

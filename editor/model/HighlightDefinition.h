@@ -90,8 +90,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   SymbolDictionaryPtr ScanSymbols(QStringView lineText);
   // The indent step of the first start rule of `state` that matches the line
   // (0 for none); newState and blockRule are set as the rule says.
-  qint64 IsBlockStart(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockRule);
-  bool IsBlockEnd(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockStartRule);
+  // (With clean, the caller knows lineText holds no surrogate code units.)
+  qint64 IsBlockStart(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockRule,
+                      bool clean = false);
+  bool IsBlockEnd(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockStartRule,
+                  bool clean = false);
   // The marker's indent when its expression matches in the line, else 0.
   qint64 IsLineContinuation(const QString& lineText);
 

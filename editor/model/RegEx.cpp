@@ -600,9 +600,13 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
   return nullptr;
 }
 
-bool RegEx::Matches(QStringView text) {
+bool RegEx::Matches(QStringView text, bool clean) {
   const State saved = SaveState();
-  const bool found = Search(text) != nullptr;
+  if (clean)
+    SetCleanTarget(text);
+  else
+    SetTarget(text);
+  const bool found = Search() != nullptr;
   RestoreState(saved);
   return found;
 }

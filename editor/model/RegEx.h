@@ -117,8 +117,9 @@ class RegEx {
   // expression's pattern stays. (How a start and end pair finds its end with
   // the expression that found its start.)
   const RegExMatch* SearchWithPatternOf(const RegEx& other, QStringView target, qsizetype start);
-  // Whether the pattern matches anywhere in text; leaves the search state alone.
-  bool Matches(QStringView text);
+  // Whether the pattern matches anywhere in text; leaves the search state
+  // alone. With clean, the caller knows text holds no surrogate code units.
+  bool Matches(QStringView text, bool clean = false);
 
   // For a pattern that does not compile: false, and the engine's message.
   bool IsValid();

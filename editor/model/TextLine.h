@@ -105,7 +105,13 @@ class TextLine : public TextSegment {
   TextPlaceholderPtr NextPlaceholderFromOffset(qint64 offset) const;
 
   // --- indentation and blocks ---------------------------------------------
-  void UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState, const QString& lineText);
+  // (With clean, the caller knows lineText holds no surrogate code units.)
+  void UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState, const QString& lineText,
+                              bool clean = false);
+  // The line's text (line end included) as a long line keeps it from its
+  // last tokenizing, when that text is the line's present text and holds no
+  // surrogate code units; else empty. Valid until the line changes.
+  QStringView TokenizedText() const;
   bool ChangedIndentStateAndReset();
   const QString& IndentationStateIn() const { return *(mExtra ? mExtra->indentationStateIn : EmptyText()); }
   const QString& IndentationStateOut() const { return *(mExtra ? mExtra->indentationStateOut : EmptyText()); }

@@ -239,8 +239,16 @@ bool TextLine::EnsureWords(const GapBuffer& buffer) {
   return !mWords.empty();
 }
 
+QStringView TextLine::TokenizedText() const {
+  const TokenRecord* record = mExtra ? mExtra->tokens.get() : nullptr;
+  if (!record || record->edited || !record->clean || mWords.size() != record->runCount ||
+      record->text.size() != Length() + 1)
+    return {};
+  return QStringView(record->text).chopped(1);
+}
+
 void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState,
-                                      const QString& lineText) {
+                                      const QString& lineText, bool clean) {
   if (incomingState.compare(IndentationStateIn(), Qt::CaseInsensitive) != 0) {
     Extra& extra = Extras();
     extra.indentationStateIn = InternedText(incomingState);
@@ -262,7 +270,7 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
   // What the rules find is kept only when it differs from a new line's
   // (no marks, no rules, empty states), so most lines keep no part for it.
   RegExPtr startRule = BlockStartRule();
-  const qint64 blockIndent = definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule);
+  const qint64 blockIndent = definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule, clean);
   if (blockIndent != 0 || startRule != BlockStartRule() || mExtra) {
     Extra& extra = Extras();
     extra.blockIndent = blockIndent;
@@ -274,7 +282,7 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
     extra.changedIndentState = true;
   }
   RegExPtr endRule = BlockEndRule();
-  const bool isEnd = definition->IsBlockEnd(lineText, state, state, endRule);
+  const bool isEnd = definition->IsBlockEnd(lineText, state, state, endRule, clean);
   if (isEnd || endRule != BlockEndRule() || mExtra) {
     Extra& extra = Extras();
     extra.isBlkEnd = isEnd;

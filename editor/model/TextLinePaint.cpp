@@ -164,9 +164,13 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   if (indentVisually) x += static_cast<double>(Indent());
   Width = 0;
   bool seen = false;
-  bool widthsChanged = false;
+  // The first word whose width or font note the paint changed: what
+  // measuring kept of the words before it still holds.
+  size_t firstChanged = SIZE_MAX;
+  size_t index = 0;
   for (const TextSegmentPtr& wp : mWords) {
     TextSegment& w = *wp;
+    const size_t wordIndex = index++;
     g.SetDrawingColor(invisibleColor);
     const qint64 abs = Offset() + w.Offset();
     if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
@@ -245,10 +249,14 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     x += w.Width;
     Width += w.Width;
     NoteFont(w, g);
-    if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) widthsChanged = true;
+    if (firstChanged == SIZE_MAX && (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore))
+      firstChanged = wordIndex;
   }
   // What measuring kept of the words no longer holds.
-  if (widthsChanged) ForgetWidths();
+  if (firstChanged != SIZE_MAX && mExtra && mExtra->widths) {
+    std::vector<WidthCache::Entry>& entries = mExtra->widths->entries;
+    if (entries.size() > firstChanged) entries.resize(firstChanged);
+  }
   if (Folded && foldPicture) {
     const double height = g.TextHeight();
     g.DrawPicture(*foldPicture, x + 3, y - g.FontAscent() + (height - foldPicture->height()) / 2 + 1);

@@ -61,7 +61,8 @@ QStringList Runs(DerizeVizo::Editor* e, qint64 lineIndex) {
 }  // namespace
 
 TEST_F(LongLine, TypingAndBackspaceShowWhatAFreshEditorShows) {
-  const QString text = LongJson();
+  // The long line opens a block that the last line closes.
+  const QString text = LongJson().chopped(1) + QStringLiteral(",[\n1\n]]");
   editor->SetText(text);
   Paint();
   Settle(editor);
@@ -107,6 +108,13 @@ TEST_F(LongLine, TypingAndBackspaceShowWhatAFreshEditorShows) {
   EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Words()[10], early);
   EXPECT_EQ(Runs(editor, 0), Runs(fresh, 0));
   EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Context, fresh->PrivateLines()->GetLine(0)->Context);
+  for (qint64 i = 0; i < 3; ++i) {
+    const auto a = editor->PrivateLines()->GetLine(i), b = fresh->PrivateLines()->GetLine(i);
+    EXPECT_EQ(a->IsBlockStart(), b->IsBlockStart()) << i;
+    EXPECT_EQ(a->IsBlockEnd(), b->IsBlockEnd()) << i;
+    EXPECT_EQ(a->BlockIndentation(), b->BlockIndentation()) << i;
+  }
+  EXPECT_TRUE(editor->PrivateLines()->GetLine(0)->IsBlockStart());
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   editor->XYAtCharPos(editor->CaretPos(), x1, y1);
   fresh->XYAtCharPos(fresh->CaretPos(), x2, y2);
