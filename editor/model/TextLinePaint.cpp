@@ -216,10 +216,11 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         w.Width = g.TextWidth(text());
       }
     }
-    const double height = g.TextHeight();
+    // (The row's height is asked for only where the row's place depends on it.)
     const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
-                         x < g.Width() && y >= 0 && y <= g.Height() + height;
+                         x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
     if (visible) {
+      const double height = g.TextHeight();
       QString s = w.Type == TypeTab ? kTabArrow : w.Type == TypeSpace ? kMiddleDot : text();
       if (w.Type == TypePlaceholder) {
         const auto& p = static_cast<const TextPlaceholder&>(w);
