@@ -86,7 +86,9 @@ std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& def
   for (qint64 i = 0; i < editor.lines->Count(); ++i) {
     const TextLinePtr line = editor.lines->GetLine(i);
     const HighlightContextPtr open = line->Highlight(&definition, *editor.buffer, incoming, kTextColor, true);
-    LineState s{line->Offset(), line->Length(), {}, {}, open.get(), line->Context.get(), {}, false, false, 0, {}};
+    // (An empty line is not tokenized: its Context keeps whatever it was.)
+    LineState s{line->Offset(), line->Length(), {}, {}, open.get(), line->Length() > 0 ? line->Context.get() : nullptr,
+                {}, false, false, 0, {}};
     s.runs.reserve(line->Words().size());
     for (const TextSegmentPtr& w : line->Words()) {
       Run r{w->Offset(),    w->Length(), w->Type,      w->TextColor,      w->BackgroundColor,
