@@ -247,12 +247,14 @@ E& LoadedLongLine() {
   return *e;
 }
 
-// Typing in the middle of a 9.4 MB single-line (minified) JSON text: a
-// character typed, then taken back with Backspace, each painted.
+// Typing in a 9.4 MB single-line (minified) JSON text, in its middle or
+// before its closing bracket: a character typed, then taken back with
+// Backspace, each painted.
 template <typename E>
 void BM_LongLineKeystroke(benchmark::State& state) {
   E& e = LoadedLongLine<E>();
-  e.CaretToOffset(static_cast<int>(LongLineText().size() / 2));
+  const qsizetype size = LongLineText().size();
+  e.CaretToOffset(static_cast<int>(state.range(0) == 0 ? size / 2 : size - 1));
   e.PaintNow();
   SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
   SendKey(e.target(), Qt::Key_Backspace);
@@ -331,8 +333,10 @@ BENCHMARK_TEMPLATE(BM_TypingRun, StockEditor)->Name("TypingRun/QPlainTextEdit")-
 BENCHMARK_TEMPLATE(BM_TypingRun, CodeEditor)->Name("TypingRun/Editor")->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PageDown, StockEditor)->Name("PageDown/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PageDown, CodeEditor)->Name("PageDown/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/QPlainTextEdit")->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/QPlainTextEdit/middle")->Arg(0)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor/middle")->Arg(0)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/QPlainTextEdit/end")->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor/end")->Arg(1)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LongLineArrow, StockEditor)->Name("LongLineArrow/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LongLineArrow, CodeEditor)->Name("LongLineArrow/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -36,6 +36,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace DerizeVizo {
@@ -186,6 +187,18 @@ class TextLine : public TextSegment {
     float size = 0;
     bool showInvisible = false;
     std::vector<Entry> entries;  // for the words from the first on
+    // Where the last paint in this font reached the first word not wholly
+    // left of the view: the next paint from the same place starts there (the
+    // words before it only moved the pen).
+    struct PaintResume {
+      double xStart;
+      bool drawLeadingBlanks;
+      size_t index;
+      double x;
+      double width;
+      bool seen;
+    };
+    std::optional<PaintResume> paint;
   };
   // What few lines need, made when a line first needs it.
   struct Extra {

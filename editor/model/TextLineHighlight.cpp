@@ -197,6 +197,7 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
     if (patched && widths) {
       // The words before the edit are the same words, measured the same.
       if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
+      if (widths->paint && widths->paint->index > record->keptRuns) widths->paint.reset();
       Extras().widths = std::move(widths);
     }
     if (steps && !patched) {

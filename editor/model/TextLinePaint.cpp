@@ -32,6 +32,9 @@ QString PlaceholderText(const GapBuffer& buffer, qint64 lineOffset, const TextPl
          QStringLiteral("  ");
 }
 
+// Lines with fewer words are painted word by word from their start.
+constexpr size_t kResumeFrom = 256;
+
 }  // namespace
 
 float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length) {
@@ -95,7 +98,10 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   std::vector<WidthCache::Entry>& entries = cache->entries;
   while (entries.size() < stop) {
     TextSegment& w = *words[entries.size()];
-    if (!SameFont(w, g)) w.Width = -1;
+    if (!SameFont(w, g)) {
+      w.Width = -1;
+      cache->paint.reset();
+    }
     bool measured = false;
     const float own = add(w, w.Length(), measured);
     NoteFont(w, g);
@@ -118,7 +124,10 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   TextSegment& w = *words[stop];
   qint64 count = w.Length();
   if ((w.Type == TypeText || w.Type > TypePlaceholder) && length < w.Offset() + w.Length()) count = length - w.Offset();
-  if (!SameFont(w, g)) w.Width = -1;
+  if (!SameFont(w, g)) {
+    w.Width = -1;
+    cache->paint.reset();
+  }
   bool measured = false;
   total += add(w, count, measured);
   NoteFont(w, g);
@@ -162,15 +171,33 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
                      bool indentVisually, const QImage* foldPicture) {
   if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) ParseLine(buffer, textColor);
   if (indentVisually) x += static_cast<double>(Indent());
+  const double xStart = x;
   Width = 0;
   bool seen = false;
+  // A long line painted from the same place as last time starts at the first
+  // word that was not wholly left of the view: each word before it only
+  // moved the pen by its width (measured in this font, not visible) and set
+  // colours and styles that the next word sets again.
+  WidthCache* cache = mExtra ? mExtra->widths.get() : nullptr;
+  if (cache && (cache->font != g.FontKey() || cache->size != g.FontSize() || cache->showInvisible != showInvisible))
+    cache = nullptr;
+  size_t start = 0;
+  if (cache && cache->paint && ShowInvisible == showInvisible && cache->paint->xStart == xStart &&
+      cache->paint->drawLeadingBlanks == drawLeadingBlanks && cache->paint->index < mWords.size()) {
+    start = cache->paint->index;
+    x = cache->paint->x;
+    Width = cache->paint->width;
+    seen = cache->paint->seen;
+  }
+  std::optional<WidthCache::PaintResume> resume;
   // The first word whose width or font note the paint changed: what
   // measuring kept of the words before it still holds.
   size_t firstChanged = SIZE_MAX;
-  size_t index = 0;
-  for (const TextSegmentPtr& wp : mWords) {
-    TextSegment& w = *wp;
-    const size_t wordIndex = index++;
+  const std::vector<TextSegmentPtr>& words = mWords.View();
+  for (size_t wordIndex = start; wordIndex < words.size(); ++wordIndex) {
+    TextSegment& w = *words[wordIndex];
+    const double xBefore = x, widthBefore0 = Width;
+    const bool seenBefore = seen;
     g.SetDrawingColor(invisibleColor);
     const qint64 abs = Offset() + w.Offset();
     if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
@@ -216,6 +243,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         w.Width = g.TextWidth(text());
       }
     }
+    if (!resume && x + w.Width >= 0) resume = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     // (The row's height is asked for only where the row's place depends on it.)
     const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
                          x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
@@ -257,6 +285,21 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   if (firstChanged != SIZE_MAX && mExtra && mExtra->widths) {
     std::vector<WidthCache::Entry>& entries = mExtra->widths->entries;
     if (entries.size() > firstChanged) entries.resize(firstChanged);
+    if (mExtra->widths->paint && mExtra->widths->paint->index > firstChanged) mExtra->widths->paint.reset();
+  }
+  if (words.size() >= kResumeFrom && (cache || !mExtra || !mExtra->widths)) {
+    if (!cache) {
+      auto fresh = std::make_unique<WidthCache>();
+      fresh->font = g.FontKey();
+      fresh->size = g.FontSize();
+      fresh->showInvisible = showInvisible;
+      cache = fresh.get();
+      Extras().widths = std::move(fresh);
+    }
+    // At least the last word is always painted, so that it leaves its
+    // colours and styles as the whole walk would.
+    if (!resume || resume->index >= words.size()) resume.reset();
+    if (resume) cache->paint = resume;
   }
   if (Folded && foldPicture) {
     const double height = g.TextHeight();

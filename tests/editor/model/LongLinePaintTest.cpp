@@ -1,0 +1,106 @@
+// A long line painted again from the same place starts at the first word
+// that was not left of the view. Whatever happened to the line in between,
+// it must paint, and measure its words, exactly as a line painted afresh.
+
+#include "editor/model/GapBuffer.h"
+#include "editor/model/Graphics.h"
+#include "editor/model/TextLine.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace DerizeVizo;
+
+namespace {
+
+struct Painted {
+  QImage image;
+  qint64 width;
+  std::vector<double> wordWidths;
+};
+
+// Paints the line once on a fresh picture, scrolled so that most words lie
+// left of it.
+Painted Paint(TextLine& line, const GapBuffer& buffer, const QString& font, bool invisibles, bool leadingBlanks,
+              double x = -4000) {
+  Painted out{QImage(500, 40, QImage::Format_ARGB32), 0, {}};
+  out.image.fill(Qt::white);
+  {
+    QPainter painter(&out.image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(font, 12, false, false, false);
+    line.Paint(buffer, g, x, 20, 0x00202020u, invisibles, 0x00808080u, 0, 0, leadingBlanks, false, nullptr);
+  }
+  out.width = line.TotalWidth();
+  for (const auto& w : line.Words()) out.wordWidths.push_back(w->Width);
+  return out;
+}
+
+}  // namespace
+
+TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
+  GapBuffer buffer;
+  QString text = QStringLiteral("  ");
+  for (int i = 0; i < 400; ++i) text += QStringLiteral("w%1\t\u00E9t\u00E9 ab ").arg(i);
+  buffer.SetText(text);
+  const auto made = [&](qint64 tabWidth) {
+    auto line = std::make_shared<TextLine>(0, buffer.Length(), 0, tabWidth, 0, -1);
+    line->ParseLine(buffer, 0);
+    return line;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TextLine&)> between;
+    QString font = QStringLiteral("Menlo");
+    bool invisibles = false;
+    bool leadingBlanks = true;
+    qint64 tabWidth = 4;
+    double x = -4000;  // where the line is painted again
+  };
+  const Case cases[] = {
+      {"nothing", [](TextLine&) {}},
+      {"painted in another font", [&](TextLine& l) { Paint(l, buffer, QStringLiteral("System"), false, true); }},
+      {"measured in another font",
+       [&](TextLine& l) {
+         QImage image(10, 10, QImage::Format_ARGB32);
+         QPainter painter(&image);
+         Graphics g(painter, 10, 10);
+         g.SetFont(QStringLiteral("System"), 12, false, false, false);
+         l.TextWidth(buffer, g, false, buffer.Length() - 3);
+       }},
+      {"a new tab width", [](TextLine& l) { l.SetTabWidth(8); }, QStringLiteral("Menlo"), false, true, 8},
+      {"painted from elsewhere", [&](TextLine& l) { Paint(l, buffer, QStringLiteral("Menlo"), false, true, -2500); }},
+      {"scrolled left", [](TextLine&) {}, QStringLiteral("Menlo"), false, true, 4, -1500},
+      {"scrolled right", [](TextLine&) {}, QStringLiteral("Menlo"), false, true, 4, -6000},
+      {"invisibles shown", [](TextLine&) {}, QStringLiteral("Menlo"), true},
+      {"leading blanks left out", [](TextLine&) {}, QStringLiteral("Menlo"), false, false},
+  };
+  // (Something is painted at all.)
+  {
+    const auto line = made(4);
+    EXPECT_FALSE(Paint(*line, buffer, QStringLiteral("Menlo"), false, true).image ==
+                 Paint(*line, buffer, QStringLiteral("Menlo"), false, true, -8000).image);
+  }
+  for (const Case& c : cases) {
+    const auto line = made(4);
+    Paint(*line, buffer, QStringLiteral("Menlo"), false, true);
+    c.between(*line);
+    const Painted again = Paint(*line, buffer, c.font, c.invisibles, c.leadingBlanks, c.x);
+    const Painted twice = Paint(*line, buffer, c.font, c.invisibles, c.leadingBlanks, c.x);
+    // The same line painted the same way first, without what came between
+    // (each of those changes makes painting measure every word again).
+    const auto fresh = made(c.tabWidth);
+    Paint(*fresh, buffer, QStringLiteral("Menlo"), false, true);
+    const Painted expected = Paint(*fresh, buffer, c.font, c.invisibles, c.leadingBlanks, c.x);
+    for (const Painted* p : {&again, &twice}) {
+      EXPECT_TRUE(p->image == expected.image) << c.name;
+      EXPECT_EQ(p->width, expected.width) << c.name;
+      EXPECT_EQ(p->wordWidths, expected.wordWidths) << c.name;
+    }
+  }
+}
