@@ -100,7 +100,8 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
     TextSegment& w = *words[entries.size()];
     if (!SameFont(w, g)) {
       w.Width = -1;
-      cache->paint.reset();
+      // (A paint that started past this word would not measure it again.)
+      if (cache->paint && entries.size() < cache->paint->index) cache->paint.reset();
     }
     bool measured = false;
     const float own = add(w, w.Length(), measured);
@@ -126,7 +127,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   if ((w.Type == TypeText || w.Type > TypePlaceholder) && length < w.Offset() + w.Length()) count = length - w.Offset();
   if (!SameFont(w, g)) {
     w.Width = -1;
-    cache->paint.reset();
+    if (cache->paint && stop < cache->paint->index) cache->paint.reset();
   }
   bool measured = false;
   total += add(w, count, measured);
