@@ -492,7 +492,8 @@ int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
 HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                                    std::vector<TextPlaceholderPtr>& placeholders,
                                                    const HighlightContextPtr& continuingContext, TokenRecord* record) {
-  return Walk(lineText, &segments, &placeholders, continuingContext, record);
+  if (record) return WalkRecording(lineText, &segments, &placeholders, continuingContext, record);
+  return Walk(lineText, &segments, &placeholders, continuingContext);
 }
 
 HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
@@ -502,12 +503,70 @@ HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
 
 HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
                                               std::vector<TextPlaceholderPtr>* placeholders,
-                                              const HighlightContextPtr& continuingContext, TokenRecord* record) {
-  if (!segments) record = nullptr;
-  if (record) {
-    record->steps.clear();
-    record->edited = false;
+                                              const HighlightContextPtr& continuingContext) {
+  Utf32::OffsetMapper mapper(segments ? QStringView(lineText) : QStringView());
+  Tokenizing::Walk walk{this, lineText, &mapper, segments ? DefaultColor() : kBlack, segments, placeholders};
+
+  const QStringView text(lineText);
+
+  qsizetype covered = 0;
+  HighlightContextPtr result;
+  bool pending = continuingContext != nullptr;
+  // Without runs to make, blanks can be passed over (see RefreshSearchString).
+  RegEx& master = !segments && mClosingReady && !HasCrLf(text) ? mClosingRegex : mContextRegex;
+  // The line is the master expression's target from here, also for a context
+  // that continues from the line above and looks for its end first.
+  master.SetTarget(text);
+  const RegExMatch* match = pending ? nullptr : master.Search();
+  while (pending || match) {
+    // (The contexts stay owned by the definition: no reference count is
+    // touched per match, only when a context is kept as the result.)
+    const HighlightContextPtr* context = nullptr;
+    qsizetype position = 0;
+    qsizetype length = 0;
+    int labelGroup = 0;
+    qsizetype labelStart = 0;
+    qsizetype labelLength = 0;
+    if (pending) {
+      context = &continuingContext;
+      pending = false;
+    } else {
+      const int index = ContextForGroup(*match);
+      if (index < 0) break;
+      context = &SubContexts[static_cast<size_t>(index)];
+      if (!(*context)->Enabled())
+        throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
+      position = match->Start();
+      length = match->Length();
+      labelGroup = match->SubExpressionCount() - 1;
+      labelStart = match->SubExpressionStart(labelGroup);
+      labelLength = match->SubExpressionLength(labelGroup);
+    }
+    HighlightContext& c = **context;
+    if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
+    covered = position;
+    if (c.IsPlaceholder) {
+      if (walk.MakesRuns())
+        walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
+      master.SetSearchStartPosition(position + length);
+    } else if (c.Highlight(walk, text, 0, position, length, master)) {
+      result = *context;
+    }
+    covered = std::max(covered, master.SearchStartPosition());
+    match = master.Search();
   }
+  if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return result;
+}
+
+// Walk, keeping the steps taken in the record: a loop of its own, so that
+// the walk of every other line stays as lean as it was.
+HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, std::vector<TextSegmentPtr>* segments,
+                                                       std::vector<TextPlaceholderPtr>* placeholders,
+                                                       const HighlightContextPtr& continuingContext,
+                                                       TokenRecord* record) {
+  record->steps.clear();
+  record->edited = false;
   Utf32::OffsetMapper mapper(segments ? QStringView(lineText) : QStringView());
   Tokenizing::Walk walk{this, lineText, &mapper, segments ? DefaultColor() : kBlack, segments, placeholders};
 
@@ -561,7 +620,7 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
       open = true;
     }
     covered = std::max(covered, master.SearchStartPosition());
-    if (record) {
+    {
       const qsizetype next = master.SearchStartPosition();
       record->steps.push_back(
           {static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
@@ -572,7 +631,7 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
     }
     match = master.Search();
   }
-  if (record) {
+  {
     record->styles.clear();
     NoteStyles(*record, walk);
     record->defaultColor = walk.defaultColor;

@@ -151,8 +151,10 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   void FixSymbolCount(const QString& pattern);
   void ParseLineContinuationMarkerTable(const TOMLDeck::TKDictionary& document);
   HighlightContextPtr Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
-                           std::vector<TextPlaceholderPtr>* placeholders, const HighlightContextPtr& continuingContext,
-                           TokenRecord* record = nullptr);
+                           std::vector<TextPlaceholderPtr>* placeholders, const HighlightContextPtr& continuingContext);
+  HighlightContextPtr WalkRecording(const QString& lineText, std::vector<TextSegmentPtr>* segments,
+                                    std::vector<TextPlaceholderPtr>* placeholders,
+                                    const HighlightContextPtr& continuingContext, TokenRecord* record);
   // How far past an edit a walk must stand before it may take up the old
   // steps again: more than any search of the line looks back.
   qsizetype ResyncMargin();

@@ -228,6 +228,8 @@ class TextLine : public TextSegment {
   static const RegExPtr& NoRule();
   Extra& Extras() const;
   void AddWord(const TextSegmentPtr& segment);
+  HighlightContextPtr HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
+                                    const HighlightContextPtr& incomingContext, Color textColor, bool keepWords);
   // Empties the words (and what was measured of them).
   void ClearWords();
   void ForgetWidths() const {

@@ -116,6 +116,47 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
 
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                         const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
+  // A long line shown with its words keeps its tokenizer steps (see
+  // HighlightLong); every other line takes the usual way.
+  if ((mExtra && mExtra->tokens) || (keepWords && definition && Length() >= kStepsFrom))
+    return HighlightLong(definition, buffer, incomingContext, textColor, keepWords);
+  ClearWords();
+  Placeholders.clear();
+  LineSymbols.reset();
+  Highlighted = false;
+  mPending.reset();
+  if (Length() == 0) return nullptr;
+  if (!definition) {
+    ParseLine(buffer, textColor);
+    return nullptr;
+  }
+  // The line's text and one extra CR, so that the last line (which has no line
+  // end) ends like the others.
+  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
+  BorrowedText borrowed;
+  QString& text = borrowed.Text();
+  text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
+  Utf32::AppendTo(text, spans.first);
+  Utf32::AppendTo(text, spans.second);
+  text.append(QLatin1Char('\r'));
+  if (keepWords) {
+    std::vector<TextSegmentPtr>& words = mWords.Vector();
+    Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext);
+    if (!words.empty()) words.pop_back();
+    if (words.empty()) mWords.clear();
+    if (Placeholders.empty()) Placeholders.clear();
+  } else {
+    Context = definition->ClosingContext(text, incomingContext);
+    mPending = definition->RecipeFor(incomingContext, textColor);
+  }
+  LineSymbols = definition->ScanSymbols(QStringView(text).chopped(1));
+  Highlighted = true;
+  return Context;
+}
+
+HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
+                                            const HighlightContextPtr& incomingContext, Color textColor,
+                                            bool keepWords) {
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
       mWords.size() == record->runCount && Placeholders.size() == record->placeholderCount &&
