@@ -77,20 +77,45 @@ std::string FirstDifference(const LineState& got, const LineState& want) {
   return os.str();
 }
 
+// The runs, placeholders and symbols the definition itself gives for a
+// line's text, walked whole, as a line that keeps nothing is tokenized.
+struct Tokenized {
+  std::vector<TextSegmentPtr> runs;
+  std::vector<TextPlaceholderPtr> placeholders;
+  SymbolDictionaryPtr symbols;
+  HighlightContextPtr open;
+};
+
+Tokenized TokenizeWhole(HighlightDefinition& definition, const QString& lineText, const HighlightContextPtr& incoming) {
+  Tokenized t;
+  if (lineText.isEmpty()) return t;
+  t.open = definition.Highlight(lineText + u"\r"_qs, t.runs, t.placeholders, incoming);
+  if (!t.runs.empty()) t.runs.pop_back();  // the extra line end
+  t.symbols = definition.ScanSymbols(lineText);
+  return t;
+}
+
 // Highlights every line as the highlighter does, each starting in the
-// context the line above left open, and describes them.
-std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& definition) {
+// context the line above left open, and describes them. As the oracle, each
+// line's text is instead tokenized whole by the definition.
+std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& definition, bool oracle = false) {
   std::vector<LineState> out;
   HighlightContextPtr incoming;
   QString state;
   for (qint64 i = 0; i < editor.lines->Count(); ++i) {
     const TextLinePtr line = editor.lines->GetLine(i);
-    const HighlightContextPtr open = line->Highlight(&definition, *editor.buffer, incoming, kTextColor, true);
+    Tokenized whole;
+    HighlightContextPtr open;
+    if (oracle)
+      open = (whole = TokenizeWhole(definition, editor.buffer->GetText(line->Offset(), line->Length()), incoming)).open;
+    else
+      open = line->Highlight(&definition, *editor.buffer, incoming, kTextColor, true);
+    const std::vector<TextSegmentPtr>& words = oracle ? whole.runs : line->Words();
     // (An empty line is not tokenized: its Context keeps whatever it was.)
-    LineState s{line->Offset(), line->Length(), {}, {}, open.get(), line->Length() > 0 ? line->Context.get() : nullptr,
-                {}, false, false, 0, {}};
-    s.runs.reserve(line->Words().size());
-    for (const TextSegmentPtr& w : line->Words()) {
+    const HighlightContext* context = line->Length() == 0 ? nullptr : oracle ? open.get() : line->Context.get();
+    LineState s{line->Offset(), line->Length(), {}, {}, open.get(), context, {}, false, false, 0, {}};
+    s.runs.reserve(words.size());
+    for (const TextSegmentPtr& w : words) {
       Run r{w->Offset(),    w->Length(), w->Type,      w->TextColor,      w->BackgroundColor,
             w->Bold,        w->Italic,   w->Underline, w->HasBackgroundColor, w->UsesDefaultColor};
       if (const auto* p = dynamic_cast<const TextPlaceholder*>(w.get())) {
@@ -100,9 +125,10 @@ std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& def
       }
       s.runs.push_back(r);
     }
-    for (const TextPlaceholderPtr& p : line->Placeholders) s.placeholders.emplace_back(p->Offset(), p->Length());
-    if (line->LineSymbols)
-      for (const auto& sym : line->LineSymbols->Symbols())
+    for (const TextPlaceholderPtr& p : oracle ? whole.placeholders : line->Placeholders.View())
+      s.placeholders.emplace_back(p->Offset(), p->Length());
+    if (const SymbolDictionaryPtr& symbols = oracle ? whole.symbols : line->LineSymbols)
+      for (const auto& sym : symbols->Symbols())
         s.symbols.push_back(sym->Name + u"@"_qs + QString::number(sym->Offset) + u":"_qs + sym->Type);
     // Block marks, found on the line as the editor gives it to the block
     // rules: no line end, no leading blanks.
@@ -174,7 +200,7 @@ class Bench {
     }
     const std::vector<LineState> got = HighlightAll(mEditor, *mDefinition);
     mFresh.SetText(mEditor.buffer->GetText(0, mEditor.buffer->Length()));
-    const std::vector<LineState> want = HighlightAll(mFresh, *mDefinition);
+    const std::vector<LineState> want = HighlightAll(mFresh, *mDefinition, true);
     std::ostringstream os;
     if (got.size() != want.size()) {
       os << got.size() << " lines, a fresh text has " << want.size();
