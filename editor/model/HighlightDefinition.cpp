@@ -51,10 +51,6 @@ void Splice(std::vector<T>& items, size_t from, size_t to, std::vector<T>& with)
   }
 }
 
-}  // namespace
-
-namespace {
-
 using TOMLDeck::TKDictionary;
 using TOMLDeck::TKValue;
 
@@ -567,18 +563,15 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
                                                        TokenRecord* record) {
   record->steps.clear();
   record->edited = false;
-  Utf32::OffsetMapper mapper(segments ? QStringView(lineText) : QStringView());
-  Tokenizing::Walk walk{this, lineText, &mapper, segments ? DefaultColor() : kBlack, segments, placeholders};
+  Utf32::OffsetMapper mapper{QStringView(lineText)};
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), segments, placeholders};
 
   const QStringView text(lineText);
 
   qsizetype covered = 0;
   HighlightContextPtr result;
   bool pending = continuingContext != nullptr;
-  // Without runs to make, blanks can be passed over (see RefreshSearchString).
-  RegEx& master = !segments && mClosingReady && !HasCrLf(text) ? mClosingRegex : mContextRegex;
-  // The line is the master expression's target from here, also for a context
-  // that continues from the line above and looks for its end first.
+  RegEx& master = mContextRegex;
   master.SetTarget(text);
   const RegExMatch* match = pending ? nullptr : master.Search();
   while (pending || match) {
@@ -606,8 +599,8 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
       labelLength = match->SubExpressionLength(labelGroup);
     }
     HighlightContext& c = **context;
-    const qint32 firstRun = segments ? static_cast<qint32>(segments->size()) : 0;
-    const qint32 firstPlaceholder = placeholders ? static_cast<qint32>(placeholders->size()) : 0;
+    const qint32 firstRun = static_cast<qint32>(segments->size());
+    const qint32 firstPlaceholder = static_cast<qint32>(placeholders->size());
     if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
     covered = position;
     bool open = false;
@@ -620,28 +613,24 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
       open = true;
     }
     covered = std::max(covered, master.SearchStartPosition());
-    {
-      const qsizetype next = master.SearchStartPosition();
-      record->steps.push_back(
-          {static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
-           static_cast<qint32>(next), firstRun, firstPlaceholder,
-           context == &continuingContext ? -1 : static_cast<qint32>(context - SubContexts.data()),
-           static_cast<quint8>((open ? TokenStep::kOpen : 0) |
-                               (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))});
-    }
+    const qsizetype next = master.SearchStartPosition();
+    record->steps.push_back(
+        {static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
+         static_cast<qint32>(next), firstRun, firstPlaceholder,
+         context == &continuingContext ? -1 : static_cast<qint32>(context - SubContexts.data()),
+         static_cast<quint8>((open ? TokenStep::kOpen : 0) |
+                             (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))});
     match = master.Search();
   }
-  {
-    record->styles.clear();
-    NoteStyles(*record, walk);
-    record->defaultColor = walk.defaultColor;
-    record->tailRun = static_cast<qint32>(segments->size());
-    record->tailPlaceholder = static_cast<qint32>(placeholders->size());
-    record->incoming = continuingContext;
-    record->result = result;
-    record->definition = weak_from_this();
-    record->masterPattern = mContextRegex.SearchPattern();
-  }
+  record->styles.clear();
+  NoteStyles(*record, walk);
+  record->defaultColor = walk.defaultColor;
+  record->tailRun = static_cast<qint32>(segments->size());
+  record->tailPlaceholder = static_cast<qint32>(placeholders->size());
+  record->incoming = continuingContext;
+  record->result = result;
+  record->definition = weak_from_this();
+  record->masterPattern = mContextRegex.SearchPattern();
   if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
   return result;
 }
