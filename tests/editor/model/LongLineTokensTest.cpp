@@ -225,9 +225,9 @@ class Bench {
   std::shared_ptr<HighlightDefinition> mDefinition;
 };
 
-QString Repeat(const QString& piece, qsizetype atLeast) {
+QString Repeat(const QString& unit, qsizetype atLeast) {
   QString s;
-  for (int i = 0; s.size() < atLeast; ++i) s += QString(piece).replace(u"#N"_qs, QString::number(i));
+  for (int i = 0; s.size() < atLeast; ++i) s += QString(unit).replace(u"#N"_qs, QString::number(i));
   return s;
 }
 
@@ -274,8 +274,8 @@ QString Document(const QString& language) {
 
 // What is typed or pasted: text that opens and closes strings, comments and
 // contexts, and line ends.
-const QStringList& Pieces() {
-  static const QStringList pieces{
+const QStringList& Snippets() {
+  static const QStringList snippets{
       u"\""_qs,  u"'"_qs,     u"`"_qs,        u"\\"_qs,     u"/*"_qs,     u"*/"_qs,       u"<!--"_qs,  u"-->"_qs,
       u"<"_qs,   u">"_qs,     u"{"_qs,        u"}"_qs,      u"["_qs,      u"]"_qs,        u"("_qs,     u")"_qs,
       u"**"_qs,  u"*"_qs,     u"_"_qs,        u"```"_qs,    u"#"_qs,      u"--"_qs,       u"//"_qs,    u"${"_qs,
@@ -283,7 +283,7 @@ const QStringList& Pieces() {
       u"\r"_qs,  u"<script>"_qs, u"</script>"_qs, u"<?php "_qs, u"?>"_qs, u"<![CDATA["_qs, u"]]>"_qs, u"&amp;"_qs,
       u"\"key\":"_qs, u"true"_qs, u"/re/g"_qs, u"SELECT"_qs, u"\u00e9"_qs,
   };
-  return pieces;
+  return snippets;
 }
 
 const char* const kLanguages[] = {"json", "markdown", "html", "javascript", "xml", "php", "java", "c", "sql"};
@@ -322,13 +322,13 @@ TEST(LongLineTokens, RandomEditsGiveWhatAFreshTokenizationGives) {
           break;
         case 3:  // a selection replaced
           removed = std::min<qint64>(pick(1, 40), length - at);
-          what = Pieces()[pick(0, Pieces().size() - 1)];
+          what = Snippets()[pick(0, Snippets().size() - 1)];
           break;
-        case 4:  // a paste of several pieces
-          for (int k = static_cast<int>(pick(2, 6)); k > 0; --k) what += Pieces()[pick(0, Pieces().size() - 1)];
+        case 4:  // a paste of several snippets
+          for (int k = static_cast<int>(pick(2, 6)); k > 0; --k) what += Snippets()[pick(0, Snippets().size() - 1)];
           break;
         default:  // typing
-          what = Pieces()[pick(0, Pieces().size() - 1)];
+          what = Snippets()[pick(0, Snippets().size() - 1)];
           if (what.size() > 1 && pick(0, 1) == 0) what = what.left(1);
           break;
       }
@@ -340,12 +340,12 @@ TEST(LongLineTokens, RandomEditsGiveWhatAFreshTokenizationGives) {
   }
 }
 
-// At every place of a stretch of the long line: each piece typed, then taken
+// At every place of a stretch of the long line: each snippet typed, then taken
 // back, and one character deleted, then put back. Tokens begin and end at
 // each of these places, so every way a re-tokenization can fall back in step
 // with the old runs too early or too late shows somewhere here.
 TEST(LongLineTokens, EveryPlaceOfAStretchGivesWhatAFreshTokenizationGives) {
-  const QStringList pieces{u"x"_qs, u"\""_qs, u"/"_qs, u"*"_qs, u"<"_qs, u"1"_qs, u"\n"_qs};
+  const QStringList snippets{u"x"_qs, u"\""_qs, u"/"_qs, u"*"_qs, u"<"_qs, u"1"_qs, u"\n"_qs};
   for (const char* language : kLanguages) {
     Bench bench{QLatin1String(language)};
     ASSERT_TRUE(bench.Loaded()) << language;
@@ -357,12 +357,12 @@ TEST(LongLineTokens, EveryPlaceOfAStretchGivesWhatAFreshTokenizationGives) {
         longest = bench.Editor().lines->GetLine(i);
     const qint64 from = longest->Offset() + 1200;
     for (qint64 at = from; at < from + 20; ++at) {
-      for (const QString& piece : pieces) {
-        ASSERT_EQ(bench.Edit(at, 0, piece), "");
-        ASSERT_EQ(bench.Edit(at, piece.size(), QString()), "");
+      for (const QString& snippet : typed) {
+        ASSERT_EQ(bench.Edit(at, 0, snippet), "");
+        ASSERT_EQ(bench.Edit(at, snippet.size(), QString()), "");
       }
       for (const qint64 n : {1, 3}) {
-        // Deleted and put back; replaced by a piece and put back.
+        // Deleted and put back; replaced by a snippet and put back.
         const QString gone = bench.Editor().buffer->GetText(at, n);
         ASSERT_EQ(bench.Edit(at, n, QString()), "");
         ASSERT_EQ(bench.Edit(at, 0, gone), "");
