@@ -345,7 +345,7 @@ TEST(LongLineTokens, RandomEditsGiveWhatAFreshTokenizationGives) {
 // each of these places, so every way a re-tokenization can fall back in step
 // with the old runs too early or too late shows somewhere here.
 TEST(LongLineTokens, EveryPlaceOfAStretchGivesWhatAFreshTokenizationGives) {
-  const QStringList snippets{u"x"_qs, u"\""_qs, u"/"_qs, u"*"_qs, u"<"_qs, u"1"_qs, u"\n"_qs};
+  const QStringList typed{u"x"_qs, u"\""_qs, u"/"_qs, u"*"_qs, u"<"_qs, u"1"_qs, u"\n"_qs};
   for (const char* language : kLanguages) {
     Bench bench{QLatin1String(language)};
     ASSERT_TRUE(bench.Loaded()) << language;
