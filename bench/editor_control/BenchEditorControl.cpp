@@ -1,18 +1,20 @@
 // The code editor beside the toolkit's stock editor (QPlainTextEdit) on the
 // same 58 MB, one-million-line JSON text: time from setting the text to the
 // first painted screen, a keystroke deep in the text until it is painted,
-// a page down until it is painted; a keystroke and an arrow key in a 9.4 MB
-// single-line JSON text until painted; and the peak memory of a process that
+// a page down until it is painted; a keystroke, an arrow key and a click in a
+// 9.4 MB single-line JSON text until painted; and the peak memory of a process that
 // only loads and paints the text (measured in a child process per editor).
 
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/LineManager.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -292,6 +294,30 @@ void BM_LongLineArrow(benchmark::State& state) {
   }
 }
 
+// A click in that line (left, then a little further right), painted.
+template <typename E>
+void BM_LongLineClick(benchmark::State& state) {
+  E& e = LoadedLongLine<E>();
+  e.CaretToOffset(static_cast<int>(LongLineText().size() / 3));
+  e.PaintNow();
+  QWidget* view = e.target();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) view = area->viewport();
+  int n = 0;
+  for (auto _ : state) {
+    const QPoint p(200 + (n++ % 2) * 50, 10);
+    QElapsedTimer timer;
+    timer.start();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+}
+
 // Peak resident memory of a child process that loads and paints the text.
 double PeakMegabytes(const char* which) {
   QProcess child;
@@ -339,6 +365,8 @@ BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/Q
 BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor/end")->Arg(1)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LongLineArrow, StockEditor)->Name("LongLineArrow/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LongLineArrow, CodeEditor)->Name("LongLineArrow/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineClick, StockEditor)->Name("LongLineClick/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineClick, CodeEditor)->Name("LongLineClick/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 
