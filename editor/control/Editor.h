@@ -349,6 +349,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   qint64 PreviousBlockCharacter(const QString& close, qint64 offset, QString& open) const;
   void HighlightClosingBlock(const QString& open, qint64 offset);
   void HighlightOpeningBlock(const QString& close, qint64 offset);
+  // Highlights the partner of one bracket character at offset.
+  void HighlightBlockPartner(const QString& bracket, qint64 offset);
 
   // ---- Positions ----
   void XYAtCharPos(qint64 offset, double& x, double& y);
@@ -466,6 +468,21 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void SyncScrollBarsToPosition();
   qint64 CaretDesiredColumn();
   void UpdateDesiredColumn(qint64 offset);
+  // Where a move by lines from the line that holds offset lands: the line and
+  // the offset under the desired column on it; above the first line, offset 0
+  // on the first; below the last, the text's end on the last (pastEnd).
+  struct LineTarget {
+    qint64 line;
+    qint64 offset;
+    bool pastEnd;
+  };
+  LineTarget LineAbove(qint64 offset, bool byPage, bool toTextStart);
+  LineTarget LineBelow(qint64 offset, bool byPage, bool toTextEnd);
+  // Scroll just far enough that a line above (below) the view shows.
+  void ScrollUpTo(qint64 line);
+  void ScrollDownTo(qint64 line);
+  // Shows the bracket that pairs with the one under the caret.
+  void HighlightBlockAtCaret();
   // Makes the caret's line index name the line that holds the caret again,
   // after the text changed around a caret that did not move.
   void KeepCaretLineInStep();
@@ -489,6 +506,11 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   // Editing.
   void HandleTextChanged();
+  // Undo or Redo: runs the manager, then brings the caret events, change
+  // notice and gutter marks up to date once for the whole event.
+  void ReplayHistory(bool redo);
+  // Shows the bracket found at p, as HighlightMatchingBracketsMode says.
+  void MarkMatchingBracket(qint64 p);
   void DeleteChars(bool forward, bool byWord);
   void Beep() const;
 

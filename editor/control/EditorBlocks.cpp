@@ -227,10 +227,15 @@ qint64 Editor::PreviousBlockCharacter(const QString& close, qint64 offset, QStri
   return -1;
 }
 
-void Editor::HighlightClosingBlock(const QString& open, qint64 offset) {
-  QString close;
-  const qint64 p = NextBlockCharacter(open, offset, close);
-  if (p < 0) return;
+void Editor::HighlightBlockPartner(const QString& bracket, qint64 offset) {
+  if (bracket.size() == 1 && kClosers.contains(bracket)) {
+    HighlightOpeningBlock(bracket, offset);
+  } else {
+    HighlightClosingBlock(bracket, offset);
+  }
+}
+
+void Editor::MarkMatchingBracket(qint64 p) {
   switch (HighlightMatchingBracketsMode) {
     case BracketsHighlightModes::Circle:
       XYAtCharPos(p, BlockBeginPosX, BlockBeginPosY);
@@ -244,6 +249,13 @@ void Editor::HighlightClosingBlock(const QString& open, qint64 offset) {
     default:
       throw UnsupportedOperationException(QStringLiteral("Unknown bracket highlighting mode."));
   }
+}
+
+void Editor::HighlightClosingBlock(const QString& open, qint64 offset) {
+  QString close;
+  const qint64 p = NextBlockCharacter(open, offset, close);
+  if (p < 0) return;
+  MarkMatchingBracket(p);
   if (Events.BlockCharsMatched) Events.BlockCharsMatched(open, offset, close, p);
 }
 
@@ -251,19 +263,7 @@ void Editor::HighlightOpeningBlock(const QString& close, qint64 offset) {
   QString open;
   const qint64 p = PreviousBlockCharacter(close, offset, open);
   if (p < 0) return;
-  switch (HighlightMatchingBracketsMode) {
-    case BracketsHighlightModes::Circle:
-      XYAtCharPos(p, BlockBeginPosX, BlockBeginPosY);
-      break;
-    case BracketsHighlightModes::Highlight: {
-      const qint64 line = LineNumAtCharPos(p);
-      MatchingBlockHighlight = std::make_unique<CharSelection>(p, 1, line, line, mBracketHighlightColor);
-      InvalidateLine(line);
-      break;
-    }
-    default:
-      throw UnsupportedOperationException(QStringLiteral("Unknown bracket highlighting mode."));
-  }
+  MarkMatchingBracket(p);
   if (Events.BlockCharsMatched) Events.BlockCharsMatched(open, p, close, offset);
 }
 

@@ -121,13 +121,7 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
   if (!oldText.isEmpty() && Events.TextRemoved) Events.TextRemoved(offset, oldText);
   if (Events.TextInserted) Events.TextInserted(offset, text);
   if (skipBracketHighlight) return;
-  if (CodePoints(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) {
-    if (QStringLiteral(")]}").contains(text)) {
-      HighlightOpeningBlock(text, offset);
-    } else {
-      HighlightClosingBlock(text, offset);
-    }
-  }
+  if (CodePoints(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) HighlightBlockPartner(text, offset);
 }
 
 void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
@@ -324,27 +318,20 @@ void Editor::HandleCompleteCodeBlock() {
 
 // ---- Undo and redo ----
 
-void Editor::Undo() {
-  if (!UndoManager) return;
-  LinesLock lock(this);
-  {
-    RepaintHold hold(*this);
-    UndoManager->Undo();
-    auto line = Lines()->GetLine(mCaretLineIndex);
-    if (line && Events.SelectionChanged)
-      Events.SelectionChanged(mCaretLineIndex + 1, mSelectionStart - line->Offset(), mSelectionLength);
-    HandleTextChanged();
-    if (!UndoManager->IsDirty()) ClearDirtyLines();
-  }
-  Redraw(false);
-}
+void Editor::Undo() { ReplayHistory(false); }
 
-void Editor::Redo() {
+void Editor::Redo() { ReplayHistory(true); }
+
+void Editor::ReplayHistory(bool redo) {
   if (!UndoManager) return;
   LinesLock lock(this);
   {
     RepaintHold hold(*this);
-    UndoManager->Redo();
+    if (redo) {
+      UndoManager->Redo();
+    } else {
+      UndoManager->Undo();
+    }
     auto line = Lines()->GetLine(mCaretLineIndex);
     if (line && Events.SelectionChanged)
       Events.SelectionChanged(mCaretLineIndex + 1, mSelectionStart - line->Offset(), mSelectionLength);

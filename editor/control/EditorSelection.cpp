@@ -219,11 +219,45 @@ qint64 Editor::CaretDesiredColumn() {
 
 // ---- Caret moves ----
 
-namespace {
+void Editor::HighlightBlockAtCaret() {
+  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
+  if (IsBlockChar(c)) HighlightBlockPartner(c, mCaretPos);
+}
 
-bool IsClosingBracket(const QString& s) { return s.size() == 1 && QStringLiteral(")]}").contains(s); }
+Editor::LineTarget Editor::LineAbove(qint64 offset, bool byPage, bool toTextStart) {
+  const qint64 l = Lines()->GetLineNumberForOffset(offset, 0);
+  qint64 n = 1;
+  if (toTextStart) {
+    n = mScrollPosition + MaxVisibleLines();
+  } else if (byPage) {
+    n = MaxVisibleLines() - 1;
+  }
+  const qint64 t = l - n;
+  if (t < 0) return {0, 0, false};
+  return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
+}
 
-}  // namespace
+Editor::LineTarget Editor::LineBelow(qint64 offset, bool byPage, bool toTextEnd) {
+  const qint64 l = Lines()->GetLineNumberForOffset(offset, 0);
+  qint64 n = 1;
+  if (toTextEnd) {
+    n = Lines()->Count() - 1 - mScrollPosition;
+  } else if (byPage) {
+    n = MaxVisibleLines() - 1;
+  }
+  const qint64 t = l + n;
+  if (t < Lines()->Count()) return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
+  return {Lines()->Count() - 1, TextLength(), true};
+}
+
+void Editor::ScrollUpTo(qint64 line) {
+  if (line < mScrollPosition) ChangeScrollValues(mScrollPositionX, line);
+}
+
+void Editor::ScrollDownTo(qint64 line) {
+  const qint64 shown = VisibleLineRange()->Length();
+  if (line > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, line - shown + 2);
+}
 
 void Editor::MoveCaretLeft(bool toLineStart) {
   CurrentEventID = 0;
@@ -239,14 +273,7 @@ void Editor::MoveCaretLeft(bool toLineStart) {
   }
   ChangeSelection(mSelectionStart - step, 0, false);
   ViewToCharPos(mCaretLineIndex, mCaretPos);
-  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
-  if (IsBlockChar(c)) {
-    if (IsClosingBracket(c)) {
-      HighlightOpeningBlock(c, mCaretPos);
-    } else {
-      HighlightClosingBlock(c, mCaretPos);
-    }
-  }
+  HighlightBlockAtCaret();
   UpdateDesiredColumn(mCaretPos);
 }
 
@@ -262,14 +289,7 @@ void Editor::MoveCaretRight(bool toLineEnd) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
     step = line ? line->Offset() + line->Length() - line->DelimiterLength - mSelectionStart : 0;
   }
-  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
-  if (IsBlockChar(c)) {
-    if (IsClosingBracket(c)) {
-      HighlightOpeningBlock(c, mCaretPos);
-    } else {
-      HighlightClosingBlock(c, mCaretPos);
-    }
-  }
+  HighlightBlockAtCaret();
   ChangeSelection(mSelectionStart + step, 0, false);
   ViewToCharPos(mCaretLineIndex, mCaretPos);
   UpdateDesiredColumn(mCaretPos);
@@ -281,22 +301,9 @@ void Editor::MoveCaretUp(bool byPage, bool toTextStart) {
     ChangeSelection(mSelectionStart, 0, false);
     return;
   }
-  const qint64 l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
-  qint64 n = 1;
-  if (toTextStart) {
-    n = mScrollPosition + MaxVisibleLines();
-  } else if (byPage) {
-    n = MaxVisibleLines() - 1;
-  }
-  qint64 t = l - n;
-  qint64 offset = 0;
-  if (t < 0) {
-    t = 0;
-  } else {
-    offset = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
-  }
-  ChangeSelection(offset, 0, false);
-  if (t < mScrollPosition) ChangeScrollValues(mScrollPositionX, t);
+  const LineTarget target = LineAbove(mSelectionStart, byPage, toTextStart);
+  ChangeSelection(target.offset, 0, false);
+  ScrollUpTo(target.line);
 }
 
 void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
@@ -305,25 +312,15 @@ void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
     ChangeSelection(mSelectionStart + mSelectionLength, 0, false);
     return;
   }
-  const qint64 l = Lines()->GetLineNumberForOffset(mSelectionStart, 0);
-  qint64 n = 1;
-  if (toTextEnd) {
-    n = Lines()->Count() - 1 - mScrollPosition;
-  } else if (byPage) {
-    n = MaxVisibleLines() - 1;
-  }
-  qint64 t = l + n;
-  qint64 offset = 0;
-  if (t < Lines()->Count()) {
-    offset = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
-  } else {
-    t = Lines()->Count() - 1;
-    TextLinePtr last = Lines()->GetLine(t);
+  const LineTarget target = LineBelow(mSelectionStart, byPage, toTextEnd);
+  qint64 offset = target.offset;
+  if (target.pastEnd) {
+    // Past the last line the caret stops at its end, before any line end.
+    TextLinePtr last = Lines()->GetLine(target.line);
     offset = last ? last->Offset() + last->Length() - last->DelimiterLength : TextLength();
   }
   ChangeSelection(toTextEnd ? TextLength() : offset, 0, false);
-  const qint64 shown = VisibleLineRange()->Length();
-  if (t > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, t - shown + 2);
+  ScrollDownTo(target.line);
 }
 
 void Editor::MoveCaretToPreviousWordBoundary() {
@@ -331,27 +328,13 @@ void Editor::MoveCaretToPreviousWordBoundary() {
   const qint64 target = PreviousNonAlpha(mSelectionStart);
   ChangeSelection(target, 0, false);
   ViewToCharPos(mCaretLineIndex, mCaretPos);
-  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
-  if (IsBlockChar(c)) {
-    if (IsClosingBracket(c)) {
-      HighlightOpeningBlock(c, mCaretPos);
-    } else {
-      HighlightClosingBlock(c, mCaretPos);
-    }
-  }
+  HighlightBlockAtCaret();
   UpdateDesiredColumn(mCaretPos);
 }
 
 void Editor::MoveCaretToNextWordBoundary() {
   const qint64 target = NextNonAlpha(mSelectionStart);
-  const QString c = CharText(TextStorage()->CharAt(mCaretPos));
-  if (IsBlockChar(c)) {
-    if (IsClosingBracket(c)) {
-      HighlightOpeningBlock(c, mCaretPos);
-    } else {
-      HighlightClosingBlock(c, mCaretPos);
-    }
-  }
+  HighlightBlockAtCaret();
   ChangeSelection(target, 0, false);
   ViewToCharPos(mCaretLineIndex, mCaretPos);
   UpdateDesiredColumn(mCaretPos);
@@ -442,22 +425,9 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
 void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
   const qint64 s = mSelectionStart, c = mCaretPos;
   const qint64 freeEnd = s < c ? s : s + mSelectionLength;
-  const qint64 l = Lines()->GetLineNumberForOffset(freeEnd, 0);
-  qint64 k = 1;
-  if (toTextStart) {
-    k = mScrollPosition + MaxVisibleLines();
-  } else if (byPage) {
-    k = MaxVisibleLines() - 1;
-  }
-  qint64 t = l - k;
-  qint64 f = 0;
-  if (t < 0) {
-    t = 0;
-  } else {
-    f = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
-  }
-  ChangeSelection(std::min(c, f), std::llabs(f - c), false);
-  if (t < mScrollPosition) ChangeScrollValues(mScrollPositionX, t);
+  const LineTarget target = LineAbove(freeEnd, byPage, toTextStart);
+  ChangeSelection(std::min(c, target.offset), std::llabs(target.offset - c), false);
+  ScrollUpTo(target.line);
   SetIgnoreRepaint(false);
   Redraw(false);
 }
@@ -465,24 +435,9 @@ void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
 void Editor::MoveDownAndModifySelection(bool byPage, bool toTextEnd) {
   const qint64 s = mSelectionStart, c = mCaretPos;
   const qint64 freeEnd = s < c ? s : s + mSelectionLength;
-  const qint64 l = Lines()->GetLineNumberForOffset(freeEnd, 0);
-  qint64 k = 1;
-  if (toTextEnd) {
-    k = Lines()->Count() - 1 - mScrollPosition;
-  } else if (byPage) {
-    k = MaxVisibleLines() - 1;
-  }
-  qint64 t = l + k;
-  qint64 f = 0;
-  if (t < Lines()->Count()) {
-    f = OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn());
-  } else {
-    t = Lines()->Count() - 1;
-    f = TextLength();
-  }
-  ChangeSelection(std::min(c, f), std::llabs(f - c), false);
-  const qint64 shown = VisibleLineRange()->Length();
-  if (t > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, t - shown + 2);
+  const LineTarget target = LineBelow(freeEnd, byPage, toTextEnd);
+  ChangeSelection(std::min(c, target.offset), std::llabs(target.offset - c), false);
+  ScrollDownTo(target.line);
   SetIgnoreRepaint(false);
   Redraw(false);
 }

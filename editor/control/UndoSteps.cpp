@@ -16,6 +16,17 @@ qint64 Clamp(IEditor* owner, qint64 offset) {
   return std::min(owner->TextLength(), std::max<qint64>(0, offset));
 }
 
+// After an undo has put the old text back: the lines' attribute records and
+// the caret as they were before the change.
+void PutBack(IEditor* owner, qint64 offset, qint64 length, const std::vector<TextLineAttributesPtr>& attrs,
+             qint64 oldCaretPos) {
+  owner->PrivateLines()->SetAttributesOfLinesInRange(offset, length, attrs);
+  owner->SetSelectionStart(Clamp(owner, oldCaretPos));
+}
+
+// After a redo: the caret stays where the editing left it, inside the text.
+void KeepCaret(IEditor* owner) { owner->SetSelectionStart(Clamp(owner, owner->CaretPos())); }
+
 }  // namespace
 
 UndoableReplace::UndoableReplace(Editor* owner, qint64 offset, qint64 length, const QString& originalText,
@@ -38,15 +49,14 @@ void UndoableReplace::Undo() {
   IEditor* owner = Owner();
   if (!owner) return;
   owner->PrivateReplace(Offset, CodePoints(Text), OriginalText, true, -1, false, false, true);
-  owner->PrivateLines()->SetAttributesOfLinesInRange(Offset, Length, Attrs);
-  owner->SetSelectionStart(Clamp(owner, OldCaretPos));
+  PutBack(owner, Offset, Length, Attrs, OldCaretPos);
 }
 
 void UndoableReplace::Redo() {
   IEditor* owner = Owner();
   if (!owner) return;
   owner->PrivateReplace(Offset, CodePoints(OriginalText), Text, true, -1, false, false, true);
-  owner->SetSelectionStart(Clamp(owner, owner->CaretPos()));
+  KeepCaret(owner);
 }
 
 UndoableDelete::UndoableDelete(Editor* owner, qint64 offset, qint64 length, const QString& text,
@@ -68,15 +78,14 @@ void UndoableDelete::Undo() {
   IEditor* owner = Owner();
   if (!owner) return;
   owner->Insert(Offset, Text);
-  owner->PrivateLines()->SetAttributesOfLinesInRange(Offset, Length, Attrs);
-  owner->SetSelectionStart(Clamp(owner, OldCaretPos));
+  PutBack(owner, Offset, Length, Attrs, OldCaretPos);
 }
 
 void UndoableDelete::Redo() {
   IEditor* owner = Owner();
   if (!owner) return;
   owner->PrivateRemove(Offset, CodePoints(Text), true);
-  owner->SetSelectionStart(Clamp(owner, owner->CaretPos()));
+  KeepCaret(owner);
 }
 
 }  // namespace DerizeVizo

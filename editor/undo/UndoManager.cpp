@@ -64,40 +64,32 @@ void UndoManager::Redo() {
   Redo(RedoStack.back()->EventID());
 }
 
-void UndoManager::Undo(qint64 eventID) {
-  if (!CanUndo()) return;
-  for (;;) {
-    bool matched = false;
-    {
-      UndoingScope scope(Undoing);
-      ActionPtr top = UndoStack.back();
-      if (top->EventID() == eventID) {
-        UndoStack.pop_back();
-        AddActionToRedoStack(top);
-        top->Undo();
-        matched = true;
-      }
-    }
-    if (eventID == 0 || !CanUndo() || !matched) break;
-  }
-  RefreshMenuBar();
-}
+void UndoManager::Undo(qint64 eventID) { Replay(eventID, false); }
 
-void UndoManager::Redo(qint64 eventID) {
-  if (!CanRedo()) return;
+void UndoManager::Redo(qint64 eventID) { Replay(eventID, true); }
+
+void UndoManager::Replay(qint64 eventID, bool redo) {
+  std::vector<ActionPtr>& from = redo ? RedoStack : UndoStack;
+  const auto more = [this, redo] { return redo ? CanRedo() : CanUndo(); };
+  if (!more()) return;
   for (;;) {
     bool matched = false;
     {
       UndoingScope scope(Undoing);
-      ActionPtr top = RedoStack.back();
+      ActionPtr top = from.back();
       if (top->EventID() == eventID) {
-        RedoStack.pop_back();
-        AddActionToUndoStack(top);
-        top->Redo();
+        from.pop_back();
+        if (redo) {
+          AddActionToUndoStack(top);
+          top->Redo();
+        } else {
+          AddActionToRedoStack(top);
+          top->Undo();
+        }
         matched = true;
       }
     }
-    if (eventID == 0 || !CanRedo() || !matched) break;
+    if (eventID == 0 || !more() || !matched) break;
   }
   RefreshMenuBar();
 }

@@ -62,6 +62,9 @@ class UndoManager {
 
  private:
   static void RefreshMenuBar();
+  // Plays the newest steps of one event (every step of event 0 stands alone)
+  // from one stack, moving each to the other stack first.
+  void Replay(qint64 eventID, bool redo);
 
   bool mEnabled = false;
 };
