@@ -35,6 +35,19 @@ void FreeBlock(char32_t* p, size_t mapped) {
 
 size_t BytesFor(qint64 size) { return static_cast<size_t>(std::max<qint64>(size, 1)) * sizeof(char32_t); }
 
+// A fresh block for bytes: mapped from kMapFrom on (mapped says how much was
+// mapped), else from the heap (mapped 0).
+char32_t* NewBlock(size_t bytes, size_t& mapped) {
+  if (bytes >= kMapFrom) {
+    mapped = MappedLength(bytes);
+    return MapBlock(mapped);
+  }
+  mapped = 0;
+  auto* p = static_cast<char32_t*>(std::malloc(bytes));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
 }  // namespace
 
 StorageMemoryBlock::StorageMemoryBlock(qint64 size) { SetSize(size); }
@@ -54,14 +67,9 @@ void StorageMemoryBlock::SetSize(qint64 size) {
   Storage = nullptr;
   mMappedBytes = 0;
   mSize = 0;
-  const size_t bytes = BytesFor(size);
-  if (bytes >= kMapFrom) {
-    mMappedBytes = MappedLength(bytes);
-    Storage = MapBlock(mMappedBytes);
-  } else {
-    Storage = static_cast<char32_t*>(std::malloc(bytes));
-    if (!Storage) throw std::bad_alloc();
-  }
+  size_t mapped = 0;
+  Storage = NewBlock(BytesFor(size), mapped);
+  mMappedBytes = mapped;
   mSize = size;
 }
 
@@ -84,15 +92,8 @@ void StorageMemoryBlock::Resize(qint64 size) {
   } else {
     // Crossing between a small and a large block: a fresh block and one copy.
     const size_t keep = std::min(bytes, BytesFor(mSize));
-    char32_t* fresh;
     size_t mapped = 0;
-    if (bytes >= kMapFrom) {
-      mapped = MappedLength(bytes);
-      fresh = MapBlock(mapped);
-    } else {
-      fresh = static_cast<char32_t*>(std::malloc(bytes));
-      if (!fresh) throw std::bad_alloc();
-    }
+    char32_t* fresh = NewBlock(bytes, mapped);
     if (Storage) std::memcpy(fresh, Storage, keep);
     FreeBlock(Storage, mMappedBytes);
     Storage = fresh;

@@ -10,37 +10,33 @@ qint64 LineManager::NextBlockEndLine(qint64 lineIndex, bool force) {
   const TextLinePtr line = GetLine(lineIndex);
   if (!line) return -1;
   if (!force && !line->IsBlockStart()) return -1;
-  const RegEx* rule = line->BlockStartRule().get();
-  qint64 depth = 0;
-  for (qint64 i = lineIndex + 1, last = Count() - 1; i <= last; ++i) {
-    const TextLine* l = Lines[static_cast<size_t>(i)].get();
-    if (!l) continue;
-    const bool isEnd = l->IsBlockEnd(rule);
-    const bool isStart = l->IsBlockStart(rule);
-    if (isEnd && depth == 0) return i;
-    if (isStart && !isEnd)
-      ++depth;
-    else if (isEnd && !isStart)
-      --depth;
-  }
-  return -1;
+  return BlockPartnerLine(lineIndex, line->BlockStartRule().get(), true);
 }
 
 qint64 LineManager::PreviousBlockStartLine(qint64 lineIndex, bool force) {
   const TextLinePtr line = GetLine(lineIndex);
   if (!line) return -1;
   if (!force && !line->IsBlockEnd()) return -1;
-  const RegEx* rule = line->BlockEndRule().get();
+  return BlockPartnerLine(lineIndex, line->BlockEndRule().get(), false);
+}
+
+qint64 LineManager::BlockPartnerLine(qint64 lineIndex, const RegEx* rule, bool forward) {
+  // Walking away from the line, a line that closes (forward: ends, backward:
+  // starts) a block at depth 0 is the partner; blocks of the same rule in
+  // between nest. A line that does both leaves the depth as it is.
   qint64 depth = 0;
-  for (qint64 i = lineIndex - 1; i >= 0; --i) {
+  const qint64 step = forward ? 1 : -1;
+  for (qint64 i = lineIndex + step, last = Count() - 1; forward ? i <= last : i >= 0; i += step) {
     const TextLine* l = Lines[static_cast<size_t>(i)].get();
     if (!l) continue;
     const bool isEnd = l->IsBlockEnd(rule);
     const bool isStart = l->IsBlockStart(rule);
-    if (isStart && depth == 0) return i;
-    if (isEnd && !isStart)
+    const bool closes = forward ? isEnd : isStart;
+    const bool opens = forward ? isStart : isEnd;
+    if (closes && depth == 0) return i;
+    if (opens && !closes)
       ++depth;
-    else if (isStart && !isEnd)
+    else if (closes && !opens)
       --depth;
   }
   return -1;

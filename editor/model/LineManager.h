@@ -147,6 +147,9 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   void FindLineLengths(qint64 offset, qint64 length, Each&& each);
   TextLineList LinesInRange(qint64 offset, qint64 length) const;
   const TextLinePtr& LineAt(qint64 index) const;  // raises OutOfBoundsException
+  // The line that ends (forward) or starts (backward) the block of rule
+  // that the line at lineIndex opens or closes; -1 when there is none.
+  qint64 BlockPartnerLine(qint64 lineIndex, const RegEx* rule, bool forward);
   // Makes the offsets of lines up to index correct (each is where the one before ends).
   void Validate(qint64 index) const;
   void Invalidate(qint64 from) { mValidLines = std::min(mValidLines, std::max<qint64>(from, 0)); }
