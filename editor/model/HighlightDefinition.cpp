@@ -485,6 +485,84 @@ int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
   return context;
 }
 
+namespace Tokenizing {
+
+// One step of a line's walk: the context the master expression matched (or
+// the one continuing from the line above, at 0 with no length) and where.
+struct Step {
+  const HighlightContextPtr* context = nullptr;
+  qint32 index = -1;  // in the definition's contexts; -1 for the continuing context
+  qsizetype position = 0;
+  qsizetype length = 0;
+  qsizetype labelStart = 0;
+  qsizetype labelLength = 0;
+};
+
+}  // namespace Tokenizing
+
+namespace {
+
+// TakeStep and NextStep run once per match: they are built into each walk's
+// loop (as calls they cost about 2 % of tokenizing a file).
+#define MOSSGLINT_PER_MATCH [[gnu::always_inline]] inline
+
+// Takes one step: a plain run for the text before it, then the placeholder
+// or the context's own tokens; covered grows to what the step covered. True
+// when the context is still open at the line's end.
+MOSSGLINT_PER_MATCH bool TakeStep(Tokenizing::Walk& walk, QStringView text, const Tokenizing::Step& step,
+                                  qsizetype& covered, RegEx& master) {
+  HighlightContext& c = **step.context;
+  if (step.position > covered) walk.Run(covered, step.position, TextSegment::TypeText, nullptr);
+  covered = step.position;
+  bool open = false;
+  if (c.IsPlaceholder) {
+    if (walk.MakesRuns())
+      walk.Placeholder(step.position, step.position + step.length, step.labelStart,
+                       step.labelStart + step.labelLength, walk.StyleOf(c));
+    master.SetSearchStartPosition(step.position + step.length);
+  } else {
+    open = c.Highlight(walk, text, 0, step.position, step.length, master);
+  }
+  covered = std::max(covered, master.SearchStartPosition());
+  return open;
+}
+
+// What a record keeps of a step just taken.
+TokenStep Taken(const Tokenizing::Step& step, qsizetype covered, qint32 firstRun, qint32 firstPlaceholder, bool open,
+                const RegEx& master) {
+  const qsizetype next = master.SearchStartPosition();
+  return {static_cast<qint32>(step.position), static_cast<qint32>(step.length), static_cast<qint32>(covered),
+          static_cast<qint32>(next), firstRun, firstPlaceholder, step.index,
+          static_cast<quint8>((open ? TokenStep::kOpen : 0) |
+                              (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))};
+}
+
+}  // namespace
+
+MOSSGLINT_PER_MATCH bool HighlightDefinition::NextStep(const RegExMatch* match,
+                                                      const HighlightContextPtr& continuingContext, bool& pending,
+                                                      Tokenizing::Step& step) const {
+  if (pending) {
+    step.context = &continuingContext;
+    pending = false;
+    return true;
+  }
+  const int index = ContextForGroup(*match);
+  if (index < 0) return false;
+  step.context = &SubContexts[static_cast<size_t>(index)];
+  if (!(*step.context)->Enabled())
+    throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
+  step.index = index;
+  step.position = match->Start();
+  step.length = match->Length();
+  const int labelGroup = match->SubExpressionCount() - 1;
+  step.labelStart = match->SubExpressionStart(labelGroup);
+  step.labelLength = match->SubExpressionLength(labelGroup);
+  return true;
+}
+
+#undef MOSSGLINT_PER_MATCH
+
 HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                                    std::vector<TextPlaceholderPtr>& placeholders,
                                                    const HighlightContextPtr& continuingContext, TokenRecord* record) {
@@ -517,38 +595,9 @@ HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vect
   while (pending || match) {
     // (The contexts stay owned by the definition: no reference count is
     // touched per match, only when a context is kept as the result.)
-    const HighlightContextPtr* context = nullptr;
-    qsizetype position = 0;
-    qsizetype length = 0;
-    int labelGroup = 0;
-    qsizetype labelStart = 0;
-    qsizetype labelLength = 0;
-    if (pending) {
-      context = &continuingContext;
-      pending = false;
-    } else {
-      const int index = ContextForGroup(*match);
-      if (index < 0) break;
-      context = &SubContexts[static_cast<size_t>(index)];
-      if (!(*context)->Enabled())
-        throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
-      position = match->Start();
-      length = match->Length();
-      labelGroup = match->SubExpressionCount() - 1;
-      labelStart = match->SubExpressionStart(labelGroup);
-      labelLength = match->SubExpressionLength(labelGroup);
-    }
-    HighlightContext& c = **context;
-    if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
-    covered = position;
-    if (c.IsPlaceholder) {
-      if (walk.MakesRuns())
-        walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
-      master.SetSearchStartPosition(position + length);
-    } else if (c.Highlight(walk, text, 0, position, length, master)) {
-      result = *context;
-    }
-    covered = std::max(covered, master.SearchStartPosition());
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
+    if (TakeStep(walk, text, step, covered, master)) result = *step.context;
     match = master.Search();
   }
   if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
@@ -577,49 +626,13 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
   while (pending || match) {
     // (The contexts stay owned by the definition: no reference count is
     // touched per match, only when a context is kept as the result.)
-    const HighlightContextPtr* context = nullptr;
-    qsizetype position = 0;
-    qsizetype length = 0;
-    int labelGroup = 0;
-    qsizetype labelStart = 0;
-    qsizetype labelLength = 0;
-    if (pending) {
-      context = &continuingContext;
-      pending = false;
-    } else {
-      const int index = ContextForGroup(*match);
-      if (index < 0) break;
-      context = &SubContexts[static_cast<size_t>(index)];
-      if (!(*context)->Enabled())
-        throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
-      position = match->Start();
-      length = match->Length();
-      labelGroup = match->SubExpressionCount() - 1;
-      labelStart = match->SubExpressionStart(labelGroup);
-      labelLength = match->SubExpressionLength(labelGroup);
-    }
-    HighlightContext& c = **context;
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
     const qint32 firstRun = static_cast<qint32>(segments->size());
     const qint32 firstPlaceholder = static_cast<qint32>(placeholders->size());
-    if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
-    covered = position;
-    bool open = false;
-    if (c.IsPlaceholder) {
-      if (walk.MakesRuns())
-        walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
-      master.SetSearchStartPosition(position + length);
-    } else if (c.Highlight(walk, text, 0, position, length, master)) {
-      result = *context;
-      open = true;
-    }
-    covered = std::max(covered, master.SearchStartPosition());
-    const qsizetype next = master.SearchStartPosition();
-    record->steps.push_back(
-        {static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
-         static_cast<qint32>(next), firstRun, firstPlaceholder,
-         context == &continuingContext ? -1 : static_cast<qint32>(context - SubContexts.data()),
-         static_cast<quint8>((open ? TokenStep::kOpen : 0) |
-                             (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))});
+    const bool open = TakeStep(walk, text, step, covered, master);
+    if (open) result = *step.context;
+    record->steps.push_back(Taken(step, covered, firstRun, firstPlaceholder, open, master));
     match = master.Search();
   }
   record->styles.clear();
@@ -725,51 +738,15 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
     walk.placeholders = &middlePlaceholders;
   };
   while (pending || match) {
-    const HighlightContextPtr* context = nullptr;
-    qsizetype position = 0;
-    qsizetype length = 0;
-    qsizetype labelStart = 0;
-    qsizetype labelLength = 0;
-    if (pending) {
-      context = &continuingContext;
-      pending = false;
-    } else {
-      const int index = ContextForGroup(*match);
-      if (index < 0) break;
-      context = &SubContexts[static_cast<size_t>(index)];
-      if (!(*context)->Enabled())
-        throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
-      position = match->Start();
-      length = match->Length();
-      const int labelGroup = match->SubExpressionCount() - 1;
-      labelStart = match->SubExpressionStart(labelGroup);
-      labelLength = match->SubExpressionLength(labelGroup);
-    }
-    HighlightContext& c = **context;
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
     const qsizetype coveredBefore = covered;
-    // One step as Walk takes it; with runs only once past the kept steps.
-    auto step = [&]() -> bool {
-      covered = coveredBefore;
-      if (position > covered) walk.Run(covered, position, TextSegment::TypeText, nullptr);
-      covered = position;
-      if (c.IsPlaceholder) {
-        if (walk.MakesRuns())
-          walk.Placeholder(position, position + length, labelStart, labelStart + labelLength, walk.StyleOf(c));
-        master.SetSearchStartPosition(position + length);
-        return false;
-      }
-      return c.Highlight(walk, text, 0, position, length, master);
-    };
     const qint32 firstRun = cutRun + static_cast<qint32>(middle.size());
     const qint32 firstPlaceholder = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size());
-    bool open = step();
-    covered = std::max(covered, master.SearchStartPosition());
+    // One step as Walk takes it; with runs only once past the kept steps.
+    bool open = TakeStep(walk, text, step, covered, master);
     const qsizetype next = master.SearchStartPosition();
-    TokenStep taken{static_cast<qint32>(position), static_cast<qint32>(length), static_cast<qint32>(covered),
-                    static_cast<qint32>(next), firstRun, firstPlaceholder,
-                    context == &continuingContext ? -1 : static_cast<qint32>(context - SubContexts.data()),
-                    static_cast<quint8>((open ? TokenStep::kOpen : 0) |
-                                        (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))};
+    TokenStep taken = Taken(step, covered, firstRun, firstPlaceholder, open, master);
     if (!making) {
       // A step that comes out as before and lies wholly before the edit
       // made the same runs from the same text.
@@ -780,12 +757,12 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
       }
       startMaking();
       // Take the step again, making its runs (its searches give the same again).
-      open = step();
-      covered = std::max(covered, master.SearchStartPosition());
+      covered = coveredBefore;
+      open = TakeStep(walk, text, step, covered, master);
       taken.firstRun = cutRun;
       taken.firstPlaceholder = cutPlaceholder;
     }
-    if (open) result = *context;
+    if (open) result = *step.context;
     middleSteps.push_back(taken);
     if (!open && next >= editEnd + margin && covered >= next) {
       // Where the old walk stood at the same place past the edit, it goes on as before.

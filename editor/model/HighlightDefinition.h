@@ -47,6 +47,7 @@ namespace DerizeVizo {
 
 namespace Tokenizing {
 struct Walk;
+struct Step;
 }
 
 class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinition> {
@@ -162,6 +163,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   static void NoteStyles(TokenRecord& record, const Tokenizing::Walk& walk);
   HighlightContextPtr FindContext(const QString& name) const;
   int ContextForGroup(const RegExMatch& match) const;
+  // The step a line's walk takes next: the context continuing from the line
+  // above while pending (once), else the one the master's match stands for;
+  // false when the match stands for none.
+  bool NextStep(const RegExMatch* match, const HighlightContextPtr& continuingContext, bool& pending,
+                Tokenizing::Step& step) const;
 
   bool mCaseSensitive = false;
   RegEx mContextRegex;
