@@ -227,7 +227,15 @@ class TextLine : public TextSegment {
   static const QString* EmptyText();
   static const RegExPtr& NoRule();
   Extra& Extras() const;
+  // What measuring kept, while it was measured in g's font with the same
+  // showInvisible; else null.
+  WidthCache* KeptWidths(const Graphics& g, bool showInvisible) const;
+  // An empty cache for g's font, replacing any other.
+  WidthCache* NewWidths(const Graphics& g, bool showInvisible);
   void AddWord(const TextSegmentPtr& segment);
+  // Forgets what the last highlighting found; false when there is nothing to
+  // tokenize (an empty line, or no definition: the line is then plain words).
+  bool StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor);
   HighlightContextPtr HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
                                     const HighlightContextPtr& incomingContext, Color textColor, bool keepWords);
   // Empties the words (and what was measured of them).

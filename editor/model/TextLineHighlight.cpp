@@ -57,6 +57,16 @@ bool SameText(const GapBuffer::Spans& spans, const QString& text) {
   return differ == 0;
 }
 
+// Appends the line's text and one extra CR, so that the last line (which
+// has no line end) ends like the others. (Built into each caller, as is
+// StartHighlight: both run once per highlighted line.)
+[[gnu::always_inline]] inline void AppendLineText(QString& text, const GapBuffer::Spans& spans) {
+  text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
+  Utf32::AppendTo(text, spans.first);
+  Utf32::AppendTo(text, spans.second);
+  text.append(QLatin1Char('\r'));
+}
+
 bool HasSurrogateUnits(QStringView text) {
   unsigned found = 0;
   for (const QChar c : text) found |= c.isSurrogate() ? 1u : 0u;
@@ -114,31 +124,30 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
   mExtra->editedWidths = std::move(other.mExtra->editedWidths);
 }
 
+[[gnu::always_inline]] inline bool TextLine::StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor) {
+  ClearWords();
+  Placeholders.clear();
+  LineSymbols.reset();
+  Highlighted = false;
+  mPending.reset();
+  if (Length() == 0) return false;
+  if (!definition) {
+    ParseLine(buffer, textColor);
+    return false;
+  }
+  return true;
+}
+
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                         const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
   // A long line shown with its words keeps its tokenizer steps (see
   // HighlightLong); every other line takes the usual way.
   if ((mExtra && mExtra->tokens) || (keepWords && definition && Length() >= kStepsFrom))
     return HighlightLong(definition, buffer, incomingContext, textColor, keepWords);
-  ClearWords();
-  Placeholders.clear();
-  LineSymbols.reset();
-  Highlighted = false;
-  mPending.reset();
-  if (Length() == 0) return nullptr;
-  if (!definition) {
-    ParseLine(buffer, textColor);
-    return nullptr;
-  }
-  // The line's text and one extra CR, so that the last line (which has no line
-  // end) ends like the others.
-  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
+  if (!StartHighlight(definition, buffer, textColor)) return nullptr;
   BorrowedText borrowed;
   QString& text = borrowed.Text();
-  text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
-  Utf32::AppendTo(text, spans.first);
-  Utf32::AppendTo(text, spans.second);
-  text.append(QLatin1Char('\r'));
+  AppendLineText(text, buffer.GetSpans(Offset(), Length()));
   if (keepWords) {
     std::vector<TextSegmentPtr>& words = mWords.Vector();
     Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext);
@@ -173,16 +182,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     return Context;
   }
   std::unique_ptr<WidthCache> widths = mExtra && record && record->edited ? std::move(mExtra->editedWidths) : nullptr;
-  ClearWords();
-  Placeholders.clear();
-  LineSymbols.reset();
-  Highlighted = false;
-  mPending.reset();
-  if (Length() == 0) return nullptr;
-  if (!definition) {
-    ParseLine(buffer, textColor);
-    return nullptr;
-  }
+  if (!StartHighlight(definition, buffer, textColor)) return nullptr;
   const qint64 length = Length();
   // After an edit of a long line, the text it was tokenized from is mended
   // in place of being made again.
@@ -216,14 +216,8 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   BorrowedText borrowed;
   QString& text = record ? record->text : borrowed.Text();
   if (!patched) {
-    // The line's text and one extra CR, so that the last line (which has no
-    // line end) ends like the others.
-    const GapBuffer::Spans spans = buffer.GetSpans(Offset(), length);
     text.resize(0);
-    text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
-    Utf32::AppendTo(text, spans.first);
-    Utf32::AppendTo(text, spans.second);
-    text.append(QLatin1Char('\r'));
+    AppendLineText(text, buffer.GetSpans(Offset(), length));
     // Steps are counted in UTF-16 units, which are the line's characters
     // only without surrogates.
     if (record) record->clean = !HasSurrogateUnits(text);

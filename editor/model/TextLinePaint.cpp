@@ -37,6 +37,23 @@ constexpr size_t kResumeFrom = 256;
 
 }  // namespace
 
+TextLine::WidthCache* TextLine::KeptWidths(const Graphics& g, bool showInvisible) const {
+  WidthCache* cache = mExtra ? mExtra->widths.get() : nullptr;
+  if (cache && (cache->font != g.FontKey() || cache->size != g.FontSize() || cache->showInvisible != showInvisible))
+    return nullptr;
+  return cache;
+}
+
+TextLine::WidthCache* TextLine::NewWidths(const Graphics& g, bool showInvisible) {
+  auto fresh = std::make_unique<WidthCache>();
+  fresh->font = g.FontKey();
+  fresh->size = g.FontSize();
+  fresh->showInvisible = showInvisible;
+  WidthCache* cache = fresh.get();
+  Extras().widths = std::move(fresh);
+  return cache;
+}
+
 float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length) {
   if (length == 0) return 0;
   if (length < 0) {
@@ -80,17 +97,8 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
 
   // The words before the one where the count ends are counted whole; what
   // that gives is kept (see WidthCache) and reused while nothing changed.
-  WidthCache* cache = mExtra ? mExtra->widths.get() : nullptr;
-  if (cache && (cache->font != g.FontKey() || cache->size != g.FontSize() || cache->showInvisible != showInvisible))
-    cache = nullptr;
-  if (!cache) {
-    auto fresh = std::make_unique<WidthCache>();
-    fresh->font = g.FontKey();
-    fresh->size = g.FontSize();
-    fresh->showInvisible = showInvisible;
-    cache = fresh.get();
-    Extras().widths = std::move(fresh);
-  }
+  WidthCache* cache = KeptWidths(g, showInvisible);
+  if (!cache) cache = NewWidths(g, showInvisible);
   // The word where the count ends: the first whose end reaches it, else the last.
   const auto endsBefore = [&](const TextSegmentPtr& w) { return w->Offset() + w->Length() < length; };
   size_t stop = static_cast<size_t>(std::partition_point(words.begin(), words.end(), endsBefore) - words.begin());
@@ -179,9 +187,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   // word that was not wholly left of the view: each word before it only
   // moved the pen by its width (measured in this font, not visible) and set
   // colours and styles that the next word sets again.
-  WidthCache* cache = mExtra ? mExtra->widths.get() : nullptr;
-  if (cache && (cache->font != g.FontKey() || cache->size != g.FontSize() || cache->showInvisible != showInvisible))
-    cache = nullptr;
+  WidthCache* cache = KeptWidths(g, showInvisible);
   size_t start = 0;
   if (cache && cache->paint && ShowInvisible == showInvisible && cache->paint->xStart == xStart &&
       cache->paint->drawLeadingBlanks == drawLeadingBlanks && cache->paint->index < mWords.size()) {
@@ -289,14 +295,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     if (mExtra->widths->paint && mExtra->widths->paint->index > firstChanged) mExtra->widths->paint.reset();
   }
   if (words.size() >= kResumeFrom && (cache || !mExtra || !mExtra->widths)) {
-    if (!cache) {
-      auto fresh = std::make_unique<WidthCache>();
-      fresh->font = g.FontKey();
-      fresh->size = g.FontSize();
-      fresh->showInvisible = showInvisible;
-      cache = fresh.get();
-      Extras().widths = std::move(fresh);
-    }
+    if (!cache) cache = NewWidths(g, showInvisible);
     // At least the last word is always painted, so that it leaves its
     // colours and styles as the whole walk would.
     if (!resume || resume->index >= words.size()) resume.reset();
