@@ -56,6 +56,17 @@ constexpr Color kBlank = 0x00B1B1B1;
 constexpr Color kString = 0x00500000;
 constexpr Color kPlaceholder = 0x00FFFF00;
 
+// A comment-styled context from "begin" to "end", and a symbol rule for "fn name".
+const QString kNote = u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"_qs;
+const QString kFnSymbols = u"[symbols.fn]\nregex = 'fn \\w+'\n"_qs;
+
+// A definition named "Test" with the given contexts, blocks and symbols.
+HighlightDefinitionPtr Load(FakeEditor& editor, const QString& body) {
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(kHead + body);
+  return d;
+}
+
 constexpr int T = TextSegment::TypeText, S = TextSegment::TypeSpace, Tab = TextSegment::TypeTab,
               E = TextSegment::TypeLineEnd;
 
@@ -65,8 +76,7 @@ TEST(Tokenizer, ContextOpenAtTheEndOfALineContinuesOnTheNext) {
   FakeEditor editor;
   editor.AddStyle(u"comment"_qs, kComment);
   editor.AddStyle(u"fieldwhitespace"_qs, kBlank);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"_qs);
+  auto d = Load(editor, kNote);
 
   const Result first = Tokens(*d, u"x begin y\r"_qs);
   EXPECT_EQ(first.runs, (std::vector<Tok>{{0, 1, T, kDefault},
@@ -99,8 +109,7 @@ TEST(Tokenizer, ContextOpenAtTheEndOfALineContinuesOnTheNext) {
 TEST(Tokenizer, UnclaimedTextAndCharacterOffsets) {
   FakeEditor editor;
   editor.AddStyle(u"keyword"_qs, kComment);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.kw]\nkeywords = ['if']\nfallback = 'keyword'\n"_qs);
+  auto d = Load(editor, u"[contexts.kw]\nkeywords = ['if']\nfallback = 'keyword'\n"_qs);
   const Result letters = Tokens(*d, u"abc\r"_qs);
   EXPECT_EQ(letters.runs.size(), 2u);
   EXPECT_EQ(letters.runs[0], (Tok{0, 3, T, kDefault}));
@@ -115,8 +124,7 @@ TEST(Tokenizer, UnclaimedTextAndCharacterOffsets) {
 TEST(Tokenizer, BlanksInsideAContextTakeItsFallbackStyle) {
   FakeEditor editor;
   editor.AddStyle(u"string"_qs, kString);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.dq]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"_qs);
+  auto d = Load(editor, u"[contexts.dq]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"_qs);
   const Result r = Tokens(*d, u"\"a b\"\r"_qs);
   EXPECT_EQ(r.runs[0], (Tok{0, 2, T, kString}));  // the text before the first blank is one run
   EXPECT_EQ(r.runs[1], (Tok{2, 1, S, kString}));
@@ -125,10 +133,9 @@ TEST(Tokenizer, BlanksInsideAContextTakeItsFallbackStyle) {
 TEST(Tokenizer, Placeholders) {
   FakeEditor editor;
   editor.AddStyle(u"placeholder"_qs, kPlaceholder, true);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.x]\nregex = 'never'\n"
-                          "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
-                          "[placeholders.whole]\nregex = '<<\\w+>>'\n"_qs);
+  auto d = Load(editor, u"[contexts.x]\nregex = 'never'\n"
+                       "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
+                       "[placeholders.whole]\nregex = '<<\\w+>>'\n"_qs);
   const Result r = Tokens(*d, u"x {{name}} y <<all>>\r"_qs);
   ASSERT_EQ(r.placeholders.size(), 2u);
   const TextPlaceholder& p = *r.placeholders[0];
@@ -149,9 +156,8 @@ TEST(Tokenizer, NestedStartAndEndPairs) {
   FakeEditor editor;
   editor.AddStyle(u"string"_qs, kString);
   editor.AddStyle(u"cmd"_qs, kComment);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.str]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
-                          "[contexts.str.cmd]\nstart = '\\[:'\nend = '\\]'\n"_qs);
+  auto d = Load(editor, u"[contexts.str]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
+                       "[contexts.str.cmd]\nstart = '\\[:'\nend = '\\]'\n"_qs);
   const Result r = Tokens(*d, u"a \"x[:y]z\" b\r"_qs);
   ExpectCovers(r.runs, 13);
   EXPECT_EQ(r.open, nullptr);
@@ -167,16 +173,14 @@ TEST(Tokenizer, NestedStartAndEndPairs) {
 
 TEST(Tokenizer, ZeroLengthMatchesEnd) {
   FakeEditor editor;
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.maybe]\nregex = 'x*'\n"_qs);
+  auto d = Load(editor, u"[contexts.maybe]\nregex = 'x*'\n"_qs);
   const Result r = Tokens(*d, u"ab x\r"_qs);
   ExpectCovers(r.runs, 5);
 }
 
 TEST(Tokenizer, AContextThatMatchesItselfAtTheSamePlaceIsAnError) {
   FakeEditor editor;
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"_qs);
+  auto d = Load(editor, u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"_qs);
   EXPECT_THROW(Tokens(*d, u"(a(b)c)\r"_qs), RuntimeException);
 }
 
@@ -234,9 +238,7 @@ TEST(Tokenizer, AOneMegabyteJsonStringIsStillOneToken) {
 TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
   FakeEditor editor;
   editor.AddStyle(u"comment"_qs, kComment);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"
-                          "[symbols.fn]\nregex = 'fn \\w+'\n"_qs);
+  auto d = Load(editor, kNote + kFnSymbols);
   editor.SetText(u"x begin\r\ny end fn go\r\n"_qs);
   TextLine& first = *editor.lines->GetLine(0);
   auto open = first.Highlight(d.get(), *editor.buffer, nullptr, kDefault);
@@ -266,9 +268,8 @@ TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
 
 TEST(TextLineHighlight, IndentationStateAndBlockMarks) {
   FakeEditor editor;
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
-                          "[blocks.other]\nstart = 'do$'\nend = '^done'\nindent = 1\nstartState = 'loop'\nendCondition = 'LOOP'\n"_qs);
+  auto d = Load(editor, u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
+                       "[blocks.other]\nstart = 'do$'\nend = '^done'\nindent = 1\nstartState = 'loop'\nendCondition = 'LOOP'\n"_qs);
   editor.SetText(u"if {\n} else {\nwhile do\ndone\n"_qs);
   TextLine& open = *editor.lines->GetLine(0);
   TextLine& both = *editor.lines->GetLine(1);
@@ -319,9 +320,7 @@ TEST(Tokenizer, ClosingContextAloneAgreesWithTheFullWalk) {
 TEST(TextLineHighlight, WordsOfLinesOffScreenAreMadeOnFirstUse) {
   FakeEditor editor;
   editor.AddStyle(u"comment"_qs, kComment);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"
-                          "[symbols.fn]\nregex = 'fn \\w+'\n"_qs);
+  auto d = Load(editor, kNote + kFnSymbols);
   editor.SetText(u"x begin\nnd fn go\n"_qs);
   TextLine& first = *editor.lines->GetLine(0);
   TextLine& lean = *editor.lines->GetLine(1);
@@ -354,8 +353,7 @@ TEST(TextLineHighlight, LinesOffScreenRememberTheirOwnStartAndOutliveTheirDefini
   // words of its neighbour's start, and a definition gone since leaves plain words.
   FakeEditor editor;
   editor.AddStyle(u"comment"_qs, kComment);
-  auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.note]\nstart = 'begin'\nend = 'end'\nfallback = 'comment'\n"_qs);
+  auto d = Load(editor, kNote);
   editor.SetText(u"begin\nx\ny\nz\n"_qs);
   const auto open = editor.lines->GetLine(0)->Highlight(d.get(), *editor.buffer, nullptr, kDefault);
   ASSERT_NE(open, nullptr);
