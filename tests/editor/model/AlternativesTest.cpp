@@ -114,6 +114,20 @@ QStringList Corpus() {
   return lines;
 }
 
+// Calls visit once for every context of the definition, nested ones included.
+template <class Visit>
+void ForEachContext(const HighlightDefinition& d, Visit&& visit) {
+  std::vector<HighlightContextPtr> todo(d.SubContexts.begin(), d.SubContexts.end());
+  std::set<HighlightContext*> seen;
+  while (!todo.empty()) {
+    HighlightContextPtr c = todo.back();
+    todo.pop_back();
+    if (!seen.insert(c.get()).second) continue;
+    visit(*c);
+    todo.insert(todo.end(), c->SubContexts.begin(), c->SubContexts.end());
+  }
+}
+
 }  // namespace
 
 TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
@@ -162,19 +176,11 @@ TEST(Alternatives, PatternsOfTheBuiltInDefinitionsMatchAsWhenJoined) {
     for (const auto& c : d->SubContexts)
       if (c->Enabled()) master << u"("_qs + c->ContextSearchPattern() + u")"_qs;
     scanners.push_back({master, d->MasterPattern(), d->CaseSensitive()});
-    std::vector<HighlightContextPtr> todo(d->SubContexts.begin(), d->SubContexts.end());
-    std::set<HighlightContext*> seen;
-    while (!todo.empty()) {
-      HighlightContextPtr c = todo.back();
-      todo.pop_back();
-      if (!seen.insert(c.get()).second) continue;
+    ForEachContext(*d, [&](HighlightContext& c) {
       QStringList inner;
-      for (const auto& sub : c->SubContexts) {
-        inner << u"("_qs + sub->ContextSearchPattern() + u")"_qs;
-        todo.push_back(sub);
-      }
-      if (inner.size() > 1) scanners.push_back({inner, c->SearchPattern(), c->CaseSensitive()});
-    }
+      for (const auto& sub : c.SubContexts) inner << u"("_qs + sub->ContextSearchPattern() + u")"_qs;
+      if (inner.size() > 1) scanners.push_back({inner, c.SearchPattern(), c.CaseSensitive()});
+    });
     for (const Scanner& s : scanners) {
       ASSERT_EQ(s.alternatives.join(QLatin1Char('|')), s.joined) << language;
       RegEx rx;
@@ -208,15 +214,9 @@ TEST(Alternatives, BuiltInDefinitionsGiveTheSameTokensWithAndWithoutTheFilter) {
       auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
       // A colour of its own for every context, so that a token found by
       // another context than before shows.
-      std::vector<HighlightContextPtr> todo(d->SubContexts.begin(), d->SubContexts.end());
-      std::set<HighlightContext*> seen;
-      while (!todo.empty()) {
-        HighlightContextPtr c = todo.back();
-        todo.pop_back();
-        if (!seen.insert(c.get()).second) continue;
-        editor.AddStyle(c->Name(), static_cast<Color>(qHash(c->Name().toCaseFolded())) & 0x00FFFFFFu);
-        todo.insert(todo.end(), c->SubContexts.begin(), c->SubContexts.end());
-      }
+      ForEachContext(*d, [&](HighlightContext& c) {
+        editor.AddStyle(c.Name(), static_cast<Color>(qHash(c.Name().toCaseFolded())) & 0x00FFFFFFu);
+      });
       HighlightContextPtr context, previous;
       for (const QString& line : corpus) {
         std::vector<TextSegmentPtr> segments;
