@@ -143,14 +143,14 @@ void BM_FirstEditAfterLoad(benchmark::State& state) {
 BENCHMARK(BM_FirstEditAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Typing and deleting one character at a line, the editor's two halves each time.
-void EditAt(benchmark::State& state, qint64 lineIndex) {
+void EditAt(benchmark::State& state, qint64 lineIndex, std::u32string_view typed = U"x") {
   Loaded& t = Text50();
   const qint64 at = t.lines->GetLine(lineIndex)->Offset() + 5;
   bool insert = true;
   for (auto _ : state) {
     if (insert) {
-      t.buffer->Replace(at, 0, std::u32string_view(U"x"));
-      t.lines->Replace(at, 0, std::u32string_view(U"x"), true);
+      t.buffer->Replace(at, 0, typed);
+      t.lines->Replace(at, 0, typed, true);
     } else {
       t.buffer->Remove(at, 1);
       t.lines->Remove(at, 1);
@@ -166,21 +166,7 @@ BENCHMARK(BM_OneCharacterEditAtLine900000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneCharacterEditAtLine500000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneCharacterEditAtLine10)->Unit(benchmark::kMicrosecond);
 
-void BM_LineEndTypedAtLine500000(benchmark::State& state) {
-  Loaded& t = Text50();
-  const qint64 at = t.lines->GetLine(500000)->Offset() + 5;
-  bool insert = true;
-  for (auto _ : state) {
-    if (insert) {
-      t.buffer->Replace(at, 0, std::u32string_view(U"\n"));
-      t.lines->Replace(at, 0, std::u32string_view(U"\n"), true);
-    } else {
-      t.buffer->Remove(at, 1);
-      t.lines->Remove(at, 1);
-    }
-    insert = !insert;
-  }
-}
+void BM_LineEndTypedAtLine500000(benchmark::State& state) { EditAt(state, 500000, U"\n"); }
 BENCHMARK(BM_LineEndTypedAtLine500000)->Unit(benchmark::kMicrosecond);
 
 // Deleting a character of the longest line makes the table look for the

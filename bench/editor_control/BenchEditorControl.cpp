@@ -152,6 +152,41 @@ void SendKey(QWidget* target, int key, const QString& text = QString()) {
   QApplication::sendEvent(target, &release);
 }
 
+// Times one step and the paint after it per iteration; returns the slowest.
+template <typename E, typename Step>
+double TimePaintedSteps(benchmark::State& state, E& e, Step&& step) {
+  double worst = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    e.PaintNow();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+  }
+  return worst;
+}
+
+// A character typed, then taken back with Backspace, each painted; the
+// slowest goes in "worst_ms". The first edit after loading moves the text
+// store's free space to the caret; that happens once per place, not per
+// keystroke, so one pair goes first, untimed.
+template <typename E>
+void KeystrokesTakenBack(benchmark::State& state, E& e) {
+  SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
+  SendKey(e.target(), Qt::Key_Backspace);
+  e.PaintNow();
+  int n = 0;
+  state.counters["worst_ms"] = 1000 * TimePaintedSteps(state, e, [&] {
+                                 if (n++ % 2 == 0) {
+                                   SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
+                                 } else {
+                                   SendKey(e.target(), Qt::Key_Backspace);
+                                 }
+                               });
+}
+
 template <typename E>
 void BM_LoadToFirstPaint(benchmark::State& state) {
   for (auto _ : state) {
@@ -181,27 +216,7 @@ void BM_KeystrokeDeepInTheText(benchmark::State& state) {
   E& e = Loaded<E>();
   e.CaretToLine(900'000);
   e.PaintNow();
-  // The first edit after loading moves the text store's free space to the
-  // caret; that happens once per place, not per keystroke.
-  SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
-  SendKey(e.target(), Qt::Key_Backspace);
-  e.PaintNow();
-  int n = 0;
-  double worst = 0;
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    if (n++ % 2 == 0) {
-      SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
-    } else {
-      SendKey(e.target(), Qt::Key_Backspace);
-    }
-    e.PaintNow();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    worst = std::max(worst, seconds);
-    state.SetIterationTime(seconds);
-  }
-  state.counters["worst_ms"] = worst * 1000;
+  KeystrokesTakenBack(state, e);
 }
 
 // Typing without pause deep in the text: every keystroke painted; the worst
@@ -211,17 +226,8 @@ void BM_TypingRun(benchmark::State& state) {
   E& e = Loaded<E>();
   e.CaretToLine(800'000);
   e.PaintNow();
-  double worst = 0;
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    SendKey(e.target(), Qt::Key_Y, QStringLiteral("y"));
-    e.PaintNow();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    worst = std::max(worst, seconds);
-    state.SetIterationTime(seconds);
-  }
-  state.counters["worst_ms"] = worst * 1000;
+  state.counters["worst_ms"] =
+      1000 * TimePaintedSteps(state, e, [&] { SendKey(e.target(), Qt::Key_Y, QStringLiteral("y")); });
 }
 
 template <typename E>
@@ -229,13 +235,7 @@ void BM_PageDown(benchmark::State& state) {
   E& e = Loaded<E>();
   e.CaretToLine(500'000);
   e.PaintNow();
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    SendKey(e.target(), Qt::Key_PageDown);
-    e.PaintNow();
-    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-  }
+  TimePaintedSteps(state, e, [&] { SendKey(e.target(), Qt::Key_PageDown); });
 }
 
 template <typename E>
@@ -258,25 +258,7 @@ void BM_LongLineKeystroke(benchmark::State& state) {
   const qsizetype size = LongLineText().size();
   e.CaretToOffset(static_cast<int>(state.range(0) == 0 ? size / 2 : size - 1));
   e.PaintNow();
-  SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
-  SendKey(e.target(), Qt::Key_Backspace);
-  e.PaintNow();
-  int n = 0;
-  double worst = 0;
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    if (n++ % 2 == 0) {
-      SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
-    } else {
-      SendKey(e.target(), Qt::Key_Backspace);
-    }
-    e.PaintNow();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    worst = std::max(worst, seconds);
-    state.SetIterationTime(seconds);
-  }
-  state.counters["worst_ms"] = worst * 1000;
+  KeystrokesTakenBack(state, e);
 }
 
 // Moving the caret one character to the right in that line, painted.
@@ -285,13 +267,7 @@ void BM_LongLineArrow(benchmark::State& state) {
   E& e = LoadedLongLine<E>();
   e.CaretToOffset(static_cast<int>(LongLineText().size() / 3));
   e.PaintNow();
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    SendKey(e.target(), Qt::Key_Right);
-    e.PaintNow();
-    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-  }
+  TimePaintedSteps(state, e, [&] { SendKey(e.target(), Qt::Key_Right); });
 }
 
 // A click in that line (left, then a little further right), painted.
