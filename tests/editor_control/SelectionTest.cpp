@@ -213,6 +213,31 @@ TEST_F(Selection, ShiftUpAndDownMoveTheFreeEndByLines) {
   EXPECT_EQ(SelLength(), 4);
 }
 
+TEST_F(Selection, ShiftVerticalMovesStopAtTheTextEdges) {
+  editor->SetText(QStringLiteral("abc\rdef\rghi"));  // lines at 0, 4 and 8; 11 characters
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  struct Case {
+    const char* name;
+    qint64 from;
+    int key;
+    Qt::KeyboardModifiers mods;
+    qint64 start, length;
+  };
+  const Case cases[] = {
+      {"up from the first line selects to the text start", 2, Qt::Key_Up, shift, 0, 2},
+      {"down from the last line selects to the text end", 9, Qt::Key_Down, shift, 9, 2},
+      {"document start", 6, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(c.from - 1, 0);
+    Key(Qt::Key_Right);  // the caret's column is remembered
+    Key(c.key, c.mods);
+    EXPECT_EQ(SelStart(), c.start);
+    EXPECT_EQ(SelLength(), c.length);
+  }
+}
+
 // ---- Scans and words ----
 
 TEST_F(Selection, WordScansStepOverOneCharacterFirst) {
