@@ -31,6 +31,11 @@ class DragDrop : public EditorHarness {
     QApplication::sendEvent(canvas, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
   }
+  // Presses on the selection at `from` and moves far enough to start dragging it.
+  void StartDrag(QPoint from) {
+    Press(from);
+    Move(from + QPoint(10, 0));
+  }
 };
 
 TEST_F(DragDrop, DraggingTextWithinTheEditorMovesItAsOneUndoStep) {
@@ -42,8 +47,7 @@ TEST_F(DragDrop, DraggingTextWithinTheEditorMovesItAsOneUndoStep) {
     DropOn(editor, to, drag.mimeData());
     return Qt::MoveAction;
   });
-  Press(At(1));
-  Move(At(1) + QPoint(10, 0));
+  StartDrag(At(1));
   EXPECT_EQ(Text(), QStringLiteral("defabc"));
   EXPECT_EQ(SelStart(), 3);
   EXPECT_EQ(SelLength(), 3);
@@ -59,8 +63,7 @@ TEST_F(DragDrop, DroppingTextOnItselfChangesNothing) {
     DropOn(editor, onto, drag.mimeData());
     return Qt::IgnoreAction;
   });
-  Press(At(2));
-  Move(At(2) + QPoint(10, 0));
+  StartDrag(At(2));
   EXPECT_EQ(Text(), QStringLiteral("abcdef"));
 }
 
@@ -88,8 +91,7 @@ TEST_F(DragDrop, TextDraggedToAnotherEditorIsCopiedThereAndKeptHere) {
   other->XYAtCharPos(3, x, y);
   const QPoint to(static_cast<int>(x), static_cast<int>(y - other->TextHeight() / 2));
   DerizeVizo::Editor::SetDragRunnerForTesting([&](QDrag& drag) { return DropOn(other, to, drag.mimeData()); });
-  Press(At(2));
-  Move(At(2) + QPoint(10, 0));
+  StartDrag(At(2));
   EXPECT_EQ(Text(), QStringLiteral("abcdef"));
   EXPECT_EQ(other->Text(), QStringLiteral("123bc45"));
   EXPECT_EQ(other->SelectionStart(), 3);
@@ -125,8 +127,7 @@ TEST_F(DragDrop, TheDragPictureShowsAtMost200CharactersAndStaysInsideTheEditor) 
     picture = drag.pixmap().toImage();
     return Qt::IgnoreAction;
   });
-  Press(At(3));
-  Move(At(3) + QPoint(10, 0));
+  StartDrag(At(3));
   ASSERT_FALSE(picture.isNull());
   EXPECT_LE(picture.width(), editor->width());
   EXPECT_EQ(Text().size(), 250);  // nothing dropped
