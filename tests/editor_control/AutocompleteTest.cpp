@@ -22,6 +22,11 @@ class Completion : public EditorHarness {
       return o;
     };
   }
+  // A key pressed while the suggestion list has the keyboard.
+  static void ListKey(QWidget* list, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+  }
   QStringList options;
   QString common;
   QStringList asked;
@@ -83,10 +88,8 @@ TEST_F(Completion, TheListChoosesWithReturnAndPassesOtherKeysToTheEditor) {
   auto* list = editor->SuggestionList();
   ASSERT_TRUE(list->isVisible());
   EXPECT_EQ(list->currentRow(), 0);
-  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-  QApplication::sendEvent(list, &down);
-  QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(list, &ret);
+  ListKey(list, Qt::Key_Down);
+  ListKey(list, Qt::Key_Return);
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(Text(), QStringLiteral("alpsx"));
 }
@@ -98,8 +101,7 @@ TEST_F(Completion, EscapeDismissesTheListOnceAndDeletesNothing) {
   Key(Qt::Key_Tab);
   auto* list = editor->SuggestionList();
   ASSERT_TRUE(list->isVisible());
-  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(list, &esc);
+  ListKey(list, Qt::Key_Escape);
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(Text(), QStringLiteral("zz al"));
 }
