@@ -4,13 +4,13 @@
 
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/RegEx.h"
+#include "tests/editor/model/EachContext.h"
 #include "tests/editor/model/FakeEditor.h"
 #include "tests/toml/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 
 using namespace DerizeVizo;
 using DerizeVizo::Testing::FakeEditor;
@@ -114,20 +114,6 @@ QStringList Corpus() {
   return lines;
 }
 
-// Calls visit once for every context of the definition, nested ones included.
-template <class Visit>
-void ForEachContext(const HighlightDefinition& d, Visit&& visit) {
-  std::vector<HighlightContextPtr> todo(d.SubContexts.begin(), d.SubContexts.end());
-  std::set<HighlightContext*> seen;
-  while (!todo.empty()) {
-    HighlightContextPtr c = todo.back();
-    todo.pop_back();
-    if (!seen.insert(c.get()).second) continue;
-    visit(*c);
-    todo.insert(todo.end(), c->SubContexts.begin(), c->SubContexts.end());
-  }
-}
-
 }  // namespace
 
 TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
@@ -176,7 +162,7 @@ TEST(Alternatives, PatternsOfTheBuiltInDefinitionsMatchAsWhenJoined) {
     for (const auto& c : d->SubContexts)
       if (c->Enabled()) master << u"("_qs + c->ContextSearchPattern() + u")"_qs;
     scanners.push_back({master, d->MasterPattern(), d->CaseSensitive()});
-    ForEachContext(*d, [&](HighlightContext& c) {
+    Testing::ForEachContext(*d, [&](HighlightContext& c) {
       QStringList inner;
       for (const auto& sub : c.SubContexts) inner << u"("_qs + sub->ContextSearchPattern() + u")"_qs;
       if (inner.size() > 1) scanners.push_back({inner, c.SearchPattern(), c.CaseSensitive()});
@@ -214,7 +200,7 @@ TEST(Alternatives, BuiltInDefinitionsGiveTheSameTokensWithAndWithoutTheFilter) {
       auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
       // A colour of its own for every context, so that a token found by
       // another context than before shows.
-      ForEachContext(*d, [&](HighlightContext& c) {
+      Testing::ForEachContext(*d, [&](HighlightContext& c) {
         editor.AddStyle(c.Name(), static_cast<Color>(qHash(c.Name().toCaseFolded())) & 0x00FFFFFFu);
       });
       HighlightContextPtr context, previous;

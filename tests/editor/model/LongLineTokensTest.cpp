@@ -7,13 +7,13 @@
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/MessageCentre.h"
 #include "editor/model/TextLine.h"
+#include "tests/editor/model/EachContext.h"
 #include "tests/editor/model/FakeEditor.h"
 #include "tests/toml/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 #include <sstream>
 
 using namespace DerizeVizo;
@@ -151,16 +151,10 @@ std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& def
 // Gives every context a colour of its own, so that a run found by another
 // context than a fresh tokenization finds shows.
 void ColourEveryContext(FakeEditor& editor, HighlightDefinition& definition) {
-  std::vector<HighlightContextPtr> todo(definition.SubContexts.begin(), definition.SubContexts.end());
-  std::set<HighlightContext*> seen;
-  while (!todo.empty()) {
-    HighlightContextPtr c = todo.back();
-    todo.pop_back();
-    if (!seen.insert(c.get()).second) continue;
-    editor.AddStyle(c->Name(), static_cast<Color>(qHash(c->Name().toCaseFolded())) & 0x00FFFFFFu,
-                    (qHash(c->Name()) & 1) != 0);
-    todo.insert(todo.end(), c->SubContexts.begin(), c->SubContexts.end());
-  }
+  Testing::ForEachContext(definition, [&](HighlightContext& c) {
+    editor.AddStyle(c.Name(), static_cast<Color>(qHash(c.Name().toCaseFolded())) & 0x00FFFFFFu,
+                    (qHash(c.Name()) & 1) != 0);
+  });
 }
 
 // Edits the text, highlights it again and compares every line with a fresh
