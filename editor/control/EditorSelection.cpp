@@ -246,8 +246,13 @@ Editor::LineTarget Editor::LineBelow(qint64 offset, bool byPage, bool toTextEnd)
     n = MaxVisibleLines() - 1;
   }
   const qint64 t = l + n;
-  if (t < Lines()->Count()) return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
-  return {Lines()->Count() - 1, TextLength(), true};
+  // A move to the text's end that reaches the last line goes to the end of
+  // the text, also from the view's top line (which lands exactly on it).
+  const qint64 last = Lines()->Count() - 1;
+  if (t < last || (t == last && !toTextEnd)) {
+    return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
+  }
+  return {last, TextLength(), true};
 }
 
 void Editor::ScrollUpTo(qint64 line) {

@@ -227,6 +227,10 @@ TEST_F(Selection, ShiftVerticalMovesStopAtTheTextEdges) {
       {"up from the first line selects to the text start", 2, Qt::Key_Up, shift, 0, 2},
       {"down from the last line selects to the text end", 9, Qt::Key_Down, shift, 9, 2},
       {"document start", 6, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier, 0, 6},
+      // From the top line of the view as from any line below it: the whole
+      // rest of the text, not the caret's column on the last line.
+      {"document end from the first line", 1, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 1, 10},
+      {"document end from a middle line", 5, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, 5, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
