@@ -303,6 +303,13 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
   }
   if (!definition) throw NilObjectException(QStringLiteral("The line has no syntax definition for its block marks."));
   QString state;
+  // Both rules may change the state the line leaves open; a change is kept.
+  auto noteStateOut = [&] {
+    if (state.compare(IndentationStateOut(), Qt::CaseInsensitive) == 0) return;
+    Extra& extra = Extras();
+    extra.indentationStateOut = InternedText(state);
+    extra.changedIndentState = true;
+  };
   // What the rules find is kept only when it differs from a new line's
   // (no marks, no rules, empty states), so most lines keep no part for it.
   RegExPtr startRule = BlockStartRule();
@@ -312,11 +319,7 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
     extra.blockIndent = blockIndent;
     extra.blockStartRule = std::move(startRule);
   }
-  if (state.compare(IndentationStateOut(), Qt::CaseInsensitive) != 0) {
-    Extra& extra = Extras();
-    extra.indentationStateOut = InternedText(state);
-    extra.changedIndentState = true;
-  }
+  noteStateOut();
   RegExPtr endRule = BlockEndRule();
   const bool isEnd = definition->IsBlockEnd(lineText, state, state, endRule, clean);
   if (isEnd || endRule != BlockEndRule() || mExtra) {
@@ -324,11 +327,7 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
     extra.isBlkEnd = isEnd;
     extra.blockEndRule = std::move(endRule);
   }
-  if (state.compare(IndentationStateOut(), Qt::CaseInsensitive) != 0) {
-    Extra& extra = Extras();
-    extra.indentationStateOut = InternedText(state);
-    extra.changedIndentState = true;
-  }
+  noteStateOut();
   if (mExtra) mExtra->isBlkStart = mExtra->blockIndent != 0;
 }
 
