@@ -1,0 +1,345 @@
+#include "json/JSONParser.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The parsed bytes and the memory of every node and key array of one tree.
+// Nodes hold plain pointers into both, so they live exactly as long as this.
+struct JSONParser::Document {
+  QByteArray bytes;
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  std::byte* next = nullptr;
+  size_t left = 0;
+  size_t blockSize = 4096;
+
+  template <typename T>
+  T* Allocate(size_t count) {
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    const size_t size = (sizeof(T) * count + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (size > left) {
+      blockSize = std::min<size_t>(blockSize * 2, size_t(1) << 20);
+      const size_t bytes = std::max(size, blockSize);
+      blocks.emplace_back(new std::byte[bytes]);
+      next = blocks.back().get();
+      left = bytes;
+    }
+    T* result = reinterpret_cast<T*>(next);
+    next += size;
+    left -= size;
+    return result;
+  }
+};
+
+JSONNodePtr JSONParser::Parse(const QString& text) { return Parse(text.toUtf8()); }
+
+JSONNodePtr JSONParser::Parse(const QByteArray& utf8) {
+  mDocument = std::make_shared<Document>();
+  mDocument->bytes = utf8;
+  mBuffer = utf8;
+  mData = mBuffer.constData();
+  mLen = mBuffer.size();
+  mPos = 0;
+  mPending.clear();
+  mPendingKeys.clear();
+
+  if (mLen >= 3 && std::memcmp(mData, "\xEF\xBB\xBF", 3) == 0) mPos = 3;
+  CheckUTF8();
+  SkipWhitespace();
+  if (mPos >= mLen) Fail("There is no JSON to parse");
+  JSONNode root;
+  ParseValue(0, root);
+  SkipWhitespace();
+  if (mPos < mLen) Fail("Unexpected content after the end of the JSON value");
+
+  JSONNode* stored = mDocument->Allocate<JSONNode>(1);
+  new (stored) JSONNode(root);
+  JSONNodePtr result(mDocument, stored);
+  mDocument.reset();
+  return result;
+}
+
+void JSONParser::Expect(char byte, const char* message) {
+  if (Peek() != static_cast<unsigned char>(byte)) Fail(message);
+  ++mPos;
+}
+
+bool JSONParser::MatchLiteral(std::string_view word) {
+  if (mLen - mPos < static_cast<qint64>(word.size())) return false;
+  if (std::memcmp(mData + mPos, word.data(), word.size()) != 0) return false;
+  mPos += static_cast<qint64>(word.size());
+  return true;
+}
+
+void JSONParser::CheckUTF8() {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(mData);
+  qint64 i = mPos;
+  while (i < mLen) {
+    // Runs of ASCII are the common case: eight bytes at a time.
+    if (i + 8 <= mLen) {
+      quint64 word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    }
+    bool good = more > 0 && i + more < mLen;  // not cut short by the end
+    if (good) {
+      good = bytes[i + 1] >= low && bytes[i + 1] <= high;
+      for (int k = 2; good && k <= more; ++k) good = bytes[i + k] >= 0x80 && bytes[i + k] <= 0xBF;
+    }
+    if (!good) {
+      mPos = i;
+      Fail("The text is not valid UTF-8");
+    }
+    i += 1 + more;
+  }
+}
+
+void JSONParser::SkipWhitespace() {
+  while (mPos < mLen) {
+    const char c = mData[mPos];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      ++mPos;
+      continue;
+    }
+    if (c != '/' || !Lenient || mPos + 1 >= mLen) return;
+    const char second = mData[mPos + 1];
+    if (second == '/') {
+      const void* lf = std::memchr(mData + mPos, '\n', static_cast<size_t>(mLen - mPos));
+      mPos = lf ? static_cast<const char*>(lf) - mData : mLen;
+    } else if (second == '*') {
+      mPos += 2;
+      while (mPos + 1 < mLen && !(mData[mPos] == '*' && mData[mPos + 1] == '/')) ++mPos;
+      if (mPos + 1 >= mLen) Fail("Unterminated comment");
+      mPos += 2;
+    } else {
+      return;
+    }
+  }
+}
+
+void JSONParser::ParseValue(int depth, JSONNode& into) {
+  if (depth > MaxDepth) Fail("Nesting is too deep");
+  SkipWhitespace();
+  const int c = Peek();
+  if (c < 0) Fail("Unexpected end of the JSON text");
+  const qint64 start = mPos;
+  switch (c) {
+    case '{': ParseObject(depth, into); return;
+    case '[': ParseArray(depth, into); return;
+    case '"': {
+      const std::string_view raw = ParseStringRaw();
+      into.mKind = JSONNode::Kinds::String;
+      into.mScalar = {raw.data(), raw.size()};
+      return;
+    }
+    case 't':
+      if (!MatchLiteral("true")) Fail("Invalid value; did you mean 'true'?");
+      SetScalar(into, JSONNode::Kinds::Boolean, start);
+      return;
+    case 'f':
+      if (!MatchLiteral("false")) Fail("Invalid value; did you mean 'false'?");
+      SetScalar(into, JSONNode::Kinds::Boolean, start);
+      return;
+    case 'n':
+      if (!MatchLiteral("null")) Fail("Invalid value; did you mean 'null'?");
+      SetScalar(into, JSONNode::Kinds::Null, start);
+      return;
+    default:
+      if (c == '-' || IsDigit(c)) {
+        ParseNumber(into);
+        return;
+      }
+      // The character whose code point is the byte's value: for the lead
+      // byte of a multi-byte character, a Latin-1 letter, not the character
+      // the sequence encodes.
+      Fail(QStringLiteral("Unexpected character '") + QChar(static_cast<char16_t>(c)) + u'\'');
+  }
+}
+
+void JSONParser::ParseObject(int depth, JSONNode& into) {
+  ++mPos;
+  SkipWhitespace();
+  const size_t mark = mPending.size();
+  if (Peek() == '}') {
+    ++mPos;
+    TakeChildren(into, mark, true);
+    return;
+  }
+  for (;;) {
+    SkipWhitespace();
+    if (Peek() != '"') Fail("Expected a property name in double quotes");
+    const std::string_view key = ParseStringRaw();
+    SkipWhitespace();
+    Expect(':', "Expected ':' after the property name");
+    JSONNode value;
+    ParseValue(depth + 1, value);
+    mPending.push_back(value);
+    mPendingKeys.push_back(key);
+    SkipWhitespace();
+    const int c = Peek();
+    if (c == ',') {
+      ++mPos;
+      SkipWhitespace();
+      if (Peek() == '}') {
+        if (!Lenient) Fail("Trailing commas are not allowed");
+        ++mPos;
+        break;
+      }
+    } else if (c == '}') {
+      ++mPos;
+      break;
+    } else {
+      Fail("Expected ',' or '}'");
+    }
+  }
+  TakeChildren(into, mark, true);
+}
+
+void JSONParser::ParseArray(int depth, JSONNode& into) {
+  ++mPos;
+  SkipWhitespace();
+  const size_t mark = mPending.size();
+  if (Peek() == ']') {
+    ++mPos;
+    TakeChildren(into, mark, false);
+    return;
+  }
+  for (;;) {
+    JSONNode value;
+    ParseValue(depth + 1, value);
+    mPending.push_back(value);
+    mPendingKeys.emplace_back();
+    SkipWhitespace();
+    const int c = Peek();
+    if (c == ',') {
+      ++mPos;
+      SkipWhitespace();
+      if (Peek() == ']') {
+        if (!Lenient) Fail("Trailing commas are not allowed");
+        ++mPos;
+        break;
+      }
+    } else if (c == ']') {
+      ++mPos;
+      break;
+    } else {
+      Fail("Expected ',' or ']'");
+    }
+  }
+  TakeChildren(into, mark, false);
+}
+
+std::string_view JSONParser::ParseStringRaw() {
+  ++mPos;
+  const qint64 start = mPos;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(mData);
+  while (mPos < mLen) {
+    const unsigned char c = bytes[mPos];
+    if (c == '"') {
+      const std::string_view raw(mData + start, static_cast<size_t>(mPos - start));
+      ++mPos;
+      return raw;
+    }
+    if (c == '\\') {
+      ++mPos;
+      const int e = Peek();
+      if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't') {
+        ++mPos;
+      } else if (e == 'u') {
+        ++mPos;
+        for (int k = 0; k < 4; ++k) {
+          if (!IsHexDigit(Peek())) Fail("Invalid \\u escape; expected 4 hex digits");
+          ++mPos;
+        }
+      } else {
+        Fail("Invalid escape sequence in string");
+      }
+      continue;
+    }
+    if (c < 0x20 && !Lenient) Fail("Control characters must be escaped inside strings");
+    ++mPos;
+  }
+  Fail("Unterminated string");
+}
+
+void JSONParser::ParseNumber(JSONNode& into) {
+  const qint64 start = mPos;
+  if (Peek() == '-') ++mPos;
+  if (Peek() == '0') {
+    ++mPos;
+  } else {
+    if (!IsDigit(Peek())) Fail("Invalid number");
+    while (IsDigit(Peek())) ++mPos;
+  }
+  if (Peek() == '.') {
+    ++mPos;
+    if (!IsDigit(Peek())) Fail("Expected a digit after the decimal point");
+    while (IsDigit(Peek())) ++mPos;
+  }
+  if (Peek() == 'e' || Peek() == 'E') {
+    ++mPos;
+    if (Peek() == '+' || Peek() == '-') ++mPos;
+    if (!IsDigit(Peek())) Fail("Expected a digit in the exponent");
+    while (IsDigit(Peek())) ++mPos;
+  }
+  SetScalar(into, JSONNode::Kinds::Number, start);
+}
+
+void JSONParser::Fail(const QString& message) {
+  const qint64 offset = std::min(mPos, mLen);
+  qint64 line = 1;
+  qint64 lineStart = 0;
+  for (const char* p = mData; (p = static_cast<const char*>(std::memchr(p, '\n', mData + offset - p))) != nullptr;
+       ++p) {
+    ++line;
+    lineStart = p - mData + 1;
+  }
+  mPending.clear();
+  mPendingKeys.clear();
+  mDocument.reset();
+  throw JSONParseException(message, line, offset - lineStart + 1, offset);
+}
+
+void JSONParser::SetScalar(JSONNode& node, JSONNode::Kinds kind, qint64 start) {
+  node.mKind = kind;
+  node.mScalar = {mData + start, static_cast<size_t>(mPos - start)};
+}
+
+void JSONParser::TakeChildren(JSONNode& node, size_t mark, bool withKeys) {
+  const size_t count = mPending.size() - mark;
+  node.mKind = withKeys ? JSONNode::Kinds::Object : JSONNode::Kinds::Array;
+  node.mCount = static_cast<quint32>(count);
+  node.mContainer = {nullptr, nullptr};
+  if (count > 0) {
+    JSONNode* children = mDocument->Allocate<JSONNode>(count);
+    std::uninitialized_copy(mPending.begin() + static_cast<std::ptrdiff_t>(mark), mPending.end(), children);
+    node.mContainer.mChildren = children;
+    if (withKeys) {
+      std::string_view* keys = mDocument->Allocate<std::string_view>(count);
+      std::uninitialized_copy(mPendingKeys.begin() + static_cast<std::ptrdiff_t>(mark), mPendingKeys.end(), keys);
+      node.mContainer.mKeys = keys;
+    }
+  }
+  mPending.resize(mark);
+  mPendingKeys.resize(mark);
+}
