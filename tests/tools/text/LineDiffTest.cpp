@@ -1,0 +1,151 @@
+#include "tools/text/LineDiff.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using LineDiff::Kind;
+
+QString Fixture(const QString& name) {
+  QFile file(QStringLiteral(MOSSGLINT_TEST_DATA "/text/") + name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+  return QString::fromUtf8(file.readAll());
+}
+
+// The plain table of longest common subsequences of suffixes, filled from
+// the ends, and the walk from the starts: the oracle for the bit rows.
+QStringList ReferenceDiff(const QStringList& a, const QStringList& b) {
+  const qsizetype n = a.size(), m = b.size();
+  std::vector<std::vector<int>> L(static_cast<size_t>(n + 1), std::vector<int>(static_cast<size_t>(m + 1), 0));
+  for (qsizetype i = n - 1; i >= 0; --i)
+    for (qsizetype j = m - 1; j >= 0; --j)
+      L[i][j] = a[i] == b[j] ? L[i + 1][j + 1] + 1 : std::max(L[i + 1][j], L[i][j + 1]);
+  QStringList out;
+  qsizetype i = 0, j = 0;
+  while (i < n && j < m) {
+    if (a[i] == b[j]) {
+      out << "  " + a[i++];
+      ++j;
+    } else if (L[i + 1][j] >= L[i][j + 1]) {
+      out << "- " + a[i++];
+    } else {
+      out << "+ " + b[j++];
+    }
+  }
+  while (i < n) out << "- " + a[i++];
+  while (j < m) out << "+ " + b[j++];
+  return out;
+}
+
+TEST(LineDiffTest, SplitsAtEveryKindOfLineEndAndDropsOneFinalEmptyLine) {
+  const struct {
+    const char* text;
+    QStringList lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\n\n", {"a", ""}},
+      {"\n", {""}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"\r\n\r\n", {"", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LineDiff::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+}
+
+TEST(LineDiffTest, KeysDropOnlySpacesAndTabsAndLowerCaseOnRequest) {
+  const struct {
+    const char* line;
+    bool ignoreCase, ignoreSpace;
+    const char* key;
+  } cases[] = {
+      {"A b\tC", false, false, "A b\tC"},
+      {"A  b\tC", false, true, "AbC"},
+      {"A b", true, false, "a b"},
+      {"\xC3\x89 \xC2\xA0x\x0C", true, true, "\xC3\xA9\xC2\xA0x\x0C"},  // no-break space and form feed stay
+      {"   ", false, true, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineDiff::KeyOf(QString::fromUtf8(c.line), {c.ignoreCase, c.ignoreSpace}), QString::fromUtf8(c.key))
+        << c.line;
+  }
+}
+
+// GNU diff --minimal finds a longest common subsequence too: the lines it
+// keeps are as many as ours (tests/data/text/generate_expected.sh).
+TEST(LineDiffTest, KeepsAsManyLinesAsGnuDiffMinimal) {
+  const QString expected = Fixture(QStringLiteral("expected-unchanged.txt"));
+  int pairs = 0;
+  for (const QString& row : expected.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList parts = row.split(' ');
+    ASSERT_EQ(parts.size(), 2);
+    const QString a = Fixture(parts[0] + "-a.txt");
+    const QString b = Fixture(parts[0] + "-b.txt");
+    const LineDiff::Result result = LineDiff::Compare(a, b, {});
+    EXPECT_EQ(result.unchanged, parts[1].toLongLong()) << parts[0].toStdString();
+    EXPECT_EQ(result.unchanged + result.removed, LineDiff::SplitLines(a).size());
+    EXPECT_EQ(result.unchanged + result.added, LineDiff::SplitLines(b).size());
+    EXPECT_EQ(result.lines, ReferenceDiff(LineDiff::SplitLines(a), LineDiff::SplitLines(b)));
+    ++pairs;
+  }
+  EXPECT_EQ(pairs, 3);
+}
+
+// The bit rows must give exactly the plain table's walk, ties included: many
+// small random texts over a tiny alphabet, with sizes around the 64-bit word.
+TEST(LineDiffTest, WalksExactlyAsThePlainTableDoes) {
+  QRandomGenerator random(42);
+  for (int round = 0; round < 400; ++round) {
+    auto make = [&random] {
+      QStringList lines;
+      const int count = static_cast<int>(random.bounded(140));
+      for (int k = 0; k < count; ++k) lines << QString(QChar(u'a' + random.bounded(3)));
+      return lines;
+    };
+    const QStringList a = make(), b = make();
+    const LineDiff::Result result = LineDiff::Compare(a.join('\n'), b.join('\n'), {});
+    ASSERT_EQ(result.lines, ReferenceDiff(a, b)) << round;
+  }
+}
+
+TEST(LineDiffTest, RefusesOnlyWhenTheLineCountsMultiplyToMoreThanFourMillion) {
+  auto lines = [](int count) {
+    QStringList out;
+    for (int k = 0; k < count; ++k) out << QString::number(k % 7);
+    return out.join('\n');
+  };
+  const struct {
+    int left, right;
+    LineDiff::Outcome outcome;
+  } cases[] = {
+      {2000, 2000, LineDiff::Outcome::Compared},
+      {2001, 2000, LineDiff::Outcome::TooLong},
+      {40000, 100, LineDiff::Outcome::Compared},
+      {100, 40001, LineDiff::Outcome::TooLong},
+      {100000, 0, LineDiff::Outcome::Compared},
+      {0, 100000, LineDiff::Outcome::Compared},
+  };
+  for (const auto& c : cases) {
+    const LineDiff::Result result = LineDiff::Compare(lines(c.left), lines(c.right), {});
+    EXPECT_EQ(result.outcome, c.outcome) << c.left << " x " << c.right;
+    if (c.outcome == LineDiff::Outcome::TooLong) {
+      EXPECT_TRUE(result.lines.isEmpty());
+      EXPECT_TRUE(result.StatusIsError());
+    } else {
+      EXPECT_EQ(result.unchanged + result.removed, c.left);
+      EXPECT_EQ(result.unchanged + result.added, c.right);
+    }
+  }
+}
+
+}  // namespace

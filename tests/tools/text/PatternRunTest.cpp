@@ -1,0 +1,78 @@
+#include "tools/text/DocumentPositions.h"
+#include "tools/text/PatternRun.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PatternRun::Outcome;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(PatternRunTest, ReplacementReferencesGroupsByNumber) {
+  const struct {
+    const char* pattern;
+    const char* replacement;
+    const char* text;
+    const char* result;
+  } cases[] = {
+      {"(\\d)(\\d)", "\\2\\1", "ab12", "ab21"},
+      {"(a)", "[\\0|\\1]", "xa", "x[a|a]"},
+      {"(a)", "\\10", "a", "a0"},  // one group: "\1" then "0"
+      {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "\\10", "abcdefghij", "j"},
+      {"(a)", "\\5", "a", ""},        // no such group: nothing
+      {"(a)", "\\\\1", "a", "\\1"},   // an escaped backslash
+      {"(a)", "\\n\\", "a", "\\n\\"},  // other backslashes stay
+      {"(a)|(b)", "<\\1\\2>", "ab", "<a><b>"},
+      {"x*", "-", "abc", "-a-b-c-"},
+      {"b", "", "abba", "aa"},
+  };
+  for (const auto& c : cases) {
+    const PatternRun::Result result = PatternRun::Run(U(c.pattern), U(c.replacement), U(c.text), {});
+    EXPECT_EQ(result.outcome, Outcome::Done) << c.pattern;
+    EXPECT_EQ(result.replaced, U(c.result)) << c.pattern << " -> " << c.replacement;
+  }
+}
+
+// Catastrophic backtracking stops at the engine's step limit instead of
+// freezing the window, and reads as a failure, not as "No matches.".
+TEST(PatternRunTest, RunawayPatternsAndSpentBudgetsAreFailures) {
+  const QString text = QString(40, 'a') + "!";
+  const PatternRun::Result runaway = PatternRun::Run("(a+)+$", "x", text, {});
+  EXPECT_EQ(runaway.outcome, Outcome::Failed);
+  EXPECT_TRUE(runaway.isError);
+  EXPECT_TRUE(runaway.status.startsWith("Could not run that pattern: ")) << runaway.status.toStdString();
+  EXPECT_TRUE(runaway.replaced.isEmpty());
+
+  // A budget spent before the first match is checked: the run stops there.
+  const PatternRun::Result late =
+      PatternRun::Run("a", "b", "aaa", {}, {.matchLimit = 1000000, .budget = std::chrono::milliseconds(-1)});
+  EXPECT_EQ(late.outcome, Outcome::Failed);
+  EXPECT_EQ(late.status, "Could not run that pattern: it took longer than -0.001 seconds on this text.");
+  EXPECT_EQ(late.matchCount, 1);
+  EXPECT_EQ(late.highlights.size(), 1u);  // what was highlighted before the failure stays
+  EXPECT_TRUE(late.listing.isEmpty());
+  EXPECT_TRUE(late.replaced.isEmpty());
+}
+
+TEST(PatternRunTest, LoneSurrogatesAreSearchedInPlace) {
+  QString text = "a";
+  text += QChar(0xD800);
+  text += "1";
+  const PatternRun::Result result = PatternRun::Run("\\d", "#", text, {});
+  EXPECT_EQ(result.outcome, Outcome::Done);
+  EXPECT_EQ(result.listing, "#1  [2-3]  1");
+  EXPECT_EQ(result.replaced, QString("a") + QChar(0xD800) + "#");
+}
+
+TEST(PatternRunTest, DocumentPositionsCountACarriageReturnPairOnce) {
+  const DocumentPositions positions(QStringLiteral("a\r\nb\rc\r\n"));
+  const struct {
+    qsizetype index, position;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 5}, {8, 6}};
+  for (const auto& c : cases) EXPECT_EQ(positions.At(c.index), c.position) << c.index;
+}
+
+}  // namespace

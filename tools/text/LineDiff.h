@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Line-by-line comparison of an original and a changed text by a longest
+// common subsequence of their lines.
+//
+// Contract:
+// - Lines end at LF, CR or CR LF; one line end after the last line adds no
+//   line.
+// - The walk from the start keeps equal lines, prefers a removal over an
+//   addition when both keep the subsequence equally long, and shows the
+//   original's text for a kept line.
+// - Texts whose line counts multiply to more than kMaxCells are refused; one
+//   empty side is always compared (it needs no table at all).
+namespace LineDiff {
+
+inline constexpr qint64 kMaxCells = 4'000'000;
+// Difference lists longer than this are shown without colours.
+inline constexpr qsizetype kMaxColouredLines = 4000;
+
+enum class Kind { Unchanged = 0, Added = 1, Removed = 2 };
+
+struct Options {
+  bool ignoreCase = false;
+  bool ignoreSpace = false;
+};
+
+enum class Outcome { BothEmpty, TooLong, Compared };
+
+struct Result {
+  Outcome outcome = Outcome::BothEmpty;
+  qint64 leftLines = 0;
+  qint64 rightLines = 0;
+  // One entry per line of the difference list: its mark and text, its kind.
+  QStringList lines;
+  std::vector<Kind> kinds;
+  qint64 added = 0;
+  qint64 removed = 0;
+  qint64 unchanged = 0;
+
+  // The list joined with LF, no line end after the last line.
+  QString Text() const;
+  // "No differences" or "+a added   -r removed   u unchanged" (empty unless compared).
+  QString Summary() const;
+  QString Status() const;
+  bool StatusIsError() const { return outcome == Outcome::TooLong; }
+};
+
+QStringList SplitLines(const QString& text);
+QString KeyOf(const QString& line, const Options& options);
+Result Compare(const QString& left, const QString& right, const Options& options);
+
+}  // namespace LineDiff
