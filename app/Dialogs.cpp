@@ -47,6 +47,12 @@ QString ChooseOpenFile() {
   return QFileDialog::getOpenFileName(nullptr);
 }
 
+QString ChooseOpenFile(const QString& prompt) {
+  if (gFileHook) return gFileHook(false, prompt);
+  if (Headless()) return {};
+  return QFileDialog::getOpenFileName(nullptr, prompt);
+}
+
 QString ChooseSaveFile(const QString& suggestedName) {
   if (gFileHook) return gFileHook(true, suggestedName);
   if (Headless()) return {};

@@ -18,6 +18,8 @@ void ShowProblem(const QString& message, const QString& explanation);
 
 // The file the user chose to open, or the empty text when cancelled.
 QString ChooseOpenFile();
+// The same, with `prompt` as the dialog's title.
+QString ChooseOpenFile(const QString& prompt);
 
 // The file the user chose to save to, `suggestedName` preset; empty when
 // cancelled.
@@ -25,7 +27,8 @@ QString ChooseSaveFile(const QString& suggestedName);
 
 // Tests: `message` receives (message, explanation) of every message box and
 // problem dialog (explanation empty for a message box) instead of showing
-// it; `file` answers file dialogs (save true for the save dialog) with a
+// it; `file` answers file dialogs (save true for the save dialog; the text is
+// the save dialog's suggested name or the open dialog's prompt) with a
 // path, or the empty text to cancel. Empty functions restore the real ones.
 using MessageHook = std::function<void(const QString& message, const QString& explanation)>;
 using FileHook = std::function<QString(bool save, const QString& suggestedName)>;

@@ -12,6 +12,9 @@
 #include "tools/generators/LoremIpsumTool.h"
 #include "tools/generators/RandomNumberTool.h"
 #include "tools/generators/RandomStringTool.h"
+#include "tools/text/LineSortTool.h"
+#include "tools/text/RegExpTool.h"
+#include "tools/text/TextDiffTool.h"
 
 #include <memory>
 
@@ -36,5 +39,8 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<UnixTimeTool>(),
       Make<URLToolsTool>(),
       Make<RandomStringTool>(),
+      Make<TextDiffTool>(),
+      Make<LineSortTool>(),
+      Make<RegExpTool>(),
   };
 }

@@ -1,6 +1,7 @@
 // The tools of the encoding, converter and generator groups as the
 // application registers them, reached the ways a user reaches them.
 #include "app/App.h"
+#include "app/ExactText.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/ToolRegistry.h"
@@ -17,6 +18,9 @@
 #include "tools/generators/LoremIpsumUI.h"
 #include "tools/generators/RandomNumberUI.h"
 #include "tools/generators/RandomStringUI.h"
+#include "tools/text/LineSortUI.h"
+#include "tools/text/RegExpUI.h"
+#include "tools/text/TextDiffUI.h"
 #include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +67,8 @@ const Expected kTools[] = {
     {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
     {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
+    {"Line Sort and Dedupe", ViewIs<LineSortUI>()},  {"RegExp Tester", ViewIs<RegExpUI>()},
+    {"Text Diff", ViewIs<TextDiffUI>()},
 };
 
 class RegisteredToolsTest : public ::testing::Test {
@@ -190,6 +196,15 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->UtcField()->text(), "1975-07-31T00:53:20Z");
        }},
+      // Three lines or more: the list arrives whole and is sorted at once.
+      {"pear\r\napple\r\nfig tree\r\n", "Line Sort and Dedupe",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<LineSortUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ExactText::Get(ui->InputArea()), "pear\r\napple\r\nfig tree\r\n");
+         EXPECT_EQ(ExactText::Get(ui->OutputArea()), "apple\nfig tree\npear");
+         EXPECT_EQ(ui->StatusLabel()->text(), "3 lines in, 3 out.");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -248,6 +263,15 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
         "WeekdayField", "CopyWeekdayButton", "LeapField", "CopyLeapButton"}},
       {"Random Numbers",
        {"MinField", "MaxField", "CountField", "UniqueCheck", "GenerateButton", "OutputArea", "CopyButton"}},
+      {"Text Diff",
+       {"PasteLeftButton", "PasteRightButton", "SwapButton", "SampleButton", "ClearButton", "IgnoreCaseCheck",
+        "IgnoreSpaceCheck", "OpenLeftButton", "OpenRightButton", "LeftArea", "RightArea", "DiffArea", "CopyButton"}},
+      {"Line Sort and Dedupe",
+       {"ClipboardButton", "SampleButton", "ClearButton", "DedupeCheck", "IgnoreCaseCheck", "TrimCheck", "BlankCheck",
+        "InputArea", "OutputArea", "CopyButton"}},
+      {"RegExp Tester",
+       {"ClipboardButton", "SampleButton", "ClearButton", "PatternField", "ReplaceField", "IgnoreCaseCheck",
+        "MultilineCheck", "DotAllCheck", "TestArea", "MatchesArea", "ResultArea", "CopyButton"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);

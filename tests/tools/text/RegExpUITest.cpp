@@ -1,0 +1,218 @@
+#include "app/ExactText.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/text/RegExpTool.h"
+#include "tools/text/RegExpUI.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <vector>
+
+namespace {
+
+using namespace ViewTesting;
+
+const QColor kBlue(45, 125, 210);
+const QColor kOrange(214, 110, 20);
+
+class RegExpUITest : public ToolViewFixture<RegExpTool, RegExpUI> {
+ protected:
+  void SetUp() override {
+    ToolViewFixture::SetUp();
+    QApplication::setActiveWindow(mUI);
+  }
+
+  void SetTest(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Click(mUI->ClipboardButton());
+  }
+  void SetChecks(bool ignoreCase, bool multiline, bool dotAll) {
+    for (auto [check, on] : {std::pair{mUI->IgnoreCaseCheck(), ignoreCase}, std::pair{mUI->MultilineCheck(), multiline},
+                             std::pair{mUI->DotAllCheck(), dotAll}}) {
+      if (check->isChecked() != on) Click(check);
+    }
+  }
+
+  // Each highlight: document start, end, colour, bold.
+  struct Mark {
+    int start, end;
+    QColor colour;
+    bool bold;
+    bool operator==(const Mark&) const = default;
+  };
+  std::vector<Mark> Marks() const {
+    std::vector<Mark> out;
+    for (const auto& s : mUI->TestArea()->extraSelections()) {
+      out.push_back({s.cursor.selectionStart(), s.cursor.selectionEnd(), s.format.foreground().color(),
+                     s.format.fontWeight() == QFont::Bold});
+    }
+    return out;
+  }
+
+  QString Listing() const { return ExactText::Get(mUI->MatchesArea()); }
+  QString Result() const { return ExactText::Get(mUI->ResultArea()); }
+  QString Status() const { return mUI->StatusLabel()->text(); }
+  bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
+};
+
+TEST_F(RegExpUITest, OpensAskingForAPattern) {
+  EXPECT_EQ(Status(), "Enter a regular expression.");
+  EXPECT_FALSE(StatusIsError());
+  EXPECT_EQ(Listing(), "");
+  EXPECT_EQ(Result(), "");
+  EXPECT_EQ(mUI->PatternField()->placeholderText(), "");
+  EXPECT_EQ(mUI->PrimaryInput.data(), mUI->PatternField());
+  EXPECT_EQ(mUI->TestArea()->font().families().value(0), "Menlo");
+  EXPECT_EQ(mUI->TestArea()->font().pointSize(), 13);
+  EXPECT_EQ(mUI->MatchesArea()->font().pointSize(), 12);
+  EXPECT_FALSE(mUI->CanOpenFile());
+  EXPECT_EQ(mTool.Detect("^[a-z]+$\n(\\d+)\n.*"), 0);
+}
+
+TEST_F(RegExpUITest, ListsMatchesWithEveryGroupAndReplacesThemAll) {
+  const struct {
+    const char* pattern;
+    const char* replacement;
+    const char* text;
+    bool ignoreCase, multiline, dotAll;
+    const char* listing;
+    const char* result;
+    const char* status;
+  } cases[] = {
+      {"(\\d)(\\d)", "\\2\\1", "ab12", false, false, false, "#1  [2-4]  12\n      group 1: 1\n      group 2: 2",
+       "ab21", "1 match."},
+      {"\\d", "#", "\xC3\xA9" "1", false, false, false, "#1  [1-2]  1", "\xC3\xA9#", "1 match."},
+      {"\\d", "#", "\xF0\x9F\x98\x80" "1", false, false, false, "#1  [1-2]  1", "\xF0\x9F\x98\x80#", "1 match."},
+      {"a?", "-", "bb", false, false, false, "#1  [0-0]  \n#2  [1-1]  \n#3  [2-2]  ", "-b-b-", "3 matches."},
+      {"(a)|(b)", "[\\1\\2]", "b", false, false, false, "#1  [0-1]  b\n      group 1: \n      group 2: b", "[b]",
+       "1 match."},
+      {"x", "y", "abc", false, false, false, "", "abc", "No matches."},
+      {"b", "", "abcb", false, false, false, "#1  [1-2]  b\n#2  [3-4]  b", "ac", "2 matches."},
+      {"A", "_", "a", true, false, false, "#1  [0-1]  a", "_", "1 match."},
+      {"^b", "_", "a\nb", false, false, false, "", "a\nb", "No matches."},
+      {"^b", "_", "a\nb", false, true, false, "#1  [2-3]  b", "a\n_", "1 match."},
+      {"a.b", "_", "a\nb", false, false, false, "", "a\nb", "No matches."},
+      {"a.b", "_", "a\nb", false, false, true, "#1  [0-3]  a\nb", "_", "1 match."},
+      // CR LF stays two characters in positions and in the result.
+      {"b$", "_", "a\r\nb", false, false, false, "#1  [3-4]  b", "a\r\n_", "1 match."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern + std::string(" on ") + c.text);
+    SetChecks(c.ignoreCase, c.multiline, c.dotAll);
+    Type(mUI->PatternField(), QString::fromUtf8(c.pattern));
+    Type(mUI->ReplaceField(), QString::fromUtf8(c.replacement));
+    SetTest(QString::fromUtf8(c.text));
+    EXPECT_EQ(Listing(), QString::fromUtf8(c.listing));
+    EXPECT_EQ(Result(), QString::fromUtf8(c.result));
+    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+    EXPECT_FALSE(StatusIsError());
+  }
+}
+
+TEST_F(RegExpUITest, HighlightsMatchesBoldBlueAndGroupsOrangeAtDocumentPositions) {
+  Type(mUI->PatternField(), "(\\d)(\\d)");
+  SetTest("ab12");
+  EXPECT_EQ(Marks(), (std::vector<Mark>{{2, 4, kBlue, true}, {2, 3, kOrange, false}, {3, 4, kOrange, false}}));
+  EXPECT_FALSE(mUI->TestArea()->document()->isUndoAvailable());
+
+  // An emoji is two UTF-16 units in the document; a CR LF pair one position.
+  Type(mUI->PatternField(), "b(c)");
+  SetTest(QString::fromUtf8("\xF0\x9F\x98\x80" "a\r\nbc"));
+  EXPECT_EQ(Listing(), "#1  [4-6]  bc\n      group 1: c");
+  EXPECT_EQ(Marks(), (std::vector<Mark>{{4, 6, kBlue, true}, {5, 6, kOrange, false}}));
+
+  // Empty matches are listed, not highlighted; an edit clears old marks.
+  Type(mUI->PatternField(), "z?");
+  EXPECT_TRUE(Marks().empty());
+}
+
+TEST_F(RegExpUITest, ListsTheFirstFiveHundredAndReplacesEveryMatch) {
+  Type(mUI->PatternField(), "a");
+  Type(mUI->ReplaceField(), "b");
+  for (int count : {500, 600}) {
+    SCOPED_TRACE(count);
+    SetTest(QString(count, 'a'));
+    EXPECT_EQ(Status(), "500 matches. (Showing the first 500.)");
+    EXPECT_EQ(Listing().count('\n'), 499);
+    EXPECT_TRUE(Listing().endsWith("#500  [499-500]  a"));
+    EXPECT_EQ(Marks().size(), 500u);
+    EXPECT_EQ(Result(), QString(count, 'b'));
+  }
+  SetTest(QString(499, 'a'));
+  EXPECT_EQ(Status(), "499 matches.");
+}
+
+TEST_F(RegExpUITest, InvalidAndRunawayPatternsAreErrors) {
+  SetTest("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!");
+  Type(mUI->PatternField(), "a");
+  EXPECT_FALSE(Marks().empty());
+  Type(mUI->PatternField(), "[");
+  EXPECT_TRUE(Status().startsWith("Invalid pattern: ")) << Status().toStdString();
+  EXPECT_TRUE(StatusIsError());
+  EXPECT_EQ(Listing(), "");
+  EXPECT_EQ(Result(), "");
+  EXPECT_TRUE(Marks().empty());
+
+  // Valid, but it backtracks without end: the engine gives up, and that is
+  // reported rather than shown as "No matches.".
+  Type(mUI->PatternField(), "(a+)+$");
+  EXPECT_TRUE(Status().startsWith("Could not run that pattern: ")) << Status().toStdString();
+  EXPECT_TRUE(StatusIsError());
+  EXPECT_EQ(Result(), "");
+
+  // The view stays usable.
+  Type(mUI->PatternField(), "!");
+  EXPECT_EQ(Status(), "1 match.");
+  EXPECT_FALSE(StatusIsError());
+}
+
+TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
+  Click(mUI->MultilineCheck());
+  mUI->CopyButton()->setFocus();
+  Click(mUI->SampleButton());
+  EXPECT_EQ(mUI->PatternField()->text(), "(\\w+)@(\\w+)\\.com");
+  EXPECT_EQ(mUI->ReplaceField()->text(), "\\2: \\1");
+  EXPECT_EQ(Status(), "2 matches.");
+  const QStringList listing = Listing().split('\n');
+  ASSERT_EQ(listing.size(), 6);
+  EXPECT_TRUE(listing[1].startsWith("      group 1: "));
+  const QStringList lines = ExactText::Get(mUI->TestArea()).split('\n');
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[3], "not an email");
+  const QStringList result = Result().split('\n');
+  ASSERT_EQ(result.size(), 4);
+  EXPECT_TRUE(result[0].contains(": "));
+  EXPECT_EQ(result.mid(2), lines.mid(2));
+  EXPECT_EQ(QApplication::focusWidget(), mUI->PatternField());
+  EXPECT_TRUE(mUI->MultilineCheck()->isChecked());
+
+  mUI->CopyButton()->setFocus();
+  mTool.ReceiveText(mUI, "x@y.com\r\nz");
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), "x@y.com\r\nz");
+  EXPECT_EQ(Status(), "1 match.");
+  Click(mUI->CopyButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), "y: x\r\nz");
+  EXPECT_EQ(QApplication::focusWidget(), mUI->CopyButton());
+
+  Click(mUI->ClearButton());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), "");
+  EXPECT_EQ(Status(), "No matches.");
+  EXPECT_EQ(mUI->PatternField()->text(), "(\\w+)@(\\w+)\\.com");
+  EXPECT_EQ(QApplication::focusWidget(), mUI->PatternField());
+  Click(mUI->CopyButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+
+  Type(mUI->PatternField(), "");
+  EXPECT_EQ(Status(), "Enter a regular expression.");
+}
+
+}  // namespace

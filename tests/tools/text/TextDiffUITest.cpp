@@ -1,0 +1,361 @@
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/text/TextDiffTool.h"
+#include "tools/text/TextDiffUI.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace ViewTesting;
+
+const QString kPrompt = QStringLiteral("Enter or paste the two texts to compare.");
+const QString kTooLong =
+    QStringLiteral("These texts are too long to compare (about 2,000 lines each is the limit).");
+
+QString Lines(int count, const QString& prefix) {
+  QStringList lines;
+  for (int k = 0; k < count; ++k) lines << prefix + QString::number(k);
+  return lines.join('\n');
+}
+
+class TextDiffUITest : public ToolViewFixture<TextDiffTool, TextDiffUI> {
+ protected:
+  void SetUp() override {
+    ToolViewFixture::SetUp();
+    QApplication::setActiveWindow(mUI);
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+
+  void PasteLeft(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Click(mUI->PasteLeftButton());
+  }
+  void PasteRight(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Click(mUI->PasteRightButton());
+  }
+  void SetChecks(bool ignoreCase, bool ignoreSpace) {
+    if (mUI->IgnoreCaseCheck()->isChecked() != ignoreCase) Click(mUI->IgnoreCaseCheck());
+    if (mUI->IgnoreSpaceCheck()->isChecked() != ignoreSpace) Click(mUI->IgnoreSpaceCheck());
+  }
+  // Drops local files on an area as a file manager does.
+  static void DropFiles(QPlainTextEdit* area, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &drop);
+  }
+  static QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  }
+
+  // Each coloured range of the difference list: start, end, colour.
+  struct Coloured {
+    int start, end;
+    QColor colour;
+    bool operator==(const Coloured&) const = default;
+  };
+  std::vector<Coloured> Colours() const {
+    std::vector<Coloured> out;
+    for (const auto& s : mUI->DiffArea()->extraSelections())
+      out.push_back({s.cursor.selectionStart(), s.cursor.selectionEnd(), s.format.foreground().color()});
+    return out;
+  }
+
+  QString Diff() const { return ExactText::Get(mUI->DiffArea()); }
+  QString Summary() const { return mUI->SummaryLabel()->text(); }
+  QString Status() const { return mUI->StatusLabel()->text(); }
+  bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
+};
+
+TEST_F(TextDiffUITest, OpensWithTheComparisonPromptAndNoFileCommand) {
+  EXPECT_EQ(Status(), kPrompt);
+  EXPECT_FALSE(StatusIsError());
+  EXPECT_EQ(Diff(), "");
+  EXPECT_EQ(Summary(), "");
+  EXPECT_FALSE(mUI->IgnoreCaseCheck()->isChecked());
+  EXPECT_FALSE(mUI->IgnoreSpaceCheck()->isChecked());
+  EXPECT_EQ(mUI->PrimaryInput.data(), mUI->LeftArea());
+  for (QPlainTextEdit* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
+    EXPECT_EQ(area->font().families().value(0), "Menlo");
+    EXPECT_EQ(area->font().pointSize(), 12);
+  }
+  EXPECT_TRUE(mUI->DiffArea()->isReadOnly());
+  EXPECT_FALSE(mUI->CanOpenFile());
+  EXPECT_EQ(mTool.Detect("a\nb\nc\nd"), 0);
+}
+
+TEST_F(TextDiffUITest, ComparesLineByLine) {
+  const struct {
+    const char* left;
+    const char* right;
+    bool ignoreCase, ignoreSpace;
+    const char* diff;
+    const char* summary;
+    const char* status;
+  } cases[] = {
+      {"", "a\nb", false, false, "+ a\n+ b", "+2 added   -0 removed   0 unchanged", "Compared 0 and 2 lines."},
+      {"\n", "", false, false, "- ", "+0 added   -1 removed   0 unchanged", "Compared 1 and 0 lines."},
+      {"a\nb\nc", "a\nb\nc\n", false, false, "  a\n  b\n  c", "No differences", "Compared 3 and 3 lines."},
+      {"a\nb\nc", "a\nx\nc", false, false, "  a\n- b\n+ x\n  c", "+1 added   -1 removed   2 unchanged",
+       "Compared 3 and 3 lines."},
+      {"a\nb", "b\na", false, false, "- a\n  b\n+ a", "+1 added   -1 removed   1 unchanged", "Compared 2 and 2 lines."},
+      {"a", "x\na", false, false, "+ x\n  a", "+1 added   -0 removed   1 unchanged", "Compared 1 and 2 lines."},
+      {"a\r\nb", "a\rb", false, false, "  a\n  b", "No differences", "Compared 2 and 2 lines."},
+      {"a\n\n", "a", false, false, "  a\n- ", "+0 added   -1 removed   1 unchanged", "Compared 2 and 1 lines."},
+      {"a b\na\tb\n   ", "ab\nab\n\n", false, true, "  a b\n  a\tb\n     ", "No differences",
+       "Compared 3 and 3 lines."},
+      {"a\xC2\xA0" "b", "ab", false, true, "- a\xC2\xA0" "b\n+ ab", "+1 added   -1 removed   0 unchanged",
+       "Compared 1 and 1 lines."},
+      {"Hello", "HELLO", true, false, "  Hello", "No differences", "Compared 1 and 1 lines."},
+      {"Hello", "HELLO", false, false, "- Hello\n+ HELLO", "+1 added   -1 removed   0 unchanged",
+       "Compared 1 and 1 lines."},
+      {"\xF0\x9F\x98\x80 A", "\xF0\x9F\x98\x80" "a", true, true, "  \xF0\x9F\x98\x80 A", "No differences",
+       "Compared 1 and 1 lines."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + " | " + c.right);
+    SetChecks(c.ignoreCase, c.ignoreSpace);
+    PasteLeft(QString::fromUtf8(c.left));
+    PasteRight(QString::fromUtf8(c.right));
+    EXPECT_EQ(Diff(), QString::fromUtf8(c.diff));
+    EXPECT_EQ(Summary(), QString::fromUtf8(c.summary));
+    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+    EXPECT_FALSE(StatusIsError());
+  }
+}
+
+TEST_F(TextDiffUITest, ColoursAddedAndRemovedLinesWithoutTouchingTheText) {
+  PasteLeft("a\nbb\nc");
+  PasteRight("a\nx\nc\nd");
+  EXPECT_EQ(Diff(), "  a\n- bb\n+ x\n  c\n+ d");
+  const QColor green(46, 160, 67), red(220, 60, 50);
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{4, 8, red}, {9, 12, green}, {17, 20, green}}));
+  EXPECT_FALSE(mUI->DiffArea()->document()->isUndoAvailable());
+  // A new comparison leaves no colour of the last one behind.
+  PasteRight("a\nbb\nc");
+  EXPECT_TRUE(Colours().empty());
+  // Over 4,000 lines the list shows without colours.
+  PasteLeft(Lines(4001, "l"));
+  PasteRight("");
+  EXPECT_EQ(Summary(), "+0 added   -4,001 removed   0 unchanged");
+  EXPECT_TRUE(Colours().empty());
+  PasteLeft(Lines(4000, "l"));
+  EXPECT_EQ(Colours().size(), 4000u);
+}
+
+TEST_F(TextDiffUITest, RefusesTextsWhoseLineCountsMultiplyPastTheLimit) {
+  PasteLeft(Lines(2000, "a"));
+  PasteRight(Lines(2000, "b"));
+  EXPECT_EQ(Status(), "Compared 2,000 and 2,000 lines.");
+  EXPECT_EQ(Summary(), "+2,000 added   -2,000 removed   0 unchanged");
+  PasteLeft(Lines(2001, "a"));
+  EXPECT_EQ(Status(), kTooLong);
+  EXPECT_TRUE(StatusIsError());
+  EXPECT_EQ(Diff(), "");
+  EXPECT_EQ(Summary(), "");
+  EXPECT_TRUE(Colours().empty());
+  // One empty side is never refused.
+  PasteRight("");
+  EXPECT_EQ(Status(), "Compared 2,001 and 0 lines.");
+  EXPECT_FALSE(StatusIsError());
+}
+
+TEST_F(TextDiffUITest, ArrangeSplitsTheWidthBetweenTheColumns) {
+  const struct {
+    int width, height;
+    QRect left, right, changed, summary, diff, copy;
+  } cases[] = {
+      {744, 776, {12, 100, 354, 200}, {378, 100, 354, 200}, {378, 80, 300, 20}, {400, 312, 332, 20},
+       {12, 332, 720, 364}, {12, 712, 100, 20}},
+      {745, 776, {12, 100, 354, 200}, {378, 100, 355, 200}, {378, 80, 300, 20}, {401, 312, 332, 20},
+       {12, 332, 721, 364}, {12, 712, 100, 20}},
+      {1000, 900, {12, 100, 482, 200}, {506, 100, 482, 200}, {506, 80, 300, 20}, {656, 312, 332, 20},
+       {12, 332, 976, 488}, {12, 836, 100, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    mUI->resize(c.width, c.height);
+    mUI->ArrangeControls();
+    EXPECT_EQ(mUI->LeftArea()->geometry(), c.left);
+    EXPECT_EQ(mUI->RightArea()->geometry(), c.right);
+    EXPECT_EQ(mUI->ChangedLabel()->geometry(), c.changed);
+    EXPECT_EQ(mUI->SummaryLabel()->geometry(), c.summary);
+    EXPECT_EQ(mUI->DiffArea()->geometry(), c.diff);
+    EXPECT_EQ(mUI->CopyButton()->geometry(), c.copy);
+  }
+}
+
+TEST_F(TextDiffUITest, PasteReplacesTheWholeBoxAndKeepsItsCharacters) {
+  PasteLeft("old\nlines");
+  mUI->LeftArea()->moveCursor(QTextCursor::End);
+  PasteLeft(QString::fromUtf8("x\xC2\xA0y\r\nz"));
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), QString::fromUtf8("x\xC2\xA0y\r\nz"));
+  EXPECT_EQ(Diff(), QString::fromUtf8("- x\xC2\xA0y\n- z"));
+  Click(mUI->CopyButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("- x\xC2\xA0y\n- z"));
+
+  // No text on the clipboard: nothing changes.
+  QApplication::clipboard()->clear();
+  Click(mUI->PasteRightButton());
+  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "");
+  EXPECT_EQ(Status(), "Compared 2 and 0 lines.");
+}
+
+TEST_F(TextDiffUITest, SwapSampleClearAndReceivedText) {
+  PasteLeft("a\nb");
+  PasteRight("b\nc\nd");
+  Click(mUI->SwapButton());
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "b\nc\nd");
+  EXPECT_EQ(Summary(), "+1 added   -2 removed   1 unchanged");
+  Click(mUI->SwapButton());
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "a\nb");
+  EXPECT_EQ(Summary(), "+2 added   -1 removed   1 unchanged");
+
+  Click(mUI->IgnoreCaseCheck());
+  mUI->CopyButton()->setFocus();
+  Click(mUI->SampleButton());
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()).count('\n'), 4);
+  EXPECT_EQ(ExactText::Get(mUI->RightArea()).count('\n'), 4);
+  EXPECT_EQ(Summary(), "+3 added   -3 removed   2 unchanged");
+  EXPECT_EQ(Status(), "Compared 5 and 5 lines.");
+  const QStringList marks = Diff().split('\n');
+  QStringList kinds;
+  for (const QString& line : marks) kinds << line.left(2);
+  EXPECT_EQ(kinds, (QStringList{"  ", "- ", "- ", "- ", "+ ", "+ ", "+ ", "  "}));
+  EXPECT_TRUE(mUI->IgnoreCaseCheck()->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), mUI->LeftArea());
+
+  mUI->CopyButton()->setFocus();
+  mTool.ReceiveText(mUI, "received\r\ntext");
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "received\r\ntext");
+  EXPECT_EQ(ExactText::Get(mUI->RightArea()).count('\n'), 4);
+  EXPECT_EQ(QApplication::focusWidget(), mUI->CopyButton());
+
+  Click(mUI->ClearButton());
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "");
+  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "");
+  EXPECT_EQ(Diff(), "");
+  EXPECT_EQ(Summary(), "");
+  EXPECT_EQ(Status(), kPrompt);
+  EXPECT_TRUE(mUI->IgnoreCaseCheck()->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), mUI->LeftArea());
+  Click(mUI->CopyButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+}
+
+TEST_F(TextDiffUITest, OpenedFilesLoadIntoTheirBoxWithAStatus) {
+  QTemporaryDir dir;
+  const QString notes = Write(dir, "notes.txt", "one\r\ntwo\n");
+  QString asked;
+  QString answer = notes;
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& prompt) {
+    EXPECT_FALSE(save);
+    asked = prompt;
+    return answer;
+  });
+  PasteLeft("one\ntwo");
+  Click(mUI->OpenRightButton());
+  EXPECT_EQ(asked, "Choose the changed file");
+  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "one\r\ntwo\n");
+  EXPECT_EQ(Summary(), "No differences");
+  EXPECT_EQ(Status(), "Loaded notes.txt into the changed box.");
+  EXPECT_FALSE(StatusIsError());
+
+  // Cancelled: nothing changes.
+  answer.clear();
+  Click(mUI->OpenLeftButton());
+  EXPECT_EQ(asked, "Choose the original file");
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "one\ntwo");
+  EXPECT_EQ(Status(), "Loaded notes.txt into the changed box.");
+
+  // An empty file empties its box and still reports the load.
+  answer = Write(dir, "empty.txt", "");
+  Click(mUI->OpenLeftButton());
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "");
+  EXPECT_EQ(Status(), "Loaded empty.txt into the original box.");
+}
+
+TEST_F(TextDiffUITest, FilesThatCannotBeUsedLeaveTheBoxAndSayWhy) {
+  QTemporaryDir dir;
+  PasteRight("kept");
+  const QString large = dir.filePath("large.bin");
+  {
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(ToolView::kFileLimit + 1));
+  }
+  const QString locked = Write(dir, "locked.txt", "secret");
+  QFile::setPermissions(locked, QFileDevice::Permissions());
+  const struct {
+    QString path;
+    QString status;
+  } cases[] = {
+      {dir.path(), "That is a folder, not a file."},
+      {large, "That file is too large (the limit is 50 MB)."},
+      {dir.filePath("gone.txt"), "Could not read the file: "},
+      {geteuid() == 0 ? dir.filePath("gone.txt") : locked, "Could not read the file: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    DropFiles(mUI->RightArea(), {c.path});
+    EXPECT_TRUE(Status().startsWith(c.status)) << Status().toStdString();
+    EXPECT_TRUE(StatusIsError());
+    EXPECT_EQ(ExactText::Get(mUI->RightArea()), "kept");
+  }
+}
+
+TEST_F(TextDiffUITest, DropsReadTheFirstFileIntoTheBoxDroppedOn) {
+  QTemporaryDir dir;
+  const QString first = Write(dir, "first.txt", "1");
+  const QString second = Write(dir, "second.txt", "2");
+  const QString third = Write(dir, "third.txt", "3");
+  DropFiles(mUI->RightArea(), {first, second, third});
+  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "1");
+  EXPECT_EQ(Status(), "Loaded first.txt into the changed box.");
+  DropFiles(mUI->LeftArea(), {third});
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "3");
+  EXPECT_EQ(Status(), "Loaded third.txt into the original box.");
+  EXPECT_FALSE(mUI->DiffArea()->acceptDrops());
+}
+
+// A file too long to compare still loads, and the refusal stays in sight
+// instead of the load message.
+TEST_F(TextDiffUITest, ARefusedComparisonStaysVisibleAfterAFileLoads) {
+  QTemporaryDir dir;
+  PasteRight(Lines(2000, "r"));
+  DropFiles(mUI->LeftArea(), {Write(dir, "long.txt", Lines(2001, "l").toUtf8())});
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), Lines(2001, "l"));
+  EXPECT_EQ(Status(), kTooLong);
+  EXPECT_TRUE(StatusIsError());
+  EXPECT_EQ(Diff(), "");
+  EXPECT_EQ(Summary(), "");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "tools/text/RegExpUI.h"
+
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "tools/text/DocumentPositions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTextCursor>
+
+using namespace Anchors;
+using namespace FormControls;
+
+namespace {
+
+const AreaOptions kAreas{.colors = TextColors::Paper,
+                         .horizontal = Qt::ScrollBarAlwaysOff,
+                         .vertical = Qt::ScrollBarAlwaysOn,
+                         .tabChangesFocus = true};
+
+const QColor kMatchColor(45, 125, 210);
+const QColor kGroupColor(214, 110, 20);
+
+const QString kSamplePattern = QStringLiteral("(\\w+)@(\\w+)\\.com");
+const QString kSampleReplacement = QStringLiteral("\\2: \\1");
+const QString kSampleText =
+    QStringLiteral("alice@example.com\nbob@mailbox.com\ncarol@example.org\nnot an email");
+
+}  // namespace
+
+RegExpUI::RegExpUI(QWidget* parent) : ToolView(parent) {
+  setObjectName(QStringLiteral("RegExpUI"));
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  layout->Place(mCard1, QRect(4, 4, 736, 138), kLeftTopRight);
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &RegExpUI::ClipboardButton_Pressed, this);
+  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
+  mSampleButton =
+      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &RegExpUI::SampleButton_Pressed, this);
+  layout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
+  mClearButton =
+      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &RegExpUI::ClearButton_Pressed, this);
+  layout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+
+  mPatternLabel = Label(QStringLiteral("PatternLabel"), QStringLiteral("Pattern"), LabelColors::Panel, this);
+  layout->Place(mPatternLabel, QRect(12, 47, 56, 20), kLeftTop);
+  mPatternField = Field(QStringLiteral("PatternField"), QString(), TextColors::Paper, this);
+  layout->Place(mPatternField, QRect(72, 46, 660, 22), kLeftTopRight);
+  Guarded::Connect(mPatternField, &QLineEdit::textChanged, this, &RegExpUI::PatternField_TextChanged);
+  mReplaceLabel = Label(QStringLiteral("ReplaceLabel"), QStringLiteral("Replace"), LabelColors::Panel, this);
+  layout->Place(mReplaceLabel, QRect(12, 79, 56, 20), kLeftTop);
+  mReplaceField = Field(QStringLiteral("ReplaceField"), QString(), TextColors::Paper, this);
+  layout->Place(mReplaceField, QRect(72, 78, 660, 22), kLeftTopRight);
+  Guarded::Connect(mReplaceField, &QLineEdit::textChanged, this, &RegExpUI::ReplaceField_TextChanged);
+
+  auto check = [&](const char* name, const QString& caption, void (RegExpUI::*handler)(), QRect rect) {
+    QCheckBox* made = Check(QString::fromLatin1(name), caption, false, this);
+    layout->Place(made, rect, kLeftTop);
+    Guarded::Connect(made, &QCheckBox::toggled, this, handler);
+    return made;
+  };
+  mIgnoreCaseCheck = check("IgnoreCaseCheck", QStringLiteral("Ignore case"), &RegExpUI::IgnoreCaseCheck_ValueChanged,
+                           QRect(12, 110, 110, 20));
+  mMultilineCheck = check("MultilineCheck", QStringLiteral("Multiline (^ and $)"),
+                          &RegExpUI::MultilineCheck_ValueChanged, QRect(130, 110, 150, 20));
+  mDotAllCheck = check("DotAllCheck", QStringLiteral("Dot matches newline"), &RegExpUI::DotAllCheck_ValueChanged,
+                       QRect(290, 110, 190, 20));
+
+  mTestLabel = Label(QStringLiteral("TestLabel"), QStringLiteral("Test text"), LabelColors::Panel, this);
+  layout->Place(mTestLabel, QRect(12, 150, 300, 20), kLeftTop);
+  mTestArea = TextArea(QStringLiteral("TestArea"), false, kAreas, this);
+  layout->Place(mTestArea, QRect(12, 170, 720, 100), kLeftTopRight);
+  Guarded::Connect(mTestArea, &QPlainTextEdit::textChanged, this, &RegExpUI::TestArea_TextChanged);
+  mMatchesLabel = Label(QStringLiteral("MatchesLabel"), QStringLiteral("Matches"), LabelColors::Panel, this);
+  layout->Place(mMatchesLabel, QRect(12, 280, 300, 20), kLeftTop);
+  mMatchesArea = TextArea(QStringLiteral("MatchesArea"), true, kAreas, this);
+  layout->Place(mMatchesArea, QRect(12, 300, 720, 110), kLeftTopRight);
+  mResultLabel = Label(QStringLiteral("ResultLabel"), QStringLiteral("Replacement result"), LabelColors::Panel, this);
+  layout->Place(mResultLabel, QRect(12, 420, 300, 20), kLeftTop);
+  mResultArea = TextArea(QStringLiteral("ResultArea"), true, kAreas, this);
+  layout->Place(mResultArea, QRect(12, 440, 720, 256), kAll);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy Result"), this, &RegExpUI::CopyButton_Pressed, this);
+  layout->Place(mCopyButton, QRect(12, 712, 110, 20), kLeftBottom);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  layout->Place(mStatusLabel, QRect(134, 714, 596, 20), kLeftBottom);
+
+  TabOrder({mClipboardButton, mSampleButton, mClearButton, mPatternField, mReplaceField, mIgnoreCaseCheck,
+            mMultilineCheck, mDotAllCheck, mTestArea, mMatchesArea, mResultArea, mCopyButton});
+}
+
+void RegExpUI::Opening() {
+  PrimaryInput = mPatternField;
+  const QString mono = MonospaceFontName();
+  mPatternField->setFont(Fonts::Named(mono));
+  mReplaceField->setFont(Fonts::Named(mono));
+  mTestArea->setFont(Fonts::Named(mono, 13));
+  mMatchesArea->setFont(Fonts::Named(mono, 12));
+  mResultArea->setFont(Fonts::Named(mono, 13));
+  Run();
+}
+
+void RegExpUI::ClipboardButton_Pressed() { PasteInput(); }
+
+void RegExpUI::SampleButton_Pressed() { LoadSample(); }
+
+void RegExpUI::ClearButton_Pressed() { ClearInput(); }
+
+void RegExpUI::PatternField_TextChanged() { Run(); }
+
+void RegExpUI::ReplaceField_TextChanged() { Run(); }
+
+void RegExpUI::IgnoreCaseCheck_ValueChanged() { Run(); }
+
+void RegExpUI::MultilineCheck_ValueChanged() { Run(); }
+
+void RegExpUI::DotAllCheck_ValueChanged() { Run(); }
+
+void RegExpUI::TestArea_TextChanged() { Run(); }
+
+void RegExpUI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mResultArea)); }
+
+void RegExpUI::ClearRequested() {
+  ExactText::Set(mTestArea, QString());
+  Run();
+}
+
+QString RegExpUI::SampleRequested() {
+  ExactText::Set(mPatternField, kSamplePattern);
+  ExactText::Set(mReplaceField, kSampleReplacement);
+  return kSampleText;
+}
+
+void RegExpUI::TextReceived(const QString& text) {
+  ExactText::Set(mTestArea, text);
+  Run();
+}
+
+void RegExpUI::Run() {
+  if (mBusy) return;
+  mBusy = true;
+  const auto done = qScopeGuard([this] { mBusy = false; });
+
+  const QString text = ExactText::Get(mTestArea);
+  // The previous run's highlights go; the text and its undo history stay.
+  mTestArea->setExtraSelections({});
+  ExactText::Set(mMatchesArea, QString());
+  ExactText::Set(mResultArea, QString());
+
+  const PatternRun::Result result = PatternRun::Run(
+      ExactText::Get(mPatternField), ExactText::Get(mReplaceField), text,
+      {.ignoreCase = mIgnoreCaseCheck->isChecked(), .multiline = mMultilineCheck->isChecked(),
+       .dotAll = mDotAllCheck->isChecked()},
+      mLimits);
+
+  if (!result.highlights.empty()) {
+    // Ranges come as indexes into the exact text; the area counts a CR LF
+    // pair as one position.
+    const DocumentPositions positions(text);
+    QTextCharFormat match, group;
+    match.setForeground(kMatchColor);
+    match.setFontWeight(QFont::Bold);
+    group.setForeground(kGroupColor);
+    QList<QTextEdit::ExtraSelection> marks;
+    marks.reserve(static_cast<qsizetype>(result.highlights.size()));
+    for (const PatternRun::Highlight& h : result.highlights) {
+      QTextCursor cursor(mTestArea->document());
+      cursor.setPosition(static_cast<int>(positions.At(h.start)));
+      cursor.setPosition(static_cast<int>(positions.At(h.start + h.length)), QTextCursor::KeepAnchor);
+      marks.append({cursor, h.group ? group : match});
+    }
+    mTestArea->setExtraSelections(marks);
+  }
+  ExactText::Set(mMatchesArea, result.listing);
+  ExactText::Set(mResultArea, result.replaced);
+  SetStatus(result.status, result.isError);
+}
+
+void RegExpUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/ToolView.h"
+#include "tools/text/PatternRun.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RoundedCard;
+
+// RegExp Tester: runs the pattern over the test text on every change,
+// lists and highlights the matches and their groups, and shows the text with
+// every match replaced.
+class RegExpUI : public ToolView {
+  Q_OBJECT
+
+ public:
+  explicit RegExpUI(QWidget* parent = nullptr);
+
+  RoundedCard* Card1() const { return mCard1; }
+  QPushButton* ClipboardButton() const { return mClipboardButton; }
+  QPushButton* SampleButton() const { return mSampleButton; }
+  QPushButton* ClearButton() const { return mClearButton; }
+  QLabel* PatternLabel() const { return mPatternLabel; }
+  QLineEdit* PatternField() const { return mPatternField; }
+  QLabel* ReplaceLabel() const { return mReplaceLabel; }
+  QLineEdit* ReplaceField() const { return mReplaceField; }
+  QCheckBox* IgnoreCaseCheck() const { return mIgnoreCaseCheck; }
+  QCheckBox* MultilineCheck() const { return mMultilineCheck; }
+  QCheckBox* DotAllCheck() const { return mDotAllCheck; }
+  QLabel* TestLabel() const { return mTestLabel; }
+  QPlainTextEdit* TestArea() const { return mTestArea; }
+  QLabel* MatchesLabel() const { return mMatchesLabel; }
+  QPlainTextEdit* MatchesArea() const { return mMatchesArea; }
+  QLabel* ResultLabel() const { return mResultLabel; }
+  QPlainTextEdit* ResultArea() const { return mResultArea; }
+  QPushButton* CopyButton() const { return mCopyButton; }
+  QLabel* StatusLabel() const { return mStatusLabel; }
+
+  // How long one run may take and how many steps one search may; tests
+  // narrow them.
+  void SetLimits(const PatternRun::Limits& limits) { mLimits = limits; }
+
+  void ClipboardButton_Pressed();
+  void SampleButton_Pressed();
+  void ClearButton_Pressed();
+  void PatternField_TextChanged();
+  void ReplaceField_TextChanged();
+  void IgnoreCaseCheck_ValueChanged();
+  void MultilineCheck_ValueChanged();
+  void DotAllCheck_ValueChanged();
+  void TestArea_TextChanged();
+  void CopyButton_Pressed();
+
+ protected:
+  void ClearRequested() override;
+  void Opening() override;
+  QString SampleRequested() override;
+  void TextReceived(const QString& text) override;
+
+ private:
+  void Run();
+  void SetStatus(const QString& text, bool isError);
+
+  bool mBusy = false;
+  PatternRun::Limits mLimits;
+
+  RoundedCard* mCard1;
+  QPushButton* mClipboardButton;
+  QPushButton* mSampleButton;
+  QPushButton* mClearButton;
+  QLabel* mPatternLabel;
+  QLineEdit* mPatternField;
+  QLabel* mReplaceLabel;
+  QLineEdit* mReplaceField;
+  QCheckBox* mIgnoreCaseCheck;
+  QCheckBox* mMultilineCheck;
+  QCheckBox* mDotAllCheck;
+  QLabel* mTestLabel;
+  QPlainTextEdit* mTestArea;
+  QLabel* mMatchesLabel;
+  QPlainTextEdit* mMatchesArea;
+  QLabel* mResultLabel;
+  QPlainTextEdit* mResultArea;
+  QPushButton* mCopyButton;
+  QLabel* mStatusLabel;
+};

@@ -1,0 +1,294 @@
+#include "tools/text/TextDiffUI.h"
+
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QUrl>
+
+using namespace Anchors;
+using namespace FormControls;
+
+namespace {
+
+const AreaOptions kAreas{.colors = TextColors::Paper,
+                         .horizontal = Qt::ScrollBarAlwaysOff,
+                         .vertical = Qt::ScrollBarAlwaysOn,
+                         .tabChangesFocus = true};
+
+const QColor kAddedColor(46, 160, 67);
+const QColor kRemovedColor(220, 60, 50);
+
+const QString kOriginalSample = QStringLiteral(
+    "Mossglint\nA toolbox for programmers\nVersion 1\nJSON, Base64\nBuilt with Qt and C++");
+const QString kChangedSample = QStringLiteral(
+    "Mossglint\nA toolbox for developers\nVersion 2\nJSON, Base64, Hash\nBuilt with Qt and C++");
+
+// The local file of the first dropped item, if it carries one; of several
+// files dropped at once only the first is read.
+QString DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  const QList<QUrl> urls = mime->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+  return urls.first().toLocalFile();
+}
+
+}  // namespace
+
+TextDiffUI::TextDiffUI(QWidget* parent) : ToolView(parent) {
+  setObjectName(QStringLiteral("TextDiffUI"));
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  mLayout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  mLayout->Place(mCard1, QRect(4, 4, 736, 72), kLeftTopRight);
+  auto button = [this](const char* name, const QString& caption, void (TextDiffUI::*handler)(), QRect rect) {
+    QPushButton* made = Button(QString::fromLatin1(name), caption, this, handler, this);
+    mLayout->Place(made, rect, kLeftTop);
+    return made;
+  };
+  mPasteLeftButton = button("PasteLeftButton", QStringLiteral("Paste Original"),
+                            &TextDiffUI::PasteLeftButton_Pressed, QRect(12, 12, 120, 20));
+  mPasteRightButton = button("PasteRightButton", QStringLiteral("Paste Changed"),
+                             &TextDiffUI::PasteRightButton_Pressed, QRect(140, 12, 120, 20));
+  mOpenLeftButton = button("OpenLeftButton", QStringLiteral("Open Original…"), &TextDiffUI::OpenLeftButton_Pressed,
+                           QRect(12, 46, 132, 20));
+  mOpenRightButton = button("OpenRightButton", QStringLiteral("Open Changed…"),
+                            &TextDiffUI::OpenRightButton_Pressed, QRect(152, 46, 132, 20));
+  mSwapButton = button("SwapButton", QStringLiteral("Swap"), &TextDiffUI::SwapButton_Pressed, QRect(268, 12, 70, 20));
+  mSampleButton =
+      button("SampleButton", QStringLiteral("Sample"), &TextDiffUI::SampleButton_Pressed, QRect(346, 12, 80, 20));
+  mClearButton =
+      button("ClearButton", QStringLiteral("Clear"), &TextDiffUI::ClearButton_Pressed, QRect(434, 12, 70, 20));
+
+  mIgnoreCaseCheck = Check(QStringLiteral("IgnoreCaseCheck"), QStringLiteral("Ignore case"), false, this);
+  mLayout->Place(mIgnoreCaseCheck, QRect(296, 47, 110, 20), kLeftTop);
+  Guarded::Connect(mIgnoreCaseCheck, &QCheckBox::toggled, this, &TextDiffUI::IgnoreCaseCheck_ValueChanged);
+  mIgnoreSpaceCheck = Check(QStringLiteral("IgnoreSpaceCheck"), QStringLiteral("Ignore whitespace"), false, this);
+  mLayout->Place(mIgnoreSpaceCheck, QRect(412, 47, 150, 20), kLeftTop);
+  Guarded::Connect(mIgnoreSpaceCheck, &QCheckBox::toggled, this, &TextDiffUI::IgnoreSpaceCheck_ValueChanged);
+
+  mSummaryLabel = Label(QStringLiteral("SummaryLabel"), QString(), LabelColors::Panel, this);
+  mSummaryLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  mLayout->Place(mSummaryLabel, QRect(400, 312, 332, 20), kTopRight);
+  mOriginalLabel = Label(QStringLiteral("OriginalLabel"), QStringLiteral("Original"), LabelColors::Panel, this);
+  mLayout->Place(mOriginalLabel, QRect(12, 80, 300, 20), kLeftTop);
+  mLeftArea = TextArea(QStringLiteral("LeftArea"), false, kAreas, this);
+  mLayout->Place(mLeftArea, QRect(12, 100, 354, 200), kLeftTop);
+  Guarded::Connect(mLeftArea, &QPlainTextEdit::textChanged, this, &TextDiffUI::LeftArea_TextChanged);
+  mChangedLabel = Label(QStringLiteral("ChangedLabel"), QStringLiteral("Changed"), LabelColors::Panel, this);
+  mLayout->Place(mChangedLabel, QRect(378, 80, 300, 20), kLeftTop);
+  mRightArea = TextArea(QStringLiteral("RightArea"), false, kAreas, this);
+  mLayout->Place(mRightArea, QRect(378, 100, 354, 200), kLeftTop);
+  Guarded::Connect(mRightArea, &QPlainTextEdit::textChanged, this, &TextDiffUI::RightArea_TextChanged);
+  mDiffLabel = Label(QStringLiteral("DiffLabel"), QStringLiteral("Differences"), LabelColors::Panel, this);
+  mLayout->Place(mDiffLabel, QRect(12, 312, 300, 20), kLeftTop);
+  mDiffArea = TextArea(QStringLiteral("DiffArea"), true, kAreas, this);
+  mDiffArea->setAcceptDrops(false);
+  mLayout->Place(mDiffArea, QRect(12, 332, 720, 364), kAll);
+  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy Diff"), this,
+                       &TextDiffUI::CopyButton_Pressed, this);
+  mLayout->Place(mCopyButton, QRect(12, 712, 100, 20), kLeftBottom);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  mLayout->Place(mStatusLabel, QRect(124, 714, 606, 20), kLeftBottom);
+
+  TabOrder({mPasteLeftButton, mPasteRightButton, mSwapButton, mSampleButton, mClearButton, mIgnoreCaseCheck,
+            mIgnoreSpaceCheck, mOpenLeftButton, mOpenRightButton, mLeftArea, mRightArea, mDiffArea, mCopyButton});
+}
+
+void TextDiffUI::Opening() {
+  PrimaryInput = mLeftArea;
+  for (QPlainTextEdit* area : {mLeftArea, mRightArea, mDiffArea}) area->setFont(Fonts::Named(MonospaceFontName(), 12));
+  for (QPlainTextEdit* area : {mLeftArea, mRightArea}) {
+    // The exact-text helper watches the area first, so this filter, installed
+    // after it, sees a dropped file before the helper's text drop does.
+    ExactText::Get(area);
+    area->setAcceptDrops(true);
+    area->viewport()->installEventFilter(this);
+  }
+  Compare();
+}
+
+void TextDiffUI::Arrange() {
+  const int w = width();
+  const int half = (w - 36) / 2;
+  const int right = half + 24;
+  mLayout->Move(mLeftArea, QRect(12, 100, half, 200));
+  mLayout->Move(mRightArea, QRect(right, 100, w - 12 - right, 200));
+  mLayout->Move(mChangedLabel, QRect(right, 80, 300, 20));
+  // SummaryLabel keeps its distance to the right edge by its lock.
+}
+
+bool TextDiffUI::eventFilter(QObject* watched, QEvent* event) {
+  QPlainTextEdit* area = nullptr;
+  if (watched == mLeftArea->viewport()) area = mLeftArea;
+  if (watched == mRightArea->viewport()) area = mRightArea;
+  if (area == nullptr) return ToolView::eventFilter(watched, event);
+  const auto type = event->type();
+  if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (!DroppedFile(drag->mimeData()).isEmpty()) {
+      drag->acceptProposedAction();
+      return true;
+    }
+  } else if (type == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = DroppedFile(drop->mimeData());
+    if (!path.isEmpty()) {
+      drop->acceptProposedAction();
+      Guarded::Run([&] { ReadFileInto(area, path); });
+      return true;
+    }
+  }
+  return ToolView::eventFilter(watched, event);
+}
+
+void TextDiffUI::PasteLeftButton_Pressed() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime != nullptr && mime->hasText()) ExactText::Set(mLeftArea, mime->text());
+}
+
+void TextDiffUI::PasteRightButton_Pressed() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime != nullptr && mime->hasText()) ExactText::Set(mRightArea, mime->text());
+}
+
+void TextDiffUI::OpenLeftButton_Pressed() { OpenInto(mLeftArea, QStringLiteral("Choose the original file")); }
+
+void TextDiffUI::OpenRightButton_Pressed() { OpenInto(mRightArea, QStringLiteral("Choose the changed file")); }
+
+void TextDiffUI::SwapButton_Pressed() {
+  const QString left = ExactText::Get(mLeftArea);
+  ExactText::Set(mLeftArea, ExactText::Get(mRightArea));
+  ExactText::Set(mRightArea, left);
+}
+
+void TextDiffUI::SampleButton_Pressed() { LoadSample(); }
+
+void TextDiffUI::ClearButton_Pressed() { ClearInput(); }
+
+void TextDiffUI::IgnoreCaseCheck_ValueChanged() { Compare(); }
+
+void TextDiffUI::IgnoreSpaceCheck_ValueChanged() { Compare(); }
+
+void TextDiffUI::LeftArea_TextChanged() { Compare(); }
+
+void TextDiffUI::RightArea_TextChanged() { Compare(); }
+
+void TextDiffUI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mDiffArea)); }
+
+void TextDiffUI::ClearRequested() {
+  ExactText::Set(mLeftArea, QString());
+  ExactText::Set(mRightArea, QString());
+  Compare();
+}
+
+QString TextDiffUI::SampleRequested() {
+  ExactText::Set(mRightArea, kChangedSample);
+  return kOriginalSample;
+}
+
+void TextDiffUI::TextReceived(const QString& text) {
+  ExactText::Set(mLeftArea, text);
+  Compare();
+}
+
+void TextDiffUI::Compare() {
+  const LineDiff::Result result =
+      LineDiff::Compare(ExactText::Get(mLeftArea), ExactText::Get(mRightArea),
+                        {.ignoreCase = mIgnoreCaseCheck->isChecked(), .ignoreSpace = mIgnoreSpaceCheck->isChecked()});
+  mLastOutcome = result.outcome;
+  ExactText::Set(mDiffArea, result.Text());
+  // Colours go on as extra selections, in one batch: the text itself, its
+  // undo history and its change signal stay untouched. Lines hold no CR or
+  // LF, so every character is one document position.
+  QList<QTextEdit::ExtraSelection> colours;
+  if (result.lines.size() <= LineDiff::kMaxColouredLines) {
+    QTextCharFormat added, removed;
+    added.setForeground(kAddedColor);
+    removed.setForeground(kRemovedColor);
+    qsizetype position = 0;
+    for (qsizetype k = 0; k < result.lines.size(); ++k) {
+      const qsizetype length = result.lines[k].size();
+      const LineDiff::Kind kind = result.kinds[static_cast<size_t>(k)];
+      if (kind != LineDiff::Kind::Unchanged) {
+        QTextCursor cursor(mDiffArea->document());
+        cursor.setPosition(static_cast<int>(position));
+        cursor.setPosition(static_cast<int>(position + length), QTextCursor::KeepAnchor);
+        colours.append({cursor, kind == LineDiff::Kind::Added ? added : removed});
+      }
+      position += length + 1;
+    }
+  }
+  mDiffArea->setExtraSelections(colours);
+  mSummaryLabel->setText(result.Summary());
+  SetStatus(result.Status(), result.StatusIsError());
+}
+
+void TextDiffUI::OpenInto(QPlainTextEdit* area, const QString& prompt) {
+  const QString path = Dialogs::ChooseOpenFile(prompt);
+  if (path.isEmpty()) return;
+  ReadFileInto(area, path);
+}
+
+void TextDiffUI::ReadFileInto(QPlainTextEdit* area, const QString& path) {
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    SetStatus(QStringLiteral("That is a folder, not a file."), true);
+    return;
+  }
+  // Devices, pipes and sockets have no length to check and may never end.
+  if (info.exists() && !info.isFile()) {
+    SetStatus(QStringLiteral("Could not read the file: it is not a regular file."), true);
+    return;
+  }
+  const QString tooLarge = QStringLiteral("That file is too large (the limit is 50 MB).");
+  if (info.size() > kFileLimit) {
+    SetStatus(tooLarge, true);
+    return;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    SetStatus(QStringLiteral("Could not read the file: ") + file.errorString(), true);
+    return;
+  }
+  // Never more than the limit plus one byte: a file that grew since it was
+  // measured cannot make the read go on without end.
+  const QByteArray bytes = file.read(kFileLimit + 1);
+  if (file.error() != QFileDevice::NoError) {
+    SetStatus(QStringLiteral("Could not read the file: ") + file.errorString(), true);
+    return;
+  }
+  file.close();
+  if (bytes.size() > kFileLimit) {
+    SetStatus(tooLarge, true);
+    return;
+  }
+  ExactText::Set(area, QString::fromUtf8(bytes));
+  // Texts too long to compare: the refusal the comparison just showed is
+  // what the user needs to see, not that the file loaded.
+  if (mLastOutcome == LineDiff::Outcome::TooLong) return;
+  SetStatus(QStringLiteral("Loaded ") + info.fileName() + QStringLiteral(" into the ") +
+                (area == mLeftArea ? QStringLiteral("original") : QStringLiteral("changed")) +
+                QStringLiteral(" box."),
+            false);
+}
+
+void TextDiffUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
