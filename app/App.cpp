@@ -10,6 +10,7 @@
 #include "app/ToolMenuItem.h"
 #include "app/ToolRegistry.h"
 #include "app/TrayController.h"
+#include "app/UpdateManager.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -41,6 +42,7 @@ void App::Opening() {
   // back; without a status item it quits as usual.
   setQuitOnLastWindowClosed(!Tray->Installed());
   RebuildToolsMenu();
+  UpdateManager::CheckAtLaunch();
 }
 
 void App::Closing() {

@@ -34,7 +34,8 @@ class App : public QApplication {
   // Binds the application-level menu items (Paste and Detect, Quit).
   void InstallMenuHandlers();
 
-  // Creates and installs the status item, then builds the Tools menu.
+  // Creates and installs the status item, builds the Tools menu, then starts
+  // the update check when one is due.
   void Opening();
   // Saves the settings, then removes the status item.
   void Closing();

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutWindow.h"
 #include "app/App.h"
 #include "app/Favorites.h"
 #include "app/Feedback.h"
@@ -14,6 +15,7 @@
 #include "app/ToolSidebar.h"
 #include "app/ToolView.h"
 #include "app/TrayController.h"
+#include "app/UpdateManager.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/ColorPair.h"
@@ -181,6 +183,13 @@ void MainWindow::AddMenuHandlers() {
   bind("FileOpenFile", [this] {
     if (mCurrentView != nullptr) mCurrentView->OpenFile();
   });
+  bind("HelpAboutMossglint", [] {
+    AboutWindow* about = AboutWindow::Instance();
+    about->show();
+    about->raise();
+    about->activateWindow();
+  });
+  bind("HelpCheckForUpdates", [] { UpdateManager::CheckNow(); });
   bind("HelpReportBug", [] { Feedback::Open("bug"); });
   bind("HelpSuggestTool", [] { Feedback::Open("suggestion"); });
   bind("ViewFilter", [this] {

@@ -1,4 +1,7 @@
 // Mossglint started as usual, quitting once its main window has painted.
+// With MOSSGLINT_BENCH_FEED set (by bench_startup), the update check is due
+// at launch and asks that address, so its cost shows in the start-up time.
+#include "app/Settings.h"
 #include "app/Startup.h"
 #include "tools/AllTools.h"
 
@@ -8,5 +11,12 @@
 int main(int argc, char** argv) {
   // Leave the user's settings alone.
   QStandardPaths::setTestModeEnabled(true);
+  const QString feed = qEnvironmentVariable("MOSSGLINT_BENCH_FEED");
+  if (!feed.isEmpty()) {
+    Settings::SetString("updateFeedURL", feed);
+    Settings::SetInteger("updateCheckEnabled", 1);
+    Settings::SetInteger("updateLastCheck", 0);
+    Settings::Save();
+  }
   return Startup::Run(argc, argv, AllTools(), [] { QCoreApplication::quit(); });
 }

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "app/ToolRegistry.h"
+#include "app/UpdateManager.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,14 @@
 // A clean application shell around each test that runs inside the real
 // application object.
 namespace ShellTesting {
+
+// No test reaches the network: an update check, the one at launch
+// included, fails at once as if its request could not be sent. Tests that
+// check for updates send their own way afterwards.
+inline void OfflineUpdateChecks() {
+  UpdateManager::ResetForTesting();
+  UpdateManager::SetSendForTesting([](const QNetworkRequest&) -> QNetworkReply* { return nullptr; });
+}
 
 // No main window and no settings (their folder removed too), the
 // application's state and menu bar made anew, one 1440 x 875 display below
@@ -26,6 +35,7 @@ inline void Start(QStringList* messages) {
   App::Instance()->ResetForTesting();
   MainWindow::SetDisplaysForTesting({QRect(0, 25, 1440, 875)});
   Dialogs::SetMessageHookForTesting([messages](const QString& message, const QString&) { *messages << message; });
+  OfflineUpdateChecks();
 }
 
 // Undoes Start and empties the table of tools.
@@ -34,6 +44,7 @@ inline void Finish() {
   App::Instance()->ResetForTesting();
   MainWindow::SetDisplaysForTesting({});
   Dialogs::SetMessageHookForTesting({});
+  OfflineUpdateChecks();
   ToolRegistry::SetToolTable({});
   Settings::ResetForTesting();
 }

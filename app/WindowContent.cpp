@@ -1,0 +1,21 @@
+#include "app/WindowContent.h"
+
+#include "app/MainMenuBar.h"
+#include "app/widgets/AnchorLayout.h"
+
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+AnchorLayout* AddMenuBarAndContent(QWidget* window, QSize designSize, QSize minimumSize) {
+  auto* frame = new QVBoxLayout(window);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  frame->setMenuBar(MainMenuBar::Instance()->CreateBarFor(window));
+  auto* content = new QWidget(window);
+  content->setObjectName("Content");
+  content->setMinimumSize(minimumSize.isValid() ? minimumSize : designSize);
+  frame->addWidget(content);
+  auto* layout = new AnchorLayout(content, designSize);
+  content->resize(designSize);
+  return layout;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QSize>
+
+class AnchorLayout;
+class QWidget;
+
+// The frame of the application's small windows: the shared menu bar on top,
+// so the application's menus stay in place while the window is in front,
+// and below it a content area of `designSize` whose controls are placed
+// with the returned layout. The content area never gets smaller than
+// `minimumSize` (default: its designed size).
+AnchorLayout* AddMenuBarAndContent(QWidget* window, QSize designSize, QSize minimumSize = {});
