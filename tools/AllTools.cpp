@@ -4,6 +4,7 @@
 
 #include "tools/converters/NumberBaseTool.h"
 #include "tools/converters/UnixTimeTool.h"
+#include "tools/cron/CronParserTool.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/QRCodeTool.h"
 #include "tools/encoding/URLToolsTool.h"
@@ -12,6 +13,7 @@
 #include "tools/generators/LoremIpsumTool.h"
 #include "tools/generators/RandomNumberTool.h"
 #include "tools/generators/RandomStringTool.h"
+#include "tools/subnet/SubnetCalculatorTool.h"
 #include "tools/text/LineSortTool.h"
 #include "tools/text/RegExpTool.h"
 #include "tools/text/TextDiffTool.h"
@@ -42,5 +44,7 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<TextDiffTool>(),
       Make<LineSortTool>(),
       Make<RegExpTool>(),
+      Make<CronParserTool>(),
+      Make<SubnetCalculatorTool>(),
   };
 }

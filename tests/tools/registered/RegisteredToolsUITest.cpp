@@ -11,6 +11,7 @@
 #include "tools/AllTools.h"
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
+#include "tools/cron/CronParserUI.h"
 #include "tools/encoding/QRCodeUI.h"
 #include "tools/encoding/URLToolsUI.h"
 #include "tools/generators/DiceRollerUI.h"
@@ -18,6 +19,7 @@
 #include "tools/generators/LoremIpsumUI.h"
 #include "tools/generators/RandomNumberUI.h"
 #include "tools/generators/RandomStringUI.h"
+#include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
 #include "tools/text/RegExpUI.h"
 #include "tools/text/TextDiffUI.h"
@@ -62,11 +64,13 @@ std::function<bool(ToolView*)> ViewIs() {
 
 // In registry order: by category, then by name.
 const Expected kTools[] = {
+    {"Cron Parser", ViewIs<CronParserUI>()},
     {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
     {"Barcodes", ViewIs<QRCodeUI>()},             {"URL Tools", ViewIs<URLToolsUI>()},
     {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
     {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
+    {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
     {"Line Sort and Dedupe", ViewIs<LineSortUI>()},  {"RegExp Tester", ViewIs<RegExpUI>()},
     {"Text Diff", ViewIs<TextDiffUI>()},
 };
@@ -205,6 +209,32 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          EXPECT_EQ(ExactText::Get(ui->OutputArea()), "apple\nfig tree\npear");
          EXPECT_EQ(ui->StatusLabel()->text(), "3 lines in, 3 out.");
        }},
+      {"  */5 * * * *\n", "Cron Parser",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<CronParserUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->ExprField()->text(), "*/5 * * * *");
+         EXPECT_EQ(ui->ExplainLabel()->text(), "Every 5 minutes");
+       }},
+      {"0 0 12 L * ?", "Cron Parser",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<CronParserUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->ExplainLabel()->text(), "At 12:00, on the last day of the month");
+       }},
+      {"192.168.1.130/26\r\n", "IP / Subnet Calculator",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<SubnetCalculatorUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->InputField()->text(), "192.168.1.130/26");
+         EXPECT_TRUE(ui->CopyText().startsWith("Address: 192.168.1.130\nNetwork (CIDR): 192.168.1.128/26\n"));
+       }},
+      {"2001:db8::1", "IP / Subnet Calculator",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<SubnetCalculatorUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->InputField()->text(), "2001:db8::1");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -261,6 +291,12 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
         "UtcField", "CopyUtcButton", "RelativeField", "CopyRelativeButton", "SecondsField", "CopySecondsButton",
         "MillisField", "CopyMillisButton", "DayOfYearField", "CopyDayOfYearButton", "WeekField", "CopyWeekButton",
         "WeekdayField", "CopyWeekdayButton", "LeapField", "CopyLeapButton"}},
+      {"Cron Parser",
+       {"ClipboardButton", "ClearButton", "ExamplesMenu", "ZoneMenu", "ExprField", "FieldsList", "RunsList",
+        "CopyButton"}},
+      {"IP / Subnet Calculator",
+       {"ClipboardButton", "SampleButton", "ClearButton", "InputField", "SplitField", "CheckField", "DetailsList",
+        "SubnetsList", "CopyButton"}},
       {"Random Numbers",
        {"MinField", "MaxField", "CountField", "UniqueCheck", "GenerateButton", "OutputArea", "CopyButton"}},
       {"Text Diff",
