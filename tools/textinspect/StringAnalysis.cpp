@@ -1,0 +1,143 @@
+#include "tools/textinspect/StringAnalysis.h"
+
+#include "app/NumberFormat.h"
+#include "tools/textinspect/UnicodeUtil.h"
+
+#include <QSet>
+
+#include <array>
+
+namespace StringAnalysis {
+
+namespace {
+
+using UnicodeUtil::CategoryKind;
+
+QString Count(qint64 value) { return NumberFormat::Format(value, QStringLiteral("#,0")); }
+
+qint64& Of(std::array<qint64, UnicodeUtil::kCategoryCount>& counts, CategoryKind kind) {
+  return counts[static_cast<size_t>(kind)];
+}
+
+}  // namespace
+
+Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
+  const QList<qint64> points = UnicodeUtil::CodePoints(utf8);
+  const qint64 n = points.size();
+
+  QSet<qint64> seen;
+  qint64 utf16Units = 0, nonAscii = 0, tabs = 0, lf = 0, crlf = 0, cr = 0;
+  std::array<qint64, UnicodeUtil::kCategoryCount> categories{};
+  for (qint64 i = 0; i < n; ++i) {
+    const qint64 c = points[i];
+    seen.insert(c);
+    utf16Units += c >= 0x10000 ? 2 : 1;
+    if (c > 127) ++nonAscii;
+    if (c == 9) ++tabs;
+    if (c == 13 && i + 1 < n && points[i + 1] == 10) {
+      ++crlf;
+    } else if (c == 13) {
+      ++cr;
+    } else if (c == 10 && (i == 0 || points[i - 1] != 13)) {
+      ++lf;
+    }
+    ++Of(categories, UnicodeUtil::CategoryOf(c));
+  }
+
+  // Lines and words of the text with every CR LF, CR and LF read as one
+  // line break.
+  qint64 lines = 0, longest = 0, trailing = 0, words = 0;
+  if (n > 0) {
+    qint64 length = 0;
+    qint64 last = -1;
+    bool inWord = false;
+    auto endLine = [&] {
+      ++lines;
+      longest = std::max(longest, length);
+      if (length > 0 && (last == 32 || last == 9)) ++trailing;
+      length = 0;
+      last = -1;
+    };
+    for (qint64 i = 0; i < n; ++i) {
+      const qint64 c = points[i];
+      const bool lineBreak = c == 10 || c == 13;
+      const bool wordBreak = lineBreak || c == 32 || c == 9;
+      if (!wordBreak && !inWord) ++words;
+      inWord = !wordBreak;
+      if (lineBreak) {
+        if (c == 13 && i + 1 < n && points[i + 1] == 10) ++i;
+        endLine();
+      } else {
+        ++length;
+        last = c;
+      }
+    }
+    endLine();
+  }
+
+  Report report;
+  auto add = [&](const char* label, const QString& value) {
+    report.summary.append({QString::fromUtf8(label), value});
+  };
+  add("Characters (code points)", Count(n));
+  add("UTF-8 bytes", Count(utf8.size()));
+  add("UTF-16 code units", Count(utf16Units));
+  add("Lines", Count(lines));
+  add("Words", Count(words));
+  add("Unique characters", Count(seen.size()));
+  add("Letters", Count(Of(categories, CategoryKind::Letter)));
+  add("Digits", Count(Of(categories, CategoryKind::Digit)));
+  add("Whitespace", Count(Of(categories, CategoryKind::Whitespace)) + QStringLiteral("  (") + Count(tabs) +
+                        QStringLiteral(" tabs)"));
+  add("Punctuation", Count(Of(categories, CategoryKind::Punctuation)));
+  add("Symbols (including emoji)", Count(Of(categories, CategoryKind::Symbol)));
+  add("Combining marks", Count(Of(categories, CategoryKind::Mark)));
+  add("Non-ASCII characters", Count(nonAscii));
+  add("Control characters", Count(Of(categories, CategoryKind::Control)));
+  add("Invisible / formatting characters", Count(Of(categories, CategoryKind::Invisible)));
+  QString endings = QStringLiteral("LF ") + Count(lf) + QStringLiteral(",  CRLF ") + Count(crlf) +
+                    QStringLiteral(",  CR ") + Count(cr);
+  if ((lf > 0) + (crlf > 0) + (cr > 0) >= 2) endings += QStringLiteral("   (mixed)");
+  add("Line endings", endings);
+  add("Longest line", Count(longest) + QStringLiteral(" characters"));
+  add("Lines with trailing spaces", Count(trailing));
+  add("Starts with a byte order mark", n > 0 && points[0] == 0xFEFF ? QStringLiteral("Yes") : QStringLiteral("No"));
+
+  const qint64 shown = std::min(n, kShownCharacters);
+  report.characters.reserve(shown);
+  for (qint64 j = 0; j < shown; ++j) {
+    const qint64 c = points[j];
+    QString name = UnicodeUtil::Name(c);
+    const QString entity = entityFor ? entityFor(c) : QString();
+    if (!entity.isEmpty() && c > 127) {
+      if (!name.isEmpty()) name += QStringLiteral("   ");
+      name += QLatin1Char('&') + entity + QLatin1Char(';');
+    }
+    report.characters.append({QString::number(j + 1), UnicodeUtil::DisplayChar(c), UnicodeUtil::UCode(c),
+                              QString::number(c), UnicodeUtil::UTF8Hex(c), UnicodeUtil::UTF16Hex(c),
+                              UnicodeUtil::Category(c), name});
+  }
+
+  report.hint = n > kShownCharacters ? QStringLiteral("Showing the first ") + Count(kShownCharacters) +
+                                           QStringLiteral(" of ") + Count(n) +
+                                           QStringLiteral(" characters. Categories are approximate.")
+                                     : QStringLiteral("Categories are approximate.");
+
+  const qint64 hidden = Of(categories, CategoryKind::Invisible) + Of(categories, CategoryKind::Control);
+  if (utf8.isEmpty()) {
+    report.status = QStringLiteral("Type or paste some text to inspect it.");
+  } else if (hidden > 0) {
+    report.status = Count(hidden) + QStringLiteral(" invisible or control character(s) found. See the Characters tab.");
+    report.statusIsError = true;
+  }
+  return report;
+}
+
+qint64 DetectScore(const QString& text) {
+  for (qint64 c : UnicodeUtil::CodePoints(text)) {
+    if (c != 0xFEFF && UnicodeUtil::IsInvisible(c)) return 20;
+  }
+  return 0;
+}
+
+}  // namespace StringAnalysis
