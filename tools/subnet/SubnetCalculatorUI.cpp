@@ -63,7 +63,7 @@ void SubnetCalculatorUI::BuildForm() {
   mAddressLabel = Label(QStringLiteral("AddressLabel"), QStringLiteral("IP address, with a prefix length or netmask"),
                         LabelColors::Panel);
   layout->Place(mAddressLabel, QRect(12, 56, 720, 20), kLeftTop);
-  mInputField = Field(QStringLiteral("InputField"), QString(), TextColors::Paper);
+  mInputField = Field(QStringLiteral("InputField"));
   mInputField->setPlaceholderText(QStringLiteral("192.168.1.130/26"));
   mInputField->setFont(Fonts::Named(QStringLiteral("System"), 18));
   layout->Place(mInputField, QRect(12, 78, 720, 32), kLeftTopRight);
@@ -71,14 +71,14 @@ void SubnetCalculatorUI::BuildForm() {
 
   mSplitLabel = Label(QStringLiteral("SplitLabel"), QStringLiteral("Split into /"), LabelColors::Panel);
   layout->Place(mSplitLabel, QRect(12, 122, 80, 20), kLeftTop);
-  mSplitField = Field(QStringLiteral("SplitField"), QString(), TextColors::Paper);
+  mSplitField = Field(QStringLiteral("SplitField"));
   mSplitField->setPlaceholderText(QStringLiteral("28"));
   layout->Place(mSplitField, QRect(96, 119, 56, 22), kLeftTop);
   Guarded::Connect(mSplitField, &QLineEdit::textChanged, this, [this] { SplitField_TextChanged(); });
 
   mCheckLabel = Label(QStringLiteral("CheckLabel"), QStringLiteral("Contains"), LabelColors::Panel);
   layout->Place(mCheckLabel, QRect(176, 122, 64, 20), kLeftTop);
-  mCheckField = Field(QStringLiteral("CheckField"), QString(), TextColors::Paper);
+  mCheckField = Field(QStringLiteral("CheckField"));
   mCheckField->setPlaceholderText(QStringLiteral("192.168.1.140"));
   layout->Place(mCheckField, QRect(244, 119, 200, 22), kLeftTop);
   Guarded::Connect(mCheckField, &QLineEdit::textChanged, this, [this] { CheckField_TextChanged(); });
