@@ -3,6 +3,7 @@
 #include "app/NumberFormat.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace SubnetMath {
@@ -18,6 +19,13 @@ bool IsHexDigit(QChar c) { return IsAsciiDigit(c) || (c >= QLatin1Char('a') && c
 QString Trim(const QString& text) { return text.trimmed(); }
 
 QString Hex(qint64 value) { return QString::number(value, 16); }
+
+// The two-list operations read the second list at every index of the first;
+// a shorter second list is a caller's mistake, reported rather than read
+// past its end.
+void RequireAtLeast(const AddressBytes& list, qsizetype count, const char* what) {
+  if (list.size() < count) throw std::invalid_argument(what);
+}
 
 }  // namespace
 
@@ -177,12 +185,14 @@ AddressBytes InvertBytes(const AddressBytes& a) {
 }
 
 AddressBytes AndBytes(const AddressBytes& a, const AddressBytes& b) {
+  RequireAtLeast(b, a.size(), "AndBytes needs a second list as long as the first.");
   AddressBytes result;
   for (qsizetype i = 0; i < a.size(); ++i) result << (a[i] & b[i]);
   return result;
 }
 
 AddressBytes OrBytes(const AddressBytes& a, const AddressBytes& b) {
+  RequireAtLeast(b, a.size(), "OrBytes needs a second list as long as the first.");
   AddressBytes result;
   for (qsizetype i = 0; i < a.size(); ++i) result << (a[i] | b[i]);
   return result;
@@ -215,6 +225,7 @@ AddressBytes MinusOne(const AddressBytes& a) {
 }
 
 bool Matches(const AddressBytes& a, const AddressBytes& b, qint64 prefix) {
+  RequireAtLeast(b, a.size(), "Matches needs a second list as long as the first.");
   const AddressBytes mask = MaskBytes(a.size(), prefix);
   for (qsizetype i = 0; i < a.size(); ++i) {
     if ((a[i] & mask[i]) != (b[i] & mask[i])) return false;
@@ -235,6 +246,7 @@ QString FormatAddress(const AddressBytes& a) {
 }
 
 QString FormatV6(const AddressBytes& a) {
+  RequireAtLeast(a, 16, "An IPv6 address has 16 bytes.");
   qint64 groups[8];
   for (int k = 0; k < 8; ++k) groups[k] = a[2 * k] * 256 + a[2 * k + 1];
   // The longest run of zero groups; the first of equal runs wins.
@@ -269,6 +281,7 @@ QString FormatV6(const AddressBytes& a) {
 }
 
 QString ExpandV6(const AddressBytes& a) {
+  RequireAtLeast(a, 16, "An IPv6 address has 16 bytes.");
   QStringList groups;
   for (int k = 0; k < 8; ++k) groups << (QStringLiteral("0000") + Hex(a[2 * k] * 256 + a[2 * k + 1])).right(4);
   return groups.join(QLatin1Char(':'));

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <stdexcept>
+
 namespace {
 
 using SubnetMath::AddressBytes;
@@ -175,6 +177,11 @@ TEST(SubnetArithmetic, StepsAndMasks) {
   }
   EXPECT_EQ(Text(SubnetMath::InvertBytes(Bytes("255.255.255.0"))), "0.0.0.255");
   EXPECT_EQ(Text(SubnetMath::InvertBytes(Bytes("0.0.0.255"))), "255.255.255.0");
+  // A second list shorter than the first, or a short IPv6 address, is
+  // refused rather than read past its end.
+  EXPECT_THROW(SubnetMath::AndBytes(Bytes("10.0.0.1"), {255}), std::invalid_argument);
+  EXPECT_THROW(SubnetMath::Matches(Bytes("10.0.0.1"), {}, 8), std::invalid_argument);
+  EXPECT_THROW(SubnetMath::FormatAddress({}), std::invalid_argument);
   const AddressBytes original = Bytes("10.0.0.255");
   SubnetMath::PlusOne(original);
   EXPECT_EQ(original, Bytes("10.0.0.255"));
