@@ -88,6 +88,22 @@ TEST_F(CronParserUITest, OpensOnTheDesignedExpression) {
   EXPECT_EQ(view->StatusLabel()->text(), "Times are in your local time (UTC), standard cron.");
   EXPECT_TRUE(view->CopyButton()->isEnabled());
   EXPECT_EQ(view->DialectMenu()->Segment(0)->focusPolicy(), Qt::NoFocus);
+  // Filling the menus recalculates nothing; opening recalculates once (one
+  // read of the clock for the search, one for "From now").
+  EXPECT_EQ(mClockReads, 2);
+}
+
+TEST_F(CronParserUITest, ControlsFollowTheViewsSize) {
+  const auto view = Open();
+  const QRect runs = view->RunsList()->geometry();
+  const QRect fields = view->FieldsList()->geometry();
+  const QRect menu = view->ExamplesMenu()->geometry();
+  const QRect copy = view->CopyButton()->geometry();
+  view->resize(view->width() + 100, view->height() + 50);
+  EXPECT_EQ(view->RunsList()->geometry(), runs.adjusted(0, 0, 100, 50));
+  EXPECT_EQ(view->FieldsList()->geometry(), fields.adjusted(0, 0, 100, 0));
+  EXPECT_EQ(view->ExamplesMenu()->geometry(), menu.translated(100, 0));
+  EXPECT_EQ(view->CopyButton()->geometry(), copy.translated(0, 50));
 }
 
 TEST_F(CronParserUITest, QuartzExpressionsShowSecondsAndTheYearRow) {
@@ -201,7 +217,11 @@ TEST_F(CronParserUITest, ZonesNameTheirAbbreviation) {
 
 TEST_F(CronParserUITest, ExamplesReplaceTheExpressionAndCanBeChosenAgain) {
   const auto view = Open();
+  const int reads = mClockReads;
   view->ExamplesMenu()->setCurrentIndex(14);
+  // The field's change and the handler each recalculate once; clearing the
+  // menu's selection does not.
+  EXPECT_EQ(mClockReads - reads, 4);
   EXPECT_EQ(view->ExprField()->text(), "0 0 12 L * ?");
   EXPECT_EQ(view->ExplainLabel()->text(), "At 12:00, on the last day of the month");
   EXPECT_EQ(view->ExamplesMenu()->currentIndex(), -1);
