@@ -5,6 +5,7 @@
 // five seconds to answer: the check must not hold up the first paint.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
@@ -98,4 +99,12 @@ BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchma
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The slow feed's thread runs an event loop, which needs the application
+// object.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  QCoreApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
