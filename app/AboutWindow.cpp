@@ -10,6 +10,7 @@
 #include "app/ToolRegistry.h"
 #include "app/UpdateManager.h"
 #include "app/WebAddress.h"
+#include "app/WindowContent.h"
 #include "app/platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
@@ -17,11 +18,9 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -55,11 +54,7 @@ AboutWindow::AboutWindow() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(380, 392);
   CreateControls();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = geometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CenterOnMainScreen(this);
 }
 
 void AboutWindow::CreateControls() {

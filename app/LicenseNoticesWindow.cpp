@@ -6,11 +6,9 @@
 #include "app/WindowContent.h"
 #include "app/widgets/AnchorLayout.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 
 namespace {
@@ -40,11 +38,7 @@ LicenseNoticesWindow::LicenseNoticesWindow() {
   setMaximumSize(32000, 32000);
   CreateControls();
   resize(layout()->totalSizeHint());
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = geometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CenterOnMainScreen(this);
 }
 
 void LicenseNoticesWindow::CreateControls() {

@@ -26,6 +26,8 @@ UpdateWindow::UpdateWindow() {
   setModal(false);
   CreateControls();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  resize(layout()->totalSizeHint());
+  CenterOnMainScreen(this);
 }
 
 void UpdateWindow::CreateControls() {

@@ -3,7 +3,9 @@
 #include "app/MainMenuBar.h"
 #include "app/widgets/AnchorLayout.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 AnchorLayout* AddMenuBarAndContent(QWidget* window, QSize designSize, QSize minimumSize) {
@@ -18,4 +20,12 @@ AnchorLayout* AddMenuBarAndContent(QWidget* window, QSize designSize, QSize mini
   auto* layout = new AnchorLayout(content, designSize);
   content->resize(designSize);
   return layout;
+}
+
+void CenterOnMainScreen(QWidget* window) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame = window->geometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
 }

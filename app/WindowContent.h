@@ -11,3 +11,6 @@ class QWidget;
 // with the returned layout. The content area never gets smaller than
 // `minimumSize` (default: its designed size).
 AnchorLayout* AddMenuBarAndContent(QWidget* window, QSize designSize, QSize minimumSize = {});
+
+// Moves `window` so that it stands centred on the main screen.
+void CenterOnMainScreen(QWidget* window);

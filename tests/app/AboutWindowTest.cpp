@@ -2,6 +2,7 @@
 #include "app/AboutWindow.h"
 #include "app/LicenseNotices.h"
 #include "app/MainMenuBar.h"
+#include "app/PanelColors.h"
 #include "app/LicenseNoticesWindow.h"
 #include "app/UpdateManager.h"
 #include "app/platform/Appearance.h"
@@ -161,6 +162,14 @@ TEST_F(AboutWindowTest, LinksTakeTheirColourFromTheAppearanceAtEachPaint) {
   picture = about->WebsiteLink()->grab().toImage();
   EXPECT_TRUE(HasPixel(picture, dark));
   EXPECT_FALSE(HasPixel(picture, light));
+}
+
+TEST_F(AboutWindowTest, LabelsInTheDefaultColourStayReadableWhenDark) {
+  Appearance::SetDarkForTesting(true);
+  AboutWindow* about = AboutWindow::Instance();
+  for (QLabel* label : {about->NameLabel(), about->TaglineLabel()})
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), LabelText().Dark) << label->objectName().toStdString();
+  EXPECT_EQ(about->VersionLabel()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 }
 
 TEST_F(AboutWindowTest, TheIconIsTheApplicationsPictureScaledIntoItsCanvas) {
