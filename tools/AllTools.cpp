@@ -13,6 +13,8 @@
 #include "tools/generators/LoremIpsumTool.h"
 #include "tools/generators/RandomNumberTool.h"
 #include "tools/generators/RandomStringTool.h"
+#include "tools/jsontools/JSONFormatterTool.h"
+#include "tools/jsontools/JSONViewerTool.h"
 #include "tools/subnet/SubnetCalculatorTool.h"
 #include "tools/text/LineSortTool.h"
 #include "tools/text/RegExpTool.h"
@@ -46,5 +48,7 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<RegExpTool>(),
       Make<CronParserTool>(),
       Make<SubnetCalculatorTool>(),
+      Make<JSONFormatterTool>(),
+      Make<JSONViewerTool>(),
   };
 }

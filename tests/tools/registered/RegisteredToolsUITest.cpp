@@ -8,6 +8,7 @@
 #include "app/ToolSidebar.h"
 #include "app/ToolView.h"
 #include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
 #include "tools/AllTools.h"
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
@@ -19,6 +20,9 @@
 #include "tools/generators/LoremIpsumUI.h"
 #include "tools/generators/RandomNumberUI.h"
 #include "tools/generators/RandomStringUI.h"
+#include "tools/jsontools/JSONFormatterUI.h"
+#include "tools/jsontools/JSONTreeModel.h"
+#include "tools/jsontools/JSONViewerUI.h"
 #include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
 #include "tools/text/RegExpUI.h"
@@ -28,11 +32,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QtTest/QTest>
 
@@ -70,6 +76,8 @@ const Expected kTools[] = {
     {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
     {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
+    {"JSON Formatter", ViewIs<JSONFormatterUI>()},
+    {"JSON Viewer", ViewIs<JSONViewerUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
     {"Line Sort and Dedupe", ViewIs<LineSortUI>()},  {"RegExp Tester", ViewIs<RegExpUI>()},
     {"Text Diff", ViewIs<TextDiffUI>()},
@@ -235,6 +243,22 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->InputField()->text(), "2001:db8::1");
        }},
+      {"  [1, 2]\n", "JSON Formatter",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<JSONFormatterUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->InputArea->Text(), "  [1, 2]\n");
+         EXPECT_EQ(ui->OutputArea->Text(), "[\n    1,\n    2\n]");
+         EXPECT_EQ(ui->StatusLabel->text(), "Valid JSON: array with 2 top-level entries (16 bytes)");
+       }},
+      // Broken JSON still reaches the formatter, which shows where it breaks.
+      {"{\"a\": 1,}", "JSON Formatter",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<JSONFormatterUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->StatusLabel->text(), "Line 1, column 9: Trailing commas are not allowed");
+         EXPECT_EQ(ui->InputArea->CaretPos(), 8);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -247,6 +271,29 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
     EXPECT_EQ(window->CurrentToolName(), c.tool);
     c.check(window->CurrentView());
   }
+}
+
+// "Open in Viewer" hands the formatter's output, as written, to the viewer.
+TEST_F(RegisteredToolsTest, TheFormatterOpensItsOutputInTheViewer) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("JSON Formatter", R"({"b": [1, {"c": null}], "a": 2})");
+  auto* formatter = dynamic_cast<JSONFormatterUI*>(window->CurrentView());
+  ASSERT_NE(formatter, nullptr);
+  QTest::mouseClick(formatter->ModeMenu->Segment(3), Qt::LeftButton);
+  QTest::mouseClick(formatter->SortKeysCheck, Qt::LeftButton);
+  QTest::mouseClick(formatter->OpenInViewerButton, Qt::LeftButton);
+  EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
+  auto* viewer = dynamic_cast<JSONViewerUI*>(window->CurrentView());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->StatusLabel->text(), "$   (object)");
+  ASSERT_EQ(viewer->Model->Count(), 3);
+  EXPECT_EQ(viewer->Model->KeyText(1), "a");  // sorted by the formatter
+  EXPECT_EQ(viewer->Model->KeyText(2), "b");
+
+  // With an error shown, the button does nothing.
+  window->ShowTool("JSON Formatter", "[1,");
+  QTest::mouseClick(formatter->OpenInViewerButton, Qt::LeftButton);
+  EXPECT_EQ(window->CurrentToolName(), "JSON Formatter");
 }
 
 // Barcodes and the generators take no text: however much a text looks like
@@ -308,6 +355,9 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
       {"RegExp Tester",
        {"ClipboardButton", "SampleButton", "ClearButton", "PatternField", "ReplaceField", "IgnoreCaseCheck",
         "MultilineCheck", "DotAllCheck", "TestArea", "MatchesArea", "ResultArea", "CopyButton"}},
+      {"JSON Viewer",
+       {"OpenButton", "PasteButton", "ExpandAllButton", "CollapseAllButton", "FindField", "JSONTree", "NextButton",
+        "CopyPathButton", "CopyValueButton"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);

@@ -1,0 +1,215 @@
+#include "app/Dialogs.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/jsontools/JSONFormatterTool.h"
+#include "tools/jsontools/JSONFormatterUI.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace ViewTesting;
+
+namespace {
+
+const QString kSample =
+    uR"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],"limits":{"max":10,"min":1}})"_qs;
+
+class JSONFormatterUITest : public ToolViewFixture<JSONFormatterTool, JSONFormatterUI> {
+ protected:
+  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
+
+  QString Output() const { return mUI->OutputArea->Text(); }
+  QString Status() const { return mUI->StatusLabel->text(); }
+
+  // Types into the input as a user does; Return ends a line.
+  void TypeIntoInput(const QString& text) {
+    for (QChar c : text) {
+      const bool enter = c == u'\n';
+      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                      enter ? QString() : QString(c));
+      QApplication::sendEvent(mUI->InputArea, &press);
+    }
+  }
+
+  // Lets the delayed reformat run.
+  void WaitForReformat() {
+    EXPECT_TRUE(mUI->mReformatTimer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mReformatTimer.isActive(), 2000);
+  }
+
+  // On the box and its caption, which is all of a check box that a click hits.
+  void ClickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2)); }
+
+  void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Click(mUI->PasteButton);
+  }
+};
+
+}  // namespace
+
+TEST_F(JSONFormatterUITest, OpensWithItsTeamsFormatted) {
+  EXPECT_EQ(Status(), "Valid JSON: object with 3 top-level entries (581 bytes)");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  EXPECT_TRUE(Output().startsWith("{\n    \"Crows\": {\n        \"players\": {\n            \"Otto\": {\n"));
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
+  EXPECT_FALSE(mUI->GoToErrorButton->isVisible());
+  EXPECT_TRUE(mView->CanOpenFile());
+}
+
+TEST_F(JSONFormatterUITest, EveryLayoutAndOption) {
+  Click(mUI->SampleButton);
+  EXPECT_EQ(mUI->InputArea->Text(), kSample);
+  EXPECT_EQ(Status(), "Valid JSON: object with 6 top-level entries (216 bytes)");
+  struct Step {
+    QAbstractButton* press;
+    QString outputStart;
+    QString status;
+  } steps[] = {
+      {mUI->ModeMenu->Segment(3), kSample, "Valid JSON: object with 6 top-level entries (122 bytes)"},
+      // Pressing the selected segment again gives the same result.
+      {mUI->ModeMenu->Segment(3), kSample, "Valid JSON: object with 6 top-level entries (122 bytes)"},
+      {mUI->ModeMenu->Segment(2), "{\n\t\"name\": \"Mossglint\",\n\t\"version\": 1.5,", {}},
+      {mUI->ModeMenu->Segment(0), "{\n  \"name\": \"Mossglint\",\n  \"version\": 1.5,", {}},
+      {mUI->SortKeysCheck, "{\n  \"active\": true,\n  \"limits\": {\n    \"max\": 10,", {}},
+      {mUI->ModeMenu->Segment(3), R"({"active":true,"limits":{"max":10,"min":1},"name":"Mossglint",)", {}},
+  };
+  for (const Step& step : steps) {
+    Click(step.press);
+    EXPECT_TRUE(Output().startsWith(step.outputStart)) << Output().toStdString();
+    if (!step.status.isEmpty()) {
+      EXPECT_EQ(Status(), step.status);
+    }
+  }
+}
+
+TEST_F(JSONFormatterUITest, ErrorsMoveTheCaretWhenTextIsLoaded) {
+  // After multi-byte characters the caret still lands on the character.
+  Paste(u"[\"\u00e9\U0001F600\", x]"_qs);
+  EXPECT_EQ(Status(), "Line 1, column 12: Unexpected character 'x'");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(Output(), u"Line 1, column 12: Unexpected character 'x'\n\n[\"\u00e9\U0001F600\", x]\n       ^"_qs);
+  EXPECT_TRUE(mUI->GoToErrorButton->isVisible());
+  EXPECT_EQ(mUI->InputArea->CaretPos(), 7);
+  EXPECT_EQ(mUI->InputArea->Text().mid(8, 1), u"x"_qs);  // 7 characters, 8 UTF-16 units
+
+  // The delayed second reformat shows the same and leaves the caret alone.
+  mUI->InputArea->SetCaretPos(0);
+  WaitForReformat();
+  EXPECT_EQ(Status(), "Line 1, column 12: Unexpected character 'x'");
+  EXPECT_EQ(mUI->InputArea->CaretPos(), 0);
+  Click(mUI->GoToErrorButton);
+  EXPECT_EQ(mUI->InputArea->CaretPos(), 7);
+
+  // Copy, Save and Open in Viewer do nothing while an error shows.
+  QApplication::clipboard()->setText("kept");
+  bool asked = false;
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) {
+    asked = true;
+    return QString();
+  });
+  Click(mUI->CopyButton);
+  Click(mUI->SaveButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+  EXPECT_FALSE(asked);
+}
+
+TEST_F(JSONFormatterUITest, TypedLinesAreCountedAndTheCaretStays) {
+  Click(mUI->ClearButton);
+  WaitForReformat();
+  TypeIntoInput("[1,\n2\n3]");
+  const qint64 caret = mUI->InputArea->CaretPos();
+  // The editor keeps typed line ends as CR.
+  EXPECT_TRUE(mUI->InputArea->Text().contains(u'\r'));
+  EXPECT_EQ(Status(), "Paste or open some JSON to format it.");
+  WaitForReformat();
+  EXPECT_EQ(Status(), "Line 3, column 1: Expected ',' or ']'");
+  EXPECT_TRUE(mUI->GoToErrorButton->isVisible());
+  EXPECT_EQ(mUI->InputArea->CaretPos(), caret);
+  Click(mUI->GoToErrorButton);
+  EXPECT_EQ(mUI->InputArea->Text().mid(mUI->InputArea->CaretPos(), 1), u"3"_qs);
+}
+
+TEST_F(JSONFormatterUITest, LenientParsingAcceptsCommentsAndTrailingCommas) {
+  mView->ReceiveText("[1, // one\n2, /* two */],");
+  EXPECT_EQ(Status(), "Line 1, column 5: Unexpected character '/'");
+  ClickCheck(mUI->LenientCheck);
+  EXPECT_EQ(Status(), "Line 2, column 14: Unexpected content after the end of the JSON value");
+  mView->ReceiveText("[1, // one\n2, /* two */]");
+  EXPECT_EQ(Output(), "[\n    1,\n    2\n]");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  EXPECT_FALSE(mUI->GoToErrorButton->isVisible());
+  // Turning it off reformats at once.
+  ClickCheck(mUI->LenientCheck);
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+}
+
+TEST_F(JSONFormatterUITest, ClearCopyAndSave) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.json");
+  QString suggested;
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    suggested = save ? name : QString();
+    return path;
+  });
+  Click(mUI->SampleButton);
+  Click(mUI->SaveButton);
+  EXPECT_EQ(suggested, "formatted.json");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), Output());
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), Output());
+  EXPECT_EQ(Status(), "Valid JSON: object with 6 top-level entries (216 bytes)");  // no status of its own
+
+  Click(mUI->ClearButton);
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or open some JSON to format it.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  suggested.clear();
+  Click(mUI->SaveButton);
+  EXPECT_TRUE(suggested.isEmpty());
+}
+
+TEST_F(JSONFormatterUITest, FileErrorsKeepTheInput) {
+  QTemporaryDir dir;
+  QFile big(dir.filePath("big.json"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(52428801));
+  big.close();
+  QFile good(dir.filePath("good.json"));
+  ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+  good.write("{\"from\": \"file\"}\n");
+  good.close();
+  struct Case {
+    QString path;
+    QString status;
+    bool error;
+  } cases[] = {
+      {big.fileName(), "That file is too large (the limit is 50 MB).", true},
+      {dir.path(), "That is a folder, not a file.", true},
+      {good.fileName(), "Valid JSON: object with 1 top-level entry (22 bytes)", false},
+  };
+  for (const Case& c : cases) {
+    const QString before = mUI->InputArea->Text();
+    Dialogs::SetFileHookForTesting([&](bool, const QString&) { return c.path; });
+    Click(mUI->SelectFileButton);
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), c.error);
+    if (c.error) {
+      EXPECT_EQ(mUI->InputArea->Text(), before);
+    }
+  }
+  EXPECT_EQ(mUI->InputArea->Text(), "{\"from\": \"file\"}\n");
+}

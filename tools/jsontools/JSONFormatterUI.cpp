@@ -1,0 +1,219 @@
+#include "tools/jsontools/JSONFormatterUI.h"
+
+#include "app/Guarded.h"
+#include "app/MainWindow.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/CodeEditors.h"
+#include "editor/control/Editor.h"
+#include "tools/jsontools/JSONFormatting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+using namespace FormControls;
+
+namespace {
+
+const QString kInitialText = QStringLiteral(
+    R"({"Crows":{"players":{"Otto":{"position":"1B"},"Lev":{"position":"2B"}}},)"
+    R"("Pigeons":{"players":{"Hugo":{"position":"1B"},"Nils":{"position":"2B"}}},)"
+    R"("Seagulls":{"players":{"Ivo":{"position":"1B"},"Axel":{"position":"2B"}}}})");
+
+const QString kSampleText = QStringLiteral(
+    R"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],)"
+    R"("limits":{"max":10,"min":1}})");
+
+// The view's buttons never become the default button.
+template <typename Handler>
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, JSONFormatterUI* view,
+                        Handler handler) {
+  QPushButton* button = Button(name, caption, view, handler, parent);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+JSONFormatterUI::JSONFormatterUI() {
+  setFocusPolicy(Qt::NoFocus);
+  resize(744, 776);
+  auto* layout = new AnchorLayout(this, {744, 776});
+  const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
+  const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
+
+  Card1 = Card("Card1", this);
+  layout->Place(Card1, {4, 4, 736, 72}, leftTop | Qt::RightEdge);
+  // Controls on the card are placed in the card's own coordinates.
+  auto* card = new AnchorLayout(Card1, {736, 72});
+
+  SelectFileButton =
+      MakeButton(Card1, "SelectFileButton", "Open File\u2026", this, &JSONFormatterUI::SelectFileButton_Pressed);
+  card->Place(SelectFileButton, {8, 8, 100, 20}, leftTop);
+  PasteButton = MakeButton(Card1, "PasteButton", "Clipboard", this, &JSONFormatterUI::PasteButton_Pressed);
+  card->Place(PasteButton, {116, 8, 90, 20}, leftTop);
+  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &JSONFormatterUI::SampleButton_Pressed);
+  card->Place(SampleButton, {214, 8, 80, 20}, leftTop);
+  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &JSONFormatterUI::ClearButton_Pressed);
+  card->Place(ClearButton, {304, 8, 70, 20}, leftTop);
+
+  ModeMenu = new SegmentedButton(Card1);
+  ModeMenu->setObjectName("ModeMenu");
+  ModeMenu->AddSegment("2 spaces");
+  ModeMenu->AddSegment("4 spaces", true);
+  ModeMenu->AddSegment("Tab");
+  ModeMenu->AddSegment("Minify");
+  ModeMenu->SetTabStop(false);
+  card->Place(ModeMenu, {8, 42, 300, 24}, leftTop);
+  Guarded::Connect(ModeMenu, &SegmentedButton::Pressed, this, &JSONFormatterUI::ModeMenu_Pressed);
+
+  SortKeysCheck = Check("SortKeysCheck", "Sort keys", false, Card1);
+  card->Place(SortKeysCheck, {358, 43, 90, 20}, leftTop);
+  Guarded::Connect(SortKeysCheck, &QCheckBox::toggled, this, &JSONFormatterUI::SortKeysCheck_ValueChanged);
+
+  LenientCheck = Check("LenientCheck", "Lenient parsing", false, Card1);
+  LenientCheck->setToolTip("Also accept comments (they are removed from the output) and trailing commas");
+  card->Place(LenientCheck, {448, 43, 268, 20}, leftTop);
+  Guarded::Connect(LenientCheck, &QCheckBox::toggled, this, &JSONFormatterUI::LenientCheck_ValueChanged);
+
+  InputLabel = Label("InputLabel", "Input", LabelColors::Panel, this);
+  layout->Place(InputLabel, {12, 80, 300, 20}, leftTop);
+
+  InputArea = new DerizeVizo::Editor(this);
+  InputArea->setObjectName("InputArea");
+  InputArea->SetText(kInitialText);
+  layout->Place(InputArea, {12, 100, 720, 280}, leftTop | Qt::RightEdge);
+  // The editor runs its event handlers under its own guard.
+  InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
+
+  OutputLabel = Label("OutputLabel", "Output", LabelColors::Panel, this);
+  layout->Place(OutputLabel, {12, 392, 300, 20}, leftTop);
+
+  OutputArea = new DerizeVizo::Editor(this);
+  OutputArea->setObjectName("OutputArea");
+  layout->Place(OutputArea, {12, 412, 720, 288}, leftTop | Qt::RightEdge | Qt::BottomEdge);
+
+  CopyButton = MakeButton(this, "CopyButton", "Copy", this, &JSONFormatterUI::CopyButton_Pressed);
+  layout->Place(CopyButton, {12, 712, 80, 20}, leftBottom);
+  SaveButton = MakeButton(this, "SaveButton", "Save\u2026", this, &JSONFormatterUI::SaveButton_Pressed);
+  layout->Place(SaveButton, {100, 712, 80, 20}, leftBottom);
+  OpenInViewerButton =
+      MakeButton(this, "OpenInViewerButton", "Open in Viewer", this, &JSONFormatterUI::OpenInViewerButton_Pressed);
+  layout->Place(OpenInViewerButton, {188, 712, 140, 20}, leftBottom);
+  GoToErrorButton = MakeButton(this, "GoToErrorButton", "Go to Error", this, &JSONFormatterUI::GoToErrorButton_Pressed);
+  GoToErrorButton->setToolTip("Move the cursor to the error in the input");
+  GoToErrorButton->hide();
+  layout->Place(GoToErrorButton, {340, 712, 100, 20}, leftBottom);
+
+  StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
+  layout->Place(StatusLabel, {448, 714, 284, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+
+  TabOrder({SelectFileButton, PasteButton, SampleButton, ClearButton, SortKeysCheck, LenientCheck, InputArea,
+            OutputArea, CopyButton, SaveButton, OpenInViewerButton, GoToErrorButton});
+
+  mReformatTimer.setSingleShot(true);
+  mReformatTimer.setInterval(300);
+  Guarded::Connect(&mReformatTimer, &QTimer::timeout, this, &JSONFormatterUI::ReformatTimerFired);
+}
+
+void JSONFormatterUI::Opening() {
+  PrimaryInput = InputArea;
+  const QString font = MonospaceFontName();
+  AcceptFileDrops(InputArea);
+  CodeEditors::Setup(InputArea, "json", font, 13, true, true);
+  CodeEditors::Setup(OutputArea, "json", font, 13, false, true);
+  Reformat(false);
+}
+
+void JSONFormatterUI::LoadText(const QString& text) {
+  InputArea->SetText(text);
+  InputArea->ResetScroll();
+  Reformat(true);
+}
+
+void JSONFormatterUI::Reformat(bool jump) {
+  mShowingError = false;
+  GoToErrorButton->hide();
+  JSONFormatting::Options options;
+  const int segment = ModeMenu->SelectedSegment();
+  options.layout = segment == 0   ? JSONFormatting::Layout::TwoSpaces
+                   : segment == 1 ? JSONFormatting::Layout::FourSpaces
+                   : segment == 2 ? JSONFormatting::Layout::Tab
+                                  : JSONFormatting::Layout::Minify;
+  options.sortKeys = SortKeysCheck->isChecked();
+  options.lenient = LenientCheck->isChecked();
+  const JSONFormatting::Result result = JSONFormatting::Reformat(InputArea->Text(), options);
+  OutputArea->SetText(result.output);
+  const bool error = result.state == JSONFormatting::Result::State::Error;
+  SetStatus(result.status, error);
+  if (!error) return;
+  mErrorChar = result.errorChar;
+  mShowingError = true;
+  GoToErrorButton->show();
+  if (jump) GoToError();
+}
+
+void JSONFormatterUI::ReformatTimerFired() { Reformat(false); }
+
+void JSONFormatterUI::GoToError() {
+  if (!mShowingError) return;
+  InputArea->setFocus();
+  InputArea->RevealOffset(mErrorChar);
+}
+
+void JSONFormatterUI::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
+
+void JSONFormatterUI::SelectFileButton_Pressed() { OpenTextFile(); }
+
+void JSONFormatterUI::PasteButton_Pressed() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasText()) return;
+  LoadText(mime->text());
+}
+
+void JSONFormatterUI::SampleButton_Pressed() { LoadSample(); }
+
+void JSONFormatterUI::ClearButton_Pressed() { LoadText(QString()); }
+
+void JSONFormatterUI::ModeMenu_Pressed(int) { Reformat(true); }
+
+void JSONFormatterUI::SortKeysCheck_ValueChanged() { Reformat(true); }
+
+void JSONFormatterUI::LenientCheck_ValueChanged() { Reformat(true); }
+
+void JSONFormatterUI::InputArea_TextChanged() { mReformatTimer.start(); }
+
+void JSONFormatterUI::CopyButton_Pressed() {
+  if (mShowingError) return;
+  QApplication::clipboard()->setText(OutputArea->Text());
+}
+
+void JSONFormatterUI::SaveButton_Pressed() {
+  const QString output = OutputArea->Text();
+  if (mShowingError || output.isEmpty()) return;
+  SaveTextFile(output, "formatted.json");
+}
+
+void JSONFormatterUI::OpenInViewerButton_Pressed() {
+  const QString output = OutputArea->Text();
+  if (mShowingError || output.isEmpty()) return;
+  MainWindow::Instance()->ShowTool("JSON Viewer", output);
+}
+
+void JSONFormatterUI::GoToErrorButton_Pressed() { GoToError(); }
+
+void JSONFormatterUI::ClearRequested() { LoadText(QString()); }
+
+void JSONFormatterUI::FileError(const QString& message) { SetStatus(message, true); }
+
+void JSONFormatterUI::FileLoaded(const QString& text, const QString&) { LoadText(text); }
+
+QString JSONFormatterUI::SampleRequested() { return kSampleText; }
+
+void JSONFormatterUI::TextReceived(const QString& text) { LoadText(text); }

@@ -1,0 +1,81 @@
+#include "tools/jsontools/JSONFormatting.h"
+
+#include "app/NumberFormat.h"
+#include "json/JSONParser.h"
+
+namespace JSONFormatting {
+
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The text without leading and trailing spaces, tabs, LFs and CRs.
+QString TrimBlanks(const QString& text) {
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (start < end && IsBlank(text[start])) ++start;
+  while (end > start && IsBlank(text[end - 1])) --end;
+  return text.mid(start, end - start);
+}
+
+QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0")); }
+
+}  // namespace
+
+const char* IndentUnit(Layout layout) {
+  switch (layout) {
+    case Layout::TwoSpaces: return "  ";
+    case Layout::FourSpaces: return "    ";
+    case Layout::Tab: return "\t";
+    default: return "";
+  }
+}
+
+QString LoneCRsToLF(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) text[i] = u'\n';
+  }
+  return text;
+}
+
+Result Reformat(const QString& input, const Options& options) {
+  Result result;
+  if (TrimBlanks(input).isEmpty()) {
+    result.status = QStringLiteral("Paste or open some JSON to format it.");
+    return result;
+  }
+  const QString text = LoneCRsToLF(input);
+  JSONParser parser;
+  parser.Lenient = options.lenient;
+  try {
+    const JSONNodePtr root = parser.Parse(text);
+    const QByteArray out = root->ToJSON(IndentUnit(options.layout), options.sortKeys, options.lenient);
+    result.state = Result::State::Valid;
+    result.output = QString::fromUtf8(out);
+    result.status = QStringLiteral("Valid JSON: ") + root->KindName();
+    if (root->IsContainer()) {
+      result.status += QStringLiteral(" with ") + Count(root->Count()) + QStringLiteral(" top-level ") +
+                       (root->Count() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    }
+    result.status += QStringLiteral(" (") + Count(out.size()) + QStringLiteral(" bytes)");
+  } catch (const JSONParseException& e) {
+    result.state = Result::State::Error;
+    result.output = e.Description() + QStringLiteral("\n\n") + e.Context(text);
+    result.status = e.Description();
+    result.errorChar = e.CharOffset(text);
+  }
+  return result;
+}
+
+qint64 Detect(const QString& text) {
+  const QString trimmed = TrimBlanks(text);
+  if (trimmed.isEmpty() || (trimmed[0] != u'{' && trimmed[0] != u'[')) return 0;
+  try {
+    JSONParser().Parse(trimmed);
+    return 90;
+  } catch (const JSONParseException&) {
+    return 25;
+  }
+}
+
+}  // namespace JSONFormatting

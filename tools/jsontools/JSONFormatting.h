@@ -1,0 +1,46 @@
+#pragma once
+
+// What the JSON Formatter computes from its input and options: the written
+// JSON and a summary, or the parse error with its report; and the score that
+// tells "Paste and Detect" the text is JSON.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace JSONFormatting {
+
+enum class Layout { TwoSpaces, FourSpaces, Tab, Minify };
+
+// The indent unit the writer repeats per level; empty for Minify.
+const char* IndentUnit(Layout layout);
+
+struct Options {
+  Layout layout = Layout::FourSpaces;
+  bool sortKeys = false;
+  bool lenient = false;
+};
+
+struct Result {
+  enum class State { Empty, Valid, Error };
+  State state = State::Empty;
+  QString output;
+  QString status;
+  // The error's position in characters of the input (the editor's unit).
+  qint64 errorChar = 0;
+};
+
+// Lines typed into the code editor end with a lone CR, which the parser does
+// not count as a line end (and which would not end a "//" comment). Each CR
+// not followed by LF becomes LF; the length stays, so offsets stay valid.
+QString LoneCRsToLF(QString text);
+
+// Parses the input (untrimmed, lone CRs read as LF) and writes it back.
+// Leniently read control characters are written escaped, so valid output is
+// always strict JSON.
+Result Reformat(const QString& input, const Options& options);
+
+// 90 for an object or array (after trimming) that parses strictly, 25 for
+// one that does not, 0 for any other text.
+qint64 Detect(const QString& text);
+
+}  // namespace JSONFormatting
