@@ -24,15 +24,22 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Sorts the lines by a key computed once per line, moving each line with its key.
 template <typename Key>
-void SortByKey(QStringList& lines, const std::vector<Key>& keys) {
-  std::vector<qsizetype> order(keys.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<qsizetype>(k);
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](qsizetype a, qsizetype b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
-  QStringList sorted;
+void SortByKey(std::vector<QStringView>& lines, const std::vector<Key>& keys) {
+  std::vector<size_t> order(keys.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<QStringView> sorted;
   sorted.reserve(lines.size());
-  for (qsizetype k : order) sorted.append(std::move(lines[k]));
+  for (size_t k : order) sorted.push_back(lines[k]);
   lines = std::move(sorted);
+}
+
+template <typename List>
+void ShuffleList(List& lines, const Draw& draw) {
+  for (qsizetype k = static_cast<qsizetype>(lines.size()) - 1; k >= 1; --k) {
+    const qsizetype j = draw(k);
+    if (j != k) std::swap(lines[static_cast<size_t>(k)], lines[static_cast<size_t>(j)]);
+  }
 }
 
 }  // namespace
@@ -77,79 +84,115 @@ QStringList Reversed(const QStringList& lines) {
   return out;
 }
 
-void Shuffle(QStringList& lines, const Draw& draw) {
-  for (qsizetype k = lines.size() - 1; k >= 1; --k) {
-    const qsizetype j = draw(k);
-    if (j != k) lines.swapItemsAt(k, j);
-  }
-}
+void Shuffle(QStringList& lines, const Draw& draw) { ShuffleList(lines, draw); }
 
 Result Process(const QString& text, const Options& options, const Draw& draw) {
   if (text.isEmpty()) return {QString(), QStringLiteral("Enter or paste a list, one item per line.")};
   QString unified = text;
-  unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = unified.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  const qsizetype inCount = lines.size();
-
-  QStringList kept;
-  kept.reserve(inCount);
-  for (QString& line : lines) {
-    if (options.trim) line = line.trimmed();
-    if (options.dropBlanks && QStringView(line).trimmed().isEmpty()) continue;
-    kept.append(std::move(line));
+  if (unified.contains(QLatin1Char('\r'))) {
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   }
-  lines.clear();
+  // Lines are views into the one text: a million lines cost no million
+  // allocations, and sorting moves views, not strings.
+  std::vector<QStringView> lines;
+  const QStringView all(unified);
+  for (qsizetype from = 0;;) {
+    const qsizetype at = all.indexOf(QLatin1Char('\n'), from);
+    if (at < 0) {
+      lines.push_back(all.mid(from));
+      break;
+    }
+    lines.push_back(all.mid(from, at - from));
+    from = at + 1;
+  }
+  if (!lines.empty() && lines.back().isEmpty()) lines.pop_back();
+  const qsizetype inCount = static_cast<qsizetype>(lines.size());
 
-  if (options.dedupe) {
-    QSet<QString> seen;
-    seen.reserve(kept.size());
-    QStringList unique;
+  std::vector<QStringView> kept;
+  kept.reserve(lines.size());
+  for (QStringView line : lines) {
+    if (options.trim) line = line.trimmed();
+    if (options.dropBlanks && line.trimmed().isEmpty()) continue;
+    kept.push_back(line);
+  }
+  lines = {};
+
+  const auto order = static_cast<Order>(options.order);
+  const bool sorted = order == Order::AToZ || order == Order::ZToA;
+  const bool sortFirst = options.dedupe && !options.ignoreCase && sorted;
+  if (sortFirst) {
+    // Equal lines are identical here, so which occurrence is kept cannot
+    // show once the list is sorted: sorting first and dropping neighbours
+    // that repeat saves hashing every line.
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    if (order == Order::ZToA) std::reverse(kept.begin(), kept.end());
+  } else if (options.dedupe) {
+    std::vector<QStringView> unique;
     unique.reserve(kept.size());
-    for (QString& line : kept) {
-      const qsizetype before = seen.size();
-      seen.insert(options.ignoreCase ? line.toLower() : line);
-      if (seen.size() != before) unique.append(std::move(line));
+    if (options.ignoreCase) {
+      QSet<QString> seen;
+      seen.reserve(static_cast<qsizetype>(kept.size()));
+      for (QStringView line : kept) {
+        const qsizetype before = seen.size();
+        seen.insert(line.toString().toLower());
+        if (seen.size() != before) unique.push_back(line);
+      }
+    } else {
+      QSet<QStringView> seen;
+      seen.reserve(static_cast<qsizetype>(kept.size()));
+      for (QStringView line : kept) {
+        const qsizetype before = seen.size();
+        seen.insert(line);
+        if (seen.size() != before) unique.push_back(line);
+      }
     }
     kept = std::move(unique);
   }
 
-  switch (static_cast<Order>(options.order)) {
+  switch (sortFirst ? Order::None : order) {
     case Order::AToZ:
       std::sort(kept.begin(), kept.end());
       break;
     case Order::ZToA:
+      // The exact reverse of A-Z, equal lines included.
       std::sort(kept.begin(), kept.end());
-      kept = Reversed(kept);
+      std::reverse(kept.begin(), kept.end());
       break;
     case Order::Length: {
       std::vector<qsizetype> keys;
-      keys.reserve(static_cast<size_t>(kept.size()));
-      for (const QString& line : kept) keys.push_back(CodePoints::Count(line));
+      keys.reserve(kept.size());
+      for (QStringView line : kept) keys.push_back(CodePoints::Count(line.toString()));
       SortByKey(kept, keys);
       break;
     }
     case Order::Numeric: {
       std::vector<double> keys;
-      keys.reserve(static_cast<size_t>(kept.size()));
-      for (const QString& line : kept) keys.push_back(LeadingNumber(line));
+      keys.reserve(kept.size());
+      for (QStringView line : kept) keys.push_back(LeadingNumber(line));
       SortByKey(kept, keys);
       break;
     }
     case Order::Reverse:
-      kept = Reversed(kept);
+      std::reverse(kept.begin(), kept.end());
       break;
     case Order::Shuffle:
-      Shuffle(kept, draw);
+      ShuffleList(kept, draw);
       break;
     default:
       break;
   }
 
   Result result;
-  result.output = kept.join(QLatin1Char('\n'));
-  const qsizetype outCount = kept.size();
+  qsizetype total = 0;
+  for (QStringView line : kept) total += line.size() + 1;
+  result.output.reserve(total);
+  for (size_t k = 0; k < kept.size(); ++k) {
+    if (k > 0) result.output.append(QLatin1Char('\n'));
+    result.output.append(kept[k]);
+  }
+  const qsizetype outCount = static_cast<qsizetype>(kept.size());
   const qsizetype removed = inCount - outCount;
   result.status = Count(inCount) + QStringLiteral(" lines in, ") + Count(outCount) + QStringLiteral(" out");
   if (removed > 0) result.status += QStringLiteral(" (") + Count(removed) + QStringLiteral(" removed)");

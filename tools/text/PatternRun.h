@@ -36,7 +36,7 @@ struct Options {
 
 struct Limits {
   std::uint32_t matchLimit = 5'000'000;
-  std::chrono::milliseconds budget{3000};
+  std::chrono::milliseconds budget{2000};
 };
 
 struct Highlight {

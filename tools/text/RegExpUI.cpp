@@ -157,9 +157,9 @@ void RegExpUI::Run() {
 
   const QString text = ExactText::Get(mTestArea);
   // The previous run's highlights go; the text and its undo history stay.
+  // The listing and the result are each written once, below, on every
+  // path: emptying a megabyte-sized result first would only double its cost.
   mTestArea->setExtraSelections({});
-  ExactText::Set(mMatchesArea, QString());
-  ExactText::Set(mResultArea, QString());
 
   const PatternRun::Result result = PatternRun::Run(
       ExactText::Get(mPatternField), ExactText::Get(mReplaceField), text,
@@ -183,7 +183,11 @@ void RegExpUI::Run() {
       cursor.setPosition(static_cast<int>(positions.At(h.start + h.length)), QTextCursor::KeepAnchor);
       marks.append({cursor, h.group ? group : match});
     }
+    // Each range would ask for its own repaint; one repaint of the whole
+    // area afterwards is far cheaper.
+    mTestArea->setUpdatesEnabled(false);
     mTestArea->setExtraSelections(marks);
+    mTestArea->setUpdatesEnabled(true);
   }
   ExactText::Set(mMatchesArea, result.listing);
   ExactText::Set(mResultArea, result.replaced);

@@ -219,25 +219,36 @@ void TextDiffUI::Compare() {
   // Colours go on as extra selections, in one batch: the text itself, its
   // undo history and its change signal stay untouched. Lines hold no CR or
   // LF, so every character is one document position.
+  // A run of lines of one kind is one range (the line ends between them
+  // take the colour too, which shows nothing), so a list of thousands of
+  // changed lines needs a handful of ranges, not thousands.
   QList<QTextEdit::ExtraSelection> colours;
   if (result.lines.size() <= LineDiff::kMaxColouredLines) {
     QTextCharFormat added, removed;
     added.setForeground(kAddedColor);
     removed.setForeground(kRemovedColor);
     qsizetype position = 0;
-    for (qsizetype k = 0; k < result.lines.size(); ++k) {
-      const qsizetype length = result.lines[k].size();
+    qsizetype k = 0;
+    while (k < result.lines.size()) {
       const LineDiff::Kind kind = result.kinds[static_cast<size_t>(k)];
-      if (kind != LineDiff::Kind::Unchanged) {
-        QTextCursor cursor(mDiffArea->document());
-        cursor.setPosition(static_cast<int>(position));
-        cursor.setPosition(static_cast<int>(position + length), QTextCursor::KeepAnchor);
-        colours.append({cursor, kind == LineDiff::Kind::Added ? added : removed});
+      const qsizetype start = position;
+      qsizetype end = position;
+      for (; k < result.lines.size() && result.kinds[static_cast<size_t>(k)] == kind; ++k) {
+        end = position + result.lines[k].size();
+        position = end + 1;
       }
-      position += length + 1;
+      if (kind == LineDiff::Kind::Unchanged) continue;
+      QTextCursor cursor(mDiffArea->document());
+      cursor.setPosition(static_cast<int>(start));
+      cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+      colours.append({cursor, kind == LineDiff::Kind::Added ? added : removed});
     }
   }
+  // Each range would ask for its own repaint; one repaint of the whole area
+  // afterwards is far cheaper.
+  mDiffArea->setUpdatesEnabled(false);
   mDiffArea->setExtraSelections(colours);
+  mDiffArea->setUpdatesEnabled(true);
   mSummaryLabel->setText(result.Summary());
   SetStatus(result.Status(), result.StatusIsError());
 }

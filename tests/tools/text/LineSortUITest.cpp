@@ -91,6 +91,9 @@ TEST_F(LineSortUITest, EveryOptionAndOrder) {
       {"nan\n2\ninf\n-0x5\n1e3", false, false, false, false, Numeric, "nan\ninf\n-0x5\n1e3\n2", "5 lines in, 5 out."},
       {"a\nb\nc", false, false, false, false, Reverse, "c\nb\na", "3 lines in, 3 out."},
       {"x\n\n \n", false, false, true, true, AToZ, "x", "3 lines in, 1 out (2 removed)."},
+      {"b\na\nb\nc", true, false, false, false, ZToA, "c\nb\na", "4 lines in, 3 out (1 removed)."},
+      {"b\nA\na\nB", true, true, false, false, AToZ, "A\nb", "4 lines in, 2 out (2 removed)."},
+      {" b\nb \na", true, false, true, false, Numeric, "b\na", "3 lines in, 2 out (1 removed)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

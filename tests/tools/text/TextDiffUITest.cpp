@@ -167,7 +167,12 @@ TEST_F(TextDiffUITest, ColoursAddedAndRemovedLinesWithoutTouchingTheText) {
   EXPECT_EQ(Summary(), "+0 added   -4,001 removed   0 unchanged");
   EXPECT_TRUE(Colours().empty());
   PasteLeft(Lines(4000, "l"));
-  EXPECT_EQ(Colours().size(), 4000u);
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, int(Diff().size()), red}}));
+  // A run of lines of one kind is coloured as one range.
+  PasteLeft("a\nb");
+  PasteRight("c\nd");
+  EXPECT_EQ(Diff(), "- a\n- b\n+ c\n+ d");
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, 7, red}, {8, 15, green}}));
 }
 
 TEST_F(TextDiffUITest, RefusesTextsWhoseLineCountsMultiplyPastTheLimit) {
