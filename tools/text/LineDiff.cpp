@@ -128,14 +128,10 @@ Result Compare(const QString& left, const QString& right, const Options& options
       std::vector<int> keys;
       keys.reserve(static_cast<size_t>(lines.size()));
       for (const QString& line : lines) {
-        const auto it = ids.constFind(KeyOf(line, options));
-        if (it != ids.constEnd()) {
-          keys.push_back(*it);
-        } else {
-          const int id = static_cast<int>(ids.size());
-          ids.insert(KeyOf(line, options), id);
-          keys.push_back(id);
-        }
+        QString key = KeyOf(line, options);
+        auto it = ids.constFind(key);
+        if (it == ids.constEnd()) it = ids.insert(std::move(key), static_cast<int>(ids.size()));
+        keys.push_back(*it);
       }
       return keys;
     };

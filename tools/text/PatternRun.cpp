@@ -148,7 +148,8 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
     return result;
   }
 
-  quint32 flags = PCRE2_UTF;
+  // \C would match half of a surrogate pair and split the text's characters.
+  quint32 flags = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
   if (options.multiline) flags |= PCRE2_MULTILINE;
   if (options.dotAll) flags |= PCRE2_DOTALL;
@@ -213,11 +214,12 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
         matchFlags = 0;
         continue;
       }
-      if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
-          rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+      if (rc == PCRE2_ERROR_MATCHLIMIT) {
         throw RunFailure(
             "it needs too many steps on this text (it backtracks too much); make its repetitions more specific.");
       }
+      if (rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)
+        throw RunFailure("it needs more memory than allowed on this text (a repeated group matches too often).");
       if (rc < 0) throw RunFailure(EngineMessage(rc).toStdString());
       const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(matchData.get());
       const PCRE2_SIZE matchStart = ovector[0];

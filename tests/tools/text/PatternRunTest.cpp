@@ -57,6 +57,17 @@ TEST(PatternRunTest, RunawayPatternsAndSpentBudgetsAreFailures) {
   EXPECT_TRUE(late.replaced.isEmpty());
 }
 
+TEST(PatternRunTest, InvalidPatternsNameTheEnginesReason) {
+  for (const char* pattern : {"[", "(a", "a{2,1}", "\\C"}) {
+    const PatternRun::Result result = PatternRun::Run(pattern, "", "abc", {});
+    EXPECT_EQ(result.outcome, Outcome::InvalidPattern) << pattern;
+    EXPECT_TRUE(result.isError);
+    EXPECT_TRUE(result.status.startsWith("Invalid pattern: ")) << result.status.toStdString();
+    EXPECT_GT(result.status.size(), QStringLiteral("Invalid pattern: ").size() + 5);
+    EXPECT_TRUE(result.highlights.empty());
+  }
+}
+
 TEST(PatternRunTest, LoneSurrogatesAreSearchedInPlace) {
   QString text = "a";
   text += QChar(0xD800);
