@@ -88,7 +88,10 @@ void Checker::Finished(QNetworkReply* connection) {
     // A check the checker abandons never gets here, so this is the time-out.
     HandleError(connection, "The update server did not answer in time.");
   } else {
-    HandleError(connection, Sentence(connection->errorString()));
+    // "Unknown error" is what a reply says when its error came without a
+    // message.
+    const QString text = connection->errorString();
+    HandleError(connection, text == QLatin1String("Unknown error") ? QString() : Sentence(text));
   }
 }
 

@@ -7,10 +7,12 @@
 #include "app/UpdateManager.h"
 #include "app/platform/Appearance.h"
 #include "app/widgets/Canvas.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/app/ShellFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDate>
 #include <QDesktopServices>
 #include <QImage>
@@ -189,7 +191,7 @@ TEST_F(AboutWindowTest, TheIconIsTheApplicationsPictureScaledIntoItsCanvas) {
 TEST_F(AboutWindowTest, TheNoticesWindowShowsTheTextFromItsStart) {
   LicenseNoticesWindow* notices = LicenseNoticesWindow::Instance();
   EXPECT_EQ(notices->windowTitle(), "Open Source License Notices");
-  EXPECT_EQ(notices->NoticesArea()->toPlainText() + "\n", LicenseNotices::Text() + "\n");
+  EXPECT_EQ(notices->NoticesArea()->toPlainText(), LicenseNotices::Text());
   EXPECT_EQ(notices->NoticesArea()->textCursor().position(), 0);
   EXPECT_FALSE(notices->NoticesArea()->textCursor().hasSelection());
   EXPECT_TRUE(notices->NoticesArea()->isReadOnly());
@@ -214,11 +216,18 @@ TEST_F(AboutWindowTest, TheNoticesWindowShowsTheTextFromItsStart) {
   EXPECT_GE(content->width(), 420);
   EXPECT_GE(content->height(), 300);
 
-  // Typing changes nothing.
+  // Typing, deleting and pasting change nothing; the Edit menu's Select All
+  // and Copy take the whole text.
+  QApplication::setActiveWindow(notices);
   notices->NoticesArea()->setFocus();
   QTest::keyClicks(notices->NoticesArea(), "abc");
   QTest::keyClick(notices->NoticesArea(), Qt::Key_Delete);
-  EXPECT_EQ(notices->NoticesArea()->toPlainText() + "\n", LicenseNotices::Text() + "\n");
+  QApplication::clipboard()->setText("pasted");
+  MainMenuBar::Instance()->Item("EditPaste")->trigger();
+  EXPECT_EQ(notices->NoticesArea()->toPlainText(), LicenseNotices::Text());
+  MainMenuBar::Instance()->Item("EditSelectAll")->trigger();
+  MainMenuBar::Instance()->Item("EditCopy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), LicenseNotices::Text());
 }
 
 TEST_F(AboutWindowTest, TheNoticesWindowClosesOnItsButtonReturnAndEscape) {

@@ -1,4 +1,5 @@
 #include "app/LicenseNotices.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

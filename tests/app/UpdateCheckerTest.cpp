@@ -1,10 +1,13 @@
 // The checker against a server of the test's own on 127.0.0.1.
 #include "app/UpdateChecker.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <optional>
 
@@ -147,6 +150,44 @@ TEST(UpdateChecker, ASendThatFailsAtOnceCallsTheHandlerInsideStart) {
   checker.Start([&seen](UpdateKit::Checker& done) { seen = done.Result; });
   EXPECT_EQ(seen, Outcome::Failed);
   EXPECT_EQ(checker.ErrorMessage, "The update server could not be reached.");
+}
+
+// A reply that fails on the next turn of the event loop with `message`.
+class FailingReply : public QNetworkReply {
+ public:
+  explicit FailingReply(const QString& message) {
+    open(QIODevice::ReadOnly);
+    QTimer::singleShot(0, this, [this, message] {
+      setError(QNetworkReply::UnknownNetworkError, message);
+      emit errorOccurred(QNetworkReply::UnknownNetworkError);
+      setFinished(true);
+      emit finished();
+    });
+  }
+  void abort() override {}
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+};
+
+TEST(UpdateChecker, AClientErrorKeepsItsMessageOrSaysTheServerCouldNotBeReached) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "The update server could not be reached."},
+      {"Host feed.example not found", "Host feed.example not found."},
+      {"Network unreachable.", "Network unreachable."},
+  };
+  for (const auto& [message, expected] : cases) {
+    UpdateKit::Checker checker("https://feed.example/latest.json", "1.1.0", "MGL",
+                               [message = QString(message)](const QNetworkRequest&) -> QNetworkReply* {
+                                 return new FailingReply(message);
+                               });
+    int calls = 0;
+    checker.Start([&calls](UpdateKit::Checker&) { ++calls; });
+    EXPECT_EQ(calls, 0);  // not inside Start
+    ASSERT_TRUE(WaitUntil([&] { return calls > 0; }));
+    EXPECT_EQ(checker.Result, Outcome::Failed);
+    EXPECT_EQ(checker.ErrorMessage, expected);
+  }
 }
 
 TEST(UpdateChecker, ACancelledCheckIgnoresItsLateReply) {

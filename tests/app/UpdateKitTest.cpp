@@ -1,4 +1,5 @@
 #include "app/UpdateKit.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "app/MainMenuBar.h"
 #include "app/UpdateManager.h"
 #include "app/UpdateWindow.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/LocalHttpServer.h"
 

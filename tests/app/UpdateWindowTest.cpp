@@ -1,6 +1,7 @@
-#include "app/UpdateWindow.h"
 #include "app/UpdateManager.h"
+#include "app/UpdateWindow.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 #include <QDesktopServices>
