@@ -5,6 +5,8 @@
 #include "tools/converters/NumberBaseTool.h"
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/cron/CronParserTool.h"
+#include "tools/escaping/BackslashEscapeTool.h"
+#include "tools/escaping/HtmlEntityTool.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/QRCodeTool.h"
 #include "tools/encoding/URLToolsTool.h"
@@ -15,10 +17,13 @@
 #include "tools/generators/RandomStringTool.h"
 #include "tools/jsontools/JSONFormatterTool.h"
 #include "tools/jsontools/JSONViewerTool.h"
+#include "tools/security/HashTool.h"
 #include "tools/subnet/SubnetCalculatorTool.h"
 #include "tools/text/LineSortTool.h"
 #include "tools/text/RegExpTool.h"
 #include "tools/text/TextDiffTool.h"
+#include "tools/textinspect/CaseConverterTool.h"
+#include "tools/textinspect/StringInspectorTool.h"
 
 #include <memory>
 
@@ -42,11 +47,16 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<RandomNumberTool>(),
       Make<UnixTimeTool>(),
       Make<URLToolsTool>(),
+      Make<HashTool>(),
       Make<RandomStringTool>(),
       Make<TextDiffTool>(),
       Make<LineSortTool>(),
       Make<RegExpTool>(),
+      Make<CaseConverterTool>(),
+      Make<StringInspectorTool>(),
+      Make<HtmlEntityTool>(),
       Make<CronParserTool>(),
+      Make<BackslashEscapeTool>(),
       Make<SubnetCalculatorTool>(),
       Make<JSONFormatterTool>(),
       Make<JSONViewerTool>(),

@@ -13,6 +13,8 @@
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
 #include "tools/cron/CronParserUI.h"
+#include "tools/escaping/BackslashEscapeUI.h"
+#include "tools/escaping/HtmlEntityUI.h"
 #include "tools/encoding/QRCodeUI.h"
 #include "tools/encoding/URLToolsUI.h"
 #include "tools/generators/DiceRollerUI.h"
@@ -23,10 +25,13 @@
 #include "tools/jsontools/JSONFormatterUI.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONViewerUI.h"
+#include "tools/security/HashUI.h"
 #include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
 #include "tools/text/RegExpUI.h"
 #include "tools/text/TextDiffUI.h"
+#include "tools/textinspect/CaseConverterUI.h"
+#include "tools/textinspect/StringInspectorUI.h"
 #include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +77,20 @@ std::function<bool(ToolView*)> ViewIs() {
 const Expected kTools[] = {
     {"Cron Parser", ViewIs<CronParserUI>()},
     {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
-    {"Barcodes", ViewIs<QRCodeUI>()},             {"URL Tools", ViewIs<URLToolsUI>()},
+    {"Backslash Escape", ViewIs<BackslashEscapeUI>()},
+    {"Barcodes", ViewIs<QRCodeUI>()},
+    {"HTML Entities", ViewIs<HtmlEntityUI>()},
+    {"URL Tools", ViewIs<URLToolsUI>()},
     {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
     {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
     {"JSON Formatter", ViewIs<JSONFormatterUI>()},
     {"JSON Viewer", ViewIs<JSONViewerUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
+    {"Hash Generator", ViewIs<HashUI>()},
     {"Line Sort and Dedupe", ViewIs<LineSortUI>()},  {"RegExp Tester", ViewIs<RegExpUI>()},
+    {"String Case Converter", ViewIs<CaseConverterUI>()},
+    {"String Inspector", ViewIs<StringInspectorUI>()},
     {"Text Diff", ViewIs<TextDiffUI>()},
 };
 
@@ -207,6 +218,26 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          auto* ui = dynamic_cast<UnixTimeUI*>(view);
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->UtcField()->text(), "1975-07-31T00:53:20Z");
+       }},
+      {"Fish &amp; chips &eacute;", "HTML Entities",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<HtmlEntityUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 1);
+         EXPECT_EQ(ui->OutputArea()->toPlainText(), QString::fromUtf8("Fish & chips \xC3\xA9"));
+       }},
+      {"say \\\"hi\\\"\\tthen\\u00e9", "Backslash Escape",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<BackslashEscapeUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 1);
+         EXPECT_EQ(ui->OutputArea()->toPlainText(), QString::fromUtf8("say \"hi\"\tthen\xC3\xA9"));
+       }},
+      {"zero\xE2\x80\x8Bwidth", "String Inspector",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<StringInspectorUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->StatusLabel()->text(), "1 invisible or control character(s) found. See the Characters tab.");
        }},
       // Three lines or more: the list arrives whole and is sorted at once.
       {"pear\r\napple\r\nfig tree\r\n", "Line Sort and Dedupe",
@@ -344,6 +375,10 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
       {"IP / Subnet Calculator",
        {"ClipboardButton", "SampleButton", "ClearButton", "InputField", "SplitField", "CheckField", "DetailsList",
         "SubnetsList", "CopyButton"}},
+      {"Hash Generator",
+       {"ClipboardButton", "SampleButton", "ClearButton", "HashFileButton", "HmacField", "UpperCheck", "InputArea",
+        "Md5Field", "CopyMd5Button", "Sha1Field", "CopySha1Button", "Sha256Field", "CopySha256Button", "Sha512Field",
+        "CopySha512Button", "Sha3256Field", "CopySha3256Button", "Sha3512Field", "CopySha3512Button"}},
       {"Random Numbers",
        {"MinField", "MaxField", "CountField", "UniqueCheck", "GenerateButton", "OutputArea", "CopyButton"}},
       {"Text Diff",
@@ -376,6 +411,23 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
     }
     // Round the view and back to the first control.
     EXPECT_EQ(visited, c.order + QStringList{c.order.first()});
+  }
+}
+
+// The Hash Generator scores nothing and the String Case Converter at most 15,
+// below what Paste and Detect takes: an identifier or a digest opens neither.
+TEST_F(RegisteredToolsTest, PasteAndDetectNeverOpensTheHashGeneratorOrTheCaseConverter) {
+  for (const char* text : {"my_variable_name", "kebab-case-name", "d41d8cd98f00b204e9800998ecf8427e"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ToolRegistry::Find("Hash Generator")->Detect(text), 0);
+    EXPECT_LT(ToolRegistry::Find("String Case Converter")->Detect(text), 20);
+    delete MainWindow::Existing();
+    mMessages.clear();
+    PasteAndDetect(QString::fromUtf8(text));
+    if (MainWindow::Existing() != nullptr) {
+      EXPECT_NE(MainWindow::Existing()->CurrentToolName(), "Hash Generator");
+      EXPECT_NE(MainWindow::Existing()->CurrentToolName(), "String Case Converter");
+    }
   }
 }
 

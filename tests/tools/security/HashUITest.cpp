@@ -1,0 +1,231 @@
+#include "tools/security/HashTool.h"
+#include "tools/security/HashUI.h"
+
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "app/widgets/RoundedCard.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/security/Digests.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+using namespace ViewTesting;
+using Digests::Algorithm;
+
+constexpr int kWaitMs = 60000;
+
+QString Hex(Algorithm algorithm, const QByteArray& data, bool upper = false) {
+  return Digests::Hex(Digests::Digest(algorithm, data), upper);
+}
+
+QString HmacHex(Algorithm algorithm, const QByteArray& key, const QByteArray& data) {
+  return Digests::Hex(Digests::Hmac(algorithm, key, data), false);
+}
+
+class HashUITest : public ToolViewFixture<HashTool, HashUI> {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ToolViewFixture::SetUp();
+    Show(*mUI);
+    ASSERT_TRUE(mDir.isValid());
+    Dialogs::SetFileHookForTesting([this](bool, const QString&) { return mChosen; });
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+
+  QList<QLineEdit*> Fields() const {
+    return {mUI->Md5Field(),    mUI->Sha1Field(),    mUI->Sha256Field(),
+            mUI->Sha512Field(), mUI->Sha3256Field(), mUI->Sha3512Field()};
+  }
+  // The six fields hold the plain digests of `data`.
+  void ExpectDigestsOf(const QByteArray& data, bool upper = false) {
+    const QList<QLineEdit*> fields = Fields();
+    for (size_t k = 0; k < Digests::kAll.size(); ++k) {
+      EXPECT_EQ(fields[static_cast<int>(k)]->text(), Hex(Digests::kAll[k], data, upper)) << k;
+    }
+  }
+  void ExpectHmacsOf(const QByteArray& key, const QByteArray& data) {
+    const QList<QLineEdit*> fields = Fields();
+    for (size_t k = 0; k < Digests::kAll.size(); ++k) {
+      EXPECT_EQ(fields[static_cast<int>(k)]->text(), HmacHex(Digests::kAll[k], key, data)) << k;
+    }
+  }
+  QString WriteFile(const QString& name, const QByteArray& content) {
+    QFile file(mDir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return file.fileName();
+  }
+  void HashFile(const QString& path) {
+    mChosen = path;
+    Click(mUI->HashFileButton());
+  }
+  void WaitForHashing() { ASSERT_TRUE(QTest::qWaitFor([this] { return !mUI->Hashing(); }, kWaitMs)); }
+  // Replaces the key as typing does (insert also takes non-ASCII text).
+  void TypeKey(const QString& key) {
+    mUI->HmacField()->setFocus();
+    mUI->HmacField()->selectAll();
+    QTest::keyClick(mUI->HmacField(), Qt::Key_Delete);
+    mUI->HmacField()->insert(key);
+  }
+  QString Status() const { return mUI->StatusLabel()->text(); }
+
+  QTemporaryDir mDir;
+  QString mChosen;
+};
+
+TEST_F(HashUITest, OpensOnTheDigestsOfNothing) {
+  EXPECT_EQ(mUI->Md5Field()->text(), "d41d8cd98f00b204e9800998ecf8427e");
+  ExpectDigestsOf(QByteArray());
+  EXPECT_EQ(Status(), "0 bytes of text");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel()));
+  EXPECT_FALSE(mUI->CanOpenFile());
+  EXPECT_EQ(mTool.Detect(QStringLiteral("d41d8cd98f00b204e9800998ecf8427e")), 0);
+  for (QLineEdit* field : Fields()) EXPECT_TRUE(field->isReadOnly());
+  EXPECT_EQ(mUI->HmacField()->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(HashUITest, TextIsHashedAsItsExactUtf8Bytes) {
+  struct Case {
+    QString text;
+    const char* status;
+  };
+  const Case cases[] = {
+      {QString::fromUtf8("\xC3\xA9"), "2 bytes of text"},
+      {QStringLiteral("a"), "1 bytes of text"},
+      {QString(1234, QLatin1Char('x')), "1,234 bytes of text"},
+      // Pasted line ends and no-break spaces are hashed unchanged.
+      {QString::fromUtf8("a\r\nb\rc\xC2\xA0"), "8 bytes of text"},
+  };
+  for (const Case& c : cases) {
+    QApplication::clipboard()->setText(c.text);
+    Click(mUI->ClipboardButton());
+    EXPECT_EQ(Status(), c.status);
+    ExpectDigestsOf(c.text.toUtf8());
+  }
+}
+
+TEST_F(HashUITest, AKeyMakesHmacsAndCaseOnlyRewritesTheDigits) {
+  Click(mUI->SampleButton());
+  EXPECT_EQ(ExactText::Get(mUI->InputArea()), "Hello, Mossglint!");
+  EXPECT_EQ(QApplication::focusWidget(), mUI->InputArea());
+  TypeKey(QStringLiteral(" "));
+  ExpectHmacsOf(" ", "Hello, Mossglint!");
+  EXPECT_EQ(Status(), "17 bytes of text (HMAC)");
+  TypeKey(QString::fromUtf8("cl\xC3\xA9"));
+  ExpectHmacsOf("cl\xC3\xA9", "Hello, Mossglint!");
+  TypeKey(QString());
+  ExpectDigestsOf("Hello, Mossglint!");
+  EXPECT_EQ(Status(), "17 bytes of text");
+  Click(mUI->UpperCheck());
+  ExpectDigestsOf("Hello, Mossglint!", true);
+  EXPECT_EQ(Status(), "17 bytes of text");
+  Click(mUI->CopySha256Button());
+  EXPECT_EQ(QApplication::clipboard()->text(), Hex(Algorithm::Sha256, "Hello, Mossglint!", true));
+  Click(mUI->ClearButton());
+  EXPECT_TRUE(mUI->UpperCheck()->isChecked());
+  ExpectDigestsOf(QByteArray(), true);
+}
+
+TEST_F(HashUITest, AFileIsHashedOnAWorkerAndHeld) {
+  const QByteArray content = QByteArray("line one\r\nline two\n").repeated(40000);
+  TypeKey(QStringLiteral("k"));
+  HashFile(WriteFile(QStringLiteral("notes.txt"), content));
+  const QString fileStatus = QStringLiteral("Hashing the file notes.txt (760,000 bytes). Edit the input text to go back to text.");
+  EXPECT_EQ(Status(), fileStatus);
+  WaitForHashing();
+  ExpectHmacsOf("k", content);
+  EXPECT_EQ(Status(), fileStatus);
+
+  // A new key re-keys the held bytes; the status stays the file's.
+  TypeKey(QString());
+  WaitForHashing();
+  ExpectDigestsOf(content);
+  EXPECT_EQ(Status(), fileStatus);
+  Click(mUI->UpperCheck());
+  EXPECT_FALSE(mUI->Hashing());
+  ExpectDigestsOf(content, true);
+  Click(mUI->UpperCheck());
+  EXPECT_FALSE(mUI->Hashing());
+  ExpectDigestsOf(content);
+
+  // A refused second file leaves the first one's results.
+  HashFile(mDir.path());
+  EXPECT_EQ(Status(), "That is a folder, not a file.");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+  HashFile(mDir.filePath(QStringLiteral("missing.bin")));
+  WaitForHashing();
+  EXPECT_EQ(Status(), "Could not read the file: No such file or directory");
+  TypeKey(QStringLiteral("again"));
+  WaitForHashing();
+  ExpectHmacsOf("again", content);
+
+  // Typing goes back to the text.
+  mUI->InputArea()->setFocus();
+  QTest::keyClicks(mUI->InputArea(), QStringLiteral("x"));
+  ExpectHmacsOf("again", "x");
+  EXPECT_EQ(Status(), "1 bytes of text (HMAC)");
+}
+
+TEST_F(HashUITest, EditingWhileAFileIsReadDropsItsResult) {
+  HashFile(WriteFile(QStringLiteral("big.bin"), QByteArray(48 << 20, 'q')));
+  EXPECT_TRUE(mUI->Hashing());
+  mUI->InputArea()->setFocus();
+  QTest::keyClicks(mUI->InputArea(), QStringLiteral("ab"));
+  EXPECT_FALSE(mUI->Hashing());
+  ExpectDigestsOf("ab");
+  QTest::qWait(1500);
+  ExpectDigestsOf("ab");
+  EXPECT_EQ(Status(), "2 bytes of text");
+}
+
+TEST_F(HashUITest, TheTwoHundredMegabyteLimit) {
+  const qint64 limit = 209715200;
+  QFile over(mDir.filePath(QStringLiteral("over.bin")));
+  ASSERT_TRUE(over.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(over.resize(limit + 1));
+  over.close();
+  Click(mUI->SampleButton());
+  HashFile(over.fileName());
+  EXPECT_EQ(Status(), "That file is too large (the limit is 200 MB).");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+  EXPECT_FALSE(mUI->Hashing());
+  ExpectDigestsOf("Hello, Mossglint!");
+
+  QFile exact(mDir.filePath(QStringLiteral("exact.bin")));
+  ASSERT_TRUE(exact.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(exact.resize(limit));
+  exact.close();
+  HashFile(exact.fileName());
+  EXPECT_EQ(Status(), "Hashing the file exact.bin (209,715,200 bytes). Edit the input text to go back to text.");
+  WaitForHashing();
+  EXPECT_EQ(mUI->Sha256Field()->text(), Hex(Algorithm::Sha256, QByteArray(limit, '\0')));
+}
+
+TEST_F(HashUITest, WideningMovesTheCopyButtonsAndTallerMovesNothing) {
+  mUI->resize(844, 876);
+  EXPECT_EQ(mUI->Card1()->geometry(), QRect(4, 4, 836, 72));
+  EXPECT_EQ(mUI->Card2()->geometry(), QRect(4, 244, 836, 226));
+  EXPECT_EQ(mUI->InputArea()->geometry(), QRect(12, 100, 820, 130));
+  EXPECT_EQ(mUI->Sha3512Field()->geometry(), QRect(96, 436, 640, 22));
+  EXPECT_EQ(mUI->CopySha3512Button()->geometry(), QRect(752, 437, 80, 20));
+  EXPECT_EQ(mUI->HmacField()->geometry(), QRect(88, 46, 330, 22));
+  EXPECT_EQ(mUI->StatusLabel()->geometry(), QRect(12, 482, 720, 20));
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "tools/security/HashUI.h"
+
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/NumberFormat.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace FormControls;
+using namespace Anchors;
+
+namespace {
+
+struct Row {
+  const char* label;
+  const char* caption;
+  const char* field;
+  const char* copy;
+};
+
+const Row kRows[] = {
+    {"Md5Label", "MD5", "Md5Field", "CopyMd5Button"},
+    {"Sha1Label", "SHA-1", "Sha1Field", "CopySha1Button"},
+    {"Sha256Label", "SHA-256", "Sha256Field", "CopySha256Button"},
+    {"Sha512Label", "SHA-512", "Sha512Field", "CopySha512Button"},
+    {"Sha3256Label", "SHA3-256", "Sha3256Field", "CopySha3256Button"},
+    {"Sha3512Label", "SHA3-512", "Sha3512Field", "CopySha3512Button"},
+};
+
+QString Count(qint64 value) { return NumberFormat::Format(value, QStringLiteral("#,0")); }
+
+}  // namespace
+
+HashUI::HashUI(QWidget* parent) : ToolView(parent) {
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  layout->Place(mCard1, QRect(4, 4, 736, 72), kLeftTopRight);
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &HashUI::ClipboardButton_Pressed, this);
+  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
+  mSampleButton =
+      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &HashUI::SampleButton_Pressed, this);
+  layout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
+  mClearButton =
+      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &HashUI::ClearButton_Pressed, this);
+  layout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+  mHashFileButton = Button(QStringLiteral("HashFileButton"), QStringLiteral("Hash File\u2026"), this,
+                           &HashUI::HashFileButton_Pressed, this);
+  layout->Place(mHashFileButton, QRect(276, 12, 110, 20), kLeftTop);
+  mHmacLabel = Label(QStringLiteral("HmacLabel"), QStringLiteral("HMAC key"), LabelColors::Panel, this);
+  layout->Place(mHmacLabel, QRect(12, 48, 70, 20), kLeftTop);
+  mHmacField = Field(QStringLiteral("HmacField"), QString(), TextColors::Paper, this);
+  layout->Place(mHmacField, QRect(88, 46, 330, 22), kLeftTop);
+  mUpperCheck = Check(QStringLiteral("UpperCheck"), QStringLiteral("Uppercase hex"), false, this);
+  layout->Place(mUpperCheck, QRect(430, 47, 150, 20), kLeftTop);
+
+  mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
+  layout->Place(mInputLabel, QRect(12, 80, 300, 20), kLeftTop);
+  mInputArea = TextArea(QStringLiteral("InputArea"), false,
+                        {.colors = TextColors::Paper,
+                         .horizontal = Qt::ScrollBarAlwaysOff,
+                         .vertical = Qt::ScrollBarAsNeeded,
+                         .tabChangesFocus = true},
+                        this);
+  layout->Place(mInputArea, QRect(12, 100, 720, 130), kLeftTopRight);
+
+  mCard2 = Card(QStringLiteral("Card2"), this);
+  layout->Place(mCard2, QRect(4, 244, 736, 226), kLeftTopRight);
+  for (int k = 0; k < 6; ++k) {
+    const Row& row = kRows[k];
+    const int top = 256 + 36 * k;
+    mLabels[k] = Label(QLatin1String(row.label), QLatin1String(row.caption), LabelColors::Panel, this);
+    layout->Place(mLabels[k], QRect(12, top + 1, 80, 20), kLeftTop);
+    mFields[k] = Field(QLatin1String(row.field), QString(), TextColors::Paper, this);
+    mFields[k]->setReadOnly(true);
+    layout->Place(mFields[k], QRect(96, top, 540, 22), kLeftTopRight);
+    mCopyButtons[k] =
+        Button(QLatin1String(row.copy), QStringLiteral("Copy"), this, [this, k] { CopyButton_Pressed(k); }, this);
+    layout->Place(mCopyButtons[k], QRect(652, top + 1, 80, 20), kTopRight);
+  }
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  layout->Place(mStatusLabel, QRect(12, 482, 720, 20), kLeftTop);
+
+  Guarded::Connect(mHmacField, &QLineEdit::textChanged, this, &HashUI::HmacField_TextChanged);
+  Guarded::Connect(mUpperCheck, &QCheckBox::toggled, this, &HashUI::UpperCheck_ValueChanged);
+  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &HashUI::InputArea_TextChanged);
+  Guarded::Connect(&mJob, &DigestJob::Finished, this, &HashUI::JobFinished);
+
+  TabOrder({mClipboardButton, mSampleButton, mClearButton, mHashFileButton, mHmacField, mUpperCheck, mInputArea,
+            mFields[0], mCopyButtons[0], mFields[1], mCopyButtons[1], mFields[2], mCopyButtons[2], mFields[3],
+            mCopyButtons[3], mFields[4], mCopyButtons[4], mFields[5], mCopyButtons[5]});
+}
+
+bool HashUI::Hashing() const { return mRunning != Job::None; }
+
+void HashUI::Opening() {
+  PrimaryInput = mInputArea;
+  const QFont mono = Fonts::Named(MonospaceFontName(), 13);
+  mInputArea->setFont(mono);
+  mHmacField->setFont(mono);
+  for (QLineEdit* field : mFields) field->setFont(mono);
+  Compute();
+}
+
+void HashUI::ClipboardButton_Pressed() { PasteInput(); }
+
+void HashUI::SampleButton_Pressed() { LoadSample(); }
+
+void HashUI::ClearButton_Pressed() { ClearInput(); }
+
+void HashUI::HashFileButton_Pressed() {
+  const QString path = Dialogs::ChooseOpenFile();
+  if (path.isEmpty()) return;
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    SetStatus(QStringLiteral("That is a folder, not a file."), true);
+    return;
+  }
+  if (info.size() > kHashFileLimit) {
+    SetStatus(QStringLiteral("That file is too large (the limit is 200 MB)."), true);
+    return;
+  }
+  // The key at the start goes with the file; a key typed while it is read
+  // re-keys the bytes once they are in.
+  const QString key = mHmacField->text();
+  mJob.HashFile(path, key.toUtf8(), !key.isEmpty());
+  mRunning = Job::ReadFile;
+  mRunningKey = key;
+  SetStatus(QStringLiteral("Hashing the file ") + info.fileName() + QStringLiteral(" (") + Count(info.size()) +
+                QStringLiteral(" bytes). Edit the input text to go back to text."),
+            false);
+}
+
+void HashUI::HmacField_TextChanged() { Compute(); }
+
+void HashUI::UpperCheck_ValueChanged() { Compute(); }
+
+void HashUI::InputArea_TextChanged() {
+  BackToText();
+  Compute();
+}
+
+void HashUI::CopyButton_Pressed(int row) { QApplication::clipboard()->setText(mFields[row]->text()); }
+
+void HashUI::ClearRequested() {
+  BackToText();
+  ExactText::Set(mInputArea, QString());
+  Compute();
+}
+
+QString HashUI::SampleRequested() { return QStringLiteral("Hello, Mossglint!"); }
+
+void HashUI::TextReceived(const QString& text) {
+  BackToText();
+  ExactText::Set(mInputArea, text);
+  Compute();
+}
+
+void HashUI::BackToText() {
+  mFileData.reset();
+  if (mRunning != Job::None) mJob.Cancel();
+  mRunning = Job::None;
+}
+
+void HashUI::Compute() {
+  const QString key = mHmacField->text();
+  if (mRunning == Job::ReadFile) return;  // JobFinished shows the file's digests
+  if (mFileData.has_value()) {
+    if (key == mHeldKey) {
+      ShowHeldDigests();
+    } else if (mRunning != Job::Rekey || mRunningKey != key) {
+      mJob.HashBytes(*mFileData, key.toUtf8(), !key.isEmpty());
+      mRunning = Job::Rekey;
+      mRunningKey = key;
+    }
+    return;
+  }
+  // The exact text: pasted CR LF and U+00A0 are hashed as they came.
+  const QByteArray data = ExactText::Get(mInputArea).toUtf8();
+  SetStatus(Count(data.size()) + QStringLiteral(" bytes of text") + (key.isEmpty() ? QString() : QStringLiteral(" (HMAC)")),
+            false);
+  for (size_t k = 0; k < Digests::kAll.size(); ++k) mFields[k]->setText(DigestOf(data, Digests::kAll[k], key));
+}
+
+QString HashUI::DigestOf(const QByteArray& data, Digests::Algorithm algorithm, const QString& key) const {
+  const QByteArray bytes = key.isEmpty() ? Digests::Digest(algorithm, data)
+                                         : Digests::Hmac(algorithm, key.toUtf8(), data);
+  return Digests::Hex(bytes, mUpperCheck->isChecked());
+}
+
+void HashUI::ShowHeldDigests() {
+  for (size_t k = 0; k < mHeldDigests.size(); ++k) {
+    mFields[k]->setText(Digests::Hex(mHeldDigests[k], mUpperCheck->isChecked()));
+  }
+}
+
+void HashUI::JobFinished(const DigestJob::Result& result) {
+  const Job finished = mRunning;
+  mRunning = Job::None;
+  if (!result.ok) {
+    // Mode, held bytes and shown digests stay as they were.
+    SetStatus(QStringLiteral("Could not read the file: ") + result.error, true);
+    return;
+  }
+  if (finished == Job::ReadFile) mFileData = result.data;
+  mHeldDigests = result.digests;
+  mHeldKey = QString::fromUtf8(result.key);
+  ShowHeldDigests();
+  // The key may have changed while the job ran.
+  Compute();
+}
+
+void HashUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

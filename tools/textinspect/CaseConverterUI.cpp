@@ -1,0 +1,140 @@
+#include "tools/textinspect/CaseConverterUI.h"
+
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/Settings.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "tools/textinspect/CaseConverter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+using namespace FormControls;
+using namespace Anchors;
+
+namespace {
+
+const QString kSettingKey = QStringLiteral("caseStyle");
+
+// Black on white, unwrapped, both scroll bars; Tab types a tab.
+const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
+
+}  // namespace
+
+CaseConverterUI::CaseConverterUI(QWidget* parent) : ToolView(parent) {
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  layout->Place(mCard1, QRect(4, 4, 736, 40), kLeftTopRight);
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &CaseConverterUI::ClipboardButton_Pressed, this);
+  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
+  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
+                         &CaseConverterUI::SampleButton_Pressed, this);
+  layout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
+  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
+                        &CaseConverterUI::ClearButton_Pressed, this);
+  layout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+
+  mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text"), LabelColors::Panel, this);
+  layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
+  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
+  layout->Place(mInputArea, QRect(12, 72, 720, 190), kLeftTopRight);
+
+  mStyleLabel = Label(QStringLiteral("StyleLabel"), QStringLiteral("Convert to"), LabelColors::Panel, this);
+  layout->Place(mStyleLabel, QRect(12, 274, 80, 20), kLeftTop);
+  mStyleMenu = new QComboBox(this);
+  mStyleMenu->setObjectName(QStringLiteral("StyleMenu"));
+  layout->Place(mStyleMenu, QRect(96, 272, 200, 22), kLeftTop);
+
+  mOutputArea = TextArea(QStringLiteral("OutputArea"), true, kAreas, this);
+  layout->Place(mOutputArea, QRect(12, 304, 720, 392), kAll);
+
+  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
+                       &CaseConverterUI::CopyButton_Pressed, this);
+  layout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
+
+  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &CaseConverterUI::InputArea_TextChanged);
+  Guarded::Connect(mStyleMenu, &QComboBox::currentIndexChanged, this, &CaseConverterUI::StyleMenu_SelectionChanged);
+
+  TabOrder({mClipboardButton, mSampleButton, mClearButton, mInputArea, mStyleMenu, mOutputArea, mCopyButton});
+}
+
+void CaseConverterUI::Opening() {
+  PrimaryInput = mInputArea;
+  AcceptFileDrops(mInputArea);
+  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  mOutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  {
+    // The menu would announce its first row as a choice and store it; the
+    // stored style is selected below, with every row in place.
+    const QSignalBlocker quiet(mStyleMenu);
+    mStyleMenu->addItems(CaseConverter::StyleNames());
+    const qint64 stored = Settings::GetInteger(kSettingKey, 0);
+    mStyleMenu->setCurrentIndex(static_cast<int>(std::max<qint64>(0, std::min<qint64>(mStyleMenu->count() - 1, stored))));
+  }
+  ExactText::Set(mInputArea, QStringLiteral("the quick brown fox jumpsOver theLazy_dog"));
+  Convert();
+}
+
+void CaseConverterUI::ClipboardButton_Pressed() { PasteInput(); }
+
+void CaseConverterUI::SampleButton_Pressed() { LoadSample(); }
+
+void CaseConverterUI::ClearButton_Pressed() { ClearInput(); }
+
+void CaseConverterUI::InputArea_TextChanged() { Convert(); }
+
+void CaseConverterUI::StyleMenu_SelectionChanged() {
+  Settings::SetInteger(kSettingKey, mStyleMenu->currentIndex());
+  Settings::Save();
+  Convert();
+}
+
+void CaseConverterUI::CopyButton_Pressed() {
+  QApplication::clipboard()->setText(ExactText::Get(mOutputArea));
+  SetStatus(QStringLiteral("Copied."), false);
+}
+
+void CaseConverterUI::ClearRequested() {
+  ExactText::Set(mInputArea, QString());
+  Convert();
+}
+
+void CaseConverterUI::FileError(const QString& message) { SetStatus(message, true); }
+
+void CaseConverterUI::FileLoaded(const QString& text, const QString&) {
+  ExactText::Set(mInputArea, text);
+  Convert();
+}
+
+QString CaseConverterUI::SampleRequested() {
+  return QStringLiteral("the quick brown fox jumpsOver theLazy_dog\nmy_function_name\nHTTPServerError");
+}
+
+void CaseConverterUI::TextReceived(const QString& text) {
+  ExactText::Set(mInputArea, text);
+  Convert();
+}
+
+void CaseConverterUI::Convert() {
+  const QString input = ExactText::Get(mInputArea);
+  ExactText::Set(mOutputArea, CaseConverter::Convert(input, mStyleMenu->currentIndex()));
+  SetStatus(input.trimmed().isEmpty() ? QStringLiteral("Type or paste some text to convert it.") : QString(), false);
+}
+
+void CaseConverterUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -1,0 +1,214 @@
+#include "tools/textinspect/StringInspectorUI.h"
+
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tools/escaping/HtmlEntities.h"
+#include "tools/textinspect/StringAnalysis.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace FormControls;
+using namespace Anchors;
+
+namespace {
+
+const AreaOptions kInput{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
+
+QTreeWidget* List(const QString& name, const QStringList& headers, const QList<int>& widths, QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setObjectName(name);
+  list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setColumnCount(static_cast<int>(headers.size()));
+  list->setHeaderLabels(headers);
+  list->header()->setSectionResizeMode(QHeaderView::Interactive);
+  list->header()->setStretchLastSection(true);
+  for (int i = 0; i < widths.size(); ++i) list->setColumnWidth(i, widths[i]);
+  return list;
+}
+
+const QStringList kSummaryHeaders = {QStringLiteral("Statistic"), QStringLiteral("Value")};
+const QStringList kCharsHeaders = {QStringLiteral("#"),       QStringLiteral("Char"),     QStringLiteral("Code point"),
+                                   QStringLiteral("Decimal"), QStringLiteral("UTF-8"),    QStringLiteral("UTF-16"),
+                                   QStringLiteral("Category"), QStringLiteral("Name / HTML entity")};
+
+}  // namespace
+
+StringInspectorUI::StringInspectorUI(QWidget* parent) : ToolView(parent) {
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  layout->Place(mCard1, QRect(4, 4, 736, 40), kLeftTopRight);
+  mSelectFileButton = Button(QStringLiteral("SelectFileButton"), QStringLiteral("Open File\u2026"), this,
+                             &StringInspectorUI::SelectFileButton_Pressed, this);
+  layout->Place(mSelectFileButton, QRect(12, 12, 100, 20), kLeftTop);
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &StringInspectorUI::ClipboardButton_Pressed, this);
+  layout->Place(mClipboardButton, QRect(120, 12, 90, 20), kLeftTop);
+  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
+                         &StringInspectorUI::SampleButton_Pressed, this);
+  layout->Place(mSampleButton, QRect(218, 12, 80, 20), kLeftTop);
+  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
+                        &StringInspectorUI::ClearButton_Pressed, this);
+  layout->Place(mClearButton, QRect(306, 12, 70, 20), kLeftTop);
+
+  mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text to inspect"), LabelColors::Panel, this);
+  layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
+  mInputArea = TextArea(QStringLiteral("InputArea"), false, kInput, this);
+  layout->Place(mInputArea, QRect(12, 72, 720, 150), kLeftTopRight);
+
+  mViewMenu = new SegmentedButton(this);
+  mViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+  mViewMenu->AddSegment(QStringLiteral("Summary"), true);
+  mViewMenu->AddSegment(QStringLiteral("Characters"));
+  mViewMenu->SetTabStop(false);
+  layout->Place(mViewMenu, QRect(12, 234, 200, 24), kLeftTop);
+  mHintLabel = Label(QStringLiteral("HintLabel"), QString(), LabelColors::Panel, this);
+  layout->Place(mHintLabel, QRect(224, 236, 508, 20), kLeftTop);
+
+  mSummaryList = List(QStringLiteral("SummaryList"), kSummaryHeaders, {260}, this);
+  layout->Place(mSummaryList, QRect(12, 268, 720, 428), kAll);
+  mCharsList = List(QStringLiteral("CharsList"), kCharsHeaders, {46, 56, 86, 70, 110, 110, 100}, this);
+  layout->Place(mCharsList, QRect(12, 268, 720, 428), kAll);
+  mCharsList->hide();
+
+  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
+                       &StringInspectorUI::CopyButton_Pressed, this);
+  layout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
+
+  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &StringInspectorUI::InputArea_TextChanged);
+  Guarded::Connect(mViewMenu, &SegmentedButton::Pressed, this, &StringInspectorUI::ViewMenu_Pressed);
+
+  TabOrder({mSelectFileButton, mClipboardButton, mSampleButton, mClearButton, mInputArea, mSummaryList, mCharsList,
+            mCopyButton});
+}
+
+void StringInspectorUI::Opening() {
+  PrimaryInput = mInputArea;
+  AcceptFileDrops(mInputArea);
+  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  mSummaryList->setColumnCount(2);
+  mSummaryList->setHeaderLabels(kSummaryHeaders);
+  mCharsList->setColumnCount(8);
+  mCharsList->setHeaderLabels(kCharsHeaders);
+  mCharsList->setFont(Fonts::Named(MonospaceFontName(), mCharsList->font().pointSizeF()));
+  Analyze();
+}
+
+void StringInspectorUI::SelectFileButton_Pressed() { OpenTextFile(); }
+
+void StringInspectorUI::ClipboardButton_Pressed() { PasteInput(); }
+
+void StringInspectorUI::SampleButton_Pressed() { LoadSample(); }
+
+void StringInspectorUI::ClearButton_Pressed() { ClearInput(); }
+
+void StringInspectorUI::InputArea_TextChanged() {
+  if (mAnalyzeTimer == nullptr) {
+    mAnalyzeTimer = new QTimer(this);
+    mAnalyzeTimer->setSingleShot(true);
+    mAnalyzeTimer->setInterval(200);
+    Guarded::Connect(mAnalyzeTimer, &QTimer::timeout, this, &StringInspectorUI::AnalyzeTimerFired);
+  }
+  // Restarting the countdown on every change analyses a burst of typing once.
+  mAnalyzeTimer->stop();
+  mAnalyzeTimer->start();
+}
+
+void StringInspectorUI::ViewMenu_Pressed(int segmentIndex) {
+  mSummaryList->setVisible(segmentIndex == 0);
+  mCharsList->setVisible(segmentIndex == 1);
+}
+
+void StringInspectorUI::CopyButton_Pressed() {
+  const QTreeWidget* list = mViewMenu->SelectedSegment() == 0 ? mSummaryList : mCharsList;
+  QApplication::clipboard()->setText(ListAsText(list));
+  SetStatus(QStringLiteral("Copied."), false);
+}
+
+QString StringInspectorUI::ListAsText(const QTreeWidget* list) {
+  const int columns = list->columnCount();
+  QStringList lines;
+  QStringList cells;
+  for (int c = 0; c < columns; ++c) cells << list->headerItem()->text(c);
+  lines << cells.join(QLatin1Char('\t'));
+  for (int r = 0; r < list->topLevelItemCount(); ++r) {
+    cells.clear();
+    const QTreeWidgetItem* item = list->topLevelItem(r);
+    for (int c = 0; c < columns; ++c) cells << item->text(c);
+    lines << cells.join(QLatin1Char('\t'));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+void StringInspectorUI::ClearRequested() {
+  ExactText::Set(mInputArea, QString());
+  Analyze();
+}
+
+void StringInspectorUI::FileError(const QString& message) { SetStatus(message, true); }
+
+void StringInspectorUI::FileLoaded(const QString& text, const QString&) {
+  ExactText::Set(mInputArea, text);
+  Analyze();
+}
+
+QString StringInspectorUI::SampleRequested() {
+  return QString::fromUtf8(
+      "Caf\xC3\xA9 vs Cafe\xCC\x81 (same look, different characters)\n"
+      "Zero\xE2\x80\x8Bwidth\xE2\x80\x8Bspace,\xC2\xA0non-breaking\xC2\xA0space,\ta tab\n"
+      "Smart \xE2\x80\x9Cquotes\xE2\x80\x9D and an em dash \xE2\x80\x94 plus \xE2\x82\xAC"
+      "5 and a wave \xF0\x9F\x91\x8B   \n"
+      "Windows line ending next\r\n"
+      "The end");
+}
+
+void StringInspectorUI::TextReceived(const QString& text) {
+  ExactText::Set(mInputArea, text);
+  Analyze();
+}
+
+void StringInspectorUI::AddStat(const QString& statistic, const QString& value) {
+  auto* item = new QTreeWidgetItem(mSummaryList);
+  item->setText(0, statistic);
+  item->setText(1, value);
+}
+
+void StringInspectorUI::Analyze() {
+  // The exact text: CR, CR LF and U+00A0 must reach the counts as given.
+  const QByteArray bytes = ExactText::Get(mInputArea).toUtf8();
+  const StringAnalysis::Report report = StringAnalysis::Analyze(QByteArrayView(bytes), &HtmlEntities::EntityFor);
+  mSummaryList->clear();
+  for (const auto& [statistic, value] : report.summary) AddStat(statistic, value);
+  mCharsList->clear();
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(report.characters.size());
+  for (const QStringList& cells : report.characters) rows << new QTreeWidgetItem(cells);
+  mCharsList->addTopLevelItems(rows);
+  mHintLabel->setText(report.hint);
+  SetStatus(report.status, report.statusIsError);
+}
+
+void StringInspectorUI::AnalyzeTimerFired() { Analyze(); }
+
+void StringInspectorUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/ToolView.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class RoundedCard;
+class SegmentedButton;
+
+// String Inspector: statistics of the input and a table of its characters,
+// refreshed 200 ms after the last change of the input and at once when the
+// input is replaced.
+class StringInspectorUI : public ToolView {
+  Q_OBJECT
+
+ public:
+  explicit StringInspectorUI(QWidget* parent = nullptr);
+
+  RoundedCard* Card1() const { return mCard1; }
+  QPushButton* SelectFileButton() const { return mSelectFileButton; }
+  QPushButton* ClipboardButton() const { return mClipboardButton; }
+  QPushButton* SampleButton() const { return mSampleButton; }
+  QPushButton* ClearButton() const { return mClearButton; }
+  QLabel* InputLabel() const { return mInputLabel; }
+  QPlainTextEdit* InputArea() const { return mInputArea; }
+  SegmentedButton* ViewMenu() const { return mViewMenu; }
+  QLabel* HintLabel() const { return mHintLabel; }
+  QTreeWidget* SummaryList() const { return mSummaryList; }
+  QTreeWidget* CharsList() const { return mCharsList; }
+  QPushButton* CopyButton() const { return mCopyButton; }
+  QLabel* StatusLabel() const { return mStatusLabel; }
+  // Null until the input first changes.
+  QTimer* AnalyzeTimer() const { return mAnalyzeTimer; }
+
+  void SelectFileButton_Pressed();
+  void ClipboardButton_Pressed();
+  void SampleButton_Pressed();
+  void ClearButton_Pressed();
+  void InputArea_TextChanged();
+  void ViewMenu_Pressed(int segmentIndex);
+  void CopyButton_Pressed();
+
+  // The list as text: the headers, then one line per row, cells joined by
+  // tabs, lines by LF, no line end after the last.
+  static QString ListAsText(const QTreeWidget* list);
+
+ protected:
+  void Opening() override;
+  void ClearRequested() override;
+  void FileError(const QString& message) override;
+  void FileLoaded(const QString& text, const QString& path) override;
+  QString SampleRequested() override;
+  void TextReceived(const QString& text) override;
+
+ private:
+  void AddStat(const QString& statistic, const QString& value);
+  void Analyze();
+  void AnalyzeTimerFired();
+  void SetStatus(const QString& text, bool isError);
+
+  QTimer* mAnalyzeTimer = nullptr;
+
+  RoundedCard* mCard1;
+  QPushButton* mSelectFileButton;
+  QPushButton* mClipboardButton;
+  QPushButton* mSampleButton;
+  QPushButton* mClearButton;
+  QLabel* mInputLabel;
+  QPlainTextEdit* mInputArea;
+  SegmentedButton* mViewMenu;
+  QLabel* mHintLabel;
+  QTreeWidget* mSummaryList;
+  QTreeWidget* mCharsList;
+  QPushButton* mCopyButton;
+  QLabel* mStatusLabel;
+};
