@@ -1,0 +1,32 @@
+#include "app/widgets/ColorPanel.h"
+
+#include <QColorDialog>
+#include <QSignalBlocker>
+#include <QWidget>
+
+ColorPanel::ColorPanel(QWidget* owner, const QString& name) : QObject(owner), mOwner(owner) {
+  setObjectName(name);
+}
+
+void ColorPanel::Open(const QColor& initial, const QString& prompt, const QRect& frame) {
+  if (mDialog.isNull()) {
+    mDialog = new QColorDialog(mOwner);
+    mDialog->setObjectName(objectName());
+    mDialog->setOption(QColorDialog::ShowAlphaChannel, false);
+    mDialog->setModal(false);
+    // Each colour the user moves to is reported, as the panel does.
+    connect(mDialog, &QColorDialog::currentColorChanged, this, &ColorPanel::ColorSelected);
+  }
+  {
+    // Setting the start colour is no choice of the user's.
+    const QSignalBlocker quiet(mDialog);
+    mDialog->setCurrentColor(initial);
+  }
+  mDialog->setWindowTitle(prompt);
+  mDialog->setGeometry(frame);
+  mDialog->show();
+}
+
+QColorDialog* ColorPanel::Dialog() const { return mDialog.data(); }
+
+bool ColorPanel::IsOpen() const { return !mDialog.isNull() && mDialog->isVisible(); }
