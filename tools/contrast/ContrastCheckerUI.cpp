@@ -1,0 +1,229 @@
+#include "tools/contrast/ContrastCheckerUI.h"
+
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/ColorPanel.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Anchors;
+using namespace FormControls;
+
+namespace {
+
+const QColor kPass(40, 170, 70);
+const QColor kFail(225, 60, 50);
+// The dark column stands this far right of the light one.
+constexpr int kColumnShift = 366;
+const char* const kRowNames[ContrastArithmetic::kRows] = {
+    "Normal text, AA (4.5:1)", "Normal text, AAA (7:1)", "Large text, AA (3:1)", "Large text, AAA (4.5:1)",
+    "Graphics and UI (3:1)"};
+
+QLabel* SizedLabel(const QString& name, const QString& text, qreal points, bool bold) {
+  QLabel* label = Label(name, text, LabelColors::Panel);
+  label->setFont(Fonts::Named(QStringLiteral("System"), points, bold));
+  return label;
+}
+
+}  // namespace
+
+ContrastCheckerUI::ContrastCheckerUI(QWidget* parent) : ToolView(parent) { CreateControls(); }
+
+void ContrastCheckerUI::CreateControls() {
+  setObjectName(QStringLiteral("ContrastCheckerUI"));
+  resize(744, 776);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+  mCard1 = Card(QStringLiteral("Card1"));
+  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
+  new AnchorLayout(mCard1, QSize(736, 76));
+  CreatePairRow(false);
+  CreatePairRow(true);
+  CreateColumn(false);
+  CreateColumn(true);
+
+  mNoteLabel = Label(QStringLiteral("NoteLabel"),
+                     QStringLiteral("Large text means 18 point or larger, or 14 point or larger and bold."),
+                     LabelColors::Panel);
+  layout->Place(mNoteLabel, QRect(12, 456, 720, 20), kLeftTopRight);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
+  layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
+
+  mSystemColorPicker = new ColorPanel(this, QStringLiteral("SystemColorPicker"));
+  Guarded::Connect(mSystemColorPicker, &ColorPanel::ColorSelected, this,
+                   &ContrastCheckerUI::SystemColorPicker_ColorSelected);
+
+  const Pair& l = mPairs[0];
+  const Pair& d = mPairs[1];
+  TabOrder({l.fore, l.foreButton, l.back, l.backButton, l.swapButton, l.fixButton, d.fore, d.foreButton, d.back,
+            d.backButton, d.swapButton, d.fixButton});
+}
+
+void ContrastCheckerUI::CreatePairRow(bool dark) {
+  Pair& pair = mPairs[dark];
+  const QString prefix = dark ? QStringLiteral("Dark") : QStringLiteral("Light");
+  auto* card = static_cast<AnchorLayout*>(mCard1->layout());
+  const QPoint origin(4, 4);
+  const int top = dark ? 45 : 11;
+  const auto place = [&](QWidget* control, int left, int dy, int width, int height) {
+    card->Place(control, QRect(QPoint(left, top + dy) - origin, QSize(width, height)), kLeftTop);
+  };
+
+  pair.name = Label(prefix + QStringLiteral("Name"), dark ? QStringLiteral("Dark mode") : QStringLiteral("Light mode"),
+                    LabelColors::Panel);
+  pair.name->setFont(Fonts::Named(QStringLiteral("System"), 0, true));
+  place(pair.name, 14, 2, 74, 20);
+  pair.textLabel = Label(prefix + QStringLiteral("TextLabel"), QStringLiteral("Text"), LabelColors::Panel);
+  place(pair.textLabel, 92, 2, 32, 20);
+  pair.fore = Field(prefix + QStringLiteral("Fore"), dark ? QStringLiteral("#9F9F9F") : QStringLiteral("#595959"),
+                    TextColors::Paper);
+  place(pair.fore, 126, 0, 82, 22);
+  Guarded::Connect(pair.fore, &QLineEdit::textChanged, this, [this, dark] { Update(dark); });
+  pair.foreButton = Button(prefix + QStringLiteral("ForeButton"), QStringLiteral("Choose..."), this,
+                           [this, dark] { Choose(dark, false); });
+  place(pair.foreButton, 212, 1, 76, 20);
+  pair.backLabel = Label(prefix + QStringLiteral("BackLabel"), QStringLiteral("Background"), LabelColors::Panel);
+  place(pair.backLabel, 298, 2, 78, 20);
+  pair.back = Field(prefix + QStringLiteral("Back"), dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF"),
+                    TextColors::Paper);
+  place(pair.back, 378, 0, 82, 22);
+  Guarded::Connect(pair.back, &QLineEdit::textChanged, this, [this, dark] { Update(dark); });
+  pair.backButton = Button(prefix + QStringLiteral("BackButton"), QStringLiteral("Choose..."), this,
+                           [this, dark] { Choose(dark, true); });
+  place(pair.backButton, 464, 1, 76, 20);
+  pair.swapButton =
+      Button(prefix + QStringLiteral("SwapButton"), QStringLiteral("Swap"), this, [this, dark] { Swap(dark); });
+  place(pair.swapButton, 546, 1, 52, 20);
+  pair.fixButton = Button(prefix + QStringLiteral("FixButton"), QStringLiteral("Fix Text Color"), this,
+                          [this, dark] { FixText(dark); });
+  place(pair.fixButton, 604, 1, 114, 20);
+}
+
+void ContrastCheckerUI::CreateColumn(bool dark) {
+  Pair& pair = mPairs[dark];
+  const QString prefix = dark ? QStringLiteral("Dark") : QStringLiteral("Light");
+  const int left = dark ? 12 + kColumnShift : 12;
+  auto* layout = static_cast<AnchorLayout*>(this->layout());
+
+  pair.rect = new RoundedCard;
+  pair.rect->setObjectName(prefix + QStringLiteral("Rect"));
+  pair.rect->SetBorder(ColorPair::Single(QColor(0, 0, 0)));
+  pair.rect->SetFill(ColorPair::Single(dark ? QColor(18, 18, 18) : QColor(255, 255, 255)));
+  pair.rect->SetCornerSize(8);
+  layout->Place(pair.rect, QRect(left, 92, 354, 140), kLeftTop);
+  auto* preview = new AnchorLayout(pair.rect, QSize(354, 140));
+  // The samples show the pair's own text colour, whatever the appearance.
+  const auto sample = [&](const char* name, const char* text, qreal points, bool bold, int top, int height) {
+    auto* label = new QLabel(QString::fromLatin1(text));
+    label->setObjectName(prefix + QLatin1String(name));
+    ApplyColorPair(label, QPalette::WindowText, ColorPair::Single(QColor(0, 0, 0)));
+    label->setFont(Fonts::Named(QStringLiteral("System"), points, bold));
+    preview->Place(label, QRect(16, top, 322, height), kLeftTop);
+    return label;
+  };
+  pair.large = sample("Large", "Large text sample", 22, true, 12, 32);
+  pair.small = sample("Small", "The quick brown fox jumps over the lazy dog.", 13, false, 54, 20);
+  pair.tiny = sample("Tiny", "Small print: Pack my box with five dozen liquor jugs.", 11, false, 84, 18);
+
+  pair.ratio = SizedLabel(prefix + QStringLiteral("Ratio"), QStringLiteral("0.00 : 1"), 30, true);
+  layout->Place(pair.ratio, QRect(left, 242, 354, 40), kLeftTop);
+  pair.rating = SizedLabel(prefix + QStringLiteral("Rating"), QString(), 13, false);
+  layout->Place(pair.rating, QRect(left, 286, 354, 20), kLeftTop);
+  for (int row = 0; row < ContrastArithmetic::kRows; ++row) {
+    const int top = 316 + 26 * row;
+    pair.rowNames[row] = SizedLabel(prefix + QStringLiteral("Name%1").arg(row), QString::fromLatin1(kRowNames[row]),
+                                    13, false);
+    layout->Place(pair.rowNames[row], QRect(left, top, 236, 20), kLeftTop);
+    pair.rowResults[row] = SizedLabel(prefix + QStringLiteral("Res%1").arg(row), QString(), 13, true);
+    layout->Place(pair.rowResults[row], QRect(left + 240, top, 100, 20), kLeftTop);
+  }
+}
+
+QLineEdit* ContrastCheckerUI::Target() const { return mTarget.data(); }
+
+void ContrastCheckerUI::Opening() {
+  PrimaryInput = mPairs[0].fore;
+  for (const Pair& pair : mPairs)
+    for (QLineEdit* field : {pair.fore, pair.back})
+      field->setFont(Fonts::Named(MonospaceFontName(), field->font().pointSizeF()));
+  mLightResults = QList<QLabel*>(std::begin(mPairs[0].rowResults), std::end(mPairs[0].rowResults));
+  mDarkResults = QList<QLabel*>(std::begin(mPairs[1].rowResults), std::end(mPairs[1].rowResults));
+  Update(false);
+  Update(true);
+}
+
+void ContrastCheckerUI::TextReceived(const QString& text) { PutText(mPairs[0].fore, text.trimmed()); }
+
+void ContrastCheckerUI::Update(bool dark) {
+  if (mLightResults.isEmpty()) return;
+  const Pair& pair = mPairs[dark];
+  Rgb text, background;
+  if (!HexColor::Parse(ExactText::Get(pair.fore), &text) || !HexColor::Parse(ExactText::Get(pair.back), &background)) {
+    ShowStatus(mStatusLabel, QStringLiteral("Enter colors as hex, like #336699."), true);
+    return;
+  }
+  pair.rect->SetFill(ColorPair::Single(QColor(background.red, background.green, background.blue)));
+  const ColorPair textColor = ColorPair::Single(QColor(text.red, text.green, text.blue));
+  for (QLabel* label : {pair.large, pair.small, pair.tiny}) ApplyColorPair(label, QPalette::WindowText, textColor);
+  const double ratio = ContrastArithmetic::ContrastRatio(text, background);
+  pair.ratio->setText(ContrastArithmetic::RatioText(ratio));
+  const QList<QLabel*>& results = dark ? mDarkResults : mLightResults;
+  for (int row = 0; row < ContrastArithmetic::kRows; ++row) {
+    const bool pass = ratio >= ContrastArithmetic::kThresholds[row];
+    results[row]->setText(pass ? QStringLiteral("Pass") : QStringLiteral("Fail"));
+    ApplyColorPair(results[row], QPalette::WindowText, ColorPair::Single(pass ? kPass : kFail));
+  }
+  pair.rating->setText(ContrastArithmetic::Rating(ratio));
+  const auto typed = [](const QLineEdit* field) { return ExactText::Get(field).trimmed(); };
+  ShowStatus(mStatusLabel,
+             QStringLiteral("Light %1 on %2.   Dark %3 on %4.")
+                 .arg(typed(mPairs[0].fore), typed(mPairs[0].back), typed(mPairs[1].fore), typed(mPairs[1].back)),
+             false);
+}
+
+void ContrastCheckerUI::Swap(bool dark) {
+  const Pair& pair = mPairs[dark];
+  const QString fore = ExactText::Get(pair.fore);
+  const QString back = ExactText::Get(pair.back);
+  PutText(pair.fore, back);
+  PutText(pair.back, fore);
+}
+
+void ContrastCheckerUI::FixText(bool dark) {
+  const Pair& pair = mPairs[dark];
+  Rgb text, background;
+  if (!HexColor::Parse(ExactText::Get(pair.fore), &text) || !HexColor::Parse(ExactText::Get(pair.back), &background))
+    return;
+  if (ContrastArithmetic::ContrastRatio(text, background) >= ContrastArithmetic::kAA) {
+    ShowStatus(mStatusLabel, QStringLiteral("That text color already passes AA."), false);
+    return;
+  }
+  PutText(pair.fore, HexColor::Of(ContrastArithmetic::PassingTextColor(text, background)));
+}
+
+void ContrastCheckerUI::Choose(bool dark, bool background) {
+  const Pair& pair = mPairs[dark];
+  mTarget = background ? pair.back : pair.fore;
+  Rgb start;
+  HexColor::Parse(ExactText::Get(mTarget), &start);
+  mSystemColorPicker->Open(QColor(start.red, start.green, start.blue),
+                           background ? QStringLiteral("Choose the background color:")
+                                      : QStringLiteral("Choose the text color:"));
+}
+
+void ContrastCheckerUI::PutText(QLineEdit* field, const QString& text) {
+  if (field->text() == text)
+    Update(field == mPairs[1].fore || field == mPairs[1].back);
+  else
+    ExactText::Set(field, text);
+}
+
+void ContrastCheckerUI::SystemColorPicker_ColorSelected(const QColor& color) {
+  if (mTarget.isNull()) return;
+  PutText(mTarget, HexColor::Of({color.red(), color.green(), color.blue()}));
+}
