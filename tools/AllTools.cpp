@@ -2,6 +2,9 @@
 // tools here (and its view library with mossglint_tool_library).
 #include "tools/AllTools.h"
 
+#include "tools/colour/ColorPickerTool.h"
+#include "tools/colour/PaletteGeneratorTool.h"
+#include "tools/contrast/ContrastCheckerTool.h"
 #include "tools/converters/NumberBaseTool.h"
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/cron/CronParserTool.h"
@@ -24,6 +27,9 @@
 #include "tools/text/TextDiffTool.h"
 #include "tools/textinspect/CaseConverterTool.h"
 #include "tools/textinspect/StringInspectorTool.h"
+#include "tools/time/DateCalculatorTool.h"
+#include "tools/time/TimeZoneConverterTool.h"
+#include "tools/time/WorldClockTool.h"
 
 #include <memory>
 
@@ -60,5 +66,11 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<SubnetCalculatorTool>(),
       Make<JSONFormatterTool>(),
       Make<JSONViewerTool>(),
+      Make<ColorPickerTool>(),
+      Make<PaletteGeneratorTool>(),
+      Make<ContrastCheckerTool>(),
+      Make<TimeZoneConverterTool>(),
+      Make<WorldClockTool>(),
+      Make<DateCalculatorTool>(),
   };
 }

@@ -10,6 +10,9 @@
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tools/AllTools.h"
+#include "tools/colour/ColorPickerUI.h"
+#include "tools/colour/PaletteGeneratorUI.h"
+#include "tools/contrast/ContrastCheckerUI.h"
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
 #include "tools/cron/CronParserUI.h"
@@ -32,6 +35,9 @@
 #include "tools/text/TextDiffUI.h"
 #include "tools/textinspect/CaseConverterUI.h"
 #include "tools/textinspect/StringInspectorUI.h"
+#include "tools/time/DateCalculatorUI.h"
+#include "tools/time/TimeZoneConverterUI.h"
+#include "tools/time/WorldClockUI.h"
 #include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +83,9 @@ std::function<bool(ToolView*)> ViewIs() {
 const Expected kTools[] = {
     {"Cron Parser", ViewIs<CronParserUI>()},
     {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
+    {"Color Palette Generator", ViewIs<PaletteGeneratorUI>()},
+    {"Color Picker", ViewIs<ColorPickerUI>()},
+    {"Contrast Checker", ViewIs<ContrastCheckerUI>()},
     {"Backslash Escape", ViewIs<BackslashEscapeUI>()},
     {"Barcodes", ViewIs<QRCodeUI>()},
     {"HTML Entities", ViewIs<HtmlEntityUI>()},
@@ -92,6 +101,9 @@ const Expected kTools[] = {
     {"String Case Converter", ViewIs<CaseConverterUI>()},
     {"String Inspector", ViewIs<StringInspectorUI>()},
     {"Text Diff", ViewIs<TextDiffUI>()},
+    {"Date Calculator", ViewIs<DateCalculatorUI>()},
+    {"Time Zone Converter", ViewIs<TimeZoneConverterUI>()},
+    {"World Clock", ViewIs<WorldClockUI>()},
 };
 
 class RegisteredToolsTest : public ::testing::Test {
@@ -211,6 +223,19 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->InputField()->text(), "1760000000");
          EXPECT_EQ(ui->UtcField()->text(), "2025-10-09T08:53:20Z");
+       }},
+      {" #fff\n", "Color Picker",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<ColorPickerUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->HexField()->text(), "#fff");
+         EXPECT_EQ(ui->RgbField()->text(), "rgb(255, 255, 255)");
+       }},
+      {"rgb(46, 125, 210)", "Color Picker",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<ColorPickerUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->HexField()->text(), "#2E7DD2");
        }},
       // Twelve digits are also a Base64 text (30); the timestamp's 60 wins.
       {"176000000000", "Unix Time",
@@ -379,6 +404,13 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
        {"ClipboardButton", "SampleButton", "ClearButton", "HashFileButton", "HmacField", "UpperCheck", "InputArea",
         "Md5Field", "CopyMd5Button", "Sha1Field", "CopySha1Button", "Sha256Field", "CopySha256Button", "Sha512Field",
         "CopySha512Button", "Sha3256Field", "CopySha3256Button", "Sha3512Field", "CopySha3512Button"}},
+      {"Color Picker",
+       {"PickButton", "HexField", "CopyHexButton", "RgbField", "CopyRgbButton", "HslField", "CopyHslButton",
+        "HsvField", "CopyHsvButton", "RedSlider", "RedValue", "GreenSlider", "GreenValue", "BlueSlider",
+        "BlueValue"}},
+      {"Contrast Checker",
+       {"LightFore", "LightForeButton", "LightBack", "LightBackButton", "LightSwapButton", "LightFixButton",
+        "DarkFore", "DarkForeButton", "DarkBack", "DarkBackButton", "DarkSwapButton", "DarkFixButton"}},
       {"Random Numbers",
        {"MinField", "MaxField", "CountField", "UniqueCheck", "GenerateButton", "OutputArea", "CopyButton"}},
       {"Text Diff",
