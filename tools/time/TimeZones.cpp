@@ -32,7 +32,13 @@ std::optional<QTimeZone> ZoneFor(const QString& identifier, const QTimeZone& loc
   // isTimeZoneIdAvailable misses links such as "Europe/Kiev"; a zone that
   // loads is one the computer knows.
   if (identifier.isEmpty()) return std::nullopt;
-  QTimeZone zone(identifier.toUtf8());
+  // Identifiers match whatever their case; the zone data wants the table's
+  // spelling.
+  QString name = identifier;
+  for (const QString& known : Identifiers()) {
+    if (known.compare(identifier, Qt::CaseInsensitive) == 0) name = known;
+  }
+  QTimeZone zone(name.toUtf8());
   if (!zone.isValid()) return std::nullopt;
   return zone;
 }

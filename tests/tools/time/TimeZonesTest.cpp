@@ -29,6 +29,9 @@ TEST(TimeZonesTest, ZoneForResolvesLocalAndRefusesUnknownNames) {
   }
   EXPECT_FALSE(TimeZones::ZoneFor("Mars/Olympus_Mons", kTokyo).has_value());
   EXPECT_FALSE(TimeZones::ZoneFor("", kTokyo).has_value());
+  // The table's zones match in any case.
+  ASSERT_TRUE(TimeZones::ZoneFor("asia/KOLKATA", kTokyo).has_value());
+  EXPECT_EQ(TimeZones::ZoneFor("asia/KOLKATA", kTokyo)->id(), "Asia/Kolkata");
   EXPECT_EQ(TimeZones::CityName("Mars/Olympus_Mons"), "Olympus Mons");
 }
 
