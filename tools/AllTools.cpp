@@ -30,6 +30,11 @@
 #include "tools/time/DateCalculatorTool.h"
 #include "tools/time/TimeZoneConverterTool.h"
 #include "tools/time/WorldClockTool.h"
+#include "tools/fun/AsciiArtTool.h"
+#include "tools/fun/FractalTool.h"
+#include "tools/fun/GameOfLifeTool.h"
+#include "tools/system/ClipboardInspectorTool.h"
+#include "tools/system/SystemInfoTool.h"
 
 #include <memory>
 
@@ -72,5 +77,10 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<TimeZoneConverterTool>(),
       Make<WorldClockTool>(),
       Make<DateCalculatorTool>(),
+      Make<GameOfLifeTool>(),
+      Make<AsciiArtTool>(),
+      Make<FractalTool>(),
+      Make<ClipboardInspectorTool>(),
+      Make<SystemInfoTool>(),
   };
 }

@@ -38,6 +38,11 @@
 #include "tools/time/DateCalculatorUI.h"
 #include "tools/time/TimeZoneConverterUI.h"
 #include "tools/time/WorldClockUI.h"
+#include "tools/fun/AsciiArtUI.h"
+#include "tools/fun/FractalUI.h"
+#include "tools/fun/GameOfLifeUI.h"
+#include "tools/system/ClipboardInspectorUI.h"
+#include "tools/system/SystemInfoUI.h"
 #include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +95,9 @@ const Expected kTools[] = {
     {"Barcodes", ViewIs<QRCodeUI>()},
     {"HTML Entities", ViewIs<HtmlEntityUI>()},
     {"URL Tools", ViewIs<URLToolsUI>()},
+    {"ASCII Art", ViewIs<AsciiArtUI>()},
+    {"Fractal Explorer", ViewIs<FractalUI>()},
+    {"Game of Life", ViewIs<GameOfLifeUI>()},
     {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
     {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
@@ -97,6 +105,7 @@ const Expected kTools[] = {
     {"JSON Viewer", ViewIs<JSONViewerUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
     {"Hash Generator", ViewIs<HashUI>()},
+    {"Clipboard Inspector", ViewIs<ClipboardInspectorUI>()}, {"System Info", ViewIs<SystemInfoUI>()},
     {"Line Sort and Dedupe", ViewIs<LineSortUI>()},  {"RegExp Tester", ViewIs<RegExpUI>()},
     {"String Case Converter", ViewIs<CaseConverterUI>()},
     {"String Inspector", ViewIs<StringInspectorUI>()},
@@ -372,6 +381,34 @@ TEST_F(RegisteredToolsTest, PasteAndDetectNeverOpensBarcodesOrAGenerator) {
       EXPECT_FALSE(takeNoText.contains(MainWindow::Existing()->CurrentToolName()));
     }
   }
+}
+
+// The system and fun tools take no text: they score nothing, and the shell
+// can still hand them text and show them.
+TEST_F(RegisteredToolsTest, SystemAndFunToolsIgnoreText) {
+  const QStringList names = {"Clipboard Inspector", "System Info", "Game of Life", "ASCII Art", "Fractal Explorer"};
+  const QStringList categories = {"System", "System", "Fun Stuff", "Fun Stuff", "Fun Stuff"};
+  const QStringList badges = {"Cb", "SYS", "GoL", "Aa+", "Fx"};
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    ITool* tool = ToolRegistry::Find(names[i]);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->Category(), categories[i]);
+    EXPECT_EQ(tool->IconText(), badges[i]);
+    for (const char* text : {"{\"a\": 1}", "hello", "192.168.0.1/24"}) EXPECT_EQ(tool->Detect(text), 0);
+    MainWindow* window = MainWindow::Instance();
+    window->ShowTool(names[i], QStringLiteral("some text"));
+    ASSERT_EQ(window->CurrentToolName(), names[i]);
+    // None offers the window's open-file command.
+    EXPECT_FALSE(window->CurrentView()->CanOpenFile());
+  }
+  // The search finds the inspector through its keywords.
+  QStringList found;
+  for (ITool* tool : ToolRegistry::Search("pasteboard")) found << tool->ToolName();
+  EXPECT_EQ(found, QStringList{"Clipboard Inspector"});
+  found.clear();
+  for (ITool* tool : ToolRegistry::Search("uti")) found << tool->ToolName();
+  EXPECT_TRUE(found.contains("Clipboard Inspector"));
 }
 
 // The order in which Tab moves through each view's controls; segmented

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Pictures to lines of characters: the picture is scaled to one pixel per
+// character cell (each cell standing for a source area twice as tall as it
+// is wide), and each pixel's BT.601 lightness, stretched about middle grey
+// by the contrast, picks a character of a ramp that runs from dark to light.
+namespace AsciiArt {
+
+// The character sets of the "Characters" menu, in menu order.
+QStringList RampNames();
+// The ramp of a menu row; any other row (also -1) gives "Standard".
+QString Ramp(int row);
+
+// rows = round(cols x height / width x 0.5), kept within 1 to 1000.
+int RowCount(int columns, int width, int height);
+
+// The ramp position for one pixel: `contrast` is the slider value (10 to
+// 100, 50 leaves the lightness as it is); `rampLength` counts characters.
+int RampIndex(QRgb pixel, int contrast, bool invert, int rampLength);
+
+struct Result {
+  QString text;  // lines joined by LF, trailing spaces removed
+  int columns = 0;
+  int rows = 0;
+};
+
+struct Options {
+  int columns = 100;
+  int rampRow = 0;
+  int contrast = 50;
+  bool invert = false;
+};
+
+// Renders a picture of at least 1 x 1 pixels; transparent parts count as
+// white.
+Result Render(const QImage& picture, const Options& options);
+
+// The output font size in points for an area `areaWidth` points wide that
+// must hold `columns` characters: (width - 28) / (columns x 0.61), kept
+// within 3 to 24.
+float FontSize(int areaWidth, int columns);
+
+// The built-in 300 x 200 sample: a smiling face on a blue gradient.
+QImage MakeSample();
+
+}  // namespace AsciiArt

@@ -1,0 +1,215 @@
+#include "tools/fun/AsciiArtUI.h"
+
+#include "app/Dialogs.h"
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "tools/fun/AsciiArtRenderer.h"
+#include "tools/fun/FunForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+using namespace Anchors;
+using namespace FormControls;
+
+namespace {
+
+const QString kNotAnImage = QStringLiteral("That file is not an image Mossglint can read.");
+
+// The local file of a drop's first item; further files are not looked at.
+QString FirstLocalFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) return {};
+  const QUrl url = mime->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+AsciiArtUI::AsciiArtUI(QWidget* parent) : ToolView(parent) { BuildForm(); }
+
+void AsciiArtUI::BuildForm() {
+  setObjectName(QStringLiteral("AsciiArtUI"));
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"));
+  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
+  auto* card = new AnchorLayout(mCard1, QSize(736, 76));
+  auto onCard = [card](QWidget* control, QRect viewRect) { card->Place(control, viewRect.translated(-4, -4)); };
+
+  mOpenButton = Button("OpenButton", QStringLiteral("Open Image..."), this, &AsciiArtUI::OpenButton_Pressed);
+  onCard(mOpenButton, QRect(12, 12, 110, 20));
+  mPasteButton = Button("PasteButton", QStringLiteral("Paste Image"), this, &AsciiArtUI::PasteButton_Pressed);
+  onCard(mPasteButton, QRect(130, 12, 100, 20));
+  mSampleButton = Button("SampleButton", QStringLiteral("Sample"), this, &AsciiArtUI::SampleButton_Pressed);
+  onCard(mSampleButton, QRect(238, 12, 70, 20));
+  mWidthLabel = Label("WidthLabel", QStringLiteral("Width"), LabelColors::Panel);
+  onCard(mWidthLabel, QRect(12, 46, 44, 20));
+  mWidthSlider = FunForm::Slider(QStringLiteral("WidthSlider"), 20, 200, 100, 1, 10, nullptr);
+  onCard(mWidthSlider, QRect(58, 45, 140, 23));
+  Guarded::Connect(mWidthSlider, &QSlider::valueChanged, this, [this] { Render(); });
+  mWidthValue = Label("WidthValue", QStringLiteral("100"), LabelColors::Panel);
+  onCard(mWidthValue, QRect(200, 46, 34, 20));
+  mCharsLabel = Label("CharsLabel", QStringLiteral("Characters"), LabelColors::Panel);
+  onCard(mCharsLabel, QRect(244, 46, 70, 20));
+  mCharsMenu = FunForm::Menu(QStringLiteral("CharsMenu"), nullptr);
+  onCard(mCharsMenu, QRect(316, 45, 120, 22));
+  mInvertCheck = Check("InvertCheck", QStringLiteral("Invert"));
+  onCard(mInvertCheck, QRect(448, 46, 70, 20));
+  Guarded::Connect(mInvertCheck, &QCheckBox::toggled, this, [this] { Render(); });
+  mContrastLabel = Label("ContrastLabel", QStringLiteral("Contrast"), LabelColors::Panel);
+  onCard(mContrastLabel, QRect(524, 46, 56, 20));
+  mContrastSlider = FunForm::Slider(QStringLiteral("ContrastSlider"), 10, 100, 50, 1, 10, nullptr);
+  onCard(mContrastSlider, QRect(582, 45, 146, 23));
+  Guarded::Connect(mContrastSlider, &QSlider::valueChanged, this, [this] { Render(); });
+
+  mOutputArea = TextArea("OutputArea", true,
+                         {.colors = TextColors::Paper,
+                          .wrap = QPlainTextEdit::NoWrap,
+                          .horizontal = Qt::ScrollBarAlwaysOn,
+                          .vertical = Qt::ScrollBarAlwaysOn});
+  layout->Place(mOutputArea, QRect(12, 92, 720, 614), kAll);
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &AsciiArtUI::CopyButton_Pressed);
+  layout->Place(mCopyButton, QRect(12, 714, 70, 20), kLeftBottom);
+  mSaveButton = Button("SaveButton", QStringLiteral("Save..."), this, &AsciiArtUI::SaveButton_Pressed);
+  layout->Place(mSaveButton, QRect(90, 714, 70, 20), kLeftBottom);
+  mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
+  layout->Place(mStatusLabel, QRect(172, 714, 560, 20), kLeftRightBottom);
+
+  TabOrder({mOpenButton, mPasteButton, mSampleButton, mWidthSlider, mCharsMenu, mInvertCheck, mContrastSlider,
+            mOutputArea, mCopyButton, mSaveButton});
+}
+
+void AsciiArtUI::Opening() {
+  mOutputArea->setFont(Fonts::Named(MonospaceFontName()));
+  mCharsMenu->clear();
+  mCharsMenu->addItems(AsciiArt::RampNames());
+  mCharsMenu->setCurrentIndex(0);
+  // Connected once filled: the first row added is no choice of the user's.
+  Guarded::Connect(mCharsMenu, &QComboBox::currentIndexChanged, this, [this] { Render(); });
+  // Dropped files go to the picture loader, not to the text loader.
+  mOutputArea->setAcceptDrops(true);
+  mOutputArea->viewport()->setAcceptDrops(true);
+  mOutputArea->viewport()->installEventFilter(this);
+  mPicture = AsciiArt::MakeSample();
+  mName = QStringLiteral("sample");
+  Render();
+}
+
+void AsciiArtUI::Arrange() { FitFont(); }
+
+void AsciiArtUI::resizeEvent(QResizeEvent* event) {
+  ToolView::resizeEvent(event);
+  FitFont();
+}
+
+void AsciiArtUI::FileError(const QString& message) { ShowStatus(mStatusLabel, message, true); }
+
+bool AsciiArtUI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mOutputArea->viewport()) {
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!FirstLocalFile(drag->mimeData()).isEmpty()) {
+        drag->acceptProposedAction();
+        return true;
+      }
+    } else if (type == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = FirstLocalFile(drop->mimeData());
+      if (!path.isEmpty()) {
+        drop->acceptProposedAction();
+        Guarded::Run([&] { HandleFileDrop(path); });
+        return true;
+      }
+    }
+  }
+  return ToolView::eventFilter(watched, event);
+}
+
+void AsciiArtUI::OpenButton_Pressed() {
+  const QString path = Dialogs::ChooseOpenFile();
+  if (!path.isEmpty()) LoadImageFile(path);
+}
+
+void AsciiArtUI::PasteButton_Pressed() {
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasImage()) {
+    ShowStatus(mStatusLabel, QStringLiteral("There is no image on the clipboard."), true);
+    return;
+  }
+  mPicture = QApplication::clipboard()->image();
+  mName = QStringLiteral("clipboard image");
+  Render();
+}
+
+void AsciiArtUI::SampleButton_Pressed() {
+  mPicture = AsciiArt::MakeSample();
+  mName = QStringLiteral("sample");
+  Render();
+}
+
+void AsciiArtUI::HandleFileDrop(const QString& path) { LoadImageFile(path); }
+
+void AsciiArtUI::LoadImageFile(const QString& path) {
+  try {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+      ShowStatus(mStatusLabel, kNotAnImage, true);
+      return;
+    }
+    mPicture = picture;
+    mName = QFileInfo(path).fileName();
+    Render();
+  } catch (const std::exception&) {
+    ShowStatus(mStatusLabel, kNotAnImage, true);
+  }
+}
+
+void AsciiArtUI::CopyButton_Pressed() {
+  QApplication::clipboard()->setText(ExactText::Get(mOutputArea));
+  ShowStatus(mStatusLabel, QStringLiteral("Copied the ASCII art."), false);
+}
+
+void AsciiArtUI::SaveButton_Pressed() { SaveTextFile(ExactText::Get(mOutputArea), QStringLiteral("ascii-art.txt")); }
+
+void AsciiArtUI::Render() {
+  mWidthValue->setText(QString::number(mWidthSlider->value()));
+  if (mPicture.isNull() || mPicture.width() < 1 || mPicture.height() < 1) return;
+  const AsciiArt::Result art = AsciiArt::Render(mPicture, {.columns = mWidthSlider->value(),
+                                                           .rampRow = mCharsMenu->currentIndex(),
+                                                           .contrast = mContrastSlider->value(),
+                                                           .invert = mInvertCheck->isChecked()});
+  FitFont();
+  ExactText::Set(mOutputArea, art.text);
+  ShowStatus(mStatusLabel,
+             mName + QStringLiteral(": ") + QString::number(mPicture.width()) + QStringLiteral(" x ") +
+                 QString::number(mPicture.height()) + QStringLiteral(" pixels shown as ") +
+                 QString::number(art.columns) + QStringLiteral(" x ") + QString::number(art.rows) +
+                 QStringLiteral(" characters."),
+             false);
+}
+
+void AsciiArtUI::FitFont() {
+  QFont font = mOutputArea->font();
+  font.setPointSizeF(AsciiArt::FontSize(mOutputArea->width(), mWidthSlider->value()));
+  mOutputArea->setFont(font);
+}

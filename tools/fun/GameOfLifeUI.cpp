@@ -1,0 +1,328 @@
+#include "tools/fun/GameOfLifeUI.h"
+
+#include "app/Guarded.h"
+#include "app/platform/Appearance.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/Canvas.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "tools/fun/FunForm.h"
+#include "tools/fun/LifePatterns.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <random>
+
+using namespace Anchors;
+using namespace FormControls;
+
+namespace {
+
+constexpr double kBackgroundLimit = 300000000;  // five minutes, in microseconds
+
+double ProcessMicroseconds() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer c;
+    c.start();
+    return c;
+  }();
+  return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
+}
+
+struct LifeColours {
+  QRgb background;
+  QRgb cell;
+  QRgb line;
+};
+
+LifeColours ColoursNow() {
+  if (Appearance::IsDark()) return {qRgb(28, 28, 30), qRgb(10, 132, 255), qRgb(58, 58, 60)};
+  return {qRgb(255, 255, 255), qRgb(0, 90, 200), qRgb(225, 225, 228)};
+}
+
+}  // namespace
+
+GameOfLifeUI::GameOfLifeUI(std::function<double()> microseconds, QWidget* parent)
+    : ToolView(parent), mMicroseconds(microseconds ? std::move(microseconds) : ProcessMicroseconds) {
+  BuildForm();
+}
+
+void GameOfLifeUI::BuildForm() {
+  setObjectName(QStringLiteral("GameOfLifeUI"));
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"));
+  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
+  // Positions below are the view's; the card's own layout starts at (4, 4).
+  auto* card = new AnchorLayout(mCard1, QSize(736, 76));
+  auto onCard = [card](QWidget* control, QRect viewRect) { card->Place(control, viewRect.translated(-4, -4)); };
+
+  mStartButton = Button("StartButton", QStringLiteral("Start"), this, &GameOfLifeUI::StartButton_Pressed);
+  onCard(mStartButton, QRect(12, 12, 70, 20));
+  mStepButton = Button("StepButton", QStringLiteral("Step"), this, &GameOfLifeUI::StepButton_Pressed);
+  onCard(mStepButton, QRect(90, 12, 60, 20));
+  mClearButton = Button("ClearButton", QStringLiteral("Clear"), this, &GameOfLifeUI::ClearButton_Pressed);
+  onCard(mClearButton, QRect(158, 12, 60, 20));
+  mRandomButton = Button("RandomButton", QStringLiteral("Random"), this, &GameOfLifeUI::RandomButton_Pressed);
+  onCard(mRandomButton, QRect(226, 12, 70, 20));
+  mPatternLabel = Label("PatternLabel", QStringLiteral("Pattern:"), LabelColors::Panel);
+  onCard(mPatternLabel, QRect(316, 13, 56, 20));
+  mPatternMenu = FunForm::Menu(QStringLiteral("PatternMenu"), nullptr);
+  onCard(mPatternMenu, QRect(374, 11, 200, 22));
+  // Only a row the user picks: choosing the shown pattern again reloads it.
+  Guarded::Connect(mPatternMenu, &QComboBox::activated, this, &GameOfLifeUI::PatternMenu_SelectionChanged);
+  mSpeedLabel = Label("SpeedLabel", QStringLiteral("Speed"), LabelColors::Panel);
+  onCard(mSpeedLabel, QRect(12, 46, 44, 20));
+  mSpeedSlider = FunForm::Slider(QStringLiteral("SpeedSlider"), 1, 100, 60, 1, 10, nullptr);
+  onCard(mSpeedSlider, QRect(58, 45, 150, 23));
+  Guarded::Connect(mSpeedSlider, &QSlider::valueChanged, this, &GameOfLifeUI::SpeedSlider_ValueChanged);
+  mSizeLabel = Label("SizeLabel", QStringLiteral("Cell size"), LabelColors::Panel);
+  onCard(mSizeLabel, QRect(228, 46, 56, 20));
+  mSizeSlider = FunForm::Slider(QStringLiteral("SizeSlider"), 4, 40, 12, 1, 4, nullptr);
+  onCard(mSizeSlider, QRect(286, 45, 150, 23));
+  Guarded::Connect(mSizeSlider, &QSlider::valueChanged, this, &GameOfLifeUI::SizeSlider_ValueChanged);
+  mGenerationLabel = Label("GenerationLabel", QStringLiteral("Generation 0"), LabelColors::Panel);
+  mGenerationLabel->setAlignment(Qt::AlignCenter);
+  onCard(mGenerationLabel, QRect(456, 46, 276, 20));
+
+  mLifeCanvas = new Canvas();
+  mLifeCanvas->setObjectName(QStringLiteral("LifeCanvas"));
+  mLifeCanvas->setFocusPolicy(Qt::NoFocus);
+  mLifeCanvas->PaintHandler = [this](QPainter& g) { LifeCanvas_Paint(g); };
+  mLifeCanvas->MouseDownHandler = [this](QPoint at) { return LifeCanvas_MouseDown(at); };
+  mLifeCanvas->MouseDragHandler = [this](QPoint at) { LifeCanvas_MouseDrag(at); };
+  layout->Place(mLifeCanvas, QRect(4, 88, 736, 618), kAll);
+
+  mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
+  layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
+
+  mLifeTimer = new QTimer(this);
+  mLifeTimer->setObjectName(QStringLiteral("LifeTimer"));
+  mLifeTimer->setInterval(100);
+  mLifeTimer->setSingleShot(true);
+  Guarded::Connect(mLifeTimer, &QTimer::timeout, this, &GameOfLifeUI::LifeTimer_Action);
+
+  TabOrder({mStartButton, mStepButton, mClearButton, mRandomButton, mPatternMenu, mSpeedSlider, mSizeSlider});
+}
+
+void GameOfLifeUI::Opening() {
+  mPatternMenu->clear();
+  mPatternMenu->addItems(LifePatterns::Names());
+  mPatternMenu->setCurrentIndex(0);
+  // A row selected from code counts as a selection: load it now, on the
+  // canvas as it is, and again at the first paint, once the canvas has its
+  // real size.
+  PatternMenu_SelectionChanged(0);
+  mPending = true;
+  mStatusLabel->setText(QString());
+  UpdatePeriod();
+}
+
+void GameOfLifeUI::ClearRequested() { ClearGrid(); }
+
+QString GameOfLifeUI::SampleRequested() {
+  mPatternMenu->setCurrentIndex(0);
+  LoadPattern(mPatternMenu->currentText());
+  return {};
+}
+
+void GameOfLifeUI::resizeEvent(QResizeEvent* event) {
+  ToolView::resizeEvent(event);
+  mLifeCanvas->update();
+}
+
+void GameOfLifeUI::StartButton_Pressed() {
+  if (mRunning)
+    StopRunning();
+  else
+    StartRunning();
+}
+
+void GameOfLifeUI::StepButton_Pressed() { StepOnce(); }
+
+void GameOfLifeUI::ClearButton_Pressed() {
+  mStatusLabel->setText(QStringLiteral("Click or drag on the grid to draw cells."));
+  ClearGrid();
+}
+
+void GameOfLifeUI::RandomButton_Pressed() { RandomFill(); }
+
+void GameOfLifeUI::PatternMenu_SelectionChanged(int index) {
+  if (index < 0) return;
+  LoadPattern(mPatternMenu->itemText(index));
+}
+
+void GameOfLifeUI::SpeedSlider_ValueChanged() { UpdatePeriod(); }
+
+void GameOfLifeUI::SizeSlider_ValueChanged() { mLifeCanvas->update(); }
+
+void GameOfLifeUI::EnsureGrid() {
+  const int s = mSizeSlider->value();
+  mCells.Resize(std::max(1, mLifeCanvas->width() / s), std::max(1, mLifeCanvas->height() / s));
+}
+
+void GameOfLifeUI::ClearGrid() {
+  StopRunning();
+  mGeneration = 0;
+  if (mCells.Cols() >= 1) mCells.Clear();
+  UpdateLabels();
+  mLifeCanvas->update();
+}
+
+void GameOfLifeUI::StepOnce() {
+  EnsureGrid();
+  mCells.Step();
+  ++mGeneration;
+  UpdateLabels();
+  mLifeCanvas->update();
+}
+
+void GameOfLifeUI::RandomFill() {
+  StopRunning();
+  EnsureGrid();
+  mGeneration = 0;
+  std::mt19937_64 random(std::random_device{}());
+  mCells.RandomFill(random);
+  mStatusLabel->setText(QStringLiteral("Random start."));
+  UpdateLabels();
+  mLifeCanvas->update();
+}
+
+void GameOfLifeUI::StartRunning() {
+  mHiddenSince = 0;
+  mRunning = true;
+  mLifeTimer->start();
+  mStartButton->setText(QStringLiteral("Stop"));
+  mStepButton->setEnabled(false);
+}
+
+void GameOfLifeUI::StopRunning() {
+  mRunning = false;
+  mLifeTimer->stop();
+  mStartButton->setText(QStringLiteral("Start"));
+  mStepButton->setEnabled(true);
+}
+
+void GameOfLifeUI::UpdatePeriod() { mLifeTimer->setInterval(LifePatterns::PeriodFor(mSpeedSlider->value())); }
+
+void GameOfLifeUI::LifeTimer_Action() {
+  if (!isHidden()) {
+    mHiddenSince = 0;
+  } else if (mHiddenSince == 0) {
+    mHiddenSince = mMicroseconds();
+  } else if (mMicroseconds() - mHiddenSince > kBackgroundLimit) {
+    StopRunning();
+    mStatusLabel->setText(QStringLiteral("Stopped after running for 5 minutes in the background."));
+    return;
+  }
+  StepOnce();
+  if (mRunning) mLifeTimer->start();
+}
+
+void GameOfLifeUI::UpdateLabels() {
+  mGenerationLabel->setText(QStringLiteral("Generation ") + QString::number(mGeneration) + QStringLiteral("   Alive ") +
+                            QString::number(mCells.LiveCount()));
+}
+
+void GameOfLifeUI::LoadPattern(const QString& name) {
+  EnsureGrid();
+  ClearGrid();
+  if (!LifePatterns::Place(mCells, LifePatterns::Text(name))) {
+    mStatusLabel->setText(name +
+                          QStringLiteral(" is too big for this window. Make the cells smaller or the window larger."));
+    return;
+  }
+  mStatusLabel->setText(LifePatterns::Note(name));
+  UpdateLabels();
+  mLifeCanvas->update();
+}
+
+void GameOfLifeUI::LifeCanvas_Paint(QPainter& g) {
+  EnsureGrid();
+  if (mPending) {
+    mPending = false;
+    LoadPattern(mPatternMenu->currentText());
+  }
+  const int s = mSizeSlider->value();
+  const LifeColours colours = ColoursNow();
+  const int w = std::max(1, mLifeCanvas->width());
+  const int h = std::max(1, mLifeCanvas->height());
+  if (mFrame.size() != QSize(w, h)) mFrame = QImage(w, h, QImage::Format_RGB32);
+  mFrame.fill(colours.background);
+
+  // Each grid row is written into its first scan line once and copied to
+  // the others of the same cells.
+  const int cols = static_cast<int>(mCells.Cols());
+  const int rows = static_cast<int>(mCells.Rows());
+  for (int r = 0; r < rows; ++r) {
+    const int top = r * s;
+    if (top >= h) break;
+    const std::uint8_t* cells = mCells.Row(r);
+    auto* first = reinterpret_cast<QRgb*>(mFrame.scanLine(top));
+    bool any = false;
+    for (int c = 0; c < cols; ++c) {
+      if (!cells[c]) continue;
+      any = true;
+      const int left = c * s;
+      std::fill(first + left, first + std::min(w, left + s), colours.cell);
+    }
+    if (!any) continue;
+    for (int y = top + 1; y < std::min(h, top + s); ++y)
+      std::copy_n(first, w, reinterpret_cast<QRgb*>(mFrame.scanLine(y)));
+  }
+
+  // Grid lines over the cells, one pixel wide, ends included.
+  if (s >= 8) {
+    const int bottom = std::min(h - 1, rows * s);
+    const int right = std::min(w - 1, cols * s);
+    for (int c = 0; c <= cols; ++c) {
+      const int x = c * s;
+      if (x >= w) break;
+      for (int y = 0; y <= bottom; ++y) reinterpret_cast<QRgb*>(mFrame.scanLine(y))[x] = colours.line;
+    }
+    for (int r = 0; r <= rows; ++r) {
+      const int y = r * s;
+      if (y >= h) break;
+      auto* line = reinterpret_cast<QRgb*>(mFrame.scanLine(y));
+      std::fill(line, line + right + 1, colours.line);
+    }
+  }
+  g.drawImage(0, 0, mFrame);
+}
+
+bool GameOfLifeUI::CellAt(QPoint at, qint64& column, qint64& row) const {
+  const int s = mSizeSlider->value();
+  // Integer division truncates toward zero, as the drawing grid is read.
+  column = at.x() / s;
+  row = at.y() / s;
+  return column >= 0 && column < mCells.Cols() && row >= 0 && row < mCells.Rows();
+}
+
+bool GameOfLifeUI::LifeCanvas_MouseDown(QPoint at) {
+  qint64 column = 0;
+  qint64 row = 0;
+  if (!CellAt(at, column, row)) return true;
+  mDrawValue = !mCells.Alive(column, row);
+  mCells.Set(column, row, mDrawValue);
+  UpdateLabels();
+  mLifeCanvas->update();
+  return true;
+}
+
+void GameOfLifeUI::LifeCanvas_MouseDrag(QPoint at) {
+  qint64 column = 0;
+  qint64 row = 0;
+  if (!CellAt(at, column, row)) return;
+  mCells.Set(column, row, mDrawValue);
+  UpdateLabels();
+  mLifeCanvas->update();
+}
