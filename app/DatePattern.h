@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 // Dates written with Unicode date-format patterns ("EEE, MMM d", "h:mm a",
 // "EEEE, MMMM d, yyyy", "yyyy-MM-dd HH:mm"), which differ from Qt's own
@@ -20,5 +23,25 @@
 namespace DatePattern {
 
 QString Format(const QDateTime& moment, const QString& pattern, const QLocale& locale = QLocale());
+QString Format(const QDate& date, const QTime& time, const QString& pattern, const QLocale& locale = QLocale());
+
+// A pattern read once, with the locale's names it needs looked up once, for
+// writing many dates with it (a table of zones on every keystroke).
+class Formatter {
+ public:
+  explicit Formatter(const QString& pattern, const QLocale& locale = QLocale());
+  QString Format(const QDate& date, const QTime& time) const;
+
+ private:
+  struct Piece {
+    char16_t letter = 0;  // 0: `text` is copied
+    int count = 0;
+    QString text;
+  };
+  QList<Piece> mPieces;
+  QString mDays[7][2];     // [Monday..Sunday][short, long]
+  QString mMonths[12][2];  // [January..December][short, long]
+  QString mAm, mPm;
+};
 
 }  // namespace DatePattern

@@ -100,17 +100,19 @@ Outcome Convert(const QString& text, const QString& source, const QStringList& z
   double instant = 0;
   if (!ParseTime(text, *sourceZone, time.Now(), instant)) return fail(kUnreadable);
   if (instant < kEarliest || instant > kLatest) return fail(kTooFar);
-  const qint64 sourceOffset = TimeZones::OffsetSeconds(*sourceZone, instant);
-  const QString timePattern = hour24 ? QStringLiteral("HH:mm") : QStringLiteral("h:mm a");
+  const qint64 sourceOffset = TimeZones::WallClockAt(*sourceZone, instant).offset;
+  const DatePattern::Formatter timeText(hour24 ? QStringLiteral("HH:mm") : QStringLiteral("h:mm a"));
+  const DatePattern::Formatter dateText(QStringLiteral("EEE, MMM d"));
+  outcome.rows.reserve(zones.size());
   for (const QString& identifier : zones) {
     const std::optional<QTimeZone> zone = TimeZones::ZoneFor(identifier, local);
     if (!zone) continue;
-    const QDateTime there = InZone(instant, *zone);
-    const qint64 offset = TimeZones::OffsetSeconds(*zone, instant);
+    const TimeZones::WallClock there = TimeZones::WallClockAt(*zone, instant);
     outcome.rows.append({identifier,
-                         {TimeZones::DisplayName(identifier, local), DatePattern::Format(there, timePattern),
-                          DatePattern::Format(there, QStringLiteral("EEE, MMM d")), TimeZones::OffsetText(offset),
-                          DifferenceText(offset - sourceOffset), HoursText(there.time().hour())}});
+                         {TimeZones::DisplayName(identifier, local),
+                          timeText.Format(there.date, there.time), dateText.Format(there.date, there.time),
+                          TimeZones::OffsetText(there.offset), DifferenceText(there.offset - sourceOffset),
+                          HoursText(there.time.hour())}});
   }
   outcome.status = QStringLiteral("Showing ") + text.trimmed() + QStringLiteral(" in ") + TimeZones::CityName(source) +
                    QStringLiteral(" as local time in ") + QString::number(outcome.rows.size()) +

@@ -1,8 +1,10 @@
 #include "tools/time/TimeZones.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cmath>
+#include <limits>
 
 namespace TimeZones {
 namespace {
@@ -29,18 +31,24 @@ QStringList Identifiers() { return QString::fromLatin1(kIdentifiers).split(QLati
 
 std::optional<QTimeZone> ZoneFor(const QString& identifier, const QTimeZone& local) {
   if (Is(identifier, "local")) return local;
-  // isTimeZoneIdAvailable misses links such as "Europe/Kiev"; a zone that
-  // loads is one the computer knows.
   if (identifier.isEmpty()) return std::nullopt;
+  // Loading a zone reads and parses its data; the converter asks for every
+  // zone on each keystroke, so each name's answer is kept. The zone data
+  // does not change while the program runs.
+  static QHash<QString, std::optional<QTimeZone>> known;
+  const auto found = known.constFind(identifier);
+  if (found != known.constEnd()) return *found;
   // Identifiers match whatever their case; the zone data wants the table's
   // spelling.
   QString name = identifier;
-  for (const QString& known : Identifiers()) {
-    if (known.compare(identifier, Qt::CaseInsensitive) == 0) name = known;
+  for (const QString& id : Identifiers()) {
+    if (id.compare(identifier, Qt::CaseInsensitive) == 0) name = id;
   }
   QTimeZone zone(name.toUtf8());
-  if (!zone.isValid()) return std::nullopt;
-  return zone;
+  std::optional<QTimeZone> result;
+  if (zone.isValid()) result = zone;
+  known.insert(identifier, result);
+  return result;
 }
 
 QString CityName(const QString& identifier) {
@@ -57,9 +65,15 @@ QString DisplayName(const QString& identifier, const QTimeZone& local) {
     return QStringLiteral("This computer (") + abbreviation + QLatin1Char(')');
   }
   if (Is(identifier, "UTC")) return QStringLiteral("UTC");
+  // A pure function of the identifier, asked for every row on each keystroke.
+  static QHash<QString, QString> names;
+  const auto found = names.constFind(identifier);
+  if (found != names.constEnd()) return *found;
   QString region = identifier.section(QLatin1Char('/'), 0, 0);
   region.replace(QLatin1Char('_'), QLatin1Char(' '));
-  return CityName(identifier) + QStringLiteral(" (") + region + QLatin1Char(')');
+  const QString name = CityName(identifier) + QStringLiteral(" (") + region + QLatin1Char(')');
+  names.insert(identifier, name);
+  return name;
 }
 
 qint64 OffsetSeconds(const QTimeZone& zone, double instant) {
@@ -67,11 +81,51 @@ qint64 OffsetSeconds(const QTimeZone& zone, double instant) {
   return QDateTime::fromSecsSinceEpoch(whole, zone).offsetFromUtc();
 }
 
+WallClock WallClockAt(const QTimeZone& zone, double instant) {
+  struct Stretch {
+    qint64 from = 0;  // first second the offset holds for
+    qint64 to = 0;    // first second it no longer does
+    qint64 offset = 0;
+    bool daylight = false;
+  };
+  static QHash<QByteArray, Stretch> stretches;
+  const qint64 seconds = static_cast<qint64>(std::floor(instant));
+  Stretch& stretch = stretches[zone.id()];
+  if (seconds < stretch.from || seconds >= stretch.to) {
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(seconds, zone);
+    stretch.from = seconds;
+    stretch.to = std::numeric_limits<qint64>::max();
+    if (zone.hasTransitions()) {
+      const QTimeZone::OffsetData next = zone.nextTransition(moment);
+      if (next.atUtc.isValid()) stretch.to = next.atUtc.toSecsSinceEpoch();
+    }
+    stretch.offset = moment.offsetFromUtc();
+    stretch.daylight = zone.isDaylightTime(moment);
+  }
+  const qint64 local = seconds + stretch.offset;
+  const qint64 days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+  const qint64 second = local - days * 86400;
+  WallClock clock;
+  clock.date = QDate::fromJulianDay(2440588 + days);
+  clock.time = QTime(static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
+  clock.offset = stretch.offset;
+  clock.daylight = stretch.daylight;
+  return clock;
+}
+
 QString OffsetText(qint64 offset) {
   const qint64 a = offset < 0 ? -offset : offset;
-  QString text = QStringLiteral("UTC") + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + QString::number(a / 3600);
+  QString text;
+  text.reserve(10);
+  text += QLatin1String("UTC");
+  text += offset < 0 ? QLatin1Char('-') : QLatin1Char('+');
+  text += QString::number(a / 3600);
   const qint64 minutes = (a % 3600) / 60;
-  if (minutes > 0) text += QLatin1Char(':') + (minutes < 10 ? QStringLiteral("0") : QString()) + QString::number(minutes);
+  if (minutes > 0) {
+    text += QLatin1Char(':');
+    if (minutes < 10) text += QLatin1Char('0');
+    text += QString::number(minutes);
+  }
   return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QDate>
+#include <QTime>
 #include <QTimeZone>
 #include <QtGlobal>
 
@@ -31,6 +33,18 @@ QString DisplayName(const QString& identifier, const QTimeZone& local);
 // The zone's offset from UTC in seconds at `instant` (seconds since 1970),
 // daylight-saving time counted as it applies then.
 qint64 OffsetSeconds(const QTimeZone& zone, double instant);
+// A zone's wall clock at an instant.
+struct WallClock {
+  QDate date;
+  QTime time;        // whole seconds
+  qint64 offset = 0;  // as OffsetSeconds gives it
+  bool daylight = false;
+};
+// The same figures as taking the instant as a QDateTime in the zone; the
+// offset is kept per zone until the zone's next transition, so converting
+// many instants near each other asks the zone data once.
+WallClock WallClockAt(const QTimeZone& zone, double instant);
+
 // "UTC+0", "UTC-5", "UTC+5:30".
 QString OffsetText(qint64 offset);
 

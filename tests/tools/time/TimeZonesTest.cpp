@@ -93,4 +93,27 @@ TEST(TimeZonesTest, OffsetsAndDaylightAgreeWithZoneinfo) {
   EXPECT_EQ(rows, 63 * 3);
 }
 
+// The wall clock kept between transitions agrees with Qt's own conversion
+// whichever way the instants move: forwards over transitions, back before
+// where a stretch began, and far away.
+TEST(TimeZonesTest, WallClocksAgreeWithQDateTimeAcrossTransitions) {
+  const qint64 springNewYork = 1772953200;  // 2026-03-08 07:00:00 UTC, clocks go forward
+  const qint64 instants[] = {springNewYork - 1,     springNewYork,         springNewYork + 1,
+                             springNewYork - 3600,  springNewYork + 20000000, springNewYork - 1,
+                             -62000000000,          253402000000,           0,
+                             springNewYork + 86400 * 240};
+  for (const QString& id : TimeZones::Identifiers()) {
+    const QTimeZone zone(id.toUtf8());
+    for (qint64 instant : instants) {
+      SCOPED_TRACE(id.toStdString() + " at " + std::to_string(instant));
+      const QDateTime expected = QDateTime::fromSecsSinceEpoch(instant, zone);
+      const TimeZones::WallClock clock = TimeZones::WallClockAt(zone, static_cast<double>(instant) + 0.5);
+      EXPECT_EQ(clock.date, expected.date());
+      EXPECT_EQ(clock.time, expected.time());
+      EXPECT_EQ(clock.offset, TimeZones::OffsetSeconds(zone, static_cast<double>(instant)));
+      EXPECT_EQ(clock.daylight, zone.isDaylightTime(expected));
+    }
+  }
+}
+
 }  // namespace
