@@ -1,0 +1,38 @@
+#include "tools/preview/MarkdownPage.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace MarkdownPage {
+
+QString Stylesheet() {
+  return QStringLiteral(
+    "body{font:14px/1.55 -apple-system,BlinkMacSystemFont,Segoe UI,Roboto,sans-serif;margin:16px 20px;color:#1d1d1f;background:#fff}"
+    "h1,h2{border-bottom:1px solid #d8d8dc;padding-bottom:.3em}h1,h2,h3,h4{line-height:1.25;margin:1.2em 0 .5em}"
+    "code{font:12.5px/1.4 Menlo,Consolas,monospace;background:rgba(127,127,127,.18);padding:.15em .35em;border-radius:5px}"
+    "pre{background:rgba(127,127,127,.14);padding:12px 14px;border-radius:8px;overflow:auto}"
+    "pre code{background:none;padding:0}blockquote{margin:1em 0;padding:0 1em;color:#6b6b70;border-left:4px solid #c8c8cc}"
+    "a{color:#0a66d8}img{max-width:100%}hr{border:0;border-top:1px solid #d8d8dc}"
+    "table{border-collapse:collapse}td,th{border:1px solid #c8c8cc;padding:5px 10px}"
+    "@media (prefers-color-scheme:dark){body{color:#e6e6e8;background:#1e1e20}"
+    "h1,h2,hr{border-color:#48484c}blockquote{color:#a0a0a8;border-color:#58585c}"
+    "a{color:#6cb2ff}td,th{border-color:#58585c}}");
+}
+
+QString PageHTML(const QString& fragment) {
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+             "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src https: data:; "
+             "style-src 'unsafe-inline'\">"
+             "<meta name=\"color-scheme\" content=\"light dark\"><style>") +
+         Stylesheet() + QStringLiteral("</style></head><body><div id=\"c\">") + fragment +
+         QStringLiteral("</div></body></html>");
+}
+
+QString UpdateScript(const QString& fragment) {
+  const QJsonObject wrapper{{QStringLiteral("html"), fragment}};
+  return QStringLiteral("document.getElementById('c').innerHTML = (") +
+         QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) + QStringLiteral(").html;");
+}
+
+}  // namespace MarkdownPage
