@@ -20,6 +20,8 @@
 #include "tools/generators/RandomStringTool.h"
 #include "tools/jsontools/JSONFormatterTool.h"
 #include "tools/jsontools/JSONViewerTool.h"
+#include "tools/preview/HtmlPreviewTool.h"
+#include "tools/preview/MarkdownTool.h"
 #include "tools/security/HashTool.h"
 #include "tools/subnet/SubnetCalculatorTool.h"
 #include "tools/text/LineSortTool.h"
@@ -59,6 +61,8 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<UnixTimeTool>(),
       Make<URLToolsTool>(),
       Make<HashTool>(),
+      Make<MarkdownTool>(),
+      Make<HtmlPreviewTool>(),
       Make<RandomStringTool>(),
       Make<TextDiffTool>(),
       Make<LineSortTool>(),

@@ -1,4 +1,4 @@
-// The tools of the encoding, converter and generator groups as the
+// The tools of the encoding, converter, generator and preview groups as the
 // application registers them, reached the ways a user reaches them.
 #include "app/App.h"
 #include "app/ExactText.h"
@@ -28,6 +28,9 @@
 #include "tools/jsontools/JSONFormatterUI.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONViewerUI.h"
+#include "tools/preview/HtmlPreviewUI.h"
+#include "tools/preview/MarkdownUI.h"
+#include "tools/preview/PreviewScheme.h"
 #include "tools/security/HashUI.h"
 #include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
@@ -64,6 +67,7 @@
 
 // The shell's commands need the real application object.
 QApplication* CreateTestApplication(int& argc, char** argv) {
+  PreviewScheme::Register();
   auto* app = new App(argc, argv);
   app->SetVersionData();
   return app;
@@ -113,6 +117,7 @@ const Expected kTools[] = {
     {"Date Calculator", ViewIs<DateCalculatorUI>()},
     {"Time Zone Converter", ViewIs<TimeZoneConverterUI>()},
     {"World Clock", ViewIs<WorldClockUI>()},
+    {"HTML Preview", ViewIs<HtmlPreviewUI>()},    {"Markdown Preview", ViewIs<MarkdownUI>()},
 };
 
 class RegisteredToolsTest : public ::testing::Test {
@@ -323,6 +328,21 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->StatusLabel->text(), "Line 1, column 9: Trailing commas are not allowed");
          EXPECT_EQ(ui->InputArea->CaretPos(), 8);
+       }},
+      {"# Notes\r\n\r\nSome **bold** text", "Markdown Preview",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<MarkdownUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->InputArea->Text(), "# Notes\r\n\r\nSome **bold** text");
+         EXPECT_EQ(ui->HTML(), "<h1>Notes</h1>\n<p>Some <strong>bold</strong> text</p>\n");
+         EXPECT_EQ(ui->StatusLabel->text(), "5 words, 28 characters, 3 lines");
+       }},
+      {"<!DOCTYPE html>\n<p>Hi</p>", "HTML Preview",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<HtmlPreviewUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->InputArea->Text(), "<!DOCTYPE html>\n<p>Hi</p>");
+         EXPECT_EQ(ui->StatusLabel->text(), "25 characters, 2 lines");
        }},
   };
   for (const Case& c : cases) {

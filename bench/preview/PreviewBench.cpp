@@ -1,0 +1,135 @@
+// The Markdown preview's live update on a 1 MB document (the shared
+// conformance examples' Markdown, concatenated until the size is reached):
+// from a change of the input, the 250 ms typing delay aside, to the page
+// reporting back that it holds the new content. Beside it, cmark-gfm with
+// its table extension converting the same file as a process, and the goal:
+// no more than cmark-gfm's time plus one frame (16.7 ms).
+
+#include "editor/control/Editor.h"
+#include "tools/preview/MarkdownUI.h"
+#include "tools/preview/PreviewScheme.h"
+#include "tools/preview/PreviewViewer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr qsizetype kDocumentSize = 1024 * 1024;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// Wall time of a program run with stdout to /dev/null, or a negative value.
+double Spawn(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  QElapsedTimer timer;
+  timer.start();
+  pid_t pid = 0;
+  double ms = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      ms = timer.nsecsElapsed() / 1e6;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return ms;
+}
+
+QString Document() {
+  QFile file(MARKDOWN_EXAMPLES);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
+  QString all;
+  for (const QJsonValue& example : examples) all += example.toObject().value("markdown").toString() + "\n\n";
+  QString text;
+  while (text.toUtf8().size() < kDocumentSize) text += all;
+  return text;
+}
+
+void BM_LiveUpdate1MB(benchmark::State& state) {
+  static const QString document = Document();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("document.md");
+  {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(document.toUtf8());
+  }
+  auto view = std::make_unique<MarkdownUI>();
+  view->show();
+  if (!QTest::qWaitFor([&] { return view->PageReady(); }, 60000)) {
+    state.SkipWithError("the preview page did not load");
+    return;
+  }
+  double total = 0;
+  int round = 0;
+  for (auto _ : state) {
+    // A different text each round, so every update changes the page.
+    view->InputArea->SetText(document + QString::number(++round));
+    view->RenderTimer()->stop();  // the delay aside
+    QElapsedTimer timer;
+    timer.start();
+    view->Render();
+    std::optional<QVariant> reported;
+    view->Viewer->RunScript("document.getElementById('c').childElementCount",
+                            [&](const QVariant& value) { reported = value; });
+    if (!QTest::qWaitFor([&] { return reported.has_value(); }, 60000)) {
+      state.SkipWithError("the page did not report back");
+      return;
+    }
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(elapsed / 1000.0);
+    total += elapsed;
+  }
+  const double ours = total / double(state.iterations());
+  state.counters["mossglint_ms"] = ours;
+  const double gfm = Spawn({"cmark-gfm", "-e", "table", path.toStdString()});
+  if (gfm < 0) {
+    state.SetLabel("cmark-gfm is not installed (make bench installs it)");
+    return;
+  }
+  state.counters["gfm_ms"] = gfm;
+  state.counters["goal_ms"] = gfm + kFrameMs;
+  state.counters["within_goal"] = ours <= gfm + kFrameMs ? 1 : 0;
+}
+BENCHMARK(BM_LiveUpdate1MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Offscreen, as the tests run the web view.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  PreviewScheme::Register();
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,208 @@
+#include "app/Dialogs.h"
+#include "app/widgets/SegmentedButton.h"
+#include "tests/support/ViewTesting.h"
+#include "tests/tools/preview/PreviewTesting.h"
+#include "tools/preview/HtmlPageSource.h"
+#include "tools/preview/HtmlPreviewTool.h"
+#include "tools/preview/HtmlPreviewUI.h"
+#include "tools/preview/PreviewSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace PreviewTesting;
+using ViewTesting::Click;
+using ViewTesting::ShowsError;
+
+class HtmlPreviewUITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mView.reset(static_cast<HtmlPreviewUI*>(HtmlPreviewTool().CreateView()));
+    ViewTesting::Show(*mView);
+    mView->ArrangeControls();
+    ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+
+  QString Status() const { return mView->StatusLabel->text(); }
+  QString Title() { return Evaluate(mView->Viewer, "document.title").toString(); }
+  // Replaces the input as a received text and waits for its page.
+  void Show(const QString& text) {
+    mView->ReceiveText(text);
+    ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  }
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+  }
+
+  std::unique_ptr<HtmlPreviewUI> mView;
+};
+
+TEST_F(HtmlPreviewUITest, OpensWithOnlyThePolicyAndZeroCounts) {
+  EXPECT_EQ(mView->PageSource(), HtmlPageSource::PolicyTag());
+  EXPECT_EQ(Status(), "0 characters, 0 lines");
+  EXPECT_FALSE(mView->ScriptsCheck->isChecked());
+  EXPECT_EQ(mView->ViewportMenu->SelectedSegment(), 0);
+  EXPECT_FALSE(mView->InputArea->DisplayGutter());
+}
+
+// Keys typed in a burst render once, 400 ms after the last of them.
+TEST_F(HtmlPreviewUITest, TypingRendersOnceAfterThePause) {
+  const QString page = PageAddress(mView->Viewer);
+  Type(mView->InputArea, "<b>");
+  ASSERT_NE(mView->RenderTimer(), nullptr);
+  EXPECT_EQ(mView->RenderTimer()->interval(), 400);
+  EXPECT_TRUE(mView->RenderTimer()->isActive());
+  EXPECT_EQ(Status(), "0 characters, 0 lines");
+  EXPECT_EQ(PageAddress(mView->Viewer), page);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "3 characters, 1 line"; }));
+  EXPECT_FALSE(mView->RenderTimer()->isActive());
+  // One new page, the next in turn.
+  const QString next = page.left(page.lastIndexOf('/') + 1) + QString::number(page.mid(page.lastIndexOf('/') + 1).toInt() + 1);
+  EXPECT_EQ(PageAddress(mView->Viewer), next);
+
+  Type(mView->InputArea, "\nx");
+  ASSERT_TRUE(WaitFor([&] { return Status() == "5 characters, 2 lines"; }));
+  EXPECT_EQ(mView->InputArea->Text(), "<b>\rx");
+}
+
+// Without "Run scripts" no script of the page runs, not even one before
+// <head>; ticking the box renders at once, and then it does.
+TEST_F(HtmlPreviewUITest, ScriptsRunOnlyWhenAllowed) {
+  Show("<script>document.title = 'ran'</script><!DOCTYPE html><html><head><title>quiet</title></head>"
+       "<body onload=\"document.title = 'loaded'\"><p>x</p></body></html>");
+  EXPECT_EQ(Title(), "quiet");
+  Click(mView->ScriptsCheck);
+  EXPECT_FALSE(mView->PageLoaded());  // a reload started without the delay
+  ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  EXPECT_EQ(Title(), "loaded");
+  EXPECT_EQ(mView->PageSource(), mView->InputArea->Text());
+}
+
+TEST_F(HtmlPreviewUITest, SamplesAndStatus) {
+  Click(mView->SampleButton);
+  EXPECT_EQ(mView->InputArea->Text(), PreviewSamples::Html());
+  EXPECT_EQ(Status(), "712 characters, 24 lines");
+  EXPECT_TRUE(mView->InputArea->hasFocus());
+  ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  EXPECT_EQ(Title(), "Hello");
+  EXPECT_EQ(Evaluate(mView->Viewer, "document.querySelector('h1').textContent").toString(), "Hello, Mossglint!");
+
+  QApplication::clipboard()->setText("\U0001F600");
+  Click(mView->ClipboardButton);
+  EXPECT_EQ(Status(), "1 characters, 1 line");
+  Click(mView->ClearButton);
+  EXPECT_EQ(Status(), "0 characters, 0 lines");
+}
+
+TEST_F(HtmlPreviewUITest, ViewportWidthsCentreTheViewer) {
+  const struct {
+    int width, height, segment;
+    QRect viewer;
+  } cases[] = {
+      {744, 776, 0, {12, 398, 720, 298}},  {744, 777, 0, {12, 398, 720, 299}},
+      {744, 776, 1, {12, 398, 720, 298}},  {1000, 776, 1, {116, 398, 768, 298}},
+      {744, 776, 2, {177, 398, 390, 298}}, {745, 776, 2, {177, 398, 390, 298}},
+      {744, 716, 2, {177, 368, 390, 268}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " segment " << c.segment);
+    mView->resize(c.width, c.height);
+    mView->ViewportMenu->SetSelectedSegment(c.segment);
+    mView->ArrangeControls();
+    EXPECT_EQ(mView->Viewer->geometry(), c.viewer);
+    EXPECT_EQ(mView->InputArea->geometry(), QRect(12, 72, c.width - 24, (c.height - 180) / 2));
+    EXPECT_EQ(mView->PreviewLabel->y(), c.viewer.y() - 20);
+    EXPECT_EQ(mView->BrowserButton->y(), c.height - 64);
+  }
+  // A click on a segment lays out again and loads nothing.
+  mView->resize(1000, 776);
+  const QString page = PageAddress(mView->Viewer);
+  Click(mView->ViewportMenu->Segment(2));
+  EXPECT_EQ(mView->Viewer->geometry(), QRect(305, 398, 390, 298));
+  EXPECT_EQ(PageAddress(mView->Viewer), page);
+}
+
+TEST_F(HtmlPreviewUITest, AReloadKeepsTheScrollPosition) {
+  Show("<body style=\"margin:0\"><div style=\"height:5000px\">tall</div></body>");
+  mView->Viewer->RunScript("window.scrollTo(0, 700);");
+  ASSERT_TRUE(WaitFor([&] { return mView->Viewer->ScrollY() == 700; }));
+  mView->Render();
+  EXPECT_EQ(mView->ScrollY(), 700);
+  ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  EXPECT_TRUE(WaitFor([&] { return mView->Viewer->ScrollY() == 700; }));
+}
+
+// "Save..." writes the typed HTML without the policy, and "Open in Browser"
+// the page with it; both turn the editor's lone CR line ends into LF.
+TEST_F(HtmlPreviewUITest, SaveAndOpenInBrowserWriteLinesOtherProgramsRead) {
+  UrlRecorder outside({"file"});
+  QStringList asked;
+  QTemporaryDir dir;
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    asked << name;
+    return save ? dir.filePath("saved.html") : QString();
+  });
+  Click(mView->SaveButton);  // empty: no dialog
+  EXPECT_TRUE(asked.isEmpty());
+
+  Type(mView->InputArea, "<p>a</p>\n<p>b</p>");
+  Click(mView->SaveButton);
+  EXPECT_EQ(asked, QStringList{"page.html"});
+  EXPECT_EQ(Read(dir.filePath("saved.html")), "<p>a</p>\n<p>b</p>");
+
+  Click(mView->BrowserButton);
+  ASSERT_EQ(outside.Opened.size(), 1);
+  const QString written = outside.Opened.first().toLocalFile();
+  EXPECT_EQ(written, QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                         .filePath(QStringLiteral("mossglint-%1/mossglint-preview.html").arg(geteuid())));
+  EXPECT_EQ(Read(written), (HtmlPageSource::PolicyTag() + "<p>a</p>\n<p>b</p>").toUtf8());
+  EXPECT_FALSE(ShowsError(mView->StatusLabel));
+}
+
+TEST_F(HtmlPreviewUITest, OpenInBrowserRefusesAFolderOthersCanEnter) {
+  UrlRecorder outside({"file"});
+  const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(QStringLiteral("mossglint-%1").arg(geteuid()));
+  QDir().mkpath(folder);
+  ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+  Click(mView->BrowserButton);
+  EXPECT_EQ(Status(), "Could not open the browser: The temporary folder " + folder + " is open to other users.");
+  EXPECT_TRUE(ShowsError(mView->StatusLabel));
+  EXPECT_TRUE(outside.Opened.isEmpty());
+  QDir(folder).removeRecursively();
+}
+
+TEST_F(HtmlPreviewUITest, AFileLoadsAsTheInputWithItsLineEnds) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("page.html"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<h1>One</h1>\r\n<h1>Two</h1>\r\n");
+  file.close();
+  Dialogs::SetFileHookForTesting([&](bool save, const QString&) { return save ? QString() : file.fileName(); });
+  Click(mView->SelectFileButton);
+  EXPECT_EQ(mView->InputArea->Text(), "<h1>One</h1>\r\n<h1>Two</h1>\r\n");
+  EXPECT_EQ(Status(), "28 characters, 3 lines");
+  ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  EXPECT_EQ(Evaluate(mView->Viewer, "document.querySelectorAll('h1').length").toInt(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "app/Dialogs.h"
+#include "markdown/render/ToHTML.h"
+#include "tests/support/ViewTesting.h"
+#include "tests/tools/preview/PreviewTesting.h"
+#include "tools/preview/MarkdownPage.h"
+#include "tools/preview/MarkdownTool.h"
+#include "tools/preview/MarkdownUI.h"
+#include "tools/preview/PreviewCounts.h"
+#include "tools/preview/PreviewSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using namespace PreviewTesting;
+using ViewTesting::Click;
+using ViewTesting::ShowsError;
+
+class MarkdownUITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mView.reset(static_cast<MarkdownUI*>(MarkdownTool().CreateView()));
+    ViewTesting::Show(*mView);
+    mView->ArrangeControls();
+    ASSERT_TRUE(WaitFor([&] { return mView->PageReady(); }));
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+
+  QString Status() const { return mView->StatusLabel->text(); }
+  QString Shown() { return Evaluate(mView->Viewer, "document.getElementById('c').innerHTML").toString(); }
+  // Waits until the page shows the rendering of `markdown` (compared as the
+  // page parses it, since innerHTML reads back the parsed document).
+  bool ShowsRenderingOf(const QString& markdown) {
+    const QJsonObject wrapper{{"html", DuvavozeZiz::ToHTML(markdown)}};
+    const QString script = "(function(){var d=document.createElement('div');d.innerHTML=(" +
+                           QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
+                           ").html;return document.getElementById('c').innerHTML===d.innerHTML;})()";
+    return WaitFor([&] { return Evaluate(mView->Viewer, script).toBool(); });
+  }
+
+  std::unique_ptr<MarkdownUI> mView;
+};
+
+TEST_F(MarkdownUITest, OpensOnAnEmptyPageWithZeroCounts) {
+  EXPECT_EQ(Status(), "0 words, 0 characters, 0 lines");
+  EXPECT_FALSE(ShowsError(mView->StatusLabel));
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(mView->HTML(), "");
+  EXPECT_EQ(mView->RenderTimer(), nullptr);
+  // The editor as the view sets it up: no gutter, and the focus goes there.
+  EXPECT_FALSE(mView->InputArea->DisplayGutter());
+  EXPECT_EQ(mView->PrimaryInput, mView->InputArea);
+}
+
+// Typing waits for a pause of 250 ms, then swaps the page's content in
+// place: the page is not loaded again.
+TEST_F(MarkdownUITest, TypingRendersAfterThePauseIntoTheLoadedPage) {
+  const QString page = PageAddress(mView->Viewer);
+  Type(mView->InputArea, "# Hi\nsome *text* here");
+  ASSERT_NE(mView->RenderTimer(), nullptr);
+  EXPECT_TRUE(mView->RenderTimer()->isActive());
+  EXPECT_EQ(mView->RenderTimer()->interval(), 250);
+  EXPECT_EQ(Status(), "0 words, 0 characters, 0 lines");  // not yet
+  ASSERT_TRUE(WaitFor([&] { return Status() == "5 words, 21 characters, 2 lines"; }))
+      << Status().toStdString() << " / " << mView->InputArea->Text().toStdString();
+  EXPECT_EQ(mView->HTML(), "<h1>Hi</h1>\n<p>some <em>text</em> here</p>\n");
+  EXPECT_TRUE(ShowsRenderingOf("# Hi\nsome *text* here"));
+  EXPECT_EQ(PageAddress(mView->Viewer), page);
+}
+
+// After the page is gone (here: its render process ended) the next
+// rendering loads it again instead of updating a page that is not there.
+TEST_F(MarkdownUITest, AfterThePageIsGoneTheNextRenderingLoadsItAgain) {
+  const QString page = PageAddress(mView->Viewer);
+  emit mView->Viewer->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 1);
+  EXPECT_FALSE(mView->PageReady());
+  mView->ReceiveText("**bold**");
+  EXPECT_NE(PageAddress(mView->Viewer), page);
+  ASSERT_TRUE(WaitFor([&] { return mView->PageReady(); }));
+  EXPECT_TRUE(ShowsRenderingOf("**bold**"));
+}
+
+TEST_F(MarkdownUITest, SampleClipboardAndClearReplaceTheInputAndRenderAtOnce) {
+  Click(mView->SampleButton);
+  EXPECT_EQ(mView->InputArea->Text(), PreviewSamples::Markdown());
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(PreviewSamples::Markdown()));
+  EXPECT_TRUE(mView->HTML().startsWith("<h1>Markdown Preview</h1>\n"));
+  EXPECT_TRUE(mView->InputArea->hasFocus());
+  EXPECT_FALSE(mView->InputArea->CanUndo());
+  EXPECT_TRUE(ShowsRenderingOf(PreviewSamples::Markdown()));
+
+  QApplication::clipboard()->setText("one two\r\nthree");
+  Click(mView->ClipboardButton);
+  EXPECT_EQ(mView->InputArea->Text(), "one two\r\nthree");
+  EXPECT_EQ(Status(), "3 words, 14 characters, 2 lines");
+
+  Click(mView->ClearButton);
+  EXPECT_EQ(mView->InputArea->Text(), "");
+  EXPECT_EQ(Status(), "0 words, 0 characters, 0 lines");
+  EXPECT_EQ(mView->HTML(), "");
+  EXPECT_TRUE(mView->RenderTimer()->isActive());  // one more rendering follows the change
+}
+
+TEST_F(MarkdownUITest, CopyHtmlCopiesTheFragmentAndSaveWritesTheWholePage) {
+  QStringList asked;
+  QTemporaryDir dir;
+  const QString target = dir.filePath("out.html");
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    asked << name;
+    return save ? target : QString();
+  });
+  // Nothing rendered: Copy puts an empty text, Save asks nothing.
+  QApplication::clipboard()->setText("before");
+  Click(mView->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  Click(mView->SaveButton);
+  EXPECT_TRUE(asked.isEmpty());
+
+  mView->ReceiveText("Caf\u00E9 *\u263A*");
+  Click(mView->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "<p>Caf\u00E9 <em>\u263A</em></p>\n");
+  Click(mView->SaveButton);
+  EXPECT_EQ(asked, QStringList{"preview.html"});
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), MarkdownPage::PageHTML("<p>Caf\u00E9 <em>\u263A</em></p>\n"));
+}
+
+TEST_F(MarkdownUITest, FilesLoadFromTheDialogAndFromADrop) {
+  QTemporaryDir dir;
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+  };
+  const QString opened = write("a.md", "# From file\r\n");
+  Dialogs::SetFileHookForTesting([&](bool save, const QString&) { return save ? QString() : opened; });
+  Click(mView->SelectFileButton);
+  EXPECT_EQ(mView->InputArea->Text(), "# From file\r\n");
+  EXPECT_EQ(Status(), "3 words, 13 characters, 2 lines");
+  EXPECT_EQ(mView->HTML(), "<h1>From file</h1>\n");
+
+  // A file error, then a good file dropped on the editor: the error gives
+  // way to the counts in the normal colour.
+  Dialogs::SetFileHookForTesting([&](bool save, const QString&) { return save ? QString() : dir.path(); });
+  Click(mView->SelectFileButton);
+  EXPECT_EQ(Status(), "That is a folder, not a file.");
+  EXPECT_TRUE(ShowsError(mView->StatusLabel));
+  EXPECT_EQ(mView->InputArea->Text(), "# From file\r\n");
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(write("b.md", "dropped"))});
+  QWidget* canvas = mView->InputArea->viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &drop);
+  EXPECT_EQ(mView->InputArea->Text(), "dropped");
+  EXPECT_EQ(Status(), "1 word, 7 characters, 1 line");
+  EXPECT_FALSE(ShowsError(mView->StatusLabel));
+}
+
+// The editor and the viewer share the height; the odd pixel goes to the
+// viewer, and the bottom row keeps to the bottom.
+TEST_F(MarkdownUITest, LayoutSharesTheHeightBetweenEditorAndPreview) {
+  const struct {
+    int width, height;
+    QRect editor, label, viewer;
+    int buttonsTop;
+  } cases[] = {
+      {744, 776, {12, 72, 720, 298}, {12, 378, 300, 20}, {12, 398, 720, 298}, 712},
+      {744, 716, {12, 72, 720, 268}, {12, 348, 300, 20}, {12, 368, 720, 268}, 652},
+      {744, 717, {12, 72, 720, 268}, {12, 348, 300, 20}, {12, 368, 720, 269}, 653},
+      {1000, 596, {12, 72, 976, 208}, {12, 288, 300, 20}, {12, 308, 976, 208}, 532},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    mView->resize(c.width, c.height);
+    mView->ArrangeControls();
+    mView->ArrangeControls();  // the same layout again
+    EXPECT_EQ(mView->InputArea->geometry(), c.editor);
+    EXPECT_EQ(mView->PreviewLabel->geometry(), c.label);
+    EXPECT_EQ(mView->Viewer->geometry(), c.viewer);
+    EXPECT_EQ(mView->CopyButton->y(), c.buttonsTop);
+    EXPECT_EQ(mView->StatusLabel->geometry(), QRect(244, c.height - 62, c.width - 256, 20));
+  }
+}
+
+}  // namespace

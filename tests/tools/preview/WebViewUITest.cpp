@@ -1,0 +1,151 @@
+// The previews' web viewer on its own: what it lets a page do and where it
+// lets a page go.
+#include "tests/tools/preview/PreviewTesting.h"
+#include "tools/preview/HtmlPageSource.h"
+#include "tools/preview/MarkdownPage.h"
+#include "tools/preview/PreviewScheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QWebEngineSettings>
+
+#include <memory>
+
+// The page scheme must be known before the application object exists.
+QApplication* CreateTestApplication(int& argc, char** argv) {
+  PreviewScheme::Register();
+  return new QApplication(argc, argv);
+}
+
+namespace {
+
+using namespace PreviewTesting;
+using Decision = PreviewPage::Decision;
+
+class WebViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mViewer = std::make_unique<PreviewViewer>();
+    mViewer->resize(600, 400);
+    mViewer->show();
+  }
+
+  // Loads the page and waits for it to complete.
+  void Load(const QString& html) {
+    QSignalSpy complete(mViewer.get(), &PreviewViewer::DocumentComplete);
+    mViewer->LoadHTML(html);
+    ASSERT_TRUE(complete.wait(kWait));
+  }
+
+  QString Title() { return Evaluate(mViewer.get(), "document.title").toString(); }
+
+  std::unique_ptr<PreviewViewer> mViewer;
+};
+
+TEST_F(WebViewTest, NavigationRules) {
+  PreviewPage* page = mViewer->Page();
+  page->SetOwnUrl(QUrl("mossglint-page://preview/7"));
+  const struct {
+    const char* url;
+    QWebEnginePage::NavigationType type;
+    bool mainFrame;
+    Decision decision;
+  } cases[] = {
+      {"mossglint-page://preview/7", QWebEnginePage::NavigationTypeTyped, true, Decision::Load},
+      {"mossglint-page://preview/7#part", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::Load},
+      {"https://example.com/a", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::OpenOutside},
+      {"HTTP://example.com/", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::OpenOutside},
+      {"mailto:someone@example.com", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::OpenOutside},
+      // Clicked in a frame, or started by the page itself: nowhere.
+      {"https://example.com/", QWebEnginePage::NavigationTypeLinkClicked, false, Decision::Refuse},
+      {"https://example.com/", QWebEnginePage::NavigationTypeRedirect, true, Decision::Refuse},
+      {"https://example.com/", QWebEnginePage::NavigationTypeOther, true, Decision::Refuse},
+      {"https://example.com/", QWebEnginePage::NavigationTypeFormSubmitted, true, Decision::Refuse},
+      {"mossglint-page://preview/7", QWebEnginePage::NavigationTypeTyped, false, Decision::Refuse},
+      {"mossglint-page://preview/6", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::Refuse},
+      {"mossglint-page://preview/6", QWebEnginePage::NavigationTypeBackForward, true, Decision::Refuse},
+      {"file:///etc/passwd", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::Refuse},
+      {"javascript:alert(1)", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::Refuse},
+      {"ftp://example.com/", QWebEnginePage::NavigationTypeLinkClicked, true, Decision::Refuse},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page->Decide(QUrl(c.url), c.type, c.mainFrame), c.decision) << c.url;
+}
+
+TEST_F(WebViewTest, TheViewerSettingsKeepPagesFromLocalFilesAndNewWindows) {
+  QWebEngineSettings* s = mViewer->Page()->settings();
+  EXPECT_FALSE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+  EXPECT_FALSE(s->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
+  EXPECT_EQ(s->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
+  mViewer->SetPageScriptsEnabled(false);
+  EXPECT_FALSE(s->testAttribute(QWebEngineSettings::JavascriptEnabled));
+}
+
+// The Markdown page's policy: no script of the fragment runs, inline or
+// as a handler; a data image shows. The viewer's own script still runs.
+TEST_F(WebViewTest, TheMarkdownPageRunsNoScriptOfItsContent) {
+  mViewer->SetPageScriptsEnabled(true);  // the policy alone must hold
+  const QString pixel =
+      "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+  Load(MarkdownPage::PageHTML("<p>text</p><script>document.title='ran'</script><img id=\"i\" src=\"" + pixel +
+                              "\"><img src=\"x\" onerror=\"document.title='handler'\">"));
+  EXPECT_NE(Title(), "ran");
+  EXPECT_NE(Title(), "handler");
+  EXPECT_EQ(Evaluate(mViewer.get(), "document.getElementById('i').naturalWidth").toInt(), 1);
+  mViewer->RunScript(MarkdownPage::UpdateScript("<h1 id=\"h\">New \"title\"</h1>"));
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(mViewer.get(), "document.getElementById('c').innerHTML").toString() ==
+                                   "<h1 id=\"h\">New \"title\"</h1>"; }));
+}
+
+// A page that tries to leave (meta refresh, a frame, a frame on a local
+// file) goes nowhere, opens nothing outside, and with scripts off runs
+// nothing, not even a script placed before <head>.
+TEST_F(WebViewTest, AHostilePageGoesNowhereAndRunsNothing) {
+  UrlRecorder outside({"http", "https", "mailto", "file"});
+  mViewer->SetPageScriptsEnabled(false);
+  const QString page =
+      "<!DOCTYPE html><script>document.title='ran'</script><html><head>"
+      "<meta http-equiv=\"refresh\" content=\"0; url=https://example.invalid/\"></head><body>"
+      "<iframe src=\"https://example.invalid/frame\"></iframe><iframe src=\"file:///etc/hostname\"></iframe>"
+      "</body></html>";
+  QSignalSpy kept(mViewer->Page(), &PreviewPage::NavigationKept);
+  Load(HtmlPageSource::PageSource(page, false));
+  const QString own = PageAddress(mViewer.get());
+  // The refresh and the frames ask, and are refused.
+  EXPECT_TRUE(WaitFor([&] {
+    for (const QList<QVariant>& call : kept)
+      if (call.at(0).toUrl() == QUrl("https://example.invalid/")) return true;
+    return false;
+  }));
+  for (const QList<QVariant>& call : kept)
+    EXPECT_EQ(call.at(1).value<Decision>(), Decision::Refuse) << call.at(0).toUrl().toString().toStdString();
+  EXPECT_TRUE(outside.Opened.isEmpty());
+  EXPECT_EQ(mViewer->Page()->url().toString(), own);
+  EXPECT_NE(Title(), "ran");
+}
+
+TEST_F(WebViewTest, AClickedWebLinkOpensOutsideAndThePageStays) {
+  UrlRecorder outside({"https"});
+  Load("<!DOCTYPE html><body style=\"margin:0\"><a id=\"a\" href=\"https://example.com/page\" "
+       "style=\"display:block;width:200px;height:100px\">link</a></body>");
+  const QString own = PageAddress(mViewer.get());
+  QWidget* surface = mViewer->focusProxy();
+  ASSERT_NE(surface, nullptr);
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+  EXPECT_TRUE(WaitFor([&] { return !outside.Opened.isEmpty(); }));
+  EXPECT_EQ(outside.Opened, QList<QUrl>{QUrl("https://example.com/page")});
+  EXPECT_EQ(mViewer->Page()->url().toString(), own);
+}
+
+// setHtml cannot carry a page of more than 2 MB; the viewer's own pages can.
+TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
+  const qsizetype size = 2 * 1024 * 1024 + 4096;
+  // No charset in the page: the viewer serves its pages as UTF-8.
+  Load("<!DOCTYPE html><body>\u00E9" + QString(size, 'x') + "\u00FC</body>");
+  EXPECT_EQ(Evaluate(mViewer.get(), "document.body.textContent.length").toInt(), size + 2);
+  EXPECT_EQ(Evaluate(mViewer.get(), "document.body.textContent.slice(0, 2)").toString(), "\u00E9x");
+  EXPECT_EQ(Evaluate(mViewer.get(), "document.body.textContent.slice(-2)").toString(), "x\u00FC");
+}
+
+}  // namespace
