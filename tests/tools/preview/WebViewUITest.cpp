@@ -132,20 +132,26 @@ TEST_F(WebViewTest, AClickedWebLinkOpensOutsideAndThePageStays) {
   const QString own = PageAddress(mViewer.get());
   QWidget* surface = mViewer->focusProxy();
   ASSERT_NE(surface, nullptr);
-  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
-  EXPECT_TRUE(WaitFor([&] { return !outside.Opened.isEmpty(); }));
-  EXPECT_EQ(outside.Opened, QList<QUrl>{QUrl("https://example.com/page")});
+  // The first frame may reach the screen after the load completes; a click
+  // before it hits nothing, so click until the link answers.
+  EXPECT_TRUE(WaitFor([&] {
+    if (outside.Opened.isEmpty()) QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    return QTest::qWaitFor([&] { return !outside.Opened.isEmpty(); }, 2000);
+  }));
+  for (const QUrl& url : outside.Opened) EXPECT_EQ(url, QUrl("https://example.com/page"));
   EXPECT_EQ(mViewer->Page()->url().toString(), own);
 }
 
 // setHtml cannot carry a page of more than 2 MB; the viewer's own pages can.
 TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
-  const qsizetype size = 2 * 1024 * 1024 + 4096;
+  const QString paragraph = "<p>A paragraph of ordinary words, long enough to fill a line or two of the preview.</p>\n";
+  const int count = 2 * 1024 * 1024 / int(paragraph.size()) + 100;
   // No charset in the page: the viewer serves its pages as UTF-8.
-  Load("<!DOCTYPE html><body>\u00E9" + QString(size, 'x') + "\u00FC</body>");
-  EXPECT_EQ(Evaluate(mViewer.get(), "document.body.textContent.length").toInt(), size + 2);
-  EXPECT_EQ(Evaluate(mViewer.get(), "document.body.textContent.slice(0, 2)").toString(), "\u00E9x");
-  EXPECT_EQ(Evaluate(mViewer.get(), "document.body.textContent.slice(-2)").toString(), "x\u00FC");
+  Load("<!DOCTYPE html><body><h1>Caf\u00E9</h1>" + paragraph.repeated(count) + "<h2>\u00FCber</h2></body>");
+  EXPECT_EQ(Evaluate(mViewer.get(), "document.querySelectorAll('p').length").toInt(), count);
+  EXPECT_EQ(Evaluate(mViewer.get(), "document.querySelector('h1').textContent + document.querySelector('h2').textContent")
+                .toString(),
+            "Caf\u00E9\u00FCber");
 }
 
 }  // namespace

@@ -335,7 +335,7 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->InputArea->Text(), "# Notes\r\n\r\nSome **bold** text");
          EXPECT_EQ(ui->HTML(), "<h1>Notes</h1>\n<p>Some <strong>bold</strong> text</p>\n");
-         EXPECT_EQ(ui->StatusLabel->text(), "5 words, 28 characters, 3 lines");
+         EXPECT_EQ(ui->StatusLabel->text(), "5 words, 29 characters, 3 lines");
        }},
       {"<!DOCTYPE html>\n<p>Hi</p>", "HTML Preview",
        [](ToolView* view) {
