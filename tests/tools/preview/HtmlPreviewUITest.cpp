@@ -42,10 +42,17 @@ class HtmlPreviewUITest : public ::testing::Test {
 
   QString Status() const { return mView->StatusLabel->text(); }
   QString Title() { return Evaluate(mView->Viewer, "document.title").toString(); }
+  // Waits until the page is loaded and no delayed rendering (which setting
+  // the editor's text also starts) is still to come.
+  bool Settled() {
+    return WaitFor([&] {
+      return (mView->RenderTimer() == nullptr || !mView->RenderTimer()->isActive()) && mView->PageLoaded();
+    });
+  }
   // Replaces the input as a received text and waits for its page.
   void Show(const QString& text) {
     mView->ReceiveText(text);
-    ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+    ASSERT_TRUE(Settled());
   }
   static QByteArray Read(const QString& path) {
     QFile file(path);
@@ -102,7 +109,7 @@ TEST_F(HtmlPreviewUITest, SamplesAndStatus) {
   EXPECT_EQ(mView->InputArea->Text(), PreviewSamples::Html());
   EXPECT_EQ(Status(), "712 characters, 24 lines");
   EXPECT_TRUE(mView->InputArea->hasFocus());
-  ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  ASSERT_TRUE(Settled());
   EXPECT_EQ(Title(), "Hello");
   EXPECT_EQ(Evaluate(mView->Viewer, "document.querySelector('h1').textContent").toString(), "Hello, Mossglint!");
 
@@ -148,7 +155,8 @@ TEST_F(HtmlPreviewUITest, AReloadKeepsTheScrollPosition) {
   mView->Render();
   EXPECT_EQ(mView->ScrollY(), 700);
   ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
-  EXPECT_TRUE(WaitFor([&] { return mView->Viewer->ScrollY() == 700; }));
+  // Asked of the new page itself, so no report left from the old one counts.
+  EXPECT_TRUE(WaitFor([&] { return Evaluate(mView->Viewer, "window.scrollY").toInt() == 700; }));
 }
 
 // "Save..." writes the typed HTML without the policy, and "Open in Browser"
@@ -201,7 +209,7 @@ TEST_F(HtmlPreviewUITest, AFileLoadsAsTheInputWithItsLineEnds) {
   Click(mView->SelectFileButton);
   EXPECT_EQ(mView->InputArea->Text(), "<h1>One</h1>\r\n<h1>Two</h1>\r\n");
   EXPECT_EQ(Status(), "28 characters, 3 lines");
-  ASSERT_TRUE(WaitFor([&] { return mView->PageLoaded(); }));
+  ASSERT_TRUE(Settled());
   EXPECT_EQ(Evaluate(mView->Viewer, "document.querySelectorAll('h1').length").toInt(), 2);
 }
 
