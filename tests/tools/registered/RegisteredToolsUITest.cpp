@@ -110,14 +110,16 @@ const Expected kTools[] = {
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
     {"Hash Generator", ViewIs<HashUI>()},
     {"Clipboard Inspector", ViewIs<ClipboardInspectorUI>()}, {"System Info", ViewIs<SystemInfoUI>()},
-    {"Line Sort and Dedupe", ViewIs<LineSortUI>()},  {"RegExp Tester", ViewIs<RegExpUI>()},
+    {"HTML Preview", ViewIs<HtmlPreviewUI>()},
+    {"Line Sort and Dedupe", ViewIs<LineSortUI>()},
+    {"Markdown Preview", ViewIs<MarkdownUI>()},
+    {"RegExp Tester", ViewIs<RegExpUI>()},
     {"String Case Converter", ViewIs<CaseConverterUI>()},
     {"String Inspector", ViewIs<StringInspectorUI>()},
     {"Text Diff", ViewIs<TextDiffUI>()},
     {"Date Calculator", ViewIs<DateCalculatorUI>()},
     {"Time Zone Converter", ViewIs<TimeZoneConverterUI>()},
     {"World Clock", ViewIs<WorldClockUI>()},
-    {"HTML Preview", ViewIs<HtmlPreviewUI>()},    {"Markdown Preview", ViewIs<MarkdownUI>()},
 };
 
 class RegisteredToolsTest : public ::testing::Test {
