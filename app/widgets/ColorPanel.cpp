@@ -13,6 +13,9 @@ void ColorPanel::Open(const QColor& initial, const QString& prompt, const QRect&
     mDialog = new QColorDialog(mOwner);
     mDialog->setObjectName(objectName());
     mDialog->setOption(QColorDialog::ShowAlphaChannel, false);
+    // Qt's own dialog reports every colour the user moves to; a desktop's
+    // native one may report only the final choice.
+    mDialog->setOption(QColorDialog::DontUseNativeDialog, true);
     mDialog->setModal(false);
     // Each colour the user moves to is reported, as the panel does.
     connect(mDialog, &QColorDialog::currentColorChanged, this, &ColorPanel::ColorSelected);

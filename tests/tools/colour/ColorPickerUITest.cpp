@@ -134,6 +134,7 @@ TEST_F(ColorPickerUITest, SwatchAndPickOpenThePanelOnTheCurrentColour) {
   EXPECT_EQ(panel->Dialog()->currentColor(), QColor(16, 32, 48));
   EXPECT_EQ(panel->Dialog()->windowTitle(), "Choose a color:");
   EXPECT_FALSE(panel->Dialog()->testOption(QColorDialog::ShowAlphaChannel));
+  EXPECT_FALSE(panel->Dialog()->isModal());
   EXPECT_EQ(mUI->HexField()->text(), "#102030");  // opening the panel changes nothing
   panel->Dialog()->close();
 

@@ -433,6 +433,17 @@ TEST_F(RegisteredToolsTest, SystemAndFunToolsIgnoreText) {
   EXPECT_TRUE(found.contains("Clipboard Inspector"));
 }
 
+// Of the design and time tools only the Color Picker claims text, even text
+// that looks like another one's input.
+TEST_F(RegisteredToolsTest, OnlyTheColorPickerOfTheDesignAndTimeToolsClaimsText) {
+  const QStringList takeNoText = {"Color Palette Generator", "Contrast Checker", "Date Calculator",
+                                  "Time Zone Converter", "World Clock"};
+  for (const char* text : {"#336699", "2026-10-19", "2026-10-19 14:30", "Europe/London", "rgb(1, 2, 3)"}) {
+    for (const QString& name : takeNoText) EXPECT_EQ(ToolRegistry::Find(name)->Detect(text), 0) << name.toStdString();
+  }
+  EXPECT_EQ(ToolRegistry::Find("Color Picker")->Detect("#336699"), 85);
+}
+
 // The order in which Tab moves through each view's controls; segmented
 // buttons, labels and the barcode canvas take no focus.
 TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
