@@ -1,5 +1,6 @@
 #include "tools/fun/AsciiArtRenderer.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -49,19 +50,26 @@ int RampIndex(QRgb pixel, int contrast, bool invert, int rampLength) {
 Result Render(const QImage& picture, const Options& options) {
   Result result;
   const int cols = options.columns;
-  const int rows = RowCount(cols, picture.width(), picture.height());
+  const QSize source = options.sourceSize.isEmpty() ? picture.size() : options.sourceSize;
+  const int rows = RowCount(cols, source.width(), source.height());
   result.columns = cols;
   result.rows = rows;
 
-  // One smooth scale averages the source into the grid; composing it over
-  // white afterwards makes transparent parts count as white.
-  const QImage scaled = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                            .scaled(cols, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QImage grid(cols, rows, QImage::Format_RGB32);
-  grid.fill(Qt::white);
-  {
+  // One smooth scale averages the source into the grid; a picture with
+  // transparency is composed over white afterwards, so that transparent
+  // parts count as white.
+  QImage grid;
+  if (picture.hasAlphaChannel()) {
+    const QImage scaled = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(cols, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    grid = QImage(cols, rows, QImage::Format_RGB32);
+    grid.fill(Qt::white);
     QPainter g(&grid);
     g.drawImage(0, 0, scaled);
+  } else {
+    grid = picture.convertToFormat(QImage::Format_RGB32)
+               .scaled(cols, rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+               .convertToFormat(QImage::Format_RGB32);
   }
 
   // Ramps are indexed by character: the Blocks ramp holds no surrogates, so
@@ -83,6 +91,25 @@ Result Render(const QImage& picture, const Options& options) {
   }
   result.text = text;
   return result;
+}
+
+Picture ReadPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (reader.format() == "jpeg" && size.isValid()) {
+    // Two pixels per column at 200 columns.
+    constexpr int kEnough = 400;
+    int factor = 8;
+    while (factor > 1 && size.width() / factor < kEnough) factor /= 2;
+    if (factor > 1) reader.setScaledSize(QSize(size.width() / factor, size.height() / factor));
+  }
+  const QImageIOHandler::Transformations turn = reader.transformation();
+  Picture picture{reader.read(), size};
+  // An orientation tag that turns the picture turns its size too.
+  if (turn & QImageIOHandler::TransformationRotate90) picture.size.transpose();
+  if (!picture.size.isValid()) picture.size = picture.image.size();
+  return picture;
 }
 
 float FontSize(int areaWidth, int columns) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,9 @@ struct Options {
   int rampRow = 0;
   int contrast = 50;
   bool invert = false;
+  // The size the rows are counted from when the picture was read reduced
+  // (see ReadPicture); empty: the picture's own size.
+  QSize sourceSize = {};
 };
 
 // Renders a picture of at least 1 x 1 pixels; transparent parts count as
@@ -43,6 +47,18 @@ Result Render(const QImage& picture, const Options& options);
 // must hold `columns` characters: (width - 28) / (columns x 0.61), kept
 // within 3 to 24.
 float FontSize(int areaWidth, int columns);
+
+struct Picture {
+  QImage image;
+  QSize size;  // the file's own size, which `image` may be a reduction of
+};
+
+// Reads a picture file. A large JPEG is decoded at a half, a quarter or an
+// eighth of its size, as long as it keeps at least two pixels per column of
+// the widest setting: the decoder's reduction averages whole blocks, which
+// is what the scaling to character cells does anyway, at a fraction of the
+// cost. A null image when the file is no picture.
+Picture ReadPicture(const QString& path);
 
 // The built-in 300 x 200 sample: a smiling face on a blue gradient.
 QImage MakeSample();

@@ -17,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -107,9 +106,7 @@ void AsciiArtUI::Opening() {
   mOutputArea->setAcceptDrops(true);
   mOutputArea->viewport()->setAcceptDrops(true);
   mOutputArea->viewport()->installEventFilter(this);
-  mPicture = AsciiArt::MakeSample();
-  mName = QStringLiteral("sample");
-  Render();
+  SampleButton_Pressed();
 }
 
 void AsciiArtUI::Arrange() { FitFont(); }
@@ -155,12 +152,14 @@ void AsciiArtUI::PasteButton_Pressed() {
     return;
   }
   mPicture = QApplication::clipboard()->image();
+  mPictureSize = mPicture.size();
   mName = QStringLiteral("clipboard image");
   Render();
 }
 
 void AsciiArtUI::SampleButton_Pressed() {
   mPicture = AsciiArt::MakeSample();
+  mPictureSize = mPicture.size();
   mName = QStringLiteral("sample");
   Render();
 }
@@ -169,14 +168,13 @@ void AsciiArtUI::HandleFileDrop(const QString& path) { LoadImageFile(path); }
 
 void AsciiArtUI::LoadImageFile(const QString& path) {
   try {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+    const AsciiArt::Picture picture = AsciiArt::ReadPicture(path);
+    if (picture.image.isNull()) {
       ShowStatus(mStatusLabel, kNotAnImage, true);
       return;
     }
-    mPicture = picture;
+    mPicture = picture.image;
+    mPictureSize = picture.size;
     mName = QFileInfo(path).fileName();
     Render();
   } catch (const std::exception&) {
@@ -197,12 +195,13 @@ void AsciiArtUI::Render() {
   const AsciiArt::Result art = AsciiArt::Render(mPicture, {.columns = mWidthSlider->value(),
                                                            .rampRow = mCharsMenu->currentIndex(),
                                                            .contrast = mContrastSlider->value(),
-                                                           .invert = mInvertCheck->isChecked()});
+                                                           .invert = mInvertCheck->isChecked(),
+                                                           .sourceSize = mPictureSize});
   FitFont();
   ExactText::Set(mOutputArea, art.text);
   ShowStatus(mStatusLabel,
-             mName + QStringLiteral(": ") + QString::number(mPicture.width()) + QStringLiteral(" x ") +
-                 QString::number(mPicture.height()) + QStringLiteral(" pixels shown as ") +
+             mName + QStringLiteral(": ") + QString::number(mPictureSize.width()) + QStringLiteral(" x ") +
+                 QString::number(mPictureSize.height()) + QStringLiteral(" pixels shown as ") +
                  QString::number(art.columns) + QStringLiteral(" x ") + QString::number(art.rows) +
                  QStringLiteral(" characters."),
              false);

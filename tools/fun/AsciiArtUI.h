@@ -38,6 +38,7 @@ class AsciiArtUI : public ToolView {
   QLabel* StatusLabel() const { return mStatusLabel; }
 
   const QImage& Picture() const { return mPicture; }
+  QSize PictureSize() const { return mPictureSize; }
   const QString& SourceName() const { return mName; }
 
  protected:
@@ -63,6 +64,8 @@ class AsciiArtUI : public ToolView {
 
   QString mName;
   QImage mPicture;
+  // The source's own size; a large file's mPicture is a reduction of it.
+  QSize mPictureSize;
 
   RoundedCard* mCard1 = nullptr;
   QPushButton* mOpenButton = nullptr;

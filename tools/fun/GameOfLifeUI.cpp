@@ -7,6 +7,7 @@
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "tools/fun/FunForm.h"
+#include "tools/fun/LifeFrame.h"
 #include "tools/fun/LifePatterns.h"
 
 #include <QComboBox>
@@ -34,17 +35,6 @@ double ProcessMicroseconds() {
     return c;
   }();
   return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
-}
-
-struct LifeColours {
-  QRgb background;
-  QRgb cell;
-  QRgb line;
-};
-
-LifeColours ColoursNow() {
-  if (Appearance::IsDark()) return {qRgb(28, 28, 30), qRgb(10, 132, 255), qRgb(58, 58, 60)};
-  return {qRgb(255, 255, 255), qRgb(0, 90, 200), qRgb(225, 225, 228)};
 }
 
 }  // namespace
@@ -252,50 +242,8 @@ void GameOfLifeUI::LifeCanvas_Paint(QPainter& g) {
     mPending = false;
     LoadPattern(mPatternMenu->currentText());
   }
-  const int s = mSizeSlider->value();
-  const LifeColours colours = ColoursNow();
-  const int w = std::max(1, mLifeCanvas->width());
-  const int h = std::max(1, mLifeCanvas->height());
-  if (mFrame.size() != QSize(w, h)) mFrame = QImage(w, h, QImage::Format_RGB32);
-  mFrame.fill(colours.background);
-
-  // Each grid row is written into its first scan line once and copied to
-  // the others of the same cells.
-  const int cols = static_cast<int>(mCells.Cols());
-  const int rows = static_cast<int>(mCells.Rows());
-  for (int r = 0; r < rows; ++r) {
-    const int top = r * s;
-    if (top >= h) break;
-    const std::uint8_t* cells = mCells.Row(r);
-    auto* first = reinterpret_cast<QRgb*>(mFrame.scanLine(top));
-    bool any = false;
-    for (int c = 0; c < cols; ++c) {
-      if (!cells[c]) continue;
-      any = true;
-      const int left = c * s;
-      std::fill(first + left, first + std::min(w, left + s), colours.cell);
-    }
-    if (!any) continue;
-    for (int y = top + 1; y < std::min(h, top + s); ++y)
-      std::copy_n(first, w, reinterpret_cast<QRgb*>(mFrame.scanLine(y)));
-  }
-
-  // Grid lines over the cells, one pixel wide, ends included.
-  if (s >= 8) {
-    const int bottom = std::min(h - 1, rows * s);
-    const int right = std::min(w - 1, cols * s);
-    for (int c = 0; c <= cols; ++c) {
-      const int x = c * s;
-      if (x >= w) break;
-      for (int y = 0; y <= bottom; ++y) reinterpret_cast<QRgb*>(mFrame.scanLine(y))[x] = colours.line;
-    }
-    for (int r = 0; r <= rows; ++r) {
-      const int y = r * s;
-      if (y >= h) break;
-      auto* line = reinterpret_cast<QRgb*>(mFrame.scanLine(y));
-      std::fill(line, line + right + 1, colours.line);
-    }
-  }
+  LifeFrame::Render(mFrame, mLifeCanvas->size(), mCells, mSizeSlider->value(),
+                    LifeFrame::ForAppearance(Appearance::IsDark()));
   g.drawImage(0, 0, mFrame);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -110,6 +111,35 @@ TEST(AsciiArt, SampleIsASmileOnAGradient) {
   EXPECT_EQ(art.columns, 100);
   EXPECT_EQ(art.rows, 33);
   EXPECT_TRUE(art.text.contains(':'));
+}
+
+}  // namespace
+
+namespace {
+
+// A large JPEG is read reduced, keeping its own size for the row count and
+// the status; other pictures are read whole.
+TEST(AsciiArt, LargeJpegsAreReadReduced) {
+  QTemporaryDir dir;
+  QImage photo(1600, 1200, QImage::Format_RGB32);
+  photo.fill(QColor(200, 200, 200));
+  QPainter(&photo).fillRect(0, 0, 800, 1200, Qt::black);
+  const QString jpeg = dir.filePath("photo.jpg");
+  ASSERT_TRUE(photo.save(jpeg, "JPEG"));
+  const QString png = dir.filePath("photo.png");
+  ASSERT_TRUE(photo.save(png, "PNG"));
+
+  const AsciiArt::Picture reduced = AsciiArt::ReadPicture(jpeg);
+  EXPECT_EQ(reduced.size, QSize(1600, 1200));
+  EXPECT_EQ(reduced.image.size(), QSize(400, 300));
+  const AsciiArt::Picture whole = AsciiArt::ReadPicture(png);
+  EXPECT_EQ(whole.image.size(), QSize(1600, 1200));
+  // Both give the same art: the reduction averages what the cells average.
+  const AsciiArt::Options options{.columns = 200, .sourceSize = reduced.size};
+  EXPECT_EQ(AsciiArt::Render(reduced.image, options).text, AsciiArt::Render(whole.image, {.columns = 200}).text);
+  EXPECT_EQ(AsciiArt::Render(reduced.image, options).rows, 75);
+
+  EXPECT_TRUE(AsciiArt::ReadPicture(dir.filePath("missing.png")).image.isNull());
 }
 
 }  // namespace
