@@ -34,17 +34,18 @@ QByteArray ReplaceAll(QByteArrayView text, const char* what, const char* with) {
 }
 
 // Styles 0 to 2 and unknown numbers.
-QByteArray EscapeShared(const QList<qint64>& points, qint64 style, bool escapeNonAscii, bool addQuotes) {
+QByteArray EscapeShared(QByteArrayView utf8, qint64 style, bool escapeNonAscii, bool addQuotes) {
   const bool json = style == Json;
   const bool longForm = style == CFamily || style == Python;
   const bool c = style == CFamily;
   QByteArray out;
-  out.reserve(points.size() + 2);
+  out.reserve(utf8.size() + 2);
   if (addQuotes) out.append('"');
-  const qsizetype n = points.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const qint64 cp = points[i];
-    const qint64 next = i + 1 < n ? points[i + 1] : -1;
+  qsizetype i = 0;
+  while (i < utf8.size()) {
+    const qint64 cp = UnicodeUtil::NextCodePoint(utf8, i);
+    qsizetype peek = i;
+    const qint64 next = peek < utf8.size() ? UnicodeUtil::NextCodePoint(utf8, peek) : -1;
     switch (cp) {
       case '"': out.append("\\\""); continue;
       case '\\': out.append("\\\\"); continue;
@@ -83,10 +84,12 @@ QByteArray EscapeShared(const QList<qint64>& points, qint64 style, bool escapeNo
   return out;
 }
 
-QByteArray EscapeRegex(const QList<qint64>& points) {
+QByteArray EscapeRegex(QByteArrayView utf8) {
   QByteArray out;
-  out.reserve(points.size());
-  for (qint64 cp : points) {
+  out.reserve(utf8.size());
+  qsizetype i = 0;
+  while (i < utf8.size()) {
+    const qint64 cp = UnicodeUtil::NextCodePoint(utf8, i);
     if (InSet(kRegexSet, cp)) {
       out.append('\\').append(static_cast<char>(cp));
     } else if (cp == '\n') {
@@ -105,11 +108,13 @@ QByteArray EscapeRegex(const QList<qint64>& points) {
 // Shell without quotes: a raw line feed would end the command and a tab
 // would split the word, so control characters go into $'...' segments,
 // which the shell reads back as those characters.
-QByteArray EscapeShellWord(const QList<qint64>& points) {
+QByteArray EscapeShellWord(QByteArrayView utf8) {
   QByteArray out;
-  out.reserve(points.size());
+  out.reserve(utf8.size());
   bool inSegment = false;
-  for (qint64 cp : points) {
+  qsizetype i = 0;
+  while (i < utf8.size()) {
+    const qint64 cp = UnicodeUtil::NextCodePoint(utf8, i);
     if (IsControl(cp)) {
       if (!inSegment) out.append("$'");
       inSegment = true;
@@ -461,10 +466,9 @@ QByteArray Escape(QByteArrayView utf8, qint64 style, bool escapeNonAscii, bool a
     return addQuotes ? '\'' + out + '\'' : out;
   }
   if (style == Shell && addQuotes) return '\'' + ReplaceAll(utf8, "'", "'\\''") + '\'';
-  const QList<qint64> points = UnicodeUtil::CodePoints(utf8);
-  if (style == Regex) return EscapeRegex(points);
-  if (style == Shell) return EscapeShellWord(points);
-  return EscapeShared(points, style, escapeNonAscii, addQuotes);
+  if (style == Regex) return EscapeRegex(utf8);
+  if (style == Shell) return EscapeShellWord(utf8);
+  return EscapeShared(utf8, style, escapeNonAscii, addQuotes);
 }
 
 QString Escape(const QString& text, qint64 style, bool escapeNonAscii, bool addQuotes) {

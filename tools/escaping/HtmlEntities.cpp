@@ -39,17 +39,17 @@ bool IsDecimalDigit(qint64 c) { return c >= '0' && c <= '9'; }
 
 bool IsHexDigit(qint64 c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// The code point a reference body stands for, or -1.
-qint64 EntityValue(const QList<qint64>& body) {
-  if (body.isEmpty()) return -1;
-  if (body[0] == '#') {
-    qsizetype k = 1;
-    const bool hex = k < body.size() && (body[k] == 'x' || body[k] == 'X');
+// The code point the reference body points[from, to) stands for, or -1.
+qint64 EntityValue(const QList<qint64>& points, qsizetype from, qsizetype to) {
+  if (from >= to) return -1;
+  if (points[from] == '#') {
+    qsizetype k = from + 1;
+    const bool hex = k < to && (points[k] == 'x' || points[k] == 'X');
     if (hex) ++k;
-    if (k >= body.size()) return -1;
+    if (k >= to) return -1;
     qint64 value = 0;
-    for (; k < body.size(); ++k) {
-      const qint64 c = body[k];
+    for (; k < to; ++k) {
+      const qint64 c = points[k];
       if (hex ? !IsHexDigit(c) : !IsDecimalDigit(c)) return -1;
       const qint64 digit = IsDecimalDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
       value = value * (hex ? 16 : 10) + digit;
@@ -60,12 +60,9 @@ qint64 EntityValue(const QList<qint64>& body) {
     if (value < 1 || (value >= 0xD800 && value <= 0xDFFF)) return -1;
     return value;
   }
-  QString name;
-  for (qint64 c : body) {
-    QByteArray bytes;
-    UnicodeUtil::AppendUtf8(bytes, c);
-    name += QString::fromUtf8(bytes);
-  }
+  QByteArray bytes;
+  for (qsizetype k = from; k < to; ++k) UnicodeUtil::AppendUtf8(bytes, points[k]);
+  const QString name = QString::fromUtf8(bytes);
   const Table& table = TheTable();
   const auto found = table.byName.constFind(name);
   if (found != table.byName.constEnd()) return found.value();
@@ -93,7 +90,7 @@ QByteArray DecodePoints(const QList<qint64>& points, bool* changed, bool stopAtF
         break;
       }
     }
-    const qint64 value = semicolon < 0 ? -1 : EntityValue(points.mid(i + 1, semicolon - i - 1));
+    const qint64 value = semicolon < 0 ? -1 : EntityValue(points, i + 1, semicolon);
     if (value >= 0) {
       UnicodeUtil::AppendUtf8(out, value);
       if (changed != nullptr) *changed = true;
@@ -115,7 +112,9 @@ QByteArray Encode(QByteArrayView utf8, qint64 style) {
   const Table& table = TheTable();
   QByteArray out;
   out.reserve(utf8.size() + utf8.size() / 8);
-  for (qint64 c : UnicodeUtil::CodePoints(utf8)) {
+  qsizetype i = 0;
+  while (i < utf8.size()) {
+    const qint64 c = UnicodeUtil::NextCodePoint(utf8, i);
     switch (c) {
       case '&': out.append("&amp;"); continue;
       case '<': out.append("&lt;"); continue;
@@ -147,7 +146,8 @@ QByteArray Decode(QByteArrayView utf8) { return DecodePoints(UnicodeUtil::CodePo
 QString Decode(const QString& text) { return QString::fromUtf8(Decode(QByteArrayView(text.toUtf8()))); }
 
 QString DecodeEntity(const QString& body) {
-  const qint64 value = EntityValue(UnicodeUtil::CodePoints(body));
+  const QList<qint64> points = UnicodeUtil::CodePoints(body);
+  const qint64 value = EntityValue(points, 0, points.size());
   if (value < 0) return QString();
   QByteArray bytes;
   UnicodeUtil::AppendUtf8(bytes, value);

@@ -1,5 +1,11 @@
 #include "tools/textinspect/CaseConverter.h"
 
+#include "app/CodePoints.h"
+
+#include <QHash>
+
+#include <string>
+
 
 namespace CaseConverter {
 
@@ -22,29 +28,54 @@ enum Style {
   Swap,
 };
 
-// The text's characters, one code point each (a surrogate pair stays whole).
-QStringList Characters(const QString& text) {
-  QStringList out;
-  out.reserve(text.size());
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-      out << text.mid(i, 2);
-      ++i;
-    } else {
-      out << QString(text[i]);
-    }
-  }
-  return out;
-}
+// A character's classes. ASCII is decided directly; other characters by
+// comparing their case mappings, once per character and thread.
+struct Classes {
+  bool separator = false;
+  bool cased = false;
+  bool upper = false;
+  bool LowerOrDigit() const { return !separator && !upper; }
+};
+
+QString FromCode(char32_t c) { return QString::fromUcs4(&c, 1); }
 
 char32_t FirstCode(const QString& ch) {
-  if (ch.isEmpty()) return 0;
   if (ch.size() > 1 && ch[0].isHighSurrogate() && ch[1].isLowSurrogate()) {
     return QChar::surrogateToUcs4(ch[0], ch[1]);
   }
   return ch[0].unicode();
 }
+
+Classes Classify(char32_t c) {
+  Classes k;
+  if (c < 128) {
+    k.separator = c < 48 || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || c >= 123;
+    k.upper = c >= 'A' && c <= 'Z';
+    k.cased = k.upper || (c >= 'a' && c <= 'z');
+    return k;
+  }
+  thread_local QHash<char32_t, Classes> cache;
+  const auto found = cache.constFind(c);
+  if (found != cache.constEnd()) return found.value();
+  const QString ch = FromCode(c);
+  const QString upper = ch.toUpper();
+  k.cased = ch.toLower() != upper;
+  k.upper = k.cased && ch == upper;
+  cache.insert(c, k);
+  return k;
+}
+
+void AppendCode(QString& out, char32_t c) {
+  if (QChar::requiresSurrogates(c)) {
+    out.append(QChar(QChar::highSurrogate(c)));
+    out.append(QChar(QChar::lowSurrogate(c)));
+  } else {
+    out.append(QChar(static_cast<char16_t>(c)));
+  }
+}
+
+QString LowerOf(char32_t c) { return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toLower()) : FromCode(c).toLower(); }
+QString UpperOf(char32_t c) { return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toUpper()) : FromCode(c).toUpper(); }
 
 QString JoinWords(const QStringList& words, const QString& delimiter, bool capitalizeAll, bool keepFirst) {
   QStringList parts;
@@ -56,10 +87,7 @@ QString JoinWords(const QStringList& words, const QString& delimiter, bool capit
   return parts.join(delimiter);
 }
 
-bool StartsTitleWord(const QString& ch) {
-  return ch == QLatin1String(" ") || ch == QLatin1String("-") || ch == QLatin1String("(") ||
-         ch == QLatin1String("\t") || ch == QLatin1String("_") || ch == QLatin1String("/");
-}
+bool StartsTitleWord(char32_t c) { return c == ' ' || c == '-' || c == '(' || c == '\t' || c == '_' || c == '/'; }
 
 }  // namespace
 
@@ -71,50 +99,42 @@ QStringList StyleNames() {
           QStringLiteral("aLtErNaTiNg"),   QStringLiteral("sWAP cASE")};
 }
 
-bool IsSeparator(const QString& ch) {
-  if (ch.isEmpty()) return false;
-  const char32_t c = FirstCode(ch);
-  return c < 48 || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 127);
-}
+bool IsSeparator(const QString& ch) { return !ch.isEmpty() && Classify(FirstCode(ch)).separator; }
 
-bool IsCased(const QString& ch) {
-  if (ch.size() == 1 && ch[0].unicode() < 128) return ch[0].isLetter();
-  return ch.toLower() != ch.toUpper();
-}
+bool IsCased(const QString& ch) { return !ch.isEmpty() && Classify(FirstCode(ch)).cased; }
 
-bool IsUpper(const QString& ch) {
-  if (ch.size() == 1 && ch[0].unicode() < 128) return ch[0] >= QLatin1Char('A') && ch[0] <= QLatin1Char('Z');
-  return IsCased(ch) && ch == ch.toUpper();
-}
+bool IsUpper(const QString& ch) { return !ch.isEmpty() && Classify(FirstCode(ch)).upper; }
 
 bool IsLowerOrDigit(const QString& ch) { return !IsSeparator(ch) && !IsUpper(ch); }
 
 QStringList Words(const QString& text) {
-  const QStringList chars = Characters(text);
+  const std::u32string chars = CodePoints::ToUtf32(text);
+  const size_t n = chars.size();
   QStringList words;
-  QString current;
-  for (qsizetype i = 0; i < chars.size(); ++i) {
-    const QString& c = chars[i];
-    if (IsSeparator(c)) {
-      if (!current.isEmpty()) words << current.toLower();
-      current.clear();
+  std::u32string current;
+  auto flush = [&] {
+    if (!current.empty()) words << QString::fromUcs4(current.data(), static_cast<qsizetype>(current.size())).toLower();
+    current.clear();
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t c = chars[i];
+    const Classes k = Classify(c);
+    if (k.separator) {
+      flush();
       continue;
     }
-    if (!current.isEmpty() && IsUpper(c)) {
-      const QString& previous = chars[i - 1];
-      bool begins = IsLowerOrDigit(previous);
-      if (!begins && IsUpper(previous) && i + 1 < chars.size()) {
-        const QString& next = chars[i + 1];
-        begins = IsLowerOrDigit(next) && IsCased(next);
+    if (!current.empty() && k.upper) {
+      const Classes previous = Classify(chars[i - 1]);
+      bool begins = previous.LowerOrDigit();
+      if (!begins && previous.upper && i + 1 < n) {
+        const Classes next = Classify(chars[i + 1]);
+        begins = next.LowerOrDigit() && next.cased;
       }
-      if (begins) {
-        words << current.toLower();
-        current.clear();
-      }
+      if (begins) flush();
     }
-    current += c;
+    current.push_back(c);
   }
-  if (!current.isEmpty()) words << current.toLower();
+  flush();
   return words;
 }
 
@@ -123,9 +143,10 @@ QString ExpandIdentifiers(const QString& text) {
   for (QString& token : tokens) {
     bool identifier = token.contains(QLatin1Char('_'));
     if (!identifier) {
-      const QStringList chars = Characters(token);
-      for (qsizetype i = 1; i < chars.size() && !identifier; ++i) {
-        identifier = IsUpper(chars[i]) && !IsUpper(chars[i - 1]) && !IsSeparator(chars[i - 1]);
+      const std::u32string chars = CodePoints::ToUtf32(token);
+      for (size_t i = 1; i < chars.size() && !identifier; ++i) {
+        const Classes previous = Classify(chars[i - 1]);
+        identifier = Classify(chars[i]).upper && !previous.upper && !previous.separator;
       }
     }
     if (identifier) token = Words(token).join(QLatin1Char(' '));
@@ -135,15 +156,20 @@ QString ExpandIdentifiers(const QString& text) {
 
 QString Capitalize(const QString& word) {
   if (word.isEmpty()) return word;
-  const QStringList chars = Characters(word);
-  return chars.first().toUpper() + word.mid(chars.first().size());
+  const char32_t first = FirstCode(word);
+  return UpperOf(first) + word.mid(QChar::requiresSurrogates(first) ? 2 : 1);
 }
 
 QString TitleCase(const QString& text) {
   QString out;
+  out.reserve(text.size());
   bool wordStart = true;
-  for (const QString& c : Characters(text.toLower())) {
-    out += (wordStart && IsCased(c)) ? c.toUpper() : c;
+  for (char32_t c : CodePoints::ToUtf32(text.toLower())) {
+    if (wordStart && Classify(c).cased) {
+      out += UpperOf(c);
+    } else {
+      AppendCode(out, c);
+    }
     wordStart = StartsTitleWord(c);
   }
   return out;
@@ -151,15 +177,16 @@ QString TitleCase(const QString& text) {
 
 QString SentenceCase(const QString& text) {
   QString out;
+  out.reserve(text.size());
   bool capitalizeNext = true;
-  for (const QString& c : Characters(text.toLower())) {
-    if (capitalizeNext && IsCased(c)) {
-      out += c.toUpper();
+  for (char32_t c : CodePoints::ToUtf32(text.toLower())) {
+    if (capitalizeNext && Classify(c).cased) {
+      out += UpperOf(c);
       capitalizeNext = false;
     } else {
-      out += c;
+      AppendCode(out, c);
     }
-    if (c == QLatin1String(".") || c == QLatin1String("!") || c == QLatin1String("?")) capitalizeNext = true;
+    if (c == '.' || c == '!' || c == '?') capitalizeNext = true;
   }
   return out;
 }
@@ -181,22 +208,23 @@ QString ConvertLine(const QString& line, qint64 style) {
     case Upper: return line.toUpper();
     case Alternating: {
       QString out;
+      out.reserve(line.size());
       qint64 counter = 0;
-      for (const QString& c : Characters(line)) {
-        if (IsCased(c)) {
-          out += (counter % 2 == 0) ? c.toLower() : c.toUpper();
+      for (char32_t c : CodePoints::ToUtf32(line)) {
+        if (Classify(c).cased) {
+          out += (counter % 2 == 0) ? LowerOf(c) : UpperOf(c);
           ++counter;
         } else {
-          out += c;
+          AppendCode(out, c);
         }
       }
       return out;
     }
     case Swap: {
       QString out;
-      for (const QString& c : Characters(line)) {
-        const QString upper = c.toUpper();
-        out += (IsCased(c) && c == upper) ? c.toLower() : upper;
+      out.reserve(line.size());
+      for (char32_t c : CodePoints::ToUtf32(line)) {
+        out += Classify(c).upper ? LowerOf(c) : UpperOf(c);
       }
       return out;
     }

@@ -22,58 +22,61 @@ qint64& Of(std::array<qint64, UnicodeUtil::kCategoryCount>& counts, CategoryKind
 }  // namespace
 
 Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
-  const QList<qint64> points = UnicodeUtil::CodePoints(utf8);
-  const qint64 n = points.size();
-
+  // One walk over the bytes, decoding as UnicodeUtil::CodePoints does, so a
+  // 50 MB text needs no array of its code points.
   QSet<qint64> seen;
+  QList<qint64> shownPoints;
+  qint64 n = 0, first = -1;
   qint64 utf16Units = 0, nonAscii = 0, tabs = 0, lf = 0, crlf = 0, cr = 0;
   std::array<qint64, UnicodeUtil::kCategoryCount> categories{};
-  for (qint64 i = 0; i < n; ++i) {
-    const qint64 c = points[i];
+  // Lines and words of the text with every CR LF, CR and LF read as one
+  // line break.
+  qint64 lines = 0, longest = 0, trailing = 0, words = 0;
+  qint64 length = 0, last = -1, previous = -1;
+  bool inWord = false;
+  auto endLine = [&] {
+    ++lines;
+    longest = std::max(longest, length);
+    if (length > 0 && (last == 32 || last == 9)) ++trailing;
+    length = 0;
+    last = -1;
+  };
+  qsizetype i = 0;
+  while (i < utf8.size()) {
+    const qint64 c = UnicodeUtil::NextCodePoint(utf8, i);
+    // LF is one byte that never continues a sequence: the next code point
+    // is LF exactly when the next byte is.
+    const bool lfFollows = i < utf8.size() && utf8[i] == '\n';
+    if (n == 0) first = c;
+    if (n < kShownCharacters) shownPoints.append(c);
+    ++n;
     seen.insert(c);
     utf16Units += c >= 0x10000 ? 2 : 1;
     if (c > 127) ++nonAscii;
     if (c == 9) ++tabs;
-    if (c == 13 && i + 1 < n && points[i + 1] == 10) {
+    if (c == 13 && lfFollows) {
       ++crlf;
     } else if (c == 13) {
       ++cr;
-    } else if (c == 10 && (i == 0 || points[i - 1] != 13)) {
+    } else if (c == 10 && previous != 13) {
       ++lf;
     }
     ++Of(categories, UnicodeUtil::CategoryOf(c));
-  }
 
-  // Lines and words of the text with every CR LF, CR and LF read as one
-  // line break.
-  qint64 lines = 0, longest = 0, trailing = 0, words = 0;
-  if (n > 0) {
-    qint64 length = 0;
-    qint64 last = -1;
-    bool inWord = false;
-    auto endLine = [&] {
-      ++lines;
-      longest = std::max(longest, length);
-      if (length > 0 && (last == 32 || last == 9)) ++trailing;
-      length = 0;
-      last = -1;
-    };
-    for (qint64 i = 0; i < n; ++i) {
-      const qint64 c = points[i];
-      const bool lineBreak = c == 10 || c == 13;
-      const bool wordBreak = lineBreak || c == 32 || c == 9;
-      if (!wordBreak && !inWord) ++words;
-      inWord = !wordBreak;
-      if (lineBreak) {
-        if (c == 13 && i + 1 < n && points[i + 1] == 10) ++i;
-        endLine();
-      } else {
-        ++length;
-        last = c;
-      }
+    const bool lineBreak = c == 10 || c == 13;
+    const bool wordBreak = lineBreak || c == 32 || c == 9;
+    if (!wordBreak && !inWord) ++words;
+    inWord = !wordBreak;
+    // The LF of a CR LF pair ends no second line.
+    if (lineBreak && !(c == 10 && previous == 13)) {
+      endLine();
+    } else if (!lineBreak) {
+      ++length;
+      last = c;
     }
-    endLine();
+    previous = c;
   }
+  if (n > 0) endLine();
 
   Report report;
   auto add = [&](const char* label, const QString& value) {
@@ -101,12 +104,11 @@ Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
   add("Line endings", endings);
   add("Longest line", Count(longest) + QStringLiteral(" characters"));
   add("Lines with trailing spaces", Count(trailing));
-  add("Starts with a byte order mark", n > 0 && points[0] == 0xFEFF ? QStringLiteral("Yes") : QStringLiteral("No"));
+  add("Starts with a byte order mark", first == 0xFEFF ? QStringLiteral("Yes") : QStringLiteral("No"));
 
-  const qint64 shown = std::min(n, kShownCharacters);
-  report.characters.reserve(shown);
-  for (qint64 j = 0; j < shown; ++j) {
-    const qint64 c = points[j];
+  report.characters.reserve(shownPoints.size());
+  for (qint64 j = 0; j < shownPoints.size(); ++j) {
+    const qint64 c = shownPoints[j];
     QString name = UnicodeUtil::Name(c);
     const QString entity = entityFor ? entityFor(c) : QString();
     if (!entity.isEmpty() && c > 127) {

@@ -87,31 +87,39 @@ QString Hex2(qint64 byte) { return HexDigits(byte).rightJustified(2, QLatin1Char
 
 }  // namespace
 
+qint64 NextCodePoint(QByteArrayView utf8, qsizetype& i) {
+  const qsizetype n = utf8.size();
+  auto byte = [&](qsizetype k) { return static_cast<qint64>(static_cast<unsigned char>(utf8[k])); };
+  const qint64 b = byte(i);
+  if (b < 0x80) {
+    i += 1;
+    return b;
+  }
+  if (b >= 0xC2 && b <= 0xDF && i + 1 < n) {
+    const qint64 cp = (b & 0x1F) * 64 + (byte(i + 1) & 0x3F);
+    i += 2;
+    return cp;
+  }
+  if (b >= 0xE0 && b <= 0xEF && i + 2 < n) {
+    const qint64 cp = (b & 0x0F) * 4096 + (byte(i + 1) & 0x3F) * 64 + (byte(i + 2) & 0x3F);
+    i += 3;
+    return cp;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && i + 3 < n) {
+    const qint64 cp =
+        (b & 0x07) * 262144 + (byte(i + 1) & 0x3F) * 4096 + (byte(i + 2) & 0x3F) * 64 + (byte(i + 3) & 0x3F);
+    i += 4;
+    return cp;
+  }
+  i += 1;
+  return kReplacement;
+}
+
 QList<qint64> CodePoints(QByteArrayView utf8) {
   QList<qint64> out;
-  const qsizetype n = utf8.size();
-  out.reserve(n);
-  auto byte = [&](qsizetype k) { return static_cast<qint64>(static_cast<unsigned char>(utf8[k])); };
+  out.reserve(utf8.size());
   qsizetype i = 0;
-  while (i < n) {
-    const qint64 b = byte(i);
-    qint64 cp = kReplacement;
-    qsizetype step = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n) {
-      cp = (b & 0x1F) * 64 + (byte(i + 1) & 0x3F);
-      step = 2;
-    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n) {
-      cp = (b & 0x0F) * 4096 + (byte(i + 1) & 0x3F) * 64 + (byte(i + 2) & 0x3F);
-      step = 3;
-    } else if (b >= 0xF0 && b <= 0xF4 && i + 3 < n) {
-      cp = (b & 0x07) * 262144 + (byte(i + 1) & 0x3F) * 4096 + (byte(i + 2) & 0x3F) * 64 + (byte(i + 3) & 0x3F);
-      step = 4;
-    }
-    out.append(cp);
-    i += step;
-  }
+  while (i < utf8.size()) out.append(NextCodePoint(utf8, i));
   return out;
 }
 

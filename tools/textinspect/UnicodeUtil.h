@@ -21,6 +21,9 @@
 namespace UnicodeUtil {
 
 QList<qint64> CodePoints(QByteArrayView utf8);
+// The code point that starts at byte `i`, decoded as CodePoints does;
+// `i` moves past it. For walks that need no array of the whole text.
+qint64 NextCodePoint(QByteArrayView utf8, qsizetype& i);
 // The text's UTF-8 form decoded as above.
 QList<qint64> CodePoints(const QString& text);
 
