@@ -77,12 +77,17 @@ void ColorPickerUI::CreateControls() {
     QLabel** label;
     QLineEdit** field;
     QPushButton** button;
-    const char* source;
+    void (ColorPickerUI::*changed)();
+    void (ColorPickerUI::*copy)();
   } rows[] = {
-      {"Hex", "Hex", &mHexLabel, &mHexField, &mCopyHexButton, "hex"},
-      {"Rgb", "RGB", &mRgbLabel, &mRgbField, &mCopyRgbButton, "rgb"},
-      {"Hsl", "HSL", &mHslLabel, &mHslField, &mCopyHslButton, "hsl"},
-      {"Hsv", "HSV", &mHsvLabel, &mHsvField, &mCopyHsvButton, "hsv"},
+      {"Hex", "Hex", &mHexLabel, &mHexField, &mCopyHexButton, &ColorPickerUI::HexField_TextChanged,
+       &ColorPickerUI::CopyHexButton_Pressed},
+      {"Rgb", "RGB", &mRgbLabel, &mRgbField, &mCopyRgbButton, &ColorPickerUI::RgbField_TextChanged,
+       &ColorPickerUI::CopyRgbButton_Pressed},
+      {"Hsl", "HSL", &mHslLabel, &mHslField, &mCopyHslButton, &ColorPickerUI::HslField_TextChanged,
+       &ColorPickerUI::CopyHslButton_Pressed},
+      {"Hsv", "HSV", &mHsvLabel, &mHsvField, &mCopyHsvButton, &ColorPickerUI::HsvField_TextChanged,
+       &ColorPickerUI::CopyHsvButton_Pressed},
   };
   int top = 177;
   for (const auto& row : rows) {
@@ -92,10 +97,8 @@ void ColorPickerUI::CreateControls() {
     QLineEdit* field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper);
     *row.field = field;
     notations->Place(field, QRect(QPoint(120, top - 1) - card1, QSize(520, 22)), kLeftTopRight);
-    const QString source = QString::fromLatin1(row.source);
-    Guarded::Connect(field, &QLineEdit::textChanged, this, [this, source] { Changed(source); });
-    *row.button = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this,
-                         [this, field] { Copy(field); });
+    Guarded::Connect(field, &QLineEdit::textChanged, this, row.changed);
+    *row.button = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this, row.copy);
     notations->Place(*row.button, QRect(QPoint(652, top) - card1, QSize(80, 20)), kTopRight);
     top += 40;
   }
@@ -110,10 +113,15 @@ void ColorPickerUI::CreateControls() {
     QLabel** label;
     QSlider** slider;
     QLineEdit** value;
+    void (ColorPickerUI::*moved)();
+    void (ColorPickerUI::*typed)();
   } channelRows[] = {
-      {"Red", "R", &mRedLabel, &mRedSlider, &mRedValue},
-      {"Green", "G", &mGreenLabel, &mGreenSlider, &mGreenValue},
-      {"Blue", "B", &mBlueLabel, &mBlueSlider, &mBlueValue},
+      {"Red", "R", &mRedLabel, &mRedSlider, &mRedValue, &ColorPickerUI::RedSlider_ValueChanged,
+       &ColorPickerUI::RedValue_TextChanged},
+      {"Green", "G", &mGreenLabel, &mGreenSlider, &mGreenValue, &ColorPickerUI::GreenSlider_ValueChanged,
+       &ColorPickerUI::GreenValue_TextChanged},
+      {"Blue", "B", &mBlueLabel, &mBlueSlider, &mBlueValue, &ColorPickerUI::BlueSlider_ValueChanged,
+       &ColorPickerUI::BlueValue_TextChanged},
   };
   top = 352;
   for (const auto& row : channelRows) {
@@ -122,10 +130,10 @@ void ColorPickerUI::CreateControls() {
     channels->Place(*row.label, QRect(QPoint(12, top + 5) - card2, QSize(30, 20)), kLeftTop);
     *row.slider = ChannelSlider(name + QStringLiteral("Slider"));
     channels->Place(*row.slider, QRect(QPoint(44, top) - card2, QSize(600, 30)), kLeftTopRight);
-    Guarded::Connect(*row.slider, &QSlider::valueChanged, this, [this] { SliderMoved(); });
+    Guarded::Connect(*row.slider, &QSlider::valueChanged, this, row.moved);
     *row.value = ChannelValue(name + QStringLiteral("Value"));
     channels->Place(*row.value, QRect(QPoint(672, top + 4) - card2, QSize(60, 22)), kTopRight);
-    Guarded::Connect(*row.value, &QLineEdit::textChanged, this, [this] { ValueTyped(); });
+    Guarded::Connect(*row.value, &QLineEdit::textChanged, this, row.typed);
     top += 36;
   }
 
@@ -149,14 +157,12 @@ void ColorPickerUI::CreateControls() {
   mSwatchClick->setAttribute(Qt::WA_TranslucentBackground);
   mSwatchClick->setFocusPolicy(Qt::NoFocus);
   mSwatchClick->setToolTip(QStringLiteral("Click to choose a color"));
-  mSwatchClick->setCursor(Qt::PointingHandCursor);
-  mSwatchClick->MouseDownHandler = [this](QPoint) {
-    OpenPanel();
-    return true;
-  };
+  mSwatchClick->MouseDownHandler = [this](QPoint point) { return SwatchClick_MouseDown(point); };
+  SwatchClick_Opening();
   swatch->Place(mSwatchClick, QRect(QPoint(12, 12) - swatchOrigin, QSize(720, 110)), kLeftTopRight);
 
-  mPickButton = Button(QStringLiteral("PickButton"), QStringLiteral("Pick\u2026"), this, [this] { OpenPanel(); });
+  mPickButton =
+      Button(QStringLiteral("PickButton"), QStringLiteral("Pick\u2026"), this, &ColorPickerUI::PickButton_Pressed);
   layout->Place(mPickButton, QRect(12, 134, 90, 20), kLeftTop);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(114, 136, 618, 20), kLeftTop);
@@ -264,6 +270,43 @@ void ColorPickerUI::OpenPanel() {
 }
 
 void ColorPickerUI::Copy(QLineEdit* field) { QGuiApplication::clipboard()->setText(ExactText::Get(field)); }
+
+void ColorPickerUI::HexField_TextChanged() { Changed(QStringLiteral("hex")); }
+
+void ColorPickerUI::CopyHexButton_Pressed() { Copy(mHexField); }
+
+void ColorPickerUI::RgbField_TextChanged() { Changed(QStringLiteral("rgb")); }
+
+void ColorPickerUI::CopyRgbButton_Pressed() { Copy(mRgbField); }
+
+void ColorPickerUI::HslField_TextChanged() { Changed(QStringLiteral("hsl")); }
+
+void ColorPickerUI::CopyHslButton_Pressed() { Copy(mHslField); }
+
+void ColorPickerUI::HsvField_TextChanged() { Changed(QStringLiteral("hsv")); }
+
+void ColorPickerUI::CopyHsvButton_Pressed() { Copy(mHsvField); }
+
+void ColorPickerUI::RedSlider_ValueChanged() { SliderMoved(); }
+
+void ColorPickerUI::RedValue_TextChanged() { ValueTyped(); }
+
+void ColorPickerUI::GreenSlider_ValueChanged() { SliderMoved(); }
+
+void ColorPickerUI::GreenValue_TextChanged() { ValueTyped(); }
+
+void ColorPickerUI::BlueSlider_ValueChanged() { SliderMoved(); }
+
+void ColorPickerUI::BlueValue_TextChanged() { ValueTyped(); }
+
+void ColorPickerUI::SwatchClick_Opening() { mSwatchClick->setCursor(Qt::PointingHandCursor); }
+
+bool ColorPickerUI::SwatchClick_MouseDown(QPoint) {
+  OpenPanel();
+  return true;
+}
+
+void ColorPickerUI::PickButton_Pressed() { OpenPanel(); }
 
 void ColorPickerUI::SystemColorPicker_ColorSelected(const QColor& color) {
   SetColor(color.red(), color.green(), color.blue(), QString());

@@ -66,6 +66,23 @@ class ColorPickerUI : public ToolView {
   void OpenPanel();
   void Copy(QLineEdit* field);
 
+  void HexField_TextChanged();
+  void CopyHexButton_Pressed();
+  void RgbField_TextChanged();
+  void CopyRgbButton_Pressed();
+  void HslField_TextChanged();
+  void CopyHslButton_Pressed();
+  void HsvField_TextChanged();
+  void CopyHsvButton_Pressed();
+  void RedSlider_ValueChanged();
+  void RedValue_TextChanged();
+  void GreenSlider_ValueChanged();
+  void GreenValue_TextChanged();
+  void BlueSlider_ValueChanged();
+  void BlueValue_TextChanged();
+  void SwatchClick_Opening();
+  bool SwatchClick_MouseDown(QPoint point);
+  void PickButton_Pressed();
   void SystemColorPicker_ColorSelected(const QColor& color);
 
   qint64 mRed = 0;

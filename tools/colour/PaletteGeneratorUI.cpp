@@ -38,7 +38,7 @@ void PaletteGeneratorUI::CreateControls() {
   card->Place(mBaseLabel, QRect(QPoint(12, 13) - origin, QSize(76, 20)), kLeftTop);
   mBaseField = Field(QStringLiteral("BaseField"), QStringLiteral("#2E7DD2"), TextColors::Paper);
   card->Place(mBaseField, QRect(QPoint(90, 11) - origin, QSize(90, 22)), kLeftTop);
-  Guarded::Connect(mBaseField, &QLineEdit::textChanged, this, [this] { Generate(); });
+  Guarded::Connect(mBaseField, &QLineEdit::textChanged, this, &PaletteGeneratorUI::BaseField_TextChanged);
   mChooseButton = Button(QStringLiteral("ChooseButton"), QStringLiteral("Choose..."), this,
                          &PaletteGeneratorUI::ChooseButton_Pressed);
   card->Place(mChooseButton, QRect(QPoint(186, 12) - origin, QSize(80, 20)), kLeftTop);
@@ -47,12 +47,12 @@ void PaletteGeneratorUI::CreateControls() {
   mSchemeMenu = new QComboBox;
   mSchemeMenu->setObjectName(QStringLiteral("SchemeMenu"));
   card->Place(mSchemeMenu, QRect(QPoint(338, 11) - origin, QSize(190, 22)), kLeftTop);
-  Guarded::Connect(mSchemeMenu, &QComboBox::currentIndexChanged, this, [this] { Generate(); });
+  Guarded::Connect(mSchemeMenu, &QComboBox::currentIndexChanged, this, &PaletteGeneratorUI::SchemeMenu_SelectionChanged);
 
   mPaletteCanvas = new Canvas;
   mPaletteCanvas->setObjectName(QStringLiteral("PaletteCanvas"));
   mPaletteCanvas->setFocusPolicy(Qt::NoFocus);
-  mPaletteCanvas->PaintHandler = [this](QPainter& painter) { PaintSwatches(painter, mPaletteCanvas->size()); };
+  mPaletteCanvas->PaintHandler = [this](QPainter& painter) { PaletteCanvas_Paint(painter); };
   mPaletteCanvas->MouseDownHandler = [this](QPoint point) { return PaletteCanvas_MouseDown(point); };
   layout->Place(mPaletteCanvas, QRect(4, 52, 736, 170), kLeftTopRight);
 
@@ -110,6 +110,12 @@ void PaletteGeneratorUI::Generate() {
   mPaletteCanvas->update();
   ShowStatus(mStatusLabel, PaletteGeneration::CountText(mColors.size()), false);
 }
+
+void PaletteGeneratorUI::BaseField_TextChanged() { Generate(); }
+
+void PaletteGeneratorUI::SchemeMenu_SelectionChanged() { Generate(); }
+
+void PaletteGeneratorUI::PaletteCanvas_Paint(QPainter& painter) { PaintSwatches(painter, mPaletteCanvas->size()); }
 
 void PaletteGeneratorUI::PaintSwatches(QPainter& painter, QSize size) const {
   const qsizetype n = mColors.size();

@@ -50,7 +50,10 @@ class PaletteGeneratorUI : public ToolView {
 
  private:
   void CreateControls();
+  void BaseField_TextChanged();
   void ChooseButton_Pressed();
+  void SchemeMenu_SelectionChanged();
+  void PaletteCanvas_Paint(QPainter& painter);
   bool PaletteCanvas_MouseDown(QPoint point);
   void CopyButton_Pressed();
   void SystemColorPicker_ColorSelected(const QColor& color);

@@ -70,6 +70,13 @@ void ContrastCheckerUI::CreatePairRow(bool dark) {
   auto* card = static_cast<AnchorLayout*>(mCard1->layout());
   const QPoint origin(4, 4);
   const int top = dark ? 45 : 11;
+  using Handler = void (ContrastCheckerUI::*)();
+  const Handler foreChanged = dark ? &ContrastCheckerUI::DarkFore_TextChanged : &ContrastCheckerUI::LightFore_TextChanged;
+  const Handler foreButton = dark ? &ContrastCheckerUI::DarkForeButton_Pressed : &ContrastCheckerUI::LightForeButton_Pressed;
+  const Handler backChanged = dark ? &ContrastCheckerUI::DarkBack_TextChanged : &ContrastCheckerUI::LightBack_TextChanged;
+  const Handler backButton = dark ? &ContrastCheckerUI::DarkBackButton_Pressed : &ContrastCheckerUI::LightBackButton_Pressed;
+  const Handler swapButton = dark ? &ContrastCheckerUI::DarkSwapButton_Pressed : &ContrastCheckerUI::LightSwapButton_Pressed;
+  const Handler fixButton = dark ? &ContrastCheckerUI::DarkFixButton_Pressed : &ContrastCheckerUI::LightFixButton_Pressed;
   const auto place = [&](QWidget* control, int left, int dy, int width, int height) {
     card->Place(control, QRect(QPoint(left, top + dy) - origin, QSize(width, height)), kLeftTop);
   };
@@ -83,24 +90,20 @@ void ContrastCheckerUI::CreatePairRow(bool dark) {
   pair.fore = Field(prefix + QStringLiteral("Fore"), dark ? QStringLiteral("#9F9F9F") : QStringLiteral("#595959"),
                     TextColors::Paper);
   place(pair.fore, 126, 0, 82, 22);
-  Guarded::Connect(pair.fore, &QLineEdit::textChanged, this, [this, dark] { Update(dark); });
-  pair.foreButton = Button(prefix + QStringLiteral("ForeButton"), QStringLiteral("Choose..."), this,
-                           [this, dark] { Choose(dark, false); });
+  Guarded::Connect(pair.fore, &QLineEdit::textChanged, this, foreChanged);
+  pair.foreButton = Button(prefix + QStringLiteral("ForeButton"), QStringLiteral("Choose..."), this, foreButton);
   place(pair.foreButton, 212, 1, 76, 20);
   pair.backLabel = Label(prefix + QStringLiteral("BackLabel"), QStringLiteral("Background"), LabelColors::Panel);
   place(pair.backLabel, 298, 2, 78, 20);
   pair.back = Field(prefix + QStringLiteral("Back"), dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF"),
                     TextColors::Paper);
   place(pair.back, 378, 0, 82, 22);
-  Guarded::Connect(pair.back, &QLineEdit::textChanged, this, [this, dark] { Update(dark); });
-  pair.backButton = Button(prefix + QStringLiteral("BackButton"), QStringLiteral("Choose..."), this,
-                           [this, dark] { Choose(dark, true); });
+  Guarded::Connect(pair.back, &QLineEdit::textChanged, this, backChanged);
+  pair.backButton = Button(prefix + QStringLiteral("BackButton"), QStringLiteral("Choose..."), this, backButton);
   place(pair.backButton, 464, 1, 76, 20);
-  pair.swapButton =
-      Button(prefix + QStringLiteral("SwapButton"), QStringLiteral("Swap"), this, [this, dark] { Swap(dark); });
+  pair.swapButton = Button(prefix + QStringLiteral("SwapButton"), QStringLiteral("Swap"), this, swapButton);
   place(pair.swapButton, 546, 1, 52, 20);
-  pair.fixButton = Button(prefix + QStringLiteral("FixButton"), QStringLiteral("Fix Text Color"), this,
-                          [this, dark] { FixText(dark); });
+  pair.fixButton = Button(prefix + QStringLiteral("FixButton"), QStringLiteral("Fix Text Color"), this, fixButton);
   place(pair.fixButton, 604, 1, 114, 20);
 }
 
@@ -222,6 +225,30 @@ void ContrastCheckerUI::PutText(QLineEdit* field, const QString& text) {
   else
     ExactText::Set(field, text);
 }
+
+void ContrastCheckerUI::LightFore_TextChanged() { Update(false); }
+
+void ContrastCheckerUI::LightForeButton_Pressed() { Choose(false, false); }
+
+void ContrastCheckerUI::LightBack_TextChanged() { Update(false); }
+
+void ContrastCheckerUI::LightBackButton_Pressed() { Choose(false, true); }
+
+void ContrastCheckerUI::LightSwapButton_Pressed() { Swap(false); }
+
+void ContrastCheckerUI::LightFixButton_Pressed() { FixText(false); }
+
+void ContrastCheckerUI::DarkFore_TextChanged() { Update(true); }
+
+void ContrastCheckerUI::DarkForeButton_Pressed() { Choose(true, false); }
+
+void ContrastCheckerUI::DarkBack_TextChanged() { Update(true); }
+
+void ContrastCheckerUI::DarkBackButton_Pressed() { Choose(true, true); }
+
+void ContrastCheckerUI::DarkSwapButton_Pressed() { Swap(true); }
+
+void ContrastCheckerUI::DarkFixButton_Pressed() { FixText(true); }
 
 void ContrastCheckerUI::SystemColorPicker_ColorSelected(const QColor& color) {
   if (mTarget.isNull()) return;

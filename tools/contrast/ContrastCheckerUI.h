@@ -119,6 +119,18 @@ class ContrastCheckerUI : public ToolView {
   // Sets a colour field's text; its pair is updated even when the text
   // stays the same, as a change of text would.
   void PutText(QLineEdit* field, const QString& text);
+  void LightFore_TextChanged();
+  void LightForeButton_Pressed();
+  void LightBack_TextChanged();
+  void LightBackButton_Pressed();
+  void LightSwapButton_Pressed();
+  void LightFixButton_Pressed();
+  void DarkFore_TextChanged();
+  void DarkForeButton_Pressed();
+  void DarkBack_TextChanged();
+  void DarkBackButton_Pressed();
+  void DarkSwapButton_Pressed();
+  void DarkFixButton_Pressed();
   void SystemColorPicker_ColorSelected(const QColor& color);
 
   Pair mPairs[2];

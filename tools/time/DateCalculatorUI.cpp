@@ -40,45 +40,43 @@ void DateCalculatorUI::CreateControls() {
     combo->setObjectName(QString::fromLatin1(name));
     return combo;
   };
-  const auto recalculate = [this] { Calculate(); };
-
   mModeLabel = Label(QStringLiteral("ModeLabel"), QStringLiteral("Calculate"), LabelColors::Panel);
   place(mModeLabel, 12, 13, 60, 20);
   mModeMenu = menu("ModeMenu");
   place(mModeMenu, 76, 11, 220, 22);
-  Guarded::Connect(mModeMenu, &QComboBox::currentIndexChanged, this, [this] { ModeMenu_SelectionChanged(); });
+  Guarded::Connect(mModeMenu, &QComboBox::currentIndexChanged, this, &DateCalculatorUI::ModeMenu_SelectionChanged);
   mLabel1 = Label(QStringLiteral("Label1"), QStringLiteral("Start date"), LabelColors::Panel);
   place(mLabel1, 308, 13, 70, 20);
   mField1 = Field(QStringLiteral("Field1"), QString(), TextColors::Paper);
   mField1->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
   place(mField1, 380, 11, 100, 22);
-  Guarded::Connect(mField1, &QLineEdit::textChanged, this, recalculate);
-  mToday1Button = Button(QStringLiteral("Today1Button"), QStringLiteral("Today"), this,
-                         [this] { TodayButton_Pressed(mField1); });
+  Guarded::Connect(mField1, &QLineEdit::textChanged, this, &DateCalculatorUI::Field1_TextChanged);
+  mToday1Button =
+      Button(QStringLiteral("Today1Button"), QStringLiteral("Today"), this, &DateCalculatorUI::Today1Button_Pressed);
   place(mToday1Button, 486, 12, 56, 20);
   mLabel2 = Label(QStringLiteral("Label2"), QStringLiteral("End date"), LabelColors::Panel);
   place(mLabel2, 12, 47, 60, 20);
   mField2 = Field(QStringLiteral("Field2"), QString(), TextColors::Paper);
   mField2->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
   place(mField2, 76, 45, 100, 22);
-  Guarded::Connect(mField2, &QLineEdit::textChanged, this, recalculate);
-  mToday2Button = Button(QStringLiteral("Today2Button"), QStringLiteral("Today"), this,
-                         [this] { TodayButton_Pressed(mField2); });
+  Guarded::Connect(mField2, &QLineEdit::textChanged, this, &DateCalculatorUI::Field2_TextChanged);
+  mToday2Button =
+      Button(QStringLiteral("Today2Button"), QStringLiteral("Today"), this, &DateCalculatorUI::Today2Button_Pressed);
   place(mToday2Button, 182, 46, 56, 20);
   mIncludeCheck = Check(QStringLiteral("IncludeCheck"), QStringLiteral("Include end date"));
   place(mIncludeCheck, 250, 46, 190, 20);
-  Guarded::Connect(mIncludeCheck, &QCheckBox::toggled, this, recalculate);
+  Guarded::Connect(mIncludeCheck, &QCheckBox::toggled, this, &DateCalculatorUI::IncludeCheck_ValueChanged);
   mAmountLabel = Label(QStringLiteral("AmountLabel"), QStringLiteral("Amount"), LabelColors::Panel);
   place(mAmountLabel, 12, 47, 60, 20);
   mAmountField = Field(QStringLiteral("AmountField"), QStringLiteral("30"), TextColors::Paper);
   place(mAmountField, 76, 45, 70, 22);
-  Guarded::Connect(mAmountField, &QLineEdit::textChanged, this, recalculate);
+  Guarded::Connect(mAmountField, &QLineEdit::textChanged, this, &DateCalculatorUI::AmountField_TextChanged);
   mUnitMenu = menu("UnitMenu");
   place(mUnitMenu, 152, 45, 130, 22);
-  Guarded::Connect(mUnitMenu, &QComboBox::currentIndexChanged, this, recalculate);
+  Guarded::Connect(mUnitMenu, &QComboBox::currentIndexChanged, this, &DateCalculatorUI::UnitMenu_SelectionChanged);
   mDirMenu = menu("DirMenu");
   place(mDirMenu, 288, 45, 110, 22);
-  Guarded::Connect(mDirMenu, &QComboBox::currentIndexChanged, this, recalculate);
+  Guarded::Connect(mDirMenu, &QComboBox::currentIndexChanged, this, &DateCalculatorUI::DirMenu_SelectionChanged);
 
   AreaOptions options;
   options.colors = TextColors::Paper;
@@ -183,6 +181,22 @@ void DateCalculatorUI::Calculate() {
 void DateCalculatorUI::ModeMenu_SelectionChanged() {
   if (mReady) ShowMode();
 }
+
+void DateCalculatorUI::Field1_TextChanged() { Calculate(); }
+
+void DateCalculatorUI::Today1Button_Pressed() { TodayButton_Pressed(mField1); }
+
+void DateCalculatorUI::Field2_TextChanged() { Calculate(); }
+
+void DateCalculatorUI::Today2Button_Pressed() { TodayButton_Pressed(mField2); }
+
+void DateCalculatorUI::IncludeCheck_ValueChanged() { Calculate(); }
+
+void DateCalculatorUI::AmountField_TextChanged() { Calculate(); }
+
+void DateCalculatorUI::UnitMenu_SelectionChanged() { Calculate(); }
+
+void DateCalculatorUI::DirMenu_SelectionChanged() { Calculate(); }
 
 void DateCalculatorUI::TodayButton_Pressed(QLineEdit* field) {
   // The same text again changes nothing, as setting a field to its own text

@@ -51,6 +51,14 @@ class DateCalculatorUI : public ToolView {
   QString TodayText() const;
 
   void ModeMenu_SelectionChanged();
+  void Field1_TextChanged();
+  void Today1Button_Pressed();
+  void Field2_TextChanged();
+  void Today2Button_Pressed();
+  void IncludeCheck_ValueChanged();
+  void AmountField_TextChanged();
+  void UnitMenu_SelectionChanged();
+  void DirMenu_SelectionChanged();
   void TodayButton_Pressed(QLineEdit* field);
   void CopyButton_Pressed();
 

@@ -50,7 +50,7 @@ void TimeZoneConverterUI::CreateControls() {
   mTimeField = Field(QStringLiteral("TimeField"), QString(), TextColors::Paper);
   mTimeField->setPlaceholderText(QStringLiteral("yyyy-mm-dd hh:mm"));
   place(mTimeField, 50, 11, 150, 22);
-  Guarded::Connect(mTimeField, &QLineEdit::textChanged, this, [this] { Convert(); });
+  Guarded::Connect(mTimeField, &QLineEdit::textChanged, this, &TimeZoneConverterUI::TimeField_TextChanged);
   mInLabel = Label(QStringLiteral("InLabel"), QStringLiteral("In"), LabelColors::Panel);
   place(mInLabel, 208, 13, 22, 20);
   mSourceMenu = new QComboBox;
@@ -62,7 +62,7 @@ void TimeZoneConverterUI::CreateControls() {
   place(mNowButton, 470, 12, 50, 20);
   mHour24Check = Check(QStringLiteral("Hour24Check"), QStringLiteral("24-hour"));
   place(mHour24Check, 530, 12, 80, 20);
-  Guarded::Connect(mHour24Check, &QCheckBox::toggled, this, [this] { Convert(); });
+  Guarded::Connect(mHour24Check, &QCheckBox::toggled, this, &TimeZoneConverterUI::Hour24Check_ValueChanged);
   mAddLabel = Label(QStringLiteral("AddLabel"), QStringLiteral("Add zone"), LabelColors::Panel);
   place(mAddLabel, 12, 47, 62, 20);
   mAddMenu = new QComboBox;
@@ -158,6 +158,10 @@ void TimeZoneConverterUI::SaveList() {
   Settings::SetString(kListKey, mZones.join(QLatin1Char(';')));
   Settings::Save();
 }
+
+void TimeZoneConverterUI::TimeField_TextChanged() { Convert(); }
+
+void TimeZoneConverterUI::Hour24Check_ValueChanged() { Convert(); }
 
 void TimeZoneConverterUI::SourceMenu_SelectionChanged() {
   if (!mReady) return;

@@ -51,7 +51,9 @@ class TimeZoneConverterUI : public ToolView {
   void SaveList();
   QString SourceId() const;
 
+  void TimeField_TextChanged();
   void SourceMenu_SelectionChanged();
+  void Hour24Check_ValueChanged();
   void NowButton_Pressed();
   void AddButton_Pressed();
   void RemoveButton_Pressed();

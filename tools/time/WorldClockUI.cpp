@@ -70,14 +70,14 @@ void WorldClockUI::CreateControls() {
   place(mResetButton, 328, 12, 70, 20);
   mHour24Check = Check(QStringLiteral("Hour24Check"), QStringLiteral("24-hour"));
   place(mHour24Check, 410, 12, 80, 20);
-  Guarded::Connect(mHour24Check, &QCheckBox::toggled, this, [this] { Hour24Check_ValueChanged(); });
+  Guarded::Connect(mHour24Check, &QCheckBox::toggled, this, &WorldClockUI::Hour24Check_ValueChanged);
   mHintLabel = Label(QStringLiteral("HintLabel"), QStringLiteral("Click x to remove a card."), LabelColors::Panel);
   place(mHintLabel, 500, 13, 230, 20);
 
   mClockCanvas = new Canvas;
   mClockCanvas->setObjectName(QStringLiteral("ClockCanvas"));
   mClockCanvas->setFocusPolicy(Qt::NoFocus);
-  mClockCanvas->PaintHandler = [this](QPainter& painter) { PaintCards(painter, mClockCanvas->width()); };
+  mClockCanvas->PaintHandler = [this](QPainter& painter) { ClockCanvas_Paint(painter); };
   mClockCanvas->MouseDownHandler = [this](QPoint point) { return ClockCanvas_MouseDown(point); };
   layout->Place(mClockCanvas, QRect(4, 52, 736, 654), kAll);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
@@ -87,7 +87,7 @@ void WorldClockUI::CreateControls() {
   mClockTimer = new QTimer(this);
   mClockTimer->setObjectName(QStringLiteral("ClockTimer"));
   mClockTimer->setInterval(1000);
-  Guarded::Connect(mClockTimer, &QTimer::timeout, this, [this] { ClockTimer_Action(); });
+  Guarded::Connect(mClockTimer, &QTimer::timeout, this, &WorldClockUI::ClockTimer_Action);
 
   TabOrder({mAddMenu, mAddButton, mResetButton, mHour24Check});
 }
@@ -178,6 +178,8 @@ void WorldClockUI::PaintCards(QPainter& painter, int width) const {
     DrawText(painter, QStringLiteral("x"), {x + w - 22, y + 24});
   }
 }
+
+void WorldClockUI::ClockCanvas_Paint(QPainter& painter) { PaintCards(painter, mClockCanvas->width()); }
 
 bool WorldClockUI::ClockCanvas_MouseDown(QPoint point) {
   const std::optional<qsizetype> hit = WorldClockCards::RemoveHit(point, mClockCanvas->width(), mZones.size());

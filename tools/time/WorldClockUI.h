@@ -47,6 +47,7 @@ class WorldClockUI : public ToolView {
   void AddButton_Pressed();
   void ResetButton_Pressed();
   void Hour24Check_ValueChanged();
+  void ClockCanvas_Paint(QPainter& painter);
   bool ClockCanvas_MouseDown(QPoint point);
   void ClockTimer_Action();
 
