@@ -117,6 +117,19 @@ TEST_F(ClipboardInspectorUITest, ListsTextAndTheTypesThatHoldIt) {
   EXPECT_EQ(mView->SelectedData(), QByteArray("h\xC3\xA9llo\r\nworld"));
 }
 
+TEST_F(ClipboardInspectorUITest, NothingIsListedBeforeTheViewOpensAndTextIsIgnored) {
+  QApplication::clipboard()->setText("abc");
+  mView.reset(static_cast<ClipboardInspectorUI*>(mTool.CreateView()));
+  mView->Refresh();
+  EXPECT_EQ(mView->FormatList()->topLevelItemCount(), 0);
+  EXPECT_TRUE(mView->SignatureTaken().isEmpty());
+  mView->show();
+  EXPECT_EQ(Rows().size(), 2);
+  mView->ReceiveText("handed over");
+  EXPECT_EQ(Detail(), "abc");
+  EXPECT_EQ(Rows().size(), 2);
+}
+
 TEST_F(ClipboardInspectorUITest, AnEmptyClipboardListsNothing) {
   Open();
   EXPECT_EQ(Rows(), QStringList{});
