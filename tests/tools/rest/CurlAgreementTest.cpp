@@ -1,0 +1,79 @@
+#include "tools/rest/RestSpec.h"
+#include "tools/rest/RestSupport.h"
+
+#include "tests/support/LocalHttpServer.h"
+#include "tests/tools/rest/RawHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+
+// Runs a copied command with the real curl against the local server; true
+// when curl finished.
+bool RunCurl(const QString& command) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+    env.remove(name);
+  process.setProcessEnvironment(env);
+  process.start("/bin/sh", {"-c", command + " \\\n  -s -o /dev/null --noproxy '*' -m 10"});
+  return WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 15000) &&
+         process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// What the copied command makes curl send is what the request says is sent.
+TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {
+  if (QStandardPaths::findExecutable("curl").isEmpty()) GTEST_SKIP() << "curl is not installed";
+  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
+    RawHttpServer::Reply(socket, 200, "{}");
+  });
+  ASSERT_TRUE(server.Listening());
+
+  RestSpec form;
+  form.Method = "PUT";
+  form.BodyType = RestSpec::BodyForm;
+  form.Body = "name = Jo Ann\r\nnote=50% & 'more'\r\n";
+  form.Headers = "X-Quote: it's \"$HOME\"\nX-Empty:";
+  form.AuthKind = RestSpec::AuthBasic;
+  form.AuthUser = "zoë";
+  form.AuthPass = "p:w";
+
+  RestSpec json;
+  json.Method = "POST";
+  json.Body = "{\n  \"path\": \"C:\\\\tmp\",\n  \"q\": \"it's $x\"\n}";
+  json.AuthKind = RestSpec::AuthBearer;
+  json.AuthToken = "abc.def";
+
+  RestSpec head;
+  head.Method = "head";
+
+  RestSpec text;
+  text.Method = "DELETE";
+  text.BodyType = RestSpec::BodyText;
+  text.Body = "  plain\ttext\n";
+  text.Headers = "content-type: text/csv";
+
+  int n = 0;
+  for (RestSpec* spec : {&form, &json, &head, &text}) {
+    spec->Url = server.Url("/r" + QString::number(++n) + "?a=1");
+    ASSERT_TRUE(RunCurl(spec->ToCurl())) << spec->ToCurl().toStdString();
+    ASSERT_EQ(server.Requests().size(), n);
+    const RawHttpServer::Request& got = server.Requests().last();
+    EXPECT_EQ(QString::fromLatin1(got.method), spec->Method.toUpper());
+    EXPECT_EQ(QString::fromLatin1(got.target), "/r" + QString::number(n) + "?a=1");
+    EXPECT_EQ(QString::fromUtf8(got.body), spec->EffectiveBody());
+    for (const QString& line : spec->EffectiveHeaders(true)) {
+      const qsizetype colon = line.indexOf(':');
+      const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
+      // curl drops a header written with no value.
+      if (value.isEmpty()) continue;
+      EXPECT_EQ(got.Header(line.left(colon).trimmed().toUtf8()), value) << line.toStdString();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "tools/rest/RestSpec.h"
+
+#include "tools/rest/UrlComponent.h"
+
+#include <QJsonValue>
+
+namespace {
+
+QString UnifyLineEnds(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+bool IsMethod(const QString& method, QLatin1StringView name) {
+  return method.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+RestSpecException::RestSpecException(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QStringList RestSpec::HeaderLines() const {
+  QStringList lines;
+  const QStringList raw = UnifyLineEnds(Headers).split(QLatin1Char('\n'));
+  for (const QString& line : raw) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
+    if (trimmed.indexOf(QLatin1Char(':')) < 1) continue;
+    lines << trimmed;
+  }
+  return lines;
+}
+
+QString RestSpec::HeaderValue(const QString& name) const {
+  const QString wanted = name.toLower();
+  for (const QString& line : HeaderLines()) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (line.left(colon).trimmed().toLower() == wanted) return line.mid(colon + 1).trimmed();
+  }
+  return {};
+}
+
+bool RestSpec::HasHeader(const QString& name) const { return !HeaderValue(name).isEmpty(); }
+
+bool RestSpec::SendsBody() const {
+  if (IsMethod(Method, QLatin1StringView("GET")) || IsMethod(Method, QLatin1StringView("HEAD"))) return false;
+  if (BodyType == BodyNone) return false;
+  return !Body.trimmed().isEmpty();
+}
+
+QString RestSpec::ContentType() const {
+  if (!SendsBody()) return {};
+  const QString written = HeaderValue(QStringLiteral("Content-Type"));
+  if (!written.isEmpty()) return written;
+  if (BodyType == BodyJson) return QStringLiteral("application/json");
+  if (BodyType == BodyForm) return QStringLiteral("application/x-www-form-urlencoded");
+  return QStringLiteral("text/plain");
+}
+
+QString RestSpec::EffectiveBody() const {
+  if (!SendsBody()) return {};
+  const bool multiLine = Body.contains(QLatin1Char('\n')) || Body.contains(QLatin1Char('\r'));
+  if (BodyType != BodyForm || !multiLine) return Body;
+  // key=value lines become one encoded form; a one-line form body is taken
+  // as already encoded.
+  QStringList parts;
+  for (const QString& line : UnifyLineEnds(Body).split(QLatin1Char('\n'))) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty()) continue;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+      parts << UrlComponent::Encode(trimmed);
+    } else {
+      parts << UrlComponent::Encode(line.left(eq).trimmed()) + QLatin1Char('=') +
+                   UrlComponent::Encode(line.mid(eq + 1).trimmed());
+    }
+  }
+  return parts.join(QLatin1Char('&'));
+}
+
+QStringList RestSpec::EffectiveHeaders(bool includeContentType) const {
+  QStringList lines = HeaderLines();
+  if (!HasHeader(QStringLiteral("Authorization"))) {
+    if (AuthKind == AuthBasic) {
+      const QByteArray pair = (AuthUser + QLatin1Char(':') + AuthPass).toUtf8();
+      lines << QStringLiteral("Authorization: Basic ") + QString::fromLatin1(pair.toBase64());
+    } else if (AuthKind == AuthBearer) {
+      const QString token = AuthToken.trimmed();
+      if (!token.isEmpty()) lines << QStringLiteral("Authorization: Bearer ") + token;
+    }
+  }
+  if (includeContentType) {
+    if (SendsBody() && !HasHeader(QStringLiteral("Content-Type")))
+      lines << QStringLiteral("Content-Type: ") + ContentType();
+  } else {
+    lines.removeIf([](const QString& line) { return line.toLower().startsWith(QLatin1StringView("content-type:")); });
+  }
+  return lines;
+}
+
+QString RestSpec::NormalizedURL() const {
+  const QString url = Url.trimmed();
+  if (url.isEmpty()) return {};
+  if (url.indexOf(QLatin1StringView("://")) >= 1) return url;
+  // Local and private addresses rarely have certificates, so they get plain
+  // HTTP. The prefix must be the whole host ("localhost.example.com" is a
+  // public name), except for the numeric ranges, which end in a dot.
+  const QString lower = url.toLower();
+  static const QLatin1StringView kWholeHosts[] = {QLatin1StringView("localhost"), QLatin1StringView("0.0.0.0"),
+                                                  QLatin1StringView("[::1]")};
+  static const QLatin1StringView kRanges[] = {QLatin1StringView("127."), QLatin1StringView("192.168."),
+                                              QLatin1StringView("10.")};
+  for (QLatin1StringView host : kWholeHosts) {
+    if (!lower.startsWith(host)) continue;
+    if (lower.size() == host.size()) return QStringLiteral("http://") + url;
+    const QChar next = lower.at(host.size());
+    if (next == QLatin1Char(':') || next == QLatin1Char('/') || next == QLatin1Char('?') || next == QLatin1Char('#'))
+      return QStringLiteral("http://") + url;
+  }
+  for (QLatin1StringView range : kRanges)
+    if (lower.startsWith(range)) return QStringLiteral("http://") + url;
+  return QStringLiteral("https://") + url;
+}
+
+QString RestSpec::Title() const { return Method + QStringLiteral("  ") + Url.trimmed(); }
+
+QString RestSpec::ShellQuote(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString RestSpec::ToCurl() const {
+  QStringList parts{QStringLiteral("curl")};
+  if (IsMethod(Method, QLatin1StringView("HEAD")))
+    parts << QStringLiteral("-I");
+  else if (!IsMethod(Method, QLatin1StringView("GET")))
+    parts << QStringLiteral("-X ") + Method;
+  if (FollowRedirects) parts << QStringLiteral("-L");
+  if (!VerifyCertificates) parts << QStringLiteral("-k");
+  parts << ShellQuote(NormalizedURL());
+  for (const QString& line : EffectiveHeaders(true)) parts << QStringLiteral("-H ") + ShellQuote(line);
+  if (SendsBody()) parts << QStringLiteral("--data-raw ") + ShellQuote(EffectiveBody());
+  return parts.join(QStringLiteral(" \\\n  "));
+}
+
+QJsonObject RestSpec::ToDictionary() const {
+  QJsonObject record;
+  record.insert(QStringLiteral("method"), Method);
+  record.insert(QStringLiteral("url"), Url);
+  record.insert(QStringLiteral("headers"), Headers);
+  record.insert(QStringLiteral("bodyType"), BodyType);
+  record.insert(QStringLiteral("body"), Body);
+  record.insert(QStringLiteral("authKind"), AuthKind);
+  record.insert(QStringLiteral("authUser"), AuthUser);
+  record.insert(QStringLiteral("authPass"), AuthPass);
+  record.insert(QStringLiteral("authToken"), AuthToken);
+  record.insert(QStringLiteral("follow"), FollowRedirects);
+  record.insert(QStringLiteral("verify"), VerifyCertificates);
+  record.insert(QStringLiteral("timeout"), TimeoutSeconds);
+  return record;
+}
+
+namespace {
+
+[[noreturn]] void Unconvertible(const QString& key, const char* wanted) {
+  throw RestSpecException(QStringLiteral("The history record's \"%1\" is not %2.").arg(key, QLatin1StringView(wanted)));
+}
+
+// Numbers and Booleans read as their text; null as empty.
+QString TextOf(const QJsonObject& record, const QString& key, const QString& fallback) {
+  const QJsonValue value = record.value(key);
+  switch (value.type()) {
+    case QJsonValue::Undefined: return fallback;
+    case QJsonValue::Null: return {};
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', 17);
+    default: Unconvertible(key, "text");
+  }
+}
+
+// Whole numbers, and texts that hold one; nothing else.
+qint64 IntegerOf(const QJsonObject& record, const QString& key, qint64 fallback) {
+  const QJsonValue value = record.value(key);
+  if (value.isUndefined()) return fallback;
+  if (value.isDouble()) {
+    const double number = value.toDouble();
+    if (number == static_cast<double>(static_cast<qint64>(number)) && number > -9.2e18 && number < 9.2e18)
+      return static_cast<qint64>(number);
+  } else if (value.isString()) {
+    bool ok = false;
+    const qint64 number = value.toString().trimmed().toLongLong(&ok);
+    if (ok) return number;
+  }
+  Unconvertible(key, "a whole number");
+}
+
+// true and false, and the texts "true" and "false".
+bool BooleanOf(const QJsonObject& record, const QString& key, bool fallback) {
+  const QJsonValue value = record.value(key);
+  if (value.isUndefined()) return fallback;
+  if (value.isBool()) return value.toBool();
+  if (value.isString()) {
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1StringView("true")) return true;
+    if (text == QLatin1StringView("false")) return false;
+  }
+  Unconvertible(key, "true or false");
+}
+
+}  // namespace
+
+RestSpec RestSpec::FromDictionary(const QJsonObject& record) {
+  RestSpec spec;
+  spec.Method = TextOf(record, QStringLiteral("method"), QStringLiteral("GET"));
+  spec.Url = TextOf(record, QStringLiteral("url"), {});
+  spec.Headers = TextOf(record, QStringLiteral("headers"), {});
+  spec.BodyType = IntegerOf(record, QStringLiteral("bodyType"), BodyJson);
+  spec.Body = TextOf(record, QStringLiteral("body"), {});
+  spec.AuthKind = IntegerOf(record, QStringLiteral("authKind"), AuthNone);
+  spec.AuthUser = TextOf(record, QStringLiteral("authUser"), {});
+  spec.AuthPass = TextOf(record, QStringLiteral("authPass"), {});
+  spec.AuthToken = TextOf(record, QStringLiteral("authToken"), {});
+  spec.FollowRedirects = BooleanOf(record, QStringLiteral("follow"), true);
+  spec.VerifyCertificates = BooleanOf(record, QStringLiteral("verify"), true);
+  spec.TimeoutSeconds = IntegerOf(record, QStringLiteral("timeout"), 30);
+  return spec;
+}
