@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <string>
 
 
@@ -77,14 +78,58 @@ void AppendCode(QString& out, char32_t c) {
 QString LowerOf(char32_t c) { return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toLower()) : FromCode(c).toLower(); }
 QString UpperOf(char32_t c) { return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toUpper()) : FromCode(c).toUpper(); }
 
-QString JoinWords(const QStringList& words, const QString& delimiter, bool capitalizeAll, bool keepFirst) {
-  QStringList parts;
-  parts.reserve(words.size());
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    const bool capitalize = capitalizeAll && !(keepFirst && i == 0);
-    parts << (capitalize ? Capitalize(words[i]) : words[i]);
+// Calls `visit` with each lower-case word of the text, in order (see Words).
+template <typename Visit>
+void ForEachWord(const QString& text, Visit visit) {
+  const std::u32string chars = CodePoints::ToUtf32(text);
+  const size_t n = chars.size();
+  QString word;
+  bool ascii = true;
+  auto flush = [&] {
+    if (word.isEmpty()) return;
+    // A non-ASCII word is lowered as a whole: a mapping may change its length.
+    visit(ascii ? word : word.toLower());
+    word.resize(0);  // keeps the buffer for the next word
+    ascii = true;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t c = chars[i];
+    const Classes k = Classify(c);
+    if (k.separator) {
+      flush();
+      continue;
+    }
+    if (!word.isEmpty() && k.upper) {
+      const Classes previous = Classify(chars[i - 1]);
+      bool begins = previous.LowerOrDigit();
+      if (!begins && previous.upper && i + 1 < n) {
+        const Classes next = Classify(chars[i + 1]);
+        begins = next.LowerOrDigit() && next.cased;
+      }
+      if (begins) flush();
+    }
+    if (c < 128) {
+      word.append(QChar(static_cast<char16_t>(c)).toLower());
+    } else {
+      ascii = false;
+      AppendCode(word, c);
+    }
   }
-  return parts.join(delimiter);
+  flush();
+}
+
+// The words joined with `delimiter`, each capitalised when `capitalize`
+// (but the first when `keepFirst`).
+QString JoinWords(const QString& text, QStringView delimiter, bool capitalize, bool keepFirst) {
+  QString out;
+  out.reserve(text.size());
+  bool first = true;
+  ForEachWord(text, [&](const QString& word) {
+    if (!first) out += delimiter;
+    out += (capitalize && !(keepFirst && first)) ? Capitalize(word) : word;
+    first = false;
+  });
+  return out;
 }
 
 bool StartsTitleWord(char32_t c) { return c == ' ' || c == '-' || c == '(' || c == '\t' || c == '_' || c == '/'; }
@@ -108,33 +153,8 @@ bool IsUpper(const QString& ch) { return !ch.isEmpty() && Classify(FirstCode(ch)
 bool IsLowerOrDigit(const QString& ch) { return !IsSeparator(ch) && !IsUpper(ch); }
 
 QStringList Words(const QString& text) {
-  const std::u32string chars = CodePoints::ToUtf32(text);
-  const size_t n = chars.size();
   QStringList words;
-  std::u32string current;
-  auto flush = [&] {
-    if (!current.empty()) words << QString::fromUcs4(current.data(), static_cast<qsizetype>(current.size())).toLower();
-    current.clear();
-  };
-  for (size_t i = 0; i < n; ++i) {
-    const char32_t c = chars[i];
-    const Classes k = Classify(c);
-    if (k.separator) {
-      flush();
-      continue;
-    }
-    if (!current.empty() && k.upper) {
-      const Classes previous = Classify(chars[i - 1]);
-      bool begins = previous.LowerOrDigit();
-      if (!begins && previous.upper && i + 1 < n) {
-        const Classes next = Classify(chars[i + 1]);
-        begins = next.LowerOrDigit() && next.cased;
-      }
-      if (begins) flush();
-    }
-    current.push_back(c);
-  }
-  flush();
+  ForEachWord(text, [&words](const QString& word) { words << word; });
   return words;
 }
 
@@ -192,16 +212,16 @@ QString SentenceCase(const QString& text) {
 }
 
 QString ConvertLine(const QString& line, qint64 style) {
-  if (line.trimmed().isEmpty()) return QString();
+  if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); })) return QString();
   switch (style) {
-    case Camel: return JoinWords(Words(line), QString(), true, true);
-    case Pascal: return JoinWords(Words(line), QString(), true, false);
-    case Snake: return Words(line).join(QLatin1Char('_'));
-    case Constant: return Words(line).join(QLatin1Char('_')).toUpper();
-    case Kebab: return Words(line).join(QLatin1Char('-'));
-    case Train: return JoinWords(Words(line), QStringLiteral("-"), true, false);
-    case Dot: return Words(line).join(QLatin1Char('.'));
-    case Path: return Words(line).join(QLatin1Char('/'));
+    case Camel: return JoinWords(line, u"", true, true);
+    case Pascal: return JoinWords(line, u"", true, false);
+    case Snake: return JoinWords(line, u"_", false, false);
+    case Constant: return JoinWords(line, u"_", false, false).toUpper();
+    case Kebab: return JoinWords(line, u"-", false, false);
+    case Train: return JoinWords(line, u"-", true, false);
+    case Dot: return JoinWords(line, u".", false, false);
+    case Path: return JoinWords(line, u"/", false, false);
     case Title: return TitleCase(ExpandIdentifiers(line));
     case Sentence: return SentenceCase(ExpandIdentifiers(line));
     case Lower: return line.toLower();
@@ -233,12 +253,21 @@ QString ConvertLine(const QString& line, qint64 style) {
 }
 
 QString Convert(const QString& text, qint64 style) {
-  QString normalized = text;
-  normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = normalized.split(QLatin1Char('\n'));
-  for (QString& line : lines) line = ConvertLine(line, style);
-  return lines.join(QLatin1Char('\n'));
+  // Lines end at CR LF, CR or LF; each comes out followed by one LF, the
+  // last by nothing (a text ending in a line end ends in an empty line).
+  QString out;
+  out.reserve(text.size());
+  const qsizetype n = text.size();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= n; ++i) {
+    if (i < n && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r')) continue;
+    out += ConvertLine(text.mid(start, i - start), style);
+    if (i == n) break;
+    out += QLatin1Char('\n');
+    if (text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  return out;
 }
 
 }  // namespace CaseConverter
