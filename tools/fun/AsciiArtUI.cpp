@@ -62,7 +62,7 @@ void AsciiArtUI::BuildForm() {
   onCard(mWidthLabel, QRect(12, 46, 44, 20));
   mWidthSlider = FunForm::Slider(QStringLiteral("WidthSlider"), 20, 200, 100, 1, 10, nullptr);
   onCard(mWidthSlider, QRect(58, 45, 140, 23));
-  Guarded::Connect(mWidthSlider, &QSlider::valueChanged, this, [this] { Render(); });
+  Guarded::Connect(mWidthSlider, &QSlider::valueChanged, this, &AsciiArtUI::WidthSlider_ValueChanged);
   mWidthValue = Label("WidthValue", QStringLiteral("100"), LabelColors::Panel);
   onCard(mWidthValue, QRect(200, 46, 34, 20));
   mCharsLabel = Label("CharsLabel", QStringLiteral("Characters"), LabelColors::Panel);
@@ -71,12 +71,12 @@ void AsciiArtUI::BuildForm() {
   onCard(mCharsMenu, QRect(316, 45, 120, 22));
   mInvertCheck = Check("InvertCheck", QStringLiteral("Invert"));
   onCard(mInvertCheck, QRect(448, 46, 70, 20));
-  Guarded::Connect(mInvertCheck, &QCheckBox::toggled, this, [this] { Render(); });
+  Guarded::Connect(mInvertCheck, &QCheckBox::toggled, this, &AsciiArtUI::InvertCheck_ValueChanged);
   mContrastLabel = Label("ContrastLabel", QStringLiteral("Contrast"), LabelColors::Panel);
   onCard(mContrastLabel, QRect(524, 46, 56, 20));
   mContrastSlider = FunForm::Slider(QStringLiteral("ContrastSlider"), 10, 100, 50, 1, 10, nullptr);
   onCard(mContrastSlider, QRect(582, 45, 146, 23));
-  Guarded::Connect(mContrastSlider, &QSlider::valueChanged, this, [this] { Render(); });
+  Guarded::Connect(mContrastSlider, &QSlider::valueChanged, this, &AsciiArtUI::ContrastSlider_ValueChanged);
 
   mOutputArea = TextArea("OutputArea", true,
                          {.colors = TextColors::Paper,
@@ -101,7 +101,7 @@ void AsciiArtUI::Opening() {
   mCharsMenu->addItems(AsciiArt::RampNames());
   mCharsMenu->setCurrentIndex(0);
   // Connected once filled: the first row added is no choice of the user's.
-  Guarded::Connect(mCharsMenu, &QComboBox::currentIndexChanged, this, [this] { Render(); });
+  Guarded::Connect(mCharsMenu, &QComboBox::currentIndexChanged, this, &AsciiArtUI::CharsMenu_SelectionChanged);
   // Dropped files go to the picture loader, not to the text loader.
   mOutputArea->setAcceptDrops(true);
   mOutputArea->viewport()->setAcceptDrops(true);
@@ -163,6 +163,15 @@ void AsciiArtUI::SampleButton_Pressed() {
   mName = QStringLiteral("sample");
   Render();
 }
+
+// The four settings only render again; Render keeps WidthValue current.
+void AsciiArtUI::WidthSlider_ValueChanged() { Render(); }
+
+void AsciiArtUI::CharsMenu_SelectionChanged() { Render(); }
+
+void AsciiArtUI::InvertCheck_ValueChanged() { Render(); }
+
+void AsciiArtUI::ContrastSlider_ValueChanged() { Render(); }
 
 void AsciiArtUI::HandleFileDrop(const QString& path) { LoadImageFile(path); }
 

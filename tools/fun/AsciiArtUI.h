@@ -54,6 +54,10 @@ class AsciiArtUI : public ToolView {
   void OpenButton_Pressed();
   void PasteButton_Pressed();
   void SampleButton_Pressed();
+  void WidthSlider_ValueChanged();
+  void CharsMenu_SelectionChanged();
+  void InvertCheck_ValueChanged();
+  void ContrastSlider_ValueChanged();
   void CopyButton_Pressed();
   void SaveButton_Pressed();
   void HandleFileDrop(const QString& path);

@@ -2,6 +2,8 @@
 
 namespace SystemReport {
 
+QString Platform() { return QStringLiteral("Linux"); }
+
 void AddLine(QStringList& lines, const QString& label, const QString& value) {
   QString text = label + QLatin1Char(':');
   while (text.size() < 20) text += QLatin1Char(' ');
@@ -18,7 +20,7 @@ QString OffsetText(qint64 seconds) {
   return text;
 }
 
-QString UptimeText(qint64 seconds) {
+QString Uptime(qint64 seconds) {
   const qint64 days = seconds / 86400;
   const qint64 hours = (seconds % 86400) / 3600;
   const qint64 minutes = (seconds % 3600) / 60;
@@ -43,14 +45,14 @@ bool HiddenVolume(const QString& path) {
 
 QStringList Lines(const Facts& facts) {
   QStringList lines{QStringLiteral("SYSTEM")};
-  const QString os = facts.osVersion.contains(kPlatform, Qt::CaseInsensitive)
+  const QString os = facts.osVersion.contains(Platform(), Qt::CaseInsensitive)
                          ? facts.osVersion
-                         : kPlatform + QLatin1Char(' ') + facts.osVersion;
+                         : Platform() + QLatin1Char(' ') + facts.osVersion;
   AddLine(lines, QStringLiteral("Operating system"), os);
   AddLine(lines, QStringLiteral("Build"), facts.build);
   AddLine(lines, QStringLiteral("CPU architecture"), facts.architecture);
   AddLine(lines, QStringLiteral("CPU cores"), QString::number(facts.cpuCores));
-  AddLine(lines, QStringLiteral("Uptime"), UptimeText(facts.uptimeSeconds));
+  AddLine(lines, QStringLiteral("Uptime"), Uptime(facts.uptimeSeconds));
   const QString user = facts.userEnv.isEmpty() ? facts.userNameEnv : facts.userEnv;
   if (!user.isEmpty()) AddLine(lines, QStringLiteral("User"), user);
   AddLine(lines, QStringLiteral("Home folder"), facts.home);

@@ -50,14 +50,14 @@ struct Facts {
 };
 
 // The platform's name, put before a version text that lacks it.
-inline const QString kPlatform = QStringLiteral("Linux");
+QString Platform();
 
 // "  " + label + ":" padded with blanks to 20 characters + value.
 void AddLine(QStringList& lines, const QString& label, const QString& value);
 // "+5:30", "-5", "+0": hours, and minutes only when not 0.
 QString OffsetText(qint64 seconds);
 // "1 day, 0 hours, 0 minutes": days only when there are any, no seconds.
-QString UptimeText(qint64 seconds);
+QString Uptime(qint64 seconds);
 // The locale identifier up to its first "@" (unless it starts with one).
 QString LocaleText(const QString& identifier);
 // Whether a volume at this path is hidden from the report.

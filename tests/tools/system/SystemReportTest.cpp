@@ -57,7 +57,7 @@ TEST(SystemReport, OffsetsAndUptimes) {
                                                     {90 * 60, "1 hour, 30 minutes"},
                                                     {86400 + 59, "1 day, 0 hours, 0 minutes"},
                                                     {3 * 86400 + 2 * 3600 + 60, "3 days, 2 hours, 1 minute"}};
-  for (const auto& [seconds, text] : uptimes) EXPECT_EQ(UptimeText(seconds), text) << seconds;
+  for (const auto& [seconds, text] : uptimes) EXPECT_EQ(Uptime(seconds), text) << seconds;
 }
 
 TEST(SystemReport, ReportHasFourSectionsAndNoFinalLineEnd) {
