@@ -218,10 +218,9 @@ void TextDiffUI::Compare() {
   ExactText::Set(mDiffArea, result.Text());
   // Colours go on as extra selections, in one batch: the text itself, its
   // undo history and its change signal stay untouched. Lines hold no CR or
-  // LF, so every character is one document position.
-  // A run of lines of one kind is one range (the line ends between them
-  // take the colour too, which shows nothing), so a list of thousands of
-  // changed lines needs a handful of ranges, not thousands.
+  // LF, so every character is one document position. A run of lines of one
+  // kind is one range (the line ends between them take the colour too, which
+  // shows nothing), so thousands of changed lines need a handful of ranges.
   QList<QTextEdit::ExtraSelection> colours;
   if (result.lines.size() <= LineDiff::kMaxColouredLines) {
     QTextCharFormat added, removed;

@@ -196,11 +196,11 @@ TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
   EXPECT_TRUE(mUI->MultilineCheck()->isChecked());
 
   mUI->CopyButton()->setFocus();
-  mTool.ReceiveText(mUI, "x@y.com\r\nz");
-  EXPECT_EQ(ExactText::Get(mUI->TestArea()), "x@y.com\r\nz");
+  mTool.ReceiveText(mUI, QString::fromUtf8("x@y.com\r\nz\xC2\xA0"));
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), QString::fromUtf8("x@y.com\r\nz\xC2\xA0"));
   EXPECT_EQ(Status(), "1 match.");
   Click(mUI->CopyButton());
-  EXPECT_EQ(QApplication::clipboard()->text(), "y: x\r\nz");
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("y: x\r\nz\xC2\xA0"));
   EXPECT_EQ(QApplication::focusWidget(), mUI->CopyButton());
 
   Click(mUI->ClearButton());
