@@ -23,6 +23,7 @@
 #include "tools/preview/HtmlPreviewTool.h"
 #include "tools/preview/MarkdownTool.h"
 #include "tools/security/HashTool.h"
+#include "tools/security/JWTTool.h"
 #include "tools/subnet/SubnetCalculatorTool.h"
 #include "tools/text/LineSortTool.h"
 #include "tools/text/RegExpTool.h"
@@ -61,6 +62,7 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<UnixTimeTool>(),
       Make<URLToolsTool>(),
       Make<HashTool>(),
+      Make<JWTTool>(),
       Make<MarkdownTool>(),
       Make<HtmlPreviewTool>(),
       Make<RandomStringTool>(),

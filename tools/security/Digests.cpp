@@ -13,6 +13,7 @@ const char* OpenSslName(Algorithm algorithm) {
     case Algorithm::Md5: return "MD5";
     case Algorithm::Sha1: return "SHA1";
     case Algorithm::Sha256: return "SHA256";
+    case Algorithm::Sha384: return "SHA384";
     case Algorithm::Sha512: return "SHA512";
     case Algorithm::Sha3_256: return "SHA3-256";
     case Algorithm::Sha3_512: break;

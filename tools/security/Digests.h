@@ -11,7 +11,8 @@
 // Every function is safe to call from any thread.
 namespace Digests {
 
-enum class Algorithm { Md5, Sha1, Sha256, Sha512, Sha3_256, Sha3_512 };
+// Sha384 is not among the Hash Generator's rows; JWT signatures use it.
+enum class Algorithm { Md5, Sha1, Sha256, Sha512, Sha3_256, Sha3_512, Sha384 };
 
 // In the order the Hash Generator shows them.
 inline constexpr std::array<Algorithm, 6> kAll = {Algorithm::Md5,    Algorithm::Sha1,     Algorithm::Sha256,

@@ -32,6 +32,7 @@
 #include "tools/preview/MarkdownUI.h"
 #include "tools/preview/PreviewScheme.h"
 #include "tools/security/HashUI.h"
+#include "tools/security/JWTUI.h"
 #include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
 #include "tools/text/RegExpUI.h"
@@ -109,6 +110,7 @@ const Expected kTools[] = {
     {"JSON Viewer", ViewIs<JSONViewerUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
     {"Hash Generator", ViewIs<HashUI>()},
+    {"JWT Debugger", ViewIs<JWTUI>()},
     {"Clipboard Inspector", ViewIs<ClipboardInspectorUI>()}, {"System Info", ViewIs<SystemInfoUI>()},
     {"HTML Preview", ViewIs<HtmlPreviewUI>()},
     {"Line Sort and Dedupe", ViewIs<LineSortUI>()},
@@ -338,6 +340,15 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          EXPECT_EQ(ui->InputArea->Text(), "# Notes\r\n\r\nSome **bold** text");
          EXPECT_EQ(ui->HTML(), "<h1>Notes</h1>\n<p>Some <strong>bold</strong> text</p>\n");
          EXPECT_EQ(ui->StatusLabel->text(), "5 words, 29 characters, 3 lines");
+       }},
+      // A token broken over lines; it arrives trimmed and decodes at once.
+      {"\r\neyJhbGciOiJub25lIn0.\neyJzdWIiOiI0MiJ9.\n", "JWT Debugger",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<JWTUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ExactText::Get(ui->TokenArea()), "eyJhbGciOiJub25lIn0.\neyJzdWIiOiI0MiJ9.");
+         EXPECT_EQ(ui->ClaimsArea()->toPlainText(), "sub:  42");
+         EXPECT_EQ(ui->StatusLabel()->text(), "Decoded.");
        }},
       {"<!DOCTYPE html>\n<p>Hi</p>", "HTML Preview",
        [](ToolView* view) {

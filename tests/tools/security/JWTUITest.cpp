@@ -1,0 +1,145 @@
+#include "tools/security/JWTTool.h"
+#include "tools/security/JWTUI.h"
+
+#include "app/ExactText.h"
+#include "editor/control/Editor.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/security/JwtDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+namespace {
+
+using namespace ViewTesting;
+
+const QColor kGreen(46, 160, 67);
+
+class JWTUITest : public ToolViewFixture<JWTTool, JWTUI> {
+ protected:
+  void SetUp() override {
+    ToolViewFixture::SetUp();
+    mUI->SetClock([] { return 1516239022.0 + 90; });
+    Show(*mUI);
+    mPlainColour = TextColour(mUI->StatusLabel());
+  }
+
+  QColor mPlainColour;
+};
+
+TEST_F(JWTUITest, OpensEmptyWithReadOnlyEditors) {
+  EXPECT_EQ(mUI->StatusLabel()->text(), "Paste a JSON Web Token (it looks like xxxxx.yyyyy.zzzzz).");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel()));
+  EXPECT_TRUE(mUI->HeaderArea()->ReadOnly());
+  EXPECT_TRUE(mUI->PayloadArea()->ReadOnly());
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "");
+  EXPECT_TRUE(mUI->SignatureLabel()->font().bold());
+}
+
+TEST_F(JWTUITest, SampleVerifiesAndASecretEditBreaksIt) {
+  Click(mUI->SampleButton());
+  EXPECT_EQ(mUI->SecretField()->text(), "demo-hmac-passkey12");
+  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), JwtDecoding::SampleToken());
+  EXPECT_EQ(QApplication::focusWidget(), mUI->TokenArea());
+  EXPECT_EQ(mUI->StatusLabel()->text(), "Decoded.");
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "Signature verified (HS256)");
+  EXPECT_EQ(TextColour(mUI->SignatureLabel()), kGreen);
+  EXPECT_EQ(mUI->HeaderArea()->Text(), "{\n  \"alg\": \"HS256\",\n  \"typ\": \"JWT\"\n}");
+  EXPECT_EQ(mUI->ClaimsArea()->toPlainText(), "sub:  1234567890\niat:  2018-01-18 01:30:22 UTC (1 minute ago)");
+
+  mUI->SecretField()->setFocus();
+  mUI->SecretField()->end(false);
+  QTest::keyClick(mUI->SecretField(), Qt::Key_Backspace);
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "Invalid signature (HS256)");
+  EXPECT_TRUE(ShowsError(mUI->SignatureLabel()));
+
+  // A note after a verdict is shown in the label's own colour.
+  Type(mUI->SecretField(), "");
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "Enter the secret above to check the HS256 signature.");
+  EXPECT_FALSE(ShowsError(mUI->SignatureLabel()));
+  EXPECT_NE(TextColour(mUI->SignatureLabel()), kGreen);
+
+  Click(mUI->ClearButton());
+  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "");
+  EXPECT_EQ(mUI->SecretField()->text(), "");
+  EXPECT_EQ(mUI->StatusLabel()->text(), "Paste a JSON Web Token (it looks like xxxxx.yyyyy.zzzzz).");
+  EXPECT_EQ(mUI->HeaderArea()->Text(), "");
+  EXPECT_EQ(mUI->ClaimsArea()->toPlainText(), "");
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "");
+}
+
+TEST_F(JWTUITest, ClearKeepsTheSecret) {
+  Click(mUI->SampleButton());
+  Click(mUI->ClearButton());
+  EXPECT_EQ(mUI->SecretField()->text(), "demo-hmac-passkey12");
+  EXPECT_EQ(mUI->PayloadArea()->Text(), "");
+}
+
+TEST_F(JWTUITest, TypedTokenDecodesAtEveryKey) {
+  mUI->TokenArea()->setFocus();
+  QTest::keyClicks(mUI->TokenArea(), "eyJhbGciOiJub25lIn0");
+  EXPECT_EQ(mUI->StatusLabel()->text(), "A JWT has three parts separated by dots; this has 1.");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+  QTest::keyClicks(mUI->TokenArea(), ".");
+  QTest::keyClick(mUI->TokenArea(), Qt::Key_Return);
+  QTest::keyClicks(mUI->TokenArea(), "eyJleHAiOjF9.");
+  EXPECT_EQ(mUI->StatusLabel()->text(), "Decoded.");
+  EXPECT_EQ(TextColour(mUI->StatusLabel()), mPlainColour);
+  EXPECT_EQ(mUI->PayloadArea()->Text(), "{\n  \"exp\": 1\n}");
+  EXPECT_EQ(mUI->ClaimsArea()->toPlainText(), "exp:  1970-01-01 00:00:01 UTC (48 years ago)  EXPIRED");
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "Unsecured token (alg: none): there is no signature to check.");
+}
+
+TEST_F(JWTUITest, ReceivedTextIsTrimmed) {
+  mView->ReceiveText("\n\n " + JwtDecoding::SampleToken() + "\r\n");
+  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), JwtDecoding::SampleToken());
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "Enter the secret above to check the HS256 signature.");
+}
+
+TEST_F(JWTUITest, ArrangeSharesTheWidth) {
+  const struct {
+    int width, header, payloadLeft, payload;
+  } cases[] = {{744, 354, 378, 354}, {745, 354, 378, 355}, {1000, 482, 506, 482}};
+  for (const auto& c : cases) {
+    mUI->resize(c.width, 776);
+    mView->ArrangeControls();
+    mUI->layout()->activate();
+    EXPECT_EQ(mUI->HeaderArea()->geometry(), QRect(12, 218, c.header, 110)) << c.width;
+    EXPECT_EQ(mUI->PayloadArea()->geometry(), QRect(c.payloadLeft, 218, c.payload, 110)) << c.width;
+    EXPECT_EQ(mUI->PayloadLabel()->x(), c.payloadLeft);
+  }
+}
+
+TEST_F(JWTUITest, CopyButtonsCopyTheEditorsWithoutAMessage) {
+  QApplication::clipboard()->setText("before");
+  Click(mUI->CopyHeaderButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(mUI->StatusLabel()->text(), "Paste a JSON Web Token (it looks like xxxxx.yyyyy.zzzzz).");
+  Click(mUI->SampleButton());
+  Click(mUI->CopyPayloadButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), mUI->PayloadArea()->Text());
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("\"name\": \"Tamsin Vell\""));
+  Click(mUI->CopyHeaderButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), mUI->HeaderArea()->Text());
+  EXPECT_EQ(mUI->StatusLabel()->text(), "Decoded.");
+}
+
+TEST_F(JWTUITest, ClipboardButtonPastesTheToken) {
+  QApplication::clipboard()->setText(" eyJhbGciOiJSUzI1NiJ9.e30.x ");
+  Click(mUI->ClipboardButton());
+  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "eyJhbGciOiJSUzI1NiJ9.e30.x");
+  EXPECT_EQ(mUI->SignatureLabel()->text(), "Algorithm RS256: the signature is not checked (it needs a public key).");
+  QApplication::clipboard()->clear();
+  Click(mUI->ClipboardButton());
+  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "eyJhbGciOiJSUzI1NiJ9.e30.x");
+}
+
+}  // namespace

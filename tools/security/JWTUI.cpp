@@ -1,0 +1,174 @@
+#include "tools/security/JWTUI.h"
+
+#include "app/ExactText.h"
+#include "app/Fonts.h"
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/ColorPair.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "editor/control/CodeEditors.h"
+#include "editor/control/Editor.h"
+#include "tools/security/JwtDecoding.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace FormControls;
+using namespace Anchors;
+
+namespace {
+
+const QColor kVerifiedColor(46, 160, 67);
+const QColor kFailedColor(220, 60, 50);
+
+}  // namespace
+
+JWTUI::JWTUI(QWidget* parent) : ToolView(parent) {
+  mNow = [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  mLayout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  mLayout->Place(mCard1, QRect(4, 4, 736, 72), kLeftTopRight);
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &JWTUI::ClipboardButton_Pressed, this);
+  mLayout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
+  mSampleButton =
+      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &JWTUI::SampleButton_Pressed, this);
+  mLayout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
+  mClearButton =
+      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &JWTUI::ClearButton_Pressed, this);
+  mLayout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+  mSecretLabel = Label(QStringLiteral("SecretLabel"), QStringLiteral("Secret"), LabelColors::Panel, this);
+  mLayout->Place(mSecretLabel, QRect(12, 48, 50, 20), kLeftTop);
+  mSecretField = Field(QStringLiteral("SecretField"), QString(), TextColors::Paper, this);
+  mLayout->Place(mSecretField, QRect(66, 46, 420, 22), kLeftTop);
+
+  mTokenLabel = Label(QStringLiteral("TokenLabel"), QStringLiteral("Token"), LabelColors::Panel, this);
+  mLayout->Place(mTokenLabel, QRect(12, 80, 300, 20), kLeftTop);
+  mTokenArea = TextArea(QStringLiteral("TokenArea"), false,
+                        {.colors = TextColors::Paper,
+                         .horizontal = Qt::ScrollBarAlwaysOff,
+                         .vertical = Qt::ScrollBarAsNeeded,
+                         .tabChangesFocus = true},
+                        this);
+  mLayout->Place(mTokenArea, QRect(12, 100, 720, 90), kLeftTopRight);
+
+  mHeaderLabel = Label(QStringLiteral("HeaderLabel"), QStringLiteral("Header"), LabelColors::Panel, this);
+  mLayout->Place(mHeaderLabel, QRect(12, 198, 300, 20), kLeftTop);
+  mHeaderArea = new DerizeVizo::Editor(this);
+  mHeaderArea->setObjectName(QStringLiteral("HeaderArea"));
+  mLayout->Place(mHeaderArea, QRect(12, 218, 350, 110), kLeftTop);
+  mPayloadLabel = Label(QStringLiteral("PayloadLabel"), QStringLiteral("Payload"), LabelColors::Panel, this);
+  mLayout->Place(mPayloadLabel, QRect(378, 198, 300, 20), kLeftTop);
+  mPayloadArea = new DerizeVizo::Editor(this);
+  mPayloadArea->setObjectName(QStringLiteral("PayloadArea"));
+  mLayout->Place(mPayloadArea, QRect(378, 218, 354, 110), kLeftTop);
+
+  mClaimsLabel = Label(QStringLiteral("ClaimsLabel"), QStringLiteral("Claims"), LabelColors::Panel, this);
+  mLayout->Place(mClaimsLabel, QRect(12, 336, 300, 20), kLeftTop);
+  mClaimsArea = TextArea(QStringLiteral("ClaimsArea"), true,
+                         {.colors = TextColors::Paper,
+                          .horizontal = Qt::ScrollBarAlwaysOff,
+                          .vertical = Qt::ScrollBarAsNeeded},
+                         this);
+  mLayout->Place(mClaimsArea, QRect(12, 356, 720, 80), kLeftTopRight);
+  mSignatureLabel = Label(QStringLiteral("SignatureLabel"), QString(), LabelColors::Panel, this);
+  QFont bold = mSignatureLabel->font();
+  bold.setBold(true);
+  mSignatureLabel->setFont(bold);
+  mLayout->Place(mSignatureLabel, QRect(12, 446, 720, 24), kLeftTopRight);
+  // Remember the label's own colour now: otherwise the first note after a
+  // verdict would keep the verdict's green or red.
+  ShowStatus(mSignatureLabel, QString(), false);
+
+  mCopyHeaderButton = Button(QStringLiteral("CopyHeaderButton"), QStringLiteral("Copy Header"), this,
+                             &JWTUI::CopyHeaderButton_Pressed, this);
+  mLayout->Place(mCopyHeaderButton, QRect(12, 712, 110, 20), kLeftBottom);
+  mCopyPayloadButton = Button(QStringLiteral("CopyPayloadButton"), QStringLiteral("Copy Payload"), this,
+                              &JWTUI::CopyPayloadButton_Pressed, this);
+  mLayout->Place(mCopyPayloadButton, QRect(130, 712, 120, 20), kLeftBottom);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  mLayout->Place(mStatusLabel, QRect(262, 714, 468, 20), kLeftBottom);
+
+  Guarded::Connect(mSecretField, &QLineEdit::textChanged, this, &JWTUI::SecretField_TextChanged);
+  Guarded::Connect(mTokenArea, &QPlainTextEdit::textChanged, this, &JWTUI::TokenArea_TextChanged);
+
+  TabOrder({mClipboardButton, mSampleButton, mClearButton, mSecretField, mTokenArea, mHeaderArea, mPayloadArea,
+            mClaimsArea, mCopyHeaderButton, mCopyPayloadButton});
+}
+
+void JWTUI::Opening() {
+  PrimaryInput = mTokenArea;
+  const QString font = MonospaceFontName();
+  mTokenArea->setFont(Fonts::Named(font, 12));
+  mClaimsArea->setFont(Fonts::Named(font));
+  mSecretField->setFont(Fonts::Named(font));
+  CodeEditors::Setup(mHeaderArea, "json", font, 12, false, false);
+  CodeEditors::Setup(mPayloadArea, "json", font, 12, false, false);
+  Decode();
+}
+
+void JWTUI::Arrange() {
+  const int w = width();
+  const int half = (w - 36) / 2;
+  mLayout->Move(mHeaderArea, QRect(12, 218, half, 110));
+  mLayout->Move(mPayloadArea, QRect(half + 24, 218, w - half - 36, 110));
+  mLayout->Move(mPayloadLabel, QRect(half + 24, 198, 300, 20));
+}
+
+void JWTUI::ClipboardButton_Pressed() { PasteInput(); }
+
+void JWTUI::SampleButton_Pressed() { LoadSample(); }
+
+void JWTUI::ClearButton_Pressed() { ClearInput(); }
+
+void JWTUI::SecretField_TextChanged() { Decode(); }
+
+void JWTUI::TokenArea_TextChanged() { Decode(); }
+
+void JWTUI::CopyHeaderButton_Pressed() { QApplication::clipboard()->setText(mHeaderArea->Text()); }
+
+void JWTUI::CopyPayloadButton_Pressed() { QApplication::clipboard()->setText(mPayloadArea->Text()); }
+
+void JWTUI::ClearRequested() {
+  ExactText::Set(mTokenArea, QString());
+  Decode();
+}
+
+QString JWTUI::SampleRequested() {
+  mSecretField->setText(QString::fromLatin1(JwtDecoding::kSampleSecret));
+  return JwtDecoding::SampleToken();
+}
+
+void JWTUI::TextReceived(const QString& text) {
+  ExactText::Set(mTokenArea, text.trimmed());
+  Decode();
+}
+
+void JWTUI::Decode() {
+  const JwtDecoding::Decoded decoded =
+      JwtDecoding::Decode(ExactText::Get(mTokenArea), ExactText::Get(mSecretField), mNow());
+  mHeaderArea->SetText(decoded.header);
+  mPayloadArea->SetText(decoded.payload);
+  ExactText::Set(mClaimsArea, decoded.claims);
+  mSignatureLabel->setText(QString());
+  ShowStatus(mStatusLabel, decoded.status, decoded.statusIsError);
+  if (!decoded.verdict) return;
+  using Kind = JwtDecoding::Verdict::Kind;
+  const JwtDecoding::Verdict& verdict = *decoded.verdict;
+  if (verdict.kind == Kind::Note) {
+    ShowStatus(mSignatureLabel, verdict.text, false);
+    return;
+  }
+  mSignatureLabel->setText(verdict.text);
+  ApplyColorPair(mSignatureLabel, QPalette::WindowText,
+                 ColorPair::Single(verdict.kind == Kind::Verified ? kVerifiedColor : kFailedColor));
+}

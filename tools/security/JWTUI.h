@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/ToolView.h"
+
+#include <functional>
+
+class AnchorLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RoundedCard;
+namespace DerizeVizo {
+class Editor;
+}
+
+// JWT Debugger: decodes the token on every change of it or of the secret,
+// at once, showing header and payload as indented JSON, the registered
+// claims with their dates, and the signature verdict. The view keeps no
+// state beyond its controls.
+class JWTUI : public ToolView {
+  Q_OBJECT
+
+ public:
+  explicit JWTUI(QWidget* parent = nullptr);
+
+  // Seconds since 1970 for the claims' relative times and "EXPIRED".
+  void SetClock(std::function<double()> now) { mNow = std::move(now); }
+
+  RoundedCard* Card1() const { return mCard1; }
+  QPushButton* ClipboardButton() const { return mClipboardButton; }
+  QPushButton* SampleButton() const { return mSampleButton; }
+  QPushButton* ClearButton() const { return mClearButton; }
+  QLabel* SecretLabel() const { return mSecretLabel; }
+  QLineEdit* SecretField() const { return mSecretField; }
+  QLabel* TokenLabel() const { return mTokenLabel; }
+  QPlainTextEdit* TokenArea() const { return mTokenArea; }
+  QLabel* HeaderLabel() const { return mHeaderLabel; }
+  DerizeVizo::Editor* HeaderArea() const { return mHeaderArea; }
+  QLabel* PayloadLabel() const { return mPayloadLabel; }
+  DerizeVizo::Editor* PayloadArea() const { return mPayloadArea; }
+  QLabel* ClaimsLabel() const { return mClaimsLabel; }
+  QPlainTextEdit* ClaimsArea() const { return mClaimsArea; }
+  QLabel* SignatureLabel() const { return mSignatureLabel; }
+  QPushButton* CopyHeaderButton() const { return mCopyHeaderButton; }
+  QPushButton* CopyPayloadButton() const { return mCopyPayloadButton; }
+  QLabel* StatusLabel() const { return mStatusLabel; }
+
+  void ClipboardButton_Pressed();
+  void SampleButton_Pressed();
+  void ClearButton_Pressed();
+  void SecretField_TextChanged();
+  void TokenArea_TextChanged();
+  void CopyHeaderButton_Pressed();
+  void CopyPayloadButton_Pressed();
+
+ protected:
+  void Arrange() override;
+  void ClearRequested() override;
+  void Opening() override;
+  QString SampleRequested() override;
+  void TextReceived(const QString& text) override;
+
+ private:
+  void Decode();
+
+  std::function<double()> mNow;
+  AnchorLayout* mLayout;
+  RoundedCard* mCard1;
+  QPushButton* mClipboardButton;
+  QPushButton* mSampleButton;
+  QPushButton* mClearButton;
+  QLabel* mSecretLabel;
+  QLineEdit* mSecretField;
+  QLabel* mTokenLabel;
+  QPlainTextEdit* mTokenArea;
+  QLabel* mHeaderLabel;
+  DerizeVizo::Editor* mHeaderArea;
+  QLabel* mPayloadLabel;
+  DerizeVizo::Editor* mPayloadArea;
+  QLabel* mClaimsLabel;
+  QPlainTextEdit* mClaimsArea;
+  QLabel* mSignatureLabel;
+  QPushButton* mCopyHeaderButton;
+  QPushButton* mCopyPayloadButton;
+  QLabel* mStatusLabel;
+};
