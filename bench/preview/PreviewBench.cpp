@@ -3,9 +3,13 @@
 // from a change of the input, the 250 ms typing delay aside, to the page
 // reporting back that it holds the new content. Beside it, cmark-gfm with
 // its table extension converting the same file as a process, and the goal:
-// no more than cmark-gfm's time plus one frame (16.7 ms).
+// no more than cmark-gfm's time plus one frame (16.7 ms). Two parts are
+// shown apart: render_call_ms, the user-interface thread's share (conversion,
+// JSON, handing the script over), and in_page_update_ms, the page's own time
+// to swap the content in; the rest is the web engine laying out the page.
 
 #include "editor/control/Editor.h"
+#include "tools/preview/MarkdownPage.h"
 #include "tools/preview/MarkdownUI.h"
 #include "tools/preview/PreviewScheme.h"
 #include "tools/preview/PreviewViewer.h"
@@ -86,6 +90,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     return;
   }
   double total = 0;
+  double renderTotal = 0;  // the part on the user-interface thread
   int round = 0;
   for (auto _ : state) {
     // A different text each round, so every update changes the page.
@@ -94,6 +99,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     view->Render();
+    renderTotal += timer.nsecsElapsed() / 1e6;
     std::optional<QVariant> reported;
     view->Viewer->RunScript("document.getElementById('c').childElementCount",
                             [&](const QVariant& value) { reported = value; });
@@ -105,8 +111,18 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     state.SetIterationTime(elapsed / 1000.0);
     total += elapsed;
   }
+  // How long the page itself takes to swap the content in, timed inside it.
+  {
+    const QString script = MarkdownPage::UpdateScript(view->HTML());
+    std::optional<QVariant> inPage;
+    view->Viewer->RunScript("(function(){var t=performance.now();" + script + "return performance.now()-t;})()",
+                            [&](const QVariant& value) { inPage = value; });
+    if (QTest::qWaitFor([&] { return inPage.has_value(); }, 120000))
+      state.counters["in_page_update_ms"] = inPage->toDouble();
+  }
   const double ours = total / double(state.iterations());
   state.counters["mossglint_ms"] = ours;
+  state.counters["render_call_ms"] = renderTotal / double(state.iterations());
   const double gfm = Spawn({"cmark-gfm", "-e", "table", path.toStdString()});
   if (gfm < 0) {
     state.SetLabel("cmark-gfm is not installed (make bench installs it)");
