@@ -1,17 +1,21 @@
 #include "json/JSONNode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 // Writes a tree back as JSON: values and keys are copied from their source
-// bytes, so numbers keep their exact text and escapes stay as written. The
-// output grows in one buffer; nothing is copied twice.
+// bytes, so numbers keep their exact text and escapes stay as written.
+//
+// Two walks over the tree: the first adds up the exact length of the output,
+// the second writes it into one buffer of that size, so the output is never
+// copied or grown and each piece is one memcpy.
 struct JSONNode::Writer {
-  QByteArray& out;
   std::string_view indent;
   bool sortKeys;
   bool escapeAllControls;
+  char* out = nullptr;
   std::vector<QByteArray> indentations;  // indentations[d]: indent repeated d times
 
   const QByteArray& Indentation(qint64 depth) {
@@ -23,35 +27,87 @@ struct JSONNode::Writer {
     return indentations[static_cast<size_t>(depth)];
   }
 
-  // Appends the text with the control characters that need it escaped: LF,
-  // CR and TAB always (only lenient parsing lets them into a string), and
-  // with escapeAllControls every other byte below 0x20 too.
-  void AppendEscaped(std::string_view text) {
+  // The escape of a control byte: LF, CR and TAB always (only lenient
+  // parsing lets them into a string), and with escapeAllControls every other
+  // byte below 0x20 as \u00XX; nullptr when the byte stays as it is.
+  const char* EscapeOf(unsigned char c, char (&hex)[7]) const {
+    if (c == '\n') return "\\n";
+    if (c == '\r') return "\\r";
+    if (c == '\t') return "\\t";
+    if (!escapeAllControls) return nullptr;
+    static const char digits[] = "0123456789abcdef";
+    hex[0] = '\\', hex[1] = 'u', hex[2] = '0', hex[3] = '0';
+    hex[4] = digits[c >> 4], hex[5] = digits[c & 15], hex[6] = 0;
+    return hex;
+  }
+
+  static bool HasControl(std::string_view text) {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) < 0x20) return true;
+    }
+    return false;
+  }
+
+  qint64 EscapedSize(std::string_view text) const {
+    qint64 size = static_cast<qint64>(text.size());
+    if (!HasControl(text)) return size;
+    char hex[7];
+    for (char c : text) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (u >= 0x20) continue;
+      if (const char* escape = EscapeOf(u, hex)) size += static_cast<qint64>(std::strlen(escape)) - 1;
+    }
+    return size;
+  }
+
+  void Put(const char* data, size_t size) {
+    std::memcpy(out, data, size);
+    out += size;
+  }
+  void Put(char c) { *out++ = c; }
+  void Put(std::string_view text) { Put(text.data(), text.size()); }
+  void Put(const QByteArray& bytes) { Put(bytes.constData(), static_cast<size_t>(bytes.size())); }
+
+  void PutEscaped(std::string_view text) {
+    if (!HasControl(text)) {
+      Put(text);
+      return;
+    }
+    char hex[7];
     size_t runStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(text[i]);
       if (c >= 0x20) continue;
-      const char* escape = nullptr;
-      char hex[7];
-      if (c == '\n') {
-        escape = "\\n";
-      } else if (c == '\r') {
-        escape = "\\r";
-      } else if (c == '\t') {
-        escape = "\\t";
-      } else if (escapeAllControls) {
-        static const char digits[] = "0123456789abcdef";
-        hex[0] = '\\', hex[1] = 'u', hex[2] = '0', hex[3] = '0';
-        hex[4] = digits[c >> 4], hex[5] = digits[c & 15], hex[6] = 0;
-        escape = hex;
-      } else {
-        continue;
-      }
-      out.append(text.data() + runStart, static_cast<qsizetype>(i - runStart));
-      out.append(escape);
+      const char* escape = EscapeOf(c, hex);
+      if (escape == nullptr) continue;
+      Put(text.data() + runStart, i - runStart);
+      Put(escape, std::strlen(escape));
       runStart = i + 1;
     }
-    out.append(text.data() + runStart, static_cast<qsizetype>(text.size() - runStart));
+    Put(text.data() + runStart, text.size() - runStart);
+  }
+
+  qint64 Size(const JSONNode& node, qint64 depth) {
+    switch (node.mKind) {
+      case Kinds::Object:
+      case Kinds::Array: {
+        if (node.mCount == 0) return 2;
+        const bool object = node.mKind == Kinds::Object;
+        const qint64 count = node.mCount;
+        qint64 size = 2 + (count - 1);  // brackets and commas
+        if (!indent.empty()) {
+          const qint64 unit = static_cast<qint64>(indent.size());
+          size += count * (1 + unit * (depth + 1)) + 1 + unit * depth;
+        }
+        for (quint32 k = 0; k < node.mCount; ++k) {
+          if (object) size += 2 + EscapedSize(node.mContainer.mKeys[k]) + (indent.empty() ? 1 : 2);
+          size += Size(node.mContainer.mChildren[k], depth + 1);
+        }
+        return size;
+      }
+      case Kinds::String: return 2 + EscapedSize(node.Raw());
+      default: return static_cast<qint64>(node.Raw().size());
+    }
   }
 
   void Write(const JSONNode& node, qint64 depth) {
@@ -59,47 +115,42 @@ struct JSONNode::Writer {
       case Kinds::Object:
       case Kinds::Array: WriteContainer(node, depth); break;
       case Kinds::String:
-        out.append('"');
-        AppendEscaped(node.Raw());
-        out.append('"');
+        Put('"');
+        PutEscaped(node.Raw());
+        Put('"');
         break;
-      default: {
-        const std::string_view raw = node.Raw();
-        out.append(raw.data(), static_cast<qsizetype>(raw.size()));
-      }
+      default: Put(node.Raw());
     }
   }
 
   void WriteContainer(const JSONNode& node, qint64 depth) {
     const bool object = node.mKind == Kinds::Object;
-    const char open = object ? '{' : '[';
-    const char close = object ? '}' : ']';
-    out.append(open);
+    Put(object ? '{' : '[');
     if (node.mCount == 0) {
-      out.append(close);
+      Put(object ? '}' : ']');
       return;
     }
     const bool pretty = !indent.empty();
     const std::vector<quint32> order = KeyOrder(node, object && sortKeys);
     for (size_t p = 0; p < node.mCount; ++p) {
       const quint32 k = order.empty() ? static_cast<quint32>(p) : order[p];
-      if (p > 0) out.append(',');
+      if (p > 0) Put(',');
       if (pretty) {
-        out.append('\n');
-        out.append(Indentation(depth + 1));
+        Put('\n');
+        Put(Indentation(depth + 1));
       }
       if (object) {
-        out.append('"');
-        AppendEscaped(node.mContainer.mKeys[k]);
-        out.append(pretty ? "\": " : "\":");
+        Put('"');
+        PutEscaped(node.mContainer.mKeys[k]);
+        Put(pretty ? std::string_view("\": ") : std::string_view("\":"));
       }
       Write(node.mContainer.mChildren[k], depth + 1);
     }
     if (pretty) {
-      out.append('\n');
-      out.append(Indentation(depth));
+      Put('\n');
+      Put(Indentation(depth));
     }
-    out.append(close);
+    Put(object ? '}' : ']');
   }
 
   // The order in which to write a container's children; empty for source
@@ -115,8 +166,11 @@ struct JSONNode::Writer {
 };
 
 QByteArray JSONNode::ToJSON(std::string_view indent, bool sortKeys, bool escapeAllControls) const {
-  QByteArray out;
-  Writer writer{out, indent, sortKeys, escapeAllControls, {}};
+  Writer writer{indent, sortKeys, escapeAllControls, nullptr, {}};
+  const qint64 size = writer.Size(*this, 0);
+  QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+  writer.out = out.data();
   writer.Write(*this, 0);
+  Q_ASSERT(writer.out == out.data() + size);
   return out;
 }

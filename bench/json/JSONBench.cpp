@@ -1,0 +1,204 @@
+// The JSON reader and writer side by side with `jq .` on one 40 MB document
+// (generated records with nested objects, arrays, escapes, non-ASCII text
+// and numbers of every form), and the JSON Viewer loading that document and
+// showing its root.
+//
+// Times: parse and pretty-print in this process, and each side as a process
+// of its own on the same file (output to /dev/null). Peak memory: every
+// side runs as its own process (this program formats when started with
+// --format FILE), and the kernel's peak resident size of each is compared.
+
+#include "json/JSONParser.h"
+#include "tools/jsontools/JSONTreeModel.h"
+#include "tools/jsontools/JSONViewerUI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr qsizetype kDocumentSize = 40LL * 1024 * 1024;
+std::string gSelf;
+
+struct Run {
+  bool ok = false;
+  double milliseconds = 0;
+  long peakKilobytes = 0;
+};
+
+// Runs a program with stdout to /dev/null; wall time and the child's peak
+// resident size.
+Run Spawn(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  QElapsedTimer timer;
+  timer.start();
+  pid_t pid = 0;
+  Run run;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      run.ok = true;
+      run.milliseconds = timer.nsecsElapsed() / 1e6;
+      run.peakKilobytes = usage.ru_maxrss;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+struct Document {
+  QByteArray bytes;
+  QString path;
+};
+
+// Records of mixed shape, minified, until the size is reached.
+const Document& TheDocument() {
+  static const Document document = [] {
+    QByteArray out = "[";
+    for (qint64 i = 0; out.size() < kDocumentSize; ++i) {
+      if (i) out += ',';
+      const QByteArray n = QByteArray::number(i);
+      out += R"({"id":)" + n + R"(,"name":"user )" + n + R"(","email":"user)" + n +
+             R"(@example.com","active":)" + (i % 3 ? "true" : "false") + R"(,"score":)" +
+             QByteArray::number(double(i) * 1.25 + 0.5, 'f', 2) + R"(,"ratio":-1.5e-3,"tags":["alpha","beta \"quoted\"","caf\u00e9",)" +
+             "\"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\"" + R"(],"address":{"street":"Main St. )" + n +
+             R"(","city":"Springfield","zip":null,"geo":[12.5,-7.25]},"notes":"line one\nline two\ttabbed"})";
+    }
+    out += "]\n";
+    Document doc{out, Folder().filePath("document.json")};
+    QFile file(doc.path);
+    if (file.open(QIODevice::WriteOnly)) file.write(out);
+    return doc;
+  }();
+  return document;
+}
+
+// The same, measured from a freshly started copy of this program: a child
+// spawned from a large process would be charged that process's resident size.
+Run Measure(const std::vector<std::string>& arguments) {
+  const std::string result = Folder().filePath("measure.txt").toStdString();
+  std::vector<std::string> helper{gSelf, "--measure", result};
+  helper.insert(helper.end(), arguments.begin(), arguments.end());
+  Run run;
+  if (!Spawn(helper).ok) return run;
+  if (FILE* file = std::fopen(result.c_str(), "r")) {
+    run.ok = std::fscanf(file, "%lf %ld", &run.milliseconds, &run.peakKilobytes) == 2;
+    std::fclose(file);
+  }
+  return run;
+}
+
+void BM_PrettyPrint40MB(benchmark::State& state) {
+  const Document& doc = TheDocument();
+  double ours = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    JSONParser parser;
+    benchmark::DoNotOptimize(parser.Parse(doc.bytes)->ToJSON("  ", false));
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(elapsed / 1000.0);
+    ours += elapsed;
+  }
+  ours /= double(state.iterations());
+  state.SetBytesProcessed(state.iterations() * doc.bytes.size());
+  state.counters["mossglint_ms"] = ours;
+
+  const std::string path = doc.path.toStdString();
+  const Run self = Measure({gSelf, "--format", path});
+  const Run jq = Measure({"jq", ".", path});
+  if (self.ok) {
+    state.counters["process_ms"] = self.milliseconds;
+    state.counters["mossglint_peak_MB"] = self.peakKilobytes / 1024.0;
+  }
+  if (jq.ok) {
+    state.counters["jq_ms"] = jq.milliseconds;
+    state.counters["jq_peak_MB"] = jq.peakKilobytes / 1024.0;
+    if (self.ok) {
+      state.counters["jq_vs_process_time"] = jq.milliseconds / self.milliseconds;
+      state.counters["memory_vs_jq"] = double(self.peakKilobytes) / jq.peakKilobytes;
+    }
+  } else {
+    state.SetLabel("jq is not installed (make bench installs it)");
+  }
+}
+BENCHMARK(BM_PrettyPrint40MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The viewer's LoadText: the text to UTF-8, the strict parse, the root row
+// expanded (5,000 child rows and the row of the rest) and selected.
+void BM_ViewerLoad40MB(benchmark::State& state) {
+  const QString text = QString::fromUtf8(TheDocument().bytes);
+  JSONViewerUI view;
+  view.resize(744, 776);
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    view.LoadText(text);
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+  state.counters["rows"] = double(view.Model->Count());
+}
+BENCHMARK(BM_ViewerLoad40MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--format") == 0) {
+    // Read, parse and pretty-print as a formatter reading a file would.
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray bytes = file.readAll();
+    try {
+      const QByteArray out = JSONParser().Parse(bytes)->ToJSON("  ", false);
+      std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+      std::fputc('\n', stdout);
+    } catch (const JSONParseException&) {
+      return 1;
+    }
+    return 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--measure") == 0) {
+    const Run run = Spawn(std::vector<std::string>(argv + 3, argv + argc));
+    FILE* file = std::fopen(argv[2], "w");
+    if (!file || !run.ok) return 1;
+    std::fprintf(file, "%f %ld\n", run.milliseconds, run.peakKilobytes);
+    std::fclose(file);
+    return 0;
+  }
+  gSelf = argv[0];
+  // The viewer needs a widget application; no window is shown.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
