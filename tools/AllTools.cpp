@@ -10,6 +10,7 @@
 #include "tools/cron/CronParserTool.h"
 #include "tools/escaping/BackslashEscapeTool.h"
 #include "tools/escaping/HtmlEntityTool.h"
+#include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/QRCodeTool.h"
 #include "tools/encoding/URLToolsTool.h"
@@ -88,5 +89,6 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<FractalTool>(),
       Make<ClipboardInspectorTool>(),
       Make<SystemInfoTool>(),
+      Make<XmlFormatterTool>(),
   };
 }

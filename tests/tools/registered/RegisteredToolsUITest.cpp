@@ -16,6 +16,7 @@
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
 #include "tools/cron/CronParserUI.h"
+#include "tools/dataformat/XmlFormatterUI.h"
 #include "tools/escaping/BackslashEscapeUI.h"
 #include "tools/escaping/HtmlEntityUI.h"
 #include "tools/encoding/QRCodeUI.h"
@@ -119,6 +120,7 @@ const Expected kTools[] = {
     {"String Case Converter", ViewIs<CaseConverterUI>()},
     {"String Inspector", ViewIs<StringInspectorUI>()},
     {"Text Diff", ViewIs<TextDiffUI>()},
+    {"XML Formatter", ViewIs<XmlFormatterUI>()},
     {"Date Calculator", ViewIs<DateCalculatorUI>()},
     {"Time Zone Converter", ViewIs<TimeZoneConverterUI>()},
     {"World Clock", ViewIs<WorldClockUI>()},
@@ -356,6 +358,12 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->InputArea->Text(), "<!DOCTYPE html>\n<p>Hi</p>");
          EXPECT_EQ(ui->StatusLabel->text(), "25 characters, 2 lines");
+       }},
+      {"<?xml version=\"1.0\"?>\n<a><b>x</b></a>", "XML Formatter",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<XmlFormatterUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->OutputArea->Text(), "<?xml version=\"1.0\"?>\n<a>\n  <b>x</b>\n</a>");
        }},
   };
   for (const Case& c : cases) {

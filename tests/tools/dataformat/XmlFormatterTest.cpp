@@ -1,0 +1,332 @@
+#include "tools/dataformat/XmlFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+using Kind = XmlTokenKind;
+
+QString Pretty(const QString& text, bool onePerLine = false, bool removeComments = false,
+               const QString& unit = "  ") {
+  XmlFormatter formatter;
+  const QString out = formatter.Format(text, unit, false, onePerLine, removeComments);
+  EXPECT_EQ(formatter.ErrorMessage(), "") << text.toStdString();
+  return out;
+}
+
+QString Minify(const QString& text, bool onePerLine = false) {
+  XmlFormatter formatter;
+  const QString out = formatter.Format(text, "  ", true, onePerLine, false);
+  EXPECT_EQ(formatter.ErrorMessage(), "") << text.toStdString();
+  return out;
+}
+
+QString FaultOf(const QString& text) {
+  XmlFormatter formatter;
+  EXPECT_EQ(formatter.Format(text, "  ", false, false, false), "") << text.toStdString();
+  return formatter.ErrorMessage();
+}
+
+// The elements, attributes and non-blank text of a document as a reader of
+// XML sees them, one entry per event.
+QStringList TreeOf(const QString& xml) {
+  QXmlStreamReader reader(xml);
+  QStringList events;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::StartElement: {
+        QString start = "<" + reader.name().toString();
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+          start += " " + attribute.qualifiedName().toString() + "=" + attribute.value().toString();
+        events << start;
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        events << "</" + reader.name().toString();
+        break;
+      case QXmlStreamReader::Characters:
+        if (!reader.isWhitespace()) events << reader.text().toString().simplified();
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.toStdString();
+  return events;
+}
+
+}  // namespace
+
+TEST(XmlTokenizerTest, KindsLinesNamesAndAttributes) {
+  XmlFormatter formatter;
+  const QList<XmlToken> tokens = formatter.Tokenize("<?xml version='1.0'?>\n<a x='1'>hi<b/></a>");
+  EXPECT_EQ(formatter.ErrorMessage(), "");
+  ASSERT_EQ(tokens.size(), 6);
+  struct Expected {
+    Kind kind;
+    qint64 line;
+    QString name;
+    QString text;
+    QStringList attributes;
+  } expected[] = {
+      {Kind::Instruction, 1, "", "<?xml version='1.0'?>", {}},
+      {Kind::Text, 1, "", "\n", {}},
+      {Kind::StartTag, 2, "a", "", {"x='1'"}},
+      {Kind::Text, 2, "", "hi", {}},
+      {Kind::EmptyTag, 2, "b", "", {}},
+      {Kind::EndTag, 2, "a", "", {}},
+  };
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(tokens[i].Kind, expected[i].kind);
+    EXPECT_EQ(tokens[i].Line, expected[i].line);
+    EXPECT_EQ(tokens[i].Name, expected[i].name);
+    EXPECT_EQ(tokens[i].Text, expected[i].text);
+    EXPECT_EQ(tokens[i].AttrList, expected[i].attributes);
+  }
+}
+
+TEST(XmlTokenizerTest, SingleConstructs) {
+  struct Case {
+    QString text;
+    Kind kind;
+    QString name;
+    QStringList attributes;
+  } cases[] = {
+      {"<a href = 'x'  id=y checked>", Kind::StartTag, "a", {"href='x'", "id=y", "checked"}},
+      {"<br/>", Kind::EmptyTag, "br", {}},
+      {"<br />", Kind::EmptyTag, "br", {}},
+      {"<img src='a.png'/>", Kind::EmptyTag, "img", {"src='a.png'"}},
+      {"</ a >", Kind::EndTag, "a", {}},
+      {"</a x>", Kind::EndTag, "a x", {}},
+      {"<a title='x>y'>", Kind::StartTag, "a", {"title='x>y'"}},
+      {"<a t=\"it's\" u='say \"hi\"'>", Kind::StartTag, "a", {"t=\"it's\"", "u='say \"hi\"'"}},
+      {"<a x=>", Kind::StartTag, "a", {"x="}},
+      {"<a\nx='1'>", Kind::StartTag, "a", {"x='1'"}},
+      {"<a v='&amp; x'>", Kind::StartTag, "a", {"v='&amp; x'"}},
+      {"<!DOCTYPE note [ <!ELEMENT note (#PCDATA)> ]>", Kind::Declaration, "", {}},
+      {"<!DOCTYPE html>", Kind::Declaration, "", {}},
+      {"<?xml version='1.0'?>", Kind::Instruction, "", {}},
+      {"<!-- a -- b -->", Kind::Comment, "", {}},
+      {"<!---->", Kind::Comment, "", {}},
+      {"<![cdata[x]]>", Kind::CData, "", {}},
+      {"<![CDATA[]]>", Kind::CData, "", {}},
+      {"a > b", Kind::Text, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    XmlFormatter formatter;
+    const QList<XmlToken> tokens = formatter.Tokenize(c.text);
+    EXPECT_EQ(formatter.ErrorMessage(), "");
+    ASSERT_EQ(tokens.size(), 1);
+    EXPECT_EQ(tokens[0].Kind, c.kind);
+    EXPECT_EQ(tokens[0].Name, c.name);
+    EXPECT_EQ(tokens[0].AttrList, c.attributes);
+    // Everything but a tag keeps its characters exactly.
+    const bool tag = c.kind == Kind::StartTag || c.kind == Kind::EndTag || c.kind == Kind::EmptyTag;
+    EXPECT_EQ(tokens[0].Text, tag ? QString() : c.text);
+  }
+}
+
+TEST(XmlTokenizerTest, LinesCountLineFeedsOnly) {
+  struct Case {
+    QString text;
+    qint64 line;
+  } cases[] = {
+      {"\n\n<a/>", 3},
+      {"\r\n\r\n<a/>", 3},
+      {"\r\r<a/>", 1},
+      {"<a\nx='1'><b/>", 2},  // the LF inside the first tag counts for the next
+      {"<!--\n\n-->x<b/>", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    XmlFormatter formatter;
+    const QList<XmlToken> tokens = formatter.Tokenize(c.text);
+    ASSERT_FALSE(tokens.isEmpty());
+    EXPECT_EQ(tokens.back().Line, c.line);
+  }
+}
+
+TEST(XmlTokenizerTest, EmptyAndPlainText) {
+  XmlFormatter formatter;
+  EXPECT_TRUE(formatter.Tokenize("").isEmpty());
+  const QList<XmlToken> tokens = formatter.Tokenize("just\ntext");
+  ASSERT_EQ(tokens.size(), 1);
+  EXPECT_EQ(tokens[0].Text, "just\ntext");
+  EXPECT_EQ(formatter.ErrorMessage(), "");
+}
+
+TEST(XmlTokenizerTest, FaultsStopAtTheFirstAndKeepEarlierTokens) {
+  const QString never = ": a tag, comment or section that starts here is never closed.";
+  const QString noName = ": a tag has no name.";
+  struct Case {
+    QString text;
+    QString message;
+    qsizetype tokensBefore;
+  } cases[] = {
+      {"<a <b>", "Line 1" + never, 0},
+      {"x<", "Line 1" + never, 1},
+      {"a < b > c", "Line 1" + noName, 1},
+      {"<>", "Line 1" + noName, 0},
+      {"< a>", "Line 1" + noName, 0},
+      {"</>", "Line 1" + noName, 0},
+      {"<!-->", "Line 1" + never, 0},
+      {"<?>", "Line 1" + never, 0},
+      {"<a/>\n\n\n<!-- open\n<b/>-->", "", 3},  // closed after all: one comment
+      {"<a/>\n\n\n<!-- open\n<b/>", "Line 4" + never, 2},
+      {"<a x='1>", "Line 1" + never, 0},
+      {"<![CDATA[x", "Line 1" + never, 0},
+      {"<!DOCTYPE a [ <!ENTITY x 'y'>", "Line 1" + never, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    XmlFormatter formatter;
+    const QList<XmlToken> tokens = formatter.Tokenize(c.text);
+    EXPECT_EQ(formatter.ErrorMessage(), c.message);
+    EXPECT_EQ(tokens.size(), c.tokensBefore);
+  }
+}
+
+TEST(XmlNestingTest, Faults) {
+  struct Case {
+    QString text;
+    QString message;
+  } cases[] = {
+      {"<a></A>", "Line 1: expected </a> (opened on line 1) but found </A>."},
+      {"<a><b></a></b>", "Line 1: expected </b> (opened on line 1) but found </a>."},
+      {"</a>", "Line 1: found </a> with no matching start tag."},
+      {"<a></a></a>", "Line 1: found </a> with no matching start tag."},
+      {"<a>\n<b>", "<b> opened on line 2 is never closed."},
+      {"<a>\n</a x>", "Line 2: expected </a> (opened on line 1) but found </a x>."},
+      // A name that looks like a placeholder is written as it stands.
+      {"<%1></%2>", "Line 1: expected </%1> (opened on line 1) but found </%2>."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FaultOf(c.text), c.message) << c.text.toStdString();
+}
+
+TEST(XmlNestingTest, Passes) {
+  for (const QString& text : QStringList{"<a><b/></a>", "<a/><b/>", "hello", "text<a></a>more", "<a>\n</a >"}) {
+    XmlFormatter formatter;
+    EXPECT_TRUE(formatter.Validate(formatter.Tokenize(text))) << text.toStdString();
+    EXPECT_EQ(formatter.ErrorMessage(), "");
+  }
+}
+
+TEST(XmlFormatterTest, PrettyPrint) {
+  struct Case {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"<a><b>x</b><c/></a>", "<a>\n  <b>x</b>\n  <c/>\n</a>"},
+      {"<a></a>", "<a></a>"},
+      {"<a> </a>", "<a>\n</a>"},
+      {"<a>\n  hi\n</a>", "<a>\n  hi\n</a>"},
+      {"<?xml version='1.0'?><!DOCTYPE a><a/>", "<?xml version='1.0'?>\n<!DOCTYPE a>\n<a/>"},
+      {"hi<a/>", "hi\n<a/>"},
+      {"<a   x = '1'   y=2 >t</a>", "<a x='1' y=2>t</a>"},
+      {"<a><![CDATA[one\ntwo]]></a>", "<a>\n  <![CDATA[one\ntwo]]>\n</a>"},
+      {"<a><!-- c --></a>", "<a>\n  <!-- c -->\n</a>"},
+      {"<a>&amp;&#10;</a>", "<a>&amp;&#10;</a>"},
+      {"<a><b><c>deep</c></b></a>", "<a>\n  <b>\n    <c>deep</c>\n  </b>\n</a>"},
+      // White space at the edge of a run that meets other content stays as
+      // one space; at the element's own tags it goes.
+      {"<p>Hello <b>world</b>!</p>", "<p>\n  Hello \n  <b>world</b>\n  !\n</p>"},
+      {"<p> a  b <i/> </p>", "<p>\n  a b \n  <i/>\n</p>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pretty(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(XmlFormatterTest, LineEndsAreReadAsLineFeeds) {
+  // Typed text has CR line ends; they must format and report like LF.
+  EXPECT_EQ(Pretty("<a>\r  hi\r</a>"), "<a>\n  hi\n</a>");
+  EXPECT_EQ(Pretty("<a>\r\n  hi\r\n</a>"), "<a>\n  hi\n</a>");
+  EXPECT_EQ(FaultOf("<a>\r<b>\r</a>"), "Line 3: expected </b> (opened on line 2) but found </a>.");
+}
+
+TEST(XmlFormatterTest, Options) {
+  EXPECT_EQ(Pretty("<a x='1' y='2'>t</a>", true), "<a\n  x='1'\n  y='2'>\n  t\n</a>");
+  EXPECT_EQ(Pretty("<a x='1'>t</a>", true), "<a x='1'>t</a>");
+  EXPECT_EQ(Pretty("<a x='1' y='2'></a>", true), "<a\n  x='1'\n  y='2'></a>");
+  EXPECT_EQ(Minify("<a x='1' y='2'></a>", true), "<a x='1' y='2'></a>");
+  EXPECT_EQ(Pretty("<!-- c --><a/>", false, true), "<a/>");
+  EXPECT_EQ(Pretty("<!-- c --><a/>"), "<!-- c -->\n<a/>");
+  EXPECT_EQ(Pretty("<a><!-- c --></a>", false, true), "<a>\n</a>");
+  EXPECT_EQ(Pretty("<a><b x='1' y='2'/></a>", true, false, "\t"), "<a>\n\t<b\n\t\tx='1'\n\t\ty='2'/>\n</a>");
+  EXPECT_EQ(Pretty("<a><b><c x='1' y='2'/></b></a>", true, false, "\t"),
+            "<a>\n\t<b>\n\t\t<c\n\t\t\tx='1'\n\t\t\ty='2'/>\n\t</b>\n</a>");
+}
+
+TEST(XmlFormatterTest, Minify) {
+  struct Case {
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"<p>Hello <b>world</b>!</p>", "<p>Hello <b>world</b>!</p>"},
+      {"<?xml version='1.0'?>\n<a>\n  <b>x</b>\n  <!-- keep -->\n</a>\n",
+       "<?xml version='1.0'?><a><b>x</b><!-- keep --></a>"},
+      {"<a>\n  one\n  two\n</a>", "<a>one two</a>"},
+      {"<a><![CDATA[ x\n y ]]></a>", "<a><![CDATA[ x\n y ]]></a>"},
+      {"<br  />", "<br/>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Minify(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(XmlFormatterTest, PreservedSpaceIsLeftAsWritten) {
+  const QString pre = "<doc><pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre><p>  a  </p></doc>";
+  EXPECT_EQ(Pretty(pre), "<doc>\n  <pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre>\n  <p>a</p>\n</doc>");
+  EXPECT_EQ(Minify(pre), "<doc><pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre><p>a</p></doc>");
+  // A child may switch it off again; the parent's own text stays kept.
+  const QString nested = "<t xml:space='preserve'> a <d xml:space='default'>  b  c  </d> </t>";
+  EXPECT_EQ(Pretty(nested), "<t xml:space='preserve'> a <d xml:space='default'>b c</d> </t>");
+  EXPECT_EQ(Minify(nested), "<t xml:space='preserve'> a <d xml:space='default'>b c</d> </t>");
+  EXPECT_EQ(Pretty("<t xml:space='preserve'></t>"), "<t xml:space='preserve'></t>");
+}
+
+TEST(XmlFormatterTest, FaultsEmptyTheResultAndClearOnTheNextRun) {
+  XmlFormatter formatter;
+  EXPECT_EQ(formatter.Format("<a>", "  ", false, false, false), "");
+  EXPECT_EQ(formatter.ErrorMessage(), "<a> opened on line 1 is never closed.");
+  EXPECT_EQ(formatter.Format("<a/>", "  ", false, false, false), "<a/>");
+  EXPECT_EQ(formatter.ErrorMessage(), "");
+}
+
+// The written documents are still well-formed and hold the same tree.
+TEST(XmlFormatterTest, OutputKeepsTheDocument) {
+  const QString documents[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- Sample catalog --><catalog updated=\"2026-10-20\">"
+      "<book id=\"b1\" lang=\"en\"><title>Mossglint Guide</title><author>Odalie</author>"
+      "<price currency=\"USD\">19.99</price><description><![CDATA[Handy for <developers> & testers]]>"
+      "</description></book><book id=\"b2\"><title>Empty example</title><tags/><notes></notes></book></catalog>",
+      "<!DOCTYPE r [ <!ENTITY e \"x\"> ]>\n<r>\n  <p a='1'\n     b=\"2\">mixed <i>text</i> and &amp; more</p>\n"
+      "  <?pi data?>\n</r>",
+  };
+  const QString xmllint = QStandardPaths::findExecutable("xmllint");
+  QTemporaryDir dir;
+  for (const QString& document : documents) {
+    const QStringList tree = TreeOf(document);
+    for (bool minify : {false, true}) {
+      for (bool perLine : {false, true}) {
+        XmlFormatter formatter;
+        const QString out = formatter.Format(document, "  ", minify, perLine, false);
+        ASSERT_EQ(formatter.ErrorMessage(), "");
+        EXPECT_EQ(TreeOf(out), tree) << out.toStdString();
+        if (xmllint.isEmpty()) continue;
+        QFile file(dir.filePath("out.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(out.toUtf8());
+        file.close();
+        QProcess lint;
+        lint.start(xmllint, {"--noout", file.fileName()});
+        ASSERT_TRUE(lint.waitForFinished(20000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString() << out.toStdString();
+      }
+    }
+  }
+}

@@ -1,0 +1,193 @@
+#include "app/Dialogs.h"
+#include "app/Settings.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/dataformat/XmlFormatterTool.h"
+#include "tools/dataformat/XmlFormatterUI.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ViewTesting;
+
+namespace {
+
+class XmlFormatterUITest : public ToolViewFixture<XmlFormatterTool, XmlFormatterUI> {
+ protected:
+  // Every test starts without stored settings.
+  void SetUp() override {
+    QFile::remove(Settings::SettingsFile());
+    Settings::ResetForTesting();
+    ToolViewFixture::SetUp();
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
+
+  QString Output() const { return mUI->OutputArea->Text(); }
+  QString Status() const { return mUI->StatusLabel->text(); }
+
+  // Types as a user does: Return ends a line (the editor stores CR).
+  void TypeIntoInput(const QString& text) {
+    for (QChar c : text) {
+      const bool enter = c == u'\n';
+      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                      enter ? QString() : QString(c));
+      QApplication::sendEvent(mUI->InputArea, &press);
+    }
+  }
+
+  void WaitForReformat() {
+    ASSERT_NE(mUI->mTimer, nullptr);
+    EXPECT_TRUE(mUI->mTimer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mTimer->isActive(), 2000);
+  }
+
+  void ClickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2)); }
+};
+
+}  // namespace
+
+TEST(XmlFormatterToolTest, Detect) {
+  XmlFormatterTool tool;
+  struct Case {
+    QString text;
+    qint64 score;
+  } cases[] = {
+      {"  <?XML version='1.0'?><a/>", 85},
+      {"<?xml version='1.0'?><html></html>", 85},
+      {"<!DOCTYPE html><html></html>", 0},
+      {"<root><html>x</html></root>", 0},
+      {"<a>x</a>", 35},
+      {"<a/>", 0},
+      {"</a><b></b>", 0},
+      {"<a>x</a> tail", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tool.Detect(c.text), c.score) << c.text.toStdString();
+  EXPECT_EQ(tool.ToolName(), "XML Formatter");
+  EXPECT_EQ(tool.Category(), "Text");
+  EXPECT_EQ(tool.IconText(), "XML");
+}
+
+TEST_F(XmlFormatterUITest, OpensEmptyWithItsHint) {
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some XML to format it.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);
+  EXPECT_EQ(mUI->IndentMenu->SelectedSegment(), 0);
+  EXPECT_FALSE(mUI->WrapCheck->isChecked());
+  EXPECT_FALSE(mUI->CommentsCheck->isChecked());
+  EXPECT_TRUE(mUI->OutputArea->ReadOnly());
+  EXPECT_EQ(mUI->mTimer, nullptr);
+  EXPECT_TRUE(mView->CanOpenFile());
+}
+
+TEST_F(XmlFormatterUITest, SampleThroughEveryOption) {
+  Click(mUI->SampleButton);
+  EXPECT_TRUE(mUI->InputArea->Text().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- Sample catalog -->"));
+  EXPECT_EQ(mUI->InputArea->Text().size(), 362);
+  EXPECT_TRUE(Output().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Sample catalog -->\n"
+                                  "<catalog updated=\"2026-10-20\">\n  <book id=\"b1\" lang=\"en\">\n"
+                                  "    <title>Mossglint Guide</title>\n"));
+  EXPECT_EQ(Status(), "Well-formed XML: 362 bytes in, 424 out, 17 lines.");
+
+  Click(mUI->IndentMenu->Segment(2));
+  EXPECT_TRUE(Output().contains("\n\t<book id=\"b1\" lang=\"en\">\n\t\t<title>"));
+  ClickCheck(mUI->WrapCheck);
+  EXPECT_TRUE(Output().contains("\n\t<book\n\t\tid=\"b1\"\n\t\tlang=\"en\">\n"));
+  ClickCheck(mUI->CommentsCheck);
+  EXPECT_FALSE(Output().contains("<!--"));
+  Click(mUI->ModeMenu->Segment(1));
+  EXPECT_FALSE(Output().contains('\n'));
+  EXPECT_TRUE(Output().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog updated=\"2026-10-20\"><book"));
+  EXPECT_TRUE(Status().endsWith(" out, 1 line."));
+
+  // Only the indent is kept for the next start.
+  Settings::ResetForTesting();
+  EXPECT_EQ(Settings::GetInteger("xmlIndent", -5), 2);
+}
+
+TEST_F(XmlFormatterUITest, StoredIndentIsClamped) {
+  for (auto [stored, segment] : {std::pair{7, 2}, {-1, 0}, {1, 1}}) {
+    Settings::SetInteger("xmlIndent", stored);
+    XmlFormatterTool tool;
+    std::unique_ptr<ToolView> view(tool.CreateView());
+    view->Open();
+    EXPECT_EQ(dynamic_cast<XmlFormatterUI*>(view.get())->IndentMenu->SelectedSegment(), segment) << stored;
+  }
+}
+
+TEST_F(XmlFormatterUITest, TypedXmlIsCheckedAfterTheDelay) {
+  TypeIntoInput("<a>\n<b>\n</a>");
+  EXPECT_EQ(Status(), "Paste or type some XML to format it.");
+  WaitForReformat();
+  // Lines are counted from the typed line ends.
+  EXPECT_EQ(Status(), "Line 3: expected </b> (opened on line 2) but found </a>.");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(Output(), "");
+
+  mUI->InputArea->SetText("  <r>\u00e9</r>\n");
+  WaitForReformat();
+  EXPECT_EQ(Output(), "<r>\u00e9</r>");
+  EXPECT_EQ(Status(), "Well-formed XML: 12 bytes in, 9 out, 1 line.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+TEST_F(XmlFormatterUITest, WhiteSpaceOnlyIsNoError) {
+  mUI->ReceiveText("  \n\t\n");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some XML to format it.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+TEST_F(XmlFormatterUITest, CopySaveAndClear) {
+  int dialogs = 0;
+  QTemporaryDir dir;
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    ++dialogs;
+    EXPECT_TRUE(save);
+    EXPECT_EQ(name, "formatted.xml");
+    return dir.filePath("out.xml");
+  });
+  Click(mUI->SaveButton);
+  EXPECT_EQ(dialogs, 0);
+  QApplication::clipboard()->setText("old");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(Status(), "Copied.");
+
+  QApplication::clipboard()->setText("<a><b>x</b></a>");
+  Click(mUI->ClipboardButton);
+  EXPECT_EQ(Output(), "<a>\n  <b>x</b>\n</a>");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "<a>\n  <b>x</b>\n</a>");
+  Click(mUI->SaveButton);
+  EXPECT_EQ(dialogs, 1);
+  QFile saved(dir.filePath("out.xml"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "<a>\n  <b>x</b>\n</a>");
+
+  Click(mUI->ClearButton);
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some XML to format it.");
+}
+
+TEST_F(XmlFormatterUITest, LocksFollowTheSize) {
+  mUI->resize(1000, 900);
+  QApplication::processEvents();
+  EXPECT_EQ(mUI->Card1->geometry(), QRect(4, 4, 992, 76));
+  EXPECT_EQ(mUI->InputArea->geometry(), QRect(12, 108, 976, 236));
+  EXPECT_EQ(mUI->OutputArea->geometry(), QRect(12, 376, 976, 444));
+  EXPECT_EQ(mUI->CopyButton->geometry().top(), 836);
+  EXPECT_EQ(mUI->StatusLabel->geometry(), QRect(192, 838, 796, 20));
+  EXPECT_EQ(mUI->ModeMenu->Segment(0)->focusPolicy() & Qt::TabFocus, 0);
+  EXPECT_EQ(mUI->IndentMenu->Segment(2)->focusPolicy() & Qt::TabFocus, 0);
+}
