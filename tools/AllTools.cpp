@@ -25,6 +25,7 @@
 #include "tools/preview/MarkdownTool.h"
 #include "tools/security/HashTool.h"
 #include "tools/security/JWTTool.h"
+#include "tools/rest/RestClientTool.h"
 #include "tools/subnet/SubnetCalculatorTool.h"
 #include "tools/text/LineSortTool.h"
 #include "tools/text/RegExpTool.h"
@@ -65,6 +66,7 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<HashTool>(),
       Make<JWTTool>(),
       Make<MarkdownTool>(),
+      Make<RestClientTool>(),
       Make<HtmlPreviewTool>(),
       Make<RandomStringTool>(),
       Make<TextDiffTool>(),

@@ -34,6 +34,7 @@
 #include "tools/preview/PreviewScheme.h"
 #include "tools/security/HashUI.h"
 #include "tools/security/JWTUI.h"
+#include "tools/rest/RestClientUI.h"
 #include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
 #include "tools/text/RegExpUI.h"
@@ -56,6 +57,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -110,6 +112,7 @@ const Expected kTools[] = {
     {"JSON Formatter", ViewIs<JSONFormatterUI>()},
     {"JSON Viewer", ViewIs<JSONViewerUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
+    {"REST Client", ViewIs<RestClientUI>()},
     {"Hash Generator", ViewIs<HashUI>()},
     {"JWT Debugger", ViewIs<JWTUI>()},
     {"Clipboard Inspector", ViewIs<ClipboardInspectorUI>()}, {"System Info", ViewIs<SystemInfoUI>()},
@@ -342,6 +345,14 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          EXPECT_EQ(ui->InputArea->Text(), "# Notes\r\n\r\nSome **bold** text");
          EXPECT_EQ(ui->HTML(), "<h1>Notes</h1>\n<p>Some <strong>bold</strong> text</p>\n");
          EXPECT_EQ(ui->StatusLabel->text(), "5 words, 29 characters, 3 lines");
+       }},
+      {"$ curl -X PUT api.test/items/7 -d 'a=1'", "REST Client",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<RestClientUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->MethodMenu()->currentText(), "PUT");
+         EXPECT_EQ(ui->UrlField()->text(), "api.test/items/7");
+         EXPECT_EQ(ui->StatusLabel()->text(), "Imported the cURL command. Press Send to run it.");
        }},
       // A token broken over lines; it arrives trimmed and decodes at once.
       {"\r\neyJhbGciOiJub25lIn0.\neyJzdWIiOiI0MiJ9.\n", "JWT Debugger",

@@ -1,0 +1,356 @@
+#include "tools/rest/RestClientTool.h"
+#include "tools/rest/RestClientUI.h"
+
+#include "app/Settings.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/ViewTesting.h"
+#include "tests/tools/rest/RawHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QtTest/QTest>
+
+namespace {
+
+using namespace ViewTesting;
+
+const QColor kGreen(46, 160, 67);
+const QColor kOrange(214, 110, 20);
+
+class RestClientUITest : public ToolViewFixture<RestClientTool, RestClientUI> {
+ protected:
+  void SetUp() override {
+    Settings::ResetForTesting();
+    Settings::SetString("restHistory", "");
+    ToolViewFixture::SetUp();
+    Show(*mUI);
+  }
+
+  void Send(const QString& url) {
+    Type(mUI->UrlField(), url);
+    QTest::keyClick(mUI->UrlField(), Qt::Key_Return);
+  }
+  void WaitDone() { ASSERT_TRUE(WaitUntil([this] { return !mUI->IsSending(); }, 15000)); }
+  QString Result() const { return mUI->ResultLabel()->text(); }
+  QString Status() const { return mUI->StatusLabel()->text(); }
+};
+
+TEST(RestClientToolTest, Detect) {
+  RestClientTool tool;
+  const std::pair<const char*, qint64> cases[] = {
+      {"curl https://x", 95},       {"\n\n$ curl -X POST x", 95},   {" https://api.test/a?b=1 \n", 30},
+      {"HTTP://X", 30},             {"http://", 30},                {"https://a\tb", 30},
+      {"https://a b", 0},           {"https://a\nmore", 0},         {"ftp://x", 0},
+      {"example.com", 0},           {"", 0},
+  };
+  for (const auto& [text, score] : cases) EXPECT_EQ(tool.Detect(text), score) << text;
+}
+
+TEST_F(RestClientUITest, OpensOnTheHeadersTab) {
+  EXPECT_EQ(mUI->HeadersArea()->Text(), "Accept: application/json");
+  EXPECT_EQ(mUI->TabHintLabel()->text(), "One header per line as Name: value. Start a line with # to turn it off.");
+  for (QWidget* shown : std::initializer_list<QWidget*>{mUI->HeadersArea(), mUI->ResponseBodyArea(), mUI->UrlField()})
+    EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+  for (QWidget* hidden : std::initializer_list<QWidget*>{mUI->AuthMenu(), mUI->AuthUserField(), mUI->BodyArea(),
+                                                         mUI->TimeoutField(), mUI->ResponseHeadersArea()})
+    EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+  EXPECT_EQ(mUI->HistoryMenu()->count(), 1);
+  EXPECT_FALSE(mUI->CopyButton()->isEnabled());
+  EXPECT_FALSE(mUI->ViewerButton()->isEnabled());
+  EXPECT_EQ(mUI->SendButton()->text(), "Send");
+}
+
+TEST_F(RestClientUITest, TabsAndAuthFields) {
+  Click(mUI->ReqTabs()->Segment(1));
+  EXPECT_TRUE(mUI->AuthMenu()->isVisible());
+  EXPECT_FALSE(mUI->AuthUserField()->isVisible());
+  Click(mUI->AuthMenu()->Segment(1));
+  EXPECT_TRUE(mUI->AuthUserField()->isVisible());
+  EXPECT_TRUE(mUI->AuthPassField()->isVisible());
+  EXPECT_FALSE(mUI->AuthTokenField()->isVisible());
+  Click(mUI->AuthMenu()->Segment(2));
+  EXPECT_FALSE(mUI->AuthUserField()->isVisible());
+  EXPECT_TRUE(mUI->AuthTokenField()->isVisible());
+  EXPECT_EQ(mUI->AuthTokenField()->echoMode(), QLineEdit::Password);
+  Click(mUI->ReqTabs()->Segment(3));
+  EXPECT_FALSE(mUI->AuthTokenField()->isVisible());
+  EXPECT_TRUE(mUI->TimeoutField()->isVisible());
+  EXPECT_EQ(mUI->TabHintLabel()->text(), "");
+  mUI->BodyTypeMenu()->setCurrentIndex(3);
+  EXPECT_FALSE(mUI->BodyArea()->isEnabled());
+
+  const std::pair<const char*, qint64> timeouts[] = {{"45", 45}, {"0", 1}, {"-5", 1}, {"600", 60}, {"x", 1}};
+  for (const auto& [text, seconds] : timeouts) {
+    Type(mUI->TimeoutField(), text);
+    EXPECT_EQ(mUI->CurrentSpec().TimeoutSeconds, seconds) << text;
+  }
+}
+
+TEST_F(RestClientUITest, ReceivedTextRules) {
+  mView->ReceiveText("  https://api.test/x  ");
+  EXPECT_EQ(mUI->UrlField()->text(), "https://api.test/x");
+  EXPECT_EQ(mUI->MethodMenu()->currentText(), "GET");
+
+  mView->ReceiveText("  [1, 2]");
+  EXPECT_EQ(mUI->BodyArea()->Text(), "  [1, 2]");
+  EXPECT_EQ(mUI->BodyTypeMenu()->currentIndex(), 0);
+  EXPECT_EQ(mUI->ReqTabs()->SelectedSegment(), 2);
+  EXPECT_TRUE(mUI->BodyArea()->isVisible());
+  EXPECT_EQ(mUI->MethodMenu()->currentText(), "POST");
+
+  mUI->MethodMenu()->setCurrentIndex(2);
+  mView->ReceiveText("https://a b");
+  EXPECT_EQ(mUI->BodyTypeMenu()->currentIndex(), 2);
+  EXPECT_EQ(mUI->MethodMenu()->currentText(), "PUT");
+
+  Click(mUI->SampleButton());
+  EXPECT_EQ(Status(), "Imported the cURL command. Press Send to run it.");
+  EXPECT_EQ(mUI->MethodMenu()->currentText(), "POST");
+  EXPECT_EQ(mUI->HeadersArea()->Text(), "Content-Type: application/json");
+  EXPECT_FALSE(mUI->FollowCheck()->isChecked());
+  EXPECT_EQ(mUI->BodyTypeMenu()->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), mUI->UrlField());
+
+  Click(mUI->CopyCurlButton());
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("curl \\\n  -X POST \\\n  'https://"));
+  EXPECT_EQ(Status(), "Copied as a cURL command.");
+
+  mView->ReceiveText("curl -X PATCH api.test/y -u ann:pw");
+  EXPECT_EQ(mUI->MethodMenu()->currentText(), "PATCH");
+  EXPECT_EQ(mUI->AuthMenu()->SelectedSegment(), 1);
+  EXPECT_EQ(mUI->AuthPassField()->text(), "pw");
+}
+
+TEST_F(RestClientUITest, SendsAndShowsAJsonResponse) {
+  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
+    RawHttpServer::Reply(socket, 201, "  {\"b\":[1,2],\"a\":null}", {"Content-Type: application/json", "X-Id: 7"});
+  });
+  mUI->MethodMenu()->setCurrentIndex(1);
+  mView->ReceiveText("{\n  \"k\": \"v\"\n}");
+  Click(mUI->ReqTabs()->Segment(1));
+  Click(mUI->AuthMenu()->Segment(2));
+  Type(mUI->AuthTokenField(), "tok123");
+  Send(server.Url("/items?x=1"));
+  EXPECT_EQ(mUI->SendButton()->text(), "Cancel");
+  EXPECT_EQ(Result(), "Sending...");
+  WaitDone();
+
+  ASSERT_EQ(server.Requests().size(), 1);
+  const RawHttpServer::Request& got = server.Requests().first();
+  EXPECT_EQ(got.method, "POST");
+  EXPECT_EQ(got.target, "/items?x=1");
+  EXPECT_EQ(got.body, "{\n  \"k\": \"v\"\n}");
+  EXPECT_EQ(got.Header("Content-Type"), "application/json");
+  EXPECT_EQ(got.Header("Authorization"), "Bearer tok123");
+  EXPECT_EQ(got.Header("Accept"), "application/json");
+
+  EXPECT_TRUE(Result().startsWith("201 Created   -   ")) << Result().toStdString();
+  EXPECT_TRUE(Result().endsWith(" ms   -   22 B")) << Result().toStdString();
+  EXPECT_EQ(TextColour(mUI->ResultLabel()), kGreen);
+  EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "{\n  \"b\": [\n    1,\n    2\n  ],\n  \"a\": null\n}");
+  EXPECT_TRUE(mUI->ResponseHeadersArea()->Text().contains("X-Id: 7"));
+  EXPECT_TRUE(mUI->ViewerButton()->isEnabled());
+  EXPECT_EQ(mUI->SendButton()->text(), "Send");
+
+  Click(mUI->RespTabs()->Segment(1));
+  EXPECT_TRUE(mUI->ResponseHeadersArea()->isVisible());
+  Click(mUI->CopyButton());
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("X-Id: 7"));
+
+  // The token reached the server but not the settings.
+  EXPECT_FALSE(Settings::GetString("restHistory", "").contains("tok123"));
+  EXPECT_EQ(mUI->HistoryMenu()->count(), 3);
+}
+
+TEST_F(RestClientUITest, ResultLinesByStatusAndBody) {
+  struct Case {
+    int status;
+    QByteArray body;
+    QString result;
+    QColor colour;
+    QString shown;
+  };
+  const Case cases[] = {
+      {404, "[1,", "404 Not Found", ViewTesting::kErrorColor, "[1,"},
+      {299, "5", "299 ", kGreen, "5"},
+      {302, "", "302 Found", kOrange, ""},
+      {200, QByteArray("\xff\xfe\x00", 3), "200 OK", kGreen, "(Binary response, 3 B. Not shown.)"},
+      {200, "caf\xe9", "200 OK", kGreen, "(Binary response, 4 B. Not shown.)"},
+  };
+  for (const Case& c : cases) {
+    RawHttpServer server([&c](QTcpSocket* socket, const RawHttpServer::Request&) {
+      RawHttpServer::Reply(socket, c.status, c.body, {"Location: /elsewhere"});
+    });
+    mUI->FollowCheck()->setChecked(false);
+    Send(server.Url("/"));
+    WaitDone();
+    EXPECT_TRUE(Result().startsWith(c.result + "   -   ")) << Result().toStdString();
+    EXPECT_EQ(TextColour(mUI->ResultLabel()), c.colour) << c.status;
+    EXPECT_EQ(mUI->ResponseBodyArea()->Text(), c.shown);
+    EXPECT_FALSE(mUI->ViewerButton()->isEnabled());
+  }
+}
+
+// Every broken exchange ends in a message, with nothing left in flight.
+TEST_F(RestClientUITest, BrokenExchangesFail) {
+  RawHttpServer other(
+      [](QTcpSocket* socket, const RawHttpServer::Request&) { RawHttpServer::Reply(socket, 200, "other"); },
+      QHostAddress("127.0.0.2"));
+  const QString otherUrl = other.Url("/moved");
+  RawHttpServer server([&](QTcpSocket* socket, const RawHttpServer::Request& request) {
+    const QByteArray path = request.target;
+    if (path == "/garbage") {
+      socket->write("NOT HTTP AT ALL\r\n\r\n");
+      socket->disconnectFromHost();
+    } else if (path == "/cut") {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part");
+      socket->disconnectFromHost();
+    } else if (path == "/close") {
+      socket->abort();
+    } else if (path == "/drip") {
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+      auto* timer = new QTimer(socket);
+      QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+      timer->start(200);
+    } else if (path == "/loop") {
+      RawHttpServer::Reply(socket, 302, "", {"Location: /loop"});
+    } else if (path == "/file") {
+      RawHttpServer::Reply(socket, 301, "", {"Location: file:///etc/passwd"});
+    }
+  });
+  struct Case {
+    const char* path;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Qt reads a reply without a status line as a connection closed early.
+      {"/garbage", "The server closed the connection before the response was complete."},
+      {"/cut", "The server closed the connection before the response was complete."},
+      {"/close", "The server closed the connection before the response was complete."},
+      {"/drip", "The request timed out after 1 seconds."},
+      {"/loop", "The server redirected more than 10 times."},
+      {"/file", "The server redirected to an address that is not http:// or https://."},
+  };
+  Click(mUI->ReqTabs()->Segment(3));
+  Type(mUI->TimeoutField(), "1");
+  for (const Case& c : cases) {
+    Send(server.Url(c.path));
+    WaitDone();
+    EXPECT_EQ(Result(), "Failed") << c.path;
+    EXPECT_EQ(Status(), QString(c.message)) << c.path;
+    EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+    EXPECT_EQ(mUI->SendButton()->text(), "Send");
+  }
+  Send("file:///etc/passwd");
+  WaitDone();
+  EXPECT_EQ(Status(), "Only http:// and https:// addresses can be sent.");
+}
+
+TEST_F(RestClientUITest, RedirectsAreFollowedHopByHop) {
+  RawHttpServer other([](QTcpSocket* socket, const RawHttpServer::Request& request) {
+    RawHttpServer::Reply(socket, 200, "other:" + request.Header("Authorization"));
+  },
+                      QHostAddress("127.0.0.2"));
+  if (!other.Listening()) GTEST_SKIP() << "127.0.0.2 is not available";
+  const QString otherUrl = other.Url("/there");
+  RawHttpServer server([&](QTcpSocket* socket, const RawHttpServer::Request& request) {
+    if (request.target == "/see")
+      RawHttpServer::Reply(socket, 303, "", {"Location: /done"});
+    else if (request.target == "/away")
+      RawHttpServer::Reply(socket, 307, "", {"Location: " + otherUrl.toUtf8()});
+    else
+      RawHttpServer::Reply(socket, 200, request.method + ":" + request.body + ":" + request.Header("Authorization"));
+  });
+  mUI->MethodMenu()->setCurrentIndex(1);
+  mView->ReceiveText("{\"a\":1}");
+  Click(mUI->ReqTabs()->Segment(1));
+  Click(mUI->AuthMenu()->Segment(2));
+  Type(mUI->AuthTokenField(), "t");
+  Send(server.Url("/see"));
+  WaitDone();
+  EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "GET::Bearer t");
+  Send(server.Url("/away"));
+  WaitDone();
+  EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "other:");
+}
+
+TEST_F(RestClientUITest, ClearCancelsTheRequestInFlight) {
+  LocalHttpServer server;
+  server.Respond({200, "{\"late\":true}", {}, 300});
+  Send(server.Url("/slow"));
+  EXPECT_TRUE(mUI->IsSending());
+  Click(mUI->ClearButton());
+  EXPECT_FALSE(mUI->IsSending());
+  EXPECT_EQ(mUI->SendButton()->text(), "Send");
+  EXPECT_EQ(mUI->UrlField()->text(), "");
+  QTest::qWait(600);
+  EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "");
+  EXPECT_EQ(Result(), "");
+
+  // Send twice: the second press cancels.
+  Send(server.Url("/slow"));
+  Click(mUI->SendButton());
+  EXPECT_EQ(Result(), "Cancelled");
+  QTest::qWait(600);
+  EXPECT_EQ(Result(), "Cancelled");
+}
+
+TEST_F(RestClientUITest, HistoryRestoresWithoutSecretsAndClears) {
+  LocalHttpServer server;
+  server.Respond(200, "{}");
+  Click(mUI->ReqTabs()->Segment(1));
+  Click(mUI->AuthMenu()->Segment(1));
+  Type(mUI->AuthUserField(), "ann");
+  Type(mUI->AuthPassField(), "pw");
+  mUI->HeadersArea()->SetText("Authorization: Token x\nX: 1");
+  Send(server.Url("/a"));
+  WaitDone();
+  Send(server.Url("/b"));
+  WaitDone();
+  Send(server.Url("/a"));
+  WaitDone();
+  ASSERT_EQ(mUI->HistoryMenu()->count(), 4);
+  EXPECT_EQ(mUI->HistoryMenu()->itemText(1), "GET  " + server.Url("/a"));
+  EXPECT_EQ(mUI->HistoryMenu()->itemText(3), "Clear History");
+
+  Click(mUI->ClearButton());
+  mUI->HistoryMenu()->setCurrentIndex(2);
+  EXPECT_EQ(mUI->UrlField()->text(), server.Url("/b"));
+  EXPECT_EQ(mUI->AuthUserField()->text(), "ann");
+  EXPECT_EQ(mUI->AuthPassField()->text(), "");
+  EXPECT_EQ(mUI->HeadersArea()->Text().replace('\r', '\n'), "# Authorization: (not saved)\nX: 1");
+  EXPECT_EQ(Status(), "Restored from history (passwords and tokens are not saved).");
+  EXPECT_EQ(mUI->HistoryMenu()->currentIndex(), 0);
+  EXPECT_FALSE(Settings::GetString("restHistory", "").contains("pw"));
+
+  mUI->HistoryMenu()->setCurrentIndex(3);
+  EXPECT_EQ(Settings::GetString("restHistory", "x"), "");
+  EXPECT_EQ(mUI->HistoryMenu()->count(), 1);
+}
+
+TEST_F(RestClientUITest, EmptyUrlIsRefused) {
+  Send("   ");
+  EXPECT_EQ(Status(), "Enter a URL first.");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+  EXPECT_EQ(Settings::GetString("restHistory", ""), "");
+}
+
+TEST(RestClientFormatTest, Sizes) {
+  const std::pair<qint64, const char*> cases[] = {
+      {0, "0 B"}, {1023, "1023 B"}, {1536, "1.5 KB"}, {1048575, "1,024.0 KB"}, {1048576, "1.0 MB"},
+      {5000000000, "4,768.4 MB"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(RestClientUI::FormatSize(bytes), text) << bytes;
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "tools/rest/RestExchange.h"
+
+#include "app/Guarded.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+
+#include <algorithm>
+
+namespace {
+
+bool IsWebScheme(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https");
+}
+
+bool SameHost(const QUrl& a, const QUrl& b) {
+  return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(a.scheme() == "https" ? 443 : 80) ==
+                                                                      b.port(b.scheme() == "https" ? 443 : 80);
+}
+
+QString NetworkMessage(QNetworkReply::NetworkError error, const QString& fallback) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("The server refused the connection.");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("The server's host name could not be found.");
+    case QNetworkReply::RemoteHostClosedError:
+      return QStringLiteral("The server closed the connection before the response was complete.");
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("The secure connection failed: the server's certificate could not be verified.");
+    case QNetworkReply::ProtocolFailure:
+      return QStringLiteral("The server's reply was not a valid HTTP response.");
+    default: return fallback;
+  }
+}
+
+}  // namespace
+
+RestExchange::RestExchange(QObject* parent) : QObject(parent) {
+  mTimeout.setSingleShot(true);
+  Guarded::Connect(&mTimeout, &QTimer::timeout, this, [this] {
+    mTimedOut = true;
+    if (mReply) mReply->abort();
+  });
+}
+
+RestExchange::~RestExchange() { Stop(); }
+
+void RestExchange::Start(const RestSpec& spec) {
+  Stop();
+  mSpec = spec;
+  mHops = 0;
+  mTimedOut = false;
+  const QUrl url(spec.NormalizedURL(), QUrl::TolerantMode);
+  if (!IsWebScheme(url)) {
+    Fail(QStringLiteral("Only http:// and https:// addresses can be sent."));
+    return;
+  }
+  if (!url.isValid() || url.host().isEmpty()) {
+    Fail(QStringLiteral("That is not a valid web address."));
+    return;
+  }
+  mFirstUrl = url;
+  // The body editor ends lines with CR; what is sent ends them with LF.
+  QString body = spec.EffectiveBody();
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  mTimeout.start(static_cast<int>(std::clamp<qint64>(spec.TimeoutSeconds, 1, 3600) * 1000));
+  Send(url, spec.Method.toUtf8(), spec.SendsBody() ? body.toUtf8() : QByteArray(), true);
+}
+
+void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteArray& body, bool withAuthorization) {
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  for (const QString& line : mSpec.EffectiveHeaders(false)) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 1) continue;
+    const QString name = line.left(colon).trimmed();
+    if (!withAuthorization && name.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0) continue;
+    request.setRawHeader(name.toUtf8(), line.mid(colon + 1).trimmed().toUtf8());
+  }
+  const bool hasBody = !body.isEmpty();
+  if (hasBody) request.setHeader(QNetworkRequest::ContentTypeHeader, mSpec.ContentType());
+  QNetworkReply* reply = hasBody ? mManager.sendCustomRequest(request, method, body)
+                                 : mManager.sendCustomRequest(request, method);
+  mReply = reply;
+  if (!mSpec.VerifyCertificates)
+    Guarded::Connect(reply, &QNetworkReply::sslErrors, this,
+                     [reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });
+  Guarded::Connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    if (reply != mReply) return;
+    ReplyFinished();
+  });
+}
+
+void RestExchange::ReplyFinished() {
+  QNetworkReply* reply = mReply;
+  mReply = nullptr;
+  reply->deleteLater();
+  const QNetworkReply::NetworkError error = reply->error();
+  const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int code = static_cast<int>(error);
+  // Errors 2xx and 4xx of Qt's table stand for HTTP 4xx and 5xx answers.
+  const bool httpAnswer = error == QNetworkReply::NoError || (code >= 200 && code < 300) || (code >= 400 && code < 500);
+  if (mTimedOut) {
+    Fail(QStringLiteral("The request timed out after %1 seconds.").arg(std::clamp<qint64>(mSpec.TimeoutSeconds, 1, 3600)));
+    return;
+  }
+  if (!statusValue.isValid() || !httpAnswer) {
+    Fail(NetworkMessage(error, reply->errorString()));
+    return;
+  }
+  const int status = statusValue.toInt();
+  const QByteArray location = reply->rawHeader("Location");
+  const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  if (mSpec.FollowRedirects && redirect && !location.isEmpty()) {
+    const QUrl next = reply->url().resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
+    if (!IsWebScheme(next)) {
+      Fail(QStringLiteral("The server redirected to an address that is not http:// or https://."));
+      return;
+    }
+    if (++mHops > kMaxHops) {
+      Fail(QStringLiteral("The server redirected more than %1 times.").arg(kMaxHops));
+      return;
+    }
+    QByteArray method = reply->operation() == QNetworkAccessManager::CustomOperation
+                            ? reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray()
+                            : QByteArray();
+    if (method.isEmpty()) method = mSpec.Method.toUtf8();
+    QByteArray body;
+    if (status == 303) {
+      if (method.compare("HEAD", Qt::CaseInsensitive) != 0) method = "GET";
+    } else if (mSpec.SendsBody()) {
+      QString text = mSpec.EffectiveBody();
+      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+      body = text.toUtf8();
+    }
+    // Credentials go only to the host they were written for.
+    Send(next, method, body, SameHost(next, mFirstUrl));
+    return;
+  }
+  Response response;
+  response.status = status;
+  response.headers = reply->rawHeaderPairs();
+  response.body = reply->readAll();
+  mTimeout.stop();
+  emit Finished(response);
+}
+
+void RestExchange::Fail(const QString& message) {
+  Stop();
+  emit Failed(message);
+}
+
+void RestExchange::Cancel() { Stop(); }
+
+void RestExchange::Stop() {
+  mTimeout.stop();
+  if (QNetworkReply* reply = mReply) {
+    mReply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+  }
+}
