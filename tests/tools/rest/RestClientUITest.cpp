@@ -345,6 +345,42 @@ TEST_F(RestClientUITest, EmptyUrlIsRefused) {
   EXPECT_EQ(Settings::GetString("restHistory", ""), "");
 }
 
+// The body editor ends lines with CR; what is sent, copied and kept ends
+// them with LF.
+TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
+  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
+    RawHttpServer::Reply(socket, 200, "ok");
+  });
+  mUI->MethodMenu()->setCurrentIndex(1);
+  Click(mUI->ReqTabs()->Segment(2));
+  mUI->BodyTypeMenu()->setCurrentIndex(2);
+  mUI->BodyArea()->setFocus();
+  QTest::keyClicks(mUI->BodyArea(), "one");
+  QTest::keyClick(mUI->BodyArea(), Qt::Key_Return);
+  QTest::keyClicks(mUI->BodyArea(), "two");
+  EXPECT_EQ(mUI->CurrentSpec().Body, "one\ntwo");
+  Click(mUI->CopyCurlButton());
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("--data-raw 'one\ntwo'"));
+  Send(server.Url("/body"));
+  WaitDone();
+  ASSERT_EQ(server.Requests().size(), 1);
+  EXPECT_EQ(server.Requests().first().body, "one\ntwo");
+  EXPECT_TRUE(Settings::GetString("restHistory", "").contains("one\\ntwo"));
+}
+
+TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
+  QByteArray big(50 * 1024 * 1024, 'a');
+  big[10] = '\xff';
+  RawHttpServer server([&big](QTcpSocket* socket, const RawHttpServer::Request&) {
+    RawHttpServer::Reply(socket, 200, big);
+  });
+  Send(server.Url("/big"));
+  WaitDone();
+  EXPECT_TRUE(Result().startsWith("200 OK")) << Result().toStdString();
+  EXPECT_TRUE(Result().endsWith("50.0 MB"));
+  EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "(Binary response, 50.0 MB. Not shown.)");
+}
+
 TEST(RestClientFormatTest, Sizes) {
   const std::pair<qint64, const char*> cases[] = {
       {0, "0 B"}, {1023, "1023 B"}, {1536, "1.5 KB"}, {1048575, "1,024.0 KB"}, {1048576, "1.0 MB"},
