@@ -102,3 +102,34 @@ TEST(JSONWriter, RoundTripsAFixture) {
   EXPECT_EQ(parser.Parse(parser.Parse(minified)->ToJSON("\t", true))->ToJSON("\t", true),
             parser.Parse(minified)->ToJSON("\t", true));
 }
+
+TEST(JSONWriter, DeepestDocument) {
+  // Containers 500 levels deep around a value (the deepest a document can
+  // hold), each with a sibling after it, so every level's indentation is
+  // written before and after its children.
+  const int levels = 500;
+  std::string json;
+  std::string pretty;
+  const auto indentation = [&](int depth) { pretty.append(size_t(depth) * 2, ' '); };
+  for (int d = 0; d < levels; ++d) {
+    json += '[';
+    indentation(d);
+    pretty += "[\n";
+  }
+  json += '0';
+  indentation(levels);
+  pretty += '0';
+  for (int d = levels - 1; d >= 0; --d) {
+    json += d ? "],1" : "]";
+    pretty += '\n';
+    indentation(d);
+    pretty += ']';
+    if (d) {
+      pretty += ",\n";
+      indentation(d);
+      pretty += '1';
+    }
+  }
+  EXPECT_EQ(Write(json, ""), json);
+  EXPECT_EQ(Write(json, "  "), pretty);
+}

@@ -96,8 +96,7 @@ bool JSONTreeModel::ExpandAll() {
     if (p.old >= 0) oldToNew[static_cast<size_t>(p.old)] = static_cast<qint64>(out.size());
     if (total < kMaxExpandAllRows && row.expandable && !row.expanded) {
       row.expanded = true;
-      // Children already there (collapsed state kept them) are not added
-      // again; the model never keeps them, so this is a fresh expansion.
+      // A collapsed row never has child rows below it: collapsing removes them.
       std::vector<Row> children = ChildRows(row);
       total += static_cast<qint64>(children.size());
       for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({-1, std::move(*it)});
