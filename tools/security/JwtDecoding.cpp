@@ -107,14 +107,24 @@ QString DateText(double seconds, double now) {
          QStringLiteral(" UTC (") + Describe(seconds - now) + QLatin1Char(')');
 }
 
-QString ClaimLines(const QByteArray& payload, double now) {
-  JSONNodePtr root;
+namespace {
+
+// The root of the JSON text, or none when it is not strict JSON.
+JSONNodePtr ParseOrNone(const QByteArray& json) {
   try {
     JSONParser parser;
-    root = parser.Parse(payload);
+    return parser.Parse(json);
   } catch (const JSONParseException&) {
-    return {};
+    return nullptr;
   }
+}
+
+QString PrettyOf(const JSONNodePtr& root, const QByteArray& json) {
+  return root ? QString::fromUtf8(root->ToJSON("  ", false)) : QString::fromUtf8(json);
+}
+
+QString ClaimLinesOf(const JSONNodePtr& root, double now) {
+  if (!root) return {};
   static const char* const kClaims[] = {"iss", "sub", "aud", "jti", "iat", "nbf", "exp"};
   QStringList lines;
   for (const char* name : kClaims) {
@@ -133,15 +143,23 @@ QString ClaimLines(const QByteArray& payload, double now) {
   return lines.join(QLatin1Char('\n'));
 }
 
+Verdict VerifyParsed(const QStringList& parts, const JSONNodePtr& header, const QString& secret);
+
+}  // namespace
+
+QString ClaimLines(const QByteArray& payload, double now) { return ClaimLinesOf(ParseOrNone(payload), now); }
+
 Verdict Verify(const QStringList& parts, const QByteArray& header, const QString& secret) {
+  return VerifyParsed(parts, ParseOrNone(header), secret);
+}
+
+namespace {
+
+Verdict VerifyParsed(const QStringList& parts, const JSONNodePtr& header, const QString& secret) {
   QString alg;
-  try {
-    JSONParser parser;
-    const JSONNodePtr root = parser.Parse(header);
-    if (const JSONNode* member = root->ChildByKey("alg")) alg = member->DecodedString();
-  } catch (const JSONParseException&) {
+  if (!header)
     return {Verdict::Kind::HeaderNotJson, QStringLiteral("The header is not valid JSON, so the signature can't be checked.")};
-  }
+  if (const JSONNode* member = header->ChildByKey("alg")) alg = member->DecodedString();
   Digests::Algorithm digest;
   if (alg.compare(QLatin1StringView("HS256"), Qt::CaseInsensitive) == 0)
     digest = Digests::Algorithm::Sha256;
@@ -163,6 +181,8 @@ Verdict Verify(const QStringList& parts, const QByteArray& header, const QString
     return {Verdict::Kind::Verified, QStringLiteral("Signature verified (") + alg + QLatin1Char(')')};
   return {Verdict::Kind::Invalid, QStringLiteral("Invalid signature (") + alg + QLatin1Char(')')};
 }
+
+}  // namespace
 
 Decoded Decode(const QString& tokenText, const QString& secret, double now) {
   Decoded out;
@@ -187,11 +207,15 @@ Decoded Decode(const QString& tokenText, const QString& secret, double now) {
     out.statusIsError = true;
     return out;
   }
-  out.header = Pretty(*header);
-  out.payload = Pretty(*payload);
-  out.claims = ClaimLines(*payload, now);
+  // Each part is parsed once, for its display and for the claims or the
+  // signature check.
+  const JSONNodePtr headerRoot = ParseOrNone(*header);
+  const JSONNodePtr payloadRoot = ParseOrNone(*payload);
+  out.header = PrettyOf(headerRoot, *header);
+  out.payload = PrettyOf(payloadRoot, *payload);
+  out.claims = ClaimLinesOf(payloadRoot, now);
   out.status = QStringLiteral("Decoded.");
-  out.verdict = Verify(parts, *header, secret);
+  out.verdict = VerifyParsed(parts, headerRoot, secret);
   return out;
 }
 
