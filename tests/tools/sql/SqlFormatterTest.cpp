@@ -1,0 +1,177 @@
+// The printer's and the minifier's output for whole statements: layout,
+// spacing, keyword case, statement counts and warnings.
+#include "tools/sql/SqlFormatter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString Format(const QString& sql, qint64 caseChoice = 0, const QString& unit = QStringLiteral("  ")) {
+  SqlFormatter formatter;
+  return formatter.Format(sql, unit, caseChoice);
+}
+
+QString Minify(const QString& sql, qint64 caseChoice = 0) {
+  SqlFormatter formatter;
+  return formatter.Minify(sql, caseChoice);
+}
+
+struct Example {
+  const char* sql;
+  const char* formatted;
+};
+
+TEST(SqlFormatterTest, WorkedLayouts) {
+  const Example examples[] = {
+      {"create table items (id integer primary key, name text not null, price decimal(10, 2), unique (name));",
+       "CREATE TABLE items (\n  id INTEGER PRIMARY KEY,\n  name TEXT NOT NULL,\n  price DECIMAL (10, 2),\n"
+       "  UNIQUE (name)\n);"},
+      {"select a, -- first column\nb from t; -- done\nselect 2",
+       "SELECT\n  a,\n  -- first column\n  b\nFROM t;\n\n-- done\nSELECT\n  2"},
+      {"select * from (select a, b from t where c = 1) s join u on u.id = s.a",
+       "SELECT\n  *\nFROM (\n  SELECT\n    a,\n    b\n  FROM t\n  WHERE c = 1\n) s\nJOIN u\n  ON u.id = s.a"},
+      {"select distinct top 10 a, b from t where b between 1 and 2 and c not between 3 and 4 or d is null "
+       "order by a desc, b limit 5 offset 10",
+       "SELECT DISTINCT TOP 10\n  a,\n  b\nFROM t\nWHERE b BETWEEN 1 AND 2\n  AND c NOT BETWEEN 3 AND 4\n"
+       "  OR d IS NULL\nORDER BY a DESC, b\nLIMIT 5\nOFFSET 10"},
+      {"select id, case when qty = 0 then 'none' when qty < 10 then 'few' else 'many' end as stock from items",
+       "SELECT\n  id,\n  CASE\n    WHEN qty = 0 THEN 'none'\n    WHEN qty < 10 THEN 'few'\n    ELSE 'many'\n"
+       "  END AS stock\nFROM items"},
+      {"select u.name, count(*) as n from users u left join orders o on o.user_id = u.id and o.paid = 1 "
+       "where u.id in (select id from vip) group by u.name having count(*) > 2",
+       "SELECT\n  u.name,\n  COUNT(*) AS n\nFROM users u\nLEFT JOIN orders o\n  ON o.user_id = u.id\n"
+       "  AND o.paid = 1\nWHERE u.id IN (\n  SELECT\n    id\n  FROM vip\n)\nGROUP BY u.name\nHAVING COUNT(*) > 2"},
+      {"update t set a = 1, b = 'x' where id = 3 returning id; insert into t (id, a) select id, a from u "
+       "on conflict (id) do update set a = 1",
+       "UPDATE t\nSET\n  a = 1,\n  b = 'x'\nWHERE id = 3\nRETURNING id;\n\nINSERT INTO t (id, a)\nSELECT\n  id,\n"
+       "  a\nFROM u\nON CONFLICT (id) DO UPDATE\nSET\n  a = 1"},
+      {"select row_number() over (partition by a order by b) as n, count(distinct c), -d from t join u using (id) "
+       "natural join v where (a = 1 and b = 2) or c = -1 for update",
+       "SELECT\n  ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) AS n,\n  COUNT(DISTINCT c),\n  -d\nFROM t\n"
+       "JOIN u USING (id)\nNATURAL JOIN v\nWHERE (a = 1 AND b = 2)\n  OR c = -1 FOR UPDATE"},
+  };
+  for (const Example& e : examples) EXPECT_EQ(Format(U(e.sql)), U(e.formatted)) << e.sql;
+}
+
+TEST(SqlFormatterTest, FurtherLayouts) {
+  const Example examples[] = {
+      // Each row of VALUES and a parenthesised item take the list's own line.
+      {"insert into t values (1, 2), (3, 4)", "INSERT INTO t\nVALUES\n  (1, 2),\n  (3, 4)"},
+      {"select (a + b) as c, d from t", "SELECT\n  (a + b) AS c,\n  d\nFROM t"},
+      {"select top (5) a from t", "SELECT TOP (5)\n  a\nFROM t"},
+      {"select from t", "SELECT\n  FROM t"},
+      {"select a from t union all select b from u", "SELECT\n  a\nFROM t\nUNION ALL\nSELECT\n  b\nFROM u"},
+      {"with x as (select 1), y as (select 2) select * from x",
+       "WITH x AS (\n  SELECT\n    1\n),\ny AS (\n  SELECT\n    2\n)\nSELECT\n  *\nFROM x"},
+      {"alter table t add (a int, b text)", "ALTER TABLE t ADD (\n  a INT,\n  b TEXT\n)"},
+      {"create index i on t (a)", "CREATE INDEX i ON t (a)"},
+      {"select ( /* c */ select 1)", "SELECT\n  ( /* c */ SELECT 1)"},
+      {"select a) from t", "SELECT\n  a)\nFROM t"},
+      {"select a from t -- end", "SELECT\n  a\nFROM t -- end"},
+      {"select a -- c\n;", "SELECT\n  a -- c\n  ;"},
+      {"select a;;", "SELECT\n  a;\n\n;"},
+      {";", ";"},
+      {"select /* one\n   two */ a", "SELECT /* one\n   two */\n  a"},
+      {"/* head */ select a", "/* head */\nSELECT\n  a"},
+      {"select case when a then case when b then 1 else 2 end else 3 end x",
+       "SELECT\n  CASE\n    WHEN a THEN CASE\n      WHEN b THEN 1\n      ELSE 2\n    END\n    ELSE 3\n  END x"},
+      {"select f(case when a then 1 end) from t", "SELECT\n  f(CASE\n    WHEN a THEN 1\n  END)\nFROM t"},
+      {"begin; select 1; end", "BEGIN;\n\nSELECT\n  1;\n\nEND"},
+      {"select a, b or c from t where x = 1 and (y or z)",
+       "SELECT\n  a,\n  b OR c\nFROM t\nWHERE x = 1\n  AND (y OR z)"},
+  };
+  for (const Example& e : examples) EXPECT_EQ(Format(U(e.sql)), U(e.formatted)) << e.sql;
+}
+
+TEST(SqlFormatterTest, IndentUnitAndKeywordCase) {
+  const QString sql = QStringLiteral("Select Count(x), \"Select\" from T Group\nBy a where s = 'select'");
+  EXPECT_EQ(Format(sql, 0, QStringLiteral("\t")),
+            U("SELECT\n\tCOUNT(x),\n\t\"Select\"\nFROM T\nGROUP BY a\nWHERE s = 'select'"));
+  EXPECT_EQ(Format(sql, 1, QStringLiteral("    ")),
+            U("select\n    count(x),\n    \"Select\"\nfrom T\ngroup by a\nwhere s = 'select'"));
+  for (qint64 asTyped : {2, 7, -1}) {
+    EXPECT_EQ(Format(sql, asTyped), U("Select\n  Count(x),\n  \"Select\"\nfrom T\nGroup By a\nwhere s = 'select'"));
+  }
+  EXPECT_EQ(Minify(sql, 1), U("select count(x), \"Select\" from T group by a where s = 'select'"));
+  EXPECT_EQ(Minify(sql, 2), U("Select Count(x), \"Select\" from T Group By a where s = 'select'"));
+}
+
+TEST(SqlFormatterTest, SpacingRules) {
+  const Example examples[] = {
+      {"select a.b , f ( x ,y ) from t", "SELECT a.b, f (x, y) FROM t"},
+      {"select f(x), f (x), \"q\"(x), \"q\" (x), count (x), exists (x), not exists(x), in(1)",
+       "SELECT f(x), f (x), \"q\"(x), \"q\" (x), COUNT(x), EXISTS(x), NOT EXISTS (x), IN (1)"},
+      {"select x :: int, a[1], b + [2], (a)(b)", "SELECT x::INT, a[1], b + [2], (a) (b)"},
+      {"select a = -1, 1 - 2, b - c, (-3), -4, then -5, end - 6, null - 7, is null -8",
+       "SELECT a = -1, 1 - 2, b - c, (-3), -4, THEN -5, END - 6, NULL - 7, IS NULL -8"},
+      {"select n'x', n 'x', abc'x', x\"y\"", "SELECT n'x', n 'x', abc 'x', x\"y\""},
+      {"x = - -1; y - -2; z = + -3", "x = - -1; y - -2; z = +-3"},
+  };
+  for (const Example& e : examples) EXPECT_EQ(Minify(U(e.sql)), U(e.formatted)) << e.sql;
+  // Signs in the printer: after "=" and at the start of an item.
+  EXPECT_EQ(Format(QStringLiteral("select -a, b where x = - -1")), U("SELECT\n  -a,\n  b\nWHERE x = - -1"));
+}
+
+TEST(SqlFormatterTest, MinifyDropsCommentsAndCountsStatements) {
+  struct Case {
+    const char* sql;
+    const char* minified;
+    qint64 count;
+  };
+  const Case cases[] = {
+      {"", "", 0},
+      {" \n\t", "", 0},
+      {"-- only\n/* comments */", "", 0},
+      {"select 1", "SELECT 1", 1},
+      {"select 1;", "SELECT 1;", 1},
+      {"select 1; -- done", "SELECT 1;", 1},
+      {"select 1;\nselect 2", "SELECT 1; SELECT 2", 2},
+      {";", ";", 1},
+      {";;", ";;", 2},
+      {"select a -- c\nfrom t", "SELECT a FROM t", 1},
+      {"a/**/b", "a b", 1},
+      {"f/**/(x) f/**/ (x)", "f(x) f (x)", 1},
+      {"x = /* c */ -1", "x = -1", 1},
+      {"select 'a\nb'", "SELECT 'a\nb'", 1},
+  };
+  for (const Case& c : cases) {
+    SqlFormatter formatter;
+    EXPECT_EQ(formatter.Minify(U(c.sql), 0), U(c.minified)) << c.sql;
+    EXPECT_EQ(formatter.StatementCount(), c.count) << c.sql;
+    SqlFormatter printer;
+    printer.Format(U(c.sql), QStringLiteral("  "), 0);
+    EXPECT_EQ(printer.StatementCount(), c.count) << c.sql;
+  }
+}
+
+TEST(SqlFormatterTest, OutputHasNoTrailingOrBlankLines) {
+  const QString sql = QStringLiteral("select a ,\n\n b from t ;\n\n\n update t set x = 1 ; ; -- x\n");
+  const QString out = Format(sql);
+  EXPECT_FALSE(out.endsWith('\n'));
+  for (const QString& line : out.split('\n')) {
+    EXPECT_FALSE(line.endsWith(' ')) << line.toStdString();
+    if (!line.isEmpty()) {
+      EXPECT_FALSE(line.trimmed().isEmpty()) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(out, U("SELECT\n  a,\n  b\nFROM t;\n\nUPDATE t\nSET\n  x = 1;\n\n;\n\n-- x"));
+}
+
+TEST(SqlFormatterTest, WarningAndCountBelongToTheLastRun) {
+  SqlFormatter formatter;
+  EXPECT_EQ(formatter.StatementCount(), 0);
+  EXPECT_EQ(formatter.Format(QStringLiteral("select 'open"), QStringLiteral("  "), 0), U("SELECT\n  'open"));
+  EXPECT_EQ(formatter.Warning(), U("A quoted string or name is not closed."));
+  EXPECT_EQ(formatter.StatementCount(), 1);
+  EXPECT_TRUE(formatter.IsLoaded());
+  EXPECT_EQ(formatter.Minify(QStringLiteral("a; b /* open"), 0), U("a; b"));
+  EXPECT_EQ(formatter.Warning(), U("A comment is not closed."));
+  EXPECT_EQ(formatter.StatementCount(), 2);
+  EXPECT_EQ(formatter.Format(QString(), QStringLiteral("  "), 0), QString());
+  EXPECT_EQ(formatter.Warning(), QString());
+  EXPECT_EQ(formatter.StatementCount(), 0);
+}
+
+}  // namespace

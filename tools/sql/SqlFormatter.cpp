@@ -1,0 +1,603 @@
+#include "tools/sql/SqlFormatter.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kKeywords =
+    "SELECT FROM WHERE AND OR NOT IN IS NULL LIKE ILIKE BETWEEN EXISTS ANY ALL SOME AS ON USING JOIN INNER "
+    "LEFT RIGHT FULL OUTER CROSS NATURAL UNION INTERSECT EXCEPT GROUP BY ORDER HAVING LIMIT OFFSET FETCH "
+    "FIRST NEXT ROWS ONLY DISTINCT TOP INSERT INTO VALUES UPDATE SET DELETE CREATE TABLE VIEW INDEX UNIQUE "
+    "DROP ALTER ADD COLUMN CONSTRAINT PRIMARY KEY FOREIGN REFERENCES CHECK DEFAULT CASE WHEN THEN ELSE END "
+    "ASC DESC WITH RECURSIVE OVER PARTITION RETURNING IF CASCADE TRUNCATE BEGIN COMMIT ROLLBACK TRANSACTION "
+    "INT INTEGER BIGINT SMALLINT TINYINT VARCHAR CHAR TEXT BOOLEAN BOOL DATE TIME TIMESTAMP DATETIME DECIMAL "
+    "NUMERIC FLOAT DOUBLE REAL SERIAL AUTO_INCREMENT TRUE FALSE COLLATE FOR LOCK SHARE NULLS LAST INTERVAL "
+    "EXPLAIN ANALYZE TEMP TEMPORARY MERGE MATCHED WINDOW ROW RANGE UNBOUNDED PRECEDING FOLLOWING CURRENT "
+    "LATERAL CONFLICT DO NOTHING DUPLICATE";
+
+const char* const kFunctions =
+    "COUNT SUM AVG MIN MAX COALESCE NULLIF IFNULL ISNULL LENGTH LOWER UPPER TRIM LTRIM RTRIM SUBSTRING "
+    "SUBSTR CONCAT REPLACE ROUND FLOOR CEIL CEILING ABS NOW DATE_TRUNC EXTRACT CAST ROW_NUMBER RANK "
+    "DENSE_RANK LAG LEAD FIRST_VALUE LAST_VALUE STRING_AGG ARRAY_AGG GROUP_CONCAT JSON_EXTRACT TO_CHAR "
+    "TO_DATE DATEDIFF DATEADD GREATEST LEAST EXISTS";
+
+const char* const kPhrases =
+    "GROUP BY|ORDER BY|PARTITION BY|INSERT INTO|DELETE FROM|UNION ALL|UNION DISTINCT|LEFT JOIN|"
+    "LEFT OUTER JOIN|RIGHT JOIN|RIGHT OUTER JOIN|FULL JOIN|FULL OUTER JOIN|INNER JOIN|CROSS JOIN|"
+    "NATURAL JOIN|ON CONFLICT|ON DUPLICATE KEY UPDATE|CREATE TABLE|CREATE VIEW|CREATE INDEX|"
+    "CREATE UNIQUE INDEX|ALTER TABLE|DROP TABLE|IS NOT NULL|IS NULL|NOT NULL|NOT IN|NOT LIKE|NOT EXISTS|"
+    "NOT BETWEEN|PRIMARY KEY|FOREIGN KEY|IF NOT EXISTS|IF EXISTS|DO NOTHING|NULLS FIRST|NULLS LAST";
+
+// Kinds of an open parenthesis.
+constexpr qint64 kNoContext = -1;
+constexpr qint64 kSubquery = 0;
+constexpr qint64 kInline = 1;
+constexpr qint64 kTableDef = 2;
+
+QSet<QString> SplitList(const char* literal, QChar separator) {
+  QSet<QString> set;
+  for (const QString& piece : QString::fromLatin1(literal).split(separator)) {
+    if (!piece.isEmpty()) set.insert(piece);
+  }
+  return set;
+}
+
+bool IsSpaceCode(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsHigh(char32_t c) { return c > 127; }
+
+// Characters that run together into one operator token. Brackets stay out,
+// so "[" and "]" are always tokens of their own.
+bool IsOperatorChar(char32_t c) {
+  switch (c) {
+    case U'+': case U'-': case U'*': case U'/': case U'%': case U'=': case U'<': case U'>':
+    case U'!': case U'|': case U'&': case U'^': case U'~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+const QSet<QString>& ClauseWords() {
+  static const QSet<QString> words = {
+      "SELECT", "FROM", "WHERE", "GROUP BY", "ORDER BY", "HAVING", "LIMIT", "OFFSET", "WINDOW",
+      "UNION", "UNION ALL", "UNION DISTINCT", "INTERSECT", "EXCEPT",
+      "INSERT INTO", "VALUES", "SET", "DELETE FROM", "RETURNING", "ON CONFLICT", "ON DUPLICATE KEY UPDATE",
+      "WITH", "CREATE TABLE", "CREATE VIEW", "CREATE INDEX", "ALTER TABLE", "DROP TABLE",
+  };
+  return words;
+}
+
+bool HasText(const QString& line) {
+  return std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace(); });
+}
+
+QString TrimEnd(const QString& line) {
+  qsizetype end = line.size();
+  while (end > 0 && line.at(end - 1).isSpace()) --end;
+  return line.left(end);
+}
+
+}  // namespace
+
+void SqlFormatter::Load() {
+  if (mKeywords) return;
+  mKeywords = SplitList(kKeywords, QLatin1Char(' '));
+  mFunctions = SplitList(kFunctions, QLatin1Char(' '));
+  mPhrases = SplitList(kPhrases, QLatin1Char('|'));
+}
+
+bool SqlFormatter::IsLetterCode(qint64 code) { return (code >= 65 && code <= 90) || (code >= 97 && code <= 122); }
+
+bool SqlFormatter::IsSpace(const QString& character) {
+  return character == QLatin1String(" ") || character == QLatin1String("\t") || character == QLatin1String("\n") ||
+         character == QLatin1String("\r");
+}
+
+QString SqlFormatter::JoinChars(const std::u32string& chars, qsizetype start, qsizetype end) {
+  if (start >= end) return {};
+  return QString::fromUcs4(chars.data() + start, end - start);
+}
+
+void SqlFormatter::AddToken(QList<SqlTokenPtr>& tokens, qint64 kind, const QString& text, bool spaceBefore) {
+  auto token = std::make_shared<SqlToken>();
+  token->Kind = kind;
+  token->Text = text;
+  token->SpaceBefore = spaceBefore;
+  tokens.append(token);
+}
+
+QList<SqlTokenPtr> SqlFormatter::Tokenize(const QString& sql) {
+  const QList<uint> ucs4 = sql.toUcs4();
+  const std::u32string chars(ucs4.begin(), ucs4.end());
+  const qsizetype n = qsizetype(chars.size());
+  QList<SqlTokenPtr> tokens;
+  bool pendingSpace = false;
+  qsizetype i = 0;
+  auto at = [&](qsizetype k) -> char32_t { return k < n ? chars[size_t(k)] : U'\0'; };
+  auto take = [&](qint64 kind, qsizetype end) {
+    AddToken(tokens, kind, JoinChars(chars, i, end), pendingSpace);
+    pendingSpace = false;
+    i = end;
+  };
+  auto runOn = [&](qsizetype from, auto&& accepts) {
+    qsizetype end = from;
+    while (end < n && accepts(chars[size_t(end)])) ++end;
+    return end;
+  };
+
+  while (i < n) {
+    const char32_t c = chars[size_t(i)];
+    const bool hasNext = i + 1 < n;
+    const char32_t next = at(i + 1);
+    if (IsSpaceCode(c)) {
+      pendingSpace = true;
+      ++i;
+    } else if (c == U'-' && hasNext && next == U'-') {
+      take(SqlToken::LineComment, runOn(i, [](char32_t ch) { return ch != U'\r' && ch != U'\n'; }));
+    } else if (c == U'/' && hasNext && next == U'*') {
+      qsizetype end = n;
+      bool closed = false;
+      for (qsizetype k = i + 2; k + 1 < n && !closed; ++k) {
+        if (chars[size_t(k)] == U'*' && chars[size_t(k + 1)] == U'/') {
+          end = k + 2;
+          closed = true;
+        }
+      }
+      if (!closed) mWarning = QStringLiteral("A comment is not closed.");
+      take(SqlToken::BlockComment, end);
+    } else if (c == U'\'' || c == U'"' || c == U'`') {
+      qsizetype k = i + 1;
+      bool closed = false;
+      while (k < n && !closed) {
+        if (chars[size_t(k)] == c && k + 1 < n && chars[size_t(k + 1)] == c) {
+          k += 2;
+        } else if (chars[size_t(k)] == c) {
+          ++k;
+          closed = true;
+        } else {
+          ++k;
+        }
+      }
+      if (!closed) mWarning = QStringLiteral("A quoted string or name is not closed.");
+      take(c == U'\'' ? SqlToken::String : SqlToken::QuotedName, k);
+    } else if (IsDigit(c)) {
+      qsizetype k = i + 1;
+      const bool hex = hasNext && c == U'0' && (next == U'x' || next == U'X');
+      while (k < n) {
+        const char32_t ch = chars[size_t(k)];
+        const char32_t before = chars[size_t(k - 1)];
+        if (IsDigit(ch) || ch == U'.' || IsLetterCode(ch) ||
+            ((ch == U'+' || ch == U'-') && (before == U'e' || before == U'E') && !hex)) {
+          ++k;
+        } else {
+          break;
+        }
+      }
+      take(SqlToken::Number, k);
+    } else if (IsLetterCode(c) || c == U'_' || c == U'#' || IsHigh(c)) {
+      take(SqlToken::Word, runOn(i + 1, [](char32_t ch) {
+             return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'$' || IsHigh(ch);
+           }));
+    } else if (c == U'(') {
+      take(SqlToken::OpenParen, i + 1);
+    } else if (c == U')') {
+      take(SqlToken::CloseParen, i + 1);
+    } else if (c == U',') {
+      take(SqlToken::Comma, i + 1);
+    } else if (c == U';') {
+      take(SqlToken::Semicolon, i + 1);
+    } else if (c == U'.') {
+      take(SqlToken::Period, i + 1);
+    } else if (c == U':' && hasNext && next == U':') {
+      take(SqlToken::Operator, i + 2);
+    } else if (((c == U':' || c == U'@') && hasNext && (IsLetterCode(next) || next == U'_')) ||
+               (c == U'@' && hasNext && next == U'@')) {
+      take(SqlToken::Parameter, runOn(i + 1, [](char32_t ch) {
+             return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'@' || IsHigh(ch);
+           }));
+    } else if (c == U'$' && hasNext && IsDigit(next)) {
+      take(SqlToken::Parameter, runOn(i + 1, IsDigit));
+    } else if (c == U'?') {
+      take(SqlToken::Parameter, i + 1);
+    } else if (IsOperatorChar(c)) {
+      qsizetype k = i + 1;
+      while (k < n && k - i < 3) {
+        const char32_t ch = chars[size_t(k)];
+        if (!IsOperatorChar(ch)) break;
+        if (ch == U'-' && at(k + 1) == U'-' && k + 1 < n) break;
+        if (ch == U'/' && at(k + 1) == U'*' && k + 1 < n) break;
+        ++k;
+      }
+      take(SqlToken::Operator, k);
+    } else {
+      take(SqlToken::Operator, i + 1);
+    }
+  }
+  return tokens;
+}
+
+QList<SqlTokenPtr> SqlFormatter::Merge(const QList<SqlTokenPtr>& tokens) const {
+  QList<SqlTokenPtr> merged;
+  merged.reserve(tokens.size());
+  const qsizetype count = tokens.size();
+  qsizetype i = 0;
+  while (i < count) {
+    const SqlTokenPtr& token = tokens.at(i);
+    if (token->Kind != SqlToken::Word) {
+      merged.append(token);
+      ++i;
+      continue;
+    }
+    qsizetype matched = 0;
+    for (qsizetype length = 4; length >= 2 && matched == 0; --length) {
+      if (i + length > count) continue;
+      QStringList uppers;
+      QStringList texts;
+      bool words = true;
+      for (qsizetype k = i; k < i + length; ++k) {
+        if (tokens.at(k)->Kind != SqlToken::Word) {
+          words = false;
+          break;
+        }
+        uppers.append(tokens.at(k)->Text.toUpper());
+        texts.append(tokens.at(k)->Text);
+      }
+      if (!words) continue;
+      const QString key = uppers.join(QLatin1Char(' '));
+      if (!mPhrases->contains(key)) continue;
+      auto phrase = std::make_shared<SqlToken>();
+      phrase->Kind = SqlToken::Word;
+      phrase->Text = texts.join(QLatin1Char(' '));
+      phrase->Upper = key;
+      phrase->IsKeyword = true;
+      phrase->SpaceBefore = token->SpaceBefore;
+      merged.append(phrase);
+      matched = length;
+    }
+    if (matched > 0) {
+      i += matched;
+      continue;
+    }
+    token->Upper = token->Text.toUpper();
+    token->IsKeyword = mKeywords->contains(token->Upper);
+    if (mFunctions->contains(token->Upper) && i + 1 < count && tokens.at(i + 1)->Kind == SqlToken::OpenParen) {
+      token->IsKeyword = true;
+      token->IsFunction = true;
+    }
+    merged.append(token);
+    ++i;
+  }
+  return merged;
+}
+
+QString SqlFormatter::ApplyCase(const SqlToken& token) const {
+  if (!token.IsKeyword) return token.Text;
+  if (mCase == 0) return token.Text.toUpper();
+  if (mCase == 1) return token.Text.toLower();
+  return token.Text;
+}
+
+bool SqlFormatter::IsUnaryPosition(const SqlToken* previous) {
+  if (!previous) return true;
+  const qint64 kind = previous->Kind;
+  if (kind == SqlToken::Operator || kind == SqlToken::OpenParen || kind == SqlToken::Comma) return true;
+  if (kind != SqlToken::Word) return false;
+  static const QSet<QString> values = {"END", "NULL", "TRUE", "FALSE"};
+  return previous->IsKeyword && !previous->IsFunction && !values.contains(previous->Upper);
+}
+
+bool SqlFormatter::NeedSpace(const SqlToken* previous, const SqlToken& current) const {
+  if (!previous) return false;
+  // Two dashes written together would start a line comment and swallow the
+  // rest of the line, so a minus after a minus always keeps its space.
+  if (previous->Text.endsWith(QLatin1Char('-')) && current.Text.startsWith(QLatin1Char('-'))) return true;
+  const qint64 kind = current.Kind;
+  if (kind == SqlToken::CloseParen || kind == SqlToken::Comma || kind == SqlToken::Semicolon ||
+      kind == SqlToken::Period) {
+    return false;
+  }
+  if (previous->Kind == SqlToken::OpenParen || previous->Kind == SqlToken::Period) return false;
+  if (previous->Text == QLatin1String("::") || current.Text == QLatin1String("::")) return false;
+  if (mPrevUnary) return false;
+  if (current.Text == QLatin1String("[")) return previous->Kind == SqlToken::Operator;
+  if (previous->Text == QLatin1String("[") || current.Text == QLatin1String("]")) return false;
+  if (kind == SqlToken::OpenParen) {
+    if (previous->IsFunction) return false;
+    if (previous->Kind == SqlToken::Word && !previous->IsKeyword) return current.SpaceBefore;
+    if (previous->Kind == SqlToken::QuotedName) return current.SpaceBefore;
+    return true;
+  }
+  if ((kind == SqlToken::String || kind == SqlToken::QuotedName) && previous->Kind == SqlToken::Word &&
+      !current.SpaceBefore && previous->Text.toUcs4().size() <= 2) {
+    return false;
+  }
+  return true;
+}
+
+qint64 SqlFormatter::StatementCount() const { return mStatements; }
+
+QString SqlFormatter::Warning() const { return mWarning; }
+
+QString SqlFormatter::Minify(const QString& sql, qint64 caseChoice) {
+  Load();
+  mCase = caseChoice;
+  mWarning.clear();
+  mStatements = 0;
+  const QList<SqlTokenPtr> tokens = Merge(Tokenize(sql));
+  QStringList pieces;
+  mPrevUnary = false;
+  const SqlToken* previous = nullptr;
+  bool pending = false;
+  for (const SqlTokenPtr& token : tokens) {
+    if (token->Kind == SqlToken::LineComment || token->Kind == SqlToken::BlockComment) continue;
+    const bool sign = token->Kind == SqlToken::Operator &&
+                      (token->Text == QLatin1String("-") || token->Text == QLatin1String("+")) &&
+                      IsUnaryPosition(previous);
+    if (NeedSpace(previous, *token)) pieces.append(QStringLiteral(" "));
+    pieces.append(ApplyCase(*token));
+    if (token->Kind == SqlToken::Semicolon) {
+      ++mStatements;
+      pending = false;
+    } else {
+      pending = true;
+    }
+    mPrevUnary = sign;
+    previous = token.get();
+  }
+  if (pending) ++mStatements;
+  return pieces.join(QString());
+}
+
+void SqlFormatter::Emit(const QString& text, bool spaceBefore) {
+  if (!mAtLineStart && spaceBefore) mCur += QLatin1Char(' ');
+  mCur += text;
+  mAtLineStart = false;
+}
+
+void SqlFormatter::BreakLine(qint64 indent) {
+  if (HasText(mCur)) mLines.append(TrimEnd(mCur));
+  mCur = mUnit.repeated(indent);
+  mLineIndent = indent;
+  mAtLineStart = true;
+}
+
+qint64 SqlFormatter::Base() const { return mCtxBase.isEmpty() ? 0 : mCtxBase.last(); }
+
+qint64 SqlFormatter::CtxKind() const { return mCtxKind.isEmpty() ? kNoContext : mCtxKind.last(); }
+
+void SqlFormatter::PrintOpenParen(const SqlToken& token, const SqlToken* next) {
+  // A parenthesis that opens a list item after SELECT, SET or VALUES takes
+  // the pending break itself, so every row or item starts its own line; after
+  // TOP it stays on the clause line, since it holds TOP's number.
+  if (mPendingBreak && !mTopNumber) {
+    mPendingBreak = false;
+    BreakLine(Base() + 1);
+  }
+  const bool space = NeedSpace(mPrev.get(), token);
+  qint64 kind = kInline;
+  if (next && next->Kind == SqlToken::Word &&
+      (next->Upper == QLatin1String("SELECT") || next->Upper == QLatin1String("WITH"))) {
+    kind = kSubquery;
+  } else if (CtxKind() <= kSubquery &&
+             (mClause == QLatin1String("CREATE TABLE") || mClause == QLatin1String("ALTER TABLE")) && mPrev &&
+             (mPrev->Kind == SqlToken::Word || mPrev->Kind == SqlToken::QuotedName ||
+              mPrev->Kind == SqlToken::Period)) {
+    kind = kTableDef;
+  }
+  Emit(QStringLiteral("("), space);
+  mCtxBase.append(mLineIndent + 1);
+  mCtxKind.append(kind);
+  mCtxClause.append(mClause);
+  if (kind == kTableDef) {
+    BreakLine(mLineIndent + 1);
+    mClause = QStringLiteral("TABLEDEF");
+  } else if (kind == kInline) {
+    mClause = QStringLiteral("INLINE");
+  } else {
+    mClause.clear();
+  }
+}
+
+void SqlFormatter::PrintCloseParen() {
+  if (mCtxKind.isEmpty()) {
+    Emit(QStringLiteral(")"), false);
+    return;
+  }
+  if (CtxKind() == kSubquery || CtxKind() == kTableDef) BreakLine(std::max<qint64>(0, Base() - 1));
+  Emit(QStringLiteral(")"), false);
+  mCtxBase.removeLast();
+  mCtxKind.removeLast();
+  mClause = mCtxClause.takeLast();
+}
+
+bool SqlFormatter::IsJoin(const QString& upper) {
+  return upper == QLatin1String("JOIN") || upper.endsWith(QLatin1String(" JOIN"));
+}
+
+bool SqlFormatter::IsClauseStart(const QString& upper, const SqlToken* previous) {
+  if (ClauseWords().contains(upper)) return true;
+  if (upper == QLatin1String("UPDATE")) {
+    return !(previous && (previous->Upper == QLatin1String("FOR") || previous->Upper == QLatin1String("DO")));
+  }
+  return IsJoin(upper);
+}
+
+void SqlFormatter::PrintWord(const SqlToken& token) {
+  // A word after a sign is written against it; only then is the sign done.
+  PrintWordAt(token);
+  mPrevUnary = false;
+}
+
+void SqlFormatter::PrintWordAt(const SqlToken& token) {
+  const QString& u = token.Upper;
+  const bool isInline = CtxKind() == kInline;
+
+  if (mPendingBreak) {
+    if (u == QLatin1String("DISTINCT") || u == QLatin1String("ALL")) {
+      Emit(ApplyCase(token), true);
+      return;
+    }
+    if (u == QLatin1String("TOP")) {
+      Emit(ApplyCase(token), true);
+      mTopNumber = true;
+      return;
+    }
+    mPendingBreak = false;
+    mTopNumber = false;
+    BreakLine(Base() + 1);
+  }
+
+  if (!isInline && IsClauseStart(u, mPrev.get())) {
+    if (HasText(mCur)) BreakLine(Base());
+    Emit(ApplyCase(token), false);
+    mClause = IsJoin(u) ? QStringLiteral("JOIN") : u;
+    if (u == QLatin1String("SELECT") || u == QLatin1String("VALUES") || u == QLatin1String("SET")) {
+      mPendingBreak = true;
+    }
+    mBetween = false;
+    return;
+  }
+
+  if (!isInline) {
+    const bool isAnd = u == QLatin1String("AND");
+    if (isAnd && mBetween) {
+      mBetween = false;
+    } else if ((isAnd || u == QLatin1String("OR")) &&
+               (mClause == QLatin1String("WHERE") || mClause == QLatin1String("ON") ||
+                mClause == QLatin1String("HAVING") || mClause == QLatin1String("JOIN"))) {
+      BreakLine(Base() + 1);
+      Emit(ApplyCase(token), false);
+      return;
+    } else if (u == QLatin1String("ON") && mClause == QLatin1String("JOIN")) {
+      BreakLine(Base() + 1);
+      Emit(ApplyCase(token), false);
+      mClause = QStringLiteral("ON");
+      return;
+    }
+  }
+
+  if (u == QLatin1String("BETWEEN") || u == QLatin1String("NOT BETWEEN")) mBetween = true;
+  if (u == QLatin1String("CASE")) {
+    Emit(ApplyCase(token), NeedSpace(mPrev.get(), token));
+    mCaseIndents.append(mLineIndent + 1);
+    return;
+  }
+  if ((u == QLatin1String("WHEN") || u == QLatin1String("ELSE")) && !mCaseIndents.isEmpty()) {
+    BreakLine(mCaseIndents.last());
+    Emit(ApplyCase(token), false);
+    return;
+  }
+  if (u == QLatin1String("END") && !mCaseIndents.isEmpty()) {
+    BreakLine(std::max<qint64>(0, mCaseIndents.last() - 1));
+    mCaseIndents.removeLast();
+    Emit(ApplyCase(token), false);
+    return;
+  }
+  Emit(ApplyCase(token), NeedSpace(mPrev.get(), token));
+}
+
+void SqlFormatter::PrintPlain(const SqlToken& token) {
+  if (mPendingBreak) {
+    if (mTopNumber && token.Kind == SqlToken::Number) {
+      mTopNumber = false;
+    } else {
+      mPendingBreak = false;
+      mTopNumber = false;
+      BreakLine(Base() + 1);
+    }
+  }
+  const bool unary = token.Kind == SqlToken::Operator &&
+                     (token.Text == QLatin1String("-") || token.Text == QLatin1String("+")) &&
+                     IsUnaryPosition(mPrev.get());
+  Emit(ApplyCase(token), NeedSpace(mPrev.get(), token));
+  mPrevUnary = unary;
+}
+
+QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint64 caseChoice) {
+  Load();
+  mUnit = indentUnit;
+  mCase = caseChoice;
+  mWarning.clear();
+  mStatements = 0;
+  const QList<SqlTokenPtr> tokens = Merge(Tokenize(sql));
+  if (tokens.isEmpty()) return {};
+
+  mLines.clear();
+  mCtxBase.clear();
+  mCtxKind.clear();
+  mCtxClause.clear();
+  mCaseIndents.clear();
+  mCur.clear();
+  mClause.clear();
+  mAtLineStart = true;
+  mLineIndent = 0;
+  mPendingBreak = mBetween = mForceBreak = mTopNumber = mPrevUnary = false;
+  mPrev.reset();
+  bool inStatement = false;
+
+  for (qsizetype i = 0; i < tokens.size(); ++i) {
+    const SqlTokenPtr& token = tokens.at(i);
+    const SqlToken* next = i + 1 < tokens.size() ? tokens.at(i + 1).get() : nullptr;
+    if (mForceBreak) {
+      BreakLine(mLineIndent);
+      mForceBreak = false;
+    }
+    switch (token->Kind) {
+      case SqlToken::LineComment:
+        Emit(token->Text, true);
+        mForceBreak = true;
+        break;
+      case SqlToken::BlockComment:
+        Emit(token->Text, true);
+        break;
+      case SqlToken::Semicolon:
+        Emit(QStringLiteral(";"), false);
+        BreakLine(0);
+        mLines.append(QString());
+        mCtxBase.clear();
+        mCtxKind.clear();
+        mCtxClause.clear();
+        mCaseIndents.clear();
+        mClause.clear();
+        mPendingBreak = false;
+        ++mStatements;
+        inStatement = false;
+        break;
+      case SqlToken::Comma:
+        Emit(QStringLiteral(","), false);
+        if (CtxKind() == kTableDef) {
+          BreakLine(Base());
+        } else if (CtxKind() == kInline) {
+        } else if (mClause == QLatin1String("SELECT") || mClause == QLatin1String("SET") ||
+                   mClause == QLatin1String("VALUES")) {
+          BreakLine(Base() + 1);
+        } else if (mClause == QLatin1String("WITH")) {
+          BreakLine(Base());
+        }
+        inStatement = true;
+        break;
+      case SqlToken::OpenParen:
+        PrintOpenParen(*token, next);
+        inStatement = true;
+        break;
+      case SqlToken::CloseParen:
+        PrintCloseParen();
+        inStatement = true;
+        break;
+      case SqlToken::Word:
+        PrintWord(*token);
+        inStatement = true;
+        break;
+      default:
+        PrintPlain(*token);
+        inStatement = true;
+        break;
+    }
+    mPrev = token;
+  }
+  if (HasText(mCur)) mLines.append(TrimEnd(mCur));
+  if (inStatement) ++mStatements;
+  while (!mLines.isEmpty() && !HasText(mLines.last())) mLines.removeLast();
+  return mLines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tools/sql/SqlToken.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// The SQL Formatter's engine: a tokenizer, a merger of multi-word keyword
+// phrases, spacing and case rules shared by both outputs, a line-breaking
+// printer (Format) and a one-line writer (Minify). Any text is accepted: an
+// unclosed comment or quoted text is kept and reported through Warning.
+// One object serves one call at a time; the view makes a new one per run.
+class SqlFormatter {
+ public:
+  virtual ~SqlFormatter() = default;
+
+  // caseChoice: 0 upper-cases keywords, 1 lower-cases them, anything else
+  // keeps them as typed. indentUnit is written once per indent level.
+  virtual QString Format(const QString& sql, const QString& indentUnit, qint64 caseChoice);
+  virtual QString Minify(const QString& sql, qint64 caseChoice);
+  // Of the last Format or Minify run; 0 before any.
+  virtual qint64 StatementCount() const;
+  // Of the last run: empty, "A comment is not closed." or "A quoted string
+  // or name is not closed.".
+  virtual QString Warning() const;
+
+  // The stages, public so that each can be checked on its own.
+  void Load();
+  bool IsLoaded() const { return mKeywords.has_value(); }
+  static bool IsLetterCode(qint64 code);
+  static bool IsSpace(const QString& character);
+  QList<SqlTokenPtr> Tokenize(const QString& sql);
+  static QString JoinChars(const std::u32string& chars, qsizetype start, qsizetype end);
+  static void AddToken(QList<SqlTokenPtr>& tokens, qint64 kind, const QString& text, bool spaceBefore);
+  QList<SqlTokenPtr> Merge(const QList<SqlTokenPtr>& tokens) const;
+  QString ApplyCase(const SqlToken& token) const;
+  static bool IsUnaryPosition(const SqlToken* previous);
+  bool NeedSpace(const SqlToken* previous, const SqlToken& current) const;
+  static bool IsClauseStart(const QString& upper, const SqlToken* previous);
+  static bool IsJoin(const QString& upper);
+
+ private:
+  qint64 Base() const;
+  void BreakLine(qint64 indent);
+  qint64 CtxKind() const;
+  void Emit(const QString& text, bool spaceBefore);
+  void PrintCloseParen();
+  void PrintOpenParen(const SqlToken& token, const SqlToken* next);
+  void PrintPlain(const SqlToken& token);
+  void PrintWord(const SqlToken& token);
+  void PrintWordAt(const SqlToken& token);
+
+  bool mAtLineStart = false;
+  bool mBetween = false;
+  QList<qint64> mCaseIndents;
+  qint64 mCase = 0;
+  QString mClause;
+  QList<qint64> mCtxBase;
+  QStringList mCtxClause;
+  QList<qint64> mCtxKind;
+  QString mCur;
+  bool mForceBreak = false;
+  std::optional<QSet<QString>> mFunctions;
+  std::optional<QSet<QString>> mKeywords;
+  qint64 mLineIndent = 0;
+  QStringList mLines;
+  bool mPendingBreak = false;
+  std::optional<QSet<QString>> mPhrases;
+  SqlTokenPtr mPrev;
+  bool mPrevUnary = false;
+  qint64 mStatements = 0;
+  bool mTopNumber = false;
+  QString mUnit;
+  QString mWarning;
+};
