@@ -2,6 +2,7 @@
 #include "tools/rest/RestClientUI.h"
 
 #include "app/Settings.h"
+#include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/LocalHttpServer.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpSocket>
@@ -68,6 +70,29 @@ TEST_F(RestClientUITest, OpensOnTheHeadersTab) {
   EXPECT_FALSE(mUI->CopyButton()->isEnabled());
   EXPECT_FALSE(mUI->ViewerButton()->isEnabled());
   EXPECT_EQ(mUI->SendButton()->text(), "Send");
+}
+
+TEST_F(RestClientUITest, WiderAndTallerViews) {
+  mUI->resize(744, 776);
+  mUI->layout()->activate();
+  QWidget* stretching[] = {mUI->Card1(), mUI->UrlField(), mUI->TabHintLabel(), mUI->HeadersArea(),
+                           mUI->ResultLabel(), mUI->ResponseBodyArea(), mUI->StatusLabel()};
+  QWidget* fixed[] = {mUI->MethodMenu(), mUI->ClipboardButton(), mUI->HistoryMenu(), mUI->ReqTabs(), mUI->RespTabs()};
+  QList<QRect> before;
+  for (QWidget* w : stretching) before << w->geometry();
+  QList<QRect> fixedBefore;
+  for (QWidget* w : fixed) fixedBefore << w->geometry();
+  const QRect sendBefore = mUI->SendButton()->geometry();
+  const QRect copyBefore = mUI->CopyButton()->geometry();
+
+  mUI->resize(844, 876);
+  mUI->layout()->activate();
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(stretching[i]->width(), before[i].width() + 100) << i;
+  EXPECT_EQ(mUI->ResponseBodyArea()->height(), before[5].height() + 100);
+  EXPECT_EQ(mUI->HeadersArea()->height(), before[3].height());
+  EXPECT_EQ(mUI->SendButton()->geometry(), sendBefore.translated(100, 0));
+  EXPECT_EQ(mUI->CopyButton()->geometry(), copyBefore.translated(0, 100));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(fixed[i]->geometry(), fixedBefore[i]) << i;
 }
 
 TEST_F(RestClientUITest, TabsAndAuthFields) {
