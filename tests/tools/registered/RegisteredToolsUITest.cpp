@@ -35,6 +35,7 @@
 #include "tools/security/HashUI.h"
 #include "tools/security/JWTUI.h"
 #include "tools/rest/RestClientUI.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tools/subnet/SubnetCalculatorUI.h"
 #include "tools/text/LineSortUI.h"
 #include "tools/text/RegExpUI.h"
@@ -569,6 +570,27 @@ TEST_F(RegisteredToolsTest, PasteAndDetectNeverOpensTheHashGeneratorOrTheCaseCon
       EXPECT_NE(MainWindow::Existing()->CurrentToolName(), "String Case Converter");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A JSON response of the REST Client opens, indented, in the JSON Viewer.
+TEST_F(RegisteredToolsTest, RestClientHandsAJsonResponseToTheViewer) {
+  LocalHttpServer server;
+  server.Respond(200, "{\"items\":[1,2]}");
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("REST Client", server.Url("/data.json"));
+  auto* rest = dynamic_cast<RestClientUI*>(window->CurrentView());
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(rest->UrlField()->text(), server.Url("/data.json"));
+  rest->SendButton()->click();
+  ASSERT_TRUE(WaitUntil([rest] { return !rest->IsSending(); }));
+  ASSERT_TRUE(rest->ViewerButton()->isEnabled());
+  rest->ViewerButton()->click();
+  EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
+  EXPECT_TRUE(mMessages.isEmpty());
 }
 
 }  // namespace
