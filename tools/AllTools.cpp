@@ -8,6 +8,7 @@
 #include "tools/converters/NumberBaseTool.h"
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/cron/CronParserTool.h"
+#include "tools/dataformat/JsonCsvTool.h"
 #include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/escaping/BackslashEscapeTool.h"
 #include "tools/escaping/HtmlEntityTool.h"
@@ -92,5 +93,6 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<ClipboardInspectorTool>(),
       Make<SystemInfoTool>(),
       Make<XmlFormatterTool>(),
+      Make<JsonCsvTool>(),
   };
 }

@@ -16,6 +16,7 @@
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
 #include "tools/cron/CronParserUI.h"
+#include "tools/dataformat/JsonCsvUI.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 #include "tools/escaping/BackslashEscapeUI.h"
 #include "tools/escaping/HtmlEntityUI.h"
@@ -110,6 +111,7 @@ const Expected kTools[] = {
     {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
     {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
+    {"JSON and CSV", ViewIs<JsonCsvUI>()},
     {"JSON Formatter", ViewIs<JSONFormatterUI>()},
     {"JSON Viewer", ViewIs<JSONViewerUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
@@ -370,6 +372,13 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->InputArea->Text(), "<!DOCTYPE html>\n<p>Hi</p>");
          EXPECT_EQ(ui->StatusLabel->text(), "25 characters, 2 lines");
+       }},
+      {"name,age\r\nOdile,41\r\n", "JSON and CSV",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<JsonCsvUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->OutputArea->Text(), "[\n  {\n    \"name\": \"Odile\",\n    \"age\": 41\n  }\n]");
+         EXPECT_EQ(ui->StatusLabel->text(), "6 lines of JSON.");
        }},
       {"<?xml version=\"1.0\"?>\n<a><b>x</b></a>", "XML Formatter",
        [](ToolView* view) {

@@ -1,0 +1,171 @@
+#include "tools/dataformat/JsonCsv.h"
+
+#include "json/JSONParseException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Csv(const QString& json, bool flatten = true, const QString& delimiter = ",") {
+  return JsonCsv::ToCSV(json, delimiter, flatten);
+}
+
+}  // namespace
+
+TEST(JsonToCsvTest, RowsColumnsAndCells) {
+  struct Case {
+    QString json;
+    QString csv;
+    bool flatten = true;
+  } cases[] = {
+      {"[]", ""},
+      {"{}", "\n"},
+      {R"([{"a": 1}, {"b": 2}])", "a,b\n1,\n,2"},
+      {R"({"a": 1, "b": null})", "a,b\n1,"},
+      {R"([1, "x", null, true])", "value\n1\nx\n\ntrue"},
+      {"[[1, 2], [3]]", "1,2\n1,2\n3,"},
+      {R"([{"a": {"b": 1, "c": [10, 20]}}])", "a.b,a.c.0,a.c.1\n1,10,20"},
+      {R"([{"a": {"b": 1, "c": [10, 20]}}])", "a\n\"{\"\"b\"\":1,\"\"c\"\":[10,20]}\"", false},
+      {R"([{"a": [{"b": 1}, {"b": 2}]}])", "a.0.b,a.1.b\n1,2"},
+      {R"([{"a": []}])", "\n"},
+      {R"([{"a": []}])", "a\n[]", false},
+      {R"([{"a": {}}, {"a": 1}])", "a\n\n1"},
+      {R"([{"Name": 1, "name": 2}])", "Name,name\n1,2"},
+      {R"({"a": 1, "a": 2})", "a\n2"},
+      {R"({"b": 1, "a": 2, "b": 3})", "b,a\n3,2"},
+      {R"([{"n": 1.50, "e": 1e3, "z": -0, "t": true, "s": "true"}])", "n,e,z,t,s\n1.50,1e3,-0,true,true"},
+      {R"([{"": 1}, {"": {"x": 2}}, {"a": {"": 3}}])", "value,x,a.\n1,,\n,2,\n,,3"},
+      {R"([{"caf\u00e9": "\u00e9\n\"q\""}])", "caf\\u00e9\n\"\u00e9\n\"\"q\"\"\""},
+      {R"([{"s": " lead", "t": "trail ", "c": "a,b", "tab": "\tx"}])", "s,t,c,tab\n\" lead\",\"trail \",\"a,b\",\tx"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Csv(c.json, c.flatten), c.csv) << c.json.toStdString();
+}
+
+TEST(JsonToCsvTest, DelimiterDecidesQuoting) {
+  const QString json = R"([{"a": "x,y", "b": "p;q", "c": "r|s"}])";
+  EXPECT_EQ(Csv(json, true, ";"), "a;b;c\nx,y;\"p;q\";r|s");
+  EXPECT_EQ(Csv(json, true, "\t"), "a\tb\tc\nx,y\tp;q\tr|s");
+  EXPECT_EQ(Csv(json, true, "|"), "a|b|c\nx,y|p;q|\"r|s\"");
+}
+
+TEST(JsonToCsvTest, Failures) {
+  for (const QString& root : QStringList{"1", "\"x\"", "true", "false", "null"}) {
+    try {
+      Csv(root);
+      ADD_FAILURE() << root.toStdString();
+    } catch (const JsonCsv::TableShapeError& error) {
+      EXPECT_STREQ(error.what(), "The JSON needs to be an array of objects (or one object) to become a table.");
+    }
+  }
+  EXPECT_THROW(Csv(""), JSONParseException);
+  EXPECT_THROW(Csv("[1,"), JSONParseException);
+  EXPECT_THROW(Csv("[1,]"), JSONParseException);
+}
+
+TEST(CsvReaderTest, Rows) {
+  using Table = QList<QStringList>;
+  struct Case {
+    QString csv;
+    Table rows;
+  } cases[] = {
+      {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"a,b\rc,d", {{"a", "b"}, {"c", "d"}}},
+      {"a,b\n\n\nc,d", {{"a", "b"}, {"c", "d"}}},
+      {"\n\n", {}},
+      {"", {}},
+      {"a,", {{"a", ""}}},
+      {",", {{"", ""}}},
+      {"\"\"", {{""}}},
+      {"   ", {{"   "}}},
+      {"a,\"b,c\",d", {{"a", "b,c", "d"}}},
+      {"\"x\ny\"", {{"x\ny"}}},
+      {"\"say \"\"hi\"\"\"", {{"say \"hi\""}}},
+      {"ab\"c", {{"ab\"c"}}},
+      {"\"ab\"cd", {{"abcd"}}},
+      {" \"x\" ", {{" \"x\" "}}},
+      {"\"abc,d\ne", {{"abc,d\ne"}}},
+      {"a,b,c\n1\n1,2,3,4", {{"a", "b", "c"}, {"1"}, {"1", "2", "3", "4"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonCsv::ParseCSV(c.csv, ","), c.rows) << c.csv.toStdString();
+}
+
+TEST(CsvReaderTest, DetectDelimiter) {
+  struct Case {
+    QString text;
+    QString delimiter;
+  } cases[] = {
+      {"a;b;c\n1;2;3", ";"},
+      {"a,b;c", ","},
+      {"x", ","},
+      {"", ","},
+      {"a\nb\nc\nd\ne\nf;g;h", ","},
+      {"a\tb\n1\t2\r\n3\t4", "\t"},
+      {"a|b|c\r1|2|3", "|"},
+      {"a;b;c\n", ";"},
+      {"\"x,y,z\";b\n1;2", ","},  // quotes are not honoured
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonCsv::DetectDelimiter(c.text), c.delimiter) << c.text.toStdString();
+}
+
+TEST(CsvToJsonTest, HeaderNamesAndRows) {
+  struct Case {
+    QString csv;
+    QString json;
+  } cases[] = {
+      {"", "[]"},
+      {"a,b", "[]"},
+      {" name ,age\nx,3", "[\n  {\n    \"name\": \"x\",\n    \"age\": 3\n  }\n]"},
+      {"a,,a,a\n1,2,3,4", "[{\"a\":1,\"column2\":2,\"a_2\":3,\"a_3\":4}]"},
+      {"a,a_2,a\n1,2,3", "[{\"a\":1,\"a_2\":2,\"a_3\":3}]"},
+      {"A,a\n1,2", "[{\"A\":1,\"a\":2}]"},
+      {"a,b\n1", "[{\"a\":1}]"},
+      {"a\n1,2", "[{\"a\":1,\"column2\":2}]"},
+      {"a,b\n1,2\n3,4", "[{\"a\":1,\"b\":2},{\"a\":3,\"b\":4}]"},
+  };
+  for (const Case& c : cases) {
+    const bool pretty = c.json.contains('\n');
+    EXPECT_EQ(JsonCsv::ToJSON(c.csv, ",", true, true, pretty ? "  " : ""), c.json) << c.csv.toStdString();
+  }
+}
+
+TEST(CsvToJsonTest, ArraysWithoutHeader) {
+  EXPECT_EQ(JsonCsv::ToJSON("a,b\n1,x", ",", false, true, "  "), "[\n  [\"a\", \"b\"],\n  [1, \"x\"]\n]");
+  EXPECT_EQ(JsonCsv::ToJSON("a,b", ",", false, false, ""), "[[\"a\",\"b\"]]");
+  EXPECT_EQ(JsonCsv::ToJSON("1;2", ";", false, false, ""), "[[\"1\",\"2\"]]");
+}
+
+TEST(CsvToJsonTest, TypedValues) {
+  struct Case {
+    QString cell;
+    QString value;
+  } cases[] = {
+      {"42", "42"},         {" 7 ", "7"},           {"042", "\"042\""},      {"+1", "\"+1\""},
+      {"1.", "\"1.\""},     {".5", "\".5\""},       {"0x1F", "\"0x1F\""},    {"NaN", "\"NaN\""},
+      {"1,5", "\"1,5\""},   {"-", "\"-\""},         {"-0", "-0"},            {"0.5", "0.5"},
+      {"-0.5e+3", "-0.5e+3"}, {"1E5", "1E5"},       {"1.50", "1.50"},        {"1e", "\"1e\""},
+      {"TRUE", "true"},     {"Null", "null"},       {" false ", "false"},    {"", "\"\""},
+      {" yes ", "\" yes \""}, {"\u0661", "\"\u0661\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonCsv::JSONValue(c.cell, true), c.value) << c.cell.toStdString();
+  EXPECT_EQ(JsonCsv::JSONValue("42", false), "\"42\"");
+  EXPECT_EQ(JsonCsv::JSONValue("true", false), "\"true\"");
+}
+
+TEST(CsvToJsonTest, StringEscapes) {
+  EXPECT_EQ(JsonCsv::JSONString(QString("a\tb\u0001\\\"\n\r\b\f/\u007f\u00e9\U0001F600")),
+            "\"a\\tb\\u0001\\\\\\\"\\n\\r\\b\\f/\u007f\u00e9\U0001F600\"");
+  EXPECT_EQ(JsonCsv::JSONString(QString(QChar(0x1F))), "\"\\u001F\"");
+  EXPECT_EQ(JsonCsv::JSONString(QString(QChar(0xD800))), "\"\uFFFD\"");
+}
+
+// Text converted one way and back keeps its cells.
+TEST(CsvToJsonTest, RoundTrip) {
+  const QString json =
+      R"([{"id": 1, "name": "Brask, Odile", "note": "say \"hi\"\nbye", "pad": " x "}, {"id": 2, "name": "Vireo"}])";
+  for (const QString& delimiter : QStringList{",", ";", "\t", "|"}) {
+    const QString csv = JsonCsv::ToCSV(json, delimiter, true);
+    EXPECT_EQ(JsonCsv::DetectDelimiter(csv), delimiter);
+    EXPECT_EQ(JsonCsv::ToJSON(csv, delimiter, true, true, ""),
+              R"([{"id":1,"name":"Brask, Odile","note":"say \"hi\"\nbye","pad":" x "},{"id":2,"name":"Vireo","note":"","pad":""}])");
+  }
+}

@@ -1,0 +1,187 @@
+#include "app/Dialogs.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/dataformat/JsonCsvTool.h"
+#include "tools/dataformat/JsonCsvUI.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace ViewTesting;
+
+namespace {
+
+class JsonCsvUITest : public ToolViewFixture<JsonCsvTool, JsonCsvUI> {
+ protected:
+  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
+
+  QString Output() const { return mUI->OutputArea->Text(); }
+  QString Status() const { return mUI->StatusLabel->text(); }
+
+  // Types as a user does: Return ends a line (the editor stores CR).
+  void TypeIntoInput(const QString& text) {
+    mUI->InputArea->setFocus();
+    for (QChar c : text) {
+      const bool enter = c == u'\n';
+      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                      enter ? QString() : QString(c));
+      QApplication::sendEvent(mUI->InputArea, &press);
+    }
+  }
+
+  void WaitForConvert() {
+    ASSERT_NE(mUI->mTimer, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mTimer->isActive(), 2000);
+  }
+
+  void ClickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2)); }
+};
+
+}  // namespace
+
+TEST(JsonCsvToolTest, Detect) {
+  JsonCsvTool tool;
+  struct Case {
+    QString text;
+    qint64 score;
+  } cases[] = {
+      {"a,b\n1,2", 45},
+      {"a,b,c", 0},
+      {"{\"a\":1,\"b\":2}\nx,y", 0},
+      {"[1,2]\n3,4", 0},
+      {"<a,b>\n1,2", 0},
+      {"a\nb", 0},
+      {"a,b\n1,2,3", 0},
+      {"a,b\n1\n", 0},
+      {"a,b\n\n1,2", 0},
+      {"a,b\n1,2\n3,4\n5,6\n7,8\n9,0\n1,2,3,4", 45},  // the seventh line is not read
+      {"\n\n a;b\r\n1;2\r3;4 \n\n", 45},
+      {"a\tb\n1\t2", 45},
+      {"id,name,active,score,city\n1,Mira Castell,true,98.5,London\n2,\"Brask, Odile\",true,91,New York", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tool.Detect(c.text), c.score) << c.text.toStdString();
+  EXPECT_EQ(tool.Category(), "JSON");
+  EXPECT_EQ(tool.IconText(), "CSV");
+}
+
+TEST_F(JsonCsvUITest, OpensInJsonToCsv) {
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);
+  EXPECT_EQ(mUI->InputLabel->text(), "JSON");
+  EXPECT_EQ(mUI->OutputLabel->text(), "CSV");
+  EXPECT_TRUE(mUI->FlattenCheck->isVisible());
+  EXPECT_FALSE(mUI->HeaderCheck->isVisible());
+  EXPECT_FALSE(mUI->TypedCheck->isVisible());
+  EXPECT_EQ(mUI->DelimMenu->count(), 5);
+  EXPECT_EQ(mUI->DelimMenu->currentIndex(), 0);
+  EXPECT_EQ(Status(), "Paste or type some JSON.");
+  EXPECT_EQ(mUI->mTimer, nullptr);
+}
+
+TEST_F(JsonCsvUITest, SamplesOptionsAndDelimiters) {
+  Click(mUI->SampleButton);
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);
+  EXPECT_EQ(Output(),
+            "id,name,active,address,tags,score\n"
+            "1,Mira Castell,true,\"{\"\"city\"\":\"\"London\"\",\"\"zip\"\":\"\"N1\"\"}\",,\n"
+            "2,\"Brask, Odile\",true,,\"[\"\"navy\"\",\"\"cobol\"\"]\",\n3,Tomas Vireo,false,,,");
+  // "score" is null in its only row: a column with an empty cell.
+  EXPECT_EQ(Status(), "4 lines of CSV.");
+  ClickCheck(mUI->FlattenCheck);
+  EXPECT_TRUE(Output().startsWith("id,name,active,address.city,address.zip,tags.0,tags.1,score\n"));
+  mUI->DelimMenu->setCurrentIndex(1);
+  EXPECT_TRUE(Output().startsWith("id;name;active;address.city;"));
+  EXPECT_TRUE(Output().contains("\n2;Brask, Odile;true;"));
+  mUI->DelimMenu->setCurrentIndex(4);  // detection is for CSV input only
+  EXPECT_TRUE(Output().startsWith("id,name,active,"));
+
+  Click(mUI->ModeMenu->Segment(1));
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some CSV.");
+  EXPECT_FALSE(mUI->FlattenCheck->isVisible());
+  Click(mUI->SampleButton);
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
+  EXPECT_TRUE(Output().startsWith("[\n  {\n    \"id\": 1,\n    \"name\": \"Mira Castell\",\n    \"active\": true,\n"
+                                  "    \"score\": 98.5,\n    \"city\": \"London\"\n  },\n"));
+  EXPECT_TRUE(Output().contains("\"name\": \"Brask, Odile\""));
+  EXPECT_TRUE(Output().contains("\"score\": \"\",\n    \"city\": \"Portland\""));
+  EXPECT_EQ(Status(), "23 lines of JSON.");
+  ClickCheck(mUI->TypedCheck);
+  EXPECT_TRUE(Output().contains("\"id\": \"1\""));
+  ClickCheck(mUI->HeaderCheck);
+  EXPECT_TRUE(Output().startsWith("[\n  [\"id\", \"name\", \"active\", \"score\", \"city\"],\n"));
+
+  // A hidden box keeps its value.
+  Click(mUI->ModeMenu->Segment(0));
+  EXPECT_TRUE(mUI->FlattenCheck->isChecked());
+}
+
+TEST_F(JsonCsvUITest, ErrorsAndTypedLineEnds) {
+  mUI->ReceiveText("[1,");
+  EXPECT_TRUE(Status().startsWith("Line "));
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  mUI->ReceiveText("[42]");
+  EXPECT_EQ(Output(), "value\n42");
+  mUI->ReceiveText("  42");
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);  // not JSON-shaped: read as CSV
+  Click(mUI->ModeMenu->Segment(0));
+  TypeIntoInput("42");
+  WaitForConvert();
+  EXPECT_EQ(Status(), "The JSON needs to be an array of objects (or one object) to become a table.");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(Output(), "");
+
+  // A typed error names the line it is on.
+  mUI->InputArea->SetText(QString());
+  TypeIntoInput("[\n{\"a\": 1},\n{\"a\" 2}\n]");
+  WaitForConvert();
+  EXPECT_TRUE(Status().startsWith("Line 3, column 6: ")) << Status().toStdString();
+
+  // Typed CSV gives the same JSON as CSV with LF line ends.
+  Click(mUI->ModeMenu->Segment(1));
+  TypeIntoInput("a,b\n\"x\ny\",2\n");
+  WaitForConvert();
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"x\\ny\",\n    \"b\": 2\n  }\n]");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+TEST_F(JsonCsvUITest, DetectedDelimiterAndSwap) {
+  mUI->ReceiveText("a;b\n1;2");
+  EXPECT_EQ(Output(), "[\n  {\n    \"a;b\": \"1;2\"\n  }\n]");
+  mUI->DelimMenu->setCurrentIndex(4);
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": 1,\n    \"b\": 2\n  }\n]");
+  Click(mUI->SwapButton);
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);
+  EXPECT_EQ(mUI->InputLabel->text(), "JSON");
+  EXPECT_EQ(Output(), "a,b\n1,2");
+  EXPECT_EQ(Status(), "2 lines of CSV.");
+
+  Click(mUI->ClearButton);
+  Click(mUI->SwapButton);
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
+  EXPECT_EQ(Status(), "Paste or type some CSV.");
+}
+
+TEST_F(JsonCsvUITest, CopyAndSave) {
+  QStringList names;
+  Dialogs::SetFileHookForTesting([&](bool, const QString& name) {
+    names << name;
+    return QString();  // cancelled
+  });
+  Click(mUI->SaveButton);
+  EXPECT_TRUE(names.isEmpty());
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(Status(), "Copied.");
+  mUI->ReceiveText("[{\"a\": 1}]");
+  Click(mUI->SaveButton);
+  mUI->ReceiveText("a\n1");
+  Click(mUI->SaveButton);
+  EXPECT_EQ(names, QStringList({"data.csv", "data.json"}));
+}
