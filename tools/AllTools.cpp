@@ -10,6 +10,7 @@
 #include "tools/cron/CronParserTool.h"
 #include "tools/dataformat/JsonCsvTool.h"
 #include "tools/dataformat/XmlFormatterTool.h"
+#include "tools/sql/SqlFormatterTool.h"
 #include "tools/escaping/BackslashEscapeTool.h"
 #include "tools/escaping/HtmlEntityTool.h"
 #include "tools/encoding/Base64Tool.h"
@@ -94,5 +95,6 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<SystemInfoTool>(),
       Make<XmlFormatterTool>(),
       Make<JsonCsvTool>(),
+      Make<SqlFormatterTool>(),
   };
 }

@@ -18,6 +18,7 @@
 #include "tools/cron/CronParserUI.h"
 #include "tools/dataformat/JsonCsvUI.h"
 #include "tools/dataformat/XmlFormatterUI.h"
+#include "tools/sql/SqlFormatterUI.h"
 #include "tools/escaping/BackslashEscapeUI.h"
 #include "tools/escaping/HtmlEntityUI.h"
 #include "tools/encoding/QRCodeUI.h"
@@ -98,6 +99,7 @@ std::function<bool(ToolView*)> ViewIs() {
 const Expected kTools[] = {
     {"Cron Parser", ViewIs<CronParserUI>()},
     {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
+    {"SQL Formatter", ViewIs<SqlFormatterUI>()},
     {"Color Palette Generator", ViewIs<PaletteGeneratorUI>()},
     {"Color Picker", ViewIs<ColorPickerUI>()},
     {"Contrast Checker", ViewIs<ContrastCheckerUI>()},
@@ -379,6 +381,13 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->OutputArea->Text(), "[\n  {\n    \"name\": \"Odile\",\n    \"age\": 41\n  }\n]");
          EXPECT_EQ(ui->StatusLabel->text(), "6 lines of JSON.");
+        }},
+      {"  select a from t;\n", "SQL Formatter",
+       [](ToolView* view) {
+         auto* ui = dynamic_cast<SqlFormatterUI*>(view);
+         ASSERT_NE(ui, nullptr);
+         EXPECT_EQ(ui->OutputArea->Text(), "SELECT\n  a\nFROM t;");
+         EXPECT_EQ(ui->StatusLabel->text(), "1 statement, 3 lines");
        }},
       {"<?xml version=\"1.0\"?>\n<a><b>x</b></a>", "XML Formatter",
        [](ToolView* view) {

@@ -1,0 +1,205 @@
+#include "app/Dialogs.h"
+#include "app/Settings.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/sql/SqlFormatterTool.h"
+#include "tools/sql/SqlFormatterUI.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ViewTesting;
+
+namespace {
+
+class SqlFormatterUITest : public ToolViewFixture<SqlFormatterTool, SqlFormatterUI> {
+ protected:
+  // Every test starts without stored settings.
+  void SetUp() override {
+    QFile::remove(Settings::SettingsFile());
+    Settings::ResetForTesting();
+    ToolViewFixture::SetUp();
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
+
+  QString Output() const { return mUI->OutputArea->Text(); }
+  QString Status() const { return mUI->StatusLabel->text(); }
+
+  // Types as a user does: Return ends a line (the editor stores CR).
+  void TypeIntoInput(const QString& text) {
+    for (QChar c : text) {
+      const bool enter = c == u'\n';
+      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                      enter ? QString() : QString(c));
+      QApplication::sendEvent(mUI->InputArea, &press);
+    }
+  }
+
+  void WaitForReformat() {
+    ASSERT_NE(mUI->mReformatTimer, nullptr);
+    EXPECT_TRUE(mUI->mReformatTimer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mReformatTimer->isActive(), 2000);
+  }
+};
+
+}  // namespace
+
+TEST(SqlFormatterToolTest, Detect) {
+  SqlFormatterTool tool;
+  struct Case {
+    QString text;
+    qint64 score;
+  } cases[] = {
+      {"SELECT * FROM orders", 65},
+      {"select 1", 35},
+      {"update the notes", 35},
+      {"DROP TABLE t", 65},
+      {"INSERT INTO t VALUES(1)", 65},
+      {"  \n With x As (select 1) select * from x", 65},
+      {"SELECT\n* FROM t", 0},
+      {"selection of things", 0},
+      {"delete from t", 35},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tool.Detect(c.text), c.score) << c.text.toStdString();
+  EXPECT_EQ(tool.ToolName(), "SQL Formatter");
+  EXPECT_EQ(tool.Category(), "Database");
+  EXPECT_EQ(tool.IconText(), "SQL");
+}
+
+TEST_F(SqlFormatterUITest, OpensEmptyWithItsHint) {
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);
+  EXPECT_EQ(mUI->IndentMenu->SelectedSegment(), 0);
+  ASSERT_EQ(mUI->CaseMenu->count(), 3);
+  EXPECT_EQ(mUI->CaseMenu->itemText(0), "UPPERCASE keywords");
+  EXPECT_EQ(mUI->CaseMenu->itemText(1), "lowercase keywords");
+  EXPECT_EQ(mUI->CaseMenu->itemText(2), "Keep keyword case");
+  EXPECT_EQ(mUI->CaseMenu->currentIndex(), 0);
+  EXPECT_TRUE(mUI->OutputArea->ReadOnly());
+  EXPECT_EQ(mUI->mReformatTimer, nullptr);
+  EXPECT_TRUE(mView->CanOpenFile());
+}
+
+TEST_F(SqlFormatterUITest, SampleThroughEveryChoice) {
+  Click(mUI->SampleButton);
+  EXPECT_EQ(mUI->InputArea->Text().size(), 608);
+  EXPECT_TRUE(Output().startsWith("WITH recent AS (\n  SELECT\n    id,\n    customer_id,\n"));
+  EXPECT_TRUE(Output().endsWith("UPDATE customers\nSET\n  last_seen = NOW(),\n  visits = visits + 1\nWHERE id = :id;"));
+  EXPECT_EQ(Status(), "2 statements, " + QString::number(Output().count('\n') + 1) + " lines");
+
+  Click(mUI->IndentMenu->Segment(2));
+  EXPECT_TRUE(Output().contains("\nSET\n\tlast_seen = NOW(),\n\tvisits"));
+  Click(mUI->IndentMenu->Segment(1));
+  EXPECT_TRUE(Output().contains("\nSET\n    last_seen = NOW(),\n    visits"));
+  mUI->CaseMenu->setCurrentIndex(1);
+  EXPECT_TRUE(Output().contains("\nset\n    last_seen = now(),"));
+  mUI->CaseMenu->setCurrentIndex(2);
+  EXPECT_TRUE(Output().contains("\nset\n    last_seen = now(),"));
+  mUI->CaseMenu->setCurrentIndex(0);
+  Click(mUI->ModeMenu->Segment(1));
+  EXPECT_FALSE(Output().contains('\n'));
+  EXPECT_TRUE(Output().endsWith("; UPDATE customers SET last_seen = NOW(), visits = visits + 1 WHERE id = :id;"));
+  EXPECT_EQ(Status(), "2 statements, 1 line (comments removed)");
+
+  // The indent and case are kept for the next start; the mode is not.
+  Settings::ResetForTesting();
+  EXPECT_EQ(Settings::GetInteger("sqlIndent", -5), 1);
+  EXPECT_EQ(Settings::GetInteger("sqlCase", -5), 0);
+  SqlFormatterTool tool;
+  std::unique_ptr<ToolView> view(tool.CreateView());
+  view->Open();
+  auto* again = dynamic_cast<SqlFormatterUI*>(view.get());
+  EXPECT_EQ(again->IndentMenu->SelectedSegment(), 1);
+  EXPECT_EQ(again->ModeMenu->SelectedSegment(), 0);
+}
+
+TEST_F(SqlFormatterUITest, StoredChoicesAreClamped) {
+  Settings::SetInteger("sqlIndent", 7);
+  Settings::SetInteger("sqlCase", -3);
+  SqlFormatterTool tool;
+  std::unique_ptr<ToolView> view(tool.CreateView());
+  view->Open();
+  auto* ui = dynamic_cast<SqlFormatterUI*>(view.get());
+  EXPECT_EQ(ui->IndentMenu->SelectedSegment(), 2);
+  EXPECT_EQ(ui->CaseMenu->currentIndex(), 0);
+  ui->ReceiveText("select a from t");
+  EXPECT_EQ(ui->OutputArea->Text(), "SELECT\n\ta\nFROM t");
+  EXPECT_EQ(ui->StatusLabel->text(), "1 statement, 3 lines");
+}
+
+TEST_F(SqlFormatterUITest, TypedSqlIsFormattedAfterTheDelay) {
+  // Typed line ends are CR: the line comment ends there.
+  TypeIntoInput("select a -- first\nfrom t");
+  EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
+  WaitForReformat();
+  EXPECT_EQ(Output(), "SELECT\n  a -- first\nFROM t");
+  EXPECT_EQ(Status(), "1 statement, 3 lines");
+
+  Click(mUI->ModeMenu->Segment(1));
+  EXPECT_EQ(Output(), "SELECT a FROM t");
+}
+
+TEST_F(SqlFormatterUITest, UnclosedTextWarnsInFrontOfTheSummary) {
+  mUI->ReceiveText("select 'open");
+  EXPECT_EQ(Output(), "SELECT\n  'open");
+  EXPECT_EQ(Status(), "A quoted string or name is not closed. 1 statement, 2 lines");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  mUI->ReceiveText("  \n\t");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+TEST_F(SqlFormatterUITest, CopySaveAndClear) {
+  int dialogs = 0;
+  QTemporaryDir dir;
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    ++dialogs;
+    EXPECT_TRUE(save);
+    EXPECT_EQ(name, "query.sql");
+    return dir.filePath("out.sql");
+  });
+  Click(mUI->SaveButton);
+  EXPECT_EQ(dialogs, 0);
+  QApplication::clipboard()->setText("old");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(Status(), "Copied.");
+
+  QApplication::clipboard()->setText("select 1; select 2");
+  Click(mUI->ClipboardButton);
+  EXPECT_EQ(Output(), "SELECT\n  1;\n\nSELECT\n  2");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "SELECT\n  1;\n\nSELECT\n  2");
+  Click(mUI->SaveButton);
+  EXPECT_EQ(dialogs, 1);
+  QFile saved(dir.filePath("out.sql"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), "SELECT\n  1;\n\nSELECT\n  2");
+
+  Click(mUI->ClearButton);
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
+}
+
+TEST_F(SqlFormatterUITest, LocksFollowTheSize) {
+  mUI->resize(1000, 900);
+  QApplication::processEvents();
+  EXPECT_EQ(mUI->Card1->geometry(), QRect(4, 4, 992, 76));
+  EXPECT_EQ(mUI->CaseMenu->geometry(), QRect(452, 41, 180, 22));
+  EXPECT_EQ(mUI->InputArea->geometry(), QRect(12, 108, 976, 236));
+  EXPECT_EQ(mUI->OutputArea->geometry(), QRect(12, 376, 976, 444));
+  EXPECT_EQ(mUI->StatusLabel->geometry(), QRect(192, 838, 796, 20));
+}
