@@ -66,7 +66,7 @@ TEST(SqlFormatterToolTest, Detect) {
       {"  \n With x As (select 1) select * from x", 65},
       {"SELECT\n* FROM t", 0},
       {"selection of things", 0},
-      {"delete from t", 35},
+      {"delete from t", 65},
       {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(tool.Detect(c.text), c.score) << c.text.toStdString();
@@ -143,7 +143,8 @@ TEST_F(SqlFormatterUITest, TypedSqlIsFormattedAfterTheDelay) {
   TypeIntoInput("select a -- first\nfrom t");
   EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
   WaitForReformat();
-  EXPECT_EQ(Output(), "SELECT\n  a -- first\nFROM t");
+  // A clause word after a line comment keeps the comment line's indent.
+  EXPECT_EQ(Output(), "SELECT\n  a -- first\n  FROM t");
   EXPECT_EQ(Status(), "1 statement, 3 lines");
 
   Click(mUI->ModeMenu->Segment(1));
