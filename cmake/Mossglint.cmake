@@ -27,6 +27,8 @@ function(mossglint_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBRARIES} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE MOSSGLINT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # Every test prints Qt text as text when a comparison fails, not as bytes.
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)

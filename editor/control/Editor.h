@@ -11,7 +11,11 @@
 //   EditorBlocks.cpp        folding, symbols, bookmarks, brackets, block hover
 //   EditorEditing.cpp       the replacement core, typing, deletion, undo, indentation
 //   EditorSelection.cpp     selection, caret moves, keyboard selection, scans
-//   EditorInput.cpp         keys, input method, mouse, clipboard, find, drag and drop
+//   EditorKeys.cpp          keys, their command names, input method, focus
+//   EditorMouse.cpp         clicks, drags on the text and the gutter, hover
+//   EditorClipboard.cpp     the clipboard, the Edit menu, the contextual menu
+//   EditorFind.cpp          find
+//   EditorDragDrop.cpp      dragging text out, drops
 //   EditorAutocomplete.cpp  completion
 //
 // Text is kept as code points; offsets and lengths are counts of code
@@ -308,6 +312,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // Read-only views for the host and for tests.
   qint64 CurrentEventIDForTesting() const { return CurrentEventID; }
   bool CaretVisibleForTesting() const { return CaretVisible; }
+  bool RedrawEverythingForTesting() const { return mRedrawEverything; }
   bool BlinkerRunningForTesting() const;
   // Extra coloured ranges the host may add; painted behind the text.
   CharSelectionManager& HighlightedRanges();

@@ -182,11 +182,25 @@ TEST_F(Painting, BordersAreDrawnOnTheOutermostPixels) {
 }
 
 TEST_F(Painting, AZeroSizedPaintDrawsNothingAndKeepsItsRequests) {
-  QImage image(1, 1, QImage::Format_ARGB32);
-  QPainter painter(&image);
+  editor->SetText(QStringLiteral("some text\rto paint"));
+  QImage image(60, 40, QImage::Format_ARGB32);
+  image.fill(Qt::magenta);
+  const QImage untouched = image.copy();
   editor->Redraw(false);
-  editor->DrawContents(painter, 0, 100);
-  SUCCEED();
+  {
+    QPainter painter(&image);
+    editor->DrawContents(painter, 0, image.height());
+    editor->DrawContents(painter, image.width(), 0);
+  }
+  EXPECT_EQ(image, untouched);
+  EXPECT_TRUE(editor->RedrawEverythingForTesting());
+
+  // The kept request is served by the next paint that has room.
+  {
+    QPainter painter(&image);
+    editor->DrawContents(painter, image.width(), image.height());
+  }
+  EXPECT_NE(image, untouched);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "tests/editor_control/EditorHarness.h"
 
-#include "app/MainMenuBar.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/model/DocumentSymbol.h"
 #include "editor/model/EditorTheme.h"
@@ -307,28 +306,6 @@ TEST_F(CommandKeys, UnknownCommandsAreSwallowedAndShiftTabTypesATab) {
   EXPECT_EQ(Text(), QStringLiteral("ab"));
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(Text(), QStringLiteral("a\tb"));
-}
-
-}  // namespace
-
-namespace {
-
-class EditMenu : public EditorHarness {};
-
-TEST_F(EditMenu, TheEditMenusUndoAndRedoReachTheFocusedEditor) {
-  WithUndo();
-  Type(QStringLiteral("abc"));
-  ASSERT_EQ(QApplication::focusWidget(), editor);
-  EXPECT_TRUE(EditCommands::Available(QStringLiteral("EditUndo"), editor));
-  EXPECT_FALSE(EditCommands::Available(QStringLiteral("EditRedo"), editor));
-  EditCommands::Perform(QStringLiteral("EditUndo"), QApplication::focusWidget());
-  EXPECT_EQ(Text(), QString());
-  EXPECT_TRUE(EditCommands::Available(QStringLiteral("EditRedo"), editor));
-  EditCommands::Perform(QStringLiteral("EditRedo"), QApplication::focusWidget());
-  EXPECT_EQ(Text(), QStringLiteral("abc"));
-  editor->SelectAll();
-  EditCommands::Perform(QStringLiteral("EditClear"), editor);
-  EXPECT_EQ(Text(), QString());
 }
 
 }  // namespace

@@ -294,7 +294,9 @@ TEST(MKBlockParserRecognizers, CodeFences) {
     OnLine(c.line, [&](MKParser& parser, const TextLine&) {
       std::optional<MKParser::CodeFence> result;
       EXPECT_EQ(parser.IsCodeFenceOpening(parser.CurrentChar(), result), c.opening);
-      if (c.opening) EXPECT_EQ(result->FenceLength, c.length);
+      if (!c.opening) return;
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(result->FenceLength, c.length);
     });
   }
   struct Closing {
@@ -606,8 +608,9 @@ TEST(MKBlockParserTables, DelimiterRows) {
     SCOPED_TRACE(c.text);
     std::vector<A> alignments{A::Right};
     EXPECT_EQ(MKParser::IsTableDelimiterRow(U32(c.text), alignments), !c.alignments.empty());
-    if (c.alignments.empty()) EXPECT_EQ(alignments, std::vector<A>{A::Right});
-    else EXPECT_EQ(alignments, c.alignments);
+    // A row that is no delimiter row leaves the alignments untouched.
+    const std::vector<A> expected = c.alignments.empty() ? std::vector<A>{A::Right} : c.alignments;
+    EXPECT_EQ(alignments, expected);
   }
 }
 

@@ -2,7 +2,7 @@
 // and themes and on a corpus of documents. The expected values were written
 // once by tests/data/toml/generate_expected.py and are committed.
 
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "toml/TOMLDeck.h"
 
 #include <QDir>

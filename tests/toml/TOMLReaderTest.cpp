@@ -1,4 +1,4 @@
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "toml/TOMLDeck.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "editor/model/RegEx.h"
 #include "tests/editor/model/EachContext.h"
 #include "tests/editor/model/FakeEditor.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

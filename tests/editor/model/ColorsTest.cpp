@@ -1,3 +1,4 @@
+#include "app/platform/Appearance.h"
 #include "editor/model/Appearance.h"
 #include "editor/model/Colors.h"
 #include "editor/model/StringHelpers.h"
@@ -10,8 +11,8 @@ namespace {
 
 class DarkMode {
  public:
-  explicit DarkMode(bool dark) { Appearance::SetDarkModeProvider([dark] { return dark; }); }
-  ~DarkMode() { Appearance::SetDarkModeProvider({}); }
+  explicit DarkMode(bool dark) { ::Appearance::SetDarkForTesting(dark); }
+  ~DarkMode() { ::Appearance::SetDarkForTesting(std::nullopt); }
 };
 
 }  // namespace
@@ -54,8 +55,8 @@ TEST(Colors, DarkAppearanceInvertsOnlyWhenAsked) {
     EXPECT_EQ(LighterColor(0x00F0F0F0, 30, true), 0x00D2D2D2u);
     EXPECT_EQ(DarkerColor(0x00F0F0F0, 30, false), 0x00D2D2D2u);
     EXPECT_EQ(AdjustColorForDarkMode(0x00FF0000), 0x00FF7777u);
-    EXPECT_EQ(AdjustColorForDarkMode(kBlack), Appearance::TextColor());
-    EXPECT_EQ(AdjustColorForDarkMode(kWhite), Appearance::FillColor());
+    EXPECT_EQ(AdjustColorForDarkMode(kBlack), DerizeVizo::Appearance::TextColor());
+    EXPECT_EQ(AdjustColorForDarkMode(kWhite), DerizeVizo::Appearance::FillColor());
   }
 }
 

@@ -1,7 +1,7 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/HighlightDefinition.h"
 #include "tests/editor/model/FakeEditor.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "toml/TOMLDeck.h"
 
 #include <QTemporaryDir>

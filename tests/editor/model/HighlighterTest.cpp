@@ -3,7 +3,7 @@
 #include "editor/model/MessageCentre.h"
 #include "editor/model/ModifiedLineRangeManager.h"
 #include "tests/editor/model/FakeEditor.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 
@@ -42,8 +42,9 @@ class Fixture : public MessageReceiver {
   ~Fixture() override { UnregisterReceiver(this); }
 
   void ReceiveMessage(const MessagePtr& m) override {
-    const qint64 kind = m->Info(1).toLongLong();
-    if (kind == 1) highlighted.push_back(m->Info(2).toLongLong());
+    const qint64 kind = m->Info(Message::kKind).toLongLong();
+    if (LineHighlighter::NoticeOf(*m) == LineHighlighter::Notice::LineHighlighted)
+      highlighted.push_back(LineHighlighter::LineOf(*m));
     kinds.push_back(kind);
   }
   void HighlightAll() {

@@ -34,7 +34,7 @@ class Folds : public MessageReceiver {
     }
   }
   void ReceiveMessage(const MessagePtr& m) override {
-    if (m->Info(1).toLongLong() == 1) ++countNotices;
+    if (LineManager::NoticeOf(*m) == LineManager::Notice::LineCountChanged) ++countNotices;
   }
   std::vector<bool> Visible() const {
     std::vector<bool> v;

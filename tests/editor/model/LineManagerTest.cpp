@@ -49,9 +49,9 @@ class Text : public MessageReceiver {
   }
 
   void ReceiveMessage(const MessagePtr& m) override {
-    const qint64 kind = m->Info(1).toLongLong();
-    if (kind == 4) {
-      notices.push_back({4, static_cast<qint64>(m->Info(2).value<TextLineList>().size()), 0});
+    const qint64 kind = m->Info(Message::kKind).toLongLong();
+    if (LineManager::NoticeOf(*m) == LineManager::Notice::SymbolsRemoved) {
+      notices.push_back({kind, static_cast<qint64>(LineManager::LinesWithoutSymbolsOf(*m).size()), 0});
       return;
     }
     notices.push_back({kind, m->Info(2).toLongLong(), m->Info(3).toLongLong()});
@@ -301,7 +301,7 @@ TEST(LineEdits, RandomEditsAgainstARebuiltTable) {
       const qint64 probe = std::uniform_int_distribution<qint64>(0, std::max<qint64>(t.buffer->Length() - 1, 0))(rng);
       qint64 holder = 0;
       while (holder + 1 < static_cast<qint64>(expected.size()) && expected[holder + 1][0] <= probe) ++holder;
-      if (probe > 0) ASSERT_EQ(t.lines->GetLineNumberForOffset(probe, 0), holder) << "round " << round << " step " << step;
+      ASSERT_EQ(t.lines->GetLineNumberForOffset(probe, 0), holder) << "round " << round << " step " << step;
       ASSERT_EQ(t.Shape(), expected) << "round " << round << " step " << step;
       qint64 longest = 0;
       for (const auto& s : t.Shape()) longest = std::max(longest, s[1]);

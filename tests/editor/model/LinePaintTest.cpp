@@ -3,7 +3,7 @@
 #include "editor/model/Graphics.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFontInfo>
 #include <QImage>

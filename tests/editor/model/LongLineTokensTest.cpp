@@ -9,7 +9,7 @@
 #include "editor/model/TextLine.h"
 #include "tests/editor/model/EachContext.h"
 #include "tests/editor/model/FakeEditor.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/RegEx.h"
 #include "editor/model/SemanticVersion.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "editor/model/EditorTheme.h"
 #include "editor/model/Exceptions.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "toml/TOMLDeck.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
 #include "tests/editor/model/FakeEditor.h"
-#include "tests/toml/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

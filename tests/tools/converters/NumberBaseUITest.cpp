@@ -17,7 +17,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -61,9 +60,13 @@ TEST_F(NumberBaseUITest, OpensWith255) {
   EXPECT_FALSE(StatusIsError());
   EXPECT_EQ(mUI->StatusLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->DecimalField());
+  int ownFields = 0;
   for (const QLineEdit* field : mUI->findChildren<QLineEdit*>()) {
-    if (field->parent() == mUI) EXPECT_EQ(field->font().families().value(0), QStringLiteral("Menlo"));
+    if (field->parent() != mUI) continue;  // e.g. the base menu's own editor
+    ++ownFields;
+    EXPECT_EQ(field->font().families().value(0), QStringLiteral("Menlo"));
   }
+  EXPECT_GE(ownFields, 5);
 
   QComboBox* menu = mUI->CustomBaseMenu();
   ASSERT_EQ(menu->count(), 35);

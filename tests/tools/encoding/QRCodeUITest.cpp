@@ -44,13 +44,17 @@ constexpr int kWaitMs = 20000;  // a bound for a hung worker, not a measure of s
 // Frames a test hands to the scanner by hand.
 class ScriptedFrames : public FrameSource {
  public:
-  using FrameSource::FrameSource;
+  // Stops are counted where the test can read them after the scanner has
+  // let go of the source.
+  explicit ScriptedFrames(int& stops) : mStops(stops) {}
   void Start() override { ++Starts; }
-  void Stop() override { ++Stops; }
+  void Stop() override { ++mStops; }
   void Send(const QImage& frame) { emit FrameReady(frame); }
   void Fail() { emit Failed(QStringLiteral("the camera went away")); }
   int Starts = 0;
-  int Stops = 0;
+
+ private:
+  int& mStops;
 };
 
 class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
@@ -83,7 +87,7 @@ class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
   QPointer<ScriptedFrames>& ScriptCamera() {
     mUI->Scanner()->SetSourceFactory([this] {
       ++mSourcesMade;
-      mFrames = new ScriptedFrames();
+      mFrames = new ScriptedFrames(mStops);
       return mFrames.data();
     });
     return mFrames;
@@ -97,6 +101,7 @@ class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
   QStringList mDialogs;
   QPointer<ScriptedFrames> mFrames;
   int mSourcesMade = 0;
+  int mStops = 0;
   QTemporaryDir mDir;
 };
 
@@ -441,7 +446,7 @@ TEST_F(QRCodeUITest, CameraScanReadsAFrameAndStops) {
   EXPECT_EQ(Result(), QStringLiteral("from the camera"));
   EXPECT_FALSE(mUI->Scanner()->IsScanning());
   EXPECT_EQ(mUI->Scanner()->PreviewWindow(), nullptr);
-  if (frames) EXPECT_EQ(frames->Stops, 1);
+  EXPECT_EQ(mStops, 1);
 }
 
 TEST_F(QRCodeUITest, RepeatedStartKeepsTheRunningScan) {

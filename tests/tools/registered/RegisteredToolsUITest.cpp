@@ -80,7 +80,6 @@ QApplication* CreateTestApplication(int& argc, char** argv) {
   return app;
 }
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
