@@ -1,12 +1,39 @@
 #include "app/CodePoints.h"
 
+#include <algorithm>
+
 namespace CodePoints {
 
-qsizetype Count(const QString& text) {
-  qsizetype count = 0;
+namespace {
+
+// Most text has no surrogates: blocks of 32 units without one are counted
+// whole, so counting a long text costs little more than reading it.
+constexpr qsizetype kBlock = 32;
+
+bool BlockHasSurrogate(const char16_t* p) {
+  unsigned found = 0;
+  for (qsizetype k = 0; k < kBlock; ++k) found |= (p[k] & 0xF800u) == 0xD800u;
+  return found != 0;
+}
+
+}  // namespace
+
+qsizetype Count(QStringView text) {
+  const char16_t* p = text.utf16();
   const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i, ++count) {
-    if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) ++i;
+  qsizetype count = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    if (n - i >= kBlock && !BlockHasSurrogate(p + i)) {
+      count += kBlock;
+      i += kBlock;
+      continue;
+    }
+    const qsizetype stop = std::min(n, i + kBlock);
+    while (i < stop) {
+      i += (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ? 2 : 1;
+      ++count;
+    }
   }
   return count;
 }

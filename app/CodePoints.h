@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 namespace CodePoints {
 
 // Number of code points; a lone surrogate counts as one.
-qsizetype Count(const QString& text);
+qsizetype Count(QStringView text);
 
 std::u32string ToUtf32(const QString& text);
 QString FromUtf32(std::u32string_view text);

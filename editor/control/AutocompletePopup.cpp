@@ -50,18 +50,20 @@ AutocompletePopup::AutocompletePopup(Editor* owner) : QListWidget(owner), mOwner
   resize(0, 0);
 }
 
-void AutocompletePopup::Send(int kind, const QVariant& value) {
-  auto message = std::make_shared<Message>(MessageType::Of(this), MessageType::Of(this));
-  message->AddInfo(1, kind);
-  if (value.isValid()) message->AddInfo(2, value);
+void AutocompletePopup::Send(Notice kind, const QVariant& value) {
+  auto message = Message::Notice(MessageType::Of(this), kind);
+  if (value.isValid()) message->AddInfo(Message::kValue, value);
   MessageCentre::SendMessage(message);
 }
 
+void AutocompletePopup::AnswerOptions(Message& message, const std::shared_ptr<AutocompleteOptions>& options) {
+  message.AddInfo(Message::kExtra, QVariant::fromValue(options));
+}
+
 std::shared_ptr<AutocompleteOptions> AutocompletePopup::RequestOptions() {
-  auto message = std::make_shared<Message>(MessageType::Of(this), MessageType::Of(this));
-  message->AddInfo(1, 2);
+  auto message = Message::Notice(MessageType::Of(this), Notice::OptionsWanted);
   MessageCentre::SendMessage(message);
-  return message->Info(3).value<std::shared_ptr<AutocompleteOptions>>();
+  return message->Info(Message::kExtra).value<std::shared_ptr<AutocompleteOptions>>();
 }
 
 void AutocompletePopup::Show(int x, int y) {
@@ -99,7 +101,7 @@ void AutocompletePopup::LoadSuggestions(const QStringList& options) {
 void AutocompletePopup::Cancel(bool refocus) {
   if (OptionSubmitted) return;
   OptionSubmitted = true;
-  Send(1, refocus);
+  Send(Notice::Dismissed, refocus);
   setVisible(false);
 }
 
@@ -108,7 +110,7 @@ void AutocompletePopup::Submit(const QString& textIn) {
   OptionSubmitted = true;
   QString text = textIn;
   if (text.isEmpty() && currentItem()) text = currentItem()->text();
-  Send(4, text);
+  Send(Notice::OptionChosen, text);
   setVisible(false);
 }
 
@@ -134,7 +136,7 @@ bool AutocompletePopup::KeyDown(const QString& key) {
     default:
       break;
   }
-  Send(3, key);
+  Send(Notice::KeyTyped, key);
   auto options = RequestOptions();
   if (!options) {
     Cancel(true);

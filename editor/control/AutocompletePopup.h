@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/model/Message.h"
+
 #include <QListWidget>
 #include <QPointer>
 
@@ -14,12 +16,23 @@ class Editor;
 // holds the keyboard focus: up and down move the selection, Tab, Return,
 // Enter and Space choose, Escape, Backspace and Delete dismiss, any other
 // key goes to the editor as typed text and the list reloads. It never edits
-// text itself: it tells its editor through notices (kind 1 dismissed, 2
-// options wanted, 3 key typed, 4 option chosen).
+// text itself: it tells its editor through notices, one Notice a message.
 class AutocompletePopup : public QListWidget {
   Q_OBJECT
 
  public:
+  // What a notice of the list says (the numbers are the message's kind).
+  enum class Notice : qint64 {
+    Dismissed = 1,       // RefocusOf: whether the editor takes the focus back
+    OptionsWanted = 2,   // the editor answers with AnswerOptions
+    KeyTyped = 3,        // TextOf: the key's text
+    OptionChosen = 4,    // TextOf: the chosen option
+  };
+  static Notice NoticeOf(const Message& message) { return message.KindAs<Notice>(); }
+  static bool RefocusOf(const Message& message) { return message.Info(Message::kValue).toBool(); }
+  static QString TextOf(const Message& message) { return message.Info(Message::kValue).toString(); }
+  static void AnswerOptions(Message& message, const std::shared_ptr<AutocompleteOptions>& options);
+
   explicit AutocompletePopup(Editor* owner);
 
   // Opens at (x, y) in the coordinates of the window that holds the list.
@@ -44,7 +57,7 @@ class AutocompletePopup : public QListWidget {
   void Submit(const QString& text);
   void LoadSuggestions(const QStringList& options);
   std::shared_ptr<AutocompleteOptions> RequestOptions();
-  void Send(int kind, const QVariant& value = QVariant());
+  void Send(Notice kind, const QVariant& value = QVariant());
 
   QPointer<Editor> mOwner;
   bool OptionSubmitted = false;

@@ -60,8 +60,6 @@ void WatchAppearance() {
   if (state.watching) return;
   state.watching = true;
   state.wasDark = ::Appearance::IsDark();
-  // The model's colours follow the application's notion of dark.
-  DerizeVizo::Appearance::SetDarkModeProvider([] { return ::Appearance::IsDark(); });
   Guarded::Connect(::Appearance::Changes(), &::Appearance::Notifier::Changed, ::Appearance::Changes(),
                    [] { CheckAppearance(); });
 }

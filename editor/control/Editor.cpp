@@ -1,5 +1,6 @@
 #include "editor/control/Editor.h"
 
+#include "app/platform/Appearance.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/control/CaretBlinker.h"
 #include "editor/model/Appearance.h"
@@ -35,7 +36,7 @@ Editor::Editor(QWidget* parent) : NSScrollViewCanvas(parent) {
 
   // The default style's colour follows the appearance at construction only;
   // a theme replaces it.
-  const Color defaultText = Appearance::IsDarkMode() ? kWhite : kBlack;
+  const Color defaultText = ::Appearance::IsDark() ? kWhite : kBlack;
   AddTokenStyle(QStringLiteral("*default"),
                 std::make_shared<TokenStyle>(defaultText, false, false, false, kBlack, false));
 

@@ -3,6 +3,7 @@
 // the completion after the caret at the end of a line, or opens the
 // suggestion list.
 
+#include "app/CodePoints.h"
 #include "editor/control/AutocompleteOptions.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/control/Editor.h"
@@ -15,20 +16,6 @@
 #include <algorithm>
 
 namespace DerizeVizo {
-
-namespace {
-
-qint64 CodePoints(const QString& s) { return s.toUcs4().size(); }
-
-// The characters of s from code point `from` on.
-QString FromCodePoint(const QString& s, qint64 from) {
-  const QList<uint> points = s.toUcs4();
-  if (from >= points.size()) return QString();
-  from = std::max<qint64>(0, from);
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()) + from, points.size() - from);
-}
-
-}  // namespace
 
 bool Editor::FetchAutocompleteOptions() {
   mCurrentAutocompleteOptions.reset();
@@ -57,13 +44,13 @@ void Editor::AutocompleteEOL() {
     const QString& lcp = options->LongestCommonPrefix;
     OptionForTrailingSuggestion = lcp;
     // A common prefix shorter than the typed component adds nothing.
-    const qint64 take = std::max<qint64>(0, CodePoints(lcp) - CodePoints(comp));
-    TrailingSuggestion = FromCodePoint(lcp, CodePoints(lcp) - take) + QChar(0x2026);
+    const qint64 take = std::max<qint64>(0, CodePoints::Count(lcp) - CodePoints::Count(comp));
+    TrailingSuggestion = CodePoints::Mid(lcp, CodePoints::Count(lcp) - take) + QChar(0x2026);
   } else {
     const QString& option = options->Options.first();
     if (QString::compare(Text(), option, Qt::CaseInsensitive) == 0) return;
     OptionForTrailingSuggestion = option;
-    TrailingSuggestion = FromCodePoint(option, LongestCommonPrefixIndex(option, comp));
+    TrailingSuggestion = CodePoints::Mid(option, LongestCommonPrefixIndex(option, comp));
   }
   double x = 0, y = 0;
   XYAtCharPos(mCaretPos, mCaretLineIndex, x, y);
@@ -116,10 +103,10 @@ void Editor::AutocompleteOptionSelected(const QString& text) {
         // more than the word holds before the caret and never before 0.
         const auto word = CurrentWord();
         const qint64 typed = std::max<qint64>(0, mCaretPos - word->Offset());
-        const qint64 c = std::min({CodePoints(comp), typed, mCaretPos});
+        const qint64 c = std::min({CodePoints::Count(comp), typed, mCaretPos});
         PrivateReplace(mCaretPos - c, c, text, true, -1, false, false, true);
       } else {
-        SetSelectionText(FromCodePoint(text, LongestCommonPrefixIndex(text, comp)));
+        SetSelectionText(CodePoints::Mid(text, LongestCommonPrefixIndex(text, comp)));
       }
     }
   }

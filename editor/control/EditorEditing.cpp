@@ -4,6 +4,7 @@
 // consistent, in that order, then restarts highlighting and tells the host.
 // Typing, deletion, undo and redo and automatic indentation build on them.
 
+#include "app/CodePoints.h"
 #include "editor/control/Editor.h"
 #include "editor/control/UndoableDelete.h"
 #include "editor/control/UndoableReplace.h"
@@ -55,7 +56,6 @@ QString ToLineEnding(const QString& text, const QString& ending) {
   return out;
 }
 
-qint64 CodePoints(const QString& s) { return s.toUcs4().size(); }
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -100,13 +100,13 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
     }
     TextStorage()->Replace(offset, length, text);
     Lines()->Replace(offset, length, text, markIndent);
-    const qint64 newLength = CodePoints(text);
+    const qint64 newLength = CodePoints::Count(text);
     if (!keepSelection) {
       ChangeSelection(offset + newLength, 0, false);
     } else {
-      const qint64 delta = newLength - CodePoints(oldText);
+      const qint64 delta = newLength - CodePoints::Count(oldText);
       if (delta != 0) {
-        const qint64 pivot = offset + std::min(newLength, CodePoints(oldText));
+        const qint64 pivot = offset + std::min(newLength, CodePoints::Count(oldText));
         qint64 s = mSelectionStart;
         qint64 e = s + mSelectionLength;
         if (e >= pivot) e = std::max(offset, e + delta);
@@ -121,7 +121,7 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
   if (!oldText.isEmpty() && Events.TextRemoved) Events.TextRemoved(offset, oldText);
   if (Events.TextInserted) Events.TextInserted(offset, text);
   if (skipBracketHighlight) return;
-  if (CodePoints(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) HighlightBlockPartner(text, offset);
+  if (CodePoints::Count(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) HighlightBlockPartner(text, offset);
 }
 
 void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {

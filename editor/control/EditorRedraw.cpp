@@ -154,62 +154,55 @@ void Editor::SetEnableLineFolding(bool value) {
 // ---- Notices ----
 
 void Editor::ReceiveMessage(const MessagePtr& message) {
-  const qint64 kind = message->Info(1).toLongLong();
   const void* sender = message->Sender();
   if (sender == Lines()) {
-    switch (kind) {
-      case 1:
-        LineCountChanged(message->Info(2).toLongLong() - message->Info(3).toLongLong());
+    switch (LineManager::NoticeOf(*message)) {
+      case LineManager::Notice::LineCountChanged:
+        LineCountChanged(LineManager::LineCountOf(*message));
         break;
-      case 2: {
-        const qint64 first = message->Info(2).toLongLong();
-        const qint64 count = message->Info(3).toLongLong();
+      case LineManager::Notice::LinesChanged: {
+        const qint64 first = LineManager::FirstChangedLineOf(*message);
+        const qint64 count = LineManager::ChangedLineCountOf(*message);
         if (first == mCaretLineIndex && mHighlighter && mHighlighter->IsRunning()) mHighlighter->HighlightLine(first);
         if (!(!mSyntaxDefinition && LoadingDocument)) ModifiedLines()->AddRange(first, count);
         break;
       }
-      case 3:
-        MaxLineLengthChanged(message->Info(2).toLongLong());
+      case LineManager::Notice::LongestLineChanged:
+        MaxLineLengthChanged(LineManager::LongestLineOf(*message));
         break;
-      case 4:
-        LineSymbolsRemoved(message->Info(2).value<TextLineList>());
-        break;
-      default:
+      case LineManager::Notice::SymbolsRemoved:
+        LineSymbolsRemoved(LineManager::LinesWithoutSymbolsOf(*message));
         break;
     }
     return;
   }
   if (MyAutocompletePopup && sender == MyAutocompletePopup) {
-    switch (kind) {
-      case 1:
-        AutocompleteCancelled(message->Info(2).toBool());
+    switch (AutocompletePopup::NoticeOf(*message)) {
+      case AutocompletePopup::Notice::Dismissed:
+        AutocompleteCancelled(AutocompletePopup::RefocusOf(*message));
         break;
-      case 2:
-        message->AddInfo(3, QVariant::fromValue(mCurrentAutocompleteOptions));
+      case AutocompletePopup::Notice::OptionsWanted:
+        AutocompletePopup::AnswerOptions(*message, mCurrentAutocompleteOptions);
         break;
-      case 3:
-        HandleInsertText(message->Info(2).toString());
+      case AutocompletePopup::Notice::KeyTyped:
+        HandleInsertText(AutocompletePopup::TextOf(*message));
         break;
-      case 4:
-        AutocompleteOptionSelected(message->Info(2).toString());
-        break;
-      default:
+      case AutocompletePopup::Notice::OptionChosen:
+        AutocompleteOptionSelected(AutocompletePopup::TextOf(*message));
         break;
     }
     return;
   }
   if (mHighlighter && sender == mHighlighter.get()) {
-    switch (kind) {
-      case 0:
+    switch (LineHighlighter::NoticeOf(*message)) {
+      case LineHighlighter::Notice::AllDone:
         if (Events.HighlightingComplete) Events.HighlightingComplete();
         break;
-      case 1:
-        LineHighlighted(message->Info(2).toLongLong());
+      case LineHighlighter::Notice::LineHighlighted:
+        LineHighlighted(LineHighlighter::LineOf(*message));
         break;
-      case 2:
+      case LineHighlighter::Notice::ScreenLinesDone:
         Redraw(false);
-        break;
-      default:
         break;
     }
   }

@@ -1,5 +1,6 @@
 #include "editor/model/Colors.h"
 
+#include "app/platform/Appearance.h"
 #include "editor/model/Appearance.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ Color InvertedModeColor(Color c) {
 }
 
 Color AdjustColorForDarkMode(Color c) {
-  if (!Appearance::IsDarkMode()) return c;
+  if (!::Appearance::IsDark()) return c;
   if (c == kWhite) return Appearance::FillColor();
   if (c == kBlack) return Appearance::TextColor();
   return InvertedModeColor(c);
@@ -59,13 +60,13 @@ int Up(int channel, qint64 amount) { return static_cast<int>(std::min<qint64>(ch
 }  // namespace
 
 Color DarkerColor(Color c, qint64 amount, bool invertInDarkMode) {
-  const bool inverted = invertInDarkMode && Appearance::IsDarkMode();
+  const bool inverted = invertInDarkMode && ::Appearance::IsDark();
   if (inverted) return RGB(Up(Red(c), amount), Up(Green(c), amount), Up(Blue(c), amount));
   return RGB(Down(Red(c), amount), Down(Green(c), amount), Down(Blue(c), amount));
 }
 
 Color LighterColor(Color c, qint64 amount, bool invertInDarkMode) {
-  const bool inverted = invertInDarkMode && Appearance::IsDarkMode();
+  const bool inverted = invertInDarkMode && ::Appearance::IsDark();
   if (inverted) return RGB(Down(Red(c), amount), Down(Green(c), amount), Down(Blue(c), amount));
   return RGB(Up(Red(c), amount), Up(Green(c), amount), Up(Blue(c), amount));
 }

@@ -45,28 +45,29 @@ Color LineHighlighter::TextColor() {
   return owner ? owner->TextColor() : kBlack;
 }
 
-void LineHighlighter::Send(qint64 kind, qint64 line, bool queue) {
+void LineHighlighter::Send(Notice kind, qint64 line, bool queue) {
   // A queued notice keeps the highlighter alive until it is delivered; one
   // sent at once is delivered before this returns, so the address is enough
   // (types compare by the object either way).
   const MessageType self = queue ? SelfType() : MessageType::Of(static_cast<const void*>(this));
-  auto message = std::make_shared<Message>(self, self);
-  message->AddInfo(1, kind);
-  if (line >= 0) message->AddInfo(2, line);
+  auto message = Message::Notice(self, kind);
+  if (line >= 0) message->AddInfo(Message::kValue, line);
   if (queue)
     MessageCentre::QueueMessage(message);
   else
     MessageCentre::SendMessage(message);
 }
 
-void LineHighlighter::LineHighlighted(qint64 line) { Send(1, line); }
+void LineHighlighter::LineHighlighted(qint64 line) { Send(Notice::LineHighlighted, line); }
 
 void LineHighlighter::DoneWithScreenLines() {
-  if (!MessageCentre::IsMessageInQueue(SelfType(), 1, 2)) Send(2);
+  if (!MessageCentre::IsMessageInQueue(SelfType(), Message::kKind, static_cast<qint64>(Notice::ScreenLinesDone)))
+    Send(Notice::ScreenLinesDone);
 }
 
 void LineHighlighter::HighlightingDone() {
-  if (!MessageCentre::IsMessageInQueue(SelfType(), 1, 0)) Send(0, -1, true);
+  if (!MessageCentre::IsMessageInQueue(SelfType(), Message::kKind, static_cast<qint64>(Notice::AllDone)))
+    Send(Notice::AllDone, -1, true);
 }
 
 void LineHighlighter::Start() {

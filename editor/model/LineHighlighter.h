@@ -10,10 +10,10 @@
 // contradicts. Lines off screen keep only their closing context and symbols:
 // their words are made when they are first painted or measured.
 //
-// Notices (type and sender: the highlighter, see SelfType()):
-//   kind 1, info 2 = line   one line was highlighted (sent at once)
-//   kind 2                  the lines on screen are done (sent at once)
-//   kind 0                  nothing waits any more (queued; never two waiting)
+// Notices (type and sender: the highlighter, see SelfType()), one Notice a
+// message: a line was highlighted (sent at once, LineOf names it), the lines
+// on screen are done (sent at once), nothing waits any more (queued; never
+// two waiting).
 //
 // Make it with Create, on the user-interface thread.
 
@@ -33,6 +33,15 @@ class ModifiedLineRangeManager;
 
 class LineHighlighter : public QObject, public std::enable_shared_from_this<LineHighlighter> {
  public:
+  // What a notice of the highlighter says (the numbers are the message's kind).
+  enum class Notice : qint64 {
+    AllDone = 0,
+    LineHighlighted = 1,  // LineOf
+    ScreenLinesDone = 2,
+  };
+  static Notice NoticeOf(const Message& message) { return message.KindAs<Notice>(); }
+  static qint64 LineOf(const Message& message) { return message.Info(Message::kValue).toLongLong(); }
+
   // Time one slice may take before it hands the thread back.
   static constexpr qint64 kSliceMilliseconds = 8;
   // Lines one carry-down step re-highlights before it queues the rest.
@@ -76,7 +85,7 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   void LineHighlighted(qint64 line);
   void DoneWithScreenLines();
   void HighlightingDone();
-  void Send(qint64 kind, qint64 line = -1, bool queue = false);
+  void Send(Notice kind, qint64 line = -1, bool queue = false);
   Color TextColor();
   static bool OnScreen(IEditor& owner, qint64 line);
 

@@ -22,23 +22,21 @@ MessageType LineManager::SelfType() const {
   return MessageType::Of(static_cast<const void*>(this));
 }
 
-void LineManager::Send(qint64 kind, const QVariant& info2, const QVariant& info3) {
-  const MessageType self = SelfType();
-  auto message = std::make_shared<Message>(self, self);
-  message->AddInfo(1, kind);
-  if (info2.isValid()) message->AddInfo(2, info2);
-  if (info3.isValid()) message->AddInfo(3, info3);
+void LineManager::Send(Notice kind, const QVariant& value, const QVariant& extra) {
+  auto message = Message::Notice(SelfType(), kind);
+  if (value.isValid()) message->AddInfo(Message::kValue, value);
+  if (extra.isValid()) message->AddInfo(Message::kExtra, extra);
   MessageCentre::SendMessage(message);
 }
 
 void LineManager::NotifyLineChangedRange(qint64 firstLine, qint64 count) {
   if (count <= 0) return;
-  Send(2, QVariant::fromValue<qint64>(firstLine), QVariant::fromValue<qint64>(count));
+  Send(Notice::LinesChanged, QVariant::fromValue<qint64>(firstLine), QVariant::fromValue<qint64>(count));
 }
 
-void LineManager::NotifyLineCountChanged() { Send(1, QVariant::fromValue<qint64>(Count())); }
+void LineManager::NotifyLineCountChanged() { Send(Notice::LineCountChanged, QVariant::fromValue<qint64>(Count())); }
 
-void LineManager::NotifyMaxLineLengthChanged(qint64 lineIndex) { Send(3, QVariant::fromValue<qint64>(lineIndex)); }
+void LineManager::NotifyMaxLineLengthChanged(qint64 lineIndex) { Send(Notice::LongestLineChanged, QVariant::fromValue<qint64>(lineIndex)); }
 
 qint64 LineManager::TextLength() const { return TextStorage->Length(); }
 
@@ -332,10 +330,8 @@ void LineManager::RemoveLineSymbols(qint64 firstLine, qint64 lastLine) {
     if (line && line->LineSymbols && !line->LineSymbols->IsEmpty()) lines.push_back(line);
   }
   if (lines.empty()) return;
-  const MessageType self = SelfType();
-  auto message = std::make_shared<Message>(self, self);
-  message->AddInfo(1, QVariant::fromValue<qint64>(4));
-  message->AddInfo(2, QVariant::fromValue(lines));
+  auto message = Message::Notice(SelfType(), Notice::SymbolsRemoved);
+  message->AddInfo(Message::kValue, QVariant::fromValue(lines));
   if (lastLine - firstLine <= 2)
     MessageCentre::SendMessage(message);
   else

@@ -13,10 +13,10 @@
 //   Insert or Remove here, with the same offset, length and text, and with the
 //   text's line ends already converted to LineEnding.
 // - The table tells its editor what changed through the message centre, with
-//   the table itself as type and sender (see MessageType()): kind 1 line count
-//   (info 2 = Count), kind 2 lines changed (info 2 first line, info 3 count),
-//   kind 3 longest line (info 2 its index), kind 4 lines whose symbols went
-//   away (info 2 a TextLineList; queued when more than three lines).
+//   the table itself as type and sender (see SelfType()), one Notice a
+//   message: the line count, a range of changed lines, the longest line, or
+//   lines whose symbols went away (queued when more than three lines). The
+//   static accessors below read what each kind carries.
 // - A line lookup that finds nothing answers -1 or null.
 // - Line offsets are brought up to date as lines are fetched (GetLine and the
 //   lookups), so an edit does not walk every line after it: fetch a line again
@@ -54,6 +54,22 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
 
   // The message type (and sender) of this table's notices.
   MessageType SelfType() const;
+
+  // What a notice of this table says (the numbers are the message's kind).
+  enum class Notice : qint64 {
+    LineCountChanged = 1,    // LineCountOf
+    LinesChanged = 2,        // FirstChangedLineOf, ChangedLineCountOf
+    LongestLineChanged = 3,  // LongestLineOf
+    SymbolsRemoved = 4,      // LinesWithoutSymbolsOf
+  };
+  static Notice NoticeOf(const Message& message) { return message.KindAs<Notice>(); }
+  static qint64 LineCountOf(const Message& message) { return message.Info(Message::kValue).toLongLong(); }
+  static qint64 FirstChangedLineOf(const Message& message) { return message.Info(Message::kValue).toLongLong(); }
+  static qint64 ChangedLineCountOf(const Message& message) { return message.Info(Message::kExtra).toLongLong(); }
+  static qint64 LongestLineOf(const Message& message) { return message.Info(Message::kValue).toLongLong(); }
+  static TextLineList LinesWithoutSymbolsOf(const Message& message) {
+    return message.Info(Message::kValue).value<TextLineList>();
+  }
 
   // --- the table ----------------------------------------------------------
   virtual void Clear();
@@ -153,7 +169,7 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   // Makes the offsets of lines up to index correct (each is where the one before ends).
   void Validate(qint64 index) const;
   void Invalidate(qint64 from) { mValidLines = std::min(mValidLines, std::max<qint64>(from, 0)); }
-  void Send(qint64 kind, const QVariant& info2, const QVariant& info3 = QVariant());
+  void Send(Notice kind, const QVariant& value, const QVariant& extra = QVariant());
   void NoteLongest(qint64 index);
 
   mutable qint64 mValidLines = 0;  // lines before this index have correct offsets

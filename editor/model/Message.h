@@ -5,9 +5,11 @@
 // sender. In this system the type and the sender are both the sending
 // object, so an editor only receives the notices of its own parts.
 //
-// Info keys in use: 1 the kind, 2 the first value, 3 a second value or the
-// slot for a reply. Info of a missing key is an invalid QVariant, which reads
-// as 0, false or "".
+// Info keys in use (Message::kKind, kValue, kExtra): 1 the kind, 2 the first
+// value, 3 a second value or the slot for a reply. Each sender names its kinds
+// in an enum class of its own (LineManager::Notice, LineHighlighter::Notice,
+// AutocompletePopup::Notice) with accessors for what each kind carries. Info
+// of a missing key is an invalid QVariant, which reads as 0, false or "".
 
 #include <QString>
 #include <QVarLengthArray>
@@ -47,7 +49,23 @@ class MessageType {
 
 class Message {
  public:
+  static constexpr qint64 kKind = 1;
+  static constexpr qint64 kValue = 2;
+  static constexpr qint64 kExtra = 3;
+
   Message(const MessageType& type, const MessageType& sender) : mType(type), mSender(sender) {}
+
+  // A notice of `kind` (a sender's Notice enum) from `self`, type and sender alike.
+  template <typename Kind>
+  static std::shared_ptr<Message> Notice(const MessageType& self, Kind kind) {
+    auto message = std::make_shared<Message>(self, self);
+    message->AddInfo(kKind, static_cast<qint64>(kind));
+    return message;
+  }
+  template <typename Kind>
+  Kind KindAs() const {
+    return static_cast<Kind>(Info(kKind).toLongLong());
+  }
 
   void AddInfo(const QVariant& key, const QVariant& value);
   QVariant Info(const QVariant& key) const;

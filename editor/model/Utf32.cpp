@@ -97,26 +97,6 @@ QString ToQString(std::u32string_view text) {
   return out;
 }
 
-qsizetype Count(QStringView text) {
-  const char16_t* p = text.utf16();
-  const qsizetype n = text.size();
-  qsizetype count = 0;
-  qsizetype i = 0;
-  while (i < n) {
-    if (n - i >= kBlock && !BlockHasSurrogate(p + i)) {
-      count += kBlock;
-      i += kBlock;
-      continue;
-    }
-    const qsizetype stop = std::min(n, i + kBlock);
-    while (i < stop) {
-      i += (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ? 2 : 1;
-      ++count;
-    }
-  }
-  return count;
-}
-
 OffsetMapper::OffsetMapper(QStringView text) { Reset(text); }
 
 void OffsetMapper::Reset(QStringView text) {

@@ -17,10 +17,8 @@ void Append(std::u32string& out, QStringView text);
 QString ToQString(std::u32string_view text);
 void AppendTo(QString& out, std::u32string_view text);
 
-// Code points in text.
-qsizetype Count(QStringView text);
 // Writes the code points of text from `out` on and returns how many it wrote
-// (Count(text); never more than text.size()).
+// (never more than text.size()).
 qsizetype Write(char32_t* out, QStringView text);
 
 // Walks a UTF-16 text forward and backward, turning UTF-16 positions into

@@ -10,6 +10,14 @@
 // value either way. Keys come back exactly as they were first stored.
 // Reading a missing key (Value, Remove) or a key index out of range raises
 // MKException; Lookup answers its default instead.
+//
+// Why it exists: it is the Markdown model's general dictionary for keys that
+// must stay apart by letter case (entity names such as "amp" and "AMP"). The
+// engine's own hot path does not use it: named character references are
+// looked up by binary search in the compiled table
+// (markdown/entities/MKNamedCharacterReferences.inc), which costs no
+// allocation per lookup. It stays, tested, for code that builds such a table
+// at run time.
 
 #include <QList>
 #include <QVariant>

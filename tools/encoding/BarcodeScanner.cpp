@@ -1,5 +1,6 @@
 #include "tools/encoding/BarcodeScanner.h"
 
+#include "app/Guarded.h"
 #include "tools/encoding/CameraFrameSource.h"
 #include "tools/encoding/FrameDecoder.h"
 
@@ -40,7 +41,7 @@ class ScanWindow : public QWidget {
 BarcodeScanner::BarcodeScanner(QWidget* owner)
     : QObject(owner), mOwner(owner), mFactory([] { return new CameraFrameSource(); }) {
   mDecoder = new FrameDecoder(this);
-  connect(mDecoder, &FrameDecoder::Decoded, this, &BarcodeScanner::OnDecoded);
+  Guarded::Connect(mDecoder, &FrameDecoder::Decoded, this, &BarcodeScanner::OnDecoded);
 }
 
 BarcodeScanner::~BarcodeScanner() {
@@ -80,7 +81,7 @@ void BarcodeScanner::StartScan() {
     auto* hint = new QLabel(QStringLiteral("Hold a QR code or barcode in front of the camera."), window);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), window);
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(cancel, &QPushButton::clicked, this, &BarcodeScanner::OnCancelled);
+    Guarded::Connect(cancel, &QPushButton::clicked, this, &BarcodeScanner::OnCancelled);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
     buttons->addWidget(cancel);
@@ -96,8 +97,8 @@ void BarcodeScanner::StartScan() {
   }
 
   mSource = mFactory();
-  connect(mSource, &FrameSource::FrameReady, this, &BarcodeScanner::OnFrame);
-  connect(mSource, &FrameSource::Failed, this, &BarcodeScanner::OnSourceFailed);
+  Guarded::Connect(mSource, &FrameSource::FrameReady, this, &BarcodeScanner::OnFrame);
+  Guarded::Connect(mSource, &FrameSource::Failed, this, &BarcodeScanner::OnSourceFailed);
   mWindow->show();
   mSource->Start();
 }

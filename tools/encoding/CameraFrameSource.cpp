@@ -1,5 +1,7 @@
 #include "tools/encoding/CameraFrameSource.h"
 
+#include "app/Guarded.h"
+
 #include <QCamera>
 #include <QCameraDevice>
 #include <QMediaCaptureSession>
@@ -22,11 +24,12 @@ void CameraFrameSource::Start() {
   mSession = std::make_unique<QMediaCaptureSession>();
   mCamera = std::make_unique<QCamera>(device);
   mSink = std::make_unique<QVideoSink>();
-  connect(mCamera.get(), &QCamera::errorOccurred, this,
-          [this](QCamera::Error, const QString& message) { FailLater(message); });
+  Guarded::Connect(mCamera.get(), &QCamera::errorOccurred, this,
+                   [this](QCamera::Error, const QString& message) { FailLater(message); });
   // The sink may announce frames from the capture pipeline's own thread;
   // queue them so that everything downstream runs on this object's thread.
-  connect(mSink.get(), &QVideoSink::videoFrameChanged, this, &CameraFrameSource::OnFrame, Qt::QueuedConnection);
+  Guarded::Connect(mSink.get(), &QVideoSink::videoFrameChanged, this, &CameraFrameSource::OnFrame,
+                   Qt::QueuedConnection);
   mSession->setCamera(mCamera.get());
   mSession->setVideoSink(mSink.get());
   mCamera->start();

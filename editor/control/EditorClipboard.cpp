@@ -1,0 +1,110 @@
+// The clipboard, the Edit menu's commands and the contextual menu.
+#include "editor/control/Editor.h"
+
+#include "app/Guarded.h"
+#include "editor/model/DataRange.h"
+#include "editor/model/LineManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+
+namespace DerizeVizo {
+
+// ---- Clipboard and the edit menu ----
+
+namespace {
+
+QString ToClipboard(QString text) {
+  text.replace(QChar(0x0001), QChar(0x0000));
+  return text;
+}
+
+}  // namespace
+
+void Editor::Copy() {
+  if (mSelectionLength == 0) return;
+  QGuiApplication::clipboard()->setText(ToClipboard(SelectionText()));
+}
+
+void Editor::Paste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) return;
+  // Pasted text goes in as it was copied; leading white space is kept even
+  // where indentation is drawn rather than written.
+  QString text = data->text();
+  text.replace(QChar(0x0000), QChar(0x0001));
+  SetSelectionText(text);
+  InvalidateAllLines();
+  Redraw(true);
+}
+
+bool Editor::EditCut() {
+  // With nothing selected the clipboard keeps what it held.
+  if (mSelectionLength > 0) {
+    QGuiApplication::clipboard()->setText(ToClipboard(SelectionText()));
+    SetSelectionText(QString());
+  }
+  Redraw(false);
+  return true;
+}
+
+bool Editor::EditCopy() {
+  Copy();
+  return true;
+}
+
+bool Editor::EditPaste() {
+  Paste();
+  return true;
+}
+
+bool Editor::EditClear() {
+  SetSelectionText(QString());
+  Redraw(false);
+  return true;
+}
+
+bool Editor::EditSelectAll() {
+  SelectAll();
+  Redraw(false);
+  return true;
+}
+
+void Editor::Cut() { EditCut(); }
+void Editor::Clear() { EditClear(); }
+
+bool Editor::CanPaste() const {
+  if (mReadOnly) return false;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+void Editor::BuildContextualMenu(QMenu& menu, qint64 x, qint64 y) {
+  if (Events.ConstructContextualMenu && Events.ConstructContextualMenu(&menu, x, y)) return;
+  if (!menu.actions().isEmpty()) menu.addSeparator();
+  auto add = [this, &menu](const QString& caption, const QKeySequence& shortcut, bool (Editor::*action)(),
+                           bool enabled) {
+    QAction* a = menu.addAction(caption);
+    a->setShortcut(shortcut);
+    a->setEnabled(enabled);
+    Guarded::Connect(a, &QAction::triggered, this, [this, action] { (this->*action)(); });
+  };
+  add(tr("Cu&t"), QKeySequence::Cut, &Editor::EditCut, CanCut());
+  add(tr("&Copy"), QKeySequence::Copy, &Editor::EditCopy, CanCopy());
+  add(tr("&Paste"), QKeySequence::Paste, &Editor::EditPaste, CanPaste());
+  add(tr("&Delete"), QKeySequence(), &Editor::EditClear, CanClear());
+  menu.addSeparator();
+  add(tr("Select &All"), QKeySequence::SelectAll, &Editor::EditSelectAll, CanSelectAll());
+}
+
+void Editor::contextMenuEvent(QContextMenuEvent* e) {
+  const QPoint p = e->pos();  // from the canvas, in its coordinates
+  QMenu menu(this);
+  BuildContextualMenu(menu, p.x(), p.y());
+  if (!menu.actions().isEmpty()) menu.exec(e->globalPos());
+}
+
+}  // namespace DerizeVizo

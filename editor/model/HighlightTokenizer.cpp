@@ -1,0 +1,481 @@
+// The tokenizer walks of a definition: a line's text against the master
+// expression, step by step, into words, symbols and the context left open at
+// the line's end. Loading a definition from TOML is in HighlightDefinition.cpp.
+#include "editor/model/HighlightDefinition.h"
+
+#include "editor/model/Exceptions.h"
+#include "editor/model/ObjectPool.h"
+#include "editor/model/TokenStyle.h"
+
+#include <algorithm>
+
+namespace DerizeVizo {
+
+namespace {
+
+// Replaces items[from, to) with the items of `with` (moved), moving the rest
+// of the vector once.
+template <typename T>
+void Splice(std::vector<T>& items, size_t from, size_t to, std::vector<T>& with) {
+  const size_t removed = to - from;
+  const size_t added = with.size();
+  if (added <= removed) {
+    std::move(with.begin(), with.end(), items.begin() + static_cast<std::ptrdiff_t>(from));
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(from + added),
+                items.begin() + static_cast<std::ptrdiff_t>(to));
+  } else {
+    std::move(with.begin(), with.begin() + static_cast<std::ptrdiff_t>(removed),
+              items.begin() + static_cast<std::ptrdiff_t>(from));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(to),
+                 std::make_move_iterator(with.begin() + static_cast<std::ptrdiff_t>(removed)),
+                 std::make_move_iterator(with.end()));
+  }
+}
+
+// Whether text holds a CR followed by an LF (a line's text holds at most one,
+// at its end).
+bool HasCrLf(QStringView text) {
+  const char16_t* p = text.utf16();
+  for (qsizetype i = 0, n = text.size(); i + 1 < n; ++i)
+    if (p[i] == u'\r' && p[i + 1] == u'\n') return true;
+  return false;
+}
+
+}  // namespace
+
+// --- tokenizing ---------------------------------------------------------------------
+
+WordsRecipeRef HighlightDefinition::RecipeFor(const HighlightContextPtr& incoming, Color textColor) {
+  if (!mLastRecipe || mLastRecipe->incoming != incoming || mLastRecipe->textColor != textColor) {
+    auto* recipe = new WordsRecipe();
+    recipe->definition = weak_from_this();
+    recipe->incoming = incoming;
+    recipe->textColor = textColor;
+    mLastRecipe = WordsRecipeRef(recipe);
+  }
+  return mLastRecipe;
+}
+
+std::shared_ptr<TokenStyle> HighlightDefinition::StyleFor(const QString& name, const QString& fallback) {
+  std::shared_ptr<TokenStyle> style;
+  if (IEditor* owner = Owner()) style = owner->StyleForToken(name, fallback);
+  if (!style) style = std::make_shared<TokenStyle>(DefaultColor(), false, false, false, kBlack, false);
+  return style;
+}
+
+int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
+  if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
+  // The alternative that matched holds the highest group that took part (the
+  // groups of alternatives that did not match take no part), and its wrapping
+  // group, the first group equal to the whole match, covers the match.
+  const int last = match.SubExpressionCount() - 1;
+  if (last < 1 || last >= static_cast<int>(mGroupOwner.size())) return -1;
+  const int context = mGroupOwner[static_cast<size_t>(last)];
+  const int wrapper = mWrapperOf[static_cast<size_t>(context)];
+  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length()) return -1;
+  return context;
+}
+
+namespace Tokenizing {
+
+// One step of a line's walk: the context the master expression matched (or
+// the one continuing from the line above, at 0 with no length) and where.
+struct Step {
+  const HighlightContextPtr* context = nullptr;
+  qint32 index = -1;  // in the definition's contexts; -1 for the continuing context
+  qsizetype position = 0;
+  qsizetype length = 0;
+  qsizetype labelStart = 0;
+  qsizetype labelLength = 0;
+};
+
+}  // namespace Tokenizing
+
+namespace {
+
+// TakeStep and NextStep run once per match: they are built into each walk's
+// loop (as calls they cost about 2 % of tokenizing a file).
+#define MOSSGLINT_PER_MATCH [[gnu::always_inline]] inline
+
+// Takes one step: a plain run for the text before it, then the placeholder
+// or the context's own tokens; covered grows to what the step covered. True
+// when the context is still open at the line's end.
+MOSSGLINT_PER_MATCH bool TakeStep(Tokenizing::Walk& walk, QStringView text, const Tokenizing::Step& step,
+                                  qsizetype& covered, RegEx& master) {
+  HighlightContext& c = **step.context;
+  if (step.position > covered) walk.Run(covered, step.position, TextSegment::TypeText, nullptr);
+  covered = step.position;
+  bool open = false;
+  if (c.IsPlaceholder) {
+    if (walk.MakesRuns())
+      walk.Placeholder(step.position, step.position + step.length, step.labelStart,
+                       step.labelStart + step.labelLength, walk.StyleOf(c));
+    master.SetSearchStartPosition(step.position + step.length);
+  } else {
+    open = c.Highlight(walk, text, 0, step.position, step.length, master);
+  }
+  covered = std::max(covered, master.SearchStartPosition());
+  return open;
+}
+
+// What a record keeps of a step just taken.
+TokenStep Taken(const Tokenizing::Step& step, qsizetype covered, qint32 firstRun, qint32 firstPlaceholder, bool open,
+                const RegEx& master) {
+  const qsizetype next = master.SearchStartPosition();
+  return {static_cast<qint32>(step.position), static_cast<qint32>(step.length), static_cast<qint32>(covered),
+          static_cast<qint32>(next), firstRun, firstPlaceholder, step.index,
+          static_cast<quint8>((open ? TokenStep::kOpen : 0) |
+                              (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))};
+}
+
+}  // namespace
+
+MOSSGLINT_PER_MATCH bool HighlightDefinition::NextStep(const RegExMatch* match,
+                                                      const HighlightContextPtr& continuingContext, bool& pending,
+                                                      Tokenizing::Step& step) const {
+  if (pending) {
+    step.context = &continuingContext;
+    pending = false;
+    return true;
+  }
+  const int index = ContextForGroup(*match);
+  if (index < 0) return false;
+  step.context = &SubContexts[static_cast<size_t>(index)];
+  if (!(*step.context)->Enabled())
+    throw RuntimeException(QStringLiteral("The master may not contain disabled contexts."));
+  step.index = index;
+  step.position = match->Start();
+  step.length = match->Length();
+  const int labelGroup = match->SubExpressionCount() - 1;
+  step.labelStart = match->SubExpressionStart(labelGroup);
+  step.labelLength = match->SubExpressionLength(labelGroup);
+  return true;
+}
+
+#undef MOSSGLINT_PER_MATCH
+
+HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
+                                                   std::vector<TextPlaceholderPtr>& placeholders,
+                                                   const HighlightContextPtr& continuingContext, TokenRecord* record) {
+  if (record) return WalkRecording(lineText, &segments, &placeholders, continuingContext, record);
+  return Walk(lineText, &segments, &placeholders, continuingContext);
+}
+
+HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
+                                                        const HighlightContextPtr& continuingContext) {
+  return Walk(lineText, nullptr, nullptr, continuingContext);
+}
+
+HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,
+                                              std::vector<TextPlaceholderPtr>* placeholders,
+                                              const HighlightContextPtr& continuingContext) {
+  Utf32::OffsetMapper mapper(segments ? QStringView(lineText) : QStringView());
+  Tokenizing::Walk walk{this, lineText, &mapper, segments ? DefaultColor() : kBlack, segments, placeholders};
+
+  const QStringView text(lineText);
+
+  qsizetype covered = 0;
+  HighlightContextPtr result;
+  bool pending = continuingContext != nullptr;
+  // Without runs to make, blanks can be passed over (see RefreshSearchString).
+  RegEx& master = !segments && mClosingReady && !HasCrLf(text) ? mClosingRegex : mContextRegex;
+  // The line is the master expression's target from here, also for a context
+  // that continues from the line above and looks for its end first.
+  master.SetTarget(text);
+  const RegExMatch* match = pending ? nullptr : master.Search();
+  while (pending || match) {
+    // (The contexts stay owned by the definition: no reference count is
+    // touched per match, only when a context is kept as the result.)
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
+    if (TakeStep(walk, text, step, covered, master)) result = *step.context;
+    match = master.Search();
+  }
+  if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return result;
+}
+
+// Walk, keeping the steps taken in the record: a loop of its own, so that
+// the walk of every other line stays as lean as it was.
+HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, std::vector<TextSegmentPtr>* segments,
+                                                       std::vector<TextPlaceholderPtr>* placeholders,
+                                                       const HighlightContextPtr& continuingContext,
+                                                       TokenRecord* record) {
+  record->steps.clear();
+  record->edited = false;
+  Utf32::OffsetMapper mapper{QStringView(lineText)};
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), segments, placeholders};
+
+  const QStringView text(lineText);
+
+  qsizetype covered = 0;
+  HighlightContextPtr result;
+  bool pending = continuingContext != nullptr;
+  RegEx& master = mContextRegex;
+  master.SetTarget(text);
+  const RegExMatch* match = pending ? nullptr : master.Search();
+  while (pending || match) {
+    // (The contexts stay owned by the definition: no reference count is
+    // touched per match, only when a context is kept as the result.)
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
+    const qint32 firstRun = static_cast<qint32>(segments->size());
+    const qint32 firstPlaceholder = static_cast<qint32>(placeholders->size());
+    const bool open = TakeStep(walk, text, step, covered, master);
+    if (open) result = *step.context;
+    record->steps.push_back(Taken(step, covered, firstRun, firstPlaceholder, open, master));
+    match = master.Search();
+  }
+  record->styles.clear();
+  NoteStyles(*record, walk);
+  record->defaultColor = walk.defaultColor;
+  record->tailRun = static_cast<qint32>(segments->size());
+  record->tailPlaceholder = static_cast<qint32>(placeholders->size());
+  record->incoming = continuingContext;
+  record->result = result;
+  record->definition = weak_from_this();
+  record->masterPattern = mContextRegex.SearchPattern();
+  if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return result;
+}
+
+bool HighlightDefinition::RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext,
+                                     bool edited) const {
+  return record.edited == edited && record.definition.lock().get() == this && record.incoming == continuingContext &&
+         record.masterPattern == mContextRegex.SearchPattern() &&
+         (!edited || (record.prefix >= 0 && record.suffix >= 0 && record.prefix + record.suffix <= record.oldLength));
+}
+
+void HighlightDefinition::NoteStyles(TokenRecord& record, const Tokenizing::Walk& walk) {
+  for (const auto& [context, style] : walk.styles) {
+    const TokenRecord::Style seen{context,       style->TextColor, style->BackColor,   style->Bold,
+                                  style->Italic, style->Underline, style->HasBackColor};
+    bool known = false;
+    for (const auto& s : record.styles) known = known || s.context == context;
+    if (!known) record.styles.push_back(seen);
+  }
+}
+
+bool HighlightDefinition::StylesHold(const TokenRecord& record) {
+  if (record.defaultColor != DefaultColor()) return false;
+  for (const auto& seen : record.styles) {
+    const std::shared_ptr<TokenStyle> style = StyleFor(seen.context->Name(), seen.context->Fallback());
+    const TokenRecord::Style now{seen.context,  style->TextColor, style->BackColor,   style->Bold,
+                                 style->Italic, style->Underline, style->HasBackColor};
+    if (!(now == seen)) return false;
+  }
+  return true;
+}
+
+qsizetype HighlightDefinition::ResyncMargin() {
+  if (mResyncMargin >= 0 && mResyncMarginFor == mContextRegex.SearchPattern()) return mResyncMargin;
+  // A lookbehind inside a lookbehind reaches further back than either says,
+  // so the margin is generous; \b and \B look one character back.
+  int behind = mContextRegex.MaxLookbehind();
+  for (const auto& context : SubContexts) {
+    const QString end = context->EndRegEx();
+    if (end.isEmpty()) continue;
+    RegEx probe(end);
+    probe.SetCaseSensitive(mContextRegex.CaseSensitive());
+    behind = std::max(behind, probe.MaxLookbehind());
+  }
+  mResyncMargin = behind < 0 ? -1 : 64 + 4 * static_cast<qsizetype>(behind);
+  mResyncMarginFor = mContextRegex.SearchPattern();
+  return mResyncMargin;
+}
+
+HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, TokenRecord& record,
+                                                     std::vector<TextSegmentPtr>& segments,
+                                                     std::vector<TextPlaceholderPtr>& placeholders,
+                                                     const HighlightContextPtr& continuingContext) {
+  const qsizetype margin = ResyncMargin();
+  std::vector<TokenStep> oldSteps = std::move(record.steps);
+  std::vector<TextSegmentPtr> oldRuns = std::move(record.oldRuns);
+  std::vector<TextPlaceholderPtr> oldPlaceholders = std::move(record.oldPlaceholders);
+  record.steps.clear();
+  record.edited = false;
+  if (margin < 0) return Highlight(lineText, segments, placeholders, continuingContext, &record);
+
+  // Coordinates: the texts agree on [0, prefix) and on their last `suffix`
+  // characters (and the extra line end after them).
+  const qsizetype newLength = lineText.size() - 1;
+  const qsizetype delta = newLength - static_cast<qsizetype>(record.oldLength);
+  const qsizetype prefix = static_cast<qsizetype>(record.prefix);
+  const qsizetype editEnd = newLength - static_cast<qsizetype>(record.suffix);  // first unchanged character after the edit
+
+  // Without surrogates, UTF-16 positions are code-point positions.
+  Utf32::OffsetMapper mapper;
+  std::vector<TextSegmentPtr> middle;
+  std::vector<TextPlaceholderPtr> middlePlaceholders;
+  std::vector<TokenStep> middleSteps;
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), nullptr, nullptr};
+  const QStringView text(lineText);
+
+  qsizetype covered = 0;
+  HighlightContextPtr result;
+  bool pending = continuingContext != nullptr;
+  RegEx& master = mContextRegex;
+  master.SetCleanTarget(text);
+  const RegExMatch* match = pending ? nullptr : master.Search();
+  size_t kept = 0;        // old steps whose runs are kept
+  bool making = false;    // making runs (past the kept steps)
+  qint32 cutRun = 0, cutPlaceholder = 0;
+  qint64 resumeAt = -1;   // the old step the walk fell back in step with
+  auto startMaking = [&] {
+    making = true;
+    cutRun = kept < oldSteps.size() ? oldSteps[kept].firstRun : record.tailRun;
+    cutPlaceholder = kept < oldSteps.size() ? oldSteps[kept].firstPlaceholder : record.tailPlaceholder;
+    walk.segments = &middle;
+    walk.placeholders = &middlePlaceholders;
+  };
+  while (pending || match) {
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
+    const qsizetype coveredBefore = covered;
+    const qint32 firstRun = cutRun + static_cast<qint32>(middle.size());
+    const qint32 firstPlaceholder = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size());
+    // One step as Walk takes it; with runs only once past the kept steps.
+    bool open = TakeStep(walk, text, step, covered, master);
+    const qsizetype next = master.SearchStartPosition();
+    TokenStep taken = Taken(step, covered, firstRun, firstPlaceholder, open, master);
+    if (!making) {
+      // A step that comes out as before and lies wholly before the edit
+      // made the same runs from the same text.
+      if (kept < oldSteps.size() && oldSteps[kept].SameAs(taken) && covered <= prefix && next <= prefix) {
+        ++kept;
+        match = master.Search();
+        continue;
+      }
+      startMaking();
+      // Take the step again, making its runs (its searches give the same again).
+      covered = coveredBefore;
+      open = TakeStep(walk, text, step, covered, master);
+      taken.firstRun = cutRun;
+      taken.firstPlaceholder = cutPlaceholder;
+    }
+    if (open) result = *step.context;
+    middleSteps.push_back(taken);
+    if (!open && next >= editEnd + margin && covered >= next) {
+      // Where the old walk stood at the same place past the edit, it goes on as before.
+      const qsizetype oldCovered = covered - delta;
+      auto it = std::lower_bound(oldSteps.begin() + static_cast<std::ptrdiff_t>(kept), oldSteps.end(), oldCovered,
+                                 [](const TokenStep& s, qsizetype v) { return s.end < v; });
+      for (; it != oldSteps.end() && it->end == oldCovered; ++it) {
+        if (it->next == next - delta && (it->flags & TokenStep::kEmptyAtNext) == (taken.flags & TokenStep::kEmptyAtNext) &&
+            !(it->flags & TokenStep::kOpen)) {
+          resumeAt = (it - oldSteps.begin()) + 1;
+          break;
+        }
+      }
+      if (resumeAt >= 0) break;
+    }
+    match = master.Search();
+  }
+  if (!making) startMaking();
+  NoteStyles(record, walk);
+
+  qint32 tailRun, tailPlaceholder;
+  if (resumeAt >= 0) {
+    result = record.result;
+  } else {
+    tailRun = cutRun + static_cast<qint32>(middle.size());
+    tailPlaceholder = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size());
+    if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  }
+
+  // The runs: those kept before the edit, the new ones, and those after the
+  // place where the walks fell back in step, moved by the edit.
+  const size_t resumeIndex = resumeAt >= 0 ? static_cast<size_t>(resumeAt) : oldSteps.size();
+  const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldRuns.size())
+                         : resumeIndex < oldSteps.size() ? oldSteps[resumeIndex].firstRun
+                                                         : record.tailRun;
+  const qint32 oldPlaceholderFrom = resumeAt < 0 ? static_cast<qint32>(oldPlaceholders.size())
+                                    : resumeIndex < oldSteps.size() ? oldSteps[resumeIndex].firstPlaceholder
+                                                                    : record.tailPlaceholder;
+  const qint32 runShift = cutRun + static_cast<qint32>(middle.size()) - oldFrom;
+  const qint32 placeholderShift = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size()) - oldPlaceholderFrom;
+  if (resumeAt >= 0) {
+    tailRun = record.tailRun + runShift;
+    tailPlaceholder = record.tailPlaceholder + placeholderShift;
+  }
+  for (qint32 i = cutRun; i < oldFrom; ++i) record.backgroundRuns -= oldRuns[static_cast<size_t>(i)]->HasBackgroundColor ? 1 : 0;
+  for (const TextSegmentPtr& run : middle) record.backgroundRuns += run->HasBackgroundColor ? 1 : 0;
+  record.keptRuns = static_cast<size_t>(cutRun);
+  const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
+  Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
+  for (size_t i = madeRuns; i < oldRuns.size(); ++i) {
+    TextSegment& run = *oldRuns[i];
+    run.SetOffset(run.Offset() + delta);
+    if (run.Type == TextSegment::TypePlaceholder) {
+      DataRange& label = static_cast<TextPlaceholder&>(run).TextRange;
+      label.SetOffset(label.Offset() + delta);
+    }
+  }
+  segments.swap(oldRuns);
+  Splice(oldPlaceholders, static_cast<size_t>(cutPlaceholder), static_cast<size_t>(oldPlaceholderFrom),
+         middlePlaceholders);
+  placeholders.swap(oldPlaceholders);
+
+  // The steps, likewise.
+  const size_t madeSteps = kept + middleSteps.size();
+  Splice(oldSteps, kept, resumeIndex, middleSteps);
+  for (size_t i = madeSteps; i < oldSteps.size(); ++i) {
+    TokenStep& step = oldSteps[i];
+    step.start += static_cast<qint32>(delta);
+    step.end += static_cast<qint32>(delta);
+    step.next += static_cast<qint32>(delta);
+    step.firstRun += runShift;
+    step.firstPlaceholder += placeholderShift;
+  }
+  record.steps = std::move(oldSteps);
+  record.tailRun = tailRun;
+  record.tailPlaceholder = tailPlaceholder;
+  record.result = result;
+  record.incoming = continuingContext;
+  return result;
+}
+
+namespace Tokenizing {
+
+const TokenStyle* Walk::StyleOf(const HighlightContext& context) {
+  // Blanks inside a context are painted like the context.
+  const HighlightContext* key = &context;
+  HighlightContextPtr parent;
+  if (context.IsBlankSpace() && (parent = context.ParentContext())) key = parent.get();
+  for (const auto& [c, style] : styles)
+    if (c == key) return style.get();
+  styles.emplace_back(key, definition->StyleFor(key->Name(), key->Fallback()));
+  return styles.back().second.get();
+}
+
+void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style) {
+  if (!segments) return;
+  const qint64 from = mapper->ToCodePoints(start);
+  const qint64 to = mapper->ToCodePoints(end);
+  if (to <= from) return;
+  if (style) {
+    segments->push_back(MakePooled<TextSegment>(from, to - from, type, style->TextColor, style->BackColor, style->Bold,
+                                                style->Italic, style->Underline, style->HasBackColor));
+  } else {
+    // Text that no context claims.
+    segments->push_back(MakePooled<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
+  }
+}
+
+void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style) {
+  if (!segments) return;
+  const qint64 from = mapper->ToCodePoints(start);
+  const qint64 to = mapper->ToCodePoints(end);
+  const qint64 labelFrom = mapper->ToCodePoints(labelStart);
+  const qint64 labelTo = mapper->ToCodePoints(labelEnd);
+  auto p = MakePooled<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
+                                             style ? style->TextColor : kBlack, style ? style->BackColor : kBlack,
+                                             style && style->Bold, style && style->Italic, style && style->Underline,
+                                             style && style->HasBackColor);
+  segments->push_back(p);
+  placeholders->push_back(p);
+}
+
+}  // namespace Tokenizing
+
+}  // namespace DerizeVizo
