@@ -1,7 +1,7 @@
 # The two commands a new machine needs: make run, make test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSGLINT_WERROR=ON
 
 .PHONY: all deps configure build run test bench clean
 

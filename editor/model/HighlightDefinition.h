@@ -204,9 +204,9 @@ struct Walk {
     qsizetype start;
     qsizetype length;
   };
-  std::vector<Frame> frames;
+  std::vector<Frame> frames{};
   // Styles found for this line, by context (the editor is asked once per context).
-  std::vector<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>> styles;
+  std::vector<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>> styles{};
 
   const TokenStyle* StyleOf(const HighlightContext& context);
 

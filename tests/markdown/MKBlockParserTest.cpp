@@ -342,9 +342,9 @@ TEST(MKBlockParserRecognizers, ListMarkers) {
     const char* line;
     bool interrupts;
     bool marker;
-    MKListTypes type;
-    qint64 start, length;
-    MKListDelimiters delimiter;
+    MKListTypes type = MKListTypes::Bullet;
+    qint64 start = 0, length = 0;
+    MKListDelimiters delimiter = MKListDelimiters::Period;
   };
   using T = MKListTypes;
   using D = MKListDelimiters;

@@ -14,8 +14,8 @@ TEST(MKLinkScanner, Labels) {
   struct Case {
     const char* text;
     bool label;
-    const char* value;
-    qint64 length, position;
+    const char* value = nullptr;
+    qint64 length = 0, position = 0;
   };
   const Case cases[] = {
       {"[foo]:", true, "foo", 5, 4},
@@ -62,8 +62,8 @@ TEST(MKLinkScanner, Destinations) {
   struct Case {
     const char* text;
     bool destination;
-    const char* value;
-    qint64 position;
+    const char* value = nullptr;
+    qint64 position = 0;
   };
   const Case cases[] = {
       {"<>", true, "", 2},
@@ -142,8 +142,8 @@ TEST(MKLinkReferenceDefinitions, WhatIsAndIsNotADefinition) {
     const char* text;
     const char* tree;         // what stays in the document
     const char* label;        // a label that must be defined, or nullptr
-    const char* destination;  // its destination
-    const char* title;        // its title
+    const char* destination = nullptr;  // its destination
+    const char* title = nullptr;        // its title
   };
   const Case cases[] = {
       {"[foo]: /url", "", "foo", "/url", ""},

@@ -223,7 +223,7 @@ TEST(Alternatives, BuiltInDefinitionsGiveTheSameTokensWithAndWithoutTheFilter) {
       }
     }
     RegEx::SetAlternativesApart(true);
-    for (size_t i = 0; i < corpus.size(); ++i) {
+    for (qsizetype i = 0; i < corpus.size(); ++i) {
       EXPECT_TRUE(runs[0][i] == runs[1][i]) << language << ", line " << i << ": " << corpus[i].toStdString();
       EXPECT_EQ(open[0][i], open[1][i]) << language << ", line " << i;
     }
