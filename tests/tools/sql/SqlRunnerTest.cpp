@@ -1,0 +1,171 @@
+#include "tools/sql/SqlRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+using Kind = SqlRunner::Outcome::Kind;
+
+class SqlRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(sqlite3_open(":memory:", &mDB), SQLITE_OK); }
+  void TearDown() override { sqlite3_close(mDB); }
+
+  SqlRunner::Outcome Run(const QString& sql) { return SqlRunner::Run(mDB, sql); }
+
+  sqlite3* mDB = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SqlRunnerTest, QueriesCommandsAndCounts) {
+  SqlRunner::Outcome one = Run("SELECT 1");
+  EXPECT_EQ(one.kind, Kind::Rows);
+  EXPECT_EQ(one.results.headers, QStringList{"1"});
+  EXPECT_EQ(one.results.rows, QList<QStringList>{{"1"}});
+  EXPECT_FALSE(one.commandRan);
+
+  SqlRunner::Outcome three = Run("CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 'x'), (2, NULL); SELECT * FROM t");
+  EXPECT_EQ(three.statementCount, 3);
+  EXPECT_EQ(three.kind, Kind::Rows);
+  EXPECT_TRUE(three.commandRan);
+  EXPECT_EQ(three.results.rows, (QList<QStringList>{{"1", "x"}, {"2", "NULL"}}));
+
+  struct Case {
+    QString sql;
+    Kind kind;
+    QString message;
+  } cases[] = {
+      {"INSERT INTO t VALUES (3, 'y')", Kind::Command, "1 row affected."},
+      {"UPDATE t SET b = 'z' WHERE a > 100", Kind::Command, "0 rows affected."},
+      {"UPDATE t SET b = 'z'", Kind::Command, "3 rows affected."},
+      {"SELECT * FROM t; DELETE FROM t WHERE a = 3", Kind::Command, "1 row affected."},
+      {"(SELECT 1)", Kind::Failed, "near \"(\": syntax error"},
+      {"CREATE INDEX i ON t(a)", Kind::Command, "Command completed."},
+      {"PRAGMA foreign_keys = ON", Kind::NoColumns, ""},
+      {"SELECT * FROM t WHERE a < 0", Kind::Rows, ""},
+      {"-- only ;; /* notes */", Kind::NothingToRun, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    const SqlRunner::Outcome outcome = Run(c.sql);
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(outcome.message, c.message);
+  }
+  EXPECT_EQ(Run("SELECT * FROM t WHERE a < 0").results.headers, (QStringList{"a", "b"}));
+}
+
+TEST_F(SqlRunnerTest, WithThatChangesDataRunsAsAQuery) {
+  Run("CREATE TABLE t(a)");
+  const SqlRunner::Outcome outcome = Run("WITH v(x) AS (VALUES (7)) INSERT INTO t SELECT x FROM v");
+  EXPECT_EQ(outcome.kind, Kind::NoColumns);
+  EXPECT_FALSE(outcome.commandRan);
+  EXPECT_EQ(Run("SELECT a FROM t").results.rows, QList<QStringList>{{"7"}});
+}
+
+TEST_F(SqlRunnerTest, AFailureStopsTheRunAndKeepsEarlierWork) {
+  Run("CREATE TABLE t(a UNIQUE)");
+  SqlRunner::Outcome outcome = Run("INSERT INTO t VALUES (1); INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)");
+  EXPECT_EQ(outcome.kind, Kind::Failed);
+  EXPECT_EQ(outcome.message, "Statement 2 of 3: UNIQUE constraint failed: t.a");
+  EXPECT_TRUE(outcome.commandRan);
+  EXPECT_EQ(Run("SELECT a FROM t").results.rows, QList<QStringList>{{"1"}});
+  EXPECT_EQ(Run("SELECT * FROM missing").message, "no such table: missing");
+  // An error met while rows are read is reported like any other.
+  EXPECT_EQ(Run("SELECT 1; SELECT abs(-9223372036854775807 - 1)").message, "Statement 2 of 2: integer overflow");
+}
+
+TEST_F(SqlRunnerTest, PendingQueryDoesNotLockTheNextStatement) {
+  Run("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2)");
+  const SqlRunner::Outcome outcome = Run("SELECT * FROM t; DROP TABLE t");
+  EXPECT_EQ(outcome.kind, Kind::Command);
+  EXPECT_EQ(outcome.message, "Command completed.");
+}
+
+TEST_F(SqlRunnerTest, TypedLineEndsEndLineComments) {
+  Run("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2)");
+  // With CR kept, SQLite would read the WHERE clause as part of the comment
+  // and delete every row.
+  const SqlRunner::Outcome outcome = Run("DELETE FROM t -- only the first\rWHERE a = 1");
+  EXPECT_EQ(outcome.message, "1 row affected.");
+  EXPECT_EQ(Run("SELECT a FROM t").results.rows, QList<QStringList>{{"2"}});
+}
+
+TEST_F(SqlRunnerTest, DisplayTextsAndTheRowLimit) {
+  const SqlRunner::Outcome cells =
+      Run("SELECT NULL, 'NULL', x'0102', 'a' || char(13, 10) || 'b' || char(10) || 'c', CAST(x'ff41' AS TEXT), 1.5");
+  ASSERT_EQ(cells.results.rows.size(), 1);
+  EXPECT_EQ(cells.results.rows[0], (QStringList{"NULL", "NULL", "(binary, 2 bytes)", "a \u21B5 b \u21B5 c",
+                                                "(binary, 2 bytes)", "1.5"}));
+
+  const QString series = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n";
+  const SqlRunner::Outcome six = Run(series.arg(6000));
+  EXPECT_EQ(six.results.rows.size(), SqlRunner::kRowLimit);
+  EXPECT_TRUE(six.results.cut);
+  EXPECT_EQ(six.results.rows.back(), QStringList{"5000"});
+  const SqlRunner::Outcome five = Run(series.arg(5000));
+  EXPECT_EQ(five.results.rows.size(), 5000);
+  EXPECT_FALSE(five.results.cut);
+}
+
+TEST_F(SqlRunnerTest, TriggersRunWhole) {
+  Run("CREATE TABLE t(a); CREATE TABLE log(n)");
+  const SqlRunner::Outcome made = Run(
+      "CREATE TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO log VALUES (CASE WHEN new.a > 1 THEN 'big' ELSE 'small' "
+      "END); INSERT INTO log VALUES (new.a); END; INSERT INTO t VALUES (5)");
+  EXPECT_EQ(made.kind, Kind::Command);
+  EXPECT_EQ(Run("SELECT n FROM log").results.rows, (QList<QStringList>{{"big"}, {"5"}}));
+  // Words spread by two spaces are not read as a trigger: its body is cut.
+  EXPECT_EQ(Run("CREATE  TRIGGER tr2 AFTER INSERT ON t BEGIN SELECT 1; END").message,
+            "Statement 1 of 2: incomplete input");
+}
+
+TEST(SqlExportTest, CsvAndTabSeparated) {
+  SqlRunner::Results results;
+  results.headers = {"name", "a\tb", "say \"hi\""};
+  results.rows = {{"x,y", "1\t2", " pad "}, {"NULL", "", "q\"r"}};
+  EXPECT_EQ(SqlRunner::ResultsAsCSV(results),
+            "name,a\tb,\"say \"\"hi\"\"\"\n\"x,y\",1\t2, pad \nNULL,,\"q\"\"r\"");
+  EXPECT_EQ(SqlRunner::ResultsAsTSV(results), "name\t\"a\tb\"\tsay \"hi\"\nx,y\t1\t2\t pad \nNULL\t\tq\"r");
+  SqlRunner::Results empty;
+  empty.headers = {"a", "b"};
+  EXPECT_EQ(SqlRunner::ResultsAsCSV(empty), "a,b");
+}
+
+TEST(SqlFilesTest, LockedReadOnlyAndDamagedFiles) {
+  QTemporaryDir dir;
+  const QByteArray path = QDir(dir.path()).filePath("data.db").toUtf8();
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(path.constData(), &writer), SQLITE_OK);
+  ASSERT_EQ(SqlRunner::Run(writer, "CREATE TABLE t(a); INSERT INTO t VALUES (1)").kind, Kind::Command);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
+  SqlRunner::Run(other, "BEGIN EXCLUSIVE");
+  EXPECT_EQ(SqlRunner::Run(writer, "INSERT INTO t VALUES (2)").message, "database is locked");
+  SqlRunner::Run(other, "COMMIT");
+  sqlite3_close(other);
+
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(SqlRunner::Run(reader, "DELETE FROM t").message, "attempt to write a readonly database");
+  EXPECT_EQ(SqlRunner::Run(reader, "SELECT a FROM t").results.rows, QList<QStringList>{{"1"}});
+  sqlite3_close(reader);
+  sqlite3_close(writer);
+
+  const QByteArray notDb = QDir(dir.path()).filePath("notes.db").toUtf8();
+  QFile text(QString::fromUtf8(notDb));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write(QByteArray("These are notes, not a database.\n").repeated(200));
+  text.close();
+  sqlite3* damaged = nullptr;
+  ASSERT_EQ(sqlite3_open(notDb.constData(), &damaged), SQLITE_OK);
+  EXPECT_EQ(SqlRunner::Run(damaged, "SELECT * FROM sqlite_master").message, "file is not a database");
+  sqlite3_close(damaged);
+}

@@ -1,0 +1,190 @@
+#include "tools/sql/SqlRunner.h"
+
+#include "app/NumberFormat.h"
+#include "tools/sql/SqlSplitter.h"
+
+#include <QElapsedTimer>
+#include <QStringDecoder>
+
+#include <sqlite3.h>
+
+namespace SqlRunner {
+
+namespace {
+
+class Statement {
+ public:
+  ~Statement() { sqlite3_finalize(mStatement); }
+  sqlite3_stmt*& Handle() { return mStatement; }
+  sqlite3_stmt* get() const { return mStatement; }
+
+ private:
+  sqlite3_stmt* mStatement = nullptr;
+};
+
+struct Failure {
+  QString message;
+};
+
+QString ErrorOf(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+QString DisplayText(sqlite3_stmt* statement, int column) {
+  const int type = sqlite3_column_type(statement, column);
+  if (type == SQLITE_NULL) return QStringLiteral("NULL");
+  const qint64 bytes = sqlite3_column_bytes(statement, column);
+  QString text;
+  bool binary = type == SQLITE_BLOB;
+  if (!binary) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = decoder.decode(QByteArrayView(data, bytes));
+    binary = decoder.hasError();
+  }
+  if (binary) return "(binary, " + NumberFormat::Format(bytes, "#,0") + " bytes)";
+  if (text.contains(u'\n') || text.contains(u'\r')) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(u'\n', QStringLiteral(" \u21B5 "));
+  }
+  return text;
+}
+
+// Prepares one statement; a statement must be all of its text, or the rest
+// would be silently ignored.
+void Prepare(sqlite3* db, const QByteArray& utf8, Statement& statement) {
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement.Handle(), &tail) != SQLITE_OK)
+    throw Failure{ErrorOf(db)};
+  if (tail != nullptr && SqlSplitter::HasContent(QString::fromUtf8(tail)))
+    throw Failure{QStringLiteral("Only one statement can run at a time; there is more text after it.")};
+}
+
+// Steps until done; reads no rows.
+void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) throw Failure{ErrorOf(db)};
+}
+
+Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep) {
+  Results results;
+  const int columns = sqlite3_column_count(statement);
+  for (int c = 0; c < columns; ++c) results.headers.append(QString::fromUtf8(sqlite3_column_name(statement, c)));
+  int rc = firstStep;
+  while (rc == SQLITE_ROW) {
+    if (results.rows.size() == kRowLimit) {
+      results.cut = true;
+      return results;
+    }
+    QStringList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c) row.append(DisplayText(statement, c));
+    results.rows.append(std::move(row));
+    rc = sqlite3_step(statement);
+  }
+  if (rc != SQLITE_DONE) throw Failure{ErrorOf(db)};
+  return results;
+}
+
+}  // namespace
+
+bool IsQueryKeyword(const QString& keyword) {
+  return keyword == u"SELECT" || keyword == u"WITH" || keyword == u"PRAGMA" || keyword == u"EXPLAIN" ||
+         keyword == u"VALUES";
+}
+
+Outcome Run(sqlite3* db, const QString& sql) {
+  Outcome outcome;
+  // Typed text ends lines with CR, but SQLite ends a "--" comment only at
+  // LF: left as it is, a comment would swallow the rest of its statement.
+  QString text = sql;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  const QStringList statements = SqlSplitter::Split(text);
+  outcome.statementCount = statements.size();
+  if (statements.isEmpty()) return outcome;
+
+  QElapsedTimer clock;
+  clock.start();
+  qsizetype k = 0;
+  try {
+    for (; k < statements.size(); ++k) {
+      const QString keyword = SqlSplitter::FirstKeyword(statements[k]);
+      const bool last = k + 1 == statements.size();
+      // The previous query was finalized already: an open one would lock
+      // statements such as DROP TABLE.
+      Statement statement;
+      Prepare(db, statements[k].toUtf8(), statement);
+      if (IsQueryKeyword(keyword)) {
+        // Stepped at least once, so "WITH ... INSERT" does its work.
+        const int first = sqlite3_step(statement.get());
+        if (first != SQLITE_ROW && first != SQLITE_DONE) throw Failure{ErrorOf(db)};
+        if (!last) continue;
+        outcome.elapsedMicroseconds = clock.nsecsElapsed() / 1000;
+        if (sqlite3_column_count(statement.get()) == 0) {
+          if (first == SQLITE_ROW) StepToEnd(db, statement.get());
+          outcome.kind = Outcome::Kind::NoColumns;
+        } else {
+          outcome.results = ReadRows(db, statement.get(), first);
+          outcome.kind = Outcome::Kind::Rows;
+        }
+      } else {
+        StepToEnd(db, statement.get());
+        outcome.commandRan = true;
+        if (keyword == u"INSERT" || keyword == u"UPDATE" || keyword == u"DELETE" || keyword == u"REPLACE") {
+          const qint64 changes = sqlite3_changes64(db);
+          outcome.message = NumberFormat::Format(changes, "#,0") + (changes == 1 ? " row affected." : " rows affected.");
+        } else {
+          outcome.message = QStringLiteral("Command completed.");
+        }
+        if (last) {
+          outcome.elapsedMicroseconds = clock.nsecsElapsed() / 1000;
+          outcome.kind = Outcome::Kind::Command;
+        }
+      }
+    }
+  } catch (const Failure& failure) {
+    outcome.kind = Outcome::Kind::Failed;
+    outcome.results = {};
+    outcome.message = statements.size() >= 2 ? QStringLiteral("Statement %1 of %2: ")
+                                                   .arg(QString::number(k + 1), QString::number(statements.size())) +
+                                                   failure.message
+                                             : failure.message;
+  }
+  return outcome;
+}
+
+QString CSVCell(const QString& text) {
+  if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+  QString cell = text;
+  cell.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + cell + u'"';
+}
+
+QString ResultsAsCSV(const Results& results) {
+  QStringList lines;
+  QStringList cells;
+  for (const QString& header : results.headers) cells.append(CSVCell(header));
+  lines.append(cells.join(u','));
+  for (const QStringList& row : results.rows) {
+    cells.clear();
+    for (const QString& cell : row) cells.append(CSVCell(cell));
+    lines.append(cells.join(u','));
+  }
+  return lines.join(u'\n');
+}
+
+QString ResultsAsTSV(const Results& results) {
+  QStringList lines;
+  QStringList headers;
+  for (const QString& header : results.headers) {
+    const bool quote = header.contains(u'\t') || header.contains(u'\n') || header.contains(u'\r');
+    headers.append(quote ? u'"' + QString(header).replace(u'"', QStringLiteral("\"\"")) + u'"' : header);
+  }
+  lines.append(headers.join(u'\t'));
+  for (const QStringList& row : results.rows) lines.append(row.join(u'\t'));
+  return lines.join(u'\n');
+}
+
+}  // namespace SqlRunner

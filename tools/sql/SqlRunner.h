@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// Runs typed SQL on an open SQLite connection, one statement at a time, as
+// the SQL Query tool does: statements are cut by SqlSplitter and run in
+// order until one fails; the rows of the last statement are read when it is
+// a query. There is no transaction around a run: statements before a failing
+// one keep their effect.
+namespace SqlRunner {
+
+inline constexpr qsizetype kRowLimit = 5000;
+
+// The rows of a query as display texts: "NULL", "(binary, N bytes)" for a
+// BLOB or text that is not UTF-8, line ends shown as " ↵ ".
+struct Results {
+  QStringList headers;
+  QList<QStringList> rows;
+  // True when the query had more rows than kRowLimit.
+  bool cut = false;
+};
+
+struct Outcome {
+  enum class Kind { NothingToRun, Failed, Rows, NoColumns, Command };
+  Kind kind = Kind::NothingToRun;
+  qsizetype statementCount = 0;
+  // Failed: "Statement k of n: " (with two or more statements) and the
+  // database's message. Command: "n rows affected." or "Command completed.".
+  QString message;
+  Results results;
+  // Whether any statement ran as a command (the tables may have changed).
+  bool commandRan = false;
+  // Running the statements, without reading the last query's rows.
+  qint64 elapsedMicroseconds = 0;
+};
+
+// "SELECT", "WITH", "PRAGMA", "EXPLAIN" and "VALUES" run as queries.
+bool IsQueryKeyword(const QString& keyword);
+
+Outcome Run(sqlite3* db, const QString& sql);
+
+// One CSV cell: quoted when it holds a comma, a quote or a line end.
+QString CSVCell(const QString& text);
+QString ResultsAsCSV(const Results& results);
+// Tab-separated; cells are left as they are, except that a header holding
+// a tab or a line end is quoted, so the header line stays one line of the
+// right width.
+QString ResultsAsTSV(const Results& results);
+
+}  // namespace SqlRunner
