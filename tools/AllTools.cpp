@@ -8,6 +8,7 @@
 #include "tools/converters/NumberBaseTool.h"
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/cron/CronParserTool.h"
+#include "tools/curl/CurlToCodeTool.h"
 #include "tools/dataformat/JsonCsvTool.h"
 #include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/sql/SqlFormatterTool.h"
@@ -96,5 +97,6 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<XmlFormatterTool>(),
       Make<JsonCsvTool>(),
       Make<SqlFormatterTool>(),
+      Make<CurlToCodeTool>(),
   };
 }

@@ -16,6 +16,7 @@
 #include "tools/converters/NumberBaseUI.h"
 #include "tools/converters/UnixTimeUI.h"
 #include "tools/cron/CronParserUI.h"
+#include "tools/curl/CurlToCodeUI.h"
 #include "tools/dataformat/JsonCsvUI.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 #include "tools/sql/SqlFormatterUI.h"
@@ -115,6 +116,7 @@ const Expected kTools[] = {
     {"JSON and CSV", ViewIs<JsonCsvUI>()},
     {"JSON Formatter", ViewIs<JSONFormatterUI>()},
     {"JSON Viewer", ViewIs<JSONViewerUI>()},
+    {"cURL to Code", ViewIs<CurlToCodeUI>()},
     {"IP / Subnet Calculator", ViewIs<SubnetCalculatorUI>()},
     {"REST Client", ViewIs<RestClientUI>()},
     {"Hash Generator", ViewIs<HashUI>()},

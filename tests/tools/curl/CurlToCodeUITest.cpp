@@ -1,0 +1,116 @@
+#include "app/Dialogs.h"
+#include "app/Settings.h"
+#include "editor/control/Editor.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/curl/CurlToCodeTool.h"
+#include "tools/curl/CurlToCodeUI.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace ViewTesting;
+
+namespace {
+
+class CurlToCodeUITest : public ToolViewFixture<CurlToCodeTool, CurlToCodeUI> {
+ protected:
+  void SetUp() override {
+    QFile::remove(Settings::SettingsFile());
+    Settings::ResetForTesting();
+    ToolViewFixture::SetUp();
+  }
+  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
+
+  QString Output() const { return mUI->OutputArea->Text(); }
+  QString Status() const { return mUI->StatusLabel->text(); }
+};
+
+const char* const kPrompt = "Paste a cURL command (copy one from your browser's network tools or API docs).";
+
+}  // namespace
+
+TEST(CurlToCodeToolTest, Detect) {
+  CurlToCodeTool tool;
+  EXPECT_EQ(tool.Detect("  $ CURL https://a.test"), 60);
+  EXPECT_EQ(tool.Detect("curl"), 60);
+  EXPECT_EQ(tool.Detect("curly"), 0);
+  EXPECT_EQ(tool.Detect("wget x"), 0);
+  EXPECT_EQ(tool.ToolName(), "cURL to Code");
+  EXPECT_EQ(tool.Category(), "Network");
+  EXPECT_EQ(tool.IconText(), "</>");
+}
+
+TEST_F(CurlToCodeUITest, OpensWithThePrompt) {
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), kPrompt);
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  ASSERT_EQ(mUI->LanguageMenu->count(), 9);
+  EXPECT_EQ(mUI->LanguageMenu->currentIndex(), 0);
+  EXPECT_EQ(mUI->mTimer, nullptr);
+}
+
+TEST_F(CurlToCodeUITest, StatusForEachKindOfInput) {
+  struct Case {
+    const char* input;
+    const char* status;
+    bool error;
+  } cases[] = {
+      {" \n\t", kPrompt, false},
+      {"wget https://a.test", "That doesn't look like a cURL command. It should start with curl.", true},
+      {"curl -v -X GET", "The command has no URL.", true},
+      {"$ curl -X delete a.test/x", "DELETE https://a.test/x", false},
+  };
+  for (const Case& c : cases) {
+    mUI->ReceiveText(c.input);
+    EXPECT_EQ(Status(), c.status) << c.input;
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), c.error) << c.input;
+    if (c.error) EXPECT_EQ(Output(), "") << c.input;
+  }
+  EXPECT_TRUE(Output().startsWith("const response = await fetch(\"https://a.test/x\", {\n  method: \"DELETE\","));
+}
+
+TEST_F(CurlToCodeUITest, LanguageChoiceRewritesAndIsKept) {
+  int dialogs = 0;
+  Dialogs::SetFileHookForTesting([&](bool, const QString& name) {
+    ++dialogs;
+    EXPECT_EQ(name, "main.go");
+    return QString();
+  });
+  Click(mUI->SampleButton);
+  EXPECT_EQ(Status(), "POST https://api.example.com/v1/items");
+  mUI->LanguageMenu->setCurrentIndex(3);
+  EXPECT_TRUE(Output().startsWith("package main\n"));
+  EXPECT_TRUE(Output().contains("\treq.Header.Set(\"Authorization\", \"Bearer FILL_ME_IN\")\n"));
+  Click(mUI->SaveButton);
+  EXPECT_EQ(dialogs, 1);
+  Settings::ResetForTesting();
+  EXPECT_EQ(Settings::GetInteger("curlLanguage", -1), 3);
+
+  for (auto [stored, row] : {std::pair{12, 8}, {-3, 0}}) {
+    Settings::SetInteger("curlLanguage", stored);
+    CurlToCodeTool tool;
+    std::unique_ptr<ToolView> view(tool.CreateView());
+    view->Open();
+    EXPECT_EQ(dynamic_cast<CurlToCodeUI*>(view.get())->LanguageMenu->currentIndex(), row) << stored;
+  }
+  for (qint64 i = 0; i < 10; ++i) EXPECT_FALSE(CurlToCodeUI::FileNameFor(i).isEmpty());
+  EXPECT_EQ(CurlToCodeUI::FileNameFor(4), "Request.cs");
+  EXPECT_EQ(CurlToCodeUI::FileNameFor(9), "request.ps1");
+}
+
+TEST_F(CurlToCodeUITest, CopyAndClear) {
+  QApplication::clipboard()->setText("old");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "");
+  EXPECT_EQ(Status(), "Copied.");
+  mUI->ReceiveText("curl a.test");
+  EXPECT_FALSE(Output().isEmpty());
+  Click(mUI->ClearButton);
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), kPrompt);
+}
