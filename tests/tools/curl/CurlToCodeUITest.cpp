@@ -68,7 +68,9 @@ TEST_F(CurlToCodeUITest, StatusForEachKindOfInput) {
     mUI->ReceiveText(c.input);
     EXPECT_EQ(Status(), c.status) << c.input;
     EXPECT_EQ(ShowsError(mUI->StatusLabel), c.error) << c.input;
-    if (c.error) EXPECT_EQ(Output(), "") << c.input;
+    if (c.error) {
+      EXPECT_EQ(Output(), "") << c.input;
+    }
   }
   EXPECT_TRUE(Output().startsWith("const response = await fetch(\"https://a.test/x\", {\n  method: \"DELETE\","));
 }
