@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSGLINT_WERROR=ON
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench sanitize tsan fuzz clean
 
 all: build
 
@@ -31,6 +31,44 @@ bench: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DMOSSGLINT_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run $(BUILD)
+
+# Checks against hostile input, each in its own build folder; too long for
+# CI, run by hand (see the README). SANITIZE_TESTS and TSAN_TESTS name test
+# programs to build and run; SANITIZE_TESTS empty means every test.
+SANITIZE_BUILD ?= build-asan
+SANITIZE_TESTS ?=
+TSAN_BUILD ?= build-tsan
+# The test programs that start threads of their own.
+TSAN_TESTS ?= encoding_tests security_tests
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+empty :=
+space := $(empty) $(empty)
+# A ctest pattern matching exactly the named test programs.
+test_pattern = '^($(subst $(space),|,$(strip $(1))))$$'
+
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),--target $(SANITIZE_TESTS))
+	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),-R $(call test_pattern,$(SANITIZE_TESTS)))
+
+tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan-qt.supp" \
+	  ctest --output-on-failure -j $(JOBS) -R $(call test_pattern,$(TSAN_TESTS))
+
+# libFuzzer needs clang; only this target installs it.
+fuzz: deps
+	@scripts/install-deps clang-14 libclang-rt-14-dev
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DMOSSGLINT_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

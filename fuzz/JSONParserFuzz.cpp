@@ -1,0 +1,54 @@
+// The JSON reader on arbitrary bytes, strict and lenient. A fault must come
+// as JSONParseException with its position inside the text; a tree must write
+// back as strict JSON that reads again and writes the same bytes.
+
+#include "fuzz/FuzzCheck.h"
+#include "json/JSONParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks the mode, so one corpus drives both.
+  const bool lenient = (data[0] & 1) != 0;
+  const QByteArray input = FuzzBytes(data + 1, size - 1);
+
+  JSONParser parser;
+  parser.Lenient = lenient;
+  JSONNodePtr tree;
+  try {
+    tree = parser.Parse(input);
+  } catch (const JSONParseException& fault) {
+    FUZZ_CHECK(fault.Offset >= 0 && fault.Offset <= input.size());
+    FUZZ_CHECK(fault.Line >= 1 && fault.Column >= 1);
+    FUZZ_CHECK(fault.Line <= input.count('\n') + 1);
+    const QString text = QString::fromUtf8(input);
+    const qint64 at = fault.CharOffset(text);
+    FUZZ_CHECK(at >= 0 && at <= text.size());
+    FUZZ_CHECK(!fault.Context(text).isEmpty());
+    FUZZ_CHECK(!fault.Description().isEmpty());
+    return 0;
+  }
+  FUZZ_CHECK(tree != nullptr);
+
+  const QByteArray minified = tree->ToJSON("", false, true);
+  JSONParser strict;
+  JSONNodePtr again;
+  try {
+    again = strict.Parse(minified);
+  } catch (const JSONParseException&) {
+    FUZZ_CHECK(!"written JSON does not read back");
+  }
+  FUZZ_CHECK(again->ToJSON("", false, true) == minified);
+  FUZZ_CHECK(again->Kind() == tree->Kind() && again->Count() == tree->Count());
+
+  // Indenting and sorting change the layout and the member order, never
+  // what reads back.
+  const QByteArray pretty = tree->ToJSON("  ", true, true);
+  JSONParser strictPretty;
+  try {
+    const JSONNodePtr sorted = strictPretty.Parse(pretty);
+    FUZZ_CHECK(sorted->ToJSON("", true, true) == tree->ToJSON("", true, true));
+  } catch (const JSONParseException&) {
+    FUZZ_CHECK(!"indented JSON does not read back");
+  }
+  return 0;
+}
