@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spec->NormalizedURL();
     FUZZ_CHECK(RestSupport::ParseCurl(spec->ToCurl()).has_value());
   }
-  // A backslash before a line end continues the line even inside quotes, so
-  // such a word cannot survive quoting.
-  if (!text.isEmpty() && !text.contains(QStringLiteral("\\\n"))) {
+  // The reader makes every CR a line end and joins a backslash before a line
+  // end into a space, even inside quotes, so such words change on purpose.
+  if (!text.isEmpty() && !text.contains(QLatin1Char('\r')) && !text.contains(QStringLiteral("\\\n"))) {
     const QStringList words = RestSupport::TokenizeShell(RestSpec::ShellQuote(text));
-    FUZZ_CHECK(words == QStringList{text});
+    FUZZ_CHECK_EQUAL(words, QStringList{text});
   }
   return 0;
 }

@@ -4,6 +4,8 @@
 // (libFuzzer then keeps the input that broke it), and the input as bytes.
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,26 @@
       std::abort();                                                                            \
     }                                                                                          \
   } while (false)
+
+// Like FUZZ_CHECK(a == b), showing both sides (as UTF-8) when they differ.
+#define FUZZ_CHECK_EQUAL(a, b)                                                                 \
+  do {                                                                                         \
+    const auto& fuzzLeft = (a);                                                                \
+    const auto& fuzzRight = (b);                                                               \
+    if (!(fuzzLeft == fuzzRight)) {                                                            \
+      std::fprintf(stderr, "left:  %s\nright: %s\n", FuzzShow(fuzzLeft).constData(),          \
+                   FuzzShow(fuzzRight).constData());                                           \
+      FUZZ_CHECK(a == b);                                                                      \
+    }                                                                                          \
+  } while (false)
+
+inline QByteArray FuzzShow(const QByteArray& bytes) { return bytes.toPercentEncoding(" {}[]\":,/'"); }
+inline QByteArray FuzzShow(const QString& text) { return FuzzShow(text.toUtf8()); }
+inline QByteArray FuzzShow(const QStringList& list) {
+  QByteArray out("[");
+  for (const QString& item : list) out += FuzzShow(item) + "] [";
+  return out + "]";
+}
 
 // The input without a copy; valid only during the call.
 inline QByteArray FuzzBytes(const uint8_t* data, size_t size) {

@@ -37,16 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const JSONParseException&) {
     FUZZ_CHECK(!"written JSON does not read back");
   }
-  FUZZ_CHECK(again->ToJSON("", false, true) == minified);
+  FUZZ_CHECK_EQUAL(again->ToJSON("", false, true), minified);
   FUZZ_CHECK(again->Kind() == tree->Kind() && again->Count() == tree->Count());
 
   // Indenting and sorting change the layout and the member order, never
-  // what reads back.
-  const QByteArray pretty = tree->ToJSON("  ", true, true);
+  // what reads back. Keys sort by their bytes as written, so the comparison
+  // starts from the strict tree: a lenient raw control character in a key
+  // sorts apart from its escaped form.
+  const QByteArray pretty = again->ToJSON("  ", true, true);
   JSONParser strictPretty;
   try {
     const JSONNodePtr sorted = strictPretty.Parse(pretty);
-    FUZZ_CHECK(sorted->ToJSON("", true, true) == tree->ToJSON("", true, true));
+    FUZZ_CHECK_EQUAL(sorted->ToJSON("", true, true), again->ToJSON("", true, true));
   } catch (const JSONParseException&) {
     FUZZ_CHECK(!"indented JSON does not read back");
   }
