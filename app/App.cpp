@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Favorites.h"
+#include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
@@ -16,7 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+App::App(int& argc, char** argv) : QApplication(argc, argv) { Fonts::UseApplicationDefault(); }
 
 App::~App() = default;
 

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <limits>
 #include <optional>
 
 // The panel that holds the tool views, each at the panel's full size.
@@ -109,6 +110,7 @@ void MainWindow::CreateControls() {
 
   mFilterField = new QLineEdit(content);
   mFilterField->setObjectName("FilterField");
+  mFilterField->setMaxLength(std::numeric_limits<int>::max());
   mFilterField->setPlaceholderText("Filter tools");
   mFilterField->setClearButtonEnabled(true);
   mLayout->Place(mFilterField, {12, 12, 208, 22}, leftTop);

@@ -1,13 +1,30 @@
 #include "app/widgets/AnchorLayout.h"
 
+#include "app/widgets/TextFit.h"
+
 #include <QWidget>
 #include <QWidgetItem>
+
+#include <algorithm>
+#include <numeric>
 
 AnchorLayout::AnchorLayout(QWidget* container, QSize designSize) : QLayout(container), mDesignSize(designSize) {
   setContentsMargins(0, 0, 0, 0);
   setSpacing(0);
   setSizeConstraint(QLayout::SetNoConstraint);
 }
+
+namespace {
+
+// Lays the container out now rather than at the next layout pass, so a
+// control is where it belongs (grown to its text, its neighbours pushed
+// aside) as soon as it is placed or moved.
+void Relayout(AnchorLayout* layout) {
+  layout->invalidate();
+  if (QWidget* container = layout->parentWidget()) layout->setGeometry(container->rect());
+}
+
+}  // namespace
 
 AnchorLayout::~AnchorLayout() {
   for (Entry& entry : mEntries) delete entry.item;
@@ -17,15 +34,16 @@ void AnchorLayout::Place(QWidget* widget, const QRect& designRect, Qt::Edges edg
   addChildWidget(widget);
   mEntries.push_back({new QWidgetItem(widget), designRect, edges});
   widget->setGeometry(Resolve(designRect, edges, mDesignSize, parentWidget() ? parentWidget()->size() : mDesignSize));
-  invalidate();
+  Relayout(this);
 }
 
 void AnchorLayout::Move(QWidget* widget, const QRect& designRect) {
   for (Entry& entry : mEntries) {
     if (entry.item->widget() != widget) continue;
     entry.designRect = designRect;
-    if (parentWidget() != nullptr) widget->setGeometry(Resolve(designRect, entry.edges, mDesignSize, parentWidget()->size()));
+    widget->setGeometry(Resolve(designRect, entry.edges, mDesignSize, parentWidget() ? parentWidget()->size() : mDesignSize));
   }
+  Relayout(this);
 }
 
 QRect AnchorLayout::DesignRect(const QWidget* widget) const {
@@ -69,15 +87,83 @@ QSize AnchorLayout::sizeHint() const { return mDesignSize; }
 
 QSize AnchorLayout::minimumSize() const { return {0, 0}; }
 
+namespace {
+
+// Gap kept between a grown control and one it pushes aside, unless the two
+// were designed closer than that.
+constexpr int kPushGap = 6;
+
+bool OverlapVertically(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+bool OverlapHorizontally(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
+
+bool Visible(const QLayoutItem* item) {
+  const QWidget* widget = item->widget();
+  return widget != nullptr && !widget->isHidden();
+}
+
+}  // namespace
+
+// No control's text is cut: a label, button, check box or segmented button
+// narrower than its text at its font grows to fit, and what was designed to
+// its right in the same row moves aside; a word-wrapped label grows to the
+// lines it needs, and what was designed below it moves down. The window's
+// fonts then need not be the ones the rectangles were drawn for.
 void AnchorLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
-  for (const Entry& entry : mEntries) {
-    QRect target = Resolve(entry.designRect, entry.edges, mDesignSize, rect.size());
-    target.translate(rect.topLeft());
-    if (QWidget* widget = entry.item->widget())
+  const QSize size = rect.size();
+  std::vector<QRect> designed;
+  designed.reserve(mEntries.size());
+  for (const Entry& entry : mEntries) designed.push_back(Resolve(entry.designRect, entry.edges, mDesignSize, size));
+  std::vector<QRect> targets = designed;
+  std::vector<size_t> order(mEntries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+
+  // Widths first, left to right: a control too narrow for its text grows,
+  // and whatever was designed to its right in the same row moves on (a
+  // control stretched to the far edge keeps that edge and gives up width).
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].left() < designed[b].left(); });
+  for (size_t i : order) {
+    if (!Visible(mEntries[i].item)) continue;
+    const int need = TextFit::NeededWidth(mEntries[i].item->widget());
+    if (need > targets[i].width()) targets[i].setWidth(need);
+    for (size_t j = 0; j < targets.size(); ++j) {
+      if (j == i || designed[j].left() <= designed[i].right() || !OverlapVertically(designed[i], designed[j])) continue;
+      const int gap = std::min(designed[j].left() - designed[i].right() - 1, kPushGap);
+      const int push = targets[i].right() + 1 + gap - targets[j].left();
+      if (push <= 0) continue;
+      const Qt::Edges edges = mEntries[j].edges;
+      if (edges.testFlag(Qt::LeftEdge) && edges.testFlag(Qt::RightEdge) && targets[j].width() - push > 0)
+        targets[j].setLeft(targets[j].left() + push);
+      else
+        targets[j].translate(push, 0);
+    }
+  }
+
+  // Then heights, top to bottom: a word-wrapped label takes the lines its
+  // width needs, and what was designed below it moves down.
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].top() < designed[b].top(); });
+  for (size_t i : order) {
+    if (!Visible(mEntries[i].item)) continue;
+    const int need = TextFit::NeededHeight(mEntries[i].item->widget(), targets[i].width());
+    if (need > targets[i].height()) targets[i].setHeight(need);
+    for (size_t j = 0; j < targets.size(); ++j) {
+      if (j == i || designed[j].top() <= designed[i].bottom() || !OverlapHorizontally(designed[i], designed[j])) continue;
+      const int gap = std::min(designed[j].top() - designed[i].bottom() - 1, kPushGap);
+      const int push = targets[i].bottom() + 1 + gap - targets[j].top();
+      if (push <= 0) continue;
+      const Qt::Edges edges = mEntries[j].edges;
+      if (edges.testFlag(Qt::TopEdge) && edges.testFlag(Qt::BottomEdge) && targets[j].height() - push > 0)
+        targets[j].setTop(targets[j].top() + push);
+      else
+        targets[j].translate(0, push);
+    }
+  }
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    const QRect target = targets[i].translated(rect.topLeft());
+    if (QWidget* widget = mEntries[i].item->widget())
       widget->setGeometry(target);
     else
-      entry.item->setGeometry(target);
+      mEntries[i].item->setGeometry(target);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace FormControls {
 namespace {
 
@@ -29,8 +31,13 @@ QLabel* Label(const QString& name, const QString& text, LabelColors colors, QWid
 }
 
 QLineEdit* Field(const QString& name, const QString& text, TextColors colors, QWidget* parent) {
-  auto* field = new QLineEdit(text, parent);
+  auto* field = new QLineEdit(parent);
   field->setObjectName(name);
+  // A line edit silently cuts what it is given at 32,767 characters; the
+  // fields have no limit of their own. Raised before the text is set, so a
+  // long starting text arrives whole too.
+  field->setMaxLength(std::numeric_limits<int>::max());
+  field->setText(text);
   UseColors(field, colors);
   return field;
 }

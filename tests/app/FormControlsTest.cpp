@@ -1,4 +1,5 @@
 #include "app/Dialogs.h"
+#include "app/Fonts.h"
 #include "app/PanelColors.h"
 #include "app/Problems.h"
 #include "app/platform/Appearance.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +203,59 @@ TEST_F(FormControlsTest, ButtonsRunTheirHandlerUnderTheGuardWhileTheReceiverLive
 
   Dialogs::SetMessageHookForTesting({});
   Problems::ResetForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormControlsTest, FieldsHoldTextBeyondTheLineEditDefaultLimit) {
+  // Past the 32,767 characters a plain line edit keeps, and not a repeat of
+  // one character, so a cut anywhere shows.
+  QString text;
+  for (int i = 0; text.size() < 40000; ++i) text += QString::number(i % 10);
+  ASSERT_EQ(text.size(), 40000);
+
+  QWidget form;
+  QLineEdit* given = Field("GivenField", text, TextColors::Palette, &form);
+  EXPECT_EQ(given->text(), text);
+
+  QLineEdit* pasted = Field("PastedField", QString(), TextColors::Palette, &form);
+  QApplication::clipboard()->setText(text);
+  pasted->setFocus();
+  pasted->paste();
+  EXPECT_EQ(pasted->text().size(), 40000);
+  EXPECT_EQ(pasted->text(), text);
+
+  pasted->end(false);
+  QTest::keyClicks(pasted, "!");
+  EXPECT_EQ(pasted->text(), text + "!");
+}
+
+TEST(FontsTest, SizesArePixelsAndTheApplicationDefaultIsTheSystemFontAtThirteen) {
+  const struct {
+    const char* name;
+    qreal size;
+    int pixels;
+  } cases[] = {{"System", 0, Fonts::kDefaultPixelSize}, {"System", 22, 22}, {"Menlo", 11, 11},
+               {"Menlo", 0, Fonts::kDefaultPixelSize},  {"System", 10.5, 11}};
+  for (const auto& c : cases) {
+    const QFont font = Fonts::Named(c.name, c.size);
+    EXPECT_EQ(font.pixelSize(), c.pixels) << c.name << " " << c.size;
+    // A font sized in points would turn into other pixels at another resolution.
+    EXPECT_EQ(font.pointSize(), -1) << c.name << " " << c.size;
+  }
+  EXPECT_TRUE(Fonts::Named("System", 16, true).bold());
+  EXPECT_EQ(Fonts::Named("Menlo").styleHint(), QFont::Monospace);
+
+  // The application object made for these tests is the real one, which sets
+  // its default font as it starts.
+  const QFont general = QApplication::font();
+  EXPECT_EQ(general.pixelSize(), 13);
+  EXPECT_EQ(general.family(), Fonts::Named("System").family());
+  QWidget plain;
+  QLabel* label = Label("Caption", "Caption", LabelColors::Palette, &plain);
+  EXPECT_EQ(label->font().pixelSize(), 13);
 }
 
 }  // namespace

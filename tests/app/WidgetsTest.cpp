@@ -3,13 +3,21 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "app/widgets/FormControls.h"
+#include "tests/support/ReadableText.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <vector>
 
 namespace {
 
@@ -95,6 +103,115 @@ TEST(AnchorLayoutTest, ContainerResizeMovesPlacedWidgets) {
   EXPECT_EQ(child->geometry(), QRect(10, 20, 580, 30));
   layout->Move(child, {50, 20, 340, 30});
   EXPECT_EQ(child->geometry(), QRect(50, 20, 540, 30));
+}
+
+// A row drawn for a narrower font than the one in use: every caption is
+// too wide for its box, and the fields beside them must make room.
+class AnchorLayoutTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layout = new AnchorLayout(&container, {400, 200});
+    label = FormControls::Label("CountLabel", "Number of identifiers");
+    field = FormControls::Field("CountField", "5");
+    button = FormControls::Button("GenerateButton", "Generate them all");
+    stretched = FormControls::Field("NameField");
+    check = FormControls::Check("UppercaseCheck", "Uppercase letters everywhere");
+    segments = new SegmentedButton({"Seconds", "Milliseconds", "Microseconds"});
+    segments->setObjectName("UnitMenu");
+    below = FormControls::Label("BelowLabel", "Far below");
+    layout->Place(label, {8, 12, 20, 20});
+    layout->Place(field, {30, 11, 40, 22});
+    layout->Place(button, {76, 10, 30, 24});
+    layout->Place(stretched, {112, 11, 280, 22}, Anchors::kLeftTopRight);
+    layout->Place(check, {8, 50, 40, 20});
+    layout->Place(segments, {60, 48, 90, 24});
+    layout->Place(below, {8, 150, 200, 20});
+    container.resize(400, 200);
+    container.show();
+    QCoreApplication::processEvents();
+  }
+
+  QWidget container;
+  AnchorLayout* layout = nullptr;
+  QLabel* label = nullptr;
+  QLineEdit* field = nullptr;
+  QPushButton* button = nullptr;
+  QLineEdit* stretched = nullptr;
+  QCheckBox* check = nullptr;
+  SegmentedButton* segments = nullptr;
+  QLabel* below = nullptr;
+};
+
+TEST_F(AnchorLayoutTextTest, CaptionsGrowToTheirTextAndTheirRowMovesAside) {
+  const std::vector<QWidget*> captions = {label, button, check, segments->Segment(0), segments->Segment(1),
+                                          segments->Segment(2)};
+  for (QWidget* caption : captions) {
+    const auto cut = ReadableText::CutText(caption);
+    EXPECT_FALSE(cut.has_value()) << caption->objectName().toStdString() << ": " << cut.value_or("").toStdString();
+  }
+  // Left to right, nothing overlaps, and the designed tops stay.
+  EXPECT_GT(field->x(), label->geometry().right());
+  EXPECT_GT(button->x(), field->geometry().right());
+  EXPECT_GT(stretched->x(), button->geometry().right());
+  EXPECT_GT(segments->x(), check->geometry().right());
+  EXPECT_EQ(field->width(), 40);
+  EXPECT_EQ(label->y(), 12);
+  EXPECT_EQ(segments->y(), 48);
+  // The stretched field keeps its right edge and gives up width.
+  EXPECT_EQ(stretched->geometry().right(), 391);
+  // Controls in other rows, and controls that fit, keep their place.
+  EXPECT_EQ(below->geometry(), QRect(8, 150, 200, 20));
+}
+
+TEST_F(AnchorLayoutTextTest, LaterTextsAndFontsAreFittedAgain) {
+  label->setText("Count");
+  QCoreApplication::processEvents();
+  const int shortRight = label->geometry().right();
+  EXPECT_EQ(field->x(), 30) << "a short caption gives the row back its design";
+
+  QFont larger = label->font();
+  larger.setPixelSize(30);
+  label->setFont(larger);
+  QCoreApplication::processEvents();
+  EXPECT_GT(label->geometry().right(), shortRight);
+  EXPECT_FALSE(ReadableText::CutText(label).has_value());
+  EXPECT_GT(field->x(), label->geometry().right());
+
+  // A hidden control makes no room for itself.
+  label->hide();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(field->x(), 30);
+}
+
+TEST(AnchorLayoutTest, WrappedLabelsTakeTheirLinesAndPushWhatIsBelow) {
+  QWidget container;
+  auto* layout = new AnchorLayout(&container, {300, 300});
+  QLabel* note = FormControls::Label("NoteLabel", "Paste a token, or type one; its parts are decoded as you type them.");
+  note->setWordWrap(true);
+  QPushButton* below = FormControls::Button("CopyButton", "Copy");
+  QPushButton* beside = FormControls::Button("ClearButton", "Clear");
+  layout->Place(note, {8, 8, 120, 16});
+  layout->Place(below, {8, 30, 80, 24});
+  layout->Place(beside, {200, 30, 80, 24});
+  container.resize(300, 300);
+  container.show();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(note->width(), 120);
+  EXPECT_GE(note->height(), note->heightForWidth(120));
+  EXPECT_FALSE(ReadableText::CutText(note).has_value()) << ReadableText::CutText(note).value_or("").toStdString();
+  EXPECT_GT(below->y(), note->geometry().bottom());
+  EXPECT_EQ(beside->geometry(), QRect(200, 30, 80, 24)) << "not below the label";
+}
+
+TEST(ReadableTextTest, ContrastRatioFollowsTheRelativeLuminance) {
+  const struct {
+    QColor a;
+    QColor b;
+    double ratio;
+  } cases[] = {{Qt::black, Qt::white, 21.0}, {Qt::white, Qt::white, 1.0}, {QColor(118, 118, 118), Qt::white, 4.54},
+               {QColor(119, 119, 119), Qt::white, 4.48}, {Qt::white, QColor(118, 118, 118), 4.54}};
+  for (const auto& c : cases) EXPECT_NEAR(ReadableText::ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
 }
 
 TEST(PanelColorsTest, FollowTheAppearanceAndAreShared) {

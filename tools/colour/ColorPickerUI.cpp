@@ -178,7 +178,7 @@ void ColorPickerUI::CreateControls() {
 void ColorPickerUI::Opening() {
   PrimaryInput = mHexField;
   for (QLineEdit* field : {mHexField, mRgbField, mHslField, mHsvField})
-    field->setFont(Fonts::Named(MonospaceFontName(), field->font().pointSizeF()));
+    field->setFont(Fonts::Named(MonospaceFontName(), field->font().pixelSize()));
   SetColor(kStartColor.red(), kStartColor.green(), kStartColor.blue(), QString());
 }
 

@@ -80,7 +80,7 @@ void PaletteGeneratorUI::CreateControls() {
 
 void PaletteGeneratorUI::Opening() {
   PrimaryInput = mBaseField;
-  mBaseField->setFont(Fonts::Named(MonospaceFontName(), mBaseField->font().pointSizeF()));
+  mBaseField->setFont(Fonts::Named(MonospaceFontName(), mBaseField->font().pixelSize()));
   mCssArea->setFont(Fonts::Named(MonospaceFontName(), 13));
   // The menu's own change signals come while mReady is false and do nothing.
   mSchemeMenu->clear();

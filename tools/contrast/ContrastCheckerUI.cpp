@@ -153,7 +153,7 @@ void ContrastCheckerUI::Opening() {
   PrimaryInput = mPairs[0].fore;
   for (const Pair& pair : mPairs)
     for (QLineEdit* field : {pair.fore, pair.back})
-      field->setFont(Fonts::Named(MonospaceFontName(), field->font().pointSizeF()));
+      field->setFont(Fonts::Named(MonospaceFontName(), field->font().pixelSize()));
   mLightResults = QList<QLabel*>(std::begin(mPairs[0].rowResults), std::end(mPairs[0].rowResults));
   mDarkResults = QList<QLabel*>(std::begin(mPairs[1].rowResults), std::end(mPairs[1].rowResults));
   Update(false);

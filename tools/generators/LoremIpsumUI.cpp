@@ -69,7 +69,7 @@ void LoremIpsumUI::BuildForm() {
 void LoremIpsumUI::Opening() {
   // The system font, only larger.
   QFont font = mOutputArea->font();
-  font.setPointSize(14);
+  font.setPixelSize(14);
   mOutputArea->setFont(font);
   Generate();
 }

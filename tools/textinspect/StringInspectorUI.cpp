@@ -111,7 +111,7 @@ void StringInspectorUI::Opening() {
   mSummaryList->setHeaderLabels(kSummaryHeaders);
   mCharsList->setColumnCount(8);
   mCharsList->setHeaderLabels(kCharsHeaders);
-  mCharsList->setFont(Fonts::Named(MonospaceFontName(), mCharsList->font().pointSizeF()));
+  mCharsList->setFont(Fonts::Named(MonospaceFontName(), mCharsList->font().pixelSize()));
   Analyze();
 }
 

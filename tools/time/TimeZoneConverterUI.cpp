@@ -114,7 +114,7 @@ void TimeZoneConverterUI::Opening() {
   mZoneList->setHeaderLabels({QStringLiteral("Zone"), QStringLiteral("Time"), QStringLiteral("Date"),
                               QStringLiteral("Offset"), QStringLiteral("Difference"), QStringLiteral("Hours")});
   mZones = TimeZoneConversion::SplitList(Settings::GetString(kListKey, TimeZoneConversion::kDefaultList));
-  mTimeField->setFont(Fonts::Named(MonospaceFontName(), mTimeField->font().pointSizeF()));
+  mTimeField->setFont(Fonts::Named(MonospaceFontName(), mTimeField->font().pixelSize()));
   SetNow();
   mReady = true;
   Convert();

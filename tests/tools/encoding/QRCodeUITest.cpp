@@ -113,8 +113,8 @@ TEST_F(QRCodeUITest, OpensWithThePlaceholder) {
   EXPECT_TRUE(ReadStatus().isEmpty());
   EXPECT_TRUE(mUI->Preview().isNull());
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->InputArea());
-  EXPECT_EQ(mUI->InputArea()->font().pointSize(), 13);
-  EXPECT_EQ(mUI->ResultArea()->font().pointSize(), 13);
+  EXPECT_EQ(mUI->InputArea()->font().pixelSize(), 13);
+  EXPECT_EQ(mUI->ResultArea()->font().pixelSize(), 13);
   EXPECT_TRUE(mUI->ResultArea()->isReadOnly());
   EXPECT_TRUE(mUI->CreateLabel()->font().bold());
   EXPECT_FALSE(mUI->CanOpenFile());

@@ -33,7 +33,7 @@ TEST(GuidUI, OpensWithOneLowerCaseGuid) {
   ASSERT_EQ(Lines(view).size(), 1);
   EXPECT_TRUE(kLower.match(Lines(view)[0]).hasMatch()) << Lines(view)[0].toStdString();
   EXPECT_EQ(view.StatusLabel()->text(), "Generated 1 GUID.");
-  EXPECT_EQ(view.OutputArea()->font().pointSize(), 14);
+  EXPECT_EQ(view.OutputArea()->font().pixelSize(), 14);
   EXPECT_TRUE(view.OutputArea()->isReadOnly());
 }
 

@@ -43,7 +43,7 @@ TEST_F(LoremIpsumUITest, OpensWithThreeParagraphs) {
   EXPECT_EQ(Status(), "Generated 3 paragraphs.");
   EXPECT_TRUE(mView->StartCheck()->isChecked());
   EXPECT_FALSE(mView->HtmlCheck()->isChecked());
-  EXPECT_EQ(mView->OutputArea()->font().pointSize(), 14);
+  EXPECT_EQ(mView->OutputArea()->font().pixelSize(), 14);
 }
 
 TEST_F(LoremIpsumUITest, CountsAreClampedPerUnitAndWrittenBack) {

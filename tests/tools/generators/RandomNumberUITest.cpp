@@ -50,7 +50,7 @@ TEST_F(RandomNumberUITest, OpensWithTenNumbersOneToAHundred) {
     EXPECT_TRUE(n >= 1 && n <= 100) << line.toStdString();
   }
   EXPECT_EQ(Status(), "Generated 10 numbers from 1 to 100.");
-  EXPECT_EQ(mView->OutputArea()->font().pointSize(), 14);
+  EXPECT_EQ(mView->OutputArea()->font().pixelSize(), 14);
   EXPECT_EQ(mScript->made, 1);
 }
 

@@ -55,7 +55,7 @@ TEST_F(LineSortUITest, OpensOnAToZWithTheListPrompt) {
   EXPECT_FALSE(ShowsError(mView->StatusLabel()));
   EXPECT_EQ(mView->PrimaryInput.data(), mView->InputArea());
   EXPECT_EQ(mView->InputArea()->font().families().value(0), "Menlo");
-  EXPECT_EQ(mView->OutputArea()->font().pointSize(), 13);
+  EXPECT_EQ(mView->OutputArea()->font().pixelSize(), 13);
   EXPECT_FALSE(mView->CanOpenFile());
 }
 

@@ -72,8 +72,8 @@ TEST_F(RegExpUITest, OpensAskingForAPattern) {
   EXPECT_EQ(mUI->PatternField()->placeholderText(), "");
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->PatternField());
   EXPECT_EQ(mUI->TestArea()->font().families().value(0), "Menlo");
-  EXPECT_EQ(mUI->TestArea()->font().pointSize(), 13);
-  EXPECT_EQ(mUI->MatchesArea()->font().pointSize(), 12);
+  EXPECT_EQ(mUI->TestArea()->font().pixelSize(), 13);
+  EXPECT_EQ(mUI->MatchesArea()->font().pixelSize(), 12);
   EXPECT_FALSE(mUI->CanOpenFile());
   EXPECT_EQ(mTool.Detect("^[a-z]+$\n(\\d+)\n.*"), 0);
 }

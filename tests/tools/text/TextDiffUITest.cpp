@@ -104,7 +104,7 @@ TEST_F(TextDiffUITest, OpensWithTheComparisonPromptAndNoFileCommand) {
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->LeftArea());
   for (QPlainTextEdit* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
     EXPECT_EQ(area->font().families().value(0), "Menlo");
-    EXPECT_EQ(area->font().pointSize(), 12);
+    EXPECT_EQ(area->font().pixelSize(), 12);
   }
   EXPECT_TRUE(mUI->DiffArea()->isReadOnly());
   EXPECT_FALSE(mUI->CanOpenFile());

@@ -1,0 +1,70 @@
+#include "app/widgets/TextFit.h"
+
+#include "app/widgets/SegmentedButton.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+
+namespace TextFit {
+namespace {
+
+int CaptionWidth(const QWidget* control, const QString& text) {
+  return QFontMetrics(control->font()).size(Qt::TextShowMnemonic, text).width();
+}
+
+// A push button draws its caption inside the style's contents rectangle; what
+// the style keeps around it stays the same whatever the button's width.
+int PushButtonWidth(const QPushButton* button) {
+  if (button->text().isEmpty()) return 0;
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  option.rect = QRect(0, 0, std::max(button->width(), 100), std::max(button->height(), 20));
+  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  int text = CaptionWidth(button, button->text());
+  if (!button->icon().isNull()) text += button->iconSize().width() + 4;
+  return text + (option.rect.width() - contents.width());
+}
+
+}  // namespace
+
+int NeededWidth(const QWidget* control) {
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    if (label->text().isEmpty() || label->wordWrap()) return 0;
+    return label->sizeHint().width();
+  }
+  if (const auto* push = qobject_cast<const QPushButton*>(control)) return PushButtonWidth(push);
+  if (qobject_cast<const QCheckBox*>(control) != nullptr || qobject_cast<const QRadioButton*>(control) != nullptr) {
+    const auto* button = static_cast<const QAbstractButton*>(control);
+    return button->text().isEmpty() ? 0 : button->sizeHint().width();
+  }
+  if (const auto* segments = qobject_cast<const SegmentedButton*>(control)) {
+    // The segments share the width equally, so the widest caption sets the
+    // share of each.
+    int widest = 0;
+    for (int i = 0; i < segments->SegmentCount(); ++i) {
+      if (const auto* push = qobject_cast<const QPushButton*>(segments->Segment(i)))
+        widest = std::max(widest, PushButtonWidth(push));
+    }
+    return widest * segments->SegmentCount();
+  }
+  return 0;
+}
+
+int NeededHeight(const QWidget* control, int width) {
+  const auto* label = qobject_cast<const QLabel*>(control);
+  if (label == nullptr || !label->wordWrap() || label->text().isEmpty()) return 0;
+  return label->heightForWidth(width);
+}
+
+}  // namespace TextFit

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// What a control needs to show its whole text at its own font, for layouts
+// that must grow a control rather than cut its words. Controls without text
+// (or whose text is not theirs to fit, such as text fields) need nothing.
+namespace TextFit {
+
+// The width at which the control's text shows uncut; 0 when it has no
+// needs. Word-wrapped labels need no width: they wrap (see NeededHeight).
+int NeededWidth(const QWidget* control);
+
+// The height a word-wrapped label needs at `width`; 0 for other controls.
+int NeededHeight(const QWidget* control, int width);
+
+}  // namespace TextFit

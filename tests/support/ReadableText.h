@@ -1,0 +1,135 @@
+#pragma once
+
+// Checks a shown control's text the way a reader meets it: every line fits
+// the room the style leaves for text at the control's own font, and the
+// text stands out from what it is drawn on. Shared by the layout's tests
+// and the test that walks every registered tool.
+
+#include "app/widgets/RoundedCard.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QColor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace ReadableText {
+
+// The text as shown: rich text reduced to its words, mnemonics dropped.
+inline QString ShownText(const QWidget* control) {
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich) return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+    QString text = button->text();
+    return text.replace("&&", QString(QChar(0x1))).remove('&').replace(QChar(0x1), "&");
+  }
+  return {};
+}
+
+// The room the control leaves for its text.
+inline QRect TextRoom(const QWidget* control) {
+  if (const auto* label = qobject_cast<const QLabel*>(control))
+    return label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.rect = button->rect();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(button) != nullptr) element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(button) != nullptr) element = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QPushButton*>(button) == nullptr) return button->contentsRect();
+    QRect room = button->style()->subElementRect(element, &option, button);
+    if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
+    return room;
+  }
+  return control->contentsRect();
+}
+
+// Why the control's text does not show whole, or nothing when it does.
+inline std::optional<QString> CutText(const QWidget* control) {
+  const QString text = ShownText(control);
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  const QFontMetrics metrics(control->font());
+  const QRect room = TextRoom(control);
+  const auto* label = qobject_cast<const QLabel*>(control);
+  if (label != nullptr && label->wordWrap()) {
+    // The lines the label wraps into at its width; each must fit, and all
+    // of them together the label's height.
+    int height = 0;
+    for (const QString& paragraph : text.split('\n')) {
+      QTextLayout layout(paragraph, control->font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        const QString shown = paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        if (metrics.horizontalAdvance(shown) > room.width())
+          return QString("line \"%1\" is %2 px wide in %3 px").arg(shown).arg(metrics.horizontalAdvance(shown)).arg(room.width());
+        height += metrics.lineSpacing();
+      }
+      layout.endLayout();
+    }
+    if (height - metrics.leading() > room.height())
+      return QString("wrapped lines take %1 px in %2 px").arg(height).arg(room.height());
+    return std::nullopt;
+  }
+  for (const QString& line : text.split('\n')) {
+    const int width = metrics.horizontalAdvance(line);
+    if (width > room.width()) return QString("\"%1\" is %2 px wide in %3 px").arg(line).arg(width).arg(room.width());
+  }
+  return std::nullopt;
+}
+
+// The contrast ratio of two colours by the relative luminance of each.
+inline double ContrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& colour) {
+    const auto channel = [](double value) {
+      return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What the control's text is drawn on: a push button's own face, else the
+// nearest card's fill or filled background among the control and its
+// containers.
+inline QColor Backdrop(const QWidget* control) {
+  if (qobject_cast<const QPushButton*>(control) != nullptr) return control->palette().color(QPalette::Button);
+  for (const QWidget* widget = control; widget != nullptr; widget = widget->parentWidget()) {
+    if (const auto* card = qobject_cast<const RoundedCard*>(widget)) return card->Fill().Current();
+    if (widget->autoFillBackground() || widget->isWindow()) return widget->palette().color(widget->backgroundRole());
+  }
+  return control->palette().color(QPalette::Window);
+}
+
+inline QColor TextColour(const QWidget* control) {
+  if (qobject_cast<const QPushButton*>(control) != nullptr) return control->palette().color(QPalette::ButtonText);
+  return control->palette().color(control->foregroundRole());
+}
+
+}  // namespace ReadableText
