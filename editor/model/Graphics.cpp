@@ -19,7 +19,9 @@ QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic
     font.setFamilies({name, fixed.family()});
     font.setStyleHint(QFont::Monospace);
   }
-  if (size > 0) font.setPointSizeF(size);
+  // Pixels, like every font of the views: a size in points would grow with
+  // the screen's dots per inch and outgrow the lines laid out for it.
+  if (size > 0) font.setPixelSize(qMax(1, qRound(size)));
   font.setBold(bold);
   font.setItalic(italic);
   font.setUnderline(underline);
