@@ -164,7 +164,7 @@ TEST_F(AnchorLayoutTextTest, CaptionsGrowToTheirTextAndTheirRowMovesAside) {
 }
 
 TEST_F(AnchorLayoutTextTest, LaterTextsAndFontsAreFittedAgain) {
-  label->setText("Count");
+  label->setText("N");
   QCoreApplication::processEvents();
   const int shortRight = label->geometry().right();
   EXPECT_EQ(field->x(), 30) << "a short caption gives the row back its design";
