@@ -59,6 +59,9 @@ std::optional<QList<QRect>> gTestDisplays;
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 800;
 const QColor kGrey(128, 128, 128);
+// The tool's description: a quieter grey than the title's, yet dark enough
+// (light) or light enough (dark) to read against the window at 4.5 : 1.
+const ColorPair kDescriptionText{QColor(96, 96, 96), QColor(160, 160, 160)};
 // The sidebar's tool names in the dark appearance.
 const QColor kHeartRed(255, 69, 58);
 
@@ -211,7 +214,7 @@ ToolView* MainWindow::CachedView(const QString& toolName) const { return mViews.
 
 void MainWindow::Opening() {
   mViews.clear();
-  ApplyColorPair(mDescLabel, QPalette::WindowText, ColorPair::Single(kGrey));
+  ApplyColorPair(mDescLabel, QPalette::WindowText, kDescriptionText);
   mToolViewButton->SetSelectedSegment(static_cast<int>(Settings::GetInteger("sidebarView", 0)));
   RestoreFrame();
   if (Settings::GetInteger("sidebarHidden", 0) == 1) SetSidebarHidden(true);

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, HeaderTextsAreReadableInBothAppearances) {
     const QColor text = dark ? QColor(235, 235, 240) : QColor(0, 0, 0);
     EXPECT_EQ(colour(window->TitleLabel()), text) << dark;
     EXPECT_EQ(colour(window->EmptyLabel()), text) << dark;
-    EXPECT_EQ(colour(window->DescLabel()), QColor(128, 128, 128)) << dark;
+    EXPECT_EQ(colour(window->DescLabel()), dark ? QColor(160, 160, 160) : QColor(96, 96, 96)) << dark;
   }
   Appearance::SetDarkForTesting(std::nullopt);
 }

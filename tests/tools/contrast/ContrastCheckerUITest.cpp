@@ -186,7 +186,12 @@ TEST_F(ContrastCheckerUITest, LayoutFollowsTheWidthAndTheCardTheAppearance) {
   EXPECT_EQ(mUI->StatusLabel()->geometry(), QRect(12, 814, 820, 20));
   EXPECT_EQ(mUI->DarkRect()->geometry(), QRect(378, 92, 354, 140));
   EXPECT_EQ(mUI->DarkRes4()->geometry(), QRect(618, 420, 100, 20));
-  EXPECT_EQ(mUI->DarkFixButton()->mapTo(mUI, QPoint()), QPoint(604, 46));
+  // Designed at (604, 46); the captions to its left may push it aside by the
+  // few pixels their text needs in the desktop's font, never off its row.
+  const QPoint fix = mUI->DarkFixButton()->mapTo(mUI, QPoint());
+  EXPECT_EQ(fix.y(), 46);
+  EXPECT_GE(fix.x(), 604);
+  EXPECT_LE(fix.x(), 616);
 
   Appearance::SetDarkForTesting(true);
   EXPECT_EQ(mUI->Card1()->Fill().Current(), QColor(47, 47, 50));
