@@ -2,6 +2,7 @@
 #include "tools/rest/RestClientUI.h"
 
 #include "app/Settings.h"
+#include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
@@ -87,7 +88,14 @@ TEST_F(RestClientUITest, WiderAndTallerViews) {
 
   mUI->resize(844, 876);
   mUI->layout()->activate();
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(stretching[i]->width(), before[i].width() + 100) << i;
+  // 100 wider than designed: a caption whose text needed more than its
+  // designed width at the narrower size may have stood wider before.
+  const auto* anchors = dynamic_cast<AnchorLayout*>(mUI->layout());
+  ASSERT_NE(anchors, nullptr);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(stretching[i]->width(), anchors->DesignRect(stretching[i]).width() + 100) << i;
+    EXPECT_GE(before[i].width(), anchors->DesignRect(stretching[i]).width()) << i;
+  }
   EXPECT_EQ(mUI->ResponseBodyArea()->height(), before[5].height() + 100);
   EXPECT_EQ(mUI->HeadersArea()->height(), before[3].height());
   EXPECT_EQ(mUI->SendButton()->geometry(), sendBefore.translated(100, 0));
