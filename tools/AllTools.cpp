@@ -12,6 +12,7 @@
 #include "tools/dataformat/JsonCsvTool.h"
 #include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/sql/SqlFormatterTool.h"
+#include "tools/sql/SqlQueryTool.h"
 #include "tools/escaping/BackslashEscapeTool.h"
 #include "tools/escaping/HtmlEntityTool.h"
 #include "tools/encoding/Base64Tool.h"
@@ -97,6 +98,7 @@ std::vector<ToolRegistry::ToolFactory> AllTools() {
       Make<XmlFormatterTool>(),
       Make<JsonCsvTool>(),
       Make<SqlFormatterTool>(),
+      Make<SqlQueryTool>(),
       Make<CurlToCodeTool>(),
   };
 }

@@ -20,6 +20,7 @@
 #include "tools/dataformat/JsonCsvUI.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 #include "tools/sql/SqlFormatterUI.h"
+#include "tools/sql/SqlQueryUI.h"
 #include "tools/escaping/BackslashEscapeUI.h"
 #include "tools/escaping/HtmlEntityUI.h"
 #include "tools/encoding/QRCodeUI.h"
@@ -100,6 +101,7 @@ const Expected kTools[] = {
     {"Cron Parser", ViewIs<CronParserUI>()},
     {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
     {"SQL Formatter", ViewIs<SqlFormatterUI>()},
+    {"SQL Query", ViewIs<SqlQueryUI>()},
     {"Color Palette Generator", ViewIs<PaletteGeneratorUI>()},
     {"Color Picker", ViewIs<ColorPickerUI>()},
     {"Contrast Checker", ViewIs<ContrastCheckerUI>()},
@@ -431,6 +433,28 @@ TEST_F(RegisteredToolsTest, TheFormatterOpensItsOutputInTheViewer) {
   window->ShowTool("JSON Formatter", "[1,");
   QTest::mouseClick(formatter->OpenInViewerButton, Qt::LeftButton);
   EXPECT_EQ(window->CurrentToolName(), "JSON Formatter");
+}
+
+TEST_F(RegisteredToolsTest, SqlQueryHandsItsSqlToTheFormatter) {
+  // SQL text goes to the formatter, which claims it more strongly.
+  PasteAndDetect("SELECT name FROM orders");
+  MainWindow* window = MainWindow::Existing();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->CurrentToolName(), "SQL Formatter");
+  EXPECT_EQ(ToolRegistry::Find("SQL Query")->Detect("SELECT name FROM orders"), 30);
+
+  window->ShowTool("SQL Query", " select a from t ");
+  auto* query = dynamic_cast<SqlQueryUI*>(window->CurrentView());
+  ASSERT_NE(query, nullptr);
+  // Handed text is shown, not run: there is no database to run it on anyway.
+  EXPECT_EQ(query->InputArea->Text(), " select a from t ");
+  EXPECT_EQ(query->StatusLabel->text(), "Open a SQLite database, or press Sample for a small practice database.");
+  QTest::mouseClick(query->FormatButton, Qt::LeftButton);
+  EXPECT_EQ(window->CurrentToolName(), "SQL Formatter");
+  auto* formatter = dynamic_cast<SqlFormatterUI*>(window->CurrentView());
+  ASSERT_NE(formatter, nullptr);
+  EXPECT_EQ(formatter->InputArea->Text(), " select a from t ");
+  EXPECT_EQ(formatter->OutputArea->Text(), "SELECT\n  a\nFROM t");
 }
 
 // Barcodes and the generators take no text: however much a text looks like

@@ -1,0 +1,261 @@
+#include "app/Dialogs.h"
+#include "app/widgets/ListBox.h"
+#include "editor/control/Editor.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/sql/SqlQueryTool.h"
+#include "tools/sql/SqlQueryUI.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+using namespace ViewTesting;
+
+namespace {
+
+class SqlQueryUITest : public ToolViewFixture<SqlQueryTool, SqlQueryUI> {
+ protected:
+  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
+
+  QString Status() const { return mUI->StatusLabel->text(); }
+  QStringList MenuItems() const {
+    QStringList items;
+    for (int i = 0; i < mUI->TableMenu->count(); ++i) items << mUI->TableMenu->itemText(i);
+    return items;
+  }
+  QStringList Row(int r) const {
+    QStringList cells;
+    for (int c = 0; c < mUI->ResultsList->columnCount(); ++c) cells << mUI->ResultsList->Cell(r, c);
+    return cells;
+  }
+  void Run(const QString& sql) {
+    mUI->InputArea->SetText(sql);
+    Click(mUI->RunButton);
+  }
+  // The open dialog answers with `path`.
+  void AnswerOpen(const QString& path) {
+    Dialogs::SetFileHookForTesting([path](bool, const QString&) { return path; });
+  }
+  static void MakeDatabase(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+};
+
+}  // namespace
+
+TEST(SqlQueryToolTest, DetectScoresOnlyASpaceSeparatedSelectFrom) {
+  SqlQueryTool tool;
+  struct Case {
+    QString text;
+    qint64 score;
+  } cases[] = {
+      {"SELECT name FROM orders", 30},
+      {"  \n select name from orders \n", 30},
+      {"SELECT FROM t", 30},
+      {"SELECT\nname FROM orders", 0},
+      {"SELECT name\nFROM orders", 0},
+      {"SELECT name FROM\torders", 0},
+      {"SELECT 1", 0},
+      {"WITH x AS (select a from b) select * from x", 0},
+      {"select a from", 0},
+      {"", 0},
+      {"   ", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tool.Detect(c.text), c.score) << c.text.toStdString();
+}
+
+TEST_F(SqlQueryUITest, FreshViewHasNoDatabaseAndNoExports) {
+  EXPECT_EQ(Status(), "Open a SQLite database, or press Sample for a small practice database.");
+  EXPECT_EQ(mUI->DbLabel->text(), "No database open");
+  EXPECT_FALSE(mUI->TableMenu->isEnabled());
+  EXPECT_EQ(mUI->TableMenu->count(), 0);
+  EXPECT_FALSE(mUI->CopyButton->isEnabled());
+  EXPECT_FALSE(mUI->SaveButton->isEnabled());
+
+  // Neither Run nor Ctrl+Return runs anything without a database.
+  Run("SELECT 1");
+  EXPECT_EQ(Status(), "Open a database first, or press Sample for a small practice database.");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+}
+
+TEST_F(SqlQueryUITest, SampleBuildsTheDatabaseAndRunsItsQuery) {
+  Click(mUI->SampleButton);
+  EXPECT_EQ(mUI->DbLabel->text(), "Sample database (in memory)  -  3 tables and views");
+  EXPECT_EQ(MenuItems(), QStringList({"customers", "orders", "products"}));
+  EXPECT_TRUE(mUI->TableMenu->isEnabled());
+  EXPECT_EQ(mUI->TableMenu->currentIndex(), -1);
+  EXPECT_EQ(mUI->InputArea->Text().count(u'\n') + mUI->InputArea->Text().count(u'\r'), 5);
+
+  ASSERT_EQ(mUI->ResultsList->columnCount(), 4);
+  EXPECT_EQ(mUI->ResultsList->headerItem()->text(0), "name");
+  EXPECT_EQ(mUI->ResultsList->headerItem()->text(3), "total");
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 5);
+  EXPECT_EQ(Row(0), QStringList({"Tove Brandt", "US", "3", "132.23"}));
+  EXPECT_EQ(Row(1), QStringList({"Veli Korpimaa", "FI", "3", "107.24"}));
+  EXPECT_EQ(Row(2), QStringList({"Mira Castell", "UK", "3", "79.74"}));
+  EXPECT_EQ(Row(3), QStringList({"Nell Ashgrove", "US", "2", "64.5"}));
+  EXPECT_EQ(Row(4), QStringList({"Rhys Pembury", "UK", "1", "42.5"}));
+  EXPECT_EQ(mUI->ResultsInfoLabel->text(), "5 rows");
+  EXPECT_TRUE(Status().startsWith("5 rows (")) << Status().toStdString();
+  EXPECT_TRUE(Status().endsWith(" ms)"));
+  EXPECT_TRUE(mUI->CopyButton->isEnabled());
+  EXPECT_TRUE(mUI->SaveButton->isEnabled());
+
+  // A fresh sample each time: deleted rows come back.
+  Run("DELETE FROM customers WHERE id > 2");
+  EXPECT_TRUE(Status().startsWith("4 rows affected. (")) << Status().toStdString();
+  EXPECT_FALSE(mUI->CopyButton->isEnabled());
+  Click(mUI->SampleButton);
+  Run("SELECT count(*) FROM customers");
+  EXPECT_EQ(Row(0), QStringList({"6"}));
+}
+
+TEST_F(SqlQueryUITest, ChoosingATableQueriesItAndLeavesNoSelection) {
+  Click(mUI->SampleButton);
+  for (int pass = 0; pass < 2; ++pass) {
+    mUI->InputArea->SetText(QString());
+    mUI->TableMenu->setCurrentIndex(2);
+    EXPECT_EQ(mUI->InputArea->Text(), "SELECT * FROM \"products\" LIMIT 100;");
+    EXPECT_EQ(mUI->ResultsList->RowCount(), 5);
+    EXPECT_EQ(mUI->ResultsList->Cell(3, 1), "Mist Sprayer");
+    EXPECT_EQ(mUI->TableMenu->currentIndex(), -1);
+  }
+}
+
+TEST_F(SqlQueryUITest, RunReportsEachOutcome) {
+  Click(mUI->SampleButton);
+
+  Run("-- nothing here\n;; /* still nothing */");
+  EXPECT_EQ(Status(), "Type some SQL to run.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 5) << "the last result stays";
+
+  Run("CREATE TABLE Notes (t TEXT); INSERT INTO Notes VALUES ('a,b'), (NULL); SELECT t FROM Notes");
+  EXPECT_TRUE(Status().startsWith("Ran 3 statements. 2 rows (")) << Status().toStdString();
+  EXPECT_EQ(MenuItems(), QStringList({"Notes", "customers", "orders", "products"}));
+  EXPECT_EQ(mUI->DbLabel->text(), "Sample database (in memory)  -  4 tables and views");
+  EXPECT_EQ(mUI->ResultsList->Cell(1, 0), "NULL");
+
+  Run("UPDATE Notes SET t = 'x' WHERE 0");
+  EXPECT_TRUE(Status().startsWith("0 rows affected. (")) << Status().toStdString();
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+  EXPECT_EQ(mUI->ResultsList->columnCount(), 1);
+
+  Run("PRAGMA foreign_keys = ON");
+  EXPECT_EQ(mUI->ResultsInfoLabel->text(), "The statement returned no rows.");
+  EXPECT_FALSE(mUI->CopyButton->isEnabled());
+
+  // The first statement keeps its effect; the third never runs.
+  Run("DROP TABLE Notes; SELECT * FROM missing; CREATE TABLE never (x)");
+  EXPECT_TRUE(Status().startsWith("Statement 2 of 3: no such table: missing")) << Status().toStdString();
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(MenuItems(), QStringList({"customers", "orders", "products"}));
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+
+  Run("SELECT * FROM missing");
+  EXPECT_EQ(Status(), "no such table: missing");
+}
+
+TEST_F(SqlQueryUITest, ControlReturnInTheEditorRuns) {
+  Click(mUI->SampleButton);
+  mUI->InputArea->SetText("SELECT 1");
+  mUI->InputArea->setFocus();
+  QTest::keyClick(mUI->InputArea, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(mUI->ResultsList->Cell(0, 0), "1");
+  EXPECT_EQ(mUI->ResultsInfoLabel->text(), "1 row");
+  EXPECT_EQ(mUI->InputArea->Text(), "SELECT 1") << "the key adds nothing to the editor";
+}
+
+TEST_F(SqlQueryUITest, OpenDatabaseKeepsTheOldOneOnFailure) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath("shop.db");
+  MakeDatabase(good, "CREATE TABLE items (id INTEGER); CREATE VIEW v AS SELECT 1");
+  const QString text = dir.filePath("notes.txt");
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("this is not a database, just some words that fill the header").repeated(20));
+  file.close();
+  const QString empty = dir.filePath("empty.db");
+  QFile(empty).open(QIODevice::WriteOnly);
+
+  mUI->InputArea->SetText("SELECT 1");
+  AnswerOpen(good);
+  Click(mUI->OpenButton);
+  EXPECT_EQ(Status(), "Opened " + QDir::toNativeSeparators(good));
+  EXPECT_EQ(mUI->DbLabel->text(), "shop.db  -  2 tables and views");
+  EXPECT_EQ(MenuItems(), QStringList({"items", "v"}));
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+
+  Run("SELECT 7");
+  AnswerOpen(text);
+  Click(mUI->OpenButton);
+  EXPECT_TRUE(Status().startsWith("Could not open that file as a SQLite database: ")) << Status().toStdString();
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(mUI->DbLabel->text(), "shop.db  -  2 tables and views");
+  EXPECT_EQ(mUI->InputArea->Text(), "SELECT 7");
+  EXPECT_EQ(mUI->ResultsList->Cell(0, 0), "7");
+
+  // Cancelling changes nothing.
+  AnswerOpen(QString());
+  Click(mUI->OpenButton);
+  EXPECT_EQ(mUI->DbLabel->text(), "shop.db  -  2 tables and views");
+
+  AnswerOpen(empty);
+  Click(mUI->OpenButton);
+  EXPECT_EQ(mUI->DbLabel->text(), "empty.db  -  0 tables and views");
+  EXPECT_FALSE(mUI->TableMenu->isEnabled());
+}
+
+TEST_F(SqlQueryUITest, CopyAndSaveExportTheShownResults) {
+  Click(mUI->SampleButton);
+  Run("SELECT 'a,\"b\"' AS x, NULL AS y UNION ALL SELECT 'c', 1");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "x\ty\na,\"b\"\tNULL\nc\t1");
+  EXPECT_EQ(Status(), "Copied the results.");
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.csv");
+  QString suggested;
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    EXPECT_TRUE(save);
+    suggested = name;
+    return path;
+  });
+  Click(mUI->SaveButton);
+  EXPECT_EQ(suggested, "results.csv");
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(saved.readAll()), "x,y\n\"a,\"\"b\"\"\",NULL\nc,1");
+}
+
+TEST_F(SqlQueryUITest, ClearKeepsTheDatabaseAndFormatNeedsText) {
+  Click(mUI->SampleButton);
+  Click(mUI->ClearButton);
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+  EXPECT_EQ(Status(), "");
+  EXPECT_FALSE(mUI->CopyButton->isEnabled());
+  EXPECT_EQ(mUI->DbLabel->text(), "Sample database (in memory)  -  3 tables and views");
+  Run("SELECT count(*) FROM orders");
+  EXPECT_EQ(mUI->ResultsList->Cell(0, 0), "12");
+
+  mUI->InputArea->SetText("  \n\n ");
+  Click(mUI->FormatButton);
+  EXPECT_EQ(Status(), "There is no SQL to format.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+TEST_F(SqlQueryUITest, ColumnWidthsFollowTheFirstRows) {
+  Click(mUI->SampleButton);
+  Run("SELECT 'abc' AS ab, '" + QString(40, u'x') + "' AS long, 1 AS last");
+  EXPECT_EQ(mUI->ResultsList->ColumnWidths(), "60,320,*");
+}
