@@ -1,22 +1,16 @@
 #include "tools/contrast/ContrastArithmetic.h"
 
 #include "app/NumberFormat.h"
+#include "tools/colour/ColorNotation.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ContrastArithmetic {
-namespace {
-
-double Linearised(int channel) {
-  const double s = channel / 255.0;
-  return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
-
-}  // namespace
-
 double Luminance(const Rgb& color) {
-  return 0.2126 * Linearised(color.red) + 0.7152 * Linearised(color.green) + 0.0722 * Linearised(color.blue);
+  // Linear light as the colour tools compute it, so both tools agree on a colour's luminance.
+  using ColorNotation::Linear;
+  return 0.2126 * Linear(color.red) + 0.7152 * Linear(color.green) + 0.0722 * Linear(color.blue);
 }
 
 double ContrastRatio(const Rgb& first, const Rgb& second) {
