@@ -1,6 +1,8 @@
 // Base64 encoding and decoding of 50 MB, side by side with coreutils'
 // base64 on the same bytes (which reads them from a file and writes to
 // /dev/null; Mossglint works on the bytes in memory, as its view does).
+// The encoded text is what the view shows as it stands: no line breaks are
+// added, so coreutils runs with -w0.
 #include "tools/encoding/Base64Codec.h"
 
 #include <benchmark/benchmark.h>
@@ -59,6 +61,14 @@ template <typename Work>
 void SideBySide(benchmark::State& state, Work work, const QStringList& coreutilsArguments) {
   double ours = 0;
   double theirs = 0;
+  // One untimed round of each first: the first large allocation of a fresh
+  // process can wait on the kernel gathering huge pages, and coreutils'
+  // first start on loading its program; neither is the work compared here.
+  work();
+  if (CoreutilsMilliseconds(coreutilsArguments) < 0) {
+    state.SkipWithError("coreutils base64 is not available");
+    return;
+  }
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();

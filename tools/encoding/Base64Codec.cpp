@@ -1,5 +1,7 @@
 #include "tools/encoding/Base64Codec.h"
 
+#include "app/LargeBuffers.h"
+
 #include <array>
 #include <cstring>
 
@@ -64,7 +66,7 @@ QString Encode(const QByteArray& bytes, bool urlSafe) {
   const qsizetype whole = n / 3;
   const qsizetype rest = n % 3;
   const qsizetype tail = rest == 0 ? 0 : (urlSafe ? rest + 1 : 4);
-  QString out(whole * 4 + tail, Qt::Uninitialized);
+  QString out = LargeBuffers::UninitializedString(whole * 4 + tail);
   char16_t* o = reinterpret_cast<char16_t*>(out.data());
   const auto& pairs = Pairs(urlSafe).pairs;
   for (qsizetype g = 0; g < whole; ++g, in += 3, o += 4) {
@@ -97,7 +99,7 @@ Decoded Decode(const QString& text) {
   while (end > 0 && (IsIgnoredSpace(s[end - 1]) || s[end - 1] == u'=')) --end;
 
   const DecodeTable& values = Values();
-  QByteArray bytes(end / 4 * 3 + 3, Qt::Uninitialized);
+  QByteArray bytes = LargeBuffers::UninitializedBytes(end / 4 * 3 + 3);
   auto* out = reinterpret_cast<unsigned char*>(bytes.data());
   unsigned group = 0;  // sextets gathered so far
   int count = 0;       // how many of them (0 to 3)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstddef>
+
+// Results of tens of megabytes are written once, front to back, into fresh
+// memory, and on a virtual machine each first touch of a 4 KB page can cost
+// more than filling it. These buffers ask for 2 MB pages instead: a 50 MB
+// result then faults in 25 times rather than 12,800.
+namespace LargeBuffers {
+
+// Asks for huge pages over the whole 2 MB pages inside [data, data + bytes),
+// when the range is large enough to be worth it. Only memory not yet
+// touched benefits; the contents are not changed.
+void AdviseHugePages(void* data, std::size_t bytes);
+
+// QString(size, Qt::Uninitialized) and QByteArray(size, Qt::Uninitialized),
+// advised as above.
+QString UninitializedString(qsizetype size);
+QByteArray UninitializedBytes(qsizetype size);
+
+}  // namespace LargeBuffers
