@@ -279,9 +279,9 @@ void HighlightContext::SetPlaceholderContextDef(const HighlightContextPtr& place
 }
 
 int HighlightContext::SubContextForGroup(const RegExMatch& match) const {
-  if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
   // As at the top level: the highest group that took part belongs to the
-  // alternative that matched, whose wrapping group covers the match.
+  // alternative that matched, whose wrapping group covers the match (an
+  // empty match too: its wrapping group took part, empty).
   const int last = match.SubExpressionCount() - 1;
   if (last < 1) return -1;
   int wrapper = std::min<int>(last, static_cast<int>(mGroupToSubContext.size()) - 1);
@@ -310,6 +310,10 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
     } else {
       contextEnd = endStop;
     }
+    // The end search forgets the empty match that found the start; a context
+    // that took no text at all (an empty start with no end before the text
+    // ends) must still count as one, or the next search finds it again.
+    if (contextEnd == matchPosition) searchExpression.MarkEmptyAt(matchPosition);
   }
 
   // Without runs to make, only whether the context stays open matters: what

@@ -64,10 +64,10 @@ std::shared_ptr<TokenStyle> HighlightDefinition::StyleFor(const QString& name, c
 }
 
 int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
-  if (match.Length() == 0) return SubContexts.empty() ? -1 : 0;
   // The alternative that matched holds the highest group that took part (the
   // groups of alternatives that did not match take no part), and its wrapping
-  // group, the first group equal to the whole match, covers the match.
+  // group, the first group equal to the whole match, covers the match. That
+  // holds for an empty match as well, which is its context's like any other.
   const int last = match.SubExpressionCount() - 1;
   if (last < 1 || last >= static_cast<int>(mGroupOwner.size())) return -1;
   const int context = mGroupOwner[static_cast<size_t>(last)];

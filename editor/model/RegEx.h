@@ -101,6 +101,9 @@ class RegEx {
   // Where the last search found an empty match (-1: it did not).
   qsizetype LastEmptyAt() const { return mLastEmptyAt; }
   void SetSearchStartPosition(qsizetype position) { mSearchStart = position; }
+  // Counts an empty match at position as found, so that a continued search
+  // from there steps over it: for a caller whose own step took no text.
+  void MarkEmptyAt(qsizetype position) { mLastEmptyAt = position; }
 
   // Remembers target for continued searches, from its start.
   void SetTarget(QStringView target);

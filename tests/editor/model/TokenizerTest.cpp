@@ -178,6 +178,42 @@ TEST(Tokenizer, ZeroLengthMatchesEnd) {
   ExpectCovers(r.runs, 5);
 }
 
+// A start that can match nothing: the walk moves on past an empty match
+// rather than find it again, and the match belongs to the context that made
+// it, at the top and inside a context.
+TEST(Tokenizer, EmptyStartMatchesEndTheWalk) {
+  FakeEditor editor;
+  editor.AddStyle(u"comment"_qs, kComment);
+  editor.AddStyle(u"string"_qs, kString);
+  struct Case {
+    QString body, line, open;
+    std::vector<Tok> runs;
+  };
+  const Case cases[] = {
+      // "a*" matches before the "c" and the context finds no end.
+      {u"[contexts.c]\nstart = 'a*'\nend = 'b'\nfallback = 'comment'\n"_qs, u"cd\r"_qs, u"c"_qs,
+       {{0, 2, T, kComment}, {2, 1, E, kComment}}},
+      // "x?" matches nothing everywhere; the context before it takes none of that.
+      {u"[contexts.c]\nstart = '!-'\nend = '>'\nfallback = 'comment'\n[contexts.r]\nregex = 'x?'\n"_qs, u"ab\r"_qs,
+       QString(), {{0, 1, T, kDefault}, {1, 1, T, kDefault}, {2, 1, T, kDefault}}},
+      {u"[contexts.o]\nstart = '<'\nend = '>'\nfallback = 'string'\n"
+       "[contexts.o.i]\nstart = 'a*'\nend = 'b'\nfallback = 'comment'\n"_qs,
+       u"<cd> x\r"_qs, QString(), {{0, 4, T, kComment}, {4, 1, S, kDefault}, {5, 1, T, kDefault}, {6, 1, E, kDefault}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.toStdString());
+    auto d = Load(editor, c.body);
+    const Result r = Tokens(*d, c.line);
+    EXPECT_EQ(r.runs, c.runs);
+    EXPECT_EQ(r.open ? r.open->Name() : QString(), c.open);
+    EXPECT_EQ(d->ClosingContext(c.line, nullptr), r.open);
+    // Starting inside the context, too.
+    if (r.open) {
+      EXPECT_EQ(Tokens(*d, c.line, r.open).open, d->ClosingContext(c.line, r.open));
+    }
+  }
+}
+
 TEST(Tokenizer, AContextThatMatchesItselfAtTheSamePlaceIsAnError) {
   FakeEditor editor;
   auto d = Load(editor, u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"_qs);
