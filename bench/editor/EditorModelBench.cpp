@@ -1,8 +1,10 @@
 // Loading a 50 MB, one-million-line JSON text into the gap buffer and line
 // table, one-character edits deep in it, and highlighting throughput of the
-// built-in JSON and Markdown definitions, side by side with Debian's
+// built-in JSON and Markdown definitions: the engine alone, and as whole
+// processes side by side with kate-syntax-highlighter and Debian's
 // `highlight` on the same 10 MB files.
 
+#include "app/LargeBuffers.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineHighlighter.h"
@@ -15,13 +17,24 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace DerizeVizo;
 
@@ -215,11 +228,81 @@ void BM_HighlightMarkdown10MB(benchmark::State& state) { Highlight(state, QStrin
 BENCHMARK(BM_HighlightJson10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_HighlightMarkdown10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-// The same file through Debian's highlight (run from here, timed here).
-void External(benchmark::State& state, const QString& language, const QString& suffix) {
-  const QString program = QStandardPaths::findExecutable(QStringLiteral("highlight"));
-  if (program.isEmpty()) {
-    state.SkipWithError("highlight is not installed (make bench installs it)");
+// --- whole processes, side by side ------------------------------------------------
+//
+// Each program runs as a process of its own on the same 10 MB file, from
+// start to exit: kate-syntax-highlighter and highlight writing ANSI to
+// /dev/null, and this benchmark program in its highlighting mode, twice:
+// as the editor opens a file (the built-in definition loaded, the file read
+// into the buffer, every line tokenized for the context it leaves open, the
+// runs of a line made when it is first painted) and with the runs of every
+// line made, which is the work the other two do. What is compared is each
+// child's processor time (user + system), which other load on the machine
+// disturbs far less than wall time; wall time is reported beside it.
+
+struct ChildTimes {
+  double cpuMs = -1;  // -1: the program is missing or failed
+  double wallMs = -1;
+};
+
+ChildTimes RunChild(const QString& program, const QStringList& arguments) {
+  std::vector<std::string> owned{program.toStdString()};
+  for (const QString& a : arguments) owned.push_back(a.toStdString());
+  std::vector<char*> argv;
+  for (std::string& a : owned) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  QElapsedTimer timer;
+  timer.start();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ChildTimes times;
+  if (spawned != 0) return times;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return times;
+  times.wallMs = timer.nsecsElapsed() / 1e6;
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  times.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+  return times;
+}
+
+// This program's highlighting mode: highlights the file and exits, 0 when
+// the first line got its runs. The file is read and decoded into buffers of
+// huge pages, as large results are elsewhere in the application.
+int HighlightFile(const QString& path, const QString& language, bool everyLine) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 2;
+  QByteArray bytes = LargeBuffers::UninitializedBytes(file.size());
+  if (file.read(bytes.data(), bytes.size()) != bytes.size()) return 2;
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = LargeBuffers::UninitializedString(decoder.requiredSpace(bytes.size()));
+  text.truncate(decoder.appendToBuffer(text.data(), bytes) - text.constData());
+  bytes = QByteArray();
+  Testing::FakeEditor editor;
+  editor.requestExtension = [&](const QString& name) { return Testing::LoadBuiltIn(&editor, name); };
+  auto definition = Testing::LoadBuiltIn(&editor, language);
+  if (!definition) return 2;
+  editor.SetText(text);
+  text = QString();
+  auto changed = std::make_shared<ModifiedLineRangeManager>();
+  changed->AddRange(0, editor.lines->Count());
+  auto highlighter = LineHighlighter::Create(&editor, definition, changed, editor.buffer, editor.lines);
+  highlighter->RunUntilDone();
+  const qint64 lines = everyLine ? editor.lines->Count() : 1;
+  for (qint64 i = 0; i < lines; ++i) editor.lines->GetLine(i)->EnsureWords(*editor.buffer);
+  return editor.lines->GetLine(0)->Words().empty() ? 1 : 0;
+}
+
+void WholeProcesses(benchmark::State& state, const QString& language, const QString& suffix,
+                    const QString& kateSyntax) {
+  const QString kate = QStandardPaths::findExecutable(QStringLiteral("kate-syntax-highlighter"));
+  const QString highlight = QStandardPaths::findExecutable(QStringLiteral("highlight"));
+  if (kate.isEmpty() || highlight.isEmpty()) {
+    state.SkipWithError("kate-syntax-highlighter or highlight is not installed (make bench installs them)");
     return;
   }
   QTemporaryDir dir;
@@ -229,27 +312,57 @@ void External(benchmark::State& state, const QString& language, const QString& s
   const QByteArray bytes = TenMegabytes(language).toUtf8();
   f.write(bytes);
   f.close();
+  const QString self = QCoreApplication::applicationFilePath();
+  // This program as the editor opens the file, the same making every line's
+  // runs, kate-syntax-highlighter, highlight.
+  double cpu[4] = {}, wall[4] = {};
   for (auto _ : state) {
-    QProcess p;
-    p.start(program, {QStringLiteral("--syntax=") + suffix, QStringLiteral("--out-format=ansi"),
-                      QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("/dev/null")});
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) state.SkipWithError("highlight failed");
+    const ChildTimes ours = RunChild(self, {QStringLiteral("--highlight-file"), path, language});
+    const ChildTimes oursEveryLine =
+        RunChild(self, {QStringLiteral("--highlight-file"), path, language, QStringLiteral("every-line")});
+    const ChildTimes theirs = RunChild(kate, {QStringLiteral("-f"), QStringLiteral("ansi"), QStringLiteral("-s"), kateSyntax,
+                             QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+    const ChildTimes other = RunChild(highlight, {QStringLiteral("--syntax=") + suffix, QStringLiteral("--out-format=ansi"),
+                                 QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("/dev/null")});
+    if (ours.cpuMs < 0 || oursEveryLine.cpuMs < 0 || theirs.cpuMs < 0 || other.cpuMs < 0) {
+      state.SkipWithError("a highlighting process failed");
+      return;
+    }
+    state.SetIterationTime(ours.wallMs / 1000.0);
+    const ChildTimes runs[4] = {ours, oursEveryLine, theirs, other};
+    for (int i = 0; i < 4; ++i) {
+      cpu[i] += runs[i].cpuMs;
+      wall[i] += runs[i].wallMs;
+    }
   }
+  const char* names[4] = {"mossglint", "mossglint_every_line", "kate", "highlight"};
+  for (int i = 0; i < 4; ++i) {
+    state.counters[std::string(names[i]) + "_cpu_ms"] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
+    state.counters[std::string(names[i]) + "_wall_ms"] = benchmark::Counter(wall[i], benchmark::Counter::kAvgIterations);
+  }
+  // How many times faster than each, by processor time.
+  state.counters["x_kate"] = cpu[0] > 0 ? cpu[2] / cpu[0] : 0;
+  state.counters["x_highlight"] = cpu[0] > 0 ? cpu[3] / cpu[0] : 0;
+  state.counters["x_kate_every_line"] = cpu[1] > 0 ? cpu[2] / cpu[1] : 0;
+  state.counters["x_highlight_every_line"] = cpu[1] > 0 ? cpu[3] / cpu[1] : 0;
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-void BM_DebianHighlightJson10MB(benchmark::State& state) { External(state, QStringLiteral("json"), QStringLiteral("json")); }
-void BM_DebianHighlightMarkdown10MB(benchmark::State& state) {
-  External(state, QStringLiteral("markdown"), QStringLiteral("md"));
+void BM_ProcessesJson10MB(benchmark::State& state) {
+  WholeProcesses(state, QStringLiteral("json"), QStringLiteral("json"), QStringLiteral("JSON"));
 }
-BENCHMARK(BM_DebianHighlightJson10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_DebianHighlightMarkdown10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+void BM_ProcessesMarkdown10MB(benchmark::State& state) {
+  WholeProcesses(state, QStringLiteral("markdown"), QStringLiteral("md"), QStringLiteral("Markdown"));
+}
+BENCHMARK(BM_ProcessesJson10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_ProcessesMarkdown10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--highlight-file") == 0)
+    return HighlightFile(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc == 5);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

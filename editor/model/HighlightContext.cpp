@@ -296,8 +296,10 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
   bool open = false;
   qsizetype contextStart = matchPosition;  // within text
   qsizetype contextEnd = matchPosition + matchLength;
-  // (A start pattern of blanks alone counts as none; checked without a copy.)
-  const bool hasStart = std::any_of(mStartRegex.begin(), mStartRegex.end(), [](QChar c) { return !c.isSpace(); });
+  // (A start pattern of blanks alone counts as none; checked without a copy,
+  // through const iterators: begin() detaches, and on an empty text it
+  // reallocates at every call.)
+  const bool hasStart = std::any_of(mStartRegex.cbegin(), mStartRegex.cend(), [](QChar c) { return !c.isSpace(); });
   if (hasStart && mEndRegex) {
     // The end is searched by the expression that found the start, with its
     // options, the pattern swapped in only for this search.
