@@ -138,7 +138,18 @@ void HighlightDefinition::RefreshSearchString() {
                     last.EntryRegEx() == QLatin1String(HighlightContext::kBlankSpacePattern);
     break;
   }
-  if (mClosingReady) mClosingRegex.SetAlternatives(parts.mid(0, parts.size() - 1));
+  if (!mClosingReady) return;
+  const QStringList kept = parts.mid(0, parts.size() - 1);
+  // A pattern that refers to the blanks' groups (by number, or by calling
+  // them) does not compile without them, and one anchored where the search
+  // began (\G) matches elsewhere when the walk no longer restarts after
+  // each blank: those keep the whole pattern. (\G is looked for crudely: a
+  // false alarm only costs the shortcut.)
+  mClosingReady =
+      std::none_of(kept.begin(), kept.end(), [](const QString& p) { return p.contains(QLatin1String("\\G")); });
+  if (!mClosingReady) return;
+  mClosingRegex.SetAlternatives(kept);
+  mClosingReady = mClosingRegex.IsValid();
 }
 
 void HighlightDefinition::AddBlankSpaceContext() {

@@ -353,6 +353,26 @@ TEST(Tokenizer, ClosingContextAloneAgreesWithTheFullWalk) {
   }
 }
 
+// Patterns the lean walk cannot do without the blanks' alternative: a back
+// reference into its groups, a match that must begin where a search began.
+TEST(Tokenizer, ClosingContextAgreesWhereBlanksCannotBeLeftOut) {
+  FakeEditor editor;
+  struct Case {
+    QString body, line, open;
+  };
+  const Case cases[] = {
+      {u"[contexts.c]\nstart = '/\\*'\nend = '\\*/'\n[contexts.r]\nregex = 'q\\4'\n"_qs, u"a /* b\r"_qs, u"c"_qs},
+      {u"[contexts.g]\nstart = '\\Gx'\nend = 'y'\n"_qs, u"a x\r"_qs, u"g"_qs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.toStdString());
+    auto d = Load(editor, c.body);
+    const Result r = Tokens(*d, c.line);
+    EXPECT_EQ(r.open ? r.open->Name() : QString(), c.open);
+    EXPECT_EQ(d->ClosingContext(c.line, nullptr), r.open);
+  }
+}
+
 TEST(TextLineHighlight, WordsOfLinesOffScreenAreMadeOnFirstUse) {
   FakeEditor editor;
   editor.AddStyle(u"comment"_qs, kComment);
