@@ -11,7 +11,8 @@
 //   sub-context ("fieldwhitespace": one blank, tab or line end), so blanks and
 //   line ends inside a context become runs of their own in the context's style.
 // - A context's pattern as its parent took it is fixed inside the parent.
-// - Links to the editor, the definition and the parent are weak.
+// - Links to the editor, the definition and the parent are weak, and so is
+//   a context's link to itself when it extends its own language.
 // - Loading fails with InvalidArgumentException for a malformed table, for a
 //   context that consists of itself (no pattern of its own), and for
 //   definitions whose extensions request each other.

@@ -2,6 +2,7 @@
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
+#include "tests/editor/model/EachContext.h"
 #include "tests/editor/model/FakeEditor.h"
 #include "tests/support/QtPrinters.h"
 
@@ -218,6 +219,45 @@ TEST(Tokenizer, AContextThatMatchesItselfAtTheSamePlaceIsAnError) {
   FakeEditor editor;
   auto d = Load(editor, u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"_qs);
   EXPECT_THROW(Tokens(*d, u"(a(b)c)\r"_qs), RuntimeException);
+}
+
+// A context that extends its own language nests inside itself (here an "a"
+// after an "x" opens another one inside), yet does not own itself: all the
+// contexts go when the definition goes.
+TEST(Tokenizer, AContextExtendingItsOwnLanguageGoesWithItsDefinition) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  editor.AddStyle(u"n"_qs, kComment);
+  auto d = Load(editor, u"[contexts.i]\nstart = '(?<=x)a'\nend = 'c'\nextension = 'test'\nfallback = 'string'\n"
+                        "[contexts.n]\nregex = '\\d'\n"_qs);
+  std::vector<std::weak_ptr<HighlightContext>> contexts;
+  Testing::ForEachContext(*d, [&](HighlightContext& c) { contexts.push_back(c.weak_from_this()); });
+  ASSERT_EQ(contexts.size(), 5u);  // i, n, the blank space, and the blank spaces of i and n
+  const Result r = Tokens(*d, u"xaxa1c b\r"_qs);
+  EXPECT_EQ(r.runs, (std::vector<Tok>{{0, 1, T, kDefault},
+                                      {1, 2, T, kString},
+                                      {3, 1, T, kString},
+                                      {4, 1, T, kComment},
+                                      {5, 1, T, kString},
+                                      {6, 1, S, kDefault},
+                                      {7, 1, T, kDefault},
+                                      {8, 1, E, kDefault}}));
+  EXPECT_EQ(r.open, nullptr);
+  EXPECT_EQ(Tokens(*d, u"xa\r"_qs).open, d->SubContexts[0]);
+
+  const std::weak_ptr<HighlightDefinition> definition = d;
+  d.reset();
+  EXPECT_TRUE(definition.expired());
+  for (const auto& c : contexts) EXPECT_TRUE(c.expired());
+
+  // The same for a context inside another one.
+  d = Load(editor, u"[contexts.o]\nstart = '<'\nend = '>'\n[contexts.o.k]\nstart = '{'\nend = '}'\nextension = 'test'\n"_qs);
+  contexts.clear();
+  Testing::ForEachContext(*d, [&](HighlightContext& c) { contexts.push_back(c.weak_from_this()); });
+  ASSERT_EQ(contexts.size(), 5u);
+  EXPECT_EQ(Tokens(*d, u"<{<{x\r"_qs).open, d->SubContexts[0]);
+  d.reset();
+  for (const auto& c : contexts) EXPECT_TRUE(c.expired());
 }
 
 TEST(Tokenizer, BuiltInDefinitions) {
