@@ -9,9 +9,57 @@ function(mossglint_add_modules)
   endforeach()
 endfunction()
 
-# Marks a tool group's view library as part of the application.
+# mossglint_tool_library(<target> [APP <app target>])
+# Marks a tool group's view library as part of the application. Tests link
+# <target>; the application links <app target> when given, a variant that
+# loads some views from a module (mossglint_lazy_module) instead of linking
+# them in.
 function(mossglint_tool_library target)
+  cmake_parse_arguments(T "" "APP" "" ${ARGN})
+  if(NOT T_APP)
+    set(T_APP ${target})
+  endif()
   set_property(GLOBAL APPEND PROPERTY MOSSGLINT_TOOL_LIBRARIES ${target})
+  set_property(GLOBAL APPEND PROPERTY MOSSGLINT_APP_LIBRARIES ${T_APP})
+endfunction()
+
+# mossglint_lazy_module(<target> <file name> SOURCES <files...>
+#                       LIBRARIES <shared libraries...> APP_NEEDS <static libraries...>)
+# A module the application loads on first use (app/LazyModule.h), built as
+# <file name>.so beside the application. It holds only its sources and links
+# only shared libraries: the project code it calls comes from the executable
+# (mossglint_application), so there is one copy of every piece of state.
+# APP_NEEDS names the static libraries whose code the module calls; the
+# executable links them whole, so that nothing the module needs is missing.
+function(mossglint_lazy_module target file)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBRARIES;APP_NEEDS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE ${M_LIBRARIES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${file} SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_property(GLOBAL APPEND PROPERTY MOSSGLINT_MODULE_NEEDS ${M_APP_NEEDS})
+  set_property(GLOBAL APPEND PROPERTY MOSSGLINT_MODULES ${target})
+endfunction()
+
+# mossglint_application(<executable>)
+# Links an executable as the application: the application variants of the
+# tool libraries, every library the lazy modules need linked whole, and its
+# symbols exported for the modules to find. Call after every tool group was
+# added.
+function(mossglint_application target)
+  get_property(app_libraries GLOBAL PROPERTY MOSSGLINT_APP_LIBRARIES)
+  get_property(needs GLOBAL PROPERTY MOSSGLINT_MODULE_NEEDS)
+  get_property(modules GLOBAL PROPERTY MOSSGLINT_MODULES)
+  list(REMOVE_DUPLICATES needs)
+  target_link_libraries(${target} PRIVATE app_core ${app_libraries} ${needs})
+  foreach(lib IN LISTS needs)
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
+  endforeach()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  if(modules)
+    add_dependencies(${target} ${modules})
+  endif()
 endfunction()
 
 # mossglint_add_test(<name> [GUI] SOURCES <files...> LIBRARIES <targets...>)

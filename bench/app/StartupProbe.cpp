@@ -4,7 +4,6 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "tools/AllTools.h"
-#include "tools/preview/PreviewScheme.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -12,7 +11,6 @@
 int main(int argc, char** argv) {
   // Leave the user's settings alone.
   QStandardPaths::setTestModeEnabled(true);
-  PreviewScheme::Register();
   const QString feed = qEnvironmentVariable("MOSSGLINT_BENCH_FEED");
   if (!feed.isEmpty()) {
     Settings::SetString("updateFeedURL", feed);

@@ -1,8 +1,9 @@
 #include "tools/encoding/BarcodeScanner.h"
 
 #include "app/Guarded.h"
-#include "tools/encoding/CameraFrameSource.h"
+#include "tools/encoding/Camera.h"
 #include "tools/encoding/FrameDecoder.h"
+#include "tools/encoding/FrameSource.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ class ScanWindow : public QWidget {
 }  // namespace
 
 BarcodeScanner::BarcodeScanner(QWidget* owner)
-    : QObject(owner), mOwner(owner), mFactory([] { return new CameraFrameSource(); }) {
+    : QObject(owner), mOwner(owner), mFactory([] { return Camera::NewFrameSource(); }) {
   mDecoder = new FrameDecoder(this);
   Guarded::Connect(mDecoder, &FrameDecoder::Decoded, this, &BarcodeScanner::OnDecoded);
 }

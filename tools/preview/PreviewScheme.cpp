@@ -1,6 +1,5 @@
 #include "tools/preview/PreviewScheme.h"
 
-#include <QCoreApplication>
 #include <QWebEngineUrlScheme>
 
 namespace PreviewScheme {
@@ -9,7 +8,7 @@ QString Name() { return QStringLiteral("mossglint-page"); }
 
 void Register() {
   static bool registered = false;
-  if (registered || QCoreApplication::instance() != nullptr) return;
+  if (registered) return;
   registered = true;
   QWebEngineUrlScheme scheme(Name().toLatin1());
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);

@@ -10,8 +10,10 @@ namespace PreviewScheme {
 // "mossglint-page"
 QString Name();
 
-// Registers the scheme with the web engine. Must run before the
-// application object exists; later calls do nothing.
+// Registers the scheme with the web engine, once. It must run before the
+// web engine makes its first object (the engine ignores a later
+// registration): before the application object exists, or, where the web
+// engine is loaded later, before the first web view.
 void Register();
 
 }  // namespace PreviewScheme

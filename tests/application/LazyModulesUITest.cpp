@@ -1,0 +1,107 @@
+// Linked as the application is, this program has neither the web engine nor
+// Qt Multimedia among its libraries; both arrive with the module that needs
+// them. Everything is reached the way the application reaches it (the tool
+// table, the tools' CreateView, the camera's factory) and the modules' own
+// classes only through Qt's meta-objects, since the test cannot link them.
+#include "app/ITool.h"
+#include "app/ToolRegistry.h"
+#include "app/ToolView.h"
+#include "tests/support/ViewTesting.h"
+#include "tools/AllTools.h"
+#include "tools/encoding/Camera.h"
+#include "tools/encoding/FrameSource.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+// Whether a shared library whose file name holds `name` is mapped into this
+// process.
+bool Loaded(const QString& name) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  return QString::fromLocal8Bit(maps.readAll()).contains(name);
+}
+
+std::unique_ptr<ToolView> NewView(const QString& toolName) {
+  ITool* tool = ToolRegistry::Find(toolName);
+  if (tool == nullptr) return nullptr;
+  return std::unique_ptr<ToolView>(tool->CreateView());
+}
+
+class LazyModulesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ToolRegistry::SetToolTable(AllTools()); }
+};
+
+// Shows a preview view and waits until its page has loaded, which takes
+// the page scheme registered after the application object was made.
+void ExpectPageLoads(ToolView& view) {
+  auto* viewer = view.findChild<QWidget*>(QStringLiteral("Viewer"));
+  ASSERT_NE(viewer, nullptr);
+  QSignalSpy complete(viewer, SIGNAL(DocumentComplete(QUrl)));
+  ASSERT_TRUE(complete.isValid());
+  ViewTesting::Show(view);
+  view.ArrangeControls();
+  EXPECT_TRUE(complete.wait(30000));
+  ASSERT_FALSE(complete.isEmpty());
+  EXPECT_TRUE(complete.first().value(0).toUrl().scheme().startsWith(QStringLiteral("mossglint-page")));
+}
+
+TEST_F(LazyModulesTest, TheWebEngineArrivesWithTheFirstPreviewAndItsPagesLoad) {
+  EXPECT_FALSE(Loaded(QStringLiteral("libQt6WebEngineCore")));
+  for (const QString& toolName : {QStringLiteral("HTML Preview"), QStringLiteral("Markdown Preview")}) {
+    SCOPED_TRACE(toolName.toStdString());
+    std::unique_ptr<ToolView> view = NewView(toolName);
+    ASSERT_NE(view, nullptr);
+    // The module's views derive from the executable's one ToolView class.
+    EXPECT_NE(qobject_cast<ToolView*>(view.get()), nullptr);
+    EXPECT_TRUE(Loaded(QStringLiteral("mossglint_preview.so")));
+    EXPECT_TRUE(Loaded(QStringLiteral("libQt6WebEngineCore")));
+    ExpectPageLoads(*view);
+  }
+}
+
+TEST_F(LazyModulesTest, PagesKnowTheSchemeRegisteredAsTheModuleLoaded) {
+  // The web engine takes the page scheme only before its first object;
+  // registered too late, the scheme would parse without a host.
+  std::unique_ptr<ToolView> view = NewView(QStringLiteral("HTML Preview"));
+  ASSERT_NE(view, nullptr);
+  ViewTesting::Show(*view);
+  view->ArrangeControls();
+  auto* scripts = view->findChild<QCheckBox*>(QStringLiteral("ScriptsCheck"));
+  ASSERT_NE(scripts, nullptr);
+  scripts->setChecked(true);
+  view->ReceiveText(QStringLiteral("<script>document.title = 'host:' + location.host;</script>"));
+  auto* viewer = view->findChild<QWidget*>(QStringLiteral("Viewer"));
+  ASSERT_NE(viewer, nullptr);
+  const auto title = [viewer] { return viewer->property("title").toString(); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return title().startsWith(QStringLiteral("host:")); }, 30000));
+  EXPECT_EQ(title(), QStringLiteral("host:preview"));
+}
+
+TEST_F(LazyModulesTest, TheCameraArrivesWithTheFirstScan) {
+  EXPECT_FALSE(Loaded(QStringLiteral("libQt6Multimedia")));
+  std::unique_ptr<FrameSource> source(Camera::NewFrameSource());
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(Loaded(QStringLiteral("mossglint_camera.so")));
+  EXPECT_TRUE(Loaded(QStringLiteral("libQt6Multimedia")));
+  // One FrameSource class in the process: the module's source is one.
+  EXPECT_NE(qobject_cast<FrameSource*>(source.get()), nullptr);
+  // Without a camera the source reports its failure later; with one it
+  // delivers frames. Either way it answers.
+  QSignalSpy failed(source.get(), &FrameSource::Failed);
+  QSignalSpy frames(source.get(), &FrameSource::FrameReady);
+  source->Start();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !frames.isEmpty(); }, 30000));
+  source->Stop();
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "tools/encoding/Camera.h"
+
+#include "app/LazyModule.h"
+
+FrameSource* Camera::NewFrameSource() {
+  return LazyModule::Function<Camera::Maker>(QStringLiteral("mossglint_camera.so"), "MossglintNewCameraFrameSource")();
+}

@@ -1,0 +1,19 @@
+#include "tools/preview/PreviewViews.h"
+
+#include "app/LazyModule.h"
+
+namespace {
+
+ToolView* Make(const char* entry) {
+  return LazyModule::Function<PreviewViews::Maker>(QStringLiteral("mossglint_preview.so"), entry)();
+}
+
+}  // namespace
+
+namespace PreviewViews {
+
+ToolView* NewMarkdownView() { return Make("MossglintNewMarkdownView"); }
+
+ToolView* NewHtmlPreviewView() { return Make("MossglintNewHtmlPreviewView"); }
+
+}  // namespace PreviewViews
