@@ -31,24 +31,24 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
-// The panel that holds the tool views, each at the panel's full size.
+// The panel that holds the tool views, each at the panel's full size. Its
+// layout passes on what the shown view needs, so the window can make room.
 class ToolPanelWidget : public QWidget {
  public:
-  using QWidget::QWidget;
+  explicit ToolPanelWidget(QWidget* parent) : QWidget(parent), mLayout(new AnchorLayout(this, kDesign)) {}
 
   void Embed(ToolView* view) {
-    view->setParent(this);
-    view->setGeometry(rect());
+    mLayout->Place(view, QRect(QPoint(), kDesign), Anchors::kAll);
     view->Open();
   }
 
- protected:
-  void resizeEvent(QResizeEvent*) override {
-    for (ToolView* view : findChildren<ToolView*>(Qt::FindDirectChildrenOnly)) view->setGeometry(rect());
-  }
+ private:
+  static constexpr QSize kDesign{744, 716};
+  AnchorLayout* mLayout;
 };
 
 namespace {
@@ -386,6 +386,23 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   // Qt does not tell when a resize is over; the size staying put for a
   // moment counts as the end.
   mResizeDone->start();
+}
+
+bool MainWindow::event(QEvent* event) {
+  // A layout request reaches the window whenever a view's needs may have
+  // changed (another tool shown, a caption or font changed).
+  if (event->type() == QEvent::LayoutRequest) Guarded::Run([this] { FitMinimumToContent(); });
+  return QMainWindow::event(event);
+}
+
+void MainWindow::FitMinimumToContent() {
+  // The designed minimum holds unless the content, its captions grown to
+  // their text, no longer fits in it.
+  const QSize content = mLayout->minimumSize();
+  const QWidget* bar = menuWidget();
+  const int barHeight = bar != nullptr && !menuBar()->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+  const QSize needed(std::max(kMinimumWidth, content.width()), std::max(kMinimumHeight, content.height() + barHeight));
+  if (needed != minimumSize()) setMinimumSize(needed);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

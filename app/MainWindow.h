@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow {
   ToolView* CachedView(const QString& toolName) const;
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -100,6 +101,9 @@ class MainWindow : public QMainWindow {
   void AddMenuHandlers();
   void Opening();
   void RestoreFrame();
+  // Grows the window's minimum size past the designed one when the shown
+  // content needs more; back to the designed one when it no longer does.
+  void FitMinimumToContent();
   // The heart's tooltip says what pressing it does for the current tool;
   // returns whether that tool is a favourite.
   bool UpdateFavoriteTooltip();

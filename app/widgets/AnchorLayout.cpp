@@ -85,13 +85,15 @@ void AnchorLayout::addItem(QLayoutItem* item) {
 
 QSize AnchorLayout::sizeHint() const { return mDesignSize; }
 
-QSize AnchorLayout::minimumSize() const { return {0, 0}; }
-
 namespace {
 
 // Gap kept between a grown control and one it pushes aside, unless the two
 // were designed closer than that.
 constexpr int kPushGap = 6;
+
+// Growing the container by what spills over settles within a few rounds;
+// this only bounds a pathological case.
+constexpr int kMinimumRounds = 64;
 
 bool OverlapVertically(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
 bool OverlapHorizontally(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
@@ -101,20 +103,89 @@ bool Visible(const QLayoutItem* item) {
   return widget != nullptr && !widget->isHidden();
 }
 
+// A container laid out by an anchor layout needs at least its layout's
+// minimum, so a card whose captions grew grows with them.
+const AnchorLayout* NestedLayout(const QWidget* widget) { return dynamic_cast<const AnchorLayout*>(widget->layout()); }
+
+int NeededWidth(const QWidget* widget) {
+  int need = TextFit::NeededWidth(widget);
+  if (const AnchorLayout* nested = NestedLayout(widget)) need = std::max(need, nested->MinimumFor(0).width());
+  return need;
+}
+
+int NeededHeight(const QWidget* widget, int width) {
+  int need = TextFit::NeededHeight(widget, width);
+  if (const AnchorLayout* nested = NestedLayout(widget)) need = std::max(need, nested->MinimumFor(width).height());
+  return need;
+}
+
 }  // namespace
+
+QSize AnchorLayout::MinimumFor(int width) const {
+  if (mMinimumWidth < 0) {
+    // Start from nothing and widen by whatever spills over until nothing
+    // does: the first width that holds everything.
+    int w = 0;
+    for (int round = 0; round < kMinimumRounds; ++round) {
+      const int over = Overflow({w, mDesignSize.height()}, false).width();
+      if (over <= 0) break;
+      w += over;
+    }
+    mMinimumWidth = w;
+  }
+  const int at = std::max(width, mMinimumWidth);
+  if (mMinimumHeight < 0 || mMinimumHeightWidth != at) {
+    int h = 0;
+    for (int round = 0; round < kMinimumRounds; ++round) {
+      const int over = Overflow({at, h}, true).height();
+      if (over <= 0) break;
+      h += over;
+    }
+    mMinimumHeightWidth = at;
+    mMinimumHeight = h;
+  }
+  return {mMinimumWidth, mMinimumHeight};
+}
+
+QSize AnchorLayout::minimumSize() const {
+  const QWidget* container = parentWidget();
+  const int width = container != nullptr && container->width() > 0 ? container->width() : mDesignSize.width();
+  return MinimumFor(width);
+}
+
+void AnchorLayout::invalidate() {
+  mMinimumWidth = -1;
+  mMinimumHeight = -1;
+  QLayout::invalidate();
+}
+
+QSize AnchorLayout::Overflow(QSize size, bool heights) const {
+  const Arrangement a = Arrange(size, heights);
+  QSize over(0, 0);
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    if (!Visible(mEntries[i].item)) continue;
+    const QRect& target = a.targets[i];
+    // A wide label with a short text ending past the edge loses nothing.
+    const int drawn = TextFit::DrawnWidth(mEntries[i].item->widget(), target.width());
+    if (drawn <= 0 || target.height() <= 0) continue;
+    over.rwidth() = std::max(over.width(), target.left() + drawn - size.width());
+    over.rheight() = std::max(over.height(), target.bottom() + 1 - size.height());
+  }
+  return over;
+}
 
 // No control's text is cut: a label, button, check box or segmented button
 // narrower than its text at its font grows to fit, and what was designed to
 // its right in the same row moves aside; a word-wrapped label grows to the
 // lines it needs, and what was designed below it moves down. The window's
 // fonts then need not be the ones the rectangles were drawn for.
-void AnchorLayout::setGeometry(const QRect& rect) {
-  QLayout::setGeometry(rect);
-  const QSize size = rect.size();
-  std::vector<QRect> designed;
-  designed.reserve(mEntries.size());
-  for (const Entry& entry : mEntries) designed.push_back(Resolve(entry.designRect, entry.edges, mDesignSize, size));
-  std::vector<QRect> targets = designed;
+AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const {
+  Arrangement out;
+  out.designed.reserve(mEntries.size());
+  for (const Entry& entry : mEntries) out.designed.push_back(Resolve(entry.designRect, entry.edges, mDesignSize, size));
+  const std::vector<QRect>& designed = out.designed;
+  std::vector<QRect>& targets = out.targets;
+  targets = designed;
   std::vector<size_t> order(mEntries.size());
   std::iota(order.begin(), order.end(), size_t{0});
 
@@ -124,7 +195,7 @@ void AnchorLayout::setGeometry(const QRect& rect) {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].left() < designed[b].left(); });
   for (size_t i : order) {
     if (!Visible(mEntries[i].item)) continue;
-    const int need = TextFit::NeededWidth(mEntries[i].item->widget());
+    const int need = NeededWidth(mEntries[i].item->widget());
     if (need > targets[i].width()) targets[i].setWidth(need);
     for (size_t j = 0; j < targets.size(); ++j) {
       if (j == i || designed[j].left() <= designed[i].right() || !OverlapVertically(designed[i], designed[j])) continue;
@@ -138,13 +209,14 @@ void AnchorLayout::setGeometry(const QRect& rect) {
         targets[j].translate(push, 0);
     }
   }
+  if (!heights) return out;
 
   // Then heights, top to bottom: a word-wrapped label takes the lines its
   // width needs, and what was designed below it moves down.
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].top() < designed[b].top(); });
   for (size_t i : order) {
     if (!Visible(mEntries[i].item)) continue;
-    const int need = TextFit::NeededHeight(mEntries[i].item->widget(), targets[i].width());
+    const int need = NeededHeight(mEntries[i].item->widget(), targets[i].width());
     if (need > targets[i].height()) targets[i].setHeight(need);
     for (size_t j = 0; j < targets.size(); ++j) {
       if (j == i || designed[j].top() <= designed[i].bottom() || !OverlapHorizontally(designed[i], designed[j])) continue;
@@ -158,8 +230,14 @@ void AnchorLayout::setGeometry(const QRect& rect) {
         targets[j].translate(0, push);
     }
   }
+  return out;
+}
+
+void AnchorLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  const Arrangement a = Arrange(rect.size(), true);
   for (size_t i = 0; i < mEntries.size(); ++i) {
-    const QRect target = targets[i].translated(rect.topLeft());
+    const QRect target = a.targets[i].translated(rect.topLeft());
     if (QWidget* widget = mEntries[i].item->widget())
       widget->setGeometry(target);
     else

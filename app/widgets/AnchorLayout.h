@@ -36,10 +36,20 @@ class AnchorLayout : public QLayout {
   // The rectangle a widget gets for a container of `size`.
   static QRect Resolve(const QRect& designRect, Qt::Edges edges, QSize designSize, QSize size);
 
+  // The smallest container size at which every control shows whole (its
+  // text grown to fit, the controls it pushed aside, and whatever the design
+  // puts far from the near edges), the heights taken at `width`. A window
+  // whose design holds its content at its own minimum keeps that minimum;
+  // one whose fonts or design need more can grow to hold it.
+  QSize MinimumFor(int width) const;
+
   void addItem(QLayoutItem* item) override;
   QSize sizeHint() const override;
+  // MinimumFor the container's current width (the designed one before the
+  // container has a size).
   QSize minimumSize() const override;
   void setGeometry(const QRect& rect) override;
+  void invalidate() override;
   QLayoutItem* itemAt(int index) const override;
   QLayoutItem* takeAt(int index) override;
   int count() const override;
@@ -50,6 +60,22 @@ class AnchorLayout : public QLayout {
     QRect designRect;
     Qt::Edges edges;
   };
+  struct Arrangement {
+    std::vector<QRect> designed;
+    std::vector<QRect> targets;
+  };
+  // Where each control goes in a container of `size`: its designed
+  // rectangle, then grown to its text with its neighbours moved aside
+  // (widths only unless `heights`).
+  Arrangement Arrange(QSize size, bool heights) const;
+  // How far what the controls draw reaches beyond `size`, across and down.
+  QSize Overflow(QSize size, bool heights) const;
+
   std::vector<Entry> mEntries;
   QSize mDesignSize;
+  // Minimums are asked for often and change only when the layout is
+  // invalidated; the height is kept for the width it was found at.
+  mutable int mMinimumWidth = -1;
+  mutable int mMinimumHeightWidth = -1;
+  mutable int mMinimumHeight = -1;
 };

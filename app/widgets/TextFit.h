@@ -14,4 +14,9 @@ int NeededWidth(const QWidget* control);
 // The height a word-wrapped label needs at `width`; 0 for other controls.
 int NeededHeight(const QWidget* control, int width);
 
+// How much of `width` the control draws on, from its left edge: a
+// left-aligned single-line label, a check box or a radio button draws its
+// text and no further, whatever room it was given; others all of it.
+int DrawnWidth(const QWidget* control, int width);
+
 }  // namespace TextFit

@@ -2,15 +2,19 @@
 #include "app/MainMenuBar.h"
 #include "app/ToolSidebar.h"
 #include "app/platform/Appearance.h"
+#include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/ReadableText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 namespace {
@@ -360,6 +364,56 @@ TEST_F(MainWindowTest, ResizingArrangesTheShownViewAndTheEndArrangesAll) {
   EXPECT_GT(shown->Arranged, shownBefore);
   window->Resized();
   EXPECT_EQ(hidden->Arranged, hiddenBefore + 1);
+}
+
+// A view whose first row was drawn for a far narrower font: at the window's
+// designed minimum its caption, grown to its text, pushes the button beside
+// it off the window.
+class CrampedView : public ToolView {
+ public:
+  CrampedView() {
+    auto* layout = new AnchorLayout(this, {744, 716});
+    Caption = FormControls::Label("CrampedLabel", QString("How many identifiers to make at once, ").repeated(3));
+    layout->Place(Caption, {12, 12, 60, 20});
+    Button = FormControls::Button("GoButton", "Generate");
+    layout->Place(Button, {300, 10, 90, 24});
+    auto* area = FormControls::Field("InputField");
+    layout->Place(area, {12, 48, 720, 22}, Anchors::kLeftTopRight);
+  }
+  QLabel* Caption;
+  QPushButton* Button;
+};
+
+TEST_F(MainWindowTest, TheMinimumSizeGrowsOnlyWhileAViewCannotFitInIt) {
+  const QSize designed(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight);
+  CrampedView* cramped = nullptr;
+  Fake("Unix Time")->MakeView = [&cramped] { return cramped = new CrampedView(); };
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  window->resize(window->minimumSize());
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->minimumSize(), designed) << "a view that fits keeps the designed minimum";
+
+  window->ShowTool("Unix Time", "");
+  ReadableText::SettleLayouts();
+  window->resize(window->minimumSize());
+  ReadableText::SettleLayouts();
+  ASSERT_NE(cramped, nullptr);
+  EXPECT_GT(window->minimumWidth(), designed.width());
+  EXPECT_EQ(window->minimumHeight(), designed.height());
+  EXPECT_EQ(window->size(), window->minimumSize());
+  EXPECT_EQ(ReadableText::OutsideTheWindow(window), QStringList());
+  EXPECT_GT(cramped->Button->x(), cramped->Caption->geometry().right());
+
+  // A caption that fits again gives the window its designed minimum back.
+  cramped->Caption->setText("Count");
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->minimumSize(), designed);
+  cramped->Caption->setText(QString("How many identifiers to make at once, ").repeated(3));
+  ReadableText::SettleLayouts();
+  window->ShowTool("Base64", "");
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->minimumSize(), designed) << "only the shown view counts";
 }
 
 TEST_F(MainWindowTest, ClosingBelowTheMinimumSizeStoresNothing) {

@@ -183,6 +183,49 @@ TEST_F(AnchorLayoutTextTest, LaterTextsAndFontsAreFittedAgain) {
   EXPECT_EQ(field->x(), 30);
 }
 
+TEST_F(AnchorLayoutTextTest, TheMinimumHoldsWhatGrewAndNoMore) {
+  const int minimum = layout->minimumSize().width();
+  EXPECT_GT(minimum, 400) << "the check box's caption pushes the segments past the designed width";
+  container.resize(minimum, 200);
+  QCoreApplication::processEvents();
+  for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    EXPECT_LT(child->geometry().right(), minimum) << child->objectName().toStdString();
+  EXPECT_EQ(segments->geometry().right(), minimum - 1) << "not a pixel more than it needs";
+
+  check->setText("Up");
+  QCoreApplication::processEvents();
+  EXPECT_LE(layout->minimumSize().width(), 400) << "fitting captions need no more than the design";
+}
+
+TEST(AnchorLayoutTest, AContainerGrowsToWhatItsOwnControlsNeed) {
+  QWidget outer;
+  auto* layout = new AnchorLayout(&outer, {300, 200});
+  auto* card = new QWidget;
+  card->setObjectName("Card");
+  auto* inner = new AnchorLayout(card, {280, 40});
+  QCheckBox* check = FormControls::Check("EverywhereCheck", "Uppercase letters everywhere, always");
+  QPushButton* go = FormControls::Button("GoButton", "Go");
+  inner->Place(check, {8, 8, 40, 20});
+  inner->Place(go, {60, 8, 40, 24});
+  layout->Place(card, {10, 10, 280, 40}, Anchors::kLeftTopRight);
+  QPushButton* beside = FormControls::Button("BesideButton", "Copy");
+  layout->Place(beside, {10, 60, 80, 24});
+  outer.resize(300, 200);
+  outer.show();
+  QCoreApplication::processEvents();
+
+  const QSize minimum = layout->minimumSize();
+  EXPECT_GT(minimum.width(), 300);
+  EXPECT_EQ(minimum.width(), 10 + inner->minimumSize().width());
+  EXPECT_GE(card->width(), inner->minimumSize().width());
+  outer.resize(minimum.width(), 200);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(outer.rect().contains(card->geometry()));
+  EXPECT_TRUE(card->rect().contains(go->geometry()));
+  EXPECT_GT(go->x(), check->geometry().right());
+  EXPECT_EQ(beside->geometry(), QRect(10, 60, 80, 24));
+}
+
 TEST(AnchorLayoutTest, WrappedLabelsTakeTheirLinesAndPushWhatIsBelow) {
   QWidget container;
   auto* layout = new AnchorLayout(&container, {300, 300});

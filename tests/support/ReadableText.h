@@ -8,8 +8,10 @@
 #include "app/widgets/RoundedCard.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -99,6 +101,42 @@ inline std::optional<QString> CutText(const QWidget* control) {
     if (width > room.width()) return QString("\"%1\" is %2 px wide in %3 px").arg(line).arg(width).arg(room.width());
   }
   return std::nullopt;
+}
+
+// Lets layout requests run until they settle: each container's layout asks
+// its own container's layout in turn, one posted event at a time.
+inline void SettleLayouts() {
+  for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
+}
+
+// The visible controls of `window` that draw (partly) outside it, each
+// named with its place in the window. A single-line label, check box or
+// radio button counts as far as its text reaches, not the room it was
+// given. What scrolls inside a scroll area is left out: its viewport shows
+// only part of it on purpose.
+inline QStringList OutsideTheWindow(QWidget* window) {
+  QStringList outside;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (widget->isWindow() || !widget->isVisibleTo(window) || widget->size().isEmpty()) continue;
+    bool scrolled = false;
+    for (QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget())
+      scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+    if (scrolled) continue;
+    QRect drawn(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    const bool leftLabel = label != nullptr && !label->wordWrap() && (label->alignment() & Qt::AlignLeft);
+    if (leftLabel || qobject_cast<QCheckBox*>(widget) != nullptr || qobject_cast<QRadioButton*>(widget) != nullptr)
+      drawn.setWidth(std::min(drawn.width(), widget->sizeHint().width()));
+    if (drawn.isEmpty() || window->rect().contains(drawn)) continue;
+    const QString name = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+    outside << QString("%1 at %2,%3 %4 x %5")
+                   .arg(name)
+                   .arg(drawn.x())
+                   .arg(drawn.y())
+                   .arg(drawn.width())
+                   .arg(drawn.height());
+  }
+  return outside;
 }
 
 // The contrast ratio of two colours by the relative luminance of each.

@@ -1,6 +1,7 @@
 // Every registered tool's view, opened in the real main window at its
-// smallest size, in the light and the dark appearance: no caption is cut
-// and every caption stands out from what it is drawn on. Walks the registry,
+// smallest size, in the light and the dark appearance: no caption is cut,
+// no control lies outside the window, and every caption stands out from
+// what it is drawn on. Walks the registry,
 // so a tool added later is checked without a line here.
 #include "app/App.h"
 #include "app/MainWindow.h"
@@ -129,9 +130,14 @@ TEST_P(ReadableViewsTest, EveryToolShowsItsCaptionsWholeAndReadable) {
   for (ITool* tool : tools) {
     const QString name = tool->ToolName();
     window->DisplayTool(tool);
+    ReadableText::SettleLayouts();  // the window's minimum follows the view
     window->resize(window->minimumSize());
-    QCoreApplication::processEvents();
+    ReadableText::SettleLayouts();
     ASSERT_NE(window->CurrentView(), nullptr) << name.toStdString();
+    for (const QString& control : ReadableText::OutsideTheWindow(window))
+      ADD_FAILURE() << name.toStdString() << " (" << appearance << "): " << control.toStdString()
+                    << " lies outside the window at its minimum size " << window->width() << " x "
+                    << window->height();
     for (QWidget* control : ShownCaptions(window)) {
       if (const auto cut = ReadableText::CutText(control))
         ADD_FAILURE() << name.toStdString() << " (" << appearance << "): " << Describe(control).toStdString()
