@@ -43,7 +43,7 @@ struct Options {
 // white.
 Result Render(const QImage& picture, const Options& options);
 
-// The output font size in points for an area `areaWidth` points wide that
+// The output font size in pixels for an area `areaWidth` pixels wide that
 // must hold `columns` characters: (width - 28) / (columns x 0.61), kept
 // within 3 to 24.
 float FontSize(int areaWidth, int columns);

@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Anchors;
 using namespace FormControls;
 
@@ -218,6 +221,8 @@ void AsciiArtUI::Render() {
 
 void AsciiArtUI::FitFont() {
   QFont font = mOutputArea->font();
-  font.setPointSizeF(AsciiArt::FontSize(mOutputArea->width(), mWidthSlider->value()));
+  // Whole pixels only: rounding down keeps every column inside the area.
+  const float size = AsciiArt::FontSize(mOutputArea->width(), mWidthSlider->value());
+  font.setPixelSize(std::max(1, static_cast<int>(std::floor(size))));
   mOutputArea->setFont(font);
 }

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -70,14 +71,17 @@ TEST_F(AsciiArtUITest, OpensWithTheSampleAtTheStartSettings) {
   EXPECT_FALSE(mUI->InvertCheck()->isChecked());
   EXPECT_EQ(mUI->StatusLabel()->text(), "sample: 300 x 200 pixels shown as 100 x 33 characters.");
   EXPECT_EQ(Output().split('\n').size(), 33);
-  EXPECT_NEAR(mUI->OutputArea()->font().pointSizeF(), 11.34, 0.01);
+  EXPECT_EQ(mUI->OutputArea()->font().pixelSize(), 11) << "11.34 rounded down";
+  const QFontMetrics metrics(mUI->OutputArea()->font());
+  EXPECT_LE(metrics.horizontalAdvance(Output().split('\n').front()), mUI->OutputArea()->viewport()->width())
+      << "every column fits the area";
 }
 
 TEST_F(AsciiArtUITest, EveryControlRendersAgain) {
   mUI->WidthSlider()->setValue(40);
   EXPECT_EQ(mUI->WidthValue()->text(), "40");
   EXPECT_EQ(mUI->StatusLabel()->text(), "sample: 300 x 200 pixels shown as 40 x 13 characters.");
-  EXPECT_EQ(mUI->OutputArea()->font().pointSizeF(), 24.0);
+  EXPECT_EQ(mUI->OutputArea()->font().pixelSize(), 24);
   const QString standard = Output();
   mUI->CharsMenu()->setCurrentIndex(4);
   EXPECT_NE(Output(), standard);
@@ -92,9 +96,9 @@ TEST_F(AsciiArtUITest, EveryControlRendersAgain) {
   // A wider view refits the font, not the text.
   const QString text = Output();
   mUI->WidthSlider()->setValue(200);
-  const double size = mUI->OutputArea()->font().pointSizeF();
+  const int size = mUI->OutputArea()->font().pixelSize();
   mUI->resize(1044, 776);
-  EXPECT_GT(mUI->OutputArea()->font().pointSizeF(), size);
+  EXPECT_GT(mUI->OutputArea()->font().pixelSize(), size);
   EXPECT_NE(Output(), text);
   EXPECT_EQ(Output().split('\n').size(), 67);
 }
