@@ -5,6 +5,8 @@
 #include <memory>
 
 #ifdef MOSSGLINT_GUI_TESTS
+#include "app/Fonts.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
 #ifdef MOSSGLINT_GUI_TESTS
   std::unique_ptr<TestApplication> app(CreateTestApplication != nullptr ? CreateTestApplication(argc, argv)
                                                                          : new TestApplication(argc, argv));
+  // Views are judged in the font the application gives them, not the
+  // platform's default.
+  Fonts::UseApplicationDefault();
 #else
   auto app = std::make_unique<TestApplication>(argc, argv);
 #endif

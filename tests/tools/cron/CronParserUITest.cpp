@@ -4,6 +4,7 @@
 #include "tools/cron/CronParserUI.h"
 #include "tools/cron/CronSchedule.h"
 
+#include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ListBox.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
@@ -102,7 +103,14 @@ TEST_F(CronParserUITest, ControlsFollowTheViewsSize) {
   view->resize(view->width() + 100, view->height() + 50);
   EXPECT_EQ(view->RunsList()->geometry(), runs.adjusted(0, 0, 100, 50));
   EXPECT_EQ(view->FieldsList()->geometry(), fields.adjusted(0, 0, 100, 0));
-  EXPECT_EQ(view->ExamplesMenu()->geometry(), menu.translated(100, 0));
+  // Locked to the right: it moves with the edge. Its grown caption may have
+  // pushed it at the designed width; at this width it stands where designed.
+  const QWidget* card = view->ExamplesMenu()->parentWidget();
+  const auto* cardLayout = static_cast<const AnchorLayout*>(card->layout());
+  EXPECT_GE(view->ExamplesMenu()->x(), menu.x() + 100 - 6);
+  EXPECT_EQ(view->ExamplesMenu()->geometry(),
+            AnchorLayout::Resolve(cardLayout->DesignRect(view->ExamplesMenu()), Anchors::kTopRight,
+                                  cardLayout->DesignSize(), card->size()));
   EXPECT_EQ(view->CopyButton()->geometry(), copy.translated(0, 50));
 }
 
