@@ -125,8 +125,29 @@ TokenStep Taken(const Tokenizing::Step& step, qsizetype covered, qint32 firstRun
   return {static_cast<qint32>(step.position), static_cast<qint32>(step.length), static_cast<qint32>(covered),
           static_cast<qint32>(next), firstRun, firstPlaceholder, step.index,
           static_cast<quint8>((open ? TokenStep::kOpen : 0) |
-                              (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0))};
+                              (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0)),
+          static_cast<qint32>(master.Reach())};
 }
+
+// How far past its start a search of a recorded walk first looks. A step
+// then depends on little more than its own text, and an edit re-walks from
+// about this far before itself.
+constexpr qsizetype kSearchWindow = 4096;
+
+// The searches of a walk whose steps are kept say how far they looked.
+class WindowedSearches {
+ public:
+  explicit WindowedSearches(RegEx& master) : mMaster(master) {
+    master.SetSearchWindow(kSearchWindow);
+    master.ResetReach();
+  }
+  ~WindowedSearches() { mMaster.SetSearchWindow(0); }
+  WindowedSearches(const WindowedSearches&) = delete;
+  WindowedSearches& operator=(const WindowedSearches&) = delete;
+
+ private:
+  RegEx& mMaster;
+};
 
 }  // namespace
 
@@ -213,6 +234,7 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
   bool pending = continuingContext != nullptr;
   RegEx& master = mContextRegex;
   master.SetTarget(text);
+  const WindowedSearches windowed(master);
   const RegExMatch* match = pending ? nullptr : master.Search();
   while (pending || match) {
     // (The contexts stay owned by the definition: no reference count is
@@ -224,6 +246,7 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
     const bool open = TakeStep(walk, text, step, covered, master);
     if (open) result = *step.context;
     record->steps.push_back(Taken(step, covered, firstRun, firstPlaceholder, open, master));
+    master.ResetReach();
     match = master.Search();
   }
   record->styles.clear();
@@ -316,8 +339,23 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   bool pending = continuingContext != nullptr;
   RegEx& master = mContextRegex;
   master.SetCleanTarget(text);
-  const RegExMatch* match = pending ? nullptr : master.Search();
+  const WindowedSearches windowed(master);
   size_t kept = 0;        // old steps whose runs are kept
+  // The steps whose searches looked only at text before the edit come out
+  // the same on the new text: the walk takes up where the last of them left
+  // off instead of walking them again.
+  for (qsizetype reach = 0; kept < oldSteps.size(); ++kept) {
+    reach = std::max<qsizetype>(reach, oldSteps[kept].reach);
+    if (reach > prefix || (oldSteps[kept].flags & TokenStep::kOpen)) break;
+  }
+  if (kept > 0) {
+    const TokenStep& last = oldSteps[kept - 1];
+    covered = last.end;
+    pending = false;
+    master.SetSearchStartPosition(last.next);
+    master.MarkEmptyAt((last.flags & TokenStep::kEmptyAtNext) ? last.next : -1);
+  }
+  const RegExMatch* match = pending ? nullptr : master.Search();
   bool making = false;    // making runs (past the kept steps)
   qint32 cutRun = 0, cutPlaceholder = 0;
   qint64 resumeAt = -1;   // the old step the walk fell back in step with
@@ -342,7 +380,10 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
       // A step that comes out as before and lies wholly before the edit
       // made the same runs from the same text.
       if (kept < oldSteps.size() && oldSteps[kept].SameAs(taken) && covered <= prefix && next <= prefix) {
+        // (Its searches may have looked as far as before, or not.)
+        oldSteps[kept].reach = taken.reach;
         ++kept;
+        master.ResetReach();
         match = master.Search();
         continue;
       }
@@ -369,6 +410,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
       }
       if (resumeAt >= 0) break;
     }
+    master.ResetReach();
     match = master.Search();
   }
   if (!making) startMaking();
@@ -424,6 +466,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
     step.start += static_cast<qint32>(delta);
     step.end += static_cast<qint32>(delta);
     step.next += static_cast<qint32>(delta);
+    step.reach += static_cast<qint32>(delta);
     step.firstRun += runShift;
     step.firstPlaceholder += placeholderShift;
   }

@@ -35,6 +35,8 @@ struct RegExAlternatives {
     Set* cachedChoice = nullptr;
     bool tried = false;
     bool jitted = false;
+    bool partialTried = false;
+    bool partialJitted = false;
     pcre2_code* code = nullptr;
     pcre2_match_data* matchData = nullptr;
     std::vector<int> toPair;    // group of the whole pattern -> pair of this one (-1: not in it)
@@ -67,6 +69,8 @@ struct RegEx::Compiled {
   QString error;
   int captureCount = -1;
   bool jitted = false;
+  bool partialTried = false;
+  bool partialJitted = false;
   quint32 options = 0;
   QStringList alternatives;  // when the pattern was given as alternatives
   bool dispatchChecked = false;
@@ -107,6 +111,18 @@ struct Contexts {
 Contexts& ThreadContexts() {
   thread_local Contexts contexts;
   return contexts;
+}
+
+// Whether the JIT serves searches in the given options: the hard partial
+// mode has code of its own, made when first needed.
+template <typename C>
+bool JitFor(C& c, uint32_t options) {
+  if (!(options & PCRE2_PARTIAL_HARD)) return c.jitted;
+  if (!c.partialTried) {
+    c.partialTried = true;
+    c.partialJitted = c.jitted && pcre2_jit_compile(c.code, PCRE2_JIT_PARTIAL_HARD) == 0;
+  }
+  return c.partialJitted;
 }
 
 // Whether an alternative can be tried without the others and still match
@@ -271,7 +287,7 @@ const RegExMatch* RegEx::SearchWithPatternOf(const RegEx& other, QStringView tar
   mLastEmptyAt = -1;
   mSearchStart = start;
   if (other.SearchPattern().isEmpty() || start < 0 || start > mTarget.size()) return nullptr;
-  return Run(*compiled, start);
+  return RunWindowed(*compiled, start);
 }
 
 void RegEx::SetTarget(QStringView target) {
@@ -307,7 +323,33 @@ const RegExMatch* RegEx::Search() {
     start += (mTarget[start].isHighSurrogate() && start + 1 < mTarget.size() && mTarget[start + 1].isLowSurrogate()) ? 2 : 1;
   }
   if (start < 0 || start > mTarget.size() || mPattern.isEmpty()) return nullptr;
-  return Run(Current(), start);
+  return RunWindowed(Current(), start);
+}
+
+const RegExMatch* RegEx::RunWindowed(Compiled& c, qsizetype start) {
+  const qsizetype n = mTarget.size();
+  // 64 times wider each time the search needed more.
+  for (qsizetype window = mWindow; window > 0 && start + window < n; window *= 64) {
+    const qsizetype cut = start + window;
+    const QStringView whole = mTarget;
+    const qsizetype searchStart = mSearchStart, lastEmptyAt = mLastEmptyAt;
+    mTarget = whole.left(cut);
+    mMatchOptions = PCRE2_PARTIAL_HARD;
+    const RegExMatch* m = Run(c, start);
+    mMatchOptions = 0;
+    mTarget = whole;
+    // (No match at all, or one that reaches the cut, tells nothing of the
+    // whole target: at the cut the engine sees no character to try.)
+    if (m && m->End() < cut) {
+      mMatch.mTarget = whole;
+      mReach = std::max(mReach, cut);
+      return m;
+    }
+    mSearchStart = searchStart;
+    mLastEmptyAt = lastEmptyAt;
+  }
+  mReach = n;
+  return Run(c, start);
 }
 
 namespace {
@@ -452,8 +494,8 @@ const RegExMatch* RegEx::Matched(const size_t* offsets, int pairs, const int* to
 const RegExMatch* RegEx::RunWhole(Compiled& c, qsizetype start) {
   // The subject is checked once per target, not at every search (PCRE2 would
   // check the rest of the text each time, which is quadratic on a long line).
-  const uint32_t options = mTargetIsValidUtf16 ? PCRE2_NO_UTF_CHECK : 0;
-  const int rc = Match(c.code, c.jitted, mTarget, start, options, c.matchData);
+  const uint32_t options = (mTargetIsValidUtf16 ? PCRE2_NO_UTF_CHECK : 0) | mMatchOptions;
+  const int rc = Match(c.code, JitFor(c, options), mTarget, start, options, c.matchData);
   if (rc <= 0) return nullptr;
   return Matched(pcre2_get_ovector_pointer(c.matchData), rc, nullptr, rc - 1);
 }
@@ -518,7 +560,9 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
   // The set to try at p: narrowed to the alternatives whose needed character
   // still lies ahead; null when none is left.
   auto narrowed = [&](qsizetype p, RegExAlternatives::Set& set) -> RegExAlternatives::Set* {
-    if (!set.narrowable) return &set;
+    // (A cut-off target is searched whole: an alternative whose needed
+    // character lies past the cut must still be tried, to see it give up.)
+    if (!set.narrowable || mMatchOptions) return &set;
     if (set.cachedTarget == mTargetGeneration && p >= set.cachedFrom && p < set.cachedUntil) return set.cachedChoice;
     if (!last) last = &LastNeeded(*d);
     const std::vector<qsizetype>& lastNeeded = *last;
@@ -565,7 +609,8 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
       result = RunWhole(c, p);
       return true;
     }
-    const int rc = Match(set.code, set.jitted, mTarget, p, PCRE2_NO_UTF_CHECK, set.matchData);
+    const uint32_t options = PCRE2_NO_UTF_CHECK | mMatchOptions;
+    const int rc = Match(set.code, JitFor(set, options), mTarget, p, options, set.matchData);
     if (rc > 0) {
       result = Matched(pcre2_get_ovector_pointer(set.matchData), rc, set.toPair.data(),
                        set.fromPair[static_cast<size_t>(rc - 1)]);

@@ -105,6 +105,20 @@ class RegEx {
   // from there steps over it: for a caller whose own step took no text.
   void MarkEmptyAt(qsizetype position) { mLastEmptyAt = position; }
 
+  // Searches that tell how far into the target their outcome looked. With a
+  // window (0: none), a search from p is first made on the target cut off at
+  // p + window in the engine's hard partial mode, where a search that needs
+  // to look at the cut-off end gives up: a match found there ending before
+  // the cut is the very match the whole target gives, whatever follows the
+  // cut. Otherwise a wider cut is tried, then the whole target. Reach is the
+  // furthest cut the searches since ResetReach depended on (the target's size
+  // once one needed all of it): their outcome holds for any target that
+  // agrees with this one before Reach.
+  void SetSearchWindow(qsizetype window) { mWindow = window; }
+  qsizetype SearchWindow() const { return mWindow; }
+  qsizetype Reach() const { return mReach; }
+  void ResetReach() { mReach = 0; }
+
   // Remembers target for continued searches, from its start.
   void SetTarget(QStringView target);
   // The same for a text the caller knows to hold no surrogate code units,
@@ -153,6 +167,8 @@ class RegEx {
   Compiled& CompiledFor(const QString& pattern, quint32 options);
   quint32 OptionBits() const;
   const RegExMatch* Run(Compiled& compiled, qsizetype start);
+  // Run within the search window (see SetSearchWindow), noting the reach.
+  const RegExMatch* RunWindowed(Compiled& compiled, qsizetype start);
   const RegExMatch* RunWhole(Compiled& compiled, qsizetype start);
   const RegExMatch* Matched(const size_t* offsets, int pairs, const int* toPair, int lastGroup);
   const std::vector<qsizetype>& LastNeeded(const RegExAlternatives& alternatives);
@@ -165,6 +181,9 @@ class RegEx {
   bool mTargetIsValidUtf16 = true;  // checked once per target given, not at every continued search
   qsizetype mSearchStart = 0;
   qsizetype mLastEmptyAt = -1;  // where the last empty match was found
+  qsizetype mWindow = 0;
+  qsizetype mReach = 0;
+  quint32 mMatchOptions = 0;  // the partial mode while a cut-off target is searched
   RegExMatch mMatch;
   QHash<QString, std::shared_ptr<Compiled>> mCompiled;  // by options and pattern
   Compiled* mCurrent = nullptr;

@@ -34,6 +34,9 @@ struct TokenStep {
   qint32 firstPlaceholder;  // index of the step's first placeholder
   qint32 context;           // index among the definition's contexts; -1: the continuing context
   quint8 flags;
+  // The step's searches depended on the text before this position only (see
+  // RegEx::Reach): an edit from here on leaves the step as it was.
+  qint32 reach;
 
   bool SameAs(const TokenStep& o) const {
     return start == o.start && length == o.length && end == o.end && next == o.next && context == o.context &&

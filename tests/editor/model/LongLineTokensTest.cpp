@@ -15,6 +15,7 @@
 
 #include <random>
 #include <sstream>
+#include <tuple>
 
 using namespace DerizeVizo;
 using DerizeVizo::Testing::FakeEditor;
@@ -418,5 +419,85 @@ regex = '(?<=x)y'
     ASSERT_EQ(bench.Edit(at, 1, QString()), "");
     ASSERT_EQ(bench.Edit(at - 1, 1, u"z"_qs), "");
     ASSERT_EQ(bench.Edit(at - 1, 1, u"x"_qs), "");
+  }
+}
+
+// A search before the edit may look ahead into it, or past it, to the end of
+// the line: the walk keeps only the steps whose searches stopped short of the
+// edit. Here an "x" is a token only when a "!" follows somewhere after it,
+// and a string opened by a quote runs to the next quote, however far: a "!"
+// or a quote typed far into the line changes the runs from its start on.
+TEST(LongLineTokens, ASearchThatLooksAheadIntoTheEditIsMadeAgain) {
+  const QString toml = uR"(name = "Ahead"
+engineVersion = "2.0.0"
+[contexts]
+caseSensitive = true
+[contexts.ex]
+regex = 'x(?=[^!]*!)'
+[contexts.bang]
+regex = '!'
+[contexts.text]
+start = '"'
+end = '"'
+)"_qs;
+  Bench bench{u"ahead"_qs, toml};
+  ASSERT_TRUE(bench.Loaded());
+  // Stretches where each "x" finds its "!" close by, and one where it must
+  // look thousands of characters ahead, or to the end of the line.
+  const QString bangs = QString(u"x.x.x.!"_qs).repeated(300);
+  const QString text = bangs + QString(u"x."_qs).repeated(3000) + bangs + u"\"a\" x"_qs;
+  const qint64 far = bangs.size() + 5000, late = 2 * bangs.size() + 6000 - 100, end = text.size();
+  bench.SetText(text);
+  struct Case {
+    qint64 at, removed;
+    QString typed;
+  };
+  const Case cases[] = {
+      {far, 0, u"!"_qs},  {far, 1, {}},        // x's far before it become tokens, then stop being them
+      {late, 1, {}},      {late, 0, u"!"_qs},  // a "!" taken away and put back
+      {end, 0, u"!"_qs},  {end, 1, {}},        // the last x finds a "!" after it
+      {200, 0, u"\""_qs}, {late, 0, u"\""_qs}, {late, 1, {}}, {200, 1, {}},  // strings that run far
+      {end - 5, 1, {}},   {far, 0, u"!"_qs},   {end - 5, 0, u"\""_qs},
+  };
+  for (const Case& c : cases) ASSERT_EQ(bench.Edit(c.at, c.removed, c.typed), "") << c.at;
+
+  // A step walked again before the edit may come out the same but look
+  // further than it did: the next edit must know how far.
+  const QString opened = u"\"a\" x "_qs + QString(u"x."_qs).repeated(3000);
+  bench.SetText(opened + u"!"_qs);
+  const Case again[] = {
+      {10, 0, u"\""_qs}, {5000, 0, u"\""_qs}, {5000, 1, {}},         {10, 1, {}},
+      {opened.size(), 1, {}}, {5000, 0, u"x"_qs}, {opened.size() + 1, 0, u"!"_qs}, {5000, 1, {}},
+  };
+  for (const Case& c : again) ASSERT_EQ(bench.Edit(c.at, c.removed, c.typed), "") << c.at;
+}
+
+// Random edits far into lines of some 30,000 characters, where the walk
+// takes up the old steps from a few thousand characters before the
+// edit instead of walking the whole line again.
+TEST(LongLineTokens, EditsFarIntoAVeryLongLineGiveWhatAFreshTokenizationGives) {
+  for (const char* language : kLanguages) {
+    Bench bench{QLatin1String(language)};
+    ASSERT_TRUE(bench.Loaded()) << language;
+    QString document = Document(QLatin1String(language));
+    // The long line, six times over.
+    qsizetype first = 0, length = 0;
+    for (qsizetype at = 0; at < document.size();) {
+      const qsizetype end = document.indexOf(u'\n', at) < 0 ? document.size() : document.indexOf(u'\n', at);
+      if (end - at > length) std::tie(first, length) = std::pair(at, end - at);
+      at = end + 1;
+    }
+    const QString line = document.mid(first, length);
+    document.replace(first, line.size(), line.repeated(6));
+    bench.SetText(document);
+    std::mt19937 rng(11);
+    auto pick = [&](qint64 from, qint64 to) { return std::uniform_int_distribution<qint64>(from, to)(rng); };
+    for (int step = 0; step < 24; ++step) {
+      const qint64 at = first + pick(line.size(), line.size() * 6 - 1);
+      const QString what = Snippets()[pick(0, Snippets().size() - 1)];
+      const qint64 removed = pick(0, 3) == 0 ? pick(1, 30) : 0;
+      ASSERT_EQ(bench.Edit(at, removed, what), "") << "step " << step;
+      if (step % 8 == 7) bench.SetText(document);
+    }
   }
 }
