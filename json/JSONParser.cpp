@@ -1,6 +1,7 @@
 #include "json/JSONParser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -9,7 +10,22 @@
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
+
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighs = 0x8080808080808080ULL;
+
+// The bytes among eight (read little end first) that end a plain run inside
+// a string: a quote, a backslash or a control byte. The lowest byte marked
+// is exactly the first such byte; marks above it may be spurious.
+quint64 StringSpecials(quint64 word) {
+  const quint64 quote = word ^ (kOnes * '"');
+  const quint64 backslash = word ^ (kOnes * '\\');
+  const quint64 zeroQuote = (quote - kOnes) & ~quote;
+  const quint64 zeroBackslash = (backslash - kOnes) & ~backslash;
+  const quint64 control = (word - kOnes * 0x20) & ~word;
+  return (zeroQuote | zeroBackslash | control) & kHighs;
 }
+}  // namespace
 
 // The parsed bytes and the memory of every node and key array of one tree.
 // Nodes hold plain pointers into both, so they live exactly as long as this.
@@ -134,6 +150,13 @@ void JSONParser::CheckUTF8() {
 }
 
 void JSONParser::SkipWhitespace() {
+  // Between most tokens there is nothing to skip: that answer first, small
+  // enough to be built into every caller.
+  if (mPos < mLen && static_cast<unsigned char>(mData[mPos]) > ' ' && mData[mPos] != '/') return;
+  SkipBlanksAndComments();
+}
+
+void JSONParser::SkipBlanksAndComments() {
   while (mPos < mLen) {
     const char c = mData[mPos];
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
@@ -273,6 +296,20 @@ std::string_view JSONParser::ParseStringRaw() {
   const qint64 start = mPos;
   const auto* bytes = reinterpret_cast<const unsigned char*>(mData);
   while (mPos < mLen) {
+    // Strings are mostly plain bytes: eight at a time up to the next byte
+    // that needs a look.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (mPos + 8 <= mLen) {
+        quint64 word;
+        std::memcpy(&word, bytes + mPos, 8);
+        if (const quint64 special = StringSpecials(word)) {
+          mPos += std::countr_zero(special) >> 3;
+          break;
+        }
+        mPos += 8;
+      }
+      if (mPos >= mLen) break;
+    }
     const unsigned char c = bytes[mPos];
     if (c == '"') {
       const std::string_view raw(mData + start, static_cast<size_t>(mPos - start));

@@ -41,6 +41,7 @@ class JSONParser {
   static bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
   void CheckUTF8();
   void SkipWhitespace();
+  void SkipBlanksAndComments();
   // Each Parse* leaves its node in `into`.
   void ParseValue(int depth, JSONNode& into);
   void ParseObject(int depth, JSONNode& into);

@@ -1,7 +1,11 @@
 #include "json/JSONNode.h"
 
+#include "app/LargeBuffers.h"
+
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -16,15 +20,19 @@ struct JSONNode::Writer {
   bool sortKeys;
   bool escapeAllControls;
   char* out = nullptr;
-  std::vector<QByteArray> indentations;  // indentations[d]: indent repeated d times
+  // breaks[d]: a comma, a line end and indent repeated d times; what goes
+  // before a container's child at depth d (the first one without the
+  // comma), and from index 1 before its closing bracket. A deque, so that
+  // a container holds on to its own while deeper ones are added.
+  std::deque<std::string> breaks;
 
-  const QByteArray& Indentation(qint64 depth) {
-    while (static_cast<qint64>(indentations.size()) <= depth) {
-      QByteArray next = indentations.empty() ? QByteArray() : indentations.back();
-      if (!indentations.empty()) next.append(indent.data(), static_cast<qsizetype>(indent.size()));
-      indentations.push_back(next);
+  const std::string& Break(qint64 depth) {
+    while (static_cast<qint64>(breaks.size()) <= depth) {
+      std::string next = breaks.empty() ? std::string(",\n") : breaks.back();
+      if (!breaks.empty()) next.append(indent);
+      breaks.push_back(std::move(next));
     }
-    return indentations[static_cast<size_t>(depth)];
+    return breaks[static_cast<size_t>(depth)];
   }
 
   // The escape of a control byte: LF, CR and TAB always (only lenient
@@ -42,8 +50,18 @@ struct JSONNode::Writer {
   }
 
   static bool HasControl(std::string_view text) {
-    for (char c : text) {
-      if (static_cast<unsigned char>(c) < 0x20) return true;
+    // Eight bytes at a time: text is mostly long runs without any.
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+      quint64 word;
+      std::memcpy(&word, p, 8);
+      if (((word - kOnes * 0x20) & ~word & kHighs) != 0) return true;
+    }
+    for (; p < end; ++p) {
+      if (static_cast<unsigned char>(*p) < 0x20) return true;
     }
     return false;
   }
@@ -66,7 +84,6 @@ struct JSONNode::Writer {
   }
   void Put(char c) { *out++ = c; }
   void Put(std::string_view text) { Put(text.data(), text.size()); }
-  void Put(const QByteArray& bytes) { Put(bytes.constData(), static_cast<size_t>(bytes.size())); }
 
   void PutEscaped(std::string_view text) {
     if (!HasControl(text)) {
@@ -131,14 +148,14 @@ struct JSONNode::Writer {
       return;
     }
     const bool pretty = !indent.empty();
+    const std::string_view inner = pretty ? std::string_view(Break(depth + 1)) : std::string_view(",");
     const std::vector<quint32> order = KeyOrder(node, object && sortKeys);
     for (size_t p = 0; p < node.mCount; ++p) {
       const quint32 k = order.empty() ? static_cast<quint32>(p) : order[p];
-      if (p > 0) Put(',');
-      if (pretty) {
-        Put('\n');
-        Put(Indentation(depth + 1));
-      }
+      if (p > 0)
+        Put(inner);
+      else if (pretty)
+        Put(inner.substr(1));
       if (object) {
         Put('"');
         PutEscaped(node.mContainer.mKeys[k]);
@@ -146,10 +163,7 @@ struct JSONNode::Writer {
       }
       Write(node.mContainer.mChildren[k], depth + 1);
     }
-    if (pretty) {
-      Put('\n');
-      Put(Indentation(depth));
-    }
+    if (pretty) Put(std::string_view(Break(depth)).substr(1));
     Put(object ? '}' : ']');
   }
 
@@ -168,7 +182,7 @@ struct JSONNode::Writer {
 QByteArray JSONNode::ToJSON(std::string_view indent, bool sortKeys, bool escapeAllControls) const {
   Writer writer{indent, sortKeys, escapeAllControls, nullptr, {}};
   const qint64 size = writer.Size(*this, 0);
-  QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+  QByteArray out = LargeBuffers::UninitializedBytes(static_cast<qsizetype>(size));
   writer.out = out.data();
   writer.Write(*this, 0);
   Q_ASSERT(writer.out == out.data() + size);

@@ -8,6 +8,7 @@
 // side runs as its own process (this program formats when started with
 // --format FILE), and the kernel's peak resident size of each is compared.
 
+#include "app/LargeBuffers.h"
 #include "json/JSONParser.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONViewerUI.h"
@@ -173,9 +174,11 @@ BENCHMARK(BM_ViewerLoad40MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kM
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--format") == 0) {
     // Read, parse and pretty-print as a formatter reading a file would.
+    // Read in one go into huge pages, as large buffers are elsewhere.
     QFile file(QString::fromLocal8Bit(argv[2]));
     if (!file.open(QIODevice::ReadOnly)) return 1;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = LargeBuffers::UninitializedBytes(file.size());
+    if (file.read(bytes.data(), bytes.size()) != bytes.size()) return 1;
     try {
       const QByteArray out = JSONParser().Parse(bytes)->ToJSON("  ", false);
       std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

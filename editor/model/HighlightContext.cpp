@@ -59,10 +59,6 @@ HighlightContextPtr HighlightContext::Create(IEditor* owner, bool caseSensitive,
   return c;
 }
 
-bool HighlightContext::IsBlankSpace() const {
-  return mName.compare(QLatin1String(kBlankSpaceName), Qt::CaseInsensitive) == 0;
-}
-
 void HighlightContext::SetEndRegEx(const QString& pattern) {
   if (pattern.isEmpty()) {
     mEndRegex.reset();

@@ -77,7 +77,10 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   void SetFallback(const QString& value) { mFallback = value; }
   std::shared_ptr<HighlightDefinition> MySyntax() const { return mMySyntax.lock(); }
   const QString& Name() const { return mName; }
-  void SetName(const QString& value) { mName = value; }
+  void SetName(const QString& value) {
+    mName = value;
+    mIsBlankSpace = mName.compare(QLatin1String(kBlankSpaceName), Qt::CaseInsensitive) == 0;
+  }
   IEditor* Owner() const { return mOwner.Get(); }
   void SetOwner(IEditor* editor) {
     if (editor) mOwner = EditorRef(editor);
@@ -98,7 +101,7 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
 
   const QString& SearchPattern() const { return mSearchPattern; }
   bool CaseSensitive() const { return mScanner.CaseSensitive(); }
-  bool IsBlankSpace() const;
+  bool IsBlankSpace() const { return mIsBlankSpace; }
 
  private:
   HighlightContext() = default;
@@ -114,6 +117,7 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   QString mFallback;
   std::weak_ptr<HighlightDefinition> mMySyntax;
   QString mName;
+  bool mIsBlankSpace = false;  // asked for every run: kept rather than compared each time
   EditorRef mOwner;
   std::weak_ptr<HighlightContext> mParentContext;
   HighlightContextPtr mPlaceholderContextDef;
