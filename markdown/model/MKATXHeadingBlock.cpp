@@ -20,6 +20,7 @@ void MKATXHeadingBlock::Finalise(const TextLine* line) {
   const MKCharacterArray characters = MKCharacters(content, line, contentStart);
   Characters.insert(Characters.end(), characters.begin(), characters.end());
   Characters.push_back(MKCharacter::CreateLineEnding(line));
+  SettleCharacters();
 }
 
 }  // namespace DuvavozeZiz

@@ -14,6 +14,7 @@ class MKATXHeadingBlock : public MKBlock {
   MKATXHeadingBlock(MKBlock* parent, qint64 start);
   // Needs the heading's line (MKException without it). A second call changes nothing.
   void Finalise(const TextLine* line) override;
+  MKCharacterPack* PackedCharacters() override { return &mPacked; }
   bool HasClosingSequence() const { return ClosingSequenceCount > 0; }
 
   qint64 ClosingSequenceAbsoluteStart = -1;
@@ -24,6 +25,9 @@ class MKATXHeadingBlock : public MKBlock {
   // The run of "#" and the spaces and tabs after it.
   qint64 OpeningSequenceLength = 0;
   qint64 OpeningSequenceLocalStart = 0;
+
+ private:
+  MKCharacterPack mPacked;
 };
 
 }  // namespace DuvavozeZiz

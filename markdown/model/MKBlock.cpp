@@ -62,6 +62,23 @@ void MKBlock::ReleaseSpareCharacterStorage() {
   if (Characters.capacity() - Characters.size() > Characters.size() / 8) Characters.shrink_to_fit();
 }
 
+void MKBlock::SettleCharacters() {
+  MKCharacterPack* pack = PackedCharacters();
+  if (pack && InPackingDocument() && pack->Pack(Characters)) return;
+  ReleaseSpareCharacterStorage();
+}
+
+bool MKBlock::InPackingDocument() const {
+  const MKDocument* document = Document();
+  return document && document->PacksClosedContainers;
+}
+
+bool MKBlock::HoldsCharacters() {
+  if (!Characters.empty()) return true;
+  const MKCharacterPack* pack = PackedCharacters();
+  return pack && !pack->IsEmpty();
+}
+
 MKDocument* MKBlock::Document() const {
   if (mIsOwnDocument) return mDocument;
   return mDocumentLink.expired() ? nullptr : mDocument;
@@ -175,6 +192,10 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
     Characters.push_back(MKCharacter::CreateLineEnding(&line));
     return;
   }
+  if (MKDeferredLines* deferred = DeferredLines(); deferred && InPackingDocument()) {
+    deferred->Add(line, startIndex, phantomSpaces);
+    return;
+  }
   Children.push_back(std::make_shared<MKTextBlock>(this, line.Start + startIndex, startIndex,
                                                    StringExtensions::MiddleCharacters(line.Characters(), startIndex),
                                                    phantomSpaces, &line));
@@ -186,7 +207,7 @@ void MKBlock::Finalise(const TextLine*) {
   if (Type == MKBlockTypes::BlockQuote) {
     bool onlyEmptyParagraphs = true;
     for (const auto& child : Children) {
-      if (child->Type != MKBlockTypes::Paragraph || !child->Characters.empty()) {
+      if (child->Type != MKBlockTypes::Paragraph || child->HoldsCharacters()) {
         onlyEmptyParagraphs = false;
         break;
       }

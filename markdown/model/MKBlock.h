@@ -22,6 +22,8 @@
 //   source; -1 marks a position that does not exist.
 
 #include "markdown/model/MKCharacter.h"
+#include "markdown/model/MKCharacterPack.h"
+#include "markdown/model/MKDeferredLines.h"
 #include "markdown/model/MKChildren.h"
 #include "markdown/model/MKTypes.h"
 
@@ -83,6 +85,14 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   // inline parser); only an ATX heading reads it.
   virtual void Finalise(const TextLine* line);
   virtual bool IsInlineContainer() const;
+  // Where a closed paragraph or heading keeps its characters packed (see
+  // MKDocument::PacksClosedContainers); nullptr for kinds that never pack.
+  virtual MKCharacterPack* PackedCharacters() { return nullptr; }
+  // Where a code or HTML block keeps its lines until they become text blocks,
+  // in a document that packs closed containers; nullptr for other kinds.
+  virtual MKDeferredLines* DeferredLines() { return nullptr; }
+  // Whether the node has characters, in Characters or packed.
+  bool HoldsCharacters();
   virtual MKBlock* NextSibling() const;
   // Reads the link reference definitions at the front of Characters into the
   // document's References and removes them; run by the Finalise of
@@ -108,6 +118,11 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   // steps and end with room to spare; a closed container gives that back
   // (whole documents of paragraphs wait for their inline pass).
   void ReleaseSpareCharacterStorage();
+  // Ends the growth of a closed inline container's characters: packs them
+  // when the document asks for it, or else gives back the spare storage.
+  void SettleCharacters();
+  // Whether the node's document packs closed containers.
+  bool InPackingDocument() const;
 
  private:
   friend class MKChildren;

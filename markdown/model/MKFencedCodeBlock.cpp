@@ -10,13 +10,16 @@ MKFencedCodeBlock::MKFencedCodeBlock(MKBlock* parent, qint64 start)
 void MKFencedCodeBlock::Finalise(const TextLine* line) {
   if (!IsOpen) return;
   MKBlock::Finalise(line);
-  if (Children.empty()) return;
-  const MKTextBlock& opening = AsTextBlock(*Children.front());
+  const bool deferred = Children.empty() && !mDeferred.IsEmpty();
+  if (Children.empty() && !deferred) return;
+  const std::shared_ptr<MKTextBlock> kept = deferred ? mDeferred.TextBlock(*this, 0) : nullptr;
+  const MKTextBlock& opening = deferred ? *kept : AsTextBlock(*Children.front());
   InfoStringStart = opening.Start;
   InfoStringLocalStart = opening.LocalStart;
   InfoStringLength = qint64(opening.Contents.size());
   InfoString = opening.Contents;
-  Children.erase(0);
+  if (deferred) mDeferred.RemoveFirst();
+  else Children.erase(0);
 }
 
 }  // namespace DuvavozeZiz

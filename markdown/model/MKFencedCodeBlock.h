@@ -13,6 +13,7 @@ class MKFencedCodeBlock : public MKBlock {
  public:
   MKFencedCodeBlock(MKBlock* parent, qint64 start);
   void Finalise(const TextLine* line) override;
+  MKDeferredLines* DeferredLines() override { return &mDeferred; }
   bool HasInfoString() const { return InfoStringLength > 0; }
 
   qint64 ClosingFenceLineNumber = -1;
@@ -28,6 +29,9 @@ class MKFencedCodeBlock : public MKBlock {
   qint64 InfoStringStart = -1;
   qint64 OpeningFenceLocalStart = 0;
   bool ShouldClose = false;
+
+ private:
+  MKDeferredLines mDeferred;
 };
 
 }  // namespace DuvavozeZiz

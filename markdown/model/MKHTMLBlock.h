@@ -10,11 +10,15 @@ namespace DuvavozeZiz {
 class MKHTMLBlock : public MKBlock {
  public:
   MKHTMLBlock(MKBlock* parent, qint64 start);
+  MKDeferredLines* DeferredLines() override { return &mDeferred; }
   bool IsType6Or7() const {
     return HTMLBlockType == MKHTMLBlockTypes::Type6 || HTMLBlockType == MKHTMLBlockTypes::Type7;
   }
 
   MKHTMLBlockTypes HTMLBlockType = MKHTMLBlockTypes::None;
+
+ private:
+  MKDeferredLines mDeferred;
 };
 
 }  // namespace DuvavozeZiz

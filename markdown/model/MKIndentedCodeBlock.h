@@ -12,6 +12,10 @@ class MKIndentedCodeBlock : public MKBlock {
  public:
   MKIndentedCodeBlock(MKBlock* parent, qint64 start);
   void Finalise(const TextLine* line) override;
+  MKDeferredLines* DeferredLines() override { return &mDeferred; }
+
+ private:
+  MKDeferredLines mDeferred;
 };
 
 }  // namespace DuvavozeZiz

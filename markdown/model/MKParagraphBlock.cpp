@@ -20,8 +20,8 @@ void MKParagraphBlock::Finalise(const TextLine* line) {
   if (!hasText) Characters.clear();
   if (!Characters.empty() && Characters.back().IsLineEnding()) Characters.pop_back();
   while (!Characters.empty() && Characters.back().Value() == U' ') Characters.pop_back();
-  ReleaseSpareCharacterStorage();
-  if (Characters.empty()) {
+  SettleCharacters();
+  if (!HoldsCharacters()) {
     if (MKBlock* parent = Parent()) {
       const qsizetype index = parent->Children.indexOf(this);
       if (index >= 0) parent->Children.erase(index);

@@ -13,6 +13,10 @@ class MKParagraphBlock : public MKBlock {
  public:
   MKParagraphBlock(MKBlock* parent, qint64 start);
   void Finalise(const TextLine* line) override;
+  MKCharacterPack* PackedCharacters() override { return &mPacked; }
+
+ private:
+  MKCharacterPack mPacked;
 };
 
 }  // namespace DuvavozeZiz

@@ -9,7 +9,7 @@ void MKSetextHeadingBlock::Finalise(const TextLine* line) {
   MKBlock::Finalise(line);
   ParseLinkReferenceDefinitions();
   if (Characters.size() == 1 && Characters.front().IsLineEnding()) Characters.clear();
-  ReleaseSpareCharacterStorage();
+  SettleCharacters();
 }
 
 }  // namespace DuvavozeZiz

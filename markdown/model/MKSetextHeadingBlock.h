@@ -13,12 +13,16 @@ class MKSetextHeadingBlock : public MKBlock {
  public:
   MKSetextHeadingBlock(MKBlock* parent, qint64 start);
   void Finalise(const TextLine* line) override;
+  MKCharacterPack* PackedCharacters() override { return &mPacked; }
 
   qint64 Level = 0;
   qint64 UnderlineLength = 0;
   qint64 UnderlineLineNumber = 1;
   qint64 UnderlineLocalStart = 0;
   qint64 UnderlineStart = 0;
+
+ private:
+  MKCharacterPack mPacked;
 };
 
 }  // namespace DuvavozeZiz

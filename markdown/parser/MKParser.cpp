@@ -77,9 +77,10 @@ std::shared_ptr<MKDocument> MKParser::ParseSource(std::u32string_view source) {
   return ParseLines(SplitLines(source));
 }
 
-std::shared_ptr<MKDocument> MKParser::ParseBlocks(const QString& source) {
+std::shared_ptr<MKDocument> MKParser::ParseBlocks(const QString& source, MKClosedContainers closed) {
   Clear();
   Reset(SplitLines(source));
+  mDoc->PacksClosedContainers = closed == MKClosedContainers::Pack;
   ParseBlockStructure();
   return mDoc;
 }

@@ -34,6 +34,8 @@ class MKParagraphBlock;
 class MKSetextHeadingBlock;
 class MKTableBlock;
 
+enum class MKClosedContainers { Keep, Pack };
+
 class MKParser {
  public:
   using Lines = std::shared_ptr<const std::vector<TextLine>>;
@@ -49,7 +51,11 @@ class MKParser {
   // its Characters and has no children yet. MKInlineScanner::ParseInlines
   // builds a container's inline nodes later, one container at a time, with
   // one delimiter stack for the document.
-  std::shared_ptr<MKDocument> ParseBlocks(const QString& source);
+  // With MKClosedContainers::Pack, closed paragraphs and headings keep their
+  // characters packed (MKDocument::PacksClosedContainers): unpack each
+  // before its inline pass.
+  std::shared_ptr<MKDocument> ParseBlocks(const QString& source,
+                                          MKClosedContainers closed = MKClosedContainers::Keep);
   // Forgets the last parse: the parser then holds neither its lines nor its
   // document, which live on only as long as a caller keeps the document.
   void Clear();

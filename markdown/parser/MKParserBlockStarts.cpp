@@ -294,7 +294,7 @@ std::shared_ptr<MKSetextHeadingBlock> MKParser::ConvertParagraphBlockToSetextHea
   block->Characters.clear();
   heading->Start = block->Start;
   heading->Finalise(&line);
-  if (heading->Characters.empty()) {
+  if (!heading->HoldsCharacters()) {
     block->Start = line.Start;
     block->AddLine(line, 0, 0);
     throw MKEdgeCase();

@@ -16,6 +16,11 @@ namespace {
 // nodes exist. The HTML is the same as from a fully parsed tree: a
 // container's inline nodes depend only on its own characters and on the
 // document's definitions, which the block structure already holds.
+//
+// The document is parsed with its closed containers packed: paragraphs and
+// headings keep their characters in runs of their lines, code and HTML blocks
+// their lines without text blocks. Each is unpacked right before it is
+// written, the same way, and its text blocks go after it like inline nodes.
 class InlinesOnDemandRenderer : public MKHTMLRenderer {
  public:
   ~InlinesOnDemandRenderer() override { ReleasePrevious(); }
@@ -36,12 +41,31 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
     Prepare(node);
     return MKHTMLRenderer::VisitTableCell(node);
   }
+  MKRenderResult VisitFencedCode(MKFencedCodeBlock& node) override {
+    PrepareLines(node);
+    return MKHTMLRenderer::VisitFencedCode(node);
+  }
+  MKRenderResult VisitIndentedCode(MKIndentedCodeBlock& node) override {
+    PrepareLines(node);
+    return MKHTMLRenderer::VisitIndentedCode(node);
+  }
+  MKRenderResult VisitHTMLBlock(MKHTMLBlock& node) override {
+    PrepareLines(node);
+    return MKHTMLRenderer::VisitHTMLBlock(node);
+  }
 
  private:
-  void Prepare(MKBlock& container) {
-    // Inline containers never nest and their work is done before the
-    // renderer moves on, so the previous one is completely written here.
+  // Inline containers, code and HTML blocks never nest and their work is
+  // done before the renderer moves on, so the previous one is completely
+  // written when the next is prepared.
+  void PrepareLines(MKBlock& block) {
     ReleasePrevious();
+    if (MKDeferredLines* lines = block.DeferredLines()) lines->MakeTextBlocks(block);
+    mPrevious = &block;
+  }
+  void Prepare(MKBlock& container) {
+    ReleasePrevious();
+    if (MKCharacterPack* pack = container.PackedCharacters()) pack->Unpack(container.Characters);
     MKInlineScanner::ParseInlines(container, mDelimiters);
     MKCharacterArray().swap(container.Characters);
     mPrevious = &container;
@@ -59,7 +83,7 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
 
 QString ToHTML(const QString& markdown) {
   static MKParser parser;
-  const std::shared_ptr<MKDocument> document = parser.ParseBlocks(markdown);
+  const std::shared_ptr<MKDocument> document = parser.ParseBlocks(markdown, MKClosedContainers::Pack);
   // The document is this call's alone from here on: it goes as soon as its
   // HTML is written, not with the next conversion.
   parser.Clear();

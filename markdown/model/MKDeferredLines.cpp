@@ -1,0 +1,43 @@
+#include "markdown/model/MKDeferredLines.h"
+
+#include "markdown/model/MKException.h"
+#include "markdown/model/MKTextBlock.h"
+#include "markdown/model/StringExtensions.h"
+
+#include <limits>
+
+namespace DuvavozeZiz {
+
+void MKDeferredLines::Add(const TextLine& line, qint64 startIndex, qint64 phantomSpaces) {
+  constexpr qint64 kMost = std::numeric_limits<quint32>::max();
+  if (startIndex < 0 || startIndex > kMost || phantomSpaces < 0 || phantomSpaces > kMost) {
+    throw MKException(QStringLiteral("Cannot keep line %1 from index %2 with %3 phantom spaces.")
+                          .arg(line.Number)
+                          .arg(startIndex)
+                          .arg(phantomSpaces));
+  }
+  mLines.push_back(Line{&line, quint32(startIndex), quint32(phantomSpaces)});
+}
+
+std::shared_ptr<MKTextBlock> MKDeferredLines::TextBlock(MKBlock& owner, size_t index) const {
+  const Line& entry = mLines.at(index);
+  const TextLine& line = *entry.Source;
+  const qint64 start = entry.StartIndex;
+  return std::make_shared<MKTextBlock>(&owner, line.Start + start, start,
+                                       StringExtensions::MiddleCharacters(line.Characters(), start),
+                                       qint64(entry.PhantomSpaces), &line);
+}
+
+bool MKDeferredLines::IsBlank(size_t index) const {
+  const Line& entry = mLines.at(index);
+  return qint64(entry.StartIndex) >= entry.Source->Length();
+}
+
+void MKDeferredLines::RemoveFirst() { mLines.erase(mLines.begin()); }
+
+void MKDeferredLines::MakeTextBlocks(MKBlock& owner) {
+  for (size_t i = 0; i < mLines.size(); ++i) owner.Children.push_back(TextBlock(owner, i));
+  std::vector<Line>().swap(mLines);
+}
+
+}  // namespace DuvavozeZiz

@@ -1,0 +1,45 @@
+#pragma once
+
+// The lines of a code or HTML block, kept as where each one's text starts in
+// its source line until the block is written, for a document that is parsed
+// whole before any of it is written.
+//
+// A text block per line costs a node and a copy of the line's text; a
+// deferred line costs 16 bytes. MakeTextBlocks later appends to the owner
+// exactly the text blocks that adding the lines one by one would have made.
+
+#include "markdown/model/TextLine.h"
+
+#include <memory>
+#include <vector>
+
+namespace DuvavozeZiz {
+
+class MKBlock;
+class MKTextBlock;
+
+class MKDeferredLines {
+ public:
+  // The rest of `line` from `startIndex`, `phantomSpaces` columns of a tab before it.
+  void Add(const TextLine& line, qint64 startIndex, qint64 phantomSpaces);
+  bool IsEmpty() const { return mLines.empty(); }
+  size_t Size() const { return mLines.size(); }
+  // The text block of the line at `index`, under `owner`, not yet appended.
+  std::shared_ptr<MKTextBlock> TextBlock(MKBlock& owner, size_t index) const;
+  // Whether the line at `index` has no text after its start.
+  bool IsBlank(size_t index) const;
+  void RemoveFirst();
+  void RemoveLast() { mLines.pop_back(); }
+  // Appends every line's text block to `owner`'s children and forgets the lines.
+  void MakeTextBlocks(MKBlock& owner);
+
+ private:
+  struct Line {
+    const TextLine* Source = nullptr;
+    quint32 StartIndex = 0;
+    quint32 PhantomSpaces = 0;
+  };
+  std::vector<Line> mLines;
+};
+
+}  // namespace DuvavozeZiz
