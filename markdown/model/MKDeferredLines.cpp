@@ -9,23 +9,25 @@
 namespace DuvavozeZiz {
 
 void MKDeferredLines::Add(const TextLine& line, qint64 startIndex, qint64 phantomSpaces) {
-  constexpr qint64 kMost = std::numeric_limits<quint32>::max();
-  if (startIndex < 0 || startIndex > kMost || phantomSpaces < 0 || phantomSpaces > kMost) {
+  if (startIndex < 0 || startIndex > qint64(std::numeric_limits<quint32>::max()) || phantomSpaces < 0 ||
+      phantomSpaces > qint64(std::numeric_limits<quint16>::max())) {
     throw MKException(QStringLiteral("Cannot keep line %1 from index %2 with %3 phantom spaces.")
                           .arg(line.Number)
                           .arg(startIndex)
                           .arg(phantomSpaces));
   }
-  mLines.push_back(Line{&line, quint32(startIndex), quint32(phantomSpaces)});
+  mLines.push_back(Line{&line, quint32(startIndex), quint16(phantomSpaces), false});
 }
 
 std::shared_ptr<MKTextBlock> MKDeferredLines::TextBlock(MKBlock& owner, size_t index) const {
   const Line& entry = mLines.at(index);
   const TextLine& line = *entry.Source;
   const qint64 start = entry.StartIndex;
-  return std::make_shared<MKTextBlock>(&owner, line.Start + start, start,
-                                       StringExtensions::MiddleCharacters(line.Characters(), start),
-                                       qint64(entry.PhantomSpaces), &line);
+  auto block = std::make_shared<MKTextBlock>(&owner, line.Start + start, start,
+                                             StringExtensions::MiddleCharacters(line.Characters(), start),
+                                             qint64(entry.PhantomSpaces), &line);
+  block->IsLastLineBlank = entry.LastLineBlank;
+  return block;
 }
 
 bool MKDeferredLines::IsBlank(size_t index) const {

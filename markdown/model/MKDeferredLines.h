@@ -20,7 +20,8 @@ class MKTextBlock;
 
 class MKDeferredLines {
  public:
-  // The rest of `line` from `startIndex`, `phantomSpaces` columns of a tab before it.
+  // The rest of `line` from `startIndex`, `phantomSpaces` columns of a tab
+  // before it (MKException for a negative or an unreasonably large number).
   void Add(const TextLine& line, qint64 startIndex, qint64 phantomSpaces);
   bool IsEmpty() const { return mLines.empty(); }
   size_t Size() const { return mLines.size(); }
@@ -30,6 +31,11 @@ class MKDeferredLines {
   bool IsBlank(size_t index) const;
   void RemoveFirst();
   void RemoveLast() { mLines.pop_back(); }
+  // Sets IsLastLineBlank on the last line's text block to come, as the block
+  // parser sets it on a block's last child when a blank line follows.
+  void MarkLastLineBlank() {
+    if (!mLines.empty()) mLines.back().LastLineBlank = true;
+  }
   // Appends every line's text block to `owner`'s children and forgets the lines.
   void MakeTextBlocks(MKBlock& owner);
 
@@ -37,7 +43,8 @@ class MKDeferredLines {
   struct Line {
     const TextLine* Source = nullptr;
     quint32 StartIndex = 0;
-    quint32 PhantomSpaces = 0;
+    quint16 PhantomSpaces = 0;
+    bool LastLineBlank = false;
   };
   std::vector<Line> mLines;
 };

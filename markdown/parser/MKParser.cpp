@@ -430,7 +430,10 @@ void MKParser::ProcessRemainderOfLine() {
   FindNextNonWhitespace();
   const bool blank = mCurrentChar == kNoCharacter;
 
-  if (blank && mContainer->LastChild()) mContainer->LastChild()->IsLastLineBlank = true;
+  if (blank) {
+    if (MKBlock* last = mContainer->LastChild()) last->IsLastLineBlank = true;
+    else if (MKDeferredLines* lines = mContainer->DeferredLines()) lines->MarkLastLineBlank();
+  }
   const MKBlockTypes containerType = mContainer->Type;
   mContainer->IsLastLineBlank = blank && containerType != MKBlockTypes::BlockQuote &&
                                 containerType != MKBlockTypes::SetextHeading &&

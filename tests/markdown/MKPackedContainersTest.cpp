@@ -1,0 +1,136 @@
+// Documents parsed with closed containers packed must give back, container by
+// container, exactly the tree a plain block parse builds.
+
+#include "markdown/model/MKCharacterPack.h"
+#include "markdown/parser/MKParser.h"
+#include "markdown/model/MKTreeWalk.h"
+#include "tests/markdown/MKTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace DuvavozeZiz;
+using namespace DuvavozeZiz::Testing;
+
+// Every node of a tree in document order, one line each, with what the
+// parser decided about it. Packed containers are unpacked as the walk reaches
+// them, the way a writer does.
+std::string Described(MKBlock& root) {
+  std::ostringstream out;
+  WalkInDocumentOrder(&root, [&out](MKBlock& node) {
+    if (MKCharacterPack* pack = node.PackedCharacters()) pack->Unpack(node.Characters);
+    if (MKDeferredLines* lines = node.DeferredLines()) lines->MakeTextBlocks(node);
+    out << qint64(node.Type) << " start " << node.Start << " line " << node.LineNumber << " open " << node.IsOpen
+        << " blank " << node.IsLastLineBlank << " children " << node.Children.size() << " [";
+    for (const MKCharacter& c : node.Characters) {
+      out << (c.IsLineEnding() ? std::string("|") : U8(std::u32string(1, c.Value()))) << c.LineNumber() << ':'
+          << c.LocalPosition() << '@' << c.AbsolutePosition() << ' ';
+    }
+    out << ']';
+    if (node.Type == MKBlockTypes::TextBlock) {
+      const auto& text = static_cast<const MKTextBlock&>(node);
+      out << " text '" << U8(text.Contents) << "' from " << text.LocalStart << " phantom " << text.PhantomSpaces;
+    }
+    if (node.Type == MKBlockTypes::FencedCode) {
+      const auto& code = static_cast<const MKFencedCodeBlock&>(node);
+      out << " info '" << U8(code.InfoString) << "' at " << code.InfoStringStart << '/' << code.InfoStringLocalStart;
+    }
+    out << '\n';
+  });
+  return out.str();
+}
+
+TEST(MKPackedContainers, UnpackedTreeEqualsThePlainOne) {
+  const char* sources[] = {
+      "one line",
+      "two\nlines  \nand a third",
+      "[a]: /u\n[b]: /v 'title'\nrest of it\n\n[a] [b]",
+      "[a]: /u 'title' junk\nstays a paragraph",
+      "[only]: /definitions\n[more]: /here",
+      "> quoted\nlazy line\n> - item\n>   more",
+      "> [a]: /u\n> [b]: /v",
+      "Heading\n=======\n\n[d]: /u\nSecond\n---",
+      "# ATX heading ##\n\n##    spaced   \n\n#\n",
+      "```js  extra\ncode\n\n  more\n```\n\n~~~\n~~~\n\n````\nunclosed",
+      "    \n    indented\n\n      deeper\n    \n\npara",
+      "-\tfoo\n\n\tbar\n\n>\t\tcode in quote",
+      "<div>\nraw *html*\n\n<!-- comment\nstill -->\nafter",
+      "| a | b |\n|---|:-:|\n| c | d \\| e |\n| `f|g` | h |",
+      "emoji \xF0\x9F\x98\x80 line\n\xF0\x9F\x98\x80 second\n\n    \xF0\x9F\x98\x80 code",
+      "1. a\n\n   b\n2) c\n* d\n\n  ```\n  fenced in item\n  ```",
+      "",
+      "\n\n   \n",
+  };
+  for (const char* source : sources) {
+    const QString text = QString::fromUtf8(source);
+    MKParser plainParser;
+    MKParser packingParser;
+    auto plain = plainParser.ParseBlocks(text);
+    auto packed = packingParser.ParseBlocks(text, MKClosedContainers::Pack);
+    EXPECT_FALSE(plain->PacksClosedContainers);
+    EXPECT_TRUE(packed->PacksClosedContainers);
+    EXPECT_EQ(Described(*packed), Described(*plain)) << source;
+  }
+}
+
+TEST(MKPackedContainers, ClosedContainersHoldNoCharactersOrTextBlocks) {
+  MKParser parser;
+  auto document =
+      parser.ParseBlocks(QStringLiteral("# head\n\npara\ngraph\n\n```\ncode\n```\n\n<div>\nx\n"), MKClosedContainers::Pack);
+  ASSERT_EQ(document->Children.size(), 4);
+  for (const auto& block : document->Children) {
+    EXPECT_TRUE(block->Characters.empty()) << qint64(block->Type);
+    EXPECT_TRUE(block->Children.empty()) << qint64(block->Type);
+    EXPECT_TRUE(block->HoldsCharacters() || block->DeferredLines()) << qint64(block->Type);
+  }
+  EXPECT_FALSE(document->Children[2]->DeferredLines()->IsEmpty());
+  EXPECT_EQ(static_cast<MKFencedCodeBlock&>(*document->Children[2]).InfoStringLocalStart, 3);
+}
+
+class MKCharacterPackTest : public DocumentTest {};
+
+TEST_F(MKCharacterPackTest, RoundTripKeepsEveryCharacter) {
+  const TextLine& first = source.Add("ab c");
+  const TextLine& second = source.Add("d\xF0\x9F\x98\x80");
+  // From the middle of one line, a gap inside it, a line ending, a whole line,
+  // two line endings in a row, a line reached again after another.
+  MKCharacterArray characters = {
+      MKCharacter(U'b', &first, 1),  MKCharacter(U'c', &first, 3), MKCharacter::CreateLineEnding(&first),
+      MKCharacter(U'd', &second, 0), MKCharacter(U'\U0001F600', &second, 1),
+      MKCharacter::CreateLineEnding(&second), MKCharacter::CreateLineEnding(&second),
+      MKCharacter(U'a', &first, 0),
+  };
+  const MKCharacterArray original = characters;
+  MKCharacterPack pack;
+  ASSERT_TRUE(pack.Pack(characters));
+  EXPECT_TRUE(characters.empty());
+  EXPECT_FALSE(pack.IsEmpty());
+  MKCharacterArray back = {MKCharacter(U'z', &first, 9)};
+  pack.Unpack(back);
+  EXPECT_TRUE(pack.IsEmpty());
+  ASSERT_EQ(back.size(), original.size() + 1);
+  EXPECT_EQ(MKCharacterArray(back.begin() + 1, back.end()), original);
+}
+
+TEST_F(MKCharacterPackTest, RefusesWhatItCannotGiveBack) {
+  const TextLine& line = source.Add("abc");
+  const MKCharacterArray refused[] = {
+      {},
+      {MKCharacter(U'a', &line, 0), MKCharacter(U'x', &line, 1)},  // not the line's own character
+      {MKCharacter(U'a', &line, 0), MKCharacter()},                // no line
+      {MKCharacter(U'a', &line, 7)},                               // past the line's end
+      {MKCharacter(kNoCharacter, &line, 2)},                       // a line ending out of place
+  };
+  for (const MKCharacterArray& characters : refused) {
+    MKCharacterArray kept = characters;
+    MKCharacterPack pack;
+    EXPECT_FALSE(pack.Pack(kept)) << Shown(characters);
+    EXPECT_EQ(kept, characters);
+    EXPECT_TRUE(pack.IsEmpty());
+  }
+}
+
+}  // namespace
