@@ -1,9 +1,12 @@
 // The least a Qt Widgets program does to show a window, quitting once the
-// window has painted.
+// window has painted. It says so on its standard output first, as the
+// Mossglint probe does.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -12,7 +15,11 @@ class Window : public QMainWindow {
   bool event(QEvent* event) override {
     if (event->type() == QEvent::Paint && !mPainted) {
       mPainted = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      QTimer::singleShot(0, qApp, [] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+      });
     }
     return QMainWindow::event(event);
   }

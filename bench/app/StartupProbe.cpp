@@ -1,4 +1,5 @@
-// Mossglint started as usual, quitting once its main window has painted.
+// Mossglint started as usual, quitting once its main window has painted; it
+// says so on its standard output first.
 // With MOSSGLINT_BENCH_FEED set (by bench_startup), the update check is due
 // at launch and asks that address, so its cost shows in the start-up time.
 #include "app/Settings.h"
@@ -7,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
   // Leave the user's settings alone.
@@ -18,5 +21,9 @@ int main(int argc, char** argv) {
     Settings::SetInteger("updateLastCheck", 0);
     Settings::Save();
   }
-  return Startup::Run(argc, argv, AllTools(), [] { QCoreApplication::quit(); });
+  return Startup::Run(argc, argv, AllTools(), [] {
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
+    QCoreApplication::quit();
+  });
 }

@@ -1,6 +1,6 @@
 // Linked as the application is, this program has neither the web engine nor
-// Qt Multimedia among its libraries; both arrive with the module that needs
-// them. Everything is reached the way the application reaches it (the tool
+// Qt Multimedia nor OpenSSL among its libraries; each arrives with the first
+// thing that needs it. Everything is reached the way the application reaches it (the tool
 // table, the tools' CreateView, the camera's factory) and the modules' own
 // classes only through Qt's meta-objects, since the test cannot link them.
 #include "app/ITool.h"
@@ -10,6 +10,7 @@
 #include "tools/AllTools.h"
 #include "tools/encoding/Camera.h"
 #include "tools/encoding/FrameSource.h"
+#include "tools/security/Digests.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,13 @@ TEST_F(LazyModulesTest, TheCameraArrivesWithTheFirstScan) {
   source->Start();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !frames.isEmpty(); }, 30000));
   source->Stop();
+}
+
+TEST_F(LazyModulesTest, OpenSslArrivesWithTheFirstDigest) {
+  EXPECT_FALSE(Loaded(QStringLiteral("/libcrypto.so")));
+  EXPECT_EQ(Digests::Hex(Digests::Digest(Digests::Algorithm::Sha256, "abc"), false),
+            QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+  EXPECT_TRUE(Loaded(QStringLiteral("/libcrypto.so")));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "tools/security/Digests.h"
 
-#include <openssl/core_names.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
+#include "tools/security/LibCrypto.h"
 
 namespace Digests {
 
@@ -21,11 +19,21 @@ const char* OpenSslName(Algorithm algorithm) {
   return "SHA3-512";
 }
 
+// OpenSSL's functions; throws when the library cannot be loaded.
+const LibCrypto::Functions& Crypto() {
+  QString error;
+  const LibCrypto::Functions* functions = LibCrypto::Get(&error);
+  if (functions == nullptr)
+    throw DigestException(QStringLiteral("The digest could not be computed (OpenSSL could not be loaded: %1).").arg(error));
+  return *functions;
+}
+
 [[noreturn]] void Fail(const char* what) {
-  const unsigned long code = ERR_get_error();
+  const LibCrypto::Functions& c = Crypto();
+  const unsigned long code = c.ERR_get_error();
   char reason[256] = {};
-  if (code != 0) ERR_error_string_n(code, reason, sizeof reason);
-  ERR_clear_error();
+  if (code != 0) c.ERR_error_string_n(code, reason, sizeof reason);
+  c.ERR_clear_error();
   throw DigestException(QStringLiteral("The digest could not be computed (%1%2).")
                             .arg(QLatin1String(what), code != 0 ? QStringLiteral(": ") + QLatin1String(reason)
                                                                  : QString()));
@@ -44,35 +52,40 @@ struct Hasher::State {
   EVP_MAC_CTX* macContext = nullptr;
 
   ~State() {
-    EVP_MAC_CTX_free(macContext);
-    EVP_MAC_free(mac);
-    EVP_MD_CTX_free(mdContext);
-    EVP_MD_free(md);
+    // Nothing was made unless the library was loaded.
+    const LibCrypto::Functions* c = LibCrypto::Get();
+    if (c == nullptr) return;
+    c->EVP_MAC_CTX_free(macContext);
+    c->EVP_MAC_free(mac);
+    c->EVP_MD_CTX_free(mdContext);
+    c->EVP_MD_free(md);
   }
 };
 
 Hasher::Hasher(Algorithm algorithm) : mState(std::make_unique<State>()) {
-  mState->md = EVP_MD_fetch(nullptr, OpenSslName(algorithm), nullptr);
+  const LibCrypto::Functions& c = Crypto();
+  mState->md = c.EVP_MD_fetch(nullptr, OpenSslName(algorithm), nullptr);
   if (mState->md == nullptr) Fail(OpenSslName(algorithm));
-  mState->mdContext = EVP_MD_CTX_new();
-  if (mState->mdContext == nullptr || EVP_DigestInit_ex2(mState->mdContext, mState->md, nullptr) != 1) {
+  mState->mdContext = c.EVP_MD_CTX_new();
+  if (mState->mdContext == nullptr || c.EVP_DigestInit_ex2(mState->mdContext, mState->md, nullptr) != 1) {
     Fail("init");
   }
 }
 
 Hasher::Hasher(Algorithm algorithm, QByteArrayView key) : mState(std::make_unique<State>()) {
-  mState->mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+  const LibCrypto::Functions& c = Crypto();
+  mState->mac = c.EVP_MAC_fetch(nullptr, "HMAC", nullptr);
   if (mState->mac == nullptr) Fail("HMAC");
-  mState->macContext = EVP_MAC_CTX_new(mState->mac);
+  mState->macContext = c.EVP_MAC_CTX_new(mState->mac);
   if (mState->macContext == nullptr) Fail("HMAC");
   char* digestName = const_cast<char*>(OpenSslName(algorithm));
-  const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
-                               OSSL_PARAM_construct_end()};
+  const OSSL_PARAM params[] = {c.OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digestName, 0),
+                               c.OSSL_PARAM_construct_end()};
   // A null key means "keep the previous key" to OpenSSL; an empty key must
   // still be a key, so it is passed as a pointer to nothing.
   static const unsigned char kNoBytes[1] = {0};
   const auto* keyBytes = key.isEmpty() ? kNoBytes : reinterpret_cast<const unsigned char*>(key.data());
-  if (EVP_MAC_init(mState->macContext, keyBytes, static_cast<size_t>(key.size()), params) != 1) Fail("HMAC init");
+  if (c.EVP_MAC_init(mState->macContext, keyBytes, static_cast<size_t>(key.size()), params) != 1) Fail("HMAC init");
 }
 
 Hasher::~Hasher() = default;
@@ -81,21 +94,23 @@ void Hasher::Update(QByteArrayView data) {
   if (data.isEmpty()) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   const auto size = static_cast<size_t>(data.size());
-  const int ok = mState->macContext != nullptr ? EVP_MAC_update(mState->macContext, bytes, size)
-                                               : EVP_DigestUpdate(mState->mdContext, bytes, size);
+  const LibCrypto::Functions& c = Crypto();
+  const int ok = mState->macContext != nullptr ? c.EVP_MAC_update(mState->macContext, bytes, size)
+                                               : c.EVP_DigestUpdate(mState->mdContext, bytes, size);
   if (ok != 1) Fail("update");
 }
 
 QByteArray Hasher::Final() {
+  const LibCrypto::Functions& c = Crypto();
   QByteArray out(EVP_MAX_MD_SIZE, '\0');
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
   if (mState->macContext != nullptr) {
     size_t length = 0;
-    if (EVP_MAC_final(mState->macContext, bytes, &length, out.size()) != 1) Fail("final");
+    if (c.EVP_MAC_final(mState->macContext, bytes, &length, out.size()) != 1) Fail("final");
     out.truncate(static_cast<qsizetype>(length));
   } else {
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(mState->mdContext, bytes, &length) != 1) Fail("final");
+    if (c.EVP_DigestFinal_ex(mState->mdContext, bytes, &length) != 1) Fail("final");
     out.truncate(static_cast<qsizetype>(length));
   }
   return out;
