@@ -312,8 +312,12 @@ void MainWindow::DisplayTool(ITool* tool) {
   mFavoriteButton->update();
   UpdateFavoriteTooltip();
   UpdateTitle();
-  Settings::SetString("lastTool", key);
-  Settings::Save();
+  // The tool restored at start-up is the one stored already: writing the
+  // same file again would cost the start-up a disk sync.
+  if (Settings::GetString("lastTool", "") != key) {
+    Settings::SetString("lastTool", key);
+    Settings::Save();
+  }
   MenuItem("FileOpenFile")->setEnabled(view->CanOpenFile());
   if (App* app = App::Instance()) app->RefreshToolsMenuChecks();
 }

@@ -9,7 +9,13 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
+
+// The application's opening waits for the main window's first paint at most
+// this long.
+constexpr int kOpeningAtTheLatestMs = 1000;
 
 // Calls the handler after the first paint of the watched window.
 class FirstPaintWatcher : public QObject {
@@ -48,13 +54,27 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   MainMenuBar::Instance();
   app.InstallMenuHandlers();
 
-  // Once the event loop runs: the main window, then the application's opening.
+  // Once the event loop runs: the main window, then, once it has painted,
+  // the application's opening (status item, Tools menu, update check). None
+  // of the opening shows in the window's first picture, and the update
+  // check's network set-up would only hold that picture up. A window that
+  // does not paint soon (opened on a hidden desktop) does not hold the
+  // opening up either.
   QTimer::singleShot(0, &app, [&app, firstPaint] {
-    Guarded::Run([&firstPaint] {
+    auto opened = std::make_shared<bool>(false);
+    const auto open = [&app, opened] {
+      if (*opened) return;
+      *opened = true;
+      Guarded::Run([&app] { app.Opening(); });
+    };
+    Guarded::Run([&firstPaint, &open] {
       MainWindow* window = MainWindow::Instance();
-      if (firstPaint) window->installEventFilter(new FirstPaintWatcher(window, firstPaint));
+      window->installEventFilter(new FirstPaintWatcher(window, [firstPaint, open] {
+        if (firstPaint) firstPaint();
+        open();
+      }));
     });
-    Guarded::Run([&app] { app.Opening(); });
+    QTimer::singleShot(kOpeningAtTheLatestMs, &app, open);
   });
   const int status = app.exec();
   app.Closing();

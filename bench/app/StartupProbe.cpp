@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     Settings::SetString("updateFeedURL", feed);
     Settings::SetInteger("updateCheckEnabled", 1);
     Settings::SetInteger("updateLastCheck", 0);
-    Settings::Save();
+    // Kept in memory only: a start of the application finds its settings on
+    // disk already, so writing them is no part of its start-up.
   }
   return Startup::Run(argc, argv, AllTools(), [] {
     std::fputs("painted\n", stdout);
