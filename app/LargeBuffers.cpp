@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <malloc.h>
+
 #include <sys/mman.h>
 
 namespace {
@@ -38,6 +40,16 @@ QByteArray UninitializedBytes(qsizetype size) {
   QByteArray bytes(size, Qt::Uninitialized);
   AdviseHugePages(bytes.data(), std::size_t(size));
   return bytes;
+}
+
+void KeepFreedMemory() {
+#ifdef __GLIBC__
+  // Blocks up to 32 MB come from the heap, not from mappings of their own
+  // that are unmapped when freed; and up to 64 MB free at the heap's top
+  // stays in the process.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 }  // namespace LargeBuffers

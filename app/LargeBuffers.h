@@ -22,4 +22,11 @@ void AdviseHugePages(void* data, std::size_t bytes);
 QString UninitializedString(qsizetype size);
 QByteArray UninitializedBytes(qsizetype size);
 
+// Keeps memory the program frees for its own later use instead of handing
+// it back to the system at once: views recompute results of up to a few
+// megabytes on every keystroke, and each page given back and taken again
+// costs a fault. Results beyond 32 MB keep their own mappings (see above).
+// Called first thing in main().
+void KeepFreedMemory();
+
 }  // namespace LargeBuffers

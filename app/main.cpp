@@ -1,4 +1,8 @@
+#include "app/LargeBuffers.h"
 #include "app/Startup.h"
 #include "tools/AllTools.h"
 
-int main(int argc, char** argv) { return Startup::Run(argc, argv, AllTools()); }
+int main(int argc, char** argv) {
+  LargeBuffers::KeepFreedMemory();
+  return Startup::Run(argc, argv, AllTools());
+}

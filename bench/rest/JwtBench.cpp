@@ -2,6 +2,7 @@
 // indented JSON, claims, signature check) beside python3-jwt's
 // jwt.decode with verification of the same token, timed in its own loop.
 
+#include "app/LargeBuffers.h"
 #include "tools/security/Digests.h"
 #include "tools/security/JwtDecoding.h"
 
@@ -76,4 +77,11 @@ BENCHMARK(BM_Python3Jwt)->UseManualTime()->Iterations(3)->Unit(benchmark::kMilli
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The heap as the application sets it up.
+  LargeBuffers::KeepFreedMemory();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
