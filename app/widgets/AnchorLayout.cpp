@@ -168,8 +168,13 @@ QSize AnchorLayout::Overflow(QSize size, bool heights) const {
     // A wide label with a short text ending past the edge loses nothing.
     const int drawn = TextFit::DrawnWidth(mEntries[i].item->widget(), target.width());
     if (drawn <= 0 || target.height() <= 0) continue;
-    over.rwidth() = std::max(over.width(), target.left() + drawn - size.width());
-    over.rheight() = std::max(over.height(), target.bottom() + 1 - size.height());
+    // A control locked to an edge keeps its designed margin to it.
+    const QRect& design = mEntries[i].designRect;
+    const Qt::Edges edges = mEntries[i].edges;
+    const int right = edges.testFlag(Qt::RightEdge) ? std::max(0, mDesignSize.width() - design.right() - 1) : 0;
+    const int bottom = edges.testFlag(Qt::BottomEdge) ? std::max(0, mDesignSize.height() - design.bottom() - 1) : 0;
+    over.rwidth() = std::max(over.width(), target.left() + drawn + right - size.width());
+    over.rheight() = std::max(over.height(), target.bottom() + 1 + bottom - size.height());
   }
   return over;
 }

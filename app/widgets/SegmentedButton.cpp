@@ -1,8 +1,23 @@
 #include "app/widgets/SegmentedButton.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+namespace {
+
+// How far the selected segment's face goes from the button colour towards
+// the selection colour.
+constexpr double kTint = 0.4;
+
+QColor Mix(const QColor& from, const QColor& to, double t) {
+  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
+                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
+                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t));
+}
+
+}  // namespace
 
 SegmentedButton::SegmentedButton(QWidget* parent) : QWidget(parent), mGroup(new QButtonGroup(this)) {
   auto* layout = new QHBoxLayout(this);
@@ -10,6 +25,31 @@ SegmentedButton::SegmentedButton(QWidget* parent) : QWidget(parent), mGroup(new 
   layout->setSpacing(0);
   mGroup->setExclusive(true);
   connect(mGroup, &QButtonGroup::idClicked, this, &SegmentedButton::Pressed);
+  connect(mGroup, &QButtonGroup::idToggled, this, [this] { TintSegments(); });
+}
+
+void SegmentedButton::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) TintSegments();
+}
+
+void SegmentedButton::TintSegments() {
+  // Setting a segment's palette would otherwise come back here through the
+  // palette change it causes.
+  if (mTinting) return;
+  mTinting = true;
+  const QPalette inherited = palette();
+  for (QAbstractButton* button : mGroup->buttons()) {
+    QPalette own;
+    if (button->isChecked()) {
+      for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        own.setColor(group, QPalette::Button,
+                     Mix(inherited.color(group, QPalette::Button), inherited.color(group, QPalette::Highlight), kTint));
+    }
+    // An empty palette resolves nothing of its own: the segment inherits all.
+    button->setPalette(own);
+  }
+  mTinting = false;
 }
 
 SegmentedButton::SegmentedButton(const QStringList& captions, QWidget* parent) : SegmentedButton(parent) {

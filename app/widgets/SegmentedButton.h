@@ -8,7 +8,9 @@ class QButtonGroup;
 // A row of segments of which one is selected. Pressed is raised on every
 // click of a segment, also when that segment was selected already (views
 // rely on it to repeat an action); selecting a segment from code raises
-// nothing.
+// nothing. The selected segment's face is tinted with the selection colour:
+// the style's own pressed shade is too close to the plain face in dark
+// palettes to tell which segment is on.
 class SegmentedButton : public QWidget {
   Q_OBJECT
  public:
@@ -38,7 +40,15 @@ class SegmentedButton : public QWidget {
  signals:
   void Pressed(int index);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Gives the selected segment a face tinted with the selection colour and
+  // the others the inherited one.
+  void TintSegments();
+
   QButtonGroup* mGroup;
+  bool mTinting = false;
   bool mTabStop = true;
 };

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -72,6 +73,34 @@ TEST(SegmentedButtonTest, SegmentsShareTheWidth) {
   button.show();
   EXPECT_EQ(button.Segment(0)->width(), 104);
   EXPECT_EQ(button.Segment(1)->width(), 104);
+}
+
+// Channels apart, summed: how easily two faces are told apart.
+int FaceDistance(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+TEST(SegmentedButtonTest, TheSelectedSegmentStandsOutInLightAndDarkPalettes) {
+  for (const QColor face : {QColor(239, 239, 239), QColor(58, 58, 60)}) {
+    SegmentedButton segments({"One", "Two"});
+    QPalette palette;
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Highlight, QColor(10, 95, 200));
+    segments.setPalette(palette);
+    auto faceOf = [&](int i) { return segments.Segment(i)->palette().color(QPalette::Button); };
+    EXPECT_EQ(faceOf(1), face);
+    EXPECT_GT(FaceDistance(faceOf(0), face), 60) << face.name().toStdString();
+
+    segments.SetSelectedSegment(1);
+    EXPECT_EQ(faceOf(0), face);
+    EXPECT_GT(FaceDistance(faceOf(1), face), 60);
+
+    // A new palette (the appearance changed) tints from its own colours.
+    palette.setColor(QPalette::Button, QColor(100, 100, 100));
+    segments.setPalette(palette);
+    EXPECT_EQ(faceOf(0), QColor(100, 100, 100));
+    EXPECT_GT(FaceDistance(faceOf(1), QColor(100, 100, 100)), 60);
+  }
 }
 
 TEST(AnchorLayoutTest, LockedEdgesKeepTheirDistance) {
@@ -216,11 +245,11 @@ TEST(AnchorLayoutTest, AContainerGrowsToWhatItsOwnControlsNeed) {
 
   const QSize minimum = layout->minimumSize();
   EXPECT_GT(minimum.width(), 300);
-  EXPECT_EQ(minimum.width(), 10 + inner->minimumSize().width());
+  EXPECT_EQ(minimum.width(), 10 + inner->minimumSize().width() + 10) << "with its margin to the right edge";
   EXPECT_GE(card->width(), inner->minimumSize().width());
   outer.resize(minimum.width(), 200);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(outer.rect().contains(card->geometry()));
+  EXPECT_EQ(card->geometry().right(), minimum.width() - 10 - 1);
   EXPECT_TRUE(card->rect().contains(go->geometry()));
   EXPECT_GT(go->x(), check->geometry().right());
   EXPECT_EQ(beside->geometry(), QRect(10, 60, 80, 24));
