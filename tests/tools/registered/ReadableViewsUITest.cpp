@@ -134,6 +134,10 @@ TEST_P(ReadableViewsTest, EveryToolShowsItsCaptionsWholeAndReadable) {
     window->resize(window->minimumSize());
     ReadableText::SettleLayouts();
     ASSERT_NE(window->CurrentView(), nullptr) << name.toStdString();
+    // For a look by eye: MOSSGLINT_VIEW_PICTURES names a folder that gets a
+    // picture of the window per tool and appearance.
+    if (const QString folder = qEnvironmentVariable("MOSSGLINT_VIEW_PICTURES"); !folder.isEmpty())
+      window->grab().save(QString("%1/%2-%3.png").arg(folder, QString(name).replace('/', '-'), appearance));
     for (const QString& control : ReadableText::OutsideTheWindow(window))
       ADD_FAILURE() << name.toStdString() << " (" << appearance << "): " << control.toStdString()
                     << " lies outside the window at its minimum size " << window->width() << " x "
