@@ -1,9 +1,12 @@
 #include "tools/security/DigestJob.h"
 
+#include "app/LargeBuffers.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -116,18 +119,24 @@ void DigestJob::Process(Request request) {
       result.error = SystemReason(errno);
     } else {
       // One read of the whole file, in chunks so a superseded job stops soon.
-      QByteArray data;
-      bool failed = false;
+      // Read straight into a buffer of the file's size and one byte more,
+      // where the read that meets the end lands (in huge pages when large);
+      // grown by a chunk whenever the file turns out longer.
+      qsizetype expected = 0;
       if (std::fseek(file, 0, SEEK_END) == 0) {
         const long size = std::ftell(file);
-        if (size > 0) data.reserve(static_cast<qsizetype>(size));
+        if (size > 0) expected = static_cast<qsizetype>(size);
         std::rewind(file);
       }
-      std::vector<char> buffer(static_cast<size_t>(kChunk));
+      QByteArray data = LargeBuffers::UninitializedBytes(expected + 1);
+      qsizetype filled = 0;
+      bool failed = false;
       for (;;) {
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-        data.append(buffer.data(), static_cast<qsizetype>(got));
-        if (got < buffer.size()) {
+        if (filled == data.size()) data.resize(filled + kChunk);
+        const size_t wanted = static_cast<size_t>(std::min(kChunk, data.size() - filled));
+        const size_t got = std::fread(data.data() + filled, 1, wanted, file);
+        filled += static_cast<qsizetype>(got);
+        if (got < wanted) {
           if (std::ferror(file) != 0) {
             result.error = SystemReason(errno);
             failed = true;
@@ -140,6 +149,7 @@ void DigestJob::Process(Request request) {
         }
       }
       std::fclose(file);
+      data.truncate(filled);
       if (!failed) request.data = std::move(data);
     }
     if (!result.error.isEmpty()) {
