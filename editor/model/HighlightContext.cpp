@@ -205,6 +205,12 @@ void HighlightContext::AddSubContext(const HighlightContextPtr& context) {
   FixSubExpressionCount(pattern);
 }
 
+void HighlightContext::AddUnownedSubContext(const HighlightContextPtr& context) {
+  if (!context) return;
+  AddSubContext(HighlightContextPtr(HighlightContextPtr(), context.get()));
+  mUnowned.emplace_back(SubContexts.size() - 1, context);
+}
+
 void HighlightContext::FixSubExpressionCount(const QString& pattern) { SubExpressionCount += CaptureGroupsOf(pattern); }
 
 std::vector<HighlightContextPtr> HighlightContext::Contexts() const {
@@ -287,6 +293,12 @@ int HighlightContext::SubContextForGroup(const RegExMatch& match) const {
   return mGroupToSubContext[static_cast<size_t>(wrapper)];
 }
 
+bool HighlightContext::SubContextGone(size_t index) const {
+  for (const auto& [at, link] : mUnowned)
+    if (at == index) return link.expired();
+  return false;
+}
+
 bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsizetype textLinePosition,
                                  qsizetype matchPosition, qsizetype matchLength, RegEx& searchExpression) {
   bool open = false;
@@ -364,6 +376,11 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
     while (m) {
       const int index = SubContextForGroup(*m);
       if (index < 0) break;
+      if (!mUnowned.empty() && SubContextGone(static_cast<size_t>(index))) {
+        // (Only a context kept past its definition gets here: its text stays the parent's.)
+        m = mScanner.Search();
+        continue;
+      }
       const qsizetype subStart = m->Start();
       const qsizetype subLength = m->Length();
       if (subStart > covered) walk.Run(absoluteStart + covered, absoluteStart + subStart, TextSegment::TypeText, style);

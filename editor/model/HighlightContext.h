@@ -11,8 +11,9 @@
 //   sub-context ("fieldwhitespace": one blank, tab or line end), so blanks and
 //   line ends inside a context become runs of their own in the context's style.
 // - A context's pattern as its parent took it is fixed inside the parent.
-// - Links to the editor, the definition and the parent are weak, and so is
-//   a context's link to itself when it extends its own language.
+// - Links to the editor, the definition and the parent are weak, and so are
+//   the links of a context that extends its own language to that language's
+//   contexts (itself included).
 // - Loading fails with InvalidArgumentException for a malformed table, for a
 //   context that consists of itself (no pattern of its own), and for
 //   definitions whose extensions request each other.
@@ -56,6 +57,11 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
                     const QString& inheritedFallback);
   void AddKeyword(const QString& keyword);
   void AddSubContext(const HighlightContextPtr& context);
+  // Adds a sub-context without owning it: for a link back into the
+  // context's own definition (an extension naming its own language), which
+  // would otherwise let the definition's contexts own each other and never
+  // be freed. Such a sub-context that is gone since is passed over.
+  void AddUnownedSubContext(const HighlightContextPtr& context);
   // The enabled sub-contexts other than blank-space ones.
   std::vector<HighlightContextPtr> Contexts() const;
   // The pattern by which the parent finds this context.
@@ -109,6 +115,7 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   void FixSubExpressionCount(const QString& pattern);
   void AddRegEx(const QString& expression);
   int SubContextForGroup(const RegExMatch& match) const;
+  bool SubContextGone(size_t index) const;
 
   QString mContextPattern;
   bool mEnabled = false;
@@ -130,6 +137,8 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   bool mComputingPattern = false;        // guards against a context made of itself
   bool mOnlyBlankSpace = false;          // the only sub-context is a plain blank-space context
   mutable bool mListingKeywords = false;
+  // The sub-contexts held unowned, by index in SubContexts.
+  std::vector<std::pair<size_t, std::weak_ptr<HighlightContext>>> mUnowned;
 };
 
 }  // namespace DerizeVizo

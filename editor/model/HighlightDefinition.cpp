@@ -242,8 +242,6 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
       throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's symbols: ") + e.Message());
     }
   }
-  // For each of ContextsToSelfReference, the top-level context it lies in.
-  std::vector<const HighlightContext*> selfOwners;
   if (const TKValue* contexts = doc->Lookup(QStringLiteral("contexts")); contexts && contexts->IsTable()) {
     const TKDictionary& table = *contexts->Table();
     bool caseSensitive = false;
@@ -256,8 +254,6 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
       if (!value.IsTable()) continue;
       HighlightContextPtr c = HighlightContext::Create(Owner(), CaseSensitive(), true, shared_from_this());
       c->LoadFromTOML(key, *value.Table(), false, QString());
-      // The self-extending contexts this one's loading added lie in it.
-      selfOwners.resize(ContextsToSelfReference.size(), c.get());
       AddContext(c);
     }
     if (SubContexts.empty())
@@ -272,15 +268,13 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
     }
   }
   AddBlankSpaceContext();
-  for (size_t k = 0; k < ContextsToSelfReference.size(); ++k) {
-    const HighlightContextPtr& self = ContextsToSelfReference[k];
+  // A context that extends its own language holds the language's contexts
+  // unowned: owned, the context it lies in (maybe itself) would own itself
+  // through it, and two such contexts would own each other, and none of the
+  // definition's contexts would ever be freed.
+  for (const HighlightContextPtr& self : ContextsToSelfReference) {
     const auto contexts = Contexts();
-    // The context that a self-extending context lies in (maybe itself) owns
-    // it: held owned in return, neither would ever be freed, nor anything
-    // they hold. Held unowned, it lives at least as long as its holder.
-    const HighlightContext* owner = k < selfOwners.size() ? selfOwners[k] : nullptr;
-    for (const auto& c : contexts)
-      self->AddSubContext(c.get() == owner ? HighlightContextPtr(HighlightContextPtr(), c.get()) : c);
+    for (const auto& c : contexts) self->AddUnownedSubContext(c);
   }
 }
 

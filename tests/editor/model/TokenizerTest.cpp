@@ -258,6 +258,28 @@ TEST(Tokenizer, AContextExtendingItsOwnLanguageGoesWithItsDefinition) {
   EXPECT_EQ(Tokens(*d, u"<{<{x\r"_qs).open, d->SubContexts[0]);
   d.reset();
   for (const auto& c : contexts) EXPECT_TRUE(c.expired());
+
+  // Two of them, each holding the other. One kept open past its definition
+  // (as a line keeps the context it leaves open) passes over the other,
+  // gone since, when it goes on in another definition's walk.
+  d = Load(editor, u"[contexts.a]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"
+                   "[contexts.b]\nstart = '\\['\nend = '\\]'\nextension = 'test'\n"_qs);
+  contexts.clear();
+  Testing::ForEachContext(*d, [&](HighlightContext& c) { contexts.push_back(c.weak_from_this()); });
+  ASSERT_EQ(contexts.size(), 5u);
+  HighlightContextPtr open = d->ClosingContext(u"x(\r"_qs, nullptr);
+  ASSERT_EQ(open, d->SubContexts[0]);
+  const std::weak_ptr<HighlightContext> b = d->SubContexts[1];
+  d.reset();
+  EXPECT_TRUE(b.expired());  // though the context kept holds it
+  auto other = Load(editor, u"[contexts.w]\nregex = 'w'\n"_qs);
+  {
+    const Result on = Tokens(*other, u"y[z]\r"_qs, open);
+    EXPECT_EQ(on.open, open);
+    ExpectCovers(on.runs, 5);
+  }
+  open.reset();
+  for (const auto& c : contexts) EXPECT_TRUE(c.expired());
 }
 
 TEST(Tokenizer, BuiltInDefinitions) {
