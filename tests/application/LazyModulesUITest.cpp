@@ -1,6 +1,6 @@
 // Linked as the application is, this program has neither the web engine nor
-// Qt Multimedia nor OpenSSL among its libraries; each arrives with the first
-// thing that needs it. Everything is reached the way the application reaches it (the tool
+// Qt Multimedia nor OpenSSL nor SQLite among its libraries; each arrives
+// with the first thing that needs it. Everything is reached the way the application reaches it (the tool
 // table, the tools' CreateView, the camera's factory) and the modules' own
 // classes only through Qt's meta-objects, since the test cannot link them.
 #include "app/ITool.h"
@@ -16,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -110,6 +112,21 @@ TEST_F(LazyModulesTest, OpenSslArrivesWithTheFirstDigest) {
   EXPECT_EQ(Digests::Hex(Digests::Digest(Digests::Algorithm::Sha256, "abc"), false),
             QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
   EXPECT_TRUE(Loaded(QStringLiteral("/libcrypto.so")));
+}
+
+TEST_F(LazyModulesTest, SqliteArrivesWithTheFirstDatabase) {
+  EXPECT_FALSE(Loaded(QStringLiteral("/libsqlite3.so")));
+  std::unique_ptr<ToolView> view = NewView(QStringLiteral("SQL Query"));
+  ASSERT_NE(view, nullptr);
+  ViewTesting::Show(*view);
+  EXPECT_FALSE(Loaded(QStringLiteral("/libsqlite3.so")));
+  auto* sample = view->findChild<QPushButton*>(QStringLiteral("SampleButton"));
+  ASSERT_NE(sample, nullptr);
+  ViewTesting::Click(sample);
+  EXPECT_TRUE(Loaded(QStringLiteral("/libsqlite3.so")));
+  auto* database = view->findChild<QLabel*>(QStringLiteral("DbLabel"));
+  ASSERT_NE(database, nullptr);
+  EXPECT_EQ(database->text(), QStringLiteral("Sample database (in memory)  -  3 tables and views"));
 }
 
 }  // namespace

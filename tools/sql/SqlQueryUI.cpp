@@ -10,6 +10,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
+#include "tools/sql/LibSqlite.h"
 #include "tools/sql/SqlTables.h"
 
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -135,7 +134,7 @@ SqlQueryUI::SqlQueryUI() {
 }
 
 SqlQueryUI::~SqlQueryUI() {
-  if (mDB != nullptr) sqlite3_close_v2(mDB);
+  if (mDB != nullptr) LibSqlite::Get().close_v2(mDB);
 }
 
 QString SqlQueryUI::SampleQuery() {
@@ -256,7 +255,7 @@ void SqlQueryUI::RefreshTables() {
 }
 
 void SqlQueryUI::UseDatabase(sqlite3* database, const QString& name) {
-  if (mDB != nullptr) sqlite3_close_v2(mDB);
+  if (mDB != nullptr) LibSqlite::Get().close_v2(mDB);
   mDB = database;
   mDBName = name;
   ClearResults();
@@ -269,15 +268,15 @@ void SqlQueryUI::OpenDatabase(const QString& file) {
   if (db != nullptr) {
     // A file SQLite cannot read as a database fails here, not at open.
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    int rc = LibSqlite::Get().prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = LibSqlite::Get().step(check);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      error = QString::fromUtf8(sqlite3_errmsg(db));
-      sqlite3_finalize(check);
-      sqlite3_close_v2(db);
+      error = QString::fromUtf8(LibSqlite::Get().errmsg(db));
+      LibSqlite::Get().finalize(check);
+      LibSqlite::Get().close_v2(db);
       db = nullptr;
     } else {
-      sqlite3_finalize(check);
+      LibSqlite::Get().finalize(check);
     }
   }
   if (db == nullptr) {
@@ -291,15 +290,15 @@ void SqlQueryUI::OpenDatabase(const QString& file) {
 
 sqlite3* SqlQueryUI::MakeSampleDatabase(QString* error) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    *error = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-    sqlite3_close_v2(db);
+  if (LibSqlite::Get().open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    *error = db != nullptr ? QString::fromUtf8(LibSqlite::Get().errmsg(db)) : QStringLiteral("out of memory");
+    LibSqlite::Get().close_v2(db);
     return nullptr;
   }
   for (const char* statement : kSampleStatements) {
-    if (sqlite3_exec(db, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      *error = QString::fromUtf8(sqlite3_errmsg(db));
-      sqlite3_close_v2(db);
+    if (LibSqlite::Get().exec(db, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      *error = QString::fromUtf8(LibSqlite::Get().errmsg(db));
+      LibSqlite::Get().close_v2(db);
       return nullptr;
     }
   }

@@ -1,12 +1,11 @@
 #include "tools/sql/SqlRunner.h"
 
 #include "app/NumberFormat.h"
+#include "tools/sql/LibSqlite.h"
 #include "tools/sql/SqlSplitter.h"
 
 #include <QElapsedTimer>
 #include <QStringDecoder>
-
-#include <sqlite3.h>
 
 namespace SqlRunner {
 
@@ -14,7 +13,10 @@ namespace {
 
 class Statement {
  public:
-  ~Statement() { sqlite3_finalize(mStatement); }
+  // A statement exists only once the library is loaded.
+  ~Statement() {
+    if (mStatement != nullptr) LibSqlite::Get().finalize(mStatement);
+  }
   sqlite3_stmt*& Handle() { return mStatement; }
   sqlite3_stmt* get() const { return mStatement; }
 
@@ -26,16 +28,16 @@ struct Failure {
   QString message;
 };
 
-QString ErrorOf(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString ErrorOf(sqlite3* db) { return QString::fromUtf8(LibSqlite::Get().errmsg(db)); }
 
 QString DisplayText(sqlite3_stmt* statement, int column) {
-  const int type = sqlite3_column_type(statement, column);
+  const int type = LibSqlite::Get().column_type(statement, column);
   if (type == SQLITE_NULL) return QStringLiteral("NULL");
-  const qint64 bytes = sqlite3_column_bytes(statement, column);
+  const qint64 bytes = LibSqlite::Get().column_bytes(statement, column);
   QString text;
   bool binary = type == SQLITE_BLOB;
   if (!binary) {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const auto* data = reinterpret_cast<const char*>(LibSqlite::Get().column_text(statement, column));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     text = decoder.decode(QByteArrayView(data, bytes));
     binary = decoder.hasError();
@@ -53,7 +55,7 @@ QString DisplayText(sqlite3_stmt* statement, int column) {
 // would be silently ignored.
 void Prepare(sqlite3* db, const QByteArray& utf8, Statement& statement) {
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement.Handle(), &tail) != SQLITE_OK)
+  if (LibSqlite::Get().prepare_v2(db, utf8.constData(), int(utf8.size()), &statement.Handle(), &tail) != SQLITE_OK)
     throw Failure{ErrorOf(db)};
   if (tail != nullptr && SqlSplitter::HasContent(QString::fromUtf8(tail)))
     throw Failure{QStringLiteral("Only one statement can run at a time; there is more text after it.")};
@@ -62,15 +64,15 @@ void Prepare(sqlite3* db, const QByteArray& utf8, Statement& statement) {
 // Steps until done; reads no rows.
 void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
   int rc;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  while ((rc = LibSqlite::Get().step(statement)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) throw Failure{ErrorOf(db)};
 }
 
 Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep) {
   Results results;
-  const int columns = sqlite3_column_count(statement);
-  for (int c = 0; c < columns; ++c) results.headers.append(QString::fromUtf8(sqlite3_column_name(statement, c)));
+  const int columns = LibSqlite::Get().column_count(statement);
+  for (int c = 0; c < columns; ++c) results.headers.append(QString::fromUtf8(LibSqlite::Get().column_name(statement, c)));
   int rc = firstStep;
   while (rc == SQLITE_ROW) {
     if (results.rows.size() == kRowLimit) {
@@ -81,7 +83,7 @@ Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep) {
     row.reserve(columns);
     for (int c = 0; c < columns; ++c) row.append(DisplayText(statement, c));
     results.rows.append(std::move(row));
-    rc = sqlite3_step(statement);
+    rc = LibSqlite::Get().step(statement);
   }
   if (rc != SQLITE_DONE) throw Failure{ErrorOf(db)};
   return results;
@@ -118,11 +120,11 @@ Outcome Run(sqlite3* db, const QString& sql) {
       Prepare(db, statements[k].toUtf8(), statement);
       if (IsQueryKeyword(keyword)) {
         // Stepped at least once, so "WITH ... INSERT" does its work.
-        const int first = sqlite3_step(statement.get());
+        const int first = LibSqlite::Get().step(statement.get());
         if (first != SQLITE_ROW && first != SQLITE_DONE) throw Failure{ErrorOf(db)};
         if (!last) continue;
         outcome.elapsedMicroseconds = clock.nsecsElapsed() / 1000;
-        if (sqlite3_column_count(statement.get()) == 0) {
+        if (LibSqlite::Get().column_count(statement.get()) == 0) {
           if (first == SQLITE_ROW) StepToEnd(db, statement.get());
           outcome.kind = Outcome::Kind::NoColumns;
         } else {
@@ -133,7 +135,7 @@ Outcome Run(sqlite3* db, const QString& sql) {
         StepToEnd(db, statement.get());
         outcome.commandRan = true;
         if (keyword == u"INSERT" || keyword == u"UPDATE" || keyword == u"DELETE" || keyword == u"REPLACE") {
-          const qint64 changes = sqlite3_changes64(db);
+          const qint64 changes = LibSqlite::Get().changes64(db);
           outcome.message = NumberFormat::Format(changes, "#,0") + (changes == 1 ? " row affected." : " rows affected.");
         } else {
           outcome.message = QStringLiteral("Command completed.");

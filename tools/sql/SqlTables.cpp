@@ -1,19 +1,19 @@
 #include "tools/sql/SqlTables.h"
 
-#include <sqlite3.h>
+#include "tools/sql/LibSqlite.h"
 
 namespace SqlTables {
 
 sqlite3* OpenUntrusted(const QString& path, QString* error) {
   sqlite3* db = nullptr;
   const QByteArray file = path.toUtf8();
-  if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    if (error != nullptr) *error = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-    sqlite3_close(db);
+  if (LibSqlite::Get().open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (error != nullptr) *error = db != nullptr ? QString::fromUtf8(LibSqlite::Get().errmsg(db)) : QStringLiteral("out of memory");
+    LibSqlite::Get().close(db);
     return nullptr;
   }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  LibSqlite::Get().db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  LibSqlite::Get().db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   return db;
 }
 
@@ -22,14 +22,14 @@ QStringList TableNames(sqlite3* db, QString* error) {
   sqlite3_stmt* statement = nullptr;
   const char* sql =
       "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' ORDER BY name";
-  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  int rc = LibSqlite::Get().prepare_v2(db, sql, -1, &statement, nullptr);
   if (rc == SQLITE_OK) {
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-      names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                                     sqlite3_column_bytes(statement, 0)));
+    while ((rc = LibSqlite::Get().step(statement)) == SQLITE_ROW)
+      names.append(QString::fromUtf8(reinterpret_cast<const char*>(LibSqlite::Get().column_text(statement, 0)),
+                                     LibSqlite::Get().column_bytes(statement, 0)));
   }
-  if (rc != SQLITE_DONE && error != nullptr) *error = QString::fromUtf8(sqlite3_errmsg(db));
-  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE && error != nullptr) *error = QString::fromUtf8(LibSqlite::Get().errmsg(db));
+  LibSqlite::Get().finalize(statement);
   return names;
 }
 
