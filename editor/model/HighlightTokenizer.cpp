@@ -317,6 +317,9 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   std::vector<TextPlaceholderPtr> oldPlaceholders = std::move(record.oldPlaceholders);
   record.steps.clear();
   record.edited = false;
+  // (A walk made afresh keeps no run of the old ones.)
+  record.keptRuns = 0;
+  record.resumedRun = -1;
   if (margin < 0) return Highlight(lineText, segments, placeholders, continuingContext, &record);
 
   // Coordinates: the texts agree on [0, prefix) and on their last `suffix`
@@ -443,6 +446,8 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   for (qint32 i = cutRun; i < oldFrom; ++i) record.backgroundRuns -= oldRuns[static_cast<size_t>(i)]->HasBackgroundColor ? 1 : 0;
   for (const TextSegmentPtr& run : middle) record.backgroundRuns += run->HasBackgroundColor ? 1 : 0;
   record.keptRuns = static_cast<size_t>(cutRun);
+  record.resumedRun = resumeAt >= 0 ? oldFrom : -1;
+  record.runShift = runShift;
   const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
   Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
   for (size_t i = madeRuns; i < oldRuns.size(); ++i) {

@@ -199,6 +199,13 @@ class TextLine : public TextSegment {
       bool seen;
     };
     std::optional<PaintResume> paint;
+    // What the last paint in this font added for the words from `tailFrom`
+    // up to the last word, all right of the view and measured: the next
+    // paint that gets there past the view adds it at once. Each of those
+    // words was left as it is; the last word is always painted, so that it
+    // leaves its colours and styles as the whole walk would.
+    size_t tailFrom = SIZE_MAX;
+    double tailWidth = 0;
   };
   // What few lines need, made when a line first needs it.
   struct Extra {

@@ -233,6 +233,12 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       // The words before the edit are the same words, measured the same.
       if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
       if (widths->paint && widths->paint->index > record->keptRuns) widths->paint.reset();
+      // What was added up of the words after the edit holds for the same words, moved.
+      if (record->resumedRun >= 0 && widths->tailFrom != SIZE_MAX &&
+          widths->tailFrom >= static_cast<size_t>(record->resumedRun))
+        widths->tailFrom = static_cast<size_t>(static_cast<qint64>(widths->tailFrom) + record->runShift);
+      else
+        widths->tailFrom = SIZE_MAX;
       Extras().widths = std::move(widths);
     }
     if (steps && !patched) {

@@ -197,11 +197,29 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     seen = cache->paint->seen;
   }
   std::optional<WidthCache::PaintResume> resume;
-  // The first word whose width or font note the paint changed: what
-  // measuring kept of the words before it still holds.
-  size_t firstChanged = SIZE_MAX;
+  // The first and last words whose width or font note the paint changed:
+  // what measuring kept of the words before the first still holds, and so
+  // does what was added up of the words after the last.
+  size_t firstChanged = SIZE_MAX, lastChanged = 0;
   const std::vector<TextSegmentPtr>& words = mWords.View();
+  const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < words.size();
+  // Where this paint passed the view with every word from there measured
+  // (SIZE_MAX: not yet), and what it added from there.
+  size_t tailFrom = SIZE_MAX;
+  double tailWidth = 0;
   for (size_t wordIndex = start; wordIndex < words.size(); ++wordIndex) {
+    if (x >= g.Width() && seen && wordIndex + 1 < words.size()) {
+      // No word from here on shows: each only moves the pen by its width.
+      if (tailKept && wordIndex == cache->tailFrom) {
+        x += cache->tailWidth;
+        Width += cache->tailWidth;
+        if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
+        tailWidth += cache->tailWidth;
+        wordIndex = words.size() - 1;
+      } else if (tailFrom == SIZE_MAX) {
+        tailFrom = wordIndex;
+      }
+    }
     TextSegment& w = *words[wordIndex];
     const double xBefore = x, widthBefore0 = Width;
     const bool seenBefore = seen;
@@ -284,15 +302,20 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     }
     x += w.Width;
     Width += w.Width;
+    if (tailFrom != SIZE_MAX && wordIndex + 1 < words.size()) tailWidth += w.Width;
     NoteFont(w, g);
-    if (firstChanged == SIZE_MAX && (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore))
-      firstChanged = wordIndex;
+    if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) {
+      firstChanged = std::min(firstChanged, wordIndex);
+      lastChanged = wordIndex;
+    }
   }
   // What measuring kept of the words no longer holds.
   if (firstChanged != SIZE_MAX && mExtra && mExtra->widths) {
     std::vector<WidthCache::Entry>& entries = mExtra->widths->entries;
     if (entries.size() > firstChanged) entries.resize(firstChanged);
     if (mExtra->widths->paint && mExtra->widths->paint->index > firstChanged) mExtra->widths->paint.reset();
+    if (mExtra->widths->tailFrom != SIZE_MAX && lastChanged + 1 >= mExtra->widths->tailFrom)
+      mExtra->widths->tailFrom = SIZE_MAX;
   }
   if (words.size() >= kResumeFrom && (cache || !mExtra || !mExtra->widths)) {
     if (!cache) cache = NewWidths(g, showInvisible);
@@ -300,6 +323,11 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     // colours and styles as the whole walk would.
     if (!resume || resume->index >= words.size()) resume.reset();
     if (resume) cache->paint = resume;
+    // (Every word of the tail is now measured in this font, as it was added.)
+    if (tailFrom != SIZE_MAX) {
+      cache->tailFrom = tailFrom;
+      cache->tailWidth = tailWidth;
+    }
   }
   if (Folded && foldPicture) {
     const double height = g.TextHeight();

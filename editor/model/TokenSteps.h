@@ -52,7 +52,11 @@ struct TokenRecord {
   size_t runCount = 0;         // the line's words and placeholders when the steps were taken
   size_t placeholderCount = 0;
   size_t backgroundRuns = 0;
-  size_t keptRuns = 0;         // runs the last Rehighlight kept from before the edit, from the first   // runs with a background colour of their own
+  size_t keptRuns = 0;         // runs the last Rehighlight kept from before the edit, from the first
+  // and the old index of the first run it kept after the edit (-1: none),
+  // which moved by runShift
+  qint64 resumedRun = -1;
+  qint64 runShift = 0;
   QString text;                // the text the steps were taken on (the line and an extra CR)
   bool clean = false;          // the text holds no surrogate code units
   HighlightContextPtr incoming;

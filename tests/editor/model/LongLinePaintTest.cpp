@@ -4,7 +4,11 @@
 
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/MessageCentre.h"
 #include "editor/model/TextLine.h"
+#include "tests/editor/model/FakeEditor.h"
 
 #include <QImage>
 #include <QPainter>
@@ -103,4 +107,54 @@ TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
       EXPECT_EQ(p->wordWidths, expected.wordWidths) << c.name;
     }
   }
+}
+
+// Typing into a long highlighted line keeps what painting added up of the
+// words after the edit, moved with them. Painted after each edit, before,
+// inside or after the part in view, the line must look and measure as the
+// same text highlighted and painted afresh.
+TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text = QStringLiteral("[");
+  for (int i = 0; text.size() < 6000; ++i)
+    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
+  text += QStringLiteral("{}]");
+  FakeEditor editor;
+  const auto definition = DerizeVizo::Testing::LoadBuiltIn(&editor, QStringLiteral("json"));
+  ASSERT_TRUE(definition);
+  const auto paint = [&](FakeEditor& e, double x) {
+    const TextLinePtr line = e.lines->GetLine(0);
+    line->Highlight(definition.get(), *e.buffer, nullptr, 0x00202020u, true);
+    return Paint(*line, *e.buffer, QStringLiteral("Menlo"), false, true, x);
+  };
+  editor.SetText(text);
+  paint(editor, -4000);
+  paint(editor, -4000);
+  struct Edit {
+    qint64 at, removed;
+    QString typed;
+    double x = -4000;  // the part in view starts some 550 characters in
+  };
+  const Edit edits[] = {
+      {580, 0, QStringLiteral("7")},  {580, 1, {}},  // in view
+      {5000, 0, QStringLiteral("\"")}, {5000, 1, {}},  // right of it
+      {100, 0, QStringLiteral("x")},  {100, 1, {}},  // left of it
+      {581, 0, QStringLiteral("ab")}, {300, 2, {}},  {600, 0, QStringLiteral(",")},
+      {590, 1, {}, -3000},            {4000, 0, QStringLiteral("1")},
+  };
+  for (const Edit& e : edits) {
+    editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
+    const Painted got = paint(editor, e.x);
+    const Painted again = paint(editor, e.x);
+    FakeEditor fresh;
+    fresh.SetText(editor.buffer->GetText(0, editor.buffer->Length()));
+    paint(fresh, -4000);
+    const Painted expected = paint(fresh, e.x);
+    for (const Painted* p : {&got, &again}) {
+      EXPECT_TRUE(p->image == expected.image) << e.at;
+      EXPECT_EQ(p->width, expected.width) << e.at;
+      EXPECT_EQ(p->wordWidths, expected.wordWidths) << e.at;
+    }
+  }
+  while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
