@@ -278,8 +278,12 @@ MKRenderResult MKHTMLRenderer::VisitTextBlock(MKTextBlock& node) {
   if (!parent) throw MKException(QStringLiteral("A text block cannot be rendered without its parent."));
   // The text is PhantomSpaces spaces and then Contents; the spaces are
   // whitespace for the trims too.
-  std::u32string_view contents = node.Contents;
-  qint64 spaces = node.PhantomSpaces;
+  WriteText(node.Contents, node.PhantomSpaces,
+            parent->Type == MKBlockTypes::HTMLBlock || parent->Type == MKBlockTypes::InlineHTML);
+  return std::nullopt;
+}
+
+void MKHTMLRenderer::WriteText(std::u32string_view contents, qint64 spaces, bool raw) {
   if (ShouldTrimLeadingWhitespace) {
     spaces = 0;
     contents = TrimStart(contents);
@@ -290,12 +294,29 @@ MKRenderResult MKHTMLRenderer::VisitTextBlock(MKTextBlock& node) {
   }
   BeginPiece();
   if (spaces > 0) mOutput.append(QString(spaces, u' '));
-  if (parent->Type == MKBlockTypes::HTMLBlock || parent->Type == MKBlockTypes::InlineHTML) {
+  if (raw) {
     Append(contents);
   } else {
     AppendEscaped(contents);
   }
+}
+
+MKRenderResult MKHTMLRenderer::RenderLines(MKBlock& node, std::u32string_view separator) {
+  // Lines not made into text blocks yet are written the way their text
+  // blocks would be, in place of the children.
+  const MKDeferredLines* lines = node.DeferredLines();
+  if (!node.Children.empty() || !lines || lines->IsEmpty()) return RenderChildren(node, separator);
+  const bool raw = node.Type == MKBlockTypes::HTMLBlock;
+  for (size_t i = 0; i < lines->Size(); ++i) {
+    if (i > 0) Write(separator);
+    WriteText(lines->Text(i), lines->PhantomSpaces(i), raw);
+  }
   return std::nullopt;
+}
+
+bool MKHTMLRenderer::HasLines(MKBlock& node) {
+  const MKDeferredLines* lines = node.DeferredLines();
+  return !node.Children.empty() || (lines && !lines->IsEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -315,8 +336,8 @@ MKRenderResult MKHTMLRenderer::VisitFencedCode(MKFencedCodeBlock& node) {
   }
   ScheduleWrite(U"\n");
   ScheduleWrite(U"</code></pre>");
-  if (!node.Children.empty()) ScheduleWrite(U"\n");
-  return RenderChildren(node, U"\n");
+  if (HasLines(node)) ScheduleWrite(U"\n");
+  return RenderLines(node, U"\n");
 }
 
 MKRenderResult MKHTMLRenderer::VisitIndentedCode(MKIndentedCodeBlock& node) {
@@ -324,12 +345,12 @@ MKRenderResult MKHTMLRenderer::VisitIndentedCode(MKIndentedCodeBlock& node) {
   ScheduleWrite(U"\n");
   ScheduleWrite(U"</code></pre>");
   ScheduleWrite(U"\n");
-  return RenderChildren(node, U"\n");
+  return RenderLines(node, U"\n");
 }
 
 MKRenderResult MKHTMLRenderer::VisitHTMLBlock(MKHTMLBlock& node) {
   ScheduleWrite(U"\n");
-  return RenderChildren(node, U"\n");
+  return RenderLines(node, U"\n");
 }
 
 MKRenderResult MKHTMLRenderer::VisitCodeSpan(MKCodeSpan& node) {

@@ -11,6 +11,8 @@
 //   markup. Children are rendered from an explicit list of pending work, not
 //   by nested calls, so trees of any depth render without exhausting the
 //   stack.
+// - A code or HTML block without children writes its deferred lines
+//   (MKBlock::DeferredLines) exactly as their text blocks would be written.
 // - Text is escaped where it is written: inline text is decoded (references,
 //   then backslash escapes) and then HTML-escaped; code is escaped; raw HTML
 //   is written unchanged; attribute values (link and image addresses, titles,
@@ -128,6 +130,14 @@ class MKHTMLRenderer : public MKRenderer {
     ScheduleWrite(U"\n");
     return RenderChildrenThen(node, close);
   }
+
+  // A text block's text: `spaces` spaces, then `contents`, escaped unless `raw`.
+  void WriteText(std::u32string_view contents, qint64 spaces, bool raw);
+  // Renders the children of a code or HTML block, or its deferred lines
+  // (MKBlock::DeferredLines) when it has no children yet, `separator`
+  // between them.
+  MKRenderResult RenderLines(MKBlock& node, std::u32string_view separator);
+  static bool HasLines(MKBlock& node);
 
   void OpenHeading(MKBlock& heading, qint64 level);
   void FinishHeading(const Task& task);

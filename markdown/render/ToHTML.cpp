@@ -18,9 +18,9 @@ namespace {
 // document's definitions, which the block structure already holds.
 //
 // The document is parsed with its closed containers packed: paragraphs and
-// headings keep their characters in runs of their lines, code and HTML blocks
-// their lines without text blocks. Each is unpacked right before it is
-// written, the same way, and its text blocks go after it like inline nodes.
+// headings keep their characters in runs of their lines, unpacked right
+// before their inline pass; code and HTML blocks keep their lines without
+// text blocks, which the renderer writes straight from the lines.
 class InlinesOnDemandRenderer : public MKHTMLRenderer {
  public:
   ~InlinesOnDemandRenderer() override { ReleasePrevious(); }
@@ -41,28 +41,11 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
     Prepare(node);
     return MKHTMLRenderer::VisitTableCell(node);
   }
-  MKRenderResult VisitFencedCode(MKFencedCodeBlock& node) override {
-    PrepareLines(node);
-    return MKHTMLRenderer::VisitFencedCode(node);
-  }
-  MKRenderResult VisitIndentedCode(MKIndentedCodeBlock& node) override {
-    PrepareLines(node);
-    return MKHTMLRenderer::VisitIndentedCode(node);
-  }
-  MKRenderResult VisitHTMLBlock(MKHTMLBlock& node) override {
-    PrepareLines(node);
-    return MKHTMLRenderer::VisitHTMLBlock(node);
-  }
 
  private:
-  // Inline containers, code and HTML blocks never nest and their work is
-  // done before the renderer moves on, so the previous one is completely
-  // written when the next is prepared.
-  void PrepareLines(MKBlock& block) {
-    ReleasePrevious();
-    if (MKDeferredLines* lines = block.DeferredLines()) lines->MakeTextBlocks(block);
-    mPrevious = &block;
-  }
+  // Inline containers never nest and their work is done before the renderer
+  // moves on, so the previous one is completely written when the next is
+  // prepared.
   void Prepare(MKBlock& container) {
     ReleasePrevious();
     if (MKCharacterPack* pack = container.PackedCharacters()) pack->Unpack(container.Characters);

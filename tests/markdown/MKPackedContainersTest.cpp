@@ -2,8 +2,10 @@
 // container, exactly the tree a plain block parse builds.
 
 #include "markdown/model/MKCharacterPack.h"
-#include "markdown/parser/MKParser.h"
 #include "markdown/model/MKTreeWalk.h"
+#include "markdown/parser/MKParser.h"
+#include "markdown/render/MKHTMLRenderer.h"
+#include "markdown/render/ToHTML.h"
 #include "tests/markdown/MKTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,28 +45,31 @@ std::string Described(MKBlock& root) {
   return out.str();
 }
 
+// Paragraphs with and without definitions, headings, code, raw HTML, lists,
+// quotes, tabs, tables and text outside the Basic Multilingual Plane.
+const char* const kSources[] = {
+    "one line",
+    "two\nlines  \nand a third",
+    "[a]: /u\n[b]: /v 'title'\nrest of it\n\n[a] [b]",
+    "[a]: /u 'title' junk\nstays a paragraph",
+    "[only]: /definitions\n[more]: /here",
+    "> quoted\nlazy line\n> - item\n>   more",
+    "> [a]: /u\n> [b]: /v",
+    "Heading\n=======\n\n[d]: /u\nSecond\n---",
+    "# ATX heading ##\n\n##    spaced   \n\n#\n",
+    "```js  extra\ncode\n\n  more\n```\n\n~~~\n~~~\n\n````\nunclosed",
+    "    \n    indented\n\n      deeper\n    \n\npara",
+    "-\tfoo\n\n\tbar\n\n>\t\tcode in quote",
+    "<div>\nraw *html*\n\n<!-- comment\nstill -->\nafter",
+    "| a | b |\n|---|:-:|\n| c | d \\| e |\n| `f|g` | h |",
+    "emoji \xF0\x9F\x98\x80 line\n\xF0\x9F\x98\x80 second\n\n    \xF0\x9F\x98\x80 code",
+    "1. a\n\n   b\n2) c\n* d\n\n  ```\n  fenced in item\n  ```",
+    "",
+    "\n\n   \n",
+};
+
 TEST(MKPackedContainers, UnpackedTreeEqualsThePlainOne) {
-  const char* sources[] = {
-      "one line",
-      "two\nlines  \nand a third",
-      "[a]: /u\n[b]: /v 'title'\nrest of it\n\n[a] [b]",
-      "[a]: /u 'title' junk\nstays a paragraph",
-      "[only]: /definitions\n[more]: /here",
-      "> quoted\nlazy line\n> - item\n>   more",
-      "> [a]: /u\n> [b]: /v",
-      "Heading\n=======\n\n[d]: /u\nSecond\n---",
-      "# ATX heading ##\n\n##    spaced   \n\n#\n",
-      "```js  extra\ncode\n\n  more\n```\n\n~~~\n~~~\n\n````\nunclosed",
-      "    \n    indented\n\n      deeper\n    \n\npara",
-      "-\tfoo\n\n\tbar\n\n>\t\tcode in quote",
-      "<div>\nraw *html*\n\n<!-- comment\nstill -->\nafter",
-      "| a | b |\n|---|:-:|\n| c | d \\| e |\n| `f|g` | h |",
-      "emoji \xF0\x9F\x98\x80 line\n\xF0\x9F\x98\x80 second\n\n    \xF0\x9F\x98\x80 code",
-      "1. a\n\n   b\n2) c\n* d\n\n  ```\n  fenced in item\n  ```",
-      "",
-      "\n\n   \n",
-  };
-  for (const char* source : sources) {
+  for (const char* source : kSources) {
     const QString text = QString::fromUtf8(source);
     MKParser plainParser;
     MKParser packingParser;
@@ -73,6 +78,17 @@ TEST(MKPackedContainers, UnpackedTreeEqualsThePlainOne) {
     EXPECT_FALSE(plain->PacksClosedContainers);
     EXPECT_TRUE(packed->PacksClosedContainers);
     EXPECT_EQ(Described(*packed), Described(*plain)) << source;
+  }
+}
+
+TEST(MKPackedContainers, WrittenAsAPlainTreeIsWritten) {
+  // Code and HTML blocks are written from their deferred lines, never made
+  // into text blocks.
+  for (const char* source : kSources) {
+    const QString text = QString::fromUtf8(source);
+    MKParser parser;
+    MKHTMLRenderer renderer;
+    EXPECT_EQ(ToHTML(text), renderer.VisitDocument(*parser.ParseSource(text)).value_or(QString())) << source;
   }
 }
 
