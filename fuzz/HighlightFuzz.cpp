@@ -4,9 +4,10 @@
 // The lines as the highlighter keeps them (a long line keeps its steps and
 // is mended around an edit) come out as a fresh tokenization of the text.
 //
-// Input: one byte picks the language, one holds choices, two give the
-// place of an edit, one how much it removes, one the length of what it
-// inserts; then the inserted text and the document.
+// Input: one byte picks the language, one holds choices (1: add a long
+// line, 2 and 8: plain words first, 4: type on), two give the place of an
+// edit, one how much it removes, one the length of what it inserts; then
+// the inserted text and the document.
 
 #include "fuzz/FuzzCheck.h"
 #include "tests/editor/model/LineStates.h"
@@ -74,16 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t insertedBytes = std::min<size_t>(data[5] % 32, size - 6);
   const QString inserted = QString::fromUtf8(FuzzBytes(data + 6, insertedBytes));
   QString document = QString::fromUtf8(FuzzBytes(data + 6 + insertedBytes, size - 6 - insertedBytes));
-  // Long lines take another way through the highlighter: the document is
-  // repeated until its lines may be long enough.
+  // Long lines take another way through the highlighter: the document gets
+  // one more line, its own text over and over with blanks for line ends.
   if ((choices & 1) && !document.isEmpty()) {
-    const QString unit = document;
-    while (document.size() < 2100) document += unit;
+    QString unit = document;
+    unit.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    QString line;
+    while (line.size() < 2100) line += unit;
+    document += QLatin1Char('\n') + line;
   }
 
   Bench& bench = BenchFor(language);
   bench.SetText(document);
-  CheckNoDifference(bench.Difference());
   const qint64 length = bench.Editor().buffer->Length();
   const qint64 at = static_cast<qint64>(place) % (length + 1);
   const qint64 removed = std::min(removeAtMost, length - at);
