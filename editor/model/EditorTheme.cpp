@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace DerizeVizo {
@@ -125,6 +126,20 @@ QString EditorTheme::IsValidTheme(const EditorTheme& theme) {
   return QString();
 }
 
+namespace {
+
+// A style's name as a key of a table header: bare when TOML allows it, else
+// quoted, so that a name read from a quoted key ("a.b", "x y") reads back
+// as one name.
+QString TableKey(const QString& name) {
+  const bool bare = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+  });
+  return bare ? name : TOMLDeck::BasicString(name);
+}
+
+}  // namespace
+
 QString EditorTheme::ToTOML() const {
   using TOMLDeck::KeyValue;
   using TOMLDeck::TKColor;
@@ -173,7 +188,7 @@ QString EditorTheme::ToTOML() const {
   lines << rule << QStringLiteral("# Token styles.") << rule;
   for (const auto& [name, style] : TokenStyles.Entries()) {
     if (name.compare(QLatin1String("*default"), Qt::CaseInsensitive) == 0) continue;
-    lines << QStringLiteral("[styles.") + name + QLatin1Char(']') << style->ToTOML() << QString();
+    lines << QStringLiteral("[styles.") + TableKey(name) + QLatin1Char(']') << style->ToTOML() << QString();
   }
   return lines.join(QLatin1Char('\n'));
 }

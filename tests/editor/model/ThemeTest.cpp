@@ -158,6 +158,23 @@ TEST(EditorTheme, DefaultThemesRoundTrip) {
   EXPECT_EQ(EditorTheme::DefaultDark()->Name, u"Default Dark");
 }
 
+// Style names that are no bare TOML keys are written quoted and read back
+// as the same names.
+TEST(EditorTheme, StyleNamesThatNeedQuotesRoundTrip) {
+  const QString text = Complete() + u"[styles.\"a.b c\"]\ntextColor = \"&h00000001\"\n"
+                                    "[styles.\"q\\\"\\\\\u00e9\"]\ntextColor = \"&h00000002\"\n"_qs;
+  const auto theme = EditorTheme::FromTOML(text);
+  const QString written = theme->ToTOML();
+  const auto back = EditorTheme::FromTOML(written);
+  ASSERT_EQ(back->TokenStyles.Count(), theme->TokenStyles.Count());
+  const std::pair<QString, Color> styles[] = {{u"a.b c"_qs, 1}, {u"q\"\\\u00e9"_qs, 2}};
+  for (const auto& [name, color] : styles) {
+    ASSERT_NE(back->TokenStyles.Lookup(name), nullptr) << name.toStdString();
+    EXPECT_EQ(back->TokenStyles.Lookup(name)->TextColor, color);
+  }
+  EXPECT_EQ(back->ToTOML(), written);
+}
+
 TEST(EditorTheme, BuiltInThemesLoad) {
   for (const char* path : {"themes/nova-light.toml", "themes/nova-dark.toml"}) {
     auto theme = EditorTheme::FromTOML(ReadResource(path));
