@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #define FUZZ_CHECK(condition)                                                                  \
   do {                                                                                         \
@@ -33,6 +34,10 @@
 
 inline QByteArray FuzzShow(const QByteArray& bytes) { return bytes.toPercentEncoding(" {}[]\":,/'"); }
 inline QByteArray FuzzShow(const QString& text) { return FuzzShow(text.toUtf8()); }
+template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
+QByteArray FuzzShow(Number number) {
+  return QByteArray::number(number);
+}
 inline QByteArray FuzzShow(const QStringList& list) {
   QByteArray out("[");
   for (const QString& item : list) out += FuzzShow(item) + "] [";

@@ -68,13 +68,15 @@ const QSet<QString>& ClauseWords() {
   return words;
 }
 
+// Blank means the tokenizer's own blanks: any other character (a form feed,
+// a no-break space) is part of a token and must reach the output.
 bool HasText(const QString& line) {
-  return std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace(); });
+  return std::any_of(line.begin(), line.end(), [](QChar c) { return !IsSpaceCode(c.unicode()); });
 }
 
 QString TrimEnd(const QString& line) {
   qsizetype end = line.size();
-  while (end > 0 && line.at(end - 1).isSpace()) --end;
+  while (end > 0 && IsSpaceCode(line.at(end - 1).unicode())) --end;
   return line.left(end);
 }
 
@@ -299,6 +301,12 @@ bool SqlFormatter::NeedSpace(const SqlToken* previous, const SqlToken& current) 
   }
   if (previous->Kind == SqlToken::OpenParen || previous->Kind == SqlToken::Period) return false;
   if (previous->Text == QLatin1String("::") || current.Text == QLatin1String("::")) return false;
+  // A sign runs into any operator written after it ("- ~1" would read as the
+  // operator "-~"); only another sign may follow it directly, as in "+-3".
+  if (mPrevUnary && kind == SqlToken::Operator && !current.Text.startsWith(QLatin1Char('+')) &&
+      !current.Text.startsWith(QLatin1Char('-'))) {
+    return IsOperatorChar(current.Text.front().unicode());
+  }
   if (mPrevUnary) return false;
   if (current.Text == QLatin1String("[")) return previous->Kind == SqlToken::Operator;
   if (previous->Text == QLatin1String("[") || current.Text == QLatin1String("]")) return false;

@@ -108,10 +108,13 @@ TEST(SqlFormatterTest, SpacingRules) {
        "SELECT a = -1, 1 - 2, b - c, (-3), -4, THEN -5, END - 6, NULL - 7, IS NULL -8"},
       {"select n'x', n 'x', abc'x', x\"y\"", "SELECT n'x', n 'x', abc 'x', x\"y\""},
       {"x = - -1; y - -2; z = + -3", "x = - -1; y - -2; z = +-3"},
+      // Another operator after a sign keeps its space: "-~" or "-&" would read as one.
+      {"select - ~1, - & x, -(2), a - ~b", "SELECT - ~ 1, - & x, -(2), a - ~ b"},
   };
   for (const Example& e : examples) EXPECT_EQ(Minify(U(e.sql)), U(e.formatted)) << e.sql;
   // Signs in the printer: after "=" and at the start of an item.
   EXPECT_EQ(Format(QStringLiteral("select -a, b where x = - -1")), U("SELECT\n  -a,\n  b\nWHERE x = - -1"));
+  EXPECT_EQ(Format(QStringLiteral("select - &a")), U("SELECT\n  - & a"));
 }
 
 TEST(SqlFormatterTest, MinifyDropsCommentsAndCountsStatements) {
@@ -157,6 +160,18 @@ TEST(SqlFormatterTest, OutputHasNoTrailingOrBlankLines) {
     }
   }
   EXPECT_EQ(out, U("SELECT\n  a,\n  b\nFROM t;\n\nUPDATE t\nSET\n  x = 1;\n\n;\n\n-- x"));
+}
+
+// Only the tokenizer's blanks are trimmed or make a line blank; other space
+// characters belong to tokens and are kept.
+TEST(SqlFormatterTest, OtherSpaceCharactersAreKept) {
+  const Example examples[] = {
+      {"\f", "\f"},
+      {"select 1;\f", "SELECT\n  1;\n\n\f"},
+      {"select a\u00A0", "SELECT\n  a\u00A0"},
+      {"select \u3000 from t", "SELECT\n  \u3000\nFROM t"},
+  };
+  for (const Example& e : examples) EXPECT_EQ(Format(U(e.sql)), U(e.formatted)) << e.sql;
 }
 
 TEST(SqlFormatterTest, WarningAndCountBelongToTheLastRun) {
