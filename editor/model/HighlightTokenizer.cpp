@@ -320,6 +320,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   // (A walk made afresh keeps no run of the old ones.)
   record.keptRuns = 0;
   record.resumedRun = -1;
+  record.removedWidths.clear();
   if (margin < 0) return Highlight(lineText, segments, placeholders, continuingContext, &record);
 
   // Coordinates: the texts agree on [0, prefix) and on their last `suffix`
@@ -448,6 +449,9 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   record.keptRuns = static_cast<size_t>(cutRun);
   record.resumedRun = resumeAt >= 0 ? oldFrom : -1;
   record.runShift = runShift;
+  record.removedWidths.clear();
+  if (resumeAt >= 0)
+    for (qint32 i = cutRun; i < oldFrom; ++i) record.removedWidths.push_back(oldRuns[static_cast<size_t>(i)]->Width);
   const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
   Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
   for (size_t i = madeRuns; i < oldRuns.size(); ++i) {

@@ -232,13 +232,35 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     if (patched && widths) {
       // The words before the edit are the same words, measured the same.
       if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
-      if (widths->paint && widths->paint->index > record->keptRuns) widths->paint.reset();
-      // What was added up of the words after the edit holds for the same words, moved.
-      if (record->resumedRun >= 0 && widths->tailFrom != SIZE_MAX &&
-          widths->tailFrom >= static_cast<size_t>(record->resumedRun))
-        widths->tailFrom = static_cast<size_t>(static_cast<qint64>(widths->tailFrom) + record->runShift);
-      else
+      // A paint that started at a word made again starts at the first word
+      // made, the pen moved back by the old words between.
+      std::optional<WidthCache::PaintResume>& paint = widths->paint;
+      if (paint && paint->index > record->keptRuns) {
+        const size_t back = paint->index - record->keptRuns;
+        if (paint->drawLeadingBlanks && record->resumedRun >= 0 && back <= record->removedWidths.size()) {
+          for (size_t i = 0; i < back; ++i) {
+            paint->x -= record->removedWidths[i];
+            paint->width -= record->removedWidths[i];
+          }
+          paint->index = record->keptRuns;
+        } else {
+          paint.reset();
+        }
+      }
+      // What was added up of the words after the edit holds for the same
+      // words, moved; words of it that were made again are taken out.
+      const qint64 resumed = record->resumedRun;
+      const size_t from = widths->tailFrom;
+      if (resumed >= 0 && from != SIZE_MAX && from >= record->keptRuns &&
+          from - record->keptRuns <= record->removedWidths.size()) {
+        for (size_t i = from - record->keptRuns; i < record->removedWidths.size(); ++i)
+          widths->tailWidth -= record->removedWidths[i];
+        widths->tailFrom = static_cast<size_t>(std::max(static_cast<qint64>(from), resumed) + record->runShift);
+      } else if (resumed < 0 || from == SIZE_MAX || from < static_cast<size_t>(resumed)) {
         widths->tailFrom = SIZE_MAX;
+      } else {
+        widths->tailFrom = static_cast<size_t>(static_cast<qint64>(from) + record->runShift);
+      }
       Extras().widths = std::move(widths);
     }
     if (steps && !patched) {

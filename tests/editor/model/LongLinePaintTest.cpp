@@ -142,7 +142,14 @@ TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
       {581, 0, QStringLiteral("ab")}, {300, 2, {}},  {600, 0, QStringLiteral(",")},
       {590, 1, {}, -3000},            {4000, 0, QStringLiteral("1")},
   };
-  for (const Edit& e : edits) {
+  // And along the view's left edge, where a token made again may start left
+  // of the view.
+  std::vector<Edit> all(std::begin(edits), std::end(edits));
+  for (qint64 at = 530; at < 580; at += 3) {
+    all.push_back({at, 0, QStringLiteral("z")});
+    all.push_back({at, 1, {}});
+  }
+  for (const Edit& e : all) {
     editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
     const Painted got = paint(editor, e.x);
     const Painted again = paint(editor, e.x);
