@@ -16,6 +16,11 @@
 //   leading whitespace and ends it with a line-ending character; any other
 //   node gets one MKTextBlock child per line. Finalise closes a node once;
 //   overrides run the base Finalise first.
+// - In a document that packs closed containers (MKDocument::
+//   PacksClosedContainers) a closed paragraph or heading holds its characters
+//   in PackedCharacters() and a code or HTML block its lines in
+//   DeferredLines() instead of text blocks; unpacked, both are exactly what a
+//   plain parse holds.
 // - Destroying a tree never recurses, however deep it is, and no operation of
 //   the model overflows the stack on deep nesting.
 // - Positions are signed 64-bit code-point offsets in the line-feed-normalised

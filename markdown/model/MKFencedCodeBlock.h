@@ -1,6 +1,7 @@
 #pragma once
 
-// Code between fences of backticks or tildes: one MKTextBlock child per line.
+// Code between fences of backticks or tildes: one MKTextBlock child per line
+// (deferred lines in a document that packs closed containers).
 // The block parser adds the rest of the opening fence line as the first
 // child; closing the block moves it into InfoString (as written: spaces,
 // escapes and references stay). A second Finalise changes nothing.

@@ -1,6 +1,7 @@
 #pragma once
 
-// Raw HTML: one MKTextBlock child per line, written unchanged. The kind says
+// Raw HTML: one MKTextBlock child per line (deferred lines in a document that
+// packs closed containers), written unchanged. The kind says
 // which start condition opened the block and so which condition ends it.
 
 #include "markdown/model/MKBlock.h"

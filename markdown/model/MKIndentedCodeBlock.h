@@ -1,6 +1,7 @@
 #pragma once
 
-// Code indented by four or more columns: one MKTextBlock child per line.
+// Code indented by four or more columns: one MKTextBlock child per line
+// (deferred lines in a document that packs closed containers).
 // Closing it drops a blank first and a blank last line, one each; a second
 // Finalise changes nothing.
 
