@@ -1,5 +1,6 @@
 #include "markdown/model/MKCharacterPack.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <vector>
@@ -20,51 +21,33 @@ void MKCharacterPack::Deleter::operator()(Header* header) const {
 
 bool MKCharacterPack::Pack(MKCharacterArray& characters) {
   if (characters.empty()) return false;
-  // Two passes: the first counts the runs and checks every character, so the
-  // second writes into storage of exactly the right size.
-  size_t runs = 0;
-  const TextLine* line = nullptr;
+  // Runs are gathered in storage kept from one call to the next and then
+  // copied into storage of exactly the right size.
+  thread_local std::vector<Run> gathered;
+  gathered.clear();
   qint64 next = -1;  // index the open run's next character must have; -1: no open run
-  quint32 inRun = 0;
   for (const MKCharacter& c : characters) {
-    if (c.IsNull()) return false;
+    const TextLine* line = c.Line();
+    if (!line) return false;
     if (c.IsLineEnding()) {
       if (c.LocalPosition() != -1) return false;
-      if (next < 0 || c.Line() != line) ++runs;
+      if (next < 0 || gathered.back().Line != line) gathered.push_back(Run{line, 0, 0});
+      gathered.back().CountAndEnd |= 1;
       next = -1;
       continue;
     }
     const qint64 at = c.LocalPosition();
-    if (c.Line()->At(at) != c.Value()) return false;
-    if (next < 0 || c.Line() != line || at != next || inRun == kMostInRun) {
-      ++runs;
-      inRun = 0;
+    if (line->At(at) != c.Value()) return false;
+    if (next < 0 || gathered.back().Line != line || at != next || (gathered.back().CountAndEnd >> 1) == kMostInRun) {
+      gathered.push_back(Run{line, qint32(at), 0});
     }
-    ++inRun;
-    line = c.Line();
+    gathered.back().CountAndEnd += 2;
     next = at + 1;
   }
 
-  const size_t bytes = sizeof(Header) + runs * sizeof(Run);
-  auto* header = new (::operator new(bytes)) Header{runs, characters.size()};
-  Run* out = reinterpret_cast<Run*>(header + 1) - 1;
-  next = -1;
-  line = nullptr;
-  for (const MKCharacter& c : characters) {
-    if (c.IsLineEnding()) {
-      if (next < 0 || c.Line() != line) *++out = Run{c.Line(), 0, 0};
-      out->CountAndEnd |= 1;
-      next = -1;
-      continue;
-    }
-    const qint64 at = c.LocalPosition();
-    if (next < 0 || c.Line() != line || at != next || (out->CountAndEnd >> 1) == kMostInRun) {
-      *++out = Run{c.Line(), qint32(at), 0};
-    }
-    out->CountAndEnd += 2;
-    line = c.Line();
-    next = at + 1;
-  }
+  const size_t runs = gathered.size();
+  auto* header = new (::operator new(sizeof(Header) + runs * sizeof(Run))) Header{runs, characters.size()};
+  std::copy(gathered.begin(), gathered.end(), reinterpret_cast<Run*>(header + 1));
   mRuns.reset(header);
   MKCharacterArray().swap(characters);
   return true;
