@@ -37,6 +37,9 @@ QString TagText(const XmlToken& token, QStringView closer, qint64 depth, const Q
   } else {
     for (const QString& attribute : token.AttrList) text += u' ' + attribute;
   }
+  // A start tag whose last word ends in "/" (as in <a b/ >) keeps a space
+  // before its ">": written together they would read as an empty tag.
+  if (closer == u">" && text.endsWith(u'/')) text += u' ';
   text += closer;
   return text;
 }

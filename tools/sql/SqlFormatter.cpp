@@ -295,6 +295,10 @@ bool SqlFormatter::NeedSpace(const SqlToken* previous, const SqlToken& current) 
   // rest of the line, so a minus after a minus always keeps its space.
   if (previous->Text.endsWith(QLatin1Char('-')) && current.Text.startsWith(QLatin1Char('-'))) return true;
   const qint64 kind = current.Kind;
+  // A point straight after a number would read as its decimal point, and a
+  // colon against a "::" cast as another cast or a parameter.
+  if (kind == SqlToken::Period && previous->Kind == SqlToken::Number) return true;
+  if (previous->Text.endsWith(QLatin1Char(':')) && current.Text.startsWith(QLatin1Char(':'))) return true;
   if (kind == SqlToken::CloseParen || kind == SqlToken::Comma || kind == SqlToken::Semicolon ||
       kind == SqlToken::Period) {
     return false;

@@ -239,6 +239,9 @@ TEST(XmlFormatterTest, PrettyPrint) {
       // one space; at the element's own tags it goes.
       {"<p>Hello <b>world</b>!</p>", "<p>\n  Hello \n  <b>world</b>\n  !\n</p>"},
       {"<p> a  b <i/> </p>", "<p>\n  a b \n  <i/>\n</p>"},
+      // A start tag ending in "/" before a space stays a start tag.
+      {"<a b/ ></a>", "<a b/ ></a>"},
+      {"<a/ ><b/></a/ >", "<a/ >\n  <b/>\n</a/>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Pretty(c.text), c.expected) << c.text.toStdString();
 }

@@ -110,6 +110,9 @@ TEST(SqlFormatterTest, SpacingRules) {
       {"x = - -1; y - -2; z = + -3", "x = - -1; y - -2; z = +-3"},
       // Another operator after a sign keeps its space: "-~" or "-&" would read as one.
       {"select - ~1, - & x, -(2), a - ~b", "SELECT - ~ 1, - & x, -(2), a - ~ b"},
+      // Written together these would read as other tokens: "2.x" a number,
+      // ":::" a cast and a parameter.
+      {"select 2 .x, 1 ., t.a, x : :: y, a::int", "SELECT 2 .x, 1 ., t.a, x : ::y, a::INT"},
   };
   for (const Example& e : examples) EXPECT_EQ(Minify(U(e.sql)), U(e.formatted)) << e.sql;
   // Signs in the printer: after "=" and at the start of an item.
