@@ -472,7 +472,11 @@ int Match(pcre2_code* code, bool jitted, QStringView target, qsizetype start, ui
   int rc = jitted && (options & PCRE2_NO_UTF_CHECK)
                ? pcre2_jit_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit)
                : pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit);
-  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH && rc != PCRE2_ERROR_PARTIAL)
+  // Only a search that ran out of room is tried again. One that ran out of
+  // steps backtracks without end (nested repeats over a long run of the
+  // same character: a line of 2000 blanks against a symbol rule), and with
+  // the interpreter's limits it would run for minutes: it finds nothing.
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT)
     rc = pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options | PCRE2_NO_JIT, matchData,
                      contexts.interpreter);
   return rc;

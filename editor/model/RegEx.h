@@ -15,7 +15,9 @@
 //   continued search never returns the same empty match twice.
 // - A match that the JIT gives up on (its stack is finite; a long match such as
 //   a 1 MB JSON string needs a deep one) is searched again by the interpreter
-//   with much larger limits instead of being reported as "no match".
+//   with much larger limits instead of being reported as "no match". A
+//   search that takes more than the engine's usual number of steps (it
+//   backtracks without end) is reported as "no match".
 // - A pattern given as alternatives (SetAlternatives) finds exactly what the
 //   joined pattern finds, but tries at each position only the alternatives
 //   that can begin with the character there: a definition's master pattern

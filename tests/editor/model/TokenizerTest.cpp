@@ -322,6 +322,22 @@ TEST(Tokenizer, BuiltInDefinitions) {
   EXPECT_EQ(Tokens(*md, u"```python\n\r"_qs).open, nullptr);
 }
 
+// A symbol rule with nested repeats backtracks without end over a long run
+// of blanks; the search gives up (no symbol) instead of running for minutes.
+TEST(Tokenizer, ALineOfBlanksEndsQuicklyAgainstRulesThatBacktrack) {
+  FakeEditor editor;
+  const std::pair<const char*, QString> cases[] = {
+      {"php", u"  go(a, b) {"_qs}, {"javascript", u"  go(a, b) {"_qs}, {"java", u"public void go(int a) {"_qs}};
+  for (const auto& [language, method] : cases) {
+    auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
+    const QString blanks(3000, QLatin1Char(' '));
+    EXPECT_EQ(d->ScanSymbols(blanks), nullptr) << language;
+    ExpectCovers(Tokens(*d, blanks + u"\r"_qs).runs, 3001);
+    // What the rule is for is still found.
+    EXPECT_NE(d->ScanSymbols(method), nullptr) << language;
+  }
+}
+
 TEST(Tokenizer, AOneMegabyteJsonStringIsStillOneToken) {
   FakeEditor editor;
   editor.AddStyle(u"string"_qs, kString);
