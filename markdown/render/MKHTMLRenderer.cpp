@@ -107,8 +107,12 @@ void MKHTMLRenderer::Append(std::u32string_view text) {
   const qsizetype start = mOutput.size();
   mOutput.resize(start + qsizetype(text.size()));
   char16_t* out = reinterpret_cast<char16_t*>(mOutput.data()) + start;
+  // Nearly all text is below the surrogates: a plain copy until the first
+  // code point that is not.
+  size_t first = 0;
+  while (first < text.size() && text[first] < 0xD800) *out++ = char16_t(text[first++]);
   bool widened = false;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = first; i < text.size(); ++i) {
     const char32_t c = text[i];
     if (c < 0xD800) {
       *out++ = char16_t(c);
