@@ -106,6 +106,7 @@ void HighlightDefinition::RefreshSearchString() {
   // The master pattern holds only the enabled contexts, so the group numbers
   // that lead back to contexts are worked out over those alone.
   QStringList parts;
+  bool allCompile = true;  // every context's pattern on its own
   mGroupToContext.assign(1, -1);
   mGroupOwner.assign(1, -1);
   for (size_t i = 0; i < SubContexts.size(); ++i) {
@@ -114,7 +115,9 @@ void HighlightDefinition::RefreshSearchString() {
     const QString pattern = c.ContextSearchPattern();
     parts << QLatin1Char('(') + pattern + QLatin1Char(')');
     mGroupToContext.push_back(static_cast<int>(i));
-    const size_t groups = 1 + static_cast<size_t>(CaptureGroupsOf(pattern));
+    const int own = RegEx(pattern).CaptureCount();
+    allCompile = allCompile && own >= 0;
+    const size_t groups = 1 + static_cast<size_t>(own >= 0 ? own : CountCaptureGroups(pattern));
     mGroupToContext.resize(mGroupToContext.size() + groups - 1, -1);
     mGroupOwner.resize(mGroupOwner.size() + groups, static_cast<int>(i));
   }
@@ -138,6 +141,11 @@ void HighlightDefinition::RefreshSearchString() {
                     last.EntryRegEx() == QLatin1String(HighlightContext::kBlankSpacePattern);
     break;
   }
+  // A pattern that does not compile alone (an unclosed bracket) may
+  // compile joined with the others, its bracket closed inside another
+  // context's pattern: without the blanks' alternative it means something
+  // else again. Such a definition keeps the whole pattern too.
+  mClosingReady = mClosingReady && allCompile;
   if (!mClosingReady) return;
   const QStringList kept = parts.mid(0, parts.size() - 1);
   // A pattern that refers to the blanks' groups (by number, or by calling

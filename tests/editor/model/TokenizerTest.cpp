@@ -6,6 +6,8 @@
 #include "tests/editor/model/FakeEditor.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace DerizeVizo;
@@ -448,6 +450,27 @@ TEST(Tokenizer, ClosingContextAgreesWhereBlanksCannotBeLeftOut) {
     const Result r = Tokens(*d, c.line);
     EXPECT_EQ(r.open ? r.open->Name() : QString(), c.open);
     EXPECT_EQ(d->ClosingContext(c.line, nullptr), r.open);
+  }
+}
+
+// A context pattern with an unclosed bracket compiles only joined with the
+// others (closed inside another context's pattern), and then means
+// something else again without the blanks: the whole pattern is kept. (The
+// JavaScript definition, mangled.)
+TEST(Tokenizer, ClosingContextAgreesWhenAPatternCompilesOnlyJoined) {
+  FakeEditor editor;
+  QFile file(QStringLiteral(MOSSGLINT_TEST_DATA "/highlight/unclosed-bracket.toml"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  auto d = HighlightDefinition::Create(&editor);
+  d->LoadFromTOML(QString::fromUtf8(file.readAll()));
+  HighlightContextPtr incoming;
+  for (const QString& line : {u"a /* b */ c // d\n\r"_qs, u"\"st\\\"r\" 'c' 123 0x1F -1.5e3 true null\r"_qs,
+                              u"<a href=\"x\">&amp;</a> <!-- c --> <?php ?>\r\n\r"_qs,
+                              u"\t  if (x) { return y; } else [z]\r"_qs, u"\r"_qs,
+                              u"*/ --> \" ' ``` # - > ]]>\r"_qs}) {
+    const HighlightContextPtr open = Tokens(*d, line, incoming).open;
+    ASSERT_EQ(d->ClosingContext(line, incoming), open) << line.toStdString();
+    incoming = open;
   }
 }
 
