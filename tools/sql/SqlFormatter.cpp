@@ -43,6 +43,9 @@ QSet<QString> SplitList(const char* literal, QChar separator) {
 }
 
 bool IsSpaceCode(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r'; }
+bool IsSignRun(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'+' || c == u'-'; });
+}
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsHigh(char32_t c) { return c > 127; }
 
@@ -306,9 +309,9 @@ bool SqlFormatter::NeedSpace(const SqlToken* previous, const SqlToken& current) 
   if (previous->Kind == SqlToken::OpenParen || previous->Kind == SqlToken::Period) return false;
   if (previous->Text == QLatin1String("::") || current.Text == QLatin1String("::")) return false;
   // A sign runs into any operator written after it ("- ~1" would read as the
-  // operator "-~"); only another sign may follow it directly, as in "+-3".
-  if (mPrevUnary && kind == SqlToken::Operator && !current.Text.startsWith(QLatin1Char('+')) &&
-      !current.Text.startsWith(QLatin1Char('-'))) {
+  // operator "-~", "+ +%" as "++%"); only signs may follow it directly, as in
+  // "+-3", since a run of signs reads back as the same signs.
+  if (mPrevUnary && kind == SqlToken::Operator && !IsSignRun(current.Text)) {
     return IsOperatorChar(current.Text.front().unicode());
   }
   if (mPrevUnary) return false;

@@ -110,6 +110,10 @@ TEST(SqlFormatterTest, SpacingRules) {
       {"x = - -1; y - -2; z = + -3", "x = - -1; y - -2; z = +-3"},
       // Another operator after a sign keeps its space: "-~" or "-&" would read as one.
       {"select - ~1, - & x, -(2), a - ~b", "SELECT - ~ 1, - & x, -(2), a - ~ b"},
+      // So does an operator that only begins with a sign: "++%" would read as
+      // one operator; an operator made of signs alone may follow directly.
+      {"select + +%+ 1, - +* x, + -% y", "SELECT + +%+ 1, - +* x, + -% y"},
+      {"select + ++ 1, - +- x", "SELECT +++ 1, -+- x"},
       // Written together these would read as other tokens: "2.x" a number,
       // ":::" a cast and a parameter.
       {"select 2 .x, 1 ., t.a, x : :: y, a::int", "SELECT 2 .x, 1 ., t.a, x : ::y, a::INT"},
@@ -118,6 +122,7 @@ TEST(SqlFormatterTest, SpacingRules) {
   // Signs in the printer: after "=" and at the start of an item.
   EXPECT_EQ(Format(QStringLiteral("select -a, b where x = - -1")), U("SELECT\n  -a,\n  b\nWHERE x = - -1"));
   EXPECT_EQ(Format(QStringLiteral("select - &a")), U("SELECT\n  - & a"));
+  EXPECT_EQ(Format(QStringLiteral("where x = + +%+ 1")), U("WHERE x = + +%+ 1"));
 }
 
 TEST(SqlFormatterTest, MinifyDropsCommentsAndCountsStatements) {
