@@ -121,8 +121,8 @@ QString JSONNode::DecodedString() const {
   return out;
 }
 
-QString JSONNode::KindName() const {
-  switch (mKind) {
+QString JSONNode::KindName(Kinds kind) {
+  switch (kind) {
     case Kinds::Object: return QStringLiteral("object");
     case Kinds::Array: return QStringLiteral("array");
     case Kinds::String: return QStringLiteral("string");

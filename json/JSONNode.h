@@ -52,7 +52,8 @@ class JSONNode {
   // U+FFFD); Raw for every other kind.
   QString DecodedString() const;
   // "object", "array", "string", "number", "boolean" or "null".
-  QString KindName() const;
+  QString KindName() const { return KindName(mKind); }
+  static QString KindName(Kinds kind);
   // One line for a tree's value column: "{3 keys}", "[1,234 items]", a
   // string's raw text quoted (cut at 200 characters), or Raw.
   QString ValueSummary() const;

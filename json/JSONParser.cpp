@@ -1,10 +1,14 @@
 #include "json/JSONParser.h"
 
+#include "app/LargeBuffers.h"
+#include "json/ControlEscapes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <sys/mman.h>
 
@@ -65,11 +69,142 @@ struct JSONParser::Document {
   }
 };
 
+// Builds the tree: each container's children gather in the parser's
+// pending lists and move into the document's memory when it closes.
+struct JSONParser::TreeSink {
+  using Value = JSONNode;
+  JSONParser& parser;
+
+  void Scalar(JSONNode& into, JSONNode::Kinds kind, std::string_view raw) { SetScalar(into, kind, raw); }
+  size_t Open(int /*depth*/, bool /*object*/) { return parser.mPending.size(); }
+  void Key(int /*depth*/, bool /*first*/, std::string_view /*key*/) {}
+  void Element(int /*depth*/, bool /*first*/) {}
+  void Member(const JSONNode& value, std::string_view key) {
+    parser.mPending.push_back(value);
+    parser.mPendingKeys.push_back(key);
+  }
+  void Item(const JSONNode& value) {
+    parser.mPending.push_back(value);
+    parser.mPendingKeys.emplace_back();
+  }
+  void Close(JSONNode& into, size_t mark, int /*depth*/, bool object, bool /*empty*/) {
+    parser.TakeChildren(into, mark, object);
+  }
+};
+
+// Writes the text as the tree's writer would, as the grammar reads it. The
+// output's size is not known ahead, so the buffer starts at a guess (memory
+// never written costs nothing) and grows by half when it runs out.
+struct JSONParser::WriteSink {
+  struct Value {};
+  std::string_view indent;
+  bool pretty;
+  bool escapeAll;
+  bool mayHaveControls;  // only lenient reading lets control bytes in
+  QByteArray buffer;
+  char* out = nullptr;
+  char* end = nullptr;
+  qint64 rootCount = 0;
+  // breaks[d]: a comma, a line end and indent repeated d times.
+  std::vector<std::string> breaks;
+
+  WriteSink(std::string_view indent, bool escapeAll, bool lenient, qint64 inputSize)
+      : indent(indent), pretty(!indent.empty()), escapeAll(escapeAll), mayHaveControls(lenient) {
+    const qint64 guess = (pretty ? 2 * inputSize : inputSize) + 4096;
+    buffer = LargeBuffers::UninitializedBytes(static_cast<qsizetype>(guess));
+    out = buffer.data();
+    end = out + buffer.size();
+  }
+
+  void Reserve(size_t size) {
+    if (static_cast<size_t>(end - out) < size) Grow(size);
+  }
+  void Grow(size_t size) {
+    const qsizetype used = out - buffer.data();
+    const qsizetype capacity = std::max<qsizetype>(buffer.size() + buffer.size() / 2,
+                                                   used + static_cast<qsizetype>(size) + 4096);
+    buffer.resize(capacity);
+    LargeBuffers::AdviseHugePages(buffer.data() + used, static_cast<size_t>(capacity - used));
+    out = buffer.data() + used;
+    end = buffer.data() + capacity;
+  }
+  void Put(std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  }
+  // Quoted, with raw control bytes escaped; `after` follows the closing quote.
+  void PutQuoted(std::string_view text, std::string_view after) {
+    if (mayHaveControls && ControlEscapes::HasControl(text)) {
+      Reserve(text.size() * ControlEscapes::kMaxGrowth + 1 + after.size());
+      *out++ = '"';
+      out = ControlEscapes::PutEscaped(out, text, escapeAll);
+    } else {
+      Reserve(text.size() + 1 + after.size());
+      *out++ = '"';
+      Put(text);
+    }
+    Put(after);
+  }
+
+  const std::string& Break(int depth) {
+    while (static_cast<int>(breaks.size()) <= depth) {
+      std::string next = breaks.empty() ? std::string(",\n") : breaks.back();
+      if (!breaks.empty()) next.append(indent);
+      breaks.push_back(std::move(next));
+    }
+    return breaks[static_cast<size_t>(depth)];
+  }
+  // What goes before a child of a container at `depth`.
+  void Separate(int depth, bool first) {
+    if (depth == 0) ++rootCount;
+    if (!pretty) {
+      if (!first) {
+        Reserve(1);
+        *out++ = ',';
+      }
+      return;
+    }
+    const std::string_view brk = first ? std::string_view(Break(depth + 1)).substr(1) : Break(depth + 1);
+    Reserve(brk.size());
+    Put(brk);
+  }
+
+  void Scalar(Value&, JSONNode::Kinds kind, std::string_view raw) {
+    if (kind == JSONNode::Kinds::String) {
+      PutQuoted(raw, "\"");
+      return;
+    }
+    Reserve(raw.size());
+    Put(raw);
+  }
+  bool Open(int /*depth*/, bool object) {
+    Reserve(1);
+    *out++ = object ? '{' : '[';
+    return object;
+  }
+  void Key(int depth, bool first, std::string_view key) {
+    Separate(depth, first);
+    PutQuoted(key, pretty ? std::string_view("\": ") : std::string_view("\":"));
+  }
+  void Element(int depth, bool first) { Separate(depth, first); }
+  void Member(const Value&, std::string_view) {}
+  void Item(const Value&) {}
+  void Close(Value&, bool, int depth, bool object, bool empty) {
+    const std::string_view brk = pretty && !empty ? std::string_view(Break(depth)).substr(1) : std::string_view();
+    Reserve(brk.size() + 1);
+    Put(brk);
+    *out++ = object ? '}' : ']';
+  }
+
+  QByteArray Finish() {
+    buffer.resize(out - buffer.data());
+    return std::move(buffer);
+  }
+};
+
 JSONNodePtr JSONParser::Parse(const QString& text) { return Parse(text.toUtf8()); }
 
-JSONNodePtr JSONParser::Parse(const QByteArray& utf8) {
-  mDocument = std::make_shared<Document>();
-  mDocument->bytes = utf8;
+void JSONParser::Begin(const QByteArray& utf8) {
   mBuffer = utf8;
   mData = mBuffer.constData();
   mLen = mBuffer.size();
@@ -81,15 +216,54 @@ JSONNodePtr JSONParser::Parse(const QByteArray& utf8) {
   CheckUTF8();
   SkipWhitespace();
   if (mPos >= mLen) Fail("There is no JSON to parse");
-  JSONNode root;
-  ParseValue(0, root);
+}
+
+template <typename Sink>
+void JSONParser::ParseRoot(Sink& sink, typename Sink::Value& root) {
+  ParseValue(0, sink, root);
   SkipWhitespace();
   if (mPos < mLen) Fail("Unexpected content after the end of the JSON value");
+}
+
+JSONNodePtr JSONParser::Parse(const QByteArray& utf8) {
+  mDocument = std::make_shared<Document>();
+  mDocument->bytes = utf8;
+  Begin(utf8);
+  TreeSink sink{*this};
+  JSONNode root;
+  ParseRoot(sink, root);
 
   JSONNode* stored = mDocument->Allocate<JSONNode>(1);
   new (stored) JSONNode(root);
   JSONNodePtr result(mDocument, stored);
   mDocument.reset();
+  return result;
+}
+
+JSONParser::Formatted JSONParser::Format(const QByteArray& utf8, std::string_view indent, bool escapeAllControls) {
+  mDocument.reset();
+  Begin(utf8);
+  const char first = mData[mPos];
+  WriteSink sink(indent, escapeAllControls, Lenient, mLen);
+  WriteSink::Value root;
+  ParseRoot(sink, root);
+
+  Formatted result;
+  result.text = sink.Finish();
+  // The root's kind from its first byte, which the grammar has accepted.
+  switch (first) {
+    case '{': result.rootKind = JSONNode::Kinds::Object; break;
+    case '[': result.rootKind = JSONNode::Kinds::Array; break;
+    case '"': result.rootKind = JSONNode::Kinds::String; break;
+    case 't':
+    case 'f': result.rootKind = JSONNode::Kinds::Boolean; break;
+    case 'n': result.rootKind = JSONNode::Kinds::Null; break;
+    default: result.rootKind = JSONNode::Kinds::Number;
+  }
+  result.rootCount = sink.rootCount;
+  mBuffer = QByteArray();
+  mData = nullptr;
+  mLen = mPos = 0;
   return result;
 }
 
@@ -179,36 +353,32 @@ void JSONParser::SkipBlanksAndComments() {
   }
 }
 
-void JSONParser::ParseValue(int depth, JSONNode& into) {
+template <typename Sink>
+void JSONParser::ParseValue(int depth, Sink& sink, typename Sink::Value& into) {
   if (depth > MaxDepth) Fail("Nesting is too deep");
   SkipWhitespace();
   const int c = Peek();
   if (c < 0) Fail("Unexpected end of the JSON text");
   const qint64 start = mPos;
   switch (c) {
-    case '{': ParseObject(depth, into); return;
-    case '[': ParseArray(depth, into); return;
-    case '"': {
-      const std::string_view raw = ParseStringRaw();
-      into.mKind = JSONNode::Kinds::String;
-      into.mScalar = {raw.data(), raw.size()};
-      return;
-    }
+    case '{': ParseObject(depth, sink, into); return;
+    case '[': ParseArray(depth, sink, into); return;
+    case '"': sink.Scalar(into, JSONNode::Kinds::String, ParseStringRaw()); return;
     case 't':
       if (!MatchLiteral("true")) Fail("Invalid value; did you mean 'true'?");
-      SetScalar(into, JSONNode::Kinds::Boolean, start);
+      sink.Scalar(into, JSONNode::Kinds::Boolean, Slice(start));
       return;
     case 'f':
       if (!MatchLiteral("false")) Fail("Invalid value; did you mean 'false'?");
-      SetScalar(into, JSONNode::Kinds::Boolean, start);
+      sink.Scalar(into, JSONNode::Kinds::Boolean, Slice(start));
       return;
     case 'n':
       if (!MatchLiteral("null")) Fail("Invalid value; did you mean 'null'?");
-      SetScalar(into, JSONNode::Kinds::Null, start);
+      sink.Scalar(into, JSONNode::Kinds::Null, Slice(start));
       return;
     default:
       if (c == '-' || IsDigit(c)) {
-        ParseNumber(into);
+        sink.Scalar(into, JSONNode::Kinds::Number, ParseNumber());
         return;
       }
       // The character whose code point is the byte's value: for the lead
@@ -218,25 +388,26 @@ void JSONParser::ParseValue(int depth, JSONNode& into) {
   }
 }
 
-void JSONParser::ParseObject(int depth, JSONNode& into) {
+template <typename Sink>
+void JSONParser::ParseObject(int depth, Sink& sink, typename Sink::Value& into) {
   ++mPos;
   SkipWhitespace();
-  const size_t mark = mPending.size();
+  const auto mark = sink.Open(depth, true);
   if (Peek() == '}') {
     ++mPos;
-    TakeChildren(into, mark, true);
+    sink.Close(into, mark, depth, true, true);
     return;
   }
-  for (;;) {
+  for (bool first = true;; first = false) {
     SkipWhitespace();
     if (Peek() != '"') Fail("Expected a property name in double quotes");
     const std::string_view key = ParseStringRaw();
     SkipWhitespace();
     Expect(':', "Expected ':' after the property name");
-    JSONNode value;
-    ParseValue(depth + 1, value);
-    mPending.push_back(value);
-    mPendingKeys.push_back(key);
+    sink.Key(depth, first, key);
+    typename Sink::Value value;
+    ParseValue(depth + 1, sink, value);
+    sink.Member(value, key);
     SkipWhitespace();
     const int c = Peek();
     if (c == ',') {
@@ -254,23 +425,24 @@ void JSONParser::ParseObject(int depth, JSONNode& into) {
       Fail("Expected ',' or '}'");
     }
   }
-  TakeChildren(into, mark, true);
+  sink.Close(into, mark, depth, true, false);
 }
 
-void JSONParser::ParseArray(int depth, JSONNode& into) {
+template <typename Sink>
+void JSONParser::ParseArray(int depth, Sink& sink, typename Sink::Value& into) {
   ++mPos;
   SkipWhitespace();
-  const size_t mark = mPending.size();
+  const auto mark = sink.Open(depth, false);
   if (Peek() == ']') {
     ++mPos;
-    TakeChildren(into, mark, false);
+    sink.Close(into, mark, depth, false, true);
     return;
   }
-  for (;;) {
-    JSONNode value;
-    ParseValue(depth + 1, value);
-    mPending.push_back(value);
-    mPendingKeys.emplace_back();
+  for (bool first = true;; first = false) {
+    sink.Element(depth, first);
+    typename Sink::Value value;
+    ParseValue(depth + 1, sink, value);
+    sink.Item(value);
     SkipWhitespace();
     const int c = Peek();
     if (c == ',') {
@@ -288,7 +460,7 @@ void JSONParser::ParseArray(int depth, JSONNode& into) {
       Fail("Expected ',' or ']'");
     }
   }
-  TakeChildren(into, mark, false);
+  sink.Close(into, mark, depth, false, false);
 }
 
 std::string_view JSONParser::ParseStringRaw() {
@@ -338,7 +510,7 @@ std::string_view JSONParser::ParseStringRaw() {
   Fail("Unterminated string");
 }
 
-void JSONParser::ParseNumber(JSONNode& into) {
+std::string_view JSONParser::ParseNumber() {
   const qint64 start = mPos;
   if (Peek() == '-') ++mPos;
   if (Peek() == '0') {
@@ -358,7 +530,7 @@ void JSONParser::ParseNumber(JSONNode& into) {
     if (!IsDigit(Peek())) Fail("Expected a digit in the exponent");
     while (IsDigit(Peek())) ++mPos;
   }
-  SetScalar(into, JSONNode::Kinds::Number, start);
+  return Slice(start);
 }
 
 void JSONParser::Fail(const QString& message) {
@@ -376,9 +548,9 @@ void JSONParser::Fail(const QString& message) {
   throw JSONParseException(message, line, offset - lineStart + 1, offset);
 }
 
-void JSONParser::SetScalar(JSONNode& node, JSONNode::Kinds kind, qint64 start) {
+void JSONParser::SetScalar(JSONNode& node, JSONNode::Kinds kind, std::string_view raw) {
   node.mKind = kind;
-  node.mScalar = {mData + start, static_cast<size_t>(mPos - start)};
+  node.mScalar = {raw.data(), raw.size()};
 }
 
 void JSONParser::TakeChildren(JSONNode& node, size_t mark, bool withKeys) {

@@ -29,10 +29,25 @@ class JSONParser {
   // The bytes are taken as they are (no copy); they may be malformed UTF-8.
   JSONNodePtr Parse(const QByteArray& utf8);
 
+  // What Format gives: the written text, and the root's kind and number of
+  // children for a summary.
+  struct Formatted {
+    QByteArray text;
+    JSONNode::Kinds rootKind = JSONNode::Kinds::Null;
+    qint64 rootCount = 0;
+  };
+  // Reads the text exactly as Parse does (same faults, same positions) and
+  // writes it as ToJSON(indent, false, escapeAllControls) on the parsed root
+  // would, in the same pass, without building the tree: for a caller that
+  // only wants the text written back in source order.
+  Formatted Format(const QByteArray& utf8, std::string_view indent, bool escapeAllControls = false);
+
   static constexpr int MaxDepth = 500;
 
  private:
   struct Document;
+  struct TreeSink;
+  struct WriteSink;
 
   int Peek() const { return mPos < mLen ? static_cast<unsigned char>(mData[mPos]) : -1; }
   void Expect(char byte, const char* message);
@@ -42,16 +57,26 @@ class JSONParser {
   void CheckUTF8();
   void SkipWhitespace();
   void SkipBlanksAndComments();
-  // Each Parse* leaves its node in `into`.
-  void ParseValue(int depth, JSONNode& into);
-  void ParseObject(int depth, JSONNode& into);
-  void ParseArray(int depth, JSONNode& into);
+  // Starts a parse of these bytes: position past a byte-order mark, UTF-8
+  // checked, and something other than blank space ahead.
+  void Begin(const QByteArray& utf8);
+  // The grammar, reporting what it reads to a sink: the tree builder or
+  // the writer. Each Parse* hands its value to the sink with `into`.
+  template <typename Sink>
+  void ParseRoot(Sink& sink, typename Sink::Value& root);
+  template <typename Sink>
+  void ParseValue(int depth, Sink& sink, typename Sink::Value& into);
+  template <typename Sink>
+  void ParseObject(int depth, Sink& sink, typename Sink::Value& into);
+  template <typename Sink>
+  void ParseArray(int depth, Sink& sink, typename Sink::Value& into);
   std::string_view ParseStringRaw();
-  void ParseNumber(JSONNode& into);
+  std::string_view ParseNumber();
   [[noreturn]] void Fail(const QString& message);
   [[noreturn]] void Fail(const char* message) { Fail(QString::fromUtf8(message)); }
 
-  void SetScalar(JSONNode& node, JSONNode::Kinds kind, qint64 start);
+  std::string_view Slice(qint64 start) const { return {mData + start, static_cast<size_t>(mPos - start)}; }
+  static void SetScalar(JSONNode& node, JSONNode::Kinds kind, std::string_view raw);
   // Moves the children gathered since `mark` into the document's memory.
   void TakeChildren(JSONNode& node, size_t mark, bool withKeys);
 

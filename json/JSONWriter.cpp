@@ -1,6 +1,7 @@
 #include "json/JSONNode.h"
 
 #include "app/LargeBuffers.h"
+#include "json/ControlEscapes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,47 +36,8 @@ struct JSONNode::Writer {
     return breaks[static_cast<size_t>(depth)];
   }
 
-  // The escape of a control byte: LF, CR and TAB always (only lenient
-  // parsing lets them into a string), and with escapeAllControls every other
-  // byte below 0x20 as \u00XX; nullptr when the byte stays as it is.
-  const char* EscapeOf(unsigned char c, char (&hex)[7]) const {
-    if (c == '\n') return "\\n";
-    if (c == '\r') return "\\r";
-    if (c == '\t') return "\\t";
-    if (!escapeAllControls) return nullptr;
-    static const char digits[] = "0123456789abcdef";
-    hex[0] = '\\', hex[1] = 'u', hex[2] = '0', hex[3] = '0';
-    hex[4] = digits[c >> 4], hex[5] = digits[c & 15], hex[6] = 0;
-    return hex;
-  }
-
-  static bool HasControl(std::string_view text) {
-    // Eight bytes at a time: text is mostly long runs without any.
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighs = 0x8080808080808080ULL;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-      quint64 word;
-      std::memcpy(&word, p, 8);
-      if (((word - kOnes * 0x20) & ~word & kHighs) != 0) return true;
-    }
-    for (; p < end; ++p) {
-      if (static_cast<unsigned char>(*p) < 0x20) return true;
-    }
-    return false;
-  }
-
   qint64 EscapedSize(std::string_view text) const {
-    qint64 size = static_cast<qint64>(text.size());
-    if (!HasControl(text)) return size;
-    char hex[7];
-    for (char c : text) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      if (u >= 0x20) continue;
-      if (const char* escape = EscapeOf(u, hex)) size += static_cast<qint64>(std::strlen(escape)) - 1;
-    }
-    return size;
+    return static_cast<qint64>(ControlEscapes::EscapedSize(text, escapeAllControls));
   }
 
   void Put(const char* data, size_t size) {
@@ -86,22 +48,11 @@ struct JSONNode::Writer {
   void Put(std::string_view text) { Put(text.data(), text.size()); }
 
   void PutEscaped(std::string_view text) {
-    if (!HasControl(text)) {
+    if (!ControlEscapes::HasControl(text)) {
       Put(text);
       return;
     }
-    char hex[7];
-    size_t runStart = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x20) continue;
-      const char* escape = EscapeOf(c, hex);
-      if (escape == nullptr) continue;
-      Put(text.data() + runStart, i - runStart);
-      Put(escape, std::strlen(escape));
-      runStart = i + 1;
-    }
-    Put(text.data() + runStart, text.size() - runStart);
+    out = ControlEscapes::PutEscaped(out, text, escapeAllControls);
   }
 
   qint64 Size(const JSONNode& node, qint64 depth) {

@@ -3,8 +3,10 @@
 // and numbers of every form), and the JSON Viewer loading that document and
 // showing its root.
 //
-// Times: parse and pretty-print in this process, and each side as a process
-// of its own on the same file (output to /dev/null). Peak memory: every
+// Times: pretty-printing in this process as the formatter does (read and
+// written in one pass; through_tree_ms is parsing to a tree and writing it,
+// as sorting keys needs), and each side as a process of its own on the same
+// file (output to /dev/null). Peak memory: every
 // side runs as its own process (this program formats when started with
 // --format FILE), and the kernel's peak resident size of each is compared.
 
@@ -120,18 +122,24 @@ Run Measure(const std::vector<std::string>& arguments) {
 void BM_PrettyPrint40MB(benchmark::State& state) {
   const Document& doc = TheDocument();
   double ours = 0;
+  double tree = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
     JSONParser parser;
-    benchmark::DoNotOptimize(parser.Parse(doc.bytes)->ToJSON("  ", false));
+    benchmark::DoNotOptimize(parser.Format(doc.bytes, "  "));
     const double elapsed = timer.nsecsElapsed() / 1e6;
     state.SetIterationTime(elapsed / 1000.0);
     ours += elapsed;
+    // The same through the whole tree, as sorting keys needs.
+    timer.restart();
+    benchmark::DoNotOptimize(JSONParser().Parse(doc.bytes)->ToJSON("  ", false));
+    tree += timer.nsecsElapsed() / 1e6;
   }
   ours /= double(state.iterations());
   state.SetBytesProcessed(state.iterations() * doc.bytes.size());
   state.counters["mossglint_ms"] = ours;
+  state.counters["through_tree_ms"] = tree / double(state.iterations());
 
   const std::string path = doc.path.toStdString();
   const Run self = Measure({gSelf, "--format", path});
@@ -173,14 +181,14 @@ BENCHMARK(BM_ViewerLoad40MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kM
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--format") == 0) {
-    // Read, parse and pretty-print as a formatter reading a file would.
+    // Read, check and pretty-print as the formatter does without sorting.
     // Read in one go into huge pages, as large buffers are elsewhere.
     QFile file(QString::fromLocal8Bit(argv[2]));
     if (!file.open(QIODevice::ReadOnly)) return 1;
     QByteArray bytes = LargeBuffers::UninitializedBytes(file.size());
     if (file.read(bytes.data(), bytes.size()) != bytes.size()) return 1;
     try {
-      const QByteArray out = JSONParser().Parse(bytes)->ToJSON("  ", false);
+      const QByteArray out = JSONParser().Format(bytes, "  ").text;
       std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
       std::fputc('\n', stdout);
     } catch (const JSONParseException&) {

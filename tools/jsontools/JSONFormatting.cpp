@@ -48,16 +48,26 @@ Result Reformat(const QString& input, const Options& options) {
   JSONParser parser;
   parser.Lenient = options.lenient;
   try {
-    const JSONNodePtr root = parser.Parse(text);
-    const QByteArray out = root->ToJSON(IndentUnit(options.layout), options.sortKeys, options.lenient);
-    result.state = Result::State::Valid;
-    result.output = QString::fromUtf8(out);
-    result.status = QStringLiteral("Valid JSON: ") + root->KindName();
-    if (root->IsContainer()) {
-      result.status += QStringLiteral(" with ") + Count(root->Count()) + QStringLiteral(" top-level ") +
-                       (root->Count() == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    // Without sorting the text is written as it is read; only sorting needs
+    // the whole tree first.
+    JSONParser::Formatted written;
+    if (options.sortKeys) {
+      const JSONNodePtr root = parser.Parse(text);
+      written.text = root->ToJSON(IndentUnit(options.layout), true, options.lenient);
+      written.rootKind = root->Kind();
+      written.rootCount = root->Count();
+    } else {
+      written = parser.Format(text.toUtf8(), IndentUnit(options.layout), options.lenient);
     }
-    result.status += QStringLiteral(" (") + Count(out.size()) + QStringLiteral(" bytes)");
+    const bool container = written.rootKind == JSONNode::Kinds::Object || written.rootKind == JSONNode::Kinds::Array;
+    result.state = Result::State::Valid;
+    result.output = QString::fromUtf8(written.text);
+    result.status = QStringLiteral("Valid JSON: ") + JSONNode::KindName(written.rootKind);
+    if (container) {
+      result.status += QStringLiteral(" with ") + Count(written.rootCount) + QStringLiteral(" top-level ") +
+                       (written.rootCount == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    }
+    result.status += QStringLiteral(" (") + Count(written.text.size()) + QStringLiteral(" bytes)");
   } catch (const JSONParseException& e) {
     result.state = Result::State::Error;
     result.output = e.Description() + QStringLiteral("\n\n") + e.Context(text);
