@@ -84,6 +84,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   // Only the context open at the end of the line, without making runs: what
   // the highlighter needs of lines that are not on screen.
   HighlightContextPtr ClosingContext(const QString& lineText, const HighlightContextPtr& continuingContext);
+  // Whether every line that starts in no context closes in none, whatever
+  // its text: no enabled context has both a start and an end pattern, so
+  // none can run past a line's end (JSON's contexts are single patterns).
+  // Asked of the contexts as they are now, since their patterns can change.
+  bool ClosesEveryLine() const;
   // The recipe for the words of a line that starts in `incoming`; the same
   // object as last time when nothing differs.
   WordsRecipeRef RecipeFor(const HighlightContextPtr& incoming, Color textColor);

@@ -184,7 +184,19 @@ HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std:
 
 HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
                                                         const HighlightContextPtr& continuingContext) {
+  // The walk would only find contexts that cannot stay open.
+  if (!continuingContext && ClosesEveryLine()) return nullptr;
   return Walk(lineText, nullptr, nullptr, continuingContext);
+}
+
+bool HighlightDefinition::ClosesEveryLine() const {
+  for (const HighlightContextPtr& c : SubContexts) {
+    // A disabled context the master still holds makes the walk fail when
+    // it matches: such a definition takes the walk.
+    if (!c->Enabled()) return false;
+    if (!c->IsPlaceholder && !c->StartRegEx().isEmpty() && !c->EndRegEx().isEmpty()) return false;
+  }
+  return true;
 }
 
 HighlightContextPtr HighlightDefinition::Walk(const QString& lineText, std::vector<TextSegmentPtr>* segments,

@@ -145,6 +145,14 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   if ((mExtra && mExtra->tokens) || (keepWords && definition && Length() >= kStepsFrom))
     return HighlightLong(definition, buffer, incomingContext, textColor, keepWords);
   if (!StartHighlight(definition, buffer, textColor)) return nullptr;
+  if (!keepWords && !incomingContext && definition->Symbols.empty() && definition->ClosesEveryLine()) {
+    // Neither the closing context nor symbols depend on the text here: it is
+    // read when the words are first needed.
+    Context = nullptr;
+    mPending = definition->RecipeFor(incomingContext, textColor);
+    Highlighted = true;
+    return Context;
+  }
   BorrowedText borrowed;
   QString& text = borrowed.Text();
   AppendLineText(text, buffer.GetSpans(Offset(), Length()));

@@ -421,7 +421,7 @@ TEST(Tokenizer, ClosingContextAloneAgreesWithTheFullWalk) {
   editor.requestExtension = [&](const QString& name) { return Testing::LoadBuiltIn(&editor, name); };
   const QStringList lines{u"a /* open"_qs, u"still */ b \"str"_qs, u"<!-- x"_qs, u"x --> <p class=\"a\">"_qs,
                           u"```html\n"_qs, u"<script>var a = '/*';"_qs, u"```\n"_qs, u"// c 'q"_qs, u"\"a\\\"b\" 'c"_qs};
-  for (const char* language : {"c", "javascript", "html", "markdown", "sql", "java", "php", "xml"}) {
+  for (const char* language : {"c", "javascript", "html", "markdown", "sql", "java", "php", "xml", "json"}) {
     auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
     HighlightContextPtr full, lean;
     for (const QString& line : lines) {
@@ -471,6 +471,59 @@ TEST(Tokenizer, ClosingContextAgreesWhenAPatternCompilesOnlyJoined) {
     const HighlightContextPtr open = Tokens(*d, line, incoming).open;
     ASSERT_EQ(d->ClosingContext(line, incoming), open) << line.toStdString();
     incoming = open;
+  }
+}
+
+// A definition whose contexts are all single patterns closes every line
+// without a walk; what decides that is read from the contexts as they are
+// at each line, so one given a start and an end later is found open, and a
+// disabled context the master still holds fails as the full walk does.
+TEST(Tokenizer, ClosingWithoutAWalkFollowsTheContextsAsTheyAreNow) {
+  FakeEditor editor;
+  auto d = Load(editor, u"[contexts.word]\nregex = 'begin'\n[contexts.num]\nregex = '\\d+'\n"_qs);
+  const QString line = u"1 begin 2\r"_qs;
+  EXPECT_TRUE(d->ClosesEveryLine());
+  EXPECT_EQ(d->ClosingContext(line, nullptr), nullptr);
+
+  HighlightContextPtr word = d->Contexts()[0];
+  word->SetStartRegEx(u"begin"_qs);
+  word->SetEndRegEx(u"end"_qs);
+  EXPECT_FALSE(d->ClosesEveryLine());
+  const HighlightContextPtr open = Tokens(*d, line).open;
+  ASSERT_EQ(open, word);
+  EXPECT_EQ(d->ClosingContext(line, nullptr), open);
+  word->SetEndRegEx(QString());
+  EXPECT_TRUE(d->ClosesEveryLine());
+
+  d->Contexts()[1]->SetEnabled(false);
+  EXPECT_FALSE(d->ClosesEveryLine());
+  EXPECT_THROW(Tokens(*d, line), RuntimeException);
+  EXPECT_THROW(d->ClosingContext(line, nullptr), RuntimeException);
+}
+
+// Lines off screen of such a definition keep no text and no walk, and make
+// the same words when first painted as lines highlighted on screen.
+TEST(TextLineHighlight, LinesOffScreenThatCloseWithoutAWalkMakeTheSameWords) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  auto d = Testing::LoadBuiltIn(&editor, u"json"_qs);
+  ASSERT_TRUE(d->ClosesEveryLine());
+  editor.SetText(u"{\"a\": [1, -2.5e3, true],\n  \"b\": \"x\\\"y\"}\n\n"_qs);
+  for (qint64 i = 0; i < editor.lines->Count(); ++i) {
+    TextLine& lean = *editor.lines->GetLine(i);
+    EXPECT_EQ(lean.Highlight(d.get(), *editor.buffer, nullptr, kDefault, false), nullptr);
+    EXPECT_TRUE(lean.Words().empty());
+    TextLine full(lean.Offset(), lean.Length(), lean.DelimiterLength, 4, 0, -1);
+    EXPECT_EQ(full.Highlight(d.get(), *editor.buffer, nullptr, kDefault), nullptr);
+    EXPECT_EQ(lean.IsHighlighted(), full.IsHighlighted()) << i;
+    EXPECT_EQ(lean.EnsureWords(*editor.buffer), !full.Words().empty()) << i;
+    ASSERT_EQ(lean.Words().size(), full.Words().size()) << i;
+    for (size_t k = 0; k < full.Words().size(); ++k) {
+      const TextSegment& a = *lean.Words()[k];
+      const TextSegment& b = *full.Words()[k];
+      EXPECT_EQ(std::tuple(a.Offset(), a.Length(), a.Type, a.TextColor), std::tuple(b.Offset(), b.Length(), b.Type, b.TextColor))
+          << i << ":" << k;
+    }
   }
 }
 
