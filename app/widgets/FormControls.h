@@ -64,6 +64,15 @@ QPushButton* Button(const QString& name, const QString& caption, Receiver* recei
   return button;
 }
 
+// A Button that never becomes the default button, not even with the focus.
+template <typename Receiver, typename Handler>
+QPushButton* ActionButton(const QString& name, const QString& caption, Receiver* receiver, Handler handler,
+                          QWidget* parent = nullptr) {
+  QPushButton* button = Button(name, caption, receiver, std::move(handler), parent);
+  button->setAutoDefault(false);
+  return button;
+}
+
 // A panel card in the shared panel colours (see RoundedCard).
 RoundedCard* Card(const QString& name, QWidget* parent = nullptr);
 

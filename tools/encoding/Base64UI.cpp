@@ -26,15 +26,6 @@ namespace {
 // Both areas: black text on white, lines not wrapped.
 const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
 
-// The view's buttons never become the default button, not even with the focus.
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, Base64UI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 Base64UI::Base64UI() {
@@ -48,10 +39,10 @@ Base64UI::Base64UI() {
   // Controls on the card are placed in the card's own coordinates.
   auto* card = new AnchorLayout(Card1, {736, 72});
 
-  PasteButton = MakeButton(Card1, "PasteButton", "Clipboard", this, &Base64UI::PasteButton_Pressed);
+  PasteButton = ActionButton("PasteButton", "Clipboard", this, &Base64UI::PasteButton_Pressed, Card1);
   card->Place(PasteButton, {8, 8, 90, 20}, leftTop);
 
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &Base64UI::ClearButton_Pressed);
+  ClearButton = ActionButton("ClearButton", "Clear", this, &Base64UI::ClearButton_Pressed, Card1);
   card->Place(ClearButton, {194, 8, 70, 20}, leftTop);
 
   ModeMenu = new SegmentedButton(Card1);
@@ -66,7 +57,7 @@ Base64UI::Base64UI() {
   card->Place(UrlSafeCheck, {172, 43, 120, 20}, leftTop);
   Guarded::Connect(UrlSafeCheck, &QCheckBox::toggled, this, &Base64UI::UrlSafeCheck_ValueChanged);
 
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &Base64UI::SampleButton_Pressed);
+  SampleButton = ActionButton("SampleButton", "Sample", this, &Base64UI::SampleButton_Pressed, Card1);
   card->Place(SampleButton, {106, 8, 80, 20}, leftTop);
 
   InputLabel = Label("InputLabel", "Input", LabelColors::Panel, this);
@@ -82,10 +73,10 @@ Base64UI::Base64UI() {
   OutputArea = TextArea("OutputArea", true, kAreas, this);
   layout->Place(OutputArea, {12, 412, 720, 288}, leftTop | Qt::RightEdge | Qt::BottomEdge);
 
-  CopyButton = MakeButton(this, "CopyButton", "Copy", this, &Base64UI::CopyButton_Pressed);
+  CopyButton = ActionButton("CopyButton", "Copy", this, &Base64UI::CopyButton_Pressed, this);
   layout->Place(CopyButton, {12, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge);
 
-  SwapButton = MakeButton(this, "SwapButton", "Swap", this, &Base64UI::SwapButton_Pressed);
+  SwapButton = ActionButton("SwapButton", "Swap", this, &Base64UI::SwapButton_Pressed, this);
   layout->Place(SwapButton, {100, 712, 80, 20}, Qt::LeftEdge | Qt::BottomEdge);
 
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);

@@ -30,15 +30,6 @@ const QString kSampleText = QStringLiteral(
     R"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],)"
     R"("limits":{"max":10,"min":1}})");
 
-// The view's buttons never become the default button.
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, JSONFormatterUI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 JSONFormatterUI::JSONFormatterUI() {
@@ -54,13 +45,13 @@ JSONFormatterUI::JSONFormatterUI() {
   auto* card = new AnchorLayout(Card1, {736, 72});
 
   SelectFileButton =
-      MakeButton(Card1, "SelectFileButton", "Open File\u2026", this, &JSONFormatterUI::SelectFileButton_Pressed);
+      ActionButton("SelectFileButton", "Open File\u2026", this, &JSONFormatterUI::SelectFileButton_Pressed, Card1);
   card->Place(SelectFileButton, {8, 8, 100, 20}, leftTop);
-  PasteButton = MakeButton(Card1, "PasteButton", "Clipboard", this, &JSONFormatterUI::PasteButton_Pressed);
+  PasteButton = ActionButton("PasteButton", "Clipboard", this, &JSONFormatterUI::PasteButton_Pressed, Card1);
   card->Place(PasteButton, {116, 8, 90, 20}, leftTop);
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &JSONFormatterUI::SampleButton_Pressed);
+  SampleButton = ActionButton("SampleButton", "Sample", this, &JSONFormatterUI::SampleButton_Pressed, Card1);
   card->Place(SampleButton, {214, 8, 80, 20}, leftTop);
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &JSONFormatterUI::ClearButton_Pressed);
+  ClearButton = ActionButton("ClearButton", "Clear", this, &JSONFormatterUI::ClearButton_Pressed, Card1);
   card->Place(ClearButton, {304, 8, 70, 20}, leftTop);
 
   ModeMenu = new SegmentedButton(Card1);
@@ -99,14 +90,15 @@ JSONFormatterUI::JSONFormatterUI() {
   OutputArea->setObjectName("OutputArea");
   layout->Place(OutputArea, {12, 412, 720, 288}, leftTop | Qt::RightEdge | Qt::BottomEdge);
 
-  CopyButton = MakeButton(this, "CopyButton", "Copy", this, &JSONFormatterUI::CopyButton_Pressed);
+  CopyButton = ActionButton("CopyButton", "Copy", this, &JSONFormatterUI::CopyButton_Pressed, this);
   layout->Place(CopyButton, {12, 712, 80, 20}, leftBottom);
-  SaveButton = MakeButton(this, "SaveButton", "Save\u2026", this, &JSONFormatterUI::SaveButton_Pressed);
+  SaveButton = ActionButton("SaveButton", "Save\u2026", this, &JSONFormatterUI::SaveButton_Pressed, this);
   layout->Place(SaveButton, {100, 712, 80, 20}, leftBottom);
   OpenInViewerButton =
-      MakeButton(this, "OpenInViewerButton", "Open in Viewer", this, &JSONFormatterUI::OpenInViewerButton_Pressed);
+      ActionButton("OpenInViewerButton", "Open in Viewer", this, &JSONFormatterUI::OpenInViewerButton_Pressed, this);
   layout->Place(OpenInViewerButton, {188, 712, 140, 20}, leftBottom);
-  GoToErrorButton = MakeButton(this, "GoToErrorButton", "Go to Error", this, &JSONFormatterUI::GoToErrorButton_Pressed);
+  GoToErrorButton =
+      ActionButton("GoToErrorButton", "Go to Error", this, &JSONFormatterUI::GoToErrorButton_Pressed, this);
   GoToErrorButton->setToolTip("Move the cursor to the error in the input");
   GoToErrorButton->hide();
   layout->Place(GoToErrorButton, {340, 712, 100, 20}, leftBottom);

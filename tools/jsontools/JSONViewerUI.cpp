@@ -77,14 +77,6 @@ bool IsBlankText(const QString& text) {
   return true;
 }
 
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, JSONViewerUI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0")); }
 
 }  // namespace
@@ -99,14 +91,14 @@ JSONViewerUI::JSONViewerUI() {
   layout->Place(Card1, {4, 4, 736, 40}, leftTop | Qt::RightEdge);
   auto* card = new AnchorLayout(Card1, {736, 40});
 
-  OpenButton = MakeButton(Card1, "OpenButton", "Open File\u2026", this, &JSONViewerUI::OpenButton_Pressed);
+  OpenButton = ActionButton("OpenButton", "Open File\u2026", this, &JSONViewerUI::OpenButton_Pressed, Card1);
   card->Place(OpenButton, {8, 8, 80, 20}, leftTop);
-  PasteButton = MakeButton(Card1, "PasteButton", "Paste", this, &JSONViewerUI::PasteButton_Pressed);
+  PasteButton = ActionButton("PasteButton", "Paste", this, &JSONViewerUI::PasteButton_Pressed, Card1);
   card->Place(PasteButton, {96, 8, 70, 20}, leftTop);
-  ExpandAllButton = MakeButton(Card1, "ExpandAllButton", "Expand All", this, &JSONViewerUI::ExpandAllButton_Pressed);
+  ExpandAllButton = ActionButton("ExpandAllButton", "Expand All", this, &JSONViewerUI::ExpandAllButton_Pressed, Card1);
   card->Place(ExpandAllButton, {174, 8, 90, 20}, leftTop);
   CollapseAllButton =
-      MakeButton(Card1, "CollapseAllButton", "Collapse All", this, &JSONViewerUI::CollapseAllButton_Pressed);
+      ActionButton("CollapseAllButton", "Collapse All", this, &JSONViewerUI::CollapseAllButton_Pressed, Card1);
   card->Place(CollapseAllButton, {272, 8, 96, 20}, leftTop);
 
   FindField = Field("FindField", QString(), TextColors::Palette, Card1);
@@ -117,7 +109,7 @@ JSONViewerUI::JSONViewerUI() {
   // Return in the field steps to the next match.
   Guarded::Connect(FindField, &QLineEdit::returnPressed, this, &JSONViewerUI::NextButton_Pressed);
 
-  NextButton = MakeButton(Card1, "NextButton", "Next", this, &JSONViewerUI::NextButton_Pressed);
+  NextButton = ActionButton("NextButton", "Next", this, &JSONViewerUI::NextButton_Pressed, Card1);
   card->Place(NextButton, {654, 8, 74, 20}, Qt::TopEdge | Qt::RightEdge);
 
   Model = new JSONTreeModel(this);
@@ -136,9 +128,9 @@ JSONViewerUI::JSONViewerUI() {
 
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
   layout->Place(StatusLabel, {12, 744, 520, 20}, Qt::LeftEdge | Qt::BottomEdge);
-  CopyPathButton = MakeButton(this, "CopyPathButton", "Copy Path", this, &JSONViewerUI::CopyPathButton_Pressed);
+  CopyPathButton = ActionButton("CopyPathButton", "Copy Path", this, &JSONViewerUI::CopyPathButton_Pressed, this);
   layout->Place(CopyPathButton, {540, 744, 90, 20}, Qt::RightEdge | Qt::BottomEdge);
-  CopyValueButton = MakeButton(this, "CopyValueButton", "Copy Value", this, &JSONViewerUI::CopyValueButton_Pressed);
+  CopyValueButton = ActionButton("CopyValueButton", "Copy Value", this, &JSONViewerUI::CopyValueButton_Pressed, this);
   layout->Place(CopyValueButton, {638, 744, 94, 20}, Qt::RightEdge | Qt::BottomEdge);
 
   TabOrder({OpenButton, PasteButton, ExpandAllButton, CollapseAllButton, FindField, JSONTree, NextButton,

@@ -33,14 +33,6 @@ namespace {
 
 constexpr int kRenderDelay = 400;  // milliseconds after the last change
 
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, HtmlPreviewUI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 HtmlPreviewUI::HtmlPreviewUI() {
@@ -53,13 +45,13 @@ HtmlPreviewUI::HtmlPreviewUI() {
   // Controls on the card are placed in the card's own coordinates.
   auto* card = new AnchorLayout(Card1, {736, 40});
   SelectFileButton =
-      MakeButton(Card1, "SelectFileButton", "Open File\u2026", this, &HtmlPreviewUI::SelectFileButton_Pressed);
+      ActionButton("SelectFileButton", "Open File\u2026", this, &HtmlPreviewUI::SelectFileButton_Pressed, Card1);
   card->Place(SelectFileButton, {8, 8, 100, 20}, Anchors::kLeftTop);
-  ClipboardButton = MakeButton(Card1, "ClipboardButton", "Clipboard", this, &HtmlPreviewUI::ClipboardButton_Pressed);
+  ClipboardButton = ActionButton("ClipboardButton", "Clipboard", this, &HtmlPreviewUI::ClipboardButton_Pressed, Card1);
   card->Place(ClipboardButton, {116, 8, 90, 20}, Anchors::kLeftTop);
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &HtmlPreviewUI::SampleButton_Pressed);
+  SampleButton = ActionButton("SampleButton", "Sample", this, &HtmlPreviewUI::SampleButton_Pressed, Card1);
   card->Place(SampleButton, {214, 8, 80, 20}, Anchors::kLeftTop);
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &HtmlPreviewUI::ClearButton_Pressed);
+  ClearButton = ActionButton("ClearButton", "Clear", this, &HtmlPreviewUI::ClearButton_Pressed, Card1);
   card->Place(ClearButton, {302, 8, 70, 20}, Anchors::kLeftTop);
   ScriptsCheck = Check("ScriptsCheck", "Run scripts", false, Card1);
   card->Place(ScriptsCheck, {388, 9, 110, 20}, Anchors::kLeftTop);
@@ -97,9 +89,9 @@ HtmlPreviewUI::HtmlPreviewUI() {
   // offset to read.
   Guarded::Connect(Viewer, &PreviewViewer::PageLeft, this, [this] { mPageLoaded = false; });
 
-  BrowserButton = MakeButton(this, "BrowserButton", "Open in Browser", this, &HtmlPreviewUI::BrowserButton_Pressed);
+  BrowserButton = ActionButton("BrowserButton", "Open in Browser", this, &HtmlPreviewUI::BrowserButton_Pressed, this);
   mLayout->Place(BrowserButton, {12, 712, 130, 20}, Anchors::kLeftBottom);
-  SaveButton = MakeButton(this, "SaveButton", "Save\u2026", this, &HtmlPreviewUI::SaveButton_Pressed);
+  SaveButton = ActionButton("SaveButton", "Save\u2026", this, &HtmlPreviewUI::SaveButton_Pressed, this);
   mLayout->Place(SaveButton, {150, 712, 80, 20}, Anchors::kLeftBottom);
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
   mLayout->Place(StatusLabel, {244, 714, 488, 20}, Anchors::kLeftRightBottom);

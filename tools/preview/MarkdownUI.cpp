@@ -26,14 +26,6 @@ namespace {
 
 constexpr int kRenderDelay = 250;  // milliseconds after the last change
 
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, MarkdownUI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 MarkdownUI::MarkdownUI() {
@@ -45,13 +37,13 @@ MarkdownUI::MarkdownUI() {
   mLayout->Place(Card1, {4, 4, 736, 40}, Anchors::kLeftTopRight);
   auto* card = new AnchorLayout(Card1, {736, 40});
   SelectFileButton =
-      MakeButton(Card1, "SelectFileButton", "Open File\u2026", this, &MarkdownUI::SelectFileButton_Pressed);
+      ActionButton("SelectFileButton", "Open File\u2026", this, &MarkdownUI::SelectFileButton_Pressed, Card1);
   card->Place(SelectFileButton, {8, 8, 100, 20}, Anchors::kLeftTop);
-  ClipboardButton = MakeButton(Card1, "ClipboardButton", "Clipboard", this, &MarkdownUI::ClipboardButton_Pressed);
+  ClipboardButton = ActionButton("ClipboardButton", "Clipboard", this, &MarkdownUI::ClipboardButton_Pressed, Card1);
   card->Place(ClipboardButton, {116, 8, 90, 20}, Anchors::kLeftTop);
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &MarkdownUI::SampleButton_Pressed);
+  SampleButton = ActionButton("SampleButton", "Sample", this, &MarkdownUI::SampleButton_Pressed, Card1);
   card->Place(SampleButton, {214, 8, 80, 20}, Anchors::kLeftTop);
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &MarkdownUI::ClearButton_Pressed);
+  ClearButton = ActionButton("ClearButton", "Clear", this, &MarkdownUI::ClearButton_Pressed, Card1);
   card->Place(ClearButton, {302, 8, 70, 20}, Anchors::kLeftTop);
 
   InputLabel = Label("InputLabel", "Markdown", LabelColors::Panel, this);
@@ -72,9 +64,9 @@ MarkdownUI::MarkdownUI() {
   Guarded::Connect(Viewer, &PreviewViewer::DocumentComplete, this, &MarkdownUI::Viewer_DocumentComplete);
   Guarded::Connect(Viewer, &PreviewViewer::PageLeft, this, &MarkdownUI::Viewer_PageLeft);
 
-  CopyButton = MakeButton(this, "CopyButton", "Copy HTML", this, &MarkdownUI::CopyButton_Pressed);
+  CopyButton = ActionButton("CopyButton", "Copy HTML", this, &MarkdownUI::CopyButton_Pressed, this);
   mLayout->Place(CopyButton, {12, 712, 100, 20}, Anchors::kLeftBottom);
-  SaveButton = MakeButton(this, "SaveButton", "Save HTML\u2026", this, &MarkdownUI::SaveButton_Pressed);
+  SaveButton = ActionButton("SaveButton", "Save HTML\u2026", this, &MarkdownUI::SaveButton_Pressed, this);
   mLayout->Place(SaveButton, {120, 712, 110, 20}, Anchors::kLeftBottom);
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
   mLayout->Place(StatusLabel, {244, 714, 488, 20}, Anchors::kLeftRightBottom);

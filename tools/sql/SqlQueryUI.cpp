@@ -46,14 +46,6 @@ const char* const kSampleStatements[] = {
     "(1, 5, 1, '2026-04-18'), (2, 1, 2, '2026-05-05'), (3, 3, 5, '2026-05-30')",
 };
 
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, SqlQueryUI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 QString Count(qint64 n) { return NumberFormat::Format(n, "#,0"); }
 
 }  // namespace
@@ -71,11 +63,11 @@ SqlQueryUI::SqlQueryUI() {
   // The card's controls sit in its own coordinates: the view's less (4, 4).
   auto* card = new AnchorLayout(Card1, {736, 76});
 
-  OpenButton = MakeButton(Card1, "OpenButton", "Open Database\u2026", this, &SqlQueryUI::OpenButton_Pressed);
+  OpenButton = ActionButton("OpenButton", "Open Database\u2026", this, &SqlQueryUI::OpenButton_Pressed, Card1);
   card->Place(OpenButton, {8, 8, 130, 20}, leftTop);
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &SqlQueryUI::SampleButton_Pressed);
+  SampleButton = ActionButton("SampleButton", "Sample", this, &SqlQueryUI::SampleButton_Pressed, Card1);
   card->Place(SampleButton, {146, 8, 80, 20}, leftTop);
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &SqlQueryUI::ClearButton_Pressed);
+  ClearButton = ActionButton("ClearButton", "Clear", this, &SqlQueryUI::ClearButton_Pressed, Card1);
   card->Place(ClearButton, {234, 8, 70, 20}, leftTop);
   DbLabel = Label("DbLabel", "No database open", LabelColors::Panel, Card1);
   card->Place(DbLabel, {322, 10, 400, 20}, leftTop | Qt::RightEdge);
@@ -85,10 +77,10 @@ SqlQueryUI::SqlQueryUI() {
   TableMenu->setEnabled(false);
   card->Place(TableMenu, {568, 41, 152, 22}, topRight);
 
-  RunButton = MakeButton(Card1, "RunButton", "Run", this, &SqlQueryUI::RunButton_Pressed);
+  RunButton = ActionButton("RunButton", "Run", this, &SqlQueryUI::RunButton_Pressed, Card1);
   RunButton->setDefault(true);
   card->Place(RunButton, {8, 42, 80, 20}, leftTop);
-  FormatButton = MakeButton(Card1, "FormatButton", "Format SQL", this, &SqlQueryUI::FormatButton_Pressed);
+  FormatButton = ActionButton("FormatButton", "Format SQL", this, &SqlQueryUI::FormatButton_Pressed, Card1);
   card->Place(FormatButton, {96, 42, 110, 20}, leftTop);
   // The editor's run key on this platform.
   HintLabel = Label("HintLabel", "Ctrl+Return runs it", LabelColors::Panel, Card1);
@@ -120,9 +112,9 @@ SqlQueryUI::SqlQueryUI() {
   StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->Place(StatusLabel, {12, 636, 720, 60}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
-  CopyButton = MakeButton(this, "CopyButton", "Copy Results", this, &SqlQueryUI::CopyButton_Pressed);
+  CopyButton = ActionButton("CopyButton", "Copy Results", this, &SqlQueryUI::CopyButton_Pressed, this);
   layout->Place(CopyButton, {12, 712, 110, 20}, leftBottom);
-  SaveButton = MakeButton(this, "SaveButton", "Save CSV\u2026", this, &SqlQueryUI::SaveButton_Pressed);
+  SaveButton = ActionButton("SaveButton", "Save CSV\u2026", this, &SqlQueryUI::SaveButton_Pressed, this);
   layout->Place(SaveButton, {130, 712, 110, 20}, leftBottom);
 
   TabOrder({OpenButton, SampleButton, ClearButton, TableMenu, RunButton, FormatButton, InputArea, ResultsList,
