@@ -11,13 +11,10 @@
 #include "json/JSONParseException.h"
 #include "tools/dataformat/JsonCsv.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace FormControls;
 
@@ -38,14 +35,6 @@ const QString kJsonSample = QStringLiteral(
     R"(  {"id": 3, "name": "Tomas Vireo", "active": false, "score": null})"
     "\n]");
 
-template <typename Handler>
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, JsonCsvUI* view,
-                        Handler handler) {
-  QPushButton* button = Button(name, caption, view, handler, parent);
-  button->setAutoDefault(false);
-  return button;
-}
-
 // Typed text has CR line ends; the readers see LF, so that JSON errors name
 // their real line and the result does not depend on how text was entered.
 QString WithLineFeeds(QString text) {
@@ -58,69 +47,33 @@ QString WithLineFeeds(QString text) {
 }  // namespace
 
 JsonCsvUI::JsonCsvUI() {
-  setFocusPolicy(Qt::NoFocus);
-  resize(744, 776);
-  auto* layout = new AnchorLayout(this, {744, 776});
-  const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
-  const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
-
-  Card1 = Card("Card1", this);
-  layout->Place(Card1, {4, 4, 736, 76}, leftTop | Qt::RightEdge);
-  // The card's controls sit in its own coordinates: the view's less (4, 4).
-  auto* card = new AnchorLayout(Card1, {736, 76});
-
-  SelectFileButton =
-      MakeButton(Card1, "SelectFileButton", "Open File\u2026", this, &JsonCsvUI::SelectFileButton_Pressed);
-  card->Place(SelectFileButton, {8, 8, 100, 20}, leftTop);
-  ClipboardButton = MakeButton(Card1, "ClipboardButton", "Clipboard", this, &JsonCsvUI::ClipboardButton_Pressed);
-  card->Place(ClipboardButton, {116, 8, 90, 20}, leftTop);
-  SampleButton = MakeButton(Card1, "SampleButton", "Sample", this, &JsonCsvUI::SampleButton_Pressed);
-  card->Place(SampleButton, {214, 8, 80, 20}, leftTop);
-  ClearButton = MakeButton(Card1, "ClearButton", "Clear", this, &JsonCsvUI::ClearButton_Pressed);
-  card->Place(ClearButton, {302, 8, 70, 20}, leftTop);
+  AnchorLayout* card = PlaceCard(true);
 
   ModeMenu = new SegmentedButton(Card1);
   ModeMenu->setObjectName("ModeMenu");
   ModeMenu->AddSegment("JSON to CSV", true);
   ModeMenu->AddSegment("CSV to JSON");
   ModeMenu->SetTabStop(false);
-  card->Place(ModeMenu, {8, 42, 230, 24}, leftTop);
+  card->Place(ModeMenu, {8, 42, 230, 24}, Anchors::kLeftTop);
 
   DelimMenu = new QComboBox(Card1);
   DelimMenu->setObjectName("DelimMenu");
-  card->Place(DelimMenu, {250, 41, 170, 22}, leftTop);
+  card->Place(DelimMenu, {250, 41, 170, 22}, Anchors::kLeftTop);
 
   FlattenCheck = Check("FlattenCheck", "Flatten nested objects", false, Card1);
-  card->Place(FlattenCheck, {432, 43, 190, 20}, leftTop);
+  card->Place(FlattenCheck, {432, 43, 190, 20}, Anchors::kLeftTop);
   HeaderCheck = Check("HeaderCheck", "Header row", true, Card1);
   HeaderCheck->hide();
-  card->Place(HeaderCheck, {432, 43, 110, 20}, leftTop);
+  card->Place(HeaderCheck, {432, 43, 110, 20}, Anchors::kLeftTop);
   TypedCheck = Check("TypedCheck", "Numbers and booleans", true, Card1);
   TypedCheck->hide();
-  card->Place(TypedCheck, {548, 43, 172, 20}, leftTop);
+  card->Place(TypedCheck, {548, 43, 172, 20}, Anchors::kLeftTop);
 
-  InputLabel = Label("InputLabel", "JSON", LabelColors::Panel, this);
-  layout->Place(InputLabel, {12, 88, 300, 20}, leftTop);
-  InputArea = new DerizeVizo::Editor(this);
-  InputArea->setObjectName("InputArea");
-  layout->Place(InputArea, {12, 108, 720, 236}, leftTop | Qt::RightEdge);
-
-  OutputLabel = Label("OutputLabel", "CSV", LabelColors::Panel, this);
-  layout->Place(OutputLabel, {12, 356, 300, 20}, leftTop);
-  OutputArea = new DerizeVizo::Editor(this);
-  OutputArea->setObjectName("OutputArea");
-  OutputArea->SetReadOnly(true);
-  layout->Place(OutputArea, {12, 376, 720, 320}, leftTop | Qt::RightEdge | Qt::BottomEdge);
-
-  CopyButton = MakeButton(this, "CopyButton", "Copy", this, &JsonCsvUI::CopyButton_Pressed);
-  layout->Place(CopyButton, {12, 712, 80, 20}, leftBottom);
-  SaveButton = MakeButton(this, "SaveButton", "Save\u2026", this, &JsonCsvUI::SaveButton_Pressed);
-  layout->Place(SaveButton, {100, 712, 80, 20}, leftBottom);
-  SwapButton = MakeButton(this, "SwapButton", "Use as input", this, &JsonCsvUI::SwapButton_Pressed);
-  layout->Place(SwapButton, {188, 712, 130, 20}, leftBottom);
-
-  StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
-  layout->Place(StatusLabel, {330, 714, 402, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  PlaceEditors("JSON", 236, "CSV", 376);
+  PlaceCopyAndSave();
+  SwapButton = ActionButton("SwapButton", "Use as input", this, &JsonCsvUI::SwapButton_Pressed);
+  mLayout->Place(SwapButton, {188, 712, 130, 20}, Anchors::kLeftBottom);
+  PlaceStatus(330);
 
   TabOrder({SelectFileButton, ClipboardButton, SampleButton, ClearButton, DelimMenu, FlattenCheck, HeaderCheck,
             TypedCheck, InputArea, OutputArea, CopyButton, SaveButton, SwapButton});
@@ -129,22 +82,16 @@ JsonCsvUI::JsonCsvUI() {
   Guarded::Connect(FlattenCheck, &QCheckBox::toggled, this, &JsonCsvUI::FlattenCheck_ValueChanged);
   Guarded::Connect(HeaderCheck, &QCheckBox::toggled, this, &JsonCsvUI::HeaderCheck_ValueChanged);
   Guarded::Connect(TypedCheck, &QCheckBox::toggled, this, &JsonCsvUI::TypedCheck_ValueChanged);
-  // The editor runs its event handlers under its own guard.
-  InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
 }
 
 void JsonCsvUI::Opening() {
-  PrimaryInput = InputArea;
-  const QString font = MonospaceFontName();
-  CodeEditors::Setup(InputArea, "json", font, 13, true, true);
-  CodeEditors::Setup(OutputArea, "text", font, 13, false, true);
-  AcceptFileDrops(InputArea);
+  SetUpEditors("json", "text");
   // Filled before it is connected: a combo box signals on its first row.
   DelimMenu->addItems({"Comma ( , )", "Semicolon ( ; )", "Tab", "Pipe ( | )", "Detect automatically"});
   DelimMenu->setCurrentIndex(0);
   Guarded::Connect(DelimMenu, &QComboBox::currentIndexChanged, this, &JsonCsvUI::DelimMenu_SelectionChanged);
   UpdateControls();
-  Convert();
+  Recompute();
 }
 
 QString JsonCsvUI::Delimiter(const QString& text) const {
@@ -173,7 +120,7 @@ void JsonCsvUI::UpdateControls() {
   CodeEditors::SetLanguage(OutputArea, csvIn ? "json" : "text");
 }
 
-void JsonCsvUI::Convert() {
+void JsonCsvUI::Recompute() {
   const bool csvIn = ModeMenu->SelectedSegment() == 1;
   const QString input = WithLineFeeds(InputArea->Text());
   if (input.trimmed().isEmpty()) {
@@ -203,52 +150,22 @@ void JsonCsvUI::Convert() {
             false);
 }
 
-void JsonCsvUI::ReconvertTimerFired() { Convert(); }
-
-void JsonCsvUI::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
-
-void JsonCsvUI::SelectFileButton_Pressed() { OpenTextFile(); }
-
-void JsonCsvUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void JsonCsvUI::SampleButton_Pressed() { LoadSample(); }
-
-void JsonCsvUI::ClearButton_Pressed() { ClearInput(); }
-
 void JsonCsvUI::ModeMenu_Pressed(int) {
   InputArea->SetText(QString());
   UpdateControls();
-  Convert();
+  Recompute();
 }
 
-void JsonCsvUI::DelimMenu_SelectionChanged() { Convert(); }
+void JsonCsvUI::DelimMenu_SelectionChanged() { Recompute(); }
 
-void JsonCsvUI::FlattenCheck_ValueChanged() { Convert(); }
+void JsonCsvUI::FlattenCheck_ValueChanged() { Recompute(); }
 
-void JsonCsvUI::HeaderCheck_ValueChanged() { Convert(); }
+void JsonCsvUI::HeaderCheck_ValueChanged() { Recompute(); }
 
-void JsonCsvUI::TypedCheck_ValueChanged() { Convert(); }
+void JsonCsvUI::TypedCheck_ValueChanged() { Recompute(); }
 
-void JsonCsvUI::InputArea_TextChanged() {
-  if (mTimer == nullptr) {
-    mTimer = new QTimer(this);
-    mTimer->setSingleShot(true);
-    mTimer->setInterval(300);
-    Guarded::Connect(mTimer, &QTimer::timeout, this, &JsonCsvUI::ReconvertTimerFired);
-  }
-  mTimer->stop();
-  mTimer->start();
-}
-
-void JsonCsvUI::CopyButton_Pressed() {
-  QApplication::clipboard()->setText(OutputArea->Text());
-  SetStatus("Copied.", false);
-}
-
-void JsonCsvUI::SaveButton_Pressed() {
-  const QString output = OutputArea->Text();
-  if (output.isEmpty()) return;
-  SaveTextFile(output, ModeMenu->SelectedSegment() == 1 ? "data.json" : "data.csv");
+QString JsonCsvUI::SaveFileName() const {
+  return ModeMenu->SelectedSegment() == 1 ? QStringLiteral("data.json") : QStringLiteral("data.csv");
 }
 
 void JsonCsvUI::SwapButton_Pressed() {
@@ -256,17 +173,8 @@ void JsonCsvUI::SwapButton_Pressed() {
   ModeMenu->SetSelectedSegment(ModeMenu->SelectedSegment() == 1 ? 0 : 1);
   UpdateControls();
   InputArea->SetText(output);
-  Convert();
+  Recompute();
 }
-
-void JsonCsvUI::ClearRequested() {
-  InputArea->SetText(QString());
-  Convert();
-}
-
-void JsonCsvUI::FileError(const QString& message) { SetStatus(message, true); }
-
-void JsonCsvUI::FileLoaded(const QString& text, const QString&) { ReceiveText(text); }
 
 QString JsonCsvUI::SampleRequested() { return ModeMenu->SelectedSegment() == 1 ? kCsvSample : kJsonSample; }
 
@@ -275,5 +183,5 @@ void JsonCsvUI::TextReceived(const QString& text) {
   ModeMenu->SetSelectedSegment(trimmed.startsWith(u'{') || trimmed.startsWith(u'[') ? 0 : 1);
   UpdateControls();
   InputArea->SetText(text);
-  Convert();
+  Recompute();
 }

@@ -1,7 +1,7 @@
 #include "app/Dialogs.h"
 #include "app/Settings.h"
 #include "editor/control/Editor.h"
-#include "tests/support/ViewTesting.h"
+#include "tests/support/EditorViewTesting.h"
 #include "tools/curl/CurlToCodeTool.h"
 #include "tools/curl/CurlToCodeUI.h"
 
@@ -16,18 +16,7 @@ using namespace ViewTesting;
 
 namespace {
 
-class CurlToCodeUITest : public ToolViewFixture<CurlToCodeTool, CurlToCodeUI> {
- protected:
-  void SetUp() override {
-    QFile::remove(Settings::SettingsFile());
-    Settings::ResetForTesting();
-    ToolViewFixture::SetUp();
-  }
-  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
-
-  QString Output() const { return mUI->OutputArea->Text(); }
-  QString Status() const { return mUI->StatusLabel->text(); }
-};
+class CurlToCodeUITest : public EditorViewFixture<CurlToCodeTool, CurlToCodeUI> {};
 
 const char* const kPrompt = "Paste a cURL command (copy one from your browser's network tools or API docs).";
 

@@ -1,7 +1,7 @@
 #include "app/Dialogs.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
-#include "tests/support/ViewTesting.h"
+#include "tests/support/EditorViewTesting.h"
 #include "tools/dataformat/JsonCsvTool.h"
 #include "tools/dataformat/JsonCsvUI.h"
 
@@ -17,31 +17,7 @@ using namespace ViewTesting;
 
 namespace {
 
-class JsonCsvUITest : public ToolViewFixture<JsonCsvTool, JsonCsvUI> {
- protected:
-  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
-
-  QString Output() const { return mUI->OutputArea->Text(); }
-  QString Status() const { return mUI->StatusLabel->text(); }
-
-  // Types as a user does: Return ends a line (the editor stores CR).
-  void TypeIntoInput(const QString& text) {
-    mUI->InputArea->setFocus();
-    for (QChar c : text) {
-      const bool enter = c == u'\n';
-      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                      enter ? QString() : QString(c));
-      QApplication::sendEvent(mUI->InputArea, &press);
-    }
-  }
-
-  void WaitForConvert() {
-    ASSERT_NE(mUI->mTimer, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mTimer->isActive(), 2000);
-  }
-
-  void ClickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2)); }
-};
+class JsonCsvUITest : public EditorViewFixture<JsonCsvTool, JsonCsvUI> {};
 
 }  // namespace
 
@@ -132,7 +108,7 @@ TEST_F(JsonCsvUITest, ErrorsAndTypedLineEnds) {
   EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);  // not JSON-shaped: read as CSV
   Click(mUI->ModeMenu->Segment(0));
   TypeIntoInput("42");
-  WaitForConvert();
+  WaitForRecompute();
   EXPECT_EQ(Status(), "The JSON needs to be an array of objects (or one object) to become a table.");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   EXPECT_EQ(Output(), "");
@@ -140,13 +116,13 @@ TEST_F(JsonCsvUITest, ErrorsAndTypedLineEnds) {
   // A typed error names the line it is on.
   mUI->InputArea->SetText(QString());
   TypeIntoInput("[\n{\"a\": 1},\n{\"a\" 2}\n]");
-  WaitForConvert();
+  WaitForRecompute();
   EXPECT_TRUE(Status().startsWith("Line 3, column 6: ")) << Status().toStdString();
 
   // Typed CSV gives the same JSON as CSV with LF line ends.
   Click(mUI->ModeMenu->Segment(1));
   TypeIntoInput("a,b\n\"x\ny\",2\n");
-  WaitForConvert();
+  WaitForRecompute();
   EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"x\\ny\",\n    \"b\": 2\n  }\n]");
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
 }

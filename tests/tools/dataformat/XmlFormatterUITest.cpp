@@ -3,7 +3,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
-#include "tests/support/ViewTesting.h"
+#include "tests/support/EditorViewTesting.h"
 #include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 
@@ -20,37 +20,7 @@ using namespace ViewTesting;
 
 namespace {
 
-class XmlFormatterUITest : public ToolViewFixture<XmlFormatterTool, XmlFormatterUI> {
- protected:
-  // Every test starts without stored settings.
-  void SetUp() override {
-    QFile::remove(Settings::SettingsFile());
-    Settings::ResetForTesting();
-    ToolViewFixture::SetUp();
-  }
-  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
-
-  QString Output() const { return mUI->OutputArea->Text(); }
-  QString Status() const { return mUI->StatusLabel->text(); }
-
-  // Types as a user does: Return ends a line (the editor stores CR).
-  void TypeIntoInput(const QString& text) {
-    for (QChar c : text) {
-      const bool enter = c == u'\n';
-      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                      enter ? QString() : QString(c));
-      QApplication::sendEvent(mUI->InputArea, &press);
-    }
-  }
-
-  void WaitForReformat() {
-    ASSERT_NE(mUI->mTimer, nullptr);
-    EXPECT_TRUE(mUI->mTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mTimer->isActive(), 2000);
-  }
-
-  void ClickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2)); }
-};
+class XmlFormatterUITest : public EditorViewFixture<XmlFormatterTool, XmlFormatterUI> {};
 
 }  // namespace
 
@@ -127,14 +97,14 @@ TEST_F(XmlFormatterUITest, StoredIndentIsClamped) {
 TEST_F(XmlFormatterUITest, TypedXmlIsCheckedAfterTheDelay) {
   TypeIntoInput("<a>\n<b>\n</a>");
   EXPECT_EQ(Status(), "Paste or type some XML to format it.");
-  WaitForReformat();
+  WaitForRecompute();
   // Lines are counted from the typed line ends.
   EXPECT_EQ(Status(), "Line 3: expected </b> (opened on line 2) but found </a>.");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   EXPECT_EQ(Output(), "");
 
   mUI->InputArea->SetText("  <r>\u00e9</r>\n");
-  WaitForReformat();
+  WaitForRecompute();
   EXPECT_EQ(Output(), "<r>\u00e9</r>");
   EXPECT_EQ(Status(), "Well-formed XML: 12 bytes in, 9 out, 1 line.");
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
@@ -148,36 +118,8 @@ TEST_F(XmlFormatterUITest, WhiteSpaceOnlyIsNoError) {
 }
 
 TEST_F(XmlFormatterUITest, CopySaveAndClear) {
-  int dialogs = 0;
-  QTemporaryDir dir;
-  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
-    ++dialogs;
-    EXPECT_TRUE(save);
-    EXPECT_EQ(name, "formatted.xml");
-    return dir.filePath("out.xml");
-  });
-  Click(mUI->SaveButton);
-  EXPECT_EQ(dialogs, 0);
-  QApplication::clipboard()->setText("old");
-  Click(mUI->CopyButton);
-  EXPECT_EQ(QApplication::clipboard()->text(), "");
-  EXPECT_EQ(Status(), "Copied.");
-
-  QApplication::clipboard()->setText("<a><b>x</b></a>");
-  Click(mUI->ClipboardButton);
-  EXPECT_EQ(Output(), "<a>\n  <b>x</b>\n</a>");
-  Click(mUI->CopyButton);
-  EXPECT_EQ(QApplication::clipboard()->text(), "<a>\n  <b>x</b>\n</a>");
-  Click(mUI->SaveButton);
-  EXPECT_EQ(dialogs, 1);
-  QFile saved(dir.filePath("out.xml"));
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), "<a>\n  <b>x</b>\n</a>");
-
-  Click(mUI->ClearButton);
-  EXPECT_EQ(mUI->InputArea->Text(), "");
-  EXPECT_EQ(Output(), "");
-  EXPECT_EQ(Status(), "Paste or type some XML to format it.");
+  CheckCopySaveAndClear("formatted.xml", "<a><b>x</b></a>", "<a>\n  <b>x</b>\n</a>",
+                        "Paste or type some XML to format it.");
 }
 
 TEST_F(XmlFormatterUITest, LocksFollowTheSize) {

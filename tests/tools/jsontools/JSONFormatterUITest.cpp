@@ -2,7 +2,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/ViewTesting.h"
+#include "tests/support/EditorViewTesting.h"
 #include "tools/jsontools/JSONFormatterTool.h"
 #include "tools/jsontools/JSONFormatterUI.h"
 
@@ -22,31 +22,13 @@ namespace {
 const QString kSample =
     uR"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],"limits":{"max":10,"min":1}})"_qs;
 
-class JSONFormatterUITest : public ToolViewFixture<JSONFormatterTool, JSONFormatterUI> {
+class JSONFormatterUITest : public EditorViewFixture<JSONFormatterTool, JSONFormatterUI> {
  protected:
-  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
-
-  QString Output() const { return mUI->OutputArea->Text(); }
-  QString Status() const { return mUI->StatusLabel->text(); }
-
-  // Types into the input as a user does; Return ends a line.
-  void TypeIntoInput(const QString& text) {
-    for (QChar c : text) {
-      const bool enter = c == u'\n';
-      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                      enter ? QString() : QString(c));
-      QApplication::sendEvent(mUI->InputArea, &press);
-    }
-  }
-
   // Lets the delayed reformat run.
   void WaitForReformat() {
     EXPECT_TRUE(mUI->mReformatTimer.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!mUI->mReformatTimer.isActive(), 2000);
   }
-
-  // On the box and its caption, which is all of a check box that a click hits.
-  void ClickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2)); }
 
   void Paste(const QString& text) {
     QApplication::clipboard()->setText(text);

@@ -3,7 +3,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
-#include "tests/support/ViewTesting.h"
+#include "tests/support/EditorViewTesting.h"
 #include "tools/sql/SqlFormatterTool.h"
 #include "tools/sql/SqlFormatterUI.h"
 
@@ -20,35 +20,7 @@ using namespace ViewTesting;
 
 namespace {
 
-class SqlFormatterUITest : public ToolViewFixture<SqlFormatterTool, SqlFormatterUI> {
- protected:
-  // Every test starts without stored settings.
-  void SetUp() override {
-    QFile::remove(Settings::SettingsFile());
-    Settings::ResetForTesting();
-    ToolViewFixture::SetUp();
-  }
-  void TearDown() override { Dialogs::SetFileHookForTesting(nullptr); }
-
-  QString Output() const { return mUI->OutputArea->Text(); }
-  QString Status() const { return mUI->StatusLabel->text(); }
-
-  // Types as a user does: Return ends a line (the editor stores CR).
-  void TypeIntoInput(const QString& text) {
-    for (QChar c : text) {
-      const bool enter = c == u'\n';
-      QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                      enter ? QString() : QString(c));
-      QApplication::sendEvent(mUI->InputArea, &press);
-    }
-  }
-
-  void WaitForReformat() {
-    ASSERT_NE(mUI->mReformatTimer, nullptr);
-    EXPECT_TRUE(mUI->mReformatTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mReformatTimer->isActive(), 2000);
-  }
-};
+class SqlFormatterUITest : public EditorViewFixture<SqlFormatterTool, SqlFormatterUI> {};
 
 }  // namespace
 
@@ -87,7 +59,7 @@ TEST_F(SqlFormatterUITest, OpensEmptyWithItsHint) {
   EXPECT_EQ(mUI->CaseMenu->itemText(2), "Keep keyword case");
   EXPECT_EQ(mUI->CaseMenu->currentIndex(), 0);
   EXPECT_TRUE(mUI->OutputArea->ReadOnly());
-  EXPECT_EQ(mUI->mReformatTimer, nullptr);
+  EXPECT_EQ(mUI->mTimer, nullptr);
   EXPECT_TRUE(mView->CanOpenFile());
 }
 
@@ -142,7 +114,7 @@ TEST_F(SqlFormatterUITest, TypedSqlIsFormattedAfterTheDelay) {
   // Typed line ends are CR: the line comment ends there.
   TypeIntoInput("select a -- first\nfrom t");
   EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
-  WaitForReformat();
+  WaitForRecompute();
   // A clause word after a line comment keeps the comment line's indent.
   EXPECT_EQ(Output(), "SELECT\n  a -- first\n  FROM t");
   EXPECT_EQ(Status(), "1 statement, 3 lines");
@@ -163,36 +135,8 @@ TEST_F(SqlFormatterUITest, UnclosedTextWarnsInFrontOfTheSummary) {
 }
 
 TEST_F(SqlFormatterUITest, CopySaveAndClear) {
-  int dialogs = 0;
-  QTemporaryDir dir;
-  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
-    ++dialogs;
-    EXPECT_TRUE(save);
-    EXPECT_EQ(name, "query.sql");
-    return dir.filePath("out.sql");
-  });
-  Click(mUI->SaveButton);
-  EXPECT_EQ(dialogs, 0);
-  QApplication::clipboard()->setText("old");
-  Click(mUI->CopyButton);
-  EXPECT_EQ(QApplication::clipboard()->text(), "");
-  EXPECT_EQ(Status(), "Copied.");
-
-  QApplication::clipboard()->setText("select 1; select 2");
-  Click(mUI->ClipboardButton);
-  EXPECT_EQ(Output(), "SELECT\n  1;\n\nSELECT\n  2");
-  Click(mUI->CopyButton);
-  EXPECT_EQ(QApplication::clipboard()->text(), "SELECT\n  1;\n\nSELECT\n  2");
-  Click(mUI->SaveButton);
-  EXPECT_EQ(dialogs, 1);
-  QFile saved(dir.filePath("out.sql"));
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(saved.readAll(), "SELECT\n  1;\n\nSELECT\n  2");
-
-  Click(mUI->ClearButton);
-  EXPECT_EQ(mUI->InputArea->Text(), "");
-  EXPECT_EQ(Output(), "");
-  EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
+  CheckCopySaveAndClear("query.sql", "select 1; select 2", "SELECT\n  1;\n\nSELECT\n  2",
+                        "Paste or type some SQL to format it.");
 }
 
 TEST_F(SqlFormatterUITest, LocksFollowTheSize) {
