@@ -5,6 +5,7 @@
 // `highlight` on the same 10 MB files.
 
 #include "app/LargeBuffers.h"
+#include "bench/support/ChildProcess.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineHighlighter.h"
@@ -27,14 +28,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace DerizeVizo;
 
@@ -240,34 +233,10 @@ BENCHMARK(BM_HighlightMarkdown10MB)->Unit(benchmark::kMillisecond)->Iterations(2
 // child's processor time (user + system), which other load on the machine
 // disturbs far less than wall time; wall time is reported beside it.
 
-struct ChildTimes {
-  double cpuMs = -1;  // -1: the program is missing or failed
-  double wallMs = -1;
-};
+using ChildTimes = ChildProcess::Run;
 
 ChildTimes RunChild(const QString& program, const QStringList& arguments) {
-  std::vector<std::string> owned{program.toStdString()};
-  for (const QString& a : arguments) owned.push_back(a.toStdString());
-  std::vector<char*> argv;
-  for (std::string& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  QElapsedTimer timer;
-  timer.start();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ChildTimes times;
-  if (spawned != 0) return times;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return times;
-  times.wallMs = timer.nsecsElapsed() / 1e6;
-  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  times.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  return times;
+  return ChildProcess::Spawn(ChildProcess::Command(program, arguments));
 }
 
 // This program's highlighting mode: highlights the file and exits, 0 when
@@ -324,7 +293,7 @@ void WholeProcesses(benchmark::State& state, const QString& language, const QStr
                              QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
     const ChildTimes other = RunChild(highlight, {QStringLiteral("--syntax=") + suffix, QStringLiteral("--out-format=ansi"),
                                  QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("/dev/null")});
-    if (ours.cpuMs < 0 || oursEveryLine.cpuMs < 0 || theirs.cpuMs < 0 || other.cpuMs < 0) {
+    if (!ours.ok || !oursEveryLine.ok || !theirs.ok || !other.ok) {
       state.SkipWithError("a highlighting process failed");
       return;
     }

@@ -3,13 +3,13 @@
 // /dev/null; Mossglint works on the bytes in memory, as its view does).
 // The encoded text is what the view shows as it stands: no line breaks are
 // added, so coreutils runs with -w0.
+#include "bench/support/ChildProcess.h"
 #include "tools/encoding/Base64Codec.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -48,13 +48,7 @@ Inputs& TheInputs() {
 
 // Milliseconds coreutils' base64 takes with these arguments, or -1.
 double CoreutilsMilliseconds(const QStringList& arguments) {
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer timer;
-  timer.start();
-  process.start("base64", arguments);
-  if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
-  return timer.nsecsElapsed() / 1e6;
+  return ChildProcess::WallMs(ChildProcess::Command("base64", arguments), ChildProcess::Quiet());
 }
 
 template <typename Work>

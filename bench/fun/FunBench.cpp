@@ -11,6 +11,7 @@
 // The other programs run as processes on the same input; their wall time
 // includes their start-up.
 
+#include "bench/support/ChildProcess.h"
 #include "tools/fun/AsciiArtRenderer.h"
 #include "tools/fun/FractalMath.h"
 #include "tools/fun/FractalRenderer.h"
@@ -27,42 +28,15 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-// Wall time in milliseconds of a program run with its output to /dev/null,
-// or a negative value when it could not run or failed.
-double Spawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  QElapsedTimer timer;
-  timer.start();
-  pid_t pid = 0;
-  double ms = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      ms = timer.nsecsElapsed() / 1e6;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return ms;
-}
+// The peers run with their output and their messages to /dev/null.
+const ChildProcess::Options kQuiet = ChildProcess::Quiet();
 
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;
@@ -119,7 +93,8 @@ void BM_LifeGliderGun1000(benchmark::State& state) {
   QByteArray cells = "!Name: Gosper glider gun\n";
   for (const QString& row : gun.split('/')) cells += row.toLatin1() + '\n';
   const std::string path = WriteText("gun.cells", cells).toStdString();
-  const double golly = Spawn({"bgolly", "-m", "1000", "-i", "1", "-q", "-q", "--render", "-r", "B3/S23:P184,154", path});
+  const double golly = ChildProcess::WallMs(
+      {"bgolly", "-m", "1000", "-i", "1", "-q", "-q", "--render", "-r", "B3/S23:P184,154", path}, kQuiet);
   Compare(state, ours, "bgolly", golly, "bgolly is not installed (make bench installs golly)");
 }
 BENCHMARK(BM_LifeGliderGun1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -164,7 +139,7 @@ void BM_AsciiArtJpeg120(benchmark::State& state) {
   }
   ours /= double(state.iterations());
   state.counters["decode_ms"] = decode / double(state.iterations());
-  const double jp2a = Spawn({"jp2a", "--width=120", path.toStdString()});
+  const double jp2a = ChildProcess::WallMs({"jp2a", "--width=120", path.toStdString()}, kQuiet);
   Compare(state, ours, "jp2a", jp2a, "jp2a is not installed (make bench installs it)");
 }
 BENCHMARK(BM_AsciiArtJpeg120)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -213,7 +188,7 @@ void BM_FractalTwoPass2000(benchmark::State& state) {
   state.counters["preview_ms"] = preview;
   state.counters["preview_within_a_frame"] = preview <= kFrameMs ? 1 : 0;
   const std::string script = WriteText("escape.py", kNumpyLoop).toStdString();
-  const double numpy = Spawn({"/usr/bin/python3", script});
+  const double numpy = ChildProcess::WallMs({"/usr/bin/python3", script}, kQuiet);
   Compare(state, ours, "numpy", numpy, "NumPy is not installed (make bench installs python3-numpy)");
 }
 BENCHMARK(BM_FractalTwoPass2000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

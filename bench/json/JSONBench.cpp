@@ -11,6 +11,7 @@
 // --format FILE), and the kernel's peak resident size of each is compared.
 
 #include "app/LargeBuffers.h"
+#include "bench/support/ChildProcess.h"
 #include "json/JSONParser.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONViewerUI.h"
@@ -24,53 +25,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr qsizetype kDocumentSize = 40LL * 1024 * 1024;
 std::string gSelf;
-
-struct Run {
-  bool ok = false;
-  double milliseconds = 0;
-  long peakKilobytes = 0;
-};
-
-// Runs a program with stdout to /dev/null; wall time and the child's peak
-// resident size.
-Run Spawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  QElapsedTimer timer;
-  timer.start();
-  pid_t pid = 0;
-  Run run;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      run.ok = true;
-      run.milliseconds = timer.nsecsElapsed() / 1e6;
-      run.peakKilobytes = usage.ru_maxrss;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
 
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;
@@ -104,19 +67,9 @@ const Document& TheDocument() {
   return document;
 }
 
-// The same, measured from a freshly started copy of this program: a child
-// spawned from a large process would be charged that process's resident size.
-Run Measure(const std::vector<std::string>& arguments) {
-  const std::string result = Folder().filePath("measure.txt").toStdString();
-  std::vector<std::string> helper{gSelf, "--measure", result};
-  helper.insert(helper.end(), arguments.begin(), arguments.end());
-  Run run;
-  if (!Spawn(helper).ok) return run;
-  if (FILE* file = std::fopen(result.c_str(), "r")) {
-    run.ok = std::fscanf(file, "%lf %ld", &run.milliseconds, &run.peakKilobytes) == 2;
-    std::fclose(file);
-  }
-  return run;
+// Measured from a freshly started copy of this program (see ChildProcess::Measure).
+ChildProcess::Run Measure(const std::vector<std::string>& arguments) {
+  return ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
 }
 
 void BM_PrettyPrint40MB(benchmark::State& state) {
@@ -142,17 +95,17 @@ void BM_PrettyPrint40MB(benchmark::State& state) {
   state.counters["through_tree_ms"] = tree / double(state.iterations());
 
   const std::string path = doc.path.toStdString();
-  const Run self = Measure({gSelf, "--format", path});
-  const Run jq = Measure({"jq", ".", path});
+  const ChildProcess::Run self = Measure({gSelf, "--format", path});
+  const ChildProcess::Run jq = Measure({"jq", ".", path});
   if (self.ok) {
-    state.counters["process_ms"] = self.milliseconds;
+    state.counters["process_ms"] = self.wallMs;
     state.counters["mossglint_peak_MB"] = self.peakKilobytes / 1024.0;
   }
   if (jq.ok) {
-    state.counters["jq_ms"] = jq.milliseconds;
+    state.counters["jq_ms"] = jq.wallMs;
     state.counters["jq_peak_MB"] = jq.peakKilobytes / 1024.0;
     if (self.ok) {
-      state.counters["jq_vs_process_time"] = jq.milliseconds / self.milliseconds;
+      state.counters["jq_vs_process_time"] = jq.wallMs / self.wallMs;
       state.counters["memory_vs_jq"] = double(self.peakKilobytes) / jq.peakKilobytes;
     }
   } else {
@@ -196,14 +149,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc >= 4 && std::strcmp(argv[1], "--measure") == 0) {
-    const Run run = Spawn(std::vector<std::string>(argv + 3, argv + argc));
-    FILE* file = std::fopen(argv[2], "w");
-    if (!file || !run.ok) return 1;
-    std::fprintf(file, "%f %ld\n", run.milliseconds, run.peakKilobytes);
-    std::fclose(file);
-    return 0;
-  }
+  if (const std::optional<int> code = ChildProcess::MeasureMode(argc, argv)) return *code;
   gSelf = argv[0];
   // The viewer needs a widget application; no window is shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,6 +7,7 @@
 // own process (this program converts when started with --convert FILE), and
 // the kernel's peak resident size of each child is compared.
 
+#include "bench/support/ChildProcess.h"
 #include "markdown/render/ToHTML.h"
 
 #include <benchmark/benchmark.h>
@@ -18,56 +19,17 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr qsizetype kDocumentSize = 10LL * 1024 * 1024;
 std::string gSelf;
-
-struct Run {
-  bool ok = false;
-  double milliseconds = 0;
-  long peakKilobytes = 0;
-};
-
-// Runs a program with stdout to /dev/null; wall time and the child's peak
-// resident size.
-Run Spawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  QElapsedTimer timer;
-  timer.start();
-  pid_t pid = 0;
-  Run run;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      run.ok = true;
-      run.milliseconds = timer.nsecsElapsed() / 1e6;
-      run.peakKilobytes = usage.ru_maxrss;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
 
 struct Input {
   QString text;
@@ -100,19 +62,9 @@ const Input& Document() {
   return input;
 }
 
-// The same, measured from a freshly started copy of this program: a child
-// spawned from a large process would be charged that process's resident size.
-Run Measure(const std::vector<std::string>& arguments) {
-  const std::string result = Folder().filePath("measure.txt").toStdString();
-  std::vector<std::string> helper{gSelf, "--measure", result};
-  helper.insert(helper.end(), arguments.begin(), arguments.end());
-  Run run;
-  if (!Spawn(helper).ok) return run;
-  if (FILE* file = std::fopen(result.c_str(), "r")) {
-    run.ok = std::fscanf(file, "%lf %ld", &run.milliseconds, &run.peakKilobytes) == 2;
-    std::fclose(file);
-  }
-  return run;
+// Measured from a freshly started copy of this program (see ChildProcess::Measure).
+ChildProcess::Run Measure(const std::vector<std::string>& arguments) {
+  return ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
 }
 
 void SideBySide(benchmark::State& state, const Input& input) {
@@ -131,19 +83,19 @@ void SideBySide(benchmark::State& state, const Input& input) {
   state.counters["mossglint_ms"] = ours;
 
   const std::string path = input.path.toStdString();
-  const Run self = Measure({gSelf, "--convert", path});
-  const Run cmark = Measure({"cmark", path});
-  const Run gfm = Measure({"cmark-gfm", "-e", "table", path});
+  const ChildProcess::Run self = Measure({gSelf, "--convert", path});
+  const ChildProcess::Run cmark = Measure({"cmark", path});
+  const ChildProcess::Run gfm = Measure({"cmark-gfm", "-e", "table", path});
   if (self.ok) state.counters["mossglint_peak_MB"] = self.peakKilobytes / 1024.0;
   if (cmark.ok) state.counters["cmark_peak_MB"] = cmark.peakKilobytes / 1024.0;
   if (cmark.ok) {
-    state.counters["cmark_ms"] = cmark.milliseconds;
-    state.counters["time_vs_cmark"] = ours / cmark.milliseconds;
+    state.counters["cmark_ms"] = cmark.wallMs;
+    state.counters["time_vs_cmark"] = ours / cmark.wallMs;
     if (self.ok) state.counters["memory_vs_cmark"] = double(self.peakKilobytes) / cmark.peakKilobytes;
   }
   if (gfm.ok) {
-    state.counters["gfm_ms"] = gfm.milliseconds;
-    state.counters["time_vs_gfm"] = ours / gfm.milliseconds;
+    state.counters["gfm_ms"] = gfm.wallMs;
+    state.counters["time_vs_gfm"] = ours / gfm.wallMs;
     if (self.ok) state.counters["memory_vs_gfm"] = double(self.peakKilobytes) / gfm.peakKilobytes;
   }
   if (!cmark.ok || !gfm.ok) state.SetLabel("cmark or cmark-gfm is not installed (make bench installs them)");
@@ -188,14 +140,7 @@ int main(int argc, char** argv) {
     const QString html = DuvavozeZiz::ToHTML(text);
     return html.isNull() ? 1 : 0;
   }
-  if (argc >= 4 && std::strcmp(argv[1], "--measure") == 0) {
-    const Run run = Spawn(std::vector<std::string>(argv + 3, argv + argc));
-    FILE* file = std::fopen(argv[2], "w");
-    if (!file || !run.ok) return 1;
-    std::fprintf(file, "%f %ld\n", run.milliseconds, run.peakKilobytes);
-    std::fclose(file);
-    return 0;
-  }
+  if (const std::optional<int> code = ChildProcess::MeasureMode(argc, argv)) return *code;
   gSelf = argv[0];
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

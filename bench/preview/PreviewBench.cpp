@@ -8,6 +8,7 @@
 // JSON, handing the script over), and in_page_update_ms, the page's own time
 // to swap the content in; the rest is the web engine laying out the page.
 
+#include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
 #include "tools/preview/MarkdownPage.h"
 #include "tools/preview/MarkdownUI.h"
@@ -26,43 +27,15 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 constexpr qsizetype kDocumentSize = 1024 * 1024;
 constexpr double kFrameMs = 1000.0 / 60.0;
-
-// Wall time of a program run with stdout to /dev/null, or a negative value.
-double Spawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  QElapsedTimer timer;
-  timer.start();
-  pid_t pid = 0;
-  double ms = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      ms = timer.nsecsElapsed() / 1e6;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return ms;
-}
 
 QString Document() {
   QFile file(MARKDOWN_EXAMPLES);
@@ -123,7 +96,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   const double ours = total / double(state.iterations());
   state.counters["mossglint_ms"] = ours;
   state.counters["render_call_ms"] = renderTotal / double(state.iterations());
-  const double gfm = Spawn({"cmark-gfm", "-e", "table", path.toStdString()});
+  const double gfm = ChildProcess::WallMs({"cmark-gfm", "-e", "table", path.toStdString()});
   if (gfm < 0) {
     state.SetLabel("cmark-gfm is not installed (make bench installs it)");
     return;

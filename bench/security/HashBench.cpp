@@ -3,6 +3,7 @@
 // file (each reads the file itself, as Mossglint does), then all six at once
 // as the view computes them, beside the slowest single algorithm plus one
 // read of the file.
+#include "bench/support/ChildProcess.h"
 #include "tools/security/DigestJob.h"
 #include "tools/security/Digests.h"
 
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -48,16 +48,7 @@ double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 
 
 // Milliseconds a program takes on the file, or -1 when it is not there.
 double ProgramMilliseconds(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer timer;
-  timer.start();
-  process.start(program, arguments);
-  if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit ||
-      process.exitCode() != 0) {
-    return -1;
-  }
-  return Milliseconds(timer);
+  return ChildProcess::WallMs(ChildProcess::Command(program, arguments), ChildProcess::Quiet());
 }
 
 QByteArray ReadFile(const QString& path) {

@@ -4,6 +4,7 @@
 // times include what its view does with the result (the difference area and
 // its colours; the listing, highlights and replacement).
 #include "app/ExactText.h"
+#include "bench/support/ChildProcess.h"
 #include "tools/text/LineDiff.h"
 #include "tools/text/LineSorting.h"
 #include "tools/text/PatternRun.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,20 +51,11 @@ QString Line(QRandomGenerator& random) {
 
 // Milliseconds the peer takes, or -1.
 double PeerMilliseconds(const QString& program, const QStringList& arguments, bool cLocale = false) {
-  QProcess process;
-  process.setStandardOutputFile(QProcess::nullDevice());
-  if (cLocale) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LC_ALL", "C");
-    process.setProcessEnvironment(environment);
-  }
-  QElapsedTimer timer;
-  timer.start();
-  process.start(program, arguments);
   // diff and grep exit with 1 when the files differ or nothing matched.
-  if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1)
-    return -1;
-  return timer.nsecsElapsed() / 1e6;
+  ChildProcess::Options options = ChildProcess::Quiet();
+  options.highestExitCode = 1;
+  if (cLocale) options.environment = {"LC_ALL=C"};
+  return ChildProcess::WallMs(ChildProcess::Command(program, arguments), options);
 }
 
 template <typename Work>
