@@ -360,12 +360,12 @@ void HighlightDefinition::ParseTOMLBlock(const QString& name, const TKDictionary
 }
 
 qint64 HighlightDefinition::IsBlockStart(const QString& lineText, const QString& state, QString& newState,
-                                         RegExPtr& blockRule, bool clean) {
+                                         RegExPtr& blockRule, bool clean, const RuleMatcher* matches) {
   newState = state;
   auto it = BlockStartDef.find(Fold(state));
   if (it == BlockStartDef.end()) return 0;
   for (const BlockStartDefinition& rule : it.value()) {
-    if (!rule.Scanner->Matches(lineText, clean)) continue;
+    if (!(matches ? (*matches)(rule.Scanner) : rule.Scanner->Matches(lineText, clean))) continue;
     if (rule.Data.State.ChangeState) newState = rule.Data.State.NewState;
     blockRule = rule.Scanner;
     return rule.Data.Indent;
@@ -374,12 +374,12 @@ qint64 HighlightDefinition::IsBlockStart(const QString& lineText, const QString&
 }
 
 bool HighlightDefinition::IsBlockEnd(const QString& lineText, const QString& state, QString& newState,
-                                     RegExPtr& blockStartRule, bool clean) {
+                                     RegExPtr& blockStartRule, bool clean, const RuleMatcher* matches) {
   newState = state;
   auto it = BlockEndDef.find(Fold(state));
   if (it == BlockEndDef.end()) return false;
   for (const BlockEndDefinition& rule : it.value()) {
-    if (!rule.Scanner->Matches(lineText, clean)) continue;
+    if (!(matches ? (*matches)(rule.Scanner) : rule.Scanner->Matches(lineText, clean))) continue;
     if (rule.Data.State.ChangeState) newState = rule.Data.State.NewState;
     blockStartRule = rule.Data.BlockStartRegex;
     return true;

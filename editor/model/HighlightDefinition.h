@@ -40,6 +40,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,11 +97,14 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   SymbolDictionaryPtr ScanSymbols(QStringView lineText);
   // The indent step of the first start rule of `state` that matches the line
   // (0 for none); newState and blockRule are set as the rule says.
-  // (With clean, the caller knows lineText holds no surrogate code units.)
+  // (With clean, the caller knows lineText holds no surrogate code units.
+  // With `matches`, it answers whether a rule's pattern matches anywhere in
+  // lineText, from what it kept of earlier searches.)
+  using RuleMatcher = std::function<bool(const RegExPtr& rule)>;
   qint64 IsBlockStart(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockRule,
-                      bool clean = false);
+                      bool clean = false, const RuleMatcher* matches = nullptr);
   bool IsBlockEnd(const QString& lineText, const QString& state, QString& newState, RegExPtr& blockStartRule,
-                  bool clean = false);
+                  bool clean = false, const RuleMatcher* matches = nullptr);
   // The marker's indent when its expression matches in the line, else 0.
   qint64 IsLineContinuation(const QString& lineText);
 

@@ -660,6 +660,31 @@ bool RegEx::Matches(QStringView text, bool clean) {
   return found;
 }
 
+RegEx::CutOutcome RegEx::SearchCut(QStringView text, qsizetype from, qsizetype cut, qsizetype& at) {
+  at = from;
+  if (mPattern.isEmpty() || from < 0 || cut < from || cut > text.size()) return CutOutcome::Failed;
+  Compiled& c = Current();
+  if (!c.code) return CutOutcome::Failed;
+  const bool whole = cut == text.size();
+  const uint32_t options = PCRE2_NO_UTF_CHECK | (whole ? 0 : PCRE2_PARTIAL_HARD);
+  const int rc = Match(c.code, JitFor(c, options), text.first(cut), from, options, c.matchData);
+  const size_t* offsets = pcre2_get_ovector_pointer(c.matchData);
+  if (rc == PCRE2_ERROR_NOMATCH) return CutOutcome::NoMatch;
+  if (rc == PCRE2_ERROR_PARTIAL) {
+    // The start reported may lie before the attempt's own start (characters
+    // a lookbehind inspected): earlier is only more cautious.
+    at = std::max(from, static_cast<qsizetype>(offsets[0]));
+    return CutOutcome::Partial;
+  }
+  if (rc <= 0) return CutOutcome::Failed;
+  at = static_cast<qsizetype>(offsets[0]);
+  // A match that ends at the cut might have gone on past it.
+  if (!whole && static_cast<qsizetype>(offsets[1]) >= cut) return CutOutcome::Partial;
+  return CutOutcome::Found;
+}
+
+bool RegEx::ActsOnWholeSearch() { return !StandsAlone(mPattern); }
+
 void RegEx::RestoreState(const State& state) {
   SetSearchPattern(state.pattern);
   if (state.target.utf16() != mTarget.utf16() || state.target.size() != mTarget.size()) ++mTargetGeneration;

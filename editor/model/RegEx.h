@@ -140,6 +140,23 @@ class RegEx {
   // alone. With clean, the caller knows text holds no surrogate code units.
   bool Matches(QStringView text, bool clean = false);
 
+  // One step of a search for a match anywhere that keeps how far it read
+  // (see KeptScan): the pattern searched from `from` in text cut off at
+  // `cut` in the engine's hard partial mode, or the whole text when cut is
+  // its size. Found: a match that ends before the cut (any match, for the
+  // whole text) starts at `at`. Partial: no start position before `at`
+  // gives a match, whatever follows the cut; one from `at` on needed to look
+  // at the cut. NoMatch: none from `from` up to the cut (to the end and past
+  // it, for the whole text) gives one, whatever follows the cut. Failed: the
+  // engine gave up (a search without end). text must hold no surrogate code
+  // units; the search state is left alone.
+  enum class CutOutcome { NoMatch, Found, Partial, Failed };
+  CutOutcome SearchCut(QStringView text, qsizetype from, qsizetype cut, qsizetype& at);
+  // Whether a match found by SearchCut from a later start could differ from
+  // the one the whole search finds there (\G, backtracking verbs and the
+  // like act on the search as a whole): such a pattern is searched whole.
+  bool ActsOnWholeSearch();
+
   // For a pattern that does not compile: false, and the engine's message.
   bool IsValid();
   QString ErrorString();

@@ -209,6 +209,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       if (!HasSurrogateUnits(middle)) {
         record->text.replace(static_cast<qsizetype>(record->prefix), static_cast<qsizetype>(oldMiddle), middle);
         patched = true;
+        record->patch = {++record->version, record->oldLength + 1, record->prefix, record->suffix + 1};
       }
     }
   }
@@ -228,7 +229,11 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     AppendLineText(text, buffer.GetSpans(Offset(), length));
     // Steps are counted in UTF-16 units, which are the line's characters
     // only without surrogates.
-    if (record) record->clean = !HasSurrogateUnits(text);
+    if (record) {
+      record->clean = !HasSurrogateUnits(text);
+      record->patch.version = 0;
+      ++record->version;
+    }
   }
   TokenRecord* steps = record && record->clean ? record.get() : nullptr;
   if (keepWords) {
@@ -319,6 +324,46 @@ QStringView TextLine::TokenizedText() const {
   return QStringView(record->text).chopped(1);
 }
 
+namespace {
+
+// Whether rule matches anywhere in view, a stretch of record's text: from
+// what the rule's last search there kept, when the text was since mended in
+// place once (or not at all).
+bool KeptRuleMatches(TokenRecord& record, const RegExPtr& rule, QStringView view) {
+  const qint64 base = view.data() - record.text.constData();
+  TokenRecord::RuleScan* entry = nullptr;
+  for (TokenRecord::RuleScan& e : record.ruleScans) {
+    if (e.rule.lock() == rule && e.pattern == rule->SearchPattern() && e.caseSensitive == rule->CaseSensitive() &&
+        e.dotMatchAll == rule->DotMatchAll() && e.greedy == rule->Greedy()) {
+      entry = &e;
+      break;
+    }
+  }
+  if (!entry) {
+    std::erase_if(record.ruleScans, [](const TokenRecord::RuleScan& e) { return e.rule.expired(); });
+    entry = &record.ruleScans.emplace_back(TokenRecord::RuleScan{rule, rule->SearchPattern(), rule->CaseSensitive(),
+                                                                 rule->DotMatchAll(), rule->Greedy(), 0, -1, {}});
+  }
+  KeptScan& scan = entry->scan;
+  const qint64 oldSize = scan.Size();
+  const bool sameBase = entry->base == base && oldSize >= 0;
+  const quint64 was = entry->version;
+  entry->version = record.version;
+  entry->base = base;
+  if (sameBase && was == record.version && oldSize == view.size()) return scan.Found();
+  const TokenRecord::Patch& patch = record.patch;
+  if (sameBase && was + 1 == record.version && patch.version == record.version) {
+    // The characters after the stretch, in the text before and after the edit.
+    const qint64 tailBefore = patch.oldSize - (base + oldSize);
+    const qint64 tailNow = record.text.size() - (base + view.size());
+    if (tailBefore == tailNow && patch.prefix >= base && patch.suffix >= tailBefore)
+      return scan.Rescan(*rule, view, patch.prefix - base, patch.suffix - tailBefore);
+  }
+  return scan.Scan(*rule, view);
+}
+
+}  // namespace
+
 void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QString& incomingState,
                                       const QString& lineText, bool clean) {
   if (incomingState.compare(IndentationStateIn(), Qt::CaseInsensitive) != 0) {
@@ -348,8 +393,19 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
   };
   // What the rules find is kept only when it differs from a new line's
   // (no marks, no rules, empty states), so most lines keep no part for it.
+  // A long line's text lent as it was tokenized answers from what the rules'
+  // searches in it kept (see KeptScan): an edit then costs about what it
+  // changed, not a search of the whole line.
+  HighlightDefinition::RuleMatcher kept;
+  TokenRecord* record = mExtra ? mExtra->tokens.get() : nullptr;
+  if (clean && record && !TokenizedText().isEmpty() && lineText.constData() >= record->text.constData() &&
+      lineText.constData() + lineText.size() <= record->text.constData() + record->text.size()) {
+    kept = [record, &lineText](const RegExPtr& rule) { return KeptRuleMatches(*record, rule, lineText); };
+  }
+  const HighlightDefinition::RuleMatcher* matches = kept ? &kept : nullptr;
   RegExPtr startRule = BlockStartRule();
-  const qint64 blockIndent = definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule, clean);
+  const qint64 blockIndent =
+      definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule, clean, matches);
   if (blockIndent != 0 || startRule != BlockStartRule() || mExtra) {
     Extra& extra = Extras();
     extra.blockIndent = blockIndent;
@@ -357,7 +413,7 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
   }
   noteStateOut();
   RegExPtr endRule = BlockEndRule();
-  const bool isEnd = definition->IsBlockEnd(lineText, state, state, endRule, clean);
+  const bool isEnd = definition->IsBlockEnd(lineText, state, state, endRule, clean, matches);
   if (isEnd || endRule != BlockEndRule() || mExtra) {
     Extra& extra = Extras();
     extra.isBlkEnd = isEnd;

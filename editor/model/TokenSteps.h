@@ -11,6 +11,7 @@
 // position, the search position and whether an empty match was found there.
 
 #include "editor/model/HighlightContext.h"
+#include "editor/model/KeptScan.h"
 #include "editor/model/SlimList.h"
 #include "editor/model/TextSegment.h"
 
@@ -60,6 +61,27 @@ struct TokenRecord {
   std::vector<double> removedWidths;  // of the old runs it took away, from keptRuns to resumedRun
   QString text;                // the text the steps were taken on (the line and an extra CR)
   bool clean = false;          // the text holds no surrogate code units
+  // Counts the changes of `text`; `patch` tells how the last change went when
+  // the text was mended in place (version 0: it was made afresh): its first
+  // `prefix` and last `suffix` characters stayed, of `oldSize`.
+  quint64 version = 0;
+  struct Patch {
+    quint64 version = 0;
+    qint64 oldSize = 0;
+    qint64 prefix = 0;
+    qint64 suffix = 0;
+  } patch;
+  // What the block rules' searches found in a stretch of `text` (from `base`
+  // on) when it was in its `version`, by rule.
+  struct RuleScan {
+    std::weak_ptr<RegEx> rule;
+    QString pattern;
+    bool caseSensitive, dotMatchAll, greedy;
+    quint64 version;
+    qint64 base;
+    KeptScan scan;
+  };
+  std::vector<RuleScan> ruleScans;
   HighlightContextPtr incoming;
   HighlightContextPtr result;  // the context open at the end
   std::weak_ptr<HighlightDefinition> definition;

@@ -303,3 +303,117 @@ TEST(LongLineTokens, EditsFarIntoAVeryLongLineGiveWhatAFreshTokenizationGives) {
     }
   }
 }
+
+namespace {
+
+// The long line's block marks as the editor finds them after an edit (on
+// the text the line lends, from what its rules' searches kept) against those
+// of a line that keeps nothing; empty when they agree.
+std::string BlockMarksDiffer(HighlightDefinition& definition, TextLine& line) {
+  const QStringView kept = line.TokenizedText();
+  if (kept.isEmpty()) return "the line lends no text";
+  QStringView content = kept.first(line.Length() - line.DelimiterLength);
+  while (!content.isEmpty() && (content.front() == u' ' || content.front() == u'\t')) content = content.sliced(1);
+  const QString lent = QString::fromRawData(content.data(), content.size());
+  line.UpdateIndentationState(&definition, QString(), lent, true);
+  TextLine fresh(0, 1, 0, 4, 0, -1);
+  fresh.UpdateIndentationState(&definition, QString(), content.toString());
+  std::ostringstream os;
+  // (A line keeps the rule it last matched when it no longer matches.)
+  if (line.IsBlockStart() != fresh.IsBlockStart() ||
+      (fresh.IsBlockStart() && line.BlockStartRule() != fresh.BlockStartRule()))
+    os << "block start " << line.IsBlockStart() << ", fresh " << fresh.IsBlockStart() << "; ";
+  if (line.IsBlockEnd() != fresh.IsBlockEnd() || (fresh.IsBlockEnd() && line.BlockEndRule() != fresh.BlockEndRule()))
+    os << "block end " << line.IsBlockEnd() << ", fresh " << fresh.IsBlockEnd() << "; ";
+  if (line.BlockIndentation() != fresh.BlockIndentation() || line.IndentationStateOut() != fresh.IndentationStateOut())
+    os << "indentation differs";
+  return os.str();
+}
+
+TextLinePtr LongestLine(FakeEditor& editor) {
+  TextLinePtr longest;
+  for (qint64 i = 0; i < editor.lines->Count(); ++i)
+    if (!longest || editor.lines->GetLine(i)->Length() > longest->Length()) longest = editor.lines->GetLine(i);
+  return longest;
+}
+
+}  // namespace
+
+// JSON's block rules on a long line edited at its start, its end and in its
+// middle: brackets opened at the end, closed at the start, blanks around them.
+TEST(LongLineTokens, BlockMarksAfterEditsAreThoseOfAFreshLine) {
+  Bench bench{u"json"_qs};
+  ASSERT_TRUE(bench.Loaded());
+  const QString line = Repeat(u"{\"id\":#N,\"tags\":[\"a\",\"b\"],\"o\":{\"k\":null}},"_qs, 30000);
+  const QString document = u"  "_qs + line + u"{"_qs;  // blanks first: the rules see the line without them
+  bench.SetText(document);
+  std::mt19937 rng(3);
+  auto pick = [&](qint64 from, qint64 to) { return std::uniform_int_distribution<qint64>(from, to)(rng); };
+  const QStringList typed{u"{"_qs, u"["_qs, u"}"_qs, u"]"_qs, u" "_qs, u"\t"_qs, u"x"_qs, u"\""_qs, u"{ "_qs, u" ]"_qs};
+  int starts = 0, ends = 0;
+  for (int step = 0; step < 200; ++step) {
+    const qint64 length = bench.Editor().buffer->Length();
+    qint64 at;
+    switch (pick(0, 3)) {
+      case 0: at = pick(0, std::min<qint64>(3, length)); break;
+      case 1: at = length - pick(0, std::min<qint64>(3, length)); break;
+      default: at = pick(0, length); break;
+    }
+    const qint64 removed = pick(0, 2) == 0 ? std::min<qint64>(pick(1, 3), length - at) : 0;
+    ASSERT_EQ(bench.Edit(at, removed, typed[pick(0, typed.size() - 1)]), "") << "step " << step;
+    const TextLinePtr longest = LongestLine(bench.Editor());
+    ASSERT_EQ(BlockMarksDiffer(bench.Definition(), *longest), "") << "step " << step << ", at " << at;
+    starts += longest->IsBlockStart() ? 1 : 0;
+    ends += longest->IsBlockEnd() ? 1 : 0;
+    if (std::abs(length - document.size()) > 40) bench.SetText(document);
+  }
+  // Both marks come and go.
+  EXPECT_GT(starts, 0);
+  EXPECT_LT(starts, 200);
+  EXPECT_GT(ends, 0);
+  EXPECT_LT(ends, 200);
+}
+
+// Block rules that look far ahead and behind from the middle of a long line:
+// an edit anywhere may make or unmake a match thousands of characters away.
+TEST(LongLineTokens, BlockRulesThatLookFarGiveWhatAFreshLineGives) {
+  const QString toml = uR"(name = "Far"
+engineVersion = "2.0.0"
+[blocks.generic]
+start = 'x\{(?=[^!]*$)'
+end = '(?<=y)!|^\s*\}'
+indent = 1
+[contexts]
+caseSensitive = true
+[contexts.ex]
+regex = 'x'
+)"_qs;
+  Bench bench{u"far"_qs, toml};
+  ASSERT_TRUE(bench.Loaded());
+  const QString text = QString(u"a."_qs).repeated(10000) + u"!"_qs + QString(u"b."_qs).repeated(3000);
+  bench.SetText(text);
+  const qint64 bang = 20000, end = text.size();
+  struct Case {
+    qint64 at, removed;
+    QString typed;
+    bool start, blockEnd;
+  };
+  const Case cases[] = {
+      {9000, 0, u"x{"_qs, false, false},  // a "!" follows, far on
+      {bang + 2, 1, {}, true, false},     // that "!" taken away: the "x{" opens a block
+      {end, 0, u"!"_qs, false, false},    // a "!" near the end: it does not
+      {end, 0, u"y"_qs, false, true},     // "y" put before that "!"
+      {end + 1, 1, {}, true, false},      // the "!" after the "y" gone
+      {0, 0, u"}"_qs, true, true},        // a closing brace at the start
+      {0, 1, {}, true, false},
+      {9001, 1, {}, false, false},        // "x{" broken up
+      {9000, 0, u"x{"_qs, true, false},   // and made again
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(bench.Edit(c.at, c.removed, c.typed), "") << c.at;
+    const TextLinePtr line = LongestLine(bench.Editor());
+    ASSERT_EQ(BlockMarksDiffer(bench.Definition(), *line), "") << c.at;
+    EXPECT_EQ(line->IsBlockStart(), c.start) << c.at;
+    EXPECT_EQ(line->IsBlockEnd(), c.blockEnd) << c.at;
+  }
+}
