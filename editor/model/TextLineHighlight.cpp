@@ -245,15 +245,29 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     if (patched && widths) {
       // The words before the edit are the same words, measured the same.
       if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
-      // A paint that started at a word made again starts at the first word
-      // made, the pen moved back by the old words between.
+      // A paint that started at a word made again, or at an old word after
+      // them, starts at the first word made, the pen moved back by the old
+      // words between (those after the edit are the same words, moved).
       std::optional<WidthCache::PaintResume>& paint = widths->paint;
       if (paint && paint->index > record->keptRuns) {
         const size_t back = paint->index - record->keptRuns;
-        if (paint->drawLeadingBlanks && record->resumedRun >= 0 && back <= record->removedWidths.size()) {
-          for (size_t i = 0; i < back; ++i) {
+        const size_t removed = record->removedWidths.size();
+        const qint64 shift = record->runShift;
+        bool moved = paint->drawLeadingBlanks && record->resumedRun >= 0 &&
+                     (back <= removed || record->keptRuns + removed == static_cast<size_t>(record->resumedRun));
+        for (size_t i = record->keptRuns + removed; moved && i < paint->index; ++i) {
+          const qint64 now = static_cast<qint64>(i) + shift;
+          moved = now >= 0 && static_cast<size_t>(now) < words.size() && words[static_cast<size_t>(now)]->Width >= 0;
+        }
+        if (moved) {
+          for (size_t i = 0; i < std::min(back, removed); ++i) {
             paint->x -= record->removedWidths[i];
             paint->width -= record->removedWidths[i];
+          }
+          for (size_t i = record->keptRuns + removed; i < paint->index; ++i) {
+            const double width = words[static_cast<size_t>(static_cast<qint64>(i) + shift)]->Width;
+            paint->x -= width;
+            paint->width -= width;
           }
           paint->index = record->keptRuns;
         } else {
