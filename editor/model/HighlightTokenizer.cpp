@@ -462,8 +462,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   record.resumedRun = resumeAt >= 0 ? oldFrom : -1;
   record.runShift = runShift;
   record.removedWidths.clear();
-  if (resumeAt >= 0)
-    for (qint32 i = cutRun; i < oldFrom; ++i) record.removedWidths.push_back(oldRuns[static_cast<size_t>(i)]->Width);
+  for (qint32 i = cutRun; i < oldFrom; ++i) record.removedWidths.push_back(oldRuns[static_cast<size_t>(i)]->Width);
   const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
   Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
   for (size_t i = madeRuns; i < oldRuns.size(); ++i) {

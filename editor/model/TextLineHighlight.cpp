@@ -253,8 +253,9 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
         const size_t back = paint->index - record->keptRuns;
         const size_t removed = record->removedWidths.size();
         const qint64 shift = record->runShift;
-        bool moved = paint->drawLeadingBlanks && record->resumedRun >= 0 &&
-                     (back <= removed || record->keptRuns + removed == static_cast<size_t>(record->resumedRun));
+        bool moved = paint->drawLeadingBlanks &&
+                     (back <= removed || (record->resumedRun >= 0 &&
+                                          record->keptRuns + removed == static_cast<size_t>(record->resumedRun)));
         for (size_t i = record->keptRuns + removed; moved && i < paint->index; ++i) {
           const qint64 now = static_cast<qint64>(i) + shift;
           moved = now >= 0 && static_cast<size_t>(now) < words.size() && words[static_cast<size_t>(now)]->Width >= 0;

@@ -197,6 +197,9 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     seen = cache->paint->seen;
   }
   std::optional<WidthCache::PaintResume> resume;
+  // Where the last word began: with the whole line left of the view (scrolled
+  // past its end), the next paint starts there.
+  std::optional<WidthCache::PaintResume> lastStart;
   // The first and last words whose width or font note the paint changed:
   // what measuring kept of the words before the first still holds, and so
   // does what was added up of the words after the last.
@@ -223,6 +226,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     TextSegment& w = *words[wordIndex];
     const double xBefore = x, widthBefore0 = Width;
     const bool seenBefore = seen;
+    if (wordIndex + 1 == words.size())
+      lastStart = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     g.SetDrawingColor(invisibleColor);
     const qint64 abs = Offset() + w.Offset();
     if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
@@ -321,6 +326,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     if (!cache) cache = NewWidths(g, showInvisible);
     // At least the last word is always painted, so that it leaves its
     // colours and styles as the whole walk would.
+    if (!resume) resume = lastStart;
     if (!resume || resume->index >= words.size()) resume.reset();
     if (resume) cache->paint = resume;
     // (Every word of the tail is now measured in this font, as it was added.)

@@ -58,7 +58,8 @@ struct TokenRecord {
   // which moved by runShift
   qint64 resumedRun = -1;
   qint64 runShift = 0;
-  std::vector<double> removedWidths;  // of the old runs it took away, from keptRuns to resumedRun
+  // of the old runs it took away, from keptRuns to resumedRun (to the last, when it resumed none)
+  std::vector<double> removedWidths;
   QString text;                // the text the steps were taken on (the line and an extra CR)
   bool clean = false;          // the text holds no surrogate code units
   // Counts the changes of `text`; `patch` tells how the last change went when

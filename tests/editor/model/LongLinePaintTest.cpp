@@ -165,3 +165,50 @@ TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
+
+// A view scrolled past the end of a long line shows none of it: the paints
+// after edits near its end and far before it must still give what a fresh
+// line gives (width, every word's width, and the picture of the empty view).
+TEST(LongLinePainting, AViewPastTheLineEndAfterEditsGivesWhatAFreshLineGives) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text = QStringLiteral("[");
+  for (int i = 0; text.size() < 6000; ++i)
+    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
+  text += QStringLiteral("{}]");
+  FakeEditor editor;
+  const auto definition = DerizeVizo::Testing::LoadBuiltIn(&editor, QStringLiteral("json"));
+  ASSERT_TRUE(definition);
+  const auto paint = [&](FakeEditor& e, double x) {
+    const TextLinePtr line = e.lines->GetLine(0);
+    line->Highlight(definition.get(), *e.buffer, nullptr, 0x00202020u, true);
+    return Paint(*line, *e.buffer, QStringLiteral("Menlo"), false, true, x);
+  };
+  editor.SetText(text);
+  const double past = -(paint(editor, 0).width + 40);
+  paint(editor, past);
+  struct Edit {
+    qint64 at, removed;
+    QString typed;
+  };
+  const qint64 end = text.size();
+  const Edit edits[] = {
+      {end - 1, 0, QStringLiteral("x")}, {end - 1, 1, {}},  // before the closing bracket
+      {end, 0, QStringLiteral("]]")},    {end, 2, {}},      // after it
+      {3000, 0, QStringLiteral("\"")},   {3000, 1, {}},     // far before
+      {10, 0, QStringLiteral("7")},      {10, 1, {}},
+  };
+  for (const Edit& e : edits) {
+    editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
+    const Painted got = paint(editor, past);
+    const Painted again = paint(editor, past);
+    FakeEditor fresh;
+    fresh.SetText(editor.buffer->GetText(0, editor.buffer->Length()));
+    const Painted expected = paint(fresh, past);
+    for (const Painted* p : {&got, &again}) {
+      EXPECT_TRUE(p->image == expected.image) << e.at;
+      EXPECT_EQ(p->width, expected.width) << e.at;
+      EXPECT_EQ(p->wordWidths, expected.wordWidths) << e.at;
+    }
+  }
+  while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
+}
