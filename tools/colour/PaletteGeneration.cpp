@@ -1,5 +1,7 @@
 #include "tools/colour/PaletteGeneration.h"
 
+#include "tools/colour/ColorNotation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,27 +71,10 @@ void AddHues(QList<Rgb>& colors, double hue, double saturation, double lightness
 }
 
 Rgb FromHSL(double hue, double saturation, double lightness) {
-  const double wrapped = hue - 360 * std::floor(hue / 360);
-  const double h6 = wrapped / 60;
   const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
-  const double x = chroma * (1 - std::fabs(h6 - 2 * std::floor(h6 / 2) - 1));
-  const double sector = std::floor(h6);
-  double r = 0, g = 0, b = 0;
-  if (sector == 0) {
-    r = chroma, g = x;
-  } else if (sector == 1) {
-    r = x, g = chroma;
-  } else if (sector == 2) {
-    g = chroma, b = x;
-  } else if (sector == 3) {
-    g = x, b = chroma;
-  } else if (sector == 4) {
-    r = x, b = chroma;
-  } else {
-    r = chroma, b = x;
-  }
-  const double m = lightness - chroma / 2;
-  return {Clamp((r + m) * 255), Clamp((g + m) * 255), Clamp((b + m) * 255)};
+  qint64 red = 0, green = 0, blue = 0;
+  ColorNotation::FromHue(hue, chroma, lightness - chroma / 2, red, green, blue);
+  return {int(red), int(green), int(blue)};
 }
 
 Rgb Blend(const Rgb& a, const Rgb& b, double t) {
@@ -97,10 +82,7 @@ Rgb Blend(const Rgb& a, const Rgb& b, double t) {
   return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
 }
 
-int Clamp(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::max(0.0, std::min(std::round(value), 255.0)));
-}
+int Clamp(double value) { return int(ColorNotation::Clamp255(value)); }
 
 QString CssText(const QList<Rgb>& colors) {
   QStringList lines;
