@@ -10,6 +10,7 @@
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
+#include "markdown/render/ToHTML.h"
 #include "tools/preview/MarkdownPage.h"
 #include "tools/preview/MarkdownUI.h"
 #include "tools/preview/PreviewScheme.h"
@@ -86,7 +87,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   }
   // How long the page itself takes to swap the content in, timed inside it.
   {
-    const QString script = MarkdownPage::UpdateScript(view->HTML());
+    const QString script = MarkdownPage::LiveUpdateScript(view->HTML());
     std::optional<QVariant> inPage;
     view->Viewer->RunScript("(function(){var t=performance.now();" + script + "return performance.now()-t;})()",
                             [&](const QVariant& value) { inPage = value; });
@@ -106,6 +107,71 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   state.counters["within_goal"] = ours <= gfm + kFrameMs ? 1 : 0;
 }
 BENCHMARK(BM_LiveUpdate1MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Typing into the 1 MB document with a pause a little longer than the
+// typing delay between keystrokes, five times: from the first rendering to
+// the page showing the last text. Side by side: every pause handing the
+// page its update at once (each_sent_ms: the plain update script per
+// rendering, as the view once did), and the view's own rendering, which
+// keeps one update in flight and sends only the latest one after it
+// (view_ms).
+void BM_TypingBurst1MB(benchmark::State& state) {
+  static const QString document = Document();
+  constexpr int kKeystrokes = 5;
+  constexpr int kPauseMs = 300;
+  auto view = std::make_unique<MarkdownUI>();
+  view->show();
+  if (!QTest::qWaitFor([&] { return view->PageReady(); }, 60000)) {
+    state.SkipWithError("the preview page did not load");
+    return;
+  }
+  int round = 0;
+  // Asks the page until it shows `tail` at its end; false after two minutes.
+  const auto showsTail = [&](const QString& tail) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 120000) {
+      std::optional<QVariant> shown;
+      view->Viewer->RunScript("document.getElementById('c').textContent.slice(-40)",
+                              [&](const QVariant& value) { shown = value; });
+      if (!QTest::qWaitFor([&] { return shown.has_value(); }, 120000)) return false;
+      if (shown->toString().contains(tail)) return true;
+      QTest::qWait(20);
+    }
+    return false;
+  };
+  const auto burst = [&](bool eachSent) {
+    QString tail;
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < kKeystrokes; ++k) {
+      tail = QStringLiteral("burst%1x").arg(++round);
+      view->InputArea->SetText(document + tail);
+      view->RenderTimer()->stop();
+      if (eachSent) {
+        view->Viewer->RunScript(MarkdownPage::UpdateScript(DuvavozeZiz::ToHTML(view->InputArea->Text())));
+      } else {
+        view->Render();
+      }
+      QTest::qWait(kPauseMs);
+    }
+    return showsTail(tail) ? timer.nsecsElapsed() / 1e6 : -1.0;
+  };
+  double each = 0, coalesced = 0;
+  for (auto _ : state) {
+    each = burst(true);
+    coalesced = burst(false);
+    if (each < 0 || coalesced < 0) {
+      state.SkipWithError("the page did not show the last text");
+      return;
+    }
+    state.SetIterationTime(coalesced / 1000.0);
+  }
+  state.counters["each_sent_ms"] = each;
+  state.counters["view_ms"] = coalesced;
+  state.counters["each_sent_vs_view"] = each / coalesced;
+}
+BENCHMARK(BM_TypingBurst1MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

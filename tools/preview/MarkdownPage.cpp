@@ -5,6 +5,17 @@
 
 namespace MarkdownPage {
 
+namespace {
+
+// The fragment as the one member "html" of a compact JSON object, which a
+// script reads back exactly whatever the fragment holds.
+QString FragmentJSON(const QString& fragment) {
+  const QJsonObject wrapper{{QStringLiteral("html"), fragment}};
+  return QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
 QString Stylesheet() {
   return QStringLiteral(
     "body{font:14px/1.55 -apple-system,BlinkMacSystemFont,Segoe UI,Roboto,sans-serif;margin:16px 20px;color:#1d1d1f;background:#fff}"
@@ -30,9 +41,22 @@ QString PageHTML(const QString& fragment) {
 }
 
 QString UpdateScript(const QString& fragment) {
-  const QJsonObject wrapper{{QStringLiteral("html"), fragment}};
-  return QStringLiteral("document.getElementById('c').innerHTML = (") +
-         QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) + QStringLiteral(").html;");
+  return QStringLiteral("document.getElementById('c').innerHTML = (") + FragmentJSON(fragment) +
+         QStringLiteral(").html;");
+}
+
+QString LiveUpdateScript(const QString& fragment) {
+  // Images start loading only after the script ends, so addresses changed
+  // in the same script are the only ones asked for. An empty address asks
+  // for nothing and stays; an image with a srcset is left alone, since
+  // which address it would load is the engine's choice.
+  return QStringLiteral("(function(){var c=document.getElementById('c');c.innerHTML=(") + FragmentJSON(fragment) +
+         QStringLiteral(
+             ").html;var m=c.getElementsByTagName('img');"
+             "for(var i=0;i<m.length;i++){var e=m[i],s=e.getAttribute('src'),p;"
+             "if(s===null||s.trim()===''||e.hasAttribute('srcset'))continue;"
+             "try{p=new URL(s,document.baseURI).protocol}catch(x){continue}"
+             "if(p!=='https:'&&p!=='data:')e.setAttribute('src','data:,')}})();");
 }
 
 }  // namespace MarkdownPage

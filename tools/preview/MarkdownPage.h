@@ -18,4 +18,13 @@ QString PageHTML(const QString& fragment);
 // it holds: the fragment travels as a JSON string.
 QString UpdateScript(const QString& fragment);
 
+// UpdateScript's swap as the live preview makes it. An image the page's
+// policy refuses (any address but https: and data:, relative ones above
+// all) fails to load and shows as a broken image; the engine also reports
+// each refusal on the page's console, which in a long document with many
+// such images costs a good part of every update. So, before any load
+// starts, each such image is given an empty data address instead: it fails
+// and shows in the same way, without a refusal.
+QString LiveUpdateScript(const QString& fragment);
+
 }  // namespace MarkdownPage

@@ -119,16 +119,42 @@ void MarkdownUI::Render() {
   }
   mHTML = html;
   if (mPageReady) {
-    Viewer->RunScript(MarkdownPage::UpdateScript(mHTML));
+    if (mUpdateInFlight)
+      mUpdateWaiting = true;
+    else
+      SendUpdate();
   } else {
     Viewer->LoadHTML(MarkdownPage::PageHTML(mHTML));
   }
   SetStatus(PreviewCounts::MarkdownStatus(text), false);
 }
 
+void MarkdownUI::SendUpdate() {
+  mUpdateInFlight = true;
+  mUpdateWaiting = false;
+  Viewer->RunScript(MarkdownPage::LiveUpdateScript(mHTML));
+  // The page runs scripts in the order they come, so the answer to one
+  // sent after the update comes once the page has run the update and the
+  // work it queued before this script.
+  const std::weak_ptr<int> alive = mAlive;
+  const quint64 page = mPageSerial;
+  Viewer->RunScript(QStringLiteral("0"), [this, alive, page](const QVariant&) {
+    if (alive.expired() || page != mPageSerial) return;
+    mUpdateInFlight = false;
+    if (mUpdateWaiting && mPageReady) SendUpdate();
+  });
+}
+
 void MarkdownUI::Viewer_DocumentComplete() { mPageReady = true; }
 
-void MarkdownUI::Viewer_PageLeft() { mPageReady = false; }
+void MarkdownUI::Viewer_PageLeft() {
+  mPageReady = false;
+  // The page with the update in flight is gone; the next rendering loads
+  // the page anew with the latest fragment.
+  ++mPageSerial;
+  mUpdateInFlight = false;
+  mUpdateWaiting = false;
+}
 
 void MarkdownUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mHTML); }
 

@@ -2,6 +2,8 @@
 
 #include "app/ToolView.h"
 
+#include <memory>
+
 class AnchorLayout;
 class PreviewViewer;
 class QLabel;
@@ -39,6 +41,8 @@ class MarkdownUI : public ToolView {
   bool PageReady() const { return mPageReady; }
   // Null until the input first changes.
   QTimer* RenderTimer() const { return mRenderTimer; }
+  // True from handing the page an update until the page has taken it in.
+  bool UpdateInFlight() const { return mUpdateInFlight; }
 
   void Render();
 
@@ -62,6 +66,7 @@ class MarkdownUI : public ToolView {
   void CopyButton_Pressed();
   void SaveButton_Pressed();
   void RenderTimerFired();
+  void SendUpdate();
   void SetInput(const QString& text);
   void SetStatus(const QString& text, bool isError);
 
@@ -71,4 +76,13 @@ class MarkdownUI : public ToolView {
   // departure from the page or the end of its render process clear it.
   bool mPageReady = false;
   QTimer* mRenderTimer = nullptr;
+  // A long document can take the page longer to take in than the typing
+  // delay: a rendering made meanwhile waits, and only the latest one, so
+  // the page never falls more than one update behind.
+  bool mUpdateInFlight = false;
+  bool mUpdateWaiting = false;
+  // Counts pages that went away, so that a late answer from one is ignored.
+  quint64 mPageSerial = 0;
+  // Answers from the page can arrive while the view is being destroyed.
+  std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

@@ -96,6 +96,47 @@ TEST_F(MarkdownUITest, AfterThePageIsGoneTheNextRenderingLoadsItAgain) {
   EXPECT_TRUE(ShowsRenderingOf("**bold**"));
 }
 
+// A rendering made while the page is still taking in the last update
+// waits, and only the latest one is sent: three renderings in a row swap
+// the page's content twice and end on the last text.
+TEST_F(MarkdownUITest, RenderingsWhileAnUpdateIsInFlightSendOnlyTheLatest) {
+  ASSERT_EQ(Evaluate(mView->Viewer,
+                     "window.swaps=0;new MutationObserver(function(r){window.swaps+=r.length;})"
+                     ".observe(document.getElementById('c'),{childList:true});1")
+                .toInt(),
+            1);
+  for (const QString& text : {QStringLiteral("one"), QStringLiteral("*two*"), QStringLiteral("# three")}) {
+    mView->InputArea->SetText(text);
+    mView->RenderTimer()->stop();  // the typing delay aside
+    mView->Render();
+    EXPECT_TRUE(mView->UpdateInFlight());
+    EXPECT_EQ(mView->HTML(), DuvavozeZiz::ToHTML(text));  // what Copy takes is current at once
+  }
+  ASSERT_TRUE(ShowsRenderingOf("# three"));
+  ASSERT_TRUE(WaitFor([&] { return !mView->UpdateInFlight(); }));
+  EXPECT_EQ(Evaluate(mView->Viewer, "window.swaps").toInt(), 2);
+  EXPECT_EQ(Status(), "2 words, 7 characters, 1 line");
+}
+
+// When the page goes while an update is in flight, nothing waits on it:
+// the next rendering loads the page again with the latest text.
+TEST_F(MarkdownUITest, APageThatGoesWithAnUpdateInFlightIsLoadedAgain) {
+  mView->InputArea->SetText("first");
+  mView->RenderTimer()->stop();
+  mView->Render();
+  ASSERT_TRUE(mView->UpdateInFlight());
+  emit mView->Viewer->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 1);
+  EXPECT_FALSE(mView->UpdateInFlight());
+  const QString page = PageAddress(mView->Viewer);
+  mView->ReceiveText("**second**");
+  EXPECT_NE(PageAddress(mView->Viewer), page);
+  ASSERT_TRUE(WaitFor([&] { return mView->PageReady(); }));
+  EXPECT_TRUE(ShowsRenderingOf("**second**"));
+  mView->ReceiveText("third");
+  EXPECT_TRUE(mView->UpdateInFlight());
+  EXPECT_TRUE(ShowsRenderingOf("third"));
+}
+
 TEST_F(MarkdownUITest, SampleClipboardAndClearReplaceTheInputAndRenderAtOnce) {
   Click(mView->SampleButton);
   EXPECT_EQ(mView->InputArea->Text(), PreviewSamples::Markdown());

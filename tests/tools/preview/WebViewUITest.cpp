@@ -154,4 +154,59 @@ TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
             "Caf\u00E9\u00FCber");
 }
 
+// The live update gives the images the Markdown page's policy refuses an
+// empty data address. They must look exactly as refused ones do (same
+// boxes, alt text, no picture), nothing may be refused any more, and the
+// rest of the fragment arrives unchanged.
+TEST_F(WebViewTest, TheLiveUpdateShowsRefusedImagesAsRefusedWithoutAskingForThem) {
+  const QString pixel =
+      "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+  const QString fragment =
+      "<p>a <img src=\"moon.jpg\" alt=\"moon\"> b <img src=\"/url\" alt=\"foo bar\" title=\"t\"></p>\n"
+      "<p><img src=\"http://example.invalid/x.png\" alt=\"far\"><img src=\"//example.invalid/y\" alt=\"\">"
+      "<img src=\" rel \"><img src=\"\" alt=\"empty\"><img src=\"s.png\" srcset=\"s2.png 2x\"></p>\n"
+      "<p><img src=\"" + pixel + "\" alt=\"pixel\" width=\"20\" height=\"10\">"
+      "<img src=\"rel\" alt=\"sized\" width=\"40\" height=\"30\"><img src=\"sized\" style=\"width:25px\"></p>\n"
+      "<table><tr><td><img src=\"cell.png\" alt=\"in a cell\"></td><td>x</td></tr></table>\n";
+  // Every element's box, and for images whether a picture arrived.
+  const QString layout =
+      "JSON.stringify(Array.from(document.getElementById('c').querySelectorAll('*')).map(function(e){"
+      "var r=e.getBoundingClientRect();return [e.tagName,r.x,r.y,r.width,r.height,e.naturalWidth||0];}))";
+  const QString settled =
+      "Array.from(document.images).every(function(i){return i.complete;})";
+  Load(MarkdownPage::PageHTML(""));
+  ASSERT_EQ(Evaluate(mViewer.get(),
+                     "window.refusals=0;document.addEventListener('securitypolicyviolation',"
+                     "function(){window.refusals++;});1")
+                .toInt(),
+            1);
+
+  mViewer->RunScript(MarkdownPage::LiveUpdateScript(fragment));
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(mViewer.get(), settled).toBool(); }));
+  const QString live = Evaluate(mViewer.get(), layout).toString();
+  const QString liveHtml = Evaluate(mViewer.get(), "document.getElementById('c').innerHTML").toString();
+
+  // The same fragment as the plain update hands it over: the policy refuses
+  // the images, and the counter sees it.
+  mViewer->RunScript(MarkdownPage::UpdateScript(fragment));
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(mViewer.get(), "window.refusals").toInt() >= 10; }));
+  ASSERT_TRUE(WaitFor([&] { return Evaluate(mViewer.get(), settled).toBool(); }));
+  const int refusals = Evaluate(mViewer.get(), "window.refusals").toInt();
+  EXPECT_EQ(Evaluate(mViewer.get(), layout).toString(), live);
+  // One for each refused image of the plain update; of the live one only
+  // the image with a srcset, which it leaves alone.
+  EXPECT_EQ(refusals, 1 + 9);
+  EXPECT_NE(live.indexOf("[\"IMG\""), -1);
+  EXPECT_NE(live.indexOf(",20,10,1]"), -1) << "the data image shows in both";
+
+  // Apart from the refused images' addresses the page holds the fragment;
+  // an empty address asks for nothing and stays.
+  const QString plainHtml = Evaluate(mViewer.get(), "document.getElementById('c').innerHTML").toString();
+  QString expected = plainHtml;
+  for (const char* refused : {"moon.jpg", "/url", "http://example.invalid/x.png", "//example.invalid/y", " rel ",
+                              "rel", "sized", "cell.png"})
+    expected.replace("src=\"" + QString(refused) + "\"", "src=\"data:,\"");
+  EXPECT_EQ(liveHtml, expected);
+}
+
 }  // namespace
