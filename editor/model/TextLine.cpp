@@ -10,6 +10,7 @@
 #include <climits>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace DerizeVizo {
 namespace {
@@ -39,11 +40,12 @@ const QString* InternedText(const QString& text) {
   static const QString empty;
   if (text.isEmpty()) return &empty;
   static std::mutex mutex;
-  static std::unordered_map<QString, const QString*> names;  // kept for the life of the process
+  // Kept for the life of the process. The set owns the texts (its nodes never
+  // move, so the addresses handed out stay valid), so nothing is left
+  // unowned when it is destroyed at exit.
+  static std::unordered_set<QString> names;
   std::lock_guard lock(mutex);
-  auto it = names.find(text);
-  if (it == names.end()) it = names.emplace(text, new QString(text)).first;
-  return it->second;
+  return &*names.insert(text).first;
 }
 
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,

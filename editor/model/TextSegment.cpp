@@ -2,21 +2,20 @@
 
 #include "editor/model/ObjectPool.h"
 
-#include <QHash>
-
 #include <mutex>
+#include <unordered_map>
 
 namespace DerizeVizo {
 
 FontName::FontName(const QString& name) {
   if (name.isEmpty()) return;
   static std::mutex mutex;
-  static QHash<QString, const QString*> names;  // kept for the life of the process
+  // Kept for the life of the process, owned by the map: its nodes never move,
+  // so the addresses handed out stay valid.
+  static std::unordered_map<QString, QString> names;
   const QString key = name.toCaseFolded();
   std::lock_guard lock(mutex);
-  auto it = names.constFind(key);
-  if (it == names.constEnd()) it = names.insert(key, new QString(name));
-  mName = it.value();
+  mName = &names.try_emplace(key, name).first->second;
 }
 
 const QString& FontName::Text() const {
