@@ -42,6 +42,9 @@ TSAN_BUILD ?= build-tsan
 TSAN_TESTS ?= encoding_tests security_tests
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# How many fuzz targets run at once, and which (empty: all of them).
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 empty :=
 space := $(empty) $(empty)
@@ -68,7 +71,7 @@ fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DMOSSGLINT_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	@scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)
