@@ -12,7 +12,14 @@
 namespace {
 
 // Loaded modules by name; never unloaded, since views made by them live on.
-QMap<QString, QLibrary*> gModules;
+// The table is never destroyed either: destroying it at exit would drop the
+// only pointers to the libraries while they stay loaded, and destroying the
+// libraries' objects would let Qt unload them at its own exit while code of
+// theirs may still run.
+QMap<QString, QLibrary*>& Modules() {
+  static auto* modules = new QMap<QString, QLibrary*>;
+  return *modules;
+}
 
 QStringList Candidates(const QString& name) {
   QStringList paths;
@@ -24,7 +31,7 @@ QStringList Candidates(const QString& name) {
 }
 
 QLibrary* Load(const QString& name) {
-  if (QLibrary* loaded = gModules.value(name, nullptr)) return loaded;
+  if (QLibrary* loaded = Modules().value(name, nullptr)) return loaded;
   QString reason = QStringLiteral("it was not found");
   for (const QString& path : Candidates(name)) {
     if (!QFileInfo::exists(path)) continue;
@@ -33,7 +40,7 @@ QLibrary* Load(const QString& name) {
     // fails here, with a message, rather than at some later call.
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (library->load()) {
-      gModules.insert(name, library);
+      Modules().insert(name, library);
       return library;
     }
     reason = library->errorString();
