@@ -56,6 +56,7 @@ sanitize: deps
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),--target $(SANITIZE_TESTS))
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/lsan-qt.supp print_suppressions=0" \
 	  ctest --output-on-failure -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),-R $(call test_pattern,$(SANITIZE_TESTS)))
 
 tsan: deps

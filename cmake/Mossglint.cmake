@@ -102,3 +102,17 @@ function(mossglint_tool_tests group)
     mossglint_add_test(${group}_ui_tests GUI SOURCES ${ui_tests} LIBRARIES ${group}_ui ${T_LIBRARIES})
   endif()
 endfunction()
+
+# mossglint_web_view_tests(<test names...>)
+# For the test programs that create a Qt WebEngine view. WebEngine's
+# Chromium is not built with the sanitizers and frees some of its own objects
+# through another type than it made them with, which AddressSanitizer reports
+# as new-delete-type-mismatch when the view goes. That check cannot be
+# limited to one library, so it is turned off for these programs only; every
+# other program keeps it. A build without AddressSanitizer ignores the option.
+function(mossglint_web_view_tests)
+  foreach(name IN LISTS ARGN)
+    set_property(TEST ${name} APPEND PROPERTY
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+  endforeach()
+endfunction()
