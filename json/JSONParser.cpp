@@ -190,9 +190,15 @@ struct JSONParser::WriteSink {
   void Member(const Value&, std::string_view) {}
   void Item(const Value&) {}
   void Close(Value&, bool, int depth, bool object, bool empty) {
-    const std::string_view brk = pretty && !empty ? std::string_view(Break(depth)).substr(1) : std::string_view();
-    Reserve(brk.size() + 1);
-    Put(brk);
+    // Minified, or empty, the bracket follows at once; copying nothing from
+    // an empty view's null pointer would be undefined.
+    if (pretty && !empty) {
+      const std::string_view brk = std::string_view(Break(depth)).substr(1);
+      Reserve(brk.size() + 1);
+      Put(brk);
+    } else {
+      Reserve(1);
+    }
     *out++ = object ? '}' : ']';
   }
 
