@@ -1,15 +1,37 @@
 // The JSON reader on arbitrary bytes, strict and lenient. A fault must come
 // as JSONParseException with its position inside the text; a tree must write
-// back as strict JSON that reads again and writes the same bytes.
+// back as strict JSON that reads again and writes the same bytes. The
+// formatter that writes while it reads agrees with the tree: the same fault
+// at the same place, or the same text.
 
 #include "fuzz/FuzzCheck.h"
 #include "json/JSONParser.h"
 
+#include <optional>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  // The first byte picks the mode, so one corpus drives both.
+  // The first byte picks the mode, so one corpus drives both; its next bits
+  // the formatter's indent and escaping.
   const bool lenient = (data[0] & 1) != 0;
+  std::string_view indent;
+  if ((data[0] & 2) != 0) {
+    indent = "\t";
+  } else if ((data[0] & 4) != 0) {
+    indent = "  ";
+  }
+  const bool escapeAll = (data[0] & 8) != 0;
   const QByteArray input = FuzzBytes(data + 1, size - 1);
+
+  JSONParser formatter;
+  formatter.Lenient = lenient;
+  std::optional<JSONParser::Formatted> formatted;
+  std::optional<JSONParseException> formatFault;
+  try {
+    formatted = formatter.Format(input, indent, escapeAll);
+  } catch (const JSONParseException& fault) {
+    formatFault = fault;
+  }
 
   JSONParser parser;
   parser.Lenient = lenient;
@@ -17,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     tree = parser.Parse(input);
   } catch (const JSONParseException& fault) {
+    FUZZ_CHECK(formatFault.has_value());
+    FUZZ_CHECK_EQUAL(formatFault->Description(), fault.Description());
+    FUZZ_CHECK_EQUAL(formatFault->Offset, fault.Offset);
     FUZZ_CHECK(fault.Offset >= 0 && fault.Offset <= input.size());
     FUZZ_CHECK(fault.Line >= 1 && fault.Column >= 1);
     FUZZ_CHECK(fault.Line <= input.count('\n') + 1);
@@ -28,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(tree != nullptr);
+  FUZZ_CHECK(formatted.has_value());
+  FUZZ_CHECK_EQUAL(formatted->text, tree->ToJSON(indent, false, escapeAll));
+  FUZZ_CHECK(formatted->rootKind == tree->Kind());
+  FUZZ_CHECK_EQUAL(formatted->rootCount, tree->Count());
 
   const QByteArray minified = tree->ToJSON("", false, true);
   JSONParser strict;
