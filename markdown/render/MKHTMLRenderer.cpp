@@ -100,54 +100,9 @@ std::u32string Replaced(std::u32string_view text, Replacement replacement) {
 // ---------------------------------------------------------------------------
 // Output pieces
 
-void MKHTMLRenderer::Append(std::u32string_view text) {
-  if (text.empty()) return;
-  // One unit per code point, in one pass; the first code point that needs
-  // two (beyond the Basic Multilingual Plane) makes room for all the rest.
-  const qsizetype start = mOutput.size();
-  mOutput.resize(start + qsizetype(text.size()));
-  char16_t* out = reinterpret_cast<char16_t*>(mOutput.data()) + start;
-  // Nearly all text is below the surrogates: a plain copy until the first
-  // code point that is not.
-  size_t first = 0;
-  while (first < text.size() && text[first] < 0xD800) *out++ = char16_t(text[first++]);
-  bool widened = false;
-  for (size_t i = first; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c < 0xD800) {
-      *out++ = char16_t(c);
-    } else if (c >= 0x10000 && c <= 0x10FFFF) {
-      if (!widened) {
-        qsizetype extra = 0;
-        for (size_t k = i; k < text.size(); ++k) extra += (text[k] >= 0x10000 && text[k] <= 0x10FFFF) ? 1 : 0;
-        const qsizetype written = qsizetype(out - reinterpret_cast<char16_t*>(mOutput.data()));
-        mOutput.resize(mOutput.size() + extra);
-        out = reinterpret_cast<char16_t*>(mOutput.data()) + written;
-        widened = true;
-      }
-      *out++ = QChar::highSurrogate(c);
-      *out++ = QChar::lowSurrogate(c);
-    } else {
-      *out++ = (c > 0x10FFFF || c <= 0xDFFF) ? u'\xFFFD' : char16_t(c);
-    }
-  }
-}
-
-void MKHTMLRenderer::AppendEscaped(std::u32string_view text) {
-  size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::u32string_view entity = PredefinedEntity(text[i]);
-    if (entity.empty()) continue;
-    Append(text.substr(from, i - from));
-    Append(entity);
-    from = i + 1;
-  }
-  Append(text.substr(from));
-}
-
 QString MKHTMLRenderer::CollectSince(qsizetype mark) {
-  QString collected = mOutput.mid(mark);
-  mOutput.truncate(mark);
+  QString collected = mOutput.From(mark).toString();
+  mOutput.Truncate(mark);
   mLastPieceStart = -1;
   return collected;
 }
@@ -211,14 +166,14 @@ std::u32string MKHTMLRenderer::URLEncode(std::u32string_view text) { return Repl
 // Document and generic node
 
 MKRenderResult MKHTMLRenderer::VisitDocument(MKDocument& node) {
-  mOutput.clear();
+  mOutput.Clear();
   mLastPieceStart = -1;
   mTasks.clear();
   mDriving = false;
   ShouldTrimLeadingWhitespace = false;
   ShouldTrimTrailingWhitespace = false;
   RenderChildren(node);
-  return std::exchange(mOutput, QString());
+  return mOutput.Take();
 }
 
 MKRenderResult MKHTMLRenderer::VisitBlock(MKBlock&) { return std::nullopt; }
@@ -297,7 +252,7 @@ void MKHTMLRenderer::WriteText(std::u32string_view contents, qint64 spaces, bool
     if (contents.empty()) spaces = 0;
   }
   BeginPiece();
-  if (spaces > 0) mOutput.append(QString(spaces, u' '));
+  mOutput.AppendSpaces(spaces);
   if (raw) {
     Append(contents);
   } else {
@@ -475,18 +430,22 @@ MKRenderResult MKHTMLRenderer::VisitInlineText(MKInlineText& node) {
     }
   }
 
-  mScratch.clear();
-  bool needsDecoding = false;
-  for (size_t i = 0; i < end; ++i) {
-    const char32_t c = characters[i].IsLineEnding() ? U'\n' : characters[i].Value();
-    needsDecoding = needsDecoding || c == U'&' || c == U'\\';
-    mScratch.push_back(c);
-  }
+  // Text without references and escapes, nearly all of it, is written as
+  // it is read; the first "&" or backslash sends the node through decoding.
   BeginPiece();
-  if (needsDecoding) {
-    AppendEscaped(DecodeMarkdownText(mScratch));
+  char16_t* out = mOutput.Reserve(6 * qsizetype(end));
+  size_t i = 0;
+  for (; i < end; ++i) {
+    const char32_t c = characters[i].IsLineEnding() ? U'\n' : characters[i].Value();
+    if (c == U'&' || c == U'\\') break;
+    out = MKHTMLOutput::PutEscaped(out, c);
+  }
+  if (i == end) {
+    mOutput.Commit(out);
   } else {
-    AppendEscaped(mScratch);
+    mScratch.clear();
+    for (size_t k = 0; k < end; ++k) mScratch.push_back(characters[k].IsLineEnding() ? U'\n' : characters[k].Value());
+    AppendEscaped(DecodeMarkdownText(mScratch));
   }
   if (hardBreak) Append(U"<br />");
   return std::nullopt;
@@ -501,8 +460,8 @@ MKRenderResult MKHTMLRenderer::VisitSoftBreak(MKSoftBreak& node) {
   // Spaces at the end of a line never reach the output: the last piece loses
   // them, or goes when it held nothing else.
   if (mLastPieceStart >= 0) {
-    const QStringView last = QStringView(mOutput).mid(mLastPieceStart);
-    mOutput.truncate(mLastPieceStart + TrimEnd(last).size());
+    const QStringView last = mOutput.From(mLastPieceStart);
+    mOutput.Truncate(mLastPieceStart + TrimEnd(last).size());
   }
   Write(U"\n");
   return std::nullopt;

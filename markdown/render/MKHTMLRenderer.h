@@ -18,6 +18,7 @@
 //   is written unchanged; attribute values (link and image addresses, titles,
 //   alt text, the code language) are escaped as well.
 
+#include "markdown/render/MKHTMLOutput.h"
 #include "markdown/render/MKRenderer.h"
 
 #include <string>
@@ -86,20 +87,20 @@ class MKHTMLRenderer : public MKRenderer {
   };
 
   // A piece is written by starting it and appending to it.
-  void BeginPiece() { mLastPieceStart = mOutput.size(); }
-  void Append(std::u32string_view text);
+  void BeginPiece() { mLastPieceStart = mOutput.Size(); }
+  void Append(std::u32string_view text) { mOutput.Append(text); }
   // Appends `text` with "&", the quotation mark, "<" and ">" as entities.
-  void AppendEscaped(std::u32string_view text);
+  void AppendEscaped(std::u32string_view text) { mOutput.AppendEscaped(text); }
   void Write(std::u32string_view piece) {
     BeginPiece();
     Append(piece);
   }
   void Write(QStringView piece) {
     BeginPiece();
-    mOutput.append(piece);
+    mOutput.Append(piece);
   }
   // Where the next piece will start: a mark for CollectSince.
-  qsizetype Mark() const { return mOutput.size(); }
+  qsizetype Mark() const { return mOutput.Size(); }
   // Everything written since `mark`, taken out of the output.
   QString CollectSince(qsizetype mark);
 
@@ -154,7 +155,7 @@ class MKHTMLRenderer : public MKRenderer {
 
   // The HTML written so far. Only the last piece is ever looked at again (by
   // a soft break), so only where it starts is kept.
-  QString mOutput;
+  MKHTMLOutput mOutput;
   qsizetype mLastPieceStart = -1;
   bool ShouldTrimLeadingWhitespace = false;
   bool ShouldTrimTrailingWhitespace = false;
