@@ -2,6 +2,7 @@
 
 #include "markdown/model/MKException.h"
 #include "markdown/model/MKNodes.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/model/StringExtensions.h"
 #include "markdown/render/MKRenderer.h"
@@ -196,7 +197,7 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
     deferred->Add(line, startIndex, phantomSpaces);
     return;
   }
-  Children.push_back(std::make_shared<MKTextBlock>(this, line.Start + startIndex, startIndex,
+  Children.push_back(MKMakeShared<MKTextBlock>(this, line.Start + startIndex, startIndex,
                                                    StringExtensions::MiddleCharacters(line.Characters(), startIndex),
                                                    phantomSpaces, &line));
 }

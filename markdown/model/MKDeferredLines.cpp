@@ -1,6 +1,7 @@
 #include "markdown/model/MKDeferredLines.h"
 
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKTextBlock.h"
 #include "markdown/model/StringExtensions.h"
 
@@ -23,7 +24,7 @@ std::shared_ptr<MKTextBlock> MKDeferredLines::TextBlock(MKBlock& owner, size_t i
   const Line& entry = mLines.at(index);
   const TextLine& line = *entry.Source;
   const qint64 start = entry.StartIndex;
-  auto block = std::make_shared<MKTextBlock>(&owner, line.Start + start, start,
+  auto block = MKMakeShared<MKTextBlock>(&owner, line.Start + start, start,
                                              StringExtensions::MiddleCharacters(line.Characters(), start),
                                              qint64(entry.PhantomSpaces), &line);
   block->IsLastLineBlank = entry.LastLineBlank;

@@ -1,6 +1,7 @@
 #include "markdown/model/MKTextRuns.h"
 
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKSoftBreak.h"
 #include "markdown/model/MKTextBlock.h"
 
@@ -15,7 +16,7 @@ void AppendRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first
   auto addText = [&](const TextLine* runLine) {
     const MKCharacter& head = characters[size_t(runStart)];
     owner.Children.push_back(
-        std::make_shared<MKTextBlock>(&owner, head.AbsolutePosition(), head.LocalPosition(), run, 0, runLine));
+        MKMakeShared<MKTextBlock>(&owner, head.AbsolutePosition(), head.LocalPosition(), run, 0, runLine));
   };
   for (qint64 i = first; i <= last; ++i) {
     if (run.empty()) runStart = i;
@@ -26,7 +27,7 @@ void AppendRuns(MKBlock& owner, const MKCharacterArray& characters, qint64 first
     }
     if (!softBreaks || !run.empty()) addText(c.Line());
     run.clear();
-    if constexpr (softBreaks) owner.Children.push_back(std::make_shared<MKSoftBreak>(&owner, i + 1));
+    if constexpr (softBreaks) owner.Children.push_back(MKMakeShared<MKSoftBreak>(&owner, i + 1));
   }
   if (!run.empty()) addText(characters[size_t(last)].Line());
 }

@@ -4,6 +4,7 @@
 #include "markdown/parser/MKInlineScanner.h"
 
 #include "markdown/model/MKNodes.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/parser/MKInlineHTMLScanner.h"
 
 namespace DuvavozeZiz::MKInlineScanner {
@@ -14,7 +15,7 @@ std::shared_ptr<MKInlineHTML> HandleLeftAngleBracket(MKBlock& container, const M
   if (last < start + 2) return nullptr;
 
   auto makeNode = [&](qint64 end) {
-    return std::make_shared<MKInlineHTML>(&container, container.Start + start, start,
+    return MKMakeShared<MKInlineHTML>(&container, container.Start + start, start,
                                           characters[size_t(start)].LocalPosition(), characters[size_t(end - 1)],
                                           end - 1);
   };

@@ -4,6 +4,7 @@
 #include "markdown/parser/MKInlineScanner.h"
 
 #include "markdown/model/MKNodes.h"
+#include "markdown/model/MKPool.h"
 
 namespace DuvavozeZiz::MKInlineScanner {
 
@@ -32,7 +33,7 @@ std::shared_ptr<MKCodeSpan> HandleBackticks(MKBlock& container, const MKCharacte
     if (runStart < 0) runStart = i;
     ++runLength;
     if (runLength == length && (i == last || characters[size_t(i + 1)].Value() != U'`')) {
-      auto span = std::make_shared<MKCodeSpan>(&container, container.Start + start, start,
+      auto span = MKMakeShared<MKCodeSpan>(&container, container.Start + start, start,
                                                characters[size_t(start)].LineNumber(), length, runStart,
                                                characters[size_t(start)], characters[size_t(runStart)]);
       span->Finalise(nullptr);

@@ -15,6 +15,7 @@
 
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKPool.h"
 
 #include <array>
 
@@ -39,8 +40,8 @@ void MakeEmphasis(MKBlock& container, MKDelimiterStackNode& opener, MKDelimiterS
   const qint64 count = strong ? 2 : 1;
 
   std::shared_ptr<MKAbstractEmphasis> emphasis;
-  if (strong) emphasis = std::make_shared<MKStrongEmphasis>(&container, openerNode->Start);
-  else emphasis = std::make_shared<MKEmphasis>(&container, openerNode->Start);
+  if (strong) emphasis = MKMakeShared<MKStrongEmphasis>(&container, openerNode->Start);
+  else emphasis = MKMakeShared<MKEmphasis>(&container, openerNode->Start);
   emphasis->Delimiter = opener.Delimiter.front();
   emphasis->DelimiterLength = opener.CurrentLength();
 

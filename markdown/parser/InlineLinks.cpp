@@ -9,6 +9,7 @@
 #include "markdown/model/MKEscapes.h"
 #include "markdown/model/MKException.h"
 #include "markdown/model/MKLinkLabels.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ const MKLinkReferenceDefinition* FindDefinition(const MKBlock& container, std::u
 }
 
 std::shared_ptr<MKLinkLabel> MakeLabel(const MKCharacterArray& labelCharacters) {
-  auto label = std::make_shared<MKLinkLabel>();
+  auto label = MKMakeShared<MKLinkLabel>();
   label->Length = qint64(labelCharacters.size());
   label->Value = ToString(labelCharacters);
   label->Characters = labelCharacters;
@@ -191,7 +192,7 @@ std::shared_ptr<MKInlineLinkData> CreateInlineLinkData(const MKCharacterArray& l
                                                        std::shared_ptr<MKLinkTitle> title, qint64 endPosition,
                                                        bool isImage, const MKCharacter& opener,
                                                        const MKCharacter& closer) {
-  auto data = std::make_shared<MKInlineLinkData>(isImage, MKLinkTypes::Inline);
+  auto data = MKMakeShared<MKInlineLinkData>(isImage, MKLinkTypes::Inline);
   data->EndPosition = endPosition;
   data->Label = MakeLabel(labelCharacters);
   data->Destination = std::move(destination);
@@ -280,7 +281,7 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   if (i > last) return nullptr;
   while (i <= last && IsMarkdownWhitespace(chars[size_t(i)], false)) ++i;
 
-  auto destination = std::make_shared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
+  auto destination = MKMakeShared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
   const qint64 s = i;
   std::u32string text = ScanInlineLinkDestination(chars, i, memo);
   if (i > last) return nullptr;
@@ -295,7 +296,7 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   const bool skipped = i > beforeSpace;
   if (i > last) return nullptr;
 
-  auto title = std::make_shared<MKLinkTitle>();
+  auto title = MKMakeShared<MKLinkTitle>();
   if (skipped) {
     const qint64 t = i + 1;
     std::u32string titleText = ScanInlineLinkTitle(chars, i, memo);
@@ -321,7 +322,7 @@ std::shared_ptr<MKInlineLinkData> CreateReferenceLinkData(MKBlock& container, st
                                                           std::shared_ptr<MKLinkDestination> destination) {
   const MKLinkReferenceDefinition* definition = FindDefinition(container, labelText);
   if (!definition) throw MKException("A reference link names a label that has no definition.");
-  auto data = std::make_shared<MKInlineLinkData>(isImage, linkType);
+  auto data = MKMakeShared<MKInlineLinkData>(isImage, linkType);
   data->EndPosition = endPosition;
   data->Destination =
       linkType == MKLinkTypes::FullReference && destination ? std::move(destination) : definition->LinkDestination;
@@ -389,8 +390,8 @@ bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qi
   }
 
   std::shared_ptr<MKAbstractLink> node;
-  if (isLink) node = std::make_shared<MKInlineLink>(&container, openerNode->Start, *data);
-  else node = std::make_shared<MKInlineImage>(&container, openerNode->Start, *data);
+  if (isLink) node = MKMakeShared<MKInlineLink>(&container, openerNode->Start, *data);
+  else node = MKMakeShared<MKInlineImage>(&container, openerNode->Start, *data);
   node->LineNumber = container.Characters[size_t(position)].LineNumber();
 
   const qint64 index = container.Children.indexOf(openerNode.get());

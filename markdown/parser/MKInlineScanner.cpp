@@ -6,6 +6,7 @@
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKEscapes.h"
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 
 namespace DuvavozeZiz::MKInlineScanner {
@@ -14,7 +15,7 @@ namespace {
 
 std::shared_ptr<MKInlineText> OpenRun(MKBlock& container, const MKCharacterArray& characters, qint64 position) {
   const MKCharacter& c = characters[size_t(position)];
-  auto run = std::make_shared<MKInlineText>(&container);
+  auto run = MKMakeShared<MKInlineText>(&container);
   run->LineNumber = c.LineNumber();
   run->Start = c.AbsolutePosition();
   run->ParentStart = position;
@@ -146,7 +147,7 @@ void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack) {
       closeRun();
       if (CanContainSoftBreaks(container)) {
         const qint64 start = position == 0 ? inlineStart : characters[size_t(position - 1)].AbsolutePosition() + 1;
-        container.Children.push_back(std::make_shared<MKSoftBreak>(&container, start));
+        container.Children.push_back(MKMakeShared<MKSoftBreak>(&container, start));
       }
       ++position;
     } else {

@@ -9,6 +9,7 @@
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKException.h"
 #include "markdown/model/MKLinkLabels.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/parser/MKLinkScanner.h"
 
@@ -49,8 +50,8 @@ bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDo
 
   // Destination. The records are made only now: most paragraphs start with
   // no definition and get this far at most once.
-  auto destination = std::make_shared<MKLinkDestination>();
-  auto title = std::make_shared<MKLinkTitle>();
+  auto destination = MKMakeShared<MKLinkDestination>();
+  auto title = MKMakeShared<MKLinkTitle>();
   const qint64 destinationStart = position;
   MKLinkScanner::LinkDestination scanned;
   if (!MKLinkScanner::ParseLinkDestination(characters, position, scanned)) return false;
@@ -96,7 +97,7 @@ bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDo
   const std::u32string key = NormaliseLinkLabel(label.Label);
   if (document->References.find(key) == document->References.end()) {
     document->References.emplace(
-        key, std::make_shared<MKLinkReferenceDefinition>(nodeStart, opener, closer, key, label.StartChar, label.Start,
+        key, MKMakeShared<MKLinkReferenceDefinition>(nodeStart, opener, closer, key, label.StartChar, label.Start,
                                                          label.Length, colon, destination, title, position));
   }
   // The line ending after the definition's last line goes with it.

@@ -4,6 +4,7 @@
 #include "markdown/parser/MKParser.h"
 
 #include "markdown/model/MKNodes.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/model/MKException.h"
 #include "markdown/model/MKText.h"
@@ -52,7 +53,7 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store) {
 }  // namespace
 
 MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
-  auto store = std::make_shared<LineStore>();
+  auto store = MKMakeShared<LineStore>();
   store->Text.assign(source);
   return SplitStore(std::move(store));
 }
@@ -60,7 +61,7 @@ MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
 MKParser::Lines MKParser::SplitLines(const QString& source) {
   // One code-point copy of the whole text (a lone surrogate becomes U+FFFD),
   // which every line refers into.
-  auto store = std::make_shared<LineStore>();
+  auto store = MKMakeShared<LineStore>();
   store->Text = ToUtf32(source);
   return SplitStore(std::move(store));
 }
@@ -86,7 +87,7 @@ std::shared_ptr<MKDocument> MKParser::ParseBlocks(const QString& source, MKClose
 }
 
 void MKParser::Clear() {
-  mLines = std::make_shared<const std::vector<TextLine>>();
+  mLines = MKMakeShared<const std::vector<TextLine>>();
   mDoc.reset();
   mContainer.reset();
   mLastMatchedContainer.reset();
@@ -102,8 +103,8 @@ std::shared_ptr<MKDocument> MKParser::ParseLines(Lines lines) {
 }
 
 void MKParser::Reset(Lines lines) {
-  mLines = lines ? std::move(lines) : std::make_shared<const std::vector<TextLine>>();
-  mDoc = std::make_shared<MKDocument>();
+  mLines = lines ? std::move(lines) : MKMakeShared<const std::vector<TextLine>>();
+  mDoc = MKMakeShared<MKDocument>();
   mDoc->SourceLines = mLines;
   mContainer = mDoc;
   mLastMatchedContainer.reset();
@@ -403,22 +404,22 @@ std::shared_ptr<MKBlock> MKParser::CreateChildBlock(std::shared_ptr<MKBlock> par
   MKBlock* p = parent.get();
   std::shared_ptr<MKBlock> node;
   switch (type) {
-    case MKBlockTypes::ATXHeading: node = std::make_shared<MKATXHeadingBlock>(p, offset); break;
-    case MKBlockTypes::BlockQuote: node = std::make_shared<MKBlockQuote>(p, offset); break;
-    case MKBlockTypes::FencedCode: node = std::make_shared<MKFencedCodeBlock>(p, offset); break;
-    case MKBlockTypes::HTMLBlock: node = std::make_shared<MKHTMLBlock>(p, offset); break;
-    case MKBlockTypes::IndentedCode: node = std::make_shared<MKIndentedCodeBlock>(p, offset); break;
-    case MKBlockTypes::List: node = std::make_shared<MKListBlock>(p, offset); break;
-    case MKBlockTypes::ListItem: node = std::make_shared<MKListItemBlock>(p, offset); break;
-    case MKBlockTypes::Paragraph: node = std::make_shared<MKParagraphBlock>(p, offset); break;
-    case MKBlockTypes::SetextHeading: node = std::make_shared<MKSetextHeadingBlock>(p, offset); break;
-    case MKBlockTypes::Table: node = std::make_shared<MKTableBlock>(p, offset); break;
-    case MKBlockTypes::TableBody: node = std::make_shared<MKTableBodyBlock>(p, offset); break;
-    case MKBlockTypes::TableCell: node = std::make_shared<MKTableCellBlock>(p, offset); break;
-    case MKBlockTypes::TableHead: node = std::make_shared<MKTableHeadBlock>(p, offset); break;
-    case MKBlockTypes::TableRow: node = std::make_shared<MKTableRowBlock>(p, offset); break;
-    case MKBlockTypes::ThematicBreak: node = std::make_shared<MKThematicBreak>(p, offset); break;
-    default: node = std::make_shared<MKBlock>(type, p, offset); break;
+    case MKBlockTypes::ATXHeading: node = MKMakeShared<MKATXHeadingBlock>(p, offset); break;
+    case MKBlockTypes::BlockQuote: node = MKMakeShared<MKBlockQuote>(p, offset); break;
+    case MKBlockTypes::FencedCode: node = MKMakeShared<MKFencedCodeBlock>(p, offset); break;
+    case MKBlockTypes::HTMLBlock: node = MKMakeShared<MKHTMLBlock>(p, offset); break;
+    case MKBlockTypes::IndentedCode: node = MKMakeShared<MKIndentedCodeBlock>(p, offset); break;
+    case MKBlockTypes::List: node = MKMakeShared<MKListBlock>(p, offset); break;
+    case MKBlockTypes::ListItem: node = MKMakeShared<MKListItemBlock>(p, offset); break;
+    case MKBlockTypes::Paragraph: node = MKMakeShared<MKParagraphBlock>(p, offset); break;
+    case MKBlockTypes::SetextHeading: node = MKMakeShared<MKSetextHeadingBlock>(p, offset); break;
+    case MKBlockTypes::Table: node = MKMakeShared<MKTableBlock>(p, offset); break;
+    case MKBlockTypes::TableBody: node = MKMakeShared<MKTableBodyBlock>(p, offset); break;
+    case MKBlockTypes::TableCell: node = MKMakeShared<MKTableCellBlock>(p, offset); break;
+    case MKBlockTypes::TableHead: node = MKMakeShared<MKTableHeadBlock>(p, offset); break;
+    case MKBlockTypes::TableRow: node = MKMakeShared<MKTableRowBlock>(p, offset); break;
+    case MKBlockTypes::ThematicBreak: node = MKMakeShared<MKThematicBreak>(p, offset); break;
+    default: node = MKMakeShared<MKBlock>(type, p, offset); break;
   }
   node->LineNumber = line.Number;
   node->Start = line.Start + mCurrentOffset + offset;

@@ -19,6 +19,7 @@
 
 #include "markdown/model/MKBlock.h"
 #include "markdown/model/MKListData.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/model/TextLine.h"
 
 #include <QString>
@@ -162,7 +163,7 @@ class MKParser {
   qint64 mCurrentOffset = 0;
   std::shared_ptr<MKDocument> mDoc;
   std::shared_ptr<MKBlock> mLastMatchedContainer;
-  Lines mLines = std::make_shared<const std::vector<TextLine>>();
+  Lines mLines = MKMakeShared<const std::vector<TextLine>>();
   bool mMaybeLazy = false;
   qint64 mNextNWS = 0;
   qint64 mNextNWSColumn = 0;

@@ -6,6 +6,7 @@
 
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/parser/ParserText.h"
 
 namespace DuvavozeZiz {
@@ -287,7 +288,7 @@ std::shared_ptr<MKSetextHeadingBlock> MKParser::ConvertParagraphBlockToSetextHea
   const qint64 index = parent ? parent->Children.indexOf(block.get()) : -1;
   if (index < 0) throw MKException("Unable to convert paragraph block to setext heading.");
 
-  auto heading = std::make_shared<MKSetextHeadingBlock>(parent, 0);
+  auto heading = MKMakeShared<MKSetextHeadingBlock>(parent, 0);
   // The heading takes over the paragraph's characters: what its closing
   // removes (link reference definitions) is gone from the paragraph too.
   heading->Characters = std::move(block->Characters);
@@ -332,7 +333,7 @@ bool MKParser::ParseListMarker(bool indented, const TextLine& line, qint64 posit
   if (bullet) {
     if (position + 1 <= last && !IsSpaceOrTab(chars[size_t(position + 1)])) return false;
     if (interruptsParagraph && restIsBlank(position + 1)) return false;
-    auto result = std::make_shared<MKListData>();
+    auto result = MKMakeShared<MKListData>();
     result->BulletCharacter = c;
     result->StartNumber = 1;
     result->ListMarkerLocalPosition = position;
@@ -354,7 +355,7 @@ bool MKParser::ParseListMarker(bool indented, const TextLine& line, qint64 posit
   if (delimiter != U'.' && delimiter != U')') return false;
   if (i + 1 <= last && !IsSpaceOrTab(chars[size_t(i + 1)])) return false;
   if (interruptsParagraph && (number != 1 || restIsBlank(i + 1))) return false;
-  auto result = std::make_shared<MKListData>();
+  auto result = MKMakeShared<MKListData>();
   result->ListType = MKListTypes::Ordered;
   result->StartNumber = number;
   result->ListMarkerLocalPosition = position;

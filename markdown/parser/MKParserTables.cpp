@@ -6,6 +6,7 @@
 #include "markdown/parser/MKParser.h"
 
 #include "markdown/model/MKNodes.h"
+#include "markdown/model/MKPool.h"
 #include "markdown/parser/ParserText.h"
 
 namespace DuvavozeZiz {
@@ -26,7 +27,7 @@ std::u32string_view Trimmed(std::u32string_view text) {
 void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32string>& cells, qint64 columns,
               const std::vector<MKTableColumnAlignments>& alignments, bool header) {
   for (qint64 i = 0; i < columns; ++i) {
-    auto cell = std::make_shared<MKTableCellBlock>(&row, line.Start);
+    auto cell = MKMakeShared<MKTableCellBlock>(&row, line.Start);
     cell->LineNumber = line.Number;
     cell->Start = line.Start;
     cell->IsHeader = header;
@@ -134,25 +135,25 @@ std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(const std::share
   const qint64 index = parent ? parent->Children.indexOf(paragraph.get()) : -1;
   if (index < 0) return nullptr;
 
-  auto table = std::make_shared<MKTableBlock>(parent, paragraph->Start);
+  auto table = MKMakeShared<MKTableBlock>(parent, paragraph->Start);
   table->LineNumber = paragraph->LineNumber;
   table->Start = paragraph->Start;
   table->ColumnCount = qint64(alignments.size());
   table->ColumnAlignments = alignments;
   table->DelimiterLineNumber = delimiterLine.Number;
 
-  auto head = std::make_shared<MKTableHeadBlock>(table.get(), paragraph->Start);
+  auto head = MKMakeShared<MKTableHeadBlock>(table.get(), paragraph->Start);
   head->LineNumber = paragraph->LineNumber;
   head->Start = paragraph->Start;
   table->Children.push_back(head);
 
-  auto row = std::make_shared<MKTableRowBlock>(head.get(), headerLine.Start);
+  auto row = MKMakeShared<MKTableRowBlock>(head.get(), headerLine.Start);
   row->LineNumber = headerLine.Number;
   row->Start = headerLine.Start;
   head->Children.push_back(row);
   AddCells(*row, headerLine, headerCells, table->ColumnCount, alignments, true);
 
-  auto body = std::make_shared<MKTableBodyBlock>(table.get(), delimiterLine.Start);
+  auto body = MKMakeShared<MKTableBodyBlock>(table.get(), delimiterLine.Start);
   body->LineNumber = delimiterLine.Number;
   body->Start = delimiterLine.Start;
   table->Children.push_back(body);
@@ -167,7 +168,7 @@ std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(const std::share
 void MKParser::AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64 from) {
   if (table.Children.size() < 2) return;
   MKBlock& body = *table.Children[1];
-  auto row = std::make_shared<MKTableRowBlock>(&body, line.Start);
+  auto row = MKMakeShared<MKTableRowBlock>(&body, line.Start);
   row->LineNumber = line.Number;
   row->Start = line.Start;
   body.Children.push_back(row);
