@@ -2,6 +2,7 @@
 
 #include "markdown/model/MKBlock.h"
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKPool.h"
 
 #include <new>
 
@@ -19,11 +20,12 @@ void MKChildren::BufferDeleter::operator()(Buffer* buffer) const {
   std::shared_ptr<MKBlock>* cells = buffer->Slots();
   for (size_t i = 0; i < buffer->Capacity; ++i) cells[i].~shared_ptr();
   buffer->~Buffer();
-  ::operator delete(buffer);
+  MKPool::Release(buffer);
 }
 
 std::unique_ptr<MKChildren::Buffer, MKChildren::BufferDeleter> MKChildren::MakeBuffer(size_t capacity) {
-  void* memory = ::operator new(sizeof(Buffer) + capacity * sizeof(std::shared_ptr<MKBlock>));
+  // From the nodes' pool: a buffer is made and dropped with its node.
+  void* memory = MKPool::Allocate(sizeof(Buffer) + capacity * sizeof(std::shared_ptr<MKBlock>));
   auto* buffer = new (memory) Buffer();
   std::shared_ptr<MKBlock>* cells = buffer->Slots();
   for (size_t i = 0; i < capacity; ++i) new (cells + i) std::shared_ptr<MKBlock>();
