@@ -31,36 +31,41 @@ void Drop(Chunk* chunk, std::int64_t count) noexcept {
   }
 }
 
+// Plain data, so that reaching it costs no check that it was set up; the
+// hold on the last chunk goes with the thread through CursorEnd.
 struct Cursor {
-  Chunk* Current = nullptr;
-  char* Next = nullptr;
-  char* End = nullptr;
-  std::int64_t Made = 0;
-
-  ~Cursor() { Leave(); }
-
-  void Leave() noexcept {
-    if (!Current) return;
-    // The hold goes, the objects made here come in.
-    Drop(Current, kHeld - Made);
-    Current = nullptr;
-    Next = End = nullptr;
-    Made = 0;
-  }
-
-  void Start() {
-    Leave();
-    void* memory = ::operator new(kChunkBytes);
-    Current = new (memory) Chunk();
-    Current->Live.store(kHeld, std::memory_order_relaxed);
-    Next = static_cast<char*>(memory) + sizeof(Chunk);
-    End = static_cast<char*>(memory) + kChunkBytes;
-  }
+  Chunk* Current;
+  char* Next;
+  char* End;
+  std::int64_t Made;
 };
 
 static_assert(sizeof(Chunk) % 8 == 0);
 
-thread_local Cursor tCursor;
+thread_local Cursor tCursor{nullptr, nullptr, nullptr, 0};
+
+void Leave(Cursor& cursor) noexcept {
+  if (!cursor.Current) return;
+  // The hold goes, the objects made here come in.
+  Drop(cursor.Current, kHeld - cursor.Made);
+  cursor = Cursor{nullptr, nullptr, nullptr, 0};
+}
+
+struct CursorEnd {
+  ~CursorEnd() { Leave(tCursor); }
+};
+
+void Start(Cursor& cursor) {
+  thread_local CursorEnd end;
+  (void)end;
+  Leave(cursor);
+  void* memory = ::operator new(kChunkBytes);
+  cursor.Current = new (memory) Chunk();
+  cursor.Current->Live.store(kHeld, std::memory_order_relaxed);
+  cursor.Next = static_cast<char*>(memory) + sizeof(Chunk);
+  cursor.End = static_cast<char*>(memory) + kChunkBytes;
+  cursor.Made = 0;
+}
 
 }  // namespace
 
@@ -72,7 +77,7 @@ void* Allocate(std::size_t bytes) {
     return block + kHeader;
   }
   Cursor& cursor = tCursor;
-  if (std::size_t(cursor.End - cursor.Next) < needed) cursor.Start();
+  if (std::size_t(cursor.End - cursor.Next) < needed) Start(cursor);
   char* block = cursor.Next;
   cursor.Next += needed;
   ++cursor.Made;

@@ -30,20 +30,25 @@ struct LineStore {
 
 MKParser::Lines SplitStore(std::shared_ptr<LineStore> store) {
   const std::u32string_view text = store->Text;
-  const size_t size = text.size();
+  const char32_t* const begin = text.data();
+  const char32_t* const end = begin + text.size();
+  // Both line-ending characters sort below every printable one, so one
+  // comparison passes over nearly every character.
+  auto isBreak = [](char32_t c) { return c <= U'\r' && (c == U'\n' || c == U'\r'); };
   size_t breaks = 0;
-  for (char32_t c : text) breaks += (c == U'\n' || c == U'\r');
+  for (const char32_t* p = begin; p < end; ++p) breaks += isBreak(*p) ? 1 : 0;
   store->Lines.reserve(breaks + 1);
   qint64 start = 0;
-  size_t from = 0;
-  for (size_t i = 0;; ++i) {
-    if (i == size || text[i] == U'\n' || text[i] == U'\r') {
+  const char32_t* from = begin;
+  for (const char32_t* p = begin;; ++p) {
+    if (p == end || isBreak(*p)) {
+      const size_t length = size_t(p - from);
       store->Lines.push_back(
-          TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, text.substr(from, i - from)));
-      start += qint64(i - from) + 1;
-      if (i == size) break;
-      if (text[i] == U'\r' && i + 1 < size && text[i + 1] == U'\n') ++i;
-      from = i + 1;
+          TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, std::u32string_view(from, length)));
+      start += qint64(length) + 1;
+      if (p == end) break;
+      if (*p == U'\r' && p + 1 < end && p[1] == U'\n') ++p;
+      from = p + 1;
     }
   }
   const std::vector<TextLine>* lines = &store->Lines;
