@@ -1,0 +1,106 @@
+#include "tools/preview/PreviewPairView.h"
+
+#include "app/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "editor/control/CodeEditors.h"
+#include "editor/control/Editor.h"
+#include "tools/preview/PreviewEditor.h"
+#include "tools/preview/PreviewViewer.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace FormControls;
+
+PreviewPairView::PreviewPairView(int renderDelay) : mRenderDelay(renderDelay) {
+  setFocusPolicy(Qt::NoFocus);
+  resize(744, 776);
+  mLayout = new AnchorLayout(this, {744, 776});
+}
+
+AnchorLayout* PreviewPairView::PlaceCard() {
+  Card1 = Card("Card1", this);
+  mLayout->Place(Card1, {4, 4, 736, 40}, Anchors::kLeftTopRight);
+  // Controls on the card are placed in the card's own coordinates.
+  auto* card = new AnchorLayout(Card1, {736, 40});
+  SelectFileButton =
+      ActionButton("SelectFileButton", "Open File\u2026", this, &PreviewPairView::SelectFileButton_Pressed, Card1);
+  card->Place(SelectFileButton, {8, 8, 100, 20}, Anchors::kLeftTop);
+  ClipboardButton =
+      ActionButton("ClipboardButton", "Clipboard", this, &PreviewPairView::ClipboardButton_Pressed, Card1);
+  card->Place(ClipboardButton, {116, 8, 90, 20}, Anchors::kLeftTop);
+  SampleButton = ActionButton("SampleButton", "Sample", this, &PreviewPairView::SampleButton_Pressed, Card1);
+  card->Place(SampleButton, {214, 8, 80, 20}, Anchors::kLeftTop);
+  ClearButton = ActionButton("ClearButton", "Clear", this, &PreviewPairView::ClearButton_Pressed, Card1);
+  card->Place(ClearButton, {302, 8, 70, 20}, Anchors::kLeftTop);
+  return card;
+}
+
+void PreviewPairView::PlaceInputAndPreview(const QString& inputCaption, Qt::Edges viewerEdges) {
+  InputLabel = Label("InputLabel", inputCaption, LabelColors::Panel, this);
+  mLayout->Place(InputLabel, {12, 52, 300, 20}, Anchors::kLeftTop);
+  PreviewLabel = Label("PreviewLabel", "Preview", LabelColors::Panel, this);
+  mLayout->Place(PreviewLabel, {12, 378, 300, 20}, Anchors::kLeftTop);
+
+  InputArea = PreviewEditor::Make("InputArea");
+  mLayout->Place(InputArea, {12, 72, 720, 298}, Anchors::kLeftTopRight);
+  InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
+
+  Viewer = new PreviewViewer();
+  Viewer->setObjectName("Viewer");
+  Viewer->SetPageScriptsEnabled(false);
+  mLayout->Place(Viewer, {12, 398, 720, 298}, viewerEdges);
+  Guarded::Connect(Viewer, &PreviewViewer::DocumentComplete, this, [this] { Viewer_DocumentComplete(); });
+  Guarded::Connect(Viewer, &PreviewViewer::PageLeft, this, [this] { Viewer_PageLeft(); });
+}
+
+void PreviewPairView::PlaceStatus() {
+  StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
+  mLayout->Place(StatusLabel, {244, 714, 488, 20}, Anchors::kLeftRightBottom);
+}
+
+void PreviewPairView::SetUpInput(const QString& language) {
+  PrimaryInput = InputArea;
+  CodeEditors::Setup(InputArea, language, MonospaceFontName(), 13.0f, true, false);
+  AcceptFileDrops(InputArea);
+}
+
+int PreviewPairView::ArrangeInput() {
+  const int inputHeight = (height() - 180) / 2;
+  const int labelTop = 72 + inputHeight + 8;
+  mLayout->Move(InputArea, {12, 72, mLayout->DesignRect(InputArea).width(), inputHeight});
+  mLayout->Move(PreviewLabel, {12, labelTop, 300, 20});
+  return labelTop + 20;
+}
+
+void PreviewPairView::SelectFileButton_Pressed() { OpenTextFile(); }
+void PreviewPairView::ClipboardButton_Pressed() { PasteInput(); }
+void PreviewPairView::SampleButton_Pressed() { LoadSample(); }
+void PreviewPairView::ClearButton_Pressed() { ClearInput(); }
+
+void PreviewPairView::InputArea_TextChanged() {
+  if (mRenderTimer == nullptr) {
+    mRenderTimer = new QTimer(this);
+    mRenderTimer->setSingleShot(true);
+    mRenderTimer->setInterval(mRenderDelay);
+    Guarded::Connect(mRenderTimer, &QTimer::timeout, this, &PreviewPairView::RenderTimerFired);
+  }
+  mRenderTimer->start();  // restarts a pending countdown
+}
+
+void PreviewPairView::RenderTimerFired() { Render(); }
+
+void PreviewPairView::SetInput(const QString& text) {
+  InputArea->SetText(text);
+  Render();
+}
+
+void PreviewPairView::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
+
+void PreviewPairView::ClearRequested() { SetInput(QString()); }
+void PreviewPairView::FileError(const QString& message) { SetStatus(message, true); }
+void PreviewPairView::FileLoaded(const QString& text, const QString&) { SetInput(text); }
+void PreviewPairView::TextReceived(const QString& text) { SetInput(text); }

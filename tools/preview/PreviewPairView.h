@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/ToolView.h"
+
+class AnchorLayout;
+class PreviewViewer;
+class QLabel;
+class QPushButton;
+class QTimer;
+class RoundedCard;
+
+namespace DerizeVizo {
+class Editor;
+}
+
+// What the preview views share: a card of input buttons, the source editor
+// above the viewer, each under its caption, and a status line, in a view
+// designed at 744 x 776. New input (file, clipboard, sample, clear, text from
+// the shell) renders at once; typing renders after a pause.
+class PreviewPairView : public ToolView {
+ public:
+  RoundedCard* Card1 = nullptr;
+  QPushButton* SelectFileButton = nullptr;
+  QPushButton* ClipboardButton = nullptr;
+  QPushButton* SampleButton = nullptr;
+  QPushButton* ClearButton = nullptr;
+  QLabel* InputLabel = nullptr;
+  QLabel* PreviewLabel = nullptr;
+  DerizeVizo::Editor* InputArea = nullptr;
+  PreviewViewer* Viewer = nullptr;
+  QLabel* StatusLabel = nullptr;
+
+  // Null until the input first changes.
+  QTimer* RenderTimer() const { return mRenderTimer; }
+
+  // Shows the input in the viewer and its counts in the status.
+  virtual void Render() = 0;
+
+ protected:
+  // `renderDelay`: milliseconds after the last change of the input.
+  explicit PreviewPairView(int renderDelay);
+
+  // Card1 across the top (736 x 40) with Open File..., Clipboard, Sample and
+  // Clear; returns the card's own layout for the view's other controls.
+  AnchorLayout* PlaceCard();
+  // The captions, the input editor and the viewer (locked to `viewerEdges`),
+  // whose page runs no script until the view allows it.
+  void PlaceInputAndPreview(const QString& inputCaption, Qt::Edges viewerEdges);
+  // The status line right of the bottom buttons.
+  void PlaceStatus();
+  // At opening: the input becomes the primary input with its language and
+  // the monospace font, and takes dropped files.
+  void SetUpInput(const QString& language);
+  // Gives the input half of the height the two share and moves the preview
+  // caption under it; answers the top of the viewer.
+  int ArrangeInput();
+
+  void SetInput(const QString& text);
+  void SetStatus(const QString& text, bool isError);
+
+  virtual void Viewer_DocumentComplete() = 0;
+  virtual void Viewer_PageLeft() = 0;
+
+  void ClearRequested() override;
+  void FileError(const QString& message) override;
+  void FileLoaded(const QString& text, const QString& path) override;
+  void TextReceived(const QString& text) override;
+
+  AnchorLayout* mLayout = nullptr;
+
+ private:
+  void SelectFileButton_Pressed();
+  void ClipboardButton_Pressed();
+  void SampleButton_Pressed();
+  void ClearButton_Pressed();
+  void InputArea_TextChanged();
+  void RenderTimerFired();
+
+  const int mRenderDelay;
+  QTimer* mRenderTimer = nullptr;
+};
