@@ -1,5 +1,6 @@
 #include "app/EditorPairView.h"
 
+#include "app/DelayTimer.h"
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -104,14 +105,7 @@ void EditorPairView::SampleButton_Pressed() { LoadSample(); }
 void EditorPairView::ClearButton_Pressed() { ClearInput(); }
 
 void EditorPairView::InputArea_TextChanged() {
-  if (mTimer == nullptr) {
-    mTimer = new QTimer(this);
-    mTimer->setSingleShot(true);
-    mTimer->setInterval(kRecomputeDelay);
-    Guarded::Connect(mTimer, &QTimer::timeout, this, &EditorPairView::RecomputeTimerFired);
-  }
-  mTimer->stop();
-  mTimer->start();
+  RestartDelayTimer(mTimer, this, kRecomputeDelay, &EditorPairView::RecomputeTimerFired);
 }
 
 void EditorPairView::RecomputeTimerFired() { Recompute(); }

@@ -1,5 +1,6 @@
 #include "tools/preview/PreviewPairView.h"
 
+#include "app/DelayTimer.h"
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -82,13 +83,7 @@ void PreviewPairView::SampleButton_Pressed() { LoadSample(); }
 void PreviewPairView::ClearButton_Pressed() { ClearInput(); }
 
 void PreviewPairView::InputArea_TextChanged() {
-  if (mRenderTimer == nullptr) {
-    mRenderTimer = new QTimer(this);
-    mRenderTimer->setSingleShot(true);
-    mRenderTimer->setInterval(mRenderDelay);
-    Guarded::Connect(mRenderTimer, &QTimer::timeout, this, &PreviewPairView::RenderTimerFired);
-  }
-  mRenderTimer->start();  // restarts a pending countdown
+  RestartDelayTimer(mRenderTimer, this, mRenderDelay, &PreviewPairView::RenderTimerFired);
 }
 
 void PreviewPairView::RenderTimerFired() { Render(); }

@@ -1,5 +1,6 @@
 #include "tools/textinspect/StringInspectorUI.h"
 
+#include "app/DelayTimer.h"
 #include "app/ExactText.h"
 #include "app/Fonts.h"
 #include "app/Guarded.h"
@@ -124,15 +125,7 @@ void StringInspectorUI::SampleButton_Pressed() { LoadSample(); }
 void StringInspectorUI::ClearButton_Pressed() { ClearInput(); }
 
 void StringInspectorUI::InputArea_TextChanged() {
-  if (mAnalyzeTimer == nullptr) {
-    mAnalyzeTimer = new QTimer(this);
-    mAnalyzeTimer->setSingleShot(true);
-    mAnalyzeTimer->setInterval(200);
-    Guarded::Connect(mAnalyzeTimer, &QTimer::timeout, this, &StringInspectorUI::AnalyzeTimerFired);
-  }
-  // Restarting the countdown on every change analyses a burst of typing once.
-  mAnalyzeTimer->stop();
-  mAnalyzeTimer->start();
+  RestartDelayTimer(mAnalyzeTimer, this, 200, &StringInspectorUI::AnalyzeTimerFired);
 }
 
 void StringInspectorUI::ViewMenu_Pressed(int segmentIndex) {
