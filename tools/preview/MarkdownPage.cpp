@@ -46,17 +46,32 @@ QString UpdateScript(const QString& fragment) {
 }
 
 QString LiveUpdateScript(const QString& fragment) {
-  // Images start loading only after the script ends, so addresses changed
-  // in the same script are the only ones asked for. An empty address asks
-  // for nothing and stays; an image with a srcset is left alone, since
-  // which address it would load is the engine's choice.
-  return QStringLiteral("(function(){var c=document.getElementById('c');c.innerHTML=(") + FragmentJSON(fragment) +
+  // The fragment is parsed into a div outside the page, as the container's
+  // innerHTML would parse it. Images start loading only after the script
+  // ends, so addresses changed in the same script are the only ones asked
+  // for. An empty address asks for nothing and stays; an image with a
+  // srcset is left alone, since which address it would load is the
+  // engine's choice.
+  //
+  // Typing changes a document in one place, while laying out a long page
+  // afresh takes the engine seconds. So the container keeps the leading and
+  // trailing top-level nodes that equal the new ones, and only the nodes
+  // between are replaced: the page ends up holding exactly what a full
+  // swap gives.
+  return QStringLiteral("(function(){var c=document.getElementById('c'),d=document.createElement('div');d.innerHTML=(") +
+         FragmentJSON(fragment) +
          QStringLiteral(
-             ").html;var m=c.getElementsByTagName('img');"
+             ").html;var m=d.getElementsByTagName('img');"
              "for(var i=0;i<m.length;i++){var e=m[i],s=e.getAttribute('src'),p;"
              "if(s===null||s.trim()===''||e.hasAttribute('srcset'))continue;"
              "try{p=new URL(s,document.baseURI).protocol}catch(x){continue}"
-             "if(p!=='https:'&&p!=='data:')e.setAttribute('src','data:,')}})();");
+             "if(p!=='https:'&&p!=='data:')e.setAttribute('src','data:,')}"
+             "var o=c.childNodes,n=d.childNodes,lo=o.length,ln=n.length,a=0,b=0;"
+             "while(a<lo&&a<ln&&o[a].isEqualNode(n[a]))a++;"
+             "while(b<lo-a&&b<ln-a&&o[lo-1-b].isEqualNode(n[ln-1-b]))b++;"
+             "var r=document.createRange();r.setStart(c,a);r.setEnd(c,lo-b);r.deleteContents();"
+             "var f=document.createDocumentFragment(),k=ln-b-a;"
+             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);})();");
 }
 
 }  // namespace MarkdownPage

@@ -97,11 +97,12 @@ TEST_F(MarkdownUITest, AfterThePageIsGoneTheNextRenderingLoadsItAgain) {
 }
 
 // A rendering made while the page is still taking in the last update
-// waits, and only the latest one is sent: three renderings in a row swap
-// the page's content twice and end on the last text.
+// waits, and only the latest one is sent: three renderings in a row change
+// the page's content twice (one observer call per update script) and end
+// on the last text.
 TEST_F(MarkdownUITest, RenderingsWhileAnUpdateIsInFlightSendOnlyTheLatest) {
   ASSERT_EQ(Evaluate(mView->Viewer,
-                     "window.swaps=0;new MutationObserver(function(r){window.swaps+=r.length;})"
+                     "window.swaps=0;new MutationObserver(function(){window.swaps++;})"
                      ".observe(document.getElementById('c'),{childList:true});1")
                 .toInt(),
             1);

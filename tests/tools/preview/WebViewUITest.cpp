@@ -209,4 +209,45 @@ TEST_F(WebViewTest, TheLiveUpdateShowsRefusedImagesAsRefusedWithoutAskingForThem
   EXPECT_EQ(liveHtml, expected);
 }
 
+// The live update replaces only the top-level nodes between those that
+// stayed the same, and the container ends up holding exactly what a full
+// swap gives, also where raw HTML changes how later blocks nest.
+TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
+  const struct {
+    QString before, after;
+    bool firstKept;
+  } cases[] = {
+      {"<p>a</p>\n<p>b</p>\n<p>c</p>\n", "<p>a</p>\n<p>B</p>\n<p>c</p>\n", true},
+      {"<p>a</p>\n<p>b</p>\n<p>c</p>\n", "<p>a</p>\n<p>b</p>\n<p>x</p>\n<p>c</p>\n", true},
+      {"<p>a</p>\n<p>b</p>\n<p>c</p>\n", "<p>a</p>\n<p>c</p>\n", true},
+      {"<p>a</p>\n<p>b</p>\n", "<h1>x</h1>\n", false},
+      {"<p>a</p>\n<p>b</p>\n", "", false},
+      {"", "<p>a</p>\n", false},
+      {"<p>a</p>\n<p>a</p>\n<p>a</p>\n", "<p>a</p>\n<p>a</p>\n", true},
+      {"<p>a</p>\n<p>b</p>\n", "<p>a</p>\n<p>b</p>\n", true},
+      {"<p>x</p>\n<div>\n<p>a</p>\n<p>b</p>\n", "<p>x</p>\n<div>\n<p>a</p>\n<p>B</p>\n", true},
+      {"<p>x</p>\n<div>\n<p>a</p>\n", "<p>x</p>\n<p>a</p>\n", true},
+      {"<table><tr><td>1</td></tr></table>\n<p>x</p>\n", "<table><tr><td>2</td></tr></table>\n<p>x</p>\n", false},
+      {"a<b>b</b>c", "a<b>B</b>c", true},
+      {"<p>a</p>\n<pre><code>x\n</code></pre>\n<p>b</p>\n", "<p>a</p>\n<pre><code>y\n</code></pre>\n<p>b</p>\n", true},
+  };
+  Load(MarkdownPage::PageHTML(""));
+  const QString shown = "document.getElementById('c').innerHTML";
+  for (const auto& c : cases) {
+    mViewer->RunScript(MarkdownPage::UpdateScript(c.after));
+    const QString swapped = Evaluate(mViewer.get(), shown).toString();
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.before));
+    ASSERT_EQ(Evaluate(mViewer.get(),
+                       "var f=document.getElementById('c').firstChild;if(f)f.kept=1;!!f||true")
+                  .toBool(),
+              true);
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.after));
+    EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), swapped) << c.before.toStdString() << " -> "
+                                                                   << c.after.toStdString();
+    EXPECT_EQ(Evaluate(mViewer.get(), "var f=document.getElementById('c').firstChild;!!(f&&f.kept)").toBool(),
+              c.firstKept)
+        << c.before.toStdString() << " -> " << c.after.toStdString();
+  }
+}
+
 }  // namespace
