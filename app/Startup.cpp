@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "app/FontSetup.h"
 #include "app/Guarded.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
@@ -43,6 +44,7 @@ namespace Startup {
 int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, std::function<void()> firstPaint) {
   // Qt 6 follows high-resolution displays by itself, and the views follow
   // the desktop's light or dark palette (app/platform/Appearance.h).
+  FontSetup::StartReading();
   TextFiles::_Initialize();
   ToolRegistry::SetToolTable(std::move(tools));
   // The web views of the previews share their GPU context with the widgets;
@@ -68,6 +70,7 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
       Guarded::Run([&app] { app.Opening(); });
     };
     Guarded::Run([&firstPaint, &open] {
+      FontSetup::WaitUntilRead();
       MainWindow* window = MainWindow::Instance();
       window->installEventFilter(new FirstPaintWatcher(window, [firstPaint, open] {
         if (firstPaint) firstPaint();
