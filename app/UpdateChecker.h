@@ -21,6 +21,21 @@ using SendFunction = std::function<QNetworkReply*(const QNetworkRequest&)>;
 // The application's own HTTP client.
 SendFunction DefaultSend();
 
+class Checker;
+
+// Makes a checker, as Checker's constructor does. The checker and its HTTP
+// client need Qt Network, which the application loads with its first check
+// (from the module mossglint_network.so, UpdateCheckerLoaded.cpp) rather than
+// at start; tests link them in (UpdateCheckerLinked.cpp). Which file defines
+// this is chosen at link time. Throws std::runtime_error with a sentence when
+// the module cannot be loaded.
+Checker* NewChecker(const QString& feedURL, const QString& currentVersion, const QString& product,
+                    const SendFunction& send);
+
+// The module's entry point has this type.
+using CheckerMaker = Checker*(const QString& feedURL, const QString& currentVersion, const QString& product,
+                              const SendFunction& send);
+
 // One update check: fetches the feed, reads the release, tests its product
 // and compares its version with the running one, then calls the handler
 // once with the outcome. It shows and stores nothing.
@@ -40,10 +55,11 @@ class Checker : public QObject {
   ~Checker() override;
 
   // Starts a check and returns at once; a check in flight is dropped and its
-  // handler never called.
-  void Start(FinishedDelegate handler);
+  // handler never called. Virtual, like Cancel, so that code outside the
+  // module that holds the checker reaches it without linking it.
+  virtual void Start(FinishedDelegate handler);
   // Abandons the check in flight; its handler is never called.
-  void Cancel();
+  virtual void Cancel();
 
   // How long the server may stay silent before the check fails.
   void SetTimeout(int milliseconds) { mTimeout = milliseconds; }

@@ -59,7 +59,7 @@ void CheckNow() { Start(true); }
 void Start(bool userInitiated) {
   if (mChecker) return;
   mUserInitiated = userInitiated;
-  auto* checker = new UpdateKit::Checker(FeedURL(), CurrentVersion(), kProduct, gSend);
+  auto* checker = UpdateKit::NewChecker(FeedURL(), CurrentVersion(), kProduct, gSend);
   mChecker = checker;
   checker->Start([](UpdateKit::Checker& done) { Finished(done); });
 }

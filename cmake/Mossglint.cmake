@@ -44,8 +44,9 @@ endfunction()
 
 # mossglint_application(<executable>)
 # Links an executable as the application: the application variants of the
-# tool libraries, every library the lazy modules need linked whole, and its
-# symbols exported for the modules to find. Call after every tool group was
+# tool libraries and of the update checker (app_update), every library the
+# lazy modules need linked whole, and its symbols exported for the modules
+# to find. Call after every tool group was
 # added.
 function(mossglint_application target)
   get_property(app_libraries GLOBAL PROPERTY MOSSGLINT_APP_LIBRARIES)
@@ -56,7 +57,7 @@ function(mossglint_application target)
   foreach(lib IN LISTS needs)
     target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON MOSSGLINT_APPLICATION ON)
   if(modules)
     add_dependencies(${target} ${modules})
   endif()

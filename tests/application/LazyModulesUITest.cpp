@@ -1,11 +1,12 @@
 // Linked as the application is, this program has neither the web engine nor
-// Qt Multimedia nor OpenSSL nor SQLite among its libraries; each arrives
-// with the first thing that needs it. Everything is reached the way the application reaches it (the tool
+// Qt Multimedia nor Qt Network nor OpenSSL nor SQLite among its libraries;
+// each arrives with the first thing that needs it. Everything is reached the way the application reaches it (the tool
 // table, the tools' CreateView, the camera's factory) and the modules' own
 // classes only through Qt's meta-objects, since the test cannot link them.
 #include "app/ITool.h"
 #include "app/ToolRegistry.h"
 #include "app/ToolView.h"
+#include "app/UpdateChecker.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/AllTools.h"
 #include "tools/encoding/Camera.h"
@@ -17,11 +18,22 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +43,68 @@ bool Loaded(const QString& name) {
   QFile maps(QStringLiteral("/proc/self/maps"));
   if (!maps.open(QIODevice::ReadOnly)) return false;
   return QString::fromLocal8Bit(maps.readAll()).contains(name);
+}
+
+// The libraries mapped once the program has started, before any test.
+const QString gMapsAtStart = [] {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+}();
+
+// Answers every request on a loopback port with one fixed HTTP reply, on a
+// thread of its own. Plain sockets: this program must not link Qt Network.
+class TinyHttpServer {
+ public:
+  explicit TinyHttpServer(std::string reply) : mReply(std::move(reply)) {
+    mSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (mSocket < 0 || bind(mSocket, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(mSocket, 4) != 0 ||
+        getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      ADD_FAILURE() << "no loopback port";
+      return;
+    }
+    mPort = ntohs(address.sin_port);
+    mThread = std::thread([this] { Serve(); });
+  }
+  ~TinyHttpServer() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+    if (mSocket >= 0) close(mSocket);
+  }
+  QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(mPort).arg(path); }
+
+ private:
+  void Serve() {
+    while (!mStop) {
+      pollfd waiting{mSocket, POLLIN, 0};
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      const int client = accept(mSocket, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t got = read(client, buffer, sizeof(buffer));
+        if (got <= 0) break;
+        request.append(buffer, static_cast<size_t>(got));
+      }
+      if (write(client, mReply.data(), mReply.size()) < 0) ADD_FAILURE() << "reply not sent";
+      close(client);
+    }
+  }
+
+  std::string mReply;
+  int mSocket = -1;
+  int mPort = 0;
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+std::string JsonReply(const std::string& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::unique_ptr<ToolView> NewView(const QString& toolName) {
@@ -88,6 +162,57 @@ TEST_F(LazyModulesTest, PagesKnowTheSchemeRegisteredAsTheModuleLoaded) {
   const auto title = [viewer] { return viewer->property("title").toString(); };
   EXPECT_TRUE(QTest::qWaitFor([&] { return title().startsWith(QStringLiteral("host:")); }, 30000));
   EXPECT_EQ(title(), QStringLiteral("host:preview"));
+}
+
+TEST_F(LazyModulesTest, QtNetworkIsNotAmongTheLibrariesAtStart) {
+  ASSERT_FALSE(gMapsAtStart.isEmpty());
+  EXPECT_FALSE(gMapsAtStart.contains(QStringLiteral("libQt6Network")));
+  EXPECT_FALSE(gMapsAtStart.contains(QStringLiteral("mossglint_network.so")));
+}
+
+TEST_F(LazyModulesTest, TheUpdateCheckerComesFromTheNetworkModuleAndReadsTheFeed) {
+  TinyHttpServer server(JsonReply(R"({"version": "9.9.9", "product": "MGL"})"));
+  std::unique_ptr<UpdateKit::Checker> checker(
+      UpdateKit::NewChecker(server.Url(QStringLiteral("/latest.json")), QStringLiteral("1.1.0"), QStringLiteral("MGL"), {}));
+  ASSERT_NE(checker, nullptr);
+  EXPECT_TRUE(Loaded(QStringLiteral("mossglint_network.so")));
+  EXPECT_TRUE(Loaded(QStringLiteral("libQt6Network")));
+  bool done = false;
+  checker->Start([&done](UpdateKit::Checker&) { done = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
+  EXPECT_EQ(checker->Result, UpdateKit::Checker::Outcome::NewerRelease) << checker->ErrorMessage.toStdString();
+  ASSERT_NE(checker->Release, nullptr);
+  EXPECT_EQ(checker->Release->Version, QStringLiteral("9.9.9"));
+}
+
+TEST_F(LazyModulesTest, TheRestClientViewComesFromTheNetworkModuleAndSends) {
+  TinyHttpServer server(JsonReply(R"({"ok": true})"));
+  std::unique_ptr<ToolView> view = NewView(QStringLiteral("REST Client"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(qobject_cast<ToolView*>(view.get()), nullptr);
+  EXPECT_TRUE(Loaded(QStringLiteral("mossglint_network.so")));
+  ViewTesting::Show(*view);
+  auto* url = view->findChild<QLineEdit*>(QStringLiteral("UrlField"));
+  auto* send = view->findChild<QPushButton*>(QStringLiteral("SendButton"));
+  auto* result = view->findChild<QLabel*>(QStringLiteral("ResultLabel"));
+  ASSERT_NE(url, nullptr);
+  ASSERT_NE(send, nullptr);
+  ASSERT_NE(result, nullptr);
+  ViewTesting::Type(url, server.Url(QStringLiteral("/items")));
+  ViewTesting::Click(send);
+  EXPECT_TRUE(QTest::qWaitFor([result] { return result->text().startsWith(QStringLiteral("200 ")); }, 30000))
+      << result->text().toStdString();
+}
+
+TEST_F(LazyModulesTest, SystemInfoReadsTheNetworkInterfacesThroughTheModule) {
+  std::unique_ptr<ToolView> view = NewView(QStringLiteral("System Info"));
+  ASSERT_NE(view, nullptr);
+  ViewTesting::Show(*view);
+  view->Open();
+  EXPECT_TRUE(Loaded(QStringLiteral("mossglint_network.so")));
+  auto* info = view->findChild<QPlainTextEdit*>(QStringLiteral("InfoArea"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->toPlainText().contains(QStringLiteral("\nNETWORK\n")));
 }
 
 TEST_F(LazyModulesTest, TheCameraArrivesWithTheFirstScan) {

@@ -1,6 +1,6 @@
 #include "tools/rest/RestClientTool.h"
 
-#include "tools/rest/RestClientUI.h"
+#include "tools/rest/RestClientView.h"
 #include "tools/rest/RestSupport.h"
 
 RestClientTool::RestClientTool()
@@ -10,9 +10,9 @@ RestClientTool::RestClientTool()
                               "web service"),
                QStringLiteral("API")) {}
 
-ToolView* RestClientTool::CreateView() { return new RestClientUI(); }
+ToolView* RestClientTool::CreateView() { return RestClientView::New(); }
 
 qint64 RestClientTool::Detect(const QString& text) const {
   if (RestSupport::LooksLikeCurl(text)) return 95;
-  return RestClientUI::IsBareUrl(text.trimmed()) ? 30 : 0;
+  return RestSupport::IsBareUrl(text.trimmed()) ? 30 : 0;
 }

@@ -163,11 +163,7 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
             mSaveButton, mViewerButton});
 }
 
-bool RestClientUI::IsBareUrl(const QString& trimmed) {
-  return (trimmed.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
-          trimmed.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive)) &&
-         !trimmed.contains(QLatin1Char(' ')) && !trimmed.contains(QLatin1Char('\n'));
-}
+bool RestClientUI::IsBareUrl(const QString& trimmed) { return RestSupport::IsBareUrl(trimmed); }
 
 bool RestClientUI::LooksLikeJSON(const QString& text) {
   const QString trimmed = text.trimmed();

@@ -71,6 +71,12 @@ QStringList TokenizeShell(const QString& commandLine) {
   return words;
 }
 
+bool IsBareUrl(const QString& trimmed) {
+  return (trimmed.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
+          trimmed.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive)) &&
+         !trimmed.contains(QLatin1Char(' ')) && !trimmed.contains(QLatin1Char('\n'));
+}
+
 bool LooksLikeCurl(const QString& text) {
   QString trimmed = text.trimmed();
   if (trimmed.startsWith(QLatin1StringView("$ "))) trimmed = trimmed.mid(2).trimmed();

@@ -1,12 +1,12 @@
 #include "tools/system/SystemProbe.h"
 
+#include "tools/system/NetworkInterfaces.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QLocale>
-#include <QNetworkInterface>
 #include <QScreen>
 #include <QStorageInfo>
 #include <QSysInfo>
@@ -95,30 +95,7 @@ SystemReport::Facts Gather() {
 
   facts.volumes = Volumes();
 
-  for (const QNetworkInterface& net : QNetworkInterface::allInterfaces()) {
-    if (!net.isValid()) {
-      facts.interfaces.emplace_back(std::nullopt);
-      continue;
-    }
-    SystemReport::Interface entry;
-    entry.name = net.name();
-    const QList<QNetworkAddressEntry> addresses = net.addressEntries();
-    // One address per interface: IPv4 where there is one.
-    const QNetworkAddressEntry* chosen = nullptr;
-    for (const QNetworkAddressEntry& a : addresses) {
-      if (a.ip().protocol() == QAbstractSocket::IPv4Protocol) {
-        chosen = &a;
-        break;
-      }
-    }
-    if (chosen == nullptr && !addresses.isEmpty()) chosen = &addresses.first();
-    if (chosen != nullptr) {
-      entry.address = chosen->ip().toString();
-      entry.mask = chosen->netmask().toString();
-    }
-    entry.hardware = net.hardwareAddress();
-    facts.interfaces.emplace_back(entry);
-  }
+  facts.interfaces = NetworkInterfaces::List();
   return facts;
 }
 

@@ -1,0 +1,13 @@
+#include "tools/system/NetworkInterfaces.h"
+
+#include "app/LazyModule.h"
+
+namespace NetworkInterfaces {
+
+Entries List() {
+  Entries entries;
+  LazyModule::Function<Reader>(QStringLiteral("mossglint_network.so"), "MossglintReadNetworkInterfaces")(entries);
+  return entries;
+}
+
+}  // namespace NetworkInterfaces
