@@ -204,6 +204,17 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   // what measuring kept of the words before the first still holds, and so
   // does what was added up of the words after the last.
   size_t firstChanged = SIZE_MAX, lastChanged = 0;
+  // The first word whose change measuring must see: a word measured here for
+  // the first time, in the font measuring kept its entries in, to the width
+  // measuring counted for it, adds what it added (after a line's words are
+  // all made again, the first paint would otherwise make the next caret
+  // measurement add up every word before the caret anew).
+  size_t firstEntryChanged = SIZE_MAX;
+  const auto stillCounted = [&](size_t i, const TextSegment& w, double widthBefore) {
+    if (widthBefore >= 0 || !cache || !mExtra || cache != mExtra->widths.get()) return false;
+    const std::vector<WidthCache::Entry>& entries = cache->entries;
+    return i >= entries.size() || entries[i].own == static_cast<float>(w.Width);
+  };
   const std::vector<TextSegmentPtr>& words = mWords.View();
   const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < words.size();
   // Where this paint passed the view with every word from there measured
@@ -312,12 +323,25 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) {
       firstChanged = std::min(firstChanged, wordIndex);
       lastChanged = wordIndex;
+      if (firstEntryChanged == SIZE_MAX && !stillCounted(wordIndex, w, widthBefore)) firstEntryChanged = wordIndex;
     }
   }
   // What measuring kept of the words no longer holds.
   if (firstChanged != SIZE_MAX && mExtra && mExtra->widths) {
     std::vector<WidthCache::Entry>& entries = mExtra->widths->entries;
-    if (entries.size() > firstChanged) entries.resize(firstChanged);
+    if (entries.size() > firstEntryChanged) entries.resize(firstEntryChanged);
+    if (cache == mExtra->widths.get()) {
+      // The entries kept past the first word measured here: which word a
+      // count now measures last (the style it leaves on the painter) is
+      // noted as a count made now would note it.
+      for (size_t j = firstChanged; j < entries.size(); ++j) {
+        const TextSegment& w = *words[j];
+        const bool measured = w.Width < 0 || !SameFont(w, g);
+        entries[j].lastFlags = measured ? static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0))
+                               : j > 0 ? entries[j - 1].lastFlags
+                                       : qint8(-1);
+      }
+    }
     if (mExtra->widths->paint && mExtra->widths->paint->index > firstChanged) mExtra->widths->paint.reset();
     if (mExtra->widths->tailFrom != SIZE_MAX && lastChanged + 1 >= mExtra->widths->tailFrom)
       mExtra->widths->tailFrom = SIZE_MAX;

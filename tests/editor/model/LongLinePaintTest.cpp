@@ -212,3 +212,58 @@ TEST(LongLinePainting, AViewPastTheLineEndAfterEditsGivesWhatAFreshLineGives) {
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
+
+// A line whose words were all made anew is measured (a caret), then painted,
+// which measures every word for the first time: measuring afterwards keeps
+// what it counted, and must give what a count made after the paint gives,
+// the style it leaves on the painter included.
+TEST(LongLinePainting, MeasuringAfterAPaintOfNewWordsGivesWhatAFreshCountGives) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text = QStringLiteral("[");
+  for (int i = 0; text.size() < 6000; ++i)
+    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
+  text += QStringLiteral("{}]");
+  struct Measured {
+    float width;
+    bool bold, italic, underline;
+    bool operator==(const Measured&) const = default;
+  };
+  const qint64 places[] = {1, 700, 2999, 3000, 4500, 6000};
+  const auto highlighted = [&](FakeEditor& e) {
+    const auto definition = DerizeVizo::Testing::LoadBuiltIn(&e, QStringLiteral("json"));
+    // Bold for some kinds of token, so that the style measuring leaves shows.
+    e.AddStyle(QStringLiteral("jsonKey"), 0x00112233u, true);
+    e.AddStyle(QStringLiteral("jsonString"), 0x00445566u, false);
+    e.SetText(text);
+    const TextLinePtr line = e.lines->GetLine(0);
+    line->Highlight(definition.get(), *e.buffer, nullptr, 0x00202020u, true);
+    return line;
+  };
+  const auto measure = [](TextLine& line, const GapBuffer& buffer, qint64 length) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+    // A style no word has: what a count leaves of it shows.
+    g.SetBold(true);
+    g.SetItalic(true);
+    g.SetUnderline(true);
+    const float width = line.TextWidth(buffer, g, false, length);
+    return Measured{width, g.Bold(), g.Italic(), g.Underline()};
+  };
+  FakeEditor editor;
+  const TextLinePtr line = highlighted(editor);
+  measure(*line, *editor.buffer, 3000);
+  Paint(*line, *editor.buffer, QStringLiteral("Menlo"), false, true);
+  FakeEditor fresh;
+  const TextLinePtr freshLine = highlighted(fresh);
+  Paint(*freshLine, *fresh.buffer, QStringLiteral("Menlo"), false, true);
+  for (const qint64 at : places) {
+    const Measured got = measure(*line, *editor.buffer, at);
+    const Measured want = measure(*freshLine, *fresh.buffer, at);
+    EXPECT_EQ(got.width, want.width) << at;
+    EXPECT_TRUE(got == want) << at << ": style " << got.bold << got.italic << got.underline << ", fresh "
+                             << want.bold << want.italic << want.underline;
+  }
+  while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
+}
