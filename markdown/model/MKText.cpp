@@ -1,5 +1,9 @@
 #include "markdown/model/MKText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DuvavozeZiz {
 
 std::u32string ToUtf32(const QString& text) {
@@ -10,6 +14,23 @@ std::u32string ToUtf32(const QString& text) {
   const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
   const char16_t* const end = p + text.size();
   while (p < end) {
+#if defined(__SSE2__)
+    // Eight units at a time while none of them is a surrogate, which is
+    // nearly all text: each widens to its code point as it stands.
+    const __m128i surrogateMask = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogateBits = _mm_set1_epi16(short(0xD800));
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 8) {
+      const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i surrogates = _mm_cmpeq_epi16(_mm_and_si128(units, surrogateMask), surrogateBits);
+      if (_mm_movemask_epi8(surrogates) != 0) break;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(units, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));
+      p += 8;
+      out += 8;
+    }
+    if (p == end) break;
+#endif
     const char16_t u = *p++;
     if (!QChar::isSurrogate(u)) {
       *out++ = u;

@@ -12,6 +12,10 @@
 #include "markdown/parser/MKInlineScanner.h"
 #include "markdown/parser/ParserText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DuvavozeZiz {
 
 using ParserText::IsSpaceOrTab;
@@ -28,28 +32,44 @@ struct LineStore {
   std::vector<TextLine> Lines;
 };
 
+bool IsBreak(char32_t c) { return c <= U'\r' && (c == U'\n' || c == U'\r'); }
+
+// The first line feed or carriage return from `p` on, or `end`.
+const char32_t* NextBreak(const char32_t* p, const char32_t* const end) {
+#if defined(__SSE2__)
+  // Four characters a step: lines are tens of characters long.
+  const __m128i lineFeed = _mm_set1_epi32(int(U'\n'));
+  const __m128i carriageReturn = _mm_set1_epi32(int(U'\r'));
+  while (end - p >= 4) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi32(chars, lineFeed), _mm_cmpeq_epi32(chars, carriageReturn));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return p + __builtin_ctz(unsigned(mask)) / 4;
+    p += 4;
+  }
+#endif
+  while (p < end && !IsBreak(*p)) ++p;
+  return p;
+}
+
 MKParser::Lines SplitStore(std::shared_ptr<LineStore> store) {
   const std::u32string_view text = store->Text;
   const char32_t* const begin = text.data();
   const char32_t* const end = begin + text.size();
-  // Both line-ending characters sort below every printable one, so one
-  // comparison passes over nearly every character.
-  auto isBreak = [](char32_t c) { return c <= U'\r' && (c == U'\n' || c == U'\r'); };
   size_t breaks = 0;
-  for (const char32_t* p = begin; p < end; ++p) breaks += isBreak(*p) ? 1 : 0;
+  for (const char32_t* p = NextBreak(begin, end); p < end; p = NextBreak(p + 1, end)) ++breaks;
   store->Lines.reserve(breaks + 1);
   qint64 start = 0;
   const char32_t* from = begin;
-  for (const char32_t* p = begin;; ++p) {
-    if (p == end || isBreak(*p)) {
-      const size_t length = size_t(p - from);
-      store->Lines.push_back(
-          TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, std::u32string_view(from, length)));
-      start += qint64(length) + 1;
-      if (p == end) break;
-      if (*p == U'\r' && p + 1 < end && p[1] == U'\n') ++p;
-      from = p + 1;
-    }
+  for (;;) {
+    const char32_t* p = NextBreak(from, end);
+    const size_t length = size_t(p - from);
+    store->Lines.push_back(
+        TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, std::u32string_view(from, length)));
+    start += qint64(length) + 1;
+    if (p == end) break;
+    if (*p == U'\r' && p + 1 < end && p[1] == U'\n') ++p;
+    from = p + 1;
   }
   const std::vector<TextLine>* lines = &store->Lines;
   return MKParser::Lines(std::move(store), lines);
@@ -285,15 +305,18 @@ bool MKParser::AcceptsLines(const MKBlock& block) {
 
 void MKParser::TryOpenBlocks() {
   mAllMatched = true;
+  // The walk down the open children changes nothing in the tree, so it goes
+  // by plain pointer; the container it ends at is shared once, at the end.
+  MKBlock* container = mContainer.get();
   for (;;) {
-    MKBlock* child = mContainer->LastChild();
-    if (!child || !child->IsOpen) return;
+    MKBlock* child = container->LastChild();
+    if (!child || !child->IsOpen) break;
     const MKBlockTypes type = child->Type;
     if (type == MKBlockTypes::TableHead || type == MKBlockTypes::TableBody || type == MKBlockTypes::TableRow ||
         type == MKBlockTypes::TableCell) {
-      return;
+      break;
     }
-    mContainer = child->shared_from_this();
+    container = child;
     FindNextNonWhitespace();
     const bool blank = mCurrentChar == kNoCharacter;
 
@@ -370,10 +393,11 @@ void MKParser::TryOpenBlocks() {
         break;
     }
     if (!mAllMatched) {
-      mContainer = ParentOf(*mContainer);
-      return;
+      container = ParentOf(*container).get();
+      break;
     }
   }
+  if (container != mContainer.get()) mContainer = container->shared_from_this();
 }
 
 // ---------------------------------------------------------------- rest of line

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace DuvavozeZiz;
@@ -29,6 +32,43 @@ TEST(MKBlockParserLines, EveryLineEndingGivesTheSameLines) {
   ASSERT_EQ(trailing->size(), 2u);
   EXPECT_EQ((*trailing)[1].Start, 2);
   EXPECT_TRUE((*trailing)[1].IsEmpty());
+}
+
+// Long texts are scanned several characters at a time: a line ending or a
+// surrogate at any place in or around such a stretch must give the lines a
+// character-by-character reading gives.
+TEST(MKBlockParserLines, EveryPlaceInALongTextGivesTheSameLines) {
+  const std::vector<QString> pieces = {"\n", "\r", "\r\n", QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                       QString(QChar(0xD800)), QString(QChar(0xDC00)), QString::fromUtf8("\xC3\xA9")};
+  for (const QString& piece : pieces) {
+    for (int at = 0; at <= 24; ++at) {
+      const QString text = QString(at, u'x') + piece + QString(24 - at, u'y') + piece + "z";
+      SCOPED_TRACE(text.toStdString());
+      // The reading by hand: code points, a lone surrogate as U+FFFD, lines
+      // ended by CR LF, CR or LF.
+      std::vector<std::u32string> expected(1);
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == u'\r' || u == u'\n') {
+          if (u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+          expected.emplace_back();
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+          expected.back() += QChar::surrogateToUcs4(u, text[i + 1].unicode());
+          ++i;
+        } else {
+          expected.back() += QChar::isSurrogate(u) ? U'\xFFFD' : char32_t(u);
+        }
+      }
+      const auto lines = MKParser::SplitLines(text);
+      ASSERT_EQ(lines->size(), expected.size());
+      qint64 start = 0;
+      for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ((*lines)[k].Value(), expected[k]);
+        EXPECT_EQ((*lines)[k].Start, start);
+        start += qint64(expected[k].size()) + 1;
+      }
+    }
+  }
 }
 
 TEST(MKBlockParserLines, PositionsCountCodePoints) {
