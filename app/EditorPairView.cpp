@@ -4,7 +4,6 @@
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
-#include "app/widgets/RoundedCard.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 
@@ -30,29 +29,7 @@ EditorPairView::EditorPairView() {
   mLayout = new AnchorLayout(this, {kWidth, kHeight});
 }
 
-AnchorLayout* EditorPairView::PlaceCard(bool canOpenFiles) {
-  Card1 = Card("Card1", this);
-  mLayout->Place(Card1, {4, 4, 736, 76}, Anchors::kLeftTopRight);
-  // The card's controls sit in its own coordinates: the view's less (4, 4).
-  auto* card = new AnchorLayout(Card1, {736, 76});
-
-  int left = 8;
-  const auto place = [&](QPushButton* button, int width) {
-    card->Place(button, {left, 8, width, 20}, Anchors::kLeftTop);
-    left += width + 8;
-    return button;
-  };
-  if (canOpenFiles) {
-    SelectFileButton = place(
-        ActionButton("SelectFileButton", "Open File\u2026", this, &EditorPairView::SelectFileButton_Pressed, Card1),
-        100);
-  }
-  ClipboardButton =
-      place(ActionButton("ClipboardButton", "Clipboard", this, &EditorPairView::ClipboardButton_Pressed, Card1), 90);
-  SampleButton = place(ActionButton("SampleButton", "Sample", this, &EditorPairView::SampleButton_Pressed, Card1), 80);
-  ClearButton = place(ActionButton("ClearButton", "Clear", this, &EditorPairView::ClearButton_Pressed, Card1), 70);
-  return card;
-}
+AnchorLayout* EditorPairView::PlaceCard(bool canOpenFiles) { return PlaceInputCard(mLayout, 76, canOpenFiles); }
 
 void EditorPairView::PlaceEditors(const QString& inputCaption, int inputHeight, const QString& outputCaption,
                                   int outputTop) {
@@ -95,14 +72,6 @@ void EditorPairView::SetUpEditors(const QString& inputLanguage, const QString& o
 }
 
 void EditorPairView::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
-
-void EditorPairView::SelectFileButton_Pressed() { OpenTextFile(); }
-
-void EditorPairView::ClipboardButton_Pressed() { PasteInput(); }
-
-void EditorPairView::SampleButton_Pressed() { LoadSample(); }
-
-void EditorPairView::ClearButton_Pressed() { ClearInput(); }
 
 void EditorPairView::InputArea_TextChanged() {
   RestartDelayTimer(mTimer, this, kRecomputeDelay, &EditorPairView::RecomputeTimerFired);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/ToolView.h"
+#include "app/InputCardView.h"
 
 class AnchorLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
-class RoundedCard;
 
 namespace DerizeVizo {
 class Editor;
@@ -20,18 +19,12 @@ class Editor;
 //
 // A view builds its form with the Place... calls below, in its constructor,
 // and sets its editors up with SetUpEditors when it opens.
-class EditorPairView : public ToolView {
+class EditorPairView : public InputCardView {
   Q_OBJECT
  public:
   // Pause after the last change of the input before the result is recomputed.
   static constexpr int kRecomputeDelay = 300;  // milliseconds
 
-  RoundedCard* Card1 = nullptr;
-  // Null when the view opens no files.
-  QPushButton* SelectFileButton = nullptr;
-  QPushButton* ClipboardButton = nullptr;
-  QPushButton* SampleButton = nullptr;
-  QPushButton* ClearButton = nullptr;
   QLabel* InputLabel = nullptr;
   DerizeVizo::Editor* InputArea = nullptr;
   QLabel* OutputLabel = nullptr;
@@ -42,10 +35,6 @@ class EditorPairView : public ToolView {
   // Made on the first change of the input, then kept.
   QTimer* mTimer = nullptr;
 
-  void SelectFileButton_Pressed();
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void InputArea_TextChanged();
   void CopyButton_Pressed();
   void SaveButton_Pressed();

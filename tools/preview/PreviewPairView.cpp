@@ -4,14 +4,12 @@
 #include "app/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
-#include "app/widgets/RoundedCard.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "tools/preview/PreviewEditor.h"
 #include "tools/preview/PreviewViewer.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
 using namespace FormControls;
@@ -22,23 +20,7 @@ PreviewPairView::PreviewPairView(int renderDelay) : mRenderDelay(renderDelay) {
   mLayout = new AnchorLayout(this, {744, 776});
 }
 
-AnchorLayout* PreviewPairView::PlaceCard() {
-  Card1 = Card("Card1", this);
-  mLayout->Place(Card1, {4, 4, 736, 40}, Anchors::kLeftTopRight);
-  // Controls on the card are placed in the card's own coordinates.
-  auto* card = new AnchorLayout(Card1, {736, 40});
-  SelectFileButton =
-      ActionButton("SelectFileButton", "Open File\u2026", this, &PreviewPairView::SelectFileButton_Pressed, Card1);
-  card->Place(SelectFileButton, {8, 8, 100, 20}, Anchors::kLeftTop);
-  ClipboardButton =
-      ActionButton("ClipboardButton", "Clipboard", this, &PreviewPairView::ClipboardButton_Pressed, Card1);
-  card->Place(ClipboardButton, {116, 8, 90, 20}, Anchors::kLeftTop);
-  SampleButton = ActionButton("SampleButton", "Sample", this, &PreviewPairView::SampleButton_Pressed, Card1);
-  card->Place(SampleButton, {214, 8, 80, 20}, Anchors::kLeftTop);
-  ClearButton = ActionButton("ClearButton", "Clear", this, &PreviewPairView::ClearButton_Pressed, Card1);
-  card->Place(ClearButton, {302, 8, 70, 20}, Anchors::kLeftTop);
-  return card;
-}
+AnchorLayout* PreviewPairView::PlaceCard() { return PlaceInputCard(mLayout, 40, true); }
 
 void PreviewPairView::PlaceInputAndPreview(const QString& inputCaption, Qt::Edges viewerEdges) {
   InputLabel = Label("InputLabel", inputCaption, LabelColors::Panel, this);
@@ -76,11 +58,6 @@ int PreviewPairView::ArrangeInput() {
   mLayout->Move(PreviewLabel, {12, labelTop, 300, 20});
   return labelTop + 20;
 }
-
-void PreviewPairView::SelectFileButton_Pressed() { OpenTextFile(); }
-void PreviewPairView::ClipboardButton_Pressed() { PasteInput(); }
-void PreviewPairView::SampleButton_Pressed() { LoadSample(); }
-void PreviewPairView::ClearButton_Pressed() { ClearInput(); }
 
 void PreviewPairView::InputArea_TextChanged() {
   RestartDelayTimer(mRenderTimer, this, mRenderDelay, &PreviewPairView::RenderTimerFired);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/ToolView.h"
+#include "app/InputCardView.h"
 
 class AnchorLayout;
 class PreviewViewer;
 class QLabel;
-class QPushButton;
 class QTimer;
-class RoundedCard;
 
 namespace DerizeVizo {
 class Editor;
@@ -17,13 +15,8 @@ class Editor;
 // above the viewer, each under its caption, and a status line, in a view
 // designed at 744 x 776. New input (file, clipboard, sample, clear, text from
 // the shell) renders at once; typing renders after a pause.
-class PreviewPairView : public ToolView {
+class PreviewPairView : public InputCardView {
  public:
-  RoundedCard* Card1 = nullptr;
-  QPushButton* SelectFileButton = nullptr;
-  QPushButton* ClipboardButton = nullptr;
-  QPushButton* SampleButton = nullptr;
-  QPushButton* ClearButton = nullptr;
   QLabel* InputLabel = nullptr;
   QLabel* PreviewLabel = nullptr;
   DerizeVizo::Editor* InputArea = nullptr;
@@ -69,10 +62,6 @@ class PreviewPairView : public ToolView {
   AnchorLayout* mLayout = nullptr;
 
  private:
-  void SelectFileButton_Pressed();
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void InputArea_TextChanged();
   void RenderTimerFired();
 
