@@ -1,5 +1,5 @@
 // Linked as the application is, this program has neither the web engine nor
-// Qt Multimedia nor Qt Network nor OpenSSL nor SQLite among its libraries;
+// Qt Multimedia nor Qt Network nor zxing nor OpenSSL nor SQLite among its libraries;
 // each arrives with the first thing that needs it. Everything is reached the way the application reaches it (the tool
 // table, the tools' CreateView, the camera's factory) and the modules' own
 // classes only through Qt's meta-objects, since the test cannot link them.
@@ -9,6 +9,7 @@
 #include "app/UpdateChecker.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/AllTools.h"
+#include "tools/encoding/BarcodeCodec.h"
 #include "tools/encoding/Camera.h"
 #include "tools/encoding/FrameSource.h"
 #include "tools/security/Digests.h"
@@ -213,6 +214,17 @@ TEST_F(LazyModulesTest, SystemInfoReadsTheNetworkInterfacesThroughTheModule) {
   auto* info = view->findChild<QPlainTextEdit*>(QStringLiteral("InfoArea"));
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->toPlainText().contains(QStringLiteral("\nNETWORK\n")));
+}
+
+TEST_F(LazyModulesTest, ZxingArrivesWithTheFirstBarcodeAndReadsWhatItDrew) {
+  EXPECT_FALSE(gMapsAtStart.contains(QStringLiteral("libZXing")));
+  const QImage picture = BarcodeCodec::Image(QStringLiteral("Mossglint"), 256, 256, BarcodeCodec::QRCode);
+  EXPECT_TRUE(Loaded(QStringLiteral("mossglint_barcode.so")));
+  EXPECT_TRUE(Loaded(QStringLiteral("libZXing")));
+  EXPECT_EQ(picture.size(), QSize(256, 256));
+  EXPECT_EQ(BarcodeCodec::FromImage(picture), QStringList{QStringLiteral("Mossglint")});
+  // The module's failures reach the application as the codec's own exception.
+  EXPECT_THROW(BarcodeCodec::Image(QStringLiteral("x"), 0, 0, BarcodeCodec::QRCode), BarcodeException);
 }
 
 TEST_F(LazyModulesTest, TheCameraArrivesWithTheFirstScan) {

@@ -1,7 +1,7 @@
 // The reader returns UTF-8 text from Result::text().
 #define ZX_USE_UTF8 1
 
-#include "tools/encoding/BarcodeCodec.h"
+#include "tools/encoding/BarcodeZXing.h"
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
@@ -14,11 +14,9 @@
 
 #include <string>
 
-BarcodeException::BarcodeException(const QString& message) : std::runtime_error(message.toStdString()) {}
+namespace BarcodeZXing {
 
-QString BarcodeException::Message() const { return QString::fromStdString(what()); }
-
-namespace BarcodeCodec {
+using namespace BarcodeCodec;
 
 namespace {
 
@@ -87,4 +85,4 @@ QStringList FromImage(const QImage& picture) {
   return texts;
 }
 
-}  // namespace BarcodeCodec
+}  // namespace BarcodeZXing
