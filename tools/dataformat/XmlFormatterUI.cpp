@@ -1,6 +1,7 @@
 #include "tools/dataformat/XmlFormatterUI.h"
 
 #include "app/Guarded.h"
+#include "app/IndentChoice.h"
 #include "app/NumberFormat.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
@@ -42,12 +43,7 @@ XmlFormatterUI::XmlFormatterUI() {
   ModeMenu->SetTabStop(false);
   card->Place(ModeMenu, {8, 42, 170, 24}, Anchors::kLeftTop);
 
-  IndentMenu = new SegmentedButton(Card1);
-  IndentMenu->setObjectName("IndentMenu");
-  IndentMenu->AddSegment("2 spaces", true);
-  IndentMenu->AddSegment("4 spaces");
-  IndentMenu->AddSegment("Tab");
-  IndentMenu->SetTabStop(false);
+  IndentMenu = IndentChoice::Menu(Card1, 0);
   card->Place(IndentMenu, {190, 42, 250, 24}, Anchors::kLeftTop);
 
   PlaceEditors("XML", 236, "Result", 376);
@@ -70,16 +66,7 @@ void XmlFormatterUI::Opening() {
   Recompute();
 }
 
-QString XmlFormatterUI::IndentUnit() const {
-  switch (IndentMenu->SelectedSegment()) {
-    case 0:
-      return QStringLiteral("  ");
-    case 2:
-      return QStringLiteral("\t");
-    default:
-      return QStringLiteral("    ");
-  }
-}
+QString XmlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
 void XmlFormatterUI::Recompute() {
   const QString text = InputArea->Text();

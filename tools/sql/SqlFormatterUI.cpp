@@ -1,6 +1,7 @@
 #include "tools/sql/SqlFormatterUI.h"
 
 #include "app/Guarded.h"
+#include "app/IndentChoice.h"
 #include "app/NumberFormat.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
@@ -38,12 +39,7 @@ SqlFormatterUI::SqlFormatterUI() {
   ModeMenu->SetTabStop(false);
   card->Place(ModeMenu, {8, 42, 170, 24}, Anchors::kLeftTop);
 
-  IndentMenu = new SegmentedButton(Card1);
-  IndentMenu->setObjectName("IndentMenu");
-  IndentMenu->AddSegment("2 spaces");
-  IndentMenu->AddSegment("4 spaces", true);
-  IndentMenu->AddSegment("Tab");
-  IndentMenu->SetTabStop(false);
+  IndentMenu = IndentChoice::Menu(Card1, 1);
   card->Place(IndentMenu, {190, 42, 250, 24}, Anchors::kLeftTop);
 
   // Its rows are added at opening.
@@ -73,16 +69,7 @@ void SqlFormatterUI::Opening() {
   Recompute();
 }
 
-QString SqlFormatterUI::IndentUnit() const {
-  switch (IndentMenu->SelectedSegment()) {
-    case 0:
-      return QStringLiteral("  ");
-    case 2:
-      return QStringLiteral("\t");
-    default:
-      return QStringLiteral("    ");
-  }
-}
+QString SqlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
 void SqlFormatterUI::Recompute() {
   const QString text = InputArea->Text();
