@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -104,4 +105,15 @@ TEST_F(CurlToCodeUITest, CopyAndClear) {
   EXPECT_EQ(mUI->InputArea->Text(), "");
   EXPECT_EQ(Output(), "");
   EXPECT_EQ(Status(), kPrompt);
+}
+
+TEST_F(CurlToCodeUITest, AFailedSaveIsReportedAndKeepsTheCode) {
+  QTemporaryDir dir;
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) { return dir.filePath("missing/folder/request.js"); });
+  mUI->ReceiveText("curl a.test");
+  const QString code = Output();
+  Click(mUI->SaveButton);
+  EXPECT_TRUE(Status().startsWith("Could not save the file: ")) << Status().toStdString();
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(Output(), code);
 }
