@@ -124,6 +124,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   qint64 SelectionStart() const override { return mSelectionStart; }
   void SetSelectionStart(qint64 value) override;
   std::shared_ptr<TokenStyle> StyleForToken(const QString& name, const QString& fallback) override;
+  quint64 TokenStylesVersion() const override { return mTokenStylesVersion; }
   Color TextColor() const override;
   void SetTextColor(Color value) override;
   qint64 TextLength() const override;
@@ -566,6 +567,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
     std::shared_ptr<TokenStyle> style;
   };
   std::vector<StyleEntry> TokenStyles;  // in insertion order; names compare ignoring case
+  quint64 mTokenStylesVersion = 1;      // moves on with every change of TokenStyles
   struct SymbolLine {
     const TextLine* key;
     std::weak_ptr<TextLine> line;

@@ -32,6 +32,7 @@ void Editor::AddTokenStyle(const QString& name, const std::shared_ptr<TokenStyle
     }
   }
   if (!replaced) TokenStyles.push_back({name, style});
+  ++mTokenStylesVersion;
   InvalidateAllLines();
   Redraw(true);
 }
@@ -39,6 +40,7 @@ void Editor::AddTokenStyle(const QString& name, const std::shared_ptr<TokenStyle
 void Editor::ClearTokenStyles() {
   const std::shared_ptr<TokenStyle> kept = DefaultTokenStyle();
   TokenStyles.clear();
+  ++mTokenStylesVersion;
   SetDefaultTokenStyle(kept);
 }
 
@@ -51,6 +53,7 @@ std::shared_ptr<TokenStyle> Editor::DefaultTokenStyle() const {
 
 void Editor::SetDefaultTokenStyle(const std::shared_ptr<TokenStyle>& style) {
   if (!style) return;
+  ++mTokenStylesVersion;
   for (StyleEntry& entry : TokenStyles) {
     if (SameName(entry.name, kDefaultName)) {
       entry.style = style;

@@ -153,6 +153,9 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
 
   // The editor's style for a token name (else its fallback, else the default).
   std::shared_ptr<TokenStyle> StyleFor(const QString& name, const QString& fallback);
+  // StyleFor the context's name and fallback, remembered while the editor's
+  // styles keep their version (a line asks for each of its contexts).
+  std::shared_ptr<TokenStyle> StyleOfContext(const HighlightContext& context);
 
  private:
   HighlightDefinition() = default;
@@ -192,6 +195,18 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   std::vector<int> mWrapperOf;       // index in SubContexts -> its wrapping group (-1 when disabled)
   WordsRecipeRef mLastRecipe;
   qsizetype mResyncMargin = -1;
+  struct RememberedStyle {
+    // Not held (a line's open context may belong to another definition and
+    // must go with it): an entry whose context is gone counts no more.
+    const HighlightContext* context;
+    std::weak_ptr<const HighlightContext> alive;
+    QString name;
+    QString fallback;
+    std::shared_ptr<TokenStyle> style;
+  };
+  std::vector<RememberedStyle> mStyles;
+  const IEditor* mStylesOwner = nullptr;
+  quint64 mStylesVersion = 0;
   QString mResyncMarginFor;  // the master pattern the margin was worked out for
 };
 

@@ -63,6 +63,26 @@ std::shared_ptr<TokenStyle> HighlightDefinition::StyleFor(const QString& name, c
   return style;
 }
 
+std::shared_ptr<TokenStyle> HighlightDefinition::StyleOfContext(const HighlightContext& context) {
+  IEditor* owner = Owner();
+  const quint64 version = owner ? owner->TokenStylesVersion() : 0;
+  if (version == 0) return StyleFor(context.Name(), context.Fallback());
+  if (version != mStylesVersion || owner != mStylesOwner) {
+    mStyles.clear();
+    mStylesVersion = version;
+    mStylesOwner = owner;
+  }
+  for (auto it = mStyles.begin(); it != mStyles.end(); ++it) {
+    if (it->context != &context) continue;
+    if (!it->alive.expired() && it->name == context.Name() && it->fallback == context.Fallback()) return it->style;
+    mStyles.erase(it);
+    break;
+  }
+  std::shared_ptr<TokenStyle> style = StyleFor(context.Name(), context.Fallback());
+  mStyles.push_back({&context, context.weak_from_this(), context.Name(), context.Fallback(), style});
+  return style;
+}
+
 int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
   // The alternative that matched holds the highest group that took part (the
   // groups of alternatives that did not match take no part), and its wrapping
@@ -507,7 +527,7 @@ const TokenStyle* Walk::StyleOf(const HighlightContext& context) {
   if (context.IsBlankSpace() && (parent = context.ParentContext())) key = parent.get();
   for (const auto& [c, style] : styles)
     if (c == key) return style.get();
-  styles.emplace_back(key, definition->StyleFor(key->Name(), key->Fallback()));
+  styles.emplace_back(key, definition->StyleOfContext(*key));
   return styles.back().second.get();
 }
 

@@ -8,6 +8,10 @@
 // - StyleForToken(name, fallback): the style registered under name, else
 //   under fallback, else the default style ("*default"); names compare
 //   without regard to letter case. Never null while the default style exists.
+// - TokenStylesVersion: changes whenever StyleForToken may answer otherwise
+//   (a style added, replaced or removed; not when a style object changes
+//   inside, since holders keep the very object); 0 means "not kept": those
+//   who memo the answers ask every time.
 // - TextColor: the text colour of the default style.
 // - MaxVisibleLines: lines that fit in the view, at least 1 and at most the
 //   line count; off the user-interface thread, the last value computed on it.
@@ -65,6 +69,7 @@ class IEditor {
   virtual qint64 SelectionStart() const = 0;
   virtual void SetSelectionStart(qint64 offset) = 0;
   virtual std::shared_ptr<TokenStyle> StyleForToken(const QString& tokenName, const QString& fallbackName) = 0;
+  virtual quint64 TokenStylesVersion() const { return 0; }
   virtual Color TextColor() const = 0;
   virtual void SetTextColor(Color color) = 0;
   virtual qint64 TextLength() const = 0;

@@ -107,6 +107,7 @@ void TokenStyleTable::Reindex() {
 }
 
 void TokenStyleTable::Set(const QString& name, const TokenStylePtr& style) {
+  ++mVersion;
   const qsizetype i = IndexOf(name);
   if (i >= 0) {
     mEntries[static_cast<size_t>(i)].second = style;
@@ -125,12 +126,14 @@ TokenStylePtr TokenStyleTable::Lookup(const QString& name) const {
 bool TokenStyleTable::Remove(const QString& name) {
   const qsizetype i = IndexOf(name);
   if (i < 0) return false;
+  ++mVersion;
   mEntries.erase(mEntries.begin() + i);
   Reindex();
   return true;
 }
 
 void TokenStyleTable::Clear() {
+  ++mVersion;
   mEntries.clear();
   mExact.clear();
   mFolded.clear();

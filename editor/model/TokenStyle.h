@@ -69,6 +69,8 @@ class TokenStyleTable {
   void Clear();
   qsizetype Count() const { return static_cast<qsizetype>(mEntries.size()); }
   const std::vector<std::pair<QString, TokenStylePtr>>& Entries() const { return mEntries; }
+  // Moves on with every Set, Remove and Clear; never 0.
+  quint64 Version() const { return mVersion; }
 
  private:
   qsizetype IndexOf(const QString& name) const;
@@ -77,6 +79,7 @@ class TokenStyleTable {
   std::vector<std::pair<QString, TokenStylePtr>> mEntries;
   QHash<QString, qsizetype> mExact;   // names as stored
   QHash<QString, qsizetype> mFolded;  // case-folded names
+  quint64 mVersion = 1;
 };
 
 }  // namespace DerizeVizo

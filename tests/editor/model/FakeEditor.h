@@ -69,6 +69,8 @@ class FakeEditor : public IEditor {
     if (auto s = styles.Lookup(fallbackName)) return s;
     return defaultStyle;
   }
+  // The table's own version (defaultStyle is set once, at construction).
+  quint64 TokenStylesVersion() const override { return styles.Version(); }
   // Kept at hand, as an editor keeps its text colour: asked for every line.
   Color TextColor() const override { return defaultStyle->TextColor; }
   void SetTextColor(Color color) override { defaultStyle->TextColor = color; }

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace DerizeVizo;
@@ -282,6 +284,41 @@ TEST(Tokenizer, AContextExtendingItsOwnLanguageGoesWithItsDefinition) {
   }
   open.reset();
   for (const auto& c : contexts) EXPECT_TRUE(c.expired());
+}
+
+// A definition remembers the editor's answer for each context while the
+// editor's styles keep their version; every change of the table, and a
+// context renamed or given another fallback, shows on the next line.
+TEST(Tokenizer, RunsFollowTheEditorsStylesFromLineToLine) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  auto d = Load(editor, u"[contexts.q]\nregex = 'q'\nfallback = 'string'\n"_qs);
+  HighlightContext& q = *d->Contexts()[0];
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    Color expected;
+  } steps[] = {
+      {"as loaded", [] {}, kString},
+      {"style of the fallback replaced", [&] { editor.AddStyle(u"STRING"_qs, kComment); }, kComment},
+      {"style of the name added", [&] { editor.AddStyle(u"q"_qs, kBlank); }, kBlank},
+      {"style of the name removed", [&] { editor.styles.Remove(u"q"_qs); }, kComment},
+      {"fallback changed", [&] { q.SetFallback(u"none"_qs); }, kDefault},
+      {"renamed to a styled name", [&] { q.SetName(u"string"_qs); }, kComment},
+      {"table emptied", [&] { editor.styles.Clear(); }, kDefault},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    for (int line = 0; line < 2; ++line) {
+      const Result r = Tokens(*d, u"q\r"_qs);
+      ASSERT_FALSE(r.runs.empty());
+      EXPECT_EQ(r.runs[0].color, step.expected) << step.change;
+    }
+  }
+  // Asked once while nothing changes, however many lines.
+  const int asked = editor.styleLookups;
+  for (int line = 0; line < 5; ++line) Tokens(*d, u"q q\r"_qs);
+  EXPECT_EQ(editor.styleLookups, asked);
 }
 
 TEST(Tokenizer, BuiltInDefinitions) {
