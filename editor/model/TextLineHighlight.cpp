@@ -19,6 +19,7 @@ namespace {
 // today, gets a string of its own.)
 struct LineText {
   QString text;
+  std::vector<TextSegmentPtr> runs;
   bool inUse = false;
 };
 thread_local LineText tLineText;
@@ -29,19 +30,25 @@ class BorrowedText {
     if (mBorrowed) {
       tLineText.inUse = true;
       tLineText.text.resize(0);  // keeps the room of earlier lines
+      tLineText.runs.clear();
     }
   }
   ~BorrowedText() {
     if (!mBorrowed) return;
     // A very long line gives its room back.
     if (tLineText.text.capacity() > (1 << 20)) tLineText.text = QString();
+    tLineText.runs.clear();
+    if (tLineText.runs.capacity() > (1 << 16)) tLineText.runs = std::vector<TextSegmentPtr>();
     tLineText.inUse = false;
   }
   QString& Text() { return mBorrowed ? tLineText.text : mOwn; }
+  // Room for a line's runs while they are made.
+  std::vector<TextSegmentPtr>& Runs() { return mBorrowed ? tLineText.runs : mOwnRuns; }
 
  private:
   bool mBorrowed;
   QString mOwn;
+  std::vector<TextSegmentPtr> mOwnRuns;
 };
 
 // Lines from this length on keep their tokenizer steps: re-tokenizing a
@@ -157,10 +164,18 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   QString& text = borrowed.Text();
   AppendLineText(text, buffer.GetSpans(Offset(), Length()));
   if (keepWords) {
-    std::vector<TextSegmentPtr>& words = mWords.Vector();
-    Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext);
-    if (!words.empty()) words.pop_back();
-    if (words.empty()) mWords.clear();
+    // Made in borrowed room, then kept in a list of their exact number:
+    // growing the line's own list run by run costs a copy at each doubling
+    // and leaves up to half of it unused, on every line of a file.
+    std::vector<TextSegmentPtr>& runs = borrowed.Runs();
+    Context = definition->Highlight(text, runs, Placeholders.Vector(), incomingContext);
+    if (!runs.empty()) runs.pop_back();
+    if (!runs.empty()) {
+      std::vector<TextSegmentPtr>& words = mWords.Vector();
+      words.reserve(runs.size());
+      words.assign(std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+    }
+    runs.clear();
     if (Placeholders.empty()) Placeholders.clear();
   } else {
     Context = definition->ClosingContext(text, incomingContext);
