@@ -344,9 +344,13 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
   const TokenStyle* style = walk.StyleOf(*this);
   const QStringView contextText = text.mid(contextStart, length);
   auto typeOf = [](QStringView blank) {
-    if (blank == u" ") return TextSegment::TypeSpace;
-    if (blank == u"\t") return TextSegment::TypeTab;
-    if (blank == u"\n" || blank == u"\r" || blank == u"\r\n") return TextSegment::TypeLineEnd;
+    // (Compared unit by unit: asked for every blank of the line.)
+    const qsizetype n = blank.size();
+    const char16_t first = n > 0 ? blank[0].unicode() : 0;
+    if (n == 1 && first == u' ') return TextSegment::TypeSpace;
+    if (n == 1 && first == u'\t') return TextSegment::TypeTab;
+    if ((n == 1 && (first == u'\n' || first == u'\r')) || (n == 2 && first == u'\r' && blank[1] == u'\n'))
+      return TextSegment::TypeLineEnd;
     return TextSegment::TypeText;
   };
 

@@ -39,6 +39,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <memory>
@@ -228,9 +229,13 @@ struct Walk {
     qsizetype start;
     qsizetype length;
   };
-  std::vector<Frame> frames{};
+  // (Kept in the walk itself: a walk is made for every line.)
+  QVarLengthArray<Frame, 16> frames{};
   // Styles found for this line, by context (the editor is asked once per context).
   std::vector<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>> styles{};
+  // The style each context asked for stands for, blank-space contexts
+  // included (asked for every blank: their parent is not looked up again).
+  QVarLengthArray<std::pair<const HighlightContext*, const TokenStyle*>, 8> asked{};
 
   const TokenStyle* StyleOf(const HighlightContext& context);
 

@@ -521,14 +521,21 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
 namespace Tokenizing {
 
 const TokenStyle* Walk::StyleOf(const HighlightContext& context) {
+  for (const auto& [c, style] : asked)
+    if (c == &context) return style;
   // Blanks inside a context are painted like the context.
   const HighlightContext* key = &context;
   HighlightContextPtr parent;
   if (context.IsBlankSpace() && (parent = context.ParentContext())) key = parent.get();
+  const TokenStyle* found = nullptr;
   for (const auto& [c, style] : styles)
-    if (c == key) return style.get();
-  styles.emplace_back(key, definition->StyleOfContext(*key));
-  return styles.back().second.get();
+    if (c == key) found = style.get();
+  if (!found) {
+    styles.emplace_back(key, definition->StyleOfContext(*key));
+    found = styles.back().second.get();
+  }
+  asked.push_back({&context, found});
+  return found;
 }
 
 void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style) {
