@@ -37,6 +37,11 @@ struct RegExAlternatives {
     bool jitted = false;
     bool partialTried = false;
     bool partialJitted = false;
+    // The set is one alternative that is exactly one blank: a space, a tab,
+    // LF, CR or CR LF (the highlighter's blank-space contexts, found at most
+    // places of a text): its match is known without the engine.
+    bool oneBlank = false;
+    size_t blankOffsets[6] = {};
     pcre2_code* code = nullptr;
     pcre2_match_data* matchData = nullptr;
     std::vector<int> toPair;    // group of the whole pattern -> pair of this one (-1: not in it)
@@ -435,6 +440,10 @@ std::unique_ptr<RegExAlternatives> MakeDispatch(const QStringList& alternatives,
   return d;
 }
 
+// One blank as the highlighter's blank-space context finds it, in the group
+// that wraps each alternative.
+const QString kOneBlank = QStringLiteral("(([ ]|\\t|\\x0A|(?:\\x0D\\x0A?)))");
+
 // Compiles the pattern of one set, anchored: it is tried at one position at a time.
 bool Prepare(RegExAlternatives& d, RegExAlternatives::Set& set, const QStringList& alternatives, quint32 options) {
   set.tried = true;
@@ -458,6 +467,9 @@ bool Prepare(RegExAlternatives& d, RegExAlternatives::Set& set, const QStringLis
   if (!set.code) return false;
   set.jitted = pcre2_jit_compile(set.code, PCRE2_JIT_COMPLETE) == 0;
   set.matchData = pcre2_match_data_create_from_pattern(set.code, nullptr);
+  // (Lazy, CR would match alone before LF.)
+  set.oneBlank = set.alternatives.size() == 1 && pattern == kOneBlank && set.fromPair.size() == 3 &&
+                 !(options & PCRE2_UNGREEDY);
   return set.matchData != nullptr;
 }
 
@@ -611,6 +623,19 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
       // Cannot happen for alternatives that compile alone; searched as one from here on.
       c.dispatch.reset();
       result = RunWhole(c, p);
+      return true;
+    }
+    if (set.oneBlank && !mMatchOptions && p < n) {
+      const char16_t c = units[p];
+      const qsizetype length = c == u' ' || c == u'\t' || c == u'\n' ? 1
+                               : c == u'\r'                        ? (p + 1 < n && units[p + 1] == u'\n' ? 2 : 1)
+                                                                     : 0;
+      if (length == 0) return false;
+      for (int pair = 0; pair < 3; ++pair) {
+        set.blankOffsets[2 * pair] = static_cast<size_t>(p);
+        set.blankOffsets[2 * pair + 1] = static_cast<size_t>(p + length);
+      }
+      result = Matched(set.blankOffsets, 3, set.toPair.data(), set.fromPair[2]);
       return true;
     }
     const uint32_t options = PCRE2_NO_UTF_CHECK | mMatchOptions;

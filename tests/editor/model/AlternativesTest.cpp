@@ -2,6 +2,7 @@
 // alternatives that can start there. It must find exactly what the joined
 // pattern finds: same places, same groups, hence the same tokens.
 
+#include "editor/model/HighlightContext.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/RegEx.h"
 #include "tests/editor/model/EachContext.h"
@@ -142,6 +143,33 @@ TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
     RegEx rx;
     rx.SetAlternatives(c.alternatives);
     EXPECT_EQ(rx.TriesAlternativesApart(), c.safe) << c.alternatives.join(u" | "_qs).toStdString();
+  }
+}
+
+// Where a blank-space context's pattern is the only alternative that can
+// start, its match is known without the engine: a space, a tab, LF, CR LF
+// and a CR alone, also at the end of a text, lazily, and in searches cut
+// short by a window, all as the joined pattern matches.
+TEST(Alternatives, OneBlankMatchesAsTheJoinedPatternDoes) {
+  const QStringList alternatives{u"(a+)"_qs, u"("_qs + QLatin1String(HighlightContext::kBlankSpacePattern) + u")"_qs,
+                                 u"(b\\r)"_qs};
+  const QStringList texts{u"\r"_qs,        u"\r\n"_qs,        u"a\r\nb"_qs,  u"a\rb\r"_qs,      u" \t\n\r\r\n"_qs,
+                          u"aa \r\n\r"_qs, u"\n\r"_qs,          u"b\r\n"_qs,  u"x\r\n\r\n y"_qs, u"\r\r"_qs};
+  for (const bool greedy : {true, false}) {
+    for (const qsizetype window : {0, 1, 2, 3}) {
+      RegEx apart, joined;
+      apart.SetAlternatives(alternatives);
+      joined.SetSearchPattern(alternatives.join(QLatin1Char('|')));
+      for (RegEx* rx : {&apart, &joined}) {
+        rx->SetDotMatchAll(true);
+        rx->SetGreedy(greedy);
+      }
+      apart.SetSearchWindow(window);
+      ASSERT_TRUE(apart.TriesAlternativesApart());
+      for (const QString& text : texts)
+        EXPECT_EQ(Walk(apart, text), Walk(joined, text))
+            << "greedy " << greedy << ", window " << window << ", on " << text.toStdString();
+    }
   }
 }
 
