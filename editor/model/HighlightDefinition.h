@@ -232,7 +232,7 @@ struct Walk {
   // (Kept in the walk itself: a walk is made for every line.)
   QVarLengthArray<Frame, 16> frames{};
   // Styles found for this line, by context (the editor is asked once per context).
-  std::vector<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>> styles{};
+  QVarLengthArray<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>, 8> styles{};
   // The style each context asked for stands for, blank-space contexts
   // included (asked for every blank: their parent is not looked up again).
   QVarLengthArray<std::pair<const HighlightContext*, const TokenStyle*>, 8> asked{};
