@@ -50,8 +50,7 @@ void LineHighlighter::Send(Notice kind, qint64 line, bool queue) {
   // sent at once is delivered before this returns, so the address is enough
   // (types compare by the object either way).
   const MessageType self = queue ? SelfType() : MessageType::Of(static_cast<const void*>(this));
-  auto message = Message::Notice(self, kind);
-  if (line >= 0) message->AddInfo(Message::kValue, line);
+  auto message = line >= 0 ? Message::Notice(self, kind, line) : Message::Notice(self, kind);
   if (queue)
     MessageCentre::QueueMessage(message);
   else

@@ -62,6 +62,16 @@ class Message {
     message->AddInfo(kKind, static_cast<qint64>(kind));
     return message;
   }
+  // The same carrying one value (info 2), its two entries made in one go:
+  // the highlighter sends one for every line it highlights.
+  template <typename Kind>
+  static std::shared_ptr<Message> Notice(const MessageType& self, Kind kind, qint64 value) {
+    auto message = std::make_shared<Message>(self, self);
+    // (The integer constructor: fromValue takes the general way, which costs more.)
+    message->mInfo.emplace_back(QVariant(qlonglong(kKind)), QVariant(static_cast<qlonglong>(kind)));
+    message->mInfo.emplace_back(QVariant(qlonglong(kValue)), QVariant(qlonglong(value)));
+    return message;
+  }
   template <typename Kind>
   Kind KindAs() const {
     return static_cast<Kind>(Info(kKind).toLongLong());
