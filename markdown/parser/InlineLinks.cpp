@@ -44,7 +44,7 @@ const MKLinkReferenceDefinition* FindDefinition(const MKBlock& container, std::u
 }
 
 std::shared_ptr<MKLinkLabel> MakeLabel(const MKCharacterArray& labelCharacters) {
-  auto label = MKMakeShared<MKLinkLabel>();
+  auto label = std::make_shared<MKLinkLabel>();
   label->Length = qint64(labelCharacters.size());
   label->Value = ToString(labelCharacters);
   label->Characters = labelCharacters;
@@ -192,7 +192,7 @@ std::shared_ptr<MKInlineLinkData> CreateInlineLinkData(const MKCharacterArray& l
                                                        std::shared_ptr<MKLinkTitle> title, qint64 endPosition,
                                                        bool isImage, const MKCharacter& opener,
                                                        const MKCharacter& closer) {
-  auto data = MKMakeShared<MKInlineLinkData>(isImage, MKLinkTypes::Inline);
+  auto data = std::make_shared<MKInlineLinkData>(isImage, MKLinkTypes::Inline);
   data->EndPosition = endPosition;
   data->Label = MakeLabel(labelCharacters);
   data->Destination = std::move(destination);
@@ -281,7 +281,11 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   if (i > last) return nullptr;
   while (i <= last && IsMarkdownWhitespace(chars[size_t(i)], false)) ++i;
 
-  auto destination = MKMakeShared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
+  // The records of a link attempt come from the general allocator, not the
+  // nodes' pool: most attempts fail and drop them at once, and the general
+  // allocator reuses that space straight away (runs of unclosed links would
+  // otherwise fill chunks with dead records).
+  auto destination = std::make_shared<MKLinkDestination>(chars[size_t(position)], std::u32string(), 0, MKCharacter());
   const qint64 s = i;
   std::u32string text = ScanInlineLinkDestination(chars, i, memo);
   if (i > last) return nullptr;
@@ -296,7 +300,7 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
   const bool skipped = i > beforeSpace;
   if (i > last) return nullptr;
 
-  auto title = MKMakeShared<MKLinkTitle>();
+  auto title = std::make_shared<MKLinkTitle>();
   if (skipped) {
     const qint64 t = i + 1;
     std::u32string titleText = ScanInlineLinkTitle(chars, i, memo);
@@ -322,7 +326,7 @@ std::shared_ptr<MKInlineLinkData> CreateReferenceLinkData(MKBlock& container, st
                                                           std::shared_ptr<MKLinkDestination> destination) {
   const MKLinkReferenceDefinition* definition = FindDefinition(container, labelText);
   if (!definition) throw MKException("A reference link names a label that has no definition.");
-  auto data = MKMakeShared<MKInlineLinkData>(isImage, linkType);
+  auto data = std::make_shared<MKInlineLinkData>(isImage, linkType);
   data->EndPosition = endPosition;
   data->Destination =
       linkType == MKLinkTypes::FullReference && destination ? std::move(destination) : definition->LinkDestination;
