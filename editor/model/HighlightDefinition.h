@@ -217,6 +217,13 @@ namespace Tokenizing {
 
 // What one line's walk carries through the nested contexts.
 struct Walk {
+  // (A constructor of its own: as an aggregate, the walk made for every line
+  // would have its inline rooms below zeroed first.)
+  Walk(HighlightDefinition* definition, QStringView line, Utf32::OffsetMapper* mapper, Color defaultColor,
+       std::vector<TextSegmentPtr>* segments, std::vector<TextPlaceholderPtr>* placeholders)
+      : definition(definition), line(line), mapper(mapper), defaultColor(defaultColor), segments(segments),
+        placeholders(placeholders) {}
+
   HighlightDefinition* definition;
   QStringView line;
   Utf32::OffsetMapper* mapper;
@@ -230,12 +237,12 @@ struct Walk {
     qsizetype length;
   };
   // (Kept in the walk itself: a walk is made for every line.)
-  QVarLengthArray<Frame, 16> frames{};
+  QVarLengthArray<Frame, 16> frames;
   // Styles found for this line, by context (the editor is asked once per context).
-  QVarLengthArray<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>, 8> styles{};
+  QVarLengthArray<std::pair<const HighlightContext*, std::shared_ptr<TokenStyle>>, 8> styles;
   // The style each context asked for stands for, blank-space contexts
   // included (asked for every blank: their parent is not looked up again).
-  QVarLengthArray<std::pair<const HighlightContext*, const TokenStyle*>, 8> asked{};
+  QVarLengthArray<std::pair<const HighlightContext*, const TokenStyle*>, 8> asked;
 
   const TokenStyle* StyleOf(const HighlightContext& context);
 
