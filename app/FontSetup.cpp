@@ -9,8 +9,18 @@ namespace FontSetup {
 
 namespace {
 
+// Joined at the latest when the program ends: a program that leaves before
+// its main window is built (an early exit) must not end with the reader
+// still joinable, which would terminate it.
+struct Reader {
+  std::thread thread;
+  ~Reader() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 std::mutex gMutex;
-std::thread gReader;
+Reader gReader;
 bool gStarted = false;
 
 }  // namespace
@@ -24,12 +34,12 @@ void StartReading() {
   using InitFunction = int();
   auto* init = reinterpret_cast<InitFunction*>(dlsym(RTLD_DEFAULT, "FcInit"));
   if (init == nullptr) return;
-  gReader = std::thread([init] { init(); });
+  gReader.thread = std::thread([init] { init(); });
 }
 
 void WaitUntilRead() {
   const std::lock_guard lock(gMutex);
-  if (gReader.joinable()) gReader.join();
+  if (gReader.thread.joinable()) gReader.thread.join();
 }
 
 }  // namespace FontSetup
