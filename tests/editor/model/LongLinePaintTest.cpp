@@ -45,6 +45,27 @@ Painted Paint(TextLine& line, const GapBuffer& buffer, const QString& font, bool
   return out;
 }
 
+// A JSON array of about 6,000 characters on one line, with escaped quotes
+// inside strings, so that edits can open and close strings far from the view.
+QString JsonArrayLine() {
+  QString text = QStringLiteral("[");
+  for (int i = 0; text.size() < 6000; ++i)
+    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
+  text += QStringLiteral("{}]");
+  return text;
+}
+
+// Two paints of a line kept across changes must each give what the same
+// text painted afresh gives: picture, line width and every word's width.
+template <typename Label>
+void ExpectBothLikeFresh(const Painted& first, const Painted& second, const Painted& expected, const Label& label) {
+  for (const Painted* p : {&first, &second}) {
+    EXPECT_TRUE(p->image == expected.image) << label;
+    EXPECT_EQ(p->width, expected.width) << label;
+    EXPECT_EQ(p->wordWidths, expected.wordWidths) << label;
+  }
+}
+
 }  // namespace
 
 TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
@@ -101,11 +122,7 @@ TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
     const auto fresh = made(c.tabWidth);
     Paint(*fresh, buffer, QStringLiteral("Menlo"), false, true);
     const Painted expected = Paint(*fresh, buffer, c.font, c.invisibles, c.leadingBlanks, c.x);
-    for (const Painted* p : {&again, &twice}) {
-      EXPECT_TRUE(p->image == expected.image) << c.name;
-      EXPECT_EQ(p->width, expected.width) << c.name;
-      EXPECT_EQ(p->wordWidths, expected.wordWidths) << c.name;
-    }
+    ExpectBothLikeFresh(again, twice, expected, c.name);
   }
 }
 
@@ -115,10 +132,7 @@ TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
 // same text highlighted and painted afresh.
 TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
   using DerizeVizo::Testing::FakeEditor;
-  QString text = QStringLiteral("[");
-  for (int i = 0; text.size() < 6000; ++i)
-    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
-  text += QStringLiteral("{}]");
+  const QString text = JsonArrayLine();
   FakeEditor editor;
   const auto definition = DerizeVizo::Testing::LoadBuiltIn(&editor, QStringLiteral("json"));
   ASSERT_TRUE(definition);
@@ -157,11 +171,7 @@ TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
     fresh.SetText(editor.buffer->GetText(0, editor.buffer->Length()));
     paint(fresh, -4000);
     const Painted expected = paint(fresh, e.x);
-    for (const Painted* p : {&got, &again}) {
-      EXPECT_TRUE(p->image == expected.image) << e.at;
-      EXPECT_EQ(p->width, expected.width) << e.at;
-      EXPECT_EQ(p->wordWidths, expected.wordWidths) << e.at;
-    }
+    ExpectBothLikeFresh(got, again, expected, e.at);
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
@@ -171,10 +181,7 @@ TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
 // line gives (width, every word's width, and the picture of the empty view).
 TEST(LongLinePainting, AViewPastTheLineEndAfterEditsGivesWhatAFreshLineGives) {
   using DerizeVizo::Testing::FakeEditor;
-  QString text = QStringLiteral("[");
-  for (int i = 0; text.size() < 6000; ++i)
-    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
-  text += QStringLiteral("{}]");
+  const QString text = JsonArrayLine();
   FakeEditor editor;
   const auto definition = DerizeVizo::Testing::LoadBuiltIn(&editor, QStringLiteral("json"));
   ASSERT_TRUE(definition);
@@ -204,11 +211,7 @@ TEST(LongLinePainting, AViewPastTheLineEndAfterEditsGivesWhatAFreshLineGives) {
     FakeEditor fresh;
     fresh.SetText(editor.buffer->GetText(0, editor.buffer->Length()));
     const Painted expected = paint(fresh, past);
-    for (const Painted* p : {&got, &again}) {
-      EXPECT_TRUE(p->image == expected.image) << e.at;
-      EXPECT_EQ(p->width, expected.width) << e.at;
-      EXPECT_EQ(p->wordWidths, expected.wordWidths) << e.at;
-    }
+    ExpectBothLikeFresh(got, again, expected, e.at);
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
@@ -219,10 +222,7 @@ TEST(LongLinePainting, AViewPastTheLineEndAfterEditsGivesWhatAFreshLineGives) {
 // the style it leaves on the painter included.
 TEST(LongLinePainting, MeasuringAfterAPaintOfNewWordsGivesWhatAFreshCountGives) {
   using DerizeVizo::Testing::FakeEditor;
-  QString text = QStringLiteral("[");
-  for (int i = 0; text.size() < 6000; ++i)
-    text += QStringLiteral("{\"id\":%1,\"name\":\"n \\\"%1\\\"\",\"ok\":true,\"v\":[1.5,null]},").arg(i);
-  text += QStringLiteral("{}]");
+  const QString text = JsonArrayLine();
   struct Measured {
     float width;
     bool bold, italic, underline;
