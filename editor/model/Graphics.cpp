@@ -1,24 +1,15 @@
 #include "editor/model/Graphics.h"
 
 #include "editor/model/Utf32.h"
+#include "app/Fonts.h"
 
-#include <QFontDatabase>
-#include <QFontInfo>
 
 namespace DerizeVizo {
 
 Graphics::Graphics(QPainter& painter, double width, double height) : mPainter(painter), mWidth(width), mHeight(height) {}
 
 QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic, bool underline) {
-  QFont font;
-  if (name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
-    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  } else {
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font = fixed;
-    font.setFamilies({name, fixed.family()});
-    font.setStyleHint(QFont::Monospace);
-  }
+  QFont font = Fonts::Resolved(name);
   // Pixels, like every font of the views: a size in points would grow with
   // the screen's dots per inch and outgrow the lines laid out for it.
   if (size > 0) font.setPixelSize(qMax(1, qRound(size)));
@@ -54,8 +45,9 @@ Graphics::Style& Graphics::CurrentStyle() {
   if (!s.font) {
     s.font = MakeFont(mFontName, mFontSize, mBold, mItalic, mUnderline);
     s.metrics.emplace(*s.font, mPainter.device());
-    const bool fixed = QFontInfo(*s.font).fixedPitch();
-    s.asciiAdvance = fixed ? s.metrics->horizontalAdvance(QLatin1Char('M')) : -1;
+    // Measured on the surface itself: a font's own fixed-pitch flag is
+    // missing from some monospace fonts.
+    s.asciiAdvance = Fonts::MeasuresFixedPitch(*s.metrics) ? s.metrics->horizontalAdvance(QLatin1Char('M')) : -1;
     s.height = s.metrics->height();
     s.ascent = s.metrics->ascent();
   }

@@ -6,7 +6,7 @@
 // are points; the y given to DrawText is the baseline.
 //
 // The font name is kept as set ("Menlo", "System"); the font actually used
-// falls back to the system's fixed-pitch font (or general font for "System").
+// is the one the application maps that name to (Fonts::Resolved).
 // Widths of plain ASCII text in a fixed-pitch font are computed from one
 // advance, so a very long line is not shaped glyph by glyph to be measured.
 

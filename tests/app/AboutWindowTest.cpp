@@ -1,3 +1,4 @@
+#include "app/Fonts.h"
 #include "app/AboutIcon.h"
 #include "app/AboutWindow.h"
 #include "app/LicenseNotices.h"
@@ -10,6 +11,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/app/ShellFixture.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -195,6 +198,7 @@ TEST_F(AboutWindowTest, TheNoticesWindowShowsTheTextFromItsStart) {
   EXPECT_EQ(notices->NoticesArea()->textCursor().position(), 0);
   EXPECT_FALSE(notices->NoticesArea()->textCursor().hasSelection());
   EXPECT_TRUE(notices->NoticesArea()->isReadOnly());
+  EXPECT_TRUE(Fonts::MeasuresFixedPitch(QFontMetricsF(notices->NoticesArea()->font())));
   EXPECT_EQ(notices->NoticesArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_FALSE(notices->windowFlags() & Qt::WindowMinimizeButtonHint);
   ASSERT_NE(notices->findChild<QMenuBar*>(), nullptr);

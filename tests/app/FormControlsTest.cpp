@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +259,29 @@ TEST(FontsTest, SizesArePixelsAndTheApplicationDefaultIsTheSystemFontAtThirteen)
   QWidget plain;
   QLabel* label = Label("Caption", "Caption", LabelColors::Palette, &plain);
   EXPECT_EQ(label->font().pixelSize(), 13);
+}
+
+TEST(FontsTest, MonospaceNamesMapToAFontThatMeasuresFixedPitch) {
+  // Desktops resolve "monospace" to fonts that do not all say they are fixed
+  // (Noto Sans Mono), and some resolve it to a proportional font: the mapping
+  // must hold on every one, at every size and weight the views use.
+  for (const QString& name : {QStringLiteral("Menlo"), QStringLiteral("No Such Family 42")}) {
+    for (const qreal size : {9.0, 11.0, 12.0, 13.0, 14.0, 18.0}) {
+      for (const bool bold : {false, true}) {
+        const QFont font = Fonts::Named(name, size, bold);
+        EXPECT_TRUE(Fonts::MeasuresFixedPitch(QFontMetricsF(font)))
+            << name.toStdString() << " " << size << " " << bold << " " << QFontInfo(font).family().toStdString();
+      }
+    }
+  }
+  // One answer for every asker: the editor's fonts come from the same mapping.
+  EXPECT_EQ(QFontInfo(Fonts::Named("Menlo")).family(), QFontInfo(Fonts::Resolved("Menlo")).family());
+  if (QFontDatabase::families().contains("DejaVu Sans Mono")) {
+    EXPECT_EQ(QFontInfo(Fonts::Named("Menlo")).family(), "DejaVu Sans Mono");
+  }
+
+  // The measure itself tells a proportional font apart.
+  EXPECT_FALSE(Fonts::MeasuresFixedPitch(QFontMetricsF(Fonts::Named("System"))));
 }
 
 }  // namespace

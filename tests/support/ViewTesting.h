@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Fonts.h"
 #include "app/ToolView.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -24,6 +28,18 @@ inline const QColor kErrorColor(220, 60, 50);
 inline QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 inline bool ShowsError(const QLabel* label) { return TextColour(label) == kErrorColor; }
+
+// The view's monospace font ("Menlo") is whatever the machine maps that name
+// to; what holds everywhere is that it is the mapped family and measures
+// fixed-pitch.
+inline ::testing::AssertionResult IsMonospace(const QFont& font) {
+  const QString family = QFontInfo(font).family();
+  const QString mapped = QFontInfo(Fonts::Named(QStringLiteral("Menlo"))).family();
+  if (family != mapped) return ::testing::AssertionFailure() << family.toStdString() << " is not " << mapped.toStdString();
+  if (!Fonts::MeasuresFixedPitch(QFontMetricsF(font)))
+    return ::testing::AssertionFailure() << family.toStdString() << " is not fixed-pitch";
+  return ::testing::AssertionSuccess();
+}
 
 // Shows the view as the active window, so focus and keys reach its controls.
 inline void Show(QWidget& view) {

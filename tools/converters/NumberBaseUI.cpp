@@ -97,10 +97,8 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
 void NumberBaseUI::Opening() {
   PrimaryInput = mDecimalField;
   for (QLineEdit* field : AllFields()) {
-    QFont font = field->font();
-    font.setFamilies(Fonts::Named(MonospaceFontName()).families());
-    font.setStyleHint(QFont::Monospace);
-    field->setFont(font);
+    const QFont laidOut = field->font();
+    field->setFont(Fonts::Named(MonospaceFontName(), laidOut.pixelSize(), laidOut.bold()));
   }
   SetFieldText(mDecimalField, QStringLiteral("255"));
 }

@@ -1,6 +1,7 @@
 #include "tools/sql/SqlQueryUI.h"
 
 #include "app/Dialogs.h"
+#include "app/Fonts.h"
 #include "app/Guarded.h"
 #include "app/MainWindow.h"
 #include "app/NumberFormat.h"
@@ -143,7 +144,7 @@ void SqlQueryUI::Opening() {
   PrimaryInput = InputArea;
   CodeEditors::Setup(InputArea, "sql", MonospaceFontName(), 13, true, false);
   AcceptFileDrops(InputArea);
-  ResultsList->setFont(QFont(MonospaceFontName()));
+  ResultsList->setFont(Fonts::Named(MonospaceFontName(), ResultsList->font().pixelSize()));
   UpdateControls();
   SetStatus("Open a SQLite database, or press Sample for a small practice database.", false);
 }

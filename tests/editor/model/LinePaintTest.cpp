@@ -1,3 +1,4 @@
+#include "app/Fonts.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
@@ -5,7 +6,7 @@
 #include "editor/model/TextLine.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -62,7 +63,9 @@ void PlaceholderWords(OneLine& l) {
 
 TEST(LineMeasuring, TabsAreAsWideAsTheirSpaces) {
   Surface s;
-  ASSERT_TRUE(QFontInfo(Graphics::MakeFont(u"Menlo"_qs, 12, false, false, false)).fixedPitch());
+  // Whatever fonts the machine has, "Menlo" maps to one that measures fixed.
+  ASSERT_TRUE(Fonts::MeasuresFixedPitch(
+      QFontMetricsF(Graphics::MakeFont(u"Menlo"_qs, 12, false, false, false), s.painter->device())));
   OneLine tab(u"ab\tc"_qs);
   const float width = tab.line->TextWidth(tab.buffer, *s.g, false, -1);
   EXPECT_NEAR(width, s.g->TextWidth(u"ab    c"_qs), 0.01);

@@ -64,7 +64,7 @@ TEST_F(NumberBaseUITest, OpensWith255) {
   for (const QLineEdit* field : mUI->findChildren<QLineEdit*>()) {
     if (field->parent() != mUI) continue;  // e.g. the base menu's own editor
     ++ownFields;
-    EXPECT_EQ(field->font().families().value(0), QStringLiteral("Menlo"));
+    EXPECT_TRUE(IsMonospace(field->font()));
   }
   EXPECT_GE(ownFields, 5);
 

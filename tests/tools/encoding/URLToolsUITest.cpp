@@ -59,7 +59,7 @@ TEST_F(URLToolsUITest, OpensReadyToEncode) {
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->InputArea());
   EXPECT_EQ(mUI->InputArea()->font().pixelSize(), 13);
   EXPECT_EQ(mUI->OutputArea()->font().pixelSize(), 13);
-  EXPECT_EQ(mUI->InputArea()->font().families().value(0), QStringLiteral("Menlo"));
+  EXPECT_TRUE(IsMonospace(mUI->InputArea()->font()));
   EXPECT_TRUE(mUI->OutputArea()->isReadOnly());
   EXPECT_FALSE(mUI->CanOpenFile());
 }

@@ -96,6 +96,7 @@ TEST_F(SqlQueryUITest, SampleBuildsTheDatabaseAndRunsItsQuery) {
   EXPECT_EQ(mUI->InputArea->Text().count(u'\n') + mUI->InputArea->Text().count(u'\r'), 5);
 
   ASSERT_EQ(mUI->ResultsList->columnCount(), 4);
+  EXPECT_TRUE(IsMonospace(mUI->ResultsList->font()));
   EXPECT_EQ(mUI->ResultsList->headerItem()->text(0), "name");
   EXPECT_EQ(mUI->ResultsList->headerItem()->text(3), "total");
   ASSERT_EQ(mUI->ResultsList->RowCount(), 5);

@@ -54,7 +54,7 @@ TEST_F(LineSortUITest, OpensOnAToZWithTheListPrompt) {
   EXPECT_EQ(Status(), "Enter or paste a list, one item per line.");
   EXPECT_FALSE(ShowsError(mView->StatusLabel()));
   EXPECT_EQ(mView->PrimaryInput.data(), mView->InputArea());
-  EXPECT_EQ(mView->InputArea()->font().families().value(0), "Menlo");
+  EXPECT_TRUE(IsMonospace(mView->InputArea()->font()));
   EXPECT_EQ(mView->OutputArea()->font().pixelSize(), 13);
   EXPECT_FALSE(mView->CanOpenFile());
 }

@@ -71,7 +71,7 @@ TEST_F(RegExpUITest, OpensAskingForAPattern) {
   EXPECT_EQ(Result(), "");
   EXPECT_EQ(mUI->PatternField()->placeholderText(), "");
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->PatternField());
-  EXPECT_EQ(mUI->TestArea()->font().families().value(0), "Menlo");
+  EXPECT_TRUE(IsMonospace(mUI->TestArea()->font()));
   EXPECT_EQ(mUI->TestArea()->font().pixelSize(), 13);
   EXPECT_EQ(mUI->MatchesArea()->font().pixelSize(), 12);
   EXPECT_FALSE(mUI->CanOpenFile());

@@ -103,7 +103,7 @@ TEST_F(TextDiffUITest, OpensWithTheComparisonPromptAndNoFileCommand) {
   EXPECT_FALSE(mUI->IgnoreSpaceCheck()->isChecked());
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->LeftArea());
   for (QPlainTextEdit* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
-    EXPECT_EQ(area->font().families().value(0), "Menlo");
+    EXPECT_TRUE(IsMonospace(area->font()));
     EXPECT_EQ(area->font().pixelSize(), 12);
   }
   EXPECT_TRUE(mUI->DiffArea()->isReadOnly());
