@@ -1,17 +1,17 @@
 #include "app/App.h"
 
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/Favorites.h"
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
-#include "app/Problems.h"
+#include "platform/Problems.h"
 #include "app/Settings.h"
 #include "app/ToolMenuItem.h"
 #include "app/ToolRegistry.h"
 #include "app/TrayController.h"
-#include "app/UpdateManager.h"
+#include "app/update/UpdateManager.h"
 
 #include <QClipboard>
 #include <QMenu>

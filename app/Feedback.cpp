@@ -1,6 +1,6 @@
 #include "app/Feedback.h"
 
-#include "app/UpdateManager.h"
+#include "app/update/UpdateManager.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/MainMenuBar.h"
 
-#include "app/EditorControl.h"
-#include "app/ExactText.h"
-#include "app/Guarded.h"
+#include "platform/EditorControl.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Guarded.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

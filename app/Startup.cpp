@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
-#include "app/FontSetup.h"
-#include "app/Guarded.h"
+#include "platform/FontSetup.h"
+#include "platform/Guarded.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/TextFiles.h"
@@ -43,7 +43,7 @@ namespace Startup {
 
 int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, std::function<void()> firstPaint) {
   // Qt 6 follows high-resolution displays by itself, and the views follow
-  // the desktop's light or dark palette (app/platform/Appearance.h).
+  // the desktop's light or dark palette (platform/Appearance.h).
   FontSetup::StartReading();
   TextFiles::_Initialize();
   ToolRegistry::SetToolTable(std::move(tools));

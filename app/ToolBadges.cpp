@@ -1,7 +1,7 @@
 #include "app/ToolBadges.h"
 
-#include "app/CodePoints.h"
-#include "app/Fonts.h"
+#include "base/CodePoints.h"
+#include "platform/Fonts.h"
 #include "app/ITool.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "app/ToolBase.h"
 
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 
 ToolBase::ToolBase(QString toolName, QString category, QString description, QString keywords, QString iconText)
     : mToolName(std::move(toolName)),

@@ -1,7 +1,7 @@
 #include "app/ToolMenuItem.h"
 
 #include "app/App.h"
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 
 ToolMenuItem::ToolMenuItem(const QString& toolName, QObject* parent) : QAction(toolName, parent) {
   setData(toolName);

@@ -3,7 +3,7 @@
 #include "app/Favorites.h"
 #include "app/ITool.h"
 #include "app/ToolBadges.h"
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -2,11 +2,11 @@
 
 #include "app/App.h"
 #include "app/Favorites.h"
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "app/MainWindow.h"
 #include "app/ToolRegistry.h"
-#include "app/platform/Appearance.h"
-#include "app/platform/Ticks.h"
+#include "platform/Appearance.h"
+#include "platform/Ticks.h"
 
 #include <QCursor>
 #include <QMenu>

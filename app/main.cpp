@@ -1,4 +1,4 @@
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 #include "app/Startup.h"
 #include "tools/AllTools.h"
 

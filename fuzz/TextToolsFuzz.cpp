@@ -9,7 +9,7 @@
 // side's (kept and added), with counts that match. Regular expression
 // positions lie inside the text and pattern.
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
 #include "tools/text/DocumentPositions.h"
 #include "tools/text/LineDiff.h"

@@ -1,6 +1,6 @@
 #include "json/JSONNode.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <stdexcept>
 #include <string>

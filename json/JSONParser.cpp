@@ -1,6 +1,6 @@
 #include "json/JSONParser.h"
 
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 #include "json/ControlEscapes.h"
 
 #include <algorithm>

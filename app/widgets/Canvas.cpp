@@ -1,6 +1,6 @@
 #include "app/widgets/Canvas.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 
 #include <QMouseEvent>
 #include <QPainter>

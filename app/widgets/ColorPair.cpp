@@ -1,6 +1,6 @@
 #include "app/widgets/ColorPair.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -6,7 +6,7 @@
 class QWidget;
 
 // A colour with a light and a dark form; the current one follows the
-// desktop's appearance (app/platform/Appearance.h). Read it afresh at every
+// desktop's appearance (platform/Appearance.h). Read it afresh at every
 // paint rather than keeping the QColor.
 struct ColorPair {
   QColor Light;

@@ -1,6 +1,6 @@
 #include "app/widgets/FormControls.h"
 
-#include "app/PanelColors.h"
+#include "app/widgets/PanelColors.h"
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/RoundedCard.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

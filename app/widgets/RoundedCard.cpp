@@ -1,7 +1,7 @@
 #include "app/widgets/RoundedCard.h"
 
-#include "app/PanelColors.h"
-#include "app/platform/Appearance.h"
+#include "app/widgets/PanelColors.h"
+#include "platform/Appearance.h"
 
 #include <QPainter>
 

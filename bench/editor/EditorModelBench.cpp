@@ -4,7 +4,7 @@
 // processes side by side with kate-syntax-highlighter and Debian's
 // `highlight` on the same 10 MB files.
 
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 #include "bench/support/ChildProcess.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"

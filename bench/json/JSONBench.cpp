@@ -10,7 +10,7 @@
 // side runs as its own process (this program formats when started with
 // --format FILE), and the kernel's peak resident size of each is compared.
 
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 #include "bench/support/ChildProcess.h"
 #include "json/JSONParser.h"
 #include "tools/jsontools/JSONTreeModel.h"

@@ -2,7 +2,7 @@
 // indented JSON, claims, signature check) beside python3-jwt's
 // jwt.decode with verification of the same token, timed in its own loop.
 
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 #include "tools/security/Digests.h"
 #include "tools/security/JwtDecoding.h"
 

@@ -3,7 +3,7 @@
 // and grep -P -o (each run as a process, output to /dev/null). Mossglint's
 // times include what its view does with the result (the difference area and
 // its colours; the listing, highlights and replacement).
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "bench/support/ChildProcess.h"
 #include "tools/text/LineDiff.h"
 #include "tools/text/LineSorting.h"

@@ -1,6 +1,6 @@
 #include "editor/control/CaretBlinker.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 
 #include <utility>
 

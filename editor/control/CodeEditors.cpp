@@ -1,7 +1,7 @@
 #include "editor/control/CodeEditors.h"
 
-#include "app/Guarded.h"
-#include "app/platform/Appearance.h"
+#include "platform/Guarded.h"
+#include "platform/Appearance.h"
 #include "editor/control/Editor.h"
 #include "editor/model/Appearance.h"
 #include "editor/model/EditorTheme.h"

@@ -1,6 +1,6 @@
 #include "editor/control/Editor.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/control/CaretBlinker.h"
 #include "editor/model/Appearance.h"
@@ -14,7 +14,7 @@
 #include "editor/model/ModifiedLineRangeManager.h"
 #include "editor/model/TokenStyle.h"
 #include "editor/undo/UndoManager.h"
-#include "app/platform/Ticks.h"
+#include "platform/Ticks.h"
 
 #include <QGuiApplication>
 #include <QLocale>

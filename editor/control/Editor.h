@@ -22,7 +22,7 @@
 // points, line indexes count from 0. Lines inserted by editing end with CR;
 // a text set as a whole keeps its own line ends.
 
-#include "app/EditorControl.h"
+#include "platform/EditorControl.h"
 #include "editor/control/EditorEvents.h"
 #include "editor/control/NSScrollViewCanvas.h"
 #include "editor/model/Colors.h"

@@ -3,7 +3,7 @@
 // the completion after the caret at the end of a line, or opens the
 // suggestion list.
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "editor/control/AutocompleteOptions.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/control/Editor.h"

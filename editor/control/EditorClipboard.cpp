@@ -1,7 +1,7 @@
 // The clipboard, the Edit menu's commands and the contextual menu.
 #include "editor/control/Editor.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/LineManager.h"
 

@@ -1,8 +1,8 @@
 // Dragging the selected text out, and text, files and links dropped in.
 #include "editor/control/Editor.h"
 
-#include "app/CodePoints.h"
-#include "app/Guarded.h"
+#include "base/CodePoints.h"
+#include "platform/Guarded.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"

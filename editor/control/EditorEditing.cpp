@@ -4,7 +4,7 @@
 // consistent, in that order, then restarts highlighting and tells the host.
 // Typing, deletion, undo and redo and automatic indentation build on them.
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "editor/control/Editor.h"
 #include "editor/control/UndoableDelete.h"
 #include "editor/control/UndoableReplace.h"

@@ -2,7 +2,7 @@
 // wrapping around.
 #include "editor/control/Editor.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"
 

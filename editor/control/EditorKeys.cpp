@@ -2,8 +2,8 @@
 // the editor from the keyboard.
 #include "editor/control/Editor.h"
 
-#include "app/Guarded.h"
-#include "app/platform/KeyCommands.h"
+#include "platform/Guarded.h"
+#include "platform/KeyCommands.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/LineManager.h"

@@ -2,7 +2,7 @@
 // hover over links and fold marks.
 #include "editor/control/Editor.h"
 
-#include "app/platform/Ticks.h"
+#include "platform/Ticks.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"

@@ -4,7 +4,7 @@
 // Nothing paints at the moment it changes: an operation records the lines
 // to re-render and asks for one repaint, which the toolkit coalesces.
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "editor/control/AutocompletePopup.h"
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"

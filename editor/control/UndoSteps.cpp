@@ -1,4 +1,4 @@
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "editor/control/Editor.h"
 #include "editor/control/UndoableDelete.h"
 #include "editor/control/UndoableReplace.h"

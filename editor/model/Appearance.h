@@ -2,7 +2,7 @@
 
 // The system's fill, text, highlight and text-selection colours, as the
 // editor's model paints with them, from the application palette. Whether the
-// desktop is dark is the platform layer's answer alone (app/platform/Appearance.h).
+// desktop is dark is the platform layer's answer alone (platform/Appearance.h).
 
 #include "editor/model/Colors.h"
 

@@ -1,6 +1,6 @@
 #include "editor/model/Colors.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "editor/model/Appearance.h"
 
 #include <algorithm>

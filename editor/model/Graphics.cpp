@@ -1,7 +1,7 @@
 #include "editor/model/Graphics.h"
 
 #include "editor/model/Utf32.h"
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 
 
 namespace DerizeVizo {

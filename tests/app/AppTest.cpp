@@ -2,10 +2,10 @@
 #include "app/Favorites.h"
 #include "app/Feedback.h"
 #include "app/MainMenuBar.h"
-#include "app/Problems.h"
+#include "platform/Problems.h"
 #include "app/ToolMenuItem.h"
 #include "app/TrayController.h"
-#include "app/UpdateManager.h"
+#include "app/update/UpdateManager.h"
 #include "tests/app/ShellFixture.h"
 
 #include <QApplication>

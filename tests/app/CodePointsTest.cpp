@@ -1,4 +1,4 @@
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 
 #include <gtest/gtest.h>
 

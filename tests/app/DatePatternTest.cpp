@@ -1,4 +1,4 @@
-#include "app/DatePattern.h"
+#include "base/DatePattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "app/MainMenuBar.h"
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "app/TextFiles.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,4 +1,4 @@
-#include "app/LicenseNotices.h"
+#include "app/about/LicenseNotices.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/Favorites.h"
 #include "app/MainMenuBar.h"
 #include "app/ToolSidebar.h"
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"

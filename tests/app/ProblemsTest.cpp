@@ -1,7 +1,7 @@
-#include "app/Dialogs.h"
-#include "app/Guarded.h"
-#include "app/Problems.h"
-#include "app/platform/Ticks.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/Problems.h"
+#include "platform/Ticks.h"
 
 #include <gtest/gtest.h>
 

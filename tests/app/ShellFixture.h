@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
-#include "app/ToolView.h"
-#include "app/platform/Ticks.h"
+#include "app/views/ToolView.h"
+#include "platform/Ticks.h"
 #include "tests/app/FakeTool.h"
 #include "tests/support/ShellTesting.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/Favorites.h"
 #include "app/Settings.h"
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "app/ToolBase.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "app/Dialogs.h"
-#include "app/EditorControl.h"
+#include "platform/Dialogs.h"
+#include "platform/EditorControl.h"
 #include "app/MainMenuBar.h"
-#include "app/ToolView.h"
-#include "app/platform/Appearance.h"
+#include "app/views/ToolView.h"
+#include "platform/Appearance.h"
 
 #include <gtest/gtest.h>
 

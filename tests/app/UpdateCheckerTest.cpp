@@ -1,5 +1,5 @@
 // The checker against a server of the test's own on 127.0.0.1.
-#include "app/UpdateChecker.h"
+#include "app/update/UpdateChecker.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/QtPrinters.h"
 

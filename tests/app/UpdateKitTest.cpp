@@ -1,4 +1,4 @@
-#include "app/UpdateKit.h"
+#include "app/update/UpdateKit.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/MainMenuBar.h"
-#include "app/UpdateManager.h"
-#include "app/UpdateWindow.h"
+#include "app/update/UpdateManager.h"
+#include "app/update/UpdateWindow.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/LocalHttpServer.h"

@@ -1,5 +1,5 @@
-#include "app/UpdateManager.h"
-#include "app/UpdateWindow.h"
+#include "app/update/UpdateManager.h"
+#include "app/update/UpdateWindow.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/QtPrinters.h"
 

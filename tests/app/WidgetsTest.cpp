@@ -1,5 +1,5 @@
-#include "app/PanelColors.h"
-#include "app/platform/Appearance.h"
+#include "app/widgets/PanelColors.h"
+#include "platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"

@@ -5,8 +5,8 @@
 // classes only through Qt's meta-objects, since the test cannot link them.
 #include "app/ITool.h"
 #include "app/ToolRegistry.h"
-#include "app/ToolView.h"
-#include "app/UpdateChecker.h"
+#include "app/views/ToolView.h"
+#include "app/update/UpdateChecker.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/AllTools.h"
 #include "tools/encoding/BarcodeCodec.h"

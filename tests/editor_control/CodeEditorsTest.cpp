@@ -1,6 +1,6 @@
 #include "tests/editor_control/EditorHarness.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/model/EditorTheme.h"
 #include "editor/model/HighlightDefinition.h"

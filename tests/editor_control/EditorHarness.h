@@ -4,7 +4,7 @@
 // platform, driven by synthesised key, input-method and mouse events, with
 // the tick clock under the test's control.
 
-#include "app/platform/Ticks.h"
+#include "platform/Ticks.h"
 #include "editor/control/Editor.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"

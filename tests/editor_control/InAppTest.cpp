@@ -3,7 +3,7 @@
 #include "tests/editor_control/EditorHarness.h"
 
 #include "app/MainMenuBar.h"
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/TokenStyle.h"

@@ -1,4 +1,4 @@
-#include "app/platform/KeyCommands.h"
+#include "platform/KeyCommands.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/Settings.h"
 #include "editor/control/Editor.h"
 #include "tests/support/ViewTesting.h"

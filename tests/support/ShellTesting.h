@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "app/ToolRegistry.h"
-#include "app/UpdateManager.h"
+#include "app/update/UpdateManager.h"
 
 #include <QDir>
 #include <QFileInfo>

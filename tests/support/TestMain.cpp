@@ -5,7 +5,7 @@
 #include <memory>
 
 #ifdef MOSSGLINT_GUI_TESTS
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 using TestApplication = QApplication;

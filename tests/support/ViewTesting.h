@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Fonts.h"
-#include "app/ToolView.h"
+#include "platform/Fonts.h"
+#include "app/views/ToolView.h"
 
 #include <gtest/gtest.h>
 

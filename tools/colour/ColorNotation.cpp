@@ -1,6 +1,6 @@
 #include "tools/colour/ColorNotation.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 
 #include <QByteArray>
 

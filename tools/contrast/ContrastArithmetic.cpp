@@ -1,6 +1,6 @@
 #include "tools/contrast/ContrastArithmetic.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "tools/colour/ColorNotation.h"
 
 #include <algorithm>

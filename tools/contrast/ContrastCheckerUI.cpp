@@ -1,8 +1,8 @@
 #include "tools/contrast/ContrastCheckerUI.h"
 
-#include "app/ExactText.h"
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ColorPanel.h"
 #include "app/widgets/FormControls.h"

@@ -1,6 +1,6 @@
 #include "tools/converters/NumberBaseConversion.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 
 #include <limits>
 

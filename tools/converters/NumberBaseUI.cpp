@@ -1,7 +1,7 @@
 #include "tools/converters/NumberBaseUI.h"
 
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

@@ -1,6 +1,6 @@
 #include "tools/cron/CronDisplay.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "tools/cron/CronDescriber.h"
 #include "tools/cron/CronField.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 
 #include <QStringList>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #include "tools/curl/CurlToCodeUI.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"

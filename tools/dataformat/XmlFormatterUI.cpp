@@ -1,8 +1,8 @@
 #include "tools/dataformat/XmlFormatterUI.h"
 
-#include "app/Guarded.h"
-#include "app/IndentChoice.h"
-#include "app/NumberFormat.h"
+#include "platform/Guarded.h"
+#include "app/views/IndentChoice.h"
+#include "base/NumberFormat.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EditorPairView.h"
+#include "app/views/EditorPairView.h"
 
 class QCheckBox;
 class SegmentedButton;

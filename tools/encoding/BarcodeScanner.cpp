@@ -1,6 +1,6 @@
 #include "tools/encoding/BarcodeScanner.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "tools/encoding/Camera.h"
 #include "tools/encoding/FrameDecoder.h"
 #include "tools/encoding/FrameSource.h"

@@ -1,6 +1,6 @@
 #include "tools/encoding/Base64Codec.h"
 
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "tools/encoding/CameraFrameSource.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 
 #include <QCamera>
 #include <QCameraDevice>

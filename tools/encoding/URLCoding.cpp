@@ -1,6 +1,6 @@
 #include "tools/encoding/URLCoding.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "tools/escaping/BackslashEscapeUI.h"
 
-#include "app/ExactText.h"
-#include "app/Guarded.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Guarded.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TextConverterView.h"
+#include "app/views/TextConverterView.h"
 
 class QCheckBox;
 

@@ -1,7 +1,7 @@
 #include "tools/escaping/HtmlEntityUI.h"
 
-#include "app/ExactText.h"
-#include "app/Guarded.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Guarded.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tools/escaping/HtmlEntities.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TextConverterView.h"
+#include "app/views/TextConverterView.h"
 
 // HTML Entities: encodes the input in one of four styles or decodes its
 // character references, on every change; received text that holds a

@@ -1,6 +1,6 @@
 #include "tools/fun/FractalRenderer.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "tools/fun/FractalMath.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "tools/fun/FractalUI.h"
 
-#include "app/Dialogs.h"
-#include "app/Guarded.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"

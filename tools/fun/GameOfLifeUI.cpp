@@ -1,7 +1,7 @@
 #include "tools/fun/GameOfLifeUI.h"
 
-#include "app/Guarded.h"
-#include "app/platform/Appearance.h"
+#include "platform/Guarded.h"
+#include "platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"

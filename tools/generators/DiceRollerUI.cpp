@@ -1,9 +1,9 @@
 #include "tools/generators/DiceRollerUI.h"
 
-#include "app/CodePoints.h"
-#include "app/ExactText.h"
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "base/CodePoints.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/FormControls.h"

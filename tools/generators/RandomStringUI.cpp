@@ -1,8 +1,8 @@
 #include "tools/generators/RandomStringUI.h"
 
-#include "app/ExactText.h"
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

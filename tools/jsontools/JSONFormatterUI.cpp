@@ -1,6 +1,6 @@
 #include "tools/jsontools/JSONFormatterUI.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "app/MainWindow.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"

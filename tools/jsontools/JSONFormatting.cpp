@@ -1,6 +1,6 @@
 #include "tools/jsontools/JSONFormatting.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "json/JSONParser.h"
 
 namespace JSONFormatting {

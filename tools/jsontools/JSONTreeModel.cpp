@@ -1,6 +1,6 @@
 #include "tools/jsontools/JSONTreeModel.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "tools/jsontools/JSONPaths.h"
 
 JSONTreeModel::JSONTreeModel(QObject* parent) : QAbstractTableModel(parent) {}

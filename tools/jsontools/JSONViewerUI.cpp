@@ -1,7 +1,7 @@
 #include "tools/jsontools/JSONViewerUI.h"
 
-#include "app/Guarded.h"
-#include "app/NumberFormat.h"
+#include "platform/Guarded.h"
+#include "base/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

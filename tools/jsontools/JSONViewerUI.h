@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 #include "json/JSONNode.h"
 
 #include <QStringList>

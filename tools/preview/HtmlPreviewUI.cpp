@@ -1,6 +1,6 @@
 #include "tools/preview/HtmlPreviewUI.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

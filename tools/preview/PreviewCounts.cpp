@@ -1,7 +1,7 @@
 #include "tools/preview/PreviewCounts.h"
 
-#include "app/CodePoints.h"
-#include "app/NumberFormat.h"
+#include "base/CodePoints.h"
+#include "base/NumberFormat.h"
 
 namespace PreviewCounts {
 

@@ -1,7 +1,7 @@
 #include "tools/preview/PreviewPairView.h"
 
-#include "app/DelayTimer.h"
-#include "app/Guarded.h"
+#include "app/widgets/DelayTimer.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "editor/control/CodeEditors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InputCardView.h"
+#include "app/views/InputCardView.h"
 
 class AnchorLayout;
 class PreviewViewer;

@@ -1,6 +1,6 @@
 #include "tools/preview/PreviewViewer.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 #include "tools/preview/PageServer.h"
 #include "tools/preview/PreviewPage.h"
 #include "tools/preview/PreviewScheme.h"

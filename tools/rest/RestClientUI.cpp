@@ -1,9 +1,9 @@
 #include "tools/rest/RestClientUI.h"
 
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/MainWindow.h"
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ColorPair.h"

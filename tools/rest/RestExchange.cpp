@@ -1,6 +1,6 @@
 #include "tools/rest/RestExchange.h"
 
-#include "app/Guarded.h"
+#include "platform/Guarded.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -1,6 +1,6 @@
 #include "tools/security/DigestJob.h"
 
-#include "app/LargeBuffers.h"
+#include "base/LargeBuffers.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 #include "tools/security/DigestJob.h"
 #include "tools/security/Digests.h"
 

@@ -1,6 +1,6 @@
 #include "tools/sql/SqlRunner.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "tools/sql/LibSqlite.h"
 #include "tools/sql/SqlSplitter.h"
 

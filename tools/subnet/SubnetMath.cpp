@@ -1,6 +1,6 @@
 #include "tools/subnet/SubnetMath.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "tools/system/ClipboardFormats.h"
 
-#include "app/CodePoints.h"
-#include "app/NumberFormat.h"
+#include "base/CodePoints.h"
+#include "base/NumberFormat.h"
 
 #include <QCryptographicHash>
 #include <QMimeData>

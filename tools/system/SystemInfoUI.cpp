@@ -1,7 +1,7 @@
 #include "tools/system/SystemInfoUI.h"
 
-#include "app/ExactText.h"
-#include "app/Fonts.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

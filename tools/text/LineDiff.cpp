@@ -1,6 +1,6 @@
 #include "tools/text/LineDiff.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 #include <QHash>
 

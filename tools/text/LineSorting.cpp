@@ -1,7 +1,7 @@
 #include "tools/text/LineSorting.h"
 
-#include "app/CodePoints.h"
-#include "app/NumberFormat.h"
+#include "base/CodePoints.h"
+#include "base/NumberFormat.h"
 
 #include <QRandomGenerator>
 #include <QSet>

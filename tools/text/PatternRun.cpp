@@ -1,6 +1,6 @@
 #include "tools/text/PatternRun.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -1,9 +1,9 @@
 #include "tools/text/TextDiffUI.h"
 
-#include "app/Dialogs.h"
-#include "app/ExactText.h"
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "platform/Dialogs.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

@@ -1,6 +1,6 @@
 #include "tools/textinspect/CaseConverter.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "tools/textinspect/CaseConverterTool.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "tools/textinspect/CaseConverterUI.h"
 
 CaseConverterTool::CaseConverterTool()

@@ -1,6 +1,6 @@
 #include "tools/textinspect/StringAnalysis.h"
 
-#include "app/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "tools/textinspect/UnicodeUtil.h"
 
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "tools/textinspect/StringInspectorUI.h"
 
-#include "app/DelayTimer.h"
-#include "app/ExactText.h"
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "app/widgets/DelayTimer.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"

@@ -1,7 +1,7 @@
 #include "tools/time/DateCalculation.h"
 
-#include "app/DatePattern.h"
-#include "app/NumberFormat.h"
+#include "base/DatePattern.h"
+#include "base/NumberFormat.h"
 
 #include <QDateTime>
 #include <QTimeZone>

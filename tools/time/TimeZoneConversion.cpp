@@ -1,6 +1,6 @@
 #include "tools/time/TimeZoneConversion.h"
 
-#include "app/DatePattern.h"
+#include "base/DatePattern.h"
 #include "tools/time/TimeZones.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "tools/time/WorldClockUI.h"
 
-#include "app/Fonts.h"
-#include "app/Guarded.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
 #include "app/Settings.h"
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"

@@ -1,4 +1,4 @@
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "editor/model/Appearance.h"
 #include "editor/model/Colors.h"
 #include "editor/model/StringHelpers.h"

@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"

@@ -1,7 +1,7 @@
 #include "tools/contrast/ContrastCheckerTool.h"
 #include "tools/contrast/ContrastCheckerUI.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "app/widgets/ColorPanel.h"
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "tools/converters/UnixTimeTool.h"
 #include "tools/converters/UnixTimeUI.h"
 
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"

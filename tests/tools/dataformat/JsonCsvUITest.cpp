@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/EditorViewTesting.h"

@@ -1,4 +1,4 @@
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "app/MainMenuBar.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"

@@ -1,8 +1,8 @@
 #include "tools/encoding/QRCodeTool.h"
 #include "tools/encoding/QRCodeUI.h"
 
-#include "app/Dialogs.h"
-#include "app/ExactText.h"
+#include "platform/Dialogs.h"
+#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"

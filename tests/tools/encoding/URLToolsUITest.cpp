@@ -1,7 +1,7 @@
 #include "tools/encoding/URLToolsTool.h"
 #include "tools/encoding/URLToolsUI.h"
 
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"

@@ -1,7 +1,7 @@
 #include "tools/escaping/BackslashEscapeTool.h"
 #include "tools/escaping/BackslashEscapeUI.h"
 
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/Settings.h"
 #include "app/widgets/SegmentedButton.h"

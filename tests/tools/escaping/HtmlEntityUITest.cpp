@@ -1,8 +1,8 @@
 #include "tools/escaping/HtmlEntityTool.h"
 #include "tools/escaping/HtmlEntityUI.h"
 
-#include "app/Dialogs.h"
-#include "app/ExactText.h"
+#include "platform/Dialogs.h"
+#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"

@@ -1,6 +1,6 @@
 #include "tools/fun/AsciiArtRenderer.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

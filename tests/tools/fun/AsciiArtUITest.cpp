@@ -1,7 +1,7 @@
 #include "tools/fun/AsciiArtTool.h"
 #include "tools/fun/AsciiArtUI.h"
 
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 

@@ -1,7 +1,7 @@
 #include "tools/fun/FractalTool.h"
 #include "tools/fun/FractalUI.h"
 
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/widgets/Canvas.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"

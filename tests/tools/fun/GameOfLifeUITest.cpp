@@ -1,7 +1,7 @@
 #include "tools/fun/GameOfLifeTool.h"
 #include "tools/fun/GameOfLifeUI.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "app/widgets/Canvas.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"

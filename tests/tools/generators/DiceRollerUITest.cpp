@@ -1,7 +1,7 @@
 #include "tools/generators/DiceRollerTool.h"
 #include "tools/generators/DiceRollerUI.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"

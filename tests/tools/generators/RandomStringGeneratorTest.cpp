@@ -1,6 +1,6 @@
 #include "tools/generators/RandomStringGenerator.h"
 
-#include "app/CodePoints.h"
+#include "base/CodePoints.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/tools/generators/ScriptedRandom.h"
 

@@ -1,7 +1,7 @@
 #include "tools/generators/RandomStringTool.h"
 #include "tools/generators/RandomStringUI.h"
 
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/tools/generators/ScriptedRandom.h"

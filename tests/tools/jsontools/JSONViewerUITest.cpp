@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/jsontools/JSONTreeModel.h"

@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/tools/preview/PreviewTesting.h"

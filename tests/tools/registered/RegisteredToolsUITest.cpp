@@ -1,12 +1,12 @@
 // The tools of the encoding, converter, generator and preview groups as the
 // application registers them, reached the ways a user reaches them.
 #include "app/App.h"
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/ToolRegistry.h"
 #include "app/ToolSidebar.h"
-#include "app/ToolView.h"
+#include "app/views/ToolView.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tools/AllTools.h"

@@ -1,8 +1,8 @@
 #include "tools/security/HashTool.h"
 #include "tools/security/HashUI.h"
 
-#include "app/Dialogs.h"
-#include "app/ExactText.h"
+#include "platform/Dialogs.h"
+#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"

@@ -1,7 +1,7 @@
 #include "tools/security/JWTTool.h"
 #include "tools/security/JWTUI.h"
 
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "editor/control/Editor.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/security/JwtDecoding.h"

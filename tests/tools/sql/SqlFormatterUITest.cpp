@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/Settings.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"

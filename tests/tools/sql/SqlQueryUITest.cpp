@@ -1,4 +1,4 @@
-#include "app/Dialogs.h"
+#include "platform/Dialogs.h"
 #include "app/widgets/ListBox.h"
 #include "editor/control/Editor.h"
 #include "tests/support/ViewTesting.h"

@@ -1,8 +1,8 @@
 #include "tools/system/ClipboardInspectorTool.h"
 #include "tools/system/ClipboardInspectorUI.h"
 
-#include "app/Dialogs.h"
-#include "app/ExactText.h"
+#include "platform/Dialogs.h"
+#include "app/widgets/ExactText.h"
 #include "app/Settings.h"
 #include "app/widgets/Canvas.h"
 #include "tests/support/QtPrinters.h"

@@ -1,8 +1,8 @@
 #include "tools/system/SystemInfoTool.h"
 #include "tools/system/SystemInfoUI.h"
 
-#include "app/ExactText.h"
-#include "app/platform/Appearance.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Appearance.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 

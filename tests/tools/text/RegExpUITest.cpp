@@ -1,4 +1,4 @@
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/text/RegExpTool.h"

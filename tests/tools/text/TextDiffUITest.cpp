@@ -1,5 +1,5 @@
-#include "app/Dialogs.h"
-#include "app/ExactText.h"
+#include "platform/Dialogs.h"
+#include "app/widgets/ExactText.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/text/TextDiffTool.h"

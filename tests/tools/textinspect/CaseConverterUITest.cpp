@@ -1,7 +1,7 @@
 #include "tools/textinspect/CaseConverterTool.h"
 #include "tools/textinspect/CaseConverterUI.h"
 
-#include "app/ExactText.h"
+#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/Settings.h"
 #include "tests/support/QtPrinters.h"

@@ -1,6 +1,6 @@
 #include "tools/time/WorldClockUI.h"
 
-#include "app/platform/Appearance.h"
+#include "platform/Appearance.h"
 #include "app/widgets/Canvas.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"

@@ -1,6 +1,0 @@
-#include "app/AboutIcon.h"
-
-const QImage& AboutIconImage() {
-  static const QImage image(QStringLiteral(":/app/icons/AboutIconImage.png"));
-  return image;
-}

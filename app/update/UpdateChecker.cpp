@@ -1,0 +1,142 @@
+#include "app/update/UpdateChecker.h"
+
+#include "platform/Guarded.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+const char* const kUnreachable = "The update server could not be reached.";
+
+bool Fetchable(const QUrl& url) {
+  return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
+}
+
+// The HTTP client's wording made into a sentence, since the user sees it
+// followed by another sentence.
+QString Sentence(QString text) {
+  text = text.trimmed();
+  if (!text.isEmpty() && !text.endsWith('.') && !text.endsWith('!') && !text.endsWith('?')) text += '.';
+  return text;
+}
+
+}  // namespace
+
+namespace UpdateKit {
+
+SendFunction DefaultSend() {
+  return [](const QNetworkRequest& request) -> QNetworkReply* {
+    static QPointer<QNetworkAccessManager> network;
+    if (!network) network = new QNetworkAccessManager(QCoreApplication::instance());
+    return network->get(request);
+  };
+}
+
+Checker::Checker(QString feedURL, QString currentVersion, QString product, SendFunction send)
+    : CurrentVersion(std::move(currentVersion)),
+      FeedURL(std::move(feedURL)),
+      Product(std::move(product)),
+      mSend(send ? std::move(send) : DefaultSend()) {}
+
+Checker::~Checker() { ReleaseConnection(true); }
+
+QString Checker::UserAgent() const {
+  return (Product.isEmpty() ? QStringLiteral("App") : Product) + "/" + CurrentVersion + " (" + CurrentPlatform() +
+         ")";
+}
+
+void Checker::Start(FinishedDelegate handler) {
+  mHandler = std::move(handler);
+  Release.reset();
+  ErrorMessage.clear();
+  ReleaseConnection(true);
+
+  const QUrl url(FeedURL, QUrl::StrictMode);
+  QNetworkReply* connection = nullptr;
+  if (Fetchable(url)) {
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(mTimeout);
+    connection = mSend(request);
+  }
+  if (connection == nullptr) {
+    Finish(Outcome::Failed, kUnreachable);
+    return;
+  }
+  mConnection = connection;
+  Guarded::Connect(connection, &QNetworkReply::finished, this, [this, connection] { Finished(connection); });
+}
+
+void Checker::Cancel() {
+  mHandler = nullptr;
+  ReleaseConnection(true);
+}
+
+void Checker::Finished(QNetworkReply* connection) {
+  const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const QNetworkReply::NetworkError error = connection->error();
+  // Qt reports HTTP error statuses as errors too; those are answers.
+  const bool answered = status.isValid() && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
+  if (answered) {
+    HandleContent(connection, status.toInt(), connection->readAll());
+  } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+    // A check the checker abandons never gets here, so this is the time-out.
+    HandleError(connection, "The update server did not answer in time.");
+  } else {
+    // "Unknown error" is what a reply says when its error came without a
+    // message.
+    const QString text = connection->errorString();
+    HandleError(connection, text == QLatin1String("Unknown error") ? QString() : Sentence(text));
+  }
+}
+
+void Checker::HandleContent(QNetworkReply* connection, int status, const QByteArray& content) {
+  if (connection != mConnection) return;
+  if (status != 200) {
+    Finish(Outcome::Failed, "The update server answered with status " + QString::number(status) + ".");
+    return;
+  }
+  std::shared_ptr<const UpdateKit::Release> release = ParseRelease(content);
+  if (!release) {
+    Finish(Outcome::Failed, "The update information could not be read.");
+    return;
+  }
+  if (!Product.isEmpty() && !release->Product.isEmpty() && release->Product != Product) {
+    Finish(Outcome::Failed, "The update information is for a different product.");
+    return;
+  }
+  Release = release;
+  Finish(CompareVersions(release->Version, CurrentVersion) == 1 ? Outcome::NewerRelease : Outcome::UpToDate, {});
+}
+
+void Checker::HandleError(QNetworkReply* connection, const QString& message) {
+  if (connection != mConnection) return;
+  Finish(Outcome::Failed, message.isEmpty() ? QString(kUnreachable) : message);
+}
+
+void Checker::Finish(Outcome result, const QString& message) {
+  Result = result;
+  ErrorMessage = message;
+  if (result == Outcome::Failed) Release.reset();
+  ReleaseConnection(false);
+  FinishedDelegate handler = std::move(mHandler);
+  mHandler = nullptr;
+  if (handler) handler(*this);
+}
+
+void Checker::ReleaseConnection(bool abort) {
+  if (!mConnection) return;
+  QNetworkReply* connection = mConnection;
+  mConnection = nullptr;
+  QObject::disconnect(connection, nullptr, this, nullptr);
+  if (abort) connection->abort();
+  // It may be the sender of the signal being handled.
+  connection->deleteLater();
+}
+
+}  // namespace UpdateKit

@@ -1,0 +1,113 @@
+#include "app/update/UpdateManager.h"
+
+#include "app/App.h"
+#include "platform/Dialogs.h"
+#include "app/Settings.h"
+#include "app/update/UpdateWindow.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+
+QPointer<UpdateKit::Checker> mChecker;
+bool mUserInitiated = false;
+
+UpdateKit::SendFunction gSend;
+std::function<qint64()> gClock;
+
+qint64 Now() { return gClock ? gClock() : QDateTime::currentSecsSinceEpoch(); }
+
+// A day has passed since `last`, or `last` lies in the future. The difference
+// is taken without a signed overflow for any two values.
+bool Due(qint64 now, qint64 last) {
+  if (last > now) return true;
+  return static_cast<quint64>(now) - static_cast<quint64>(last) >= static_cast<quint64>(UpdateManager::kLaunchInterval);
+}
+
+}  // namespace
+
+namespace UpdateManager {
+
+QString CurrentVersion() {
+  return QString::number(App::kMajorVersion) + "." + QString::number(App::kMinorVersion) + "." +
+         QString::number(App::kBugVersion);
+}
+
+QString FeedURL() { return Settings::GetString("updateFeedURL", kDefaultFeedURL); }
+
+bool AutoCheckEnabled() { return Settings::GetInteger("updateCheckEnabled", 1) == 1; }
+
+void SetAutoCheckEnabled(bool enabled) {
+  Settings::SetInteger("updateCheckEnabled", enabled ? 1 : 0);
+  Settings::Save();
+}
+
+void SkipVersion(const QString& version) {
+  Settings::SetString("updateSkipVersion", version);
+  Settings::Save();
+}
+
+void CheckAtLaunch() {
+  if (!AutoCheckEnabled()) return;
+  if (!Due(Now(), Settings::GetInteger("updateLastCheck", 0))) return;
+  Start(false);
+}
+
+void CheckNow() { Start(true); }
+
+void Start(bool userInitiated) {
+  if (mChecker) return;
+  mUserInitiated = userInitiated;
+  auto* checker = UpdateKit::NewChecker(FeedURL(), CurrentVersion(), kProduct, gSend);
+  mChecker = checker;
+  checker->Start([](UpdateKit::Checker& done) { Finished(done); });
+}
+
+void Finished(UpdateKit::Checker& checker) {
+  const bool userInitiated = mUserInitiated;
+  if (mChecker == &checker) mChecker = nullptr;
+  // Called from inside the checker, which must outlive this call.
+  checker.deleteLater();
+
+  using Outcome = UpdateKit::Checker::Outcome;
+  if (checker.Result == Outcome::Failed) {
+    if (userInitiated)
+      ShowInfo("Mossglint could not check for updates.",
+               checker.ErrorMessage + " Please check your internet connection and try again.");
+    return;
+  }
+  Settings::SetInteger("updateLastCheck", Now());
+  Settings::Save();
+  if (checker.Result == Outcome::UpToDate) {
+    if (userInitiated)
+      ShowInfo("Mossglint is up to date.", "You have version " + CurrentVersion() + ", which is the latest version.");
+    return;
+  }
+  if (!userInitiated && Settings::GetString("updateSkipVersion", QString()) == checker.Release->Version) return;
+  auto* window = new UpdateWindow();
+  window->Configure(checker.Release, CurrentVersion());
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void ShowInfo(const QString& message, const QString& explanation) { Dialogs::ShowProblem(message, explanation); }
+
+bool Checking() { return !mChecker.isNull(); }
+
+void SetSendForTesting(UpdateKit::SendFunction send) { gSend = std::move(send); }
+
+void SetClockForTesting(std::function<qint64()> clock) { gClock = std::move(clock); }
+
+void ResetForTesting() {
+  if (mChecker) {
+    mChecker->Cancel();
+    delete mChecker.data();
+  }
+  mChecker = nullptr;
+  mUserInitiated = false;
+  gClock = nullptr;
+}
+
+}  // namespace UpdateManager

@@ -1,0 +1,105 @@
+#include "app/views/EditorPairView.h"
+
+#include "app/widgets/DelayTimer.h"
+#include "platform/Guarded.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "editor/control/CodeEditors.h"
+#include "editor/control/Editor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace FormControls;
+
+namespace {
+
+constexpr int kWidth = 744;
+constexpr int kHeight = 776;
+constexpr int kBottomRow = 712;
+
+}  // namespace
+
+EditorPairView::EditorPairView() {
+  setFocusPolicy(Qt::NoFocus);
+  resize(kWidth, kHeight);
+  mLayout = new AnchorLayout(this, {kWidth, kHeight});
+}
+
+AnchorLayout* EditorPairView::PlaceCard(bool canOpenFiles) { return PlaceInputCard(mLayout, 76, canOpenFiles); }
+
+void EditorPairView::PlaceEditors(const QString& inputCaption, int inputHeight, const QString& outputCaption,
+                                  int outputTop) {
+  constexpr int inputTop = 108;
+  InputLabel = Label("InputLabel", inputCaption, LabelColors::Panel, this);
+  mLayout->Place(InputLabel, {12, inputTop - 20, 300, 20}, Anchors::kLeftTop);
+  InputArea = new DerizeVizo::Editor(this);
+  InputArea->setObjectName("InputArea");
+  mLayout->Place(InputArea, {12, inputTop, 720, inputHeight}, Anchors::kLeftTopRight);
+
+  OutputLabel = Label("OutputLabel", outputCaption, LabelColors::Panel, this);
+  mLayout->Place(OutputLabel, {12, outputTop - 20, 300, 20}, Anchors::kLeftTop);
+  OutputArea = new DerizeVizo::Editor(this);
+  OutputArea->setObjectName("OutputArea");
+  OutputArea->SetReadOnly(true);
+  mLayout->Place(OutputArea, {12, outputTop, 720, kBottomRow - 16 - outputTop}, Anchors::kAll);
+
+  // The editor runs its event handlers under its own guard.
+  InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
+}
+
+void EditorPairView::PlaceCopyAndSave() {
+  CopyButton = ActionButton("CopyButton", "Copy", this, &EditorPairView::CopyButton_Pressed);
+  mLayout->Place(CopyButton, {12, kBottomRow, 80, 20}, Anchors::kLeftBottom);
+  SaveButton = ActionButton("SaveButton", "Save\u2026", this, &EditorPairView::SaveButton_Pressed);
+  mLayout->Place(SaveButton, {100, kBottomRow, 80, 20}, Anchors::kLeftBottom);
+}
+
+void EditorPairView::PlaceStatus(int left) {
+  StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
+  mLayout->Place(StatusLabel, {left, kBottomRow + 2, 732 - left, 20}, Anchors::kLeftRightBottom);
+}
+
+void EditorPairView::SetUpEditors(const QString& inputLanguage, const QString& outputLanguage, bool inputGutter) {
+  PrimaryInput = InputArea;
+  const QString font = MonospaceFontName();
+  CodeEditors::Setup(InputArea, inputLanguage, font, 13, true, inputGutter);
+  CodeEditors::Setup(OutputArea, outputLanguage, font, 13, false, true);
+  if (SelectFileButton != nullptr) AcceptFileDrops(InputArea);
+}
+
+void EditorPairView::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
+
+void EditorPairView::InputArea_TextChanged() {
+  RestartDelayTimer(mTimer, this, kRecomputeDelay, &EditorPairView::RecomputeTimerFired);
+}
+
+void EditorPairView::RecomputeTimerFired() { Recompute(); }
+
+void EditorPairView::CopyButton_Pressed() {
+  QApplication::clipboard()->setText(OutputArea->Text());
+  SetStatus("Copied.", false);
+}
+
+void EditorPairView::SaveButton_Pressed() {
+  const QString output = OutputArea->Text();
+  if (output.isEmpty()) return;
+  SaveTextFile(output, SaveFileName());
+}
+
+void EditorPairView::ClearRequested() {
+  InputArea->SetText(QString());
+  Recompute();
+}
+
+void EditorPairView::FileError(const QString& message) { SetStatus(message, true); }
+
+void EditorPairView::FileLoaded(const QString& text, const QString&) { TextReceived(text); }
+
+void EditorPairView::TextReceived(const QString& text) {
+  InputArea->SetText(text);
+  Recompute();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/views/InputCardView.h"
+
+class AnchorLayout;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace DerizeVizo {
+class Editor;
+}
+
+// The shape the formatters and converters share: a card of input buttons and
+// options, a code editor for the input above a read-only one for the result,
+// Copy and Save under them and one status line. The designed size is
+// 744 x 776. New input (file, clipboard, sample, clear, text from the shell)
+// recomputes the result at once; typing recomputes it after a pause.
+//
+// A view builds its form with the Place... calls below, in its constructor,
+// and sets its editors up with SetUpEditors when it opens.
+class EditorPairView : public InputCardView {
+  Q_OBJECT
+ public:
+  // Pause after the last change of the input before the result is recomputed.
+  static constexpr int kRecomputeDelay = 300;  // milliseconds
+
+  QLabel* InputLabel = nullptr;
+  DerizeVizo::Editor* InputArea = nullptr;
+  QLabel* OutputLabel = nullptr;
+  DerizeVizo::Editor* OutputArea = nullptr;
+  QPushButton* CopyButton = nullptr;
+  QPushButton* SaveButton = nullptr;
+  QLabel* StatusLabel = nullptr;
+  // Made on the first change of the input, then kept.
+  QTimer* mTimer = nullptr;
+
+  void InputArea_TextChanged();
+  void CopyButton_Pressed();
+  void SaveButton_Pressed();
+
+ protected:
+  EditorPairView();
+
+  // Card1 across the top (736 x 76 at 4, 4) with Open File... (when
+  // `canOpenFiles`), Clipboard, Sample and Clear in a row at its top left.
+  // Returns the card's own layout, for the view's options in its second row.
+  AnchorLayout* PlaceCard(bool canOpenFiles);
+  // The input editor from y 108, `inputHeight` high, and the result editor
+  // from `outputTop` to the bottom row, each under its caption, both as wide
+  // as the view.
+  void PlaceEditors(const QString& inputCaption, int inputHeight, const QString& outputCaption, int outputTop);
+  // Copy and Save... at the bottom left.
+  void PlaceCopyAndSave();
+  // The status line on the bottom row from `left` to the right edge.
+  void PlaceStatus(int left);
+  // At opening: the input becomes the primary input; both editors get the
+  // monospace font and their languages, the input a gutter when
+  // `inputGutter`. Files dropped on the input load when the view opens files.
+  void SetUpEditors(const QString& inputLanguage, const QString& outputLanguage, bool inputGutter = true);
+
+  // Fills OutputArea and the status from the input and the options.
+  virtual void Recompute() = 0;
+  // The name Save... suggests for the result.
+  virtual QString SaveFileName() const = 0;
+
+  void SetStatus(const QString& text, bool isError);
+
+  // Replace the input and recompute.
+  void ClearRequested() override;
+  void FileError(const QString& message) override;
+  void FileLoaded(const QString& text, const QString& path) override;
+  void TextReceived(const QString& text) override;
+
+  AnchorLayout* mLayout = nullptr;
+
+ private:
+  void RecomputeTimerFired();
+};

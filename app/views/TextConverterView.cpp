@@ -1,0 +1,142 @@
+#include "app/views/TextConverterView.h"
+
+#include "base/CodePoints.h"
+#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
+#include "platform/Guarded.h"
+#include "base/NumberFormat.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/FormControls.h"
+#include "app/widgets/RoundedCard.h"
+#include "app/widgets/SegmentedButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace FormControls;
+using namespace Anchors;
+
+namespace {
+
+const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
+
+}  // namespace
+
+TextConverterView::TextConverterView(QWidget* parent, const QString& forward, const QString& backward,
+                                     int modeWidth, QRect styleRect)
+    : ToolView(parent) {
+  resize(744, 776);
+  setFocusPolicy(Qt::NoFocus);
+  mLayout = new AnchorLayout(this, QSize(744, 776));
+
+  mCard1 = Card(QStringLiteral("Card1"), this);
+  mLayout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
+  mSelectFileButton = Button(QStringLiteral("SelectFileButton"), QStringLiteral("Open File\u2026"), this,
+                             &TextConverterView::SelectFileButton_Pressed, this);
+  mLayout->Place(mSelectFileButton, QRect(12, 12, 100, 20), kLeftTop);
+  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
+                            &TextConverterView::ClipboardButton_Pressed, this);
+  mLayout->Place(mClipboardButton, QRect(120, 12, 90, 20), kLeftTop);
+  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
+                         &TextConverterView::SampleButton_Pressed, this);
+  mLayout->Place(mSampleButton, QRect(218, 12, 80, 20), kLeftTop);
+  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
+                        &TextConverterView::ClearButton_Pressed, this);
+  mLayout->Place(mClearButton, QRect(306, 12, 70, 20), kLeftTop);
+
+  mModeMenu = new SegmentedButton(this);
+  mModeMenu->setObjectName(QStringLiteral("ModeMenu"));
+  mModeMenu->AddSegment(forward, true);
+  mModeMenu->AddSegment(backward);
+  mModeMenu->SetTabStop(false);
+  mLayout->Place(mModeMenu, QRect(12, 46, modeWidth, 24), kLeftTop);
+  mStyleMenu = new QComboBox(this);
+  mStyleMenu->setObjectName(QStringLiteral("StyleMenu"));
+  mLayout->Place(mStyleMenu, styleRect, kLeftTop);
+
+  mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
+  mLayout->Place(mInputLabel, QRect(12, 88, 300, 20), kLeftTop);
+  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
+  mLayout->Place(mInputArea, QRect(12, 108, 720, 236), kLeftTopRight);
+  mOutputLabel = Label(QStringLiteral("OutputLabel"), QStringLiteral("Output"), LabelColors::Panel, this);
+  mLayout->Place(mOutputLabel, QRect(12, 356, 300, 20), kLeftTop);
+  mOutputArea = TextArea(QStringLiteral("OutputArea"), true, kAreas, this);
+  mLayout->Place(mOutputArea, QRect(12, 376, 720, 320), kAll);
+
+  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
+                       &TextConverterView::CopyButton_Pressed, this);
+  mLayout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
+  mSwapButton = Button(QStringLiteral("SwapButton"), QStringLiteral("Use as input"), this,
+                       &TextConverterView::SwapButton_Pressed, this);
+  mLayout->Place(mSwapButton, QRect(100, 712, 150, 20), kLeftBottom);
+  mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
+  mLayout->Place(mStatusLabel, QRect(262, 714, 470, 20), kLeftRightBottom);
+
+  Guarded::Connect(mModeMenu, &SegmentedButton::Pressed, this, &TextConverterView::ModeMenu_Pressed);
+  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &TextConverterView::InputArea_TextChanged);
+}
+
+void TextConverterView::SetUpAreas() {
+  PrimaryInput = mInputArea;
+  AcceptFileDrops(mInputArea);
+  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  mOutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+}
+
+void TextConverterView::ShowResult(const QString& input, const QString& output) {
+  ExactText::Set(mOutputArea, output);
+  if (input.isEmpty()) {
+    SetStatus(QStringLiteral("Type or paste some text."), false);
+  } else {
+    const QString pattern = QStringLiteral("#,0");
+    SetStatus(NumberFormat::Format(CodePoints::Count(input), pattern) + QStringLiteral(" characters in, ") +
+                  NumberFormat::Format(CodePoints::Count(output), pattern) + QStringLiteral(" out."),
+              false);
+  }
+}
+
+void TextConverterView::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
+
+void TextConverterView::SelectFileButton_Pressed() { OpenTextFile(); }
+
+void TextConverterView::ClipboardButton_Pressed() { PasteInput(); }
+
+void TextConverterView::SampleButton_Pressed() { LoadSample(); }
+
+void TextConverterView::ClearButton_Pressed() { ClearInput(); }
+
+void TextConverterView::ModeMenu_Pressed() {
+  UpdateControls();
+  Convert();
+}
+
+void TextConverterView::InputArea_TextChanged() { Convert(); }
+
+void TextConverterView::CopyButton_Pressed() {
+  QApplication::clipboard()->setText(ExactText::Get(mOutputArea));
+  SetStatus(QStringLiteral("Copied."), false);
+}
+
+void TextConverterView::SwapButton_Pressed() {
+  const QString output = ExactText::Get(mOutputArea);
+  mModeMenu->SetSelectedSegment(mModeMenu->SelectedSegment() == 0 ? 1 : 0);
+  ExactText::Set(mInputArea, output);
+  UpdateControls();
+  Convert();
+}
+
+void TextConverterView::ClearRequested() {
+  ExactText::Set(mInputArea, QString());
+  Convert();
+}
+
+void TextConverterView::FileError(const QString& message) { SetStatus(message, true); }
+
+void TextConverterView::FileLoaded(const QString& text, const QString&) {
+  ExactText::Set(mInputArea, text);
+  Convert();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/views/ToolView.h"
+
+#include <QRect>
+
+class AnchorLayout;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class RoundedCard;
+class SegmentedButton;
+
+// The shape the two-way text converters share: a card with the input
+// buttons, a two-way ModeMenu and a StyleMenu; plain text areas for the
+// input above and the result below; Copy, "Use as input" and a status line.
+// The designed size is 744 x 776. The result follows every change of the
+// input, of the mode and of the view's own choices.
+class TextConverterView : public ToolView {
+  Q_OBJECT
+
+ public:
+  RoundedCard* Card1() const { return mCard1; }
+  QPushButton* SelectFileButton() const { return mSelectFileButton; }
+  QPushButton* ClipboardButton() const { return mClipboardButton; }
+  QPushButton* SampleButton() const { return mSampleButton; }
+  QPushButton* ClearButton() const { return mClearButton; }
+  SegmentedButton* ModeMenu() const { return mModeMenu; }
+  QComboBox* StyleMenu() const { return mStyleMenu; }
+  QLabel* InputLabel() const { return mInputLabel; }
+  QPlainTextEdit* InputArea() const { return mInputArea; }
+  QLabel* OutputLabel() const { return mOutputLabel; }
+  QPlainTextEdit* OutputArea() const { return mOutputArea; }
+  QPushButton* CopyButton() const { return mCopyButton; }
+  QPushButton* SwapButton() const { return mSwapButton; }
+  QLabel* StatusLabel() const { return mStatusLabel; }
+
+  void SelectFileButton_Pressed();
+  void ClipboardButton_Pressed();
+  void SampleButton_Pressed();
+  void ClearButton_Pressed();
+  void ModeMenu_Pressed();
+  void InputArea_TextChanged();
+  void CopyButton_Pressed();
+  void SwapButton_Pressed();
+
+ protected:
+  // Builds the form: the mode's two segments (`forward` selected) in
+  // `modeWidth`, the style menu at `styleRect`, both in view coordinates.
+  // The view then adds its own controls, connects StyleMenu, and sets the
+  // tab order.
+  TextConverterView(QWidget* parent, const QString& forward, const QString& backward, int modeWidth,
+                    QRect styleRect);
+
+  // At opening: the input becomes the primary input and takes dropped
+  // files; both areas get the monospace font.
+  void SetUpAreas();
+  // Shows `output` and the counts of both texts.
+  void ShowResult(const QString& input, const QString& output);
+  void SetStatus(const QString& text, bool isError);
+
+  // Fills OutputArea and the status from the input and the choices.
+  virtual void Convert() = 0;
+  // Shows the choices that apply to the mode.
+  virtual void UpdateControls() {}
+
+  void ClearRequested() override;
+  void FileError(const QString& message) override;
+  void FileLoaded(const QString& text, const QString& path) override;
+
+  AnchorLayout* mLayout;
+  RoundedCard* mCard1;
+  QPushButton* mSelectFileButton;
+  QPushButton* mClipboardButton;
+  QPushButton* mSampleButton;
+  QPushButton* mClearButton;
+  SegmentedButton* mModeMenu;
+  QComboBox* mStyleMenu;
+  QLabel* mInputLabel;
+  QPlainTextEdit* mInputArea;
+  QLabel* mOutputLabel;
+  QPlainTextEdit* mOutputArea;
+  QPushButton* mCopyButton;
+  QPushButton* mSwapButton;
+  QLabel* mStatusLabel;
+};
