@@ -83,9 +83,10 @@ TEST(UpdateChecker, SendsItsUserAgentAndDoesNotFollowARedirect) {
   EXPECT_EQ(run.checker.ErrorMessage, "The update server answered with status 301.");
   EXPECT_TRUE(target.Requests().isEmpty());
   ASSERT_EQ(server.Requests().size(), 1);
-  const QByteArray head = server.Requests()[0];
-  EXPECT_TRUE(head.startsWith("GET /mossglint/latest.json HTTP/1.1\r\n")) << head.toStdString();
-  EXPECT_TRUE(head.contains("\r\nUser-Agent: MGL/1.1.0 (linux)")) << head.toStdString();
+  const LocalHttpServer::Request& request = server.Requests()[0];
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.target, "/mossglint/latest.json");
+  EXPECT_EQ(request.Header("User-Agent"), "MGL/1.1.0 (linux)") << request.head.toStdString();
 }
 
 TEST(UpdateChecker, WithoutAProductItSendsAppAndAcceptsAnyProduct) {
@@ -94,7 +95,8 @@ TEST(UpdateChecker, WithoutAProductItSendsAppAndAcceptsAnyProduct) {
   CheckRun run(server.Url(), "");
   ASSERT_TRUE(run.Run());
   EXPECT_EQ(run.checker.Result, Outcome::NewerRelease);
-  EXPECT_TRUE(server.Requests().value(0).contains("\r\nUser-Agent: App/1.1.0 (linux)"));
+  ASSERT_EQ(server.Requests().size(), 1);
+  EXPECT_EQ(server.Requests()[0].Header("User-Agent"), "App/1.1.0 (linux)");
 }
 
 TEST(UpdateChecker, AServerThatStaysSilentFailsAtTheTimeOut) {

@@ -9,18 +9,36 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
-// A small HTTP server on 127.0.0.1 for tests of code that fetches over HTTP,
-// so that no test reaches the network. It answers every request with the
-// response set last, after its delay (or never, for a stalled server), and
-// keeps the head of every request it got. It stops by itself after
-// `lifetimeMs`, so a test that goes wrong cannot leave it running.
+// An HTTP server on a loopback address for tests of code that fetches over
+// HTTP, so that no test reaches the network. It keeps every whole request it
+// got (head and body) and answers it either with the canned response set
+// last (Respond: after its delay, or never) or through a handler that writes
+// to the socket as it likes: broken status lines, cut bodies, endless
+// bodies. It stops by itself after `lifetimeMs`, closing every connection,
+// so a test that goes wrong cannot leave it running.
 class LocalHttpServer {
  public:
+  struct Request {
+    QByteArray method;
+    QByteArray target;
+    // The request line and header lines as received, without the blank line.
+    QByteArray head;
+    // Names as sent; values trimmed.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray Header(const QByteArray& name) const {
+      for (const auto& [n, v] : headers)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+      return {};
+    }
+  };
+
   struct Response {
     int status = 200;
     QByteArray body;
@@ -30,8 +48,14 @@ class LocalHttpServer {
     int delayMs = 0;
   };
 
-  explicit LocalHttpServer(int lifetimeMs = 20000) {
-    mServer.listen(QHostAddress::LocalHost, 0);
+  using Handler = std::function<void(QTcpSocket* socket, const Request& request)>;
+
+  // Without a handler, every request gets the canned response (by default
+  // 200 with an empty body).
+  explicit LocalHttpServer(Handler handler = {}, const QHostAddress& address = QHostAddress::LocalHost,
+                           int lifetimeMs = 30000)
+      : mHandler(std::move(handler)) {
+    mServer.listen(address, 0);
     QObject::connect(&mServer, &QTcpServer::newConnection, &mServer, [this] { Accept(); });
     mLifetime.setSingleShot(true);
     QObject::connect(&mLifetime, &QTimer::timeout, &mServer, [this] { Stop(); });
@@ -45,14 +69,15 @@ class LocalHttpServer {
   void Respond(Response response) { mResponse = std::move(response); }
   void Respond(int status, QByteArray body) { mResponse = Response{status, std::move(body), {}, 0}; }
 
-  // "http://127.0.0.1:<port><path>".
-  QString Url(const QString& path = "/feed.json") const {
-    return "http://127.0.0.1:" + QString::number(mServer.serverPort()) + path;
+  // "http://<address>:<port>".
+  QString Origin() const {
+    return "http://" + mServer.serverAddress().toString() + ":" + QString::number(mServer.serverPort());
   }
+  QString Url(const QString& path = "/feed.json") const { return Origin() + path; }
 
   bool Listening() const { return mServer.isListening(); }
-  // The request line and headers of every request, in order.
-  const QList<QByteArray>& Requests() const { return mRequests; }
+  // Every whole request, in the order they came.
+  const QList<Request>& Requests() const { return mRequests; }
 
   // Closes the listening socket and every open connection.
   void Stop() {
@@ -62,18 +87,75 @@ class LocalHttpServer {
     mSockets.clear();
   }
 
+  // A complete response with Content-Length, closing the connection. A 204
+  // or 304 answer carries no body, whatever Content-Length says.
+  static void Reply(QTcpSocket* socket, int status, const QByteArray& body, const QList<QByteArray>& headers = {}) {
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
+    reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
+    for (const QByteArray& header : headers) reply += header + "\r\n";
+    reply += "\r\n";
+    if (status != 204 && status != 304) reply += body;
+    socket->write(reply);
+    socket->disconnectFromHost();
+  }
+
+  // How an endless body is framed.
+  enum class Endless {
+    Chunked,       // chunk after chunk, never the last one
+    Unframed,      // no length; the body would end when the connection closes
+    HugeLength,    // Content-Length of 1 TiB
+  };
+
+  // A 200 answer whose body never ends: blocks of `fill` are written as
+  // fast as the client reads them until it goes away or the server stops.
+  static void ReplyEndless(QTcpSocket* socket, Endless framing, const QList<QByteArray>& headers = {},
+                           char fill = 'a') {
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    if (framing == Endless::Chunked) head += "Transfer-Encoding: chunked\r\n";
+    if (framing == Endless::HugeLength) head += "Content-Length: 1099511627776\r\n";
+    for (const QByteArray& header : headers) head += header + "\r\n";
+    socket->write(head + "\r\n");
+    QByteArray block(64 * 1024, fill);
+    if (framing == Endless::Chunked) block = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+    auto topUp = [socket, block] {
+      // Only as much as the client takes, so the test's memory stays small.
+      while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * block.size())
+        socket->write(block);
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+  }
+
  private:
   void Accept() {
     while (QTcpSocket* socket = mServer.nextPendingConnection()) {
       mSockets << socket;
-      auto* head = new QByteArray();
-      QObject::connect(socket, &QObject::destroyed, [head] { delete head; });
-      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, head] {
-        if (head->contains("\r\n\r\n")) return;
-        *head += socket->readAll();
-        if (!head->contains("\r\n\r\n")) return;
-        mRequests << head->left(head->indexOf("\r\n\r\n"));
-        Answer(socket, mResponse);
+      auto buffer = std::make_shared<QByteArray>();
+      auto done = std::make_shared<bool>(false);
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, done] {
+        *buffer += socket->readAll();
+        if (*done) return;
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
+        if (end < 0) return;
+        Request request;
+        request.head = buffer->left(end);
+        const QList<QByteArray> lines = request.head.split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+          const qsizetype colon = lines[i].indexOf(':');
+          if (colon > 0) request.headers.append({lines[i].left(colon), lines[i].mid(colon + 1).trimmed()});
+        }
+        const qsizetype length = request.Header("Content-Length").toLongLong();
+        if (buffer->size() < end + 4 + length) return;
+        request.body = buffer->mid(end + 4, length);
+        *done = true;
+        mRequests << request;
+        if (mHandler)
+          mHandler(socket, request);
+        else
+          Answer(socket, mResponse);
       });
       QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -84,22 +166,17 @@ class LocalHttpServer {
     QPointer<QTcpSocket> guard(socket);
     QTimer::singleShot(response.delayMs, socket, [guard, response] {
       if (!guard) return;
-      QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-      reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-      reply += "Content-Type: application/json\r\nConnection: close\r\n";
-      for (const QByteArray& header : response.headers) reply += header + "\r\n";
-      reply += "\r\n";
-      // A 204 or 304 answer carries no body, whatever Content-Length says.
-      if (response.status != 204 && response.status != 304) reply += response.body;
-      guard->write(reply);
-      guard->disconnectFromHost();
+      QList<QByteArray> headers{"Content-Type: application/json"};
+      headers += response.headers;
+      Reply(guard, response.status, response.body, headers);
     });
   }
 
+  Handler mHandler;
   QTcpServer mServer;
   QTimer mLifetime;
   Response mResponse;
-  QList<QByteArray> mRequests;
+  QList<Request> mRequests;
   QList<QPointer<QTcpSocket>> mSockets;
 };
 

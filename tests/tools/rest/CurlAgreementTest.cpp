@@ -2,7 +2,6 @@
 #include "tools/rest/RestSupport.h"
 
 #include "tests/support/LocalHttpServer.h"
-#include "tests/tools/rest/RawHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,8 @@ bool RunCurl(const QString& command) {
 // What the copied command makes curl send is what the request says is sent.
 TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {
   if (QStandardPaths::findExecutable("curl").isEmpty()) GTEST_SKIP() << "curl is not installed";
-  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 200, "{}");
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, "{}");
   });
   ASSERT_TRUE(server.Listening());
 
@@ -62,7 +61,7 @@ TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {
     spec->Url = server.Url("/r" + QString::number(++n) + "?a=1");
     ASSERT_TRUE(RunCurl(spec->ToCurl())) << spec->ToCurl().toStdString();
     ASSERT_EQ(server.Requests().size(), n);
-    const RawHttpServer::Request& got = server.Requests().last();
+    const LocalHttpServer::Request& got = server.Requests().last();
     EXPECT_EQ(QString::fromLatin1(got.method), spec->Method.toUpper());
     EXPECT_EQ(QString::fromLatin1(got.target), "/r" + QString::number(n) + "?a=1");
     EXPECT_EQ(QString::fromUtf8(got.body), spec->EffectiveBody());

@@ -8,7 +8,6 @@
 #include "editor/control/Editor.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ViewTesting.h"
-#include "tests/tools/rest/RawHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -165,8 +164,8 @@ TEST_F(RestClientUITest, ReceivedTextRules) {
 }
 
 TEST_F(RestClientUITest, SendsAndShowsAJsonResponse) {
-  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 201, "  {\"b\":[1,2],\"a\":null}", {"Content-Type: application/json", "X-Id: 7"});
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 201, "  {\"b\":[1,2],\"a\":null}", {"Content-Type: application/json", "X-Id: 7"});
   });
   mUI->MethodMenu()->setCurrentIndex(1);
   mView->ReceiveText("{\n  \"k\": \"v\"\n}");
@@ -179,7 +178,7 @@ TEST_F(RestClientUITest, SendsAndShowsAJsonResponse) {
   WaitDone();
 
   ASSERT_EQ(server.Requests().size(), 1);
-  const RawHttpServer::Request& got = server.Requests().first();
+  const LocalHttpServer::Request& got = server.Requests().first();
   EXPECT_EQ(got.method, "POST");
   EXPECT_EQ(got.target, "/items?x=1");
   EXPECT_EQ(got.body, "{\n  \"k\": \"v\"\n}");
@@ -221,8 +220,8 @@ TEST_F(RestClientUITest, ResultLinesByStatusAndBody) {
       {200, "caf\xe9", "200 OK", kGreen, "(Binary response, 4 B. Not shown.)"},
   };
   for (const Case& c : cases) {
-    RawHttpServer server([&c](QTcpSocket* socket, const RawHttpServer::Request&) {
-      RawHttpServer::Reply(socket, c.status, c.body, {"Location: /elsewhere"});
+    LocalHttpServer server([&c](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      LocalHttpServer::Reply(socket, c.status, c.body, {"Location: /elsewhere"});
     });
     mUI->FollowCheck()->setChecked(false);
     Send(server.Url("/"));
@@ -236,11 +235,11 @@ TEST_F(RestClientUITest, ResultLinesByStatusAndBody) {
 
 // Every broken exchange ends in a message, with nothing left in flight.
 TEST_F(RestClientUITest, BrokenExchangesFail) {
-  RawHttpServer other(
-      [](QTcpSocket* socket, const RawHttpServer::Request&) { RawHttpServer::Reply(socket, 200, "other"); },
+  LocalHttpServer other(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, "other"); },
       QHostAddress("127.0.0.2"));
   const QString otherUrl = other.Url("/moved");
-  RawHttpServer server([&](QTcpSocket* socket, const RawHttpServer::Request& request) {
+  LocalHttpServer server([&](QTcpSocket* socket, const LocalHttpServer::Request& request) {
     const QByteArray path = request.target;
     if (path == "/garbage") {
       socket->write("NOT HTTP AT ALL\r\n\r\n");
@@ -256,9 +255,9 @@ TEST_F(RestClientUITest, BrokenExchangesFail) {
       QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
       timer->start(200);
     } else if (path == "/loop") {
-      RawHttpServer::Reply(socket, 302, "", {"Location: /loop"});
+      LocalHttpServer::Reply(socket, 302, "", {"Location: /loop"});
     } else if (path == "/file") {
-      RawHttpServer::Reply(socket, 301, "", {"Location: file:///etc/passwd"});
+      LocalHttpServer::Reply(socket, 301, "", {"Location: file:///etc/passwd"});
     }
   });
   struct Case {
@@ -290,19 +289,19 @@ TEST_F(RestClientUITest, BrokenExchangesFail) {
 }
 
 TEST_F(RestClientUITest, RedirectsAreFollowedHopByHop) {
-  RawHttpServer other([](QTcpSocket* socket, const RawHttpServer::Request& request) {
-    RawHttpServer::Reply(socket, 200, "other:" + request.Header("Authorization"));
+  LocalHttpServer other([](QTcpSocket* socket, const LocalHttpServer::Request& request) {
+    LocalHttpServer::Reply(socket, 200, "other:" + request.Header("Authorization"));
   },
                       QHostAddress("127.0.0.2"));
   if (!other.Listening()) GTEST_SKIP() << "127.0.0.2 is not available";
   const QString otherUrl = other.Url("/there");
-  RawHttpServer server([&](QTcpSocket* socket, const RawHttpServer::Request& request) {
+  LocalHttpServer server([&](QTcpSocket* socket, const LocalHttpServer::Request& request) {
     if (request.target == "/see")
-      RawHttpServer::Reply(socket, 303, "", {"Location: /done"});
+      LocalHttpServer::Reply(socket, 303, "", {"Location: /done"});
     else if (request.target == "/away")
-      RawHttpServer::Reply(socket, 307, "", {"Location: " + otherUrl.toUtf8()});
+      LocalHttpServer::Reply(socket, 307, "", {"Location: " + otherUrl.toUtf8()});
     else
-      RawHttpServer::Reply(socket, 200, request.method + ":" + request.body + ":" + request.Header("Authorization"));
+      LocalHttpServer::Reply(socket, 200, request.method + ":" + request.body + ":" + request.Header("Authorization"));
   });
   mUI->MethodMenu()->setCurrentIndex(1);
   mView->ReceiveText("{\"a\":1}");
@@ -381,8 +380,8 @@ TEST_F(RestClientUITest, EmptyUrlIsRefused) {
 // The body editor ends lines with CR; what is sent, copied and kept ends
 // them with LF.
 TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
-  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 200, "ok");
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, "ok");
   });
   mUI->MethodMenu()->setCurrentIndex(1);
   Click(mUI->ReqTabs()->Segment(2));
@@ -404,8 +403,8 @@ TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
 TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
   QByteArray big(50 * 1024 * 1024, 'a');
   big[10] = '\xff';
-  RawHttpServer server([&big](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 200, big);
+  LocalHttpServer server([&big](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, big);
   });
   Send(server.Url("/big"));
   WaitDone();
