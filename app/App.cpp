@@ -24,8 +24,10 @@ App::~App() = default;
 App* App::Instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
 
 void App::SetVersionData() {
+  // No display name of its own: the window system would append it to every
+  // window title ("Mossglint - JSON Formatter — Mossglint"), and the titles
+  // already say what they belong to.
   setApplicationName("Mossglint");
-  setApplicationDisplayName("Mossglint");
   setApplicationVersion(kShortVersion);
   setOrganizationName("Mossglint");
 }

@@ -13,10 +13,16 @@
 namespace FormControls {
 namespace {
 
+// The hint a white field shows while empty: the desktop's placeholder colour
+// is made for its own field colour, and a dark desktop's light grey vanishes
+// on white. This grey reads at 4.9 : 1 on white.
+const QColor kPaperPlaceholder(112, 112, 112);
+
 void UseColors(QWidget* control, TextColors colors) {
   if (colors != TextColors::Paper) return;
   ApplyColorPair(control, QPalette::Base, ColorPair::Single(QColor(255, 255, 255)));
   ApplyColorPair(control, QPalette::Text, ColorPair::Single(QColor(0, 0, 0)));
+  ApplyColorPair(control, QPalette::PlaceholderText, ColorPair::Single(kPaperPlaceholder));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
+#include "tests/support/ReadableText.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,9 @@ TEST_F(FormControlsTest, PaperControlsStayBlackOnWhiteInTheDarkAppearance) {
     for (QWidget* paper : {static_cast<QWidget*>(paperField), static_cast<QWidget*>(paperArea)}) {
       EXPECT_EQ(paper->palette().color(QPalette::Base), kWhite) << paper->objectName().toStdString();
       EXPECT_EQ(paper->palette().color(QPalette::Text), kBlack) << paper->objectName().toStdString();
+      // The hint of an empty field stays readable on the white.
+      EXPECT_GE(ReadableText::ContrastRatio(paper->palette().color(QPalette::PlaceholderText), kWhite), 4.5)
+          << paper->objectName().toStdString();
     }
   }
   for (QWidget* plain : {static_cast<QWidget*>(plainField), static_cast<QWidget*>(plainArea)}) {

@@ -115,6 +115,20 @@ TEST_F(MainWindowTest, HeaderTextsAreReadableInBothAppearances) {
   Appearance::SetDarkForTesting(std::nullopt);
 }
 
+// X11 window managers show a title with the application's display name
+// appended when the application set one of its own; the display name then
+// no longer follows the application's name.
+TEST_F(MainWindowTest, TheWindowSystemShowsTheTitleWithNothingAppended) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("JSON Formatter", "");
+  EXPECT_EQ(window->windowTitle(), "Mossglint - JSON Formatter");
+  const QString name = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName("Renamed");
+  const QString display = QGuiApplication::applicationDisplayName();
+  QCoreApplication::setApplicationName(name);
+  EXPECT_EQ(display, "Renamed") << "an own display name is appended to every title";
+}
+
 TEST_F(MainWindowTest, AnUnknownLastToolShowsTheFirstTool) {
   Settings::SetString("lastTool", "Gone Tool");
   EXPECT_EQ(MainWindow::Instance()->CurrentToolName(), "Cron Parser");

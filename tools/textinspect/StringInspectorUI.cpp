@@ -198,8 +198,15 @@ void StringInspectorUI::Analyze() {
   rows.reserve(report.characters.size());
   for (const QStringList& cells : report.characters) rows << new QTreeWidgetItem(cells);
   mCharsList->addTopLevelItems(rows);
+  SizeCharacterColumns();
   mHintLabel->setText(report.hint);
   SetStatus(report.status, report.statusIsError);
+}
+
+void StringInspectorUI::SizeCharacterColumns() {
+  // Every column but the last is as wide as its widest cell or its header,
+  // so the Unicode names in the last one get all the room that is left.
+  for (int column = 0; column < mCharsList->columnCount() - 1; ++column) mCharsList->resizeColumnToContents(column);
 }
 
 void StringInspectorUI::AnalyzeTimerFired() { Analyze(); }

@@ -59,6 +59,7 @@ class StringInspectorUI : public ToolView {
   void AddStat(const QString& statistic, const QString& value);
   void Analyze();
   void AnalyzeTimerFired();
+  void SizeCharacterColumns();
   void SetStatus(const QString& text, bool isError);
 
   QTimer* mAnalyzeTimer = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,6 +91,31 @@ TEST_F(StringInspectorUITest, TheSampleIsAnalysedAtOnce) {
   EXPECT_EQ(Status(), "2 invisible or control character(s) found. See the Characters tab.");
   EXPECT_TRUE(StatusIsError());
   EXPECT_EQ(QApplication::focusWidget(), mUI->InputArea());
+}
+
+// The columns before the names are as wide as their cells and headers, no
+// wider, so the names get the rest of the list's width.
+TEST_F(StringInspectorUITest, TheCharacterColumnsFitTheirCellsAndTheNamesTakeTheRest) {
+  Click(mUI->SampleButton());
+  Click(mUI->ViewMenu()->Segment(1));
+  QTreeWidget* list = mUI->CharsList();
+  const QFontMetrics metrics(list->font());
+  const QFontMetrics headerMetrics(list->header()->font());
+  int used = 0;
+  for (int column = 0; column < 7; ++column) {
+    int widest = headerMetrics.horizontalAdvance(list->headerItem()->text(column));
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(row)->text(column)));
+    EXPECT_GE(list->columnWidth(column), widest) << column;
+    EXPECT_LE(list->columnWidth(column), widest + 12) << column << " is wider than its cells need";
+    used += list->columnWidth(column);
+  }
+  EXPECT_EQ(list->columnWidth(7), list->viewport()->width() - used);
+  // What a wider view gives the list goes to the names: the sample's longest
+  // one shows whole 100 pixels wider than designed.
+  mUI->resize(844, 776);
+  EXPECT_EQ(list->columnWidth(7), list->viewport()->width() - used);
+  EXPECT_GE(list->columnWidth(7), metrics.horizontalAdvance("LEFT DOUBLE QUOTATION MARK   &ldquo;"));
 }
 
 TEST_F(StringInspectorUITest, ReceivedTextKeepsItsLineEndsAndSpaces) {
