@@ -9,18 +9,12 @@ function(mossglint_add_modules)
   endforeach()
 endfunction()
 
-# mossglint_tool_library(<target> [APP <app target>])
-# Marks a tool group's view library as part of the application. Tests link
-# <target>; the application links <app target> when given, a variant that
-# loads some views from a module (mossglint_lazy_module) instead of linking
-# them in.
+# mossglint_tool_library(<target>)
+# Marks a tool group's view library as part of the application. Tests and the
+# application link the same target; views the application loads from a
+# module pick their variant through mossglint_linked_or_loaded.
 function(mossglint_tool_library target)
-  cmake_parse_arguments(T "" "APP" "" ${ARGN})
-  if(NOT T_APP)
-    set(T_APP ${target})
-  endif()
   set_property(GLOBAL APPEND PROPERTY MOSSGLINT_TOOL_LIBRARIES ${target})
-  set_property(GLOBAL APPEND PROPERTY MOSSGLINT_APP_LIBRARIES ${T_APP})
 endfunction()
 
 # mossglint_lazy_module(<target> <file name> SOURCES <files...>
@@ -42,14 +36,37 @@ function(mossglint_lazy_module target file)
   set_property(GLOBAL APPEND PROPERTY MOSSGLINT_MODULES ${target})
 endfunction()
 
+# mossglint_linked_or_loaded(<name> OBJECTS <object library>
+#   LINKED <source> [LINKED_LIBRARIES <targets...>]
+#   LOADED <source> [LOADED_LIBRARIES <targets...>])
+# Code that every program links in but the application, which loads it from a
+# module (mossglint_lazy_module) on first use. <name>_linked holds the objects
+# with the source that reaches them directly, <name>_loaded the source that
+# finds them in the module; <name> picks one by the linking target's
+# MOSSGLINT_APPLICATION property, which mossglint_application sets.
+function(mossglint_linked_or_loaded name)
+  cmake_parse_arguments(L "" "OBJECTS;LINKED;LOADED" "LINKED_LIBRARIES;LOADED_LIBRARIES" ${ARGN})
+  add_library(${name}_linked STATIC ${L_LINKED})
+  target_link_libraries(${name}_linked PUBLIC ${L_OBJECTS} ${L_LINKED_LIBRARIES})
+  add_library(${name}_loaded STATIC ${L_LOADED})
+  target_link_libraries(${name}_loaded PUBLIC ${L_LOADED_LIBRARIES})
+  # No Qt classes of their own to run moc over; the code generators' targets
+  # would also turn a link cycle with the libraries they call back into one
+  # CMake refuses.
+  set_target_properties(${name}_linked ${name}_loaded PROPERTIES AUTOMOC OFF)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:MOSSGLINT_APPLICATION>>,${name}_loaded,${name}_linked>")
+endfunction()
+
 # mossglint_application(<executable>)
-# Links an executable as the application: the application variants of the
-# tool libraries and of the update checker (app_update), every library the
+# Links an executable as the application: the tool libraries, whose loaded
+# variants it gets by its MOSSGLINT_APPLICATION property, every library the
 # lazy modules need linked whole, and its symbols exported for the modules
 # to find. Call after every tool group was
 # added.
 function(mossglint_application target)
-  get_property(app_libraries GLOBAL PROPERTY MOSSGLINT_APP_LIBRARIES)
+  get_property(app_libraries GLOBAL PROPERTY MOSSGLINT_TOOL_LIBRARIES)
   get_property(needs GLOBAL PROPERTY MOSSGLINT_MODULE_NEEDS)
   get_property(modules GLOBAL PROPERTY MOSSGLINT_MODULES)
   list(REMOVE_DUPLICATES needs)
