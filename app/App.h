@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Shell.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -12,7 +14,7 @@ class TrayController;
 // The application object: version data, opening and closing, the routing of
 // the user's commands to tools (Paste and Detect, the Tools menu) and the one
 // place where an exception that escaped an event handler ends up.
-class App : public QApplication {
+class App : public QApplication, public Shell {
   Q_OBJECT
  public:
   static constexpr int kMajorVersion = 1;
@@ -43,20 +45,21 @@ class App : public QApplication {
   bool UnhandledException(std::exception_ptr error);
 
   // Closes the windows (so the main window stores its frame), then quits.
-  void Quit();
+  void Quit() override;
 
   // The clipboard's text goes to the tool that scores it highest (at least 20).
-  void PasteAndDetect();
+  void PasteAndDetect() override;
   // Shows the main window with the named tool (an empty name keeps the tool).
-  void ActivateTool(const QString& toolName);
+  void ActivateTool(const QString& toolName) override;
   // The Tools menu: favourites, a separator and the submenu of all tools.
-  void RebuildToolsMenu();
+  void RebuildToolsMenu() override;
   // Check marks on the entries of the main window's current tool.
-  void RefreshToolsMenuChecks();
+  void RefreshToolsMenuChecks() override;
   void SetCheck(QAction* item, const QString& toolName);
 
   // The status item's controller, once Opening has made it.
   std::unique_ptr<TrayController> Tray;
+  TrayController* StatusItem() override { return Tray.get(); }
   qint64 mToolsMenuTopItems = 0;
 
   bool notify(QObject* receiver, QEvent* event) override;

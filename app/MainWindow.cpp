@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "app/about/AboutWindow.h"
-#include "app/App.h"
 #include "app/Favorites.h"
 #include "app/Feedback.h"
 #include "platform/Fonts.h"
@@ -10,6 +9,7 @@
 #include "app/MainMenuBar.h"
 #include "app/widgets/PanelColors.h"
 #include "app/Settings.h"
+#include "app/Shell.h"
 #include "app/ToolBadges.h"
 #include "app/ToolRegistry.h"
 #include "app/ToolSidebar.h"
@@ -319,7 +319,7 @@ void MainWindow::DisplayTool(ITool* tool) {
     Settings::Save();
   }
   MenuItem("FileOpenFile")->setEnabled(view->CanOpenFile());
-  if (App* app = App::Instance()) app->RefreshToolsMenuChecks();
+  if (Shell* shell = Shell::Instance()) shell->RefreshToolsMenuChecks();
 }
 
 void MainWindow::ShowTool(const QString& toolName, const QString& text) {
@@ -357,9 +357,10 @@ void MainWindow::PopulateList(const QString& filter) {
 
 void MainWindow::ToggleFavorite(ITool* tool) {
   Favorites::Toggle(tool->ToolName());
-  App* app = App::Instance();
-  if (app != nullptr && app->Tray) app->Tray->Rebuild();
-  if (app != nullptr) app->RebuildToolsMenu();
+  if (Shell* shell = Shell::Instance()) {
+    if (shell->StatusItem() != nullptr) shell->StatusItem()->Rebuild();
+    shell->RebuildToolsMenu();
+  }
   PopulateList(mFilterField->text());
   mFavoriteButton->update();
   UpdateFavoriteTooltip();

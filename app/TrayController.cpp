@@ -1,9 +1,9 @@
 #include "app/TrayController.h"
 
-#include "app/App.h"
 #include "app/Favorites.h"
 #include "platform/Guarded.h"
 #include "app/MainWindow.h"
+#include "app/Shell.h"
 #include "app/ToolRegistry.h"
 #include "platform/Appearance.h"
 #include "platform/Ticks.h"
@@ -72,8 +72,8 @@ QAction* TrayController::NewItem(QMenu* menu, const QString& caption, const QStr
   item->setData(tag);
   item->setEnabled(true);
   Guarded::Connect(item, &QAction::triggered, item, [tag] {
-    App* app = App::Instance();
-    if (app != nullptr && app->Tray) app->Tray->Choose(tag);
+    Shell* shell = Shell::Instance();
+    if (shell != nullptr && shell->StatusItem() != nullptr) shell->StatusItem()->Choose(tag);
   });
   return item;
 }
@@ -116,14 +116,14 @@ void TrayController::Choose(const QString& tag) {
   if (tag.compare(mLastTag, Qt::CaseInsensitive) == 0 && now - mLastTime < 0.3) return;
   mLastTag = tag;
   mLastTime = now;
-  App* app = App::Instance();
-  if (app == nullptr) return;
+  Shell* shell = Shell::Instance();
+  if (shell == nullptr) return;
   if (tag == kQuitTag)
-    app->Quit();
+    shell->Quit();
   else if (tag == kPasteTag)
-    app->PasteAndDetect();
+    shell->PasteAndDetect();
   else
-    app->ActivateTool(tag);
+    shell->ActivateTool(tag);
 }
 
 void TrayController::ActivateApp() {
