@@ -4,6 +4,15 @@
 
 namespace IndentChoice {
 
+SegmentedButton* FormatOrMinify(QWidget* parent) {
+  auto* menu = new SegmentedButton(parent);
+  menu->setObjectName("ModeMenu");
+  menu->AddSegment("Format", true);
+  menu->AddSegment("Minify");
+  menu->SetTabStop(false);
+  return menu;
+}
+
 SegmentedButton* Menu(QWidget* parent, int selected) {
   auto* menu = new SegmentedButton(parent);
   menu->setObjectName("IndentMenu");

@@ -5,8 +5,13 @@
 class QWidget;
 class SegmentedButton;
 
-// The indent choice of the formatters: 2 spaces | 4 spaces | Tab.
+// The choices of the formatters' cards: Format | Minify, and the indent,
+// 2 spaces | 4 spaces | Tab.
 namespace IndentChoice {
+
+// Format | Minify as a segmented button named ModeMenu, out of the tab order,
+// with Format selected.
+SegmentedButton* FormatOrMinify(QWidget* parent);
 
 // The choice as a segmented button named IndentMenu, out of the tab order,
 // with segment `selected` selected.

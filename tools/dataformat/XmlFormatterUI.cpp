@@ -36,11 +36,7 @@ XmlFormatterUI::XmlFormatterUI() {
   CommentsCheck->setToolTip("Remove comments");
   card->Place(CommentsCheck, {624, 43, 92, 20}, Anchors::kLeftTop);
 
-  ModeMenu = new SegmentedButton(Card1);
-  ModeMenu->setObjectName("ModeMenu");
-  ModeMenu->AddSegment("Format", true);
-  ModeMenu->AddSegment("Minify");
-  ModeMenu->SetTabStop(false);
+  ModeMenu = IndentChoice::FormatOrMinify(Card1);
   card->Place(ModeMenu, {8, 42, 170, 24}, Anchors::kLeftTop);
 
   IndentMenu = IndentChoice::Menu(Card1, 0);

@@ -32,11 +32,7 @@ const QString kSample = QStringLiteral(
 SqlFormatterUI::SqlFormatterUI() {
   AnchorLayout* card = PlaceCard(true);
 
-  ModeMenu = new SegmentedButton(Card1);
-  ModeMenu->setObjectName("ModeMenu");
-  ModeMenu->AddSegment("Format", true);
-  ModeMenu->AddSegment("Minify");
-  ModeMenu->SetTabStop(false);
+  ModeMenu = IndentChoice::FormatOrMinify(Card1);
   card->Place(ModeMenu, {8, 42, 170, 24}, Anchors::kLeftTop);
 
   IndentMenu = IndentChoice::Menu(Card1, 1);
