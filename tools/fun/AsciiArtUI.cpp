@@ -45,15 +45,10 @@ QString FirstLocalFile(const QMimeData* mime) {
 AsciiArtUI::AsciiArtUI(QWidget* parent) : ToolView(parent) { BuildForm(); }
 
 void AsciiArtUI::BuildForm() {
-  setObjectName(QStringLiteral("AsciiArtUI"));
-  resize(744, 776);
-  setFocusPolicy(Qt::NoFocus);
-  auto* layout = new AnchorLayout(this, QSize(744, 776));
-
-  mCard1 = Card(QStringLiteral("Card1"));
-  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
-  auto* card = new AnchorLayout(mCard1, QSize(736, 76));
-  auto onCard = [card](QWidget* control, QRect viewRect) { card->Place(control, viewRect.translated(-4, -4)); };
+  const FunForm::Frame frame = FunForm::BuildFrame(this, QStringLiteral("AsciiArtUI"));
+  AnchorLayout* layout = frame.Layout;
+  mCard1 = frame.Card;
+  auto onCard = [&frame](QWidget* control, QRect viewRect) { frame.OnCard(control, viewRect); };
 
   mOpenButton = Button("OpenButton", QStringLiteral("Open Image..."), this, &AsciiArtUI::OpenButton_Pressed);
   onCard(mOpenButton, QRect(12, 12, 110, 20));

@@ -52,15 +52,10 @@ void SavePng(const QImage& image, const QString& path) {
 FractalUI::FractalUI(QWidget* parent) : ToolView(parent) { BuildForm(); }
 
 void FractalUI::BuildForm() {
-  setObjectName(QStringLiteral("FractalUI"));
-  resize(744, 776);
-  setFocusPolicy(Qt::NoFocus);
-  auto* layout = new AnchorLayout(this, QSize(744, 776));
-
-  mCard1 = Card(QStringLiteral("Card1"));
-  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
-  auto* card = new AnchorLayout(mCard1, QSize(736, 76));
-  auto onCard = [card](QWidget* control, QRect viewRect) { card->Place(control, viewRect.translated(-4, -4)); };
+  const FunForm::Frame frame = FunForm::BuildFrame(this, QStringLiteral("FractalUI"));
+  AnchorLayout* layout = frame.Layout;
+  mCard1 = frame.Card;
+  auto onCard = [&frame](QWidget* control, QRect viewRect) { frame.OnCard(control, viewRect); };
 
   mFractalLabel = Label("FractalLabel", QStringLiteral("Fractal"), LabelColors::Panel);
   onCard(mFractalLabel, QRect(12, 13, 48, 20));
@@ -93,9 +88,7 @@ void FractalUI::BuildForm() {
   mSaveButton = Button("SaveButton", QStringLiteral("Save PNG..."), this, &FractalUI::SaveButton_Pressed);
   onCard(mSaveButton, QRect(562, 45, 100, 20));
 
-  mFractalCanvas = new Canvas();
-  mFractalCanvas->setObjectName(QStringLiteral("FractalCanvas"));
-  mFractalCanvas->setFocusPolicy(Qt::NoFocus);
+  mFractalCanvas = FunForm::PlaceCanvas(frame, QStringLiteral("FractalCanvas"));
   mFractalCanvas->PaintHandler = [this](QPainter& g) { FractalCanvas_Paint(g); };
   mFractalCanvas->MouseDownHandler = [this](QPoint at) { return FractalCanvas_MouseDown(at); };
   mFractalCanvas->MouseDragHandler = [this](QPoint at) { FractalCanvas_MouseDrag(at); };
@@ -103,7 +96,6 @@ void FractalUI::BuildForm() {
   mFractalCanvas->MouseWheelHandler = [this](QPoint at, int, int deltaY) {
     return FractalCanvas_MouseWheel(at, deltaY);
   };
-  layout->Place(mFractalCanvas, QRect(4, 88, 736, 618), kAll);
 
   mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);

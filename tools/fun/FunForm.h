@@ -1,13 +1,34 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
+class AnchorLayout;
+class Canvas;
 class QComboBox;
 class QSlider;
 class QWidget;
+class RoundedCard;
 
 // Controls the fun tools' forms share beyond FormControls.
 namespace FunForm {
+
+// The frame the three fun views share: the view at 744 x 776 with its layout,
+// and the 736 x 76 card of controls across its top.
+struct Frame {
+  AnchorLayout* Layout = nullptr;
+  RoundedCard* Card = nullptr;
+  AnchorLayout* CardLayout = nullptr;
+  // Places `control` on the card; `viewRect` is in the view's coordinates.
+  void OnCard(QWidget* control, QRect viewRect) const;
+};
+
+// Names `view`, gives it the designed size, no focus of its own, and the frame.
+Frame BuildFrame(QWidget* view, const QString& name);
+
+// The drawing area below the card, filling the view down to the status line;
+// it never takes the focus.
+Canvas* PlaceCanvas(const Frame& frame, const QString& name);
 
 // A popup menu with no rows; the view fills it when it opens.
 QComboBox* Menu(const QString& name, QWidget* parent);

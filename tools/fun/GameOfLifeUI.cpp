@@ -45,16 +45,10 @@ GameOfLifeUI::GameOfLifeUI(std::function<double()> microseconds, QWidget* parent
 }
 
 void GameOfLifeUI::BuildForm() {
-  setObjectName(QStringLiteral("GameOfLifeUI"));
-  resize(744, 776);
-  setFocusPolicy(Qt::NoFocus);
-  auto* layout = new AnchorLayout(this, QSize(744, 776));
-
-  mCard1 = Card(QStringLiteral("Card1"));
-  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
-  // Positions below are the view's; the card's own layout starts at (4, 4).
-  auto* card = new AnchorLayout(mCard1, QSize(736, 76));
-  auto onCard = [card](QWidget* control, QRect viewRect) { card->Place(control, viewRect.translated(-4, -4)); };
+  const FunForm::Frame frame = FunForm::BuildFrame(this, QStringLiteral("GameOfLifeUI"));
+  AnchorLayout* layout = frame.Layout;
+  mCard1 = frame.Card;
+  auto onCard = [&frame](QWidget* control, QRect viewRect) { frame.OnCard(control, viewRect); };
 
   mStartButton = Button("StartButton", QStringLiteral("Start"), this, &GameOfLifeUI::StartButton_Pressed);
   onCard(mStartButton, QRect(12, 12, 70, 20));
@@ -84,13 +78,10 @@ void GameOfLifeUI::BuildForm() {
   mGenerationLabel->setAlignment(Qt::AlignCenter);
   onCard(mGenerationLabel, QRect(456, 46, 276, 20));
 
-  mLifeCanvas = new Canvas();
-  mLifeCanvas->setObjectName(QStringLiteral("LifeCanvas"));
-  mLifeCanvas->setFocusPolicy(Qt::NoFocus);
+  mLifeCanvas = FunForm::PlaceCanvas(frame, QStringLiteral("LifeCanvas"));
   mLifeCanvas->PaintHandler = [this](QPainter& g) { LifeCanvas_Paint(g); };
   mLifeCanvas->MouseDownHandler = [this](QPoint at) { return LifeCanvas_MouseDown(at); };
   mLifeCanvas->MouseDragHandler = [this](QPoint at) { LifeCanvas_MouseDrag(at); };
-  layout->Place(mLifeCanvas, QRect(4, 88, 736, 618), kAll);
 
   mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
