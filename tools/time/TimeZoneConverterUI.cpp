@@ -9,6 +9,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "tools/time/TimeZoneConversion.h"
 #include "tools/time/TimeZones.h"
+#include "tools/time/ZoneMenus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,15 +100,7 @@ void TimeZoneConverterUI::CreateControls() {
 
 void TimeZoneConverterUI::Opening() {
   PrimaryInput = mTimeField;
-  mIds = TimeZones::Identifiers();
-  mIds.prepend(TimeZones::kLocal);
-  mSourceMenu->clear();
-  mAddMenu->clear();
-  const QTimeZone local = mTime.LocalZone();
-  for (const QString& id : mIds) {
-    mSourceMenu->addItem(TimeZones::DisplayName(id, local));
-    mAddMenu->addItem(TimeZones::DisplayName(id, local));
-  }
+  mIds = FillZoneMenus({mSourceMenu, mAddMenu}, mTime.LocalZone());
   const qint64 stored = Settings::GetInteger(kSourceKey, 0);
   mSourceMenu->setCurrentIndex(static_cast<int>(std::clamp<qint64>(stored, 0, mIds.size() - 1)));
   mAddMenu->setCurrentIndex(0);

@@ -11,6 +11,7 @@
 #include "tools/time/TimeZoneConversion.h"
 #include "tools/time/TimeZones.h"
 #include "tools/time/WorldClockCards.h"
+#include "tools/time/ZoneMenus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,11 +94,7 @@ void WorldClockUI::CreateControls() {
 }
 
 void WorldClockUI::Opening() {
-  mIds = TimeZones::Identifiers();
-  mIds.prepend(TimeZones::kLocal);
-  mAddMenu->clear();
-  const QTimeZone local = mTime.LocalZone();
-  for (const QString& id : mIds) mAddMenu->addItem(TimeZones::DisplayName(id, local));
+  mIds = FillZoneMenus({mAddMenu}, mTime.LocalZone());
   mAddMenu->setCurrentIndex(0);
   mHour24Check->setChecked(Settings::GetInteger(k24Key, 0) == 1);
   mZones = TimeZoneConversion::SplitList(Settings::GetString(kListKey, WorldClockCards::kDefaultList));
