@@ -28,7 +28,7 @@ const char* const kRowCaptions[UnixTimeConversion::kFieldCount] = {
 }  // namespace
 
 UnixTimeUI::UnixTimeUI(UnixTimeConversion conversion, QWidget* parent)
-    : ToolView(parent), mConversion(std::move(conversion)) {
+    : InputCardView(parent), mConversion(std::move(conversion)) {
   BuildForm();
 }
 
@@ -39,18 +39,8 @@ void UnixTimeUI::BuildForm() {
 
   // Cards first, so the controls they hold are drawn above them. Positions
   // inside a card are the view's designed positions less the card's origin.
-  mCard1 = Card(QStringLiteral("Card1"));
-  layout->Place(mCard1, QRect(4, 4, 736, 96), kLeftTopRight);
-  auto* top = new AnchorLayout(mCard1, QSize(736, 96));
+  auto* top = PlaceInputCard(layout, 96, false);
   const QPoint card1(4, 4);
-
-  mClipboardButton =
-      Button("ClipboardButton", "Clipboard", this, &UnixTimeUI::ClipboardButton_Pressed);
-  top->Place(mClipboardButton, QRect(QPoint(12, 12) - card1, QSize(90, 20)), kLeftTop);
-  mSampleButton = Button("SampleButton", "Sample", this, &UnixTimeUI::SampleButton_Pressed);
-  top->Place(mSampleButton, QRect(QPoint(110, 12) - card1, QSize(80, 20)), kLeftTop);
-  mClearButton = Button("ClearButton", "Clear", this, &UnixTimeUI::ClearButton_Pressed);
-  top->Place(mClearButton, QRect(QPoint(198, 12) - card1, QSize(70, 20)), kLeftTop);
   mNowButton = Button("NowButton", "Now", this, &UnixTimeUI::NowButton_Pressed);
   top->Place(mNowButton, QRect(QPoint(276, 12) - card1, QSize(70, 20)), kLeftTop);
   mInputField = Field(QStringLiteral("InputField"), QString(), TextColors::Paper);
@@ -130,12 +120,6 @@ void UnixTimeUI::ShowUnreadable() {
 void UnixTimeUI::SetStatus(const QString& text, bool isError) {
   ShowStatus(mStatusLabel, text, isError);
 }
-
-void UnixTimeUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void UnixTimeUI::SampleButton_Pressed() { LoadSample(); }
-
-void UnixTimeUI::ClearButton_Pressed() { ClearInput(); }
 
 void UnixTimeUI::NowButton_Pressed() {
   ExactText::Set(mInputField, mConversion.NowText());

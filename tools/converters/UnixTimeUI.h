@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 #include "tools/converters/UnixTimeConversion.h"
 
 #include <QList>
@@ -14,17 +14,13 @@ class SegmentedButton;
 // The Unix Time view: one input line with a unit selector, nine read-only
 // result rows with their own Copy buttons, and a status line. It converts on
 // every change of the input or the unit and opens on the present second.
-class UnixTimeUI : public ToolView {
+class UnixTimeUI : public InputCardView {
   Q_OBJECT
  public:
   // The conversion brings the clock and the local zone; tests pass fixed ones.
   explicit UnixTimeUI(UnixTimeConversion conversion = UnixTimeConversion(),
                       QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QPushButton* NowButton() const { return mNowButton; }
   QLineEdit* InputField() const { return mInputField; }
   SegmentedButton* UnitMenu() const { return mUnitMenu; }
@@ -82,9 +78,6 @@ class UnixTimeUI : public ToolView {
   void BuildForm();
   void Opening() override;
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void NowButton_Pressed();
   void InputField_TextChanged();
   void UnitMenu_Pressed(int index);
@@ -94,10 +87,6 @@ class UnixTimeUI : public ToolView {
 
   UnixTimeConversion mConversion;
 
-  RoundedCard* mCard1 = nullptr;
-  QPushButton* mClipboardButton = nullptr;
-  QPushButton* mSampleButton = nullptr;
-  QPushButton* mClearButton = nullptr;
   QPushButton* mNowButton = nullptr;
   QLineEdit* mInputField = nullptr;
   SegmentedButton* mUnitMenu = nullptr;

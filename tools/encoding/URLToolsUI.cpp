@@ -32,7 +32,7 @@ const AreaOptions kAreas{.colors = TextColors::Paper,
 
 }  // namespace
 
-URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
+URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
@@ -40,20 +40,7 @@ URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
   const Qt::Edges leftTopRight = leftTop | Qt::RightEdge;
   const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  layout->Place(mCard1, QRect(4, 4, 736, 72), leftTopRight);
-
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &URLToolsUI::ClipboardButton_Pressed, this);
-  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), leftTop);
-
-  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
-                         &URLToolsUI::SampleButton_Pressed, this);
-  layout->Place(mSampleButton, QRect(110, 12, 80, 20), leftTop);
-
-  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
-                        &URLToolsUI::ClearButton_Pressed, this);
-  layout->Place(mClearButton, QRect(198, 12, 70, 20), leftTop);
+  PlaceInputCard(layout, 72, false);
 
   mModeMenu = new SegmentedButton(this);
   mModeMenu->setObjectName(QStringLiteral("ModeMenu"));
@@ -97,7 +84,7 @@ URLToolsUI::URLToolsUI(QWidget* parent) : ToolView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 630, 20), leftBottom);
 
-  TabOrder({mClipboardButton, mSampleButton, mClearButton, mPlusCheck, mInputArea, mOutputArea, mCopyButton});
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mPlusCheck, mInputArea, mOutputArea, mCopyButton});
 }
 
 void URLToolsUI::Opening() {
@@ -106,12 +93,6 @@ void URLToolsUI::Opening() {
   mOutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
   Convert();
 }
-
-void URLToolsUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void URLToolsUI::SampleButton_Pressed() { LoadSample(); }
-
-void URLToolsUI::ClearButton_Pressed() { ClearInput(); }
 
 void URLToolsUI::ModeMenu_Pressed(int) { Convert(); }
 

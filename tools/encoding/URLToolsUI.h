@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,16 +11,12 @@ class SegmentedButton;
 
 // URL Tools: percent-encodes or decodes the input, or takes a URL apart,
 // recomputing the output on every change of the input or of a control.
-class URLToolsUI : public ToolView {
+class URLToolsUI : public InputCardView {
   Q_OBJECT
 
  public:
   explicit URLToolsUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   SegmentedButton* ModeMenu() const { return mModeMenu; }
   SegmentedButton* ScopeMenu() const { return mScopeMenu; }
   QCheckBox* PlusCheck() const { return mPlusCheck; }
@@ -31,9 +27,6 @@ class URLToolsUI : public ToolView {
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void ModeMenu_Pressed(int index);
   void ScopeMenu_Pressed(int index);
   void PlusCheck_ValueChanged();
@@ -50,10 +43,6 @@ class URLToolsUI : public ToolView {
   void Convert();
   void SetStatus(const QString& text, bool isError);
 
-  RoundedCard* mCard1;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   SegmentedButton* mModeMenu;
   SegmentedButton* mScopeMenu;
   QCheckBox* mPlusCheck;

@@ -29,23 +29,13 @@ const QColor kFailedColor(220, 60, 50);
 
 }  // namespace
 
-JWTUI::JWTUI(QWidget* parent) : ToolView(parent) {
+JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
   mNow = [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   mLayout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  mLayout->Place(mCard1, QRect(4, 4, 736, 72), kLeftTopRight);
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &JWTUI::ClipboardButton_Pressed, this);
-  mLayout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
-  mSampleButton =
-      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &JWTUI::SampleButton_Pressed, this);
-  mLayout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
-  mClearButton =
-      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &JWTUI::ClearButton_Pressed, this);
-  mLayout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+  PlaceInputCard(mLayout, 72, false);
   mSecretLabel = Label(QStringLiteral("SecretLabel"), QStringLiteral("Secret"), LabelColors::Panel, this);
   mLayout->Place(mSecretLabel, QRect(12, 48, 50, 20), kLeftTop);
   mSecretField = Field(QStringLiteral("SecretField"), QString(), TextColors::Paper, this);
@@ -101,7 +91,7 @@ JWTUI::JWTUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mSecretField, &QLineEdit::textChanged, this, &JWTUI::SecretField_TextChanged);
   Guarded::Connect(mTokenArea, &QPlainTextEdit::textChanged, this, &JWTUI::TokenArea_TextChanged);
 
-  TabOrder({mClipboardButton, mSampleButton, mClearButton, mSecretField, mTokenArea, mHeaderArea, mPayloadArea,
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mSecretField, mTokenArea, mHeaderArea, mPayloadArea,
             mClaimsArea, mCopyHeaderButton, mCopyPayloadButton});
 }
 
@@ -123,12 +113,6 @@ void JWTUI::Arrange() {
   mLayout->Move(mPayloadArea, QRect(half + 24, 218, w - half - 36, 110));
   mLayout->Move(mPayloadLabel, QRect(half + 24, 198, 300, 20));
 }
-
-void JWTUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void JWTUI::SampleButton_Pressed() { LoadSample(); }
-
-void JWTUI::ClearButton_Pressed() { ClearInput(); }
 
 void JWTUI::SecretField_TextChanged() { Decode(); }
 

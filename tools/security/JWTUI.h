@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 #include <functional>
 
@@ -18,7 +18,7 @@ class Editor;
 // at once, showing header and payload as indented JSON, the registered
 // claims with their dates, and the signature verdict. The view keeps no
 // state beyond its controls.
-class JWTUI : public ToolView {
+class JWTUI : public InputCardView {
   Q_OBJECT
 
  public:
@@ -27,10 +27,6 @@ class JWTUI : public ToolView {
   // Seconds since 1970 for the claims' relative times and "EXPIRED".
   void SetClock(std::function<double()> now) { mNow = std::move(now); }
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QLabel* SecretLabel() const { return mSecretLabel; }
   QLineEdit* SecretField() const { return mSecretField; }
   QLabel* TokenLabel() const { return mTokenLabel; }
@@ -46,9 +42,6 @@ class JWTUI : public ToolView {
   QPushButton* CopyPayloadButton() const { return mCopyPayloadButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void SecretField_TextChanged();
   void TokenArea_TextChanged();
   void CopyHeaderButton_Pressed();
@@ -66,10 +59,6 @@ class JWTUI : public ToolView {
 
   std::function<double()> mNow;
   AnchorLayout* mLayout;
-  RoundedCard* mCard1;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QLabel* mSecretLabel;
   QLineEdit* mSecretField;
   QLabel* mTokenLabel;

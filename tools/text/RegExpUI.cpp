@@ -38,23 +38,13 @@ const QString kSampleText =
 
 }  // namespace
 
-RegExpUI::RegExpUI(QWidget* parent) : ToolView(parent) {
+RegExpUI::RegExpUI(QWidget* parent) : InputCardView(parent) {
   setObjectName(QStringLiteral("RegExpUI"));
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  layout->Place(mCard1, QRect(4, 4, 736, 138), kLeftTopRight);
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &RegExpUI::ClipboardButton_Pressed, this);
-  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
-  mSampleButton =
-      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &RegExpUI::SampleButton_Pressed, this);
-  layout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
-  mClearButton =
-      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &RegExpUI::ClearButton_Pressed, this);
-  layout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+  PlaceInputCard(layout, 138, false);
 
   mPatternLabel = Label(QStringLiteral("PatternLabel"), QStringLiteral("Pattern"), LabelColors::Panel, this);
   layout->Place(mPatternLabel, QRect(12, 47, 56, 20), kLeftTop);
@@ -99,7 +89,7 @@ RegExpUI::RegExpUI(QWidget* parent) : ToolView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(134, 714, 596, 20), kLeftBottom);
 
-  TabOrder({mClipboardButton, mSampleButton, mClearButton, mPatternField, mReplaceField, mIgnoreCaseCheck,
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mPatternField, mReplaceField, mIgnoreCaseCheck,
             mMultilineCheck, mDotAllCheck, mTestArea, mMatchesArea, mResultArea, mCopyButton});
 }
 
@@ -113,12 +103,6 @@ void RegExpUI::Opening() {
   mResultArea->setFont(Fonts::Named(mono, 13));
   Run();
 }
-
-void RegExpUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void RegExpUI::SampleButton_Pressed() { LoadSample(); }
-
-void RegExpUI::ClearButton_Pressed() { ClearInput(); }
 
 void RegExpUI::PatternField_TextChanged() { Run(); }
 

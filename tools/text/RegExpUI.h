@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 #include "tools/text/PatternRun.h"
 
 class QCheckBox;
@@ -13,16 +13,12 @@ class RoundedCard;
 // RegExp Tester: runs the pattern over the test text on every change,
 // lists and highlights the matches and their groups, and shows the text with
 // every match replaced.
-class RegExpUI : public ToolView {
+class RegExpUI : public InputCardView {
   Q_OBJECT
 
  public:
   explicit RegExpUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QLabel* PatternLabel() const { return mPatternLabel; }
   QLineEdit* PatternField() const { return mPatternField; }
   QLabel* ReplaceLabel() const { return mReplaceLabel; }
@@ -43,9 +39,6 @@ class RegExpUI : public ToolView {
   // narrow them.
   void SetLimits(const PatternRun::Limits& limits) { mLimits = limits; }
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void PatternField_TextChanged();
   void ReplaceField_TextChanged();
   void IgnoreCaseCheck_ValueChanged();
@@ -67,10 +60,6 @@ class RegExpUI : public ToolView {
   bool mBusy = false;
   PatternRun::Limits mLimits;
 
-  RoundedCard* mCard1;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QLabel* mPatternLabel;
   QLineEdit* mPatternField;
   QLabel* mReplaceLabel;

@@ -31,22 +31,12 @@ const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::No
 
 }  // namespace
 
-CaseConverterUI::CaseConverterUI(QWidget* parent) : ToolView(parent) {
+CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  layout->Place(mCard1, QRect(4, 4, 736, 40), kLeftTopRight);
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &CaseConverterUI::ClipboardButton_Pressed, this);
-  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
-  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
-                         &CaseConverterUI::SampleButton_Pressed, this);
-  layout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
-  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
-                        &CaseConverterUI::ClearButton_Pressed, this);
-  layout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+  PlaceInputCard(layout, 40, false);
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
@@ -71,7 +61,7 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &CaseConverterUI::InputArea_TextChanged);
   Guarded::Connect(mStyleMenu, &QComboBox::currentIndexChanged, this, &CaseConverterUI::StyleMenu_SelectionChanged);
 
-  TabOrder({mClipboardButton, mSampleButton, mClearButton, mInputArea, mStyleMenu, mOutputArea, mCopyButton});
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mInputArea, mStyleMenu, mOutputArea, mCopyButton});
 }
 
 void CaseConverterUI::Opening() {
@@ -91,11 +81,6 @@ void CaseConverterUI::Opening() {
   Convert();
 }
 
-void CaseConverterUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void CaseConverterUI::SampleButton_Pressed() { LoadSample(); }
-
-void CaseConverterUI::ClearButton_Pressed() { ClearInput(); }
 
 void CaseConverterUI::InputArea_TextChanged() { Convert(); }
 

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class RoundedCard;
 
 // String Case Converter: converts every line of the input to the chosen
 // case style as the user types; the style is kept in the settings.
-class CaseConverterUI : public ToolView {
+class CaseConverterUI : public InputCardView {
   Q_OBJECT
 
  public:
   explicit CaseConverterUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QLabel* InputLabel() const { return mInputLabel; }
   QPlainTextEdit* InputArea() const { return mInputArea; }
   QLabel* StyleLabel() const { return mStyleLabel; }
@@ -28,9 +23,6 @@ class CaseConverterUI : public ToolView {
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void InputArea_TextChanged();
   void StyleMenu_SelectionChanged();
   void CopyButton_Pressed();
@@ -47,10 +39,6 @@ class CaseConverterUI : public ToolView {
   void Convert();
   void SetStatus(const QString& text, bool isError);
 
-  RoundedCard* mCard1;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QLabel* mInputLabel;
   QPlainTextEdit* mInputArea;
   QLabel* mStyleLabel;

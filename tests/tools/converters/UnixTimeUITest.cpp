@@ -90,7 +90,7 @@ TEST_F(UnixTimeUITest, TypingConvertsAtOnceAndUnreadableEmptiesEveryField) {
 
 TEST_F(UnixTimeUITest, UnitSegmentsRereadTheSameText) {
   const auto view = Open();
-  view->SampleButton()->click();
+  view->SampleButton->click();
   EXPECT_EQ(view->InputField()->text(), "1760000000");
   QTest::mouseClick(view->UnitMenu()->Segment(2), Qt::LeftButton);
   EXPECT_EQ(view->UtcField()->text(), "1970-01-21T08:53:20Z");
@@ -127,7 +127,7 @@ TEST_F(UnixTimeUITest, ClipboardTextIsTrimmedAndOtherContentIgnored) {
   QApplication::clipboard()->setText("  1760000000000\n");
   QTest::mouseClick(view->UnitMenu()->Segment(0), Qt::LeftButton);
   view->UtcField()->setFocus();
-  view->ClipboardButton()->click();
+  view->ClipboardButton->click();
   EXPECT_EQ(view->InputField()->text(), "1760000000000");
   EXPECT_EQ(view->UtcField()->text(), "2025-10-09T08:53:20Z");
   EXPECT_EQ(QApplication::focusWidget(), view->InputField());
@@ -136,11 +136,11 @@ TEST_F(UnixTimeUITest, ClipboardTextIsTrimmedAndOtherContentIgnored) {
   auto* picture = new QMimeData;
   picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
   QApplication::clipboard()->setMimeData(picture);
-  view->ClipboardButton()->click();
+  view->ClipboardButton->click();
   EXPECT_EQ(view->InputField()->text(), "1e10");
   EXPECT_EQ(view->StatusLabel()->text(), "Can't read that as a timestamp or date.");
   QApplication::clipboard()->clear();
-  view->ClipboardButton()->click();
+  view->ClipboardButton->click();
   EXPECT_EQ(view->InputField()->text(), "1e10");
 }
 
@@ -150,7 +150,7 @@ TEST_F(UnixTimeUITest, ClearEmptiesInputAndFieldsAndKeepsTheUnit) {
   Type(view->InputField(), "abc");
   QTest::mouseClick(view->UnitMenu()->Segment(2), Qt::LeftButton);
   view->UtcField()->setFocus();
-  view->ClearButton()->click();
+  view->ClearButton->click();
   EXPECT_EQ(view->InputField()->text(), "");
   ExpectAllEmpty(*view);
   EXPECT_EQ(view->StatusLabel()->text(), "Enter a timestamp or a date.");
@@ -221,13 +221,13 @@ TEST_F(UnixTimeUITest, WideningStretchesFieldsAndMovesCopyButtons) {
   const QRect field = view->UtcField()->geometry();
   const QRect button = view->CopyUtcButton()->geometry();
   const QRect unit = view->UnitMenu()->geometry();
-  const QRect sample = view->SampleButton()->geometry();
+  const QRect sample = view->SampleButton->geometry();
   view->resize(844, 900);
   QApplication::processEvents();
   EXPECT_EQ(view->UtcField()->geometry(), field.adjusted(0, 0, 100, 0));
   EXPECT_EQ(view->CopyUtcButton()->geometry(), button.translated(100, 0));
   EXPECT_EQ(view->UnitMenu()->geometry(), unit.translated(100, 0));
-  EXPECT_EQ(view->SampleButton()->geometry(), sample);
+  EXPECT_EQ(view->SampleButton->geometry(), sample);
 }
 
 TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
@@ -238,8 +238,8 @@ TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
     const QWidget* control;
     QRect rect;
   } rows[] = {
-      {view->Card1(), {4, 4, 736, 96}},           {view->ClipboardButton(), {12, 12, 90, 20}},
-      {view->SampleButton(), {110, 12, 80, 20}},  {view->ClearButton(), {198, 12, 70, 20}},
+      {view->Card1, {4, 4, 736, 96}},           {view->ClipboardButton, {12, 12, 90, 20}},
+      {view->SampleButton, {110, 12, 80, 20}},  {view->ClearButton, {198, 12, 70, 20}},
       {view->NowButton(), {276, 12, 70, 20}},     {view->InputField(), {12, 46, 520, 22}},
       {view->UnitMenu(), {544, 45, 188, 24}},     {view->HintLabel(), {12, 74, 720, 20}},
       {view->Card2(), {4, 108, 736, 342}},        {view->LocalLabel(), {12, 121, 150, 20}},

@@ -122,7 +122,7 @@ TEST_F(URLToolsUITest, ADecodingErrorLastsUntilTheInputIsFixed) {
 
 TEST_F(URLToolsUITest, LineEndsAreEncodedExactly) {
   QApplication::clipboard()->setText(QStringLiteral("a\r\nb\rc"));
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(Output(), QStringLiteral("a%0D%0Ab%0Dc"));
   EXPECT_EQ(mUI->ModeMenu()->SelectedSegment(), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(URLToolsUITest, ReceivedTextChoosesTheMode) {
 }
 
 TEST_F(URLToolsUITest, SampleIsParsed) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   EXPECT_EQ(mUI->ModeMenu()->SelectedSegment(), 2);
   EXPECT_EQ(Status(), QStringLiteral("Parsed."));
   EXPECT_EQ(Output(),
@@ -160,7 +160,7 @@ TEST_F(URLToolsUITest, ClearKeepsModeScopeAndCheckBox) {
   SetPlus(true);
   PasteIntoInput(QStringLiteral("a+b"));
   ASSERT_EQ(Output(), QStringLiteral("a b"));
-  Click(mUI->ClearButton());
+  Click(mUI->ClearButton);
   EXPECT_TRUE(ExactText::Get(mUI->InputArea()).isEmpty());
   EXPECT_TRUE(Output().isEmpty());
   EXPECT_EQ(Status(), kPrompt);
@@ -183,7 +183,7 @@ TEST_F(URLToolsUITest, CopyLeavesTheStatusAlone) {
   EXPECT_EQ(Status(), error);
 
   QApplication::clipboard()->setText(QStringLiteral("a\r\n"));
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   Click(mUI->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a%0D%0A"));
 }
@@ -199,7 +199,7 @@ TEST_F(URLToolsUITest, ToolTexts) {
 
 TEST_F(URLToolsUITest, GrowsWithTheView) {
   mUI->resize(844, 876);
-  EXPECT_EQ(mUI->Card1()->geometry(), QRect(4, 4, 836, 72));
+  EXPECT_EQ(mUI->Card1->geometry(), QRect(4, 4, 836, 72));
   EXPECT_EQ(mUI->InputArea()->geometry(), QRect(12, 100, 820, 220));
   EXPECT_EQ(mUI->OutputArea()->geometry(), QRect(12, 352, 820, 444));
   EXPECT_EQ(mUI->CopyButton()->geometry(), QRect(12, 812, 80, 20));

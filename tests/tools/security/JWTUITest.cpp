@@ -45,7 +45,7 @@ TEST_F(JWTUITest, OpensEmptyWithReadOnlyEditors) {
 }
 
 TEST_F(JWTUITest, SampleVerifiesAndASecretEditBreaksIt) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   EXPECT_EQ(mUI->SecretField()->text(), "demo-hmac-passkey12");
   EXPECT_EQ(ExactText::Get(mUI->TokenArea()), JwtDecoding::SampleToken());
   EXPECT_EQ(QApplication::focusWidget(), mUI->TokenArea());
@@ -67,7 +67,7 @@ TEST_F(JWTUITest, SampleVerifiesAndASecretEditBreaksIt) {
   EXPECT_FALSE(ShowsError(mUI->SignatureLabel()));
   EXPECT_NE(TextColour(mUI->SignatureLabel()), kGreen);
 
-  Click(mUI->ClearButton());
+  Click(mUI->ClearButton);
   EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "");
   EXPECT_EQ(mUI->SecretField()->text(), "");
   EXPECT_EQ(mUI->StatusLabel()->text(), "Paste a JSON Web Token (it looks like xxxxx.yyyyy.zzzzz).");
@@ -77,8 +77,8 @@ TEST_F(JWTUITest, SampleVerifiesAndASecretEditBreaksIt) {
 }
 
 TEST_F(JWTUITest, ClearKeepsTheSecret) {
-  Click(mUI->SampleButton());
-  Click(mUI->ClearButton());
+  Click(mUI->SampleButton);
+  Click(mUI->ClearButton);
   EXPECT_EQ(mUI->SecretField()->text(), "demo-hmac-passkey12");
   EXPECT_EQ(mUI->PayloadArea()->Text(), "");
 }
@@ -123,7 +123,7 @@ TEST_F(JWTUITest, CopyButtonsCopyTheEditorsWithoutAMessage) {
   Click(mUI->CopyHeaderButton());
   EXPECT_EQ(QApplication::clipboard()->text(), "");
   EXPECT_EQ(mUI->StatusLabel()->text(), "Paste a JSON Web Token (it looks like xxxxx.yyyyy.zzzzz).");
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   Click(mUI->CopyPayloadButton());
   EXPECT_EQ(QApplication::clipboard()->text(), mUI->PayloadArea()->Text());
   EXPECT_TRUE(QApplication::clipboard()->text().contains("\"name\": \"Tamsin Vell\""));
@@ -134,11 +134,11 @@ TEST_F(JWTUITest, CopyButtonsCopyTheEditorsWithoutAMessage) {
 
 TEST_F(JWTUITest, ClipboardButtonPastesTheToken) {
   QApplication::clipboard()->setText(" eyJhbGciOiJSUzI1NiJ9.e30.x ");
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "eyJhbGciOiJSUzI1NiJ9.e30.x");
   EXPECT_EQ(mUI->SignatureLabel()->text(), "Algorithm RS256: the signature is not checked (it needs a public key).");
   QApplication::clipboard()->clear();
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "eyJhbGciOiJSUzI1NiJ9.e30.x");
 }
 

@@ -33,7 +33,7 @@ class RegExpUITest : public ToolViewFixture<RegExpTool, RegExpUI> {
 
   void SetTest(const QString& text) {
     QApplication::clipboard()->setText(text);
-    Click(mUI->ClipboardButton());
+    Click(mUI->ClipboardButton);
   }
   void SetChecks(bool ignoreCase, bool multiline, bool dotAll) {
     for (auto [check, on] : {std::pair{mUI->IgnoreCaseCheck(), ignoreCase}, std::pair{mUI->MultilineCheck(), multiline},
@@ -178,7 +178,7 @@ TEST_F(RegExpUITest, InvalidAndRunawayPatternsAreErrors) {
 TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
   Click(mUI->MultilineCheck());
   mUI->CopyButton()->setFocus();
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   EXPECT_EQ(mUI->PatternField()->text(), "(\\w+)@(\\w+)\\.com");
   EXPECT_EQ(mUI->ReplaceField()->text(), "\\2: \\1");
   EXPECT_EQ(Status(), "2 matches.");
@@ -203,7 +203,7 @@ TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("y: x\r\nz\xC2\xA0"));
   EXPECT_EQ(QApplication::focusWidget(), mUI->CopyButton());
 
-  Click(mUI->ClearButton());
+  Click(mUI->ClearButton);
   EXPECT_EQ(ExactText::Get(mUI->TestArea()), "");
   EXPECT_EQ(Status(), "No matches.");
   EXPECT_EQ(mUI->PatternField()->text(), "(\\w+)@(\\w+)\\.com");

@@ -104,24 +104,24 @@ TEST_F(CaseConverterUITest, TypingConvertsEveryLine) {
 
 TEST_F(CaseConverterUITest, ButtonsSampleClearClipboardAndCopy) {
   Open();
-  Click(mView->SampleButton());
+  Click(mView->SampleButton);
   EXPECT_EQ(Input(), "the quick brown fox jumpsOver theLazy_dog\nmy_function_name\nHTTPServerError");
   EXPECT_EQ(Output(), "theQuickBrownFoxJumpsOverTheLazyDog\nmyFunctionName\nhttpServerError");
 
   QApplication::clipboard()->setText(QStringLiteral("one_two\r\nthree"));
-  Click(mView->ClipboardButton());
+  Click(mView->ClipboardButton);
   EXPECT_EQ(Input(), "one_two\r\nthree");
   EXPECT_EQ(Output(), "oneTwo\nthree");
 
   QApplication::clipboard()->clear();
-  Click(mView->ClipboardButton());
+  Click(mView->ClipboardButton);
   EXPECT_EQ(Input(), "one_two\r\nthree");
 
   Click(mView->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), "oneTwo\nthree");
   EXPECT_EQ(Status(), "Copied.");
 
-  Click(mView->ClearButton());
+  Click(mView->ClearButton);
   EXPECT_EQ(Input(), "");
   EXPECT_EQ(Output(), "");
   EXPECT_EQ(Status(), kPrompt);
@@ -187,7 +187,7 @@ TEST_F(CaseConverterUITest, DetectNeverReachesPasteAndDetect) {
 TEST_F(CaseConverterUITest, WideningAndHeighteningFollowTheLockedEdges) {
   Open();
   mView->resize(844, 876);
-  EXPECT_EQ(mView->Card1()->geometry(), QRect(4, 4, 836, 40));
+  EXPECT_EQ(mView->Card1->geometry(), QRect(4, 4, 836, 40));
   EXPECT_EQ(mView->InputArea()->geometry(), QRect(12, 72, 820, 190));
   EXPECT_EQ(mView->StyleMenu()->geometry(), QRect(96, 272, 200, 22));
   EXPECT_EQ(mView->OutputArea()->geometry(), QRect(12, 304, 820, 492));
