@@ -7,7 +7,7 @@
 #include "tools/rest/RestClientUI.h"
 
 #include "editor/control/Editor.h"
-#include "tests/tools/rest/RawHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +42,8 @@ class ServerThread : public QThread {
  public:
   QString url;
   void run() override {
-    RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-      RawHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
+    LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      LocalHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
     },
                          QHostAddress::LocalHost, 600000);
     url = server.Url("/data.json");
@@ -54,8 +54,8 @@ class ServerThread : public QThread {
 };
 
 void BM_RestClientSend(benchmark::State& state) {
-  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
   },
                        QHostAddress::LocalHost, 600000);
   RestClientTool tool;
