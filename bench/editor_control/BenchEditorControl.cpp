@@ -4,14 +4,18 @@
 // a page down until it is painted; a keystroke, an arrow key and a click in a
 // 9.4 MB single-line JSON text until painted; and the peak memory of a process that
 // only loads and paints the text (measured in a child process per editor).
+// The code editor alone on minified JSON of 10 and 40 MB on one line: loaded
+// until highlighted, a keystroke until highlighted again, the caret's blink.
 
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/LineManager.h"
+#include "editor/model/TextLine.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,11 +23,13 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -66,31 +72,33 @@ const QString& SampleText() {
   return text;
 }
 
-// A minified JSON document of about 9.4 MB on one line: objects with nested
-// strings, escapes and numbers, no line end anywhere.
+// A minified JSON document of about `size` characters on one line: objects
+// with nested strings, escapes and numbers, no line end anywhere.
+QString OneLineJson(qsizetype size) {
+  QString s;
+  s.reserve(size + 400);
+  s += QLatin1Char('[');
+  for (int i = 0; s.size() < size; ++i) {
+    if (i > 0) s += QLatin1Char(',');
+    s += QStringLiteral(
+             "{\"id\":%1,\"name\":\"Customer %1 \\\"the %2\\\"\",\"balance\":%3.%4,\"active\":%5,"
+             "\"tags\":[\"alpha\",\"bravo\",\"charlie\"],\"address\":{\"street\":\"%6 Larkspur Crescent\","
+             "\"city\":\"Port Wendham\",\"geo\":[51.%7,-0.%8]},\"notes\":\"Line one\\nline two\\t{not a brace}\"}")
+             .arg(100000 + i)
+             .arg(i % 7 ? QStringLiteral("first") : QStringLiteral("second"))
+             .arg(i * 7 % 100000)
+             .arg(i % 100, 2, 10, QLatin1Char('0'))
+             .arg(i % 3 ? QStringLiteral("true") : QStringLiteral("null"))
+             .arg(i % 9000 + 1000)
+             .arg(i % 9973)
+             .arg(i % 7919);
+  }
+  s += QLatin1Char(']');
+  return s;
+}
+
 const QString& LongLineText() {
-  static const QString text = [] {
-    QString s;
-    s.reserve(9'600'000);
-    s += QLatin1Char('[');
-    for (int i = 0; s.size() < 9'400'000; ++i) {
-      if (i > 0) s += QLatin1Char(',');
-      s += QStringLiteral(
-               "{\"id\":%1,\"name\":\"Customer %1 \\\"the %2\\\"\",\"balance\":%3.%4,\"active\":%5,"
-               "\"tags\":[\"alpha\",\"bravo\",\"charlie\"],\"address\":{\"street\":\"%6 Larkspur Crescent\","
-               "\"city\":\"Port Wendham\",\"geo\":[51.%7,-0.%8]},\"notes\":\"Line one\\nline two\\t{not a brace}\"}")
-               .arg(100000 + i)
-               .arg(i % 7 ? QStringLiteral("first") : QStringLiteral("second"))
-               .arg(i * 7 % 100000)
-               .arg(i % 100, 2, 10, QLatin1Char('0'))
-               .arg(i % 3 ? QStringLiteral("true") : QStringLiteral("null"))
-               .arg(i % 9000 + 1000)
-               .arg(i % 9973)
-               .arg(i % 7919);
-    }
-    s += QLatin1Char(']');
-    return s;
-  }();
+  static const QString text = OneLineJson(9'400'000);
   return text;
 }
 
@@ -129,6 +137,8 @@ struct CodeEditor {
     editor->resize(kWidth, kHeight);
     CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
     window->show();
+    // Active, so that the editor has the focus and paints its caret.
+    QApplication::setActiveWindow(window.get());
     editor->setFocus();
   }
   void Load(const QString& text = SampleText()) {
@@ -294,6 +304,127 @@ void BM_LongLineClick(benchmark::State& state) {
   }
 }
 
+// Minified JSON on one line of 10 and 40 MB, as a formatter's input holds
+// it: loading it until it is painted and until its highlighting is done, a
+// keystroke in its middle until painted and until highlighted again, and
+// the caret blinking in it. "blocked_ms" is the longest stretch the event
+// loop did not turn (a heartbeat timer's longest gap).
+const QString& OneLineJsonOf(int megabytes) {
+  static const QString ten = OneLineJson(10'000'000);
+  static const QString forty = OneLineJson(40'000'000);
+  return megabytes == 10 ? ten : forty;
+}
+
+struct Quiet {
+  double quietMs = 0;    // from the start until highlighting was done
+  double blockedMs = 0;  // the longest gap between heartbeats
+};
+
+// Turns the event loop until the editor reports its highlighting done (or a
+// minute passed), then a few more turns for the paint it asks for.
+Quiet RunUntilQuiet(DerizeVizo::Editor* editor, const QElapsedTimer& since) {
+  // (The editor may report the end of a run that began before the text
+  // came: only an end with the line highlighted counts.)
+  bool done = false;
+  const auto line = editor->PrivateLines()->GetLine(0);
+  editor->Events.HighlightingComplete = [&done, line] { done = line->IsHighlighted(); };
+  Quiet result;
+  QElapsedTimer beat;
+  beat.start();
+  int turnsAfter = 0;
+  QEventLoop loop;
+  QTimer heartbeat;
+  heartbeat.setInterval(0);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    result.blockedMs = std::max(result.blockedMs, beat.nsecsElapsed() / 1e6);
+    beat.restart();
+    if (done && result.quietMs == 0) result.quietMs = since.nsecsElapsed() / 1e6;
+    if ((done && ++turnsAfter > 3) || since.elapsed() > 60'000) loop.quit();
+  });
+  heartbeat.start();
+  loop.exec();
+  editor->Events.HighlightingComplete = nullptr;
+  return result;
+}
+
+void BM_OneLineJsonLoad(benchmark::State& state) {
+  const QString& text = OneLineJsonOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CodeEditor e;
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.Load(text);
+    e.PaintNow();
+    const double shown = timer.nsecsElapsed() / 1e6;
+    const double firstBlock = shown;
+    const Quiet quiet = RunUntilQuiet(e.editor, timer);
+    state.SetIterationTime(quiet.quietMs / 1e3);
+    state.counters["shown_ms"] = shown;
+    state.counters["quiet_ms"] = quiet.quietMs;
+    state.counters["blocked_ms"] = std::max(firstBlock, quiet.blockedMs);
+    state.counters["blocked_after_shown_ms"] = quiet.blockedMs;
+    // (The runs the line shows once highlighting is done.)
+    const auto& runs = e.editor->PrivateLines()->GetLine(0)->Words();
+    state.counters["runs"] = static_cast<double>(runs.size());
+    state.counters["styled_runs"] = static_cast<double>(
+        std::count_if(runs.begin(), runs.end(), [](const auto& w) { return !w->UsesDefaultColor; }));
+  }
+}
+
+CodeEditor& LoadedOneLineJson(int megabytes) {
+  static std::map<int, CodeEditor*> loaded;
+  CodeEditor*& e = loaded[megabytes];
+  if (!e) {
+    e = new CodeEditor;
+    e->Load(OneLineJsonOf(megabytes));
+    e->PaintNow();
+    QElapsedTimer since;
+    since.start();
+    RunUntilQuiet(e->editor, since);
+  }
+  return *e;
+}
+
+// A character typed in the middle of the line, then taken back: each until
+// painted ("ms") and until highlighted again ("quiet_ms", worst of all).
+void BM_OneLineJsonKeystroke(benchmark::State& state) {
+  const int megabytes = static_cast<int>(state.range(0));
+  CodeEditor& e = LoadedOneLineJson(megabytes);
+  e.CaretToOffset(OneLineJsonOf(megabytes).size() / 2);
+  e.PaintNow();
+  int n = 0;
+  double worstQuiet = 0, worstBlocked = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    if (n++ % 2 == 0)
+      SendKey(e.target(), Qt::Key_X, QStringLiteral("x"));
+    else
+      SendKey(e.target(), Qt::Key_Backspace);
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    const double painted = timer.nsecsElapsed() / 1e6;
+    const Quiet quiet = RunUntilQuiet(e.editor, timer);
+    worstQuiet = std::max(worstQuiet, quiet.quietMs);
+    worstBlocked = std::max({worstBlocked, quiet.blockedMs, painted});
+  }
+  state.counters["quiet_ms"] = worstQuiet;
+  state.counters["blocked_ms"] = worstBlocked;
+}
+
+// The caret's blink in the middle of the line: its repaint request and the
+// paint, as the blink timer makes them every half second.
+void BM_OneLineJsonCaretBlink(benchmark::State& state) {
+  const int megabytes = static_cast<int>(state.range(0));
+  CodeEditor& e = LoadedOneLineJson(megabytes);
+  const qsizetype size = OneLineJsonOf(megabytes).size();
+  const qsizetype at[] = {0, size / 2 + 7, size};
+  e.CaretToOffset(at[state.range(1)]);
+  e.PaintNow();
+  TimePaintedSteps(state, e, [&] { e.editor->RedrawCaret(); });
+}
+
 // Peak resident memory of a child process that loads and paints the text.
 double PeakMegabytes(const char* which) {
   QProcess child;
@@ -343,6 +474,16 @@ BENCHMARK_TEMPLATE(BM_LongLineArrow, StockEditor)->Name("LongLineArrow/QPlainTex
 BENCHMARK_TEMPLATE(BM_LongLineArrow, CodeEditor)->Name("LongLineArrow/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LongLineClick, StockEditor)->Name("LongLineClick/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LongLineClick, CodeEditor)->Name("LongLineClick/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonLoad)->Name("OneLineJsonLoad/Editor/10MB")->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonLoad)->Name("OneLineJsonLoad/Editor/40MB")->Arg(40)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonKeystroke)->Name("OneLineJsonKeystroke/Editor/10MB")->Arg(10)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonKeystroke)->Name("OneLineJsonKeystroke/Editor/40MB")->Arg(40)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/start")->Args({10, 0})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/middle")->Args({10, 1})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/end")->Args({10, 2})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/start")->Args({40, 0})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/middle")->Args({40, 1})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/end")->Args({40, 2})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 

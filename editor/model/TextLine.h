@@ -243,6 +243,8 @@ class TextLine : public TextSegment {
   // Forgets what the last highlighting found; false when there is nothing to
   // tokenize (an empty line, or no definition: the line is then plain words).
   bool StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor);
+  // EnsureWords for a long line edited since it was last tokenized.
+  bool RemakeEditedWords(const GapBuffer& buffer);
   HighlightContextPtr HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
                                     const HighlightContextPtr& incomingContext, Color textColor, bool keepWords);
   // Empties the words (and what was measured of them).

@@ -330,7 +330,9 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
 
 bool TextLine::EnsureWords(const GapBuffer& buffer) {
   if (!mWords.empty()) return true;
-  if (!mPending || Length() == 0) return false;
+  if (Length() == 0) return false;
+  if (mExtra && mExtra->tokens && mExtra->tokens->edited && RemakeEditedWords(buffer)) return true;
+  if (!mPending) return false;
   const WordsRecipeRef recipe = mPending;
   const auto definition = recipe->definition.lock();
   if (!definition) return false;
@@ -343,6 +345,27 @@ bool TextLine::EnsureWords(const GapBuffer& buffer) {
   Context = context;
   LineSymbols = symbols;
   mPending = recipe;
+  return !mWords.empty();
+}
+
+bool TextLine::RemakeEditedWords(const GapBuffer& buffer) {
+  // A long line just edited is tokenized again from what its last walk kept,
+  // which costs about what the edit changed; splitting it into plain words
+  // instead would make and measure every word of the line, only for the
+  // highlighter to replace them all. As in EnsureWords, the closing context
+  // and symbols stay what the highlighter last found: it compares them when
+  // it comes by.
+  const TokenRecord& record = *mExtra->tokens;
+  const std::shared_ptr<HighlightDefinition> definition = record.definition.lock();
+  if (!definition) return false;
+  const HighlightContextPtr incoming = record.incoming;
+  const HighlightContextPtr context = Context;
+  const SymbolDictionaryPtr symbols = LineSymbols;
+  const WordsRecipeRef pending = mPending;
+  Highlight(definition.get(), buffer, incoming, kBlack, true);
+  Context = context;
+  LineSymbols = symbols;
+  mPending = pending;
   return !mWords.empty();
 }
 

@@ -267,3 +267,76 @@ TEST(LongLinePainting, MeasuringAfterAPaintOfNewWordsGivesWhatAFreshCountGives) 
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
+
+// A long line edited since it was highlighted, measured (the caret) or
+// painted before the highlighter comes by: its words are made again around
+// the edit only, as highlighting would make them, not split into plain words
+// all along the line; the context it closes with stays what the highlighter
+// last found, so that the highlighter still sees the change when it comes.
+TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsAroundTheEdit) {
+  using DerizeVizo::Testing::FakeEditor;
+  const QString text = JsonArrayLine();
+  const auto highlighted = [&](FakeEditor& e, const QString& lineText) {
+    const auto definition = DerizeVizo::Testing::LoadBuiltIn(&e, QStringLiteral("json"));
+    e.AddStyle(QStringLiteral("jsonString"), 0x00445566u, true);
+    e.SetText(lineText);
+    const TextLinePtr line = e.lines->GetLine(0);
+    line->Highlight(definition.get(), *e.buffer, nullptr, 0x00202020u, true);
+    return std::make_pair(definition, line);
+  };
+  const auto runs = [](const TextLine& line) {
+    QStringList out;
+    for (const auto& w : line.Words())
+      out << QStringLiteral("%1+%2 %3 %4 %5").arg(w->Offset()).arg(w->Length()).arg(w->Type).arg(w->TextColor, 0, 16).arg(w->Bold);
+    return out;
+  };
+  const auto measure = [](TextLine& line, const GapBuffer& buffer, qint64 length) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+    return line.TextWidth(buffer, g, false, length);
+  };
+  struct Edit {
+    qint64 at, removed;
+    QString typed;
+    bool measured;  // else painted
+  };
+  // A quote typed near the end leaves a string open at the line's end.
+  const Edit edits[] = {{3000, 0, QStringLiteral("7"), true},
+                        {3000, 1, {}, false},
+                        {text.size() - 2, 0, QStringLiteral("\""), true},
+                        {40, 0, QStringLiteral("{\"k\":"), false}};
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.at);
+    FakeEditor editor;
+    const auto [definition, highlightedLine] = highlighted(editor, text);
+    const HighlightContextPtr closing = highlightedLine->Context;
+    const std::vector<TextSegmentPtr> before = highlightedLine->Words();
+    editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
+    // (The table may have made the line again, taking over what it kept.)
+    const TextLinePtr line = editor.lines->GetLine(0);
+    ASSERT_TRUE(line->Words().empty());
+    const qint64 caret = e.at + e.typed.size();
+    float width = 0;
+    if (e.measured)
+      width = measure(*line, *editor.buffer, caret);
+    else
+      Paint(*line, *editor.buffer, QStringLiteral("Menlo"), false, true);
+
+    FakeEditor fresh;
+    const auto [freshDefinition, freshLine] = highlighted(fresh, editor.buffer->GetText(0, editor.buffer->Length()));
+    EXPECT_TRUE(runs(*line) == runs(*freshLine));
+    // The runs well before the edit are the very runs it had.
+    EXPECT_EQ(line->Words()[2], before[2]);
+    if (e.measured) {
+      EXPECT_EQ(width, measure(*freshLine, *fresh.buffer, caret));
+    }
+    EXPECT_EQ(line->Context, closing);
+    // The highlighter, coming by, finds the new closing context.
+    line->Highlight(definition.get(), *editor.buffer, nullptr, 0x00202020u, true);
+    EXPECT_EQ(line->Context != nullptr, freshLine->Context != nullptr);
+    EXPECT_TRUE(runs(*line) == runs(*freshLine));
+    while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
+  }
+}
