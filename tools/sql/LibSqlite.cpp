@@ -46,6 +46,7 @@ Loaded Load() {
          Resolve(library, "sqlite3_finalize", f.finalize, error) &&
          Resolve(library, "sqlite3_open_v2", f.open_v2, error) &&
          Resolve(library, "sqlite3_prepare_v2", f.prepare_v2, error) &&
+         Resolve(library, "sqlite3_progress_handler", f.progress_handler, error) &&
          Resolve(library, "sqlite3_step", f.step, error);
   if (!ok) loaded.functions = {};
   return loaded;

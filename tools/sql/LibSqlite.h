@@ -25,6 +25,7 @@ struct Functions {
   decltype(&::sqlite3_finalize) finalize;
   decltype(&::sqlite3_open_v2) open_v2;
   decltype(&::sqlite3_prepare_v2) prepare_v2;
+  decltype(&::sqlite3_progress_handler) progress_handler;
   decltype(&::sqlite3_step) step;
 };
 

@@ -199,7 +199,7 @@ void SqlQueryUI::RunSQL() {
     SetStatus("Open a database first, or press Sample for a small practice database.", true);
     return;
   }
-  const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, InputArea->Text());
+  const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, InputArea->Text(), RunBudget);
   using Kind = SqlRunner::Outcome::Kind;
   if (outcome.kind == Kind::NothingToRun) {
     SetStatus("Type some SQL to run.", false);

@@ -54,6 +54,9 @@ class SqlQueryUI : public ToolView {
 
   static QString SampleQuery();
 
+  // How long one run may take before its statement is stopped.
+  std::chrono::milliseconds RunBudget = SqlRunner::kTimeBudget;
+
  protected:
   void Opening() override;
   void ClearRequested() override;

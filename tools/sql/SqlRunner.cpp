@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QStringDecoder>
 
+#include <chrono>
+
 namespace SqlRunner {
 
 namespace {
@@ -26,6 +28,35 @@ class Statement {
 
 struct Failure {
   QString message;
+};
+
+// Asked by SQLite every few thousand steps of its engine; a true answer
+// interrupts the statement, which then fails with SQLITE_INTERRUPT.
+struct Budget {
+  std::chrono::steady_clock::time_point deadline;
+  bool spent = false;
+
+  static int Check(void* self) {
+    auto* budget = static_cast<Budget*>(self);
+    if (!budget->spent && std::chrono::steady_clock::now() >= budget->deadline) budget->spent = true;
+    return budget->spent ? 1 : 0;
+  }
+};
+
+// Installs the budget on the connection for the life of one run.
+class BudgetGuard {
+ public:
+  BudgetGuard(sqlite3* db, Budget& budget) : mDB(db) {
+    LibSqlite::Get().progress_handler(db, kProgressSteps, &Budget::Check, &budget);
+  }
+  ~BudgetGuard() { LibSqlite::Get().progress_handler(mDB, 0, nullptr, nullptr); }
+  BudgetGuard(const BudgetGuard&) = delete;
+  BudgetGuard& operator=(const BudgetGuard&) = delete;
+
+ private:
+  // Virtual machine steps between two looks at the clock: a few microseconds.
+  static constexpr int kProgressSteps = 4000;
+  sqlite3* mDB;
 };
 
 QString ErrorOf(sqlite3* db) { return QString::fromUtf8(LibSqlite::Get().errmsg(db)); }
@@ -96,7 +127,15 @@ bool IsQueryKeyword(const QString& keyword) {
          keyword == u"VALUES";
 }
 
-Outcome Run(sqlite3* db, const QString& sql) {
+QString StoppedMessage(std::chrono::milliseconds budget) {
+  const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(budget).count();
+  const QString span = seconds >= 1 ? NumberFormat::Format(seconds, "#,0") + (seconds == 1 ? " second" : " seconds")
+                                    : NumberFormat::Format(qint64(budget.count()), "#,0") + " ms";
+  return "The statement was stopped: it did not finish within " + span +
+         ". Narrow it down (with WHERE or LIMIT) and run it again.";
+}
+
+Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
   Outcome outcome;
   // Typed text ends lines with CR, but SQLite ends a "--" comment only at
   // LF: left as it is, a comment would swallow the rest of its statement.
@@ -109,6 +148,8 @@ Outcome Run(sqlite3* db, const QString& sql) {
 
   QElapsedTimer clock;
   clock.start();
+  Budget spending{std::chrono::steady_clock::now() + budget};
+  const BudgetGuard guard(db, spending);
   qsizetype k = 0;
   try {
     for (; k < statements.size(); ++k) {
@@ -149,10 +190,12 @@ Outcome Run(sqlite3* db, const QString& sql) {
   } catch (const Failure& failure) {
     outcome.kind = Outcome::Kind::Failed;
     outcome.results = {};
+    // The database only says "interrupted".
+    const QString message = spending.spent ? StoppedMessage(budget) : failure.message;
     outcome.message = statements.size() >= 2 ? QStringLiteral("Statement %1 of %2: ")
                                                    .arg(QString::number(k + 1), QString::number(statements.size())) +
-                                                   failure.message
-                                             : failure.message;
+                                                   message
+                                             : message;
   }
   return outcome;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 struct sqlite3;
 
 // Runs typed SQL on an open SQLite connection, one statement at a time, as
@@ -11,9 +13,15 @@ struct sqlite3;
 // order until one fails; the rows of the last statement are read when it is
 // a query. There is no transaction around a run: statements before a failing
 // one keep their effect.
+//
+// A run happens on the user-interface thread, so it has a time budget: a
+// statement still working when the budget is spent (a recursive view that
+// never ends, a join of huge tables) is interrupted and the run fails with
+// a message saying so, instead of freezing the application for good.
 namespace SqlRunner {
 
 inline constexpr qsizetype kRowLimit = 5000;
+inline constexpr std::chrono::milliseconds kTimeBudget{20000};
 
 // The rows of a query as display texts: "NULL", "(binary, N bytes)" for a
 // BLOB or text that is not UTF-8, line ends shown as " ↵ ".
@@ -41,7 +49,11 @@ struct Outcome {
 // "SELECT", "WITH", "PRAGMA", "EXPLAIN" and "VALUES" run as queries.
 bool IsQueryKeyword(const QString& keyword);
 
-Outcome Run(sqlite3* db, const QString& sql);
+// The budget covers the whole run, reading the last query's rows included.
+Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget = kTimeBudget);
+
+// The message of a run stopped by its budget, without the statement number.
+QString StoppedMessage(std::chrono::milliseconds budget);
 
 // One CSV cell: quoted when it holds a comma, a quote or a line end.
 QString CSVCell(const QString& text);

@@ -216,6 +216,28 @@ TEST_F(SqlQueryUITest, OpenDatabaseKeepsTheOldOneOnFailure) {
   EXPECT_FALSE(mUI->TableMenu->isEnabled());
 }
 
+TEST_F(SqlQueryUITest, AViewThatNeverEndsIsStoppedAndTheViewWorksOn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("trap.db");
+  MakeDatabase(path,
+               "CREATE TABLE t(a); CREATE VIEW endless AS WITH RECURSIVE r(n) AS "
+               "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) AS n FROM r");
+  AnswerOpen(path);
+  Click(mUI->OpenButton);
+  ASSERT_EQ(MenuItems(), QStringList({"endless", "t"}));
+  mUI->RunBudget = std::chrono::milliseconds(100);
+  Run("SELECT 5");
+  mUI->TableMenu->setCurrentIndex(0);
+  EXPECT_EQ(Status(), SqlRunner::StoppedMessage(std::chrono::milliseconds(100)));
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+  EXPECT_FALSE(mUI->CopyButton->isEnabled());
+
+  Run("SELECT 6");
+  EXPECT_EQ(mUI->ResultsList->Cell(0, 0), "6");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
 TEST_F(SqlQueryUITest, CopyAndSaveExportTheShownResults) {
   Click(mUI->SampleButton);
   Run("SELECT 'a,\"b\"' AS x, NULL AS y UNION ALL SELECT 'c', 1");

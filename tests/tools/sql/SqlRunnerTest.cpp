@@ -81,6 +81,37 @@ TEST_F(SqlRunnerTest, AFailureStopsTheRunAndKeepsEarlierWork) {
   EXPECT_EQ(Run("SELECT 1; SELECT abs(-9223372036854775807 - 1)").message, "Statement 2 of 2: integer overflow");
 }
 
+TEST_F(SqlRunnerTest, AStatementThatNeverEndsIsStoppedByTheBudget) {
+  using std::chrono::milliseconds;
+  const QString endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r";
+  struct Case {
+    QString sql;
+    QString prefix;
+  } cases[] = {
+      {endless, ""},
+      // As a command, and after a statement whose effect stays.
+      {"CREATE TABLE kept(a); CREATE TABLE copy AS " + endless, "Statement 2 of 2: "},
+      // Rows that never come while the last query's rows are read.
+      {"CREATE VIEW IF NOT EXISTS v AS " + endless + "; SELECT 1 UNION ALL SELECT * FROM v", "Statement 2 of 2: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.toStdString());
+    const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, c.sql, milliseconds(50));
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.message, c.prefix + SqlRunner::StoppedMessage(milliseconds(50)));
+    EXPECT_TRUE(outcome.results.rows.isEmpty());
+  }
+  EXPECT_EQ(SqlRunner::StoppedMessage(milliseconds(50)),
+            "The statement was stopped: it did not finish within 50 ms. Narrow it down (with WHERE or LIMIT) and run "
+            "it again.");
+  EXPECT_TRUE(SqlRunner::StoppedMessage(SqlRunner::kTimeBudget).contains("within 20 seconds."));
+  // The connection is left without the budget and works on.
+  EXPECT_EQ(Run("SELECT count(*) FROM kept").results.rows, QList<QStringList>{{"0"}});
+  EXPECT_EQ(Run("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r LIMIT 3")
+                .results.rows.size(),
+            3);
+}
+
 TEST_F(SqlRunnerTest, PendingQueryDoesNotLockTheNextStatement) {
   Run("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2)");
   const SqlRunner::Outcome outcome = Run("SELECT * FROM t; DROP TABLE t");
