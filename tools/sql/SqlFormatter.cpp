@@ -112,168 +112,198 @@ void SqlFormatter::AddToken(QList<SqlTokenPtr>& tokens, qint64 kind, const QStri
   tokens.append(token);
 }
 
-QList<SqlTokenPtr> SqlFormatter::Tokenize(const QString& sql) {
-  const QList<uint> ucs4 = sql.toUcs4();
-  const std::u32string chars(ucs4.begin(), ucs4.end());
-  const qsizetype n = qsizetype(chars.size());
-  QList<SqlTokenPtr> tokens;
-  bool pendingSpace = false;
-  qsizetype i = 0;
-  auto at = [&](qsizetype k) -> char32_t { return k < n ? chars[size_t(k)] : U'\0'; };
-  auto take = [&](qint64 kind, qsizetype end) {
-    AddToken(tokens, kind, JoinChars(chars, i, end), pendingSpace);
-    pendingSpace = false;
-    i = end;
-  };
-  auto runOn = [&](qsizetype from, auto&& accepts) {
-    qsizetype end = from;
-    while (end < n && accepts(chars[size_t(end)])) ++end;
-    return end;
-  };
+// Cuts tokens from the text one at a time. The text is read in UTF-16 units:
+// every rule looks for ASCII characters, and both halves of a surrogate pair
+// count as letters, as the character they make up does.
+class SqlFormatter::Reader {
+ public:
+  Reader(QStringView text, QString& warning) : mText(text), mWarning(warning) {}
 
-  while (i < n) {
-    const char32_t c = chars[size_t(i)];
-    const bool hasNext = i + 1 < n;
-    const char32_t next = at(i + 1);
-    if (IsSpaceCode(c)) {
-      pendingSpace = true;
-      ++i;
-    } else if (c == U'-' && hasNext && next == U'-') {
-      take(SqlToken::LineComment, runOn(i, [](char32_t ch) { return ch != U'\r' && ch != U'\n'; }));
-    } else if (c == U'/' && hasNext && next == U'*') {
-      qsizetype end = n;
-      bool closed = false;
-      for (qsizetype k = i + 2; k + 1 < n && !closed; ++k) {
-        if (chars[size_t(k)] == U'*' && chars[size_t(k + 1)] == U'/') {
-          end = k + 2;
-          closed = true;
-        }
-      }
-      if (!closed) mWarning = QStringLiteral("A comment is not closed.");
-      take(SqlToken::BlockComment, end);
-    } else if (c == U'\'' || c == U'"' || c == U'`') {
-      qsizetype k = i + 1;
-      bool closed = false;
-      while (k < n && !closed) {
-        if (chars[size_t(k)] == c && k + 1 < n && chars[size_t(k + 1)] == c) {
-          k += 2;
-        } else if (chars[size_t(k)] == c) {
-          ++k;
-          closed = true;
-        } else {
-          ++k;
-        }
-      }
-      if (!closed) mWarning = QStringLiteral("A quoted string or name is not closed.");
-      take(c == U'\'' ? SqlToken::String : SqlToken::QuotedName, k);
-    } else if (IsDigit(c)) {
-      qsizetype k = i + 1;
-      const bool hex = hasNext && c == U'0' && (next == U'x' || next == U'X');
-      while (k < n) {
-        const char32_t ch = chars[size_t(k)];
-        const char32_t before = chars[size_t(k - 1)];
-        if (IsDigit(ch) || ch == U'.' || IsLetterCode(ch) ||
-            ((ch == U'+' || ch == U'-') && (before == U'e' || before == U'E') && !hex)) {
-          ++k;
-        } else {
-          break;
-        }
-      }
-      take(SqlToken::Number, k);
-    } else if (IsLetterCode(c) || c == U'_' || c == U'#' || IsHigh(c)) {
-      take(SqlToken::Word, runOn(i + 1, [](char32_t ch) {
-             return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'$' || IsHigh(ch);
-           }));
-    } else if (c == U'(') {
-      take(SqlToken::OpenParen, i + 1);
-    } else if (c == U')') {
-      take(SqlToken::CloseParen, i + 1);
-    } else if (c == U',') {
-      take(SqlToken::Comma, i + 1);
-    } else if (c == U';') {
-      take(SqlToken::Semicolon, i + 1);
-    } else if (c == U'.') {
-      take(SqlToken::Period, i + 1);
-    } else if (c == U':' && hasNext && next == U':') {
-      take(SqlToken::Operator, i + 2);
-    } else if (((c == U':' || c == U'@') && hasNext && (IsLetterCode(next) || next == U'_')) ||
-               (c == U'@' && hasNext && next == U'@')) {
-      take(SqlToken::Parameter, runOn(i + 1, [](char32_t ch) {
-             return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'@' || IsHigh(ch);
-           }));
-    } else if (c == U'$' && hasNext && IsDigit(next)) {
-      take(SqlToken::Parameter, runOn(i + 1, IsDigit));
-    } else if (c == U'?') {
-      take(SqlToken::Parameter, i + 1);
-    } else if (IsOperatorChar(c)) {
-      qsizetype k = i + 1;
-      while (k < n && k - i < 3) {
-        const char32_t ch = chars[size_t(k)];
-        if (!IsOperatorChar(ch)) break;
-        if (ch == U'-' && at(k + 1) == U'-' && k + 1 < n) break;
-        if (ch == U'/' && at(k + 1) == U'*' && k + 1 < n) break;
+  SqlTokenPtr Next();
+
+ private:
+  char32_t At(qsizetype k) const { return k < mText.size() ? mText[k].unicode() : U'\0'; }
+  template <typename Accepts>
+  qsizetype RunOn(qsizetype from, Accepts accepts) const {
+    qsizetype end = from;
+    while (end < mText.size() && accepts(char32_t(mText[end].unicode()))) ++end;
+    return end;
+  }
+  SqlTokenPtr Take(qint64 kind, qsizetype end);
+
+  QStringView mText;
+  QString& mWarning;
+  qsizetype mAt = 0;
+  bool mPendingSpace = false;
+};
+
+SqlTokenPtr SqlFormatter::Reader::Take(qint64 kind, qsizetype end) {
+  auto token = std::make_shared<SqlToken>();
+  token->Kind = kind;
+  token->Text = mText.sliced(mAt, end - mAt).toString();
+  token->SpaceBefore = mPendingSpace;
+  mPendingSpace = false;
+  mAt = end;
+  return token;
+}
+
+SqlTokenPtr SqlFormatter::Reader::Next() {
+  const qsizetype n = mText.size();
+  while (mAt < n && IsSpaceCode(mText[mAt].unicode())) {
+    mPendingSpace = true;
+    ++mAt;
+  }
+  if (mAt >= n) return nullptr;
+  const qsizetype i = mAt;
+  const char32_t c = mText[i].unicode();
+  const bool hasNext = i + 1 < n;
+  const char32_t next = At(i + 1);
+  if (c == U'-' && hasNext && next == U'-') {
+    return Take(SqlToken::LineComment, RunOn(i, [](char32_t ch) { return ch != U'\r' && ch != U'\n'; }));
+  }
+  if (c == U'/' && hasNext && next == U'*') {
+    const qsizetype close = mText.indexOf(u"*/", i + 2);
+    if (close < 0) mWarning = QStringLiteral("A comment is not closed.");
+    return Take(SqlToken::BlockComment, close < 0 ? n : close + 2);
+  }
+  if (c == U'\'' || c == U'"' || c == U'`') {
+    qsizetype k = i + 1;
+    bool closed = false;
+    while (k < n && !closed) {
+      if (mText[k].unicode() == c && k + 1 < n && mText[k + 1].unicode() == c) {
+        k += 2;
+      } else if (mText[k].unicode() == c) {
+        ++k;
+        closed = true;
+      } else {
         ++k;
       }
-      take(SqlToken::Operator, k);
-    } else {
-      take(SqlToken::Operator, i + 1);
     }
+    if (!closed) mWarning = QStringLiteral("A quoted string or name is not closed.");
+    return Take(c == U'\'' ? SqlToken::String : SqlToken::QuotedName, k);
   }
+  if (IsDigit(c)) {
+    qsizetype k = i + 1;
+    const bool hex = hasNext && c == U'0' && (next == U'x' || next == U'X');
+    while (k < n) {
+      const char32_t ch = mText[k].unicode();
+      const char32_t before = mText[k - 1].unicode();
+      if (IsDigit(ch) || ch == U'.' || IsLetterCode(ch) ||
+          ((ch == U'+' || ch == U'-') && (before == U'e' || before == U'E') && !hex)) {
+        ++k;
+      } else {
+        break;
+      }
+    }
+    return Take(SqlToken::Number, k);
+  }
+  if (IsLetterCode(c) || c == U'_' || c == U'#' || IsHigh(c)) {
+    return Take(SqlToken::Word, RunOn(i + 1, [](char32_t ch) {
+                  return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'$' || IsHigh(ch);
+                }));
+  }
+  switch (c) {
+    case U'(': return Take(SqlToken::OpenParen, i + 1);
+    case U')': return Take(SqlToken::CloseParen, i + 1);
+    case U',': return Take(SqlToken::Comma, i + 1);
+    case U';': return Take(SqlToken::Semicolon, i + 1);
+    case U'.': return Take(SqlToken::Period, i + 1);
+    default: break;
+  }
+  if (c == U':' && hasNext && next == U':') return Take(SqlToken::Operator, i + 2);
+  if (((c == U':' || c == U'@') && hasNext && (IsLetterCode(next) || next == U'_')) ||
+      (c == U'@' && hasNext && next == U'@')) {
+    return Take(SqlToken::Parameter, RunOn(i + 1, [](char32_t ch) {
+                  return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'@' || IsHigh(ch);
+                }));
+  }
+  if (c == U'$' && hasNext && IsDigit(next)) return Take(SqlToken::Parameter, RunOn(i + 1, IsDigit));
+  if (c == U'?') return Take(SqlToken::Parameter, i + 1);
+  if (IsOperatorChar(c)) {
+    qsizetype k = i + 1;
+    while (k < n && k - i < 3) {
+      const char32_t ch = mText[k].unicode();
+      if (!IsOperatorChar(ch)) break;
+      if (ch == U'-' && At(k + 1) == U'-' && k + 1 < n) break;
+      if (ch == U'/' && At(k + 1) == U'*' && k + 1 < n) break;
+      ++k;
+    }
+    return Take(SqlToken::Operator, k);
+  }
+  return Take(SqlToken::Operator, i + 1);
+}
+
+const SqlToken* SqlFormatter::Lookahead::At(qsizetype k) {
+  while (qsizetype(ahead.size()) <= k) {
+    SqlTokenPtr token = pull();
+    if (!token) return nullptr;
+    ahead.push_back(std::move(token));
+  }
+  return ahead[size_t(k)].get();
+}
+
+SqlTokenPtr SqlFormatter::Lookahead::Take() {
+  if (At(0) == nullptr) return nullptr;
+  SqlTokenPtr token = std::move(ahead.front());
+  ahead.pop_front();
+  return token;
+}
+
+QList<SqlTokenPtr> SqlFormatter::Tokenize(const QString& sql) {
+  Reader reader(sql, mWarning);
+  QList<SqlTokenPtr> tokens;
+  while (SqlTokenPtr token = reader.Next()) tokens.append(std::move(token));
   return tokens;
 }
 
 QList<SqlTokenPtr> SqlFormatter::Merge(const QList<SqlTokenPtr>& tokens) const {
+  qsizetype next = 0;
+  Lookahead source{[&]() { return next < tokens.size() ? tokens.at(next++) : SqlTokenPtr(); }, {}};
   QList<SqlTokenPtr> merged;
   merged.reserve(tokens.size());
-  const qsizetype count = tokens.size();
-  qsizetype i = 0;
-  while (i < count) {
-    const SqlTokenPtr& token = tokens.at(i);
-    if (token->Kind != SqlToken::Word) {
-      merged.append(token);
-      ++i;
-      continue;
-    }
-    qsizetype matched = 0;
-    for (qsizetype length = 4; length >= 2 && matched == 0; --length) {
-      if (i + length > count) continue;
-      QStringList uppers;
-      QStringList texts;
-      bool words = true;
-      for (qsizetype k = i; k < i + length; ++k) {
-        if (tokens.at(k)->Kind != SqlToken::Word) {
-          words = false;
-          break;
-        }
-        uppers.append(tokens.at(k)->Text.toUpper());
-        texts.append(tokens.at(k)->Text);
-      }
-      if (!words) continue;
-      const QString key = uppers.join(QLatin1Char(' '));
-      if (!mPhrases->contains(key)) continue;
-      auto phrase = std::make_shared<SqlToken>();
-      phrase->Kind = SqlToken::Word;
-      phrase->Text = texts.join(QLatin1Char(' '));
-      phrase->Upper = key;
-      phrase->IsKeyword = true;
-      phrase->SpaceBefore = token->SpaceBefore;
-      merged.append(phrase);
-      matched = length;
-    }
-    if (matched > 0) {
-      i += matched;
-      continue;
-    }
-    token->Upper = token->Text.toUpper();
-    token->IsKeyword = mKeywords->contains(token->Upper);
-    if (mFunctions->contains(token->Upper) && i + 1 < count && tokens.at(i + 1)->Kind == SqlToken::OpenParen) {
-      token->IsKeyword = true;
-      token->IsFunction = true;
-    }
-    merged.append(token);
-    ++i;
-  }
+  while (SqlTokenPtr token = MergeNext(source)) merged.append(std::move(token));
   return merged;
+}
+
+SqlTokenPtr SqlFormatter::MergeNext(Lookahead& tokens) const {
+  const SqlToken* first = tokens.At(0);
+  if (first == nullptr) return nullptr;
+  if (first->Kind != SqlToken::Word) return tokens.Take();
+  for (qsizetype length = 4; length >= 2; --length) {
+    if (tokens.At(length - 1) == nullptr) continue;
+    QStringList uppers;
+    QStringList texts;
+    bool words = true;
+    for (qsizetype k = 0; k < length; ++k) {
+      const SqlToken* token = tokens.At(k);
+      if (token->Kind != SqlToken::Word) {
+        words = false;
+        break;
+      }
+      uppers.append(token->Text.toUpper());
+      texts.append(token->Text);
+    }
+    if (!words) continue;
+    const QString key = uppers.join(QLatin1Char(' '));
+    if (!mPhrases->contains(key)) continue;
+    auto phrase = std::make_shared<SqlToken>();
+    phrase->Kind = SqlToken::Word;
+    phrase->Text = texts.join(QLatin1Char(' '));
+    phrase->Upper = key;
+    phrase->IsKeyword = true;
+    phrase->SpaceBefore = first->SpaceBefore;
+    for (qsizetype k = 0; k < length; ++k) tokens.Take();
+    return phrase;
+  }
+  SqlTokenPtr token = tokens.Take();
+  token->Upper = token->Text.toUpper();
+  token->IsKeyword = mKeywords->contains(token->Upper);
+  const SqlToken* after = tokens.At(0);
+  if (mFunctions->contains(token->Upper) && after != nullptr && after->Kind == SqlToken::OpenParen) {
+    token->IsKeyword = true;
+    token->IsFunction = true;
+  }
+  return token;
 }
 
 QString SqlFormatter::ApplyCase(const SqlToken& token) const {
@@ -339,18 +369,21 @@ QString SqlFormatter::Minify(const QString& sql, qint64 caseChoice) {
   mCase = caseChoice;
   mWarning.clear();
   mStatements = 0;
-  const QList<SqlTokenPtr> tokens = Merge(Tokenize(sql));
-  QStringList pieces;
+  Reader reader(sql, mWarning);
+  Lookahead raw{[&reader]() { return reader.Next(); }, {}};
+  QString out;
+  out.reserve(sql.size());
   mPrevUnary = false;
-  const SqlToken* previous = nullptr;
+  // The previous token stays alive while the next one is written.
+  SqlTokenPtr previous;
   bool pending = false;
-  for (const SqlTokenPtr& token : tokens) {
+  while (SqlTokenPtr token = MergeNext(raw)) {
     if (token->Kind == SqlToken::LineComment || token->Kind == SqlToken::BlockComment) continue;
     const bool sign = token->Kind == SqlToken::Operator &&
                       (token->Text == QLatin1String("-") || token->Text == QLatin1String("+")) &&
-                      IsUnaryPosition(previous);
-    if (NeedSpace(previous, *token)) pieces.append(QStringLiteral(" "));
-    pieces.append(ApplyCase(*token));
+                      IsUnaryPosition(previous.get());
+    if (NeedSpace(previous.get(), *token)) out += QLatin1Char(' ');
+    out += ApplyCase(*token);
     if (token->Kind == SqlToken::Semicolon) {
       ++mStatements;
       pending = false;
@@ -358,10 +391,11 @@ QString SqlFormatter::Minify(const QString& sql, qint64 caseChoice) {
       pending = true;
     }
     mPrevUnary = sign;
-    previous = token.get();
+    previous = std::move(token);
   }
   if (pending) ++mStatements;
-  return pieces.join(QString());
+  out.squeeze();
+  return out;
 }
 
 void SqlFormatter::Emit(const QString& text, bool spaceBefore) {
@@ -370,8 +404,15 @@ void SqlFormatter::Emit(const QString& text, bool spaceBefore) {
   mAtLineStart = false;
 }
 
+void SqlFormatter::PutLine(const QString& line) {
+  if (mLinesOut > 0) mOut += QLatin1Char('\n');
+  for (; mBlankLines > 0; --mBlankLines) mOut += QLatin1Char('\n');
+  mOut += line;
+  ++mLinesOut;
+}
+
 void SqlFormatter::BreakLine(qint64 indent) {
-  if (HasText(mCur)) mLines.append(TrimEnd(mCur));
+  if (HasText(mCur)) PutLine(TrimEnd(mCur));
   mCur = mUnit.repeated(indent);
   mLineIndent = indent;
   mAtLineStart = true;
@@ -535,10 +576,15 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
   mCase = caseChoice;
   mWarning.clear();
   mStatements = 0;
-  const QList<SqlTokenPtr> tokens = Merge(Tokenize(sql));
-  if (tokens.isEmpty()) return {};
+  Reader reader(sql, mWarning);
+  Lookahead raw{[&reader]() { return reader.Next(); }, {}};
+  Lookahead tokens{[&]() { return MergeNext(raw); }, {}};
+  if (tokens.At(0) == nullptr) return {};
 
-  mLines.clear();
+  mOut.clear();
+  mOut.reserve(sql.size() + sql.size() / 4);
+  mLinesOut = 0;
+  mBlankLines = 0;
   mCtxBase.clear();
   mCtxKind.clear();
   mCtxClause.clear();
@@ -551,9 +597,8 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
   mPrev.reset();
   bool inStatement = false;
 
-  for (qsizetype i = 0; i < tokens.size(); ++i) {
-    const SqlTokenPtr& token = tokens.at(i);
-    const SqlToken* next = i + 1 < tokens.size() ? tokens.at(i + 1).get() : nullptr;
+  while (SqlTokenPtr token = tokens.Take()) {
+    const SqlToken* next = tokens.At(0);
     if (mForceBreak) {
       BreakLine(mLineIndent);
       mForceBreak = false;
@@ -569,7 +614,7 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
       case SqlToken::Semicolon:
         Emit(QStringLiteral(";"), false);
         BreakLine(0);
-        mLines.append(QString());
+        ++mBlankLines;
         mCtxBase.clear();
         mCtxKind.clear();
         mCtxClause.clear();
@@ -609,10 +654,14 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
         inStatement = true;
         break;
     }
-    mPrev = token;
+    mPrev = std::move(token);
   }
-  if (HasText(mCur)) mLines.append(TrimEnd(mCur));
+  if (HasText(mCur)) PutLine(TrimEnd(mCur));
   if (inStatement) ++mStatements;
-  while (!mLines.isEmpty() && !HasText(mLines.last())) mLines.removeLast();
-  return mLines.join(QLatin1Char('\n'));
+  mPrev.reset();
+  mCur.clear();
+  QString out = std::move(mOut);
+  mOut = QString();
+  out.squeeze();
+  return out;
 }

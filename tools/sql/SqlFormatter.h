@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <deque>
+#include <functional>
 #include <optional>
 
 // The SQL Formatter's engine: a tokenizer, a merger of multi-word keyword
@@ -15,6 +17,10 @@
 // printer (Format) and a one-line writer (Minify). Any text is accepted: an
 // unclosed comment or quoted text is kept and reported through Warning.
 // One object serves one call at a time; the view makes a new one per run.
+//
+// Format and Minify read the text as a stream: tokens are cut, merged and
+// written a few at a time, and the output is one growing text, so a run
+// holds the input, the output and a handful of tokens, whatever the size.
 class SqlFormatter {
  public:
   virtual ~SqlFormatter() = default;
@@ -45,6 +51,19 @@ class SqlFormatter {
   static bool IsJoin(const QString& upper);
 
  private:
+  // Tokens pulled one at a time from a source, with room to look ahead.
+  struct Lookahead {
+    std::function<SqlTokenPtr()> pull;
+    std::deque<SqlTokenPtr> ahead;
+    // The token k places ahead, or null past the end.
+    const SqlToken* At(qsizetype k);
+    // The next token, or null at the end.
+    SqlTokenPtr Take();
+  };
+  class Reader;
+
+  // The next token of the merged stream, or null at the end.
+  SqlTokenPtr MergeNext(Lookahead& tokens) const;
   qint64 Base() const;
   void BreakLine(qint64 indent);
   qint64 CtxKind() const;
@@ -54,6 +73,7 @@ class SqlFormatter {
   void PrintPlain(const SqlToken& token);
   void PrintWord(const SqlToken& token);
   void PrintWordAt(const SqlToken& token);
+  void PutLine(const QString& line);
 
   bool mAtLineStart = false;
   bool mBetween = false;
@@ -68,7 +88,11 @@ class SqlFormatter {
   std::optional<QSet<QString>> mFunctions;
   std::optional<QSet<QString>> mKeywords;
   qint64 mLineIndent = 0;
-  QStringList mLines;
+  // The lines written so far, joined by line feeds; blank lines wait in
+  // mBlankLines until a line with text follows them, so none trail.
+  QString mOut;
+  qsizetype mLinesOut = 0;
+  qsizetype mBlankLines = 0;
   bool mPendingBreak = false;
   std::optional<QSet<QString>> mPhrases;
   SqlTokenPtr mPrev;

@@ -69,7 +69,7 @@ QString SqlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMen
 
 void SqlFormatterUI::Recompute() {
   const QString text = InputArea->Text();
-  if (text.trimmed().isEmpty()) {
+  if (QStringView(text).trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste or type some SQL to format it.", false);
     return;
@@ -81,9 +81,12 @@ void SqlFormatterUI::Recompute() {
       minify ? formatter.Minify(text, caseChoice) : formatter.Format(text, IndentUnit(), caseChoice);
   OutputArea->SetText(result);
   const qint64 statements = formatter.StatementCount();
-  QString lineText = result;
-  lineText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  const qint64 lines = lineText.count(u'\n') + 1;
+  // CR LF, CR and LF each end a line; counted in place, as the result may be large.
+  qint64 lines = 1;
+  for (qsizetype i = 0; i < result.size(); ++i) {
+    const QChar c = result[i];
+    if (c == u'\n' || (c == u'\r' && (i + 1 == result.size() || result[i + 1] != u'\n'))) ++lines;
+  }
   QString summary = NumberFormat::Format(statements, "#,0") + (statements == 1 ? " statement, " : " statements, ") +
                     NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line" : " lines");
   if (ModeMenu->SelectedSegment() == 1) summary += " (comments removed)";

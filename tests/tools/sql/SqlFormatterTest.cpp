@@ -182,6 +182,34 @@ TEST(SqlFormatterTest, OtherSpaceCharactersAreKept) {
   for (const Example& e : examples) EXPECT_EQ(Format(U(e.sql)), U(e.formatted)) << e.sql;
 }
 
+// A long script is read as a stream; it must come out as its statements do
+// one by one, and a second run of the same object must start afresh.
+TEST(SqlFormatterTest, ALongScriptComesOutAsItsStatementsDo) {
+  const QStringList kinds = {
+      "insert into orders (id, name) values (%1, 'Mira %1'), (-%1, null);",
+      "select a, count(*) -- n%1\n from t left outer join u on u.id = t.id where a is not null group by a;",
+      "update t set b = b + %1 where id in (select id from u where c between 1 and %1);",
+      "create table t%1 (id integer /* %1 */ primary key, v decimal(10, 2));",
+  };
+  QStringList statements;
+  for (int k = 0; k < 4000; ++k) statements << kinds[k % kinds.size()].arg(k);
+  QStringList formatted;
+  QStringList minified;
+  SqlFormatter single;
+  for (const QString& statement : statements) {
+    formatted << single.Format(statement, QStringLiteral("  "), 0);
+    minified << single.Minify(statement, 0);
+  }
+  const QString script = statements.join(' ');
+  SqlFormatter formatter;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(formatter.Format(script, QStringLiteral("  "), 0), formatted.join("\n\n"));
+    EXPECT_EQ(formatter.StatementCount(), statements.size());
+  }
+  EXPECT_EQ(formatter.Minify(script, 0), minified.join(' '));
+  EXPECT_EQ(formatter.StatementCount(), statements.size());
+}
+
 TEST(SqlFormatterTest, WarningAndCountBelongToTheLastRun) {
   SqlFormatter formatter;
   EXPECT_EQ(formatter.StatementCount(), 0);
