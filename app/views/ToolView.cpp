@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EditorControl.h"
 #include "platform/Guarded.h"
+#include "base/RegularFile.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -136,24 +137,18 @@ void ToolView::ClearInput() {
 }
 
 void ToolView::LoadFile(const QString& path) {
-  const QFileInfo info(path);
-  if (info.isDir()) {
-    FileError("That is a folder, not a file.");
-    return;
-  }
   // Devices, pipes and sockets have no length to check and may never end.
-  if (info.exists() && !info.isFile()) {
-    FileError("Could not read the file: it is not a regular file.");
+  QFile file(path);
+  if (const RegularFile::Problem problem = RegularFile::Open(file)) {
+    FileError(problem.Sentence());
     return;
   }
-  if (info.size() > kFileLimit) {
+  if (file.size() > kFileLimit) {
     FileError("That file is too large (the limit is 50 MB).");
     return;
   }
   QString text;
   try {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
     // Never more than the limit plus one byte, so a file that grew since it
     // was measured cannot make us read without end.
     const QByteArray bytes = file.read(kFileLimit + 1);

@@ -10,6 +10,7 @@
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "base/RegularFile.h"
 #include "tools/encoding/BarcodeCodec.h"
 #include "tools/encoding/BarcodeScanner.h"
 
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
@@ -297,7 +299,13 @@ void QRCodeUI::OpenImageButton_Pressed() {
   if (path.isEmpty()) return;
   QImage picture;
   try {
-    QImageReader reader(path);
+    // Only a regular file: a pipe or a device would never end.
+    QFile file(path);
+    if (const RegularFile::Problem problem = RegularFile::Open(file)) {
+      ShowStatus(mReadStatus, problem.Sentence(), true);
+      return;
+    }
+    QImageReader reader(&file);
     picture = reader.read();
     if (picture.isNull()) throw ImageFileException(reader.errorString());
   } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #include "tools/fun/AsciiArtRenderer.h"
 
+#include "base/RegularFile.h"
+
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -94,7 +97,10 @@ Result Render(const QImage& picture, const Options& options) {
 }
 
 Picture ReadPicture(const QString& path) {
-  QImageReader reader(path);
+  // Only a regular file: a pipe or a device would never end.
+  QFile file(path);
+  if (RegularFile::Open(file)) return {};
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   if (reader.format() == "jpeg" && size.isValid()) {

@@ -57,7 +57,7 @@ struct Picture {
 // eighth of its size, as long as it keeps at least two pixels per column of
 // the widest setting: the decoder's reduction averages whole blocks, which
 // is what the scaling to character cells does anyway, at a fraction of the
-// cost. A null image when the file is no picture.
+// cost. A null image when the file is no picture, or not a regular file.
 Picture ReadPicture(const QString& path);
 
 // The built-in 300 x 200 sample: a smiling face on a blue gradient.

@@ -7,6 +7,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
+#include "base/RegularFile.h"
 #include "tools/fun/AsciiArtRenderer.h"
 #include "tools/fun/FunForm.h"
 
@@ -174,6 +175,10 @@ void AsciiArtUI::ContrastSlider_ValueChanged() { Render(); }
 void AsciiArtUI::HandleFileDrop(const QString& path) { LoadImageFile(path); }
 
 void AsciiArtUI::LoadImageFile(const QString& path) {
+  if (const RegularFile::Problem problem = RegularFile::Check(path)) {
+    ShowStatus(mStatusLabel, problem.Sentence(), true);
+    return;
+  }
   try {
     const AsciiArt::Picture picture = AsciiArt::ReadPicture(path);
     if (picture.image.isNull()) {

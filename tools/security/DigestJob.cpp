@@ -1,6 +1,7 @@
 #include "tools/security/DigestJob.h"
 
 #include "base/LargeBuffers.h"
+#include "base/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,7 +40,7 @@ DigestJob::~DigestJob() {
 
 quint64 DigestJob::HashFile(const QString& path, const QByteArray& key, bool keyed) {
   Request request;
-  request.path = QFile::encodeName(path);
+  request.path = path;
   request.key = key;
   request.keyed = keyed;
   return Start(std::move(request));
@@ -114,9 +116,16 @@ void DigestJob::Process(Request request) {
   result.keyed = request.keyed;
 
   if (request.path.has_value()) {
-    std::FILE* file = std::fopen(request.path->constData(), "rb");
-    if (file == nullptr) {
+    // Only a regular file: a device or a pipe would never end, or would
+    // block this thread and with it the application's exit.
+    RegularFile::Problem problem;
+    const int descriptor = RegularFile::OpenDescriptor(*request.path, problem);
+    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "rb");
+    if (descriptor >= 0 && file == nullptr) {
       result.error = SystemReason(errno);
+      ::close(descriptor);
+    } else if (file == nullptr) {
+      result.error = problem.Reason();
     } else {
       // One read of the whole file, in chunks so a superseded job stops soon.
       // Read straight into a buffer of the file's size and one byte more,
@@ -132,6 +141,11 @@ void DigestJob::Process(Request request) {
       qsizetype filled = 0;
       bool failed = false;
       for (;;) {
+        if (filled > kFileLimit) {
+          result.error = QStringLiteral("it grew past the limit of 200 MB while it was read");
+          failed = true;
+          break;
+        }
         if (filled == data.size()) data.resize(filled + kChunk);
         const size_t wanted = static_cast<size_t>(std::min(kChunk, data.size() - filled));
         const size_t got = std::fread(data.data() + filled, 1, wanted, file);

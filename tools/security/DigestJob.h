@@ -44,6 +44,10 @@ class DigestJob : public QObject {
     std::array<QByteArray, 6> digests;
   };
 
+  // A file is read up to this many bytes; one that grows past it while it
+  // is read fails.
+  static constexpr qint64 kFileLimit = 200LL * 1024 * 1024;
+
   explicit DigestJob(QObject* parent = nullptr);
   ~DigestJob() override;
 
@@ -64,7 +68,7 @@ class DigestJob : public QObject {
  private:
   struct Request {
     quint64 ticket = 0;
-    std::optional<QByteArray> path;  // local 8-bit file name
+    std::optional<QString> path;
     QByteArray data;
     QByteArray key;
     bool keyed = false;

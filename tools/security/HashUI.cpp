@@ -8,6 +8,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
+#include "base/RegularFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,8 +128,9 @@ void HashUI::HashFileButton_Pressed() {
   const QString path = Dialogs::ChooseOpenFile();
   if (path.isEmpty()) return;
   const QFileInfo info(path);
-  if (info.isDir()) {
-    SetStatus(QStringLiteral("That is a folder, not a file."), true);
+  // A device or a pipe would be read without end, or block the reader.
+  if (const RegularFile::Problem problem = RegularFile::Check(path)) {
+    SetStatus(problem.Sentence(), true);
     return;
   }
   if (info.size() > kHashFileLimit) {

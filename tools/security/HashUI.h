@@ -28,7 +28,7 @@ class HashUI : public ToolView {
   Q_OBJECT
 
  public:
-  static constexpr qint64 kHashFileLimit = 200LL * 1024 * 1024;
+  static constexpr qint64 kHashFileLimit = DigestJob::kFileLimit;
 
   explicit HashUI(QWidget* parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
+#include "base/RegularFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,23 +261,15 @@ void TextDiffUI::OpenInto(QPlainTextEdit* area, const QString& prompt) {
 
 void TextDiffUI::ReadFileInto(QPlainTextEdit* area, const QString& path) {
   const QFileInfo info(path);
-  if (info.isDir()) {
-    SetStatus(QStringLiteral("That is a folder, not a file."), true);
-    return;
-  }
   // Devices, pipes and sockets have no length to check and may never end.
-  if (info.exists() && !info.isFile()) {
-    SetStatus(QStringLiteral("Could not read the file: it is not a regular file."), true);
+  QFile file(path);
+  if (const RegularFile::Problem problem = RegularFile::Open(file)) {
+    SetStatus(problem.Sentence(), true);
     return;
   }
   const QString tooLarge = QStringLiteral("That file is too large (the limit is 50 MB).");
-  if (info.size() > kFileLimit) {
+  if (file.size() > kFileLimit) {
     SetStatus(tooLarge, true);
-    return;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    SetStatus(QStringLiteral("Could not read the file: ") + file.errorString(), true);
     return;
   }
   // Never more than the limit plus one byte: a file that grew since it was

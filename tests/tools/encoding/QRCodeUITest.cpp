@@ -32,6 +32,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace ViewTesting;
@@ -388,6 +390,19 @@ TEST_F(QRCodeUITest, OpenImageFailuresKeepTheResult) {
       << ReadStatus().toStdString();
   EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
   EXPECT_EQ(Result(), QStringLiteral("kept"));
+
+  // A pipe (or a link to one) would block the read, /dev/zero would never end.
+  const QString pipe = mDir.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString link = mDir.filePath(QStringLiteral("link-to-pipe"));
+  ASSERT_TRUE(QFile::link(pipe, link));
+  for (const QString& path : {pipe, link, QStringLiteral("/dev/zero")}) {
+    mChosenFile = path;
+    Click(mUI->OpenImageButton());
+    EXPECT_EQ(ReadStatus(), QStringLiteral("Could not read the file: it is not a regular file.")) << path.toStdString();
+    EXPECT_TRUE(ShowsError(mUI->ReadStatus()));
+    EXPECT_EQ(Result(), QStringLiteral("kept"));
+  }
 
   // Cancelling the dialog changes nothing.
   const QString status = ReadStatus();

@@ -1,4 +1,5 @@
 #include "tools/fun/AsciiArtTool.h"
+#include "tools/fun/AsciiArtRenderer.h"
 #include "tools/fun/AsciiArtUI.h"
 
 #include "platform/Dialogs.h"
@@ -20,6 +21,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +136,19 @@ TEST_F(AsciiArtUITest, PicturesComeFromFilesDropsAndTheClipboard) {
   EXPECT_EQ(mUI->StatusLabel()->text(), "That file is not an image Mossglint can read.");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
   EXPECT_EQ(Output(), sampleArt);
+
+  // A pipe (or a link to one) would block the read, /dev/zero would never end.
+  const QString pipe = mDir.filePath("pipe");
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(pipe, mDir.filePath("link-to-pipe")));
+  for (const QString& path : {pipe, mDir.filePath("link-to-pipe"), QStringLiteral("/dev/zero")}) {
+    AnswerFiles(path);
+    Click(mUI->OpenButton());
+    EXPECT_EQ(mUI->StatusLabel()->text(), "Could not read the file: it is not a regular file.") << path.toStdString();
+    EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+    EXPECT_EQ(Output(), sampleArt);
+  }
+  EXPECT_TRUE(AsciiArt::ReadPicture(pipe).image.isNull());
 
   AnswerFiles(WritePicture("black.png", Qt::black));
   Click(mUI->OpenButton());

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Digests::Algorithm;
@@ -95,6 +97,23 @@ TEST_F(DigestJobTest, AnUnreadableFileReportsTheReason) {
   EXPECT_FALSE(results[0].ok);
   EXPECT_EQ(results[0].error, QStringLiteral("No such file or directory"));
   EXPECT_TRUE(results[0].data.isEmpty());
+}
+
+// A pipe nobody writes to, or a device that never ends, is refused at once:
+// read, it would hold the worker (and the application's exit) for good.
+TEST_F(DigestJobTest, WhatIsNotARegularFileIsRefused) {
+  const QString pipe = mDir.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString link = mDir.filePath(QStringLiteral("link-to-zero"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+  for (const QString& path : {pipe, link, QStringLiteral("/dev/zero")}) {
+    DigestJob job;
+    job.HashFile(path, QByteArray(), false);
+    const auto results = Results(job);
+    ASSERT_EQ(results.size(), 1) << path.toStdString();
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].error, QStringLiteral("it is not a regular file"));
+  }
 }
 
 TEST_F(DigestJobTest, OnlyTheNewestJobIsDelivered) {

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace ViewTesting;
@@ -192,6 +194,26 @@ TEST_F(HashUITest, EditingWhileAFileIsReadDropsItsResult) {
   QTest::qWait(1500);
   ExpectDigestsOf("ab");
   EXPECT_EQ(Status(), "2 bytes of text");
+}
+
+// Devices and pipes, and links to them, are refused before the worker sees
+// them: /dev/zero would be read without end, a pipe would block the worker
+// and with it Quit.
+TEST_F(HashUITest, WhatIsNotARegularFileIsRefused) {
+  const QString pipe = mDir.filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString linkToPipe = mDir.filePath(QStringLiteral("link-to-pipe"));
+  ASSERT_TRUE(QFile::link(pipe, linkToPipe));
+  const QString linkToZero = mDir.filePath(QStringLiteral("link-to-zero"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToZero));
+  Click(mUI->SampleButton());
+  for (const QString& path : {pipe, linkToPipe, QStringLiteral("/dev/zero"), linkToZero}) {
+    HashFile(path);
+    EXPECT_EQ(Status(), "Could not read the file: it is not a regular file.") << path.toStdString();
+    EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+    EXPECT_FALSE(mUI->Hashing());
+    ExpectDigestsOf("Hello, Mossglint!");
+  }
 }
 
 TEST_F(HashUITest, TheTwoHundredMegabyteLimit) {
