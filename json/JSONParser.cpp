@@ -208,6 +208,18 @@ struct JSONParser::WriteSink {
   }
 };
 
+// Reads and keeps nothing.
+struct JSONParser::CheckSink {
+  struct Value {};
+  void Scalar(Value&, JSONNode::Kinds, std::string_view) {}
+  int Open(int /*depth*/, bool /*object*/) { return 0; }
+  void Key(int /*depth*/, bool /*first*/, std::string_view /*key*/) {}
+  void Element(int /*depth*/, bool /*first*/) {}
+  void Member(const Value&, std::string_view) {}
+  void Item(const Value&) {}
+  void Close(Value&, int /*mark*/, int /*depth*/, bool /*object*/, bool /*empty*/) {}
+};
+
 JSONNodePtr JSONParser::Parse(const QString& text) { return Parse(text.toUtf8()); }
 
 void JSONParser::Begin(const QByteArray& utf8) {
@@ -271,6 +283,17 @@ JSONParser::Formatted JSONParser::Format(const QByteArray& utf8, std::string_vie
   mData = nullptr;
   mLen = mPos = 0;
   return result;
+}
+
+void JSONParser::Check(const QByteArray& utf8) {
+  mDocument.reset();
+  Begin(utf8);
+  CheckSink sink;
+  CheckSink::Value root;
+  ParseRoot(sink, root);
+  mBuffer = QByteArray();
+  mData = nullptr;
+  mLen = mPos = 0;
 }
 
 void JSONParser::Expect(char byte, const char* message) {

@@ -42,12 +42,17 @@ class JSONParser {
   // only wants the text written back in source order.
   Formatted Format(const QByteArray& utf8, std::string_view indent, bool escapeAllControls = false);
 
+  // Reads the text exactly as Parse does (same faults, same positions) and
+  // keeps nothing: for a caller that only asks whether it is JSON.
+  void Check(const QByteArray& utf8);
+
   static constexpr int MaxDepth = 500;
 
  private:
   struct Document;
   struct TreeSink;
   struct WriteSink;
+  struct CheckSink;
 
   int Peek() const { return mPos < mLen ? static_cast<unsigned char>(mData[mPos]) : -1; }
   void Expect(char byte, const char* message);

@@ -15,6 +15,21 @@ TEST(CodePoints, CountsCodePointsNotUnits) {
   EXPECT_EQ(CodePoints::Count(QString(QChar(0xD800))), 1);
 }
 
+TEST(CodePoints, NextStepsOverPairsAndReadsLoneHalvesAsReplacement) {
+  QString text = kMixed;
+  text += QChar(0xDC00);  // a low half with nothing before it
+  text += QChar(0xD83D);  // a high half at the very end
+  std::u32string read;
+  for (qsizetype i = 0; i < text.size();) read += CodePoints::Next(text, i);
+  EXPECT_EQ(read, std::u32string(U"a\U0001F600b\u00E9\uFFFD\uFFFD"));
+  QString split;
+  split += QChar(0xD83D);
+  split += u'x';
+  qsizetype at = 0;
+  EXPECT_EQ(CodePoints::Next(split, at), U'\uFFFD');
+  EXPECT_EQ(at, 1);
+}
+
 TEST(CodePoints, Utf32RoundTrip) {
   const std::u32string wide = CodePoints::ToUtf32(kMixed);
   ASSERT_EQ(wide.size(), 4u);

@@ -205,7 +205,10 @@ Shown Show(qint64 red, qint64 green, qint64 blue) {
 }
 
 qint64 Detect(const QString& text) {
-  const QString t = text.trimmed().toLower();
+  const QStringView trimmed = QStringView(text).trimmed();
+  // Over 80 units is over 40 characters, however they pair up.
+  if (trimmed.size() > 80) return 0;
+  const QString t = trimmed.toString().toLower();
   const qsizetype length = CodePoints::Count(t);
   if (length > 40) return 0;
   if (t.contains(QLatin1Char('\n'))) return 0;

@@ -92,6 +92,8 @@ qint64 BitsNeeded(qint64 value) {
 }
 
 qint64 DetectScore(const QString& text) {
+  // Over 140 units is over 70 characters, however they pair up.
+  if (QStringView(text).trimmed().size() > 140) return 0;
   const QString t = text.trimmed().toLower();
   if (CodePoints::Count(t) > 70) return 0;
   if (t.startsWith(QLatin1StringView("0x")) || t.startsWith(QLatin1StringView("0b")) ||

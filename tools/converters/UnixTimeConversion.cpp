@@ -213,7 +213,7 @@ QString UnixTimeConversion::Describe(double delta) {
 }
 
 qint64 UnixTimeConversion::Detect(const QString& text) {
-  const QString trimmed = text.trimmed();
+  const QStringView trimmed = QStringView(text).trimmed();
   const qsizetype n = trimmed.size();
   if (n < 9 || n > 13) return 0;
   for (QChar c : trimmed) {

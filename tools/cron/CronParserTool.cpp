@@ -15,8 +15,9 @@ ToolView* CronParserTool::CreateView() { return new CronParserUI(); }
 qint64 CronParserTool::Detect(const QString& text) const { return Score(text); }
 
 qint64 CronParserTool::Score(const QString& text) {
-  const QString s = text.trimmed();
-  if (s.isEmpty() || s.contains(QLatin1Char('\n')) || s.size() > 80) return 0;
+  const QStringView trimmed = QStringView(text).trimmed();
+  if (trimmed.isEmpty() || trimmed.size() > 80 || trimmed.contains(QLatin1Char('\n'))) return 0;
+  const QString s = trimmed.toString();
   if (!CronSchedule::Parse(s, CronSchedule::kAutomatic).Valid) return 0;
   if (s.startsWith(QLatin1Char('@')) || s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('/'))) return 75;
   return 25;

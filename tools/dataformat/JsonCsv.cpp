@@ -174,10 +174,10 @@ QList<QStringList> ParseCSV(const QString& text, const QString& delimiter) {
   return table;
 }
 
-QString DetectDelimiter(const QString& text) {
+QString DetectDelimiter(QStringView text) {
   // Only the first five lines count, so a huge text costs nothing extra.
   QList<QStringView> lines;
-  const QStringView view(text);
+  const QStringView view = text;
   qsizetype start = 0;
   while (lines.size() < 5 && start <= view.size()) {
     qsizetype end = start;

@@ -37,7 +37,7 @@ QString CSVField(const QString& value, const QString& delimiter);
 QList<QStringList> ParseCSV(const QString& text, const QString& delimiter);
 // ",", ";", a tab or "|": the one met most often in the first five lines
 // (quotes not honoured); ties and no candidate at all give ",".
-QString DetectDelimiter(const QString& text);
+QString DetectDelimiter(QStringView text);
 // An empty indent writes everything on one line without spaces.
 QString ToJSON(const QString& csv, const QString& delimiter, bool header, bool typed, const QString& indent);
 QString JSONValue(const QString& cell, bool typed);

@@ -13,11 +13,11 @@ JsonCsvTool::JsonCsvTool()
 ToolView* JsonCsvTool::CreateView() { return new JsonCsvUI(); }
 
 qint64 JsonCsvTool::Detect(const QString& text) const {
-  const QString t = text.trimmed();
+  const QStringView t = QStringView(text).trimmed();
   if (t.startsWith(u'{') || t.startsWith(u'[') || t.startsWith(u'<')) return 0;
   // Only the first six lines are compared, however long the text.
   QList<QStringView> lines;
-  const QStringView view(t);
+  const QStringView view = t;
   qsizetype start = 0;
   while (lines.size() < 6) {
     qsizetype end = start;

@@ -1,5 +1,6 @@
 #include "tools/dataformat/XmlFormatterTool.h"
 
+#include "base/TextScan.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 
 XmlFormatterTool::XmlFormatterTool()
@@ -10,10 +11,12 @@ XmlFormatterTool::XmlFormatterTool()
 ToolView* XmlFormatterTool::CreateView() { return new XmlFormatterUI(); }
 
 qint64 XmlFormatterTool::Detect(const QString& text) const {
-  const QString t = text.trimmed();
-  if (t.startsWith(QStringLiteral("<?xml"), Qt::CaseInsensitive)) return 85;
-  const QString lower = t.toLower();
-  if (lower.contains(QStringLiteral("<html")) || lower.contains(QStringLiteral("<!doctype html"))) return 0;
-  if (t.startsWith(u'<') && t.endsWith(u'>') && t.indexOf(QStringLiteral("</")) > 0) return 35;
-  return 0;
+  const QStringView t = QStringView(text).trimmed();
+  if (t.startsWith(QLatin1StringView("<?xml"), Qt::CaseInsensitive)) return 85;
+  // Only a text in angle brackets can score; the page test reads the whole text.
+  if (!t.startsWith(u'<') || !t.endsWith(u'>')) return 0;
+  if (TextScan::ContainsLower(t, QLatin1StringView("<html")) ||
+      TextScan::ContainsLower(t, QLatin1StringView("<!doctype html")))
+    return 0;
+  return t.indexOf(QLatin1StringView("</")) > 0 ? 35 : 0;
 }

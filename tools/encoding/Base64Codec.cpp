@@ -162,7 +162,7 @@ Decoded Decode(const QString& text) {
 }
 
 qint64 Detect(const QString& text) {
-  const QString trimmed = text.trimmed();
+  const QStringView trimmed = QStringView(text).trimmed();
   if (trimmed.size() < 12 || trimmed.size() % 4 != 0) return 0;
   if (trimmed.contains(QLatin1Char(' '))) return 0;
   for (const QChar c : trimmed)

@@ -1,6 +1,7 @@
 #include "tools/encoding/URLCoding.h"
 
 #include "base/CodePoints.h"
+#include "base/TextScan.h"
 
 #include <QStringList>
 
@@ -175,16 +176,20 @@ QString ParseURL(const QString& text) {
 }
 
 qint64 DetectScore(const QString& text) {
-  const QString t = text.trimmed().toLower();
+  const QStringView t = QStringView(text).trimmed();
   if (t.contains(QLatin1Char(' '))) return 0;
   if (t.contains(QLatin1Char('\n'))) return 0;
-  if (t.startsWith(QLatin1StringView("http://")) || t.startsWith(QLatin1StringView("https://")) ||
-      t.startsWith(QLatin1StringView("ftp://"))) {
+  if (TextScan::StartsWithLower(t, QLatin1StringView("http://")) ||
+      TextScan::StartsWithLower(t, QLatin1StringView("https://")) ||
+      TextScan::StartsWithLower(t, QLatin1StringView("ftp://"))) {
     return 80;
   }
-  const QByteArray bytes = t.toUtf8();
-  const qsizetype percent = bytes.indexOf('%');
-  if (percent >= 0 && percent <= bytes.size() - 3) return 40;
+  // A "%" with at least two bytes of UTF-8 after it; only a short rest
+  // needs measuring, in lower case as the rule reads it.
+  const qsizetype percent = t.indexOf(QLatin1Char('%'));
+  if (percent < 0) return 0;
+  const QStringView rest = t.sliced(percent + 1);
+  if (rest.size() >= 2 || rest.toString().toLower().toUtf8().size() >= 2) return 40;
   return 0;
 }
 

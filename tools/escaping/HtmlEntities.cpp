@@ -1,5 +1,6 @@
 #include "tools/escaping/HtmlEntities.h"
 
+#include "base/CodePoints.h"
 #include "tools/escaping/HtmlEntityTable.inc"
 #include "tools/textinspect/UnicodeUtil.h"
 
@@ -156,9 +157,16 @@ QString DecodeEntity(const QString& body) {
 
 bool LooksEncoded(const QString& text) {
   if (!text.contains(QLatin1Char('&')) || !text.contains(QLatin1Char(';'))) return false;
-  bool changed = false;
-  DecodePoints(UnicodeUtil::CodePoints(text), &changed, true);
-  return changed;
+  // Each "&" in turn, with the few characters an entity can span after it,
+  // up to the first one that decodes: the text is never decoded whole.
+  QList<qint64> window;
+  for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+    window.clear();
+    for (qsizetype i = at; i < text.size() && window.size() <= kWindow;) window.append(CodePoints::Next(text, i));
+    const qsizetype semicolon = window.indexOf(';');
+    if (semicolon > 0 && EntityValue(window, 1, semicolon) >= 0) return true;
+  }
+  return false;
 }
 
 QString EntityFor(qint64 codePoint) { return TheTable().byCode.value(codePoint); }

@@ -78,10 +78,14 @@ Result Reformat(const QString& input, const Options& options) {
 }
 
 qint64 Detect(const QString& text) {
-  const QString trimmed = TrimBlanks(text);
-  if (trimmed.isEmpty() || (trimmed[0] != u'{' && trimmed[0] != u'[')) return 0;
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (start < end && IsBlank(text[start])) ++start;
+  while (end > start && IsBlank(text[end - 1])) --end;
+  if (start == end || (text[start] != u'{' && text[start] != u'[')) return 0;
+  // Whether it parses needs the whole text, but not a tree of it.
   try {
-    JSONParser().Parse(trimmed);
+    JSONParser().Check(QStringView(text).sliced(start, end - start).toUtf8());
     return 90;
   } catch (const JSONParseException&) {
     return 25;

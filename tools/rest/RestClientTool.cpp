@@ -14,5 +14,5 @@ ToolView* RestClientTool::CreateView() { return RestClientView::New(); }
 
 qint64 RestClientTool::Detect(const QString& text) const {
   if (RestSupport::LooksLikeCurl(text)) return 95;
-  return RestSupport::IsBareUrl(text.trimmed()) ? 30 : 0;
+  return RestSupport::IsBareUrl(QStringView(text).trimmed()) ? 30 : 0;
 }

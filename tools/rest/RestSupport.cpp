@@ -1,5 +1,6 @@
 #include "tools/rest/RestSupport.h"
 
+#include "base/TextScan.h"
 #include "tools/rest/UrlComponent.h"
 
 #include <QHash>
@@ -71,17 +72,17 @@ QStringList TokenizeShell(const QString& commandLine) {
   return words;
 }
 
-bool IsBareUrl(const QString& trimmed) {
+bool IsBareUrl(QStringView trimmed) {
   return (trimmed.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
           trimmed.startsWith(QLatin1StringView("https://"), Qt::CaseInsensitive)) &&
          !trimmed.contains(QLatin1Char(' ')) && !trimmed.contains(QLatin1Char('\n'));
 }
 
 bool LooksLikeCurl(const QString& text) {
-  QString trimmed = text.trimmed();
-  if (trimmed.startsWith(QLatin1StringView("$ "))) trimmed = trimmed.mid(2).trimmed();
-  const QString lower = trimmed.toLower();
-  return lower == QLatin1StringView("curl") || lower.startsWith(QLatin1StringView("curl "));
+  QStringView trimmed = QStringView(text).trimmed();
+  if (trimmed.startsWith(QLatin1StringView("$ "))) trimmed = trimmed.sliced(2).trimmed();
+  return (trimmed.size() == 4 && TextScan::StartsWithLower(trimmed, QLatin1StringView("curl"))) ||
+         TextScan::StartsWithLower(trimmed, QLatin1StringView("curl "));
 }
 
 bool HasHeader(const QStringList& lines, const QString& name) {

@@ -25,7 +25,7 @@ bool LooksLikeCurl(const QString& text);
 
 // An http or https address alone: no spaces, one line. `trimmed` is the
 // text with surrounding white space removed.
-bool IsBareUrl(const QString& trimmed);
+bool IsBareUrl(QStringView trimmed);
 
 // A new request read from a cURL command, or nothing when the text is not
 // one. Options the reader does not know are ignored; files are never read.

@@ -1,5 +1,6 @@
 #include "tools/security/JwtDecoding.h"
 
+#include "base/TextScan.h"
 #include "json/JSONParser.h"
 #include "tools/security/Digests.h"
 
@@ -30,10 +31,10 @@ QString SampleToken() {
 }
 
 qint64 Detect(const QString& text) {
-  const QString t = text.trimmed();
+  const QStringView t = QStringView(text).trimmed();
   if (!t.startsWith(QLatin1StringView("eyJ"), Qt::CaseInsensitive)) return 0;
   if (t.contains(QLatin1Char(' '))) return 0;
-  return t.count(QLatin1Char('.')) == 2 ? 95 : 0;
+  return TextScan::HasAtLeast(t, QLatin1Char('.'), 2) && !TextScan::HasAtLeast(t, QLatin1Char('.'), 3) ? 95 : 0;
 }
 
 std::optional<QByteArray> Base64UrlDecode(QStringView part) {

@@ -1,5 +1,6 @@
 #include "tools/sql/SqlQueryTool.h"
 
+#include "base/TextScan.h"
 #include "tools/sql/SqlQueryUI.h"
 
 SqlQueryTool::SqlQueryTool()
@@ -9,9 +10,11 @@ SqlQueryTool::SqlQueryTool()
 ToolView* SqlQueryTool::CreateView() { return new SqlQueryUI(); }
 
 qint64 SqlQueryTool::Detect(const QString& text) const {
-  const QString t = text.trimmed().toLower();
+  const QStringView t = QStringView(text).trimmed();
   // Only a plain space counts around the words; the space after "select"
   // may also open " from ", so "select from t" scores.
-  if (t.startsWith(QLatin1String("select ")) && t.indexOf(QLatin1String(" from "), 6) >= 0) return 30;
+  if (TextScan::StartsWithLower(t, QLatin1StringView("select ")) &&
+      TextScan::IndexOfLower(t, QLatin1StringView(" from "), 6) >= 0)
+    return 30;
   return 0;
 }

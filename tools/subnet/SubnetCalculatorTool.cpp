@@ -16,8 +16,11 @@ ToolView* SubnetCalculatorTool::CreateView() { return new SubnetCalculatorUI(); 
 qint64 SubnetCalculatorTool::Detect(const QString& text) const { return Score(text); }
 
 qint64 SubnetCalculatorTool::Score(const QString& text) {
-  const QString s = text.trimmed();
-  if (s.isEmpty() || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.size() > 60) return 0;
+  const QStringView trimmed = QStringView(text).trimmed();
+  if (trimmed.isEmpty() || trimmed.size() > 60 || trimmed.contains(QLatin1Char('\n')) ||
+      trimmed.contains(QLatin1Char('\r')))
+    return 0;
+  const QString s = trimmed.toString();
   SubnetMath::AddressBytes address;
   qint64 prefix = 0;
   QString message;

@@ -2,6 +2,7 @@
 
 #include "base/CodePoints.h"
 #include "base/NumberFormat.h"
+#include "base/TextScan.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -202,8 +203,7 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
 
 qint64 Detect(const QString& text) {
   // Spaces, tabs and line ends (and the other Unicode white space) are trimmed.
-  const QString trimmed = text.trimmed();
-  return trimmed.count(QLatin1Char('\n')) + 1 >= 3 ? 20 : 0;
+  return TextScan::HasAtLeast(QStringView(text).trimmed(), QLatin1Char('\n'), 2) ? 20 : 0;
 }
 
 }  // namespace LineSorting

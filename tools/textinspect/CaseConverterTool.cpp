@@ -13,6 +13,8 @@ CaseConverterTool::CaseConverterTool()
 ToolView* CaseConverterTool::CreateView() { return new CaseConverterUI(); }
 
 qint64 CaseConverterTool::Detect(const QString& text) const {
+  // Over 120 units is over 60 characters, however they pair up.
+  if (QStringView(text).trimmed().size() > 120) return 0;
   const QString t = text.trimmed();
   if (t.isEmpty() || t.contains(QLatin1Char('\n')) || CodePoints::Count(t) > 60) return 0;
   if (t.indexOf(QLatin1Char('_')) > 0) return 15;

@@ -1,5 +1,6 @@
 #include "tools/textinspect/StringAnalysis.h"
 
+#include "base/CodePoints.h"
 #include "base/NumberFormat.h"
 #include "tools/textinspect/UnicodeUtil.h"
 
@@ -136,7 +137,9 @@ Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
 }
 
 qint64 DetectScore(const QString& text) {
-  for (qint64 c : UnicodeUtil::CodePoints(text)) {
+  // Read in place up to the first invisible character: the text may be huge.
+  for (qsizetype i = 0; i < text.size();) {
+    const qint64 c = CodePoints::Next(text, i);
     if (c != 0xFEFF && UnicodeUtil::IsInvisible(c)) return 20;
   }
   return 0;
