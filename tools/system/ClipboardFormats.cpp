@@ -58,6 +58,64 @@ QString FormatBytes(qint64 count) {
 
 namespace {
 
+// The size of the text's UTF-8 form, as QString::toUtf8 writes it (a lone
+// surrogate becomes one "?"), without writing it.
+qint64 Utf8Length(QStringView text) {
+  qint64 bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      bytes += 4;
+      ++i;
+    } else if (QChar::isSurrogate(c)) {
+      bytes += 1;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
+// The line ends of a text, read in one pass: CR LF counts as one.
+struct LineEnds {
+  qint64 count = 0;
+  bool lf = false;
+  bool crlf = false;
+  bool cr = false;
+};
+
+LineEnds ReadLineEnds(QStringView text) {
+  LineEnds ends;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r') {
+      ++ends.count;
+      if (i + 1 < text.size() && text[i + 1] == u'\n') {
+        ends.crlf = true;
+        ++i;
+      } else {
+        ends.cr = true;
+      }
+    } else if (c == u'\n') {
+      ++ends.count;
+      ends.lf = true;
+    }
+  }
+  return ends;
+}
+
+QString EndingKinds(const LineEnds& ends) {
+  QStringList kinds;
+  if (ends.lf) kinds << QStringLiteral("LF");
+  if (ends.crlf) kinds << QStringLiteral("CRLF");
+  if (ends.cr) kinds << QStringLiteral("CR");
+  return kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(" + "));
+}
+
 bool ContainsAny(const QString& typeName, std::initializer_list<const char*> hints) {
   const QString lower = typeName.toLower();
   return std::any_of(hints.begin(), hints.end(), [&](const char* hint) { return lower.contains(QLatin1String(hint)); });
@@ -104,30 +162,22 @@ QString HexDump(const QByteArray& data) {
   return rows.join(QLatin1Char('\n'));
 }
 
-QString LineEndings(const QString& text) {
-  QStringList kinds;
-  const bool crlf = text.contains(QLatin1String("\r\n"));
-  QString rest = text;
-  rest.remove(QLatin1String("\r\n"));
-  if (rest.contains(QLatin1Char('\n'))) kinds << QStringLiteral("LF");
-  if (crlf) kinds << QStringLiteral("CRLF");
-  if (rest.contains(QLatin1Char('\r'))) kinds << QStringLiteral("CR");
-  return kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(" + "));
-}
+QString LineEndings(const QString& text) { return EndingKinds(ReadLineEnds(text)); }
 
+// Every fact in a pass or two over the text and no copy of it: the
+// clipboard may hold tens of megabytes.
 QString TextFacts(const QString& text) {
   const qint64 characters = CodePoints::Count(text);
-  const qint64 bytes = text.toUtf8().size();
-  QString unified = text;
-  unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  const qint64 lines = unified.count(QLatin1Char('\n')) + 1;
+  const qint64 bytes = Utf8Length(text);
+  const LineEnds ends = ReadLineEnds(text);
+  const qint64 lines = ends.count + 1;
   QString facts = NumberFormat::Format(characters, QStringLiteral("#,0")) + QStringLiteral(" characters, ") +
                   NumberFormat::Format(bytes, QStringLiteral("#,0")) + QStringLiteral(" bytes, ") +
                   NumberFormat::Format(lines, QStringLiteral("#,0")) +
                   (lines == 1 ? QStringLiteral(" line") : QStringLiteral(" lines")) +
-                  QStringLiteral(". Line endings: ") + LineEndings(text) + QLatin1Char('.');
-  if (text.trimmed() != text) facts += QStringLiteral(" Has leading or trailing whitespace.");
+                  QStringLiteral(". Line endings: ") + EndingKinds(ends) + QLatin1Char('.');
+  if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+    facts += QStringLiteral(" Has leading or trailing whitespace.");
   if (text.contains(QLatin1Char('\t'))) facts += QStringLiteral(" Contains tabs.");
   return facts;
 }
@@ -141,7 +191,7 @@ std::vector<Row> Rows(const QMimeData* mime, const QStringList& probes) {
   std::vector<Row> rows;
   if (mime == nullptr) return rows;
   if (mime->hasText())
-    rows.push_back({QStringLiteral("Text (plain)"), FormatBytes(mime->text().toUtf8().size()), QStringLiteral("text")});
+    rows.push_back({QStringLiteral("Text (plain)"), FormatBytes(Utf8Length(mime->text())), QStringLiteral("text")});
   const QImage picture = PictureOf(mime);
   if (!picture.isNull()) {
     rows.push_back({QStringLiteral("Picture (") + QString::number(picture.width()) + QStringLiteral(" x ") +
@@ -159,9 +209,19 @@ QString Signature(const QMimeData* mime, const QStringList& probes) {
   if (mime == nullptr) return {};
   QStringList parts;
   if (mime->hasText()) {
-    const QByteArray bytes = mime->text().toUtf8();
-    parts << QLatin1Char('T') + QString::number(bytes.size()) + QLatin1Char(':') +
-                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    // The UTF-8 form is digested a piece at a time rather than made whole;
+    // a piece never ends between the two halves of a surrogate pair.
+    const QString text = mime->text();
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    constexpr qsizetype kPiece = 1 << 16;
+    for (qsizetype at = 0; at < text.size();) {
+      qsizetype end = std::min(text.size(), at + kPiece);
+      if (end < text.size() && text[end - 1].isHighSurrogate() && text[end].isLowSurrogate()) ++end;
+      md5.addData(QStringView(text).sliced(at, end - at).toUtf8());
+      at = end;
+    }
+    parts << QLatin1Char('T') + QString::number(Utf8Length(text)) + QLatin1Char(':') +
+                 QString::fromLatin1(md5.result().toHex());
   }
   const QImage picture = PictureOf(mime);
   if (!picture.isNull())

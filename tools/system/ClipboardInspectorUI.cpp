@@ -135,6 +135,7 @@ void ClipboardInspectorUI::BuildForm() {
   mWatchTimer->setObjectName(QStringLiteral("WatchTimer"));
   mWatchTimer->setInterval(1000);
   Guarded::Connect(mWatchTimer, &QTimer::timeout, this, &ClipboardInspectorUI::WatchTimer_Action);
+  Guarded::Connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { mAnnounced = true; });
 
   TabOrder({mRefreshButton, mPlainButton, mSaveButton, mWatchCheck, mExtraField, mExtraButton, mFormatList,
             mDetailArea});
@@ -169,6 +170,10 @@ void ClipboardInspectorUI::Refresh() {
   mFormatList->clear();
   for (const ClipboardFormats::Row& row : ClipboardFormats::Rows(mime, probes)) AddEntry(row.format, row.size, row.tag);
   mSignature = ClipboardFormats::Signature(mime, probes);
+  mAnnounced = false;
+  mMimeSeen = mime;
+  mTypesSeen = mime != nullptr ? mime->formats() : QStringList();
+  mQuietTicks = 0;
 
   const int count = mFormatList->topLevelItemCount();
   if (count == 0) {
@@ -359,5 +364,18 @@ void ClipboardInspectorUI::ExtraButton_Pressed() {
 
 void ClipboardInspectorUI::WatchTimer_Action() {
   if (!isVisible()) return;
-  if (ClipboardFormats::Signature(ClipboardNow(), Probes()) != mSignature) Refresh();
+  const QMimeData* mime = ClipboardNow();
+  // Cheap first: the whole text is read only once something hints at a change.
+  const QStringList types = mime != nullptr ? mime->formats() : QStringList();
+  const bool hinted = mAnnounced || mime != mMimeSeen || types != mTypesSeen;
+  if (!hinted && ++mQuietTicks < kTicksBetweenFullChecks) return;
+  mQuietTicks = 0;
+  mAnnounced = false;
+  if (ClipboardFormats::Signature(mime, Probes()) != mSignature) {
+    Refresh();
+    return;
+  }
+  // A change and back between two ticks: nothing to list again.
+  mMimeSeen = mime;
+  mTypesSeen = types;
 }

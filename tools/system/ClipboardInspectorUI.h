@@ -10,6 +10,7 @@ class Canvas;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPainter;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,7 +22,11 @@ class RoundedCard;
 // MIME types with their sizes on the left, the selected one on the right as
 // text with facts, a picture or a hex dump. It can leave only plain text on
 // the clipboard, save the selected format, and watch the clipboard once a
-// second, listing it again only when its signature changed.
+// second, listing it again only when its signature changed. The signature
+// reads the whole clipboard text, so a tick first asks cheaper questions:
+// whether the clipboard announced a change, or offers other types than at
+// the last listing; only then (or every tenth tick, for a clipboard that
+// announces nothing) is the signature taken.
 //
 // Every row carries a tag ("text", "picture" or "raw:" + type); selecting
 // a row reads the clipboard afresh and records what saving will write.
@@ -51,6 +56,9 @@ class ClipboardInspectorUI : public ToolView {
   bool SelectedIsText() const { return mSelectedIsText; }
   const QImage& SelectedPicture() const { return mSelectedPicture; }
   const QImage& Preview() const { return mPreview; }
+
+  // A watch tick without a hint of change takes the signature only this often.
+  static constexpr int kTicksBetweenFullChecks = 10;
 
   // Lists the clipboard again (nothing before the view has opened).
   void Refresh();
@@ -83,6 +91,11 @@ class ClipboardInspectorUI : public ToolView {
   bool mSelectedIsText = false;
   QImage mSelectedPicture;
   QString mSignature;
+  // What the watch compares before it takes a signature.
+  bool mAnnounced = false;
+  const QMimeData* mMimeSeen = nullptr;
+  QStringList mTypesSeen;
+  int mQuietTicks = 0;
 
   RoundedCard* mCard1 = nullptr;
   QPushButton* mRefreshButton = nullptr;

@@ -1,10 +1,12 @@
 #include "tools/system/ClipboardFormats.h"
 
+#include "base/NumberFormat.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QMimeData>
 
 namespace {
@@ -164,6 +166,31 @@ TEST(ClipboardFormats, SignatureSumsUpTextPictureAndTypes) {
   unknown.setData("x/unprobed", "1");
   EXPECT_EQ(Signature(&unknown, Probes({})), "");
   EXPECT_EQ(Signature(&unknown, Probes({"x/unprobed", "x/unprobed"})), "x/unprobed|x/unprobed");
+}
+
+// Large texts are measured and digested a piece at a time; the figures must
+// be those of the whole UTF-8 form, whatever falls on a piece's edge (a
+// surrogate pair, a lone half) and however long the text is.
+TEST(ClipboardFormats, LargeTextsAreMeasuredAsTheirWholeUtf8Form) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  QString loneHigh(1, QChar(0xD83D));
+  QString loneLow(1, QChar(0xDE00));
+  const QString texts[] = {
+      QString(65535, 'a') + emoji + "b",
+      QString(65536, 'a') + emoji,
+      QString(65535, 'a') + loneHigh + "x" + loneLow,
+      QString::fromUtf8("\xC3\xA9\xE2\x82\xAC").repeated(50000) + emoji.repeated(40000),
+      loneLow + QString(70000, ' ') + loneHigh,
+  };
+  for (const QString& text : texts) {
+    const QByteArray utf8 = text.toUtf8();
+    QMimeData mime;
+    mime.setText(text);
+    EXPECT_EQ(Signature(&mime, {}), "T" + QString::number(utf8.size()) + ":" +
+                                         QCryptographicHash::hash(utf8, QCryptographicHash::Md5).toHex());
+    EXPECT_TRUE(TextFacts(text).contains(NumberFormat::Format(qint64(utf8.size()), "#,0") + " bytes,"));
+    EXPECT_EQ(Rows(&mime, {})[0].size, FormatBytes(utf8.size()));
+  }
 }
 
 }  // namespace

@@ -300,6 +300,49 @@ TEST_F(ClipboardInspectorUITest, TheWatchRefreshesOnlyWhenTheSignatureChanges) {
   EXPECT_FALSE(mView->WatchTimer()->isActive());
 }
 
+// Clipboard data that counts how often its content is read.
+class CountingMime : public QMimeData {
+ public:
+  mutable int reads = 0;
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType metaType) const override {
+    ++reads;
+    return QMimeData::retrieveData(type, metaType);
+  }
+};
+
+// Reading a large clipboard text and digesting it each second stalls the
+// window; a quiet clipboard is not read again until something hints at a
+// change, or at the tenth tick.
+TEST_F(ClipboardInspectorUITest, TheWatchLeavesAQuietClipboardUnread) {
+  auto* mime = new CountingMime;
+  mime->setText(QString("a line of clipboard text\n").repeated(40000));
+  QApplication::clipboard()->setMimeData(mime);
+  Open();
+  Click(mView->WatchCheck());
+  mView->StatusLabel()->setText("untouched");
+  mime->reads = 0;
+  for (int tick = 1; tick < ClipboardInspectorUI::kTicksBetweenFullChecks; ++tick) mView->WatchTimer_Action();
+  EXPECT_EQ(mime->reads, 0);
+  mView->WatchTimer_Action();
+  EXPECT_GT(mime->reads, 0);
+  EXPECT_EQ(mView->StatusLabel()->text(), "untouched");
+
+  // A change is announced, and the next tick lists it.
+  QApplication::clipboard()->setText("short");
+  mView->WatchTimer_Action();
+  EXPECT_EQ(Detail(), "short");
+  EXPECT_EQ(Status(), "2 formats found.");
+
+  // Changed and changed back between two ticks: read, but not listed again.
+  QApplication::clipboard()->setText("other");
+  QApplication::clipboard()->setText("short");
+  mView->StatusLabel()->setText("untouched");
+  mView->WatchTimer_Action();
+  EXPECT_EQ(mView->StatusLabel()->text(), "untouched");
+}
+
 TEST_F(ClipboardInspectorUITest, ExtraNamesAreProbedAndRemembered) {
   Settings::SetString("clipboardExtras", ";x/one;;x/two;");
   Put({{"x/two", "22"}, {"x/custom", "c"}});
