@@ -327,7 +327,9 @@ Quiet RunUntilQuiet(DerizeVizo::Editor* editor, const QElapsedTimer& since) {
   // came: only an end with the line highlighted counts.)
   bool done = false;
   const auto line = editor->PrivateLines()->GetLine(0);
-  editor->Events.HighlightingComplete = [&done, line] { done = line->IsHighlighted(); };
+  editor->Events.HighlightingComplete = [&done, line] {
+    done = line->IsHighlighted() && !line->HighlightUnfinished();
+  };
   Quiet result;
   QElapsedTimer beat;
   beat.start();

@@ -66,6 +66,18 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   HighlightContextPtr Highlight(const QString& lineText, std::vector<TextSegmentPtr>& segments,
                                 std::vector<TextPlaceholderPtr>& placeholders,
                                 const HighlightContextPtr& continuingContext, TokenRecord* record = nullptr);
+  // Highlight with a record, taken in parts so that no part takes much
+  // longer than the budget allows: each call goes on where the last one
+  // stopped (record, segments and placeholders carry what was done; the
+  // caller keeps them and lineText, which holds no surrogate pairs,
+  // unchanged in between) and stops after the step that spends the budget,
+  // or at the line's end. Every call takes at least one step. True when
+  // the walk reached the end: record, segments and placeholders are then
+  // what Highlight with a record makes, and record.result is the context
+  // open at the end.
+  bool WalkPart(const QString& lineText, std::vector<TextSegmentPtr>& segments,
+                std::vector<TextPlaceholderPtr>& placeholders, const HighlightContextPtr& continuingContext,
+                TokenRecord& record, const WalkBudget& budget);
   // The same result as Highlight on the edited line's text, made from the
   // runs the record kept from before the edit: the steps before the edit are
   // walked again without making runs and keep their runs while they come out

@@ -294,6 +294,72 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
   return result;
 }
 
+bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegmentPtr>& segments,
+                                   std::vector<TextPlaceholderPtr>& placeholders,
+                                   const HighlightContextPtr& continuingContext, TokenRecord& record,
+                                   const WalkBudget& budget) {
+  // Without surrogates, UTF-16 positions are code-point positions.
+  Utf32::OffsetMapper mapper;
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &segments, &placeholders};
+  const QStringView text(lineText);
+  RegEx& master = mContextRegex;
+  master.SetCleanTarget(text);
+  const WindowedSearches windowed(master);
+
+  qsizetype covered = 0;
+  bool pending = false;
+  if (!record.walking || record.steps.empty()) {
+    record.steps.clear();
+    record.styles.clear();
+    record.edited = false;
+    record.walkResult.reset();
+    record.walking = true;
+    // (What the walk is for, so that its caller can tell whether a later
+    // part still goes on the same walk: see RecordFits.)
+    record.incoming = continuingContext;
+    record.definition = weak_from_this();
+    record.masterPattern = mContextRegex.SearchPattern();
+    record.defaultColor = walk.defaultColor;
+    pending = continuingContext != nullptr;
+  } else {
+    // The walk goes on where its last step left it, as an edit's walk goes
+    // on after the steps it keeps.
+    const TokenStep& last = record.steps.back();
+    covered = last.end;
+    master.SetSearchStartPosition(last.next);
+    master.MarkEmptyAt((last.flags & TokenStep::kEmptyAtNext) ? last.next : -1);
+  }
+  const RegExMatch* match = pending ? nullptr : master.Search();
+  qint64 taken = 0;
+  while (pending || match) {
+    Tokenizing::Step step;
+    if (!NextStep(match, continuingContext, pending, step)) break;
+    const qint32 firstRun = static_cast<qint32>(segments.size());
+    const qint32 firstPlaceholder = static_cast<qint32>(placeholders.size());
+    const bool open = TakeStep(walk, text, step, covered, master);
+    if (open) record.walkResult = *step.context;
+    record.steps.push_back(Taken(step, covered, firstRun, firstPlaceholder, open, master));
+    master.ResetReach();
+    if (budget.Spent(++taken)) {
+      NoteStyles(record, walk);
+      return false;
+    }
+    match = master.Search();
+  }
+  NoteStyles(record, walk);
+  record.walking = false;
+  record.defaultColor = walk.defaultColor;
+  record.tailRun = static_cast<qint32>(segments.size());
+  record.tailPlaceholder = static_cast<qint32>(placeholders.size());
+  record.incoming = continuingContext;
+  record.result = std::move(record.walkResult);
+  record.walkResult.reset();
+  record.definition = weak_from_this();
+  record.masterPattern = mContextRegex.SearchPattern();
+  if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return true;
+}
+
 bool HighlightDefinition::RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext,
                                      bool edited) const {
   return record.edited == edited && record.definition.lock().get() == this && record.incoming == continuingContext &&

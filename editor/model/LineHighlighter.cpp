@@ -8,6 +8,8 @@
 #include "editor/model/LinesLock.h"
 #include "editor/model/MessageCentre.h"
 #include "editor/model/ModifiedLineRangeManager.h"
+#include "editor/model/TextLine.h"
+#include "editor/model/TokenSteps.h"
 
 #include <QElapsedTimer>
 #include <QTimerEvent>
@@ -99,6 +101,7 @@ void LineHighlighter::timerEvent(QTimerEvent* event) {
 
 bool LineHighlighter::RunSlice(qint64 budgetMs) {
   if (!Owner()) return false;
+  mSliceEnd = budgetMs > 0 ? QDeadlineTimer(budgetMs) : QDeadlineTimer(QDeadlineTimer::Forever);
   ProcessVisibleLines();
   const bool more = ProcessDirtyLines(budgetMs) || ChangedLines->RangeCount() > 0;
   if (!more) HighlightingDone();
@@ -121,10 +124,7 @@ void LineHighlighter::ProcessVisibleLines() {
   const qint64 count = std::max(maxVisible, length);
   bool done = false;
   for (qint64 i = first; i <= first + count + 1; ++i) {
-    if (ChangedLines->RemoveLine(i)) {
-      HighlightLineLocked(*owner, i);
-      done = true;
-    }
+    if (ChangedLines->RemoveLine(i) && HighlightLineLocked(*owner, i)) done = true;
   }
   if (done) DoneWithScreenLines();
 }
@@ -139,7 +139,8 @@ bool LineHighlighter::ProcessDirtyLines(qint64 budgetMs) {
       LinesLock lock(owner);
       qint64 line = 0;
       if (!ChangedLines->RemoveNextLine(line)) return false;
-      HighlightLineLocked(*owner, line);
+      // A line whose part spent the slice waits for the next one.
+      if (!HighlightLineLocked(*owner, line)) return true;
     }
     if (budgetMs > 0 && clock.elapsed() >= budgetMs) return true;
   }
@@ -156,16 +157,19 @@ void LineHighlighter::HighlightLine(qint64 lineIndex) {
   IEditor* owner = Owner();
   if (!owner) return;
   LinesLock lock(owner);
+  const QDeadlineTimer sliceEnd = mSliceEnd;
+  mSliceEnd = QDeadlineTimer(kSliceMilliseconds);
   HighlightLineLocked(*owner, lineIndex);
+  mSliceEnd = sliceEnd;
 }
 
-void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
+bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   IEditor* const owner = &ownerRef;
   const bool folding = owner->EnableLineFolding();
   const std::shared_ptr<LineManager> lines = mLines.lock();
   if (!lines) throw NilObjectException(QStringLiteral("The highlighter's line table is gone."));
   const TextLinePtr line = lines->GetLine(lineIndex);
-  if (!line) return;
+  if (!line) return true;
   // The context the line starts in, read where the line above keeps it.
   static const HighlightContextPtr kNoContext;
   const TextLinePtr above = lineIndex > 0 ? lines->GetLine(lineIndex - 1) : nullptr;
@@ -174,7 +178,20 @@ void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   HighlightDefinition* definition = Definition.get();
   const Color textColor = owner->TextColor();
   // Lines off screen get their words when they are first painted.
-  const HighlightContextPtr newOut = line->Highlight(definition, *Buffer, incoming, textColor, OnScreen(*owner, lineIndex));
+  const bool onScreen = OnScreen(*owner, lineIndex);
+  WalkBudget budget;
+  budget.deadline = mSliceEnd;
+  budget.steps = StepsPerPart;
+  const bool limited = !mSliceEnd.isForever() || StepsPerPart >= 0;
+  const bool inParts = line->HighlightUnfinished();
+  const HighlightContextPtr newOut =
+      line->Highlight(definition, *Buffer, incoming, textColor, onScreen, limited ? &budget : nullptr);
+  if (line->HighlightUnfinished()) {
+    ChangedLines->AddRange(lineIndex, 1);
+    return false;
+  }
+  // The last part of a line on screen: it is painted anew.
+  if (inParts && onScreen) DoneWithScreenLines();
 
   if (folding && (line->IsBlockStart() || line->Folded)) {
     const qint64 endIndex = lines->NextBlockEndLine(lineIndex, true);
@@ -195,7 +212,7 @@ void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
         // The rest waits for later slices, starting from this line.
         ChangedLines->AddRange(i, 1);
         owner->InvalidateLine(i);
-        return;
+        return true;
       }
       if (next->Context != running) {
         running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
@@ -207,9 +224,9 @@ void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
       owner->InvalidateLine(i + 1);
       ChangedLines->AddRange(i + 1, 1);
     }
-    return;
+    return true;
   }
-  if (!oldOut) return;
+  if (!oldOut) return true;
   // The line no longer leaves a context open: the lines that lay inside it are redone.
   HighlightContextPtr running;
   qint64 i = lineIndex + 1;
@@ -224,6 +241,7 @@ void LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
     ChangedLines->AddRange(i, 1);
     owner->InvalidateLine(i);
   }
+  return true;
 }
 
 }  // namespace DerizeVizo

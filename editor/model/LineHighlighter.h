@@ -10,6 +10,10 @@
 // contradicts. Lines off screen keep only their closing context and symbols:
 // their words are made when they are first painted or measured.
 //
+// A long line on screen is tokenized in parts, one per slice: it keeps the
+// words it had until its last part is done, and only then counts as
+// highlighted (and is carried down from).
+//
 // Notices (type and sender: the highlighter, see SelfType()), one Notice a
 // message: a line was highlighted (sent at once, LineOf names it), the lines
 // on screen are done (sent at once), nothing waits any more (queued; never
@@ -20,6 +24,7 @@
 #include "editor/model/IEditor.h"
 #include "editor/model/Message.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <memory>
@@ -61,7 +66,8 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   void Stop();
   bool IsRunning() const { return mRunning; }
 
-  // Highlights one line and what follows from it.
+  // Highlights one line and what follows from it; a long line gets one
+  // slice's time, and what is left of it waits for the next slices.
   void HighlightLine(qint64 line);
   // One slice: the lines on screen, then waiting lines until budgetMs has
   // passed (0: no limit). Returns whether lines still wait.
@@ -72,6 +78,9 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   std::shared_ptr<HighlightDefinition> Definition;
   std::shared_ptr<ModifiedLineRangeManager> ChangedLines;
   std::shared_ptr<GapBuffer> Buffer;
+  // Steps a part of a long line's walk may take (-1: as many as the slice's
+  // time allows). For tests, which do not measure time.
+  qint64 StepsPerPart = -1;
 
  protected:
   void timerEvent(QTimerEvent* event) override;
@@ -80,8 +89,9 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   LineHighlighter() = default;
   void ProcessVisibleLines();
   bool ProcessDirtyLines(qint64 budgetMs);
-  // HighlightLine for a caller that holds the lines lock already.
-  void HighlightLineLocked(IEditor& owner, qint64 line);
+  // HighlightLine for a caller that holds the lines lock already; false
+  // when a part of the line's walk spent the slice and the line waits again.
+  bool HighlightLineLocked(IEditor& owner, qint64 line);
   void LineHighlighted(qint64 line);
   void DoneWithScreenLines();
   void HighlightingDone();
@@ -93,6 +103,8 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
   EditorRef mOwner;
   int mTimerId = 0;
   bool mRunning = false;
+  // When the slice running now ends (forever: no limit).
+  QDeadlineTimer mSliceEnd{QDeadlineTimer::Forever};
 };
 
 using LineHighlighterPtr = std::shared_ptr<LineHighlighter>;

@@ -132,19 +132,23 @@ void TextLine::ClearWords() {
   if (mExtra) {
     mExtra->tokens.reset();
     mExtra->editedWidths.reset();
+    mExtra->walk.reset();
   }
 }
 
 void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
   // Plain words made while an edit waits for highlighting (the caret is
   // measured first) stand in for the runs; what the edit keeps stays.
+  // So does a walk in parts, made on the same text.
   auto tokens = mExtra ? std::move(mExtra->tokens) : nullptr;
   auto editedWidths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
+  auto walk = mExtra ? std::move(mExtra->walk) : nullptr;
   ClearWords();
   if (tokens && tokens->edited) {
     mExtra->tokens = std::move(tokens);
     mExtra->editedWidths = std::move(editedWidths);
   }
+  if (walk) mExtra->walk = std::move(walk);
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
   const qint64 n = spans.size();
   auto at = [&](qint64 i) -> char32_t {

@@ -48,6 +48,7 @@ class HighlightContext;
 class HighlightDefinition;
 class RegEx;
 struct TokenRecord;
+struct WalkBudget;
 
 using HighlightContextPtr = std::shared_ptr<HighlightContext>;
 using TextSegmentPtr = std::shared_ptr<TextSegment>;
@@ -77,8 +78,16 @@ class TextLine : public TextSegment {
   // With keepWords false (lines off screen) the words are not made now: the
   // line remembers the definition and incoming context and makes them when
   // they are first needed (EnsureWords; painting and measuring do it).
+  // With a budget, a long line is tokenized (with its words) in parts
+  // that each end once the budget is spent: until the last part, the line
+  // keeps the words and context it had (HighlightUnfinished tells), and the
+  // next call with a budget goes on with the same walk while the text,
+  // definition and incoming context stay.
   HighlightContextPtr Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
-                                const HighlightContextPtr& incomingContext, Color textColor, bool keepWords = true);
+                                const HighlightContextPtr& incomingContext, Color textColor, bool keepWords = true,
+                                const WalkBudget* budget = nullptr);
+  // A walk in parts has begun and not reached the line's end.
+  bool HighlightUnfinished() const { return mExtra && mExtra->walk; }
   // Makes the words of a line highlighted without them; true when it has words.
   bool EnsureWords(const GapBuffer& buffer);
   // Splits the line into plain words: text runs, spaces, tabs and line ends.
@@ -207,6 +216,15 @@ class TextLine : public TextSegment {
     size_t tailFrom = SIZE_MAX;
     double tailWidth = 0;
   };
+  // Lines from this length on are long: tokenized in parts when the caller
+  // gives a budget, measured without words before they have any.
+  static constexpr qint64 kLongLine = 1 << 16;
+  // The whole width of a long line that has no words yet, as its plain
+  // words would add up, measured stretch by stretch from the store.
+  double PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible) const;
+  // A walk in parts between two parts: the text it walks, its steps and
+  // the runs made so far.
+  struct PartialWalk;
   // What few lines need, made when a line first needs it.
   struct Extra {
     TextLineAttributesPtr lineAttributes;
@@ -230,6 +248,11 @@ class TextLine : public TextSegment {
     // While an edit waits for the line to be highlighted again: what was
     // measured of the words before it.
     std::unique_ptr<WidthCache> editedWidths;
+    struct WalkDeleter {
+      void operator()(PartialWalk* walk) const;
+    };
+    // A walk in parts between two parts (see Highlight).
+    std::unique_ptr<PartialWalk, WalkDeleter> walk;
   };
   static const QString* EmptyText();
   static const RegExPtr& NoRule();
@@ -246,7 +269,11 @@ class TextLine : public TextSegment {
   // EnsureWords for a long line edited since it was last tokenized.
   bool RemakeEditedWords(const GapBuffer& buffer);
   HighlightContextPtr HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
-                                    const HighlightContextPtr& incomingContext, Color textColor, bool keepWords);
+                                    const HighlightContextPtr& incomingContext, Color textColor, bool keepWords,
+                                    const WalkBudget* budget);
+  // One part of a walk in parts; false when the line is not walked so.
+  bool HighlightPart(HighlightDefinition* definition, const GapBuffer& buffer, const HighlightContextPtr& incomingContext,
+                     Color textColor, const WalkBudget& budget);
   // Empties the words (and what was measured of them).
   void ClearWords();
   void ForgetWidths() const {

@@ -84,6 +84,14 @@ bool HasSurrogateUnits(QStringView text) {
 
 void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { delete record; }
 
+struct TextLine::PartialWalk {
+  TokenRecord record;  // its text is the line's text when the walk began
+  std::vector<TextSegmentPtr> runs;
+  std::vector<TextPlaceholderPtr> placeholders;
+};
+
+void TextLine::Extra::WalkDeleter::operator()(PartialWalk* walk) const { delete walk; }
+
 void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
@@ -146,11 +154,12 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
 }
 
 HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const GapBuffer& buffer,
-                                        const HighlightContextPtr& incomingContext, Color textColor, bool keepWords) {
+                                        const HighlightContextPtr& incomingContext, Color textColor, bool keepWords,
+                                        const WalkBudget* budget) {
   // A long line shown with its words keeps its tokenizer steps (see
   // HighlightLong); every other line takes the usual way.
-  if ((mExtra && mExtra->tokens) || (keepWords && definition && Length() >= kStepsFrom))
-    return HighlightLong(definition, buffer, incomingContext, textColor, keepWords);
+  if ((mExtra && (mExtra->tokens || mExtra->walk)) || (keepWords && definition && Length() >= kStepsFrom))
+    return HighlightLong(definition, buffer, incomingContext, textColor, keepWords, budget);
   if (!StartHighlight(definition, buffer, textColor)) return nullptr;
   if (!keepWords && !incomingContext && definition->Symbols.empty() && definition->ClosesEveryLine()) {
     // Neither the closing context nor symbols depend on the text here: it is
@@ -188,7 +197,10 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
 
 HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
                                             const HighlightContextPtr& incomingContext, Color textColor,
-                                            bool keepWords) {
+                                            bool keepWords, const WalkBudget* budget) {
+  // (A long line walked in parts keeps its runs even off screen: walking it
+  // again for its closing context alone would take as long as the parts.)
+  if (budget && HighlightPart(definition, buffer, incomingContext, textColor, *budget)) return Context;
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
       mWords.size() == record->runCount && Placeholders.size() == record->placeholderCount &&
@@ -326,6 +338,69 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   Highlighted = true;
   if (steps && steps->lastRun) Extras().tokens = std::move(record);
   return Context;
+}
+
+bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& buffer,
+                             const HighlightContextPtr& incomingContext, Color textColor, const WalkBudget& budget) {
+  const qint64 length = Length();
+  if (!definition || length < kLongLine || length >= INT32_MAX / 2) return false;
+  TokenRecord* kept = mExtra ? mExtra->tokens.get() : nullptr;
+  if (kept && !mExtra->walk) {
+    // An edit is answered around itself (see Rehighlight), and a line
+    // tokenized from this very text in this context keeps its runs: both
+    // take about what the edit changed, so neither is split.
+    if (kept->edited && kept->clean && kept->text.size() == kept->oldLength + 1 &&
+        definition->RecordFits(*kept, incomingContext) && definition->StylesHold(*kept))
+      return false;
+    if (!kept->edited && kept->clean && kept->lastRun && mWords.size() == kept->runCount &&
+        Placeholders.size() == kept->placeholderCount && definition->RecordFits(*kept, incomingContext, false) &&
+        length + 1 == kept->text.size())
+      return false;
+  }
+  std::unique_ptr<PartialWalk, Extra::WalkDeleter>& walk = Extras().walk;
+  // A walk goes on while its line, definition and incoming context stay
+  // (an edit of the line or new styles drop it with the words).
+  if (walk && !(walk->record.walking && walk->record.text.size() == length + 1 &&
+                definition->RecordFits(walk->record, incomingContext, false) && definition->StylesHold(walk->record)))
+    walk.reset();
+  if (!walk) {
+    walk.reset(new PartialWalk());
+    QString& text = walk->record.text;
+    AppendLineText(text, buffer.GetSpans(Offset(), length));
+    if (HasSurrogateUnits(text)) {
+      // Steps count UTF-16 units, which are then not the line's characters.
+      walk.reset();
+      return false;
+    }
+    walk->record.clean = true;
+  }
+  // Until the walk is done, the line shows the words it has, and what an
+  // edit would need of them stays.
+  if (!definition->WalkPart(walk->record.text, walk->runs, walk->placeholders, incomingContext, walk->record, budget))
+    return true;
+
+  // The walk is done: the line takes what it made, as from one walk.
+  std::unique_ptr<PartialWalk, Extra::WalkDeleter> done = std::move(walk);
+  StartHighlight(definition, buffer, textColor);
+  std::unique_ptr<TokenRecord, Extra::TokensDeleter> record(new TokenRecord(std::move(done->record)));
+  record->patch.version = 0;
+  ++record->version;
+  std::vector<TextSegmentPtr>& words = mWords.Vector();
+  words = std::move(done->runs);
+  Placeholders.Vector() = std::move(done->placeholders);
+  record->backgroundRuns = 0;
+  for (const TextSegmentPtr& w : words) record->backgroundRuns += w->HasBackgroundColor ? 1 : 0;
+  record->lastRun = words.empty() ? nullptr : words.back();
+  if (!words.empty()) words.pop_back();
+  if (words.empty()) mWords.clear();
+  if (Placeholders.empty()) Placeholders.clear();
+  record->runCount = mWords.size();
+  record->placeholderCount = Placeholders.size();
+  Context = record->result;
+  LineSymbols = definition->ScanSymbols(QStringView(record->text).chopped(1));
+  Highlighted = true;
+  if (record->lastRun) Extras().tokens = std::move(record);
+  return true;
 }
 
 bool TextLine::EnsureWords(const GapBuffer& buffer) {

@@ -62,6 +62,10 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
     if (TotalWidth() > 0) return static_cast<float>(TotalWidth());
   }
   NoteFont(*this, g);
+  // A long line is not split into plain words just to be measured whole:
+  // highlighting makes its words soon, and painting measures those.
+  if (mWords.empty() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine)
+    return static_cast<float>(PlainWidth(buffer, g, showInvisible));
   if (mWords.empty() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
   if (mWords.empty()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
   const std::vector<TextSegmentPtr>& words = mWords.View();
@@ -140,6 +144,49 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   bool measured = false;
   total += add(w, count, measured);
   NoteFont(w, g);
+  return total;
+}
+
+double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible) const {
+  g.SetBold(false);
+  g.SetItalic(false);
+  g.SetUnderline(false);
+  const qint64 content = Length() - DelimiterLength;
+  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
+  const auto at = [&](qint64 i) {
+    const qint64 first = static_cast<qint64>(spans.first.size());
+    return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
+  };
+  // Stretches of some thousand characters, ended after a space where one is
+  // near: no string the size of the line is made or shaped. A tab is as wide
+  // as its spaces wherever it stands, as a tab word is.
+  constexpr qint64 kStretch = 4096;
+  double total = 0;
+  qint64 from = 0;
+  const auto measure = [&](qint64 end) {
+    if (end <= from) return;
+    const GapBuffer::Spans part = buffer.GetSpans(Offset() + from, end - from);
+    total += g.TextWidth(part.first, part.second);
+    from = end;
+  };
+  for (qint64 i = 0; i < content; ++i) {
+    if (at(i) == U'\t') {
+      measure(i);
+      total += g.TextWidth(TABCHAR());
+      from = i + 1;
+    } else if (i - from >= kStretch) {
+      qint64 end = i;
+      for (qint64 j = i; j > i - 256; --j) {
+        if (at(j - 1) == U' ') {
+          end = j;
+          break;
+        }
+      }
+      measure(end);
+    }
+  }
+  measure(content);
+  if (DelimiterLength > 0 && showInvisible) total += g.TextWidth(QStringLiteral(" "));
   return total;
 }
 

@@ -15,6 +15,7 @@
 #include "editor/model/SlimList.h"
 #include "editor/model/TextSegment.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <memory>
@@ -42,6 +43,17 @@ struct TokenStep {
   bool SameAs(const TokenStep& o) const {
     return start == o.start && length == o.length && end == o.end && next == o.next && context == o.context &&
            flags == o.flags;
+  }
+};
+
+// When a walk taken in parts (HighlightDefinition::WalkPart) stops: after
+// the step at which its deadline has passed, or after `steps` steps.
+struct WalkBudget {
+  QDeadlineTimer deadline{QDeadlineTimer::Forever};
+  qint64 steps = -1;  // -1: no count
+  bool Spent(qint64 taken) const {
+    // (The clock is read every few steps: a step costs far less.)
+    return (steps >= 0 && taken >= steps) || ((taken & 31) == 0 && deadline.hasExpired());
   }
 };
 
@@ -97,6 +109,10 @@ struct TokenRecord {
   };
   std::vector<Style> styles;
   Color defaultColor = 0;  // of text no context claims
+  // A walk taken in parts stands after its last step between two parts;
+  // the context found open so far.
+  bool walking = false;
+  HighlightContextPtr walkResult;
 
   // After an edit, until the line is highlighted again: the runs as they
   // were, and how the text changed (its first `prefix` and last `suffix`

@@ -4,6 +4,8 @@
 #include "tests/editor_control/EditorHarness.h"
 
 #include "editor/control/CodeEditors.h"
+#include "editor/model/GapBuffer.h"
+#include "editor/model/TextLine.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -125,4 +127,45 @@ TEST_F(LongLine, TypingAndBackspaceShowWhatAFreshEditorShows) {
   // Painted alike, right after the keystroke and once highlighting is done.
   EXPECT_TRUE(typed == freshImage);
   EXPECT_TRUE(settled == freshImage);
+}
+
+// A line too long to be tokenized in one slice is tokenized over several:
+// once highlighting is done it shows what a line tokenized at once shows,
+// and the event loop kept turning meanwhile.
+TEST_F(LongLine, ALineTokenizedOverSlicesEndsAsOneTokenizedAtOnce) {
+  QString text = LongJson();
+  while (text.size() < 400000) text = text.chopped(1) + QLatin1Char(',') + LongJson().sliced(1);
+  editor->SetText(text);
+  Paint();
+  const auto line = editor->PrivateLines()->GetLine(0);
+  // (The editor may report the end of a run that began before the text
+  // came: only an end with the line highlighted counts.)
+  bool done = false;
+  editor->Events.HighlightingComplete = [&] { done = line->IsHighlighted() && !line->HighlightUnfinished(); };
+  int turnsInParts = 0;
+  for (int turns = 0; turns < 200000 && !done; ++turns) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (line->HighlightUnfinished()) ++turnsInParts;
+  }
+  editor->Events.HighlightingComplete = nullptr;
+  ASSERT_TRUE(done);
+  const QImage painted = Paint();
+
+  // The same text tokenized in one walk, with the same definition and styles.
+  DerizeVizo::GapBuffer buffer;
+  buffer.SetText(text);
+  DerizeVizo::TextLine once(0, buffer.Length(), 0, 4, 0, -1);
+  once.Highlight(editor->SyntaxDefinition().get(), buffer, nullptr, editor->TextColor(), true);
+  const auto& shown = editor->PrivateLines()->GetLine(0)->Words();
+  ASSERT_EQ(shown.size(), once.Words().size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto& a = *shown[i];
+    const auto& b = *once.Words()[i];
+    ASSERT_TRUE(a.Offset() == b.Offset() && a.Length() == b.Length() && a.Type == b.Type &&
+                a.TextColor == b.TextColor && a.Bold == b.Bold)
+        << i;
+  }
+  // The event loop turned between the parts.
+  EXPECT_GT(turnsInParts, 0);
+  EXPECT_FALSE(painted.isNull());
 }

@@ -225,3 +225,64 @@ TEST(LineHighlighter, FoldMarksAreRepairedOnlyWithFolding) {
   f.highlighter->HighlightLine(0);
   EXPECT_FALSE(f.editor.lines->GetLine(0)->Folded);
 }
+
+// A long line on screen is tokenized in parts, one slice at a time: until
+// the last part it shows the words it had and counts as not highlighted;
+// then it gets what one walk gives and is carried down from. An edit
+// between two parts starts the walk again on the new text.
+TEST(LineHighlighter, ALongLineIsTokenizedInPartsOverSlices) {
+  QString longLine;
+  for (int i = 0; longLine.size() < 90000; ++i) longLine += QStringLiteral("w%1 /* c */ x ").arg(i);
+  longLine += QStringLiteral("/* left open");
+  const auto runsOf = [](const TextLine& line) {
+    std::vector<std::tuple<qint64, qint64, int, Color>> out;
+    for (const auto& w : line.Words()) out.emplace_back(w->Offset(), w->Length(), w->Type, w->TextColor);
+    return out;
+  };
+  const auto walkedOnce = [&](const QString& text) {
+    Fixture fresh(text);
+    fresh.editor.AddStyle(u"comment"_qs, 0x00AA0000u);
+    fresh.editor.visible = std::make_shared<DataRange>(0, 3);
+    fresh.HighlightAll();
+    return std::make_pair(runsOf(*fresh.editor.lines->GetLine(0)), fresh.ContextOf(1) != nullptr);
+  };
+  for (const bool editMidway : {false, true}) {
+    SCOPED_TRACE(editMidway);
+    Fixture f(longLine + u"\nb\nc"_qs);
+    f.editor.AddStyle(u"comment"_qs, 0x00AA0000u);
+    f.editor.visible = std::make_shared<DataRange>(0, 3);
+    f.editor.maxVisible = 3;
+    f.highlighter->StepsPerPart = 400;
+    TextLinePtr line = f.editor.lines->GetLine(0);
+    line->ParseLine(*f.editor.buffer, 0x00202020u);
+    const std::vector<TextSegmentPtr> plain = line->Words();
+    f.changed->AddRange(0, 3);
+
+    EXPECT_TRUE(f.highlighter->RunSlice(8));
+    EXPECT_TRUE(line->HighlightUnfinished());
+    EXPECT_EQ(line->Words(), plain);
+    // Plain words made again meanwhile (a paint does so) leave the walk going.
+    line->ParseLine(*f.editor.buffer, 0x00202020u);
+    EXPECT_TRUE(line->HighlightUnfinished());
+    EXPECT_EQ(std::count(f.highlighted.begin(), f.highlighted.end(), 0), 0);
+    EXPECT_EQ(f.ContextOf(0), nullptr);
+    if (editMidway) {
+      f.Edit(10, 0, u"/* */"_qs);
+      line = f.editor.lines->GetLine(0);
+      EXPECT_FALSE(line->HighlightUnfinished());
+      f.changed->AddRange(0, 1);
+    }
+    int slices = 1;
+    while (f.highlighter->RunSlice(8)) ASSERT_LT(++slices, 10000);
+    EXPECT_GT(slices, 3);
+    EXPECT_FALSE(line->HighlightUnfinished());
+    EXPECT_EQ(std::count(f.highlighted.begin(), f.highlighted.end(), 0), 1);
+    const QString text = f.editor.buffer->GetText(0, f.editor.buffer->Length());
+    const auto [runs, carried] = walkedOnce(text);
+    EXPECT_TRUE(runsOf(*line) == runs);
+    EXPECT_NE(f.ContextOf(0), nullptr);
+    EXPECT_TRUE(carried);
+    EXPECT_EQ(f.ContextOf(1), f.ContextOf(0));
+    f.Drain();
+  }
+}

@@ -340,3 +340,31 @@ TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsArou
     while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
   }
 }
+
+// A long line without words is measured whole without being split into
+// words (highlighting makes them soon): to what its plain words add up.
+TEST(LongLinePainting, ALongLineWithoutWordsIsMeasuredWholeWithoutWords) {
+  QString text;
+  for (int i = 0; text.size() < 100000; ++i) text += QStringLiteral("{\"k%1\": [1, 2]},\tx  ").arg(i);
+  GapBuffer buffer;
+  buffer.SetText(text + QStringLiteral("\r"));
+  QImage image(8, 8, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  Graphics g(painter, 500, 40);
+  g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+  float wholes[2];
+  for (const bool invisibles : {false, true}) {
+    SCOPED_TRACE(invisibles);
+    TextLine line(0, buffer.Length(), 1, 4, 0, -1);
+    const float whole = line.TextWidth(buffer, g, invisibles, -1);
+    EXPECT_TRUE(line.Words().empty());
+    TextLine split(0, buffer.Length(), 1, 4, 0, -1);
+    split.ParseLine(buffer, 0);
+    // (Words add up in single precision, which drifts over a long line.)
+    const float added = split.TextWidth(buffer, g, invisibles, -1);
+    EXPECT_NEAR(whole, added, added * 1e-3);
+    wholes[invisibles] = whole;
+  }
+  // A shown line end is as wide as a space.
+  EXPECT_NEAR(wholes[1] - wholes[0], g.TextWidth(QStringLiteral(" ")), 0.1);
+}
