@@ -8,7 +8,7 @@
 
 using namespace FormControls;
 
-AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles) {
+AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth) {
   Card1 = Card("Card1", this);
   layout->Place(Card1, {4, 4, 736, height}, Anchors::kLeftTopRight);
   // The card's controls sit in its own coordinates: the view's less (4, 4).
@@ -27,7 +27,7 @@ AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, bo
   }
   ClipboardButton =
       place(ActionButton("ClipboardButton", "Clipboard", this, &InputCardView::ClipboardButton_Pressed, Card1), 90);
-  SampleButton = place(ActionButton("SampleButton", "Sample", this, &InputCardView::SampleButton_Pressed, Card1), 80);
+  SampleButton = place(ActionButton("SampleButton", "Sample", this, &InputCardView::SampleButton_Pressed, Card1), sampleWidth);
   ClearButton = place(ActionButton("ClearButton", "Clear", this, &InputCardView::ClearButton_Pressed, Card1), 70);
   return card;
 }

@@ -26,7 +26,8 @@ class InputCardView : public ToolView {
   using ToolView::ToolView;
 
   // Card1 at (4, 4) in `layout`, 736 wide and `height` high, locked left,
-  // top and right, with the buttons in a row at its top left. Returns the
-  // card's own layout, for the view's other controls on it.
-  AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles);
+  // top and right, with the buttons in a row at its top left (Sample
+  // `sampleWidth` wide, where a view's design gives it less room). Returns
+  // the card's own layout, for the view's other controls on it.
+  AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth = 80);
 };

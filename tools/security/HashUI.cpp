@@ -44,22 +44,12 @@ QString Count(qint64 value) { return NumberFormat::Format(value, QStringLiteral(
 
 }  // namespace
 
-HashUI::HashUI(QWidget* parent) : ToolView(parent) {
+HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  layout->Place(mCard1, QRect(4, 4, 736, 72), kLeftTopRight);
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &HashUI::ClipboardButton_Pressed, this);
-  layout->Place(mClipboardButton, QRect(12, 12, 90, 20), kLeftTop);
-  mSampleButton =
-      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &HashUI::SampleButton_Pressed, this);
-  layout->Place(mSampleButton, QRect(110, 12, 80, 20), kLeftTop);
-  mClearButton =
-      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &HashUI::ClearButton_Pressed, this);
-  layout->Place(mClearButton, QRect(198, 12, 70, 20), kLeftTop);
+  PlaceInputCard(layout, 72, false);
   mHashFileButton = Button(QStringLiteral("HashFileButton"), QStringLiteral("Hash File\u2026"), this,
                            &HashUI::HashFileButton_Pressed, this);
   layout->Place(mHashFileButton, QRect(276, 12, 110, 20), kLeftTop);
@@ -102,7 +92,7 @@ HashUI::HashUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &HashUI::InputArea_TextChanged);
   Guarded::Connect(&mJob, &DigestJob::Finished, this, &HashUI::JobFinished);
 
-  TabOrder({mClipboardButton, mSampleButton, mClearButton, mHashFileButton, mHmacField, mUpperCheck, mInputArea,
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mHashFileButton, mHmacField, mUpperCheck, mInputArea,
             mFields[0], mCopyButtons[0], mFields[1], mCopyButtons[1], mFields[2], mCopyButtons[2], mFields[3],
             mCopyButtons[3], mFields[4], mCopyButtons[4], mFields[5], mCopyButtons[5]});
 }
@@ -117,12 +107,6 @@ void HashUI::Opening() {
   for (QLineEdit* field : mFields) field->setFont(mono);
   Compute();
 }
-
-void HashUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void HashUI::SampleButton_Pressed() { LoadSample(); }
-
-void HashUI::ClearButton_Pressed() { ClearInput(); }
 
 void HashUI::HashFileButton_Pressed() {
   const QString path = Dialogs::ChooseOpenFile();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 #include "tools/security/DigestJob.h"
 #include "tools/security/Digests.h"
 
@@ -24,7 +24,7 @@ class RoundedCard;
 // re-keys them (again on the workers) and a change of letter case only
 // rewrites the held digests. Editing the input goes back to text: the
 // running job is cancelled and its late result is dropped.
-class HashUI : public ToolView {
+class HashUI : public InputCardView {
   Q_OBJECT
 
  public:
@@ -32,10 +32,6 @@ class HashUI : public ToolView {
 
   explicit HashUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QPushButton* HashFileButton() const { return mHashFileButton; }
   QLabel* HmacLabel() const { return mHmacLabel; }
   QLineEdit* HmacField() const { return mHmacField; }
@@ -66,9 +62,6 @@ class HashUI : public ToolView {
   // True while a file is read or held bytes are re-keyed.
   bool Hashing() const;
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void HashFileButton_Pressed();
   void HmacField_TextChanged();
   void UpperCheck_ValueChanged();
@@ -101,10 +94,6 @@ class HashUI : public ToolView {
   Job mRunning = Job::None;
   QString mRunningKey;
 
-  RoundedCard* mCard1;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QPushButton* mHashFileButton;
   QLabel* mHmacLabel;
   QLineEdit* mHmacField;

@@ -39,26 +39,14 @@ bool ReadPrefix(const QString& text, qint64& value) {
 
 }  // namespace
 
-SubnetCalculatorUI::SubnetCalculatorUI(QWidget* parent) : ToolView(parent) { BuildForm(); }
+SubnetCalculatorUI::SubnetCalculatorUI(QWidget* parent) : InputCardView(parent) { BuildForm(); }
 
 void SubnetCalculatorUI::BuildForm() {
   setObjectName(QStringLiteral("SubnetCalculatorUI"));
   resize(744, 776);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"));
-  layout->Place(mCard1, QRect(4, 4, 736, 44), kLeftTopRight);
-  auto* card = new AnchorLayout(mCard1, QSize(736, 44));
-  const QPoint origin(4, 4);
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &SubnetCalculatorUI::ClipboardButton_Pressed);
-  card->Place(mClipboardButton, QRect(QPoint(12, 12) - origin, QSize(90, 20)), kLeftTop);
-  mSampleButton =
-      Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this, &SubnetCalculatorUI::SampleButton_Pressed);
-  card->Place(mSampleButton, QRect(QPoint(110, 12) - origin, QSize(70, 20)), kLeftTop);
-  mClearButton =
-      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &SubnetCalculatorUI::ClearButton_Pressed);
-  card->Place(mClearButton, QRect(QPoint(188, 12) - origin, QSize(70, 20)), kLeftTop);
+  PlaceInputCard(layout, 44, false, 70);
 
   mAddressLabel = Label(QStringLiteral("AddressLabel"), QStringLiteral("IP address, with a prefix length or netmask"),
                         LabelColors::Panel);
@@ -103,7 +91,7 @@ void SubnetCalculatorUI::BuildForm() {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
 
-  TabOrder({mClipboardButton, mSampleButton, mClearButton, mInputField, mSplitField, mCheckField, mDetailsList,
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mInputField, mSplitField, mCheckField, mDetailsList,
             mSubnetsList, mCopyButton});
 }
 
@@ -206,12 +194,6 @@ void SubnetCalculatorUI::Recalculate() {
   mCopyText = report;
   SetStatus(QString(), false);
 }
-
-void SubnetCalculatorUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void SubnetCalculatorUI::SampleButton_Pressed() { LoadSample(); }
-
-void SubnetCalculatorUI::ClearButton_Pressed() { ClearInput(); }
 
 void SubnetCalculatorUI::InputField_TextChanged() { Recalculate(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 class ListBox;
 class QLabel;
@@ -11,15 +11,11 @@ class RoundedCard;
 // The IP / Subnet Calculator view: a network field, a prefix length to split
 // into and an address to test, over a details table, a subnet table and a
 // containment answer. Every change of a field recalculates at once.
-class SubnetCalculatorUI : public ToolView {
+class SubnetCalculatorUI : public InputCardView {
   Q_OBJECT
  public:
   explicit SubnetCalculatorUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QLabel* AddressLabel() const { return mAddressLabel; }
   QLineEdit* InputField() const { return mInputField; }
   QLabel* SplitLabel() const { return mSplitLabel; }
@@ -48,9 +44,6 @@ class SubnetCalculatorUI : public ToolView {
  private:
   void BuildForm();
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void InputField_TextChanged();
   void SplitField_TextChanged();
   void CheckField_TextChanged();
@@ -58,10 +51,6 @@ class SubnetCalculatorUI : public ToolView {
 
   QString mCopyText;
 
-  RoundedCard* mCard1 = nullptr;
-  QPushButton* mClipboardButton = nullptr;
-  QPushButton* mSampleButton = nullptr;
-  QPushButton* mClearButton = nullptr;
   QLabel* mAddressLabel = nullptr;
   QLineEdit* mInputField = nullptr;
   QLabel* mSplitLabel = nullptr;

@@ -51,25 +51,12 @@ const QStringList kCharsHeaders = {QStringLiteral("#"),       QStringLiteral("Ch
 
 }  // namespace
 
-StringInspectorUI::StringInspectorUI(QWidget* parent) : ToolView(parent) {
+StringInspectorUI::StringInspectorUI(QWidget* parent) : InputCardView(parent) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  layout->Place(mCard1, QRect(4, 4, 736, 40), kLeftTopRight);
-  mSelectFileButton = Button(QStringLiteral("SelectFileButton"), QStringLiteral("Open File\u2026"), this,
-                             &StringInspectorUI::SelectFileButton_Pressed, this);
-  layout->Place(mSelectFileButton, QRect(12, 12, 100, 20), kLeftTop);
-  mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
-                            &StringInspectorUI::ClipboardButton_Pressed, this);
-  layout->Place(mClipboardButton, QRect(120, 12, 90, 20), kLeftTop);
-  mSampleButton = Button(QStringLiteral("SampleButton"), QStringLiteral("Sample"), this,
-                         &StringInspectorUI::SampleButton_Pressed, this);
-  layout->Place(mSampleButton, QRect(218, 12, 80, 20), kLeftTop);
-  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
-                        &StringInspectorUI::ClearButton_Pressed, this);
-  layout->Place(mClearButton, QRect(306, 12, 70, 20), kLeftTop);
+  PlaceInputCard(layout, 40, true);
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text to inspect"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
@@ -100,7 +87,7 @@ StringInspectorUI::StringInspectorUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &StringInspectorUI::InputArea_TextChanged);
   Guarded::Connect(mViewMenu, &SegmentedButton::Pressed, this, &StringInspectorUI::ViewMenu_Pressed);
 
-  TabOrder({mSelectFileButton, mClipboardButton, mSampleButton, mClearButton, mInputArea, mSummaryList, mCharsList,
+  TabOrder({SelectFileButton, ClipboardButton, SampleButton, ClearButton, mInputArea, mSummaryList, mCharsList,
             mCopyButton});
 }
 
@@ -115,14 +102,6 @@ void StringInspectorUI::Opening() {
   mCharsList->setFont(Fonts::Named(MonospaceFontName(), mCharsList->font().pixelSize()));
   Analyze();
 }
-
-void StringInspectorUI::SelectFileButton_Pressed() { OpenTextFile(); }
-
-void StringInspectorUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void StringInspectorUI::SampleButton_Pressed() { LoadSample(); }
-
-void StringInspectorUI::ClearButton_Pressed() { ClearInput(); }
 
 void StringInspectorUI::InputArea_TextChanged() {
   RestartDelayTimer(mAnalyzeTimer, this, 200, &StringInspectorUI::AnalyzeTimerFired);

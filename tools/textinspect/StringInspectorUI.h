@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,17 +13,12 @@ class SegmentedButton;
 // String Inspector: statistics of the input and a table of its characters,
 // refreshed 200 ms after the last change of the input and at once when the
 // input is replaced.
-class StringInspectorUI : public ToolView {
+class StringInspectorUI : public InputCardView {
   Q_OBJECT
 
  public:
   explicit StringInspectorUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* SelectFileButton() const { return mSelectFileButton; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
   QLabel* InputLabel() const { return mInputLabel; }
   QPlainTextEdit* InputArea() const { return mInputArea; }
   SegmentedButton* ViewMenu() const { return mViewMenu; }
@@ -35,10 +30,6 @@ class StringInspectorUI : public ToolView {
   // Null until the input first changes.
   QTimer* AnalyzeTimer() const { return mAnalyzeTimer; }
 
-  void SelectFileButton_Pressed();
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void InputArea_TextChanged();
   void ViewMenu_Pressed(int segmentIndex);
   void CopyButton_Pressed();
@@ -64,11 +55,6 @@ class StringInspectorUI : public ToolView {
 
   QTimer* mAnalyzeTimer = nullptr;
 
-  RoundedCard* mCard1;
-  QPushButton* mSelectFileButton;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QLabel* mInputLabel;
   QPlainTextEdit* mInputArea;
   SegmentedButton* mViewMenu;

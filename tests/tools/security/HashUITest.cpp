@@ -116,14 +116,14 @@ TEST_F(HashUITest, TextIsHashedAsItsExactUtf8Bytes) {
   };
   for (const Case& c : cases) {
     QApplication::clipboard()->setText(c.text);
-    Click(mUI->ClipboardButton());
+    Click(mUI->ClipboardButton);
     EXPECT_EQ(Status(), c.status);
     ExpectDigestsOf(c.text.toUtf8());
   }
 }
 
 TEST_F(HashUITest, AKeyMakesHmacsAndCaseOnlyRewritesTheDigits) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   EXPECT_EQ(ExactText::Get(mUI->InputArea()), "Hello, Mossglint!");
   EXPECT_EQ(QApplication::focusWidget(), mUI->InputArea());
   TypeKey(QStringLiteral(" "));
@@ -139,7 +139,7 @@ TEST_F(HashUITest, AKeyMakesHmacsAndCaseOnlyRewritesTheDigits) {
   EXPECT_EQ(Status(), "17 bytes of text");
   Click(mUI->CopySha256Button());
   EXPECT_EQ(QApplication::clipboard()->text(), Hex(Algorithm::Sha256, "Hello, Mossglint!", true));
-  Click(mUI->ClearButton());
+  Click(mUI->ClearButton);
   EXPECT_TRUE(mUI->UpperCheck()->isChecked());
   ExpectDigestsOf(QByteArray(), true);
 }
@@ -206,7 +206,7 @@ TEST_F(HashUITest, WhatIsNotARegularFileIsRefused) {
   ASSERT_TRUE(QFile::link(pipe, linkToPipe));
   const QString linkToZero = mDir.filePath(QStringLiteral("link-to-zero"));
   ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToZero));
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   for (const QString& path : {pipe, linkToPipe, QStringLiteral("/dev/zero"), linkToZero}) {
     HashFile(path);
     EXPECT_EQ(Status(), "Could not read the file: it is not a regular file.") << path.toStdString();
@@ -222,7 +222,7 @@ TEST_F(HashUITest, TheTwoHundredMegabyteLimit) {
   ASSERT_TRUE(over.open(QIODevice::WriteOnly));
   ASSERT_TRUE(over.resize(limit + 1));
   over.close();
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   HashFile(over.fileName());
   EXPECT_EQ(Status(), "That file is too large (the limit is 200 MB).");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
@@ -241,7 +241,7 @@ TEST_F(HashUITest, TheTwoHundredMegabyteLimit) {
 
 TEST_F(HashUITest, WideningMovesTheCopyButtonsAndTallerMovesNothing) {
   mUI->resize(844, 876);
-  EXPECT_EQ(mUI->Card1()->geometry(), QRect(4, 4, 836, 72));
+  EXPECT_EQ(mUI->Card1->geometry(), QRect(4, 4, 836, 72));
   EXPECT_EQ(mUI->Card2()->geometry(), QRect(4, 244, 836, 226));
   EXPECT_EQ(mUI->InputArea()->geometry(), QRect(12, 100, 820, 130));
   EXPECT_EQ(mUI->Sha3512Field()->geometry(), QRect(96, 436, 640, 22));

@@ -56,7 +56,7 @@ TEST_F(SubnetCalculatorUITest, OpensEmpty) {
 }
 
 TEST_F(SubnetCalculatorUITest, SampleFillsAllThreeFields) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   EXPECT_EQ(mUI->InputField()->text(), "192.168.1.130/26");
   EXPECT_EQ(mUI->SplitField()->text(), "28");
   EXPECT_EQ(mUI->CheckField()->text(), "192.168.1.140");
@@ -171,7 +171,7 @@ TEST_F(SubnetCalculatorUITest, SplitFieldReadings) {
 }
 
 TEST_F(SubnetCalculatorUITest, BadNetworksReportInTheStatusLine) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   Type(mUI->InputField(), "300.1.1.1");
   EXPECT_EQ(mUI->StatusLabel()->text(), "That is not a valid IPv4 or IPv6 address.");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
@@ -187,8 +187,8 @@ TEST_F(SubnetCalculatorUITest, BadNetworksReportInTheStatusLine) {
 }
 
 TEST_F(SubnetCalculatorUITest, ClearClipboardAndReceivedText) {
-  Click(mUI->SampleButton());
-  Click(mUI->ClearButton());
+  Click(mUI->SampleButton);
+  Click(mUI->ClearButton);
   EXPECT_EQ(mUI->InputField()->text(), "");
   EXPECT_EQ(mUI->SplitField()->text(), "");
   EXPECT_EQ(mUI->CheckField()->text(), "");
@@ -198,27 +198,27 @@ TEST_F(SubnetCalculatorUITest, ClearClipboardAndReceivedText) {
 
   Type(mUI->SplitField(), "27");
   QApplication::clipboard()->setText(QStringLiteral("  192.168.1.130/26  \r\nother"));
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(mUI->InputField()->text(), "192.168.1.130/26");
   EXPECT_EQ(mUI->SplitField()->text(), "27");
   EXPECT_EQ(mUI->SubnetsLabel()->text(), "Subnets: 2 x /27");
 
   QApplication::clipboard()->setText(QStringLiteral("\n\n2001:db8::/32"));
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(mUI->InputField()->text(), "2001:db8::/32");
 
   QApplication::clipboard()->setText(QStringLiteral(" \n \n"));
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(mUI->InputField()->text(), "2001:db8::/32");
 
   auto* data = new QMimeData;
   data->setImageData(QImage(2, 2, QImage::Format_RGB32));
   QApplication::clipboard()->setMimeData(data);
-  Click(mUI->ClipboardButton());
+  Click(mUI->ClipboardButton);
   EXPECT_EQ(mUI->InputField()->text(), "2001:db8::/32");
 
   // Copy with nothing parsed empties the clipboard's text and still says so.
-  Click(mUI->ClearButton());
+  Click(mUI->ClearButton);
   Click(mUI->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), "");
   EXPECT_EQ(mUI->StatusLabel()->text(), "Copied.");

@@ -82,7 +82,7 @@ TEST_F(StringInspectorUITest, TypingIsAnalysedOnce200msAfterTheLastKey) {
 }
 
 TEST_F(StringInspectorUITest, TheSampleIsAnalysedAtOnce) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   EXPECT_EQ(Stat("Characters (code points)"), "181");
   EXPECT_EQ(Stat("UTF-8 bytes"), "200");
   EXPECT_EQ(Stat("Line endings"), "LF 3,  CRLF 1,  CR 0   (mixed)");
@@ -96,7 +96,7 @@ TEST_F(StringInspectorUITest, TheSampleIsAnalysedAtOnce) {
 // The columns before the names are as wide as their cells and headers, no
 // wider, so the names get the rest of the list's width.
 TEST_F(StringInspectorUITest, TheCharacterColumnsFitTheirCellsAndTheNamesTakeTheRest) {
-  Click(mUI->SampleButton());
+  Click(mUI->SampleButton);
   Click(mUI->ViewMenu()->Segment(1));
   QTreeWidget* list = mUI->CharsList();
   const QFontMetrics metrics(list->font());
@@ -144,7 +144,7 @@ TEST_F(StringInspectorUITest, TheSwitchShowsOneListAndCopyTakesIt) {
             "1\th\tU+0068\t104\t68\t0068\tLetter\tLATIN SMALL LETTER H\n"
             "2\ti\tU+0069\t105\t69\t0069\tLetter\tLATIN SMALL LETTER I");
 
-  Click(mUI->ClearButton());
+  Click(mUI->ClearButton);
   EXPECT_EQ(Status(), kPrompt);
   Click(mUI->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(),
@@ -163,11 +163,11 @@ TEST_F(StringInspectorUITest, OpenFileLoadsOrReportsTheFolder) {
   file.close();
   QString chosen = path;
   Dialogs::SetFileHookForTesting([&](bool, const QString&) { return chosen; });
-  Click(mUI->SelectFileButton());
+  Click(mUI->SelectFileButton);
   EXPECT_EQ(Stat("Line endings"), "LF 0,  CRLF 1,  CR 0");
   EXPECT_EQ(Stat("Whitespace"), "3  (1 tabs)");
   chosen = dir.path();
-  Click(mUI->SelectFileButton());
+  Click(mUI->SelectFileButton);
   EXPECT_EQ(Status(), "That is a folder, not a file.");
   EXPECT_TRUE(StatusIsError());
   EXPECT_EQ(Stat("Line endings"), "LF 0,  CRLF 1,  CR 0");
@@ -181,14 +181,14 @@ TEST_F(StringInspectorUITest, DetectScoresInvisibleCharacters) {
 
 TEST_F(StringInspectorUITest, WideningAndHeighteningFollowTheLockedEdges) {
   mUI->resize(844, 876);
-  EXPECT_EQ(mUI->Card1()->geometry(), QRect(4, 4, 836, 40));
+  EXPECT_EQ(mUI->Card1->geometry(), QRect(4, 4, 836, 40));
   EXPECT_EQ(mUI->InputArea()->geometry(), QRect(12, 72, 820, 150));
   EXPECT_EQ(mUI->HintLabel()->geometry(), QRect(224, 236, 508, 20));
   EXPECT_EQ(mUI->SummaryList()->geometry(), QRect(12, 268, 820, 528));
   EXPECT_EQ(mUI->CharsList()->geometry(), QRect(12, 268, 820, 528));
   EXPECT_EQ(mUI->CopyButton()->geometry(), QRect(12, 812, 80, 20));
   EXPECT_EQ(mUI->StatusLabel()->geometry(), QRect(100, 814, 732, 20));
-  EXPECT_EQ(mUI->ClearButton()->mapTo(mUI, QPoint(0, 0)), QPoint(306, 12));
+  EXPECT_EQ(mUI->ClearButton->mapTo(mUI, QPoint(0, 0)), QPoint(306, 12));
 }
 
 }  // namespace
