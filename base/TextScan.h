@@ -34,7 +34,15 @@ inline bool StartsWithLower(QStringView text, QLatin1StringView word) { return L
 
 // The first position at or after `from` where `word` matches; -1 when none.
 inline qsizetype IndexOfLower(QStringView text, QLatin1StringView word, qsizetype from = 0) {
+  const char16_t first = word.isEmpty() ? u'a' : word[0].unicode();
+  // A word that starts with a sign (as "<html" or " from ") can only match
+  // where that sign stands, which the library finds fast.
+  const bool letter = first >= u'a' && first <= u'z';
   for (qsizetype at = qMax<qsizetype>(from, 0); at + word.size() <= text.size(); ++at) {
+    if (!letter) {
+      at = text.indexOf(QChar(first), at);
+      if (at < 0 || at + word.size() > text.size()) return -1;
+    }
     if (LowerMatchesAt(text, at, word)) return at;
   }
   return -1;

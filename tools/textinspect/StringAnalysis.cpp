@@ -139,6 +139,11 @@ Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
 qint64 DetectScore(const QString& text) {
   // Read in place up to the first invisible character: the text may be huge.
   for (qsizetype i = 0; i < text.size();) {
+    // Nothing below U+00AD is invisible.
+    if (text[i].unicode() < 0xAD) {
+      ++i;
+      continue;
+    }
     const qint64 c = CodePoints::Next(text, i);
     if (c != 0xFEFF && UnicodeUtil::IsInvisible(c)) return 20;
   }
