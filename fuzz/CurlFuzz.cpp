@@ -1,8 +1,10 @@
 // The cURL command reader on arbitrary text. A request read from a command
-// writes a command that reads again; a shell-quoted word tokenizes back to
-// itself alone.
+// writes a command that reads again; a shell-quoted or shell-escaped word
+// reads back as itself alone.
 
 #include "fuzz/FuzzCheck.h"
+#include "tools/escaping/BackslashEscape.h"
+#include "tools/escaping/ShellWords.h"
 #include "tools/rest/RestSpec.h"
 #include "tools/rest/RestSupport.h"
 
@@ -17,11 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spec->NormalizedURL();
     FUZZ_CHECK(RestSupport::ParseCurl(spec->ToCurl()).has_value());
   }
-  // The reader makes every CR a line end and joins a backslash before a line
-  // end into a space, even inside quotes, so such words change on purpose.
-  if (!text.isEmpty() && !text.contains(QLatin1Char('\r')) && !text.contains(QStringLiteral("\\\n"))) {
+  // Quoting keeps everything but CR, which the reader makes a line end.
+  if (!text.isEmpty() && !text.contains(QLatin1Char('\r'))) {
     const QStringList words = RestSupport::TokenizeShell(RestSpec::ShellQuote(text));
     FUZZ_CHECK_EQUAL(words, QStringList{text});
   }
+  // The shell escaping of the Backslash Escape tool reads back as one word.
+  if (!text.isEmpty()) {
+    const QString escaped = BackslashEscape::Escape(text, BackslashEscape::Shell, false, false);
+    FUZZ_CHECK_EQUAL(ShellWords::Split(escaped), QStringList{text});
+  }
+  const std::optional<CurlCommand> command = RestSupport::ReadCurl(text);
+  FUZZ_CHECK(command.has_value() == spec.has_value());
+  if (command) FUZZ_CHECK(command->request == *spec);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "tools/escaping/BackslashEscape.h"
 
+#include "tools/escaping/ShellWords.h"
+
 #include "tools/textinspect/UnicodeUtil.h"
 
 #include <cstring>
@@ -138,80 +140,6 @@ QByteArray EscapeShellWord(QByteArrayView utf8) {
   return out;
 }
 
-// Reads the digits of an escape: at most `most` digits of `base` from `k`.
-qint64 ReadDigits(const QList<qint64>& points, qsizetype& k, int most, int base) {
-  qint64 value = 0;
-  for (int read = 0; read < most && k < points.size(); ++read, ++k) {
-    const qint64 c = points[k];
-    int digit = -1;
-    if (IsDecimalDigit(c)) digit = static_cast<int>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<int>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<int>(c - 'A' + 10);
-    if (digit < 0 || digit >= base) break;
-    value = value * base + digit;
-  }
-  return value;
-}
-
-// An ANSI-C quoted segment $'...' whose "$" stands at `i`: appends what it
-// stands for and returns the position after its closing apostrophe, or -1
-// (appending nothing) when the segment does not close.
-qsizetype ReadAnsiCSegment(const QList<qint64>& points, qsizetype i, QByteArray& out) {
-  QByteArray text;
-  const qsizetype n = points.size();
-  qsizetype k = i + 2;
-  while (k < n) {
-    const qint64 c = points[k];
-    if (c == '\'') {
-      out.append(text);
-      return k + 1;
-    }
-    if (c != '\\' || k + 1 >= n) {
-      AppendUtf8(text, c);
-      ++k;
-      continue;
-    }
-    const qint64 e = points[k + 1];
-    k += 2;
-    switch (e) {
-      case 'n': text.append('\n'); break;
-      case 't': text.append('\t'); break;
-      case 'r': text.append('\r'); break;
-      case 'a': text.append('\a'); break;
-      case 'b': text.append('\b'); break;
-      case 'e':
-      case 'E': text.append('\x1B'); break;
-      case 'f': text.append('\f'); break;
-      case 'v': text.append('\v'); break;
-      case '\\':
-      case '\'':
-      case '"':
-      case '?': text.append(static_cast<char>(e)); break;
-      case 'x':
-      case 'u':
-      case 'U': {
-        const qsizetype start = k;
-        const qint64 value = ReadDigits(points, k, e == 'x' ? 2 : e == 'u' ? 4 : 8, 16);
-        if (k == start) {
-          text.append('\\').append(static_cast<char>(e));
-        } else {
-          AppendUtf8(text, value);
-        }
-        break;
-      }
-      default:
-        if (IsOctalDigit(e)) {
-          --k;
-          AppendUtf8(text, ReadDigits(points, k, 3, 8));
-        } else {
-          text.append('\\');
-          AppendUtf8(text, e);
-        }
-    }
-  }
-  return -1;
-}
-
 bool StartsAnsiCSegment(const QList<qint64>& points, qsizetype i) {
   return points[i] == '$' && i + 1 < points.size() && points[i + 1] == '\'';
 }
@@ -231,60 +159,13 @@ QByteArray UnescapeShell(const QList<qint64>& points) {
       continue;
     }
     if (StartsAnsiCSegment(points, i)) {
-      const qsizetype after = ReadAnsiCSegment(points, i, out);
+      const qsizetype after = ShellWords::ReadAnsiC(points, i, out);
       if (after > 0) {
         i = after;
         continue;
       }
     }
     if (c == '\\' && i + 1 < n) {
-      AppendUtf8(out, points[i + 1]);
-      i += 2;
-    } else {
-      AppendUtf8(out, c);
-      ++i;
-    }
-  }
-  return out;
-}
-
-// The text read as one shell word: single-quoted spans are literal,
-// double-quoted spans keep a backslash unless it escapes $ ` " \ or a line
-// break, $'...' is ANSI-C quoting, and elsewhere a backslash stands for the
-// character after it. Adjacent spans join ('it'\''s' is it's).
-QByteArray UnescapeShellWord(const QList<qint64>& points) {
-  QByteArray out;
-  out.reserve(points.size());
-  const qsizetype n = points.size();
-  qsizetype i = 0;
-  while (i < n) {
-    if (StartsAnsiCSegment(points, i)) {
-      const qsizetype after = ReadAnsiCSegment(points, i, out);
-      if (after > 0) {
-        i = after;
-        continue;
-      }
-    }
-    const qint64 c = points[i];
-    if (c == '\'') {
-      qsizetype k = i + 1;
-      for (; k < n && points[k] != '\''; ++k) AppendUtf8(out, points[k]);
-      i = k + 1;
-    } else if (c == '"') {
-      qsizetype k = i + 1;
-      while (k < n && points[k] != '"') {
-        const qint64 d = points[k];
-        const qint64 e = k + 1 < n ? points[k + 1] : -1;
-        if (d == '\\' && (e == '$' || e == '`' || e == '"' || e == '\\' || e == '\n')) {
-          if (e != '\n') AppendUtf8(out, e);
-          k += 2;
-        } else {
-          AppendUtf8(out, d);
-          ++k;
-        }
-      }
-      i = k + 1;
-    } else if (c == '\\' && i + 1 < n) {
       AppendUtf8(out, points[i + 1]);
       i += 2;
     } else {
@@ -488,7 +369,7 @@ qint64 HexValue(const QList<qint64>& codePoints, qint64 first, qint64 count) {
 
 QByteArray Unescape(QByteArrayView utf8, qint64 style, bool stripQuotes) {
   QList<qint64> points = UnicodeUtil::CodePoints(utf8);
-  if (style == Shell && stripQuotes) return UnescapeShellWord(points);
+  if (style == Shell && stripQuotes) return ShellWords::ReadWord(points);
   if (stripQuotes && points.size() >= 2 && points.first() == points.last() &&
       (points.first() == '"' || points.first() == '\'')) {
     points.removeLast();

@@ -1,75 +1,23 @@
 #include "tools/rest/RestSupport.h"
 
 #include "base/TextScan.h"
-#include "tools/rest/UrlComponent.h"
+#include "tools/escaping/ShellWords.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace RestSupport {
 
 QStringList TokenizeShell(const QString& commandLine) {
+  // Pasted text may end its lines with CR LF or CR; a continuation before
+  // either joins the lines all the same.
   QString text = commandLine;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  text.replace(QStringLiteral("\\\n"), QStringLiteral(" "));
-
-  enum class State { Outside, Single, Double };
-  State state = State::Outside;
-  QStringList words;
-  QString word;
-  bool started = false;
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text.at(i);
-    switch (state) {
-      case State::Outside:
-        if (c == QLatin1Char('\'')) {
-          state = State::Single;
-          started = true;
-        } else if (c == QLatin1Char('"')) {
-          state = State::Double;
-          started = true;
-        } else if (c == QLatin1Char('\\') && i + 1 < n) {
-          word += text.at(++i);
-          started = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
-          if (started) {
-            words << word;
-            word.clear();
-            started = false;
-          }
-        } else if (c == QLatin1Char('$') && !started && i + 1 < n && text.at(i + 1) == QLatin1Char('\'')) {
-          ++i;
-          state = State::Single;
-          started = true;
-        } else {
-          word += c;
-          started = true;
-        }
-        break;
-      case State::Single:
-        if (c == QLatin1Char('\''))
-          state = State::Outside;
-        else
-          word += c;
-        break;
-      case State::Double:
-        if (c == QLatin1Char('"')) {
-          state = State::Outside;
-        } else if (c == QLatin1Char('\\') && i + 1 < n &&
-                   QStringView(u"\"\\$`").contains(text.at(i + 1))) {
-          word += text.at(++i);
-        } else {
-          word += c;
-        }
-        break;
-    }
-  }
-  if (started) words << word;
-  return words;
+  return ShellWords::Split(text);
 }
 
 bool IsBareUrl(QStringView trimmed) {
@@ -105,110 +53,253 @@ qint64 ClampedSeconds(const QString& value) {
   return static_cast<qint64>(seconds);
 }
 
-enum class Option {
-  Method, Header, Data, Json, DataUrlencode, User, UserAgent, Cookie, Referer, MaxTime, Url,
-  Location, Insecure, Head, SkipWithValue
+struct CurlOption {
+  const char* longName;
+  char16_t shortName;
+  bool takesValue;
 };
 
-const QHash<QString, Option>& Options() {
-  static const QHash<QString, Option> table = [] {
-    QHash<QString, Option> t;
-    auto add = [&t](std::initializer_list<const char*> words, Option option) {
-      for (const char* w : words) t.insert(QString::fromLatin1(w), option);
-    };
-    add({"-X", "--request"}, Option::Method);
-    add({"-H", "--header"}, Option::Header);
-    add({"-d", "--data", "--data-raw", "--data-binary", "--data-ascii"}, Option::Data);
-    add({"--json"}, Option::Json);
-    add({"--data-urlencode"}, Option::DataUrlencode);
-    add({"-u", "--user"}, Option::User);
-    add({"-A", "--user-agent"}, Option::UserAgent);
-    add({"-b", "--cookie"}, Option::Cookie);
-    add({"-e", "--referer"}, Option::Referer);
-    add({"-m", "--max-time"}, Option::MaxTime);
-    add({"--url"}, Option::Url);
-    add({"-L", "--location"}, Option::Location);
-    add({"-k", "--insecure"}, Option::Insecure);
-    add({"-I", "--head"}, Option::Head);
-    add({"-o", "--output", "-w", "--write-out", "-x", "--proxy", "--connect-timeout", "-F", "--form", "-T",
-         "--upload-file", "-c", "--cookie-jar", "--cacert", "--cert", "--key", "-K", "--config"},
-        Option::SkipWithValue);
-    return t;
-  }();
-  return table;
+const CurlOption kCurlOptions[] = {
+#include "tools/rest/CurlOptionTable.inc"
+};
+
+// An option word read against curl's table: its long name, and whether it
+// takes a value. Unknown words have an empty name.
+struct Recognised {
+  QString name;
+  bool takesValue = false;
+};
+
+Recognised LongOption(const QString& name) {
+  for (const CurlOption& option : kCurlOptions)
+    if (name == QLatin1StringView(option.longName)) return {name, option.takesValue};
+  // curl turns any switch off with "--no-" and on again without it.
+  const bool negated = name.startsWith(QLatin1StringView("no-"));
+  const QString other = negated ? name.mid(3) : QStringLiteral("no-") + name;
+  for (const CurlOption& option : kCurlOptions)
+    if (other == QLatin1StringView(option.longName) && !option.takesValue) return {name, false};
+  return {};
 }
 
-bool TakesValue(Option option) {
-  return option != Option::Location && option != Option::Insecure && option != Option::Head;
+Recognised ShortOption(QChar letter) {
+  for (const CurlOption& option : kCurlOptions)
+    if (option.shortName != 0 && letter == QChar(option.shortName))
+      return {QString::fromLatin1(option.longName), option.takesValue};
+  return {};
+}
+
+// Options that change only what curl shows or where it writes, or what
+// every runtime does by itself: nothing to carry, nothing to report.
+bool ChangesNothingSent(const QString& name) {
+  static const QSet<QString> names = {
+      "silent",        "show-error",  "verbose",       "output",      "remote-name",    "remote-name-all",
+      "write-out",     "include",     "progress-bar",  "no-progress-meter", "fail",     "fail-with-body",
+      "stderr",        "trace",       "trace-ascii",   "trace-time",  "create-dirs",    "dump-header",
+      "connect-timeout", "retry",     "retry-delay",   "retry-max-time", "retry-all-errors",
+      "retry-connrefused", "compressed", "globoff",    "no-buffer",   "no-keepalive",   "keepalive-time",
+      "styled-output", "no-styled-output", "output-dir", "remote-header-name", "max-filesize",
+      "tcp-nodelay",   "path-as-is",  "http1.1"};
+  return names.contains(name) || (name.startsWith(QLatin1StringView("no-")) && names.contains(name.mid(3)));
+}
+
+// Percent encoding as curl's --data-urlencode writes it: only letters,
+// digits and - . _ ~ stay.
+QString CurlEscape(const QString& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  QByteArray out;
+  for (char c : text.toUtf8()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+        byte == '.' || byte == '_' || byte == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return QString::fromLatin1(out);
+}
+
+// The content type curl gives a file part, from the name's extension.
+QString FileType(const QString& fileName) {
+  static const std::pair<const char*, const char*> types[] = {
+      {".gif", "image/gif"},  {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},     {".png", "image/png"},
+      {".svg", "image/svg+xml"}, {".txt", "text/plain"}, {".htm", "text/html"},        {".html", "text/html"},
+      {".pdf", "application/pdf"}, {".xml", "application/xml"}};
+  for (const auto& [extension, type] : types)
+    if (fileName.endsWith(QLatin1StringView(extension), Qt::CaseInsensitive)) return QString::fromLatin1(type);
+  return QStringLiteral("application/octet-stream");
+}
+
+// One -F argument: "name=value", "name=@path" (a file), with ";type=" and
+// ";filename=" after it. "name=<path" (a file's text) cannot be carried
+// without reading the file.
+std::optional<CurlFormField> FormField(const QString& argument, bool literal) {
+  const qsizetype eq = argument.indexOf(QLatin1Char('='));
+  if (eq < 0) return std::nullopt;
+  CurlFormField field;
+  field.name = argument.left(eq);
+  QString rest = argument.mid(eq + 1);
+  if (literal) {
+    field.value = rest;
+    return field;
+  }
+  if (rest.startsWith(QLatin1Char('<'))) return std::nullopt;
+  field.file = rest.startsWith(QLatin1Char('@'));
+  if (field.file) rest.remove(0, 1);
+  QStringList pieces = rest.split(QLatin1Char(';'));
+  field.value = pieces.takeFirst();
+  for (const QString& piece : std::as_const(pieces)) {
+    if (piece.startsWith(QLatin1StringView("type="))) {
+      field.type = piece.mid(5);
+    } else if (piece.startsWith(QLatin1StringView("filename="))) {
+      field.fileName = piece.mid(9);
+    } else {
+      // Not a parameter: the semicolon was part of the value.
+      field.value += QLatin1Char(';') + piece;
+    }
+  }
+  if (field.file) {
+    if (field.fileName.isEmpty()) field.fileName = field.value.section(QLatin1Char('/'), -1);
+    if (field.type.isEmpty()) field.type = FileType(field.fileName);
+  }
+  return field;
 }
 
 }  // namespace
 
-std::optional<RestSpec> ParseCurl(const QString& commandLine) {
+std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
   if (!LooksLikeCurl(commandLine)) return std::nullopt;
   QStringList words = TokenizeShell(commandLine);
   if (words.isEmpty()) return std::nullopt;
   if (words.first() == QLatin1StringView("$")) words.removeFirst();
   if (words.isEmpty() || words.first().toLower() != QLatin1StringView("curl")) return std::nullopt;
 
-  RestSpec spec;
+  CurlCommand command;
+  RestSpec& spec = command.request;
   spec.FollowRedirects = false;
   QStringList headers;
   QStringList data;
   QString json;
   bool methodGiven = false;
   bool jsonGiven = false;
+  bool dataGiven = false;
+  bool get = false;
+  QStringList& leftOut = command.leftOut;
+
+  // Applies one option, named by its long name, with its value.
+  auto apply = [&](const QString& written, const QString& name, const QString& value) {
+    if (name == QLatin1StringView("request")) {
+      spec.Method = value.toUpper();
+      methodGiven = true;
+    } else if (name == QLatin1StringView("header")) {
+      if (value.startsWith(QLatin1Char('@')))
+        leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (a file is not read)");
+      else
+        headers << value;
+    } else if (name == QLatin1StringView("data") || name == QLatin1StringView("data-ascii") ||
+               name == QLatin1StringView("data-binary") || name == QLatin1StringView("data-raw")) {
+      if (name != QLatin1StringView("data-raw") && value.startsWith(QLatin1Char('@')))
+        leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (a file is not read; sent as text)");
+      data << value;
+      dataGiven = true;
+    } else if (name == QLatin1StringView("json")) {
+      json += value;
+      jsonGiven = true;
+    } else if (name == QLatin1StringView("data-urlencode")) {
+      // "name=text", "=text", "text"; "@" before "=" names a file.
+      const qsizetype at = value.indexOf(QLatin1Char('@'));
+      const qsizetype eq = value.indexOf(QLatin1Char('='));
+      if (at >= 0 && (eq < 0 || at < eq)) {
+        leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (a file is not read)");
+      } else if (eq < 0) {
+        data << CurlEscape(value);
+      } else if (eq == 0) {
+        data << CurlEscape(value.mid(1));
+      } else {
+        data << value.left(eq) + QLatin1Char('=') + CurlEscape(value.mid(eq + 1));
+      }
+      dataGiven = true;
+    } else if (name == QLatin1StringView("form") || name == QLatin1StringView("form-string")) {
+      const std::optional<CurlFormField> field = FormField(value, name == QLatin1StringView("form-string"));
+      if (field)
+        command.form << *field;
+      else
+        leftOut << written + QStringLiteral(" ") + value;
+    } else if (name == QLatin1StringView("user")) {
+      spec.AuthKind = RestSpec::AuthBasic;
+      const qsizetype colon = value.indexOf(QLatin1Char(':'));
+      if (colon < 0) {
+        spec.AuthUser = value;
+      } else {
+        spec.AuthUser = value.left(colon);
+        spec.AuthPass = value.mid(colon + 1);
+      }
+    } else if (name == QLatin1StringView("user-agent")) {
+      headers << QStringLiteral("User-Agent: ") + value;
+    } else if (name == QLatin1StringView("cookie")) {
+      // Without "=" curl reads the word as a cookie file's name.
+      if (value.contains(QLatin1Char('=')))
+        headers << QStringLiteral("Cookie: ") + value;
+      else
+        leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (a cookie file is not read)");
+    } else if (name == QLatin1StringView("referer")) {
+      headers << QStringLiteral("Referer: ") + value;
+    } else if (name == QLatin1StringView("max-time")) {
+      spec.TimeoutSeconds = ClampedSeconds(value);
+    } else if (name == QLatin1StringView("url")) {
+      spec.Url = value;
+    } else if (name == QLatin1StringView("location")) {
+      spec.FollowRedirects = true;
+    } else if (name == QLatin1StringView("insecure")) {
+      spec.VerifyCertificates = false;
+    } else if (name == QLatin1StringView("head")) {
+      spec.Method = QStringLiteral("HEAD");
+      methodGiven = true;
+    } else if (name == QLatin1StringView("get")) {
+      get = true;
+    } else if (!ChangesNothingSent(name)) {
+      leftOut << (value.isNull() ? written : written + QLatin1Char(' ') + value);
+    }
+  };
 
   for (qsizetype i = 1; i < words.size(); ++i) {
     const QString& word = words.at(i);
-    const auto found = Options().constFind(word);
-    if (found == Options().constEnd()) {
-      if (!word.startsWith(QLatin1Char('-')) && spec.Url.isEmpty()) spec.Url = word;
-      continue;
-    }
-    const Option option = found.value();
-    QString value;
-    if (TakesValue(option) && i + 1 < words.size()) value = words.at(++i);
-    switch (option) {
-      case Option::Method:
-        spec.Method = value.toUpper();
-        methodGiven = true;
-        break;
-      case Option::Header: headers << value; break;
-      case Option::Data: data << value; break;
-      case Option::Json:
-        json += value;
-        jsonGiven = true;
-        break;
-      case Option::DataUrlencode: {
-        const qsizetype eq = value.indexOf(QLatin1Char('='));
-        data << (eq < 0 ? UrlComponent::Encode(value)
-                        : value.left(eq) + QLatin1Char('=') + UrlComponent::Encode(value.mid(eq + 1)));
-        break;
+    if (word.startsWith(QLatin1StringView("--")) && word.size() > 2) {
+      const Recognised option = LongOption(word.mid(2));
+      if (option.name.isEmpty()) {
+        leftOut << word;
+        continue;
       }
-      case Option::User: {
-        spec.AuthKind = RestSpec::AuthBasic;
-        const qsizetype colon = value.indexOf(QLatin1Char(':'));
-        if (colon < 0) {
-          spec.AuthUser = value;
-        } else {
-          spec.AuthUser = value.left(colon);
-          spec.AuthPass = value.mid(colon + 1);
+      QString value;
+      if (option.takesValue) value = i + 1 < words.size() ? words.at(++i) : QStringLiteral("");
+      apply(word, option.name, value);
+    } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1 && word != QLatin1StringView("--")) {
+      // Short options may share one dash; one that takes a value takes the
+      // rest of the word, or the next word when nothing is left.
+      for (qsizetype k = 1; k < word.size(); ++k) {
+        const QString written = QStringLiteral("-") + word.at(k);
+        const Recognised option = ShortOption(word.at(k));
+        if (option.name.isEmpty()) {
+          leftOut << written;
+          break;
         }
+        if (!option.takesValue) {
+          apply(written, option.name, QString());
+          continue;
+        }
+        QString value = word.mid(k + 1);
+        if (value.isEmpty()) value = i + 1 < words.size() ? words.at(++i) : QStringLiteral("");
+        apply(written, option.name, value);
         break;
       }
-      case Option::UserAgent: headers << QStringLiteral("User-Agent: ") + value; break;
-      case Option::Cookie: headers << QStringLiteral("Cookie: ") + value; break;
-      case Option::Referer: headers << QStringLiteral("Referer: ") + value; break;
-      case Option::MaxTime: spec.TimeoutSeconds = ClampedSeconds(value); break;
-      case Option::Url: spec.Url = value; break;
-      case Option::Location: spec.FollowRedirects = true; break;
-      case Option::Insecure: spec.VerifyCertificates = false; break;
-      case Option::Head:
-        spec.Method = QStringLiteral("HEAD");
-        methodGiven = true;
-        break;
-      case Option::SkipWithValue: break;
+    } else if (word.startsWith(QLatin1Char('-'))) {
+      continue;
+    } else if (spec.Url.isEmpty()) {
+      spec.Url = word;
+    } else {
+      leftOut << word + QStringLiteral(" (only the first address is converted)");
     }
   }
 
@@ -217,25 +308,53 @@ std::optional<RestSpec> ParseCurl(const QString& commandLine) {
     if (!HasHeader(headers, QStringLiteral("Content-Type"))) headers << QStringLiteral("Content-Type: application/json");
     if (!HasHeader(headers, QStringLiteral("Accept"))) headers << QStringLiteral("Accept: application/json");
   }
+  if (get && !data.isEmpty()) {
+    // -G: the data goes to the query string and the request stays a GET.
+    spec.Url += (spec.Url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + data.join(QLatin1Char('&'));
+    data.clear();
+    if (!methodGiven) spec.Method = QStringLiteral("GET");
+    methodGiven = true;
+  }
+  if (!command.form.isEmpty()) {
+    if (!data.isEmpty()) leftOut << QStringLiteral("data beside -F (curl refuses both)");
+    data.clear();
+    if (!methodGiven) spec.Method = QStringLiteral("POST");
+  }
   spec.Headers = headers.join(QLatin1Char('\n'));
   if (data.isEmpty()) {
     spec.BodyType = RestSpec::BodyNone;
-    return spec;
+    return command;
   }
   spec.Body = data.join(QLatin1Char('&'));
   if (!methodGiven) spec.Method = QStringLiteral("POST");
+  command.bodyWithGet = spec.Method == QLatin1StringView("GET");
 
   const QString type = spec.HeaderValue(QStringLiteral("Content-Type")).toLower();
   const QString body = spec.Body.trimmed();
+  const bool multiLine = spec.Body.contains(QLatin1Char('\n')) || spec.Body.contains(QLatin1Char('\r'));
   if (type.contains(QLatin1StringView("json")) ||
-      (type.isEmpty() && (body.startsWith(QLatin1Char('{')) || body.startsWith(QLatin1Char('[')))))
+      (type.isEmpty() && (body.startsWith(QLatin1Char('{')) || body.startsWith(QLatin1Char('['))))) {
     spec.BodyType = RestSpec::BodyJson;
-  else if (type.contains(QLatin1StringView("x-www-form-urlencoded")) ||
-           (type.isEmpty() && body.indexOf(QLatin1Char('=')) >= 1 && !body.contains(QLatin1Char(' '))))
-    spec.BodyType = RestSpec::BodyForm;
-  else
+  } else if (type.isEmpty() && dataGiven && multiLine) {
+    // curl sends data as a form whatever it holds, and as it is: a body of
+    // several lines stays text, with the form's type written out.
     spec.BodyType = RestSpec::BodyText;
-  return spec;
+    spec.Headers += (spec.Headers.isEmpty() ? QString() : QStringLiteral("\n")) +
+                    QStringLiteral("Content-Type: application/x-www-form-urlencoded");
+  } else if (type.contains(QLatin1StringView("x-www-form-urlencoded")) || type.isEmpty()) {
+    // A form body of several lines would be re-encoded line by line; curl
+    // sends it as written.
+    spec.BodyType = multiLine ? RestSpec::BodyText : RestSpec::BodyForm;
+  } else {
+    spec.BodyType = RestSpec::BodyText;
+  }
+  return command;
+}
+
+std::optional<RestSpec> ParseCurl(const QString& commandLine) {
+  std::optional<CurlCommand> command = ReadCurl(commandLine);
+  if (!command) return std::nullopt;
+  return std::move(command->request);
 }
 
 QString StatusText(qint64 code) {

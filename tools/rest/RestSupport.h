@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/rest/CurlCommand.h"
 #include "tools/rest/RestSpec.h"
 
 #include <QString>
@@ -13,10 +14,8 @@
 // phrases of HTTP status codes.
 namespace RestSupport {
 
-// Words of a command line after shell quoting: single and double quotes,
-// backslash escapes, $'...' (taken literally) and backslash-newline
-// continuations, which become a space even inside quotes. An open quote runs
-// to the end; nothing is ever reported.
+// Words of a command line as bash reads them (ShellWords), after CR LF and
+// CR line ends become LF.
 QStringList TokenizeShell(const QString& commandLine);
 
 // "curl" alone or "curl " first, in any letter case, after an optional "$ "
@@ -27,8 +26,14 @@ bool LooksLikeCurl(const QString& text);
 // text with surrounding white space removed.
 bool IsBareUrl(QStringView trimmed);
 
-// A new request read from a cURL command, or nothing when the text is not
-// one. Options the reader does not know are ignored; files are never read.
+// A cURL command read the way curl reads it, or nothing when the text is not
+// one: options against curl's own table (short ones may share a dash and
+// take the rest of their word as the value), -G data in the query, -F
+// fields, data sent as a form unless a content type is given. Files are
+// never read; what the request cannot carry is listed in `leftOut`.
+std::optional<CurlCommand> ReadCurl(const QString& commandLine);
+
+// The request of ReadCurl.
 std::optional<RestSpec> ParseCurl(const QString& commandLine);
 
 // True when a line, trimmed and lower-cased, starts with the name and ":"

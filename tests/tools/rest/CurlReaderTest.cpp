@@ -30,15 +30,22 @@ TEST(CurlReaderTest, Tokenizer) {
       {"\"a\\qb\"", {"a\\qb"}},
       {"\"\\\" \\\\ \\$ \\`\"", {"\" \\ $ `"}},
       {"'a\\nb'", {"a\\nb"}},
-      {"$'a\\nb' x$'y'", {"a\\nb", "x$y"}},
       {"\"$'x'\"", {"$'x'"}},
       {"'open quote", {"open quote"}},
       {"\"open \\", {"open \\"}},
       {"end\\", {"end\\"}},
-      // A continuation becomes a space even inside quotes.
-      {"'a\\\nb'", {"a b"}},
-      {"\"a\\\r\nb\"", {"a b"}},
-      {"x\\\ry", {"x", "y"}},
+      // ANSI-C quoting, anywhere in a word, as bash reads it.
+      {"$'a\\nb' x$'y'", {"a\nb", "xy"}},
+      {"$'{\"msg\":\"it\\'s fine\"}' next", {"{\"msg\":\"it's fine\"}", "next"}},
+      {"$'\\x41\\u00e9\\101\\t\\cA\\q'", {"A\xC3\xA9" "A\t\x01\\q"}},
+      {"$\"dq\" $'open", {"dq", "$open"}},
+      // A continuation joins the lines, except inside single quotes.
+      {"abc\\\ndef", {"abcdef"}},
+      {"\"abc\\\ndef\"", {"abcdef"}},
+      {"\"a\\\r\nb\"", {"ab"}},
+      {"x\\\ry", {"xy"}},
+      {"'a\\\nb'", {"a\\\nb"}},
+      {"a \\\n  b", {"a", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(TokenizeShell(QString::fromUtf8(c.line)), c.words) << c.line;
 }
@@ -90,10 +97,11 @@ TEST(CurlReaderTest, DataMethodAndBodyType) {
       {"curl u -H 'Content-Type: text/plain' -d '{\"a\":1}'", "POST", "{\"a\":1}", 2},
       {"curl u -H 'content-type: application/vnd.api+JSON' -d x", "POST", "x", 0},
       {"curl u -H 'Content-Type: application/x-www-form-urlencoded' -d 'a b'", "POST", "a b", 1},
-      {"curl u -d 'a=1 b'", "POST", "a=1 b", 2},
-      {"curl u -d =1", "POST", "=1", 2},
-      {"curl u -d ''", "POST", "", 2},
-      {"curl u --data-binary @file.bin", "POST", "@file.bin", 2},
+      // Data without a content type goes as a form, as curl sends it.
+      {"curl u -d 'a=1 b'", "POST", "a=1 b", 1},
+      {"curl u -d =1", "POST", "=1", 1},
+      {"curl u -d ''", "POST", "", 1},
+      {"curl u --data-binary @file.bin", "POST", "@file.bin", 1},
       {"curl u -X", "", "", 3},
   };
   for (const Case& c : cases) {
@@ -121,7 +129,7 @@ TEST(CurlReaderTest, JsonOption) {
 TEST(CurlReaderTest, DataUrlencode) {
   EXPECT_EQ(Parse("curl u --data-urlencode 'q=a b&c'").Body, "q=a%20b%26c");
   EXPECT_EQ(Parse("curl u --data-urlencode 'a b'").Body, "a%20b");
-  EXPECT_EQ(Parse("curl u --data-urlencode '=x y'").Body, "=x%20y");
+  EXPECT_EQ(Parse("curl u --data-urlencode '=x y'").Body, "x%20y");
   EXPECT_EQ(Parse("curl u --data-urlencode 'n=é'").Body, "n=%C3%A9");
 }
 
@@ -159,12 +167,12 @@ TEST(CurlReaderTest, MaxTimeIsClamped) {
 TEST(CurlReaderTest, UrlAndIgnoredOptions) {
   EXPECT_EQ(Parse("curl a --url b").Url, "b");
   EXPECT_EQ(Parse("curl --url b a").Url, "b");
-  EXPECT_EQ(Parse("curl --retry 3 http://x").Url, "3");
+  EXPECT_EQ(Parse("curl --retry 3 http://x").Url, "http://x");
   const RestSpec combined = Parse("curl -sSL -XPUT --data=x http://x");
-  EXPECT_FALSE(combined.FollowRedirects);
-  EXPECT_EQ(combined.Method, "GET");
+  EXPECT_TRUE(combined.FollowRedirects);
+  EXPECT_EQ(combined.Method, "PUT");
   EXPECT_EQ(combined.Url, "http://x");
-  const RestSpec proxy = Parse("curl -x http://proxy:3128 -o out.txt -F f=@a -K cfg - http://x");
+  const RestSpec proxy = Parse("curl -x http://proxy:3128 -o out.txt -K cfg - http://x");
   EXPECT_EQ(proxy.Method, "GET");
   EXPECT_EQ(proxy.Url, "http://x");
   EXPECT_EQ(proxy.BodyType, RestSpec::BodyNone);

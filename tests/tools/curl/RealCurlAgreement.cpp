@@ -1,0 +1,447 @@
+// Every command of a table is sent by the real curl and by the program that
+// cURL to Code writes for it, in each language whose runtime is installed,
+// against a loopback server that records what arrives. The requests must be
+// the same, apart from what a runtime adds by itself (its User-Agent, its
+// Accept-Encoding, connection handling, header order, header name case and a
+// charset added to a content type) and a multipart boundary.
+#include "tools/curl/CurlCodeGen.h"
+#include "tools/rest/RestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// One request as it arrived: head as sent, body with any chunking removed.
+struct Arrived {
+  QByteArray method;
+  QByteArray target;
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+
+  QByteArray Header(const QByteArray& name) const {
+    for (const auto& [n, v] : headers)
+      if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+    return {};
+  }
+};
+
+// Records every request on 127.0.0.1. "/redirect..." answers 302 to
+// "/landed"; everything else 200 with a short body.
+class RecordingServer {
+ public:
+  RecordingServer() {
+    mServer.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&mServer, &QTcpServer::newConnection, &mServer, [this] { Accept(); });
+  }
+  ~RecordingServer() {
+    mServer.close();
+    for (const QPointer<QTcpSocket>& socket : std::as_const(mSockets))
+      if (socket) socket->abort();
+  }
+
+  QString Origin() const { return "http://127.0.0.1:" + QString::number(mServer.serverPort()); }
+  bool Listening() const { return mServer.isListening(); }
+  QList<Arrived> Take() { return std::exchange(mArrived, {}); }
+
+ private:
+  void Accept() {
+    while (QTcpSocket* socket = mServer.nextPendingConnection()) {
+      mSockets << socket;
+      auto buffer = std::make_shared<QByteArray>();
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        *buffer += socket->readAll();
+        // Several requests may come over one connection, one after another.
+        while (std::optional<Arrived> request = Parse(*buffer)) {
+          mArrived << *request;
+          Answer(socket, *request);
+        }
+      });
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+  }
+
+  // A whole request taken from the front of the buffer, or nothing yet.
+  static std::optional<Arrived> Parse(QByteArray& buffer) {
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) return std::nullopt;
+    Arrived request;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request.method = first.value(0);
+    request.target = first.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const qsizetype colon = lines[i].indexOf(':');
+      if (colon > 0) request.headers.append({lines[i].left(colon), lines[i].mid(colon + 1).trimmed()});
+    }
+    qsizetype at = end + 4;
+    if (request.Header("Transfer-Encoding").toLower().contains("chunked")) {
+      for (;;) {
+        const qsizetype lineEnd = buffer.indexOf("\r\n", at);
+        if (lineEnd < 0) return std::nullopt;
+        bool ok = false;
+        const qsizetype size = buffer.mid(at, lineEnd - at).split(';').value(0).trimmed().toLongLong(&ok, 16);
+        if (!ok) return std::nullopt;
+        if (buffer.size() < lineEnd + 2 + size + 2) return std::nullopt;
+        request.body += buffer.mid(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+        if (size == 0) break;
+      }
+    } else {
+      const qsizetype length = request.Header("Content-Length").toLongLong();
+      if (buffer.size() < at + length) return std::nullopt;
+      request.body = buffer.mid(at, length);
+      at += length;
+    }
+    buffer.remove(0, at);
+    return request;
+  }
+
+  static void Answer(QTcpSocket* socket, const Arrived& request) {
+    const bool redirect = request.target.startsWith("/redirect");
+    QByteArray reply = redirect ? "HTTP/1.1 302 Found\r\nLocation: /landed\r\n" : "HTTP/1.1 200 OK\r\n";
+    const QByteArray body = request.method == "HEAD" ? QByteArray() : QByteArray("ok\n");
+    // Closing after each answer lets every client end at once, with no
+    // connection kept for later.
+    reply += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+             QByteArray::number(redirect ? 0 : 3) + "\r\n\r\n";
+    if (!redirect) reply += body;
+    socket->write(reply);
+    socket->disconnectFromHost();
+  }
+
+  QTcpServer mServer;
+  QList<Arrived> mArrived;
+  QList<QPointer<QTcpSocket>> mSockets;
+};
+
+// Runs a program to its end while the server answers; false when it failed
+// or did not end in time.
+bool RunProgram(const QString& program, const QStringList& arguments, const QString& folder, QString* errors,
+         int timeoutMs = 60000) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+    env.remove(name);
+  env.insert("NO_PROXY", "*");
+  env.insert("no_proxy", "*");
+  env.insert("GOPROXY", "off");
+  env.insert("GOFLAGS", "-mod=mod");
+  process.setProcessEnvironment(env);
+  process.setWorkingDirectory(folder);
+  process.start(program, arguments);
+  QElapsedTimer timer;
+  timer.start();
+  while (process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(5000);
+    *errors = "did not finish in time";
+    return false;
+  }
+  // Let the server read what was sent last.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  *errors = QString::fromUtf8(process.readAllStandardError()).left(600);
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+struct Command {
+  const char* name;
+  // "{URL}" stands for the server's origin, "{FILE}" for a small text file.
+  const char* text;
+};
+
+// Everyday commands, browser copies, and each form curl reads its own way.
+const Command kCommands[] = {
+    {"Get", "curl {URL}/get"},
+    {"GetWithQuery", "curl '{URL}/q?a=1&b=%20x'"},
+    {"Headers", "curl -H 'Accept: application/json' -H 'X-Token: abc' {URL}/h"},
+    {"BearerToken", "curl -H 'Authorization: Bearer tok.en' {URL}/bearer"},
+    {"JsonBody", "curl -X POST -H 'Content-Type: application/json' -d '{\"a\":1,\"b\":\"x\"}' {URL}/j"},
+    {"JsonOption", "curl --json '{\"a\":1}' {URL}/json"},
+    {"FormBody", "curl -d 'a=1&b=two' {URL}/form"},
+    {"SeveralData", "curl -d a=1 -d b=2 {URL}/form2"},
+    {"TextData", "curl -d 'hello world' {URL}/text"},
+    {"PutJson", "curl --request PUT -H 'Content-Type: application/json' --data-binary '{\"a\":[1,2]}' {URL}/put"},
+    {"Patch", "curl -X PATCH -H 'Content-Type: application/json' -d '{\"op\":\"x\"}' {URL}/patch"},
+    {"Delete", "curl -X DELETE {URL}/del"},
+    {"Head", "curl -I {URL}/head"},
+    {"BasicAuth", "curl -u 'user:p@ss' {URL}/auth"},
+    {"Cookies", "curl -b 'a=1; b=2' {URL}/cookie"},
+    {"UserAgentAndReferer", "curl -A 'MyAgent/1.0' -e 'http://example.com/from' {URL}/ua"},
+    {"Compressed", "curl --compressed {URL}/gz"},
+    {"LineContinuations", "curl -X PUT \\\n  -H 'X-A: 1' \\\n  -d 'x=1' \\\n  {URL}/cont"},
+    {"QuotesInValues", "curl -H \"X-Q: it's \\\"quoted\\\"\" -d 'say \"hi\"' {URL}/quotes"},
+    {"NonAscii", "curl -H 'Content-Type: text/plain' -d 'name=Zo\xC3\xAB caf\xC3\xA9 \xE2\x82\xAC' {URL}/utf"},
+    {"UrlOption", "curl --url {URL}/urlopt"},
+    {"Prompt", "$ curl {URL}/prompt"},
+    {"AnsiCLineBreaks", "curl --data-binary $'line1\\nline2\\n' {URL}/ansi"},
+    {"AnsiCQuote", "curl -H 'Content-Type: application/json' --data-raw $'{\"msg\":\"it\\'s fine\"}' {URL}/ansi2"},
+    {"ContinuationInDoubleQuotes", "curl -d \"abc\\\ndef\" {URL}/dq"},
+    {"ContinuationInWord", "curl -H X-Long:abc\\\ndef {URL}/word"},
+    {"CombinedFlagsFollow", "curl -sSL {URL}/redirect"},
+    {"NoFollow", "curl {URL}/redirect"},
+    {"CombinedInsecure", "curl -sk {URL}/k"},
+    {"ValueInShortOption", "curl -XPOST -dfoo=bar {URL}/combined"},
+    {"UnknownOptionWithValue", "curl --retry 3 --retry-delay 1 {URL}/retry"},
+    {"GetQuery", "curl -G -d q=1 -d r=2 {URL}/search"},
+    {"GetUrlencode", "curl -G --data-urlencode 'q=a b&c' {URL}/s2?x=1"},
+    {"UrlencodeNoName", "curl --data-urlencode '=value with space' {URL}/due"},
+    {"UrlencodeNamed", "curl --data-urlencode 'name=J\xC3\xBCrgen M' --data-urlencode 'x=1&2' {URL}/due2"},
+    {"GetWithBody", "curl -X GET -d 'a=1' {URL}/getbody"},
+    {"Multipart", "curl -F 'name=value' -F 'file=@{FILE}' {URL}/upload"},
+    {"ChromeCopy",
+     "curl '{URL}/api?x=1' \\\n  -H 'accept: application/json, text/plain, */*' \\\n"
+     "  -H 'accept-language: en-US,en;q=0.9' \\\n  -H 'content-type: application/json' \\\n"
+     "  -H 'cookie: sid=abc; theme=dark' \\\n  -H 'origin: http://example.com' \\\n"
+     "  -H 'user-agent: Mozilla/5.0 (X11; Linux x86_64)' \\\n"
+     "  --data-raw $'{\"name\":\"O\\'Brien\",\"note\":\"line\\\\nbreak\"}' \\\n  --compressed"},
+    {"FirefoxCopy",
+     "curl '{URL}/ff' -X POST -H 'User-Agent: Mozilla/5.0' -H 'Accept: */*' -H 'Connection: keep-alive' "
+     "-H 'Content-Type: application/x-www-form-urlencoded; charset=UTF-8' --data-raw 'a=1&b=2'"},
+    {"MaxTimeAndOutput", "curl -m 20 -o /dev/null -w '%{http_code}' {URL}/mt"},
+};
+
+QString Expand(const char* text, const QString& origin, const QString& file) {
+  QString command = U(text);
+  command.replace("{URL}", origin);
+  command.replace("{FILE}", file);
+  return command;
+}
+
+// The request as the table compares it: method, target, the headers that
+// the command decides (names in lower case, in name order) and the body; a
+// multipart body as its parts.
+QString Describe(const Arrived& request, const Arrived& reference) {
+  static const QList<QByteArray> kTransport = {"host", "connection", "content-length", "transfer-encoding", "expect",
+                                               "upgrade", "http2-settings", "te", "keep-alive", "accept-encoding"};
+  const bool referenceAgent = !reference.Header("User-Agent").startsWith("curl/");
+  const bool referenceCharset = reference.Header("Content-Type").toLower().contains("charset");
+  QStringList headers;
+  QByteArray boundary;
+  for (auto [name, value] : request.headers) {
+    name = name.toLower();
+    if (kTransport.contains(name)) continue;
+    if (name == "user-agent" && !referenceAgent) continue;
+    if (name == "accept" && value == "*/*") continue;
+    if (name == "accept-language" && value == "*") continue;
+    if (name == "sec-fetch-mode" && value == "cors") continue;
+    if (name == "content-type") {
+      if (!referenceCharset) {
+        static const QRegularExpression charset(";\\s*charset=[^;]*", QRegularExpression::CaseInsensitiveOption);
+        value = QString::fromUtf8(value).remove(charset).toUtf8();
+      }
+      const QRegularExpressionMatch m = QRegularExpression("boundary=\"?([^\";]+)").match(QString::fromUtf8(value));
+      if (m.hasMatch()) {
+        boundary = m.captured(1).toUtf8();
+        value = value.left(value.indexOf(';'));
+      }
+    }
+    headers << QString::fromUtf8(name + ": " + value);
+  }
+  std::sort(headers.begin(), headers.end());
+  QString body = QString::fromUtf8(request.body);
+  if (!boundary.isEmpty()) {
+    // Parts in order, each with its headers in name order.
+    QStringList parts;
+    const QList<QByteArray> pieces = [&] {
+      QList<QByteArray> out;
+      const QByteArray mark = "--" + boundary;
+      qsizetype at = request.body.indexOf(mark);
+      while (at >= 0) {
+        const qsizetype next = request.body.indexOf(mark, at + mark.size());
+        if (next < 0) break;
+        out << request.body.mid(at + mark.size(), next - at - mark.size());
+        at = next;
+      }
+      return out;
+    }();
+    for (QByteArray piece : pieces) {
+      if (piece.startsWith("\r\n")) piece.remove(0, 2);
+      if (piece.endsWith("\r\n")) piece.chop(2);
+      const qsizetype end = piece.indexOf("\r\n\r\n");
+      QStringList partHeaders;
+      for (const QByteArray& line : piece.left(end).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        const qsizetype colon = trimmed.indexOf(':');
+        if (colon > 0)
+          partHeaders << QString::fromUtf8(trimmed.left(colon).toLower() + ": " + trimmed.mid(colon + 1).trimmed());
+      }
+      std::sort(partHeaders.begin(), partHeaders.end());
+      parts << partHeaders.join(" | ") + " => " + QString::fromUtf8(piece.mid(end + 4));
+    }
+    body = "multipart:\n  " + parts.join("\n  ");
+  }
+  return QString::fromUtf8(request.method + " " + request.target) + "\n" + headers.join('\n') + "\n\n" + body;
+}
+
+QString DescribeAll(const QList<Arrived>& requests, const QList<Arrived>& reference) {
+  QStringList out;
+  for (qsizetype i = 0; i < requests.size(); ++i)
+    out << Describe(requests[i], reference.value(i, requests[i]));
+  return out.join("\n----\n");
+}
+
+struct Language {
+  const char* name;
+  qint64 index;
+  const char* program;
+  const char* file;
+};
+
+// Statements of the generated code wrapped the way each runtime runs them.
+QString Wrapped(const Language& language, const QString& code) {
+  if (language.index == 5) {
+    QStringList imports;
+    QStringList body;
+    for (const QString& line : code.split('\n')) (line.startsWith("import ") ? imports : body).append(line);
+    return imports.join('\n') + "\npublic class Request {\n  public static void main(String[] a) throws Exception {\n" +
+           body.join('\n') + "\n  }\n}\n";
+  }
+  if (language.index == 4) {
+    // Mono's compiler knows neither top-level statements nor using
+    // declarations; the statements go into an async method.
+    QStringList usings{"using System;", "using System.Threading.Tasks;"};
+    QStringList body;
+    for (const QString& line : code.split('\n')) {
+      if (line.startsWith("using ") && !line.startsWith("using var ") && line.endsWith(';'))
+        usings << line;
+      else
+        body << QString(line).replace(QRegularExpression("^using var "), "var ");
+    }
+    usings.removeDuplicates();
+    return usings.join('\n') + "\npublic class Request {\n  public static void Main() { Run().Wait(); }\n" +
+           "  static async Task Run() {\n" + body.join('\n') + "\n  }\n}\n";
+  }
+  return code;
+}
+
+// Runs the generated program; the arguments and programs per language.
+bool RunGenerated(const Language& language, const QString& code, const QString& folder, QString* errors) {
+  const QString path = QDir(folder).filePath(language.file);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  file.write(Wrapped(language, code).toUtf8());
+  file.close();
+  switch (language.index) {
+    case 0: return RunProgram("node", {path}, folder, errors);
+    case 1: {
+      // The interpreter itself, not a version manager's shim in front of it.
+      static QString python;
+      if (python.isEmpty()) {
+        QProcess where;
+        where.start("python3", {"-c", "import sys; print(sys.executable)"});
+        where.waitForFinished(30000);
+        python = QString::fromUtf8(where.readAllStandardOutput()).trimmed();
+        if (python.isEmpty()) python = "python3";
+      }
+      return RunProgram(python, {path}, folder, errors);
+    }
+    case 2: return RunProgram("php", {path}, folder, errors, 20000);
+    case 3: return RunProgram("go", {"run", path}, folder, errors, 180000);
+    case 4: {
+      const QString exe = QDir(folder).filePath("Request.exe");
+      QFile::remove(exe);
+      if (!RunProgram("mcs", {"-r:System.Net.Http.dll", "-out:" + exe, path}, folder, errors)) return false;
+      return RunProgram("mono", {exe}, folder, errors);
+    }
+    case 5: return RunProgram("java", {path}, folder, errors);
+  }
+  return false;
+}
+
+class RealCurlAgreementTest : public ::testing::TestWithParam<Language> {};
+
+TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
+  const Language& language = GetParam();
+  if (QStandardPaths::findExecutable("curl").isEmpty()) GTEST_SKIP() << "curl is not installed";
+  if (QStandardPaths::findExecutable(language.program).isEmpty())
+    GTEST_SKIP() << language.program << " is not installed";
+  if (language.index == 4 && QStandardPaths::findExecutable("mcs").isEmpty()) GTEST_SKIP() << "mcs is not installed";
+  QTemporaryDir dir;
+  QString errors;
+  if (language.index == 1 && !RunProgram("python3", {"-c", "import requests"}, dir.path(), &errors))
+    GTEST_SKIP() << "Python's requests library is not installed";
+  if (language.index == 2 && !RunProgram("php", {"-r", "exit(function_exists('curl_init') ? 0 : 1);"}, dir.path(), &errors))
+    GTEST_SKIP() << "PHP's cURL extension is not installed";
+
+  RecordingServer server;
+  ASSERT_TRUE(server.Listening());
+  const QString upload = dir.filePath("notes.txt");
+  {
+    QFile file(upload);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("two\nlines\n");
+  }
+
+  int same = 0;
+  QStringList differing;
+  for (const Command& row : kCommands) {
+    SCOPED_TRACE(row.name);
+    const QString command = Expand(row.text, server.Origin(), upload);
+    // The shell runs the command without its prompt.
+    const QString shell = command.startsWith("$ ") ? command.mid(2) : command;
+    const bool curlRan =
+        RunProgram("bash", {"-c", shell + " -s -o /dev/null --noproxy '*' -m 10"}, dir.path(), &errors);
+    const QList<Arrived> expected = server.Take();
+    if (!curlRan || expected.isEmpty()) {
+      ADD_FAILURE() << "curl did not send " << command.toStdString() << "\n" << errors.toStdString();
+      continue;
+    }
+
+    const std::optional<RestSpec> spec = RestSupport::ParseCurl(command);
+    if (!spec) {
+      ADD_FAILURE() << "not read: " << command.toStdString();
+      continue;
+    }
+    const QString code = CurlCodeGen::Generate(*spec, language.index);
+    const bool ran = RunGenerated(language, code, dir.path(), &errors);
+    const QList<Arrived> got = server.Take();
+    const QString want = DescribeAll(expected, expected);
+    const QString have = ran ? DescribeAll(got, expected) : "failed: " + errors;
+    if (want == have) {
+      ++same;
+    } else {
+      differing << row.name;
+      ADD_FAILURE() << command.toStdString() << "\n--- curl sent:\n"
+                    << want.toStdString() << "\n--- " << language.name << " sent:\n"
+                    << have.toStdString() << "\n--- code:\n"
+                    << code.toStdString();
+    }
+  }
+  std::printf("%s: %d of %d commands send curl's request%s%s\n", language.name, same, int(std::size(kCommands)),
+              differing.isEmpty() ? "" : "; differ: ", differing.join(", ").toUtf8().constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealCurlAgreementTest,
+                         ::testing::Values(Language{"JavaScript", 0, "node", "request.mjs"},
+                                           Language{"Python", 1, "python3", "request.py"},
+                                           Language{"PHP", 2, "php", "request.php"},
+                                           Language{"Go", 3, "go", "main.go"},
+                                           Language{"CSharp", 4, "mono", "Request.cs"},
+                                           Language{"Java", 5, "java", "Request.java"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

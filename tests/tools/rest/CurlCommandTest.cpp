@@ -1,0 +1,156 @@
+// Commands read the way curl reads them: option words against curl's own
+// table, short options sharing a dash, and the forms whose request differs
+// from what the words seem to say (-G, -F, "-X GET -d", data without a
+// content type). What cannot be carried is listed, never dropped silently.
+#include "tools/rest/RestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RestSupport::ReadCurl;
+
+CurlCommand Read(const QString& command) {
+  const std::optional<CurlCommand> read = ReadCurl(command);
+  EXPECT_TRUE(read.has_value()) << command.toStdString();
+  return read.value_or(CurlCommand());
+}
+
+TEST(CurlCommandTest, ShortOptionsShareADashAndTakeTheRestOfTheWord) {
+  const CurlCommand flags = Read("curl -sSLk http://x");
+  EXPECT_TRUE(flags.request.FollowRedirects);
+  EXPECT_FALSE(flags.request.VerifyCertificates);
+  EXPECT_EQ(flags.request.Url, "http://x");
+  EXPECT_TRUE(flags.leftOut.isEmpty()) << flags.leftOut.join(", ").toStdString();
+
+  const CurlCommand joined = Read("curl -XPUT -dfoo=bar -HX-A:1 -sH 'X-B: 2' http://x");
+  EXPECT_EQ(joined.request.Method, "PUT");
+  EXPECT_EQ(joined.request.Body, "foo=bar");
+  EXPECT_EQ(joined.request.Headers, "X-A:1\nX-B: 2");
+  EXPECT_EQ(joined.request.Url, "http://x");
+}
+
+TEST(CurlCommandTest, OptionsTakeTheirValuesByCurlsTable) {
+  const CurlCommand read =
+      Read("curl --retry 3 --proxy http://p:1 -v --connect-timeout 5 --foo --data=x http://x/a http://x/b");
+  EXPECT_EQ(read.request.Url, "http://x/a");
+  EXPECT_EQ(read.request.Method, "GET");
+  EXPECT_EQ(read.leftOut, QStringList({"--proxy http://p:1", "--foo", "--data=x",
+                                       "http://x/b (only the first address is converted)"}));
+  // A switch turned off with "--no-" is still a switch without a value.
+  EXPECT_EQ(Read("curl --no-keepalive --keepalive http://x").request.Url, "http://x");
+  EXPECT_EQ(Read("curl -Z http://x").leftOut, QStringList({"-Z"}));
+}
+
+TEST(CurlCommandTest, GetSendsTheDataInTheQuery) {
+  const CurlCommand get = Read("curl -G -d q=1 --data-urlencode 'r=a b' 'http://x/s?z=0'");
+  EXPECT_EQ(get.request.Url, "http://x/s?z=0&q=1&r=a%20b");
+  EXPECT_EQ(get.request.Method, "GET");
+  EXPECT_EQ(get.request.BodyType, RestSpec::BodyNone);
+  EXPECT_EQ(get.request.Body, "");
+  EXPECT_EQ(Read("curl --get -d a=1 http://x").request.Url, "http://x?a=1");
+  EXPECT_EQ(Read("curl -G -I -d a=1 http://x").request.Method, "HEAD");
+
+  // Without -G, "-X GET" with data sends the body with the GET.
+  const CurlCommand body = Read("curl -X GET -d 'a=1' http://x");
+  EXPECT_TRUE(body.bodyWithGet);
+  EXPECT_EQ(body.request.Method, "GET");
+  EXPECT_EQ(body.request.Body, "a=1");
+  EXPECT_FALSE(Read("curl -d 'a=1' http://x").bodyWithGet);
+}
+
+TEST(CurlCommandTest, DataUrlencodeAsCurlWritesIt) {
+  struct Case {
+    const char* argument;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"q=a b&c", "q=a%20b%26c"},
+      {"a b", "a%20b"},
+      {"=x y", "x%20y"},
+      {"n=\xC3\xA9", "n=%C3%A9"},
+      {"x=it's (1)!*~", "x=it%27s%20%281%29%21%2A~"},
+  };
+  for (const Case& c : cases) {
+    const QString command = "curl u --data-urlencode '" + QString::fromUtf8(c.argument).replace("'", "'\\''") + "'";
+    EXPECT_EQ(Read(command).request.Body, c.body) << c.argument;
+  }
+  for (const char* file : {"@notes.txt", "name@notes.txt"}) {
+    const CurlCommand read = Read(QString("curl u --data-urlencode %1").arg(file));
+    EXPECT_EQ(read.request.BodyType, RestSpec::BodyNone) << file;
+    EXPECT_EQ(read.leftOut.size(), 1) << file;
+  }
+}
+
+// curl sends data as a form unless a content type is given; a body that
+// looks like JSON is still sent as JSON, as the REST Client reads it.
+TEST(CurlCommandTest, ContentTypeOfData) {
+  struct Case {
+    const char* command;
+    qint64 bodyType;
+    const char* contentType;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"curl u -d 'hello world'", RestSpec::BodyForm, "application/x-www-form-urlencoded", "hello world"},
+      {"curl u -d 'a=1 b'", RestSpec::BodyForm, "application/x-www-form-urlencoded", "a=1 b"},
+      {"curl u --data-binary $'line1\\nline2\\n'", RestSpec::BodyText, "application/x-www-form-urlencoded",
+       "line1\nline2\n"},
+      {"curl u -H 'Content-Type: application/x-www-form-urlencoded' --data-binary $'a=1\\nb=2'", RestSpec::BodyText,
+       "application/x-www-form-urlencoded", "a=1\nb=2"},
+      {"curl u -d '{\"a\":1}'", RestSpec::BodyJson, "application/json", "{\"a\":1}"},
+      {"curl u -H 'Content-Type: text/plain' -d 'a=1'", RestSpec::BodyText, "text/plain", "a=1"},
+      {"curl u --json $'{\\n}'", RestSpec::BodyJson, "application/json", "{\n}"},
+  };
+  for (const Case& c : cases) {
+    const RestSpec spec = Read(c.command).request;
+    EXPECT_EQ(spec.BodyType, c.bodyType) << c.command;
+    EXPECT_EQ(spec.ContentType(), c.contentType) << c.command;
+    EXPECT_EQ(spec.EffectiveBody(), c.sent) << c.command;
+    EXPECT_EQ(spec.EffectiveHeaders(true).filter("Content-Type", Qt::CaseInsensitive).size(), 1) << c.command;
+  }
+}
+
+TEST(CurlCommandTest, FormFields) {
+  const CurlCommand read = Read(
+      "curl -F name=value -F 'doc=@/tmp/a b.txt;type=text/csv' -F 'pic=@x.PNG' -F 'up=@data.bin;filename=d.bin' "
+      "--form-string 'lit=@raw;type=x' -F 'semi=a;b' -F 'from=<file.txt' http://x");
+  const QList<CurlFormField> expected = {
+      {"name", "value", false, "", ""},
+      {"doc", "/tmp/a b.txt", true, "text/csv", "a b.txt"},
+      {"pic", "x.PNG", true, "image/png", "x.PNG"},
+      {"up", "data.bin", true, "application/octet-stream", "d.bin"},
+      {"lit", "@raw;type=x", false, "", ""},
+      {"semi", "a;b", false, "", ""},
+  };
+  EXPECT_EQ(read.form, expected);
+  EXPECT_EQ(read.leftOut, QStringList({"-F from=<file.txt"}));
+  EXPECT_EQ(read.request.Method, "POST");
+  EXPECT_EQ(read.request.BodyType, RestSpec::BodyNone);
+  EXPECT_EQ(Read("curl -X PUT -F a=1 http://x").request.Method, "PUT");
+}
+
+TEST(CurlCommandTest, FilesAreNeverReadAndSaySo) {
+  const CurlCommand read = Read("curl -d @body.json -H @headers.txt -b cookies.txt --data-raw @kept http://x");
+  EXPECT_EQ(read.request.Body, "@body.json&@kept");
+  EXPECT_EQ(read.request.Headers, "");
+  EXPECT_EQ(read.leftOut.size(), 3) << read.leftOut.join(", ").toStdString();
+  for (const QString& item : read.leftOut) EXPECT_TRUE(item.contains("not read")) << item.toStdString();
+}
+
+// The REST Client imports through the same reader, so it gets the same
+// request from a browser's copy.
+TEST(CurlCommandTest, ParseCurlIsTheCommandsRequest) {
+  const QString copied =
+      "curl 'https://api.example.com/v1/items?x=1' \\\n  -H 'accept: application/json' \\\n"
+      "  -H 'cookie: sid=abc' \\\n  --data-raw $'{\"name\":\"O\\'Brien\",\"note\":\"a\\\\nb\"}' \\\n  --compressed";
+  const std::optional<RestSpec> spec = RestSupport::ParseCurl(copied);
+  ASSERT_TRUE(spec.has_value());
+  EXPECT_EQ(*spec, Read(copied).request);
+  EXPECT_EQ(spec->Body, "{\"name\":\"O'Brien\",\"note\":\"a\\nb\"}");
+  EXPECT_EQ(spec->Method, "POST");
+  EXPECT_EQ(spec->Url, "https://api.example.com/v1/items?x=1");
+  EXPECT_EQ(spec->Headers, "accept: application/json\ncookie: sid=abc");
+}
+
+}  // namespace
