@@ -8,6 +8,67 @@ namespace {
 
 QString Join(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
 
+// What the code must send, read once from the command. A body sent with GET
+// is derived as for any method that sends one; a multipart form replaces the
+// body and leaves the content type (with its boundary) to the runtime.
+struct Outgoing {
+  QString method;
+  QString url;
+  bool body = false;
+  QString bodyText;
+  QString contentType;
+  QList<CurlFormField> form;
+  bool follow = true;
+  bool verify = true;
+  const RestSpec* derived = nullptr;
+
+  QStringList Headers(bool includeContentType) const {
+    return form.isEmpty() ? derived->EffectiveHeaders(includeContentType) : derived->EffectiveHeaders(false);
+  }
+};
+
+class Reading {
+ public:
+  explicit Reading(const CurlCommand& command) : mProbe(command.request) {
+    if (command.bodyWithGet) mProbe.Method = QStringLiteral("POST");
+    mOut.method = command.request.Method;
+    mOut.url = command.request.NormalizedURL();
+    mOut.form = command.form;
+    mOut.body = mOut.form.isEmpty() && mProbe.SendsBody();
+    if (mOut.body) {
+      mOut.bodyText = mProbe.EffectiveBody();
+      mOut.contentType = mProbe.ContentType();
+    }
+    mOut.follow = command.request.FollowRedirects;
+    mOut.verify = command.request.VerifyCertificates;
+    mOut.derived = &mProbe;
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+  const Outgoing& operator*() const { return mOut; }
+  const Outgoing* operator->() const { return &mOut; }
+
+ private:
+  RestSpec mProbe;
+  Outgoing mOut;
+};
+
+bool IsHead(const QString& method) { return method.compare(QLatin1StringView("HEAD"), Qt::CaseInsensitive) == 0; }
+
+bool IsAscii(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() > 0x7F) return false;
+  return true;
+}
+
+// Headers a client sets itself and refuses to take from the caller.
+bool JavaRefuses(const QString& name) {
+  static const char* const names[] = {"connection", "content-length", "expect", "host", "upgrade"};
+  for (const char* refused : names)
+    if (name.compare(QLatin1StringView(refused), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 // A method PowerShell can take as a bare word: letters only.
 bool IsPlainMethod(const QString& method) {
   if (method.isEmpty()) return false;
@@ -84,131 +145,227 @@ QString XojoString(const QString& text) {
   return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-QString GenJavaScript(const RestSpec& spec) {
-  const QStringList headers = HeaderPairs(spec, true);
-  const bool body = spec.SendsBody();
+QString GenJavaScript(const CurlCommand& command) {
+  const Reading out(command);
+  const QStringList headers = out->Headers(true);
   QStringList lines;
-  lines << "const response = await fetch(" + DoubleQuoted(spec.NormalizedURL()) + ", {";
-  lines << "  method: " + DoubleQuoted(spec.Method) + ",";
+  // Node's fetch has no switch of its own for certificate checks.
+  if (!out->verify) lines << QStringLiteral("process.env.NODE_TLS_REJECT_UNAUTHORIZED = \"0\";");
+  if (!out->form.isEmpty()) {
+    lines << QStringLiteral("const form = new FormData();");
+    for (const CurlFormField& field : out->form) {
+      if (field.file) {
+        lines << "form.append(" + DoubleQuoted(field.name) + ", new Blob([(await import(\"node:fs\")).readFileSync(" +
+                     DoubleQuoted(field.value) + ")], { type: " + DoubleQuoted(field.type) + " }), " +
+                     DoubleQuoted(field.fileName) + ");";
+      } else {
+        lines << "form.append(" + DoubleQuoted(field.name) + ", " + DoubleQuoted(field.value) + ");";
+      }
+    }
+  }
+  const bool body = out->body && !command.bodyWithGet;
+  lines << "const response = await fetch(" + DoubleQuoted(out->url) + ", {";
+  lines << "  method: " + DoubleQuoted(out->method) + ",";
+  QStringList options;
   if (!headers.isEmpty()) {
-    lines << QStringLiteral("  headers: {");
+    QStringList block{QStringLiteral("  headers: {")};
     for (qsizetype i = 0; i < headers.size(); ++i) {
       const QStringList pair = SplitHeader(headers.at(i));
-      lines << "    " + DoubleQuoted(pair.at(0)) + ": " + DoubleQuoted(pair.at(1)) +
-                   (i + 1 < headers.size() ? "," : "");
+      block << "    " + DoubleQuoted(pair.at(0)) + ": " + DoubleQuoted(pair.at(1)) + (i + 1 < headers.size() ? "," : "");
     }
-    lines << (body ? QStringLiteral("  },") : QStringLiteral("  }"));
+    block << QStringLiteral("  }");
+    options << block.join(QLatin1Char('\n'));
   }
-  if (body) lines << "  body: " + DoubleQuoted(spec.EffectiveBody());
+  if (body) options << "  body: " + DoubleQuoted(out->bodyText);
+  if (!out->form.isEmpty()) options << QStringLiteral("  body: form");
+  // fetch follows redirects unless told otherwise; curl only with -L.
+  if (!out->follow) options << QStringLiteral("  redirect: \"manual\"");
+  if (!options.isEmpty()) lines << options.join(QStringLiteral(",\n"));
   lines << QStringLiteral("});") << QString() << QStringLiteral("const data = await response.text();")
         << QStringLiteral("console.log(data);");
   return Join(lines);
 }
 
-QString GenPython(const RestSpec& spec) {
-  const QStringList headers = HeaderPairs(spec, true);
-  const bool body = spec.SendsBody();
+QString GenPython(const CurlCommand& command) {
+  const Reading out(command);
+  const QStringList headers = out->Headers(true);
   QStringList lines;
-  lines << QStringLiteral("import requests") << QString() << "url = " + DoubleQuoted(spec.NormalizedURL());
+  lines << QStringLiteral("import requests") << QString() << "url = " + DoubleQuoted(out->url);
   if (!headers.isEmpty()) {
     lines << QStringLiteral("headers = {");
     for (const QString& header : headers) {
       const QStringList pair = SplitHeader(header);
-      lines << "    " + DoubleQuoted(pair.at(0)) + ": " + DoubleQuoted(pair.at(1)) + ",";
+      // http.client writes a text value as Latin-1 (and fails beyond it);
+      // curl sends the bytes of the command, UTF-8.
+      const QString value = IsAscii(pair.at(1)) ? DoubleQuoted(pair.at(1)) : DoubleQuoted(pair.at(1)) + ".encode()";
+      lines << "    " + DoubleQuoted(pair.at(0)) + ": " + value + ",";
     }
     lines << QStringLiteral("}");
   }
-  if (body) lines << "payload = " + DoubleQuoted(spec.EffectiveBody());
+  if (out->body) lines << "payload = " + DoubleQuoted(out->bodyText);
+  if (!out->form.isEmpty()) {
+    lines << QStringLiteral("files = [");
+    for (const CurlFormField& field : out->form) {
+      if (field.file) {
+        lines << "    (" + DoubleQuoted(field.name) + ", (" + DoubleQuoted(field.fileName) + ", open(" +
+                     DoubleQuoted(field.value) + ", \"rb\"), " + DoubleQuoted(field.type) + ")),";
+      } else if (field.type.isEmpty()) {
+        lines << "    (" + DoubleQuoted(field.name) + ", (None, " + DoubleQuoted(field.value) + ")),";
+      } else {
+        lines << "    (" + DoubleQuoted(field.name) + ", (None, " + DoubleQuoted(field.value) + ", " +
+                     DoubleQuoted(field.type) + ")),";
+      }
+    }
+    lines << QStringLiteral("]");
+  }
   lines << QString();
-  QString call = "response = requests.request(" + DoubleQuoted(spec.Method) + ", url";
+  QString call = "response = requests.request(" + DoubleQuoted(out->method) + ", url";
   if (!headers.isEmpty()) call += QLatin1String(", headers=headers");
   // requests hands a str body to http.client, which encodes it as Latin-1
   // and fails on other characters; UTF-8 bytes go through as they are.
-  if (body) call += QLatin1String(", data=payload.encode()");
-  if (!spec.FollowRedirects) call += QLatin1String(", allow_redirects=False");
-  if (!spec.VerifyCertificates) call += QLatin1String(", verify=False");
+  if (out->body) call += QLatin1String(", data=payload.encode()");
+  if (!out->form.isEmpty()) call += QLatin1String(", files=files");
+  if (!out->follow) call += QLatin1String(", allow_redirects=False");
+  if (!out->verify) call += QLatin1String(", verify=False");
   lines << call + ")" << QStringLiteral("print(response.text)");
   return Join(lines);
 }
 
-QString GenPHP(const RestSpec& spec) {
-  const QStringList headers = HeaderPairs(spec, true);
+QString GenPHP(const CurlCommand& command) {
+  const Reading out(command);
+  const QStringList headers = out->Headers(true);
   QStringList lines;
   lines << QStringLiteral("<?php") << QStringLiteral("$ch = curl_init();") << QStringLiteral("curl_setopt_array($ch, [")
-        << "    CURLOPT_URL => " + SingleQuoted(spec.NormalizedURL()) + ","
-        << QStringLiteral("    CURLOPT_RETURNTRANSFER => true,")
-        << "    CURLOPT_CUSTOMREQUEST => " + SingleQuoted(spec.Method) + ",";
-  if (spec.FollowRedirects) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,");
-  if (!spec.VerifyCertificates) lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,");
+        << "    CURLOPT_URL => " + SingleQuoted(out->url) + ","
+        << QStringLiteral("    CURLOPT_RETURNTRANSFER => true,");
+  // A HEAD named as a custom method would wait for a body that never comes.
+  if (IsHead(out->method))
+    lines << QStringLiteral("    CURLOPT_NOBODY => true,");
+  else
+    lines << "    CURLOPT_CUSTOMREQUEST => " + SingleQuoted(out->method) + ",";
+  if (out->follow) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,");
+  if (!out->verify) lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,") << QStringLiteral("    CURLOPT_SSL_VERIFYHOST => 0,");
   if (!headers.isEmpty()) {
     lines << QStringLiteral("    CURLOPT_HTTPHEADER => [");
     for (const QString& header : headers) lines << "        " + SingleQuoted(header) + ",";
     lines << QStringLiteral("    ],");
   }
-  if (spec.SendsBody()) lines << "    CURLOPT_POSTFIELDS => " + SingleQuoted(spec.EffectiveBody()) + ",";
+  if (out->body) lines << "    CURLOPT_POSTFIELDS => " + SingleQuoted(out->bodyText) + ",";
+  if (!out->form.isEmpty()) {
+    lines << QStringLiteral("    CURLOPT_POSTFIELDS => [");
+    for (const CurlFormField& field : out->form) {
+      lines << "        " + SingleQuoted(field.name) + " => " +
+                   (field.file ? "new CURLFile(" + SingleQuoted(field.value) + ", " + SingleQuoted(field.type) + ", " +
+                                     SingleQuoted(field.fileName) + ")"
+                               : SingleQuoted(field.value)) +
+                   ",";
+    }
+    lines << QStringLiteral("    ],");
+  }
   lines << QStringLiteral("]);") << QString() << QStringLiteral("$response = curl_exec($ch);")
         << QStringLiteral("curl_close($ch);") << QStringLiteral("echo $response;");
   return Join(lines);
 }
 
-QString GenGo(const RestSpec& spec) {
-  const bool body = spec.SendsBody();
+QString GenGo(const CurlCommand& command) {
+  const Reading out(command);
+  const bool body = out->body;
+  // Go's default client follows redirects and checks certificates.
+  const bool ownClient = !out->follow || !out->verify;
   QStringList lines;
-  lines << QStringLiteral("package main") << QString() << QStringLiteral("import (") << QStringLiteral("\t\"fmt\"")
-        << QStringLiteral("\t\"io\"") << QStringLiteral("\t\"net/http\"");
+  lines << QStringLiteral("package main") << QString() << QStringLiteral("import (");
+  if (!out->verify) lines << QStringLiteral("\t\"crypto/tls\"");
+  lines << QStringLiteral("\t\"fmt\"") << QStringLiteral("\t\"io\"") << QStringLiteral("\t\"net/http\"");
   if (body) lines << QStringLiteral("\t\"strings\"");
   lines << QStringLiteral(")") << QString() << QStringLiteral("func main() {");
-  if (body) lines << "\tbody := strings.NewReader(" + DoubleQuoted(spec.EffectiveBody()) + ")";
-  lines << "\treq, err := http.NewRequest(" + DoubleQuoted(spec.Method) + ", " + DoubleQuoted(spec.NormalizedURL()) +
+  if (body) lines << "\tbody := strings.NewReader(" + DoubleQuoted(out->bodyText) + ")";
+  lines << "\treq, err := http.NewRequest(" + DoubleQuoted(out->method) + ", " + DoubleQuoted(out->url) +
                (body ? ", body)" : ", nil)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}");
-  for (const QString& header : HeaderPairs(spec, true)) {
+  for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
     lines << "\treq.Header.Set(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) + ")";
   }
-  lines << QString() << QStringLiteral("\tresp, err := http.DefaultClient.Do(req)") << QStringLiteral("\tif err != nil {")
-        << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}") << QStringLiteral("\tdefer resp.Body.Close()")
-        << QString() << QStringLiteral("\tdata, _ := io.ReadAll(resp.Body)")
+  lines << QString();
+  if (ownClient) {
+    lines << QStringLiteral("\tclient := &http.Client{");
+    if (!out->follow) {
+      lines << QStringLiteral("\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {")
+            << QStringLiteral("\t\t\treturn http.ErrUseLastResponse") << QStringLiteral("\t\t},");
+    }
+    if (!out->verify)
+      lines << QStringLiteral("\t\tTransport: &http.Transport{TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},");
+    lines << QStringLiteral("\t}") << QStringLiteral("\tresp, err := client.Do(req)");
+  } else {
+    lines << QStringLiteral("\tresp, err := http.DefaultClient.Do(req)");
+  }
+  lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}")
+        << QStringLiteral("\tdefer resp.Body.Close()") << QString() << QStringLiteral("\tdata, _ := io.ReadAll(resp.Body)")
         << QStringLiteral("\tfmt.Println(string(data))") << QStringLiteral("}");
   return Join(lines);
 }
 
-QString GenCSharp(const RestSpec& spec) {
+QString GenCSharp(const CurlCommand& command) {
+  const Reading out(command);
   QStringList lines;
-  lines << QStringLiteral("using System.Net.Http;") << QStringLiteral("using System.Text;") << QString()
-        << QStringLiteral("using var client = new HttpClient();")
-        << "var request = new HttpRequestMessage(new HttpMethod(" + DoubleQuoted(spec.Method) + "), " +
-               DoubleQuoted(spec.NormalizedURL()) + ");";
-  for (const QString& header : HeaderPairs(spec, false)) {
+  lines << QStringLiteral("using System.Net.Http;") << QStringLiteral("using System.Text;") << QString();
+  // HttpClient follows redirects and checks certificates unless its
+  // handler says otherwise.
+  if (!out->follow || !out->verify) {
+    lines << QStringLiteral("var handler = new HttpClientHandler();");
+    if (!out->follow) lines << QStringLiteral("handler.AllowAutoRedirect = false;");
+    if (!out->verify) {
+      lines << QStringLiteral(
+          "handler.ServerCertificateCustomValidationCallback = (message, certificate, chain, errors) => true;");
+    }
+    lines << QStringLiteral("using var client = new HttpClient(handler);");
+  } else {
+    lines << QStringLiteral("using var client = new HttpClient();");
+  }
+  lines << "var request = new HttpRequestMessage(new HttpMethod(" + DoubleQuoted(out->method) + "), " +
+               DoubleQuoted(out->url) + ");";
+  for (const QString& header : out->Headers(false)) {
     const QStringList pair = SplitHeader(header);
     lines << "request.Headers.TryAddWithoutValidation(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) +
                  ");";
   }
-  if (spec.SendsBody()) {
-    lines << "request.Content = new StringContent(" + DoubleQuoted(spec.EffectiveBody()) + ", Encoding.UTF8, " +
-                 DoubleQuoted(spec.ContentType()) + ");";
+  if (out->body) {
+    lines << "request.Content = new StringContent(" + DoubleQuoted(out->bodyText) + ", Encoding.UTF8, " +
+                 DoubleQuoted(out->contentType) + ");";
   }
   lines << QString() << QStringLiteral("var response = await client.SendAsync(request);")
         << QStringLiteral("Console.WriteLine(await response.Content.ReadAsStringAsync());");
   return Join(lines);
 }
 
-QString GenJava(const RestSpec& spec) {
+QString GenJava(const CurlCommand& command) {
+  const Reading out(command);
   QStringList lines;
   lines << QStringLiteral("import java.net.URI;") << QStringLiteral("import java.net.http.HttpClient;")
         << QStringLiteral("import java.net.http.HttpRequest;") << QStringLiteral("import java.net.http.HttpResponse;")
-        << QString() << QStringLiteral("HttpClient client = HttpClient.newHttpClient();")
-        << QStringLiteral("HttpRequest request = HttpRequest.newBuilder()")
-        << "    .uri(URI.create(" + DoubleQuoted(spec.NormalizedURL()) + "))";
-  for (const QString& header : HeaderPairs(spec, true)) {
+        << QString();
+  // Java's client never follows redirects unless it is built to.
+  if (out->follow) {
+    lines << QStringLiteral(
+        "HttpClient client = HttpClient.newBuilder().followRedirects(HttpClient.Redirect.ALWAYS).build();");
+  } else {
+    lines << QStringLiteral("HttpClient client = HttpClient.newHttpClient();");
+  }
+  lines << QStringLiteral("HttpRequest request = HttpRequest.newBuilder()")
+        << "    .uri(URI.create(" + DoubleQuoted(out->url) + "))";
+  for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
+    if (JavaRefuses(pair.at(0))) {
+      lines << "    // " + pair.at(0) + " is left out: the client sets it itself and refuses it here.";
+      continue;
+    }
     lines << "    .header(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) + ")";
   }
-  if (spec.SendsBody()) {
-    lines << "    .method(" + DoubleQuoted(spec.Method) + ", HttpRequest.BodyPublishers.ofString(" +
-                 DoubleQuoted(spec.EffectiveBody()) + "))";
+  if (out->body) {
+    lines << "    .method(" + DoubleQuoted(out->method) + ", HttpRequest.BodyPublishers.ofString(" +
+                 DoubleQuoted(out->bodyText) + "))";
   } else {
-    lines << "    .method(" + DoubleQuoted(spec.Method) + ", HttpRequest.BodyPublishers.noBody())";
+    lines << "    .method(" + DoubleQuoted(out->method) + ", HttpRequest.BodyPublishers.noBody())";
   }
   lines << QStringLiteral("    .build();") << QString()
         << QStringLiteral(
@@ -217,16 +374,18 @@ QString GenJava(const RestSpec& spec) {
   return Join(lines);
 }
 
-QString GenSwift(const RestSpec& spec) {
+QString GenSwift(const CurlCommand& command) {
+  const Reading out(command);
   QStringList lines;
   lines << QStringLiteral("import Foundation") << QString()
-        << "var request = URLRequest(url: URL(string: " + SwiftQuoted(spec.NormalizedURL()) + ")!)"
-        << "request.httpMethod = " + SwiftQuoted(spec.Method);
-  for (const QString& header : HeaderPairs(spec, true)) {
+        << "var request = URLRequest(url: URL(string: " + SwiftQuoted(out->url) + ")!)"
+        << "request.httpMethod = " + SwiftQuoted(out->method);
+  for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
     lines << "request.setValue(" + SwiftQuoted(pair.at(1)) + ", forHTTPHeaderField: " + SwiftQuoted(pair.at(0)) + ")";
   }
-  if (spec.SendsBody()) lines << "request.httpBody = " + SwiftQuoted(spec.EffectiveBody()) + ".data(using: .utf8)";
+  // URLSession refuses a GET with a body.
+  if (out->body && !command.bodyWithGet) lines << "request.httpBody = " + SwiftQuoted(out->bodyText) + ".data(using: .utf8)";
   lines << QString() << QStringLiteral("let task = URLSession.shared.dataTask(with: request) { data, response, error in")
         << QStringLiteral("    if let data = data, let text = String(data: data, encoding: .utf8) {")
         << QStringLiteral("        print(text)") << QStringLiteral("    }") << QStringLiteral("}")
@@ -234,29 +393,31 @@ QString GenSwift(const RestSpec& spec) {
   return Join(lines);
 }
 
-QString GenXojo(const RestSpec& spec) {
+QString GenXojo(const CurlCommand& command) {
+  const Reading out(command);
   QStringList lines;
   lines << QStringLiteral("Var http As New URLConnection");
-  if (!spec.FollowRedirects) lines << QStringLiteral("http.FollowRedirects = False");
-  if (!spec.VerifyCertificates) lines << QStringLiteral("http.AllowCertificateValidation = False");
-  for (const QString& header : HeaderPairs(spec, false)) {
+  if (!out->follow) lines << QStringLiteral("http.FollowRedirects = False");
+  if (!out->verify) lines << QStringLiteral("http.AllowCertificateValidation = False");
+  for (const QString& header : out->Headers(false)) {
     const QStringList pair = SplitHeader(header);
     lines << "http.RequestHeader(" + XojoString(pair.at(0)) + ") = " + XojoString(pair.at(1));
   }
-  if (spec.SendsBody()) {
-    lines << "http.SetRequestContent(" + XojoString(spec.EffectiveBody()) + ", " + XojoString(spec.ContentType()) + ")";
+  if (out->body) {
+    lines << "http.SetRequestContent(" + XojoString(out->bodyText) + ", " + XojoString(out->contentType) + ")";
   }
   lines << QString() << QStringLiteral("Try")
-        << "  Var response As String = http.SendSync(" + XojoString(spec.Method) + ", " +
-               XojoString(spec.NormalizedURL()) + ", 30)"
+        << "  Var response As String = http.SendSync(" + XojoString(out->method) + ", " + XojoString(out->url) + ", 30)"
         << QStringLiteral("  System.DebugLog(response)") << QStringLiteral("Catch err As RuntimeException")
         << QStringLiteral("  System.DebugLog(err.Message)") << QStringLiteral("End Try");
   return Join(lines);
 }
 
-QString GenPowerShell(const RestSpec& spec) {
-  const QStringList headers = HeaderPairs(spec, false);
-  const bool body = spec.SendsBody();
+QString GenPowerShell(const CurlCommand& command) {
+  const Reading out(command);
+  const QStringList headers = out->Headers(false);
+  // Invoke-RestMethod turns the body of a GET into a query string.
+  const bool body = out->body && !command.bodyWithGet;
   QStringList lines;
   if (!headers.isEmpty()) {
     lines << QStringLiteral("$headers = @{");
@@ -266,32 +427,46 @@ QString GenPowerShell(const RestSpec& spec) {
     }
     lines << QStringLiteral("}");
   }
-  if (body) lines << "$body = " + SingleQuotedPS(spec.EffectiveBody());
+  if (body) lines << "$body = " + SingleQuotedPS(out->bodyText);
   if (!headers.isEmpty() || body) lines << QString();
   // A bare word is an argument PowerShell reads literally only when it holds
   // no quote, variable or operator; anything else goes quoted.
-  const QString method = IsPlainMethod(spec.Method)
-                             ? spec.Method.left(1).toUpper() + spec.Method.mid(1).toLower()
-                             : SingleQuotedPS(spec.Method);
-  QString call = "$response = Invoke-RestMethod -Uri " + SingleQuotedPS(spec.NormalizedURL()) + " -Method " + method;
+  const QString method = IsPlainMethod(out->method) ? out->method.left(1).toUpper() + out->method.mid(1).toLower()
+                                                    : SingleQuotedPS(out->method);
+  QString call = "$response = Invoke-RestMethod -Uri " + SingleQuotedPS(out->url) + " -Method " + method;
   if (!headers.isEmpty()) call += QLatin1String(" -Headers $headers");
-  if (body) call += " -Body $body -ContentType " + SingleQuotedPS(spec.ContentType());
-  if (!spec.VerifyCertificates) call += QLatin1String(" -SkipCertificateCheck");
+  if (body) call += " -Body $body -ContentType " + SingleQuotedPS(out->contentType);
+  if (!out->verify) call += QLatin1String(" -SkipCertificateCheck");
   lines << call << QStringLiteral("$response");
   return Join(lines);
 }
 
-QString Generate(const RestSpec& spec, qint64 language) {
+QStringList NotCarried(const CurlCommand& command, qint64 language) {
+  QStringList items = command.leftOut;
+  const RestSpec& spec = command.request;
+  // Per language: 0 JS, 1 Python, 2 PHP, 3 Go, 4 C#, 5 Java, 6 Swift, 7 Xojo, 8 PowerShell.
+  const bool formLanguage = language == 0 || language == 1 || language == 2;
+  if (!command.form.isEmpty() && !formLanguage) items << QStringLiteral("-F (the form is not sent)");
+  if (command.bodyWithGet && (language == 0 || language == 6 || language == 8))
+    items << QStringLiteral("the body of the GET (this client sends none with GET)");
+  if (!spec.FollowRedirects && (language == 6 || language == 8))
+    items << QStringLiteral("not following redirects (this client follows them)");
+  if (!spec.VerifyCertificates && (language == 5 || language == 6))
+    items << QStringLiteral("-k (certificates are still checked)");
+  return items;
+}
+
+QString Generate(const CurlCommand& command, qint64 language) {
   switch (language) {
-    case 0: return GenJavaScript(spec);
-    case 1: return GenPython(spec);
-    case 2: return GenPHP(spec);
-    case 3: return GenGo(spec);
-    case 4: return GenCSharp(spec);
-    case 5: return GenJava(spec);
-    case 6: return GenSwift(spec);
-    case 7: return GenXojo(spec);
-    case 8: return GenPowerShell(spec);
+    case 0: return GenJavaScript(command);
+    case 1: return GenPython(command);
+    case 2: return GenPHP(command);
+    case 3: return GenGo(command);
+    case 4: return GenCSharp(command);
+    case 5: return GenJava(command);
+    case 6: return GenSwift(command);
+    case 7: return GenXojo(command);
+    case 8: return GenPowerShell(command);
     default: return {};
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/rest/RestSpec.h"
+#include "tools/rest/CurlCommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +11,12 @@
 // the target language, so no value can end its literal early.
 namespace CurlCodeGen {
 
-// Index 0 to 8 in LanguageNames order; any other index gives "".
-QString Generate(const RestSpec& spec, qint64 language);
+// Index 0 to 8 in LanguageNames order; any other index gives "". A bare
+// request record converts to a command without extras.
+QString Generate(const CurlCommand& command, qint64 language);
+// What of the command the code of a language does not carry: the options
+// the reader left out, then what that language's client cannot do.
+QStringList NotCarried(const CurlCommand& command, qint64 language);
 QStringList LanguageNames();
 // The code editors' syntax language of an output; "text" for none.
 QString HighlightFor(qint64 language);
@@ -27,14 +31,14 @@ QString SingleQuotedPS(const QString& text);
 QString SwiftQuoted(const QString& text);
 QString XojoString(const QString& text);
 
-QString GenJavaScript(const RestSpec& spec);
-QString GenPython(const RestSpec& spec);
-QString GenPHP(const RestSpec& spec);
-QString GenGo(const RestSpec& spec);
-QString GenCSharp(const RestSpec& spec);
-QString GenJava(const RestSpec& spec);
-QString GenSwift(const RestSpec& spec);
-QString GenXojo(const RestSpec& spec);
-QString GenPowerShell(const RestSpec& spec);
+QString GenJavaScript(const CurlCommand& command);
+QString GenPython(const CurlCommand& command);
+QString GenPHP(const CurlCommand& command);
+QString GenGo(const CurlCommand& command);
+QString GenCSharp(const CurlCommand& command);
+QString GenJava(const CurlCommand& command);
+QString GenSwift(const CurlCommand& command);
+QString GenXojo(const CurlCommand& command);
+QString GenPowerShell(const CurlCommand& command);
 
 }  // namespace CurlCodeGen

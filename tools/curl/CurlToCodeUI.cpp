@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/ColorPair.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "editor/control/CodeEditors.h"
@@ -17,6 +18,12 @@
 #include <algorithm>
 
 using namespace FormControls;
+
+namespace {
+
+const QColor kWarningColor(214, 110, 20);
+
+}  // namespace
 
 CurlToCodeUI::CurlToCodeUI() {
   AnchorLayout* card = PlaceCard(false);
@@ -61,19 +68,29 @@ void CurlToCodeUI::Recompute() {
     SetStatus("Paste a cURL command (copy one from your browser's network tools or API docs).", false);
     return;
   }
-  const std::optional<RestSpec> request = RestSupport::ParseCurl(text);
-  if (!request) {
+  const std::optional<CurlCommand> command = RestSupport::ReadCurl(text);
+  if (!command) {
     OutputArea->SetText(QString());
     SetStatus("That doesn't look like a cURL command. It should start with curl.", true);
     return;
   }
-  if (request->Url.trimmed().isEmpty()) {
+  const RestSpec& request = command->request;
+  if (request.Url.trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("The command has no URL.", true);
     return;
   }
-  OutputArea->SetText(CurlCodeGen::Generate(*request, LanguageMenu->currentIndex()));
-  SetStatus(request->Method + " " + request->NormalizedURL(), false);
+  const qint64 language = LanguageMenu->currentIndex();
+  OutputArea->SetText(CurlCodeGen::Generate(*command, language));
+  const QString summary = request.Method + " " + request.NormalizedURL();
+  const QStringList notCarried = CurlCodeGen::NotCarried(*command, language);
+  if (notCarried.isEmpty()) {
+    SetStatus(summary, false);
+    return;
+  }
+  // The code runs, but sends less than the command: say what is missing.
+  SetStatus(summary + " - not carried over: " + notCarried.join(", ") + ".", false);
+  ApplyColorPair(StatusLabel, QPalette::WindowText, ColorPair::Single(kWarningColor));
 }
 
 void CurlToCodeUI::RestButton_Pressed() {

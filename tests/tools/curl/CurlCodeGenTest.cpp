@@ -60,7 +60,8 @@ const char* const kPostItem[] = {
     "Console.WriteLine(await response.Content.ReadAsStringAsync());",
     // Java
     "import java.net.URI;\nimport java.net.http.HttpClient;\nimport java.net.http.HttpRequest;\n"
-    "import java.net.http.HttpResponse;\n\nHttpClient client = HttpClient.newHttpClient();\n"
+    "import java.net.http.HttpResponse;\n\n"
+    "HttpClient client = HttpClient.newBuilder().followRedirects(HttpClient.Redirect.ALWAYS).build();\n"
     "HttpRequest request = HttpRequest.newBuilder()\n    .uri(URI.create(\"http://localhost:8080/items\"))\n"
     "    .header(\"Accept\", \"application/json\")\n    .header(\"Content-Type\", \"application/json\")\n"
     "    .method(\"POST\", HttpRequest.BodyPublishers.ofString(\"{\\\"id\\\":1}\"))\n    .build();\n\n"
@@ -103,20 +104,118 @@ TEST(CurlCodeGenTest, PlainGetHasTheShortestForm) {
   EXPECT_TRUE(GenGo(GetPlain()).contains("http.NewRequest(\"GET\", \"https://example.com/a\", nil)"));
 }
 
-TEST(CurlCodeGenTest, SwitchesReachOnlyTheLanguagesThatHaveThem) {
+// curl follows redirects only with -L and checks certificates unless -k;
+// each client is told so where its defaults differ and it has the switch.
+TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
   RestSpec spec = PostItem();
   spec.FollowRedirects = false;
   spec.VerifyCertificates = false;
-  EXPECT_EQ(GenJavaScript(spec), GenJavaScript(PostItem()));
-  EXPECT_EQ(GenGo(spec), GenGo(PostItem()));
-  EXPECT_EQ(GenSwift(spec), GenSwift(PostItem()));
-  EXPECT_EQ(GenCSharp(spec), GenCSharp(PostItem()));
+  const QString js = GenJavaScript(spec);
+  EXPECT_TRUE(js.startsWith("process.env.NODE_TLS_REJECT_UNAUTHORIZED = \"0\";\nconst response")) << js.toStdString();
+  EXPECT_TRUE(js.contains("\n  body: \"{\\\"id\\\":1}\",\n  redirect: \"manual\"\n});")) << js.toStdString();
   EXPECT_TRUE(GenPython(spec).contains("data=payload.encode(), allow_redirects=False, verify=False)"));
   EXPECT_FALSE(GenPHP(spec).contains("CURLOPT_FOLLOWLOCATION"));
-  EXPECT_TRUE(GenPHP(spec).contains("\n    CURLOPT_SSL_VERIFYPEER => false,\n"));
+  EXPECT_TRUE(GenPHP(spec).contains("\n    CURLOPT_SSL_VERIFYPEER => false,\n    CURLOPT_SSL_VERIFYHOST => 0,\n"));
+  const QString go = GenGo(spec);
+  EXPECT_TRUE(go.contains("\t\"crypto/tls\"\n\t\"fmt\"")) << go.toStdString();
+  EXPECT_TRUE(go.contains("\tclient := &http.Client{\n\t\tCheckRedirect: func(req *http.Request, via []*http.Request) "
+                          "error {\n\t\t\treturn http.ErrUseLastResponse\n\t\t},\n\t\tTransport: &http.Transport{"
+                          "TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},\n\t}\n\tresp, err := client.Do(req)"))
+      << go.toStdString();
+  const QString cs = GenCSharp(spec);
+  EXPECT_TRUE(cs.contains("var handler = new HttpClientHandler();\nhandler.AllowAutoRedirect = false;\n"
+                          "handler.ServerCertificateCustomValidationCallback = (message, certificate, chain, errors) => "
+                          "true;\nusing var client = new HttpClient(handler);\n"))
+      << cs.toStdString();
+  EXPECT_TRUE(GenJava(spec).contains("HttpClient client = HttpClient.newHttpClient();\n"));
+  EXPECT_EQ(GenSwift(spec), GenSwift(PostItem()));
   EXPECT_TRUE(GenXojo(spec).startsWith(
       "Var http As New URLConnection\nhttp.FollowRedirects = False\nhttp.AllowCertificateValidation = False\n"));
   EXPECT_TRUE(GenPowerShell(spec).contains("-ContentType 'application/json' -SkipCertificateCheck\n"));
+
+  // What a language has no switch for is said, not dropped.
+  const QStringList expected[] = {{}, {}, {}, {}, {},
+                                  {"-k (certificates are still checked)"},
+                                  {"not following redirects (this client follows them)", "-k (certificates are still checked)"},
+                                  {},
+                                  {"not following redirects (this client follows them)"}};
+  for (qint64 language = 0; language < 9; ++language)
+    EXPECT_EQ(NotCarried(spec, language), expected[language]) << language;
+  for (qint64 language = 0; language < 9; ++language) EXPECT_TRUE(NotCarried(PostItem(), language).isEmpty());
+}
+
+TEST(CurlCodeGenTest, HeadInPhpAsksForNoBody) {
+  RestSpec head = GetPlain();
+  head.Method = "HEAD";
+  const QString php = GenPHP(head);
+  EXPECT_TRUE(php.contains("\n    CURLOPT_RETURNTRANSFER => true,\n    CURLOPT_NOBODY => true,\n")) << php.toStdString();
+  EXPECT_FALSE(php.contains("CURLOPT_CUSTOMREQUEST"));
+}
+
+TEST(CurlCodeGenTest, JavaLeavesOutHeadersItsClientRefuses) {
+  RestSpec spec = GetPlain();
+  spec.Headers = "Connection: keep-alive\nhost: a.test\nX-A: 1\nExpect: 100-continue\nUpgrade: h2c\nContent-Length: 3";
+  const QString java = GenJava(spec);
+  EXPECT_TRUE(java.contains("    // Connection is left out: the client sets it itself and refuses it here.\n"
+                            "    // host is left out: the client sets it itself and refuses it here.\n"
+                            "    .header(\"X-A\", \"1\")\n"))
+      << java.toStdString();
+  EXPECT_EQ(java.count(".header("), 1);
+  EXPECT_EQ(java.count("is left out"), 5);
+}
+
+// curl sends the body of "-X GET -d"; the clients that can, do too.
+TEST(CurlCodeGenTest, BodyWithGet) {
+  CurlCommand command(GetPlain());
+  command.request.Body = "a=1";
+  command.request.BodyType = RestSpec::BodyForm;
+  command.bodyWithGet = true;
+  EXPECT_TRUE(GenPython(command).contains("payload = \"a=1\"\n"));
+  EXPECT_TRUE(GenPHP(command).contains("CURLOPT_CUSTOMREQUEST => 'GET',"));
+  EXPECT_TRUE(GenPHP(command).contains("CURLOPT_POSTFIELDS => 'a=1',"));
+  EXPECT_TRUE(GenGo(command).contains("http.NewRequest(\"GET\", \"https://example.com/a\", body)"));
+  EXPECT_TRUE(GenJava(command).contains(".method(\"GET\", HttpRequest.BodyPublishers.ofString(\"a=1\"))"));
+  EXPECT_TRUE(GenCSharp(command).contains("new StringContent(\"a=1\", Encoding.UTF8, "
+                                          "\"application/x-www-form-urlencoded\");"));
+  for (qint64 language : {0, 6, 8}) {
+    EXPECT_FALSE(Generate(command, language).contains("a=1")) << language;
+    EXPECT_EQ(NotCarried(command, language), QStringList({"the body of the GET (this client sends none with GET)"}));
+  }
+}
+
+TEST(CurlCodeGenTest, MultipartFormWhereTheClientBuildsOne) {
+  CurlCommand command(GetPlain());
+  command.request.Method = "POST";
+  command.request.Headers = "Content-Type: multipart/form-data\nX-A: 1";
+  command.form = {{"name", "it's", false, "", ""}, {"doc", "/tmp/a.txt", true, "text/plain", "a.txt"}};
+  const QString js = GenJavaScript(command);
+  EXPECT_TRUE(js.startsWith("const form = new FormData();\nform.append(\"name\", \"it's\");\n"
+                            "form.append(\"doc\", new Blob([(await import(\"node:fs\")).readFileSync(\"/tmp/a.txt\")], "
+                            "{ type: \"text/plain\" }), \"a.txt\");\n"))
+      << js.toStdString();
+  EXPECT_TRUE(js.contains("    \"X-A\": \"1\"\n  },\n  body: form\n});")) << js.toStdString();
+  const QString python = GenPython(command);
+  EXPECT_TRUE(python.contains("files = [\n    (\"name\", (None, \"it's\")),\n"
+                              "    (\"doc\", (\"a.txt\", open(\"/tmp/a.txt\", \"rb\"), \"text/plain\")),\n]\n"))
+      << python.toStdString();
+  EXPECT_TRUE(python.contains(", headers=headers, files=files)"));
+  const QString php = GenPHP(command);
+  EXPECT_TRUE(php.contains("    CURLOPT_POSTFIELDS => [\n        'name' => 'it\\'s',\n"
+                           "        'doc' => new CURLFile('/tmp/a.txt', 'text/plain', 'a.txt'),\n    ],\n"))
+      << php.toStdString();
+  // The runtime writes the content type with its boundary.
+  for (qint64 language : {0, 1, 2}) {
+    EXPECT_FALSE(Generate(command, language).contains("multipart")) << language;
+    EXPECT_TRUE(NotCarried(command, language).isEmpty()) << language;
+  }
+  for (qint64 language = 3; language < 9; ++language)
+    EXPECT_EQ(NotCarried(command, language), QStringList({"-F (the form is not sent)"})) << language;
+}
+
+TEST(CurlCodeGenTest, PythonSendsNonAsciiHeaderValuesAsUtf8) {
+  RestSpec spec = GetPlain();
+  spec.Headers = "X-Name: Zo\xC3\xAB\nX-Plain: a";
+  EXPECT_TRUE(GenPython(spec).contains(U("    \"X-Name\": \"Zo\xC3\xAB\".encode(),\n    \"X-Plain\": \"a\",\n")));
 }
 
 TEST(CurlCodeGenTest, ExplicitContentTypeAndAuthorization) {

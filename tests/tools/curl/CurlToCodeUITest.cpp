@@ -65,6 +65,26 @@ TEST_F(CurlToCodeUITest, StatusForEachKindOfInput) {
   EXPECT_TRUE(Output().startsWith("const response = await fetch(\"https://a.test/x\", {\n  method: \"DELETE\","));
 }
 
+// What the code cannot carry is named in the status line, in the warning
+// colour, and follows the chosen language.
+TEST_F(CurlToCodeUITest, WhatIsNotCarriedIsSaidInTheWarningColour) {
+  const QColor warning(214, 110, 20);
+  mUI->ReceiveText("curl --proxy http://p:1 -sk http://a.test/x");
+  EXPECT_EQ(Status(), "GET http://a.test/x - not carried over: --proxy http://p:1.");
+  EXPECT_EQ(TextColour(mUI->StatusLabel), warning);
+  EXPECT_TRUE(Output().startsWith("process.env.NODE_TLS_REJECT_UNAUTHORIZED"));
+
+  mUI->LanguageMenu->setCurrentIndex(5);
+  EXPECT_EQ(Status(),
+            "GET http://a.test/x - not carried over: --proxy http://p:1, -k (certificates are still checked).");
+  EXPECT_EQ(TextColour(mUI->StatusLabel), warning);
+
+  mUI->ReceiveText("curl -sSL http://a.test/x");
+  EXPECT_EQ(Status(), "GET http://a.test/x");
+  EXPECT_NE(TextColour(mUI->StatusLabel), warning);
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
 TEST_F(CurlToCodeUITest, LanguageChoiceRewritesAndIsKept) {
   int dialogs = 0;
   Dialogs::SetFileHookForTesting([&](bool, const QString& name) {

@@ -3,7 +3,8 @@
 // against a loopback server that records what arrives. The requests must be
 // the same, apart from what a runtime adds by itself (its User-Agent, its
 // Accept-Encoding, connection handling, header order, header name case and a
-// charset added to a content type) and a multipart boundary.
+// charset added to a content type) and a multipart boundary, unless the
+// converter says that the language cannot carry part of the command.
 #include "tools/curl/CurlCodeGen.h"
 #include "tools/rest/RestSupport.h"
 
@@ -171,6 +172,9 @@ struct Command {
   const char* name;
   // "{URL}" stands for the server's origin, "{FILE}" for a small text file.
   const char* text;
+  // Data that looks like JSON is sent as JSON, as the REST Client reads it,
+  // where curl calls it a form: the one difference the converter keeps.
+  bool jsonAsJson = false;
 };
 
 // Everyday commands, browser copies, and each form curl reads its own way.
@@ -222,6 +226,7 @@ const Command kCommands[] = {
      "curl '{URL}/ff' -X POST -H 'User-Agent: Mozilla/5.0' -H 'Accept: */*' -H 'Connection: keep-alive' "
      "-H 'Content-Type: application/x-www-form-urlencoded; charset=UTF-8' --data-raw 'a=1&b=2'"},
     {"MaxTimeAndOutput", "curl -m 20 -o /dev/null -w '%{http_code}' {URL}/mt"},
+    {"JsonLookingData", "curl -d '{\"a\":1}' {URL}/jd", true},
 };
 
 QString Expand(const char* text, const QString& origin, const QString& file) {
@@ -234,7 +239,7 @@ QString Expand(const char* text, const QString& origin, const QString& file) {
 // The request as the table compares it: method, target, the headers that
 // the command decides (names in lower case, in name order) and the body; a
 // multipart body as its parts.
-QString Describe(const Arrived& request, const Arrived& reference) {
+QString Describe(const Arrived& request, const Arrived& reference, bool anyContentType) {
   static const QList<QByteArray> kTransport = {"host", "connection", "content-length", "transfer-encoding", "expect",
                                                "upgrade", "http2-settings", "te", "keep-alive", "accept-encoding"};
   const bool referenceAgent = !reference.Header("User-Agent").startsWith("curl/");
@@ -248,6 +253,7 @@ QString Describe(const Arrived& request, const Arrived& reference) {
     if (name == "accept" && value == "*/*") continue;
     if (name == "accept-language" && value == "*") continue;
     if (name == "sec-fetch-mode" && value == "cors") continue;
+    if (name == "content-type" && anyContentType) continue;
     if (name == "content-type") {
       if (!referenceCharset) {
         static const QRegularExpression charset(";\\s*charset=[^;]*", QRegularExpression::CaseInsensitiveOption);
@@ -297,10 +303,10 @@ QString Describe(const Arrived& request, const Arrived& reference) {
   return QString::fromUtf8(request.method + " " + request.target) + "\n" + headers.join('\n') + "\n\n" + body;
 }
 
-QString DescribeAll(const QList<Arrived>& requests, const QList<Arrived>& reference) {
+QString DescribeAll(const QList<Arrived>& requests, const QList<Arrived>& reference, bool anyContentType) {
   QStringList out;
   for (qsizetype i = 0; i < requests.size(); ++i)
-    out << Describe(requests[i], reference.value(i, requests[i]));
+    out << Describe(requests[i], reference.value(i, requests[i]), anyContentType);
   return out.join("\n----\n");
 }
 
@@ -398,6 +404,7 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
 
   int same = 0;
   QStringList differing;
+  QStringList said;
   for (const Command& row : kCommands) {
     SCOPED_TRACE(row.name);
     const QString command = Expand(row.text, server.Origin(), upload);
@@ -411,18 +418,22 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
       continue;
     }
 
-    const std::optional<RestSpec> spec = RestSupport::ParseCurl(command);
-    if (!spec) {
+    const std::optional<CurlCommand> read = RestSupport::ReadCurl(command);
+    if (!read) {
       ADD_FAILURE() << "not read: " << command.toStdString();
       continue;
     }
-    const QString code = CurlCodeGen::Generate(*spec, language.index);
+    const QString code = CurlCodeGen::Generate(*read, language.index);
     const bool ran = RunGenerated(language, code, dir.path(), &errors);
     const QList<Arrived> got = server.Take();
-    const QString want = DescribeAll(expected, expected);
-    const QString have = ran ? DescribeAll(got, expected) : "failed: " + errors;
-    if (want == have) {
+    const QString want = DescribeAll(expected, expected, row.jsonAsJson);
+    const QString have = ran ? DescribeAll(got, expected, row.jsonAsJson) : "failed: " + errors;
+    const QStringList notCarried = CurlCodeGen::NotCarried(*read, language.index);
+    if (want == have && notCarried.isEmpty()) {
       ++same;
+    } else if (!notCarried.isEmpty()) {
+      // The view's status line names what this language's code leaves out.
+      said << QString(row.name) + " (" + notCarried.join(", ") + ")";
     } else {
       differing << row.name;
       ADD_FAILURE() << command.toStdString() << "\n--- curl sent:\n"
@@ -431,7 +442,8 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
                     << code.toStdString();
     }
   }
-  std::printf("%s: %d of %d commands send curl's request%s%s\n", language.name, same, int(std::size(kCommands)),
+  std::printf("%s: %d of %d commands send curl's request%s%s%s%s\n", language.name, same, int(std::size(kCommands)),
+              said.isEmpty() ? "" : "; not carried, as the status says: ", said.join("; ").toUtf8().constData(),
               differing.isEmpty() ? "" : "; differ: ", differing.join(", ").toUtf8().constData());
 }
 
