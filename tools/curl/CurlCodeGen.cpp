@@ -330,8 +330,16 @@ QString GenCSharp(const CurlCommand& command) {
                  ");";
   }
   if (out->body) {
+    // StringContent takes a bare media type and throws on parameters; a
+    // type with them ("; charset=UTF-8") is set whole afterwards.
+    const QString type = out->contentType;
+    const qsizetype semicolon = type.indexOf(QLatin1Char(';'));
     lines << "request.Content = new StringContent(" + DoubleQuoted(out->bodyText) + ", Encoding.UTF8, " +
-                 DoubleQuoted(out->contentType) + ");";
+                 DoubleQuoted(semicolon < 0 ? type : type.left(semicolon).trimmed()) + ");";
+    if (semicolon >= 0) {
+      lines << "request.Content.Headers.ContentType = System.Net.Http.Headers.MediaTypeHeaderValue.Parse(" +
+                   DoubleQuoted(type) + ");";
+    }
   }
   lines << QString() << QStringLiteral("var response = await client.SendAsync(request);")
         << QStringLiteral("Console.WriteLine(await response.Content.ReadAsStringAsync());");

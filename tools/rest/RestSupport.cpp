@@ -102,8 +102,8 @@ bool ChangesNothingSent(const QString& name) {
   return names.contains(name) || (name.startsWith(QLatin1StringView("no-")) && names.contains(name.mid(3)));
 }
 
-// Percent encoding as curl's --data-urlencode writes it: only letters,
-// digits and - . _ ~ stay.
+// Percent encoding as curl's --data-urlencode writes it: letters, digits
+// and - . _ ~ stay, a space becomes "+".
 QString CurlEscape(const QString& text) {
   static const char kHex[] = "0123456789ABCDEF";
   QByteArray out;
@@ -112,6 +112,8 @@ QString CurlEscape(const QString& text) {
     if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-' ||
         byte == '.' || byte == '_' || byte == '~') {
       out += c;
+    } else if (byte == ' ') {
+      out += '+';
     } else {
       out += '%';
       out += kHex[byte >> 4];

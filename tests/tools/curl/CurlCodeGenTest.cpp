@@ -212,6 +212,15 @@ TEST(CurlCodeGenTest, MultipartFormWhereTheClientBuildsOne) {
     EXPECT_EQ(NotCarried(command, language), QStringList({"-F (the form is not sent)"})) << language;
 }
 
+TEST(CurlCodeGenTest, CSharpSetsATypeWithParametersWhole) {
+  RestSpec spec = PostItem();
+  spec.Headers = "Content-Type: application/x-www-form-urlencoded; charset=UTF-8";
+  EXPECT_TRUE(GenCSharp(spec).contains(
+      ", Encoding.UTF8, \"application/x-www-form-urlencoded\");\nrequest.Content.Headers.ContentType = "
+      "System.Net.Http.Headers.MediaTypeHeaderValue.Parse(\"application/x-www-form-urlencoded; charset=UTF-8\");\n"));
+  EXPECT_FALSE(GenCSharp(PostItem()).contains("MediaTypeHeaderValue"));
+}
+
 TEST(CurlCodeGenTest, PythonSendsNonAsciiHeaderValuesAsUtf8) {
   RestSpec spec = GetPlain();
   spec.Headers = "X-Name: Zo\xC3\xAB\nX-Plain: a";

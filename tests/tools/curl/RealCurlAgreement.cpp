@@ -265,6 +265,9 @@ QString Describe(const Arrived& request, const Arrived& reference, bool anyConte
         value = value.left(value.indexOf(';'));
       }
     }
+    // Mono writes list values its own way ("en-US, en; q=0.9"): blanks
+    // after separators carry no meaning.
+    value.replace(", ", ",").replace("; ", ";");
     headers << QString::fromUtf8(name + ": " + value);
   }
   std::sort(headers.begin(), headers.end());

@@ -44,7 +44,7 @@ TEST(CurlCommandTest, OptionsTakeTheirValuesByCurlsTable) {
 
 TEST(CurlCommandTest, GetSendsTheDataInTheQuery) {
   const CurlCommand get = Read("curl -G -d q=1 --data-urlencode 'r=a b' 'http://x/s?z=0'");
-  EXPECT_EQ(get.request.Url, "http://x/s?z=0&q=1&r=a%20b");
+  EXPECT_EQ(get.request.Url, "http://x/s?z=0&q=1&r=a+b");
   EXPECT_EQ(get.request.Method, "GET");
   EXPECT_EQ(get.request.BodyType, RestSpec::BodyNone);
   EXPECT_EQ(get.request.Body, "");
@@ -65,11 +65,11 @@ TEST(CurlCommandTest, DataUrlencodeAsCurlWritesIt) {
     const char* body;
   };
   const Case cases[] = {
-      {"q=a b&c", "q=a%20b%26c"},
-      {"a b", "a%20b"},
-      {"=x y", "x%20y"},
+      {"q=a b&c", "q=a+b%26c"},
+      {"a b", "a+b"},
+      {"=x y", "x+y"},
       {"n=\xC3\xA9", "n=%C3%A9"},
-      {"x=it's (1)!*~", "x=it%27s%20%281%29%21%2A~"},
+      {"x=it's (1)!*~", "x=it%27s+%281%29%21%2A~"},
   };
   for (const Case& c : cases) {
     const QString command = "curl u --data-urlencode '" + QString::fromUtf8(c.argument).replace("'", "'\\''") + "'";

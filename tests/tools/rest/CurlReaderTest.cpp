@@ -127,9 +127,9 @@ TEST(CurlReaderTest, JsonOption) {
 }
 
 TEST(CurlReaderTest, DataUrlencode) {
-  EXPECT_EQ(Parse("curl u --data-urlencode 'q=a b&c'").Body, "q=a%20b%26c");
-  EXPECT_EQ(Parse("curl u --data-urlencode 'a b'").Body, "a%20b");
-  EXPECT_EQ(Parse("curl u --data-urlencode '=x y'").Body, "x%20y");
+  EXPECT_EQ(Parse("curl u --data-urlencode 'q=a b&c'").Body, "q=a+b%26c");
+  EXPECT_EQ(Parse("curl u --data-urlencode 'a b'").Body, "a+b");
+  EXPECT_EQ(Parse("curl u --data-urlencode '=x y'").Body, "x+y");
   EXPECT_EQ(Parse("curl u --data-urlencode 'n=é'").Body, "n=%C3%A9");
 }
 
