@@ -8,7 +8,8 @@
 
 using namespace FormControls;
 
-AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth) {
+AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth,
+                                            const QString& clipboardName) {
   Card1 = Card("Card1", this);
   layout->Place(Card1, {4, 4, 736, height}, Anchors::kLeftTopRight);
   // The card's controls sit in its own coordinates: the view's less (4, 4).
@@ -26,7 +27,7 @@ AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, bo
         100);
   }
   ClipboardButton =
-      place(ActionButton("ClipboardButton", "Clipboard", this, &InputCardView::ClipboardButton_Pressed, Card1), 90);
+      place(ActionButton(clipboardName, "Clipboard", this, &InputCardView::ClipboardButton_Pressed, Card1), 90);
   SampleButton = place(ActionButton("SampleButton", "Sample", this, &InputCardView::SampleButton_Pressed, Card1), sampleWidth);
   ClearButton = place(ActionButton("ClearButton", "Clear", this, &InputCardView::ClearButton_Pressed, Card1), 70);
   return card;

@@ -2,6 +2,8 @@
 
 #include "app/views/ToolView.h"
 
+#include <QString>
+
 class AnchorLayout;
 class QPushButton;
 class RoundedCard;
@@ -17,10 +19,12 @@ class InputCardView : public ToolView {
   QPushButton* SampleButton = nullptr;
   QPushButton* ClearButton = nullptr;
 
-  void SelectFileButton_Pressed();
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
+  // Open a file, paste, load the sample and clear through ToolView; a view
+  // whose buttons act otherwise overrides them.
+  virtual void SelectFileButton_Pressed();
+  virtual void ClipboardButton_Pressed();
+  virtual void SampleButton_Pressed();
+  virtual void ClearButton_Pressed();
 
  protected:
   using ToolView::ToolView;
@@ -28,6 +32,9 @@ class InputCardView : public ToolView {
   // Card1 at (4, 4) in `layout`, 736 wide and `height` high, locked left,
   // top and right, with the buttons in a row at its top left (Sample
   // `sampleWidth` wide, where a view's design gives it less room). Returns
-  // the card's own layout, for the view's other controls on it.
-  AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth = 80);
+  // the card's own layout, for the view's other controls on it. The
+  // clipboard button is named `clipboardName`, for views that call it
+  // otherwise.
+  AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth = 80,
+                               const QString& clipboardName = QStringLiteral("ClipboardButton"));
 };

@@ -287,6 +287,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   // Behaviour fields: plain settings, read where they act.
   bool AutoCloseBrackets = false;
+  // Text typed, pasted or dropped keeps its own line ends (Return types LF)
+  // instead of taking the document's; a plain text area works so.
+  bool KeepInsertedLineEnds = false;
   bool AutocompleteAppliesStandardCase = true;
   AutocompleteCombos AutocompleteCombo = AutocompleteCombos::Tab;
   bool AutoIndentNewLines = true;

@@ -90,7 +90,7 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
     // Undo and redo put back exactly the text they recorded: converting its
     // line ends again would turn a deleted LF or CR LF into another ending.
     const bool restoring = UndoManager && UndoManager->IsUndoing();
-    text = restoring ? textIn : ToLineEnding(textIn, LineDelimiter());
+    text = restoring || KeepInsertedLineEnds ? textIn : ToLineEnding(textIn, LineDelimiter());
     oldText = TextStorage()->GetText(offset, length);
     auto attributes = Lines()->GetAttributesOfLinesInRange(offset, length);
     if (eventID < 0) eventID = CurrentEventID;

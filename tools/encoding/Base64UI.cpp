@@ -1,13 +1,13 @@
 #include "tools/encoding/Base64UI.h"
 
-#include "app/widgets/ExactText.h"
-#include "platform/Fonts.h"
-#include "platform/Guarded.h"
-#include "base/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/PlainEditor.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "base/NumberFormat.h"
+#include "editor/control/Editor.h"
+#include "platform/Guarded.h"
 #include "tools/encoding/Base64Codec.h"
 
 #include <QApplication>
@@ -15,18 +15,9 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 using namespace FormControls;
-
-namespace {
-
-// Both areas: black text on white, lines not wrapped.
-const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
-
-}  // namespace
 
 Base64UI::Base64UI() {
   setFocusPolicy(Qt::NoFocus);
@@ -34,16 +25,10 @@ Base64UI::Base64UI() {
   auto* layout = new AnchorLayout(this, {744, 776});
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
 
-  Card1 = Card("Card1", this);
-  layout->Place(Card1, {4, 4, 736, 72}, leftTop | Qt::RightEdge);
-  // Controls on the card are placed in the card's own coordinates.
-  auto* card = new AnchorLayout(Card1, {736, 72});
-
-  PasteButton = ActionButton("PasteButton", "Clipboard", this, &Base64UI::PasteButton_Pressed, Card1);
-  card->Place(PasteButton, {8, 8, 90, 20}, leftTop);
-
-  ClearButton = ActionButton("ClearButton", "Clear", this, &Base64UI::ClearButton_Pressed, Card1);
-  card->Place(ClearButton, {194, 8, 70, 20}, leftTop);
+  // Clipboard, Sample and Clear across the card's top; the clipboard button
+  // keeps this view's own name for it.
+  AnchorLayout* card = PlaceInputCard(layout, 72, false, 80, QStringLiteral("PasteButton"));
+  PasteButton = ClipboardButton;
 
   ModeMenu = new SegmentedButton(Card1);
   ModeMenu->setObjectName("ModeMenu");
@@ -57,20 +42,18 @@ Base64UI::Base64UI() {
   card->Place(UrlSafeCheck, {172, 43, 120, 20}, leftTop);
   Guarded::Connect(UrlSafeCheck, &QCheckBox::toggled, this, &Base64UI::UrlSafeCheck_ValueChanged);
 
-  SampleButton = ActionButton("SampleButton", "Sample", this, &Base64UI::SampleButton_Pressed, Card1);
-  card->Place(SampleButton, {106, 8, 80, 20}, leftTop);
-
   InputLabel = Label("InputLabel", "Input", LabelColors::Panel, this);
   layout->Place(InputLabel, {12, 80, 300, 20}, leftTop);
 
-  InputArea = TextArea("InputArea", false, kAreas, this);
+  InputArea = PlainEditor::Make("InputArea", {}, this);
   layout->Place(InputArea, {12, 100, 720, 280}, leftTop | Qt::RightEdge);
-  Guarded::Connect(InputArea, &QPlainTextEdit::textChanged, this, &Base64UI::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
 
   OutputLabel = Label("OutputLabel", "Output", LabelColors::Panel, this);
   layout->Place(OutputLabel, {12, 392, 300, 20}, leftTop);
 
-  OutputArea = TextArea("OutputArea", true, kAreas, this);
+  OutputArea = PlainEditor::Make("OutputArea", {.readOnly = true}, this);
   layout->Place(OutputArea, {12, 412, 720, 288}, leftTop | Qt::RightEdge | Qt::BottomEdge);
 
   CopyButton = ActionButton("CopyButton", "Copy", this, &Base64UI::CopyButton_Pressed, this);
@@ -88,8 +71,8 @@ Base64UI::Base64UI() {
 void Base64UI::Opening() {
   PrimaryInput = InputArea;
   AcceptFileDrops(InputArea);
-  InputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
-  OutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  PlainEditor::SetFont(InputArea, MonospaceFontName(), 13);
+  PlainEditor::SetFont(OutputArea, MonospaceFontName(), 13);
   Convert();
 }
 
@@ -99,20 +82,22 @@ void Base64UI::PasteButton_Pressed() {
   SetInput(mime->text());
 }
 
+void Base64UI::ClipboardButton_Pressed() { PasteButton_Pressed(); }
+
 void Base64UI::ClearButton_Pressed() { SetInput(QString()); }
 
 void Base64UI::ModeMenu_Pressed(int) { Convert(); }
 
 void Base64UI::UrlSafeCheck_ValueChanged() { Convert(); }
 
-void Base64UI::SampleButton_Pressed() { LoadSample(); }
+void Base64UI::InputArea_TextChanged() {
+  if (!mSettingInput) Convert();
+}
 
-void Base64UI::InputArea_TextChanged() { Convert(); }
-
-void Base64UI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(OutputArea)); }
+void Base64UI::CopyButton_Pressed() { QApplication::clipboard()->setText(OutputArea->Text()); }
 
 void Base64UI::SwapButton_Pressed() {
-  const QString output = ExactText::Get(OutputArea);
+  const QString output = OutputArea->Text();
   if (output.isEmpty()) return;
   const bool wasEncode = ModeMenu->SelectedSegment() == 0;
   ModeMenu->SetSelectedSegment(wasEncode ? 1 : 0);
@@ -138,17 +123,16 @@ void Base64UI::TextReceived(const QString& text) { SetInput(text); }
 void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   mSwappedText = bytes != nullptr ? text : QString();
   mSwappedBytes = bytes != nullptr ? *bytes : QByteArray();
-  {
-    const QSignalBlocker blocker(InputArea);
-    ExactText::Set(InputArea, text);
-  }
+  mSettingInput = true;
+  InputArea->SetText(text);
+  mSettingInput = false;
   Convert();
 }
 
-void Base64UI::SetOutput(const QString& text) { ExactText::Set(OutputArea, text); }
+void Base64UI::SetOutput(const QString& text) { OutputArea->SetText(text); }
 
 void Base64UI::Convert() {
-  const QString input = ExactText::Get(InputArea);
+  const QString input = InputArea->Text();
   mDecodedBytes.clear();
   if (input.isEmpty()) {
     SetOutput(QString());

@@ -1,44 +1,50 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 #include <QByteArray>
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
-class RoundedCard;
 class SegmentedButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // The Base64 view: input above, output below, converted on every change.
-class Base64UI : public ToolView {
+// Both texts live in plain editors, which lay out only what is in sight, so
+// a 10 MB input and its one-line encoding show at once.
+class Base64UI : public InputCardView {
   Q_OBJECT
  public:
   Base64UI();
 
-  RoundedCard* Card1;
+  // Card1, ClearButton and SampleButton come from InputCardView; the card's
+  // clipboard button is this view's PasteButton.
   QPushButton* PasteButton;
-  QPushButton* ClearButton;
   SegmentedButton* ModeMenu;
   QCheckBox* UrlSafeCheck;
-  QPushButton* SampleButton;
   QLabel* InputLabel;
-  QPlainTextEdit* InputArea;
+  DerizeVizo::Editor* InputArea;
   QLabel* OutputLabel;
-  QPlainTextEdit* OutputArea;
+  DerizeVizo::Editor* OutputArea;
   QPushButton* CopyButton;
   QPushButton* SwapButton;
   QLabel* StatusLabel;
 
   void PasteButton_Pressed();
-  void ClearButton_Pressed();
   void ModeMenu_Pressed(int segment);
   void UrlSafeCheck_ValueChanged();
-  void SampleButton_Pressed();
   void InputArea_TextChanged();
   void CopyButton_Pressed();
   void SwapButton_Pressed();
+
+  // The card's buttons: Clipboard and Clear replace the input and leave the
+  // focus where it is.
+  void ClipboardButton_Pressed() override;
+  void ClearButton_Pressed() override;
 
  protected:
   void Opening() override;
@@ -58,6 +64,9 @@ class Base64UI : public ToolView {
   void SetInput(const QString& text, const QByteArray* bytes = nullptr);
   void SetOutput(const QString& text);
 
+  // While SetInput replaces the input: its change runs no conversion of
+  // its own, SetInput converts once afterwards.
+  bool mSettingInput = false;
   // The bytes of the last successful decode. Decoded bytes that are not
   // UTF-8 show with U+FFFD; when Swap moves such an output into the input,
   // encoding uses these bytes for as long as the input holds that text, so

@@ -1,20 +1,25 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 #include "tools/text/LineSorting.h"
 
 #include <functional>
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 class SegmentedButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // Line Sort and Dedupe: the input list, processed again on every change of
 // the input or an option into the output, with counts in the status line.
-class LineSortUI : public ToolView {
+// Both lists live in plain editors, which lay out only the rows in sight, so
+// a million lines show at once.
+class LineSortUI : public InputCardView {
   Q_OBJECT
 
  public:
@@ -24,25 +29,23 @@ class LineSortUI : public ToolView {
   // Tests pass a scripted generator; the tool seeds a new one every run.
   explicit LineSortUI(DrawMaker makeDraw = LineSorting::FreshDraw, QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
+  // The card and its buttons are InputCardView's.
+  RoundedCard* Card1() const { return InputCardView::Card1; }
+  QPushButton* ClipboardButton() const { return InputCardView::ClipboardButton; }
+  QPushButton* SampleButton() const { return InputCardView::SampleButton; }
+  QPushButton* ClearButton() const { return InputCardView::ClearButton; }
   QCheckBox* DedupeCheck() const { return mDedupeCheck; }
   QCheckBox* IgnoreCaseCheck() const { return mIgnoreCaseCheck; }
   QCheckBox* TrimCheck() const { return mTrimCheck; }
   QCheckBox* BlankCheck() const { return mBlankCheck; }
   SegmentedButton* SortMenu() const { return mSortMenu; }
   QLabel* InputLabel() const { return mInputLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   QLabel* OutputLabel() const { return mOutputLabel; }
-  QPlainTextEdit* OutputArea() const { return mOutputArea; }
+  DerizeVizo::Editor* OutputArea() const { return mOutputArea; }
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
-  void ClipboardButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void DedupeCheck_ValueChanged();
   void IgnoreCaseCheck_ValueChanged();
   void TrimCheck_ValueChanged();
@@ -60,22 +63,22 @@ class LineSortUI : public ToolView {
  private:
   void Process();
   void SetStatus(const QString& text, bool isError);
+  // Replaces the input and processes it once.
+  void SetInput(const QString& text);
 
   DrawMaker mMakeDraw;
+  // While SetInput replaces the input: its change is processed once, after.
+  bool mSettingInput = false;
 
-  RoundedCard* mCard1;
-  QPushButton* mClipboardButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QCheckBox* mDedupeCheck;
   QCheckBox* mIgnoreCaseCheck;
   QCheckBox* mTrimCheck;
   QCheckBox* mBlankCheck;
   SegmentedButton* mSortMenu;
   QLabel* mInputLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   QLabel* mOutputLabel;
-  QPlainTextEdit* mOutputArea;
+  DerizeVizo::Editor* mOutputArea;
   QPushButton* mCopyButton;
   QLabel* mStatusLabel;
 };

@@ -1,4 +1,3 @@
-#include "app/widgets/ExactText.h"
 #include "app/MainMenuBar.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
@@ -6,6 +5,7 @@
 #include "tests/support/ViewTesting.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/Base64UI.h"
+#include "editor/control/Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -46,8 +45,8 @@ class Base64UITest : public ::testing::Test {
   }
   void Decode() { Click(mView->ModeMenu->Segment(1)); }
   void Encode() { Click(mView->ModeMenu->Segment(0)); }
-  QString Output() { return ExactText::Get(mView->OutputArea); }
-  QString Input() { return ExactText::Get(mView->InputArea); }
+  QString Output() { return mView->OutputArea->Text(); }
+  QString Input() { return mView->InputArea->Text(); }
   QString Status() { return mView->StatusLabel->text(); }
   bool StatusIsError() { return ShowsError(mView->StatusLabel); }
 
@@ -73,6 +72,20 @@ TEST_F(Base64UITest, EncodesAsTheUserTypes) {
   EXPECT_EQ(Status(), "Encoded 3 bytes to 4 characters.");
 }
 
+// Return types LF and Tab types a tab, as in a plain text area, whatever
+// the editor uses inside; the output takes no typing.
+TEST_F(Base64UITest, TypedLineEndsAndTabsAreEncodedAsTyped) {
+  Type("a");
+  QTest::keyClick(mView->InputArea, Qt::Key_Return);
+  QTest::keyClick(mView->InputArea, Qt::Key_Tab);
+  Type("b");
+  EXPECT_EQ(Input(), "a\n\tb");
+  EXPECT_EQ(Output(), "YQoJYg==");
+  mView->OutputArea->setFocus();
+  QTest::keyClicks(mView->OutputArea, "x");
+  EXPECT_EQ(Output(), "YQoJYg==");
+}
+
 TEST_F(Base64UITest, DecodeErrorsNameTheCharacterAndPosition) {
   Decode();
   struct Case {
@@ -86,13 +99,13 @@ TEST_F(Base64UITest, DecodeErrorsNameTheCharacterAndPosition) {
       {QString(1000, 'A') + "\u00E9", "Not valid Base64: unexpected character '\u00E9' at position 1,001."},
   };
   for (const Case& c : cases) {
-    ExactText::Set(mView->InputArea, c.input);
+    mView->InputArea->SetText(c.input);
     EXPECT_EQ(Status(), c.status);
     EXPECT_TRUE(StatusIsError());
     EXPECT_EQ(Output(), "");
     EXPECT_EQ(Input(), c.input);
   }
-  ExactText::Set(mView->InputArea, "YQ");
+  mView->InputArea->SetText("YQ");
   EXPECT_EQ(Output(), "a");
   EXPECT_EQ(Status(), "Decoded 1 bytes.");
   EXPECT_FALSE(StatusIsError());
@@ -119,7 +132,7 @@ TEST_F(Base64UITest, SwapConvertsTheResultBack) {
 
 TEST_F(Base64UITest, LineEndsAndNoBreakSpacesSurviveARoundTrip) {
   const QString text = "one\r\ntwo\u00A0three\rfour";
-  ExactText::Set(mView->InputArea, text);
+  mView->InputArea->SetText(text);
   const QString encoded = Output();
   EXPECT_EQ(encoded, QString::fromLatin1(text.toUtf8().toBase64()));
   Click(mView->SwapButton);
@@ -136,13 +149,13 @@ TEST_F(Base64UITest, PastedOrDroppedLineEndsAndNoBreakSpacesAreEncodedAsTheyAre)
   const QString encoded = QString::fromLatin1(text.toUtf8().toBase64());
   struct Case {
     const char* way;
-    std::function<void(QPlainTextEdit*)> insert;
+    std::function<void(DerizeVizo::Editor*)> insert;
   };
   const Case cases[] = {
-      {"Ctrl+V", [](QPlainTextEdit* area) { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }},
-      {"Edit menu", [](QPlainTextEdit* area) { EditCommands::Perform("EditPaste", area); }},
+      {"Ctrl+V", [](DerizeVizo::Editor* area) { QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier); }},
+      {"Edit menu", [](DerizeVizo::Editor* area) { EditCommands::Perform("EditPaste", area); }},
       {"drop",
-       [&text](QPlainTextEdit* area) {
+       [&text](DerizeVizo::Editor* area) {
          QMimeData mime;
          mime.setText(text);
          QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -161,21 +174,22 @@ TEST_F(Base64UITest, PastedOrDroppedLineEndsAndNoBreakSpacesAreEncodedAsTheyAre)
   }
   // The decoded text copied from the output pastes back exactly.
   Click(mView->SwapButton);
-  mView->OutputArea->selectAll();
+  mView->OutputArea->setFocus();
+  mView->OutputArea->SelectAll();
   QTest::keyClick(mView->OutputArea, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), text);
 }
 
 TEST_F(Base64UITest, BytesThatAreNotUtf8SurviveSwap) {
   Decode();
-  ExactText::Set(mView->InputArea, "/9j/4AAQ");  // starts like a JPEG picture
+  mView->InputArea->SetText("/9j/4AAQ");  // starts like a JPEG picture
   EXPECT_EQ(Status(), "Decoded 6 bytes.");
   EXPECT_TRUE(Output().contains(QChar(0xFFFD)));
   Click(mView->SwapButton);
   EXPECT_EQ(Output(), "/9j/4AAQ");
   EXPECT_EQ(Status(), "Encoded 6 bytes to 8 characters.");
   // Once the user changes the input, its text is what gets encoded.
-  mView->InputArea->moveCursor(QTextCursor::End);
+  mView->InputArea->SetCaretPos(mView->InputArea->TextLength());
   Type("x");
   EXPECT_NE(Output(), "/9j/4AAQ");
 }

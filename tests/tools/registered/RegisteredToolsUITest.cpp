@@ -300,8 +300,8 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
        [](ToolView* view) {
          auto* ui = dynamic_cast<LineSortUI*>(view);
          ASSERT_NE(ui, nullptr);
-         EXPECT_EQ(ExactText::Get(ui->InputArea()), "pear\r\napple\r\nfig tree\r\n");
-         EXPECT_EQ(ExactText::Get(ui->OutputArea()), "apple\nfig tree\npear");
+         EXPECT_EQ(ui->InputArea()->Text(), "pear\r\napple\r\nfig tree\r\n");
+         EXPECT_EQ(ui->OutputArea()->Text(), "apple\nfig tree\npear");
          EXPECT_EQ(ui->StatusLabel()->text(), "3 lines in, 3 out.");
        }},
       {"  */5 * * * *\n", "Cron Parser",

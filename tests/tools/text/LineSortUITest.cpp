@@ -1,4 +1,5 @@
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
+#include "platform/Fonts.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
@@ -12,8 +13,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <vector>
@@ -41,7 +42,7 @@ class LineSortUITest : public ::testing::Test {
     if (check->isChecked() != on) Click(check);
   }
   void Choose(int segment) { Click(mView->SortMenu()->Segment(segment)); }
-  QString Output() const { return ExactText::Get(mView->OutputArea()); }
+  QString Output() const { return mView->OutputArea()->Text(); }
   QString Status() const { return mView->StatusLabel()->text(); }
 
   std::unique_ptr<LineSortUI> mView;
@@ -54,8 +55,10 @@ TEST_F(LineSortUITest, OpensOnAToZWithTheListPrompt) {
   EXPECT_EQ(Status(), "Enter or paste a list, one item per line.");
   EXPECT_FALSE(ShowsError(mView->StatusLabel()));
   EXPECT_EQ(mView->PrimaryInput.data(), mView->InputArea());
-  EXPECT_TRUE(IsMonospace(mView->InputArea()->font()));
-  EXPECT_EQ(mView->OutputArea()->font().pixelSize(), 13);
+  for (DerizeVizo::Editor* area : {mView->InputArea(), mView->OutputArea()}) {
+    EXPECT_TRUE(IsMonospace(Fonts::Resolved(area->FontName())));
+    EXPECT_EQ(area->FontSize(), 13);
+  }
   EXPECT_FALSE(mView->CanOpenFile());
 }
 
@@ -137,12 +140,15 @@ TEST_F(LineSortUITest, ShuffleDrawsFromAFreshGeneratorEveryRun) {
   const int before = made;
   Choose(Shuffle);
   EXPECT_EQ(made, before + 1);
+
   // The output shown is copied as it is, without a new run.
   Click(mView->CopyButton());
   EXPECT_EQ(made, before + 1);
   EXPECT_EQ(QApplication::clipboard()->text(), "b\nc\nd\na");
   Paste("only");
   EXPECT_EQ(Output(), "only");
+  // New input is processed once, not once more for the input's change.
+  EXPECT_EQ(made, before + 2);
 }
 
 TEST_F(LineSortUITest, RealShuffleKeepsEveryLineOnce) {
@@ -164,17 +170,17 @@ TEST_F(LineSortUITest, ButtonsReplaceTheInputAndKeepTheOptions) {
   mView->CopyButton()->setFocus();
   Click(mView->SampleButton());
   const QString sample = "pear\napple\nbanana\nApple\ncherry\nbanana\n\n10\n9\npear";
-  EXPECT_EQ(ExactText::Get(mView->InputArea()), sample);
+  EXPECT_EQ(mView->InputArea()->Text(), sample);
   EXPECT_EQ(Output(), "pear\napple\nbanana\nApple\ncherry\n\n10\n9");
   EXPECT_EQ(Status(), "10 lines in, 8 out (2 removed).");
   EXPECT_EQ(QApplication::focusWidget(), mView->InputArea());
   Click(mView->SampleButton());
-  EXPECT_EQ(ExactText::Get(mView->InputArea()), sample);
+  EXPECT_EQ(mView->InputArea()->Text(), sample);
 
   // No text on the clipboard: nothing changes.
   QApplication::clipboard()->clear();
   Click(mView->ClipboardButton());
-  EXPECT_EQ(ExactText::Get(mView->InputArea()), sample);
+  EXPECT_EQ(mView->InputArea()->Text(), sample);
 
   mView->CopyButton()->setFocus();
   LineSortTool().ReceiveText(mView.get(), "z\ny\nz");
@@ -192,10 +198,48 @@ TEST_F(LineSortUITest, ButtonsReplaceTheInputAndKeepTheOptions) {
 
 TEST_F(LineSortUITest, NoBreakSpacesSurvivePasteSortAndCopy) {
   Paste(QString::fromUtf8("b\xC2\xA0\r\na"));
-  EXPECT_EQ(ExactText::Get(mView->InputArea()), QString::fromUtf8("b\xC2\xA0\r\na"));
+  EXPECT_EQ(mView->InputArea()->Text(), QString::fromUtf8("b\xC2\xA0\r\na"));
   EXPECT_EQ(Output(), QString::fromUtf8("a\nb\xC2\xA0"));
   Click(mView->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("a\nb\xC2\xA0"));
+}
+
+// The lists take no tabs: Tab and Shift+Tab move along the tab order.
+TEST_F(LineSortUITest, TabLeavesTheListsAndTypesNothing) {
+  Paste("b\na");
+  struct Case {
+    QWidget* from;
+    Qt::Key key;
+    QWidget* to;
+  };
+  const Case cases[] = {
+      {mView->InputArea(), Qt::Key_Tab, mView->OutputArea()},
+      {mView->OutputArea(), Qt::Key_Tab, mView->CopyButton()},
+      {mView->OutputArea(), Qt::Key_Backtab, mView->InputArea()},
+      {mView->InputArea(), Qt::Key_Backtab, mView->BlankCheck()},
+  };
+  for (const Case& c : cases) {
+    c.from->setFocus();
+    QTest::keyClick(c.from, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.to) << c.from->objectName().toStdString() << " " << c.key;
+  }
+  EXPECT_EQ(mView->InputArea()->Text(), "b\na");
+  EXPECT_EQ(Output(), "a\nb");
+}
+
+// Typed lines end with LF, whatever line ends the editor uses inside; the
+// output is read-only.
+TEST_F(LineSortUITest, TypedLinesAreSortedAndTheOutputTakesNoTyping) {
+  mView->InputArea()->setFocus();
+  QTest::keyClicks(mView->InputArea(), "b");
+  QTest::keyClick(mView->InputArea(), Qt::Key_Return);
+  QTest::keyClicks(mView->InputArea(), "a");
+  EXPECT_EQ(mView->InputArea()->Text(), "b\na");
+  EXPECT_EQ(Output(), "a\nb");
+  EXPECT_EQ(Status(), "2 lines in, 2 out.");
+  mView->OutputArea()->setFocus();
+  QTest::keyClicks(mView->OutputArea(), "z");
+  EXPECT_EQ(Output(), "a\nb");
 }
 
 }  // namespace
