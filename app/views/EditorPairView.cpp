@@ -92,7 +92,7 @@ void EditorPairView::SaveButton_Pressed() {
 
 void EditorPairView::ClearRequested() {
   InputArea->SetText(QString());
-  Recompute();
+  RecomputeNow();
 }
 
 void EditorPairView::FileError(const QString& message) { SetStatus(message, true); }
@@ -101,5 +101,12 @@ void EditorPairView::FileLoaded(const QString& text, const QString&) { TextRecei
 
 void EditorPairView::TextReceived(const QString& text) {
   InputArea->SetText(text);
+  RecomputeNow();
+}
+
+void EditorPairView::RecomputeNow() {
+  // Setting the input started the typing pause; the result is computed now,
+  // so a second run when the pause ends would only repeat it.
+  if (mTimer != nullptr) mTimer->stop();
   Recompute();
 }

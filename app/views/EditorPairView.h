@@ -61,6 +61,9 @@ class EditorPairView : public InputCardView {
 
   // Fills OutputArea and the status from the input and the options.
   virtual void Recompute() = 0;
+  // Recompute for input set from code: at once, and only once (the change
+  // of the input would run it again after the typing pause).
+  void RecomputeNow();
   // The name Save... suggests for the result.
   virtual QString SaveFileName() const = 0;
 

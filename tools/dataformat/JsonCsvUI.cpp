@@ -183,5 +183,5 @@ void JsonCsvUI::TextReceived(const QString& text) {
   ModeMenu->SetSelectedSegment(trimmed.startsWith(u'{') || trimmed.startsWith(u'[') ? 0 : 1);
   UpdateControls();
   InputArea->SetText(text);
-  Recompute();
+  RecomputeNow();
 }

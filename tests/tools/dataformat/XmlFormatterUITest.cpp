@@ -133,3 +133,19 @@ TEST_F(XmlFormatterUITest, LocksFollowTheSize) {
   EXPECT_EQ(mUI->ModeMenu->Segment(0)->focusPolicy() & Qt::TabFocus, 0);
   EXPECT_EQ(mUI->IndentMenu->Segment(2)->focusPolicy() & Qt::TabFocus, 0);
 }
+
+// Input handed over (paste, file, sample, clear) is formatted at once and
+// only once: the typing pause it started is cancelled.
+TEST_F(XmlFormatterUITest, HandedInputIsFormattedOnceAtOnce) {
+  const auto pending = [this] { return mUI->mTimer != nullptr && mUI->mTimer->isActive(); };
+  TypeIntoInput("<a/>");
+  ASSERT_TRUE(pending());
+  mUI->ReceiveText("<r><s/></r>");
+  EXPECT_EQ(Output(), "<r>\n  <s/>\n</r>");
+  EXPECT_FALSE(pending());
+  TypeIntoInput("x");
+  ASSERT_TRUE(pending());
+  Click(mUI->ClearButton);
+  EXPECT_EQ(Output(), "");
+  EXPECT_FALSE(pending());
+}
