@@ -1,0 +1,306 @@
+// Mossglint's real main window, driven through one case of bench_views: the
+// named tool is shown and settles, then the input (read from a file before
+// the clock starts) is handed to it as a paste, or, for a keystroke case,
+// handed over and left to settle before one key is typed into the input.
+// From that moment the probe records
+//   shown:   when the watched output control first paints,
+//   quiet:   when the event loop last had a busy stretch before a whole second
+//            of calm (a heartbeat timer ticks every 5 ms; a 100 ms bucket is
+//            busy when its ticks came more than 20 ms late in total),
+//   blocked: the longest gap between two heartbeat ticks,
+//   peak:    the process's peak resident size,
+// and writes "shown_ms quiet_ms blocked_ms peak_kb" to the result file.
+//
+// Usage: view_probe CASE INPUT RESULT. Runs with its own temporary home
+// (bench_views sets HOME and the XDG folders) and with the update check off.
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/views/ToolView.h"
+#include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
+#include "tools/AllTools.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// What a case does to the window.
+struct Case {
+  const char* name;
+  const char* tool;
+  // Run on the shown view before the input arrives (a mode to select).
+  std::function<void(ToolView*)> prepare;
+  // The control whose first paint counts as the output being shown.
+  const char* output;
+  // Keystroke cases: where the key goes, after the input has settled;
+  // empty for cases that measure the input's arrival.
+  std::function<QWidget*(ToolView*)> keyTarget;
+};
+
+QWidget* Child(ToolView* view, const char* name) { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+void PressSegment(ToolView* view, const char* name, int index) {
+  auto* button = view->findChild<SegmentedButton*>(QString::fromLatin1(name));
+  if (button == nullptr) return;
+  button->SetSelectedSegment(index);
+  emit button->Pressed(index);
+}
+
+// The caret goes just after the input's first digit, so the typed digit
+// changes a number and the document stays valid.
+QWidget* CaretAfterFirstDigit(ToolView* view) {
+  auto* editor = view->findChild<DerizeVizo::Editor*>(QStringLiteral("InputArea"));
+  if (editor == nullptr) return nullptr;
+  const QString text = editor->Text();
+  qsizetype at = 0;
+  while (at < text.size() && !text.at(at).isDigit()) ++at;
+  editor->SetCaretPos(at + 1);
+  return editor;
+}
+
+QWidget* CaretAtEnd(ToolView* view) {
+  auto* editor = view->findChild<DerizeVizo::Editor*>(QStringLiteral("InputArea"));
+  if (editor == nullptr) return nullptr;
+  editor->SetCaretPos(editor->TextLength());
+  return editor;
+}
+
+const Case kCases[] = {
+    {"json", "JSON Formatter", nullptr, "OutputArea", nullptr},
+    {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
+    {"base64", "Base64", nullptr, "OutputArea", nullptr},
+    {"linesort", "Line Sort and Dedupe",
+     [](ToolView* view) {
+       if (auto* dedupe = view->findChild<QCheckBox*>(QStringLiteral("DedupeCheck"))) dedupe->setChecked(true);
+     },
+     "OutputArea", nullptr},
+    {"xml", "XML Formatter", nullptr, "OutputArea", nullptr},
+    {"csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
+    {"regexp-key", "RegExp Tester",
+     [](ToolView* view) {
+       if (auto* field = view->findChild<QLineEdit*>(QStringLiteral("PatternField"))) field->setText("[a-z]+");
+     },
+     "MatchesArea", [](ToolView* view) { return Child(view, "PatternField"); }},
+    {"markdown-key", "Markdown Preview", nullptr, "Viewer", CaretAtEnd},
+};
+
+class Probe : public QObject {
+  Q_OBJECT
+ public:
+  Probe(const Case& c, QString input, QString resultFile)
+      : mCase(c), mInput(std::move(input)), mResultFile(std::move(resultFile)) {}
+
+  void Start() {
+    MainWindow* window = MainWindow::Instance();
+    window->ShowTool(QString::fromLatin1(mCase.tool), QString());
+    mView = window->CurrentView();
+    if (mView == nullptr) return Fail("the tool did not show");
+    if (mCase.prepare) mCase.prepare(mView);
+    WatchOutput();
+    if (mCase.keyTarget) {
+      Hand();
+      Settle([this] { Type(); });
+    } else {
+      Settle([this] {
+        Begin();
+        Hand();
+      });
+    }
+  }
+
+ public slots:
+  void PageLoaded() {
+    if (mClock.isValid() && mShownMs < 0) mShownMs = Now();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && mClock.isValid() && mShownMs < 0) mShownMs = Now();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  double Now() const { return double(mClock.nsecsElapsed()) / 1e6; }
+
+  void Fail(const char* why) {
+    std::fprintf(stderr, "view_probe: %s\n", why);
+    QCoreApplication::exit(1);
+  }
+
+  void WatchOutput() {
+    QWidget* output = Child(mView, mCase.output);
+    if (output == nullptr) return Fail("no output control");
+    // A scroll area paints on its viewport; a web view on a child of its own.
+    output->installEventFilter(this);
+    for (QWidget* child : output->findChildren<QWidget*>()) child->installEventFilter(this);
+    // A page shows the change once it has loaded, which is no paint of a
+    // widget; the viewer says so by its signal.
+    if (output->metaObject()->indexOfSignal("DocumentComplete(QUrl)") >= 0) {
+      connect(output, SIGNAL(DocumentComplete(QUrl)), this, SLOT(PageLoaded()));
+      mWatchingPage = true;
+    }
+  }
+
+  void Hand() { MainWindow::Instance()->ShowTool(QString::fromLatin1(mCase.tool), mInput); }
+
+  void Type() {
+    QWidget* target = mCase.keyTarget(mView);
+    if (target == nullptr) return Fail("no key target");
+    target->setFocus(Qt::OtherFocusReason);
+    Begin();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+
+  // Runs `then` once the event loop has been calm for a second.
+  void Settle(std::function<void()> then) {
+    mSettling = true;
+    mThen = std::move(then);
+    StartHeartbeat();
+  }
+
+  void Begin() {
+    mClock.start();
+    mShownMs = -1;
+    mLongestGapMs = 0;
+    mLastBusyMs = 0;
+    mBucketStartMs = 0;
+    mBucketLateMs = 0;
+    mLastTickMs = 0;
+    mSettling = false;
+    StartHeartbeat();
+  }
+
+  void StartHeartbeat() {
+    if (!mBeat.isActive()) {
+      mBeat.setTimerType(Qt::PreciseTimer);
+      mBeat.setInterval(kBeatMs);
+      connect(&mBeat, &QTimer::timeout, this, &Probe::Tick, Qt::UniqueConnection);
+      mBeat.start();
+    }
+    if (!mClock.isValid()) mClock.start();
+    mLastTickMs = Now();
+    mBucketStartMs = mLastTickMs;
+    mBucketLateMs = 0;
+    mLastBusyMs = mLastTickMs;
+  }
+
+  void Tick() {
+    const double now = Now();
+    const double gap = now - mLastTickMs;
+    mLastTickMs = now;
+    if (!mSettling && gap > mLongestGapMs) mLongestGapMs = gap;
+    if (gap > kBeatMs + 1) mBucketLateMs += gap - kBeatMs;
+    if (now - mBucketStartMs >= kBucketMs) {
+      if (mBucketLateMs > kBusyLateMs) mLastBusyMs = now;
+      mBucketStartMs = now;
+      mBucketLateMs = 0;
+    }
+    if (now - mLastBusyMs < kCalmMs) {
+      if (now > kGiveUpMs) Fail("the event loop never became quiet");
+      return;
+    }
+    // A page still loading is not quiet, however calm the loop.
+    if (!mSettling && mWatchingPage && mShownMs < 0 && now < kGiveUpMs) return;
+    if (mSettling) {
+      mSettling = false;
+      mBeat.stop();
+      mClock.invalidate();
+      auto then = std::move(mThen);
+      then();
+      return;
+    }
+    mBeat.stop();
+    Finish();
+  }
+
+  void Finish() {
+    const double quiet = std::max(mLastBusyMs, mShownMs);
+    QFile result(mResultFile);
+    if (!result.open(QIODevice::WriteOnly)) return Fail("cannot write the result");
+    result.write(QByteArray::number(mShownMs, 'f', 1) + ' ' + QByteArray::number(quiet, 'f', 1) + ' ' +
+                 QByteArray::number(mLongestGapMs, 'f', 1) + ' ' + QByteArray::number(PeakKilobytes()) + '\n');
+    result.close();
+    QCoreApplication::exit(0);
+  }
+
+  static long PeakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+  }
+
+  static constexpr int kBeatMs = 5;
+  static constexpr double kBucketMs = 100;
+  static constexpr double kBusyLateMs = 20;
+  static constexpr double kCalmMs = 1000;
+  static constexpr double kGiveUpMs = 300000;
+
+  const Case& mCase;
+  QString mInput;
+  QString mResultFile;
+  QPointer<ToolView> mView;
+  QTimer mBeat;
+  QElapsedTimer mClock;
+  bool mSettling = false;
+  bool mWatchingPage = false;
+  std::function<void()> mThen;
+  double mShownMs = -1;
+  double mLongestGapMs = 0;
+  double mLastTickMs = 0;
+  double mLastBusyMs = 0;
+  double mBucketStartMs = 0;
+  double mBucketLateMs = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: view_probe CASE INPUT RESULT\n", stderr);
+    return 2;
+  }
+  const Case* chosen = nullptr;
+  for (const Case& c : kCases)
+    if (std::strcmp(c.name, argv[1]) == 0) chosen = &c;
+  if (chosen == nullptr) {
+    std::fprintf(stderr, "view_probe: unknown case %s\n", argv[1]);
+    return 2;
+  }
+  QFile file(QString::fromLocal8Bit(argv[2]));
+  if (!file.open(QIODevice::ReadOnly)) return 2;
+  const QString input = QString::fromUtf8(file.readAll());
+  file.close();
+  const QString resultFile = QString::fromLocal8Bit(argv[3]);
+
+  // No update check: its network traffic is no part of any case.
+  Settings::SetInteger("updateCheckEnabled", 0);
+  Probe* probe = nullptr;
+  int code = Startup::Run(argc, argv, AllTools(), [&] {
+    probe = new Probe(*chosen, input, resultFile);
+    probe->setParent(QCoreApplication::instance());
+    // After the window's own opening, which follows its first paint.
+    QTimer::singleShot(0, probe, [probe] { probe->Start(); });
+  });
+  return code;
+}
+
+#include "ViewProbe.moc"

@@ -1,0 +1,253 @@
+// Views end to end: the real main window (view_probe, a process of its own
+// with its own home) takes a generated input as a paste and is timed until
+// its output is painted and its event loop is quiet again, side by side with
+// the command-line tool a developer would run on the same file (jq, base64,
+// sort -u, xmllint, Miller), also as a whole process. Keystroke cases type
+// one key into an input that has settled and time the output catching up;
+// they have no peer.
+//
+// Counters: shown_ms (output first painted), quiet_ms, blocked_ms (the
+// longest stretch the event loop was held up), peak_mb; peer_ms and peer_mb;
+// ratio (quiet against the peer's whole run) and memory_ratio.
+#include "bench/support/ChildProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string gSelf;
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+constexpr qsizetype kMB = 1024 * 1024;
+
+// --- Inputs: generated once per size, kept in the folder. ---
+
+using Generator = std::function<QByteArray(qsizetype size)>;
+
+QByteArray Json(qsizetype size) {
+  QByteArray out = "[";
+  for (qint64 i = 0; out.size() < size; ++i) {
+    if (i) out += ',';
+    const QByteArray n = QByteArray::number(i + 1);
+    out += R"({"id":)" + n + R"(,"name":"user )" + n + R"(","email":"user)" + n + R"(@example.com","active":)" +
+           (i % 3 ? "true" : "false") + R"(,"score":)" + QByteArray::number(double(i) * 1.25 + 0.5, 'f', 2) +
+           R"(,"tags":["alpha","beta","caf\u00e9"],"address":{"city":"Springfield","zip":null,"geo":[12.5,-7.25]}})";
+  }
+  return out + "]";
+}
+
+// Prose-like lines of words, as a pasted document.
+QByteArray Words(qsizetype size) {
+  static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
+                                      "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore",
+                                      "et", "dolore", "magna", "aliqua", "caf\xC3\xA9", "na\xC3\xAFve"};
+  std::mt19937 random(7);
+  QByteArray out;
+  out.reserve(size + 100);
+  qsizetype lineStart = 0;
+  while (out.size() < size) {
+    out += words[random() % std::size(words)];
+    if (out.size() - lineStart > 72) {
+      out += '\n';
+      lineStart = out.size();
+    } else {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
+// A million short lines, about a third of them repeated.
+QByteArray Lines(qsizetype count) {
+  std::mt19937 random(11);
+  QByteArray out;
+  for (qsizetype i = 0; i < count; ++i) {
+    out += "item-" + QByteArray::number(qulonglong(random() % (count * 2 / 3))) + ' ' +
+           QByteArray::number(qulonglong(random() % 1000)) + '\n';
+  }
+  return out;
+}
+
+QByteArray Xml(qsizetype size) {
+  QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog>";
+  for (qint64 i = 0; out.size() < size; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    out += "<book id=\"bk" + n + "\" available=\"" + (i % 2 ? "yes" : "no") + "\"><author>Author " + n +
+           "</author><title>Title &amp; subtitle " + n + "</title><genre>Computer</genre><price>" +
+           QByteArray::number(double(i % 100) + 0.95, 'f', 2) +
+           "</price><description>An in-depth look at caf\xC3\xA9 culture.</description><!-- note --></book>";
+  }
+  return out + "</catalog>";
+}
+
+QByteArray Csv(qsizetype size) {
+  QByteArray out = "id,name,email,score,active,city\n";
+  for (qint64 i = 0; out.size() < size; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    out += n + ",\"User, " + n + "\",user" + n + "@example.com," + QByteArray::number(double(i) * 0.5, 'f', 1) + ',' +
+           (i % 2 ? "true" : "false") + ",Springfield\n";
+  }
+  return out;
+}
+
+// Headings, paragraphs with inline markup, lists and code, as a long README.
+QByteArray Markdown(qsizetype size) {
+  QByteArray out;
+  for (qint64 i = 0; out.size() < size; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    out += "## Section " + n + "\n\nSome *emphasis*, **strong text**, `code` and a [link](https://example.com/" + n +
+           ").\nA second line of the paragraph.\n\n- item one\n- item two\n\n```\nlet x = " + n + ";\n```\n\n";
+  }
+  return out;
+}
+
+QString Input(const QString& name, const Generator& make, qsizetype size) {
+  const QString path = Folder().filePath(name);
+  if (!QFile::exists(path)) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(make(size));
+  }
+  return path;
+}
+
+// --- Running both sides. ---
+
+struct Probed {
+  bool ok = false;
+  double shownMs = 0, quietMs = 0, blockedMs = 0;
+  long peakKilobytes = 0;
+};
+
+Probed RunProbe(const char* probeCase, const QString& input) {
+  const QString home = Folder().filePath("home");
+  QDir().mkpath(home);
+  const QString result = Folder().filePath("probe.txt");
+  QFile::remove(result);
+  ChildProcess::Options options = ChildProcess::Quiet();
+  const std::string h = home.toStdString();
+  options.environment = {"HOME=" + h,
+                         "XDG_CONFIG_HOME=" + h + "/.config",
+                         "XDG_DATA_HOME=" + h + "/.local/share",
+                         "XDG_CACHE_HOME=" + h + "/.cache",
+                         "XDG_RUNTIME_DIR=" + h + "/run",
+                         "QT_QPA_PLATFORM=offscreen",
+                         "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-first-run",
+                         "QTWEBENGINE_DISABLE_SANDBOX=1",
+                         "LC_ALL=en_US.UTF-8"};
+  QDir().mkpath(home + "/run");
+  QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  Probed probed;
+  if (!ChildProcess::Spawn({VIEW_PROBE, probeCase, input.toStdString(), result.toStdString()}, options).ok)
+    return probed;
+  if (FILE* file = std::fopen(result.toStdString().c_str(), "r")) {
+    probed.ok = std::fscanf(file, "%lf %lf %lf %ld", &probed.shownMs, &probed.quietMs, &probed.blockedMs,
+                            &probed.peakKilobytes) == 4;
+    std::fclose(file);
+  }
+  return probed;
+}
+
+ChildProcess::Run RunPeer(const QStringList& command) {
+  std::vector<std::string> arguments;
+  for (const QString& part : command) arguments.push_back(part.toStdString());
+  return ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
+}
+
+struct Spec {
+  const char* probeCase;
+  QString input;
+  QStringList peer;  // empty: no peer
+};
+
+void RunCase(benchmark::State& state, const Spec& spec) {
+  Probed total;
+  ChildProcess::Run peer;
+  for (auto _ : state) {
+    const Probed probed = RunProbe(spec.probeCase, spec.input);
+    if (!probed.ok) {
+      state.SkipWithError("the probe failed");
+      return;
+    }
+    if (!spec.peer.isEmpty()) {
+      const ChildProcess::Run run = RunPeer(spec.peer);
+      if (!run.ok) {
+        state.SkipWithError("the peer failed (is it installed? see bench/packages)");
+        return;
+      }
+      peer.wallMs += run.wallMs;
+      peer.peakKilobytes = std::max(peer.peakKilobytes, run.peakKilobytes);
+    }
+    state.SetIterationTime(probed.quietMs / 1000.0);
+    total.shownMs += probed.shownMs;
+    total.quietMs += probed.quietMs;
+    total.blockedMs = std::max(total.blockedMs, probed.blockedMs);
+    total.peakKilobytes = std::max(total.peakKilobytes, probed.peakKilobytes);
+  }
+  const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
+  state.counters["shown_ms"] = average(total.shownMs);
+  state.counters["quiet_ms"] = average(total.quietMs);
+  state.counters["blocked_ms"] = total.blockedMs;
+  state.counters["peak_mb"] = double(total.peakKilobytes) / 1024;
+  if (!spec.peer.isEmpty()) {
+    state.counters["peer_ms"] = average(peer.wallMs);
+    state.counters["peer_mb"] = double(peer.peakKilobytes) / 1024;
+    state.counters["ratio"] = peer.wallMs > 0 ? total.quietMs / peer.wallMs : 0;
+    state.counters["memory_ratio"] = peer.peakKilobytes > 0 ? double(total.peakKilobytes) / peer.peakKilobytes : 0;
+  }
+}
+
+void Register(const char* name, Spec spec) {
+  benchmark::RegisterBenchmark(name, [spec](benchmark::State& state) { RunCase(state, spec); })
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+}
+
+void RegisterAll() {
+  const QString json10 = Input("document-10mb.json", Json, 10 * kMB);
+  const QString json1 = Input("document-1mb.json", Json, 1 * kMB);
+  const QString text10 = Input("text-10mb.txt", Words, 10 * kMB);
+  const QString lines = Input("lines-1m.txt", Lines, 1000000);
+  const QString xml10 = Input("document-10mb.xml", Xml, 10 * kMB);
+  const QString csv10 = Input("table-10mb.csv", Csv, 10 * kMB);
+  const QString text1 = Input("text-1mb.txt", Words, 1 * kMB);
+  const QString markdown1 = Input("document-1mb.md", Markdown, 1 * kMB);
+
+  Register("JSONFormatter/10MB_one_line", {"json", json10, {"jq", ".", json10}});
+  Register("JSONFormatter/keystroke_10MB", {"json-key", json10, {}});
+  Register("JSONFormatter/keystroke_1MB", {"json-key", json1, {}});
+  Register("Base64/encode_10MB", {"base64", text10, {"base64", "-w0", text10}});
+  Register("LineSort/dedupe_1M_lines", {"linesort", lines, {"sort", "-u", lines}});
+  Register("XMLFormatter/10MB", {"xml", xml10, {"xmllint", "--format", xml10}});
+  Register("JSONandCSV/csv_to_json_10MB", {"csv", csv10, {"mlr", "--icsv", "--ojson", "cat", csv10}});
+  Register("RegExpTester/keystroke_1MB", {"regexp-key", text1, {}});
+  Register("MarkdownPreview/keystroke_1MB", {"markdown-key", markdown1, {}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto code = ChildProcess::MeasureMode(argc, argv)) return *code;
+  gSelf = argv[0];
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  RegisterAll();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
