@@ -80,15 +80,19 @@ void EditorPairView::InputArea_TextChanged() {
 void EditorPairView::RecomputeTimerFired() { Recompute(); }
 
 void EditorPairView::CopyButton_Pressed() {
-  QApplication::clipboard()->setText(OutputArea->Text());
+  QApplication::clipboard()->setText(OutputText());
   SetStatus("Copied.", false);
 }
 
 void EditorPairView::SaveButton_Pressed() {
-  const QString output = OutputArea->Text();
+  const QString output = OutputText();
   if (output.isEmpty()) return;
   SaveTextFile(output, SaveFileName());
 }
+
+QString EditorPairView::InputText() const { return CodeEditors::DocumentText(InputArea); }
+
+QString EditorPairView::OutputText() const { return CodeEditors::DocumentText(OutputArea); }
 
 void EditorPairView::ClearRequested() {
   InputArea->SetText(QString());

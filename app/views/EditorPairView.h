@@ -68,6 +68,11 @@ class EditorPairView : public InputCardView {
   virtual QString SaveFileName() const = 0;
 
   void SetStatus(const QString& text, bool isError);
+  // The editors' texts as the documents they stand for
+  // (CodeEditors::DocumentText): what Recompute reads and Copy and Save
+  // pass on.
+  QString InputText() const;
+  QString OutputText() const;
 
   // Replace the input and recompute.
   void ClearRequested() override;

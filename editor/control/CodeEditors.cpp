@@ -1,5 +1,6 @@
 #include "editor/control/CodeEditors.h"
 
+#include "base/LineEnds.h"
 #include "platform/Guarded.h"
 #include "platform/Appearance.h"
 #include "editor/control/Editor.h"
@@ -114,6 +115,8 @@ void ApplyTheme(Editor* editor) {
   // no border colour.
   editor->SetBorderColor((90u << 24) | DerizeVizo::RGB(128, 128, 128));
 }
+
+QString DocumentText(const Editor* editor) { return LineEnds::EditorDocument(editor->Text()); }
 
 void Setup(Editor* editor, const QString& language, const QString& fontName, float fontSize, bool editable,
            bool gutter) {

@@ -27,6 +27,11 @@ void SetLanguage(DerizeVizo::Editor* editor, const QString& language);
 std::shared_ptr<DerizeVizo::HighlightDefinition> NewDefinition(DerizeVizo::Editor* editor, const QString& language);
 void ApplyTheme(DerizeVizo::Editor* editor);
 
+// The editor's text as the document it stands for (LineEnds::EditorDocument):
+// typed line ends become LF, line ends that came with the text stay. Views
+// read their editors through this, never through Editor::Text directly.
+QString DocumentText(const DerizeVizo::Editor* editor);
+
 // The built-in texts, as compiled into the program.
 QString DefinitionText(const QString& language);
 QString PlainTextDefinitionText();

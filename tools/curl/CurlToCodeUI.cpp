@@ -62,7 +62,7 @@ void CurlToCodeUI::Opening() {
 
 void CurlToCodeUI::Recompute() {
   CodeEditors::SetLanguage(OutputArea, CurlCodeGen::HighlightFor(LanguageMenu->currentIndex()));
-  const QString text = InputArea->Text();
+  const QString text = InputText();
   if (text.trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste a cURL command (copy one from your browser's network tools or API docs).", false);
@@ -94,7 +94,7 @@ void CurlToCodeUI::Recompute() {
 }
 
 void CurlToCodeUI::RestButton_Pressed() {
-  const QString text = InputArea->Text();
+  const QString text = InputText();
   if (text.trimmed().isEmpty()) return;
   MainWindow::Instance()->ShowTool("REST Client", text);
 }

@@ -35,15 +35,6 @@ const QString kJsonSample = QStringLiteral(
     R"(  {"id": 3, "name": "Tomas Vireo", "active": false, "score": null})"
     "\n]");
 
-// Typed text has CR line ends; the readers see LF, so that JSON errors name
-// their real line and the result does not depend on how text was entered.
-QString WithLineFeeds(QString text) {
-  if (!text.contains(u'\r')) return text;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  return text;
-}
-
 }  // namespace
 
 JsonCsvUI::JsonCsvUI() {
@@ -122,7 +113,7 @@ void JsonCsvUI::UpdateControls() {
 
 void JsonCsvUI::Recompute() {
   const bool csvIn = ModeMenu->SelectedSegment() == 1;
-  const QString input = WithLineFeeds(InputArea->Text());
+  const QString input = InputText();
   if (input.trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus(csvIn ? "Paste or type some CSV." : "Paste or type some JSON.", false);
@@ -169,7 +160,7 @@ QString JsonCsvUI::SaveFileName() const {
 }
 
 void JsonCsvUI::SwapButton_Pressed() {
-  const QString output = OutputArea->Text();
+  const QString output = OutputText();
   ModeMenu->SetSelectedSegment(ModeMenu->SelectedSegment() == 1 ? 0 : 1);
   UpdateControls();
   InputArea->SetText(output);

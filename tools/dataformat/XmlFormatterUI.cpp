@@ -65,7 +65,7 @@ void XmlFormatterUI::Opening() {
 QString XmlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
 void XmlFormatterUI::Recompute() {
-  const QString text = InputArea->Text();
+  const QString text = InputText();
   if (text.trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste or type some XML to format it.", false);

@@ -140,7 +140,7 @@ void JSONFormatterUI::Reformat(bool jump) {
                                   : JSONFormatting::Layout::Minify;
   options.sortKeys = SortKeysCheck->isChecked();
   options.lenient = LenientCheck->isChecked();
-  const JSONFormatting::Result result = JSONFormatting::Reformat(InputArea->Text(), options);
+  const JSONFormatting::Result result = JSONFormatting::Reformat(CodeEditors::DocumentText(InputArea), options);
   OutputArea->SetText(result.output);
   const bool error = result.state == JSONFormatting::Result::State::Error;
   SetStatus(result.status, error);
@@ -183,17 +183,17 @@ void JSONFormatterUI::InputArea_TextChanged() { mReformatTimer.start(); }
 
 void JSONFormatterUI::CopyButton_Pressed() {
   if (mShowingError) return;
-  QApplication::clipboard()->setText(OutputArea->Text());
+  QApplication::clipboard()->setText(CodeEditors::DocumentText(OutputArea));
 }
 
 void JSONFormatterUI::SaveButton_Pressed() {
-  const QString output = OutputArea->Text();
+  const QString output = CodeEditors::DocumentText(OutputArea);
   if (mShowingError || output.isEmpty()) return;
   SaveTextFile(output, "formatted.json");
 }
 
 void JSONFormatterUI::OpenInViewerButton_Pressed() {
-  const QString output = OutputArea->Text();
+  const QString output = CodeEditors::DocumentText(OutputArea);
   if (mShowingError || output.isEmpty()) return;
   MainWindow::Instance()->ShowTool("JSON Viewer", output);
 }

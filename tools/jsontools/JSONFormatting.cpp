@@ -31,20 +31,13 @@ const char* IndentUnit(Layout layout) {
   }
 }
 
-QString LoneCRsToLF(QString text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) text[i] = u'\n';
-  }
-  return text;
-}
-
 Result Reformat(const QString& input, const Options& options) {
   Result result;
   if (TrimBlanks(input).isEmpty()) {
     result.status = QStringLiteral("Paste or open some JSON to format it.");
     return result;
   }
-  const QString text = LoneCRsToLF(input);
+  const QString& text = input;
   JSONParser parser;
   parser.Lenient = options.lenient;
   try {

@@ -29,12 +29,7 @@ struct Result {
   qint64 errorChar = 0;
 };
 
-// Lines typed into the code editor end with a lone CR, which the parser does
-// not count as a line end (and which would not end a "//" comment). Each CR
-// not followed by LF becomes LF; the length stays, so offsets stay valid.
-QString LoneCRsToLF(QString text);
-
-// Parses the input (untrimmed, lone CRs read as LF) and writes it back.
+// Parses the input (untrimmed; an editor's text comes as its document, CodeEditors::DocumentText) and writes it back.
 // Leniently read control characters are written escaped, so valid output is
 // always strict JSON.
 Result Reformat(const QString& input, const Options& options);

@@ -8,7 +8,6 @@
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "tools/preview/HtmlPageSource.h"
-#include "tools/preview/LineEnds.h"
 #include "tools/preview/PreviewCounts.h"
 #include "tools/preview/PreviewSamples.h"
 #include "tools/preview/PreviewViewer.h"
@@ -81,7 +80,7 @@ void HtmlPreviewUI::Arrange() {
 }
 
 QString HtmlPreviewUI::PageSource() const {
-  return HtmlPageSource::PageSource(InputArea->Text(), ScriptsCheck->isChecked());
+  return HtmlPageSource::PageSource(InputText(), ScriptsCheck->isChecked());
 }
 
 void HtmlPreviewUI::Render() {
@@ -94,7 +93,7 @@ void HtmlPreviewUI::Render() {
   mPageLoaded = false;
   Viewer->SetPageScriptsEnabled(ScriptsCheck->isChecked());
   Viewer->LoadHTML(PageSource());
-  SetStatus(PreviewCounts::HtmlStatus(InputArea->Text()), false);
+  SetStatus(PreviewCounts::HtmlStatus(InputText()), false);
 }
 
 // A page that is gone (the view went elsewhere, its renderer ended) has no
@@ -111,9 +110,7 @@ void HtmlPreviewUI::ViewportMenu_Pressed() { ArrangeControls(); }
 
 void HtmlPreviewUI::BrowserButton_Pressed() {
   try {
-    // Typed lines end in a lone CR, which other programs do not read as a
-    // line end.
-    const QByteArray page = LineEnds::LoneCarriageReturnsToLineFeeds(PageSource()).toUtf8();
+    const QByteArray page = PageSource().toUtf8();
     const QString path = PrivateTempFolder::WriteFile(QStandardPaths::writableLocation(QStandardPaths::TempLocation),
                                                       QStringLiteral("mossglint-preview.html"), page);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
@@ -124,9 +121,9 @@ void HtmlPreviewUI::BrowserButton_Pressed() {
 }
 
 void HtmlPreviewUI::SaveButton_Pressed() {
-  const QString text = InputArea->Text();
+  const QString text = InputText();
   if (text.isEmpty()) return;
-  SaveTextFile(LineEnds::LoneCarriageReturnsToLineFeeds(text), QStringLiteral("page.html"));
+  SaveTextFile(text, QStringLiteral("page.html"));
 }
 
 QString HtmlPreviewUI::SampleRequested() { return PreviewSamples::Html(); }

@@ -48,7 +48,7 @@ void MarkdownUI::Arrange() {
 }
 
 void MarkdownUI::Render() {
-  const QString text = InputArea->Text();
+  const QString text = InputText();
   QString html;
   try {
     html = DuvavozeZiz::ToHTML(text);

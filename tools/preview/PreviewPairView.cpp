@@ -70,6 +70,8 @@ void PreviewPairView::SetInput(const QString& text) {
   Render();
 }
 
+QString PreviewPairView::InputText() const { return CodeEditors::DocumentText(InputArea); }
+
 void PreviewPairView::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
 
 void PreviewPairView::ClearRequested() { SetInput(QString()); }

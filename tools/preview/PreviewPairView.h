@@ -49,6 +49,9 @@ class PreviewPairView : public InputCardView {
   int ArrangeInput();
 
   void SetInput(const QString& text);
+  // The input editor's text as the document it stands for
+  // (CodeEditors::DocumentText).
+  QString InputText() const;
   void SetStatus(const QString& text, bool isError);
 
   virtual void Viewer_DocumentComplete() = 0;

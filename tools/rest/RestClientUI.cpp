@@ -257,17 +257,14 @@ RestSpec RestClientUI::CurrentSpec() const {
   RestSpec spec;
   spec.Method = mMethodMenu->currentText();
   spec.Url = mUrlField->text();
-  spec.Headers = mHeadersArea->Text();
+  spec.Headers = CodeEditors::DocumentText(mHeadersArea);
   spec.AuthKind = mAuthMenu->SelectedSegment();
   spec.AuthUser = mAuthUserField->text();
   spec.AuthPass = mAuthPassField->text();
   spec.AuthToken = mAuthTokenField->text();
   spec.BodyType = mBodyTypeMenu->currentIndex();
-  // The editor separates lines with CR; the request carries LF.
-  QString body = mBodyArea->Text();
-  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  spec.Body = body;
+  // Typed lines end in LF; a CR LF that came with the text is sent as it is.
+  spec.Body = CodeEditors::DocumentText(mBodyArea);
   spec.FollowRedirects = mFollowCheck->isChecked();
   spec.VerifyCertificates = mVerifyCheck->isChecked();
   bool ok = false;

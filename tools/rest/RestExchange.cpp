@@ -61,10 +61,7 @@ void RestExchange::Start(const RestSpec& spec) {
     return;
   }
   mFirstUrl = url;
-  // The body editor ends lines with CR; what is sent ends them with LF.
-  QString body = spec.EffectiveBody();
-  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QString body = spec.EffectiveBody();
   mTimeout.start(static_cast<int>(std::clamp<qint64>(spec.TimeoutSeconds, 1, 3600) * 1000));
   Send(url, spec.Method.toUtf8(), spec.SendsBody() ? body.toUtf8() : QByteArray(), true);
 }
@@ -132,10 +129,7 @@ void RestExchange::ReplyFinished() {
     if (status == 303) {
       if (method.compare("HEAD", Qt::CaseInsensitive) != 0) method = "GET";
     } else if (mSpec.SendsBody()) {
-      QString text = mSpec.EffectiveBody();
-      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-      text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-      body = text.toUtf8();
+      body = mSpec.EffectiveBody().toUtf8();
     }
     // Credentials go only to the host they were written for.
     Send(next, method, body, SameHost(next, mFirstUrl));

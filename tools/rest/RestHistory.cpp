@@ -63,11 +63,8 @@ QJsonObject Record(const RestSpec& spec) {
   record.insert(QStringLiteral("authToken"), QString());
   record.insert(QStringLiteral("headers"), CleanHeaders(spec.Headers));
   record.insert(QStringLiteral("url"), CleanUrl(spec.Url));
-  // Lone CRs (the editor's line ends) are kept as LF, as they are sent.
-  QString body = spec.Body;
-  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  record.insert(QStringLiteral("body"), body);
+  // The body as it is sent: the view's document, CR LF pairs included.
+  record.insert(QStringLiteral("body"), spec.Body);
   return record;
 }
 

@@ -118,9 +118,9 @@ void JWTUI::SecretField_TextChanged() { Decode(); }
 
 void JWTUI::TokenArea_TextChanged() { Decode(); }
 
-void JWTUI::CopyHeaderButton_Pressed() { QApplication::clipboard()->setText(mHeaderArea->Text()); }
+void JWTUI::CopyHeaderButton_Pressed() { QApplication::clipboard()->setText(CodeEditors::DocumentText(mHeaderArea)); }
 
-void JWTUI::CopyPayloadButton_Pressed() { QApplication::clipboard()->setText(mPayloadArea->Text()); }
+void JWTUI::CopyPayloadButton_Pressed() { QApplication::clipboard()->setText(CodeEditors::DocumentText(mPayloadArea)); }
 
 void JWTUI::ClearRequested() {
   ExactText::Set(mTokenArea, QString());

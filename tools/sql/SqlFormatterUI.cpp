@@ -68,7 +68,7 @@ void SqlFormatterUI::Opening() {
 QString SqlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
 void SqlFormatterUI::Recompute() {
-  const QString text = InputArea->Text();
+  const QString text = InputText();
   if (QStringView(text).trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste or type some SQL to format it.", false);

@@ -199,7 +199,7 @@ void SqlQueryUI::RunSQL() {
     SetStatus("Open a database first, or press Sample for a small practice database.", true);
     return;
   }
-  const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, InputArea->Text(), RunBudget);
+  const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, CodeEditors::DocumentText(InputArea), RunBudget);
   using Kind = SqlRunner::Outcome::Kind;
   if (outcome.kind == Kind::NothingToRun) {
     SetStatus("Type some SQL to run.", false);
@@ -322,7 +322,7 @@ void SqlQueryUI::TableMenu_SelectionChanged(int index) {
 void SqlQueryUI::RunButton_Pressed() { RunSQL(); }
 
 void SqlQueryUI::FormatButton_Pressed() {
-  const QString text = InputArea->Text();
+  const QString text = CodeEditors::DocumentText(InputArea);
   if (text.trimmed().isEmpty()) {
     SetStatus("There is no SQL to format.", false);
     return;

@@ -137,12 +137,10 @@ QString StoppedMessage(std::chrono::milliseconds budget) {
 
 Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
   Outcome outcome;
-  // Typed text ends lines with CR, but SQLite ends a "--" comment only at
-  // LF: left as it is, a comment would swallow the rest of its statement.
-  QString text = sql;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  const QStringList statements = SqlSplitter::Split(text);
+  // `sql` is the editor's document, whose typed line ends are LF already
+  // (SQLite ends a "--" comment only at LF). A CR LF inside a string
+  // literal is the user's data and reaches the database as it is.
+  const QStringList statements = SqlSplitter::Split(sql);
   outcome.statementCount = statements.size();
   if (statements.isEmpty()) return outcome;
 

@@ -127,6 +127,25 @@ TEST_F(JsonCsvUITest, ErrorsAndTypedLineEnds) {
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
 }
 
+// Line ends inside quotes are cell data: a CR LF that came with the text
+// stays CR LF both ways, while a Return typed into the editor is a LF.
+TEST_F(JsonCsvUITest, QuotedLineEndsComeThroughAsTheyCame) {
+  mUI->ReceiveText("a,b\r\n\"x\r\ny\",2\r\n");
+  ASSERT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"x\\r\\ny\",\n    \"b\": 2\n  }\n]");
+  mUI->ReceiveText("[{\"a\": \"x\\r\\ny\"}]");
+  EXPECT_EQ(Output(), "a\n\"x\r\ny\"");
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), "a\n\"x\r\ny\"");
+  Click(mUI->SwapButton);
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"x\\r\\ny\"\n  }\n]");
+
+  mUI->InputArea->SetText(QString());
+  TypeIntoInput("a\n\"x\ny\"\n");
+  WaitForRecompute();
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"x\\ny\"\n  }\n]");
+}
+
 TEST_F(JsonCsvUITest, DetectedDelimiterAndSwap) {
   mUI->ReceiveText("a;b\n1;2");
   EXPECT_EQ(Output(), "[\n  {\n    \"a;b\": \"1;2\"\n  }\n]");

@@ -1,4 +1,6 @@
 #include "tools/jsontools/JSONFormatting.h"
+
+#include "base/LineEnds.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +75,11 @@ TEST(JSONFormatting, ErrorsAfterMultiByteCharacters) {
 }
 
 TEST(JSONFormatting, TypedLinesEndingInCR) {
-  // The editor ends typed lines with CR alone; they count as lines, and a
-  // "//" comment ends with its line.
+  // The editor ends typed lines with CR alone; read as its document they
+  // count as lines, and a "//" comment ends with its line.
+  const auto Reformat = [](const QString& typed, const Options& options) {
+    return JSONFormatting::Reformat(LineEnds::EditorDocument(typed), options);
+  };
   const QString typed = u"{\r  \"a\": 1,\r  \"b\" 2\r}"_qs;
   const Result r = Reformat(typed, {});
   EXPECT_EQ(r.status, u"Line 3, column 7: Expected ':' after the property name"_qs);
@@ -82,7 +87,6 @@ TEST(JSONFormatting, TypedLinesEndingInCR) {
   EXPECT_EQ(r.output.section(u'\n', 2), u"{   \"a\": 1,   \"b\" 2 }\n"_qs + QString(18, u' ') + u'^');
   EXPECT_EQ(Reformat(u"{\r\n\"a\" 2}"_qs, {}).status, u"Line 2, column 5: Expected ':' after the property name"_qs);
   EXPECT_EQ(Reformat(u"// note\r[1]"_qs, {Layout::Minify, false, true}).output, u"[1]"_qs);
-  EXPECT_EQ(LoneCRsToLF(u"a\rb\r\nc\r"_qs), u"a\nb\r\nc\n"_qs);
 }
 
 TEST(JSONFormatting, Detect) {

@@ -400,6 +400,31 @@ TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
   EXPECT_TRUE(Settings::GetString("restHistory", "").contains("one\\ntwo"));
 }
 
+// A body that came with CR LF line ends is sent and copied with them (a
+// Return typed into it continues its CR LF lines); typed lines alone are
+// sent with LF (TypedBodyLinesAreSentWithLineFeeds).
+TEST_F(RestClientUITest, ReceivedBodyKeepsItsLineEnds) {
+  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
+    RawHttpServer::Reply(socket, 200, "ok");
+  });
+  mUI->ReceiveText("a\r\nb\r\n");
+  ASSERT_EQ(mUI->BodyArea()->Text(), "a\r\nb\r\n");
+  Click(mUI->CopyCurlButton());
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("--data-raw 'a\r\nb\r\n'"))
+      << QApplication::clipboard()->text().toStdString();
+  mUI->BodyArea()->setFocus();
+  QTest::keyClick(mUI->BodyArea(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(mUI->BodyArea(), Qt::Key_Return);
+  QTest::keyClicks(mUI->BodyArea(), "c");
+  EXPECT_EQ(mUI->CurrentSpec().Body, "a\r\nb\r\n\r\nc");
+  Send(server.Url("/body"));
+  WaitDone();
+  ASSERT_EQ(server.Requests().size(), 1);
+  EXPECT_EQ(server.Requests().first().body, "a\r\nb\r\n\r\nc");
+  Click(mUI->CopyCurlButton());
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith("--data-raw 'a\r\nb\r\n\r\nc'"));
+}
+
 TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
   QByteArray big(50 * 1024 * 1024, 'a');
   big[10] = '\xff';

@@ -28,7 +28,8 @@ TEST(RestHistoryTest, NoSecretIsStored) {
   spec.AuthToken = "tok";
   spec.Headers = "Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Authorization: keep\nAuthorization x: keep\n"
                  "Proxy-Authorization: Basic eA==\nCookie: sid=1\n\nSet-Cookie2: keep";
-  spec.Body = "{\r\n}\r";
+  // The body is kept as it is sent: a CR LF file's line ends stay.
+  spec.Body = "{\r\n}\n";
   const QString stored = RestHistory::Add({}, spec);
   for (const char* secret : {"s3cret", "pw", "tok", "Bearer abc", "eA==", "sid=1"})
     EXPECT_FALSE(stored.contains(secret)) << secret;
@@ -42,7 +43,7 @@ TEST(RestHistoryTest, NoSecretIsStored) {
   EXPECT_EQ(back.Headers,
             "Accept: */*\n# Authorization: (not saved)\nX-Authorization: keep\nAuthorization x: keep\n"
             "# Proxy-Authorization: (not saved)\n# Cookie: (not saved)\n\nSet-Cookie2: keep");
-  EXPECT_EQ(back.Body, "{\n}\n");
+  EXPECT_EQ(back.Body, "{\r\n}\n");
   EXPECT_EQ(back.EffectiveHeaders(false), QStringList({"Accept: */*", "X-Authorization: keep",
                                                        "Authorization x: keep", "Set-Cookie2: keep",
                                                        "Authorization: Basic YW5uOg=="}));

@@ -123,6 +123,26 @@ TEST_F(SqlFormatterUITest, TypedSqlIsFormattedAfterTheDelay) {
   EXPECT_EQ(Output(), "SELECT a FROM t");
 }
 
+// A Return typed inside a quoted string is a line end like any other typed
+// one (LF), never a lone CR in the result; a CR LF that came with the text
+// stays in its literal.
+TEST_F(SqlFormatterUITest, LineEndsInsideLiteralsKeepTheirForm) {
+  mUI->ReceiveText("select 'a\nb' from t");
+  const QString expected = Output();
+  ASSERT_TRUE(expected.contains("'a\nb'"));
+  mUI->InputArea->SetText(QString());
+  TypeIntoInput("select 'a\nb' from t");
+  WaitForRecompute();
+  EXPECT_EQ(Output(), expected);
+  EXPECT_FALSE(Output().contains(u'\r'));
+  Click(mUI->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), expected);
+
+  mUI->ReceiveText("select 'a\r\nb' from t");
+  EXPECT_EQ(Output(), QString(expected).replace("'a\nb'", "'a\r\nb'"));
+  EXPECT_EQ(Status(), "1 statement, 4 lines");
+}
+
 TEST_F(SqlFormatterUITest, UnclosedTextWarnsInFrontOfTheSummary) {
   mUI->ReceiveText("select 'open");
   EXPECT_EQ(Output(), "SELECT\n  'open");

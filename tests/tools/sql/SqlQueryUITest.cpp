@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "app/widgets/ListBox.h"
 #include "editor/control/Editor.h"
+#include "tests/support/EditorViewTesting.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/sql/SqlQueryTool.h"
 #include "tools/sql/SqlQueryUI.h"
@@ -85,6 +86,23 @@ TEST_F(SqlQueryUITest, FreshViewHasNoDatabaseAndNoExports) {
   EXPECT_EQ(Status(), "Open a database first, or press Sample for a small practice database.");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+}
+
+// A CR LF inside a literal of received or opened text reaches the database
+// as it is; a typed Return (the editor's lone CR) ends a "--" comment.
+TEST_F(SqlQueryUITest, LineEndsReachTheDatabaseAsTheDocumentHasThem) {
+  Click(mUI->SampleButton);
+  Run("CREATE TABLE q(x)");
+  Run("INSERT INTO q VALUES ('x\r\ny')");
+  Run("SELECT length(x), hex(x) FROM q");
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
+  EXPECT_EQ(Row(0).mid(0, 2), QStringList({"4", "780D0A79"}));
+
+  mUI->InputArea->SetText(QString());
+  TypeInto(mUI->InputArea, "SELECT 7 AS v -- note\n, 8 AS w");
+  Click(mUI->RunButton);
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
+  EXPECT_EQ(Row(0).mid(0, 2), QStringList({"7", "8"}));
 }
 
 TEST_F(SqlQueryUITest, SampleBuildsTheDatabaseAndRunsItsQuery) {

@@ -119,12 +119,14 @@ TEST_F(SqlRunnerTest, PendingQueryDoesNotLockTheNextStatement) {
   EXPECT_EQ(outcome.message, "Command completed.");
 }
 
-TEST_F(SqlRunnerTest, TypedLineEndsEndLineComments) {
+TEST_F(SqlRunnerTest, LineEndsInsideLiteralsAreStoredAsWritten) {
+  Run("CREATE TABLE q(x)");
+  EXPECT_EQ(Run("INSERT INTO q VALUES ('x\r\ny'), ('x\ny'), ('x\ry')").message, "3 rows affected.");
+  EXPECT_EQ(Run("SELECT length(x), hex(x) FROM q").results.rows,
+            (QList<QStringList>{{"4", "780D0A79"}, {"3", "780A79"}, {"3", "780D79"}}));
+  // A CR LF file's comment ends at its line end.
   Run("CREATE TABLE t(a); INSERT INTO t VALUES (1), (2)");
-  // With CR kept, SQLite would read the WHERE clause as part of the comment
-  // and delete every row.
-  const SqlRunner::Outcome outcome = Run("DELETE FROM t -- only the first\rWHERE a = 1");
-  EXPECT_EQ(outcome.message, "1 row affected.");
+  EXPECT_EQ(Run("DELETE FROM t -- only the first\r\nWHERE a = 1").message, "1 row affected.");
   EXPECT_EQ(Run("SELECT a FROM t").results.rows, QList<QStringList>{{"2"}});
 }
 

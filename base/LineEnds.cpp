@@ -1,6 +1,16 @@
-#include "tools/preview/LineEnds.h"
+#include "base/LineEnds.h"
 
 namespace LineEnds {
+
+QString EditorDocument(const QString& editorText) {
+  if (!editorText.contains(QLatin1Char('\r'))) return editorText;
+  QString out = editorText;
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    if (out[i] == QLatin1Char('\r') && (i + 1 >= out.size() || out[i + 1] != QLatin1Char('\n')))
+      out[i] = QLatin1Char('\n');
+  }
+  return out;
+}
 
 QString ToLineFeeds(const QString& text) {
   if (!text.contains(QLatin1Char('\r'))) return text;
@@ -14,16 +24,6 @@ QString ToLineFeeds(const QString& text) {
     } else {
       out += c;
     }
-  }
-  return out;
-}
-
-QString LoneCarriageReturnsToLineFeeds(const QString& text) {
-  if (!text.contains(QLatin1Char('\r'))) return text;
-  QString out = text;
-  for (qsizetype i = 0; i < out.size(); ++i) {
-    if (out[i] == QLatin1Char('\r') && (i + 1 >= out.size() || out[i + 1] != QLatin1Char('\n')))
-      out[i] = QLatin1Char('\n');
   }
   return out;
 }
