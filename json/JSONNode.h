@@ -12,6 +12,8 @@
 // Children and keys are parallel and in source order; duplicate keys are all
 // kept. Only objects and arrays have children; an array's keys are empty.
 
+#include "base/Utf8Text.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -67,9 +69,8 @@ class JSONNode {
   // (\u00XX), so that text read leniently is written as strict JSON.
   QByteArray ToJSON(std::string_view indent, bool sortKeys, bool escapeAllControls = false) const;
 
-  static QString ToText(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  }
+  // Keeps a U+FEFF that begins the text (QString::fromUtf8 would drop it).
+  static QString ToText(std::string_view utf8) { return Utf8Text::Decode(utf8); }
 
  private:
   friend class JSONParser;

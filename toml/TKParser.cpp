@@ -3,6 +3,8 @@
 
 #include "toml/TKParser.h"
 
+#include "base/Utf8Text.h"
+
 #include "toml/TKException.h"
 #include "toml/TOMLDeck.h"
 
@@ -43,8 +45,9 @@ TKDictionaryPtr TKParser::Parse(const QByteArray& utf8) {
   RowNumber = 1;
   RowStartByteIndex = 0;
 
-  // Trim, make every line end one LF, and append the LF sentinel.
-  QByteArray text = utf8.trimmed();
+  // Skip a byte-order mark, trim, make every line end one LF, and append the
+  // LF sentinel.
+  QByteArray text = (utf8.startsWith("\xEF\xBB\xBF") ? utf8.mid(3) : utf8).trimmed();
   QByteArray normalised;
   normalised.reserve(text.size() + 1);
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -68,7 +71,7 @@ TKDictionaryPtr TKParser::Parse(const QByteArray& utf8) {
 
 QString TKParser::GetChunk(Pos first, Pos last) const {
   if (last < first) return QString();
-  return QString::fromUtf8(mData + first, last - first + 1);
+  return Utf8Text::Decode(std::string_view(mData + first, size_t(last - first + 1)));
 }
 
 void TKParser::SkipWhitespace(Pos& pos) const {

@@ -1,5 +1,6 @@
 #include "app/views/ToolView.h"
 
+#include "base/Utf8Text.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorControl.h"
 #include "platform/Guarded.h"
@@ -158,7 +159,9 @@ void ToolView::LoadFile(const QString& path) {
       FileError("That file is too large (the limit is 50 MB).");
       return;
     }
-    text = QString::fromUtf8(bytes);
+    // Every character the file holds, a leading byte-order mark included:
+    // the views that parse a format skip one where the format allows it.
+    text = Utf8Text::Decode(std::string_view(bytes.constData(), size_t(bytes.size())));
     FileLoaded(text, path);
     InputReplaced();
   } catch (const std::exception& e) {

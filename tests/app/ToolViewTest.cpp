@@ -119,6 +119,34 @@ TEST_F(ToolViewTest, LoadFileKeepsTheBytesAndFocusesTheInput) {
   EXPECT_EQ(mView.Loaded, "");
 }
 
+// A byte-order mark is a character of the file like any other: it reaches
+// the view, and saving the text writes the same bytes again.
+TEST_F(ToolViewTest, LoadFileKeepsAByteOrderMark) {
+  const struct {
+    const char* bytes;
+    const char16_t* text;
+  } cases[] = {
+      {"\xEF\xBB\xBF{\"a\": 1}\r\n", u"\uFEFF{\"a\": 1}\r\n"},
+      {"\xEF\xBB\xBF", u"\uFEFF"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFx", u"\uFEFF\uFEFFx"},
+      {"a\xEF\xBB\xBF", u"a\uFEFF"},
+      {"\xEF\xBB", u"\uFFFD\uFFFD"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    mView.LoadFile(MakeFile(QString("bom%1.txt").arg(++n), c.bytes));
+    EXPECT_EQ(mView.Loaded, QStringView(c.text).toString()) << c.bytes;
+  }
+  const QString saved = mDir.filePath("saved.txt");
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) { return saved; });
+  mView.LoadFile(MakeFile("again.txt", "\xEF\xBB\xBFone\r\n"));
+  mView.SaveTextFile(mView.Loaded, "again.txt");
+  Dialogs::SetFileHookForTesting(nullptr);
+  QFile written(saved);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), QByteArray("\xEF\xBB\xBFone\r\n"));
+}
+
 TEST_F(ToolViewTest, FileAtTheLimitLoadsAndOneByteMoreIsRefused) {
   const QString path = mDir.filePath("big.txt");
   QFile file(path);

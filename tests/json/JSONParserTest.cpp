@@ -261,3 +261,13 @@ TEST(JSONParser, LargeFlatAndDeepDocuments) {
   ASSERT_EQ(root->Count(), 100000);
   EXPECT_EQ(root->ChildAt(99999).ChildAt(0).Raw(), "99999");
 }
+
+// A byte-order mark before the document is skipped; inside a string or a key
+// it is a character, also where it begins the text.
+TEST(JSONParser, ByteOrderMarks) {
+  JSONParser parser;
+  const JSONNodePtr root = parser.Parse(QByteArray("\xEF\xBB\xBF{\"\xEF\xBB\xBFk\": [\"\xEF\xBB\xBFx\", \"a\\n\xEF\xBB\xBF\"]}"));
+  EXPECT_EQ(root->ChildKeyTextAt(0), u"\uFEFFk"_qs);
+  EXPECT_EQ(root->ChildAt(0).ChildAt(0).DecodedString(), u"\uFEFFx"_qs);
+  EXPECT_EQ(root->ChildAt(0).ChildAt(1).DecodedString(), u"a\n\uFEFF"_qs);
+}

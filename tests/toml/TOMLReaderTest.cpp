@@ -139,6 +139,17 @@ TEST(TOMLReader, EmptyAndLineEnds) {
   EXPECT_EQ(ErrorOf(u"a = 1\rb = 2\r[t]\r[t]"_qs), u"Duplicate key 't' on row 4");
 }
 
+// A byte-order mark before the document is skipped; anywhere else it is a
+// character like any other and must stand where TOML allows one.
+TEST(TOMLReader, ByteOrderMark) {
+  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF" "a = 1\n[t]\nb = \"x\""))->Value(u"a"_qs).Integer(), 1);
+  EXPECT_EQ(ParseTOML(u"\uFEFF[t]\r\nb = 2"_qs)->Count(), 1);
+  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF"))->Count(), 0);
+  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF" "a = \"\xEF\xBB\xBF\""))->Value(u"a"_qs).String(), u"\uFEFF"_qs);
+  EXPECT_NE(ErrorOf(u"\uFEFF\uFEFFa = 1"_qs), u"<no error>");
+  EXPECT_NE(ErrorOf(u"a = 1\n\uFEFFb = 2"_qs), u"<no error>");
+}
+
 TEST(TOMLReader, KeysTablesAndOrder) {
   auto root = ParseTOML(u"b = 1\na = 2\n[c]\nA = 3\n'a.b' = 4\n\"\" = 5\nx . y = 6\n"_qs);
   EXPECT_EQ(root->Keys(), (QStringList{u"b"_qs, u"a"_qs, u"c"_qs}));

@@ -170,7 +170,8 @@ void JsonCsvUI::SwapButton_Pressed() {
 QString JsonCsvUI::SampleRequested() { return ModeMenu->SelectedSegment() == 1 ? kCsvSample : kJsonSample; }
 
 void JsonCsvUI::TextReceived(const QString& text) {
-  const QString trimmed = text.trimmed();
+  // A file's byte-order mark comes before the JSON, not instead of it.
+  const QString trimmed = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).trimmed();
   ModeMenu->SetSelectedSegment(trimmed.startsWith(u'{') || trimmed.startsWith(u'[') ? 0 : 1);
   UpdateControls();
   InputArea->SetText(text);

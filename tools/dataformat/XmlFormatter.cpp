@@ -207,7 +207,9 @@ QString XmlFormatter::ErrorMessage() const { return mError; }
 QString XmlFormatter::Format(const QString& text, const QString& indentUnit, bool minify, bool oneAttributePerLine,
                              bool removeComments) {
   mError.clear();
-  QString normalised = text;
+  // A byte-order mark may stand before the document; the result is written
+  // without it.
+  QString normalised = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
   if (normalised.contains(u'\r')) {
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(u'\r', u'\n');
@@ -386,6 +388,16 @@ qsizetype XmlFormatter::FindDoctypeEnd(QStringView chars, qsizetype start) {
     const QChar c = chars[i];
     if (!quote.isNull()) {
       if (c == quote) quote = QChar();
+    } else if (depth > 0 && c == u'<' && chars.mid(i).startsWith(u"<!--")) {
+      // Comments and processing instructions of the internal subset are
+      // free text: an apostrophe in them opens no quotation.
+      const qsizetype end = chars.indexOf(u"-->", i + 4);
+      if (end < 0) return -1;
+      i = end + 2;
+    } else if (depth > 0 && c == u'<' && chars.mid(i).startsWith(u"<?")) {
+      const qsizetype end = chars.indexOf(u"?>", i + 2);
+      if (end < 0) return -1;
+      i = end + 1;
     } else if (c == u'"' || c == u'\'') {
       quote = c;
     } else if (c == u'[') {

@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace ViewTesting;
@@ -144,6 +146,27 @@ TEST_F(JsonCsvUITest, QuotedLineEndsComeThroughAsTheyCame) {
   TypeIntoInput("a\n\"x\ny\"\n");
   WaitForRecompute();
   EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"x\\ny\"\n  }\n]");
+}
+
+// Files saved with a byte-order mark open in the right mode and keep their
+// first column's name.
+TEST_F(JsonCsvUITest, FilesWithAByteOrderMark) {
+  QTemporaryDir dir;
+  const auto open = [&](const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    Dialogs::SetFileHookForTesting([&](bool, const QString&) { return dir.filePath(name); });
+    Click(mUI->SelectFileButton);
+    Dialogs::SetFileHookForTesting(nullptr);
+  };
+  open("rows.json", "\xEF\xBB\xBF[{\"id\": 1}]\r\n");
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);
+  EXPECT_EQ(Output(), "id\n1");
+  open("rows.csv", "\xEF\xBB\xBFid,name\r\n1,x\r\n");
+  EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
+  EXPECT_EQ(Output(), "[\n  {\n    \"id\": 1,\n    \"name\": \"x\"\n  }\n]");
 }
 
 TEST_F(JsonCsvUITest, DetectedDelimiterAndSwap) {

@@ -253,6 +253,27 @@ TEST(XmlFormatterTest, LineEndsAreReadAsLineFeeds) {
   EXPECT_EQ(FaultOf("<a>\r<b>\r</a>"), "Line 3: expected </b> (opened on line 2) but found </a>.");
 }
 
+TEST(XmlFormatterTest, DoctypeSubsetCommentsAndInstructionsAreSkipped) {
+  const QStringList documents = {
+      "<!DOCTYPE a [<!-- it's -->]><a/>",
+      "<!DOCTYPE a [<?pi don't \"stop\"?>]><a/>",
+      "<!DOCTYPE a [<!ELEMENT a EMPTY><!-- ] > ' \" --><!ATTLIST a b CDATA 'x>y'>]><a/>",
+  };
+  for (const QString& document : documents) {
+    EXPECT_EQ(Pretty(document), document.left(document.indexOf("]>") + 2) + "\n<a/>");
+  }
+  EXPECT_EQ(FaultOf("<!DOCTYPE a [<!-- open ]><a/>"),
+            "Line 1: a tag, comment or section that starts here is never closed.");
+  EXPECT_EQ(FaultOf("<!DOCTYPE a [<?pi ]><a/>"), "Line 1: a tag, comment or section that starts here is never closed.");
+}
+
+// A byte-order mark before the document is skipped.
+TEST(XmlFormatterTest, ByteOrderMark) {
+  const QString bom(QChar(0xFEFF));
+  EXPECT_EQ(Pretty(bom + "<?xml version=\"1.0\"?><a><b/></a>"), "<?xml version=\"1.0\"?>\n<a>\n  <b/>\n</a>");
+  EXPECT_EQ(Minify(bom + "<a>\n  <b/>\n</a>"), "<a><b/></a>");
+}
+
 TEST(XmlFormatterTest, Options) {
   EXPECT_EQ(Pretty("<a x='1' y='2'>t</a>", true), "<a\n  x='1'\n  y='2'>\n  t\n</a>");
   EXPECT_EQ(Pretty("<a x='1'>t</a>", true), "<a x='1'>t</a>");

@@ -173,6 +173,22 @@ TEST_F(StringInspectorUITest, OpenFileLoadsOrReportsTheFolder) {
   EXPECT_EQ(Stat("Line endings"), "LF 0,  CRLF 1,  CR 0");
 }
 
+// An opened file's byte-order mark is a character of the text.
+TEST_F(StringInspectorUITest, AnOpenedFileKeepsItsByteOrderMark) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bom.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xEF\xBB\xBFHello, world");
+  file.close();
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) { return path; });
+  Click(mUI->SelectFileButton());
+  Dialogs::SetFileHookForTesting(nullptr);
+  EXPECT_EQ(Stat("Starts with a byte order mark"), "Yes");
+  EXPECT_EQ(Stat("Characters (code points)"), "13");
+  EXPECT_EQ(Stat("UTF-8 bytes"), "15");
+}
+
 TEST_F(StringInspectorUITest, DetectScoresInvisibleCharacters) {
   EXPECT_EQ(mTool.Detect(QString::fromUtf8("zero\xE2\x80\x8Bwidth")), 20);
   EXPECT_EQ(mTool.Detect(QString::fromUtf8("\xEF\xBB\xBFplain")), 0);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+// UTF-8 bytes to text, every character kept. QString::fromUtf8 drops a
+// byte-order mark at the start of what it is given, which loses a character
+// of a file, or of a JSON or TOML string that begins with U+FEFF.
+namespace Utf8Text {
+
+// Bytes that are not UTF-8 become U+FFFD, as with QString::fromUtf8.
+QString Decode(std::string_view utf8);
+
+}  // namespace Utf8Text
