@@ -111,8 +111,15 @@ QString ToCSV(const QString& json, const QString& delimiter, bool flatten) {
   QStringList lines;
   lines.reserve(qsizetype(table.rows.size()) + 1);
   QStringList fields;
+  // An empty line reads back as no row at all, so a line whose one field is
+  // empty is written as "", as other CSV writers do.
+  const auto addLine = [&] {
+    QString line = fields.join(delimiter);
+    if (line.isEmpty() && fields.size() == 1) line = QStringLiteral("\"\"");
+    lines.append(std::move(line));
+  };
   for (const QByteArray& name : table.header) fields.append(CSVField(QString::fromUtf8(name), delimiter));
-  lines.append(fields.join(delimiter));
+  addLine();
   std::vector<const QString*> cells;
   const QString empty;
   for (const auto& row : table.rows) {
@@ -120,7 +127,7 @@ QString ToCSV(const QString& json, const QString& delimiter, bool flatten) {
     for (const auto& [column, text] : row) cells[size_t(column)] = &text;
     fields.clear();
     for (const QString* cell : cells) fields.append(CSVField(*cell, delimiter));
-    lines.append(fields.join(delimiter));
+    addLine();
   }
   return lines.join(u'\n');
 }
@@ -133,6 +140,9 @@ QList<QStringList> ParseCSV(const QString& text, const QString& delimiter) {
   bool inQuotes = false;
   bool started = false;
   const qsizetype n = text.size();
+  // A byte-order mark (as spreadsheets write one) is not part of the first
+  // field's name.
+  const qsizetype first = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
   const auto endLine = [&] {
     if (started) {
       row.append(field);
@@ -142,7 +152,7 @@ QList<QStringList> ParseCSV(const QString& text, const QString& delimiter) {
     field.clear();
     started = false;
   };
-  for (qsizetype i = 0; i < n; ++i) {
+  for (qsizetype i = first; i < n; ++i) {
     const QChar c = text[i];
     if (inQuotes) {
       if (c != u'"') {

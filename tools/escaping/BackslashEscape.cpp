@@ -4,6 +4,7 @@
 
 #include "tools/textinspect/UnicodeUtil.h"
 
+#include <optional>
 #include <cstring>
 
 namespace BackslashEscape {
@@ -61,9 +62,11 @@ QByteArray EscapeShared(QByteArrayView utf8, qint64 style, bool escapeNonAscii, 
       case 0x2028:
       case 0x2029: Append(out, QStringLiteral("\\u") + Hex4(cp)); continue;
       case 0:
-        // C reads up to three octal digits after "\": "\0" before a digit
-        // would swallow it.
-        out.append(json ? "\\u0000" : c ? (IsDecimalDigit(next) ? "\\000" : "\\0") : "\\x00");
+        // C, C++ and Java read up to three octal digits after "\", so "\0"
+        // before an octal digit would swallow it, and C# knows no octal at
+        // all ("\000" is NUL and two zeros); "\u0000" ends after its four
+        // digits in C++, Java and C#.
+        out.append(json ? "\\u0000" : c ? (IsOctalDigit(next) ? "\\u0000" : "\\0") : "\\x00");
         continue;
       default: break;
     }
@@ -369,7 +372,12 @@ qint64 HexValue(const QList<qint64>& codePoints, qint64 first, qint64 count) {
 
 QByteArray Unescape(QByteArrayView utf8, qint64 style, bool stripQuotes) {
   QList<qint64> points = UnicodeUtil::CodePoints(utf8);
-  if (style == Shell && stripQuotes) return ShellWords::ReadWord(points);
+  if (style == Shell && stripQuotes) {
+    // Text that is not one complete shell word (a quotation never closed)
+    // comes out unchanged rather than losing its quotes.
+    if (std::optional<QByteArray> word = ShellWords::ReadCompleteWord(points)) return *word;
+    return utf8.toByteArray();
+  }
   if (stripQuotes && points.size() >= 2 && points.first() == points.last() &&
       (points.first() == '"' || points.first() == '\'')) {
     points.removeLast();

@@ -28,8 +28,9 @@ qint64 ReadDigits(const QList<qint64>& points, qsizetype& k, int most, int base)
 bool IsBlank(qint64 c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // One pass over the text. With `split`, unquoted blanks end words;
-// without, they are part of the one word.
-QList<QByteArray> Read(const QList<qint64>& points, bool split) {
+// without, they are part of the one word. `open` tells whether a quotation
+// was left open.
+QList<QByteArray> Read(const QList<qint64>& points, bool split, bool* open = nullptr) {
   QList<QByteArray> words;
   QByteArray word;
   bool started = false;
@@ -53,6 +54,7 @@ QList<QByteArray> Read(const QList<qint64>& points, bool split) {
     if (c == '\'') {
       qsizetype k = i + 1;
       for (; k < n && points[k] != '\''; ++k) AppendUtf8(word, points[k]);
+      if (k >= n && open != nullptr) *open = true;
       i = k + 1;
       started = true;
     } else if (c == '"') {
@@ -68,6 +70,7 @@ QList<QByteArray> Read(const QList<qint64>& points, bool split) {
           ++k;
         }
       }
+      if (k >= n && open != nullptr) *open = true;
       i = k + 1;
       started = true;
     } else if (c == '\\' && next == '\n') {
@@ -168,5 +171,12 @@ QStringList Split(const QString& text) {
 }
 
 QByteArray ReadWord(const QList<qint64>& codePoints) { return Read(codePoints, false).value(0); }
+
+std::optional<QByteArray> ReadCompleteWord(const QList<qint64>& codePoints) {
+  bool open = false;
+  QByteArray word = Read(codePoints, false, &open).value(0);
+  if (open) return std::nullopt;
+  return word;
+}
 
 }  // namespace ShellWords

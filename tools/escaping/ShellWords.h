@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 // Shell text read the way bash reads the words of a command, without
 // expanding anything:
 //   - '...' keeps every character as it is, backslashes and line feeds too;
@@ -29,6 +31,10 @@ QStringList Split(const QString& text);
 
 // The whole text as one word: unquoted blanks are kept as they are.
 QByteArray ReadWord(const QList<qint64>& codePoints);
+
+// The same, but nothing when a quotation is left open: the text is not one
+// complete word.
+std::optional<QByteArray> ReadCompleteWord(const QList<qint64>& codePoints);
 
 // An ANSI-C segment whose "$" stands at `i`: appends what it stands for and
 // returns the position after its closing apostrophe, or -1 (appending

@@ -1,5 +1,6 @@
 #include "tools/jsontools/JSONViewerUI.h"
 
+#include "base/CodePoints.h"
 #include "platform/Guarded.h"
 #include "base/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
@@ -199,7 +200,7 @@ void JSONViewerUI::Search() {
   mMatches.clear();
   mMatchIndex = 0;
   const QString query = FindField->text().trimmed().toLower();
-  if (query.size() < 2 || !mRoot) return;
+  if (CodePoints::Count(query) < 2 || !mRoot) return;
   mMatches = JSONFind::CollectMatches(*mRoot, query);
   if (mMatches.isEmpty()) {
     SetStatus("No matches.", false);

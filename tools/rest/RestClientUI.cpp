@@ -374,9 +374,12 @@ void RestClientUI::HandleContent(const RestExchange::Response& response) {
   const double elapsedMs = static_cast<double>(mStart.nsecsElapsed()) / 1e6;
   mIsSending = false;
   UpdateButtons();
+  // The HTTP client joins the values of a repeated header (Set-Cookie) with
+  // LF; each becomes the line the server sent, name and value.
   QStringList lines;
   for (const auto& [name, value] : response.headers)
-    lines << QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(value);
+    for (const QByteArray& one : value.split('\n'))
+      lines << QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(one);
   mHeadersText = lines.join(QLatin1Char('\n'));
   const qint64 size = response.body.size();
 

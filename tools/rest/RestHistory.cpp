@@ -1,5 +1,7 @@
 #include "tools/rest/RestHistory.h"
 
+#include "base/CodePoints.h"
+
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -92,7 +94,8 @@ QString RowText(const QJsonObject& entry) {
   const QString text =
       entry.value(QStringLiteral("method")).toString(QStringLiteral("GET")) + QStringLiteral("  ") +
       entry.value(QStringLiteral("url")).toString();
-  return text.size() > 60 ? text.left(59) + QChar(0x2026) : text;
+  // Counted in characters, so an emoji is never cut in half.
+  return CodePoints::Count(text) > 60 ? CodePoints::Mid(text, 0, 59) + QChar(0x2026) : text;
 }
 
 }  // namespace RestHistory

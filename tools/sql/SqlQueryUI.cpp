@@ -1,5 +1,6 @@
 #include "tools/sql/SqlQueryUI.h"
 
+#include "base/CodePoints.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
@@ -170,7 +171,8 @@ void SqlQueryUI::ShowRows(const SqlRunner::Results& results) {
   ResultsList->RemoveAllRows();
   ResultsList->SetHeadings(results.headers);
   QList<qsizetype> measure;
-  for (const QString& header : results.headers) measure.append(header.size());
+  // Widths count characters: an emoji is one, not two UTF-16 units.
+  for (const QString& header : results.headers) measure.append(CodePoints::Count(header));
   for (qsizetype r = 0; r < results.rows.size(); ++r) {
     const QStringList& row = results.rows[r];
     const int index = ResultsList->AddRow(row.value(0));
@@ -178,7 +180,7 @@ void SqlQueryUI::ShowRows(const SqlRunner::Results& results) {
       if (c > 0) ResultsList->SetCell(index, int(c), row[c]);
       // Widths follow the first rows only: a long value far down does not
       // widen its column.
-      if (r < 200) measure[c] = std::max(measure[c], row[c].size());
+      if (r < 200) measure[c] = std::max(measure[c], CodePoints::Count(row[c]));
     }
   }
   QStringList widths;

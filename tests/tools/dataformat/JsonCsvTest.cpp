@@ -22,14 +22,17 @@ TEST(JsonToCsvTest, RowsColumnsAndCells) {
       {"{}", "\n"},
       {R"([{"a": 1}, {"b": 2}])", "a,b\n1,\n,2"},
       {R"({"a": 1, "b": null})", "a,b\n1,"},
-      {R"([1, "x", null, true])", "value\n1\nx\n\ntrue"},
+      {R"([1, "x", null, true])", "value\n1\nx\n\"\"\ntrue"},
       {"[[1, 2], [3]]", "1,2\n1,2\n3,"},
       {R"([{"a": {"b": 1, "c": [10, 20]}}])", "a.b,a.c.0,a.c.1\n1,10,20"},
       {R"([{"a": {"b": 1, "c": [10, 20]}}])", "a\n\"{\"\"b\"\":1,\"\"c\"\":[10,20]}\"", false},
       {R"([{"a": [{"b": 1}, {"b": 2}]}])", "a.0.b,a.1.b\n1,2"},
       {R"([{"a": []}])", "\n"},
       {R"([{"a": []}])", "a\n[]", false},
-      {R"([{"a": {}}, {"a": 1}])", "a\n\n1"},
+      {R"([{"a": {}}, {"a": 1}])", "a\n\"\"\n1"},
+      {R"([{"k": ""}])", "k\n\"\""},
+      {R"([{"k": ""}, {"k": null}, {"k": "x"}])", "k\n\"\"\n\"\"\nx"},
+      {R"([{"k": "", "j": ""}])", "k,j\n,"},
       {R"([{"Name": 1, "name": 2}])", "Name,name\n1,2"},
       {R"({"a": 1, "a": 2})", "a\n2"},
       {R"({"b": 1, "a": 2, "b": 3})", "b,a\n3,2"},
@@ -156,6 +159,19 @@ TEST(CsvToJsonTest, StringEscapes) {
             "\"a\\tb\\u0001\\\\\\\"\\n\\r\\b\\f/\u007f\u00e9\U0001F600\"");
   EXPECT_EQ(JsonCsv::JSONString(QString(QChar(0x1F))), "\"\\u001F\"");
   EXPECT_EQ(JsonCsv::JSONString(QString(QChar(0xD800))), "\"\uFFFD\"");
+}
+
+// One-column tables with empty cells keep every row, and a leading
+// byte-order mark is not part of the first name.
+TEST(CsvToJsonTest, EmptySingleFieldsAndAByteOrderMark) {
+  for (const QString& json : {QString(R"([{"k":""}])"), QString(R"([{"k":""},{"k":"x"},{"k":""}])")})
+    EXPECT_EQ(JsonCsv::ToJSON(JsonCsv::ToCSV(json, ",", true), ",", true, false, ""), json);
+  EXPECT_EQ(JsonCsv::ParseCSV(QString(QChar(0xFEFF)) + "id,name\r\n1,x", ","),
+            (QList<QStringList>{{"id", "name"}, {"1", "x"}}));
+  EXPECT_EQ(JsonCsv::ToJSON(QString(QChar(0xFEFF)) + "\"id\"\n1", ",", true, true, ""), R"([{"id":1}])");
+  // Only a mark at the start is skipped.
+  EXPECT_EQ(JsonCsv::ParseCSV("a\n" + QString(QChar(0xFEFF)) + "b", ","),
+            (QList<QStringList>{{"a"}, {QString(QChar(0xFEFF)) + "b"}}));
 }
 
 // Text converted one way and back keeps its cells.

@@ -64,8 +64,10 @@ TEST(BackslashEscapeLanguagesTest, CCompilerReadsTheCStyle) {
   if (compiler.isEmpty()) GTEST_SKIP() << "no C compiler";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  // NUL before an octal digit is written as \u0000, which C (unlike C++)
+  // refuses in a literal: NulBeforeADigitReadsTheSameInFourLanguages.
   QStringList texts = Texts();
-  texts << QString(QChar(0)) + U("1") << QString(QChar(0)) + U("a\x01" "b");
+  texts << QString(QChar(0)) + U("8") << QString(QChar(0)) + U("a\x01" "b");
   QStringList expected;
   QByteArray source = "#include <stdio.h>\nstatic void put(const char* s, size_t n) {\n"
                       "  printf(\"x\");\n"
@@ -89,6 +91,89 @@ TEST(BackslashEscapeLanguagesTest, CCompilerReadsTheCStyle) {
   const auto output = RunProgram(binary, {});
   ASSERT_TRUE(output);
   EXPECT_EQ(QString::fromLatin1(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+}
+
+// The C family style names C, C++, Java and C#. C++, Java and C# read each
+// literal back to the same characters; each compiler that is installed
+// checks it, and one that is missing is reported as skipped.
+TEST(BackslashEscapeLanguagesTest, NulBeforeADigitReadsTheSameInFourLanguages) {
+  QStringList texts;
+  for (const char* after : {"0", "1", "7", "8", "9", "a", "F", "", "\xC3\xA9"})
+    texts << QString(QChar(0)) + U(after);
+  texts << QString(QChar(0)) + QString(QChar(0)) + U("12") << U("x") + QString(QChar(0)) + U("3y");
+  QStringList literals;
+  QStringList expected;
+  for (const QString& text : texts) {
+    literals << Escape(text, CFamily, false, true);
+    QString codes;
+    for (QChar c : text) codes += QString::number(c.unicode(), 16) + QLatin1Char(' ');
+    expected << codes.trimmed();
+  }
+  // Each program prints the UTF-16 units of each literal in hex, one
+  // literal a line; C++ reads its literals as UTF-16 too (u"...").
+  const QString array = literals.join(QStringLiteral(", "));
+  // Through a macro that keeps the literal's whole length, NULs included.
+  const QString utf16Array = QStringLiteral("L(u") + literals.join(QStringLiteral("), L(u")) + QLatin1Char(')');
+  struct Language {
+    const char* name;
+    QStringList compilers;  // the first found is used
+    QString file;
+    QByteArray source;
+  };
+  const Language languages[] = {
+      {"C++", {"g++", "c++"}, "literals.cpp",
+       "#include <cstdio>\n#include <string>\n#define L(s) std::u16string(s, sizeof(s) / sizeof(char16_t) - 1)\n"
+       "int main() {\n  const std::u16string texts[] = {" +
+           utf16Array.toUtf8() +
+           "};\n  for (const auto& t : texts) {\n    for (size_t i = 0; i < t.size(); ++i)\n"
+           "      std::printf(i ? \" %x\" : \"%x\", unsigned(t[i]));\n    std::printf(\"\\n\");\n  }\n}\n"},
+      {"Java", {"javac"}, "Literals.java",
+       "public class Literals {\n  public static void main(String[] a) {\n    String[] texts = {" + array.toUtf8() +
+           "};\n    for (String t : texts) {\n      StringBuilder b = new StringBuilder();\n"
+           "      for (int i = 0; i < t.length(); ++i) b.append(i > 0 ? \" \" : \"\").append(Integer.toHexString(t.charAt(i)));\n"
+           "      System.out.println(b);\n    }\n  }\n}\n"},
+      {"C#", {"mcs"}, "Literals.cs",
+       "class Literals {\n  static void Main() {\n    string[] texts = {" + array.toUtf8() +
+           "};\n    foreach (string t in texts) {\n      var b = new System.Text.StringBuilder();\n"
+           "      for (int i = 0; i < t.Length; ++i) b.Append(i > 0 ? \" \" : \"\").Append(((int)t[i]).ToString(\"x\"));\n"
+           "      System.Console.WriteLine(b);\n    }\n  }\n}\n"},
+  };
+  QStringList skipped;
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.name);
+    QString compiler;
+    for (const QString& name : language.compilers)
+      if (compiler.isEmpty()) compiler = QStandardPaths::findExecutable(name);
+    const QString runner = QString::fromLatin1(language.name) == "Java"  ? QStandardPaths::findExecutable("java")
+                           : QString::fromLatin1(language.name) == "C#" ? QStandardPaths::findExecutable("mono")
+                                                                       : QStringLiteral("-");
+    if (compiler.isEmpty() || runner.isEmpty()) {
+      skipped << QString::fromLatin1(language.name);
+      continue;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(language.file));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(language.source);
+    file.close();
+    std::optional<QByteArray> output;
+    if (language.file.endsWith(".cpp")) {
+      const QString binary = dir.filePath("literals");
+      ASSERT_TRUE(RunProgram(compiler, {"-std=c++20", "-Werror", file.fileName(), "-o", binary}));
+      output = RunProgram(binary, {});
+    } else if (language.file.endsWith(".java")) {
+      ASSERT_TRUE(RunProgram(compiler, {"-encoding", "UTF-8", "-d", dir.path(), file.fileName()}));
+      output = RunProgram(runner, {"-cp", dir.path(), "Literals"});
+    } else {
+      const QString binary = dir.filePath("Literals.exe");
+      ASSERT_TRUE(RunProgram(compiler, {"-nologo", "-out:" + binary, file.fileName()}));
+      output = RunProgram(runner, {binary});
+    }
+    ASSERT_TRUE(output);
+    EXPECT_EQ(QString::fromUtf8(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+  }
+  if (!skipped.isEmpty()) GTEST_SKIP() << "not installed, so not checked: " << skipped.join(", ").toStdString();
 }
 
 TEST(BackslashEscapeLanguagesTest, PythonReadsThePythonStyle) {

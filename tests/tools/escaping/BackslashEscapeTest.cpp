@@ -76,11 +76,28 @@ TEST(BackslashEscapeTest, Escape) {
   }
 }
 
+// NUL before an octal digit takes the form C++, Java and C# all end after
+// its own digits (BackslashEscapeLanguagesTest compiles it).
 TEST(BackslashEscapeTest, CNulBeforeADigitIsWrittenInFull) {
-  EXPECT_EQ(Escape(QByteArrayView("\0" "1", 2), 1, false, false), QByteArray("\\0001"));
-  EXPECT_EQ(Escape(QByteArrayView("\0" "a", 2), 1, false, false), QByteArray("\\0a"));
-  EXPECT_EQ(Escape(QByteArrayView("\0", 1), 0, false, false), QByteArray("\\u0000"));
-  EXPECT_EQ(Escape(QByteArrayView("\0" "1", 2), 2, false, false), QByteArray("\\x001"));
+  const struct {
+    QByteArray text;
+    qint64 style;
+    QByteArray escaped;
+  } cases[] = {
+      {QByteArray("\0" "1", 2), 1, "\\u00001"},
+      {QByteArray("\0" "0", 2), 1, "\\u00000"},
+      {QByteArray("\0" "7", 2), 1, "\\u00007"},
+      {QByteArray("\0" "8", 2), 1, "\\08"},
+      {QByteArray("\0" "a", 2), 1, "\\0a"},
+      {QByteArray("\0", 1), 1, "\\0"},
+      {QByteArray("\0\0" "5", 3), 1, "\\0\\u00005"},
+      {QByteArray("\0", 1), 0, "\\u0000"},
+      {QByteArray("\0" "1", 2), 2, "\\x001"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Escape(QByteArrayView(c.text), c.style, false, false), c.escaped) << c.escaped.constData();
+    EXPECT_EQ(Unescape(QByteArrayView(c.escaped), c.style, false), c.text) << c.escaped.constData();
+  }
 }
 
 TEST(BackslashEscapeTest, MalformedBytes) {
@@ -189,8 +206,15 @@ TEST(BackslashEscapeTest, UnescapeOtherStyles) {
       {"\"a \\\"b\\\" \\$c \\d\"", 4, true, "a \"b\" $c \\d"},
       {"\"\"", 4, true, ""},
       {"pre'mid'\"dq\"$'\\n'\\ x", 4, true, "premiddq\n x"},
-      {"'unterminated", 4, true, "unterminated"},
-      {"\"", 4, true, ""},
+      // Not one complete shell word: unchanged, quotes included.
+      {"'unterminated", 4, true, "'unterminated"},
+      {"\"", 4, true, "\""},
+      {"'", 4, true, "'"},
+      {"don't", 4, true, "don't"},
+      {"say \"hi", 4, true, "say \"hi"},
+      {"'a'b\"c", 4, true, "'a'b\"c"},
+      {"\"a\\\"", 4, true, "\"a\\\""},
+      {"$'\\x41", 4, true, "$'\\x41"},
   };
   for (const UnescapeCase& c : cases) {
     EXPECT_EQ(Unescape(U(c.text), c.style, c.strip), U(c.unescaped)) << c.text << " style " << c.style;

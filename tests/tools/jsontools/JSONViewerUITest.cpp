@@ -184,6 +184,16 @@ TEST_F(JSONViewerUITest, FindAndNext) {
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
 }
 
+// The two-character minimum counts characters: one emoji is one.
+TEST_F(JSONViewerUITest, FindCountsCharacters) {
+  const QString wave = QString::fromUtf16(u"\U0001F44B");
+  Paste("{\"a\":\"" + wave + "\",\"b\":\"" + wave + wave + "\"}");
+  Find(wave);
+  EXPECT_TRUE(mUI->Matches().isEmpty());
+  Find(wave + wave);
+  EXPECT_EQ(mUI->Matches(), QStringList{"1"});
+}
+
 TEST_F(JSONViewerUITest, FindCapsAndScrolls) {
   QString doc = u"["_qs;
   for (int i = 0; i < 1500; ++i) doc += i ? u",\"ab\""_qs : u"\"ab\""_qs;

@@ -204,6 +204,22 @@ TEST_F(RestClientUITest, SendsAndShowsAJsonResponse) {
   EXPECT_EQ(mUI->HistoryMenu()->count(), 3);
 }
 
+// Each Set-Cookie line shows under its own name, as the server sent it.
+TEST_F(RestClientUITest, RepeatedResponseHeadersShowOneLineEach) {
+  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
+    RawHttpServer::Reply(socket, 200, "ok", {"Set-Cookie: a=1; Path=/", "X-Id: 7", "Set-Cookie: b=2"});
+  });
+  Send(server.Url("/cookies"));
+  WaitDone();
+  const QStringList lines = mUI->ResponseHeadersArea()->Text().split(u'\n');
+  EXPECT_TRUE(lines.contains("Set-Cookie: a=1; Path=/")) << lines.join(" | ").toStdString();
+  EXPECT_TRUE(lines.contains("Set-Cookie: b=2")) << lines.join(" | ").toStdString();
+  for (const QString& line : lines) EXPECT_TRUE(line.contains(": ")) << line.toStdString();
+  Click(mUI->RespTabs()->Segment(1));
+  Click(mUI->CopyButton());
+  EXPECT_EQ(QApplication::clipboard()->text(), mUI->ResponseHeadersArea()->Text());
+}
+
 TEST_F(RestClientUITest, ResultLinesByStatusAndBody) {
   struct Case {
     int status;

@@ -94,6 +94,12 @@ TEST(RestHistoryTest, RowTexts) {
   EXPECT_EQ(RestHistory::RowText({{"method", "GET"}, {"url", QString(55, 'a')}}), sixty);
   EXPECT_EQ(RestHistory::RowText({{"method", "GET"}, {"url", QString(56, 'a')}}),
             "GET  " + QString(54, 'a') + QChar(0x2026));
+  // Characters, not UTF-16 units: 55 emoji fit whole, and a longer row is
+  // cut between two of them.
+  QString emoji;
+  for (int i = 0; i < 56; ++i) emoji += QString::fromUtf16(u"\U0001F44B");
+  EXPECT_EQ(RestHistory::RowText({{"method", "GET"}, {"url", emoji.left(110)}}), "GET  " + emoji.left(110));
+  EXPECT_EQ(RestHistory::RowText({{"method", "GET"}, {"url", emoji}}), "GET  " + emoji.left(108) + QChar(0x2026));
 }
 
 }  // namespace

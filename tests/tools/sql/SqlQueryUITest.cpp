@@ -299,4 +299,8 @@ TEST_F(SqlQueryUITest, ColumnWidthsFollowTheFirstRows) {
   Click(mUI->SampleButton);
   Run("SELECT 'abc' AS ab, '" + QString(40, u'x') + "' AS long, 1 AS last");
   EXPECT_EQ(mUI->ResultsList->ColumnWidths(), "60,320,*");
+  // Characters, not UTF-16 units: eight emoji are 8 * 8 + 24 pixels.
+  const QString wave = QString::fromUtf16(u"\U0001F44B");
+  Run("SELECT 1 AS \"" + wave.repeated(8) + "\", 'x' AS b, '" + wave.repeated(10) + "' AS c, 2 AS d");
+  EXPECT_EQ(mUI->ResultsList->ColumnWidths(), "88,60,104,*");
 }
