@@ -206,8 +206,8 @@ TEST_F(RestClientUITest, SendsAndShowsAJsonResponse) {
 
 // Each Set-Cookie line shows under its own name, as the server sent it.
 TEST_F(RestClientUITest, RepeatedResponseHeadersShowOneLineEach) {
-  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 200, "ok", {"Set-Cookie: a=1; Path=/", "X-Id: 7", "Set-Cookie: b=2"});
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, "ok", {"Set-Cookie: a=1; Path=/", "X-Id: 7", "Set-Cookie: b=2"});
   });
   Send(server.Url("/cookies"));
   WaitDone();
@@ -420,8 +420,8 @@ TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
 // Return typed into it continues its CR LF lines); typed lines alone are
 // sent with LF (TypedBodyLinesAreSentWithLineFeeds).
 TEST_F(RestClientUITest, ReceivedBodyKeepsItsLineEnds) {
-  RawHttpServer server([](QTcpSocket* socket, const RawHttpServer::Request&) {
-    RawHttpServer::Reply(socket, 200, "ok");
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, "ok");
   });
   mUI->ReceiveText("a\r\nb\r\n");
   ASSERT_EQ(mUI->BodyArea()->Text(), "a\r\nb\r\n");
