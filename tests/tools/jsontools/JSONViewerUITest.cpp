@@ -188,10 +188,12 @@ TEST_F(JSONViewerUITest, FindAndNext) {
 TEST_F(JSONViewerUITest, FindCountsCharacters) {
   const QString wave = QString::fromUtf16(u"\U0001F44B");
   Paste("{\"a\":\"" + wave + "\",\"b\":\"" + wave + wave + "\"}");
-  Find(wave);
-  EXPECT_TRUE(mUI->Matches().isEmpty());
-  Find(wave + wave);
-  EXPECT_EQ(mUI->Matches(), QStringList{"1"});
+  // Set, not typed: the test keyboard has no emoji keys.
+  for (const QString& query : {wave, wave + wave}) {
+    mUI->FindField->setText(query);
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mFindTimer.isActive(), 2000);
+    EXPECT_EQ(mUI->Matches(), query == wave ? QStringList() : QStringList{"1"});
+  }
 }
 
 TEST_F(JSONViewerUITest, FindCapsAndScrolls) {
