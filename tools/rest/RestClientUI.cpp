@@ -34,6 +34,16 @@ namespace {
 const QColor kGreen(46, 160, 67);
 const QColor kOrange(214, 110, 20);
 
+// The bytes without a UTF-8 sequence left incomplete at their end.
+QByteArrayView WholeCharacters(QByteArrayView bytes) {
+  qsizetype start = bytes.size();
+  while (start > 0 && bytes.size() - start < 4 && (static_cast<uchar>(bytes[start - 1]) & 0xC0) == 0x80) --start;
+  if (start == 0) return bytes;
+  const auto lead = static_cast<uchar>(bytes[start - 1]);
+  const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return bytes.size() - (start - 1) < length ? bytes.first(start - 1) : bytes;
+}
+
 QComboBox* Menu(const QString& name, const QStringList& rows) {
   auto* menu = new QComboBox;
   menu->setObjectName(name);
@@ -382,13 +392,17 @@ void RestClientUI::HandleContent(const RestExchange::Response& response) {
       lines << QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(one);
   mHeadersText = lines.join(QLatin1Char('\n'));
   const qint64 size = response.body.size();
+  // A body cut at the limit may end inside a character: that character is
+  // left out rather than the whole text taken for binary.
+  QByteArrayView bytes(response.body);
+  if (response.cut) bytes = WholeCharacters(bytes);
 
   QString body;
   QString language = QStringLiteral("text");
-  if (!QUtf8StringView(response.body).isValidUtf8()) {
+  if (!QUtf8StringView(bytes).isValidUtf8()) {
     body = QStringLiteral("(Binary response, ") + FormatSize(size) + QStringLiteral(". Not shown.)");
   } else {
-    const QString text = QString::fromUtf8(response.body);
+    const QString text = QString::fromUtf8(bytes);
     body = text;
     if (LooksLikeJSON(text) && size < 2000000) {
       try {
@@ -410,7 +424,8 @@ void RestClientUI::HandleContent(const RestExchange::Response& response) {
                        QStringLiteral("   -   ") + NumberFormat::Format(elapsedMs, QStringLiteral("#,0")) +
                        QStringLiteral(" ms   -   ") + FormatSize(size);
   SetResult(line, status >= 400 ? 2 : (status >= 300 ? 1 : 0));
-  SetStatus(QString(), false);
+  SetStatus(response.cut ? QStringLiteral("The response is larger than 50 MB; the first 50 MB are shown.") : QString(),
+            false);
   UpdateButtons();
 }
 

@@ -1,6 +1,7 @@
 #include "tools/rest/RestExchange.h"
 
 #include "platform/Guarded.h"
+#include "tools/rest/Credentials.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,9 +16,12 @@ bool IsWebScheme(const QUrl& url) {
   return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https");
 }
 
-bool SameHost(const QUrl& a, const QUrl& b) {
-  return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(a.scheme() == "https" ? 443 : 80) ==
-                                                                      b.port(b.scheme() == "https" ? 443 : 80);
+// Same scheme, host and port: credentials written for one origin are not
+// sent to another, nor over plain http when they were meant for https.
+bool SameOrigin(const QUrl& a, const QUrl& b) {
+  const QString scheme = a.scheme().toLower();
+  return scheme == b.scheme().toLower() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         a.port(scheme == "https" ? 443 : 80) == b.port(scheme == "https" ? 443 : 80);
 }
 
 QString NetworkMessage(QNetworkReply::NetworkError error, const QString& fallback) {
@@ -30,6 +34,10 @@ QString NetworkMessage(QNetworkReply::NetworkError error, const QString& fallbac
       return QStringLiteral("The secure connection failed: the server's certificate could not be verified.");
     case QNetworkReply::ProtocolFailure:
       return QStringLiteral("The server's reply was not a valid HTTP response.");
+    // With a status below 400 this is no HTTP answer: the body could not be
+    // decompressed (damaged, or expanding far beyond its size).
+    case QNetworkReply::UnknownContentError:
+      return QStringLiteral("The response could not be decompressed: its data is damaged or expands too far.");
     default: return fallback;
   }
 }
@@ -66,7 +74,7 @@ void RestExchange::Start(const RestSpec& spec) {
   Send(url, spec.Method.toUtf8(), spec.SendsBody() ? body.toUtf8() : QByteArray(), true);
 }
 
-void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteArray& body, bool withAuthorization) {
+void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteArray& body, bool withCredentials) {
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -74,7 +82,7 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 1) continue;
     const QString name = line.left(colon).trimmed();
-    if (!withAuthorization && name.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0) continue;
+    if (!withCredentials && Credentials::IsCredentialName(name)) continue;
     request.setRawHeader(name.toUtf8(), line.mid(colon + 1).trimmed().toUtf8());
   }
   const bool hasBody = !body.isEmpty();
@@ -82,24 +90,46 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
   QNetworkReply* reply = hasBody ? mManager.sendCustomRequest(request, method, body)
                                  : mManager.sendCustomRequest(request, method);
   mReply = reply;
+  mBody.clear();
   if (!mSpec.VerifyCertificates)
     Guarded::Connect(reply, &QNetworkReply::sslErrors, this,
                      [reply](const QList<QSslError>&) { reply->ignoreSslErrors(); });
+  Guarded::Connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+    if (reply == mReply) ReadBody();
+  });
   Guarded::Connect(reply, &QNetworkReply::finished, this, [this, reply] {
     if (reply != mReply) return;
-    ReplyFinished();
+    ReadBody();
+    // ReadBody may have ended the exchange.
+    if (reply == mReply) ReplyFinished(false);
   });
 }
 
-void RestExchange::ReplyFinished() {
+void RestExchange::ReadBody() {
+  // Read as it arrives, so that Qt's buffer stays small, and never more
+  // than one byte past the limit: an endless body stops here.
+  const qint64 room = kBodyLimit + 1 - mBody.size();
+  if (room > 0 && mReply->isOpen()) mBody += mReply->read(room);
+  if (mBody.size() > kBodyLimit) ReplyFinished(true);
+}
+
+void RestExchange::ReplyFinished(bool cut) {
   QNetworkReply* reply = mReply;
   mReply = nullptr;
+  if (cut) {
+    // The rest of the body is not wanted: stop receiving it.
+    reply->disconnect(this);
+    reply->abort();
+  }
   reply->deleteLater();
-  const QNetworkReply::NetworkError error = reply->error();
+  const QNetworkReply::NetworkError error = cut ? QNetworkReply::NoError : reply->error();
   const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const int code = static_cast<int>(error);
-  // Errors 2xx and 4xx of Qt's table stand for HTTP 4xx and 5xx answers.
-  const bool httpAnswer = error == QNetworkReply::NoError || (code >= 200 && code < 300) || (code >= 400 && code < 500);
+  // Errors 2xx and 4xx of Qt's table stand for HTTP 4xx and 5xx answers;
+  // the same errors with a lower status (299 after a 200: the body could
+  // not be decompressed) are failures.
+  const bool httpAnswer = error == QNetworkReply::NoError ||
+                          (((code >= 200 && code < 300) || (code >= 400 && code < 500)) && statusValue.toInt() >= 400);
   if (mTimedOut) {
     Fail(QStringLiteral("The request timed out after %1 seconds.").arg(std::clamp<qint64>(mSpec.TimeoutSeconds, 1, 3600)));
     return;
@@ -131,14 +161,17 @@ void RestExchange::ReplyFinished() {
     } else if (mSpec.SendsBody()) {
       body = mSpec.EffectiveBody().toUtf8();
     }
-    // Credentials go only to the host they were written for.
-    Send(next, method, body, SameHost(next, mFirstUrl));
+    // Credentials go only to the origin they were written for.
+    Send(next, method, body, SameOrigin(next, mFirstUrl));
     return;
   }
   Response response;
   response.status = status;
   response.headers = reply->rawHeaderPairs();
-  response.body = reply->readAll();
+  response.body = std::move(mBody);
+  mBody.clear();
+  response.cut = cut;
+  if (cut) response.body.truncate(kBodyLimit);
   mTimeout.stop();
   emit Finished(response);
 }
@@ -152,6 +185,7 @@ void RestExchange::Cancel() { Stop(); }
 
 void RestExchange::Stop() {
   mTimeout.stop();
+  mBody.clear();
   if (QNetworkReply* reply = mReply) {
     mReply = nullptr;
     reply->disconnect(this);

@@ -18,20 +18,26 @@
 
 // One HTTP exchange of the REST Client: sends a request, follows redirects
 // itself when the request asks (so every hop is checked: http and https
-// only, at most kMaxHops, 303 becomes GET, no Authorization to another
-// host), and ends in exactly one of Finished or Failed, unless cancelled.
-// 4xx and 5xx answers are responses. The time-out is the whole exchange's,
-// not the longest silence.
+// only, at most kMaxHops, 303 becomes GET, no credential header to another
+// origin), and ends in exactly one of Finished or Failed, unless cancelled.
+// 4xx and 5xx answers are responses; a body that cannot be decompressed is
+// a failure. At most kBodyLimit bytes of a body are kept: reading stops
+// there and the response says it was cut. The time-out is the whole
+// exchange's, not the longest silence.
 class RestExchange : public QObject {
   Q_OBJECT
 
  public:
   static constexpr int kMaxHops = 10;
+  // As for files the app opens: 50 MB.
+  static constexpr qint64 kBodyLimit = 50LL * 1024 * 1024;
 
   struct Response {
     int status = 0;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The body is the first kBodyLimit bytes of a longer one.
+    bool cut = false;
   };
 
   explicit RestExchange(QObject* parent = nullptr);
@@ -48,8 +54,9 @@ class RestExchange : public QObject {
   void Failed(const QString& message);
 
  private:
-  void Send(const QUrl& url, const QByteArray& method, const QByteArray& body, bool withAuthorization);
-  void ReplyFinished();
+  void Send(const QUrl& url, const QByteArray& method, const QByteArray& body, bool withCredentials);
+  void ReadBody();
+  void ReplyFinished(bool cut);
   void Fail(const QString& message);
   void Stop();
 
@@ -58,6 +65,8 @@ class RestExchange : public QObject {
   QTimer mTimeout;
   RestSpec mSpec;
   QUrl mFirstUrl;
+  // What has arrived of the current hop's body, at most kBodyLimit + 1.
+  QByteArray mBody;
   int mHops = 0;
   bool mTimedOut = false;
 };

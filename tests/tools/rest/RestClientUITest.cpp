@@ -22,6 +22,8 @@
 #include <QTcpSocket>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ViewTesting;
@@ -452,6 +454,98 @@ TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
   EXPECT_TRUE(Result().startsWith("200 OK")) << Result().toStdString();
   EXPECT_TRUE(Result().endsWith("50.0 MB"));
   EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "(Binary response, 50.0 MB. Not shown.)");
+}
+
+// An endless body stops at 50 MB, whatever its framing; what arrived is
+// shown and the status line says it was cut. A cut inside a character
+// leaves that character out rather than making the text binary.
+TEST_F(RestClientUITest, EndlessBodiesStopAtTheLimit) {
+  struct Case {
+    LocalHttpServer::Endless framing;
+    QByteArray line;
+    qsizetype shownCharacters;
+  };
+  const QByteArray euros = QString(20, QChar(0x20AC)).toUtf8() + "\n";  // 61 bytes
+  const Case cases[] = {
+      {LocalHttpServer::Endless::Unframed, QByteArray(63, 'a') + "\n", 50 * 1024 * 1024},
+      // 859,488 whole lines, 10 euro signs and 2 bytes of the 11th.
+      {LocalHttpServer::Endless::HugeLength, euros, 859488 * 21 + 10},
+  };
+  for (const Case& c : cases) {
+    LocalHttpServer server([&c](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      LocalHttpServer::ReplyEndless(socket, c.framing, {"Content-Type: text/plain"}, c.line);
+    });
+    Send(server.Url("/endless"));
+    WaitDone();
+    EXPECT_TRUE(Result().startsWith("200 OK   -   ")) << Result().toStdString();
+    EXPECT_TRUE(Result().endsWith(" ms   -   50.0 MB")) << Result().toStdString();
+    EXPECT_EQ(Status(), "The response is larger than 50 MB; the first 50 MB are shown.");
+    EXPECT_FALSE(ShowsError(mUI->StatusLabel()));
+    const QString shown = mUI->ResponseBodyArea()->Text();
+    EXPECT_EQ(shown.size(), c.shownCharacters);
+    EXPECT_FALSE(shown.contains(QChar::ReplacementCharacter));
+  }
+  // The next response, within the limit, clears the message.
+  LocalHttpServer small;
+  small.Respond(200, "{}");
+  Send(small.Url("/small"));
+  WaitDone();
+  EXPECT_EQ(Status(), "");
+}
+
+// A body Qt cannot decompress is a failure, not an empty "200 OK".
+TEST_F(RestClientUITest, BodiesThatCannotBeDecompressedFail) {
+  const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4);
+  const std::pair<QByteArray, QByteArray> cases[] = {
+      {"deflate", "this was never compressed"},
+      {"deflate", bomb},
+  };
+  for (const auto& [encoding, body] : cases) {
+    LocalHttpServer server([&](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      LocalHttpServer::Reply(socket, 200, body, {"Content-Encoding: " + encoding});
+    });
+    Send(server.Url("/packed"));
+    WaitDone();
+    EXPECT_EQ(Result(), "Failed") << body.size();
+    EXPECT_EQ(Status(), "The response could not be decompressed: its data is damaged or expands too far.");
+    EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "");
+  }
+}
+
+// Cookies, keys, tokens and authorization go only to the origin they were
+// written for; a redirect within it keeps them.
+TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
+  auto echo = [](QTcpSocket* socket, const LocalHttpServer::Request& request) {
+    QByteArrayList names;
+    for (const auto& [name, value] : request.headers) names << name.toLower();
+    std::sort(names.begin(), names.end());
+    LocalHttpServer::Reply(socket, 200, names.join(','));
+  };
+  LocalHttpServer other(echo);
+  const QByteArray otherUrl = other.Url("/there").toUtf8();
+  LocalHttpServer server([&](QTcpSocket* socket, const LocalHttpServer::Request& request) {
+    if (request.target == "/away")
+      LocalHttpServer::Reply(socket, 302, "", {"Location: " + otherUrl});
+    else if (request.target == "/near")
+      LocalHttpServer::Reply(socket, 307, "", {"Location: /here"});
+    else
+      echo(socket, request);
+  });
+  mUI->HeadersArea()->SetText(
+      "Cookie: sid=1\nX-Api-Key: k\nX-Auth-Token: t\nProxy-Authorization: Basic eA==\nX-Trace: 5");
+  Click(mUI->ReqTabs()->Segment(1));
+  Click(mUI->AuthMenu()->Segment(2));
+  Type(mUI->AuthTokenField(), "tok");
+  const char* const credentials[] = {",authorization,", "cookie", "proxy-authorization", "x-api-key", "x-auth-token"};
+  Send(server.Url("/near"));
+  WaitDone();
+  const QString here = mUI->ResponseBodyArea()->Text();
+  for (const char* name : credentials) EXPECT_TRUE(here.contains(name)) << name << " in " << here.toStdString();
+  Send(server.Url("/away"));
+  WaitDone();
+  const QString there = mUI->ResponseBodyArea()->Text();
+  EXPECT_TRUE(there.contains("x-trace")) << there.toStdString();
+  for (const char* name : credentials) EXPECT_FALSE(there.contains(name)) << name << " in " << there.toStdString();
 }
 
 TEST(RestClientFormatTest, Sizes) {
