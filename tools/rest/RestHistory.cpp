@@ -1,6 +1,7 @@
 #include "tools/rest/RestHistory.h"
 
 #include "base/CodePoints.h"
+#include "tools/rest/Credentials.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -9,24 +10,21 @@ namespace RestHistory {
 
 namespace {
 
-// Header lines that carry credentials; each becomes a comment line. The
-// name is compared trimmed and in any letter case, so "  AUTHORIZATION :x"
-// goes too.
-bool IsSecretHeader(const QString& line) {
-  const qsizetype colon = line.indexOf(QLatin1Char(':'));
-  if (colon < 0) return false;
-  const QString name = line.left(colon).trimmed().toLower();
-  return name == QLatin1StringView("authorization") || name == QLatin1StringView("proxy-authorization") ||
-         name == QLatin1StringView("cookie");
-}
-
+// Header lines that carry credentials become comment lines. The name is
+// compared trimmed and in any letter case, so "  AUTHORIZATION :x" goes
+// too; so do lines already turned off with "#", which may still hold a
+// secret.
 QString CleanHeaders(QString headers) {
   headers.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   headers.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList lines = headers.split(QLatin1Char('\n'));
   for (QString& line : lines) {
-    if (!IsSecretHeader(line)) continue;
-    const QString name = line.left(line.indexOf(QLatin1Char(':'))).trimmed();
+    QStringView header = QStringView(line).trimmed();
+    while (header.startsWith(QLatin1Char('#'))) header = header.mid(1).trimmed();
+    const qsizetype colon = header.indexOf(QLatin1Char(':'));
+    if (colon < 1) continue;
+    const QString name = header.left(colon).trimmed().toString();
+    if (!Credentials::IsCredentialName(name)) continue;
     line = name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
                ? QString::fromLatin1(kRemovedHeader)
                : QStringLiteral("# ") + name + QStringLiteral(": (not saved)");
@@ -34,18 +32,27 @@ QString CleanHeaders(QString headers) {
   return lines.join(QLatin1Char('\n'));
 }
 
-// "user:pass@" before the host of a URL with or without a scheme.
-QString CleanUrl(const QString& url) {
-  const qsizetype schemeEnd = url.indexOf(QLatin1StringView("://"));
-  const qsizetype hostStart = schemeEnd >= 1 ? schemeEnd + 3 : 0;
-  qsizetype hostEnd = url.size();
-  for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
-    const qsizetype at = url.indexOf(stop, hostStart);
-    if (at >= 0 && at < hostEnd) hostEnd = at;
-  }
-  const qsizetype at = url.lastIndexOf(QLatin1Char('@'), hostEnd - 1);
-  if (at < hostStart || hostEnd == hostStart) return url;
-  return url.left(hostStart) + url.mid(at + 1);
+// The body as it is sent (the view's document, CR LF pairs included), at
+// most kBodyLimit bytes of UTF-8, never cutting a character in two.
+QString CleanBody(QString body) {
+  if (body.size() <= kBodyLimit / 3) return body;
+  const QByteArray bytes = body.toUtf8();
+  const QLatin1StringView cut(kBodyCut);
+  // Already cut when an entry was stored.
+  if (bytes.size() <= kBodyLimit + cut.size() && body.endsWith(cut)) return body;
+  if (bytes.size() <= kBodyLimit) return body;
+  qsizetype end = kBodyLimit;
+  while (end > 0 && (static_cast<uchar>(bytes[end]) & 0xC0) == 0x80) --end;
+  return QString::fromUtf8(bytes.left(end)) + QLatin1StringView(kBodyCut);
+}
+
+QJsonObject Clean(QJsonObject record) {
+  record.insert(QStringLiteral("authPass"), QString());
+  record.insert(QStringLiteral("authToken"), QString());
+  record.insert(QStringLiteral("headers"), CleanHeaders(record.value(QStringLiteral("headers")).toString()));
+  record.insert(QStringLiteral("url"), Credentials::WithoutCredentials(record.value(QStringLiteral("url")).toString()));
+  record.insert(QStringLiteral("body"), CleanBody(record.value(QStringLiteral("body")).toString()));
+  return record;
 }
 
 bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
@@ -59,16 +66,7 @@ bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
 
 }  // namespace
 
-QJsonObject Record(const RestSpec& spec) {
-  QJsonObject record = spec.ToDictionary();
-  record.insert(QStringLiteral("authPass"), QString());
-  record.insert(QStringLiteral("authToken"), QString());
-  record.insert(QStringLiteral("headers"), CleanHeaders(spec.Headers));
-  record.insert(QStringLiteral("url"), CleanUrl(spec.Url));
-  // The body as it is sent: the view's document, CR LF pairs included.
-  record.insert(QStringLiteral("body"), spec.Body);
-  return record;
-}
+QJsonObject Record(const RestSpec& spec) { return Clean(spec.ToDictionary()); }
 
 QJsonArray Load(const QString& stored) {
   if (stored.isEmpty()) return {};
@@ -83,8 +81,13 @@ QJsonArray Load(const QString& stored) {
 QString Add(const QString& stored, const RestSpec& spec) {
   const QJsonObject record = Record(spec);
   QJsonArray history = Load(stored);
-  for (qsizetype i = history.size() - 1; i >= 0; --i)
-    if (SameRequest(history.at(i).toObject(), record)) history.removeAt(i);
+  for (qsizetype i = history.size() - 1; i >= 0; --i) {
+    const QJsonObject entry = Clean(history.at(i).toObject());
+    if (SameRequest(entry, record))
+      history.removeAt(i);
+    else
+      history.replace(i, entry);
+  }
   history.prepend(record);
   while (history.size() > kLimit) history.removeLast();
   return QString::fromUtf8(QJsonDocument(history).toJson(QJsonDocument::Compact));

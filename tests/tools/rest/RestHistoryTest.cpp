@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -21,41 +22,69 @@ QStringList Urls(const QString& stored) {
 }
 
 TEST(RestHistoryTest, NoSecretIsStored) {
-  RestSpec spec = Request("POST", "https://ann:s3cret@api.test:8080/x?q=a@b");
+  RestSpec spec = Request("POST", "https://ann:s3cret@api.test:8080/x?q=a@b&access_token=at1&api_key=ak1");
   spec.AuthKind = RestSpec::AuthBasic;
   spec.AuthUser = "ann";
   spec.AuthPass = "pw";
-  spec.AuthToken = "tok";
-  spec.Headers = "Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Authorization: keep\nAuthorization x: keep\n"
-                 "Proxy-Authorization: Basic eA==\nCookie: sid=1\n\nSet-Cookie2: keep";
+  spec.AuthToken = "tok9";
+  spec.Headers = "Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Authorization: xa1\nX-Api-Key: key1\n"
+                 "X-Auth-Token: xt1\nProxy-Authorization: Basic eA==\nCookie: sid=1\n\n# X-Client-Secret: cs1\n"
+                 "Set-Cookie2: keep\nX-Trace: 5";
   // The body is kept as it is sent: a CR LF file's line ends stay.
   spec.Body = "{\r\n}\n";
   const QString stored = RestHistory::Add({}, spec);
-  for (const char* secret : {"s3cret", "pw", "tok", "Bearer abc", "eA==", "sid=1"})
+  for (const char* secret : {"s3cret", "pw", "tok9", "Bearer abc", "xa1", "key1", "xt1", "eA==", "sid=1", "cs1", "at1", "ak1"})
     EXPECT_FALSE(stored.contains(secret)) << secret;
 
   const RestSpec back = RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject());
-  EXPECT_EQ(back.Url, "https://api.test:8080/x?q=a@b");
+  EXPECT_EQ(back.Url, "https://api.test:8080/x?q=a@b&access_token=&api_key=");
   EXPECT_EQ(back.AuthUser, "ann");
   EXPECT_EQ(back.AuthKind, RestSpec::AuthBasic);
   EXPECT_EQ(back.AuthPass, "");
   EXPECT_EQ(back.AuthToken, "");
   EXPECT_EQ(back.Headers,
-            "Accept: */*\n# Authorization: (not saved)\nX-Authorization: keep\nAuthorization x: keep\n"
-            "# Proxy-Authorization: (not saved)\n# Cookie: (not saved)\n\nSet-Cookie2: keep");
+            "Accept: */*\n# Authorization: (not saved)\n# X-Authorization: (not saved)\n# X-Api-Key: (not saved)\n"
+            "# X-Auth-Token: (not saved)\n# Proxy-Authorization: (not saved)\n# Cookie: (not saved)\n\n"
+            "# X-Client-Secret: (not saved)\nSet-Cookie2: keep\nX-Trace: 5");
   EXPECT_EQ(back.Body, "{\r\n}\n");
-  EXPECT_EQ(back.EffectiveHeaders(false), QStringList({"Accept: */*", "X-Authorization: keep",
-                                                       "Authorization x: keep", "Set-Cookie2: keep",
-                                                       "Authorization: Basic YW5uOg=="}));
+  EXPECT_EQ(back.EffectiveHeaders(false),
+            QStringList({"Accept: */*", "Set-Cookie2: keep", "X-Trace: 5", "Authorization: Basic YW5uOg=="}));
 }
 
-TEST(RestHistoryTest, UrlCredentialsWithoutScheme) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"u:p@host/a", "host/a"}, {"host/a@b", "host/a@b"}, {"http://host/?x=@", "http://host/?x=@"},
-      {"http://a@b@host#f", "http://host#f"}, {"", ""},
+// A large body is kept in part, saying so, and never cut inside a
+// character; a body within the limit stays whole.
+TEST(RestHistoryTest, BodiesAreCutForTheHistory) {
+  const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
+  const QString euros = QString(RestHistory::kBodyLimit, QChar(0x20AC));  // 3 bytes each
+  const std::pair<QString, QString> cases[] = {
+      {QString(RestHistory::kBodyLimit, 'a'), QString(RestHistory::kBodyLimit, 'a')},
+      {QString(20 * 1024 * 1024, 'b'), QString(RestHistory::kBodyLimit, 'b') + cut},
+      {euros, euros.left(RestHistory::kBodyLimit / 3) + cut},
+      {QString(RestHistory::kBodyLimit, 'c') + cut, QString(RestHistory::kBodyLimit, 'c') + cut},
   };
-  for (const auto& [url, stored] : cases)
-    EXPECT_EQ(RestHistory::Record(Request("GET", url)).value("url").toString(), stored) << url;
+  for (const auto& [body, kept] : cases) {
+    const QJsonObject record = RestHistory::Record(Request("POST", "x", body));
+    EXPECT_EQ(record.value("body").toString(), kept) << body.size();
+  }
+  // The same large request twice is one entry.
+  const QString big(100000, 'd');
+  const QString stored = RestHistory::Add(RestHistory::Add({}, Request("POST", "x", big)), Request("POST", "x", big));
+  EXPECT_EQ(RestHistory::Load(stored).size(), 1);
+  EXPECT_LT(stored.size(), 5000);
+}
+
+// Entries written before a rule existed lose their secrets and their size
+// with the next request.
+TEST(RestHistoryTest, OlderEntriesAreCleanedToo) {
+  const QJsonObject old{{"method", "POST"}, {"url", "https://api.test/?api_key=ak1"},
+                        {"headers", "X-Api-Key: key1\nAccept: */*"}, {"authToken", "tok"},
+                        {"body", QString(50000, 'e')}};
+  const QString before = QString::fromUtf8(QJsonDocument(QJsonArray{old}).toJson(QJsonDocument::Compact));
+  const QString stored = RestHistory::Add(before, Request("GET", "y"));
+  for (const char* secret : {"ak1", "key1", "tok"}) EXPECT_FALSE(stored.contains(secret)) << secret;
+  EXPECT_LT(stored.size(), 5000);
+  const QJsonObject kept = RestHistory::Load(stored).at(1).toObject();
+  EXPECT_EQ(kept.value("headers").toString(), "# X-Api-Key: (not saved)\nAccept: */*");
 }
 
 TEST(RestHistoryTest, DeduplicatesAndKeepsTwentyFive) {
