@@ -69,7 +69,19 @@ void Checker::Start(FinishedDelegate handler) {
     return;
   }
   mConnection = connection;
+  Guarded::Connect(connection, &QNetworkReply::readyRead, this, [this, connection] { Arrived(connection); });
   Guarded::Connect(connection, &QNetworkReply::finished, this, [this, connection] { Finished(connection); });
+}
+
+void Checker::Arrived(QNetworkReply* connection) {
+  if (connection != mConnection || connection->bytesAvailable() <= kFeedLimit) return;
+  // Too large to be a feed, or endless: stop it here rather than keep it.
+  const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  ReleaseConnection(true);
+  if (status.isValid() && status.toInt() != 200)
+    Finish(Outcome::Failed, "The update server answered with status " + QString::number(status.toInt()) + ".");
+  else
+    Finish(Outcome::Failed, "The update information could not be read.");
 }
 
 void Checker::Cancel() {
@@ -83,7 +95,9 @@ void Checker::Finished(QNetworkReply* connection) {
   // Qt reports HTTP error statuses as errors too; those are answers.
   const bool answered = status.isValid() && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
   if (answered) {
-    HandleContent(connection, status.toInt(), connection->readAll());
+    // One byte past the limit is enough to know the body is no feed.
+    const QByteArray content = connection->read(kFeedLimit + 1);
+    HandleContent(connection, status.toInt(), content.size() > kFeedLimit ? QByteArray() : content);
   } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
     // A check the checker abandons never gets here, so this is the time-out.
     HandleError(connection, "The update server did not answer in time.");

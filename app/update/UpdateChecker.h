@@ -50,6 +50,9 @@ class Checker : public QObject {
   using FinishedDelegate = std::function<void(Checker& checker)>;
 
   static constexpr int kTimeoutMilliseconds = 15000;
+  // A feed is a few hundred bytes; a body past this is not one, and is not
+  // read any further.
+  static constexpr qint64 kFeedLimit = 256 * 1024;
 
   Checker(QString feedURL, QString currentVersion, QString product, SendFunction send = {});
   ~Checker() override;
@@ -78,6 +81,7 @@ class Checker : public QObject {
   QString UserAgent() const;
 
  private:
+  void Arrived(QNetworkReply* connection);
   void Finished(QNetworkReply* connection);
   void HandleContent(QNetworkReply* connection, int status, const QByteArray& content);
   void HandleError(QNetworkReply* connection, const QString& message);

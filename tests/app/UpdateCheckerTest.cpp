@@ -72,6 +72,38 @@ TEST(UpdateChecker, AnswersOfTheServerEndInTheirOutcome) {
   }
 }
 
+// A body far larger than a feed, or one that never ends, is cut off and
+// fails the check; the status still decides first.
+TEST(UpdateChecker, BodiesPastTheFeedLimitFail) {
+  struct Case {
+    int status;
+    std::optional<LocalHttpServer::Endless> endless;
+    QByteArray body;  // when not endless
+    const char* message;
+  };
+  const QByteArray padded = R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit, 'n') + "\"}";
+  const QByteArray fits = R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit - 40, 'n') + "\"}";
+  const Case cases[] = {
+      {200, LocalHttpServer::Endless::Unframed, {}, "The update information could not be read."},
+      {200, LocalHttpServer::Endless::HugeLength, {}, "The update information could not be read."},
+      {200, std::nullopt, padded, "The update information could not be read."},
+      {404, std::nullopt, QByteArray(4 * UpdateKit::Checker::kFeedLimit, ' '), "The update server answered with status 404."},
+      {200, std::nullopt, fits, ""},
+  };
+  for (const Case& c : cases) {
+    LocalHttpServer server([&c](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      if (c.endless)
+        LocalHttpServer::ReplyEndless(socket, *c.endless);
+      else
+        LocalHttpServer::Reply(socket, c.status, c.body);
+    });
+    CheckRun run(server.Url());
+    ASSERT_TRUE(run.Run()) << c.message;
+    EXPECT_EQ(run.calls, 1);
+    EXPECT_EQ(run.checker.ErrorMessage, c.message) << c.body.size();
+  }
+}
+
 TEST(UpdateChecker, SendsItsUserAgentAndDoesNotFollowARedirect) {
   LocalHttpServer target;
   target.Respond(200, R"({"version":"9.0"})");
