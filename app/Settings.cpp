@@ -1,13 +1,16 @@
 #include "app/Settings.h"
 
+#include "base/FileWriting.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -28,6 +31,24 @@ void KeepDamagedFile(const QString& path) {
   QFile::rename(path, bad);
 }
 
+// A save writes a temporary file named after the target and six letters or
+// digits ("settings.json.a1B2c3") and renames it over the target; a save
+// that was cut short (the app killed, the power gone) leaves it behind.
+void RemoveStaleTemporaryFiles(const QString& path) {
+  const QFileInfo target(path);
+  const QString prefix = target.fileName() + QLatin1Char('.');
+  QDir folder = target.dir();
+  const QFileInfoList entries =
+      folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& entry : entries) {
+    const QString suffix = entry.fileName().mid(prefix.size());
+    const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+      return c.isDigit() || (c.unicode() < 128 && c.isLetter());
+    });
+    if (random) QFile::remove(entry.filePath());
+  }
+}
+
 }  // namespace
 
 namespace Settings {
@@ -46,10 +67,22 @@ void EnsureLoaded() {
   mValues.emplace();
   const QString path = SettingsFile();
   if (path.isEmpty()) return;
+  RemoveStaleTemporaryFiles(path);
   QFile file(path);
-  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+  if (!file.exists()) return;
+  // A file that is there but cannot be read (no permission, a folder in its
+  // place) would be replaced by the first save: keep it aside too.
+  if (!file.open(QIODevice::ReadOnly)) {
+    KeepDamagedFile(path);
+    return;
+  }
   QByteArray bytes = file.readAll();
+  const bool readFailed = file.error() != QFileDevice::NoError;
   file.close();
+  if (readFailed) {
+    KeepDamagedFile(path);
+    return;
+  }
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   bytes = bytes.trimmed();
   if (bytes.isEmpty()) return;
@@ -68,10 +101,10 @@ void Save() {
   if (path.isEmpty()) return;
   // A temporary file left by an interrupted save of an older version.
   QFile::remove(path + ".tmp");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(QJsonDocument(*mValues).toJson(QJsonDocument::Compact));
-  file.commit();
+  // Only the user reads it: it may hold the REST Client's history. Failures
+  // are not shown; the old file stays whole.
+  FileWriting::WriteWhole(path, QJsonDocument(*mValues).toJson(QJsonDocument::Compact),
+                          {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
 }
 
 qint64 GetInteger(const QString& key, qint64 defaultValue) {

@@ -22,11 +22,13 @@ QString GetString(const QString& key, const QString& defaultValue);
 void SetInteger(const QString& key, qint64 value);
 void SetString(const QString& key, const QString& value);
 
-// Writes every value to the file in one atomic replace.
+// Writes every value to the file in one atomic replace, readable by the
+// user alone; a failed write (a full disk) leaves the old file whole.
 void Save();
 
-// Loads the file, the first time only. A file that is not a JSON object is
-// kept as "settings.json.bad" and the application starts with defaults.
+// Loads the file, the first time only. A file that cannot be read or is not
+// a JSON object is kept as "settings.json.bad" and the application starts
+// with defaults. Temporary files left by interrupted saves are removed.
 void EnsureLoaded();
 
 // Where "settings.json" lives (its folder created when missing), or the

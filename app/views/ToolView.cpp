@@ -1,5 +1,6 @@
 #include "app/views/ToolView.h"
 
+#include "base/FileWriting.h"
 #include "base/Utf8Text.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorControl.h"
@@ -18,7 +19,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -194,19 +194,8 @@ void ToolView::SaveTextFile(const QString& text, const QString& suggestedFileNam
   if (path.isEmpty()) return;
   // Written beside the target and renamed over it in one step, so a failed
   // write never destroys the file it was replacing.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    FileError("Could not save the file: " + file.errorString());
-    return;
-  }
-  const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    FileError("Could not save the file: " + reason);
-    return;
-  }
-  if (!file.commit()) FileError("Could not save the file: " + file.errorString());
+  const QString failure = FileWriting::WriteWhole(path, text.toUtf8());
+  if (!failure.isEmpty()) FileError("Could not save the file: " + failure);
 }
 
 void ToolView::ShowStatus(QLabel* label, const QString& text, bool isError) {

@@ -1,5 +1,6 @@
 #include "app/Favorites.h"
 #include "app/Settings.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,22 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+// Gives up (or takes back) this thread's right, as root, to read and search
+// any file whatever its permissions.
+bool ReadAnyFile(bool allowed) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  const unsigned rights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+  data[0].effective = allowed ? data[0].effective | rights : data[0].effective & ~rights;
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -103,6 +119,75 @@ TEST_F(SettingsTest, StaleTemporaryFileIsIgnoredAndRemovedBySave) {
   EXPECT_FALSE(QFile::exists(mPath + ".tmp"));
   Restart();
   EXPECT_EQ(Settings::GetInteger("windowTop", 0), 44);
+}
+
+TEST_F(SettingsTest, TheFileIsReadableByTheUserAlone) {
+  WriteFile(mPath, R"({"windowTop":1})");
+  QFile::setPermissions(mPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                   QFileDevice::ReadOther);
+  Settings::SetInteger("windowTop", 2);
+  Settings::Save();
+  const QFileDevice::Permissions permissions = QFileInfo(mPath).permissions();
+  EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                              QFileDevice::WriteOther));
+}
+
+// Temporary files of interrupted saves go at start-up; other files beside
+// the settings stay.
+TEST_F(SettingsTest, StaleSaveFilesAreRemovedAtStartUp) {
+  WriteFile(mPath, R"({"windowTop":44})");
+  const QString folder = QFileInfo(mPath).path();
+  for (const char* name : {"settings.json.a1B2c3", "settings.json.QWERTY", "settings.json.bad",
+                           "settings.json.ab-cd1", "settings.json.toolong", "other.json.a1B2c3"})
+    WriteFile(folder + "/" + name, R"({"windowTop":9)");
+  EXPECT_EQ(Settings::GetInteger("windowTop", 0), 44);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+            QStringList({"other.json.a1B2c3", "settings.json", "settings.json.ab-cd1", "settings.json.bad",
+                         "settings.json.toolong"}));
+}
+
+// A file the application may not read would be replaced by the first save:
+// it is kept aside like a damaged one. Root reads everything, so as root
+// this thread gives up that right while loading.
+TEST_F(SettingsTest, UnreadableFileIsKeptAsBad) {
+  const QByteArray content = R"({"windowTop":44,"handEdited":true})";
+  WriteFile(mPath, content);
+  ASSERT_TRUE(QFile::setPermissions(mPath, QFileDevice::WriteOwner));
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_TRUE(ReadAnyFile(false));
+  }
+  const qint64 loaded = Settings::GetInteger("windowTop", 0);
+  if (root) {
+    ASSERT_TRUE(ReadAnyFile(true));
+  }
+  EXPECT_EQ(loaded, 0);
+  EXPECT_FALSE(QFile::exists(mPath));
+  Settings::SetString("lastTool", "Base64");
+  Settings::Save();
+  ASSERT_TRUE(QFile::setPermissions(mPath + ".bad", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_EQ(ReadFile(mPath + ".bad"), content);
+  EXPECT_EQ(QJsonDocument::fromJson(ReadFile(mPath)).object(), QJsonObject({{"lastTool", "Base64"}}));
+}
+
+// A save that finds no room leaves the last file whole (not empty, not cut).
+TEST_F(SettingsTest, AFullDiskKeepsTheLastSavedFile) {
+  const QString folder = QFileInfo(mPath).path();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  FullDisk disk(folder);
+  if (!disk.Ready()) GTEST_SKIP() << "no right to mount a small file system";
+  Settings::SetString("lastTool", "Base64");
+  Settings::Save();
+  const QByteArray saved = ReadFile(mPath);
+  ASSERT_TRUE(saved.contains("Base64"));
+  disk.Fill();
+  for (const qsizetype size : {10, 300000}) {
+    Settings::SetString("restHistory", QString(size, 'h'));
+    Settings::Save();
+    EXPECT_EQ(ReadFile(mPath), saved) << size;
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), QStringList({"filler", "settings.json"}));
 }
 
 TEST_F(SettingsTest, ValuesOfAnotherKindConvertOrFallBack) {

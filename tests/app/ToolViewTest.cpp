@@ -3,6 +3,7 @@
 #include "app/MainMenuBar.h"
 #include "app/views/ToolView.h"
 #include "platform/Appearance.h"
+#include "tests/support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,27 @@ TEST_F(ToolViewTest, SaveTextFileWritesExactBytesAndReportsFailures) {
   mView.Events.clear();
   mView.SaveTextFile("x", "out.txt");
   EXPECT_TRUE(mView.Events.isEmpty());
+}
+
+TEST_F(ToolViewTest, SaveTextFileOnAFullDiskSaysSoAndKeepsTheOldFile) {
+  FullDisk disk;
+  if (!disk.Ready()) GTEST_SKIP() << "no right to mount a small file system";
+  const QString target = disk.Path("out.txt");
+  {
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  disk.Fill();
+  Dialogs::SetFileHookForTesting([&](bool save, const QString&) { return save ? target : QString(); });
+  for (const QString& text : {QString("x"), QString(300000, 'y')}) {
+    mView.Events.clear();
+    mView.SaveTextFile(text, "out.txt");
+    EXPECT_EQ(mView.Events, QStringList({"FileError: Could not save the file: The disk is full."})) << text.size();
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old") << text.size();
+  }
 }
 
 TEST_F(ToolViewTest, ShowStatusGivesBackTheLabelsOwnColour) {

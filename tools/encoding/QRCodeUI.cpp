@@ -1,5 +1,6 @@
 #include "tools/encoding/QRCodeUI.h"
 
+#include "base/FileWriting.h"
 #include "platform/Dialogs.h"
 #include "app/widgets/ExactText.h"
 #include "platform/Fonts.h"
@@ -67,10 +68,13 @@ void SavePng(const QImage& image, const QString& path) {
   if (!file.open(QIODevice::WriteOnly)) throw ImageFileException(file.errorString());
   QImageWriter writer(&file, "png");
   if (!writer.write(image)) {
+    // The file's own error says more (a full disk) than the writer's.
+    const QString reason = file.error() != QFileDevice::NoError ? FileWriting::FailureText(file) : writer.errorString();
     file.cancelWriting();
-    throw ImageFileException(writer.errorString());
+    throw ImageFileException(reason);
   }
-  if (!file.commit()) throw ImageFileException(file.errorString());
+  const QString failure = FileWriting::Commit(file);
+  if (!failure.isEmpty()) throw ImageFileException(failure);
 }
 
 }  // namespace

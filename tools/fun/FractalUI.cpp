@@ -1,5 +1,6 @@
 #include "tools/fun/FractalUI.h"
 
+#include "base/FileWriting.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
@@ -41,10 +42,13 @@ void SavePng(const QImage& image, const QString& path) {
   // PNG whatever extension the user typed.
   QImageWriter writer(&file, "png");
   if (!writer.write(image)) {
+    // The file's own error says more (a full disk) than the writer's.
+    const QString reason = file.error() != QFileDevice::NoError ? FileWriting::FailureText(file) : writer.errorString();
     file.cancelWriting();
-    throw SaveFailed(writer.errorString());
+    throw SaveFailed(reason);
   }
-  if (!file.commit()) throw SaveFailed(file.errorString());
+  const QString failure = FileWriting::Commit(file);
+  if (!failure.isEmpty()) throw SaveFailed(failure);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/system/ClipboardInspectorUI.h"
 
+#include "base/FileWriting.h"
 #include "base/CodePoints.h"
 #include "platform/Dialogs.h"
 #include "app/widgets/ExactText.h"
@@ -60,7 +61,8 @@ void WriteFile(const QString& path, const std::function<bool(QIODevice&, QString
     file.cancelWriting();
     throw ClipboardError(error);
   }
-  if (!file.commit()) throw ClipboardError(file.errorString());
+  const QString failure = FileWriting::Commit(file);
+  if (!failure.isEmpty()) throw ClipboardError(failure);
 }
 
 }  // namespace

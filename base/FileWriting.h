@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class QSaveFile;
+
+// Writing whole files safely, through QSaveFile: the bytes go to a
+// temporary file beside the target, which is renamed over it only when
+// every byte reached the disk. QSaveFile alone is not enough on a full
+// disk: a write may take part of the bytes without an error, and a commit
+// whose final flush failed still renames the short (even empty) file over
+// the old one and reports success. Failures come back as a sentence for
+// the user.
+namespace FileWriting {
+
+struct Options {
+  // Permissions of the written file; none: the usual ones for a new file.
+  QFileDevice::Permissions permissions = {};
+};
+
+// Writes `bytes` to `path` in one atomic replace. Returns the empty text on
+// success, else why it failed ("The disk is full." when it is).
+QString WriteWhole(const QString& path, const QByteArray& bytes, const Options& options = {});
+
+// Finishes an open QSaveFile that holds everything: its buffer is flushed
+// first, and only a file that reached the disk whole replaces the target.
+// On failure the writing is cancelled and the reason returned; the empty
+// text on success.
+QString Commit(QSaveFile& file);
+
+// Why writing `file` failed: "The disk is full." when its file system has
+// no room left, else the device's own words; Qt's "Unknown error" (an error
+// without words) becomes "The file could not be written.".
+QString FailureText(const QFileDevice& file);
+
+}  // namespace FileWriting

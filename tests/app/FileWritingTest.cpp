@@ -1,0 +1,64 @@
+#include "base/FileWriting.h"
+#include "tests/support/FullDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+TEST(FileWritingTest, WritesWholeFilesWithTheirPermissions) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.json");
+  Write(path, "old");
+  EXPECT_EQ(FileWriting::WriteWhole(path, "new", {QFileDevice::ReadOwner | QFileDevice::WriteOwner}), "");
+  EXPECT_EQ(Read(path), "new");
+  const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+  EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                              QFileDevice::WriteOther));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.json"}));
+
+  const QString failure = FileWriting::WriteWhole(dir.filePath("no/such/folder/x"), "x");
+  EXPECT_FALSE(failure.isEmpty());
+  EXPECT_NE(failure, "Unknown error");
+}
+
+// On a full disk a write can take part of the bytes without an error, and
+// QSaveFile's commit renames a file whose last flush failed: every size
+// must fail, say why, and leave the old file as it was.
+TEST(FileWritingTest, AFullDiskFailsAndKeepsTheOldFile) {
+  FullDisk disk;
+  if (!disk.Ready()) GTEST_SKIP() << "no right to mount a small file system";
+  const QString path = disk.Path("kept.txt");
+  Write(path, "old content");
+  disk.Fill();
+  for (const qsizetype size : {10, 1000, 20000, 300000}) {
+    EXPECT_EQ(FileWriting::WriteWhole(path, QByteArray(size, 'x')), "The disk is full.") << size;
+    EXPECT_EQ(Read(path), "old content") << size;
+  }
+  // An image writer or any other writer that fills a QSaveFile itself.
+  QSaveFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("short");
+  EXPECT_EQ(FileWriting::Commit(file), "The disk is full.");
+  EXPECT_EQ(Read(path), "old content");
+  EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList({"filler", "kept.txt"}));
+}
+
+}  // namespace
