@@ -1,5 +1,7 @@
 #include "tools/converters/UnixTimeConversion.h"
 
+#include "base/CalendarWeeks.h"
+
 #include <QDateTime>
 
 #include <charconv>
@@ -139,7 +141,7 @@ QStringList UnixTimeConversion::ShowTime(double seconds) const {
   fields.append(QString::number(whole));
   fields.append(QString::number(WholeMillis(seconds)));
   fields.append(QString::number(localDate.dayOfYear()));
-  fields.append(QString::number(localDate.weekNumber()));
+  fields.append(QString::number(CalendarWeeks::WeekOfYear(localDate)));
   // Qt counts Monday as 1 and Sunday as 7; the names start on Sunday.
   fields.append(QString::fromLatin1(kWeekdayNames[localDate.dayOfWeek() % 7]));
   fields.append(IsLeapYear(AstronomicalYear(localDate)) ? QStringLiteral("true")

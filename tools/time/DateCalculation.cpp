@@ -1,5 +1,6 @@
 #include "tools/time/DateCalculation.h"
 
+#include "base/CalendarWeeks.h"
 #include "base/DatePattern.h"
 #include "base/NumberFormat.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr qint64 kAmountCap = 10000000;
 
 // Day of week 1 = Sunday ... 7 = Saturday.
-int SundayFirst(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+int SundayFirst(const QDate& date) { return CalendarWeeks::DayOfWeek(date); }
 
 std::optional<qint64> DatePart(const QString& part) {
   if (part.isEmpty() || part.size() > 9) return std::nullopt;
@@ -126,11 +127,6 @@ QString RelativeText(qint64 days) {
   return Grouped(-days) + QStringLiteral(" days ago");
 }
 
-int WeekOfYear(const QDate& date) {
-  const QDate first(date.year(), 1, 1);
-  return (date.dayOfYear() + 6) / 7 + (SundayFirst(date) < SundayFirst(first) ? 1 : 0);
-}
-
 qint64 UnixTime(const QDate& date) { return (date.toJulianDay() - 2440588) * 86400; }
 
 Interval Between(const QDate& start, const QDate& end) {
@@ -217,7 +213,7 @@ bool AddLines(const QDate& start, qint64 amount, Unit unit, QStringList& lines) 
   lines << QString();
   Add(lines, QStringLiteral("Calendar days apart"), QString::number(qAbs(start.daysTo(result))));
   Add(lines, QStringLiteral("Day of year"), QString::number(result.dayOfYear()));
-  Add(lines, QStringLiteral("Week of year"), QString::number(WeekOfYear(result)));
+  Add(lines, QStringLiteral("Week of year"), QString::number(CalendarWeeks::WeekOfYear(result)));
   return true;
 }
 
@@ -227,7 +223,7 @@ void AboutLines(const QDate& date, const QDate& today, QStringList& lines) {
   Add(lines, QStringLiteral("Day of week"), DayName(date));
   Add(lines, QStringLiteral("Day of year"),
       QString::number(date.dayOfYear()) + QStringLiteral(" of ") + QString::number(IsLeap(date.year()) ? 366 : 365));
-  Add(lines, QStringLiteral("Week of year"), QString::number(WeekOfYear(date)));
+  Add(lines, QStringLiteral("Week of year"), QString::number(CalendarWeeks::WeekOfYear(date)));
   Add(lines, QStringLiteral("Quarter"), QStringLiteral("Q") + QString::number((date.month() - 1) / 3 + 1));
   Add(lines, QStringLiteral("Days in month"), QString::number(DaysInMonth(date.year(), date.month())));
   Add(lines, QStringLiteral("Leap year"), IsLeap(date.year()) ? QStringLiteral("Yes") : QStringLiteral("No"));

@@ -40,8 +40,6 @@ QString FullDate(const QDate& date);
 qint64 CountWeekdays(const QDate& start, qint64 days);
 // "Today", "Tomorrow", "Yesterday", "In 1,000 days", "3 days ago".
 QString RelativeText(qint64 days);
-// Weeks begin on Sunday; week 1 holds 1 January.
-int WeekOfYear(const QDate& date);
 // Seconds since 1970 of the date's 00:00 UTC.
 qint64 UnixTime(const QDate& date);
 

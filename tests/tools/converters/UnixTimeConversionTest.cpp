@@ -189,6 +189,25 @@ TEST(UnixTimeConversion, WeekdayNamesStartOnSunday) {
   }
 }
 
+// Weeks begin on Sunday and week 1 holds 1 January, as in the Date
+// Calculator; ISO weeks (Qt's) differ on every date of the table.
+TEST(UnixTimeConversion, WeekOfYearCountsWeeksFromSundayWithWeekOneHoldingTheFirstOfJanuary) {
+  const struct {
+    QDate date;
+    const char* week;
+  } cases[] = {
+      {{2027, 1, 1}, "1"},     // a Friday: ISO week 53 of 2026
+      {{2027, 1, 3}, "2"},     // the first Sunday: ISO week 53
+      {{2025, 12, 29}, "53"},  // a Monday: ISO week 1 of 2026
+      {{2028, 12, 31}, "54"},  // a Sunday after a leap year's Saturday start: ISO week 52
+  };
+  for (const auto& c : cases) {
+    const QDateTime noon(c.date, QTime(12, 0), QTimeZone::utc());
+    EXPECT_EQ(At(kSample).ShowTime(static_cast<double>(noon.toSecsSinceEpoch()))[kWeek], c.week)
+        << c.date.toString(Qt::ISODate).toStdString();
+  }
+}
+
 TEST(UnixTimeConversion, LeapYearOfTheLocalDate) {
   const struct {
     const char* input;

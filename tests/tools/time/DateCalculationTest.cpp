@@ -1,5 +1,7 @@
 #include "tools/time/DateCalculation.h"
 
+#include "base/CalendarWeeks.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -74,10 +76,10 @@ TEST(DateCalculationTest, CalendarHelpers) {
   EXPECT_EQ(RelativeText(2), "In 2 days");
   EXPECT_EQ(RelativeText(1000), "In 1,000 days");
   EXPECT_EQ(RelativeText(-1500), "1,500 days ago");
-  EXPECT_EQ(WeekOfYear({2026, 1, 1}), 1);
-  EXPECT_EQ(WeekOfYear({2026, 1, 4}), 2);
-  EXPECT_EQ(WeekOfYear({2026, 12, 31}), 53);
-  EXPECT_EQ(WeekOfYear({2028, 12, 31}), 54);
+  EXPECT_EQ(CalendarWeeks::WeekOfYear({2026, 1, 1}), 1);
+  EXPECT_EQ(CalendarWeeks::WeekOfYear({2026, 1, 4}), 2);
+  EXPECT_EQ(CalendarWeeks::WeekOfYear({2026, 12, 31}), 53);
+  EXPECT_EQ(CalendarWeeks::WeekOfYear({2028, 12, 31}), 54);
   EXPECT_EQ(UnixTime({1970, 1, 1}), 0);
   EXPECT_EQ(UnixTime({2026, 10, 19}), 1792368000);
 }
