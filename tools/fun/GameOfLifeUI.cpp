@@ -181,7 +181,7 @@ void GameOfLifeUI::RandomFill() {
 void GameOfLifeUI::StartRunning() {
   mHiddenSince = 0;
   mRunning = true;
-  mLifeTimer->start();
+  mLifeTimer->start(mPeriod);
   mStartButton->setText(QStringLiteral("Stop"));
   mStepButton->setEnabled(false);
 }
@@ -193,7 +193,14 @@ void GameOfLifeUI::StopRunning() {
   mStepButton->setEnabled(true);
 }
 
-void GameOfLifeUI::UpdatePeriod() { mLifeTimer->setInterval(LifePatterns::PeriodFor(mSpeedSlider->value())); }
+// Qt restarts an armed timer whose interval changes, so a drag of the
+// slider, which changes the speed many times a second, would hold the run
+// back for as long as it lasts. The new period applies from the next time
+// the timer is armed.
+void GameOfLifeUI::UpdatePeriod() {
+  mPeriod = LifePatterns::PeriodFor(mSpeedSlider->value());
+  if (!mLifeTimer->isActive()) mLifeTimer->setInterval(mPeriod);
+}
 
 void GameOfLifeUI::LifeTimer_Action() {
   if (!isHidden()) {
@@ -206,7 +213,7 @@ void GameOfLifeUI::LifeTimer_Action() {
     return;
   }
   StepOnce();
-  if (mRunning) mLifeTimer->start();
+  if (mRunning) mLifeTimer->start(mPeriod);
 }
 
 void GameOfLifeUI::UpdateLabels() {

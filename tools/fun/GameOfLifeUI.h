@@ -110,4 +110,6 @@ class GameOfLifeUI : public ToolView {
   Canvas* mLifeCanvas = nullptr;
   QLabel* mStatusLabel = nullptr;
   QTimer* mLifeTimer = nullptr;
+  // The period the speed slider asks for, in milliseconds.
+  int mPeriod = 100;
 };

@@ -117,6 +117,26 @@ TEST_F(GameOfLifeUITest, SpeedSetsThePeriod) {
   }
 }
 
+// Qt restarts an armed timer whose interval changes: dragging the slider
+// during a run must not hold the run back. The armed period stays; the
+// new one applies from the next generation.
+TEST_F(GameOfLifeUITest, MovingTheSpeedDuringARunAppliesFromTheNextGeneration) {
+  Click(mUI->StartButton());
+  ASSERT_TRUE(mUI->LifeTimer()->isActive());
+  for (const int speed : {70, 80, 90, 100}) {
+    mUI->SpeedSlider()->setValue(speed);
+    EXPECT_EQ(mUI->LifeTimer()->interval(), 410) << speed;
+    EXPECT_TRUE(mUI->LifeTimer()->isActive());
+  }
+  mUI->LifeTimer_Action();
+  EXPECT_EQ(mUI->Generation(), 1);
+  EXPECT_EQ(mUI->LifeTimer()->interval(), 20);
+  EXPECT_TRUE(mUI->LifeTimer()->isActive());
+  Click(mUI->StartButton());  // stop
+  mUI->SpeedSlider()->setValue(1);
+  EXPECT_EQ(mUI->LifeTimer()->interval(), 1000);
+}
+
 TEST_F(GameOfLifeUITest, ARunHiddenForFiveMinutesStops) {
   Click(mUI->StartButton());
   mUI->hide();
