@@ -140,7 +140,7 @@ bool AsciiArtUI::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AsciiArtUI::OpenButton_Pressed() {
-  const QString path = Dialogs::ChooseOpenFile();
+  const QString path = Dialogs::ChooseOpenFile(QStringLiteral("Choose an image"));
   if (!path.isEmpty()) LoadImageFile(path);
 }
 

@@ -133,6 +133,7 @@ TEST_F(AsciiArtUITest, PicturesComeFromFilesDropsAndTheClipboard) {
   const QString sampleArt = Output();
   AnswerFiles(WriteFile("notes.txt", "not a picture"));
   Click(mUI->OpenButton());
+  EXPECT_EQ(mSuggested, "Choose an image");
   EXPECT_EQ(mUI->StatusLabel()->text(), "That file is not an image Mossglint can read.");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
   EXPECT_EQ(Output(), sampleArt);
