@@ -198,9 +198,10 @@ AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const 
   // and whatever was designed to its right in the same row moves on (a
   // control stretched to the far edge keeps that edge and gives up width).
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].left() < designed[b].left(); });
+  const std::vector<int> needs = NeededWidths();
   for (size_t i : order) {
     if (!Visible(mEntries[i].item)) continue;
-    const int need = NeededWidth(mEntries[i].item->widget());
+    const int need = needs[i];
     if (need > targets[i].width()) targets[i].setWidth(need);
     for (size_t j = 0; j < targets.size(); ++j) {
       if (j == i || designed[j].left() <= designed[i].right() || !OverlapVertically(designed[i], designed[j])) continue;
@@ -236,6 +237,27 @@ AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const 
     }
   }
   return out;
+}
+
+std::vector<int> AnchorLayout::NeededWidths() const {
+  std::vector<int> needs(mEntries.size(), 0);
+  std::vector<int> groupNeeds(static_cast<size_t>(mWidthGroups), 0);
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    if (!Visible(mEntries[i].item)) continue;
+    needs[i] = NeededWidth(mEntries[i].item->widget());
+    const int group = mEntries[i].widthGroup;
+    if (group >= 0) groupNeeds[static_cast<size_t>(group)] = std::max(groupNeeds[static_cast<size_t>(group)], needs[i]);
+  }
+  for (size_t i = 0; i < mEntries.size(); ++i)
+    if (mEntries[i].widthGroup >= 0) needs[i] = groupNeeds[static_cast<size_t>(mEntries[i].widthGroup)];
+  return needs;
+}
+
+void AnchorLayout::ShareWidth(const QList<QWidget*>& widgets) {
+  const int group = mWidthGroups++;
+  for (Entry& entry : mEntries)
+    if (widgets.contains(entry.item->widget())) entry.widthGroup = group;
+  invalidate();
 }
 
 void AnchorLayout::setGeometry(const QRect& rect) {

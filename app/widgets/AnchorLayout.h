@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLayout>
+#include <QList>
 #include <QRect>
 
 #include <vector>
@@ -31,6 +32,10 @@ class AnchorLayout : public QLayout {
   // control aside when a panel is hidden) and lays it out again.
   void Move(QWidget* widget, const QRect& designRect);
   QRect DesignRect(const QWidget* widget) const;
+  // Placed widgets that grow to their text as one: each takes the width the
+  // widest of them needs, so captions in rows one above the other push what
+  // stands beside them equally far and the rows stay aligned.
+  void ShareWidth(const QList<QWidget*>& widgets);
   QSize DesignSize() const { return mDesignSize; }
 
   // The rectangle a widget gets for a container of `size`.
@@ -59,6 +64,8 @@ class AnchorLayout : public QLayout {
     QLayoutItem* item;
     QRect designRect;
     Qt::Edges edges;
+    // Entries of one ShareWidth call have the same group; -1: none.
+    int widthGroup = -1;
   };
   struct Arrangement {
     std::vector<QRect> designed;
@@ -71,7 +78,11 @@ class AnchorLayout : public QLayout {
   // How far what the controls draw reaches beyond `size`, across and down.
   QSize Overflow(QSize size, bool heights) const;
 
+  // The width each entry needs for its text (and its group's).
+  std::vector<int> NeededWidths() const;
+
   std::vector<Entry> mEntries;
+  int mWidthGroups = 0;
   QSize mDesignSize;
   // Minimums are asked for often and change only when the layout is
   // invalidated; the height is kept for the width it was found at.

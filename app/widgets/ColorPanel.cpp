@@ -18,8 +18,20 @@ void ColorPanel::Open(const QColor& initial, const QString& prompt, const QRect&
     mDialog->setOption(QColorDialog::DontUseNativeDialog, true);
     mDialog->setModal(false);
     // Each colour the user moves to is reported, as the panel does.
-    connect(mDialog, &QColorDialog::currentColorChanged, this, &ColorPanel::ColorSelected);
+    connect(mDialog, &QColorDialog::currentColorChanged, this, [this](const QColor& color) {
+      mBrowsed = true;
+      emit ColorSelected(color);
+    });
+    // The colours browsed to have been taken one by one; closing without a
+    // choice has them undone.
+    connect(mDialog, &QDialog::rejected, this, [this] {
+      if (!mBrowsed) return;
+      mBrowsed = false;
+      emit Cancelled(mInitial);
+    });
   }
+  mInitial = initial;
+  mBrowsed = false;
   {
     // Setting the start colour is no choice of the user's.
     const QSignalBlocker quiet(mDialog);

@@ -11,7 +11,9 @@ class QWidget;
 
 // The system colour panel of a view: no control of its own in the view, it
 // opens a non-modal QColorDialog (no alpha channel) on request and reports
-// every colour the user moves to as ColorSelected. Open returns at once.
+// every colour the user moves to as ColorSelected; closing it with Cancel
+// after that reports Cancelled, for the view to put back what it had when
+// the panel opened. Open returns at once.
 // The dialog belongs to the view's window and goes with it.
 class ColorPanel : public QObject {
   Q_OBJECT
@@ -29,8 +31,14 @@ class ColorPanel : public QObject {
 
  signals:
   void ColorSelected(const QColor& color);
+  // Closed without a choice after reporting colours; `initial` is the
+  // colour it opened on.
+  void Cancelled(const QColor& initial);
 
  private:
   QWidget* mOwner;
   QPointer<QColorDialog> mDialog;
+  QColor mInitial;
+  // A colour has been reported since the panel opened.
+  bool mBrowsed = false;
 };

@@ -5,6 +5,7 @@
 #include "app/widgets/RoundedCard.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -48,6 +49,27 @@ QLineEdit* Field(const QString& name, const QString& text, TextColors colors, QW
   return field;
 }
 
+namespace {
+
+// Qt's read-only text areas pass Tab on to the next control whatever
+// tabChangesFocus says, since they type nothing; this keeps it in the area.
+class TabKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* area = static_cast<QPlainTextEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!area->isReadOnly()) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  }
+};
+
+}  // namespace
+
 QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& options, QWidget* parent) {
   auto* area = new QPlainTextEdit(parent);
   area->setObjectName(name);
@@ -56,6 +78,7 @@ QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& 
   area->setHorizontalScrollBarPolicy(options.horizontal);
   area->setVerticalScrollBarPolicy(options.vertical);
   area->setTabChangesFocus(options.tabChangesFocus);
+  if (options.readOnlyKeepsTab) area->installEventFilter(new TabKeeper(area));
   UseColors(area, options.colors);
   return area;
 }

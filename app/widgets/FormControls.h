@@ -39,6 +39,9 @@ struct AreaOptions {
   Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
   // True: Tab moves the focus on instead of typing a tab.
   bool tabChangesFocus = false;
+  // A read-only area passes Tab on whatever tabChangesFocus says, since it
+  // types nothing; true keeps Tab (and Shift+Tab) in it.
+  bool readOnlyKeepsTab = false;
 };
 
 QLabel* Label(const QString& name, const QString& text, LabelColors colors = LabelColors::Palette,

@@ -255,6 +255,30 @@ TEST(AnchorLayoutTest, AContainerGrowsToWhatItsOwnControlsNeed) {
   EXPECT_EQ(beside->geometry(), QRect(10, 60, 80, 24));
 }
 
+// Captions in rows one above the other that share their width push what
+// stands beside them equally far, whichever is the wider.
+TEST(AnchorLayoutTest, CaptionsThatShareAWidthKeepTheirRowsAligned) {
+  QWidget container;
+  auto* layout = new AnchorLayout(&container, {400, 100});
+  QLabel* shortName = FormControls::Label("ShortLabel", "Dark");
+  QLabel* longName = FormControls::Label("LongLabel", "A much longer caption");
+  QPushButton* top = FormControls::Button("TopButton", "Go");
+  QPushButton* bottom = FormControls::Button("BottomButton", "Go");
+  layout->Place(shortName, {8, 8, 20, 20});
+  layout->Place(top, {32, 8, 60, 20});
+  layout->Place(longName, {8, 40, 20, 20});
+  layout->Place(bottom, {32, 40, 60, 20});
+  layout->ShareWidth({shortName, longName});
+  container.resize(400, 100);
+  container.show();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(shortName->width(), longName->width());
+  EXPECT_GE(longName->width(), longName->sizeHint().width());
+  EXPECT_EQ(top->x(), bottom->x());
+  EXPECT_GT(top->x(), longName->geometry().right());
+}
+
 TEST(AnchorLayoutTest, WrappedLabelsTakeTheirLinesAndPushWhatIsBelow) {
   QWidget container;
   auto* layout = new AnchorLayout(&container, {300, 300});

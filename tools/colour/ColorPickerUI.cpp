@@ -170,6 +170,9 @@ void ColorPickerUI::CreateControls() {
   mSystemColorPicker = new ColorPanel(this, QStringLiteral("SystemColorPicker"));
   Guarded::Connect(mSystemColorPicker, &ColorPanel::ColorSelected, this,
                    &ColorPickerUI::SystemColorPicker_ColorSelected);
+  // Cancel puts back the colour the panel opened on.
+  Guarded::Connect(mSystemColorPicker, &ColorPanel::Cancelled, this,
+                   &ColorPickerUI::SystemColorPicker_ColorSelected);
 
   TabOrder({mPickButton, mHexField, mCopyHexButton, mRgbField, mCopyRgbButton, mHslField, mCopyHslButton, mHsvField,
             mCopyHsvButton, mRedSlider, mRedValue, mGreenSlider, mGreenValue, mBlueSlider, mBlueValue});

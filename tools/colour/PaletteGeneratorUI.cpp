@@ -63,6 +63,7 @@ void PaletteGeneratorUI::CreateControls() {
   options.wrap = QPlainTextEdit::NoWrap;
   options.horizontal = Qt::ScrollBarAlwaysOn;
   options.vertical = Qt::ScrollBarAlwaysOn;
+  options.readOnlyKeepsTab = true;
   mCssArea = TextArea(QStringLiteral("CssArea"), true, options);
   layout->Place(mCssArea, QRect(12, 256, 720, 450), kAll);
   mCopyButton =
@@ -74,6 +75,9 @@ void PaletteGeneratorUI::CreateControls() {
   mSystemColorPicker = new ColorPanel(this, QStringLiteral("SystemColorPicker"));
   Guarded::Connect(mSystemColorPicker, &ColorPanel::ColorSelected, this,
                    &PaletteGeneratorUI::SystemColorPicker_ColorSelected);
+  Guarded::Connect(mSystemColorPicker, &ColorPanel::Cancelled, this, [this] {
+    if (ExactText::Get(mBaseField) != mBaseAtOpen) ExactText::Set(mBaseField, mBaseAtOpen);
+  });
 
   TabOrder({mBaseField, mChooseButton, mSchemeMenu, mCssArea, mCopyButton});
 }
@@ -156,7 +160,8 @@ void PaletteGeneratorUI::CopyButton_Pressed() {
 
 void PaletteGeneratorUI::ChooseButton_Pressed() {
   Rgb color{46, 125, 210};
-  HexColor::Parse(ExactText::Get(mBaseField), &color);
+  mBaseAtOpen = ExactText::Get(mBaseField);
+  HexColor::Parse(mBaseAtOpen, &color);
   mSystemColorPicker->Open(QColor(color.red, color.green, color.blue), QStringLiteral("Choose the base color:"));
 }
 

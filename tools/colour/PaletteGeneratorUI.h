@@ -74,4 +74,6 @@ class PaletteGeneratorUI : public ToolView {
   QPushButton* mCopyButton = nullptr;
   QLabel* mStatusLabel = nullptr;
   ColorPanel* mSystemColorPicker = nullptr;
+  // The base field's text when the colour panel opened, for Cancel.
+  QString mBaseAtOpen;
 };

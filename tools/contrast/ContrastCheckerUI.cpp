@@ -44,6 +44,9 @@ void ContrastCheckerUI::CreateControls() {
   new AnchorLayout(mCard1, QSize(736, 76));
   CreatePairRow(false);
   CreatePairRow(true);
+  // The bold captions differ in width; both take the wider one's, so what
+  // they push aside stands in the same place in both rows.
+  static_cast<AnchorLayout*>(mCard1->layout())->ShareWidth({mPairs[0].name, mPairs[1].name});
   CreateColumn(false);
   CreateColumn(true);
 
@@ -57,6 +60,9 @@ void ContrastCheckerUI::CreateControls() {
   mSystemColorPicker = new ColorPanel(this, QStringLiteral("SystemColorPicker"));
   Guarded::Connect(mSystemColorPicker, &ColorPanel::ColorSelected, this,
                    &ContrastCheckerUI::SystemColorPicker_ColorSelected);
+  Guarded::Connect(mSystemColorPicker, &ColorPanel::Cancelled, this, [this] {
+    if (!mTarget.isNull()) PutText(mTarget, mTargetAtOpen);
+  });
 
   const Pair& l = mPairs[0];
   const Pair& d = mPairs[1];
@@ -213,7 +219,8 @@ void ContrastCheckerUI::Choose(bool dark, bool background) {
   const Pair& pair = mPairs[dark];
   mTarget = background ? pair.back : pair.fore;
   Rgb start;
-  HexColor::Parse(ExactText::Get(mTarget), &start);
+  mTargetAtOpen = ExactText::Get(mTarget);
+  HexColor::Parse(mTargetAtOpen, &start);
   mSystemColorPicker->Open(QColor(start.red, start.green, start.blue),
                            background ? QStringLiteral("Choose the background color:")
                                       : QStringLiteral("Choose the text color:"));

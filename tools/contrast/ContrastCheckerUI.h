@@ -142,4 +142,6 @@ class ContrastCheckerUI : public ToolView {
   QLabel* mNoteLabel = nullptr;
   QLabel* mStatusLabel = nullptr;
   ColorPanel* mSystemColorPicker = nullptr;
+  // The target field's text when the colour panel opened, for Cancel.
+  QString mTargetAtOpen;
 };

@@ -83,6 +83,7 @@ void DateCalculatorUI::CreateControls() {
   options.wrap = QPlainTextEdit::NoWrap;
   options.horizontal = Qt::ScrollBarAlwaysOn;
   options.vertical = Qt::ScrollBarAlwaysOn;
+  options.readOnlyKeepsTab = true;
   mResultArea = TextArea(QStringLiteral("ResultArea"), true, options);
   layout->Place(mResultArea, QRect(12, 92, 720, 570), kAll);
   mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &DateCalculatorUI::CopyButton_Pressed);

@@ -149,6 +149,25 @@ TEST_F(ColorPickerUITest, SwatchAndPickOpenThePanelOnTheCurrentColour) {
   EXPECT_EQ(mUI->SwatchClick()->focusPolicy(), Qt::NoFocus);
 }
 
+// Cancel puts back the colour the panel opened on; a colour chosen stays.
+TEST_F(ColorPickerUITest, CancelInTheColourPanelPutsBackTheColour) {
+  Type(mUI->HexField(), "#102030");
+  const QStringList notations = Notations();
+  ColorPanel* panel = mUI->SystemColorPicker();
+  ViewTesting::Click(mUI->PickButton());
+  ASSERT_TRUE(panel->IsOpen());
+  panel->Dialog()->setCurrentColor(QColor(255, 0, 1));
+  ASSERT_EQ(mUI->HexField()->text(), "#FF0001");
+  panel->Dialog()->reject();
+  EXPECT_EQ(Notations(), notations);
+  EXPECT_EQ(Sliders(), (QList<int>{16, 32, 48}));
+
+  ViewTesting::Click(mUI->PickButton());
+  panel->Dialog()->setCurrentColor(QColor(255, 0, 1));
+  panel->Dialog()->accept();
+  EXPECT_EQ(mUI->HexField()->text(), "#FF0001");
+}
+
 TEST_F(ColorPickerUITest, ReceivedTextGoesToTheFieldOfItsNotation) {
   mUI->ReceiveText("  #fff\n");
   EXPECT_EQ(mUI->HexField()->text(), "#fff");

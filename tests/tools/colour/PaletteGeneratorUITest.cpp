@@ -137,6 +137,44 @@ TEST_F(PaletteGeneratorUITest, CopyCssChooseAndReceivedText) {
   EXPECT_EQ(Hexes().size(), 7);
 }
 
+// Cancel puts back the base field's text the panel opened on, and so its
+// palette; a colour chosen stays. Text that is no colour comes back too
+// (the palette then stays the last one made, as for any such text).
+TEST_F(PaletteGeneratorUITest, CancelInTheColourPanelPutsBackTheBaseColour) {
+  ColorPanel* panel = mUI->SystemColorPicker();
+  for (const QString& before : {QString("#2E7DD2"), QString("#abc"), QString("zz")}) {
+    Type(mUI->BaseField(), before);
+    const QStringList shown = Hexes();
+    ViewTesting::Click(mUI->ChooseButton());
+    ASSERT_TRUE(panel->IsOpen());
+    panel->Dialog()->setCurrentColor(QColor(255, 0, 0));
+    panel->Dialog()->setCurrentColor(QColor(0, 255, 0));
+    ASSERT_EQ(mUI->BaseField()->text(), "#00FF00");
+    panel->Dialog()->reject();
+    EXPECT_EQ(mUI->BaseField()->text(), before);
+    if (before != "zz") {
+      EXPECT_EQ(Hexes(), shown) << before.toStdString();
+    }
+  }
+  ViewTesting::Click(mUI->ChooseButton());
+  panel->Dialog()->setCurrentColor(QColor(255, 0, 0));
+  panel->Dialog()->accept();
+  EXPECT_EQ(mUI->BaseField()->text(), "#FF0000");
+}
+
+// The CSS area is read-only, yet Tab and Shift+Tab stay in it.
+TEST_F(PaletteGeneratorUITest, TabStaysInTheCssArea) {
+  const QString css = mUI->CssArea()->toPlainText();
+  ViewTesting::Show(*mUI);
+  mUI->CssArea()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), mUI->CssArea());
+  QTest::keyClick(mUI->CssArea(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), mUI->CssArea());
+  QTest::keyClick(mUI->CssArea(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), mUI->CssArea());
+  EXPECT_EQ(mUI->CssArea()->toPlainText(), css);
+}
+
 TEST_F(PaletteGeneratorUITest, GrowingTheViewStretchesTheCssAreaAndMovesTheBottomRow) {
   mUI->resize(844, 876);
   EXPECT_EQ(mUI->PaletteCanvas()->geometry(), QRect(4, 52, 836, 170));

@@ -149,6 +149,37 @@ TEST_F(ContrastCheckerUITest, FixTextColorWritesTheSearchResult) {
   EXPECT_EQ(mUI->DarkFore()->text(), "#7F7F7F");  // toward white, step 46
 }
 
+// Cancel puts back the text the target field had when the panel opened.
+TEST_F(ContrastCheckerUITest, CancelInTheColourPanelPutsBackTheField) {
+  ColorPanel* panel = mUI->SystemColorPicker();
+  Type(mUI->DarkBack(), "#123");
+  const QString ratio = mUI->DarkRatio()->text();
+  ViewTesting::Click(mUI->DarkBackButton());
+  ASSERT_TRUE(panel->IsOpen());
+  panel->Dialog()->setCurrentColor(QColor(250, 250, 250));
+  ASSERT_EQ(mUI->DarkBack()->text(), "#FAFAFA");
+  panel->Dialog()->reject();
+  EXPECT_EQ(mUI->DarkBack()->text(), "#123");
+  EXPECT_EQ(mUI->DarkRatio()->text(), ratio);
+  EXPECT_EQ(mUI->LightFore()->text(), "#595959");
+}
+
+// The bold captions "Light mode" and "Dark mode" measure differently; the
+// two rows still line up control for control.
+TEST_F(ContrastCheckerUITest, TheLightAndDarkRowsLineUp) {
+  EXPECT_EQ(mUI->LightName()->width(), mUI->DarkName()->width());
+  const std::pair<QWidget*, QWidget*> pairs[] = {
+      {mUI->LightTextLabel(), mUI->DarkTextLabel()},   {mUI->LightFore(), mUI->DarkFore()},
+      {mUI->LightForeButton(), mUI->DarkForeButton()}, {mUI->LightBackLabel(), mUI->DarkBackLabel()},
+      {mUI->LightBack(), mUI->DarkBack()},             {mUI->LightBackButton(), mUI->DarkBackButton()},
+      {mUI->LightSwapButton(), mUI->DarkSwapButton()}, {mUI->LightFixButton(), mUI->DarkFixButton()}};
+  for (const auto& [light, dark] : pairs) {
+    EXPECT_EQ(light->x(), dark->x()) << light->objectName().toStdString();
+    EXPECT_EQ(light->width(), dark->width()) << light->objectName().toStdString();
+    EXPECT_EQ(dark->y() - light->y(), 34) << light->objectName().toStdString();
+  }
+}
+
 TEST_F(ContrastCheckerUITest, ChooseTargetsAFieldUntilAnotherChooseAndReceivedTextGoesToLightText) {
   ColorPanel* panel = mUI->SystemColorPicker();
   Type(mUI->DarkBack(), "zz");

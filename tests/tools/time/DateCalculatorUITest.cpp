@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -151,6 +152,19 @@ TEST_F(DateCalculatorUITest, TodayButtonsReceivedTextAndCopy) {
   EXPECT_EQ(QApplication::clipboard()->text(), "");
   EXPECT_EQ(Status(), "Copied.");
   EXPECT_FALSE(ShowsError(view.StatusLabel()));
+}
+
+// The result area is read-only, yet Tab and Shift+Tab stay in it.
+TEST_F(DateCalculatorUITest, TabStaysInTheResultArea) {
+  auto& view = Open();
+  const QString result = view.ResultArea()->toPlainText();
+  view.ResultArea()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), view.ResultArea());
+  QTest::keyClick(view.ResultArea(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), view.ResultArea());
+  QTest::keyClick(view.ResultArea(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), view.ResultArea());
+  EXPECT_EQ(view.ResultArea()->toPlainText(), result);
 }
 
 TEST_F(DateCalculatorUITest, ResultAreaGrowsWithTheView) {
