@@ -71,6 +71,15 @@ void EditorPairView::SetUpEditors(const QString& inputLanguage, const QString& o
   if (SelectFileButton != nullptr) AcceptFileDrops(InputArea);
 }
 
+void EditorPairView::UseNarrowEditorSettings() {
+  for (DerizeVizo::Editor* editor : {InputArea, OutputArea}) {
+    editor->AutocompleteAppliesStandardCase = false;
+    editor->SetLeftMarginOffset(5);
+    editor->SetTabWidth(0);  // raised to the editor's least, 1
+    editor->SetThickInsertionPoint(false);
+  }
+}
+
 void EditorPairView::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
 
 void EditorPairView::InputArea_TextChanged() {

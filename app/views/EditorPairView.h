@@ -58,6 +58,10 @@ class EditorPairView : public InputCardView {
   // monospace font and their languages, the input a gutter when
   // `inputGutter`. Files dropped on the input load when the view opens files.
   void SetUpEditors(const QString& inputLanguage, const QString& outputLanguage, bool inputGutter = true);
+  // The settings some forms give both editors, which the set-up at opening
+  // leaves alone: suggestions keep the letter case typed, 5 blank pixels
+  // before the text, tab stops every column, a thin caret.
+  void UseNarrowEditorSettings();
 
   // Fills OutputArea and the status from the input and the options.
   virtual void Recompute() = 0;

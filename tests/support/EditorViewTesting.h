@@ -51,6 +51,18 @@ class EditorViewFixture : public ToolViewFixture<Tool, View> {
   QString Status() const { return this->mUI->StatusLabel->text(); }
   void TypeIntoInput(const QString& text) { TypeInto(this->mUI->InputArea, text); }
 
+  // The settings the data-format forms give both editors, still in force
+  // after the view has opened and set its editors up.
+  void CheckNarrowEditorSettings() {
+    for (DerizeVizo::Editor* editor : {this->mUI->InputArea, this->mUI->OutputArea}) {
+      SCOPED_TRACE(editor->objectName().toStdString());
+      EXPECT_FALSE(editor->AutocompleteAppliesStandardCase);
+      EXPECT_EQ(editor->LeftMarginOffset(), 5);
+      EXPECT_EQ(editor->TabWidth(), 1);
+      EXPECT_FALSE(editor->ThickInsertionPoint());
+    }
+  }
+
   // Lets the recompute that typing started run.
   void WaitForRecompute() {
     ASSERT_NE(this->mUI->mTimer, nullptr);

@@ -61,6 +61,7 @@ JsonCsvUI::JsonCsvUI() {
   card->Place(TypedCheck, {548, 43, 172, 20}, Anchors::kLeftTop);
 
   PlaceEditors("JSON", 236, "CSV", 376);
+  UseNarrowEditorSettings();
   PlaceCopyAndSave();
   SwapButton = ActionButton("SwapButton", "Use as input", this, &JsonCsvUI::SwapButton_Pressed);
   mLayout->Place(SwapButton, {188, 712, 130, 20}, Anchors::kLeftBottom);

@@ -43,6 +43,7 @@ XmlFormatterUI::XmlFormatterUI() {
   card->Place(IndentMenu, {190, 42, 250, 24}, Anchors::kLeftTop);
 
   PlaceEditors("XML", 236, "Result", 376);
+  UseNarrowEditorSettings();
   PlaceCopyAndSave();
   PlaceStatus(192);
 

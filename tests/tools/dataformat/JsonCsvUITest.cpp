@@ -61,6 +61,8 @@ TEST_F(JsonCsvUITest, OpensInJsonToCsv) {
   EXPECT_EQ(mUI->mTimer, nullptr);
 }
 
+TEST_F(JsonCsvUITest, BothEditorsKeepTheFormsSettings) { CheckNarrowEditorSettings(); }
+
 TEST_F(JsonCsvUITest, SamplesOptionsAndDelimiters) {
   Click(mUI->SampleButton);
   EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 0);

@@ -59,6 +59,8 @@ TEST_F(XmlFormatterUITest, OpensEmptyWithItsHint) {
   EXPECT_TRUE(mView->CanOpenFile());
 }
 
+TEST_F(XmlFormatterUITest, BothEditorsKeepTheFormsSettings) { CheckNarrowEditorSettings(); }
+
 TEST_F(XmlFormatterUITest, SampleThroughEveryOption) {
   Click(mUI->SampleButton);
   EXPECT_TRUE(mUI->InputArea->Text().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- Sample catalog -->"));
