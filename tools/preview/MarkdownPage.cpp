@@ -14,6 +14,10 @@ QString FragmentJSON(const QString& fragment) {
   return QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact));
 }
 
+// The viewer's own style element, which holds the dark rules while the
+// application's appearance is dark.
+const QLatin1String kAppearanceId("mossglint-appearance");
+
 }  // namespace
 
 QString Stylesheet() {
@@ -25,9 +29,13 @@ QString Stylesheet() {
     "pre code{background:none;padding:0}blockquote{margin:1em 0;padding:0 1em;color:#6b6b70;border-left:4px solid #c8c8cc}"
     "a{color:#0a66d8}img{max-width:100%}hr{border:0;border-top:1px solid #d8d8dc}"
     "table{border-collapse:collapse}td,th{border:1px solid #c8c8cc;padding:5px 10px}"
-    "@media (prefers-color-scheme:dark){body{color:#e6e6e8;background:#1e1e20}"
-    "h1,h2,hr{border-color:#48484c}blockquote{color:#a0a0a8;border-color:#58585c}"
-    "a{color:#6cb2ff}td,th{border-color:#58585c}}");
+    "@media (prefers-color-scheme:dark){") + DarkRules() + QStringLiteral("}");
+}
+
+QString DarkRules() {
+  return QStringLiteral(
+      "body{color:#e6e6e8;background:#1e1e20}h1,h2,hr{border-color:#48484c}"
+      "blockquote{color:#a0a0a8;border-color:#58585c}a{color:#6cb2ff}td,th{border-color:#58585c}");
 }
 
 QString PageHTML(const QString& fragment) {
@@ -38,6 +46,21 @@ QString PageHTML(const QString& fragment) {
              "<meta name=\"color-scheme\" content=\"light dark\"><style>") +
          Stylesheet() + QStringLiteral("</style></head><body><div id=\"c\">") + fragment +
          QStringLiteral("</div></body></html>");
+}
+
+QString ViewerPageHTML(const QString& fragment, bool dark) {
+  QString page = PageHTML(fragment);
+  page.insert(page.indexOf(QLatin1String("</head>")),
+              QStringLiteral("<style id=\"") + kAppearanceId + QStringLiteral("\">") +
+                  (dark ? DarkRules() : QString()) + QStringLiteral("</style>"));
+  return page;
+}
+
+QString AppearanceScript(bool dark) {
+  const QJsonObject wrapper{{QStringLiteral("css"), dark ? DarkRules() : QString()}};
+  return QStringLiteral("(function(){var s=document.getElementById('") + kAppearanceId +
+         QStringLiteral("');if(s)s.textContent=(") +
+         QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) + QStringLiteral(").css;})();");
 }
 
 QString UpdateScript(const QString& fragment) {

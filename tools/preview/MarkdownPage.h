@@ -11,8 +11,20 @@ namespace MarkdownPage {
 // The stylesheet, light with a dark variant for a dark appearance.
 QString Stylesheet();
 
+// The rules the stylesheet applies in a dark appearance.
+QString DarkRules();
+
 // The complete page; the fragment goes in unchanged, inside the div "c".
+// Saved, it follows the appearance of the browser that shows it.
 QString PageHTML(const QString& fragment);
+
+// The page as the preview shows it. The web engine does not take the
+// application's appearance for "prefers-color-scheme", so the page carries
+// a style element of its own that holds the dark rules while the
+// application is dark, and AppearanceScript switches it as the appearance
+// changes.
+QString ViewerPageHTML(const QString& fragment, bool dark);
+QString AppearanceScript(bool dark);
 
 // A script that sets the div "c" to exactly `fragment`, whatever characters
 // it holds: the fragment travels as a JSON string.

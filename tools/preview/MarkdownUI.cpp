@@ -1,5 +1,7 @@
 #include "tools/preview/MarkdownUI.h"
 
+#include "platform/Appearance.h"
+#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "editor/control/Editor.h"
@@ -35,6 +37,7 @@ MarkdownUI::MarkdownUI() : PreviewPairView(kRenderDelay) {
   PlaceStatus();
 
   TabOrder({SelectFileButton, ClipboardButton, ClearButton, SampleButton, InputArea, CopyButton, SaveButton, Viewer});
+  Guarded::Connect(Appearance::Changes(), &Appearance::Notifier::Changed, this, [this] { ShowAppearance(); });
 }
 
 void MarkdownUI::Opening() {
@@ -63,7 +66,8 @@ void MarkdownUI::Render() {
     else
       SendUpdate();
   } else {
-    Viewer->LoadHTML(MarkdownPage::PageHTML(mHTML));
+    mPageDark = Appearance::IsDark();
+    Viewer->LoadHTML(MarkdownPage::ViewerPageHTML(mHTML, mPageDark));
   }
   SetStatus(PreviewCounts::MarkdownStatus(text), false);
 }
@@ -84,7 +88,18 @@ void MarkdownUI::SendUpdate() {
   });
 }
 
-void MarkdownUI::Viewer_DocumentComplete() { mPageReady = true; }
+void MarkdownUI::Viewer_DocumentComplete() {
+  mPageReady = true;
+  // The appearance may have changed while the page was loading.
+  ShowAppearance();
+}
+
+void MarkdownUI::ShowAppearance() {
+  const bool dark = Appearance::IsDark();
+  if (!mPageReady || dark == mPageDark) return;
+  mPageDark = dark;
+  Viewer->RunScript(MarkdownPage::AppearanceScript(dark));
+}
 
 void MarkdownUI::Viewer_PageLeft() {
   mPageReady = false;

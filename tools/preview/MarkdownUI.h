@@ -34,11 +34,15 @@ class MarkdownUI : public PreviewPairView {
   void CopyButton_Pressed();
   void SaveButton_Pressed();
   void SendUpdate();
+  // Switches the loaded page to the application's appearance.
+  void ShowAppearance();
 
   QString mHTML;
   // True while the loaded page can take updates in place; a new load, a
   // departure from the page or the end of its render process clear it.
   bool mPageReady = false;
+  // Whether the page shows the dark rules.
+  bool mPageDark = false;
   // A long document can take the page longer to take in than the typing
   // delay: a rendering made meanwhile waits, and only the latest one, so
   // the page never falls more than one update behind.

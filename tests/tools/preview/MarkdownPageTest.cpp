@@ -30,6 +30,21 @@ TEST(MarkdownPageTest, StylesheetIsTheFixedText) {
                            "td,th{border-color:#58585c}}"));
 }
 
+// The preview's own page is the saved page with one more style element,
+// which holds the dark rules only while the application is dark.
+TEST(MarkdownPageTest, TheViewersPageCarriesTheDarkRulesOnlyWhenDark) {
+  const QString fragment = "<p>x</p>\n";
+  const QString page = MarkdownPage::PageHTML(fragment);
+  const qsizetype head = page.indexOf("</head>");
+  const QString light = MarkdownPage::ViewerPageHTML(fragment, false);
+  const QString dark = MarkdownPage::ViewerPageHTML(fragment, true);
+  EXPECT_EQ(light, page.left(head) + "<style id=\"mossglint-appearance\"></style>" + page.mid(head));
+  EXPECT_EQ(dark, page.left(head) + "<style id=\"mossglint-appearance\">" + MarkdownPage::DarkRules() + "</style>" +
+                      page.mid(head));
+  EXPECT_TRUE(MarkdownPage::Stylesheet().endsWith("@media (prefers-color-scheme:dark){" + MarkdownPage::DarkRules() +
+                                                  "}"));
+}
+
 // The script carries the fragment as JSON, so quotes, backslashes, line
 // ends, control characters and a closing script tag all arrive unchanged.
 TEST(MarkdownPageTest, UpdateScriptCarriesAnyFragmentExactly) {

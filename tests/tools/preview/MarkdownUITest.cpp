@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "markdown/render/ToHTML.h"
+#include "platform/Appearance.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/tools/preview/PreviewTesting.h"
 #include "tools/preview/MarkdownPage.h"
@@ -40,7 +41,10 @@ class MarkdownUITest : public ::testing::Test {
     mView->ArrangeControls();
     ASSERT_TRUE(WaitFor([&] { return mView->PageReady(); }));
   }
-  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+  void TearDown() override {
+    Dialogs::SetFileHookForTesting({});
+    Appearance::SetDarkForTesting(std::nullopt);
+  }
 
   QString Status() const { return mView->StatusLabel->text(); }
   QString Shown() { return Evaluate(mView->Viewer, "document.getElementById('c').innerHTML").toString(); }
@@ -94,6 +98,30 @@ TEST_F(MarkdownUITest, AfterThePageIsGoneTheNextRenderingLoadsItAgain) {
   EXPECT_NE(PageAddress(mView->Viewer), page);
   ASSERT_TRUE(WaitFor([&] { return mView->PageReady(); }));
   EXPECT_TRUE(ShowsRenderingOf("**bold**"));
+}
+
+// The page follows the application's appearance, which the web engine
+// does not take for "prefers-color-scheme": dark as the application turns
+// dark, light again after, and a page loaded while dark starts dark.
+TEST_F(MarkdownUITest, ThePageFollowsTheApplicationsAppearance) {
+  const QString background = "getComputedStyle(document.body).backgroundColor";
+  const auto shows = [&](const char* colour) {
+    return WaitFor([&] { return Evaluate(mView->Viewer, background).toString() == colour; });
+  };
+  EXPECT_TRUE(shows("rgb(255, 255, 255)"));
+  Appearance::SetDarkForTesting(true);
+  EXPECT_TRUE(shows("rgb(30, 30, 32)"));
+  EXPECT_EQ(Evaluate(mView->Viewer, "getComputedStyle(document.body).color").toString(), "rgb(230, 230, 232)");
+  Appearance::SetDarkForTesting(false);
+  EXPECT_TRUE(shows("rgb(255, 255, 255)"));
+
+  Appearance::SetDarkForTesting(true);
+  emit mView->Viewer->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 1);
+  const QString page = PageAddress(mView->Viewer);
+  mView->ReceiveText("# Dark");
+  EXPECT_NE(PageAddress(mView->Viewer), page);
+  ASSERT_TRUE(ShowsRenderingOf("# Dark"));
+  EXPECT_EQ(Evaluate(mView->Viewer, background).toString(), "rgb(30, 30, 32)");
 }
 
 // A rendering made while the page is still taking in the last update
