@@ -11,9 +11,11 @@ namespace HtmlPageSource {
 // <meta http-equiv="Content-Security-Policy" content="script-src 'none'">
 QString PolicyTag();
 
-// Where PolicyTag goes: right after a doctype that opens the text (after
-// leading white space), else at the very start. A policy placed before the
-// doctype would throw the page into quirks mode.
+// Where PolicyTag goes: after the comments, processing instructions (an XML
+// declaration) and doctype that open the text, else at the very start.
+// Anything but those before the doctype would throw the page into quirks
+// mode. They end where the browser ends them, so no content hides in what
+// looks like a comment.
 qsizetype PolicyPosition(const QString& text);
 
 QString PageSource(const QString& text, bool runScripts);

@@ -61,6 +61,9 @@ HtmlPreviewUI::HtmlPreviewUI() : PreviewPairView(kRenderDelay) {
 
   TabOrder({SelectFileButton, ClipboardButton, SampleButton, ClearButton, ScriptsCheck, InputArea, BrowserButton,
             SaveButton, Viewer});
+  Guarded::Connect(Viewer, &PreviewViewer::RenderAbandoned, this, [this] {
+    SetStatus(QStringLiteral("The page did not finish loading in time, so its scripts were stopped."), true);
+  });
 }
 
 void HtmlPreviewUI::Opening() {

@@ -1,7 +1,29 @@
 #include "tools/preview/PreviewPage.h"
 
+#include "platform/Guarded.h"
+
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
+
+namespace {
+
+qint64 Now() {
+  static QElapsedTimer clock = [] {
+    QElapsedTimer c;
+    c.start();
+    return c;
+  }();
+  return clock.elapsed();
+}
+
+bool OpensOutside(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+}
+
+}  // namespace
 
 PreviewPage::PreviewPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
   QWebEngineSettings* s = settings();
@@ -12,15 +34,22 @@ PreviewPage::PreviewPage(QWebEngineProfile* profile, QObject* parent) : QWebEngi
   s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
   s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // Asked for only when createWindow makes no window, which it never does.
+  Guarded::Connect(this, &QWebEnginePage::newWindowRequested, this, &PreviewPage::NewWindowRequested);
 }
+
+void PreviewPage::SetOwnUrl(const QUrl& url) {
+  mOwnUrl = url;
+  mOpenings.NewPage();
+}
+
+void PreviewPage::UserInput() { mOpenings.UserInput(Now()); }
 
 PreviewPage::Decision PreviewPage::Decide(const QUrl& url, NavigationType type, bool isMainFrame) const {
   if (!isMainFrame) return Decision::Refuse;
   if (!mOwnUrl.isEmpty() && url == mOwnUrl) return Decision::Load;
   if (type != NavigationTypeLinkClicked) return Decision::Refuse;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
-    return Decision::OpenOutside;
+  if (OpensOutside(url)) return Decision::OpenOutside;
   // A fragment link within the page on show.
   if (url.hasFragment() && !mOwnUrl.isEmpty() &&
       url.adjusted(QUrl::RemoveFragment) == mOwnUrl.adjusted(QUrl::RemoveFragment))
@@ -28,12 +57,27 @@ PreviewPage::Decision PreviewPage::Decide(const QUrl& url, NavigationType type, 
   return Decision::Refuse;
 }
 
+PreviewPage::Decision PreviewPage::OpenOutside(const QUrl& url) {
+  if (!mOpenings.Take(Now())) return Decision::Refuse;
+  QDesktopServices::openUrl(url);
+  return Decision::OpenOutside;
+}
+
 bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-  const Decision decision = Decide(url, type, isMainFrame);
+  Decision decision = Decide(url, type, isMainFrame);
   if (decision == Decision::Load) return true;
-  if (decision == Decision::OpenOutside) QDesktopServices::openUrl(url);
+  if (decision == Decision::OpenOutside) decision = OpenOutside(url);
   emit NavigationKept(url, decision);
   return false;
 }
 
 QWebEnginePage* PreviewPage::createWindow(WebWindowType) { return nullptr; }
+
+// A link with a target of its own ("_blank") asks for a window rather than
+// navigating the page; the user's click on one opens it outside as well.
+void PreviewPage::NewWindowRequested(QWebEngineNewWindowRequest& request) {
+  const QUrl url = request.requestedUrl();
+  const Decision decision =
+      request.isUserInitiated() && OpensOutside(url) ? OpenOutside(url) : Decision::Refuse;
+  emit NavigationKept(url, decision);
+}

@@ -1,24 +1,33 @@
 #pragma once
 
+#include "tools/preview/OutsideOpenings.h"
+
 #include <QUrl>
 #include <QWebEnginePage>
 
+class QWebEngineNewWindowRequest;
 class QWebEngineProfile;
 
 // A preview's web page and what may navigate it. Only the viewer's own
 // loads and in-page fragment links stay inside; a link the user clicks in
 // the main frame to http, https or mailto goes to the system's browser or
-// mail client; everything else the page starts itself (redirects, meta
-// refresh, scripts, frames, forms, other schemes, file: addresses) is
-// cancelled. Windows the page asks for are never made.
+// mail client, also one that asks for a new window (target="_blank");
+// everything else the page starts itself (redirects, meta refresh,
+// scripts, frames, forms, other schemes, file: addresses) is cancelled.
+// Scripts can click links too, so a click only counts when it follows a
+// press of the user's (OutsideOpenings). Windows are never made.
 class PreviewPage : public QWebEnginePage {
   Q_OBJECT
  public:
   PreviewPage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
-  // The address of the page the viewer is loading or showing.
-  void SetOwnUrl(const QUrl& url) { mOwnUrl = url; }
+  // The address of the page the viewer is loading or showing; a new one
+  // starts a new page for OutsideOpenings.
+  void SetOwnUrl(const QUrl& url);
   QUrl OwnUrl() const { return mOwnUrl; }
+
+  // The user pressed or released a mouse button or a key on the page.
+  void UserInput();
 
   enum class Decision { Load, OpenOutside, Refuse };
   Q_ENUM(Decision)
@@ -34,5 +43,11 @@ class PreviewPage : public QWebEnginePage {
   QWebEnginePage* createWindow(WebWindowType type) override;
 
  private:
+  void NewWindowRequested(QWebEngineNewWindowRequest& request);
+  // Opens `url` outside when a press of the user's allows it; the
+  // decision taken.
+  Decision OpenOutside(const QUrl& url);
+
   QUrl mOwnUrl;
+  OutsideOpenings mOpenings;
 };

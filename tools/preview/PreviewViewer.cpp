@@ -5,9 +5,21 @@
 #include "tools/preview/PreviewPage.h"
 #include "tools/preview/PreviewScheme.h"
 
+#include <QChildEvent>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+
+#include <signal.h>
+
+namespace {
+
+// How long to wait for the engine to report an ended renderer before
+// loading anyway.
+constexpr int kEndWait = 3000;
+
+}  // namespace
 
 PreviewViewer::PreviewViewer(QWidget* parent) : QWebEngineView(parent) {
   // A profile without a storage name is off the record.
@@ -19,15 +31,25 @@ PreviewViewer::PreviewViewer(QWidget* parent) : QWebEngineView(parent) {
   // The standard menu offers back, forward, reload and "open in new
   // window", which would take the view off its page.
   setContextMenuPolicy(Qt::NoContextMenu);
+  mBudget = new QTimer(this);
+  mBudget->setSingleShot(true);
+  Guarded::Connect(mBudget, &QTimer::timeout, this, &PreviewViewer::BudgetSpent);
+  // The engine draws and takes input in a widget of its own inside the
+  // view, made again when a renderer starts.
+  for (QObject* child : children())
+    if (child->isWidgetType()) child->installEventFilter(this);
 
   Guarded::Connect(mPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-    if (ok && mPage->url() == mPage->OwnUrl()) emit DocumentComplete(mPage->url());
+    // A page given up on is reported as loaded once its renderer ends.
+    if (!ok || mAbandoned || mPage->url() != mPage->OwnUrl()) return;
+    mBudget->stop();
+    emit DocumentComplete(mPage->url());
   });
   Guarded::Connect(mPage, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
     if (url.isEmpty()) return;
     if (url.adjusted(QUrl::RemoveFragment) != mPage->OwnUrl().adjusted(QUrl::RemoveFragment)) emit PageLeft();
   });
-  Guarded::Connect(mPage, &QWebEnginePage::renderProcessTerminated, this, [this] { emit PageLeft(); });
+  Guarded::Connect(mPage, &QWebEnginePage::renderProcessTerminated, this, &PreviewViewer::RendererEnded);
 }
 
 PreviewViewer::~PreviewViewer() {
@@ -36,19 +58,99 @@ PreviewViewer::~PreviewViewer() {
   mPage = nullptr;
 }
 
+bool PreviewViewer::event(QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) {
+    QObject* child = static_cast<QChildEvent*>(event)->child();
+    if (child->isWidgetType()) child->installEventFilter(this);
+  }
+  return QWebEngineView::event(event);
+}
+
+// Only the user's own presses let the page open a link outside.
+bool PreviewViewer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+      if (mPage != nullptr) mPage->UserInput();
+      break;
+    default:
+      break;
+  }
+  return QWebEngineView::eventFilter(watched, event);
+}
+
 void PreviewViewer::LoadHTML(const QString& html) {
-  const QUrl url = mServer->Publish(html.toUtf8());
-  mPage->SetOwnUrl(url);
-  mPage->load(url);
+  mPageBytes = html.toUtf8();
+  mPage->SetOwnUrl(mServer->Publish(mPageBytes));
+  mRetried = false;
+  mAbandoned = false;
+  // Without scripts a page cannot keep its renderer busy for good; a large
+  // one may take its time.
+  mBudgetMs = PageScriptsEnabled() ? mBaseBudgetMs + int(mPageBytes.size() / (1024 * 1024)) * 1000 : 0;
+  StartLoad();
+}
+
+void PreviewViewer::StartLoad() {
+  if (mEnding) {
+    mLoadWaiting = true;
+    return;
+  }
+  mLoadWaiting = false;
+  mPage->load(mPage->OwnUrl());
+  if (mBudgetMs > 0) mBudget->start(mBudgetMs);
+}
+
+void PreviewViewer::BudgetSpent() {
+  if (mRetried) {
+    mAbandoned = true;
+    EndRenderer();
+    emit RenderAbandoned();
+    return;
+  }
+  // The renderer may have been busy with an earlier page: one more try in
+  // a fresh one, which takes a while to start, under a new address, so
+  // that nothing the ended renderer still reports counts for it.
+  mRetried = true;
+  mBudgetMs *= 2;
+  EndRenderer();
+  mPage->SetOwnUrl(mServer->Publish(mPageBytes));
+  StartLoad();
+}
+
+void PreviewViewer::EndRenderer() {
+  if (mEnding) return;
+  const qint64 pid = mPage->renderProcessPid();
+  if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0) return;
+  mEnding = true;
+  const quint64 serial = ++mEndSerial;
+  QTimer::singleShot(kEndWait, this, [this, serial] {
+    if (mEnding && serial == mEndSerial) Guarded::Run([this] { RendererEnded(); });
+  });
+}
+
+void PreviewViewer::RendererEnded() {
+  const bool waiting = mEnding && mLoadWaiting;
+  mEnding = false;
+  emit PageLeft();
+  if (waiting) StartLoad();
 }
 
 void PreviewViewer::SetPageScriptsEnabled(bool enabled) {
+  const bool wasEnabled = PageScriptsEnabled();
   mPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+  if (wasEnabled && !enabled) EndRenderer();
 }
 
 bool PreviewViewer::PageScriptsEnabled() const {
   return mPage->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled);
 }
+
+void PreviewViewer::SetRenderBudgetForTesting(int milliseconds) { mBaseBudgetMs = milliseconds; }
 
 void PreviewViewer::RunScript(const QString& script, const std::function<void(const QVariant&)>& done) {
   if (done) {

@@ -104,6 +104,35 @@ TEST_F(HtmlPreviewUITest, ScriptsRunOnlyWhenAllowed) {
   EXPECT_EQ(mView->PageSource(), mView->InputArea->Text());
 }
 
+// A page whose script never returns keeps its renderer busy for good. With
+// scripts still on, the next page loads once the render budget is spent;
+// a page that loops on every try is given up with a message; unticking
+// "Run scripts" ends the looping renderer at once.
+TEST_F(HtmlPreviewUITest, APageThatLoopsForeverLeavesTheNextOneWorking) {
+  mView->Viewer->SetRenderBudgetForTesting(3000);
+  const QString loop = "<title>loop</title><script>while(true){}</script>";
+  const auto looping = [&] { return WaitFor([&] { return mView->Viewer->title() == "loop"; }); };
+  mView->ScriptsCheck->setChecked(true);
+  ASSERT_TRUE(Settled());
+  mView->ReceiveText(loop);
+  ASSERT_TRUE(looping());
+  Show("<title>next</title><p>fine</p>");
+  EXPECT_EQ(Title(), "next");
+  EXPECT_FALSE(ShowsError(mView->StatusLabel));
+
+  mView->ReceiveText(loop);
+  ASSERT_TRUE(looping());
+  EXPECT_TRUE(WaitFor([&] { return ShowsError(mView->StatusLabel); }));
+  EXPECT_EQ(Status(), "The page did not finish loading in time, so its scripts were stopped.");
+
+  mView->ReceiveText(loop);
+  ASSERT_TRUE(WaitFor([&] { return mView->Viewer->title() == "loop"; }));
+  mView->ScriptsCheck->setChecked(false);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Title(), "loop");
+  EXPECT_EQ(Status(), "49 characters, 1 line");
+}
+
 TEST_F(HtmlPreviewUITest, SamplesAndStatus) {
   Click(mView->SampleButton);
   EXPECT_EQ(mView->InputArea->Text(), PreviewSamples::Html());

@@ -142,6 +142,43 @@ TEST_F(WebViewTest, AClickedWebLinkOpensOutsideAndThePageStays) {
   EXPECT_EQ(mViewer->Page()->url().toString(), own);
 }
 
+// With scripts on, what the page starts itself opens nothing outside: a
+// script's clicks on links (one with target="_blank" too) and a timed
+// change of location reach the navigation check as link clicks, but no
+// press of the user's came before them. The user's own click on a
+// target="_blank" link opens it outside.
+TEST_F(WebViewTest, OnlyTheUsersOwnClicksOpenLinksOutside) {
+  UrlRecorder outside({"http", "https", "mailto"});
+  mViewer->SetPageScriptsEnabled(true);
+  QSignalSpy kept(mViewer->Page(), &PreviewPage::NavigationKept);
+  Load("<!DOCTYPE html><body style=\"margin:0\">"
+       "<a id=\"blank\" target=\"_blank\" href=\"https://example.com/blank\" "
+       "style=\"display:block;width:200px;height:100px\">new</a><a id=\"s\" href=\"https://example.com/s\">s</a>"
+       "<script>var n=0;function go(){n++;document.getElementById('s').click();"
+       "document.getElementById('blank').click();"
+       "if(n<3)setTimeout(go,20);else setTimeout(function(){location.href='https://example.com/timed';},20);}"
+       "addEventListener('load',function(){setTimeout(go,50);});</script></body>");
+  const QString own = PageAddress(mViewer.get());
+  EXPECT_TRUE(WaitFor([&] {
+    for (const QList<QVariant>& call : kept)
+      if (call.at(0).toUrl() == QUrl("https://example.com/timed")) return true;
+    return false;
+  }));
+  for (const QList<QVariant>& call : kept)
+    EXPECT_EQ(call.at(1).value<Decision>(), Decision::Refuse) << call.at(0).toUrl().toString().toStdString();
+  EXPECT_GE(kept.size(), 4);
+  EXPECT_TRUE(outside.Opened.isEmpty());
+
+  QWidget* surface = mViewer->focusProxy();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(WaitFor([&] {
+    if (outside.Opened.isEmpty()) QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    return QTest::qWaitFor([&] { return !outside.Opened.isEmpty(); }, 2000);
+  }));
+  for (const QUrl& url : outside.Opened) EXPECT_EQ(url, QUrl("https://example.com/blank"));
+  EXPECT_EQ(mViewer->Page()->url().toString(), own);
+}
+
 // setHtml cannot carry a page of more than 2 MB; the viewer's own pages can.
 TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
   const QString paragraph = "<p>A paragraph of ordinary words, long enough to fill a line or two of the preview.</p>\n";
