@@ -182,7 +182,7 @@ TEST_F(StringInspectorUITest, AnOpenedFileKeepsItsByteOrderMark) {
   file.write("\xEF\xBB\xBFHello, world");
   file.close();
   Dialogs::SetFileHookForTesting([&](bool, const QString&) { return path; });
-  Click(mUI->SelectFileButton());
+  Click(mUI->SelectFileButton);
   Dialogs::SetFileHookForTesting(nullptr);
   EXPECT_EQ(Stat("Starts with a byte order mark"), "Yes");
   EXPECT_EQ(Stat("Characters (code points)"), "13");
