@@ -1,19 +1,17 @@
 #include "tools/textinspect/CaseConverterUI.h"
 
-#include "app/widgets/ExactText.h"
-#include "platform/Fonts.h"
-#include "platform/Guarded.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
-#include "app/widgets/RoundedCard.h"
+#include "app/widgets/PlainEditor.h"
+#include "editor/control/Editor.h"
+#include "platform/Guarded.h"
 #include "tools/textinspect/CaseConverter.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -26,9 +24,6 @@ namespace {
 
 const QString kSettingKey = QStringLiteral("caseStyle");
 
-// Black on white, unwrapped, both scroll bars; Tab types a tab.
-const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
-
 }  // namespace
 
 CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
@@ -40,7 +35,8 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
-  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
+  // Black on white, unwrapped, both scroll bars; Tab types a tab.
+  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), {}, this);
   layout->Place(mInputArea, QRect(12, 72, 720, 190), kLeftTopRight);
 
   mStyleLabel = Label(QStringLiteral("StyleLabel"), QStringLiteral("Convert to"), LabelColors::Panel, this);
@@ -49,7 +45,7 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
   mStyleMenu->setObjectName(QStringLiteral("StyleMenu"));
   layout->Place(mStyleMenu, QRect(96, 272, 200, 22), kLeftTop);
 
-  mOutputArea = TextArea(QStringLiteral("OutputArea"), true, kAreas, this);
+  mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), {.readOnly = true}, this);
   layout->Place(mOutputArea, QRect(12, 304, 720, 392), kAll);
 
   mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
@@ -58,7 +54,10 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
 
-  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &CaseConverterUI::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mInputArea->Events.TextChanged = [this] {
+    if (!mSettingInput) InputArea_TextChanged();
+  };
   Guarded::Connect(mStyleMenu, &QComboBox::currentIndexChanged, this, &CaseConverterUI::StyleMenu_SelectionChanged);
 
   TabOrder({ClipboardButton, SampleButton, ClearButton, mInputArea, mStyleMenu, mOutputArea, mCopyButton});
@@ -67,8 +66,8 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
 void CaseConverterUI::Opening() {
   PrimaryInput = mInputArea;
   AcceptFileDrops(mInputArea);
-  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
-  mOutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  PlainEditor::SetFont(mInputArea, MonospaceFontName(), 13);
+  PlainEditor::SetFont(mOutputArea, MonospaceFontName(), 13);
   {
     // The menu would announce its first row as a choice and store it; the
     // stored style is selected below, with every row in place.
@@ -77,8 +76,7 @@ void CaseConverterUI::Opening() {
     const qint64 stored = Settings::GetInteger(kSettingKey, 0);
     mStyleMenu->setCurrentIndex(static_cast<int>(std::max<qint64>(0, std::min<qint64>(mStyleMenu->count() - 1, stored))));
   }
-  ExactText::Set(mInputArea, QStringLiteral("the quick brown fox jumpsOver theLazy_dog"));
-  Convert();
+  SetInput(QStringLiteral("the quick brown fox jumpsOver theLazy_dog"));
 }
 
 
@@ -91,20 +89,18 @@ void CaseConverterUI::StyleMenu_SelectionChanged() {
 }
 
 void CaseConverterUI::CopyButton_Pressed() {
-  QApplication::clipboard()->setText(ExactText::Get(mOutputArea));
+  QApplication::clipboard()->setText(mOutputArea->Text());
   SetStatus(QStringLiteral("Copied."), false);
 }
 
 void CaseConverterUI::ClearRequested() {
-  ExactText::Set(mInputArea, QString());
-  Convert();
+  SetInput(QString());
 }
 
 void CaseConverterUI::FileError(const QString& message) { SetStatus(message, true); }
 
 void CaseConverterUI::FileLoaded(const QString& text, const QString&) {
-  ExactText::Set(mInputArea, text);
-  Convert();
+  SetInput(text);
 }
 
 QString CaseConverterUI::SampleRequested() {
@@ -112,14 +108,20 @@ QString CaseConverterUI::SampleRequested() {
 }
 
 void CaseConverterUI::TextReceived(const QString& text) {
-  ExactText::Set(mInputArea, text);
-  Convert();
+  SetInput(text);
 }
 
 void CaseConverterUI::Convert() {
-  const QString input = ExactText::Get(mInputArea);
-  ExactText::Set(mOutputArea, CaseConverter::Convert(input, mStyleMenu->currentIndex()));
+  const QString input = mInputArea->Text();
+  mOutputArea->SetText(CaseConverter::Convert(input, mStyleMenu->currentIndex()));
   SetStatus(input.trimmed().isEmpty() ? QStringLiteral("Type or paste some text to convert it.") : QString(), false);
 }
 
 void CaseConverterUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
+
+void CaseConverterUI::SetInput(const QString& text) {
+  mSettingInput = true;
+  mInputArea->SetText(text);
+  mSettingInput = false;
+  Convert();
+}

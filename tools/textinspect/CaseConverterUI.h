@@ -4,11 +4,16 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // String Case Converter: converts every line of the input to the chosen
-// case style as the user types; the style is kept in the settings.
+// case style as the user types; the style is kept in the settings. Both
+// texts live in plain editors, which lay out only what is in sight, so a
+// dropped 50 MB file and its conversion show at once.
 class CaseConverterUI : public InputCardView {
   Q_OBJECT
 
@@ -16,10 +21,10 @@ class CaseConverterUI : public InputCardView {
   explicit CaseConverterUI(QWidget* parent = nullptr);
 
   QLabel* InputLabel() const { return mInputLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   QLabel* StyleLabel() const { return mStyleLabel; }
   QComboBox* StyleMenu() const { return mStyleMenu; }
-  QPlainTextEdit* OutputArea() const { return mOutputArea; }
+  DerizeVizo::Editor* OutputArea() const { return mOutputArea; }
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
@@ -38,12 +43,16 @@ class CaseConverterUI : public InputCardView {
  private:
   void Convert();
   void SetStatus(const QString& text, bool isError);
+  // Replaces the input without its change converting too: the caller
+  // converts once.
+  void SetInput(const QString& text);
 
   QLabel* mInputLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   QLabel* mStyleLabel;
   QComboBox* mStyleMenu;
-  QPlainTextEdit* mOutputArea;
+  DerizeVizo::Editor* mOutputArea;
   QPushButton* mCopyButton;
   QLabel* mStatusLabel;
+  bool mSettingInput = false;
 };

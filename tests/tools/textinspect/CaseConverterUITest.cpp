@@ -1,9 +1,10 @@
 #include "tools/textinspect/CaseConverterTool.h"
 #include "tools/textinspect/CaseConverterUI.h"
 
-#include "app/widgets/ExactText.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/Settings.h"
+#include "editor/control/Editor.h"
+#include "platform/Fonts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 
@@ -15,7 +16,6 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -44,8 +44,8 @@ class CaseConverterUITest : public ::testing::Test {
     Show(*mView);
   }
 
-  QString Input() const { return ExactText::Get(mView->InputArea()); }
-  QString Output() const { return ExactText::Get(mView->OutputArea()); }
+  QString Input() const { return mView->InputArea()->Text(); }
+  QString Output() const { return mView->OutputArea()->Text(); }
   QString Status() const { return mView->StatusLabel()->text(); }
 
   CaseConverterTool mTool;
@@ -62,7 +62,11 @@ TEST_F(CaseConverterUITest, OpensOnTheFirstSampleLineInTheStoredStyle) {
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(mView->PrimaryInput.data(), mView->InputArea());
   EXPECT_FALSE(mView->CanOpenFile());
-  EXPECT_TRUE(mView->OutputArea()->isReadOnly());
+  EXPECT_TRUE(mView->OutputArea()->ReadOnly());
+  for (DerizeVizo::Editor* area : {mView->InputArea(), mView->OutputArea()}) {
+    EXPECT_TRUE(IsMonospace(Fonts::Resolved(area->FontName())));
+    EXPECT_EQ(area->FontSize(), 13);
+  }
   // Opening stores nothing.
   EXPECT_EQ(Settings::GetInteger("caseStyle", -99), -99);
 }
@@ -91,7 +95,7 @@ TEST_F(CaseConverterUITest, TypingConvertsEveryLine) {
   Open();
   mView->StyleMenu()->setCurrentIndex(4);
   mView->InputArea()->setFocus();
-  mView->InputArea()->selectAll();
+  mView->InputArea()->SelectAll();
   QTest::keyClick(mView->InputArea(), Qt::Key_Delete);
   EXPECT_EQ(Status(), kPrompt);
   EXPECT_FALSE(ShowsError(mView->StatusLabel()));
@@ -100,6 +104,39 @@ TEST_F(CaseConverterUITest, TypingConvertsEveryLine) {
   QTest::keyClicks(mView->InputArea(), QStringLiteral("XMLHttp"));
   EXPECT_EQ(Output(), "foo-bar\nxml-http");
   EXPECT_EQ(Status(), "");
+}
+
+// Tab types a tab in the input; the output takes no typing.
+TEST_F(CaseConverterUITest, TabTypesATabAndTheOutputTakesNoTyping) {
+  Open();
+  mView->StyleMenu()->setCurrentIndex(2);
+  mView->InputArea()->setFocus();
+  mView->InputArea()->SelectAll();
+  QTest::keyClicks(mView->InputArea(), QStringLiteral("a"));
+  QTest::keyClick(mView->InputArea(), Qt::Key_Tab);
+  QTest::keyClicks(mView->InputArea(), QStringLiteral("bC"));
+  EXPECT_EQ(Input(), "a\tbC");
+  EXPECT_EQ(QApplication::focusWidget(), mView->InputArea());
+  const QString converted = Output();
+  mView->OutputArea()->setFocus();
+  QTest::keyClicks(mView->OutputArea(), QStringLiteral("x"));
+  EXPECT_EQ(Output(), converted);
+}
+
+// A big text (a dropped file may hold 50 MB) is converted and shown
+// whole: every line of it, also the last.
+TEST_F(CaseConverterUITest, ABigTextIsConvertedAndShownWhole) {
+  Open();
+  mView->StyleMenu()->setCurrentIndex(2);
+  QString text;
+  for (int i = 0; i < 200000; ++i) text += QStringLiteral("someName%1\n").arg(i);
+  text += QStringLiteral("lastLine");
+  mView->ReceiveText(text);
+  EXPECT_EQ(Input(), text);
+  const QString output = Output();
+  EXPECT_TRUE(output.startsWith(QStringLiteral("some_name0\nsome_name1\n")));
+  EXPECT_TRUE(output.endsWith(QStringLiteral("some_name199999\nlast_line")));
+  EXPECT_EQ(output.count(QChar('\n')), 200000);
 }
 
 TEST_F(CaseConverterUITest, ButtonsSampleClearClipboardAndCopy) {
