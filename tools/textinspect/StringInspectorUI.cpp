@@ -1,13 +1,14 @@
 #include "tools/textinspect/StringInspectorUI.h"
 
 #include "app/widgets/DelayTimer.h"
-#include "app/widgets/ExactText.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/PlainEditor.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
 #include "tools/escaping/HtmlEntities.h"
 #include "tools/textinspect/StringAnalysis.h"
 
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,8 +24,6 @@ using namespace FormControls;
 using namespace Anchors;
 
 namespace {
-
-const AreaOptions kInput{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
 
 QTreeWidget* List(const QString& name, const QStringList& headers, const QList<int>& widths, QWidget* parent) {
   auto* list = new QTreeWidget(parent);
@@ -60,7 +58,8 @@ StringInspectorUI::StringInspectorUI(QWidget* parent) : InputCardView(parent) {
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text to inspect"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
-  mInputArea = TextArea(QStringLiteral("InputArea"), false, kInput, this);
+  // Black on white, unwrapped, both scroll bars; Tab types a tab.
+  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), {}, this);
   layout->Place(mInputArea, QRect(12, 72, 720, 150), kLeftTopRight);
 
   mViewMenu = new SegmentedButton(this);
@@ -84,7 +83,10 @@ StringInspectorUI::StringInspectorUI(QWidget* parent) : InputCardView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
 
-  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &StringInspectorUI::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mInputArea->Events.TextChanged = [this] {
+    if (!mReplacingInput) InputArea_TextChanged();
+  };
   Guarded::Connect(mViewMenu, &SegmentedButton::Pressed, this, &StringInspectorUI::ViewMenu_Pressed);
 
   TabOrder({SelectFileButton, ClipboardButton, SampleButton, ClearButton, mInputArea, mSummaryList, mCharsList,
@@ -94,7 +96,7 @@ StringInspectorUI::StringInspectorUI(QWidget* parent) : InputCardView(parent) {
 void StringInspectorUI::Opening() {
   PrimaryInput = mInputArea;
   AcceptFileDrops(mInputArea);
-  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  PlainEditor::SetFont(mInputArea, MonospaceFontName(), 13);
   mSummaryList->setColumnCount(2);
   mSummaryList->setHeaderLabels(kSummaryHeaders);
   mCharsList->setColumnCount(8);
@@ -134,15 +136,13 @@ QString StringInspectorUI::ListAsText(const QTreeWidget* list) {
 }
 
 void StringInspectorUI::ClearRequested() {
-  ExactText::Set(mInputArea, QString());
-  Analyze();
+  ReplaceInput(QString());
 }
 
 void StringInspectorUI::FileError(const QString& message) { SetStatus(message, true); }
 
 void StringInspectorUI::FileLoaded(const QString& text, const QString&) {
-  ExactText::Set(mInputArea, text);
-  Analyze();
+  ReplaceInput(text);
 }
 
 QString StringInspectorUI::SampleRequested() {
@@ -156,8 +156,7 @@ QString StringInspectorUI::SampleRequested() {
 }
 
 void StringInspectorUI::TextReceived(const QString& text) {
-  ExactText::Set(mInputArea, text);
-  Analyze();
+  ReplaceInput(text);
 }
 
 void StringInspectorUI::AddStat(const QString& statistic, const QString& value) {
@@ -168,7 +167,7 @@ void StringInspectorUI::AddStat(const QString& statistic, const QString& value) 
 
 void StringInspectorUI::Analyze() {
   // The exact text: CR, CR LF and U+00A0 must reach the counts as given.
-  const QByteArray bytes = ExactText::Get(mInputArea).toUtf8();
+  const QByteArray bytes = mInputArea->Text().toUtf8();
   const StringAnalysis::Report report = StringAnalysis::Analyze(QByteArrayView(bytes), &HtmlEntities::EntityFor);
   mSummaryList->clear();
   for (const auto& [statistic, value] : report.summary) AddStat(statistic, value);
@@ -191,3 +190,13 @@ void StringInspectorUI::SizeCharacterColumns() {
 void StringInspectorUI::AnalyzeTimerFired() { Analyze(); }
 
 void StringInspectorUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
+
+void StringInspectorUI::ReplaceInput(const QString& text) {
+  mReplacingInput = true;
+  mInputArea->SetText(text);
+  mReplacingInput = false;
+  // A delayed analysis of typing before the replacement would only repeat
+  // this one.
+  if (mAnalyzeTimer != nullptr) mAnalyzeTimer->stop();
+  Analyze();
+}

@@ -3,16 +3,20 @@
 #include "app/views/InputCardView.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
 class RoundedCard;
 class SegmentedButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // String Inspector: statistics of the input and a table of its characters,
 // refreshed 200 ms after the last change of the input and at once when the
-// input is replaced.
+// input is replaced. The input is a plain editor, which lays out only the
+// rows in sight, so an opened 50 MB file shows at once.
 class StringInspectorUI : public InputCardView {
   Q_OBJECT
 
@@ -20,7 +24,7 @@ class StringInspectorUI : public InputCardView {
   explicit StringInspectorUI(QWidget* parent = nullptr);
 
   QLabel* InputLabel() const { return mInputLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   SegmentedButton* ViewMenu() const { return mViewMenu; }
   QLabel* HintLabel() const { return mHintLabel; }
   QTreeWidget* SummaryList() const { return mSummaryList; }
@@ -52,11 +56,15 @@ class StringInspectorUI : public InputCardView {
   void AnalyzeTimerFired();
   void SizeCharacterColumns();
   void SetStatus(const QString& text, bool isError);
+  // Replaces the input and analyses it at once; the replacement starts no
+  // delayed second analysis of the same text.
+  void ReplaceInput(const QString& text);
 
   QTimer* mAnalyzeTimer = nullptr;
+  bool mReplacingInput = false;
 
   QLabel* mInputLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   SegmentedButton* mViewMenu;
   QLabel* mHintLabel;
   QTreeWidget* mSummaryList;

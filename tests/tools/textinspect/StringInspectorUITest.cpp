@@ -2,7 +2,7 @@
 #include "tools/textinspect/StringInspectorUI.h"
 
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -124,6 +123,24 @@ TEST_F(StringInspectorUITest, ReceivedTextKeepsItsLineEndsAndSpaces) {
   EXPECT_EQ(Stat("Whitespace"), "4  (0 tabs)");
   EXPECT_EQ(Stat("Words"), "3");
   EXPECT_EQ(mUI->CharsList()->topLevelItem(6)->text(7), "NO-BREAK SPACE   &nbsp;");
+}
+
+// Typing waits for a pause; replacing the input analyses at once and drops
+// the countdown of the typing before it, which would only repeat the same
+// analysis. Tab types a tab.
+TEST_F(StringInspectorUITest, ReplacingTheInputEndsTheCountdownOfEarlierTyping) {
+  mUI->InputArea()->setFocus();
+  QTest::keyClicks(mUI->InputArea(), QStringLiteral("a"));
+  QTest::keyClick(mUI->InputArea(), Qt::Key_Tab);
+  EXPECT_EQ(mUI->InputArea()->Text(), "a\t");
+  EXPECT_EQ(QApplication::focusWidget(), mUI->InputArea());
+  ASSERT_NE(mUI->AnalyzeTimer(), nullptr);
+  EXPECT_TRUE(mUI->AnalyzeTimer()->isActive());
+  mUI->ReceiveText(QString(300000, QChar('x')) + QStringLiteral("\r\nend"));
+  EXPECT_FALSE(mUI->AnalyzeTimer()->isActive());
+  EXPECT_EQ(Stat("Characters (code points)"), "300,005");
+  EXPECT_EQ(Stat("Line endings"), "LF 0,  CRLF 1,  CR 0");
+  EXPECT_EQ(mUI->InputArea()->TextLength(), 300005);
 }
 
 TEST_F(StringInspectorUITest, TheSwitchShowsOneListAndCopyTakesIt) {
