@@ -12,6 +12,8 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/PlainEditor.h"
+#include "editor/control/Editor.h"
 #include "app/widgets/RoundedCard.h"
 #include "tools/system/ClipboardFormats.h"
 
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -120,10 +121,13 @@ void ClipboardInspectorUI::BuildForm() {
   mInfoLabel->setWordWrap(true);
   mInfoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->Place(mInfoLabel, QRect(324, 56, 408, 36), kLeftTopRight);
-  mDetailArea = TextArea("DetailArea", true,
-                         {.wrap = QPlainTextEdit::NoWrap,
-                          .horizontal = Qt::ScrollBarAlwaysOn,
-                          .vertical = Qt::ScrollBarAlwaysOn});
+  mDetailArea = PlainEditor::Make(
+      QStringLiteral("DetailArea"),
+      {.readOnly = true,
+       .horizontal = Qt::ScrollBarAlwaysOn,
+       .vertical = Qt::ScrollBarAlwaysOn,
+       .tabChangesFocus = true},  // a read-only area takes no tabs
+      this);
   layout->Place(mDetailArea, QRect(324, 96, 408, 610), kAll);
   mPreviewCanvas = new Canvas();
   mPreviewCanvas->setObjectName(QStringLiteral("PreviewCanvas"));
@@ -146,7 +150,7 @@ void ClipboardInspectorUI::BuildForm() {
 void ClipboardInspectorUI::Opening() {
   mFormatList->setHeaderLabels({QStringLiteral("Format"), QStringLiteral("Size")});
   mFormatList->setColumnWidth(0, 220);
-  mDetailArea->setFont(Fonts::Named(MonospaceFontName(), 12));
+  PlainEditor::SetFont(mDetailArea, MonospaceFontName(), 12);
   mExtras += ClipboardFormats::SplitExtras(Settings::GetString(kExtrasKey, QString()));
   mReady = true;
   Refresh();
@@ -179,7 +183,7 @@ void ClipboardInspectorUI::Refresh() {
 
   const int count = mFormatList->topLevelItemCount();
   if (count == 0) {
-    ExactText::Set(mDetailArea, QString());
+    mDetailArea->SetText(QString());
     mDetailArea->setVisible(true);
     mPreviewCanvas->setVisible(false);
     mInfoLabel->setText(QString());
@@ -219,7 +223,7 @@ void ClipboardInspectorUI::ShowDetail(const QString& tag) {
       const QString text = mime->text();
       mSelectedData = text.toUtf8();
       mSelectedIsText = true;
-      ExactText::Set(mDetailArea, text);
+      mDetailArea->SetText(text);
       const QString facts = mime->hasFormat(ClipboardFormats::kUtf8Text)
                                 ? QString::fromUtf8(mime->data(ClipboardFormats::kUtf8Text))
                                 : text;
@@ -254,13 +258,13 @@ void ClipboardInspectorUI::ShowDetail(const QString& tag) {
         QStringDecoder decode(utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8,
                               QStringConverter::Flag::Stateless);
         mSelectedIsText = true;
-        ExactText::Set(mDetailArea, decode(mSelectedData));
+        mDetailArea->SetText(decode(mSelectedData));
       } else {
-        ExactText::Set(mDetailArea, ClipboardFormats::HexDump(mSelectedData));
+        mDetailArea->SetText(ClipboardFormats::HexDump(mSelectedData));
       }
     }
   } catch (const std::exception& e) {
-    ExactText::Set(mDetailArea, QString());
+    mDetailArea->SetText(QString());
     ShowStatus(mStatusLabel, QStringLiteral("Could not read that format: ") + MessageOf(e), true);
   }
 }

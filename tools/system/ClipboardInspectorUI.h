@@ -12,11 +12,14 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPainter;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
 class RoundedCard;
+
+namespace DerizeVizo {
+class Editor;
+}
 
 // The Clipboard Inspector view: the clipboard's text, picture and probed
 // MIME types with their sizes on the left, the selected one on the right as
@@ -45,7 +48,7 @@ class ClipboardInspectorUI : public ToolView {
   QPushButton* ExtraButton() const { return mExtraButton; }
   QTreeWidget* FormatList() const { return mFormatList; }
   QLabel* InfoLabel() const { return mInfoLabel; }
-  QPlainTextEdit* DetailArea() const { return mDetailArea; }
+  DerizeVizo::Editor* DetailArea() const { return mDetailArea; }
   Canvas* PreviewCanvas() const { return mPreviewCanvas; }
   QLabel* StatusLabel() const { return mStatusLabel; }
   QTimer* WatchTimer() const { return mWatchTimer; }
@@ -107,7 +110,8 @@ class ClipboardInspectorUI : public ToolView {
   QPushButton* mExtraButton = nullptr;
   QTreeWidget* mFormatList = nullptr;
   QLabel* mInfoLabel = nullptr;
-  QPlainTextEdit* mDetailArea = nullptr;
+  // A clipboard text can be 50 MB: the editor lays out only the rows in sight.
+  DerizeVizo::Editor* mDetailArea = nullptr;
   Canvas* mPreviewCanvas = nullptr;
   QLabel* mStatusLabel = nullptr;
   QTimer* mWatchTimer = nullptr;

@@ -2,9 +2,9 @@
 #include "tools/system/ClipboardInspectorUI.h"
 
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
 #include "app/Settings.h"
 #include "app/widgets/Canvas.h"
+#include "editor/control/Editor.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 
@@ -17,11 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -78,7 +78,7 @@ class ClipboardInspectorUITest : public ::testing::Test {
   }
 
   QString Status() const { return mView->StatusLabel()->text(); }
-  QString Detail() const { return ExactText::Get(mView->DetailArea()); }
+  QString Detail() const { return mView->DetailArea()->Text(); }
 
   // Saves the selected row to a new file; returns its bytes, or null when
   // no file was written. `suggested` receives the offered name.
@@ -115,6 +115,32 @@ TEST_F(ClipboardInspectorUITest, ListsTextAndTheTypesThatHoldIt) {
   EXPECT_EQ(mView->InfoLabel()->text(), "12 characters, 13 bytes, 2 lines. Line endings: CRLF.");
   EXPECT_TRUE(mView->SelectedIsText());
   EXPECT_EQ(mView->SelectedData(), QByteArray("h\xC3\xA9llo\r\nworld"));
+}
+
+// A clipboard text of the app's 50 MB input limit, in many short lines and
+// with characters outside UTF-8's one-byte range, opens whole and exact; the
+// shown text can be copied back from the read-only area.
+TEST_F(ClipboardInspectorUITest, ABigClipboardTextIsShownWhole) {
+  const QString line = QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x98\x80 line\r\n");  // 17 bytes
+  const int lines = 50 * 1024 * 1024 / 17;
+  const QString text = line.repeated(lines);
+  QApplication::clipboard()->setText(text);
+  Open();
+  EXPECT_EQ(Rows().first(), "Text (plain) | 50.0 MB");
+  EXPECT_TRUE(Detail() == text);
+  const QLocale english(QLocale::English);
+  EXPECT_EQ(mView->InfoLabel()->text(),
+            QString("%1 characters, %2 bytes, %3 lines. Line endings: CRLF. Has leading or trailing whitespace.")
+                .arg(english.toString(qint64(lines) * 13), english.toString(qint64(lines) * 17),
+                     english.toString(qint64(lines) + 1)));
+  EXPECT_EQ(mView->SelectedData().size(), qint64(lines) * 17);
+
+  mView->DetailArea()->setFocus();
+  QTest::keyClick(mView->DetailArea(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(mView->DetailArea(), "typed");
+  QApplication::clipboard()->clear();
+  QTest::keyClick(mView->DetailArea(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QApplication::clipboard()->text() == text);
 }
 
 TEST_F(ClipboardInspectorUITest, NothingIsListedBeforeTheViewOpensAndTextIsIgnored) {
