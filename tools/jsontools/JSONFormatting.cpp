@@ -18,6 +18,29 @@ QString TrimBlanks(const QString& text) {
   return text.mid(start, end - start);
 }
 
+// Where to cut a text for a parse of its beginning: just past the last
+// "{", "[", ":" or "," outside a string among the first `limit` characters,
+// so the cut text ends exactly where a value or a property name should
+// start. 0 when there is no such place.
+qsizetype CutBefore(QStringView text, qsizetype limit) {
+  qsizetype cut = 0;
+  bool inString = false;
+  for (qsizetype i = 0; i < limit; ++i) {
+    const char16_t c = text[i].unicode();
+    if (inString) {
+      if (c == u'\\')
+        ++i;
+      else if (c == u'"')
+        inString = false;
+    } else if (c == u'"') {
+      inString = true;
+    } else if (c == u'{' || c == u'[' || c == u':' || c == u',') {
+      cut = i + 1;
+    }
+  }
+  return cut;
+}
+
 QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0")); }
 
 }  // namespace
@@ -76,13 +99,29 @@ qint64 Detect(const QString& text) {
   while (start < end && IsBlank(text[start])) ++start;
   while (end > start && IsBlank(text[end - 1])) --end;
   if (start == end || (text[start] != u'{' && text[start] != u'[')) return 0;
-  // Whether it parses needs the whole text, but not a tree of it.
-  try {
-    JSONParser().Check(QStringView(text).sliced(start, end - start).toUtf8());
-    return 90;
-  } catch (const JSONParseException&) {
-    return 25;
+  // An object or array that parses ends with its own closing bracket.
+  if (text[end - 1] != (text[start] == u'{' ? u'}' : u']')) return 25;
+  const QStringView trimmed = QStringView(text).sliced(start, end - start);
+  if (trimmed.size() <= kDetectParseLimit) {
+    // Whether it parses needs the whole text, but not a tree of it.
+    try {
+      JSONParser().Check(trimmed.toUtf8());
+      return 90;
+    } catch (const JSONParseException&) {
+      return 25;
+    }
   }
+  // Detection runs on every "Paste and Detect", and a 50 MB text took over a
+  // second to check whole: a long text is judged by its beginning. Cut just
+  // after a bracket, colon or comma, the beginning can only fail where its
+  // bytes run out (the next value is missing) unless it is not JSON itself.
+  const QByteArray head = trimmed.first(CutBefore(trimmed, kDetectParseLimit)).toUtf8();
+  try {
+    JSONParser().Check(head);
+  } catch (const JSONParseException& e) {
+    return e.Offset >= head.size() ? 90 : 25;
+  }
+  return 90;
 }
 
 }  // namespace JSONFormatting

@@ -35,7 +35,12 @@ struct Result {
 Result Reformat(const QString& input, const Options& options);
 
 // 90 for an object or array (after trimming) that parses strictly, 25 for
-// one that does not, 0 for any other text.
+// one that does not, 0 for any other text. A text longer than
+// kDetectParseLimit characters is judged by its first kDetectParseLimit
+// characters (cut where a value is about to start) and its last character:
+// an error further on is left for the formatter to report.
 qint64 Detect(const QString& text);
+
+inline constexpr qsizetype kDetectParseLimit = qsizetype(2) << 20;
 
 }  // namespace JSONFormatting

@@ -108,6 +108,51 @@ TEST(JSONFormatting, Detect) {
       {u"\"s\""_qs, 0},
       {u"true"_qs, 0},
       {u"null"_qs, 0},
+      {u"[1}"_qs, 25},
+      {u"{\"a\":[1}"_qs, 25},
+      {u"[\"]\"]"_qs, 90},
   };
   for (const Case& c : cases) EXPECT_EQ(Detect(c.text), c.score) << c.text.toStdString();
+}
+
+// A text past the parse limit is judged by its beginning, cut where a value
+// should start: wherever the limit falls (inside a number, a literal, a
+// string with escapes or brackets in it), a valid text stays valid, and a
+// fault in the beginning is still found.
+TEST(JSONFormatting, DetectOnTextsPastTheParseLimit) {
+  auto repeat = [](const QString& item) {
+    return item.repeated(kDetectParseLimit / item.size() + 2);
+  };
+  struct Case {
+    const char* name;
+    QString text;
+    qint64 score;
+  } cases[] = {
+      {"numbers", "[" + repeat("-12345.5e3,") + "1]", 90},
+      {"literals", "[" + repeat("true, false,null ,") + "null]", 90},
+      {"strings with escapes and brackets", "[" + repeat(R"("a\"[,]{b}\\",)") + "\"\"]", 90},
+      {"objects", "{\"k\":[" + repeat(R"({"a": "x:y", "b": [1, {}]},)") + "{}]}", 90},
+      {"emoji and accents", "[" + repeat(u"\"\U0001F600\u00E9\",\n"_qs) + "0]", 90},
+      {"one long string", "[\"" + QString(kDetectParseLimit * 2, u'x') + "\"]", 90},
+      {"fault at the start", "[1,," + repeat("1,") + "1]", 25},
+      {"fault in a string at the start", "[\"\\q\"," + repeat("1,") + "1]", 25},
+      {"wrong closing bracket", "[" + repeat("1,") + "1}", 25},
+      // Left to the formatter: a fault past the limit is not looked for.
+      {"fault past the limit", "[" + repeat("1,") + "x," + repeat("1,") + "1]", 90},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.text.size(), kDetectParseLimit) << c.name;
+    EXPECT_EQ(Detect("\n " + c.text + " \n"), c.score) << c.name;
+  }
+  // Up to the limit the whole text is parsed, to its last character.
+  const QString atLimit = "[" + QString("1,").repeated((kDetectParseLimit - 4) / 2) + "xx]";
+  ASSERT_EQ(atLimit.size(), kDetectParseLimit);
+  EXPECT_EQ(Detect(atLimit), 25);
+  // Wherever the limit falls in the repeated item.
+  for (int pad = 0; pad < 12; ++pad) {
+    const QString text = "[" + QString(pad, u' ') + repeat("-12345.5e3,") + "1]";
+    EXPECT_EQ(Detect(text), 90) << pad;
+    const QString strings = "[" + QString(pad, u' ') + repeat(R"("a\"b\u00e9",)") + "\"\"]";
+    EXPECT_EQ(Detect(strings), 90) << pad;
+  }
 }
