@@ -18,6 +18,7 @@
 #include "app/update/UpdateManager.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/SegmentedButton.h"
 
@@ -165,6 +166,8 @@ void MainWindow::CreateControls() {
 
   mDescLabel = new QLabel(content);
   mDescLabel->setObjectName("DescLabel");
+  // A long description is cut short rather than widen the window.
+  MessageLine::Use(mDescLabel);
   ApplyColorPair(mDescLabel, QPalette::WindowText, headerText);
   mLayout->Place(mDescLabel, {304, 44, 636, 20}, leftTop | Qt::RightEdge);
 
@@ -400,14 +403,48 @@ bool MainWindow::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+QSize MainWindow::AvailableSize() const {
+  QRect area;
+  if (gTestDisplays && !gTestDisplays->isEmpty())
+    area = gTestDisplays->front();
+  else if (QScreen* shown = screen())
+    area = shown->availableGeometry();
+  else
+    return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  // The title bar and borders come out of the screen's room too.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return (area.size() - frame).expandedTo(QSize(0, 0));
+}
+
 void MainWindow::FitMinimumToContent() {
   // The designed minimum holds unless the content, its captions grown to
-  // their text, no longer fits in it.
+  // their text, no longer fits in it; messages never count (they elide).
+  // Growth stops at the screen: a window larger than its screen cannot be
+  // seen whole, whatever it holds.
   const QSize content = mLayout->minimumSize();
   const QWidget* bar = menuWidget();
   const int barHeight = bar != nullptr && !menuBar()->isNativeMenuBar() ? bar->sizeHint().height() : 0;
-  const QSize needed(std::max(kMinimumWidth, content.width()), std::max(kMinimumHeight, content.height() + barHeight));
-  if (needed != minimumSize()) setMinimumSize(needed);
+  const QSize grown = QSize(content.width(), content.height() + barHeight).boundedTo(AvailableSize());
+  const QSize needed = grown.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+  if (needed == minimumSize()) return;
+  const QSize before = size();
+  setMinimumSize(needed);
+  if (size() != before) {
+    // Grown to hold the shown view: remember the size the user had.
+    if (!mSizeBeforeGrowth.isValid()) mSizeBeforeGrowth = before;
+    mGrownSize = size();
+    return;
+  }
+  if (!mSizeBeforeGrowth.isValid()) return;
+  if (size() != mGrownSize || isMaximized() || isFullScreen()) {
+    // The user has sized the window since: that size is theirs.
+    mSizeBeforeGrowth = QSize();
+    return;
+  }
+  // A view that needs less gives back what the window grew for another.
+  resize(mSizeBeforeGrowth.expandedTo(needed));
+  mGrownSize = size();
+  if (size() == mSizeBeforeGrowth) mSizeBeforeGrowth = QSize();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

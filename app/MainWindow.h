@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class AnchorLayout;
@@ -102,8 +103,12 @@ class MainWindow : public QMainWindow {
   void Opening();
   void RestoreFrame();
   // Grows the window's minimum size past the designed one when the shown
-  // content needs more; back to the designed one when it no longer does.
+  // content needs more, never past the screen; back to the designed one when
+  // it no longer does, and the window back to the size it had before it grew
+  // unless the user has sized it since.
   void FitMinimumToContent();
+  // The room the window's screen leaves for its content.
+  QSize AvailableSize() const;
   // The heart's tooltip says what pressing it does for the current tool;
   // returns whether that tool is a favourite.
   bool UpdateFavoriteTooltip();
@@ -127,4 +132,8 @@ class MainWindow : public QMainWindow {
   ToolPanelWidget* mToolPanel = nullptr;
   QLabel* mEmptyLabel = nullptr;
   QTimer* mResizeDone = nullptr;
+  // Set while the window is larger than the user made it because a view
+  // needed more: the size it had before, and the size it grew to.
+  QSize mSizeBeforeGrowth;
+  QSize mGrownSize;
 };

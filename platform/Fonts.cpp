@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
-#include <QApplication>
+#include "platform/FontRule.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -76,6 +77,6 @@ QFont Named(const QString& name, qreal pixelSize, bool bold) {
   return font;
 }
 
-void UseApplicationDefault() { QApplication::setFont(Named(QStringLiteral("System"))); }
+void UseApplicationDefault() { FontRule::Hold(Named(QStringLiteral("System"))); }
 
 }  // namespace Fonts

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EditorControl.h"
 #include "platform/Guarded.h"
+#include "app/widgets/MessageLine.h"
 #include "base/RegularFile.h"
 
 #include <QAbstractButton>
@@ -210,6 +211,8 @@ void ToolView::ShowStatus(QLabel* label, const QString& text, bool isError) {
     original.Palette = label->palette();
     mDefaultColors.insert(key, original);
   }
+  // A status says what just happened, at any length: it never widens the view.
+  MessageLine::Use(label);
   label->setText(text);
   if (isError) {
     ApplyColorPair(label, QPalette::WindowText, ColorPair::Single(kErrorColor));

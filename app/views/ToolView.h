@@ -73,7 +73,8 @@ class ToolView : public QWidget {
   // raises FileError.
   void SaveTextFile(const QString& text, const QString& suggestedFileName);
   // Shows `text` in `label`, in the error colour when `isError`, otherwise
-  // in the colour the label had before its first status.
+  // in the colour the label had before its first status. The label becomes a
+  // message line: a long status is cut short, whole in its tool tip.
   void ShowStatus(QLabel* label, const QString& text, bool isError);
 
   // Events answered by the concrete view. Opening is where a view sets

@@ -1,5 +1,6 @@
 #include "app/widgets/TextFit.h"
 
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/SegmentedButton.h"
 
 #include <QAbstractButton>
@@ -40,7 +41,7 @@ int PushButtonWidth(const QPushButton* button) {
 
 int NeededWidth(const QWidget* control) {
   if (const auto* label = qobject_cast<const QLabel*>(control)) {
-    if (label->text().isEmpty() || label->wordWrap()) return 0;
+    if (label->text().isEmpty() || label->wordWrap() || MessageLine::Is(label)) return 0;
     return label->sizeHint().width();
   }
   if (const auto* push = qobject_cast<const QPushButton*>(control)) return PushButtonWidth(push);

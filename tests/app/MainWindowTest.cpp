@@ -5,6 +5,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/ReadableText.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 namespace {
@@ -428,6 +430,102 @@ TEST_F(MainWindowTest, TheMinimumSizeGrowsOnlyWhileAViewCannotFitInIt) {
   window->ShowTool("Base64", "");
   ReadableText::SettleLayouts();
   EXPECT_EQ(window->minimumSize(), designed) << "only the shown view counts";
+}
+
+// A view with a status line along its bottom, as most tools have.
+class StatusView : public ToolView {
+ public:
+  StatusView() {
+    auto* layout = new AnchorLayout(this, {744, 716});
+    Status = FormControls::Label("StatusLabel", QString());
+    layout->Place(Status, {100, 690, 632, 20}, Anchors::kLeftRightBottom);
+  }
+  void Say(const QString& text) { ShowStatus(Status, text, false); }
+  QLabel* Status;
+};
+
+TEST_F(MainWindowTest, AStatusLineOfAnyLengthLeavesTheWindowAsItIs) {
+  StatusView* view = nullptr;
+  Fake("JSON Formatter")->MakeView = [&view] { return view = new StatusView(); };
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("JSON Formatter", "");
+  ReadableText::SettleLayouts();
+  ASSERT_NE(view, nullptr);
+  const QSize size = window->size();
+  const QSize minimum = window->minimumSize();
+  const QString status = "Valid JSON: " + QString("object with 3 top-level entries, ").repeated(40);
+  view->Say(status);
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->size(), size);
+  EXPECT_EQ(window->minimumSize(), minimum);
+  EXPECT_EQ(view->Status->text(), status);
+  EXPECT_EQ(view->Status->geometry().right(), view->width() - 13) << "the line keeps its designed room";
+  const QString shown = MessageLine::Shown(view->Status);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(status.startsWith(shown.chopped(1)));
+  EXPECT_EQ(ReadableText::CutText(view->Status), std::nullopt);
+
+  // Resting the pointer on the line shows it whole.
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), view->Status->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(view->Status, &help);
+  EXPECT_EQ(QToolTip::text(), status);
+  QToolTip::hideText();
+
+  view->Say("Valid JSON");
+  EXPECT_EQ(MessageLine::Shown(view->Status), "Valid JSON");
+}
+
+// The header's description is a message line too: the longest of the
+// tools' descriptions does not widen the window.
+TEST_F(MainWindowTest, ALongDescriptionIsCutShortNotMadeRoomFor) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("IP / Subnet Calculator", "");
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
+  EXPECT_EQ(window->size(), QSize(1000, 800));
+  EXPECT_EQ(window->DescLabel()->text(),
+            "Work out the network, broadcast, host range and mask for an IPv4 or IPv6 CIDR block, and split it into "
+            "subnets");
+  EXPECT_EQ(ReadableText::CutText(window->DescLabel()), std::nullopt);
+}
+
+// Captions may still grow the window, but never past the screen, and a view
+// that needs less gives the size back unless the user chose another since.
+TEST_F(MainWindowTest, GrowthStopsAtTheScreenAndIsGivenBack) {
+  CrampedView* cramped = nullptr;
+  Fake("Unix Time")->MakeView = [&cramped] { return cramped = new CrampedView(); };
+  MainWindow::SetDisplaysForTesting({QRect(0, 25, 1200, 875)});
+  MainWindow* window = MainWindow::Instance();
+  window->ShowTool("Base64", "");
+  ReadableText::SettleLayouts();
+  ASSERT_EQ(window->size(), QSize(1000, 800));
+
+  window->ShowTool("Unix Time", "");
+  ASSERT_NE(cramped, nullptr);
+  cramped->Caption->setText(QString("How many identifiers to make at once, ").repeated(6));
+  ReadableText::SettleLayouts();
+  // The screen's width, less the window's borders, and no more.
+  const int borders = window->frameGeometry().width() - window->width();
+  EXPECT_EQ(window->minimumSize(), QSize(1200 - borders, MainWindow::kMinimumHeight));
+  EXPECT_EQ(window->size(), QSize(1200 - borders, 800));
+
+  window->ShowTool("Base64", "");
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
+  EXPECT_EQ(window->size(), QSize(1000, 800)) << "the size before the growth";
+
+  window->ShowTool("Unix Time", "");
+  ReadableText::SettleLayouts();
+  window->resize(1250, 820);
+  window->ShowTool("Base64", "");
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->size(), QSize(1250, 820)) << "a size the user chose stays";
+
+  // A screen narrower than the designed minimum leaves that minimum alone.
+  MainWindow::SetDisplaysForTesting({QRect(0, 0, 800, 600)});
+  window->ShowTool("Unix Time", "");
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
 }
 
 TEST_F(MainWindowTest, ClosingBelowTheMinimumSizeStoresNothing) {

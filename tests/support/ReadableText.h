@@ -5,15 +5,19 @@
 // text stands out from what it is drawn on. Shared by the layout's tests
 // and the test that walks every registered tool.
 
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/RoundedCard.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -68,7 +72,12 @@ inline QRect TextRoom(const QWidget* control) {
 
 // Why the control's text does not show whole, or nothing when it does.
 inline std::optional<QString> CutText(const QWidget* control) {
-  const QString text = ShownText(control);
+  QString text = ShownText(control);
+  // A message line too long for its room is cut short on purpose, with its
+  // whole text in the tool tip; what it draws must still fit.
+  if (const auto* line = qobject_cast<const QLabel*>(control); line != nullptr && MessageLine::Is(line)) {
+    if (const QString shown = MessageLine::Shown(line); shown != line->text()) text = shown;
+  }
   if (text.trimmed().isEmpty()) return std::nullopt;
   const QFontMetrics metrics(control->font());
   const QRect room = TextRoom(control);
@@ -109,24 +118,36 @@ inline void SettleLayouts() {
   for (int round = 0; round < 8; ++round) QCoreApplication::processEvents();
 }
 
+// Whether `widget` lies inside a scroll area below `window`: what scrolls
+// shows only part of itself on purpose.
+inline bool Scrolled(const QWidget* widget, const QWidget* window) {
+  for (const QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(up) != nullptr) return true;
+  return false;
+}
+
+// Where a control draws, in `window`'s coordinates. A single-line label
+// (not a message line, which keeps to its room), check box or radio button
+// counts as far as its text reaches, not the room it was given.
+inline QRect DrawnRect(const QWidget* widget, const QWidget* window) {
+  QRect drawn(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  const auto* label = qobject_cast<const QLabel*>(widget);
+  const bool leftLabel = label != nullptr && !label->wordWrap() && (label->alignment() & Qt::AlignLeft);
+  if (leftLabel || qobject_cast<const QCheckBox*>(widget) != nullptr ||
+      qobject_cast<const QRadioButton*>(widget) != nullptr)
+    drawn.setWidth(std::min(drawn.width(), widget->sizeHint().width()));
+  return drawn;
+}
+
 // The visible controls of `window` that draw (partly) outside it, each
-// named with its place in the window. A single-line label, check box or
-// radio button counts as far as its text reaches, not the room it was
-// given. What scrolls inside a scroll area is left out: its viewport shows
-// only part of it on purpose.
+// named with its place in the window. What scrolls inside a scroll area is
+// left out.
 inline QStringList OutsideTheWindow(QWidget* window) {
   QStringList outside;
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->isWindow() || !widget->isVisibleTo(window) || widget->size().isEmpty()) continue;
-    bool scrolled = false;
-    for (QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget())
-      scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(up) != nullptr;
-    if (scrolled) continue;
-    QRect drawn(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const auto* label = qobject_cast<const QLabel*>(widget);
-    const bool leftLabel = label != nullptr && !label->wordWrap() && (label->alignment() & Qt::AlignLeft);
-    if (leftLabel || qobject_cast<QCheckBox*>(widget) != nullptr || qobject_cast<QRadioButton*>(widget) != nullptr)
-      drawn.setWidth(std::min(drawn.width(), widget->sizeHint().width()));
+    if (Scrolled(widget, window)) continue;
+    const QRect drawn = DrawnRect(widget, window);
     if (drawn.isEmpty() || window->rect().contains(drawn)) continue;
     const QString name = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
     outside << QString("%1 at %2,%3 %4 x %5")
@@ -137,6 +158,50 @@ inline QStringList OutsideTheWindow(QWidget* window) {
                    .arg(drawn.height());
   }
   return outside;
+}
+
+// Pairs of shown controls of `window` that draw over each other: captions
+// (labels with text, buttons, check boxes, radio buttons) and the fields
+// beside them, each as far as it draws. A control and one inside it are no
+// pair; neither is what scrolls inside a scroll area.
+inline QStringList Overlapping(QWidget* window) {
+  QList<QWidget*> controls;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (widget->isWindow() || !widget->isVisibleTo(window) || widget->size().isEmpty()) continue;
+    if (Scrolled(widget, window)) continue;
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    const bool caption = (label != nullptr && !label->text().trimmed().isEmpty()) ||
+                         qobject_cast<const QAbstractButton*>(widget) != nullptr;
+    const bool field = qobject_cast<const QLineEdit*>(widget) != nullptr ||
+                       qobject_cast<const QComboBox*>(widget) != nullptr ||
+                       qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+    if (caption || field) controls << widget;
+  }
+  const auto name = [](const QWidget* widget) {
+    const QString text = qobject_cast<const QLabel*>(widget) != nullptr
+                             ? static_cast<const QLabel*>(widget)->text()
+                             : qobject_cast<const QAbstractButton*>(widget) != nullptr
+                                   ? static_cast<const QAbstractButton*>(widget)->text()
+                                   : QString();
+    const QString id = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+    return text.isEmpty() ? id : QString("%1 \"%2\"").arg(id, text.left(40));
+  };
+  QStringList pairs;
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    const QRect a = DrawnRect(controls[i], window);
+    for (qsizetype j = i + 1; j < controls.size(); ++j) {
+      if (controls[i]->isAncestorOf(controls[j]) || controls[j]->isAncestorOf(controls[i])) continue;
+      const QRect b = DrawnRect(controls[j], window);
+      if (!a.intersects(b)) continue;
+      pairs << QString("%1 and %2 share %3,%4 %5 x %6")
+                   .arg(name(controls[i]), name(controls[j]))
+                   .arg(a.intersected(b).x())
+                   .arg(a.intersected(b).y())
+                   .arg(a.intersected(b).width())
+                   .arg(a.intersected(b).height());
+    }
+  }
+  return pairs;
 }
 
 // The contrast ratio of two colours by the relative luminance of each.
@@ -163,6 +228,16 @@ inline QColor Backdrop(const QWidget* control) {
     if (widget->autoFillBackground() || widget->isWindow()) return widget->palette().color(widget->backgroundRole());
   }
   return control->palette().color(QPalette::Window);
+}
+
+// The colour an empty field's hint is drawn in, laid over the field's own
+// colour where it is see-through.
+inline QColor PlaceholderColour(const QWidget* field) {
+  const QColor hint = field->palette().color(QPalette::PlaceholderText);
+  const QColor base = field->palette().color(QPalette::Base);
+  const double a = hint.alphaF();
+  return QColor::fromRgbF(hint.redF() * a + base.redF() * (1 - a), hint.greenF() * a + base.greenF() * (1 - a),
+                          hint.blueF() * a + base.blueF() * (1 - a));
 }
 
 inline QColor TextColour(const QWidget* control) {
