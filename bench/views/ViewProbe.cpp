@@ -124,12 +124,15 @@ class Probe : public QObject {
 
  public slots:
   void PageLoaded() {
-    if (mClock.isValid() && mShownMs < 0) mShownMs = Now();
+    mPageSeen = true;
+    if (mClock.isValid() && !mSettling && mShownMs < 0) mShownMs = Now();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && mClock.isValid() && mShownMs < 0) mShownMs = Now();
+    // A page's widgets repaint before the new page has loaded: only the
+    // viewer's signal says the change is shown.
+    if (event->type() == QEvent::Paint && !mWatchingPage && mClock.isValid() && mShownMs < 0) mShownMs = Now();
     return QObject::eventFilter(watched, event);
   }
 
@@ -216,7 +219,9 @@ class Probe : public QObject {
       if (now > kGiveUpMs) Fail("the event loop never became quiet");
       return;
     }
-    // A page still loading is not quiet, however calm the loop.
+    // A page still loading is not quiet, however calm the loop: the input
+    // goes to a view whose first page has loaded.
+    if (mSettling && mWatchingPage && !mPageSeen && now < kGiveUpMs) return;
     if (!mSettling && mWatchingPage && mShownMs < 0 && now < kGiveUpMs) return;
     if (mSettling) {
       mSettling = false;
@@ -262,6 +267,7 @@ class Probe : public QObject {
   QElapsedTimer mClock;
   bool mSettling = false;
   bool mWatchingPage = false;
+  bool mPageSeen = false;
   std::function<void()> mThen;
   double mShownMs = -1;
   double mLongestGapMs = 0;

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -177,16 +178,20 @@ struct Spec {
 void RunCase(benchmark::State& state, const Spec& spec) {
   Probed total;
   ChildProcess::Run peer;
+  // A missing peer leaves the view's own figures standing, and says so.
+  const bool peerMissing =
+      !spec.peer.isEmpty() && QStandardPaths::findExecutable(spec.peer.first()).isEmpty();
+  const bool runPeer = !spec.peer.isEmpty() && !peerMissing;
   for (auto _ : state) {
     const Probed probed = RunProbe(spec.probeCase, spec.input);
     if (!probed.ok) {
       state.SkipWithError("the probe failed");
       return;
     }
-    if (!spec.peer.isEmpty()) {
+    if (runPeer) {
       const ChildProcess::Run run = RunPeer(spec.peer);
       if (!run.ok) {
-        state.SkipWithError("the peer failed (is it installed? see bench/packages)");
+        state.SkipWithError(("the peer failed: " + spec.peer.join(' ')).toStdString().c_str());
         return;
       }
       peer.wallMs += run.wallMs;
@@ -203,7 +208,10 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   state.counters["quiet_ms"] = average(total.quietMs);
   state.counters["blocked_ms"] = total.blockedMs;
   state.counters["peak_mb"] = double(total.peakKilobytes) / 1024;
-  if (!spec.peer.isEmpty()) {
+  if (peerMissing)
+    state.SetLabel((spec.peer.first() + " is not installed, no ratio (make bench installs it, see bench/packages)")
+                       .toStdString());
+  if (runPeer) {
     state.counters["peer_ms"] = average(peer.wallMs);
     state.counters["peer_mb"] = double(peer.peakKilobytes) / 1024;
     state.counters["ratio"] = peer.wallMs > 0 ? total.quietMs / peer.wallMs : 0;
