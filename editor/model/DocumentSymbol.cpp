@@ -2,20 +2,48 @@
 
 namespace DerizeVizo {
 
-void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
-  for (auto& existing : mSymbols) {
-    if (existing->Name.compare(symbol->Name, Qt::CaseInsensitive) == 0) {
-      existing = symbol;
-      return;
+namespace {
+
+// The key under which names equal without regard to case meet: each code
+// point folded on its own, as a case-blind comparison of two names does.
+QString Folded(const QString& name) {
+  QString key;
+  key.reserve(name.size());
+  const qsizetype n = name.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = name[i];
+    if (c.isHighSurrogate() && i + 1 < n && name[i + 1].isLowSurrogate()) {
+      const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1]));
+      if (QChar::requiresSurrogates(folded)) {
+        key += QChar(QChar::highSurrogate(folded));
+        key += QChar(QChar::lowSurrogate(folded));
+      } else {
+        key += QChar(char16_t(folded));
+      }
+      ++i;
+    } else {
+      key += c.toCaseFolded();
     }
   }
+  return key;
+}
+
+}  // namespace
+
+void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
+  QString key = Folded(symbol->Name);
+  const auto found = mIndex.constFind(key);
+  if (found != mIndex.constEnd()) {
+    mSymbols[*found] = symbol;
+    return;
+  }
+  mIndex.insert(std::move(key), mSymbols.size());
   mSymbols.push_back(symbol);
 }
 
 DocumentSymbolPtr SymbolDictionary::Lookup(const QString& name) const {
-  for (const auto& s : mSymbols)
-    if (s->Name.compare(name, Qt::CaseInsensitive) == 0) return s;
-  return nullptr;
+  const auto found = mIndex.constFind(Folded(name));
+  return found == mIndex.constEnd() ? nullptr : mSymbols[*found];
 }
 
 }  // namespace DerizeVizo

@@ -4,6 +4,7 @@
 // tag id... Offsets kept by a line count from the line's start; the editor's
 // document-wide list counts from the start of the text.
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -27,7 +28,9 @@ using DocumentSymbolPtr = std::shared_ptr<DocumentSymbol>;
 namespace DerizeVizo {
 
 // The symbols of one line by name; names compare without regard to letter
-// case, and a later symbol of an equal name replaces the earlier one.
+// case, and a later symbol of an equal name replaces the earlier one in its
+// place. Inserting and looking up cost the same however many symbols the
+// line has (a 10 MB one-line document can have tens of thousands).
 class SymbolDictionary {
  public:
   void Insert(const DocumentSymbolPtr& symbol);
@@ -38,6 +41,8 @@ class SymbolDictionary {
 
  private:
   std::vector<DocumentSymbolPtr> mSymbols;
+  // Each name with its letter case folded, to its symbol's index.
+  QHash<QString, size_t> mIndex;
 };
 
 using SymbolDictionaryPtr = std::shared_ptr<SymbolDictionary>;

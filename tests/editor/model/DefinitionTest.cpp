@@ -293,6 +293,33 @@ TEST(HighlightDefinition, DocumentSymbols) {
   EXPECT_EQ(found->Lookup(u"@"_qs), nullptr);  // a name of trim text only is dropped
 }
 
+// A later symbol of a name equal without regard to case takes the earlier
+// one's place; the order of first appearance stays, also for many names.
+TEST(HighlightDefinition, SymbolDictionaryReplacesCaseBlindInPlace) {
+  SymbolDictionary symbols;
+  const auto add = [&](const QString& name, qint64 offset) {
+    symbols.Insert(std::make_shared<DocumentSymbol>(name, offset, u"t"_qs));
+  };
+  for (int i = 0; i < 5000; ++i) add(u"id"_qs + QString::number(i), i);
+  add(u"Stra\u00DFe"_qs, 1);
+  add(u"\U00010400x"_qs, 2);  // Deseret capital, outside the BMP
+  add(u"ID42"_qs, 3);
+  add(u"STRA\u00DFE"_qs, 4);
+  add(u"\U00010428X"_qs, 5);  // its small letter
+  add(u"strasse"_qs, 6);       // "ss" is not the sharp s when letters fold one by one
+  ASSERT_EQ(symbols.Count(), 5003);
+  EXPECT_EQ(symbols.Symbols()[42]->Name, u"ID42");
+  EXPECT_EQ(symbols.Symbols()[42]->Offset, 3);
+  EXPECT_EQ(symbols.Symbols()[5000]->Offset, 4);
+  EXPECT_EQ(symbols.Symbols()[5001]->Offset, 5);
+  EXPECT_EQ(symbols.Symbols()[5002]->Name, u"strasse");
+  ASSERT_NE(symbols.Lookup(u"iD4999"_qs), nullptr);
+  EXPECT_EQ(symbols.Lookup(u"iD4999"_qs)->Offset, 4999);
+  EXPECT_EQ(symbols.Lookup(u"\U00010400X"_qs)->Offset, 5);
+  EXPECT_EQ(symbols.Lookup(u"id5000"_qs), nullptr);
+  EXPECT_EQ(symbols.Lookup(u"id4"_qs)->Name, u"id4");
+}
+
 TEST(HighlightDefinition, FromFiles) {
   FakeEditor editor;
   QTemporaryDir dir;
