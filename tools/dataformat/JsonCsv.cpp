@@ -132,55 +132,87 @@ QString ToCSV(const QString& json, const QString& delimiter, bool flatten) {
   return lines.join(u'\n');
 }
 
-QList<QStringList> ParseCSV(const QString& text, const QString& delimiter) {
+namespace {
+
+// Reads CSV text one row at a time and hands each row's fields to
+// `onRow(fields, count)`. The field buffers are reused from row to row, so
+// reading keeps no more than one row however long the text.
+template <typename OnRow>
+void ReadRows(const QString& text, const QString& delimiter, OnRow&& onRow) {
   const QChar delim = delimiter.isEmpty() ? QChar(u',') : delimiter.front();
-  QList<QStringList> table;
-  QStringList row;
-  QString field;
+  std::vector<QString> fields(1);
+  qsizetype count = 0;  // fields finished in this row
   bool inQuotes = false;
   bool started = false;
+  const QChar* data = text.constData();
   const qsizetype n = text.size();
-  // A byte-order mark (as spreadsheets write one) is not part of the first
-  // field's name.
-  const qsizetype first = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+  const auto field = [&]() -> QString& { return fields[size_t(count)]; };
+  const auto endField = [&] {
+    ++count;
+    if (size_t(count) == fields.size()) fields.emplace_back();
+    field().resize(0);
+  };
   const auto endLine = [&] {
     if (started) {
-      row.append(field);
-      table.append(row);
+      ++count;
+      onRow(fields.data(), count);
     }
-    row.clear();
-    field.clear();
+    count = 0;
+    fields[0].resize(0);
     started = false;
   };
-  for (qsizetype i = first; i < n; ++i) {
-    const QChar c = text[i];
+  // A byte-order mark (as spreadsheets write one) is not part of the first
+  // field's name.
+  qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+  while (i < n) {
     if (inQuotes) {
-      if (c != u'"') {
-        field += c;
-      } else if (i + 1 < n && text[i + 1] == u'"') {
-        field += u'"';
-        ++i;
+      qsizetype end = i;
+      while (end < n && data[end] != u'"') ++end;
+      field().append(data + i, end - i);
+      if (end == n) break;
+      if (end + 1 < n && data[end + 1] == u'"') {
+        field() += u'"';
+        i = end + 2;
       } else {
         inQuotes = false;
+        i = end + 1;
       }
       continue;
     }
-    if (c == u'"' && field.isEmpty()) {
-      inQuotes = true;
+    // A run of ordinary characters goes in at once.
+    qsizetype end = i;
+    while (end < n && data[end] != delim && data[end] != u'"' && data[end] != u'\n' && data[end] != u'\r') ++end;
+    if (end > i) {
+      field().append(data + i, end - i);
       started = true;
-    } else if (c == delim) {
-      row.append(field);
-      field.clear();
-      started = true;
-    } else if (c == u'\n' || c == u'\r') {
-      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-      endLine();
-    } else {
-      field += c;
-      started = true;
+      i = end;
+      continue;
     }
+    const QChar c = data[i];
+    if (c == delim) {
+      endField();
+      started = true;
+    } else if (c == u'"') {
+      // A quote opens a quoted field only at the field's start.
+      if (field().isEmpty()) inQuotes = true;
+      else field() += c;
+      started = true;
+    } else {
+      if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n') ++i;
+      endLine();
+    }
+    ++i;
   }
   endLine();
+}
+
+}  // namespace
+
+QList<QStringList> ParseCSV(const QString& text, const QString& delimiter) {
+  QList<QStringList> table;
+  ReadRows(text, delimiter, [&](const QString* fields, qsizetype count) {
+    table.append(QStringList(fields, fields + count));
+  });
   return table;
 }
 
@@ -209,7 +241,9 @@ QString DetectDelimiter(QStringView text) {
   return best;
 }
 
-bool LooksLikeNumber(const QString& text) {
+namespace {
+
+bool IsNumber(QStringView text) {
   const qsizetype n = text.size();
   qsizetype i = 0;
   if (i < n && text[i] == u'-') ++i;
@@ -232,109 +266,149 @@ bool LooksLikeNumber(const QString& text) {
   return i == n;
 }
 
-QString JSONString(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 2);
+void AppendString(QString& out, QStringView text) {
   out += u'"';
   const qsizetype n = text.size();
+  qsizetype plain = 0;  // start of the run not yet written
+  const auto flush = [&](qsizetype upTo) {
+    if (upTo > plain) out.append(text.data() + plain, upTo - plain);
+  };
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = text[i];
     const char16_t u = c.unicode();
+    if (u >= 0x20 && u != u'"' && u != u'\\' && !c.isSurrogate()) continue;
     if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-      out += c;
-      out += text[++i];
+      ++i;
       continue;
     }
-    // A lone surrogate has no UTF-8 form: it is written as U+FFFD.
-    if (c.isSurrogate()) {
-      out += QChar(0xFFFD);
-      continue;
-    }
+    flush(i);
+    plain = i + 1;
     switch (u) {
       case u'"':
-        out += QStringLiteral("\\\"");
+        out += u"\\\"";
         break;
       case u'\\':
-        out += QStringLiteral("\\\\");
+        out += u"\\\\";
         break;
       case u'\n':
-        out += QStringLiteral("\\n");
+        out += u"\\n";
         break;
       case u'\r':
-        out += QStringLiteral("\\r");
+        out += u"\\r";
         break;
       case u'\t':
-        out += QStringLiteral("\\t");
+        out += u"\\t";
         break;
       case u'\b':
-        out += QStringLiteral("\\b");
+        out += u"\\b";
         break;
       case u'\f':
-        out += QStringLiteral("\\f");
+        out += u"\\f";
         break;
       default:
-        if (u < 32)
-          out += QStringLiteral("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, u'0');
+        // A lone surrogate has no UTF-8 form: it is written as U+FFFD.
+        if (c.isSurrogate())
+          out += QChar(0xFFFD);
         else
-          out += c;
+          out += QStringLiteral("\\u") + QString::number(uint(u), 16).toUpper().rightJustified(4, u'0');
     }
   }
+  flush(n);
   out += u'"';
+}
+
+void AppendValue(QString& out, QStringView cell, bool typed) {
+  if (!typed || cell.isEmpty()) return AppendString(out, cell);
+  const QStringView trimmed = cell.trimmed();
+  // Only a short cell can be one of the three words.
+  if (trimmed.size() <= 8) {
+    const QString lower = trimmed.toString().toLower();
+    if (lower == u"true" || lower == u"false" || lower == u"null") return void(out += lower);
+  }
+  if (IsNumber(trimmed)) return void(out += trimmed);
+  AppendString(out, cell);
+}
+
+}  // namespace
+
+bool LooksLikeNumber(const QString& text) { return IsNumber(text); }
+
+QString JSONString(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  AppendString(out, text);
   return out;
 }
 
 QString JSONValue(const QString& cell, bool typed) {
-  if (!typed || cell.isEmpty()) return JSONString(cell);
-  const QString trimmed = cell.trimmed();
-  const QString lower = trimmed.toLower();
-  if (lower == u"true" || lower == u"false" || lower == u"null") return lower;
-  if (LooksLikeNumber(trimmed)) return trimmed;
-  return JSONString(cell);
+  QString out;
+  AppendValue(out, cell, typed);
+  return out;
 }
 
 QString ToJSON(const QString& csv, const QString& delimiter, bool header, bool typed, const QString& indent) {
-  const QList<QStringList> table = ParseCSV(csv, delimiter);
-  if (table.isEmpty()) return QStringLiteral("[]");
-  const QString lineBreak = indent.isEmpty() ? QString() : QStringLiteral("\n");
-  const QString space = indent.isEmpty() ? QString() : QStringLiteral(" ");
-  QStringList items;
-  items.reserve(table.size());
-  if (!header) {
-    QStringList values;
-    for (const QStringList& row : table) {
-      values.clear();
-      for (const QString& cell : row) values.append(JSONValue(cell, typed));
-      items.append(indent + u'[' + values.join(u',' + space) + u']');
-    }
-  } else {
-    QStringList names;
-    QSet<QString> taken;
-    for (qsizetype i = 0; i < table[0].size(); ++i) {
-      QString base = table[0][i].trimmed();
-      if (base.isEmpty()) base = QStringLiteral("column") + QString::number(i + 1);
-      QString name = base;
-      for (qint64 k = 2; taken.contains(name); ++k) name = base + u'_' + QString::number(k);
-      taken.insert(name);
-      names.append(JSONString(name));
-    }
-    const QString memberIndent = indent + indent;
-    QStringList members;
-    for (qsizetype r = 1; r < table.size(); ++r) {
-      members.clear();
-      const QStringList& row = table[r];
-      for (qsizetype k = 0; k < row.size(); ++k) {
-        const QString name =
-            k < names.size() ? names[k] : JSONString(QStringLiteral("column") + QString::number(k + 1));
-        members.append(memberIndent + name + u':' + space + JSONValue(row[k], typed));
+  // Rows are written as they are read, into one output: no table of cells
+  // and no list of items is ever held.
+  const bool pretty = !indent.isEmpty();
+  const QString memberIndent = indent + indent;
+  QString out;
+  out.reserve(csv.size() + csv.size() / 2 + 16);
+  out += u'[';
+  bool first = true;
+  const auto beginItem = [&] {
+    if (!first) out += u',';
+    first = false;
+    if (pretty) out += u'\n';
+    out += indent;
+  };
+  QStringList names;  // JSON strings, with the header
+  bool named = !header;
+  ReadRows(csv, delimiter, [&](const QString* row, qsizetype count) {
+    if (!named) {
+      QSet<QString> taken;
+      for (qsizetype i = 0; i < count; ++i) {
+        QString base = row[i].trimmed();
+        if (base.isEmpty()) base = QStringLiteral("column") + QString::number(i + 1);
+        QString name = base;
+        for (qint64 k = 2; taken.contains(name); ++k) name = base + u'_' + QString::number(k);
+        taken.insert(name);
+        names.append(JSONString(name));
       }
-      if (indent.isEmpty())
-        items.append(u'{' + members.join(u',') + u'}');
-      else
-        items.append(indent + QStringLiteral("{\n") + members.join(QStringLiteral(",\n")) + u'\n' + indent + u'}');
+      named = true;
+      return;
     }
-  }
-  if (items.isEmpty()) return QStringLiteral("[]");
-  return u'[' + lineBreak + items.join(u',' + lineBreak) + lineBreak + u']';
+    beginItem();
+    if (!header) {
+      out += u'[';
+      for (qsizetype k = 0; k < count; ++k) {
+        if (k) out += pretty ? QStringView(u", ") : QStringView(u",");
+        AppendValue(out, row[k], typed);
+      }
+      out += u']';
+      return;
+    }
+    out += pretty ? QStringView(u"{\n") : QStringView(u"{");
+    for (qsizetype k = 0; k < count; ++k) {
+      if (k) out += pretty ? QStringView(u",\n") : QStringView(u",");
+      out += memberIndent;
+      if (k < names.size())
+        out += names[k];
+      else
+        AppendString(out, QString(QStringLiteral("column") + QString::number(k + 1)));
+      out += pretty ? QStringView(u": ") : QStringView(u":");
+      AppendValue(out, row[k], typed);
+    }
+    if (pretty) {
+      out += u'\n';
+      out += indent;
+    }
+    out += u'}';
+  });
+  if (first) return QStringLiteral("[]");
+  if (pretty) out += u'\n';
+  out += u']';
+  out.squeeze();
+  return out;
 }
 
 }  // namespace JsonCsv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QString Csv(const QString& json, bool flatten = true, const QString& delimiter = ",") {
@@ -183,5 +185,69 @@ TEST(CsvToJsonTest, RoundTrip) {
     EXPECT_EQ(JsonCsv::DetectDelimiter(csv), delimiter);
     EXPECT_EQ(JsonCsv::ToJSON(csv, delimiter, true, true, ""),
               R"([{"id":1,"name":"Brask, Odile","note":"say \"hi\"\nbye","pad":" x "},{"id":2,"name":"Vireo","note":"","pad":""}])");
+  }
+}
+
+namespace {
+
+// The straightforward conversion: every row read into a table first, every
+// item built as its own string and joined at the end. The converter writes
+// rows as it reads them and must give the same text for any input.
+QString TableJSON(const QString& csv, const QString& delimiter, bool header, bool typed, const QString& indent) {
+  const QList<QStringList> table = JsonCsv::ParseCSV(csv, delimiter);
+  if (table.isEmpty()) return "[]";
+  const QString lineBreak = indent.isEmpty() ? "" : "\n";
+  const QString space = indent.isEmpty() ? "" : " ";
+  QStringList items;
+  if (!header) {
+    for (const QStringList& row : table) {
+      QStringList values;
+      for (const QString& cell : row) values.append(JsonCsv::JSONValue(cell, typed));
+      items.append(indent + '[' + values.join(',' + space) + ']');
+    }
+  } else {
+    QStringList names;
+    for (qsizetype i = 0; i < table[0].size(); ++i) {
+      QString base = table[0][i].trimmed();
+      if (base.isEmpty()) base = "column" + QString::number(i + 1);
+      QString name = base;
+      for (qint64 k = 2; names.contains(JsonCsv::JSONString(name)); ++k) name = base + '_' + QString::number(k);
+      names.append(JsonCsv::JSONString(name));
+    }
+    for (qsizetype r = 1; r < table.size(); ++r) {
+      QStringList members;
+      for (qsizetype k = 0; k < table[r].size(); ++k) {
+        const QString name = k < names.size() ? names[k] : JsonCsv::JSONString("column" + QString::number(k + 1));
+        members.append(indent + indent + name + ':' + space + JsonCsv::JSONValue(table[r][k], typed));
+      }
+      items.append(indent.isEmpty() ? '{' + members.join(',') + '}'
+                                    : indent + "{\n" + members.join(",\n") + '\n' + indent + '}');
+    }
+  }
+  if (items.isEmpty()) return "[]";
+  return '[' + lineBreak + items.join(',' + lineBreak) + lineBreak + ']';
+}
+
+}  // namespace
+
+// Random texts made of the characters the reader and the writer treat
+// specially: delimiters, quotes, line ends, a byte-order mark, words that
+// type as literals or numbers, escapes, emoji and lone surrogates.
+TEST(CsvToJsonTest, WritesWhatATableOfEveryRowWould) {
+  const QStringList pieces{",", ";", "\t", "|", "\"", "\"\"", "\n", "\r", "\r\n", " ", "a", "x y", "1", "-0.5e3",
+                           "007", "TRUE", " null ", "False", "\\", "\u0001", "\u00e9", "\U0001F600",
+                           QString(QChar(0xD800)), QString(QChar(0xFEFF)), "name", "column2", "\u017Fx"};
+  const QStringList delimiters{",", ";", "\t", "|"};
+  std::mt19937 random(20261214);
+  for (int round = 0; round < 20000; ++round) {
+    QString csv;
+    const int count = int(random() % 24);
+    for (int i = 0; i < count; ++i) csv += pieces[qsizetype(random() % pieces.size())];
+    const QString delimiter = delimiters[qsizetype(random() % delimiters.size())];
+    const bool header = random() % 2, typed = random() % 2;
+    const QString indent = random() % 2 ? "  " : "";
+    ASSERT_EQ(JsonCsv::ToJSON(csv, delimiter, header, typed, indent), TableJSON(csv, delimiter, header, typed, indent))
+        << "csv: " << csv.toStdString() << " delimiter: " << delimiter.toStdString() << " header: " << header
+        << " typed: " << typed << " indent: " << indent.size();
   }
 }
