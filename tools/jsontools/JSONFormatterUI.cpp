@@ -130,6 +130,7 @@ void JSONFormatterUI::LoadText(const QString& text) {
 }
 
 void JSONFormatterUI::Reformat(bool jump) {
+  mInputChangedSinceReformat = false;
   mShowingError = false;
   GoToErrorButton->hide();
   JSONFormatting::Options options;
@@ -151,7 +152,13 @@ void JSONFormatterUI::Reformat(bool jump) {
   if (jump) GoToError();
 }
 
-void JSONFormatterUI::ReformatTimerFired() { Reformat(false); }
+// Text loaded from code is formatted at once, and its own change has also
+// started the timer: formatting the same text again would show the same
+// result at twice the cost (seconds for a big paste), and would move the
+// output back to its start under the user's eyes.
+void JSONFormatterUI::ReformatTimerFired() {
+  if (mInputChangedSinceReformat) Reformat(false);
+}
 
 void JSONFormatterUI::GoToError() {
   if (!mShowingError) return;
@@ -179,7 +186,10 @@ void JSONFormatterUI::SortKeysCheck_ValueChanged() { Reformat(true); }
 
 void JSONFormatterUI::LenientCheck_ValueChanged() { Reformat(true); }
 
-void JSONFormatterUI::InputArea_TextChanged() { mReformatTimer.start(); }
+void JSONFormatterUI::InputArea_TextChanged() {
+  mInputChangedSinceReformat = true;
+  mReformatTimer.start();
+}
 
 void JSONFormatterUI::CopyButton_Pressed() {
   if (mShowingError) return;

@@ -45,6 +45,8 @@ class JSONFormatterUI : public ToolView {
   QLabel* StatusLabel;
   // The delayed reformat after typing (single shot, 300 ms).
   QTimer mReformatTimer;
+  // The input changed after the last reformat read it.
+  bool mInputChangedSinceReformat = false;
 
   void SelectFileButton_Pressed();
   void PasteButton_Pressed();

@@ -120,6 +120,26 @@ TEST_F(JSONFormatterUITest, TypedLinesAreCountedAndTheCaretStays) {
   EXPECT_EQ(mUI->InputArea->Text().mid(mUI->InputArea->CaretPos(), 1), u"3"_qs);
 }
 
+// Pasted text is formatted at once; the delayed reformat its change started
+// finds nothing new and leaves the output, with the user's place in it, as it
+// is. Typing afterwards is formatted after the pause as before.
+TEST_F(JSONFormatterUITest, APasteIsFormattedOnceAndTypingAfterItAgain) {
+  Paste(kSample);
+  const QString formatted = Output();
+  mUI->OutputArea->SetCaretPos(20);
+  WaitForReformat();
+  EXPECT_EQ(Output(), formatted);
+  EXPECT_EQ(mUI->OutputArea->CaretPos(), 20);
+  EXPECT_EQ(Status(), "Valid JSON: object with 6 top-level entries (216 bytes)");
+
+  mUI->InputArea->SetCaretPos(1);
+  TypeIntoInput("\"a\":0,");
+  EXPECT_EQ(Output(), formatted);
+  WaitForReformat();
+  EXPECT_TRUE(Output().startsWith("{\n    \"a\": 0,\n    \"name\"")) << Output().toStdString();
+  EXPECT_EQ(Status(), "Valid JSON: object with 7 top-level entries (228 bytes)");
+}
+
 TEST_F(JSONFormatterUITest, LenientParsingAcceptsCommentsAndTrailingCommas) {
   mView->ReceiveText("[1, // one\n2, /* two */],");
   EXPECT_EQ(Status(), "Line 1, column 5: Unexpected character '/'");
