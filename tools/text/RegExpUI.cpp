@@ -1,6 +1,8 @@
 #include "tools/text/RegExpUI.h"
 
 #include "app/widgets/ExactText.h"
+#include "app/widgets/PlainEditor.h"
+#include "editor/control/Editor.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
@@ -27,6 +29,11 @@ const AreaOptions kAreas{.colors = TextColors::Paper,
                          .horizontal = Qt::ScrollBarAlwaysOff,
                          .vertical = Qt::ScrollBarAlwaysOn,
                          .tabChangesFocus = true};
+
+const PlainEditor::Options kOutputs{.readOnly = true,
+                                    .horizontal = Qt::ScrollBarAlwaysOff,
+                                    .vertical = Qt::ScrollBarAlwaysOn,
+                                    .tabChangesFocus = true};
 
 const QColor kMatchColor(45, 125, 210);
 const QColor kGroupColor(214, 110, 20);
@@ -77,11 +84,11 @@ RegExpUI::RegExpUI(QWidget* parent) : InputCardView(parent) {
   Guarded::Connect(mTestArea, &QPlainTextEdit::textChanged, this, &RegExpUI::TestArea_TextChanged);
   mMatchesLabel = Label(QStringLiteral("MatchesLabel"), QStringLiteral("Matches"), LabelColors::Panel, this);
   layout->Place(mMatchesLabel, QRect(12, 280, 300, 20), kLeftTop);
-  mMatchesArea = TextArea(QStringLiteral("MatchesArea"), true, kAreas, this);
+  mMatchesArea = PlainEditor::Make(QStringLiteral("MatchesArea"), kOutputs, this);
   layout->Place(mMatchesArea, QRect(12, 300, 720, 110), kLeftTopRight);
   mResultLabel = Label(QStringLiteral("ResultLabel"), QStringLiteral("Replacement result"), LabelColors::Panel, this);
   layout->Place(mResultLabel, QRect(12, 420, 300, 20), kLeftTop);
-  mResultArea = TextArea(QStringLiteral("ResultArea"), true, kAreas, this);
+  mResultArea = PlainEditor::Make(QStringLiteral("ResultArea"), kOutputs, this);
   layout->Place(mResultArea, QRect(12, 440, 720, 256), kAll);
   mCopyButton =
       Button(QStringLiteral("CopyButton"), QStringLiteral("Copy Result"), this, &RegExpUI::CopyButton_Pressed, this);
@@ -99,8 +106,8 @@ void RegExpUI::Opening() {
   mPatternField->setFont(Fonts::Named(mono));
   mReplaceField->setFont(Fonts::Named(mono));
   mTestArea->setFont(Fonts::Named(mono, 13));
-  mMatchesArea->setFont(Fonts::Named(mono, 12));
-  mResultArea->setFont(Fonts::Named(mono, 13));
+  PlainEditor::SetFont(mMatchesArea, mono, 12);
+  PlainEditor::SetFont(mResultArea, mono, 13);
   Run();
 }
 
@@ -116,7 +123,7 @@ void RegExpUI::DotAllCheck_ValueChanged() { Run(); }
 
 void RegExpUI::TestArea_TextChanged() { Run(); }
 
-void RegExpUI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mResultArea)); }
+void RegExpUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mResultArea->Text()); }
 
 void RegExpUI::ClearRequested() {
   ExactText::Set(mTestArea, QString());
@@ -173,9 +180,19 @@ void RegExpUI::Run() {
     mTestArea->setExtraSelections(marks);
     mTestArea->setUpdatesEnabled(true);
   }
-  ExactText::Set(mMatchesArea, result.listing);
-  ExactText::Set(mResultArea, result.replaced);
+  Show(mMatchesArea, result.listing);
+  Show(mResultArea, result.replaced);
   SetStatus(result.status, result.isError);
+}
+
+// An output that would show the same text again keeps it, with the place
+// the user scrolled to: a keystroke that changes no match (as most do while
+// a pattern is typed) then costs no new text in a megabyte-sized area. New
+// text is shown from its start.
+void RegExpUI::Show(DerizeVizo::Editor* area, const QString& text) {
+  if (area->Text() == text) return;
+  area->SetText(text);
+  area->ResetScroll();
 }
 
 void RegExpUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -10,6 +10,10 @@ class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // RegExp Tester: runs the pattern over the test text on every change,
 // lists and highlights the matches and their groups, and shows the text with
 // every match replaced.
@@ -29,9 +33,9 @@ class RegExpUI : public InputCardView {
   QLabel* TestLabel() const { return mTestLabel; }
   QPlainTextEdit* TestArea() const { return mTestArea; }
   QLabel* MatchesLabel() const { return mMatchesLabel; }
-  QPlainTextEdit* MatchesArea() const { return mMatchesArea; }
+  DerizeVizo::Editor* MatchesArea() const { return mMatchesArea; }
   QLabel* ResultLabel() const { return mResultLabel; }
-  QPlainTextEdit* ResultArea() const { return mResultArea; }
+  DerizeVizo::Editor* ResultArea() const { return mResultArea; }
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
@@ -56,6 +60,7 @@ class RegExpUI : public InputCardView {
  private:
   void Run();
   void SetStatus(const QString& text, bool isError);
+  static void Show(DerizeVizo::Editor* area, const QString& text);
 
   bool mBusy = false;
   PatternRun::Limits mLimits;
@@ -70,9 +75,11 @@ class RegExpUI : public InputCardView {
   QLabel* mTestLabel;
   QPlainTextEdit* mTestArea;
   QLabel* mMatchesLabel;
-  QPlainTextEdit* mMatchesArea;
+  // Plain editors: a result can be as big as the test text, and they lay
+  // out only the rows in sight.
+  DerizeVizo::Editor* mMatchesArea;
   QLabel* mResultLabel;
-  QPlainTextEdit* mResultArea;
+  DerizeVizo::Editor* mResultArea;
   QPushButton* mCopyButton;
   QLabel* mStatusLabel;
 };

@@ -1,4 +1,6 @@
 #include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
+#include "platform/Fonts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/text/RegExpTool.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 
 #include <vector>
@@ -58,8 +61,8 @@ class RegExpUITest : public ToolViewFixture<RegExpTool, RegExpUI> {
     return out;
   }
 
-  QString Listing() const { return ExactText::Get(mUI->MatchesArea()); }
-  QString Result() const { return ExactText::Get(mUI->ResultArea()); }
+  QString Listing() const { return mUI->MatchesArea()->Text(); }
+  QString Result() const { return mUI->ResultArea()->Text(); }
   QString Status() const { return mUI->StatusLabel()->text(); }
   bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
 };
@@ -73,7 +76,11 @@ TEST_F(RegExpUITest, OpensAskingForAPattern) {
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->PatternField());
   EXPECT_TRUE(IsMonospace(mUI->TestArea()->font()));
   EXPECT_EQ(mUI->TestArea()->font().pixelSize(), 13);
-  EXPECT_EQ(mUI->MatchesArea()->font().pixelSize(), 12);
+  EXPECT_EQ(mUI->MatchesArea()->FontSize(), 12);
+  EXPECT_EQ(mUI->ResultArea()->FontSize(), 13);
+  EXPECT_TRUE(IsMonospace(Fonts::Resolved(mUI->ResultArea()->FontName())));
+  EXPECT_TRUE(mUI->MatchesArea()->ReadOnly());
+  EXPECT_TRUE(mUI->ResultArea()->ReadOnly());
   EXPECT_FALSE(mUI->CanOpenFile());
   EXPECT_EQ(mTool.Detect("^[a-z]+$\n(\\d+)\n.*"), 0);
 }
@@ -173,6 +180,34 @@ TEST_F(RegExpUITest, InvalidAndRunawayPatternsAreErrors) {
   Type(mUI->PatternField(), "!");
   EXPECT_EQ(Status(), "1 match.");
   EXPECT_FALSE(StatusIsError());
+}
+
+// The listing and the result are plain read-only editors: Tab moves on, and
+// a run whose output is the same as before leaves it where the user scrolled
+// to; an output that changes is shown from its start.
+TEST_F(RegExpUITest, OutputsKeepTheirPlaceWhileTheyDoNotChange) {
+  QString text;
+  for (int i = 0; i < 400; ++i) text += "line " + QString::number(i) + '\n';
+  SetTest(text);
+  Type(mUI->PatternField(), "zz");
+  EXPECT_EQ(Status(), "No matches.");
+  mUI->ResultArea()->SetScrollPosition(300);
+  ASSERT_GT(mUI->ResultArea()->ScrollPosition(), 0);
+  const qint64 scrolled = mUI->ResultArea()->ScrollPosition();
+  QTest::keyClick(mUI->PatternField(), Qt::Key_Z);
+  EXPECT_EQ(mUI->PatternField()->text(), "zzz");
+  EXPECT_EQ(mUI->ResultArea()->ScrollPosition(), scrolled);
+  EXPECT_EQ(Result(), text);
+
+  Type(mUI->PatternField(), "line 39\\b");
+  EXPECT_EQ(Status(), "1 match.");
+  EXPECT_EQ(mUI->ResultArea()->ScrollPosition(), 0);
+  EXPECT_EQ(Result(), QString(text).replace("line 39\n", "\n"));
+
+  mUI->MatchesArea()->setFocus();
+  QTest::keyClick(mUI->MatchesArea(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), mUI->ResultArea());
+  EXPECT_EQ(Listing(), "#1  [302-309]  line 39");
 }
 
 TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
