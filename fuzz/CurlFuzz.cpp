@@ -31,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::optional<CurlCommand> command = RestSupport::ReadCurl(text);
   FUZZ_CHECK(command.has_value() == spec.has_value());
-  if (command) FUZZ_CHECK(command->request == *spec);
+  if (command) {
+    FUZZ_CHECK(command->request == *spec);
+    // The method sent differs from the record's only in letter case.
+    FUZZ_CHECK(command->SentMethod().toUpper() == spec->Method);
+    // Everything the reader left out is among what an import names.
+    const QStringList notImported = RestSupport::NotImported(*command, {QStringLiteral("GET")});
+    FUZZ_CHECK(notImported.mid(0, command->leftOut.size()) == command->leftOut);
+  }
   return 0;
 }

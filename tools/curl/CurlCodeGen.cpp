@@ -31,7 +31,7 @@ class Reading {
  public:
   explicit Reading(const CurlCommand& command) : mProbe(command.request) {
     if (command.bodyWithGet) mProbe.Method = QStringLiteral("POST");
-    mOut.method = command.request.Method;
+    mOut.method = command.SentMethod();
     mOut.url = command.request.NormalizedURL();
     mOut.form = command.form;
     mOut.body = mOut.form.isEmpty() && mProbe.SendsBody();
@@ -76,6 +76,20 @@ bool IsPlainMethod(const QString& method) {
     if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
   }
   return true;
+}
+
+// Whether a client sends this method in capitals where curl sends it as
+// written: requests and PowerShell capitalise every method, fetch and
+// HttpClient the ones they know by name.
+bool CapitalisesMethod(const QString& method, qint64 language) {
+  const QString upper = method.toUpper();
+  if (method == upper) return false;
+  if (language == 1 || language == 8) return true;
+  static const QStringList fetchNames = {"DELETE", "GET", "HEAD", "OPTIONS", "POST", "PUT"};
+  static const QStringList httpClientNames = fetchNames + QStringList{"PATCH", "TRACE"};
+  if (language == 0) return fetchNames.contains(upper);
+  if (language == 4) return httpClientNames.contains(upper);
+  return false;
 }
 
 }  // namespace
@@ -270,8 +284,6 @@ QString GenPHP(const CurlCommand& command) {
 QString GenGo(const CurlCommand& command) {
   const Reading out(command);
   const bool body = out->body;
-  // Go's default client follows redirects and checks certificates.
-  const bool ownClient = !out->follow || !out->verify;
   QStringList lines;
   lines << QStringLiteral("package main") << QString() << QStringLiteral("import (");
   if (!out->verify) lines << QStringLiteral("\t\"crypto/tls\"");
@@ -286,19 +298,24 @@ QString GenGo(const CurlCommand& command) {
     const QStringList pair = SplitHeader(header);
     lines << "\treq.Header.Set(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) + ")";
   }
-  lines << QString();
-  if (ownClient) {
-    lines << QStringLiteral("\tclient := &http.Client{");
-    if (!out->follow) {
-      lines << QStringLiteral("\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {")
-            << QStringLiteral("\t\t\treturn http.ErrUseLastResponse") << QStringLiteral("\t\t},");
-    }
-    if (!out->verify)
-      lines << QStringLiteral("\t\tTransport: &http.Transport{TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},");
-    lines << QStringLiteral("\t}") << QStringLiteral("\tresp, err := client.Do(req)");
+  lines << QString() << QStringLiteral("\tclient := &http.Client{");
+  if (out->follow) {
+    // Go's client stops after 10 redirects and names the page it came from
+    // in a Referer of its own; curl follows 50 and sends only the Referer
+    // the command gives.
+    lines << QStringLiteral("\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {")
+          << QStringLiteral("\t\t\tif len(via) > 50 {") << QStringLiteral("\t\t\t\treturn fmt.Errorf(\"stopped after 50 redirects\")")
+          << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif referer := via[0].Header.Get(\"Referer\"); referer != \"\" {")
+          << QStringLiteral("\t\t\t\treq.Header.Set(\"Referer\", referer)") << QStringLiteral("\t\t\t} else {")
+          << QStringLiteral("\t\t\t\treq.Header.Del(\"Referer\")") << QStringLiteral("\t\t\t}")
+          << QStringLiteral("\t\t\treturn nil") << QStringLiteral("\t\t},");
   } else {
-    lines << QStringLiteral("\tresp, err := http.DefaultClient.Do(req)");
+    lines << QStringLiteral("\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {")
+          << QStringLiteral("\t\t\treturn http.ErrUseLastResponse") << QStringLiteral("\t\t},");
   }
+  if (!out->verify)
+    lines << QStringLiteral("\t\tTransport: &http.Transport{TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},");
+  lines << QStringLiteral("\t}") << QStringLiteral("\tresp, err := client.Do(req)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}")
         << QStringLiteral("\tdefer resp.Body.Close()") << QString() << QStringLiteral("\tdata, _ := io.ReadAll(resp.Body)")
         << QStringLiteral("\tfmt.Println(string(data))") << QStringLiteral("}");
@@ -452,6 +469,9 @@ QString GenPowerShell(const CurlCommand& command) {
 QStringList NotCarried(const CurlCommand& command, qint64 language) {
   QStringList items = command.leftOut;
   const RestSpec& spec = command.request;
+  const QString method = command.SentMethod();
+  if (CapitalisesMethod(method, language))
+    items << QStringLiteral("-X ") + method + QStringLiteral(" (sent as ") + method.toUpper() + QStringLiteral(")");
   // Per language: 0 JS, 1 Python, 2 PHP, 3 Go, 4 C#, 5 Java, 6 Swift, 7 Xojo, 8 PowerShell.
   const bool formLanguage = language == 0 || language == 1 || language == 2;
   if (!command.form.isEmpty() && !formLanguage) items << QStringLiteral("-F (the form is not sent)");

@@ -30,6 +30,10 @@ struct CurlCommand {
   CurlCommand(RestSpec spec = {}) : request(std::move(spec)) {}  // NOLINT: a record is a command without extras
 
   RestSpec request;
+  // The method as curl sends it: as written after -X, letter case included,
+  // where the request record holds it in capitals. Empty for a command made
+  // from a bare record, whose own method is then the one sent.
+  QString method;
   // -F fields in command order; with them the request carries no body of
   // its own and is sent as multipart/form-data.
   QList<CurlFormField> form;
@@ -38,6 +42,8 @@ struct CurlCommand {
   // What the command asks for that is not carried over, each as a short
   // text: the option as written, and why when that is not plain.
   QStringList leftOut;
+
+  QString SentMethod() const { return method.isEmpty() ? request.Method : method; }
 
   bool operator==(const CurlCommand&) const = default;
 };

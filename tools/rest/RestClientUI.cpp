@@ -206,9 +206,21 @@ void RestClientUI::Opening() {
 void RestClientUI::TextReceived(const QString& text) {
   const QString trimmed = text.trimmed();
   if (RestSupport::LooksLikeCurl(trimmed)) {
-    if (const std::optional<RestSpec> spec = RestSupport::ParseCurl(trimmed)) {
-      ApplySpec(*spec);
-      SetStatus(QStringLiteral("Imported the cURL command. Press Send to run it."), false);
+    if (const std::optional<CurlCommand> command = RestSupport::ReadCurl(trimmed)) {
+      ApplySpec(command->request);
+      QStringList methods;
+      for (int i = 0; i < mMethodMenu->count(); ++i) methods << mMethodMenu->itemText(i);
+      const QStringList notImported = RestSupport::NotImported(*command, methods);
+      if (notImported.isEmpty()) {
+        SetStatus(QStringLiteral("Imported the cURL command. Press Send to run it."), false);
+        return;
+      }
+      // The request runs, but sends less than the command: say what is
+      // missing rather than drop it.
+      SetStatus(QStringLiteral("Imported the cURL command - not carried over: ") + notImported.join(QStringLiteral(", ")) +
+                    QLatin1Char('.'),
+                false);
+      ApplyColorPair(mStatusLabel, QPalette::WindowText, ColorPair::Single(kOrange));
       return;
     }
   }

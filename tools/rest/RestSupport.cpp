@@ -194,6 +194,7 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
   auto apply = [&](const QString& written, const QString& name, const QString& value) {
     if (name == QLatin1StringView("request")) {
       spec.Method = value.toUpper();
+      command.method = value;
       methodGiven = true;
     } else if (name == QLatin1StringView("header")) {
       if (value.startsWith(QLatin1Char('@')))
@@ -258,6 +259,7 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
       spec.VerifyCertificates = false;
     } else if (name == QLatin1StringView("head")) {
       spec.Method = QStringLiteral("HEAD");
+      command.method.clear();
       methodGiven = true;
     } else if (name == QLatin1StringView("get")) {
       get = true;
@@ -325,11 +327,13 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
   spec.Headers = headers.join(QLatin1Char('\n'));
   if (data.isEmpty()) {
     spec.BodyType = RestSpec::BodyNone;
+    command.method = command.SentMethod();
     return command;
   }
   spec.Body = data.join(QLatin1Char('&'));
   if (!methodGiven) spec.Method = QStringLiteral("POST");
   command.bodyWithGet = spec.Method == QLatin1StringView("GET");
+  command.method = command.SentMethod();
 
   const QString type = spec.HeaderValue(QStringLiteral("Content-Type")).toLower();
   const QString body = spec.Body.trimmed();
@@ -357,6 +361,23 @@ std::optional<RestSpec> ParseCurl(const QString& commandLine) {
   std::optional<CurlCommand> command = ReadCurl(commandLine);
   if (!command) return std::nullopt;
   return std::move(command->request);
+}
+
+QStringList NotImported(const CurlCommand& command, const QStringList& methods) {
+  QStringList items = command.leftOut;
+  const QString method = command.SentMethod();
+  const QString upper = method.toUpper();
+  const bool offered = methods.contains(upper);
+  if (!offered)
+    items << QStringLiteral("-X ") + method + QStringLiteral(" (sent as GET)");
+  else if (method != upper)
+    items << QStringLiteral("-X ") + method + QStringLiteral(" (sent as ") + upper + QLatin1Char(')');
+  const RestSpec& spec = command.request;
+  const bool hasBody = spec.BodyType != RestSpec::BodyNone && !spec.Body.trimmed().isEmpty();
+  if (hasBody && (!offered || upper == QLatin1StringView("GET")))
+    items << QStringLiteral("the body of the GET (none is sent with GET)");
+  if (!command.form.isEmpty()) items << QStringLiteral("-F (a multipart form cannot be sent from here)");
+  return items;
 }
 
 QString StatusText(qint64 code) {

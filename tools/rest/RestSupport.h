@@ -36,6 +36,12 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine);
 // The request of ReadCurl.
 std::optional<RestSpec> ParseCurl(const QString& commandLine);
 
+// What a request form offering only `methods` (in capitals) leaves out of a
+// command it imports: the options ReadCurl leaves out, then what the form
+// cannot hold. A method it does not offer becomes GET, and GET sends no
+// body; a method is sent in capitals; there is no multipart form.
+QStringList NotImported(const CurlCommand& command, const QStringList& methods);
+
 // True when a line, trimmed and lower-cased, starts with the name and ":"
 // (an empty value counts).
 bool HasHeader(const QStringList& lines, const QString& name);

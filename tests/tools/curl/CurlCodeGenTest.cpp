@@ -1,6 +1,7 @@
 // Generated code for every language: the exact texts for one request, the
 // quoting that keeps any value inside its literal, and the language table.
 #include "tools/curl/CurlCodeGen.h"
+#include "tools/rest/RestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,12 @@ const char* const kPostItem[] = {
     "\tbody := strings.NewReader(\"{\\\"id\\\":1}\")\n"
     "\treq, err := http.NewRequest(\"POST\", \"http://localhost:8080/items\", body)\n\tif err != nil {\n"
     "\t\tpanic(err)\n\t}\n\treq.Header.Set(\"Accept\", \"application/json\")\n"
-    "\treq.Header.Set(\"Content-Type\", \"application/json\")\n\n\tresp, err := http.DefaultClient.Do(req)\n"
+    "\treq.Header.Set(\"Content-Type\", \"application/json\")\n\n\tclient := &http.Client{\n"
+    "\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {\n\t\t\tif len(via) > 50 {\n"
+    "\t\t\t\treturn fmt.Errorf(\"stopped after 50 redirects\")\n\t\t\t}\n"
+    "\t\t\tif referer := via[0].Header.Get(\"Referer\"); referer != \"\" {\n"
+    "\t\t\t\treq.Header.Set(\"Referer\", referer)\n\t\t\t} else {\n\t\t\t\treq.Header.Del(\"Referer\")\n"
+    "\t\t\t}\n\t\t\treturn nil\n\t\t},\n\t}\n\tresp, err := client.Do(req)\n"
     "\tif err != nil {\n\t\tpanic(err)\n\t}\n\tdefer resp.Body.Close()\n\n\tdata, _ := io.ReadAll(resp.Body)\n"
     "\tfmt.Println(string(data))\n}",
     // C#
@@ -93,7 +99,7 @@ TEST(CurlCodeGenTest, PostWithHeaderAndJsonBodyInEveryLanguage) {
 }
 
 TEST(CurlCodeGenTest, PlainGetHasTheShortestForm) {
-  const qint64 lineCounts[] = {6, 6, 12, 23, 8, 13, 11, 8, 2};
+  const qint64 lineCounts[] = {6, 6, 12, 36, 8, 13, 11, 8, 2};
   for (qint64 language = 0; language < 9; ++language) {
     const QString code = Generate(GetPlain(), language);
     EXPECT_EQ(code.count('\n') + 1, lineCounts[language]) << code.toStdString();
@@ -142,6 +148,40 @@ TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
   for (qint64 language = 0; language < 9; ++language)
     EXPECT_EQ(NotCarried(spec, language), expected[language]) << language;
   for (qint64 language = 0; language < 9; ++language) EXPECT_TRUE(NotCarried(PostItem(), language).isEmpty());
+}
+
+// curl sends -X as written; the code does too, except where the client
+// capitalises it, which the status then says.
+TEST(CurlCodeGenTest, MethodAsWritten) {
+  const CurlCommand post = RestSupport::ReadCurl("curl -L -X post -d a=1 http://localhost/x").value();
+  const char* const written[] = {"  method: \"post\",", "requests.request(\"post\", url",
+                                 "CURLOPT_CUSTOMREQUEST => 'post',", "http.NewRequest(\"post\", ",
+                                 "new HttpMethod(\"post\")", ".method(\"post\", "};
+  for (qint64 language = 0; language < 6; ++language)
+    EXPECT_TRUE(Generate(post, language).contains(written[language])) << Generate(post, language).toStdString();
+
+  const CurlCommand patch = RestSupport::ReadCurl("curl -L -X patch http://localhost/x").value();
+  const CurlCommand upper = RestSupport::ReadCurl("curl -L -X PATCH http://localhost/x").value();
+  for (qint64 language = 0; language < 9; ++language) {
+    const bool capitalises = language == 0 || language == 1 || language == 4 || language == 8;
+    EXPECT_EQ(NotCarried(post, language),
+              capitalises ? QStringList{"-X post (sent as POST)"} : QStringList()) << language;
+    // fetch keeps the letters of a method it does not know by name.
+    const bool patchCapitalised = language == 1 || language == 4 || language == 8;
+    EXPECT_EQ(NotCarried(patch, language),
+              patchCapitalised ? QStringList{"-X patch (sent as PATCH)"} : QStringList()) << language;
+    EXPECT_TRUE(NotCarried(upper, language).isEmpty()) << language;
+  }
+}
+
+// With -L, Go follows as curl does: up to 50 redirects, with no Referer of
+// its own (only the one the command gives).
+TEST(CurlCodeGenTest, GoFollowsRedirectsWithoutAReferer) {
+  const QString go = GenGo(RestSupport::ReadCurl("curl -L http://localhost/x").value());
+  EXPECT_TRUE(go.contains("\t\t\tif len(via) > 50 {\n")) << go.toStdString();
+  EXPECT_TRUE(go.contains("\t\t\t\treq.Header.Del(\"Referer\")\n")) << go.toStdString();
+  EXPECT_FALSE(go.contains("ErrUseLastResponse"));
+  EXPECT_FALSE(go.contains("DefaultClient"));
 }
 
 TEST(CurlCodeGenTest, HeadInPhpAsksForNoBody) {

@@ -52,7 +52,7 @@ TEST_F(CurlToCodeUITest, StatusForEachKindOfInput) {
       {" \n\t", kPrompt, false},
       {"wget https://a.test", "That doesn't look like a cURL command. It should start with curl.", true},
       {"curl -v -X GET", "The command has no URL.", true},
-      {"$ curl -X delete a.test/x", "DELETE https://a.test/x", false},
+      {"$ curl -X DELETE a.test/x", "DELETE https://a.test/x", false},
   };
   for (const Case& c : cases) {
     mUI->ReceiveText(c.input);

@@ -191,6 +191,8 @@ const Command kCommands[] = {
     {"PutJson", "curl --request PUT -H 'Content-Type: application/json' --data-binary '{\"a\":[1,2]}' {URL}/put"},
     {"Patch", "curl -X PATCH -H 'Content-Type: application/json' -d '{\"op\":\"x\"}' {URL}/patch"},
     {"Delete", "curl -X DELETE {URL}/del"},
+    {"LowerCaseMethod", "curl -X post -d 'a=1' {URL}/lower"},
+    {"CustomMethod", "curl -X purge {URL}/purge"},
     {"Head", "curl -I {URL}/head"},
     {"BasicAuth", "curl -u 'user:p@ss' {URL}/auth"},
     {"Cookies", "curl -b 'a=1; b=2' {URL}/cookie"},
@@ -207,6 +209,7 @@ const Command kCommands[] = {
     {"ContinuationInWord", "curl -H X-Long:abc\\\ndef {URL}/word"},
     {"CombinedFlagsFollow", "curl -sSL {URL}/redirect"},
     {"NoFollow", "curl {URL}/redirect"},
+    {"FollowKeepsGivenReferer", "curl -L -e 'http://example.com/from' {URL}/redirect-ref"},
     {"CombinedInsecure", "curl -sk {URL}/k"},
     {"ValueInShortOption", "curl -XPOST -dfoo=bar {URL}/combined"},
     {"UnknownOptionWithValue", "curl --retry 3 --retry-delay 1 {URL}/retry"},
@@ -381,14 +384,6 @@ bool RunGenerated(const Language& language, const QString& code, const QString& 
   return false;
 }
 
-// Differences still to mend, by language and row: reported on every run, not
-// failed on. Go's client adds a Referer header when it follows a redirect,
-// which curl does not.
-bool KnownDifference(const Language& language, const char* row) {
-  return QLatin1StringView(language.name) == QLatin1StringView("Go") &&
-         QLatin1StringView(row) == QLatin1StringView("CombinedFlagsFollow");
-}
-
 class RealCurlAgreementTest : public ::testing::TestWithParam<Language> {};
 
 TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
@@ -445,8 +440,6 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
     } else if (!notCarried.isEmpty()) {
       // The view's status line names what this language's code leaves out.
       said << QString(row.name) + " (" + notCarried.join(", ") + ")";
-    } else if (KnownDifference(language, row.name)) {
-      said << QString(row.name) + " (known difference: " + have.left(200) + ")";
     } else {
       differing << row.name;
       ADD_FAILURE() << command.toStdString() << "\n--- curl sent:\n"

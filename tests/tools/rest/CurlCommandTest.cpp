@@ -153,4 +153,55 @@ TEST(CurlCommandTest, ParseCurlIsTheCommandsRequest) {
   EXPECT_EQ(spec->Headers, "accept: application/json\ncookie: sid=abc");
 }
 
+// The request record holds -X in capitals; curl sends it as written, and
+// the last of -X and -I decides.
+TEST(CurlCommandTest, MethodIsSentAsWritten) {
+  const struct {
+    const char* command;
+    const char* record;
+    const char* sent;
+  } cases[] = {
+      {"curl -X post -d a=1 http://x", "POST", "post"},
+      {"curl -Xpurge http://x", "PURGE", "purge"},
+      {"curl -d a=1 http://x", "POST", "POST"},
+      {"curl http://x", "GET", "GET"},
+      {"curl -X get -I http://x", "HEAD", "HEAD"},
+      {"curl -I -X Head http://x", "HEAD", "Head"},
+      {"curl -G -d q=1 http://x", "GET", "GET"},
+      {"curl -X patch -F a=1 http://x", "PATCH", "patch"},
+  };
+  for (const auto& c : cases) {
+    const CurlCommand read = Read(c.command);
+    EXPECT_EQ(read.request.Method, c.record) << c.command;
+    EXPECT_EQ(read.SentMethod(), c.sent) << c.command;
+  }
+  // A command made from a bare record sends the record's method.
+  RestSpec spec;
+  spec.Method = "Put";
+  EXPECT_EQ(CurlCommand(spec).SentMethod(), "Put");
+}
+
+// The REST Client's form offers seven methods, sends no body with GET and
+// has no multipart form: an import names each of these it meets, after the
+// options the reader left out.
+TEST(CurlCommandTest, WhatTheRequestFormCannotHold) {
+  const QStringList methods = {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD", "OPTIONS"};
+  const struct {
+    const char* command;
+    QStringList notImported;
+  } cases[] = {
+      {"curl -sSLk -G -d q=1 -u a:b -m 5 http://x", {}},
+      {"curl -X PATCH -H 'Content-Type: application/json' -d '{}' http://x", {}},
+      {"curl -X post -d a=1 http://x", {"-X post (sent as POST)"}},
+      {"curl -X GET -d a=1 http://x", {"the body of the GET (none is sent with GET)"}},
+      {"curl -X PURGE http://x", {"-X PURGE (sent as GET)"}},
+      {"curl -X purge -d a=1 http://x", {"-X purge (sent as GET)", "the body of the GET (none is sent with GET)"}},
+      {"curl -F a=1 -F f=@/tmp/f.txt http://x", {"-F (a multipart form cannot be sent from here)"}},
+      {"curl --proxy http://p:1 -X GET -d a=1 -F b=2 http://x",
+       {"--proxy http://p:1", "data beside -F (curl refuses both)", "-F (a multipart form cannot be sent from here)"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RestSupport::NotImported(Read(c.command), methods), c.notImported) << c.command;
+}
+
 }  // namespace

@@ -165,6 +165,28 @@ TEST_F(RestClientUITest, ReceivedTextRules) {
   EXPECT_EQ(mUI->AuthPassField()->text(), "pw");
 }
 
+// What the form cannot hold is named in the warning colour, never dropped
+// silently; a later import that carries everything is a plain status again.
+TEST_F(RestClientUITest, ImportNamesWhatItCannotCarry) {
+  mView->ReceiveText("curl -X purge -F 'f=@/tmp/a.txt' --proxy http://p:1 https://api.test/up");
+  EXPECT_EQ(Status(),
+            "Imported the cURL command - not carried over: --proxy http://p:1, -X purge (sent as GET), "
+            "-F (a multipart form cannot be sent from here).");
+  EXPECT_EQ(TextColour(mUI->StatusLabel()), kOrange);
+  EXPECT_EQ(mUI->MethodMenu()->currentText(), "GET");
+  EXPECT_EQ(mUI->UrlField()->text(), "https://api.test/up");
+
+  mView->ReceiveText("curl -X GET -d 'a=1' https://api.test/q");
+  EXPECT_EQ(Status(), "Imported the cURL command - not carried over: the body of the GET (none is sent with GET).");
+  EXPECT_EQ(mUI->BodyArea()->Text(), "a=1");
+
+  mView->ReceiveText("curl -sSL -G -d q=1 https://api.test/s");
+  EXPECT_EQ(Status(), "Imported the cURL command. Press Send to run it.");
+  EXPECT_NE(TextColour(mUI->StatusLabel()), kOrange);
+  EXPECT_EQ(mUI->UrlField()->text(), "https://api.test/s?q=1");
+  EXPECT_TRUE(mUI->FollowCheck()->isChecked());
+}
+
 TEST_F(RestClientUITest, SendsAndShowsAJsonResponse) {
   LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
     LocalHttpServer::Reply(socket, 201, "  {\"b\":[1,2],\"a\":null}", {"Content-Type: application/json", "X-Id: 7"});
