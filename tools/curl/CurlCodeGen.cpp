@@ -285,19 +285,51 @@ QString GenGo(const CurlCommand& command) {
   const Reading out(command);
   const bool body = out->body;
   QStringList lines;
+  const bool form = !out->form.isEmpty();
   lines << QStringLiteral("package main") << QString() << QStringLiteral("import (");
+  if (form) lines << QStringLiteral("\t\"bytes\"");
   if (!out->verify) lines << QStringLiteral("\t\"crypto/tls\"");
-  lines << QStringLiteral("\t\"fmt\"") << QStringLiteral("\t\"io\"") << QStringLiteral("\t\"net/http\"");
+  lines << QStringLiteral("\t\"fmt\"") << QStringLiteral("\t\"io\"");
+  if (form) lines << QStringLiteral("\t\"mime/multipart\"");
+  lines << QStringLiteral("\t\"net/http\"");
+  if (form) lines << QStringLiteral("\t\"net/textproto\"") << QStringLiteral("\t\"os\"");
   if (body) lines << QStringLiteral("\t\"strings\"");
   lines << QStringLiteral(")") << QString() << QStringLiteral("func main() {");
   if (body) lines << "\tbody := strings.NewReader(" + DoubleQuoted(out->bodyText) + ")";
+  if (form) {
+    // Each part with only the headers curl writes: its name, a file's name,
+    // and a type where one is given or taken from a file's extension.
+    lines << QStringLiteral("\tvar body bytes.Buffer") << QStringLiteral("\tform := multipart.NewWriter(&body)")
+          << QStringLiteral("\taddPart := func(header textproto.MIMEHeader, data []byte) {")
+          << QStringLiteral("\t\tpart, err := form.CreatePart(header)") << QStringLiteral("\t\tif err != nil {")
+          << QStringLiteral("\t\t\tpanic(err)") << QStringLiteral("\t\t}") << QStringLiteral("\t\tpart.Write(data)")
+          << QStringLiteral("\t}");
+    int n = 0;
+    for (const CurlFormField& field : out->form) {
+      QString disposition = "form-data; name=\"" + field.name + "\"";
+      if (field.file) disposition += "; filename=\"" + field.fileName + "\"";
+      QString header = "textproto.MIMEHeader{\"Content-Disposition\": {" + DoubleQuoted(disposition) + "}";
+      if (!field.type.isEmpty()) header += ", \"Content-Type\": {" + DoubleQuoted(field.type) + "}";
+      header += QLatin1Char('}');
+      if (field.file) {
+        const QString file = QStringLiteral("file") + QString::number(++n);
+        lines << "\t" + file + ", err := os.ReadFile(" + DoubleQuoted(field.value) + ")"
+              << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}")
+              << "\taddPart(" + header + ", " + file + ")";
+      } else {
+        lines << "\taddPart(" + header + ", []byte(" + DoubleQuoted(field.value) + "))";
+      }
+    }
+    lines << QStringLiteral("\tform.Close()");
+  }
   lines << "\treq, err := http.NewRequest(" + DoubleQuoted(out->method) + ", " + DoubleQuoted(out->url) +
-               (body ? ", body)" : ", nil)");
+               (form ? ", &body)" : body ? ", body)" : ", nil)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}");
   for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
     lines << "\treq.Header.Set(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) + ")";
   }
+  if (form) lines << QStringLiteral("\treq.Header.Set(\"Content-Type\", form.FormDataContentType())");
   lines << QString() << QStringLiteral("\tclient := &http.Client{");
   if (out->follow) {
     // Go's client stops after 10 redirects and names the page it came from
@@ -357,6 +389,29 @@ QString GenCSharp(const CurlCommand& command) {
       lines << "request.Content.Headers.ContentType = System.Net.Http.Headers.MediaTypeHeaderValue.Parse(" +
                    DoubleQuoted(type) + ");";
     }
+  }
+  if (!out->form.isEmpty()) {
+    // Parts built as bytes carry only the headers curl writes: their name,
+    // a file's name, and a type only where one is given or taken from a
+    // file's extension.
+    lines << QStringLiteral("var form = new MultipartFormDataContent();");
+    int n = 0;
+    for (const CurlFormField& field : out->form) {
+      const QString part = QStringLiteral("part") + QString::number(++n);
+      const QString bytes = field.file ? "System.IO.File.ReadAllBytes(" + DoubleQuoted(field.value) + ")"
+                                       : "Encoding.UTF8.GetBytes(" + DoubleQuoted(field.value) + ")";
+      QString disposition = "form-data; name=\"" + field.name + "\"";
+      if (field.file) disposition += "; filename=\"" + field.fileName + "\"";
+      lines << "var " + part + " = new ByteArrayContent(" + bytes + ");"
+            << part + ".Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse(" +
+                   DoubleQuoted(disposition) + ");";
+      if (!field.type.isEmpty()) {
+        lines << part + ".Headers.ContentType = System.Net.Http.Headers.MediaTypeHeaderValue.Parse(" +
+                     DoubleQuoted(field.type) + ");";
+      }
+      lines << "form.Add(" + part + ");";
+    }
+    lines << QStringLiteral("request.Content = form;");
   }
   lines << QString() << QStringLiteral("var response = await client.SendAsync(request);")
         << QStringLiteral("Console.WriteLine(await response.Content.ReadAsStringAsync());");
@@ -473,7 +528,7 @@ QStringList NotCarried(const CurlCommand& command, qint64 language) {
   if (CapitalisesMethod(method, language))
     items << QStringLiteral("-X ") + method + QStringLiteral(" (sent as ") + method.toUpper() + QStringLiteral(")");
   // Per language: 0 JS, 1 Python, 2 PHP, 3 Go, 4 C#, 5 Java, 6 Swift, 7 Xojo, 8 PowerShell.
-  const bool formLanguage = language == 0 || language == 1 || language == 2;
+  const bool formLanguage = language >= 0 && language <= 4;
   if (!command.form.isEmpty() && !formLanguage) items << QStringLiteral("-F (the form is not sent)");
   if (command.bodyWithGet && (language == 0 || language == 6 || language == 8))
     items << QStringLiteral("the body of the GET (this client sends none with GET)");

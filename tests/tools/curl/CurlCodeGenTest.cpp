@@ -243,12 +243,34 @@ TEST(CurlCodeGenTest, MultipartFormWhereTheClientBuildsOne) {
   EXPECT_TRUE(php.contains("    CURLOPT_POSTFIELDS => [\n        'name' => 'it\\'s',\n"
                            "        'doc' => new CURLFile('/tmp/a.txt', 'text/plain', 'a.txt'),\n    ],\n"))
       << php.toStdString();
+  const QString cs = GenCSharp(command);
+  EXPECT_TRUE(cs.contains(
+      "var form = new MultipartFormDataContent();\n"
+      "var part1 = new ByteArrayContent(Encoding.UTF8.GetBytes(\"it's\"));\n"
+      "part1.Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse("
+      "\"form-data; name=\\\"name\\\"\");\nform.Add(part1);\n"
+      "var part2 = new ByteArrayContent(System.IO.File.ReadAllBytes(\"/tmp/a.txt\"));\n"
+      "part2.Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse("
+      "\"form-data; name=\\\"doc\\\"; filename=\\\"a.txt\\\"\");\n"
+      "part2.Headers.ContentType = System.Net.Http.Headers.MediaTypeHeaderValue.Parse(\"text/plain\");\n"
+      "form.Add(part2);\nrequest.Content = form;\n"))
+      << cs.toStdString();
+  const QString go = GenGo(command);
+  EXPECT_TRUE(go.contains(
+      "\taddPart(textproto.MIMEHeader{\"Content-Disposition\": {\"form-data; name=\\\"name\\\"\"}}, "
+      "[]byte(\"it's\"))\n\tfile1, err := os.ReadFile(\"/tmp/a.txt\")\n\tif err != nil {\n\t\tpanic(err)\n\t}\n"
+      "\taddPart(textproto.MIMEHeader{\"Content-Disposition\": {\"form-data; name=\\\"doc\\\"; "
+      "filename=\\\"a.txt\\\"\"}, \"Content-Type\": {\"text/plain\"}}, file1)\n\tform.Close()\n"
+      "\treq, err := http.NewRequest(\"POST\", \"https://example.com/a\", &body)\n"))
+      << go.toStdString();
+  EXPECT_TRUE(go.contains("\treq.Header.Set(\"X-A\", \"1\")\n"
+                          "\treq.Header.Set(\"Content-Type\", form.FormDataContentType())\n"));
   // The runtime writes the content type with its boundary.
-  for (qint64 language : {0, 1, 2}) {
-    EXPECT_FALSE(Generate(command, language).contains("multipart")) << language;
+  for (qint64 language : {0, 1, 2, 3, 4}) {
+    EXPECT_FALSE(Generate(command, language).contains("multipart/")) << language;
     EXPECT_TRUE(NotCarried(command, language).isEmpty()) << language;
   }
-  for (qint64 language = 3; language < 9; ++language)
+  for (qint64 language : {5, 6, 7, 8})
     EXPECT_EQ(NotCarried(command, language), QStringList({"-F (the form is not sent)"})) << language;
 }
 

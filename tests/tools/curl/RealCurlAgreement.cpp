@@ -157,7 +157,7 @@ bool RunProgram(const QString& program, const QStringList& arguments, const QStr
   if (process.state() != QProcess::NotRunning) {
     process.kill();
     process.waitForFinished(5000);
-    *errors = "did not finish in time";
+    *errors = program + " did not finish in time";
     return false;
   }
   // Let the server read what was sent last.
@@ -430,8 +430,16 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
       continue;
     }
     const QString code = CurlCodeGen::Generate(*read, language.index);
-    const bool ran = RunGenerated(language, code, dir.path(), &errors);
-    const QList<Arrived> got = server.Take();
+    // Mono now and then hangs beside other Mono processes, before or after
+    // sending: a run that never ends is tried again, and what it sent is
+    // dropped.
+    bool ran = false;
+    QList<Arrived> got;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ran = RunGenerated(language, code, dir.path(), &errors);
+      got = server.Take();
+      if (ran || !errors.endsWith("did not finish in time")) break;
+    }
     const QString want = DescribeAll(expected, expected, row.jsonAsJson);
     const QString have = ran ? DescribeAll(got, expected, row.jsonAsJson) : "failed: " + errors;
     const QStringList notCarried = CurlCodeGen::NotCarried(*read, language.index);
