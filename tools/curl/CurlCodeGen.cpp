@@ -424,8 +424,22 @@ QString GenJava(const CurlCommand& command) {
   lines << QStringLiteral("import java.net.URI;") << QStringLiteral("import java.net.http.HttpClient;")
         << QStringLiteral("import java.net.http.HttpRequest;") << QStringLiteral("import java.net.http.HttpResponse;")
         << QString();
-  // Java's client never follows redirects unless it is built to.
-  if (out->follow) {
+  if (!out->verify) {
+    // The client checks certificates and host names unless it is given a
+    // context that trusts any certificate and the host check is off.
+    lines << QStringLiteral("System.setProperty(\"jdk.internal.httpclient.disableHostnameVerification\", \"true\");")
+          << QStringLiteral("javax.net.ssl.SSLContext insecure = javax.net.ssl.SSLContext.getInstance(\"TLS\");")
+          << QStringLiteral("insecure.init(null, new javax.net.ssl.TrustManager[] {new javax.net.ssl.X509TrustManager() {")
+          << QStringLiteral("    public void checkClientTrusted(java.security.cert.X509Certificate[] chain, String type) {}")
+          << QStringLiteral("    public void checkServerTrusted(java.security.cert.X509Certificate[] chain, String type) {}")
+          << QStringLiteral("    public java.security.cert.X509Certificate[] getAcceptedIssuers() {")
+          << QStringLiteral("        return new java.security.cert.X509Certificate[0];") << QStringLiteral("    }")
+          << QStringLiteral("}}, null);");
+    // Java's client never follows redirects unless it is built to.
+    lines << QStringLiteral("HttpClient client = HttpClient.newBuilder().sslContext(insecure)") +
+                 (out->follow ? QStringLiteral(".followRedirects(HttpClient.Redirect.ALWAYS)") : QString()) +
+                 QStringLiteral(".build();");
+  } else if (out->follow) {
     lines << QStringLiteral(
         "HttpClient client = HttpClient.newBuilder().followRedirects(HttpClient.Redirect.ALWAYS).build();");
   } else {
@@ -534,7 +548,7 @@ QStringList NotCarried(const CurlCommand& command, qint64 language) {
     items << QStringLiteral("the body of the GET (this client sends none with GET)");
   if (!spec.FollowRedirects && (language == 6 || language == 8))
     items << QStringLiteral("not following redirects (this client follows them)");
-  if (!spec.VerifyCertificates && (language == 5 || language == 6))
+  if (!spec.VerifyCertificates && language == 6)
     items << QStringLiteral("-k (certificates are still checked)");
   return items;
 }

@@ -133,7 +133,14 @@ TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
                           "handler.ServerCertificateCustomValidationCallback = (message, certificate, chain, errors) => "
                           "true;\nusing var client = new HttpClient(handler);\n"))
       << cs.toStdString();
-  EXPECT_TRUE(GenJava(spec).contains("HttpClient client = HttpClient.newHttpClient();\n"));
+  const QString java = GenJava(spec);
+  EXPECT_TRUE(java.contains("\n}}, null);\nHttpClient client = HttpClient.newBuilder().sslContext(insecure).build();\n"))
+      << java.toStdString();
+  EXPECT_TRUE(java.contains("System.setProperty(\"jdk.internal.httpclient.disableHostnameVerification\", \"true\");\n"));
+  spec.FollowRedirects = true;
+  EXPECT_TRUE(GenJava(spec).contains(
+      "HttpClient.newBuilder().sslContext(insecure).followRedirects(HttpClient.Redirect.ALWAYS).build();\n"));
+  spec.FollowRedirects = false;
   EXPECT_EQ(GenSwift(spec), GenSwift(PostItem()));
   EXPECT_TRUE(GenXojo(spec).startsWith(
       "Var http As New URLConnection\nhttp.FollowRedirects = False\nhttp.AllowCertificateValidation = False\n"));
@@ -141,7 +148,7 @@ TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
 
   // What a language has no switch for is said, not dropped.
   const QStringList expected[] = {{}, {}, {}, {}, {},
-                                  {"-k (certificates are still checked)"},
+                                  {},
                                   {"not following redirects (this client follows them)", "-k (certificates are still checked)"},
                                   {},
                                   {"not following redirects (this client follows them)"}};

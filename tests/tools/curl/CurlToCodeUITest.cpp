@@ -74,9 +74,10 @@ TEST_F(CurlToCodeUITest, WhatIsNotCarriedIsSaidInTheWarningColour) {
   EXPECT_EQ(TextColour(mUI->StatusLabel), warning);
   EXPECT_TRUE(Output().startsWith("process.env.NODE_TLS_REJECT_UNAUTHORIZED"));
 
-  mUI->LanguageMenu->setCurrentIndex(5);
+  mUI->LanguageMenu->setCurrentIndex(6);
   EXPECT_EQ(Status(),
-            "GET http://a.test/x - not carried over: --proxy http://p:1, -k (certificates are still checked).");
+            "GET http://a.test/x - not carried over: --proxy http://p:1, not following redirects (this client follows "
+            "them), -k (certificates are still checked).");
   EXPECT_EQ(TextColour(mUI->StatusLabel), warning);
 
   mUI->ReceiveText("curl -sSL http://a.test/x");
