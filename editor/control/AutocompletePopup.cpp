@@ -46,7 +46,6 @@ AutocompletePopup::AutocompletePopup(Editor* owner) : QListWidget(owner), mOwner
   setItemDelegate(new SuggestionDelegate(this, mOwner));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
-  setFont(owner->EditorFont());
   resize(0, 0);
 }
 
@@ -86,6 +85,10 @@ void AutocompletePopup::Show(int x, int y) {
 void AutocompletePopup::LoadSuggestions(const QStringList& options) {
   clear();
   Editor* owner = Owner();
+  // The rows are measured in the editor's font, so they are drawn in it too;
+  // it is taken now because the editor has no font yet while it is built,
+  // and may change it later.
+  if (owner) setFont(owner->EditorFont());
   for (const QString& option : options) {
     addItem(option);
     if (!owner) continue;

@@ -61,6 +61,17 @@ TEST_F(Completion, SeveralOptionsShowTheRestOfTheirCommonPrefixAndAnEllipsis) {
   EXPECT_EQ(editor->SuggestionList()->count(), 2);
 }
 
+TEST_F(Completion, TheListDrawsItsRowsInTheEditorsFont) {
+  editor->SetFontSize(17);
+  options = {QStringLiteral("foobar"), QStringLiteral("foobaz")};
+  common = QStringLiteral("fooba");
+  Type(QStringLiteral("fooba"));
+  Key(Qt::Key_Tab);
+  ASSERT_TRUE(editor->SuggestionList()->isVisible());
+  EXPECT_EQ(editor->SuggestionList()->font().toString(), editor->EditorFont().toString());
+  EXPECT_EQ(editor->SuggestionList()->font().pixelSize(), 17);
+}
+
 TEST_F(Completion, AfterAFullStopThePathComponentIsEmpty) {
   options = {QStringLiteral("bar")};
   Type(QStringLiteral("foo."));
