@@ -197,15 +197,22 @@ AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const 
   // Widths first, left to right: a control too narrow for its text grows,
   // and whatever was designed to its right in the same row moves on (a
   // control stretched to the far edge keeps that edge and gives up width).
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].left() < designed[b].left(); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return mEntries[a].designRect.left() < mEntries[b].designRect.left(); });
   const std::vector<int> needs = NeededWidths();
   for (size_t i : order) {
     if (!Visible(mEntries[i].item)) continue;
     const int need = needs[i];
     if (need > targets[i].width()) targets[i].setWidth(need);
+    const QRect& from = mEntries[i].designRect;
     for (size_t j = 0; j < targets.size(); ++j) {
-      if (j == i || designed[j].left() <= designed[i].right() || !OverlapVertically(designed[i], designed[j])) continue;
-      const int gap = std::min(designed[j].left() - designed[i].right() - 1, kPushGap);
+      // Which controls stand to the right is read from the design, not from
+      // the rectangles at this size: squeezed far below its design width, a
+      // card stretched between both edges ends before the controls drawn on
+      // top of it begin, and would push them all aside.
+      const QRect& to = mEntries[j].designRect;
+      if (j == i || to.left() <= from.right() || !OverlapVertically(from, to)) continue;
+      const int gap = std::min(to.left() - from.right() - 1, kPushGap);
       const int push = targets[i].right() + 1 + gap - targets[j].left();
       if (push <= 0) continue;
       const Qt::Edges edges = mEntries[j].edges;
@@ -219,14 +226,17 @@ AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const 
 
   // Then heights, top to bottom: a word-wrapped label takes the lines its
   // width needs, and what was designed below it moves down.
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return designed[a].top() < designed[b].top(); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return mEntries[a].designRect.top() < mEntries[b].designRect.top(); });
   for (size_t i : order) {
     if (!Visible(mEntries[i].item)) continue;
     const int need = NeededHeight(mEntries[i].item->widget(), targets[i].width());
     if (need > targets[i].height()) targets[i].setHeight(need);
+    const QRect& from = mEntries[i].designRect;
     for (size_t j = 0; j < targets.size(); ++j) {
-      if (j == i || designed[j].top() <= designed[i].bottom() || !OverlapHorizontally(designed[i], designed[j])) continue;
-      const int gap = std::min(designed[j].top() - designed[i].bottom() - 1, kPushGap);
+      const QRect& to = mEntries[j].designRect;
+      if (j == i || to.top() <= from.bottom() || !OverlapHorizontally(from, to)) continue;
+      const int gap = std::min(to.top() - from.bottom() - 1, kPushGap);
       const int push = targets[i].bottom() + 1 + gap - targets[j].top();
       if (push <= 0) continue;
       const Qt::Edges edges = mEntries[j].edges;

@@ -255,6 +255,31 @@ TEST(AnchorLayoutTest, AContainerGrowsToWhatItsOwnControlsNeed) {
   EXPECT_EQ(beside->geometry(), QRect(10, 60, 80, 24));
 }
 
+// Controls drawn on top of a card, placed in the card's container rather
+// than in the card, stand inside it by design: a card that needs some width
+// of its own does not push them aside, so the minimum is no wider than the
+// controls themselves need.
+TEST(AnchorLayoutTest, ControlsOnTopOfACardAreNotPushedByIt) {
+  QWidget outer;
+  auto* layout = new AnchorLayout(&outer, {300, 100});
+  auto* card = new QWidget;
+  card->setObjectName("Card");
+  auto* inner = new AnchorLayout(card, {292, 40});
+  inner->Place(FormControls::Button("ClipboardButton", "Clipboard"), {8, 8, 200, 20});
+  layout->Place(card, {4, 4, 292, 40}, Anchors::kLeftTopRight);
+  QCheckBox* check = FormControls::Check("PlusCheck", "Plus");
+  layout->Place(check, {150, 10, 140, 20});
+  outer.resize(300, 100);
+  outer.show();
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(layout->minimumSize().width(), 4 + inner->minimumSize().width() + 4) << "the card's own need";
+  outer.resize(layout->minimumSize().width(), 100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(check->geometry(), QRect(150, 10, 140, 20));
+  EXPECT_GE(card->width(), inner->minimumSize().width());
+}
+
 // Captions in rows one above the other that share their width push what
 // stands beside them equally far, whichever is the wider.
 TEST(AnchorLayoutTest, CaptionsThatShareAWidthKeepTheirRowsAligned) {
