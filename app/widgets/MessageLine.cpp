@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QStringList>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace MessageLine {
 
@@ -16,7 +19,6 @@ namespace {
 constexpr char kProperty[] = "mossglintMessageLine";
 
 bool DrawsItself(const QLabel* label) {
-  if (label->wordWrap()) return true;
   const Qt::TextFormat format = label->textFormat();
   return format == Qt::RichText || format == Qt::MarkdownText ||
          (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
@@ -69,13 +71,57 @@ void Use(QLabel* label) {
 
 bool Is(const QWidget* control) { return control != nullptr && control->property(kProperty).toBool(); }
 
+namespace {
+
+// The lines a word-wrapped label breaks `text` into at `width`, as many as
+// fit `height`; the last one shown ends with an ellipsis when more follow,
+// and a word too long for a line of its own is cut short too.
+QString WrappedToFit(const QString& text, const QFont& font, int width, int height) {
+  const QFontMetrics metrics(font);
+  const int rows = std::max(1, (height + metrics.leading()) / std::max(1, metrics.lineSpacing()));
+  QStringList shown;
+  bool cut = false;
+  const QStringList paragraphs = text.split(QLatin1Char('\n'));
+  for (qsizetype p = 0; p < paragraphs.size() && !cut; ++p) {
+    const QString& paragraph = paragraphs[p];
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) shown << QString();  // an empty paragraph is a row too
+    for (; line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      QString row = paragraph.mid(line.textStart(), line.textLength()).trimmed();
+      if (shown.size() + 1 == rows) {
+        // The last row: does anything follow it?
+        if (line.textStart() + line.textLength() < paragraph.size() || p + 1 < paragraphs.size()) {
+          row = metrics.elidedText(paragraph.mid(line.textStart()).trimmed() + QStringLiteral("\u2026"),
+                                   Qt::ElideRight, width);
+          cut = true;
+        }
+      }
+      const QString fitted = metrics.elidedText(row, Qt::ElideRight, width);
+      cut = cut || fitted != row;
+      shown << fitted;
+      if (shown.size() == rows) break;
+    }
+    layout.endLayout();
+  }
+  return cut ? shown.join(QLatin1Char('\n')) : text;
+}
+
+}  // namespace
+
 QString Shown(const QLabel* label) {
   const QString text = label->text();
   if (!Is(label) || DrawsItself(label)) return text;
+  const QRect room = TextRoom(label);
+  if (label->wordWrap()) return WrappedToFit(text, label->font(), room.width(), room.height());
   const QFontMetrics metrics(label->font());
-  const int width = TextRoom(label).width();
   QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, width);
+  for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, room.width());
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -74,7 +74,7 @@ int DrawnWidth(const QWidget* control, int width) {
 
 int NeededHeight(const QWidget* control, int width) {
   const auto* label = qobject_cast<const QLabel*>(control);
-  if (label == nullptr || !label->wordWrap() || label->text().isEmpty()) return 0;
+  if (label == nullptr || !label->wordWrap() || label->text().isEmpty() || MessageLine::Is(label)) return 0;
   return label->heightForWidth(width);
 }
 

@@ -11,7 +11,8 @@ namespace TextFit {
 // needs. Word-wrapped labels need no width: they wrap (see NeededHeight).
 int NeededWidth(const QWidget* control);
 
-// The height a word-wrapped label needs at `width`; 0 for other controls.
+// The height a word-wrapped label needs at `width`; 0 for other controls
+// and for message lines, which wrap within the rows they were given.
 int NeededHeight(const QWidget* control, int width);
 
 // How much of `width` the control draws on, from its left edge: a
