@@ -60,10 +60,10 @@ void CronParserUI::BuildForm() {
   mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &CronParserUI::ClearButton_Pressed);
   card->Place(mClearButton, QRect(QPoint(218, 12) - origin, QSize(70, 20)), kLeftTop);
   mExamplesLabel = RightAligned(Label(QStringLiteral("ExamplesLabel"), QStringLiteral("Examples"), LabelColors::Panel));
-  card->Place(mExamplesLabel, QRect(QPoint(300, 14) - origin, QSize(62, 20)), kLeftTop);
+  card->Place(mExamplesLabel, QRect(QPoint(300, 14) - origin, QSize(66, 20)), kLeftTop);
   mExamplesMenu = new QComboBox;
   mExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
-  card->Place(mExamplesMenu, QRect(QPoint(368, 11) - origin, QSize(356, 22)), kTopRight);
+  card->Place(mExamplesMenu, QRect(QPoint(372, 11) - origin, QSize(352, 22)), kTopRight);
   Guarded::Connect(mExamplesMenu, &QComboBox::currentIndexChanged, this, [this] { ExamplesMenu_SelectionChanged(); });
 
   mDialectMenu = new SegmentedButton;

@@ -31,16 +31,16 @@ XmlFormatterUI::XmlFormatterUI() {
   AnchorLayout* card = PlaceCard(true);
 
   WrapCheck = Check("WrapCheck", "One attribute per line", false, Card1);
-  card->Place(WrapCheck, {465, 43, 160, 20}, Anchors::kLeftTop);
+  card->Place(WrapCheck, {393, 43, 170, 20}, Anchors::kLeftTop);
   CommentsCheck = Check("CommentsCheck", "Remove comments", false, Card1);
   CommentsCheck->setToolTip("Remove comments");
-  card->Place(CommentsCheck, {624, 43, 92, 20}, Anchors::kLeftTop);
+  card->Place(CommentsCheck, {571, 43, 155, 20}, Anchors::kLeftTop);
 
   ModeMenu = IndentChoice::FormatOrMinify(Card1);
-  card->Place(ModeMenu, {8, 42, 170, 24}, Anchors::kLeftTop);
+  card->Place(ModeMenu, {8, 42, 140, 24}, Anchors::kLeftTop);
 
   IndentMenu = IndentChoice::Menu(Card1, 0);
-  card->Place(IndentMenu, {190, 42, 250, 24}, Anchors::kLeftTop);
+  card->Place(IndentMenu, {156, 42, 225, 24}, Anchors::kLeftTop);
 
   PlaceEditors("XML", 236, "Result", 376);
   UseNarrowEditorSettings();

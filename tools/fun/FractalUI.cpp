@@ -3,6 +3,7 @@
 #include "base/FileWriting.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"
@@ -102,6 +103,7 @@ void FractalUI::BuildForm() {
   };
 
   mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
+  MessageLine::Use(mStatusLabel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
 
   mRenderTimer = new QTimer(this);

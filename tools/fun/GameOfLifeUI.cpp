@@ -2,6 +2,7 @@
 
 #include "platform/Guarded.h"
 #include "platform/Appearance.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"
@@ -75,6 +76,7 @@ void GameOfLifeUI::BuildForm() {
   onCard(mSizeSlider, QRect(286, 45, 150, 23));
   Guarded::Connect(mSizeSlider, &QSlider::valueChanged, this, &GameOfLifeUI::SizeSlider_ValueChanged);
   mGenerationLabel = Label("GenerationLabel", QStringLiteral("Generation 0"), LabelColors::Panel);
+  MessageLine::Use(mGenerationLabel);
   mGenerationLabel->setAlignment(Qt::AlignCenter);
   onCard(mGenerationLabel, QRect(456, 46, 276, 20));
 
@@ -84,6 +86,7 @@ void GameOfLifeUI::BuildForm() {
   mLifeCanvas->MouseDragHandler = [this](QPoint at) { LifeCanvas_MouseDrag(at); };
 
   mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
+  MessageLine::Use(mStatusLabel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
 
   mLifeTimer = new QTimer(this);

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "base/NumberFormat.h"
 #include "app/Settings.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/FormControls.h"
@@ -101,6 +102,7 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mReqTabs = Segments(QStringLiteral("ReqTabs"), {"Headers", "Auth", "Body", "Options"});
   mLayout->Place(mReqTabs, QRect(12, 96, 300, 24), kLeftTop);
   mTabHintLabel = Label(QStringLiteral("TabHintLabel"), QString(), LabelColors::Panel, this);
+  MessageLine::Use(mTabHintLabel);
   mLayout->Place(mTabHintLabel, QRect(320, 98, 412, 20), kLeftTopRight);
   mHeadersArea = MakeEditor(QStringLiteral("HeadersArea"), this);
   mLayout->Place(mHeadersArea, QRect(12, 130, 720, 122), kLeftTopRight);

@@ -6,6 +6,7 @@
 #include "platform/Guarded.h"
 #include "app/MainWindow.h"
 #include "base/NumberFormat.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/ListBox.h"
@@ -72,6 +73,7 @@ SqlQueryUI::SqlQueryUI() {
   ClearButton = ActionButton("ClearButton", "Clear", this, &SqlQueryUI::ClearButton_Pressed, Card1);
   card->Place(ClearButton, {234, 8, 70, 20}, leftTop);
   DbLabel = Label("DbLabel", "No database open", LabelColors::Panel, Card1);
+  MessageLine::Use(DbLabel);
   card->Place(DbLabel, {322, 10, 400, 20}, leftTop | Qt::RightEdge);
 
   TableMenu = new QComboBox(Card1);
@@ -100,6 +102,7 @@ SqlQueryUI::SqlQueryUI() {
   ResultsLabel = Label("ResultsLabel", "Results", LabelColors::Panel, this);
   layout->Place(ResultsLabel, {12, 288, 300, 20}, leftTop);
   ResultsInfoLabel = Label("ResultsInfoLabel", "", LabelColors::Panel, this);
+  MessageLine::Use(ResultsInfoLabel);
   layout->Place(ResultsInfoLabel, {320, 288, 412, 20}, leftTop | Qt::RightEdge);
 
   ResultsList = new ListBox(this);

@@ -1,5 +1,6 @@
 #include "tools/subnet/SubnetCalculatorUI.h"
 
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/ExactText.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
@@ -72,6 +73,7 @@ void SubnetCalculatorUI::BuildForm() {
   Guarded::Connect(mCheckField, &QLineEdit::textChanged, this, [this] { CheckField_TextChanged(); });
 
   mContainsLabel = Label(QStringLiteral("ContainsLabel"), QString(), LabelColors::Panel);
+  MessageLine::Use(mContainsLabel);
   layout->Place(mContainsLabel, QRect(454, 122, 278, 20), kLeftTopRight);
 
   mDetailsList = new ListBox;
@@ -80,6 +82,7 @@ void SubnetCalculatorUI::BuildForm() {
   layout->Place(mDetailsList, QRect(12, 154, 720, 296), kLeftTopRight);
 
   mSubnetsLabel = Label(QStringLiteral("SubnetsLabel"), QStringLiteral("Subnets"), LabelColors::Panel);
+  MessageLine::Use(mSubnetsLabel);
   layout->Place(mSubnetsLabel, QRect(12, 458, 720, 20), kLeftTopRight);
   mSubnetsList = new ListBox;
   mSubnetsList->setObjectName(QStringLiteral("SubnetsList"));

@@ -3,6 +3,7 @@
 #include "base/FileWriting.h"
 #include "base/CodePoints.h"
 #include "platform/Dialogs.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/ExactText.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
@@ -118,6 +119,7 @@ void ClipboardInspectorUI::BuildForm() {
                    &ClipboardInspectorUI::FormatList_SelectionChanged);
 
   mInfoLabel = Label("InfoLabel", QString(), LabelColors::Panel);
+  MessageLine::Use(mInfoLabel);
   mInfoLabel->setWordWrap(true);
   mInfoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->Place(mInfoLabel, QRect(324, 56, 408, 36), kLeftTopRight);

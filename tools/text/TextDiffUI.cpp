@@ -1,6 +1,7 @@
 #include "tools/text/TextDiffUI.h"
 
 #include "platform/Dialogs.h"
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/ExactText.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
@@ -87,6 +88,7 @@ TextDiffUI::TextDiffUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mIgnoreSpaceCheck, &QCheckBox::toggled, this, &TextDiffUI::IgnoreSpaceCheck_ValueChanged);
 
   mSummaryLabel = Label(QStringLiteral("SummaryLabel"), QString(), LabelColors::Panel, this);
+  MessageLine::Use(mSummaryLabel);
   mSummaryLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   mLayout->Place(mSummaryLabel, QRect(400, 312, 332, 20), kTopRight);
   mOriginalLabel = Label(QStringLiteral("OriginalLabel"), QStringLiteral("Original"), LabelColors::Panel, this);

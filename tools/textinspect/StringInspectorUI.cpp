@@ -1,5 +1,6 @@
 #include "tools/textinspect/StringInspectorUI.h"
 
+#include "app/widgets/MessageLine.h"
 #include "app/widgets/DelayTimer.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
@@ -69,6 +70,7 @@ StringInspectorUI::StringInspectorUI(QWidget* parent) : InputCardView(parent) {
   mViewMenu->SetTabStop(false);
   layout->Place(mViewMenu, QRect(12, 234, 200, 24), kLeftTop);
   mHintLabel = Label(QStringLiteral("HintLabel"), QString(), LabelColors::Panel, this);
+  MessageLine::Use(mHintLabel);
   layout->Place(mHintLabel, QRect(224, 236, 508, 20), kLeftTop);
 
   mSummaryList = List(QStringLiteral("SummaryList"), kSummaryHeaders, {260}, this);
