@@ -69,13 +69,11 @@ bool JavaRefuses(const QString& name) {
   return false;
 }
 
-// A method PowerShell can take as a bare word: letters only.
-bool IsPlainMethod(const QString& method) {
-  if (method.isEmpty()) return false;
-  for (QChar c : method) {
-    if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
-  }
-  return true;
+// The methods -Method takes by name; any other goes with -CustomMethod,
+// which takes a text.
+bool IsPowerShellMethod(const QString& method) {
+  static const QStringList names = {"GET", "HEAD", "POST", "PUT", "DELETE", "TRACE", "OPTIONS", "MERGE", "PATCH"};
+  return names.contains(method.toUpper());
 }
 
 // Whether a client sends this method in capitals where curl sends it as
@@ -523,11 +521,12 @@ QString GenPowerShell(const CurlCommand& command) {
   }
   if (body) lines << "$body = " + SingleQuotedPS(out->bodyText);
   if (!headers.isEmpty() || body) lines << QString();
-  // A bare word is an argument PowerShell reads literally only when it holds
-  // no quote, variable or operator; anything else goes quoted.
-  const QString method = IsPlainMethod(out->method) ? out->method.left(1).toUpper() + out->method.mid(1).toLower()
-                                                    : SingleQuotedPS(out->method);
-  QString call = "$response = Invoke-RestMethod -Uri " + SingleQuotedPS(out->url) + " -Method " + method;
+  // -Method fails on a name it does not know; -CustomMethod takes any text,
+  // quoted so that no quote, variable or operator in it is read.
+  const QString method = IsPowerShellMethod(out->method)
+                             ? " -Method " + out->method.left(1).toUpper() + out->method.mid(1).toLower()
+                             : " -CustomMethod " + SingleQuotedPS(out->method);
+  QString call = "$response = Invoke-RestMethod -Uri " + SingleQuotedPS(out->url) + method;
   if (!headers.isEmpty()) call += QLatin1String(" -Headers $headers");
   if (body) call += " -Body $body -ContentType " + SingleQuotedPS(out->contentType);
   if (!out->verify) call += QLatin1String(" -SkipCertificateCheck");

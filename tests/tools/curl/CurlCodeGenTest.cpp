@@ -347,14 +347,21 @@ TEST(CurlCodeGenTest, QuotingFunctions) {
   for (const Case& c : cases) EXPECT_EQ(c.quote(U(c.text)), U(c.quoted)) << c.text;
 }
 
-TEST(CurlCodeGenTest, PowerShellQuotesAMethodThatIsNoPlainWord) {
-  RestSpec spec = GetPlain();
-  spec.Method = "patch";
-  EXPECT_TRUE(GenPowerShell(spec).contains(" -Method Patch\n"));
-  spec.Method = "GET'; Remove-Item x; '";
-  EXPECT_TRUE(GenPowerShell(spec).contains(" -Method 'GET''; Remove-Item x; '''\n"));
-  spec.Method = "$(calc)";
-  EXPECT_TRUE(GenPowerShell(spec).contains(" -Method '$(calc)'\n"));
+// -Method takes only the names it knows; any other method goes quoted with
+// -CustomMethod, so the program runs and nothing in the name is executed.
+TEST(CurlCodeGenTest, PowerShellMethodsByNameOrQuoted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"patch", " -Method Patch\n"},
+      {"MERGE", " -Method Merge\n"},
+      {"PURGE", " -CustomMethod 'PURGE'\n"},
+      {"GET'; Remove-Item x; '", " -CustomMethod 'GET''; Remove-Item x; '''\n"},
+      {"$(calc)", " -CustomMethod '$(calc)'\n"},
+  };
+  for (const auto& [method, call] : cases) {
+    RestSpec spec = GetPlain();
+    spec.Method = method;
+    EXPECT_TRUE(GenPowerShell(spec).contains(call)) << GenPowerShell(spec).toStdString();
+  }
 }
 
 TEST(CurlCodeGenTest, LanguageTable) {
