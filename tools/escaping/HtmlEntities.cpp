@@ -1,6 +1,5 @@
 #include "tools/escaping/HtmlEntities.h"
 
-#include "base/CodePoints.h"
 #include "tools/escaping/HtmlEntityTable.inc"
 #include "tools/textinspect/UnicodeUtil.h"
 
@@ -37,6 +36,8 @@ const Table& TheTable() {
 constexpr qint64 kWindow = 12;
 
 bool IsDecimalDigit(qint64 c) { return c >= '0' && c <= '9'; }
+
+bool IsAsciiAlnum(qint64 c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsHexDigit(qint64 c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -157,14 +158,25 @@ QString DecodeEntity(const QString& body) {
 
 bool LooksEncoded(const QString& text) {
   if (!text.contains(QLatin1Char('&')) || !text.contains(QLatin1Char(';'))) return false;
-  // Each "&" in turn, with the few characters an entity can span after it,
-  // up to the first one that decodes: the text is never decoded whole.
-  QList<qint64> window;
+  // Each "&" in turn, up to the first one that starts a reference that
+  // decodes: the text is never decoded whole. A reference's body (a name of
+  // the table, "#" digits or "#x" hex digits) is ASCII letters, digits and
+  // "#", so the look stops at the first other character: prose full of "&"
+  // costs a few comparisons per "&".
+  QList<qint64> body;
+  const qsizetype n = text.size();
   for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
-    window.clear();
-    for (qsizetype i = at; i < text.size() && window.size() <= kWindow;) window.append(CodePoints::Next(text, i));
-    const qsizetype semicolon = window.indexOf(';');
-    if (semicolon > 0 && EntityValue(window, 1, semicolon) >= 0) return true;
+    for (qsizetype j = at + 1; j < n && j - at <= kWindow; ++j) {
+      const char16_t c = text[j].unicode();
+      if (c == u';') {
+        if (j == at + 1) break;
+        body.clear();
+        for (qsizetype k = at + 1; k < j; ++k) body.append(text[k].unicode());
+        if (EntityValue(body, 0, body.size()) >= 0) return true;
+        break;
+      }
+      if (!IsAsciiAlnum(c) && c != u'#') break;
+    }
   }
   return false;
 }

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <random>
+
 namespace {
 
 using namespace HtmlEntities;
@@ -126,8 +128,42 @@ TEST(HtmlEntitiesTest, LooksEncodedWhenDecodingChangesTheText) {
       {"x &amp; y", true},
       {"&#233;", true},
       {"&APOS;", true},
+      {"&;", false},
+      {"&&amp;", true},
+      {"& amp;", false},
+      {"&am&amp;", true},
+      {"&frac12;", true},
+      {"&#x1f600;", true},
+      {"&#X1F600;", true},
+      {"&#0;", false},
+      {"&#xD800;", false},
+      {"&#x;", false},
+      {"&#00000000233;", false},  // the ";" is past the longest reference
+      {"&#0000000233;", true},
+      {"&\xC3\xA9" "acute;", false},
   };
   for (const Case& c : cases) EXPECT_EQ(LooksEncoded(U(c.text)), c.encoded) << c.text;
+}
+
+// Built from pieces of references, "&" and ";" and characters outside
+// ASCII, the texts look encoded exactly when decoding them changes them.
+TEST(HtmlEntitiesTest, LooksEncodedAgreesWithDecodeOnRandomTexts) {
+  const QStringList pieces = {"&",     ";",    "&#",  "&#x",   "&#X",    "&amp", "&lt",  "apos", "&APOS",
+                              "&Amp",  "eacute", "frac12", "233", "1F600", "0",   "D800", "110000", " ",
+                              "a",     "9",    U("\xC3\xA9"), U("\xF0\x9F\x98\x80"), "\n"};
+  std::mt19937 random(34);
+  int encoded = 0;
+  for (int round = 0; round < 20000; ++round) {
+    QString text;
+    const int count = 1 + static_cast<int>(random() % 10);
+    for (int i = 0; i < count; ++i) text += pieces[static_cast<qsizetype>(random() % pieces.size())];
+    const bool expected = Decode(text) != text;
+    encoded += expected;
+    ASSERT_EQ(LooksEncoded(text), expected) << text.toStdString();
+  }
+  // Both answers are well represented.
+  EXPECT_GT(encoded, 400);
+  EXPECT_LT(encoded, 19000);
 }
 
 }  // namespace
