@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class AnchorLayout;
 class QPushButton;
 class RoundedCard;
@@ -16,6 +19,7 @@ class InputCardView : public ToolView {
   // Null when the view opens no files.
   QPushButton* SelectFileButton = nullptr;
   QPushButton* ClipboardButton = nullptr;
+  // Null when the view offers no sample.
   QPushButton* SampleButton = nullptr;
   QPushButton* ClearButton = nullptr;
 
@@ -37,4 +41,21 @@ class InputCardView : public ToolView {
   // otherwise.
   AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, bool canOpenFiles, int sampleWidth = 80,
                                const QString& clipboardName = QStringLiteral("ClipboardButton"));
+
+  // The row of buttons for a card that differs from the common one.
+  struct InputRow {
+    bool canOpenFiles = false;
+    // Without Open File…, its place stays empty: the card lines up with
+    // those of views that open files.
+    bool keepFilePlace = false;
+    QString clipboardName = QStringLiteral("ClipboardButton");
+    QString clipboardCaption = QStringLiteral("Clipboard");
+    int clipboardWidth = 90;
+    // The view's own buttons, placed after the clipboard button in this
+    // order, each at its width.
+    std::vector<std::pair<QPushButton*, int>> afterClipboard = {};
+    // 0 for a view that offers no sample: no Sample button is made.
+    int sampleWidth = 80;
+  };
+  AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, const InputRow& row);
 };

@@ -6,7 +6,6 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/ListBox.h"
-#include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tools/cron/CronDisplay.h"
 #include "tools/cron/CronSchedule.h"
@@ -38,7 +37,7 @@ QLabel* RightAligned(QLabel* label) {
 }  // namespace
 
 CronParserUI::CronParserUI(Clock clock, ZoneSource localZone, QWidget* parent)
-    : ToolView(parent), mClock(std::move(clock)), mLocalZone(std::move(localZone)) {
+    : InputCardView(parent), mClock(std::move(clock)), mLocalZone(std::move(localZone)) {
   if (!mClock) mClock = [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
   if (!mLocalZone) mLocalZone = [] { return QTimeZone::systemTimeZone(); };
   BuildForm();
@@ -49,16 +48,10 @@ void CronParserUI::BuildForm() {
   resize(744, 776);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"));
-  layout->Place(mCard1, QRect(4, 4, 736, 76), kLeftTopRight);
-  auto* card = new AnchorLayout(mCard1, QSize(736, 76));
+  // Clipboard and Clear, where the other input cards have them; no sample.
+  AnchorLayout* card = PlaceInputCard(layout, 76, {.keepFilePlace = true, .sampleWidth = 0});
   const QPoint origin(4, 4);
 
-  mClipboardButton =
-      Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this, &CronParserUI::ClipboardButton_Pressed);
-  card->Place(mClipboardButton, QRect(QPoint(120, 12) - origin, QSize(90, 20)), kLeftTop);
-  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &CronParserUI::ClearButton_Pressed);
-  card->Place(mClearButton, QRect(QPoint(218, 12) - origin, QSize(70, 20)), kLeftTop);
   mExamplesLabel = RightAligned(Label(QStringLiteral("ExamplesLabel"), QStringLiteral("Examples"), LabelColors::Panel));
   card->Place(mExamplesLabel, QRect(QPoint(300, 14) - origin, QSize(66, 20)), kLeftTop);
   mExamplesMenu = new QComboBox;
@@ -124,7 +117,7 @@ void CronParserUI::BuildForm() {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
 
-  TabOrder({mClipboardButton, mClearButton, mExamplesMenu, mZoneMenu, mExprField, mFieldsList, mRunsList,
+  TabOrder({ClipboardButton(), ClearButton(), mExamplesMenu, mZoneMenu, mExprField, mFieldsList, mRunsList,
             mCopyButton});
 }
 
@@ -252,10 +245,6 @@ void CronParserUI::Recalculate() {
   line += schedule.Quartz ? QStringLiteral(", Quartz dialect.") : QStringLiteral(", standard cron.");
   SetStatus(line, false);
 }
-
-void CronParserUI::ClipboardButton_Pressed() { PasteInput(); }
-
-void CronParserUI::ClearButton_Pressed() { ClearInput(); }
 
 void CronParserUI::ExamplesMenu_SelectionChanged() {
   if (mUpdatingMenus) return;

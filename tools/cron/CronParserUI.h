@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 #include <QStringList>
 #include <QTimeZone>
@@ -20,7 +20,7 @@ class SegmentedButton;
 // count, the English sentence, a table of the fields and a list of the next
 // runs. Every change recalculates at once. The present instant and the
 // computer's zone are handed in, so tests can fix both.
-class CronParserUI : public ToolView {
+class CronParserUI : public InputCardView {
   Q_OBJECT
  public:
   // Seconds since 1970 with their fraction.
@@ -30,9 +30,10 @@ class CronParserUI : public ToolView {
   // Empty functions stand for the system clock and the system's zone.
   explicit CronParserUI(Clock clock = {}, ZoneSource localZone = {}, QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* ClipboardButton() const { return mClipboardButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
+  // The card and its Clipboard and Clear buttons are InputCardView's.
+  RoundedCard* Card1() const { return InputCardView::Card1; }
+  QPushButton* ClipboardButton() const { return InputCardView::ClipboardButton; }
+  QPushButton* ClearButton() const { return InputCardView::ClearButton; }
   QLabel* ExamplesLabel() const { return mExamplesLabel; }
   QComboBox* ExamplesMenu() const { return mExamplesMenu; }
   SegmentedButton* DialectMenu() const { return mDialectMenu; }
@@ -69,8 +70,6 @@ class CronParserUI : public ToolView {
   void BuildForm();
   void AddFieldRow(const CronField& field, const QString& text, qint64 kind);
 
-  void ClipboardButton_Pressed();
-  void ClearButton_Pressed();
   void ExamplesMenu_SelectionChanged();
   void DialectMenu_Pressed();
   void ZoneMenu_SelectionChanged();
@@ -83,9 +82,6 @@ class CronParserUI : public ToolView {
   QString mCopyText;
   bool mUpdatingMenus = false;
 
-  RoundedCard* mCard1 = nullptr;
-  QPushButton* mClipboardButton = nullptr;
-  QPushButton* mClearButton = nullptr;
   QLabel* mExamplesLabel = nullptr;
   QComboBox* mExamplesMenu = nullptr;
   SegmentedButton* mDialectMenu = nullptr;

@@ -7,7 +7,6 @@
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
-#include "app/widgets/RoundedCard.h"
 #include "base/RegularFile.h"
 
 #include <QApplication>
@@ -53,38 +52,35 @@ QString DroppedFile(const QMimeData* mime) {
 
 }  // namespace
 
-TextDiffUI::TextDiffUI(QWidget* parent) : ToolView(parent) {
+TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   setObjectName(QStringLiteral("TextDiffUI"));
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   mLayout = new AnchorLayout(this, QSize(744, 776));
 
-  mCard1 = Card(QStringLiteral("Card1"), this);
-  mLayout->Place(mCard1, QRect(4, 4, 736, 72), kLeftTopRight);
-  auto button = [this](const char* name, const QString& caption, void (TextDiffUI::*handler)(), QRect rect) {
-    QPushButton* made = Button(QString::fromLatin1(name), caption, this, handler, this);
-    mLayout->Place(made, rect, kLeftTop);
-    return made;
-  };
-  mPasteLeftButton = button("PasteLeftButton", QStringLiteral("Paste Original"),
-                            &TextDiffUI::PasteLeftButton_Pressed, QRect(12, 12, 120, 20));
-  mPasteRightButton = button("PasteRightButton", QStringLiteral("Paste Changed"),
-                             &TextDiffUI::PasteRightButton_Pressed, QRect(140, 12, 120, 20));
-  mOpenLeftButton = button("OpenLeftButton", QStringLiteral("Open Original…"), &TextDiffUI::OpenLeftButton_Pressed,
-                           QRect(12, 46, 132, 20));
-  mOpenRightButton = button("OpenRightButton", QStringLiteral("Open Changed…"),
-                            &TextDiffUI::OpenRightButton_Pressed, QRect(152, 46, 132, 20));
-  mSwapButton = button("SwapButton", QStringLiteral("Swap"), &TextDiffUI::SwapButton_Pressed, QRect(268, 12, 70, 20));
-  mSampleButton =
-      button("SampleButton", QStringLiteral("Sample"), &TextDiffUI::SampleButton_Pressed, QRect(346, 12, 80, 20));
-  mClearButton =
-      button("ClearButton", QStringLiteral("Clear"), &TextDiffUI::ClearButton_Pressed, QRect(434, 12, 70, 20));
+  // Paste Original, Paste Changed, Swap, Sample and Clear in a row.
+  mPasteRightButton = Button(QStringLiteral("PasteRightButton"), QStringLiteral("Paste Changed"), this,
+                             &TextDiffUI::PasteRightButton_Pressed);
+  mSwapButton = Button(QStringLiteral("SwapButton"), QStringLiteral("Swap"), this, &TextDiffUI::SwapButton_Pressed);
+  AnchorLayout* card = PlaceInputCard(mLayout, 72,
+                                      {.clipboardName = QStringLiteral("PasteLeftButton"),
+                                       .clipboardCaption = QStringLiteral("Paste Original"),
+                                       .clipboardWidth = 120,
+                                       .afterClipboard = {{mPasteRightButton, 120}, {mSwapButton, 70}}});
+  // The second row, in the card's coordinates: the view's less (4, 4).
+  const auto onCard = [card](QWidget* control, QRect viewRect) { card->Place(control, viewRect.translated(-4, -4)); };
+  mOpenLeftButton = Button(QStringLiteral("OpenLeftButton"), QStringLiteral("Open Original…"), this,
+                           &TextDiffUI::OpenLeftButton_Pressed);
+  onCard(mOpenLeftButton, QRect(12, 46, 132, 20));
+  mOpenRightButton = Button(QStringLiteral("OpenRightButton"), QStringLiteral("Open Changed…"), this,
+                            &TextDiffUI::OpenRightButton_Pressed);
+  onCard(mOpenRightButton, QRect(152, 46, 132, 20));
 
-  mIgnoreCaseCheck = Check(QStringLiteral("IgnoreCaseCheck"), QStringLiteral("Ignore case"), false, this);
-  mLayout->Place(mIgnoreCaseCheck, QRect(296, 47, 110, 20), kLeftTop);
+  mIgnoreCaseCheck = Check(QStringLiteral("IgnoreCaseCheck"), QStringLiteral("Ignore case"), false);
+  onCard(mIgnoreCaseCheck, QRect(296, 47, 110, 20));
   Guarded::Connect(mIgnoreCaseCheck, &QCheckBox::toggled, this, &TextDiffUI::IgnoreCaseCheck_ValueChanged);
-  mIgnoreSpaceCheck = Check(QStringLiteral("IgnoreSpaceCheck"), QStringLiteral("Ignore whitespace"), false, this);
-  mLayout->Place(mIgnoreSpaceCheck, QRect(412, 47, 150, 20), kLeftTop);
+  mIgnoreSpaceCheck = Check(QStringLiteral("IgnoreSpaceCheck"), QStringLiteral("Ignore whitespace"), false);
+  onCard(mIgnoreSpaceCheck, QRect(412, 47, 150, 20));
   Guarded::Connect(mIgnoreSpaceCheck, &QCheckBox::toggled, this, &TextDiffUI::IgnoreSpaceCheck_ValueChanged);
 
   mSummaryLabel = Label(QStringLiteral("SummaryLabel"), QString(), LabelColors::Panel, this);
@@ -112,7 +108,7 @@ TextDiffUI::TextDiffUI(QWidget* parent) : ToolView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   mLayout->Place(mStatusLabel, QRect(124, 714, 606, 20), kLeftBottom);
 
-  TabOrder({mPasteLeftButton, mPasteRightButton, mSwapButton, mSampleButton, mClearButton, mIgnoreCaseCheck,
+  TabOrder({PasteLeftButton(), mPasteRightButton, mSwapButton, SampleButton(), ClearButton(), mIgnoreCaseCheck,
             mIgnoreSpaceCheck, mOpenLeftButton, mOpenRightButton, mLeftArea, mRightArea, mDiffArea, mCopyButton});
 }
 
@@ -182,10 +178,6 @@ void TextDiffUI::SwapButton_Pressed() {
   ExactText::Set(mLeftArea, ExactText::Get(mRightArea));
   ExactText::Set(mRightArea, left);
 }
-
-void TextDiffUI::SampleButton_Pressed() { LoadSample(); }
-
-void TextDiffUI::ClearButton_Pressed() { ClearInput(); }
 
 void TextDiffUI::IgnoreCaseCheck_ValueChanged() { Compare(); }
 

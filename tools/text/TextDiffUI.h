@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 #include "tools/text/LineDiff.h"
 
 class AnchorLayout;
@@ -14,20 +14,22 @@ class RoundedCard;
 // line on every change into a coloured difference list with a summary.
 // Texts come in typed, pasted, from a file (opened or dropped on a box),
 // swapped, as the sample, or from the application (into the original box).
-class TextDiffUI : public ToolView {
+class TextDiffUI : public InputCardView {
   Q_OBJECT
 
  public:
   explicit TextDiffUI(QWidget* parent = nullptr);
 
-  RoundedCard* Card1() const { return mCard1; }
-  QPushButton* PasteLeftButton() const { return mPasteLeftButton; }
+  // The card, with "Paste Original" as its clipboard button, and Sample
+  // and Clear are InputCardView's.
+  RoundedCard* Card1() const { return InputCardView::Card1; }
+  QPushButton* PasteLeftButton() const { return InputCardView::ClipboardButton; }
   QPushButton* PasteRightButton() const { return mPasteRightButton; }
   QPushButton* OpenLeftButton() const { return mOpenLeftButton; }
   QPushButton* OpenRightButton() const { return mOpenRightButton; }
   QPushButton* SwapButton() const { return mSwapButton; }
-  QPushButton* SampleButton() const { return mSampleButton; }
-  QPushButton* ClearButton() const { return mClearButton; }
+  QPushButton* SampleButton() const { return InputCardView::SampleButton; }
+  QPushButton* ClearButton() const { return InputCardView::ClearButton; }
   QCheckBox* IgnoreCaseCheck() const { return mIgnoreCaseCheck; }
   QCheckBox* IgnoreSpaceCheck() const { return mIgnoreSpaceCheck; }
   QLabel* SummaryLabel() const { return mSummaryLabel; }
@@ -45,13 +47,13 @@ class TextDiffUI : public ToolView {
   void OpenLeftButton_Pressed();
   void OpenRightButton_Pressed();
   void SwapButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
   void IgnoreCaseCheck_ValueChanged();
   void IgnoreSpaceCheck_ValueChanged();
   void LeftArea_TextChanged();
   void RightArea_TextChanged();
   void CopyButton_Pressed();
+  // The clipboard button pastes into the original box only.
+  void ClipboardButton_Pressed() override { PasteLeftButton_Pressed(); }
 
  protected:
   void Arrange() override;
@@ -71,14 +73,10 @@ class TextDiffUI : public ToolView {
   // The last comparison's outcome: a refusal stays visible after a file loads.
   LineDiff::Outcome mLastOutcome = LineDiff::Outcome::BothEmpty;
 
-  RoundedCard* mCard1;
-  QPushButton* mPasteLeftButton;
   QPushButton* mPasteRightButton;
   QPushButton* mOpenLeftButton;
   QPushButton* mOpenRightButton;
   QPushButton* mSwapButton;
-  QPushButton* mSampleButton;
-  QPushButton* mClearButton;
   QCheckBox* mIgnoreCaseCheck;
   QCheckBox* mIgnoreSpaceCheck;
   QLabel* mSummaryLabel;

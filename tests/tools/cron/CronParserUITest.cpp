@@ -6,6 +6,7 @@
 
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/ListBox.h"
+#include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
@@ -112,6 +113,23 @@ TEST_F(CronParserUITest, ControlsFollowTheViewsSize) {
             AnchorLayout::Resolve(cardLayout->DesignRect(view->ExamplesMenu()), Anchors::kTopRight,
                                   cardLayout->DesignSize(), card->size()));
   EXPECT_EQ(view->CopyButton()->geometry(), copy.translated(0, 50));
+}
+
+// The card's buttons stand where the other input cards have theirs, with
+// the places of Open File and Sample left out: the view opens no files and
+// offers no sample.
+TEST_F(CronParserUITest, TheCardHasClipboardAndClearOnly) {
+  const auto view = Open();
+  const auto designed = [&view](QWidget* control) {
+    EXPECT_EQ(control->parentWidget(), static_cast<QWidget*>(view->Card1()));
+    const auto* cardLayout = static_cast<const AnchorLayout*>(view->Card1()->layout());
+    return cardLayout->DesignRect(control).translated(4, 4);
+  };
+  EXPECT_EQ(designed(view->ClipboardButton()), QRect(120, 12, 90, 20));
+  EXPECT_EQ(designed(view->ClearButton()), QRect(218, 12, 70, 20));
+  EXPECT_EQ(view->ClipboardButton()->text(), "Clipboard");
+  EXPECT_EQ(view->findChild<QPushButton*>("SampleButton"), nullptr);
+  EXPECT_EQ(view->findChild<QPushButton*>("SelectFileButton"), nullptr);
 }
 
 TEST_F(CronParserUITest, QuartzExpressionsShowSecondsAndTheYearRow) {

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 #include "app/widgets/ExactText.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/text/TextDiffTool.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -109,6 +112,35 @@ TEST_F(TextDiffUITest, OpensWithTheComparisonPromptAndNoFileCommand) {
   EXPECT_TRUE(mUI->DiffArea()->isReadOnly());
   EXPECT_FALSE(mUI->CanOpenFile());
   EXPECT_EQ(mTool.Detect("a\nb\nc\nd"), 0);
+}
+
+// The card's two rows stand where designed, in the view's coordinates;
+// the buttons carry their captions.
+TEST_F(TextDiffUITest, TheCardHoldsTwoRowsOfControls) {
+  struct Case {
+    QAbstractButton* control;
+    QRect designed;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {mUI->PasteLeftButton(), {12, 12, 120, 20}, "Paste Original"},
+      {mUI->PasteRightButton(), {140, 12, 120, 20}, "Paste Changed"},
+      {mUI->SwapButton(), {268, 12, 70, 20}, "Swap"},
+      {mUI->SampleButton(), {346, 12, 80, 20}, "Sample"},
+      {mUI->ClearButton(), {434, 12, 70, 20}, "Clear"},
+      {mUI->OpenLeftButton(), {12, 46, 132, 20}, "Open Original\u2026"},
+      {mUI->OpenRightButton(), {152, 46, 132, 20}, "Open Changed\u2026"},
+      {mUI->IgnoreCaseCheck(), {296, 47, 110, 20}, "Ignore case"},
+      {mUI->IgnoreSpaceCheck(), {412, 47, 150, 20}, "Ignore whitespace"},
+  };
+  QWidget* card = mUI->Card1();
+  const auto* cardLayout = static_cast<const AnchorLayout*>(card->layout());
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.control->parentWidget(), card) << c.caption;
+    EXPECT_EQ(cardLayout->DesignRect(c.control).translated(4, 4), c.designed) << c.caption;
+    EXPECT_EQ(c.control->text(), QString::fromUtf8(c.caption));
+  }
+  EXPECT_EQ(mUI->findChild<QPushButton*>("SelectFileButton"), nullptr);
 }
 
 TEST_F(TextDiffUITest, ComparesLineByLine) {
