@@ -45,24 +45,37 @@ void DateCalculatorUI::CreateControls() {
   mModeMenu = menu("ModeMenu");
   place(mModeMenu, 76, 11, 220, 22);
   Guarded::Connect(mModeMenu, &QComboBox::currentIndexChanged, this, &DateCalculatorUI::ModeMenu_SelectionChanged);
-  mLabel1 = Label(QStringLiteral("Label1"), QStringLiteral("Start date"), LabelColors::Panel);
-  place(mLabel1, 308, 13, 70, 20);
-  mField1 = Field(QStringLiteral("Field1"), QString(), TextColors::Paper);
-  mField1->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-  place(mField1, 380, 11, 100, 22);
-  Guarded::Connect(mField1, &QLineEdit::textChanged, this, &DateCalculatorUI::Field1_TextChanged);
-  mToday1Button =
-      Button(QStringLiteral("Today1Button"), QStringLiteral("Today"), this, &DateCalculatorUI::Today1Button_Pressed);
-  place(mToday1Button, 486, 12, 56, 20);
-  mLabel2 = Label(QStringLiteral("Label2"), QStringLiteral("End date"), LabelColors::Panel);
-  place(mLabel2, 12, 47, 60, 20);
-  mField2 = Field(QStringLiteral("Field2"), QString(), TextColors::Paper);
-  mField2->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-  place(mField2, 76, 45, 100, 22);
-  Guarded::Connect(mField2, &QLineEdit::textChanged, this, &DateCalculatorUI::Field2_TextChanged);
-  mToday2Button =
-      Button(QStringLiteral("Today2Button"), QStringLiteral("Today"), this, &DateCalculatorUI::Today2Button_Pressed);
-  place(mToday2Button, 182, 46, 56, 20);
+  // A date row: its label, a yyyy-mm-dd field that recalculates on every
+  // change, and a Today button 106 to the right of the field's left edge.
+  struct DateRow {
+    QLabel* label;
+    QLineEdit* field;
+    QPushButton* today;
+  };
+  const auto dateRow = [this, &place](char n, const QString& caption, QRect labelRect, int fieldLeft,
+                                      void (DateCalculatorUI::*changed)(), void (DateCalculatorUI::*today)()) {
+    const QString number = QString(QLatin1Char(n));
+    DateRow row;
+    row.label = Label(QStringLiteral("Label") + number, caption, LabelColors::Panel);
+    place(row.label, labelRect.x(), labelRect.y(), labelRect.width(), labelRect.height());
+    row.field = Field(QStringLiteral("Field") + number, QString(), TextColors::Paper);
+    row.field->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+    place(row.field, fieldLeft, labelRect.y() - 2, 100, 22);
+    Guarded::Connect(row.field, &QLineEdit::textChanged, this, changed);
+    row.today = Button(QStringLiteral("Today") + number + QStringLiteral("Button"), QStringLiteral("Today"), this, today);
+    place(row.today, fieldLeft + 106, labelRect.y() - 1, 56, 20);
+    return row;
+  };
+  const DateRow first = dateRow('1', QStringLiteral("Start date"), QRect(308, 13, 70, 20), 380,
+                                &DateCalculatorUI::Field1_TextChanged, &DateCalculatorUI::Today1Button_Pressed);
+  mLabel1 = first.label;
+  mField1 = first.field;
+  mToday1Button = first.today;
+  const DateRow second = dateRow('2', QStringLiteral("End date"), QRect(12, 47, 60, 20), 76,
+                                 &DateCalculatorUI::Field2_TextChanged, &DateCalculatorUI::Today2Button_Pressed);
+  mLabel2 = second.label;
+  mField2 = second.field;
+  mToday2Button = second.today;
   mIncludeCheck = Check(QStringLiteral("IncludeCheck"), QStringLiteral("Include end date"));
   place(mIncludeCheck, 250, 46, 190, 20);
   Guarded::Connect(mIncludeCheck, &QCheckBox::toggled, this, &DateCalculatorUI::IncludeCheck_ValueChanged);

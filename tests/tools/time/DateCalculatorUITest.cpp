@@ -1,6 +1,7 @@
 #include "tools/time/DateCalculatorTool.h"
 #include "tools/time/DateCalculatorUI.h"
 
+#include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
@@ -61,6 +62,32 @@ TEST_F(DateCalculatorUITest, OpensOnThirtyDaysFromToday) {
   EXPECT_TRUE(view.Field2()->isVisible());
   EXPECT_FALSE(view.AmountField()->isVisible());
   EXPECT_EQ(view.Field1()->placeholderText(), "yyyy-mm-dd");
+}
+
+// Each date row: its label, the field and its Today button, on the card at
+// their designed places (view coordinates; the card stands at (4, 4)).
+TEST_F(DateCalculatorUITest, DateRowsStandWhereDesigned) {
+  auto& view = Open();
+  struct Case {
+    QWidget* control;
+    QRect designed;
+    const char* name;
+  };
+  const Case cases[] = {
+      {view.Label1(), {308, 13, 70, 20}, "Label1"},   {view.Field1(), {380, 11, 100, 22}, "Field1"},
+      {view.Today1Button(), {486, 12, 56, 20}, "Today1Button"}, {view.Label2(), {12, 47, 60, 20}, "Label2"},
+      {view.Field2(), {76, 45, 100, 22}, "Field2"},   {view.Today2Button(), {182, 46, 56, 20}, "Today2Button"},
+  };
+  QWidget* card = view.Card1();
+  const auto* cardLayout = static_cast<const AnchorLayout*>(card->layout());
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.control->parentWidget(), card) << c.name;
+    EXPECT_EQ(c.control->objectName(), c.name);
+    EXPECT_EQ(cardLayout->DesignRect(c.control).translated(4, 4), c.designed) << c.name;
+  }
+  EXPECT_EQ(view.Label2()->text(), "End date");
+  EXPECT_EQ(view.Today1Button()->text(), "Today");
+  EXPECT_EQ(view.Field2()->placeholderText(), "yyyy-mm-dd");
 }
 
 TEST_F(DateCalculatorUITest, ModesShowTheirControlsAndResults) {
