@@ -52,11 +52,9 @@ void AsciiArtUI::BuildForm() {
   auto onCard = [&frame](QWidget* control, QRect viewRect) { frame.OnCard(control, viewRect); };
 
   mOpenButton = Button("OpenButton", QStringLiteral("Open Image..."), this, &AsciiArtUI::OpenButton_Pressed);
-  onCard(mOpenButton, QRect(12, 12, 110, 20));
   mPasteButton = Button("PasteButton", QStringLiteral("Paste Image"), this, &AsciiArtUI::PasteButton_Pressed);
-  onCard(mPasteButton, QRect(130, 12, 100, 20));
   mSampleButton = Button("SampleButton", QStringLiteral("Sample"), this, &AsciiArtUI::SampleButton_Pressed);
-  onCard(mSampleButton, QRect(238, 12, 70, 20));
+  frame.ButtonStrip({12, 12}, 8, {{mOpenButton, 110}, {mPasteButton, 100}, {mSampleButton, 70}});
   mWidthLabel = Label("WidthLabel", QStringLiteral("Width"), LabelColors::Panel);
   onCard(mWidthLabel, QRect(12, 46, 44, 20));
   mWidthSlider = FunForm::Slider(QStringLiteral("WidthSlider"), 20, 200, 100, 1, 10, nullptr);

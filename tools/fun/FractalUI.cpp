@@ -85,13 +85,11 @@ void FractalUI::BuildForm() {
   onCard(mAutoCheck, QRect(264, 46, 60, 20));
   Guarded::Connect(mAutoCheck, &QCheckBox::toggled, this, &FractalUI::AutoCheck_ValueChanged);
   mZoomInButton = Button("ZoomInButton", QStringLiteral("Zoom In"), this, &FractalUI::ZoomInButton_Pressed);
-  onCard(mZoomInButton, QRect(336, 45, 72, 20));
   mZoomOutButton = Button("ZoomOutButton", QStringLiteral("Zoom Out"), this, &FractalUI::ZoomOutButton_Pressed);
-  onCard(mZoomOutButton, QRect(414, 45, 76, 20));
   mResetButton = Button("ResetButton", QStringLiteral("Reset"), this, &FractalUI::ResetButton_Pressed);
-  onCard(mResetButton, QRect(496, 45, 60, 20));
   mSaveButton = Button("SaveButton", QStringLiteral("Save PNG..."), this, &FractalUI::SaveButton_Pressed);
-  onCard(mSaveButton, QRect(562, 45, 100, 20));
+  frame.ButtonStrip({336, 45}, 6,
+                    {{mZoomInButton, 72}, {mZoomOutButton, 76}, {mResetButton, 60}, {mSaveButton, 100}});
 
   mFractalCanvas = FunForm::PlaceCanvas(frame, QStringLiteral("FractalCanvas"));
   mFractalCanvas->PaintHandler = [this](QPainter& g) { FractalCanvas_Paint(g); };

@@ -15,6 +15,14 @@ void Frame::OnCard(QWidget* control, QRect viewRect) const {
   CardLayout->Place(control, viewRect.translated(-4, -4));
 }
 
+void Frame::ButtonStrip(QPoint start, int gap, std::initializer_list<std::pair<QWidget*, int>> buttons) const {
+  int left = start.x();
+  for (const auto& [button, width] : buttons) {
+    OnCard(button, QRect(left, start.y(), width, 20));
+    left += width + gap;
+  }
+}
+
 Frame BuildFrame(QWidget* view, const QString& name) {
   view->setObjectName(name);
   view->resize(744, 776);

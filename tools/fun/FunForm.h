@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
+
+#include <initializer_list>
+#include <utility>
 
 class AnchorLayout;
 class Canvas;
@@ -21,6 +25,9 @@ struct Frame {
   AnchorLayout* CardLayout = nullptr;
   // Places `control` on the card; `viewRect` is in the view's coordinates.
   void OnCard(QWidget* control, QRect viewRect) const;
+  // Places a strip of buttons on the card, left to right from `start` (in
+  // the view's coordinates), each 20 high at its width, `gap` apart.
+  void ButtonStrip(QPoint start, int gap, std::initializer_list<std::pair<QWidget*, int>> buttons) const;
 };
 
 // Names `view`, gives it the designed size, no focus of its own, and the frame.

@@ -52,13 +52,10 @@ void GameOfLifeUI::BuildForm() {
   auto onCard = [&frame](QWidget* control, QRect viewRect) { frame.OnCard(control, viewRect); };
 
   mStartButton = Button("StartButton", QStringLiteral("Start"), this, &GameOfLifeUI::StartButton_Pressed);
-  onCard(mStartButton, QRect(12, 12, 70, 20));
   mStepButton = Button("StepButton", QStringLiteral("Step"), this, &GameOfLifeUI::StepButton_Pressed);
-  onCard(mStepButton, QRect(90, 12, 60, 20));
   mClearButton = Button("ClearButton", QStringLiteral("Clear"), this, &GameOfLifeUI::ClearButton_Pressed);
-  onCard(mClearButton, QRect(158, 12, 60, 20));
   mRandomButton = Button("RandomButton", QStringLiteral("Random"), this, &GameOfLifeUI::RandomButton_Pressed);
-  onCard(mRandomButton, QRect(226, 12, 70, 20));
+  frame.ButtonStrip({12, 12}, 8, {{mStartButton, 70}, {mStepButton, 60}, {mClearButton, 60}, {mRandomButton, 70}});
   mPatternLabel = Label("PatternLabel", QStringLiteral("Pattern:"), LabelColors::Panel);
   onCard(mPatternLabel, QRect(316, 13, 56, 20));
   mPatternMenu = FunForm::Menu(QStringLiteral("PatternMenu"), nullptr);
