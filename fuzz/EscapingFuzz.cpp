@@ -1,6 +1,7 @@
 // Backslash escapes and HTML character references on arbitrary bytes.
 // Reading never fails; a JSON-style escape and every style of entity
-// encoding read back as the text that was written.
+// encoding read back as the text that was written; a text looks encoded
+// exactly when decoding it changes it.
 
 #include "fuzz/FuzzCheck.h"
 #include "tools/escaping/BackslashEscape.h"
@@ -23,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HtmlEntities::Decode(QByteArrayView(bytes));
   for (qint64 style = 0; style <= 3; ++style)
     FUZZ_CHECK(HtmlEntities::Decode(HtmlEntities::Encode(text, style)) == text);
-  HtmlEntities::LooksEncoded(text);
+  FUZZ_CHECK(HtmlEntities::LooksEncoded(text) == (HtmlEntities::Decode(text) != text));
   return 0;
 }
