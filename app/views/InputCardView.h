@@ -12,7 +12,8 @@ class QPushButton;
 class RoundedCard;
 
 // A view whose card across the top starts with the input buttons: Open
-// File... (when the view opens files), Clipboard, Sample and Clear.
+// File... (when the view opens files), Clipboard, Sample (when it offers a
+// sample) and Clear.
 class InputCardView : public ToolView {
  public:
   RoundedCard* Card1 = nullptr;
