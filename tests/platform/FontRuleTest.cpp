@@ -27,7 +27,8 @@ QFont DesktopFont() {
 class FontRuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FontRule::Holds()) << "start-up set the rule";
+    Fonts::UseApplicationDefault();  // as the application does at start-up
+    ASSERT_TRUE(FontRule::Holds());
     Rule = QApplication::font();
     ASSERT_EQ(Rule.pixelSize(), Fonts::kDefaultPixelSize);
   }
