@@ -422,6 +422,8 @@ QString GenJava(const CurlCommand& command) {
   lines << QStringLiteral("import java.net.URI;") << QStringLiteral("import java.net.http.HttpClient;")
         << QStringLiteral("import java.net.http.HttpRequest;") << QStringLiteral("import java.net.http.HttpResponse;")
         << QString();
+  // Java's client follows 5 redirects unless told otherwise; curl follows 50.
+  if (out->follow) lines << QStringLiteral("System.setProperty(\"jdk.httpclient.redirects.retrylimit\", \"50\");");
   if (!out->verify) {
     // The client checks certificates and host names unless it is given a
     // context that trusts any certificate and the host check is off.

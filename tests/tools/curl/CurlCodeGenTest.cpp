@@ -67,6 +67,7 @@ const char* const kPostItem[] = {
     // Java
     "import java.net.URI;\nimport java.net.http.HttpClient;\nimport java.net.http.HttpRequest;\n"
     "import java.net.http.HttpResponse;\n\n"
+    "System.setProperty(\"jdk.httpclient.redirects.retrylimit\", \"50\");\n"
     "HttpClient client = HttpClient.newBuilder().followRedirects(HttpClient.Redirect.ALWAYS).build();\n"
     "HttpRequest request = HttpRequest.newBuilder()\n    .uri(URI.create(\"http://localhost:8080/items\"))\n"
     "    .header(\"Accept\", \"application/json\")\n    .header(\"Content-Type\", \"application/json\")\n"
@@ -99,7 +100,7 @@ TEST(CurlCodeGenTest, PostWithHeaderAndJsonBodyInEveryLanguage) {
 }
 
 TEST(CurlCodeGenTest, PlainGetHasTheShortestForm) {
-  const qint64 lineCounts[] = {6, 6, 12, 36, 8, 13, 11, 8, 2};
+  const qint64 lineCounts[] = {6, 6, 12, 36, 8, 14, 11, 8, 2};
   for (qint64 language = 0; language < 9; ++language) {
     const QString code = Generate(GetPlain(), language);
     EXPECT_EQ(code.count('\n') + 1, lineCounts[language]) << code.toStdString();

@@ -47,7 +47,8 @@ struct Arrived {
 };
 
 // Records every request on 127.0.0.1. "/redirect..." answers 302 to
-// "/landed"; everything else 200 with a short body.
+// "/landed", "/chain/N" to "/chain/N-1"; everything else 200 with a short
+// body.
 class RecordingServer {
  public:
   RecordingServer() {
@@ -118,8 +119,11 @@ class RecordingServer {
   }
 
   static void Answer(QTcpSocket* socket, const Arrived& request) {
-    const bool redirect = request.target.startsWith("/redirect");
-    QByteArray reply = redirect ? "HTTP/1.1 302 Found\r\nLocation: /landed\r\n" : "HTTP/1.1 200 OK\r\n";
+    // "/chain/N" answers 302 to "/chain/N-1" down to "/chain/0".
+    const int chain = request.target.startsWith("/chain/") ? request.target.mid(7).toInt() : 0;
+    const bool redirect = request.target.startsWith("/redirect") || chain > 0;
+    const QByteArray location = chain > 0 ? "/chain/" + QByteArray::number(chain - 1) : QByteArray("/landed");
+    QByteArray reply = redirect ? "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n" : "HTTP/1.1 200 OK\r\n";
     const QByteArray body = request.method == "HEAD" ? QByteArray() : QByteArray("ok\n");
     // Closing after each answer lets every client end at once, with no
     // connection kept for later.
@@ -209,6 +213,7 @@ const Command kCommands[] = {
     {"ContinuationInWord", "curl -H X-Long:abc\\\ndef {URL}/word"},
     {"CombinedFlagsFollow", "curl -sSL {URL}/redirect"},
     {"NoFollow", "curl {URL}/redirect"},
+    {"LongRedirectChain", "curl -L {URL}/chain/12"},
     {"FollowKeepsGivenReferer", "curl -L -e 'http://example.com/from' {URL}/redirect-ref"},
     {"CombinedInsecure", "curl -sk {URL}/k"},
     {"ValueInShortOption", "curl -XPOST -dfoo=bar {URL}/combined"},
