@@ -3,7 +3,9 @@
 // the clock starts) is handed to it as a paste, or, for a keystroke case,
 // handed over and left to settle before one key is typed into the input.
 // From that moment the probe records
-//   shown:   when the watched output control first paints,
+//   shown:   when the watched output control first paints (a page viewer:
+//            when the page has loaded, or for a keystroke, when a script
+//            polling its content finds it changed),
 //   quiet:   when the event loop last had a busy stretch before a whole second
 //            of calm (a heartbeat timer ticks every 5 ms; a 100 ms bucket is
 //            busy when its ticks came more than 20 ms late in total),
@@ -31,6 +33,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <cstdio>
 #include <cstring>
@@ -113,7 +118,15 @@ class Probe : public QObject {
     WatchOutput();
     if (mCase.keyTarget) {
       Hand();
-      Settle([this] { Type(); });
+      Settle([this] {
+        if (!mWatchingPage) return Type();
+        // A page takes changes by script, not by loading again: its
+        // content is counted before the key and watched after it.
+        CountPage([this](qint64 count) {
+          mPageBaseline = count;
+          Type();
+        });
+      });
     } else {
       Settle([this] {
         Begin();
@@ -156,6 +169,27 @@ class Probe : public QObject {
       connect(output, SIGNAL(DocumentComplete(QUrl)), this, SLOT(PageLoaded()));
       mWatchingPage = true;
     }
+  }
+
+  // The number of top-level nodes of the page's content, by a script in a
+  // world of the application's (the page's own scripts may be off).
+  void CountPage(std::function<void(qint64)> then) {
+    auto* viewer = qobject_cast<QWebEngineView*>(Child(mView, mCase.output));
+    if (viewer == nullptr) return Fail("the output is no page viewer");
+    viewer->page()->runJavaScript(QStringLiteral("(function(){var c=document.getElementById('c');"
+                                                 "return c?c.childNodes.length:-1})()"),
+                                  QWebEngineScript::ApplicationWorld,
+                                  [then = std::move(then)](const QVariant& value) { then(value.toLongLong()); });
+  }
+
+  // Polls the page after the key until its content has changed.
+  void WatchPage() {
+    if (mShownMs >= 0 || mPolling) return;
+    mPolling = true;
+    CountPage([this](qint64 count) {
+      mPolling = false;
+      if (mShownMs < 0 && count != mPageBaseline) mShownMs = Now();
+    });
   }
 
   void Hand() { MainWindow::Instance()->ShowTool(QString::fromLatin1(mCase.tool), mInput); }
@@ -206,6 +240,7 @@ class Probe : public QObject {
 
   void Tick() {
     const double now = Now();
+    if (!mSettling && mCase.keyTarget && mWatchingPage && mClock.isValid()) WatchPage();
     const double gap = now - mLastTickMs;
     mLastTickMs = now;
     if (!mSettling && gap > mLongestGapMs) mLongestGapMs = gap;
@@ -268,6 +303,8 @@ class Probe : public QObject {
   bool mSettling = false;
   bool mWatchingPage = false;
   bool mPageSeen = false;
+  bool mPolling = false;
+  qint64 mPageBaseline = -1;
   std::function<void()> mThen;
   double mShownMs = -1;
   double mLongestGapMs = 0;
