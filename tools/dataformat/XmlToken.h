@@ -27,3 +27,7 @@ struct XmlToken {
   QString Name;
   QString Text;
 };
+
+// Its members move by their bytes alone, so a growing list of a million
+// tokens is moved with memcpy and realloc instead of one token at a time.
+Q_DECLARE_TYPEINFO(XmlToken, Q_RELOCATABLE_TYPE);
