@@ -255,7 +255,8 @@ QString GenPHP(const CurlCommand& command) {
     lines << QStringLiteral("    CURLOPT_NOBODY => true,");
   else
     lines << "    CURLOPT_CUSTOMREQUEST => " + SingleQuoted(out->method) + ",";
-  if (out->follow) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,");
+  // libcurl follows without end unless told; the curl tool stops at 50.
+  if (out->follow) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,") << QStringLiteral("    CURLOPT_MAXREDIRS => 50,");
   if (!out->verify) lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,") << QStringLiteral("    CURLOPT_SSL_VERIFYHOST => 0,");
   if (!headers.isEmpty()) {
     lines << QStringLiteral("    CURLOPT_HTTPHEADER => [");

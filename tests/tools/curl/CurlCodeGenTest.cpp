@@ -41,6 +41,7 @@ const char* const kPostItem[] = {
     // PHP
     "<?php\n$ch = curl_init();\ncurl_setopt_array($ch, [\n    CURLOPT_URL => 'http://localhost:8080/items',\n"
     "    CURLOPT_RETURNTRANSFER => true,\n    CURLOPT_CUSTOMREQUEST => 'POST',\n    CURLOPT_FOLLOWLOCATION => true,\n"
+    "    CURLOPT_MAXREDIRS => 50,\n"
     "    CURLOPT_HTTPHEADER => [\n        'Accept: application/json',\n        'Content-Type: application/json',\n"
     "    ],\n    CURLOPT_POSTFIELDS => '{\"id\":1}',\n]);\n\n$response = curl_exec($ch);\ncurl_close($ch);\n"
     "echo $response;",
@@ -100,7 +101,7 @@ TEST(CurlCodeGenTest, PostWithHeaderAndJsonBodyInEveryLanguage) {
 }
 
 TEST(CurlCodeGenTest, PlainGetHasTheShortestForm) {
-  const qint64 lineCounts[] = {6, 6, 12, 36, 8, 14, 11, 8, 2};
+  const qint64 lineCounts[] = {6, 6, 13, 36, 8, 14, 11, 8, 2};
   for (qint64 language = 0; language < 9; ++language) {
     const QString code = Generate(GetPlain(), language);
     EXPECT_EQ(code.count('\n') + 1, lineCounts[language]) << code.toStdString();
