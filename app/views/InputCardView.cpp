@@ -45,6 +45,7 @@ AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, co
     SampleButton = place(ActionButton("SampleButton", "Sample", this, &InputCardView::SampleButton_Pressed, Card1),
                          row.sampleWidth);
   }
+  left += row.clearGap - 8;
   ClearButton = place(ActionButton("ClearButton", "Clear", this, &InputCardView::ClearButton_Pressed, Card1), 70);
   return card;
 }

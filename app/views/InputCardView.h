@@ -57,6 +57,9 @@ class InputCardView : public ToolView {
     std::vector<std::pair<QPushButton*, int>> afterClipboard = {};
     // 0 for a view that offers no sample: no Sample button is made.
     int sampleWidth = 80;
+    // The room left before Clear, where a design leaves more than between
+    // the other buttons.
+    int clearGap = 8;
   };
   AnchorLayout* PlaceInputCard(AnchorLayout* layout, int height, const InputRow& row);
 };

@@ -39,20 +39,12 @@ JSONFormatterUI::JSONFormatterUI() {
   const Qt::Edges leftTop = Qt::LeftEdge | Qt::TopEdge;
   const Qt::Edges leftBottom = Qt::LeftEdge | Qt::BottomEdge;
 
-  Card1 = Card("Card1", this);
-  layout->Place(Card1, {4, 4, 736, 72}, leftTop | Qt::RightEdge);
-  // Controls on the card are placed in the card's own coordinates.
-  auto* card = new AnchorLayout(Card1, {736, 72});
-
-  SelectFileButton =
-      ActionButton("SelectFileButton", "Open File\u2026", this, &JSONFormatterUI::SelectFileButton_Pressed, Card1);
-  card->Place(SelectFileButton, {8, 8, 100, 20}, leftTop);
-  PasteButton = ActionButton("PasteButton", "Clipboard", this, &JSONFormatterUI::PasteButton_Pressed, Card1);
-  card->Place(PasteButton, {116, 8, 90, 20}, leftTop);
-  SampleButton = ActionButton("SampleButton", "Sample", this, &JSONFormatterUI::SampleButton_Pressed, Card1);
-  card->Place(SampleButton, {214, 8, 80, 20}, leftTop);
-  ClearButton = ActionButton("ClearButton", "Clear", this, &JSONFormatterUI::ClearButton_Pressed, Card1);
-  card->Place(ClearButton, {304, 8, 70, 20}, leftTop);
+  // Open File…, Clipboard, Sample and Clear across the card's top; the
+  // clipboard button keeps this view's own name for it, and Clear stands a
+  // little further off.
+  AnchorLayout* card = PlaceInputCard(
+      layout, 72, {.canOpenFiles = true, .clipboardName = QStringLiteral("PasteButton"), .clearGap = 10});
+  PasteButton = ClipboardButton;
 
   ModeMenu = new SegmentedButton(Card1);
   ModeMenu->setObjectName("ModeMenu");
@@ -168,15 +160,13 @@ void JSONFormatterUI::GoToError() {
 
 void JSONFormatterUI::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
 
-void JSONFormatterUI::SelectFileButton_Pressed() { OpenTextFile(); }
-
 void JSONFormatterUI::PasteButton_Pressed() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime == nullptr || !mime->hasText()) return;
   LoadText(mime->text());
 }
 
-void JSONFormatterUI::SampleButton_Pressed() { LoadSample(); }
+void JSONFormatterUI::ClipboardButton_Pressed() { PasteButton_Pressed(); }
 
 void JSONFormatterUI::ClearButton_Pressed() { LoadText(QString()); }
 

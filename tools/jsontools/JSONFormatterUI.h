@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/views/ToolView.h"
+#include "app/views/InputCardView.h"
 
 #include <QTimer>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class RoundedCard;
 class SegmentedButton;
 
 namespace DerizeVizo {
@@ -17,7 +16,7 @@ class Editor;
 // The JSON Formatter view: the input editor above, the written JSON (or the
 // parse error's report) below. Loading text and changing an option reformat
 // at once; typing reformats 300 ms after the last change.
-class JSONFormatterUI : public ToolView {
+class JSONFormatterUI : public InputCardView {
   Q_OBJECT
  public:
   JSONFormatterUI();
@@ -26,11 +25,9 @@ class JSONFormatterUI : public ToolView {
   // moving the caret to a parse error.
   virtual void LoadText(const QString& text);
 
-  RoundedCard* Card1;
-  QPushButton* SelectFileButton;
+  // Card1, SelectFileButton, SampleButton and ClearButton come from
+  // InputCardView; the card's clipboard button is this view's PasteButton.
   QPushButton* PasteButton;
-  QPushButton* SampleButton;
-  QPushButton* ClearButton;
   SegmentedButton* ModeMenu;
   QCheckBox* SortKeysCheck;
   QCheckBox* LenientCheck;
@@ -48,10 +45,11 @@ class JSONFormatterUI : public ToolView {
   // The input changed after the last reformat read it.
   bool mInputChangedSinceReformat = false;
 
-  void SelectFileButton_Pressed();
   void PasteButton_Pressed();
-  void SampleButton_Pressed();
-  void ClearButton_Pressed();
+  // The card's Clipboard and Clear load their text as any loaded text is:
+  // at once, with the input scrolled to its start.
+  void ClipboardButton_Pressed() override;
+  void ClearButton_Pressed() override;
   void ModeMenu_Pressed(int segment);
   void SortKeysCheck_ValueChanged();
   void LenientCheck_ValueChanged();

@@ -1,4 +1,6 @@
 #include "platform/Dialogs.h"
+#include "app/widgets/AnchorLayout.h"
+#include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/QtPrinters.h"
@@ -45,6 +47,33 @@ TEST_F(JSONFormatterUITest, OpensWithItsTeamsFormatted) {
   EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
   EXPECT_FALSE(mUI->GoToErrorButton->isVisible());
   EXPECT_TRUE(mView->CanOpenFile());
+}
+
+// The card's buttons stand at their designed places, with the names and
+// captions of the design, in the tab order of the design.
+TEST_F(JSONFormatterUITest, TheInputCardKeepsItsPlacesNamesAndTabOrder) {
+  const auto designed = [this](QWidget* control) {
+    EXPECT_EQ(control->parentWidget(), static_cast<QWidget*>(mUI->Card1));
+    const auto* cardLayout = static_cast<const AnchorLayout*>(mUI->Card1->layout());
+    return cardLayout->DesignRect(control).translated(4, 4);
+  };
+  EXPECT_EQ(designed(mUI->SelectFileButton), QRect(12, 12, 100, 20));
+  EXPECT_EQ(designed(mUI->PasteButton), QRect(120, 12, 90, 20));
+  EXPECT_EQ(designed(mUI->SampleButton), QRect(218, 12, 80, 20));
+  EXPECT_EQ(designed(mUI->ClearButton), QRect(308, 12, 70, 20));
+  EXPECT_EQ(mUI->PasteButton->objectName(), "PasteButton");
+  EXPECT_EQ(mUI->PasteButton->text(), "Clipboard");
+  EXPECT_EQ(mUI->SelectFileButton->text(), "Open File\u2026");
+  EXPECT_TRUE(mUI->CanOpenFile());
+  mUI->window()->show();
+  QApplication::setActiveWindow(mUI->window());
+  mUI->SelectFileButton->setFocus(Qt::TabFocusReason);
+  for (QWidget* next : std::initializer_list<QWidget*>{mUI->PasteButton, mUI->SampleButton, mUI->ClearButton,
+                                                       mUI->SortKeysCheck, mUI->LenientCheck}) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
 }
 
 TEST_F(JSONFormatterUITest, EveryLayoutAndOption) {
