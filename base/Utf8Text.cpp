@@ -12,4 +12,24 @@ QString Decode(std::string_view utf8) {
   return text;
 }
 
+qsizetype EncodedSize(QStringView text) {
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (c < 0x80) {
+      ++bytes;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += QChar::isSurrogate(c) ? 1 : 3;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace Utf8Text

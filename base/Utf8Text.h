@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace Utf8Text {
 
 // Bytes that are not UTF-8 become U+FFFD, as with QString::fromUtf8.
 QString Decode(std::string_view utf8);
+
+// The number of bytes QString::toUtf8 gives for `text`, counted without
+// making them (a lone surrogate becomes one byte, as there).
+qsizetype EncodedSize(QStringView text);
 
 }  // namespace Utf8Text

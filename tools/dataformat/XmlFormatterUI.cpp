@@ -3,6 +3,7 @@
 #include "platform/Guarded.h"
 #include "app/views/IndentChoice.h"
 #include "base/NumberFormat.h"
+#include "base/Utf8Text.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -83,8 +84,8 @@ void XmlFormatterUI::Recompute() {
   OutputArea->SetText(result);
   // The writer ends lines with LF only; an empty result has no lines.
   const qint64 lines = result.isEmpty() ? 0 : result.count(u'\n') + 1;
-  SetStatus("Well-formed XML: " + NumberFormat::Format(qint64(text.toUtf8().size()), "#,0") + " bytes in, " +
-                NumberFormat::Format(qint64(result.toUtf8().size()), "#,0") + " out, " +
+  SetStatus("Well-formed XML: " + NumberFormat::Format(qint64(Utf8Text::EncodedSize(text)), "#,0") + " bytes in, " +
+                NumberFormat::Format(qint64(Utf8Text::EncodedSize(result)), "#,0") + " out, " +
                 NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line." : " lines."),
             false);
 }
