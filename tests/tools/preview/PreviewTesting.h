@@ -20,6 +20,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace PreviewTesting {
@@ -31,11 +32,13 @@ inline constexpr int kWait = 30000;
 inline bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kWait); }
 
 // Runs `script` in the viewer's world and waits for its result.
+// The answer is kept apart from this frame: when the wait runs out, a late
+// answer must not write into a frame that has returned.
 inline QVariant Evaluate(PreviewViewer* viewer, const QString& script) {
-  std::optional<QVariant> result;
-  viewer->RunScript(script, [&result](const QVariant& value) { result = value; });
-  EXPECT_TRUE(WaitFor([&] { return result.has_value(); })) << script.toStdString();
-  return result.value_or(QVariant());
+  auto result = std::make_shared<std::optional<QVariant>>();
+  viewer->RunScript(script, [result](const QVariant& value) { *result = value; });
+  EXPECT_TRUE(WaitFor([&] { return result->has_value(); })) << script.toStdString();
+  return result->value_or(QVariant());
 }
 
 // Types into the editor as key presses; "\n" presses Return, which the
