@@ -8,6 +8,8 @@
 #include "tools/rest/RestSpec.h"
 #include "tools/rest/RestSupport.h"
 
+#include <cmath>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(FuzzBytes(data, size));
 
@@ -35,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(command->request == *spec);
     // The method sent differs from the record's only in letter case.
     FUZZ_CHECK(command->SentMethod().toUpper() == spec->Method);
+    // A time limit is a number of seconds, or none.
+    FUZZ_CHECK(std::isfinite(command->maxTime) && command->maxTime >= 0);
     // Everything the reader left out is among what an import names.
     const QStringList notImported = RestSupport::NotImported(*command, {QStringLiteral("GET")});
     FUZZ_CHECK(notImported.mid(0, command->leftOut.size()) == command->leftOut);

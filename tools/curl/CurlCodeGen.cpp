@@ -2,6 +2,8 @@
 
 #include "tools/escaping/BackslashEscape.h"
 
+#include <cmath>
+
 namespace CurlCodeGen {
 
 namespace {
@@ -20,12 +22,28 @@ struct Outgoing {
   QList<CurlFormField> form;
   bool follow = true;
   bool verify = true;
+  // -m in milliseconds, 0 for none.
+  qint64 limitMs = 0;
   const RestSpec* derived = nullptr;
 
   QStringList Headers(bool includeContentType) const {
     return form.isEmpty() ? derived->EffectiveHeaders(includeContentType) : derived->EffectiveHeaders(false);
   }
 };
+
+// curl counts its limit in whole milliseconds. A limit beyond 2^31-1 ms
+// (24 days) is no limit in practice, and Node's timers would cut it to 1 ms.
+qint64 LimitMs(const CurlCommand& command) {
+  const double ms = std::floor(command.maxTime * 1000);
+  return ms >= 1 && ms <= 2147483647.0 ? static_cast<qint64>(ms) : 0;
+}
+
+// The limit in seconds, as short as it can be written ("2.5", "20").
+QString LimitSeconds(qint64 ms) { return QString::number(double(ms) / 1000, 'g', 12); }
+
+// For clients that take whole seconds: the limit rounded up, so that a
+// transfer curl lets finish is not cut short.
+qint64 WholeSeconds(qint64 ms) { return (ms + 999) / 1000; }
 
 class Reading {
  public:
@@ -41,6 +59,7 @@ class Reading {
     }
     mOut.follow = command.request.FollowRedirects;
     mOut.verify = command.request.VerifyCertificates;
+    mOut.limitMs = LimitMs(command);
     mOut.derived = &mProbe;
   }
   Reading(const Reading&) = delete;
@@ -192,6 +211,7 @@ QString GenJavaScript(const CurlCommand& command) {
   if (!out->form.isEmpty()) options << QStringLiteral("  body: form");
   // fetch follows redirects unless told otherwise; curl only with -L.
   if (!out->follow) options << QStringLiteral("  redirect: \"manual\"");
+  if (out->limitMs > 0) options << "  signal: AbortSignal.timeout(" + QString::number(out->limitMs) + ")";
   if (!options.isEmpty()) lines << options.join(QStringLiteral(",\n"));
   lines << QStringLiteral("});") << QString() << QStringLiteral("const data = await response.text();")
         << QStringLiteral("console.log(data);");
@@ -239,6 +259,7 @@ QString GenPython(const CurlCommand& command) {
   if (!out->form.isEmpty()) call += QLatin1String(", files=files");
   if (!out->follow) call += QLatin1String(", allow_redirects=False");
   if (!out->verify) call += QLatin1String(", verify=False");
+  if (out->limitMs > 0) call += ", timeout=" + LimitSeconds(out->limitMs);
   lines << call + ")" << QStringLiteral("print(response.text)");
   return Join(lines);
 }
@@ -258,6 +279,7 @@ QString GenPHP(const CurlCommand& command) {
   // libcurl follows without end unless told; the curl tool stops at 50.
   if (out->follow) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,") << QStringLiteral("    CURLOPT_MAXREDIRS => 50,");
   if (!out->verify) lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,") << QStringLiteral("    CURLOPT_SSL_VERIFYHOST => 0,");
+  if (out->limitMs > 0) lines << "    CURLOPT_TIMEOUT_MS => " + QString::number(out->limitMs) + ",";
   if (!headers.isEmpty()) {
     lines << QStringLiteral("    CURLOPT_HTTPHEADER => [");
     for (const QString& header : headers) lines << "        " + SingleQuoted(header) + ",";
@@ -293,6 +315,7 @@ QString GenGo(const CurlCommand& command) {
   lines << QStringLiteral("\t\"net/http\"");
   if (form) lines << QStringLiteral("\t\"net/textproto\"") << QStringLiteral("\t\"os\"");
   if (body) lines << QStringLiteral("\t\"strings\"");
+  if (out->limitMs > 0) lines << QStringLiteral("\t\"time\"");
   lines << QStringLiteral(")") << QString() << QStringLiteral("func main() {");
   if (body) lines << "\tbody := strings.NewReader(" + DoubleQuoted(out->bodyText) + ")";
   if (form) {
@@ -346,6 +369,7 @@ QString GenGo(const CurlCommand& command) {
   }
   if (!out->verify)
     lines << QStringLiteral("\t\tTransport: &http.Transport{TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},");
+  if (out->limitMs > 0) lines << "\t\tTimeout: " + QString::number(out->limitMs) + " * time.Millisecond,";
   lines << QStringLiteral("\t}") << QStringLiteral("\tresp, err := client.Do(req)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}")
         << QStringLiteral("\tdefer resp.Body.Close()") << QString() << QStringLiteral("\tdata, _ := io.ReadAll(resp.Body)")
@@ -370,6 +394,8 @@ QString GenCSharp(const CurlCommand& command) {
   } else {
     lines << QStringLiteral("using var client = new HttpClient();");
   }
+  if (out->limitMs > 0)
+    lines << "client.Timeout = System.TimeSpan.FromMilliseconds(" + QString::number(out->limitMs) + ");";
   lines << "var request = new HttpRequestMessage(new HttpMethod(" + DoubleQuoted(out->method) + "), " +
                DoubleQuoted(out->url) + ");";
   for (const QString& header : out->Headers(false)) {
@@ -448,6 +474,7 @@ QString GenJava(const CurlCommand& command) {
   }
   lines << QStringLiteral("HttpRequest request = HttpRequest.newBuilder()")
         << "    .uri(URI.create(" + DoubleQuoted(out->url) + "))";
+  if (out->limitMs > 0) lines << "    .timeout(java.time.Duration.ofMillis(" + QString::number(out->limitMs) + "))";
   for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
     if (JavaRefuses(pair.at(0))) {
@@ -502,7 +529,8 @@ QString GenXojo(const CurlCommand& command) {
     lines << "http.SetRequestContent(" + XojoString(out->bodyText) + ", " + XojoString(out->contentType) + ")";
   }
   lines << QString() << QStringLiteral("Try")
-        << "  Var response As String = http.SendSync(" + XojoString(out->method) + ", " + XojoString(out->url) + ", 30)"
+        << "  Var response As String = http.SendSync(" + XojoString(out->method) + ", " + XojoString(out->url) + ", " +
+               (out->limitMs > 0 ? QString::number(WholeSeconds(out->limitMs)) : QStringLiteral("30")) + ")"
         << QStringLiteral("  System.DebugLog(response)") << QStringLiteral("Catch err As RuntimeException")
         << QStringLiteral("  System.DebugLog(err.Message)") << QStringLiteral("End Try");
   return Join(lines);
@@ -533,6 +561,7 @@ QString GenPowerShell(const CurlCommand& command) {
   if (!headers.isEmpty()) call += QLatin1String(" -Headers $headers");
   if (body) call += " -Body $body -ContentType " + SingleQuotedPS(out->contentType);
   if (!out->verify) call += QLatin1String(" -SkipCertificateCheck");
+  if (out->limitMs > 0) call += " -TimeoutSec " + QString::number(WholeSeconds(out->limitMs));
   lines << call << QStringLiteral("$response");
   return Join(lines);
 }
@@ -552,6 +581,14 @@ QStringList NotCarried(const CurlCommand& command, qint64 language) {
     items << QStringLiteral("not following redirects (this client follows them)");
   if (!spec.VerifyCertificates && language == 6)
     items << QStringLiteral("-k (certificates are still checked)");
+  // URLSession.shared has no limit for a whole transfer; Xojo and
+  // PowerShell take whole seconds only.
+  const qint64 limitMs = LimitMs(command);
+  if (limitMs > 0 && language == 6)
+    items << "-m " + LimitSeconds(limitMs) + " (no time limit is set)";
+  if (limitMs % 1000 != 0 && (language == 7 || language == 8))
+    items << "-m " + LimitSeconds(limitMs) + " (rounded up to " + QString::number(WholeSeconds(limitMs)) +
+                 (WholeSeconds(limitMs) == 1 ? " second)" : " seconds)");
   return items;
 }
 

@@ -39,6 +39,9 @@ struct CurlCommand {
   QList<CurlFormField> form;
   // "-X GET" with data and without -G: curl sends the body with GET.
   bool bodyWithGet = false;
+  // -m: the time the whole transfer may take, in seconds; 0 for no limit.
+  // The request record holds it only clamped to what the REST Client offers.
+  double maxTime = 0;
   // What the command asks for that is not carried over, each as a short
   // text: the option as written, and why when that is not plain.
   QStringList leftOut;

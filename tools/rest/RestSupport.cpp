@@ -251,6 +251,13 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
       headers << QStringLiteral("Referer: ") + value;
     } else if (name == QLatin1StringView("max-time")) {
       spec.TimeoutSeconds = ClampedSeconds(value);
+      // curl refuses a limit that is not a number; the last -m given holds.
+      bool ok = false;
+      const double seconds = value.trimmed().toDouble(&ok);
+      if (ok && std::isfinite(seconds) && seconds >= 0)
+        command.maxTime = seconds;
+      else
+        leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (not a number of seconds)");
     } else if (name == QLatin1StringView("url")) {
       spec.Url = value;
     } else if (name == QLatin1StringView("location")) {

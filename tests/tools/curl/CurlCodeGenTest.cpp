@@ -183,6 +183,61 @@ TEST(CurlCodeGenTest, MethodAsWritten) {
   }
 }
 
+// -m limits the whole transfer: each language's code carries it in its
+// client's own terms, or the status names it. A command without -m, or with
+// a limit of 0, sets no limit anywhere.
+TEST(CurlCodeGenTest, TimeLimit) {
+  const struct {
+    const char* option;
+    const char* code[9];
+    QStringList notCarried[9];
+  } cases[] = {
+      {"-m 20",
+       {"  signal: AbortSignal.timeout(20000)\n});", ", timeout=20)", "    CURLOPT_TIMEOUT_MS => 20000,\n",
+        "\t\tTimeout: 20000 * time.Millisecond,\n", "client.Timeout = System.TimeSpan.FromMilliseconds(20000);\n",
+        "    .timeout(java.time.Duration.ofMillis(20000))\n", nullptr, ", 20)\n", " -TimeoutSec 20\n"},
+       {{}, {}, {}, {}, {}, {}, {"-m 20 (no time limit is set)"}, {}, {}}},
+      {"--max-time 2.5",
+       {"AbortSignal.timeout(2500)", ", timeout=2.5)", "CURLOPT_TIMEOUT_MS => 2500,", "Timeout: 2500 * time.Millisecond,",
+        "FromMilliseconds(2500);", "Duration.ofMillis(2500)", nullptr, ", 3)\n", " -TimeoutSec 3\n"},
+       {{}, {}, {}, {}, {}, {}, {"-m 2.5 (no time limit is set)"}, {"-m 2.5 (rounded up to 3 seconds)"},
+        {"-m 2.5 (rounded up to 3 seconds)"}}},
+      {"-m 0.25",
+       {"AbortSignal.timeout(250)", ", timeout=0.25)", "CURLOPT_TIMEOUT_MS => 250,", "Timeout: 250 * time.Millisecond,",
+        "FromMilliseconds(250);", "Duration.ofMillis(250)", nullptr, ", 1)\n", " -TimeoutSec 1\n"},
+       {{}, {}, {}, {}, {}, {}, {"-m 0.25 (no time limit is set)"}, {"-m 0.25 (rounded up to 1 second)"},
+        {"-m 0.25 (rounded up to 1 second)"}}},
+  };
+  for (const auto& row : cases) {
+    const CurlCommand command = RestSupport::ReadCurl(QString("curl -L ") + row.option + " http://localhost/x").value();
+    for (qint64 language = 0; language < 9; ++language) {
+      SCOPED_TRACE(std::string(row.option) + " in language " + std::to_string(language));
+      const QString code = Generate(command, language);
+      if (row.code[language]) {
+        EXPECT_TRUE(code.contains(U(row.code[language]))) << code.toStdString();
+      }
+      EXPECT_EQ(NotCarried(command, language), row.notCarried[language]);
+    }
+  }
+
+  // Go's client needs the time package only when it is used.
+  EXPECT_TRUE(GenGo(RestSupport::ReadCurl("curl -m 5 http://x").value()).contains("\t\"time\"\n"));
+  for (const char* none : {"curl -L http://localhost/x", "curl -L -m 0 http://localhost/x", "curl -L -m 0.0001 http://localhost/x"}) {
+    const CurlCommand command = RestSupport::ReadCurl(none).value();
+    for (qint64 language = 0; language < 9; ++language) {
+      const QString code = Generate(command, language);
+      for (const char* mark : {"AbortSignal", "timeout=", "CURLOPT_TIMEOUT", "Timeout:", "\"time\"", "client.Timeout",
+                               ".timeout(", "-TimeoutSec"}) {
+        EXPECT_FALSE(code.contains(mark)) << none << " in " << language << ":\n" << code.toStdString();
+      }
+      EXPECT_TRUE(NotCarried(command, language).isEmpty()) << none << " in " << language;
+    }
+  }
+  // A limit that is not a number is named, not guessed at.
+  EXPECT_EQ(NotCarried(RestSupport::ReadCurl("curl -m soon http://x").value(), 1),
+            QStringList{"-m soon (not a number of seconds)"});
+}
+
 // With -L, Go follows as curl does: up to 50 redirects, with no Referer of
 // its own (only the one the command gives).
 TEST(CurlCodeGenTest, GoFollowsRedirectsWithoutAReferer) {

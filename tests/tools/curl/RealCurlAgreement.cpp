@@ -234,6 +234,7 @@ const Command kCommands[] = {
      "curl '{URL}/ff' -X POST -H 'User-Agent: Mozilla/5.0' -H 'Accept: */*' -H 'Connection: keep-alive' "
      "-H 'Content-Type: application/x-www-form-urlencoded; charset=UTF-8' --data-raw 'a=1&b=2'"},
     {"MaxTimeAndOutput", "curl -m 20 -o /dev/null -w '%{http_code}' {URL}/mt"},
+    {"FractionalMaxTime", "curl --max-time 7.5 -L {URL}/redirect-mt"},
     {"JsonLookingData", "curl -d '{\"a\":1}' {URL}/jd", true},
 };
 
