@@ -6,6 +6,8 @@
 // only loads and paints the text (measured in a child process per editor).
 // The code editor alone on minified JSON of 10 and 40 MB on one line: loaded
 // until highlighted, a keystroke until highlighted again, the caret's blink.
+// The code editor alone on one and three million short lines: loaded until
+// the first screen is painted.
 
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
@@ -374,6 +376,37 @@ void BM_OneLineJsonLoad(benchmark::State& state) {
   }
 }
 
+// Many short lines (about 17 characters each, the shape of a clipboard
+// dump or a sorted word list), loaded until the first screen is painted.
+// Run one case per process to read its peak memory (e.g. /usr/bin/time -v
+// with --benchmark_filter), as the line table is most of it.
+const QString& ShortLinesOf(int lines) {
+  static std::map<int, QString> made;
+  QString& s = made[lines];
+  if (s.isEmpty()) {
+    s.reserve(static_cast<qsizetype>(lines) * 18);
+    for (int i = 0; i < lines; ++i) {
+      s += QStringLiteral("entry %1 word").arg(i, 7, 10, QLatin1Char('0'));
+      s += QLatin1Char('\n');
+    }
+  }
+  return s;
+}
+
+void BM_ShortLinesLoad(benchmark::State& state) {
+  const QString& text = ShortLinesOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CodeEditor e;
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.Load(text);
+    e.PaintNow();
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    state.counters["lines"] = static_cast<double>(e.editor->PrivateLines()->Count());
+  }
+}
+
 CodeEditor& LoadedOneLineJson(int megabytes) {
   static std::map<int, CodeEditor*> loaded;
   CodeEditor*& e = loaded[megabytes];
@@ -486,6 +519,8 @@ BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/end
 BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/start")->Args({40, 0})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/middle")->Args({40, 1})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/end")->Args({40, 2})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/1M")->Arg(1'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/3M")->Arg(3'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 

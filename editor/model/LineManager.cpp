@@ -102,6 +102,17 @@ size_t NextLineBreak(std::u32string_view text, size_t from) {
   return n;
 }
 
+// How many lines end in text: CR LF counts once. `crBefore` says the text
+// follows a CR, so that a leading LF completes that line end.
+qint64 CountLineEnds(std::u32string_view text, bool crBefore) {
+  qint64 count = 0;
+  for (size_t i = NextLineBreak(text, 0); i < text.size(); i = NextLineBreak(text, i + 1)) {
+    if (text[i] == U'\n' && (i > 0 ? text[i - 1] == U'\r' : crBefore)) continue;
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 template <class Each>
@@ -180,6 +191,17 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
   TextLineList made;
   TextLineList& target = atEnd ? Lines : made;
   const size_t before = target.size();
+  {
+    // The table is sized once for the lines about to be made: growing it by
+    // doubling would copy it again and again and, at its last step, hold the
+    // old and the new copy at once (tens of MB for millions of lines). Room
+    // is at least doubled, so that lines added one by one stay linear.
+    const GapBuffer::Spans spans = TextStorage->GetSpans(offset, length);
+    const bool crEndsFirst = !spans.first.empty() && spans.first.back() == U'\r';
+    const size_t needed =
+        before + static_cast<size_t>(CountLineEnds(spans.first, false) + CountLineEnds(spans.second, crEndsFirst)) + 1;
+    if (needed > target.capacity()) target.reserve(std::max(needed, target.empty() ? size_t(0) : target.capacity() * 2));
+  }
   qint64 sum = 0;
   auto make = [&](qint64 lineLength, qint64 delimiter) {
     auto line = MakePooled<TextLine>(offset + sum, lineLength, delimiter, mTabwidth, indent, continuedFrom);
