@@ -45,6 +45,22 @@ QString LimitSeconds(qint64 ms) { return QString::number(double(ms) / 1000, 'g',
 // transfer curl lets finish is not cut short.
 qint64 WholeSeconds(qint64 ms) { return (ms + 999) / 1000; }
 
+// A part's Content-Disposition as curl writes it. Inside the quotes curl
+// writes a quote as %22 and a line break as %0D / %0A, so that no name can
+// end its quotes early or start a header of its own.
+QString FormDisposition(const CurlFormField& field) {
+  const auto quoted = [](const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('"'), QLatin1String("%22"));
+    out.replace(QLatin1Char('\r'), QLatin1String("%0D"));
+    out.replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+  };
+  QString disposition = QStringLiteral("form-data; name=") + quoted(field.name);
+  if (field.file) disposition += QStringLiteral("; filename=") + quoted(field.fileName);
+  return disposition;
+}
+
 class Reading {
  public:
   explicit Reading(const CurlCommand& command) : mProbe(command.request) {
@@ -328,8 +344,7 @@ QString GenGo(const CurlCommand& command) {
           << QStringLiteral("\t}");
     int n = 0;
     for (const CurlFormField& field : out->form) {
-      QString disposition = "form-data; name=\"" + field.name + "\"";
-      if (field.file) disposition += "; filename=\"" + field.fileName + "\"";
+      const QString disposition = FormDisposition(field);
       QString header = "textproto.MIMEHeader{\"Content-Disposition\": {" + DoubleQuoted(disposition) + "}";
       if (!field.type.isEmpty()) header += ", \"Content-Type\": {" + DoubleQuoted(field.type) + "}";
       header += QLatin1Char('}');
@@ -425,8 +440,7 @@ QString GenCSharp(const CurlCommand& command) {
       const QString part = QStringLiteral("part") + QString::number(++n);
       const QString bytes = field.file ? "System.IO.File.ReadAllBytes(" + DoubleQuoted(field.value) + ")"
                                        : "Encoding.UTF8.GetBytes(" + DoubleQuoted(field.value) + ")";
-      QString disposition = "form-data; name=\"" + field.name + "\"";
-      if (field.file) disposition += "; filename=\"" + field.fileName + "\"";
+      const QString disposition = FormDisposition(field);
       lines << "var " + part + " = new ByteArrayContent(" + bytes + ");"
             << part + ".Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse(" +
                    DoubleQuoted(disposition) + ");";

@@ -338,6 +338,23 @@ TEST(CurlCodeGenTest, MultipartFormWhereTheClientBuildsOne) {
     EXPECT_EQ(NotCarried(command, language), QStringList({"-F (the form is not sent)"})) << language;
 }
 
+// Go and C# write each part's Content-Disposition themselves: a quote or a
+// line break in a name goes as curl writes it (%22, %0D, %0A), so that it
+// cannot end the quotes or start a header of its own. A backslash stays.
+TEST(CurlCodeGenTest, FormNamesKeepInsideTheirQuotes) {
+  CurlCommand command(GetPlain());
+  command.request.Method = "POST";
+  command.form = {{"a\"b\\c", "v\"1", false, "", ""}, {"f\r\nX-Evil: 1", "/tmp/a.txt", true, "", "my\"notes.txt"}};
+  const QString cs = GenCSharp(command);
+  EXPECT_TRUE(cs.contains("Parse(\"form-data; name=\\\"a%22b\\\\c\\\"\");\n")) << cs.toStdString();
+  EXPECT_TRUE(cs.contains("Parse(\"form-data; name=\\\"f%0D%0AX-Evil: 1\\\"; filename=\\\"my%22notes.txt\\\"\");\n"))
+      << cs.toStdString();
+  const QString go = GenGo(command);
+  EXPECT_TRUE(go.contains("{\"form-data; name=\\\"a%22b\\\\c\\\"\"}}, []byte(\"v\\\"1\"))")) << go.toStdString();
+  EXPECT_TRUE(go.contains("{\"form-data; name=\\\"f%0D%0AX-Evil: 1\\\"; filename=\\\"my%22notes.txt\\\"\"}}"))
+      << go.toStdString();
+}
+
 TEST(CurlCodeGenTest, CSharpSetsATypeWithParametersWhole) {
   RestSpec spec = PostItem();
   spec.Headers = "Content-Type: application/x-www-form-urlencoded; charset=UTF-8";

@@ -224,6 +224,7 @@ const Command kCommands[] = {
     {"UrlencodeNamed", "curl --data-urlencode 'name=J\xC3\xBCrgen M' --data-urlencode 'x=1&2' {URL}/due2"},
     {"GetWithBody", "curl -X GET -d 'a=1' {URL}/getbody"},
     {"Multipart", "curl -F 'name=value' -F 'file=@{FILE}' {URL}/upload"},
+    {"MultipartQuotesInNames", "curl -F 'na\"me=va\"lue' -F 'fi\"le=@{FILE};filename=my\"notes.txt' {URL}/upload2"},
     {"ChromeCopy",
      "curl '{URL}/api?x=1' \\\n  -H 'accept: application/json, text/plain, */*' \\\n"
      "  -H 'accept-language: en-US,en;q=0.9' \\\n  -H 'content-type: application/json' \\\n"
