@@ -18,6 +18,15 @@ QString FragmentJSON(const QString& fragment) {
 // application's appearance is dark.
 const QLatin1String kAppearanceId("mossglint-appearance");
 
+// Gives each image in the div d that the page's policy would refuse an
+// empty data address (see LiveUpdateScript).
+const QLatin1String kRefusedImages(
+    "var m=d.getElementsByTagName('img');"
+    "for(var i=0;i<m.length;i++){var e=m[i],s=e.getAttribute('src'),p;"
+    "if(s===null||s.trim()===''||e.hasAttribute('srcset'))continue;"
+    "try{p=new URL(s,document.baseURI).protocol}catch(x){continue}"
+    "if(p!=='https:'&&p!=='data:')e.setAttribute('src','data:,')}");
+
 }  // namespace
 
 QString Stylesheet() {
@@ -84,17 +93,29 @@ QString LiveUpdateScript(const QString& fragment) {
   return QStringLiteral("(function(){var c=document.getElementById('c'),d=document.createElement('div');d.innerHTML=(") +
          FragmentJSON(fragment) +
          QStringLiteral(
-             ").html;var m=d.getElementsByTagName('img');"
-             "for(var i=0;i<m.length;i++){var e=m[i],s=e.getAttribute('src'),p;"
-             "if(s===null||s.trim()===''||e.hasAttribute('srcset'))continue;"
-             "try{p=new URL(s,document.baseURI).protocol}catch(x){continue}"
-             "if(p!=='https:'&&p!=='data:')e.setAttribute('src','data:,')}"
+             ").html;") + kRefusedImages + QStringLiteral(
              "var o=c.childNodes,n=d.childNodes,lo=o.length,ln=n.length,a=0,b=0;"
              "while(a<lo&&a<ln&&o[a].isEqualNode(n[a]))a++;"
              "while(b<lo-a&&b<ln-a&&o[lo-1-b].isEqualNode(n[ln-1-b]))b++;"
              "var r=document.createRange();r.setStart(c,a);r.setEnd(c,lo-b);r.deleteContents();"
              "var f=document.createDocumentFragment(),k=ln-b-a;"
-             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);})();");
+             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);return c.childNodes.length;})();");
+}
+
+QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted,
+                    const QString& html) {
+  // The page is left alone, and the answer is false, when it does not hold
+  // the nodes the view expects, or when the new blocks parse into other
+  // nodes than it expects: the view then swaps the whole fragment.
+  const auto number = [](qsizetype n) { return QString::number(n); };
+  return QStringLiteral("(function(){var c=document.getElementById('c');if(!c||c.childNodes.length!==") +
+         number(pageNodes) + QStringLiteral(")return false;var d=document.createElement('div');d.innerHTML=(") +
+         FragmentJSON(html) + QStringLiteral(").html;") + kRefusedImages +
+         QStringLiteral("if(d.childNodes.length!==") + number(inserted) +
+         QStringLiteral(")return false;var r=document.createRange();r.setStart(c,") + number(first) +
+         QStringLiteral(");r.setEnd(c,") + number(first + removed) +
+         QStringLiteral(");r.deleteContents();var f=document.createDocumentFragment();"
+                        "while(d.firstChild)f.appendChild(d.firstChild);r.insertNode(f);return true;})();");
 }
 
 }  // namespace MarkdownPage

@@ -36,7 +36,16 @@ QString UpdateScript(const QString& fragment);
 // each refusal on the page's console, which in a long document with many
 // such images costs a good part of every update. So, before any load
 // starts, each such image is given an empty data address instead: it fails
-// and shows in the same way, without a refusal.
+// and shows in the same way, without a refusal. The script's value is the
+// number of nodes the container then holds.
 QString LiveUpdateScript(const QString& fragment);
+
+// Replaces `removed` nodes of the container from node `first` on with the
+// nodes `html` parses into, images treated as LiveUpdateScript treats
+// them. The script's value is true when it did so; it is false, and the
+// page is left as it was, unless the container held `pageNodes` nodes and
+// `html` parses into `inserted` nodes.
+QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted,
+                    const QString& html);
 
 }  // namespace MarkdownPage

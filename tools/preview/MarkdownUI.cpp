@@ -7,6 +7,7 @@
 #include "editor/control/Editor.h"
 #include "markdown/model/MKException.h"
 #include "markdown/render/ToHTML.h"
+#include "tools/preview/MarkdownBlocks.h"
 #include "tools/preview/MarkdownPage.h"
 #include "tools/preview/PreviewCounts.h"
 #include "tools/preview/PreviewSamples.h"
@@ -75,12 +76,53 @@ void MarkdownUI::Render() {
 void MarkdownUI::SendUpdate() {
   mUpdateInFlight = true;
   mUpdateWaiting = false;
-  Viewer->RunScript(MarkdownPage::LiveUpdateScript(mHTML));
+  // A long document changes in one place while the user types, and the
+  // page takes most of an update's time reading HTML and laying it out. So
+  // when the page is known to hold the blocks of the last update, only the
+  // blocks that differ travel, and the page replaces just their nodes.
+  std::optional<MarkdownBlocks::Blocks> blocks = MarkdownBlocks::Split(mHTML);
+  std::optional<MarkdownBlocks::Blocks> shown = std::move(mPageBlocks);
+  mPageBlocks.reset();  // unknown until the page answers
+  const std::weak_ptr<int> alive = mAlive;
+  const quint64 page = mPageSerial;
+  const auto nodes = [](const MarkdownBlocks::Blocks& b, qsizetype from, qsizetype count) {
+    qsizetype sum = 0;
+    for (qsizetype k = from; k < from + count; ++k) sum += b.Nodes[k];
+    return sum;
+  };
+  if (blocks && shown) {
+    const MarkdownBlocks::Change change = MarkdownBlocks::Difference(*shown, *blocks);
+    QString html;
+    for (qsizetype k = change.Block; k < change.Block + change.Inserted; ++k) html += blocks->Html[k];
+    const QString script = MarkdownPage::PatchScript(nodes(*shown, 0, shown->Nodes.size()), nodes(*shown, 0, change.Block),
+                                                     nodes(*shown, change.Block, change.Removed),
+                                                     nodes(*blocks, change.Block, change.Inserted), html);
+    Viewer->RunScript(script, [this, alive, page, blocks = std::move(blocks)](const QVariant& done) mutable {
+      if (alive.expired() || page != mPageSerial) return;
+      if (done.toBool()) {
+        ++mPatches;
+        mPageBlocks = std::move(blocks);
+        mUpdateInFlight = false;
+        if (mUpdateWaiting && mPageReady) SendUpdate();
+      } else {
+        // The page did not hold what the view thought: swap it all.
+        SendUpdate();
+      }
+    });
+    return;
+  }
+  ++mSwaps;
+  const qsizetype expected = blocks ? nodes(*blocks, 0, blocks->Nodes.size()) : -1;
+  Viewer->RunScript(MarkdownPage::LiveUpdateScript(mHTML),
+                    [this, alive, page, expected, blocks = std::move(blocks)](const QVariant& count) mutable {
+                      if (alive.expired() || page != mPageSerial) return;
+                      // Blocks that parse into other nodes than expected are
+                      // never patched.
+                      if (blocks && count.toLongLong() == expected) mPageBlocks = std::move(blocks);
+                    });
   // The page runs scripts in the order they come, so the answer to one
   // sent after the update comes once the page has run the update and the
   // work it queued before this script.
-  const std::weak_ptr<int> alive = mAlive;
-  const quint64 page = mPageSerial;
   Viewer->RunScript(QStringLiteral("0"), [this, alive, page](const QVariant&) {
     if (alive.expired() || page != mPageSerial) return;
     mUpdateInFlight = false;
@@ -106,6 +148,7 @@ void MarkdownUI::Viewer_PageLeft() {
   // The page with the update in flight is gone; the next rendering loads
   // the page anew with the latest fragment.
   ++mPageSerial;
+  mPageBlocks.reset();
   mUpdateInFlight = false;
   mUpdateWaiting = false;
 }

@@ -2,7 +2,10 @@
 
 #include "tools/preview/PreviewPairView.h"
 
+#include "tools/preview/MarkdownBlocks.h"
+
 #include <memory>
+#include <optional>
 
 // The Markdown Preview view: a Markdown editor above a live preview. The
 // first rendering loads a page; once that page has loaded, later renderings
@@ -21,6 +24,11 @@ class MarkdownUI : public PreviewPairView {
   // True from handing the page an update until the page has taken it in.
   bool UpdateInFlight() const { return mUpdateInFlight; }
 
+  // Updates that replaced only changed blocks, and updates that swapped the
+  // whole fragment.
+  int Patches() const { return mPatches; }
+  int Swaps() const { return mSwaps; }
+
   void Render() override;
 
  protected:
@@ -38,6 +46,11 @@ class MarkdownUI : public PreviewPairView {
   void ShowAppearance();
 
   QString mHTML;
+  // The blocks the page's container holds, when the page has confirmed
+  // they parsed into the nodes expected; empty when unknown.
+  std::optional<MarkdownBlocks::Blocks> mPageBlocks;
+  int mPatches = 0;
+  int mSwaps = 0;
   // True while the loaded page can take updates in place; a new load, a
   // departure from the page or the end of its render process clear it.
   bool mPageReady = false;

@@ -273,4 +273,80 @@ TEST_F(MarkdownUITest, LayoutSharesTheHeightBetweenEditorAndPreview) {
   }
 }
 
+// An update after the first replaces only the blocks that changed, and the
+// page ends up exactly as swapping in the whole fragment leaves it: the
+// body holds the container and the container what the fragment parses to.
+TEST_F(MarkdownUITest, UpdatesReplaceOnlyChangedBlocksAndLeaveThePageAsAWholeSwap) {
+  const auto pageMatches = [&](const QString& markdown) {
+    const QJsonObject wrapper{{"html", DuvavozeZiz::ToHTML(markdown)}};
+    const QString script = "(function(){var d=document.createElement('div');d.innerHTML=(" +
+                           QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
+                           ").html;return document.body.innerHTML==='<div id=\"c\">'+d.innerHTML+'</div>';})()";
+    return WaitFor([&] {
+      return !mView->UpdateInFlight() && !mView->RenderTimer()->isActive() && Evaluate(mView->Viewer, script).toBool();
+    });
+  };
+  const QString base =
+      "# Title\n\nfirst *para*\n\n- one\n- two\n\n```\ncode <b>\n```\n\nmiddle\n\n> quote\n\n"
+      "| a | b |\n|---|---|\n| 1 | 2 |\n\n![pic](https://x.org/p.png)\n\nlast para";
+  struct Case {
+    const char* name;
+    QString before, after;
+  };
+  const Case cases[] = {
+      {"edit at the start", base, QString(base).replace("# Title", "# Tidle")},
+      {"edit in the middle", base, QString(base).replace("middle", "mid*dle*")},
+      {"edit at the end", base, base + " more"},
+      {"a block added at the start", base, "new\n\n" + base},
+      {"a block added at the end", base, base + "\n\n---"},
+      {"a block removed", base, QString(base).replace("middle\n\n", "")},
+      {"one block becomes two", base, QString(base).replace("first *para*", "first\n\n*para*")},
+      {"two blocks become one", base, QString(base).replace("- two\n\n```", "- two\n```")},
+      {"a list item added", base, QString(base).replace("- two", "- two\n- three")},
+      {"a table row added", base, QString(base).replace("| 1 | 2 |", "| 1 | 2 |\n| 3 | 4 |")},
+      {"everything removed", base, ""},
+      {"from nothing", "", base},
+      {"blocks that repeat", "a\n\na\n\na", "a\n\na\n\nb\n\na\n\na"},
+  };
+  for (const Case& c : cases) {
+    mView->ReceiveText(c.before);
+    ASSERT_TRUE(pageMatches(c.before)) << c.name;
+    const int swaps = mView->Swaps();
+    const int patches = mView->Patches();
+    mView->ReceiveText(c.after);
+    EXPECT_TRUE(pageMatches(c.after)) << c.name;
+    EXPECT_EQ(mView->Swaps(), swaps) << c.name;
+    EXPECT_GT(mView->Patches(), patches) << c.name;
+  }
+
+  // Raw HTML is swapped in whole, and the page is still exactly the
+  // fragment; patching resumes once the document is plain again.
+  mView->ReceiveText(base + "\n\n<div>raw <p>html</div>");
+  EXPECT_TRUE(pageMatches(base + "\n\n<div>raw <p>html</div>"));
+  mView->ReceiveText(base);
+  EXPECT_TRUE(pageMatches(base));
+  const int swaps = mView->Swaps();
+  mView->ReceiveText(base + "\n\nagain");
+  EXPECT_TRUE(pageMatches(base + "\n\nagain"));
+  EXPECT_EQ(mView->Swaps(), swaps);
+}
+
+// A patched-in image that the page's policy refuses gets an empty data
+// address, as with a whole swap; the blocks around it keep their nodes.
+TEST_F(MarkdownUITest, PatchedBlocksKeepTheImageRuleAndTheNodesAroundThem) {
+  mView->ReceiveText("first\n\nsecond\n\nthird");
+  ASSERT_TRUE(ShowsRenderingOf("first\n\nsecond\n\nthird"));
+  ASSERT_TRUE(WaitFor([&] { return !mView->UpdateInFlight() && !mView->RenderTimer()->isActive(); }));
+  Evaluate(mView->Viewer, "document.getElementById('c').firstChild.kept=1;document.getElementById('c').lastChild.kept=1");
+  const int swaps = mView->Swaps();
+  mView->ReceiveText("first\n\n![r](r.png) second\n\nthird");
+  ASSERT_TRUE(WaitFor([&] {
+    return Evaluate(mView->Viewer, "document.querySelector('#c img')!==null").toBool() && !mView->UpdateInFlight();
+  }));
+  EXPECT_EQ(Evaluate(mView->Viewer, "document.querySelector('#c img').getAttribute('src')").toString(), "data:,");
+  EXPECT_TRUE(Evaluate(mView->Viewer, "var c=document.getElementById('c');c.firstChild.kept===1&&c.lastChild.kept===1")
+                  .toBool());
+  EXPECT_EQ(mView->Swaps(), swaps);
+}
+
 }  // namespace
