@@ -102,6 +102,11 @@ QString LiveUpdateScript(const QString& fragment) {
              "while(k-->0)f.appendChild(n[a]);r.insertNode(f);return c.childNodes.length;})();");
 }
 
+QString LoadedPageScript() {
+  return QStringLiteral("(function(){var d=document.getElementById('c');if(!d)return -1;") + kRefusedImages +
+         QStringLiteral("return d.childNodes.length;})();");
+}
+
 QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted,
                     const QString& html) {
   // The page is left alone, and the answer is false, when it does not hold

@@ -45,6 +45,11 @@ QString LiveUpdateScript(const QString& fragment);
 // them. The script's value is true when it did so; it is false, and the
 // page is left as it was, unless the container held `pageNodes` nodes and
 // `html` parses into `inserted` nodes.
+// For a page just loaded: treats the container's images as LiveUpdateScript
+// treats those of an update, so the page holds what an update to the same
+// fragment would leave, and answers the number of nodes the container holds.
+QString LoadedPageScript();
+
 QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted,
                     const QString& html);
 

@@ -68,6 +68,7 @@ void MarkdownUI::Render() {
       SendUpdate();
   } else {
     mPageDark = Appearance::IsDark();
+    mLoadedBlocks = MarkdownBlocks::Split(mHTML);
     Viewer->LoadHTML(MarkdownPage::ViewerPageHTML(mHTML, mPageDark));
   }
   SetStatus(PreviewCounts::MarkdownStatus(text), false);
@@ -132,6 +133,23 @@ void MarkdownUI::SendUpdate() {
 
 void MarkdownUI::Viewer_DocumentComplete() {
   mPageReady = true;
+  // The loaded page holds the blocks it was loaded with when they parsed
+  // into the nodes expected; until the page has said so, renderings wait,
+  // so that the first keystroke after a load is a patch too.
+  mUpdateInFlight = true;
+  const std::weak_ptr<int> alive = mAlive;
+  const quint64 page = mPageSerial;
+  Viewer->RunScript(MarkdownPage::LoadedPageScript(),
+                    [this, alive, page, blocks = std::move(mLoadedBlocks)](const QVariant& count) mutable {
+                      if (alive.expired() || page != mPageSerial) return;
+                      qsizetype expected = 0;
+                      if (blocks)
+                        for (const int nodes : blocks->Nodes) expected += nodes;
+                      if (blocks && count.toLongLong() == expected) mPageBlocks = std::move(blocks);
+                      mUpdateInFlight = false;
+                      if (mUpdateWaiting && mPageReady) SendUpdate();
+                    });
+  mLoadedBlocks.reset();
   // The appearance may have changed while the page was loading.
   ShowAppearance();
 }

@@ -49,6 +49,8 @@ class MarkdownUI : public PreviewPairView {
   // The blocks the page's container holds, when the page has confirmed
   // they parsed into the nodes expected; empty when unknown.
   std::optional<MarkdownBlocks::Blocks> mPageBlocks;
+  // The blocks of the page being loaded.
+  std::optional<MarkdownBlocks::Blocks> mLoadedBlocks;
   int mPatches = 0;
   int mSwaps = 0;
   // True while the loaded page can take updates in place; a new load, a

@@ -349,4 +349,21 @@ TEST_F(MarkdownUITest, PatchedBlocksKeepTheImageRuleAndTheNodesAroundThem) {
   EXPECT_EQ(mView->Swaps(), swaps);
 }
 
+// A page loaded with a document takes the first edit after the load as a
+// patch too, and its refused images end as an update would leave them.
+TEST_F(MarkdownUITest, APageLoadedWithADocumentIsPatchedFromTheFirstEdit) {
+  emit mView->Viewer->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 1);
+  mView->ReceiveText("one\n\n![r](r.png)\n\nthree");
+  ASSERT_TRUE(WaitFor([&] { return mView->PageReady() && !mView->UpdateInFlight(); }));
+  EXPECT_TRUE(WaitFor([&] {
+    return Evaluate(mView->Viewer, "document.querySelector('#c img').getAttribute('src')").toString() == "data:,";
+  }));
+  const int swaps = mView->Swaps();
+  mView->ReceiveText("one\n\n![r](r.png)\n\nthree!");
+  EXPECT_TRUE(ShowsRenderingOf("one\n\n![r](data:,)\n\nthree!"));
+  EXPECT_TRUE(WaitFor([&] { return !mView->UpdateInFlight() && !mView->RenderTimer()->isActive(); }));
+  EXPECT_EQ(mView->Swaps(), swaps);
+  EXPECT_GT(mView->Patches(), 0);
+}
+
 }  // namespace
