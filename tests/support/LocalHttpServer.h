@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // An HTTP server on a loopback address for tests of code that fetches over
@@ -78,6 +79,46 @@ class LocalHttpServer {
   bool Listening() const { return mServer.isListening(); }
   // Every whole request, in the order they came.
   const QList<Request>& Requests() const { return mRequests; }
+  // The requests so far, which are then forgotten.
+  QList<Request> TakeRequests() { return std::exchange(mRequests, {}); }
+
+  // A whole request taken from the front of `buffer` (its body with any
+  // chunking removed), or nothing while it is not all there.
+  static std::optional<Request> Take(QByteArray& buffer) {
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) return std::nullopt;
+    Request request;
+    request.head = buffer.left(end);
+    const QList<QByteArray> lines = request.head.split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request.method = first.value(0);
+    request.target = first.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const qsizetype colon = lines[i].indexOf(':');
+      if (colon > 0) request.headers.append({lines[i].left(colon), lines[i].mid(colon + 1).trimmed()});
+    }
+    qsizetype at = end + 4;
+    if (request.Header("Transfer-Encoding").toLower().contains("chunked")) {
+      for (;;) {
+        const qsizetype lineEnd = buffer.indexOf("\r\n", at);
+        if (lineEnd < 0) return std::nullopt;
+        bool ok = false;
+        const qsizetype size = buffer.mid(at, lineEnd - at).split(';').value(0).trimmed().toLongLong(&ok, 16);
+        if (!ok) return std::nullopt;
+        if (buffer.size() < lineEnd + 2 + size + 2) return std::nullopt;
+        request.body += buffer.mid(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+        if (size == 0) break;
+      }
+    } else {
+      const qsizetype length = request.Header("Content-Length").toLongLong();
+      if (buffer.size() < at + length) return std::nullopt;
+      request.body = buffer.mid(at, length);
+      at += length;
+    }
+    buffer.remove(0, at);
+    return request;
+  }
 
   // Closes the listening socket and every open connection.
   void Stop() {
@@ -137,21 +178,9 @@ class LocalHttpServer {
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, done] {
         *buffer += socket->readAll();
         if (*done) return;
-        const qsizetype end = buffer->indexOf("\r\n\r\n");
-        if (end < 0) return;
-        Request request;
-        request.head = buffer->left(end);
-        const QList<QByteArray> lines = request.head.split('\n');
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        request.target = first.value(1);
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-          const qsizetype colon = lines[i].indexOf(':');
-          if (colon > 0) request.headers.append({lines[i].left(colon), lines[i].mid(colon + 1).trimmed()});
-        }
-        const qsizetype length = request.Header("Content-Length").toLongLong();
-        if (buffer->size() < end + 4 + length) return;
-        request.body = buffer->mid(end + 4, length);
+        std::optional<Request> taken = Take(*buffer);
+        if (!taken) return;
+        const Request& request = *taken;
         *done = true;
         mRequests << request;
         if (mHandler)

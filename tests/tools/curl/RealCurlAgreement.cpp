@@ -5,6 +5,7 @@
 // Accept-Encoding, connection handling, header order, header name case and a
 // charset added to a content type) and a multipart boundary, unless the
 // converter says that the language cannot carry part of the command.
+#include "tests/support/LocalHttpServer.h"
 #include "tools/curl/CurlCodeGen.h"
 #include "tools/rest/RestSupport.h"
 
@@ -15,12 +16,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -33,111 +32,28 @@ namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One request as it arrived: head as sent, body with any chunking removed.
-struct Arrived {
-  QByteArray method;
-  QByteArray target;
-  QList<std::pair<QByteArray, QByteArray>> headers;
-  QByteArray body;
+using Arrived = LocalHttpServer::Request;
 
-  QByteArray Header(const QByteArray& name) const {
-    for (const auto& [n, v] : headers)
-      if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
-    return {};
-  }
-};
+// Every request to the server: "/redirect..." answers 302 to "/landed",
+// "/chain/N" to "/chain/N-1"; everything else 200 with a short body.
+// Closing after each answer lets every client end at once, with no
+// connection kept for later.
+void Answer(QTcpSocket* socket, const Arrived& request) {
+  const int chain = request.target.startsWith("/chain/") ? request.target.mid(7).toInt() : 0;
+  const bool redirect = request.target.startsWith("/redirect") || chain > 0;
+  const QByteArray location = chain > 0 ? "/chain/" + QByteArray::number(chain - 1) : QByteArray("/landed");
+  QByteArray reply = redirect ? "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n" : "HTTP/1.1 200 OK\r\n";
+  const QByteArray body = request.method == "HEAD" ? QByteArray() : QByteArray("ok\n");
+  reply += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+           QByteArray::number(redirect ? 0 : 3) + "\r\n\r\n";
+  if (!redirect) reply += body;
+  socket->write(reply);
+  socket->disconnectFromHost();
+}
 
-// Records every request on 127.0.0.1. "/redirect..." answers 302 to
-// "/landed", "/chain/N" to "/chain/N-1"; everything else 200 with a short
-// body.
-class RecordingServer {
- public:
-  RecordingServer() {
-    mServer.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&mServer, &QTcpServer::newConnection, &mServer, [this] { Accept(); });
-  }
-  ~RecordingServer() {
-    mServer.close();
-    for (const QPointer<QTcpSocket>& socket : std::as_const(mSockets))
-      if (socket) socket->abort();
-  }
-
-  QString Origin() const { return "http://127.0.0.1:" + QString::number(mServer.serverPort()); }
-  bool Listening() const { return mServer.isListening(); }
-  QList<Arrived> Take() { return std::exchange(mArrived, {}); }
-
- private:
-  void Accept() {
-    while (QTcpSocket* socket = mServer.nextPendingConnection()) {
-      mSockets << socket;
-      auto buffer = std::make_shared<QByteArray>();
-      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-        *buffer += socket->readAll();
-        // Several requests may come over one connection, one after another.
-        while (std::optional<Arrived> request = Parse(*buffer)) {
-          mArrived << *request;
-          Answer(socket, *request);
-        }
-      });
-      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-  }
-
-  // A whole request taken from the front of the buffer, or nothing yet.
-  static std::optional<Arrived> Parse(QByteArray& buffer) {
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) return std::nullopt;
-    Arrived request;
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    request.method = first.value(0);
-    request.target = first.value(1);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      const qsizetype colon = lines[i].indexOf(':');
-      if (colon > 0) request.headers.append({lines[i].left(colon), lines[i].mid(colon + 1).trimmed()});
-    }
-    qsizetype at = end + 4;
-    if (request.Header("Transfer-Encoding").toLower().contains("chunked")) {
-      for (;;) {
-        const qsizetype lineEnd = buffer.indexOf("\r\n", at);
-        if (lineEnd < 0) return std::nullopt;
-        bool ok = false;
-        const qsizetype size = buffer.mid(at, lineEnd - at).split(';').value(0).trimmed().toLongLong(&ok, 16);
-        if (!ok) return std::nullopt;
-        if (buffer.size() < lineEnd + 2 + size + 2) return std::nullopt;
-        request.body += buffer.mid(lineEnd + 2, size);
-        at = lineEnd + 2 + size + 2;
-        if (size == 0) break;
-      }
-    } else {
-      const qsizetype length = request.Header("Content-Length").toLongLong();
-      if (buffer.size() < at + length) return std::nullopt;
-      request.body = buffer.mid(at, length);
-      at += length;
-    }
-    buffer.remove(0, at);
-    return request;
-  }
-
-  static void Answer(QTcpSocket* socket, const Arrived& request) {
-    // "/chain/N" answers 302 to "/chain/N-1" down to "/chain/0".
-    const int chain = request.target.startsWith("/chain/") ? request.target.mid(7).toInt() : 0;
-    const bool redirect = request.target.startsWith("/redirect") || chain > 0;
-    const QByteArray location = chain > 0 ? "/chain/" + QByteArray::number(chain - 1) : QByteArray("/landed");
-    QByteArray reply = redirect ? "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n" : "HTTP/1.1 200 OK\r\n";
-    const QByteArray body = request.method == "HEAD" ? QByteArray() : QByteArray("ok\n");
-    // Closing after each answer lets every client end at once, with no
-    // connection kept for later.
-    reply += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-             QByteArray::number(redirect ? 0 : 3) + "\r\n\r\n";
-    if (!redirect) reply += body;
-    socket->write(reply);
-    socket->disconnectFromHost();
-  }
-
-  QTcpServer mServer;
-  QList<Arrived> mArrived;
-  QList<QPointer<QTcpSocket>> mSockets;
-};
+// A language runs its whole table in minutes, well past the server's usual
+// lifetime.
+constexpr int kServerLifetimeMs = 60 * 60 * 1000;
 
 // Runs a program to its end while the server answers; false when it failed
 // or did not end in time.
@@ -406,7 +322,7 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
   if (language.index == 2 && !RunProgram("php", {"-r", "exit(function_exists('curl_init') ? 0 : 1);"}, dir.path(), &errors))
     GTEST_SKIP() << "PHP's cURL extension is not installed";
 
-  RecordingServer server;
+  LocalHttpServer server(Answer, QHostAddress::LocalHost, kServerLifetimeMs);
   ASSERT_TRUE(server.Listening());
   const QString upload = dir.filePath("notes.txt");
   {
@@ -425,7 +341,7 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
     const QString shell = command.startsWith("$ ") ? command.mid(2) : command;
     const bool curlRan =
         RunProgram("bash", {"-c", shell + " -s -o /dev/null --noproxy '*' -m 10"}, dir.path(), &errors);
-    const QList<Arrived> expected = server.Take();
+    const QList<Arrived> expected = server.TakeRequests();
     if (!curlRan || expected.isEmpty()) {
       ADD_FAILURE() << "curl did not send " << command.toStdString() << "\n" << errors.toStdString();
       continue;
@@ -444,7 +360,7 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
     QList<Arrived> got;
     for (int attempt = 0; attempt < 3; ++attempt) {
       ran = RunGenerated(language, code, dir.path(), &errors);
-      got = server.Take();
+      got = server.TakeRequests();
       if (ran || !errors.endsWith("did not finish in time")) break;
     }
     const QString want = DescribeAll(expected, expected, row.jsonAsJson);
