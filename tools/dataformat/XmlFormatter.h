@@ -42,9 +42,5 @@ class XmlFormatter {
   static bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
  private:
-  static qsizetype FindTagEnd(QStringView chars, qsizetype start);
-  static qsizetype FindClose(QStringView chars, qsizetype start, QStringView closer);
-  static qsizetype FindDoctypeEnd(QStringView chars, qsizetype start);
-
   QString mError;
 };

@@ -211,6 +211,24 @@ TEST(XmlNestingTest, Faults) {
   for (const Case& c : cases) EXPECT_EQ(FaultOf(c.text), c.message) << c.text.toStdString();
 }
 
+// The whole text is read before a nesting fault is reported: a construct
+// that is never closed, even after the nesting fault, is the fault shown.
+TEST(XmlNestingTest, AnUnclosedConstructAnywhereComesFirst) {
+  const QString never = ": a tag, comment or section that starts here is never closed.";
+  struct Case {
+    QString text;
+    QString message;
+  } cases[] = {
+      {"</a><b", "Line 1" + never},
+      {"<a></b>\n<!-- open", "Line 2" + never},
+      {"<a><b></a>\n<c", "Line 2" + never},
+      {"<a></b>\n<c/>", "Line 1: expected </a> (opened on line 1) but found </b>."},
+      {"<a>x</b>", "Line 1: expected </a> (opened on line 1) but found </b>."},
+      {"<a>x", "<a> opened on line 1 is never closed."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FaultOf(c.text), c.message) << c.text.toStdString();
+}
+
 TEST(XmlNestingTest, Passes) {
   for (const QString& text : QStringList{"<a><b/></a>", "<a/><b/>", "hello", "text<a></a>more", "<a>\n</a >"}) {
     XmlFormatter formatter;
@@ -242,6 +260,10 @@ TEST(XmlFormatterTest, PrettyPrint) {
       // A start tag ending in "/" before a space stays a start tag.
       {"<a b/ ></a>", "<a b/ ></a>"},
       {"<a/ ><b/></a/ >", "<a/ >\n  <b/>\n</a/>"},
+      // The run after an element written on one line still meets a
+      // neighbour: its leading space stays.
+      {"<p><b>x</b> tail</p>", "<p>\n  <b>x</b>\n   tail\n</p>"},
+      {"<p><i></i> after <br/></p>", "<p>\n  <i></i>\n   after \n  <br/>\n</p>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Pretty(c.text), c.expected) << c.text.toStdString();
 }
@@ -298,6 +320,7 @@ TEST(XmlFormatterTest, Minify) {
       {"<a>\n  one\n  two\n</a>", "<a>one two</a>"},
       {"<a><![CDATA[ x\n y ]]></a>", "<a><![CDATA[ x\n y ]]></a>"},
       {"<br  />", "<br/>"},
+      {"<p><b>x</b> tail</p>", "<p><b>x</b> tail</p>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Minify(c.text), c.expected) << c.text.toStdString();
 }
