@@ -58,7 +58,17 @@ void Editor::RedrawNow() {
 }
 
 void Editor::InvalidateLine(qint64 lineIndex) {
-  mFullRefresh = mFullRefresh || lineIndex < 0;
+  // A full repaint covers every line, so none is recorded beside it; and
+  // past a few screens of lines (a big text highlighted in the background
+  // invalidates each of its lines) one full repaint is asked for instead of
+  // growing a set by the line.
+  if (mFullRefresh) return;
+  constexpr qsizetype kMostRecorded = 1024;
+  if (lineIndex < 0 || mInvalidLines.size() >= kMostRecorded) {
+    mFullRefresh = true;
+    mInvalidLines.clear();
+    return;
+  }
   mInvalidLines.insert(lineIndex);
 }
 
