@@ -3,6 +3,8 @@
 #include "editor/model/Utf32.h"
 #include "platform/Fonts.h"
 
+#include <cmath>
+
 
 namespace DerizeVizo {
 
@@ -54,19 +56,50 @@ Graphics::Style& Graphics::CurrentStyle() {
   return s;
 }
 
+bool Graphics::EvenAdvance(Style& s, char32_t c) {
+  if (c < kFirstEven || c >= kEndEven) return false;
+  if (s.even.empty()) s.even.assign(kEndEven - kFirstEven, -1);
+  qint8& known = s.even[c - kFirstEven];
+  if (known < 0) {
+    // Marks join the character before them and formatting characters take
+    // no room: neither is measured alone.
+    const QChar::Category category = QChar::category(c);
+    const bool spacing = category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
+                         category != QChar::Mark_Enclosing && category != QChar::Other_Control &&
+                         category != QChar::Other_Format && category != QChar::Other_NotAssigned &&
+                         category != QChar::Other_PrivateUse;
+    known = spacing && std::abs(s.metrics->horizontalAdvance(QChar(static_cast<char16_t>(c))) - s.asciiAdvance) < 1e-3
+                ? 1
+                : 0;
+  }
+  return known == 1;
+}
+
+bool Graphics::Even(Style& s, QStringView text) {
+  unsigned outside = 0;
+  for (const QChar c : text) outside |= (c.unicode() < 0x20) | (c.unicode() > 0x7E);
+  if (outside == 0) return true;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 || u > 0x7E) && !EvenAdvance(s, u)) return false;
+  }
+  return true;
+}
+
+bool Graphics::Even(Style& s, std::u32string_view part) {
+  unsigned outside = 0;
+  for (char32_t c : part) outside |= (c < 0x20) | (c > 0x7E);
+  if (outside == 0) return true;
+  for (char32_t c : part) {
+    if ((c < 0x20 || c > 0x7E) && !EvenAdvance(s, c)) return false;
+  }
+  return true;
+}
+
 double Graphics::TextWidth(const QString& text) {
   if (text.isEmpty()) return 0;
   Style& s = CurrentStyle();
-  if (s.asciiAdvance >= 0) {
-    bool plain = true;
-    for (const QChar c : text) {
-      if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-        plain = false;
-        break;
-      }
-    }
-    if (plain) return s.asciiAdvance * static_cast<double>(text.size());
-  }
+  if (s.asciiAdvance >= 0 && Even(s, text)) return s.asciiAdvance * static_cast<double>(text.size());
   return s.metrics->horizontalAdvance(text);
 }
 
@@ -74,14 +107,7 @@ double Graphics::TextWidth(std::u32string_view first, std::u32string_view second
   const size_t count = first.size() + second.size();
   if (count == 0) return 0;
   Style& s = CurrentStyle();
-  if (s.asciiAdvance >= 0) {
-    auto plain = [](std::u32string_view part) {
-      unsigned outside = 0;
-      for (char32_t c : part) outside |= (c < 0x20) | (c > 0x7E);
-      return outside == 0;
-    };
-    if (plain(first) && plain(second)) return s.asciiAdvance * static_cast<double>(count);
-  }
+  if (s.asciiAdvance >= 0 && Even(s, first) && Even(s, second)) return s.asciiAdvance * static_cast<double>(count);
   QString text;
   Utf32::AppendTo(text, first);
   Utf32::AppendTo(text, second);

@@ -7,8 +7,12 @@
 //
 // The font name is kept as set ("Menlo", "System"); the font actually used
 // is the one the application maps that name to (Fonts::Resolved).
-// Widths of plain ASCII text in a fixed-pitch font are computed from one
-// advance, so a very long line is not shaped glyph by glyph to be measured.
+// Widths of plain text in a fixed-pitch font are computed from one advance,
+// so a very long line is not shaped glyph by glyph to be measured: printable
+// ASCII, and letters and signs of the alphabetic scripts that are not
+// shaped in context (Latin, Greek, Cyrillic) whose advance, measured alone,
+// is that same advance (no combining marks, no characters drawn from
+// another font of other width).
 
 #include "editor/model/Colors.h"
 #include "editor/model/TextSegment.h"
@@ -22,6 +26,7 @@
 #include <array>
 #include <string_view>
 #include <optional>
+#include <vector>
 
 namespace DerizeVizo {
 
@@ -75,12 +80,23 @@ class Graphics {
     std::optional<QFont> font;
     std::optional<QFontMetricsF> metrics;
     double asciiAdvance = -1;  // one character of a fixed-pitch font; -1 when not fixed pitch
+    // For the characters from kFirstEven up to kEndEven: whether each is as
+    // wide as an ASCII character (1), is not (0), or has not been asked (-1).
+    std::vector<qint8> even;
     // Asked for every word painted: the metrics take the font engine's lock
     // each time, so they are read once per style.
     double height = 0;
     double ascent = 0;
   };
   Style& CurrentStyle();
+  static constexpr char32_t kFirstEven = 0x80;
+  static constexpr char32_t kEndEven = 0x530;
+  // Whether c, in a fixed-pitch style, is as wide as an ASCII character
+  // wherever it stands.
+  static bool EvenAdvance(Style& s, char32_t c);
+  // Whether text (or the two pieces) can be measured from the one advance.
+  static bool Even(Style& s, QStringView text);
+  static bool Even(Style& s, std::u32string_view part);
 
   QPainter& mPainter;
   double mWidth;

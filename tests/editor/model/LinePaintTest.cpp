@@ -76,6 +76,40 @@ TEST(LineMeasuring, TabsAreAsWideAsTheirSpaces) {
   EXPECT_NEAR(s.g->TextWidth(u"hello, world"_qs), fm.horizontalAdvance(u"hello, world"_qs), 0.05);
 }
 
+// Quick widths of text beyond ASCII (one advance for letters measured as
+// wide as ASCII) agree with the font's own measure of the whole string, for
+// text held as one string and as the store's two pieces, in every style.
+TEST(LineMeasuring, QuickWidthsAgreeWithTheFont) {
+  Surface s;
+  const QString cases[] = {
+      u"caf\u00e9 cr\u00e8me br\u00fbl\u00e9e"_qs,    // Latin-1 letters
+      u"\u00a0\u00ab\u00bb\u00a9\u00b0\u00b1\u00d7"_qs,  // signs
+      u"\u0105\u0142\u017c \u0160\u0161"_qs,          // Latin Extended
+      u"\u03b1\u03b2\u03b3 \u0416\u0436"_qs,          // Greek, Cyrillic
+      u"e\u0301e\u0301 a\u0308"_qs,                   // combining marks
+      u"tab\there\u00ad soft"_qs,                      // control, format
+      u"\u4e2d\u6587 \u00e9"_qs,                      // CJK beside Latin-1
+      u"\U0001F600 \u00e9"_qs,                         // emoji
+  };
+  for (int style = 0; style < 8; ++style) {
+    const bool bold = style & 1, italic = style & 2, underline = style & 4;
+    const QFontMetricsF fm(Graphics::MakeFont(u"Menlo"_qs, 12, bold, italic, underline), s.painter->device());
+    s.g->SetBold(bold);
+    s.g->SetItalic(italic);
+    s.g->SetUnderline(underline);
+    for (const QString& text : cases) {
+      SCOPED_TRACE(text.toStdString() + " style " + std::to_string(style));
+      const double expected = fm.horizontalAdvance(text);
+      EXPECT_NEAR(s.g->TextWidth(text), expected, 0.05);
+      const std::u32string all = text.toStdU32String();
+      for (size_t cut : {size_t{0}, all.size() / 2, all.size()}) {
+        const std::u32string_view whole(all);
+        EXPECT_NEAR(s.g->TextWidth(whole.substr(0, cut), whole.substr(cut)), expected, 0.05);
+      }
+    }
+  }
+}
+
 TEST(LineMeasuring, PartialWidths) {
   Surface s;
   OneLine t(u"x hello"_qs);
