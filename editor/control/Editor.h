@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 class QDrag;
@@ -576,6 +577,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
     std::weak_ptr<TextLine> line;
   };
   std::vector<SymbolLine> mDocumentSymbolLines;  // lines known to hold symbols, in registration order
+  std::unordered_set<const TextLine*> mDocumentSymbolKeys;  // their keys, to find them by
   QString BlockCharsPattern;
   QString mIndentString;
   bool LoadingDocument = false;

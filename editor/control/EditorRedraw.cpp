@@ -135,6 +135,7 @@ void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& def
   Lines()->UnfoldAll();
   InvalidateAllLines();
   mDocumentSymbolLines.clear();
+  mDocumentSymbolKeys.clear();
   ModifiedLines()->Clear();
   if (mHighlighter) {
     StopHighlighter();
@@ -233,9 +234,7 @@ void Editor::LineHighlighted(qint64 lineIndex) {
   }
   if (!line->LineSymbols || line->LineSymbols->IsEmpty()) return;
   const TextLine* raw = line.get();
-  const auto known = std::find_if(mDocumentSymbolLines.begin(), mDocumentSymbolLines.end(),
-                                  [raw](const SymbolLine& entry) { return entry.key == raw; });
-  if (known == mDocumentSymbolLines.end()) mDocumentSymbolLines.push_back({raw, line});
+  if (mDocumentSymbolKeys.insert(raw).second) mDocumentSymbolLines.push_back({raw, line});
 }
 
 void Editor::RefreshBlockMarks(qint64 lineIndex) {
@@ -263,10 +262,11 @@ void Editor::RefreshBlockMarks(qint64 lineIndex) {
 }
 
 void Editor::LineSymbolsRemoved(const TextLineList& removed) {
-  for (const TextLinePtr& line : removed) {
-    const TextLine* raw = line.get();
-    std::erase_if(mDocumentSymbolLines, [raw](const SymbolLine& entry) { return entry.key == raw; });
-  }
+  bool known = false;
+  for (const TextLinePtr& line : removed) known = mDocumentSymbolKeys.erase(line.get()) > 0 || known;
+  if (!known) return;
+  std::erase_if(mDocumentSymbolLines,
+                [this](const SymbolLine& entry) { return !mDocumentSymbolKeys.contains(entry.key); });
 }
 
 }  // namespace DerizeVizo

@@ -32,6 +32,21 @@ QString Folded(const QString& name) {
 
 void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
   QString key = Folded(symbol->Name);
+  if (mSymbols.size() < kIndexFrom) {
+    for (size_t i = 0; i < mKeys.size(); ++i) {
+      if (mKeys[i] == key) {
+        mSymbols[i] = symbol;
+        return;
+      }
+    }
+    mKeys.push_back(std::move(key));
+    mSymbols.push_back(symbol);
+    if (mSymbols.size() == kIndexFrom) {
+      for (size_t i = 0; i < mKeys.size(); ++i) mIndex.insert(std::move(mKeys[i]), i);
+      mKeys = {};
+    }
+    return;
+  }
   const auto found = mIndex.constFind(key);
   if (found != mIndex.constEnd()) {
     mSymbols[*found] = symbol;
@@ -42,7 +57,13 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
 }
 
 DocumentSymbolPtr SymbolDictionary::Lookup(const QString& name) const {
-  const auto found = mIndex.constFind(Folded(name));
+  const QString key = Folded(name);
+  if (mSymbols.size() < kIndexFrom) {
+    for (size_t i = 0; i < mKeys.size(); ++i)
+      if (mKeys[i] == key) return mSymbols[i];
+    return nullptr;
+  }
+  const auto found = mIndex.constFind(key);
   return found == mIndex.constEnd() ? nullptr : mSymbols[*found];
 }
 

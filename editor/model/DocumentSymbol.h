@@ -30,7 +30,8 @@ namespace DerizeVizo {
 // The symbols of one line by name; names compare without regard to letter
 // case, and a later symbol of an equal name replaces the earlier one in its
 // place. Inserting and looking up cost the same however many symbols the
-// line has (a 10 MB one-line document can have tens of thousands).
+// line has (a 10 MB one-line document can have tens of thousands); a line of
+// a few symbols, as most are, keeps no index and compares its few names.
 class SymbolDictionary {
  public:
   void Insert(const DocumentSymbolPtr& symbol);
@@ -40,8 +41,13 @@ class SymbolDictionary {
   const std::vector<DocumentSymbolPtr>& Symbols() const { return mSymbols; }
 
  private:
+  // Symbols from this count on are found through the index.
+  static constexpr size_t kIndexFrom = 16;
   std::vector<DocumentSymbolPtr> mSymbols;
-  // Each name with its letter case folded, to its symbol's index.
+  // Each name with its letter case folded, by index, while there are fewer
+  // than kIndexFrom symbols.
+  std::vector<QString> mKeys;
+  // From then on, each folded name to its symbol's index.
   QHash<QString, size_t> mIndex;
 };
 

@@ -417,7 +417,8 @@ void HighlightDefinition::FixSymbolCount(const QString& pattern) { SymbolCount +
 
 SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
   if (Symbols.empty()) return nullptr;
-  auto result = std::make_shared<SymbolDictionary>();
+  // (Made for the first symbol: most lines have none.)
+  SymbolDictionaryPtr result;
   Utf32::OffsetMapper mapper(lineText);
   const RegExMatch* m = mSymbolRegex.Search(lineText);
   while (m) {
@@ -439,12 +440,14 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
         if (!def.RTrim.isEmpty())
           while (name.endsWith(def.RTrim, Qt::CaseInsensitive)) name.chop(def.RTrim.size());
       }
-      if (!name.isEmpty())
+      if (!name.isEmpty()) {
+        if (!result) result = std::make_shared<SymbolDictionary>();
         result->Insert(std::make_shared<DocumentSymbol>(name, mapper.ToCodePoints(m->Start()), def.Type));
+      }
     }
     m = mSymbolRegex.Search();
   }
-  return result->IsEmpty() ? nullptr : result;
+  return result;
 }
 
 }  // namespace DerizeVizo

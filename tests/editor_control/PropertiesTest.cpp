@@ -201,6 +201,26 @@ TEST_F(Definitions, DocumentSymbolsComeFromHighlightedLinesWithAbsoluteOffsets) 
   EXPECT_EQ(editor->SymbolAtLine(-1), nullptr);
 }
 
+// A line is listed once however often it is highlighted, and leaves the
+// list when an edit removes it.
+TEST_F(Definitions, SymbolLinesAreListedOnceAndLeaveWithTheirLines) {
+  CodeEditors::SetLanguage(editor, QStringLiteral("javascript"));
+  editor->SetText(QStringLiteral("class A {\r}\rclass B {\r}\rclass C {\r}"));
+  ASSERT_TRUE(RunUntil([&] { return editor->SymbolCount() >= 3; }));
+  int complete = 0;
+  editor->Events.HighlightingComplete = [&] { ++complete; };
+  editor->MarkAllLinesAsChanged();
+  ASSERT_TRUE(RunUntil([&] { return complete > 0; }));
+  EXPECT_EQ(editor->SymbolCount(), 3);
+  // Lines 2 and 3 ("class B {" and "}") go.
+  const qint64 from = editor->PrivateLines()->GetLine(2)->Offset();
+  editor->PrivateRemove(from, editor->PrivateLines()->GetLine(4)->Offset() - from, false);
+  ASSERT_TRUE(RunUntil([&] { return editor->SymbolCount() == 2; }));
+  QStringList names;
+  for (const auto& symbol : editor->DocumentSymbols()) names << symbol->Name;
+  EXPECT_EQ(names, (QStringList{u"class A"_qs, u"class C"_qs}));
+}
+
 TEST_F(Definitions, EmbeddedLanguagesAreAskedOfTheHost) {
   QStringList asked;
   editor->Events.RequestDefinitionExtension = [&](const QString& name) {

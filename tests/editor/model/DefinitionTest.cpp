@@ -294,30 +294,39 @@ TEST(HighlightDefinition, DocumentSymbols) {
 }
 
 // A later symbol of a name equal without regard to case takes the earlier
-// one's place; the order of first appearance stays, also for many names.
+// one's place; the order of first appearance stays, for a line of a few
+// names as for one of many (with the replacing names on either side of the
+// count from which names are indexed).
 TEST(HighlightDefinition, SymbolDictionaryReplacesCaseBlindInPlace) {
-  SymbolDictionary symbols;
-  const auto add = [&](const QString& name, qint64 offset) {
-    symbols.Insert(std::make_shared<DocumentSymbol>(name, offset, u"t"_qs));
-  };
-  for (int i = 0; i < 5000; ++i) add(u"id"_qs + QString::number(i), i);
-  add(u"Stra\u00DFe"_qs, 1);
-  add(u"\U00010400x"_qs, 2);  // Deseret capital, outside the BMP
-  add(u"ID42"_qs, 3);
-  add(u"STRA\u00DFE"_qs, 4);
-  add(u"\U00010428X"_qs, 5);  // its small letter
-  add(u"strasse"_qs, 6);       // "ss" is not the sharp s when letters fold one by one
-  ASSERT_EQ(symbols.Count(), 5003);
-  EXPECT_EQ(symbols.Symbols()[42]->Name, u"ID42");
-  EXPECT_EQ(symbols.Symbols()[42]->Offset, 3);
-  EXPECT_EQ(symbols.Symbols()[5000]->Offset, 4);
-  EXPECT_EQ(symbols.Symbols()[5001]->Offset, 5);
-  EXPECT_EQ(symbols.Symbols()[5002]->Name, u"strasse");
-  ASSERT_NE(symbols.Lookup(u"iD4999"_qs), nullptr);
-  EXPECT_EQ(symbols.Lookup(u"iD4999"_qs)->Offset, 4999);
-  EXPECT_EQ(symbols.Lookup(u"\U00010400X"_qs)->Offset, 5);
-  EXPECT_EQ(symbols.Lookup(u"id5000"_qs), nullptr);
-  EXPECT_EQ(symbols.Lookup(u"id4"_qs)->Name, u"id4");
+  for (const int count : {0, 1, 3, 12, 13, 14, 15, 16, 17, 5000}) {
+    SCOPED_TRACE(count);
+    SymbolDictionary symbols;
+    const auto add = [&](const QString& name, qint64 offset) {
+      symbols.Insert(std::make_shared<DocumentSymbol>(name, offset, u"t"_qs));
+    };
+    for (int i = 0; i < count; ++i) add(u"id"_qs + QString::number(i), i);
+    const int last = count - 1;
+    add(u"Stra\u00DFe"_qs, 1);
+    add(u"\U00010400x"_qs, 2);  // Deseret capital, outside the BMP
+    if (count > 0) add(u"ID"_qs + QString::number(last), 3);
+    add(u"STRA\u00DFE"_qs, 4);
+    add(u"\U00010428X"_qs, 5);  // its small letter
+    add(u"strasse"_qs, 6);       // "ss" is not the sharp s when letters fold one by one
+    ASSERT_EQ(symbols.Count(), count + 3);
+    if (count > 0) {
+      EXPECT_EQ(symbols.Symbols()[last]->Name, u"ID"_qs + QString::number(last));
+      EXPECT_EQ(symbols.Symbols()[last]->Offset, 3);
+      ASSERT_NE(symbols.Lookup(u"iD"_qs + QString::number(last)), nullptr);
+      EXPECT_EQ(symbols.Lookup(u"iD"_qs + QString::number(last))->Offset, 3);
+      EXPECT_EQ(symbols.Lookup(u"id0"_qs)->Name, count == 1 ? u"ID0"_qs : u"id0"_qs);
+    }
+    EXPECT_EQ(symbols.Symbols()[count]->Offset, 4);
+    EXPECT_EQ(symbols.Symbols()[count + 1]->Offset, 5);
+    EXPECT_EQ(symbols.Symbols()[count + 2]->Name, u"strasse");
+    EXPECT_EQ(symbols.Lookup(u"\U00010400X"_qs)->Offset, 5);
+    EXPECT_EQ(symbols.Lookup(u"stra\u00DFE"_qs)->Offset, 4);
+    EXPECT_EQ(symbols.Lookup(u"id"_qs + QString::number(count)), nullptr);
+  }
 }
 
 TEST(HighlightDefinition, FromFiles) {
