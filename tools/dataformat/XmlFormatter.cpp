@@ -1,5 +1,6 @@
 #include "tools/dataformat/XmlFormatter.h"
 
+#include "base/LargeBuffers.h"
 #include "tools/dataformat/XmlNesting.h"
 #include "tools/dataformat/XmlScanner.h"
 
@@ -282,6 +283,7 @@ QString XmlFormatter::Format(const QString& text, const QString& indentUnit, boo
   // only to find an unclosed construct, whose message comes first.
   QString out;
   out.reserve(chars.size() + (minify ? 0 : chars.size() / 2));
+  LargeBuffers::AdviseHugePages(out.data(), std::size_t(out.capacity()) * sizeof(QChar));
   XmlScanner scanner(chars);
   XmlNesting nesting;
   Writer writer(out, indentUnit, minify, oneAttributePerLine, removeComments);

@@ -13,6 +13,7 @@
 #include "tools/dataformat/XmlFormatter.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -66,9 +67,17 @@ void XmlFormatterUI::Opening() {
 
 QString XmlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
+void XmlFormatterUI::TextReceived(const QString& text) {
+  mHanded = text;
+  const auto done = qScopeGuard([this] { mHanded.reset(); });
+  EditorPairView::TextReceived(text);
+}
+
 void XmlFormatterUI::Recompute() {
-  const QString text = InputText();
-  if (text.trimmed().isEmpty()) {
+  // The editor keeps the handed text as it is; reading it back would only
+  // turn lone CRs into LFs, which the formatter reads alike.
+  const QString text = mHanded ? *mHanded : InputText();
+  if (QStringView(text).trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste or type some XML to format it.", false);
     return;

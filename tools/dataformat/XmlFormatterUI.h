@@ -2,6 +2,8 @@
 
 #include "app/views/EditorPairView.h"
 
+#include <optional>
+
 class QCheckBox;
 class SegmentedButton;
 
@@ -28,7 +30,13 @@ class XmlFormatterUI : public EditorPairView {
   QString SampleRequested() override;
   void Recompute() override;
   QString SaveFileName() const override;
+  void TextReceived(const QString& text) override;
 
  private:
   QString IndentUnit() const;
+
+  // The text being handed to the input, while it is; the pass that follows
+  // at once formats it instead of reading the same text back out of the
+  // editor, which costs more than formatting on a large document.
+  std::optional<QString> mHanded;
 };

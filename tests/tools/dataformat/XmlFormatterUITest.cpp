@@ -151,3 +151,20 @@ TEST_F(XmlFormatterUITest, HandedInputIsFormattedOnceAtOnce) {
   EXPECT_EQ(Output(), "");
   EXPECT_FALSE(pending());
 }
+
+// Handed-over text is formatted as given, with the same line numbers and
+// byte counts as the editor's copy; a pass after the input changed again
+// reads the editor, not the text handed over before.
+TEST_F(XmlFormatterUITest, HandedTextAndTheEditorsTextFormatAlike) {
+  mUI->ReceiveText("<r>\r\n<s/>\r</r>");
+  EXPECT_EQ(Output(), "<r>\n  <s/>\n</r>");
+  EXPECT_EQ(Status(), "Well-formed XML: 14 bytes in, 15 out, 3 lines.");
+  mUI->ReceiveText("<r>\r<s>\r\n</r>");
+  EXPECT_EQ(Status(), "Line 3: expected </s> (opened on line 2) but found </r>.");
+
+  mUI->ReceiveText("<a/>");
+  mUI->InputArea->SetCaretPos(0);
+  TypeIntoInput("x");
+  Click(mUI->ModeMenu->Segment(1));
+  EXPECT_EQ(Output(), "x<a/>");
+}
