@@ -118,10 +118,14 @@ void LineSortUI::SetInput(const QString& text) {
   mSettingInput = true;
   mInputArea->SetText(text);
   mSettingInput = false;
-  Process();
+  // The editor holds exactly the text it was given: reading a million lines
+  // back out of it would only copy them again.
+  ProcessText(text);
 }
 
-void LineSortUI::Process() {
+void LineSortUI::Process() { ProcessText(mInputArea->Text()); }
+
+void LineSortUI::ProcessText(const QString& input) {
   const LineSorting::Options options{.trim = mTrimCheck->isChecked(),
                                      .dropBlanks = mBlankCheck->isChecked(),
                                      .dedupe = mDedupeCheck->isChecked(),
@@ -129,7 +133,7 @@ void LineSortUI::Process() {
                                      .order = mSortMenu->SelectedSegment()};
   const LineSorting::Draw draw =
       options.order == static_cast<int>(LineSorting::Order::Shuffle) ? mMakeDraw() : LineSorting::Draw();
-  const LineSorting::Result result = LineSorting::Process(mInputArea->Text(), options, draw);
+  const LineSorting::Result result = LineSorting::Process(input, options, draw);
   mOutputArea->SetText(result.output);
   SetStatus(result.status, false);
 }

@@ -62,6 +62,8 @@ class LineSortUI : public InputCardView {
 
  private:
   void Process();
+  // Process with the input's text, when the caller has it at hand.
+  void ProcessText(const QString& input);
   void SetStatus(const QString& text, bool isError);
   // Replaces the input and processes it once.
   void SetInput(const QString& text);

@@ -1,14 +1,17 @@
 #include "tools/text/LineSorting.h"
 
 #include "base/CodePoints.h"
+#include "base/LargeBuffers.h"
 #include "base/NumberFormat.h"
 #include "base/TextScan.h"
+#include "tools/text/LineOrder.h"
 
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -126,7 +129,7 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
     // Equal lines are identical here, so which occurrence is kept cannot
     // show once the list is sorted: sorting first and dropping neighbours
     // that repeat saves hashing every line.
-    std::sort(kept.begin(), kept.end());
+    LineOrder::Sort(kept);
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     if (order == Order::ZToA) std::reverse(kept.begin(), kept.end());
   } else if (options.dedupe) {
@@ -154,17 +157,17 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
 
   switch (sortFirst ? Order::None : order) {
     case Order::AToZ:
-      std::sort(kept.begin(), kept.end());
+      LineOrder::Sort(kept);
       break;
     case Order::ZToA:
       // The exact reverse of A-Z, equal lines included.
-      std::sort(kept.begin(), kept.end());
+      LineOrder::Sort(kept);
       std::reverse(kept.begin(), kept.end());
       break;
     case Order::Length: {
       std::vector<qsizetype> keys;
       keys.reserve(kept.size());
-      for (QStringView line : kept) keys.push_back(CodePoints::Count(line.toString()));
+      for (QStringView line : kept) keys.push_back(CodePoints::Count(line));
       SortByKey(kept, keys);
       break;
     }
@@ -186,12 +189,14 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
   }
 
   Result result;
-  qsizetype total = 0;
+  qsizetype total = kept.empty() ? 0 : -1;
   for (QStringView line : kept) total += line.size() + 1;
-  result.output.reserve(total);
+  result.output = LargeBuffers::UninitializedString(total);
+  char16_t* out = reinterpret_cast<char16_t*>(result.output.data());
   for (size_t k = 0; k < kept.size(); ++k) {
-    if (k > 0) result.output.append(QLatin1Char('\n'));
-    result.output.append(kept[k]);
+    if (k > 0) *out++ = u'\n';
+    std::memcpy(out, kept[k].utf16(), size_t(kept[k].size()) * sizeof(char16_t));
+    out += kept[k].size();
   }
   const qsizetype outCount = static_cast<qsizetype>(kept.size());
   const qsizetype removed = inCount - outCount;
