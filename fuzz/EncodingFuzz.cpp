@@ -1,10 +1,13 @@
 // Base64 and URL percent coding on arbitrary text. Encoding then decoding
-// gives the bytes back in both Base64 alphabets and both URL modes; decoding
-// junk ends in a message whose position lies inside the text.
+// gives the bytes back in both Base64 alphabets and both URL modes; a text
+// encodes as its UTF-8 does; decoding junk ends in a message whose position
+// lies inside the text.
 
 #include "fuzz/FuzzCheck.h"
 #include "tools/encoding/Base64Codec.h"
 #include "tools/encoding/URLCoding.h"
+
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = FuzzBytes(data, size);
@@ -14,6 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Base64Codec::Decoded back = Base64Codec::Decode(Base64Codec::Encode(bytes, urlSafe));
     FUZZ_CHECK(back.outcome == Base64Codec::Decoded::Outcome::Ok);
     FUZZ_CHECK(back.bytes == bytes);
+  }
+  // A text's encoding, made without its whole UTF-8, is that of its UTF-8;
+  // the input read as UTF-16 units brings lone surrogates too.
+  QString units(qsizetype(size / 2), Qt::Uninitialized);
+  std::memcpy(units.data(), data, size / 2 * 2);
+  for (const QString& source : {text, units}) {
+    const QByteArray sourceUtf8 = source.toUtf8();
+    for (const bool urlSafe : {false, true}) {
+      const Base64Codec::EncodedText encoded = Base64Codec::EncodeText(source, urlSafe);
+      FUZZ_CHECK(encoded.text == Base64Codec::Encode(sourceUtf8, urlSafe));
+      FUZZ_CHECK(encoded.bytes == sourceUtf8.size());
+    }
   }
   const Base64Codec::Decoded decoded = Base64Codec::Decode(text);
   if (decoded.outcome == Base64Codec::Decoded::Outcome::UnexpectedCharacter) {

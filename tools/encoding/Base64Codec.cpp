@@ -1,7 +1,9 @@
 #include "tools/encoding/Base64Codec.h"
 
 #include "base/LargeBuffers.h"
+#include "base/Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -26,6 +28,41 @@ const PairTable& Pairs(bool urlSafe) {
   static const PairTable standard(kStandard);
   static const PairTable url(kUrlSafe);
   return urlSafe ? url : standard;
+}
+
+// The length of the encoding of `n` bytes.
+qsizetype EncodedLength(qint64 n, bool urlSafe) {
+  const qint64 rest = n % 3;
+  return qsizetype(n / 3 * 4 + (rest == 0 ? 0 : (urlSafe ? rest + 1 : 4)));
+}
+
+// Writes the four characters of each of `groups` groups of three bytes;
+// returns where the output goes on.
+char16_t* EncodeGroups(const unsigned char* in, qsizetype groups, char16_t* o, bool urlSafe) {
+  const auto& pairs = Pairs(urlSafe).pairs;
+  for (qsizetype g = 0; g < groups; ++g, in += 3, o += 4) {
+    const unsigned v = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
+    const char32_t hi = pairs[v >> 12];
+    const char32_t lo = pairs[v & 0xFFF];
+    std::memcpy(o, &hi, 4);
+    std::memcpy(o + 2, &lo, 4);
+  }
+  return o;
+}
+
+// The last one or two bytes (`rest`, 0 writes nothing): padded with "=" in
+// the standard alphabet, left short in the URL-safe one.
+void EncodeTail(const unsigned char* in, int rest, char16_t* o, bool urlSafe) {
+  if (rest == 0) return;
+  const char* alphabet = urlSafe ? kUrlSafe : kStandard;
+  const unsigned v = (unsigned(in[0]) << 16) | (rest == 2 ? unsigned(in[1]) << 8 : 0);
+  o[0] = char16_t(alphabet[v >> 18]);
+  o[1] = char16_t(alphabet[(v >> 12) & 63]);
+  if (rest == 2) o[2] = char16_t(alphabet[(v >> 6) & 63]);
+  if (!urlSafe) {
+    if (rest == 1) o[2] = u'=';
+    o[3] = u'=';
+  }
 }
 
 constexpr signed char kSkip = -2;     // space, tab, line feed, carriage return
@@ -63,31 +100,47 @@ namespace Base64Codec {
 QString Encode(const QByteArray& bytes, bool urlSafe) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();
-  const qsizetype whole = n / 3;
-  const qsizetype rest = n % 3;
-  const qsizetype tail = rest == 0 ? 0 : (urlSafe ? rest + 1 : 4);
-  QString out = LargeBuffers::UninitializedString(whole * 4 + tail);
+  QString out = LargeBuffers::UninitializedString(EncodedLength(n, urlSafe));
   char16_t* o = reinterpret_cast<char16_t*>(out.data());
-  const auto& pairs = Pairs(urlSafe).pairs;
-  for (qsizetype g = 0; g < whole; ++g, in += 3, o += 4) {
-    const unsigned v = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
-    const char32_t hi = pairs[v >> 12];
-    const char32_t lo = pairs[v & 0xFFF];
-    std::memcpy(o, &hi, 4);
-    std::memcpy(o + 2, &lo, 4);
-  }
-  if (rest != 0) {
-    const char* alphabet = urlSafe ? kUrlSafe : kStandard;
-    const unsigned v = (unsigned(in[0]) << 16) | (rest == 2 ? unsigned(in[1]) << 8 : 0);
-    o[0] = char16_t(alphabet[v >> 18]);
-    o[1] = char16_t(alphabet[(v >> 12) & 63]);
-    if (rest == 2) o[2] = char16_t(alphabet[(v >> 6) & 63]);
-    if (!urlSafe) {
-      if (rest == 1) o[2] = u'=';
-      o[3] = u'=';
-    }
-  }
+  o = EncodeGroups(in, n / 3, o, urlSafe);
+  EncodeTail(in + n / 3 * 3, int(n % 3), o, urlSafe);
   return out;
+}
+
+EncodedText EncodeText(QStringView text, bool urlSafe) {
+  EncodedText result;
+  result.bytes = Utf8Text::EncodedSize(text);
+  result.text = LargeBuffers::UninitializedString(EncodedLength(result.bytes, urlSafe));
+  char16_t* o = reinterpret_cast<char16_t*>(result.text.data());
+  // The text is converted a piece at a time, each piece's bytes encoded at
+  // once: the UTF-8 of a 50 MB text is never held whole. Up to two bytes
+  // that do not fill a group wait for the next piece.
+  constexpr qsizetype kPiece = 32 * 1024;
+  unsigned char waiting[3];
+  int waitingCount = 0;
+  for (qsizetype at = 0; at < text.size();) {
+    qsizetype take = std::min(kPiece, text.size() - at);
+    // A surrogate pair stays in one piece: split, its halves would convert
+    // as two lone surrogates.
+    if (at + take < text.size() && text[at + take - 1].isHighSurrogate()) --take;
+    const QByteArray piece = text.sliced(at, take).toUtf8();
+    at += take;
+    const auto* in = reinterpret_cast<const unsigned char*>(piece.constData());
+    qsizetype left = piece.size();
+    while (waitingCount > 0 && waitingCount < 3 && left > 0) {
+      waiting[waitingCount++] = *in++;
+      --left;
+    }
+    if (waitingCount == 3) {
+      o = EncodeGroups(waiting, 1, o, urlSafe);
+      waitingCount = 0;
+    }
+    o = EncodeGroups(in, left / 3, o, urlSafe);
+    in += left / 3 * 3;
+    for (qsizetype k = 0; k < left % 3; ++k) waiting[waitingCount++] = in[k];
+  }
+  EncodeTail(waiting, waitingCount, o, urlSafe);
+  return result;
 }
 
 Decoded Decode(const QString& text) {

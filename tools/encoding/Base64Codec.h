@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // Base64 in the standard alphabet ("+", "/", "=" padding) and the URL-safe
@@ -11,6 +12,14 @@
 namespace Base64Codec {
 
 QString Encode(const QByteArray& bytes, bool urlSafe);
+
+// The encoding of a text's UTF-8 bytes (as QString::toUtf8 gives them),
+// made without holding those bytes whole, and how many there are.
+struct EncodedText {
+  QString text;
+  qint64 bytes = 0;
+};
+EncodedText EncodeText(QStringView text, bool urlSafe);
 
 struct Decoded {
   enum class Outcome { Ok, UnexpectedCharacter, BadLength };

@@ -126,13 +126,16 @@ void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   mSettingInput = true;
   InputArea->SetText(text);
   mSettingInput = false;
-  Convert();
+  // The editor holds exactly the text it was given: reading 10 MB back out
+  // of it would only copy them again.
+  ConvertText(text);
 }
 
 void Base64UI::SetOutput(const QString& text) { OutputArea->SetText(text); }
 
-void Base64UI::Convert() {
-  const QString input = InputArea->Text();
+void Base64UI::Convert() { ConvertText(InputArea->Text()); }
+
+void Base64UI::ConvertText(const QString& input) {
   mDecodedBytes.clear();
   if (input.isEmpty()) {
     SetOutput(QString());
@@ -148,11 +151,16 @@ void Base64UI::Convert() {
 
 void Base64UI::EncodeText(const QString& text) {
   const bool swapped = !mSwappedText.isEmpty() && text == mSwappedText;
-  const QByteArray bytes = swapped ? mSwappedBytes : text.toUtf8();
-  const QString encoded = Base64Codec::Encode(bytes, UrlSafeCheck->isChecked());
-  SetOutput(encoded);
-  SetStatus("Encoded " + NumberFormat::Format(qint64(bytes.size()), "#,0") + " bytes to " +
-                NumberFormat::Format(qint64(encoded.size()), "#,0") + " characters.",
+  Base64Codec::EncodedText encoded;
+  if (swapped) {
+    encoded.text = Base64Codec::Encode(mSwappedBytes, UrlSafeCheck->isChecked());
+    encoded.bytes = mSwappedBytes.size();
+  } else {
+    encoded = Base64Codec::EncodeText(text, UrlSafeCheck->isChecked());
+  }
+  SetOutput(encoded.text);
+  SetStatus("Encoded " + NumberFormat::Format(encoded.bytes, "#,0") + " bytes to " +
+                NumberFormat::Format(qint64(encoded.text.size()), "#,0") + " characters.",
             false);
 }
 

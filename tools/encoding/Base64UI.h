@@ -56,6 +56,8 @@ class Base64UI : public InputCardView {
 
  private:
   void Convert();
+  // Convert with the input's text, when the caller has it at hand.
+  void ConvertText(const QString& input);
   void EncodeText(const QString& text);
   void DecodeText(const QString& text);
   void SetStatus(const QString& text, bool isError);

@@ -109,3 +109,33 @@ TEST(Base64CodecTest, AgreesWithQtOnEveryLengthAndByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text is encoded a piece at a time: every split of its UTF-8 bytes into
+// groups, and every place a surrogate pair or a lone surrogate can fall
+// against a piece's end, must give what encoding the whole conversion gives.
+TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
+  const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units, four bytes
+  const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+  const QString fillers[] = {"a", QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC")};
+  QList<QString> texts = {"", "a", "ab", "abc", pair, high, low, high + "x", low + high, "line\r\nend"};
+  for (const QString& filler : fillers) {
+    for (qsizetype units : {32 * 1024 - 2, 32 * 1024 - 1, 32 * 1024, 64 * 1024 + 1}) {
+      QString base;
+      while (base.size() < units) base += filler;
+      base.truncate(units);
+      for (const QString& end : {pair, high, low, low + high, QString("zz")}) texts << base + end + "tail";
+    }
+  }
+  for (const QString& text : texts) {
+    for (bool urlSafe : {false, true}) {
+      const Base64Codec::EncodedText encoded = Base64Codec::EncodeText(text, urlSafe);
+      const QByteArray utf8 = text.toUtf8();
+      ASSERT_EQ(encoded.text, Base64Codec::Encode(utf8, urlSafe)) << text.size() << ' ' << urlSafe;
+      ASSERT_EQ(encoded.bytes, utf8.size()) << text.size();
+    }
+  }
+}
+
+}  // namespace
