@@ -1,15 +1,62 @@
 #include "base/Utf8Text.h"
 
+#include "base/LargeBuffers.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+
 namespace Utf8Text {
+
+namespace {
+
+// Below this the heap serves the memory from pages already in use.
+constexpr qsizetype kLarge = qsizetype(1) << 20;
+
+QString DecodeLarge(std::string_view utf8) {
+  // One UTF-16 unit at most for every byte.
+  QString text = LargeBuffers::UninitializedString(qsizetype(utf8.size()));
+  // Stateless: the whole text in one call, as fromUtf8 reads it.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QChar* end = decoder.appendToBuffer(text.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+  text.truncate(end - text.constData());
+  // Text far from ASCII leaves much of the room unused.
+  if (text.size() < qsizetype(utf8.size()) / 4 * 3) text.squeeze();
+  return text;
+}
+
+}  // namespace
 
 QString Decode(std::string_view utf8) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
   qsizetype marks = 0;
   while (utf8.substr(size_t(marks) * kMark.size()).starts_with(kMark)) ++marks;
   const std::string_view rest = utf8.substr(size_t(marks) * kMark.size());
-  QString text = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
+  // The decoder would drop a mark at the start too; none is left there.
+  QString text = qsizetype(rest.size()) >= kLarge ? DecodeLarge(rest)
+                                                  : QString::fromUtf8(rest.data(), qsizetype(rest.size()));
   if (marks > 0) text.prepend(QString(marks, QChar(0xFEFF)));
   return text;
+}
+
+QByteArray Encode(QStringView text) {
+  if (text.size() < kLarge / 2) return text.toUtf8();
+  QByteArray bytes = LargeBuffers::UninitializedBytes(EncodedSize(text));
+  char* out = bytes.data();
+  // QStringEncoder writes a lone surrogate as U+FFFD where toUtf8 writes
+  // "?": the text goes through toUtf8 a piece at a time instead, never
+  // splitting a surrogate pair.
+  constexpr qsizetype kPiece = 32 * 1024;
+  for (qsizetype at = 0; at < text.size();) {
+    qsizetype take = std::min(kPiece, text.size() - at);
+    if (at + take < text.size() && text[at + take - 1].isHighSurrogate()) --take;
+    const QByteArray piece = text.sliced(at, take).toUtf8();
+    std::memcpy(out, piece.constData(), size_t(piece.size()));
+    out += piece.size();
+    at += take;
+  }
+  return bytes;
 }
 
 qsizetype EncodedSize(QStringView text) {

@@ -13,6 +13,13 @@ namespace Utf8Text {
 // Bytes that are not UTF-8 become U+FFFD, as with QString::fromUtf8.
 QString Decode(std::string_view utf8);
 
+// The bytes QString::toUtf8 gives (a lone surrogate becomes "?").
+//
+// Both directions write a big text straight into fresh huge pages
+// (LargeBuffers): on a virtual machine, faulting in tens of megabytes a
+// 4 KB page at a time cost ten times the conversion itself.
+QByteArray Encode(QStringView text);
+
 // The number of bytes QString::toUtf8 gives for `text`, counted without
 // making them (a lone surrogate becomes one byte, as there).
 qsizetype EncodedSize(QStringView text);

@@ -36,4 +36,27 @@ TEST(Utf8TextTest, EncodedSizeIsTheEncodersLength) {
   }
 }
 
+// Big texts take another road (pieces, huge pages) to the same result:
+// surrogates and multi-byte characters placed against every piece's end,
+// bytes that are not UTF-8, and marks at the start.
+TEST(Utf8TextTest, BigTextsConvertAsSmallOnesDo) {
+  const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QString ends[] = {pair, QString(QChar(0xD83D)), QString(QChar(0xDE00)), QString::fromUtf8("\xC3\xA9"), "z"};
+  for (qsizetype size : {qsizetype(1) << 19, (qsizetype(1) << 20) + 5}) {
+    for (qsizetype shift = 0; shift < 3; ++shift) {
+      QString text(size - shift, QChar('a'));
+      for (qsizetype at = 32 * 1024 - 1 - shift; at + 2 < text.size(); at += 32 * 1024)
+        text.replace(at, 2, (ends[at % 5] + "bb").left(2));
+      const QByteArray bytes = Utf8Text::Encode(text);
+      ASSERT_EQ(bytes, text.toUtf8()) << size << ' ' << shift;
+      ASSERT_EQ(Utf8Text::Decode(std::string_view(bytes.constData(), size_t(bytes.size()))), QString::fromUtf8(bytes));
+    }
+  }
+  QByteArray broken(3 << 20, 'x');
+  broken.replace(0, 3, "\xEF\xBB\xBF");
+  for (qsizetype at = 1000; at < broken.size(); at += 77777) broken.replace(at, 2, at % 2 ? "\xFF\xC3" : "\xF0\x9F");
+  const QString decoded = Utf8Text::Decode(std::string_view(broken.constData(), size_t(broken.size())));
+  EXPECT_EQ(decoded, QString(QChar(0xFEFF)) + QString::fromUtf8(broken.mid(3)));
+}
+
 }  // namespace

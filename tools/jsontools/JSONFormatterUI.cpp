@@ -6,6 +6,7 @@
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "base/LineEnds.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "tools/jsontools/JSONFormatting.h"
@@ -118,10 +119,14 @@ void JSONFormatterUI::Opening() {
 void JSONFormatterUI::LoadText(const QString& text) {
   InputArea->SetText(text);
   InputArea->ResetScroll();
-  Reformat(true);
+  // The editor holds exactly the text it was given: reading 10 MB back out
+  // of it would only copy them again.
+  ReformatText(true, LineEnds::EditorDocument(text));
 }
 
-void JSONFormatterUI::Reformat(bool jump) {
+void JSONFormatterUI::Reformat(bool jump) { ReformatText(jump, CodeEditors::DocumentText(InputArea)); }
+
+void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
   mInputChangedSinceReformat = false;
   mShowingError = false;
   GoToErrorButton->hide();
@@ -133,7 +138,7 @@ void JSONFormatterUI::Reformat(bool jump) {
                                   : JSONFormatting::Layout::Minify;
   options.sortKeys = SortKeysCheck->isChecked();
   options.lenient = LenientCheck->isChecked();
-  const JSONFormatting::Result result = JSONFormatting::Reformat(CodeEditors::DocumentText(InputArea), options);
+  const JSONFormatting::Result result = JSONFormatting::Reformat(input, options);
   OutputArea->SetText(result.output);
   const bool error = result.state == JSONFormatting::Result::State::Error;
   SetStatus(result.status, error);

@@ -69,6 +69,9 @@ class JSONFormatterUI : public InputCardView {
 
  private:
   void Reformat(bool jump);
+  // Reformat with the input's document text (CodeEditors::DocumentText),
+  // when the caller has it at hand.
+  void ReformatText(bool jump, const QString& input);
   void ReformatTimerFired();
   void GoToError();
   void SetStatus(const QString& text, bool isError);

@@ -1,6 +1,7 @@
 #include "tools/jsontools/JSONFormatting.h"
 
 #include "base/NumberFormat.h"
+#include "base/Utf8Text.h"
 #include "json/JSONParser.h"
 
 namespace JSONFormatting {
@@ -73,11 +74,11 @@ Result Reformat(const QString& input, const Options& options) {
       written.rootKind = root->Kind();
       written.rootCount = root->Count();
     } else {
-      written = parser.Format(text.toUtf8(), IndentUnit(options.layout), options.lenient);
+      written = parser.Format(Utf8Text::Encode(text), IndentUnit(options.layout), options.lenient);
     }
     const bool container = written.rootKind == JSONNode::Kinds::Object || written.rootKind == JSONNode::Kinds::Array;
     result.state = Result::State::Valid;
-    result.output = QString::fromUtf8(written.text);
+    result.output = Utf8Text::Decode(std::string_view(written.text.constData(), size_t(written.text.size())));
     result.status = QStringLiteral("Valid JSON: ") + JSONNode::KindName(written.rootKind);
     if (container) {
       result.status += QStringLiteral(" with ") + Count(written.rootCount) + QStringLiteral(" top-level ") +
