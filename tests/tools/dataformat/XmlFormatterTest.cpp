@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <random>
 
 namespace {
 
@@ -60,6 +63,181 @@ QStringList TreeOf(const QString& xml) {
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.toStdString();
   return events;
 }
+
+
+// The layout rules stated over the whole token list, item by item, as a
+// reference for the formatter, which writes each piece as soon as it has
+// read the two after it.
+class ReferenceLayout {
+ public:
+  ReferenceLayout(const QList<XmlToken>& tokens, QString unit, bool minify, bool onePerLine, bool removeComments)
+      : t(tokens), mUnit(unit), mMinify(minify), mOnePerLine(onePerLine), mRemoveComments(removeComments) {}
+
+  QString Run() {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      switch (t[i].Kind) {
+        case Kind::Text:
+          if (Preserving()) {
+            Item(t[i].Text);
+          } else {
+            const bool before = i > 0 && t[i - 1].Kind != Kind::StartTag;
+            const bool after = i + 1 < t.size() && t[i + 1].Kind != Kind::EndTag;
+            const QString text = Collapse(t[i].Text, before, after);
+            if (!text.isEmpty()) Item(text);
+          }
+          break;
+        case Kind::Comment:
+          if (!mRemoveComments) Item(t[i].Text);
+          break;
+        case Kind::CData:
+        case Kind::Instruction:
+        case Kind::Declaration:
+          Item(t[i].Text);
+          break;
+        case Kind::EmptyTag:
+          Item(Tag(t[i], "/>", mOnePerLine && !mMinify && mOneLine == 0));
+          break;
+        case Kind::EndTag:
+          if (!mPreserve.isEmpty()) mPreserve.pop_back();
+          if (mOneLine > 0) {
+            mLine += "</" + t[i].Name + ">";
+            if (--mOneLine == 0) Item(std::exchange(mLine, QString()));
+          } else {
+            --mDepth;
+            Item("</" + t[i].Name + ">");
+          }
+          break;
+        case Kind::StartTag:
+          i = Start(i);
+          break;
+      }
+    }
+    return mItems.join(mMinify ? "" : "\n");
+  }
+
+ private:
+  bool Preserving() const { return !mPreserve.isEmpty() && mPreserve.back(); }
+
+  void Item(const QString& text) {
+    if (mOneLine > 0) {
+      mLine += text;
+    } else {
+      mItems << (mMinify ? text : mUnit.repeated(mDepth) + text);
+    }
+  }
+
+  // Only space, tab, CR and LF count: a no-break space is text.
+  static QString Collapse(const QString& text, bool keepLeading, bool keepTrailing) {
+    static const QRegularExpression spaces("[ \t\r\n]+");
+    const QStringList words = text.split(spaces, Qt::SkipEmptyParts);
+    if (words.isEmpty()) return {};
+    const auto space = [](QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return (keepLeading && space(text.front()) ? " " : "") + words.join(' ') +
+           (keepTrailing && space(text.back()) ? " " : "");
+  }
+
+  QString Tag(const XmlToken& token, const QString& closer, bool onePerLine) const {
+    QString text = "<" + token.Name;
+    const bool split = onePerLine && token.AttrList.size() >= 2;
+    for (const QString& attribute : token.AttrList) text += (split ? "\n" + mUnit.repeated(mDepth + 1) : " ") + attribute;
+    if (closer == ">" && text.endsWith('/')) text += ' ';
+    return text + closer;
+  }
+
+  qsizetype Start(qsizetype i) {
+    int space = -1;
+    for (const QString& attribute : t[i].AttrList) {
+      QString value = attribute.section('=', 1);
+      if (attribute.section('=', 0, 0) != "xml:space" || !attribute.contains('=')) continue;
+      if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+        value = value.mid(1, value.size() - 2);
+      if (value == "preserve" || value == "default") {
+        space = value == "preserve";
+        break;
+      }
+    }
+    const bool preserve = space < 0 ? Preserving() : space == 1;
+    if (mOneLine > 0 || (preserve && !mMinify)) {
+      if (mOneLine++ == 0) mLine.clear();
+      mPreserve << preserve;
+      mLine += Tag(t[i], ">", false);
+      return i;
+    }
+    const auto end = [&](qsizetype at) { return at < t.size() && t[at].Kind == Kind::EndTag; };
+    if (!preserve && end(i + 1)) {
+      Item(Tag(t[i], ">", mOnePerLine && !mMinify) + "</" + t[i + 1].Name + ">");
+      return i + 1;
+    }
+    if (!preserve && i + 1 < t.size() && t[i + 1].Kind == Kind::Text && end(i + 2) &&
+        !t[i + 1].Text.contains('\n') && !(mOnePerLine && !mMinify && t[i].AttrList.size() >= 2)) {
+      const QString text = Collapse(t[i + 1].Text, false, false);
+      if (!text.isEmpty()) {
+        Item(Tag(t[i], ">", false) + text + "</" + t[i + 2].Name + ">");
+        return i + 2;
+      }
+    }
+    Item(Tag(t[i], ">", mOnePerLine && !mMinify));
+    mPreserve << preserve;
+    ++mDepth;
+    return i;
+  }
+
+  const QList<XmlToken>& t;
+  const QString mUnit;
+  const bool mMinify, mOnePerLine, mRemoveComments;
+  QStringList mItems;
+  qint64 mDepth = 0;
+  QList<bool> mPreserve;
+  int mOneLine = 0;
+  QString mLine;
+};
+
+// Mostly well-nested documents with every kind of construct, white space of
+// every sort, xml:space switches and a few faults.
+class RandomDocument {
+ public:
+  explicit RandomDocument(unsigned seed) : mRandom(seed) {}
+
+  QString Next() {
+    QString text = Pick({"", "", "", "<?xml version='1.0'?>", "\uFEFF<!DOCTYPE r [<!-- ' -->]>"});
+    const int count = 1 + Below(3);
+    for (int i = 0; i < count; ++i) text += Element(0) + Pick({"", "", "\n", " "});
+    // Now and then a stray construct or a cut makes a fault.
+    if (Below(8) == 0) text.insert(Below(int(text.size()) + 1), Pick({"<", "</x>", "<a>", "<!--", "< b>", ">"}));
+    if (Below(12) == 0) text.truncate(Below(int(text.size()) + 1));
+    return text;
+  }
+
+ private:
+  int Below(int n) { return int(mRandom() % unsigned(n)); }
+  QString Pick(const QStringList& from) { return from[Below(int(from.size()))]; }
+
+  QString Text() {
+    QString text;
+    for (int i = Below(4); i > 0; --i)
+      text += Pick({"hi", "a  b", " ", "\n", "\r\n", "\r", "\t", "&amp;", "\u00a0", "\U0001F600", "x > y", "one\ntwo"});
+    return text;
+  }
+
+  QString Other() {
+    return Pick({"<!--" + Text() + "-->", "<![CDATA[" + Text() + "]]>", "<?pi " + Text() + "?>", "<!x>", Text()});
+  }
+
+  QString Element(int depth) {
+    if (depth > 3 || Below(4) == 0) return Other();
+    const QString name = Pick({"a", "b", "pre", "x:y"});
+    QString start = "<" + name;
+    for (int i = Below(4); i > 0; --i)
+      start += Pick({" ", "\n  ", "  "}) + Pick({"x='1'", "y = \"2\"", "checked", "z=", "w=v/", "xml:space='preserve'",
+                                              "xml:space=\"default\"", "xml:space=other"});
+    if (Below(6) == 0) return start + Pick({"/>", " />"});
+    QString body;
+    for (int i = Below(4); i > 0; --i) body += Below(3) ? Element(depth + 1) : Text();
+    return start + Pick({">", " >", "\n>"}) + body + "</" + name + Pick({">", " >"});
+  }
+
+  std::mt19937 mRandom;
+};
 
 }  // namespace
 
@@ -376,4 +554,32 @@ TEST(XmlFormatterTest, OutputKeepsTheDocument) {
       }
     }
   }
+}
+
+// The one-pass formatter lays out and reports exactly what the rules give
+// over the whole token list.
+TEST(XmlFormatterTest, WritesWhatTheWholeTokenListGives) {
+  RandomDocument documents(20261214);
+  int formatted = 0;
+  for (int round = 0; round < 6000; ++round) {
+    const QString text = documents.Next();
+    const bool minify = round & 1, onePerLine = round & 2, removeComments = round & 4;
+    const QString unit = round & 8 ? "\t" : "  ";
+
+    XmlFormatter reference;
+    QString lines = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    lines.replace("\r\n", "\n").replace('\r', '\n');
+    const QList<XmlToken> tokens = reference.Tokenize(lines);
+    QString expected;
+    if (reference.ErrorMessage().isEmpty() && reference.Validate(tokens))
+      expected = ReferenceLayout(tokens, unit, minify, onePerLine, removeComments).Run();
+
+    XmlFormatter formatter;
+    const QString out = formatter.Format(text, unit, minify, onePerLine, removeComments);
+    ASSERT_EQ(formatter.ErrorMessage(), reference.ErrorMessage()) << text.toStdString();
+    ASSERT_EQ(out, expected) << text.toStdString() << "\noptions " << (round & 15);
+    formatted += !out.isEmpty();
+  }
+  // Most documents are well-formed, so the layout is what is compared.
+  EXPECT_GT(formatted, 4000);
 }
