@@ -222,6 +222,10 @@ class TextLine : public TextSegment {
   // The whole width of a long line that has no words yet, as its plain
   // words would add up, measured stretch by stretch from the store.
   double PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible) const;
+  // Paints a long line that has no words yet as its plain words would show
+  // it (blanks not shown), from its start up to the view's right edge,
+  // making no word: highlighting makes its words soon.
+  void PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor);
   // A walk in parts between two parts: the text it walks, its steps and
   // the runs made so far.
   struct PartialWalk;

@@ -222,10 +222,74 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
   }
 }
 
+void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor) {
+  const qint64 n = Length();
+  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), n);
+  const auto at = [&](qint64 i) {
+    const qint64 first = static_cast<qint64>(spans.first.size());
+    return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
+  };
+  g.SetBold(Bold);
+  g.SetItalic(Italic);
+  g.SetUnderline(Underline);
+  g.SetDrawingColor(textColor);
+  const bool rowShows = y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
+  // A text word is measured and drawn in pieces of at most kPiece
+  // characters, as far as the view reaches.
+  constexpr qint64 kPiece = 4096;
+  const auto text = [&](qint64 from, qint64 to) {
+    for (qint64 p = from; p < to && x < g.Width();) {
+      const qint64 q = std::min(to, p + kPiece);
+      const GapBuffer::Spans part = buffer.GetSpans(Offset() + p, q - p);
+      const double width = g.TextWidth(part.first, part.second, true);
+      if (rowShows && x + width >= 0) {
+        QString shown = buffer.GetText(Offset() + p, q - p);
+        shown.replace(QChar(1), kNulPicture);
+        g.DrawText(shown, x, y);
+      }
+      x += width;
+      p = q;
+    }
+  };
+  qint64 from = 0;
+  for (qint64 i = 0; i < n && x < g.Width(); ++i) {
+    const char32_t c = at(i);
+    if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r') {
+      if (i + 1 - from >= kPiece) {
+        text(from, i + 1);
+        from = i + 1;
+      }
+      continue;
+    }
+    text(from, i);
+    // Blanks are not drawn; a line end takes no room while they are not shown.
+    if (c == U' ')
+      x += g.TextWidth(QStringLiteral(" "));
+    else if (c == U'\t')
+      x += g.TextWidth(TABCHAR());
+    from = i + 1;
+  }
+  text(from, n);
+}
+
 void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
                      Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
                      bool indentVisually, const QImage* foldPicture) {
-  if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) ParseLine(buffer, textColor);
+  if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) {
+    // A long line waiting for its first highlighting is not split into
+    // plain words just to be painted once: only what shows is drawn. (Not
+    // while blanks are shown or the line is folded, nor scrolled further
+    // than a view's width: the words then serve.) Its whole width is not
+    // known until it has words.
+    const double origin = x + (indentVisually ? static_cast<double>(Indent()) : 0.0);
+    if (Length() >= kLongLine && !showInvisible && !Folded && origin >= -g.Width()) {
+      PaintPlain(buffer, g, origin, y, textColor);
+      Width = 0;
+      ShowInvisible = showInvisible;
+      return;
+    }
+    ParseLine(buffer, textColor);
+  }
   if (indentVisually) x += static_cast<double>(Indent());
   const double xStart = x;
   Width = 0;

@@ -368,3 +368,41 @@ TEST(LongLinePainting, ALongLineWithoutWordsIsMeasuredWholeWithoutWords) {
   // A shown line end is as wide as a space.
   EXPECT_NEAR(wholes[1] - wholes[0], g.TextWidth(QStringLiteral(" ")), 0.1);
 }
+
+// A long line that has no words yet is painted without making any, and
+// shows what its plain words show: blanks, tabs, a NUL picture, letters
+// beyond ASCII, a word longer than the pieces it is drawn in, scrolled or not.
+TEST(LongLinePainting, ALongLineWithoutWordsPaintsAsItsPlainWordsWithoutMakingThem) {
+  QString giant(9000, QLatin1Char('z'));
+  giant[4500] = QChar(1);
+  const QString texts[] = {
+      [] {
+        QString t;
+        for (int i = 0; t.size() < 70000; ++i) t += QStringLiteral("{\"k%1\": [1, \u00e9t\u00e9]},\tx \u0001 ").arg(i);
+        return t;
+      }(),
+      QStringLiteral("ab ") + giant + QStringLiteral(" cd") + QString(70000, QLatin1Char('y')),
+  };
+  for (const QString& text : texts) {
+    GapBuffer buffer;
+    buffer.SetText(text + QStringLiteral("\r"));
+    for (const double x : {0.0, 12.0, -300.0, -497.0}) {
+      SCOPED_TRACE(x);
+      TextLine plain(0, buffer.Length(), 1, 4, 0, -1);
+      const Painted painted = Paint(plain, buffer, QStringLiteral("Menlo"), false, true, x);
+      EXPECT_TRUE(plain.Words().empty());
+      TextLine split(0, buffer.Length(), 1, 4, 0, -1);
+      split.ParseLine(buffer, 0x00202020u);
+      const Painted expected = Paint(split, buffer, QStringLiteral("Menlo"), false, true, x);
+      EXPECT_TRUE(painted.image == expected.image);
+    }
+  }
+  // Shown blanks, and a view scrolled further than its width, use the words.
+  GapBuffer buffer;
+  buffer.SetText(texts[0]);
+  for (const auto& [invisibles, x] : {std::pair{true, 0.0}, std::pair{false, -501.0}}) {
+    TextLine line(0, buffer.Length(), 0, 4, 0, -1);
+    Paint(line, buffer, QStringLiteral("Menlo"), invisibles, true, x);
+    EXPECT_FALSE(line.Words().empty());
+  }
+}
