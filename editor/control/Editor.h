@@ -28,6 +28,7 @@
 #include "editor/model/Colors.h"
 #include "editor/model/IEditor.h"
 #include "editor/model/MessageCentre.h"
+#include "editor/model/TextLinePtr.h"
 
 #include <QImage>
 #include <QPointer>
@@ -277,7 +278,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   QString SelectionText() const;
   void SetSelectionText(const QString& text);
   qint64 CaretLineIndex() const { return mCaretLineIndex; }
-  std::shared_ptr<TextLine> CaretLine();
+  TextLinePtr CaretLine();
   std::shared_ptr<DocumentSymbol> CaretSymbol() const { return SymbolAtLine(mCaretLineIndex); }
   qint64 ScrollPosition() const { return mScrollPosition; }
   void SetScrollPosition(qint64 value);
@@ -462,7 +463,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void LineHighlighted(qint64 lineIndex);
   // Brings a line's block-start and block-end marks up to date with its text.
   void RefreshBlockMarks(qint64 lineIndex);
-  void LineSymbolsRemoved(const std::vector<std::shared_ptr<TextLine>>& removed);
+  void LineSymbolsRemoved(const std::vector<TextLinePtr>& removed);
 
   // Geometry and scrolling.
   qint64 VisibleAndHiddenLines();
@@ -574,7 +575,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   quint64 mTokenStylesVersion = 1;      // moves on with every change of TokenStyles
   struct SymbolLine {
     const TextLine* key;
-    std::weak_ptr<TextLine> line;
+    TextLinePtr line;
   };
   std::vector<SymbolLine> mDocumentSymbolLines;  // lines known to hold symbols, in registration order
   std::unordered_set<const TextLine*> mDocumentSymbolKeys;  // their keys, to find them by

@@ -85,9 +85,9 @@ qint64 Editor::OpeningBlockLineForLine(qint64 lineIndex) {
 std::vector<std::shared_ptr<DocumentSymbol>> Editor::DocumentSymbols() const {
   std::vector<std::shared_ptr<DocumentSymbol>> result;
   for (const auto& entry : mDocumentSymbolLines) {
-    TextLinePtr line = entry.line.lock();
-    if (!line || !line->LineSymbols) continue;
-    for (const DocumentSymbolPtr& symbol : line->LineSymbols->Symbols())
+    const TextLinePtr& line = entry.line;
+    if (!line || !line->LineSymbols()) continue;
+    for (const DocumentSymbolPtr& symbol : line->LineSymbols()->Symbols())
       result.push_back(std::make_shared<DocumentSymbol>(symbol->Name, line->Offset() + symbol->Offset, symbol->Type));
   }
   return result;
@@ -96,8 +96,8 @@ std::vector<std::shared_ptr<DocumentSymbol>> Editor::DocumentSymbols() const {
 namespace {
 
 std::shared_ptr<DocumentSymbol> FirstSymbol(const TextLinePtr& line) {
-  if (!line || !line->LineSymbols || line->LineSymbols->IsEmpty()) return nullptr;
-  const DocumentSymbolPtr& s = line->LineSymbols->Symbols().front();
+  if (!line || !line->LineSymbols() || line->LineSymbols()->IsEmpty()) return nullptr;
+  const DocumentSymbolPtr& s = line->LineSymbols()->Symbols().front();
   return std::make_shared<DocumentSymbol>(s->Name, line->Offset() + s->Offset, s->Type);
 }
 

@@ -387,20 +387,20 @@ bool Editor::PrivateIndentLine(qint64 lineIndex, bool reindent, std::optional<QS
     const qint64 d = mSyntaxDefinition->IsLineContinuation(prevText);
     TextLinePtr base;
     qint64 step = 0;
-    if (d > 0 && prev->IsContinuedFromLine < 0) {
+    if (d > 0 && prev->IsContinuedFromLine() < 0) {
       base = prev;
       step = d;
-      line->IsContinuedFromLine = lineIndex - 1;
+      line->SetContinuedFromLine(lineIndex - 1);
     } else if (d > 0) {
       base = prev;
-      line->IsContinuedFromLine = prev->IsContinuedFromLine;
-    } else if (prev->IsContinuedFromLine >= 0) {
-      base = Lines()->GetLine(prev->IsContinuedFromLine);
-      line->IsContinuedFromLine = -1;
+      line->SetContinuedFromLine(prev->IsContinuedFromLine());
+    } else if (prev->IsContinuedFromLine() >= 0) {
+      base = Lines()->GetLine(prev->IsContinuedFromLine());
+      line->SetContinuedFromLine(-1);
     } else {
       base = prev;
       step = prev->BlockIndentation();
-      line->IsContinuedFromLine = -1;
+      line->SetContinuedFromLine(-1);
     }
     const qint64 unit = mIndentVisually ? IndentPixels : 1;
     newIndent = base ? base->Indent() + step * unit : 0;

@@ -232,7 +232,7 @@ void Editor::LineHighlighted(qint64 lineIndex) {
     // hidden lines must not stay out of reach.
     Lines()->ShowLinesOfALostFold(lineIndex);
   }
-  if (!line->LineSymbols || line->LineSymbols->IsEmpty()) return;
+  if (!line->LineSymbols() || line->LineSymbols()->IsEmpty()) return;
   const TextLine* raw = line.get();
   if (mDocumentSymbolKeys.insert(raw).second) mDocumentSymbolLines.push_back({raw, line});
 }

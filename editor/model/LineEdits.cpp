@@ -145,7 +145,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       const qint64 newLength = line->Length() - length + textLength;
       const TextLinePtr old = line;
       RemoveLine(n);
-      const qint64 created = CreateLines(n, old->Offset(), newLength, old->Indent(), old->IsContinuedFromLine, userEdit);
+      const qint64 created = CreateLines(n, old->Offset(), newLength, old->Indent(), old->IsContinuedFromLine(), userEdit);
       if (created > 0) {
         Lines[static_cast<size_t>(n)]->AdoptLine(*old);
         // One line made again from one: it may take over the old line's runs.

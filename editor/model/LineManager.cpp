@@ -204,7 +204,7 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
   }
   qint64 sum = 0;
   auto make = [&](qint64 lineLength, qint64 delimiter) {
-    auto line = MakePooled<TextLine>(offset + sum, lineLength, delimiter, mTabwidth, indent, continuedFrom);
+    auto line = MakeTextLine(offset + sum, lineLength, delimiter, mTabwidth, indent, continuedFrom);
     if (markDirty) line->IsDirty = true;
     target.push_back(std::move(line));
     sum += lineLength;
@@ -349,7 +349,7 @@ void LineManager::RemoveLineSymbols(qint64 firstLine, qint64 lastLine) {
   TextLineList lines;
   for (qint64 i = firstLine; i <= lastLine; ++i) {
     TextLinePtr line = GetLine(i);
-    if (line && line->LineSymbols && !line->LineSymbols->IsEmpty()) lines.push_back(line);
+    if (line && line->LineSymbols()) lines.push_back(line);
   }
   if (lines.empty()) return;
   auto message = Message::Notice(SelfType(), Notice::SymbolsRemoved);

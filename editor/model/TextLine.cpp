@@ -48,18 +48,47 @@ const QString* InternedText(const QString& text) {
   return &*names.insert(text).first;
 }
 
+// The record's size is what a table pays per line; keep it from growing.
+static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 80, "a line record grew past 80 bytes");
+
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
                    qint64 continuedFromLine)
-    : mTabWidth(static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX))) {
-  Visible = true;
-  Folded = false;
-  // The range is set without raising LengthChanged: a new line is not dirty.
-  DataRange::operator=(DataRange(offset, length));
-  Width = 0.0;
+    : mOffset(offset),
+      mLength(length),  // (a new line is not dirty)
+      mTabWidth(static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX))) {
   DelimiterLength = static_cast<qint8>(delimiterLength);
   SetIndent(indent);
-  IsContinuedFromLine = continuedFromLine;
+  SetContinuedFromLine(continuedFromLine);
 }
+
+TextLine::~TextLine() = default;
+
+TextLinePtr MakeTextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
+                         qint64 continuedFromLine) {
+  void* block = ObjectPool::Allocate(sizeof(TextLine));
+  TextLine* line;
+  try {
+    line = new (block) TextLine(offset, length, delimiterLength, tabWidth, indent, continuedFromLine);
+  } catch (...) {
+    ObjectPool::Release(block, sizeof(TextLine));
+    throw;
+  }
+  line->mReferences.store(1, std::memory_order_relaxed);
+  return TextLinePtr(line);
+}
+
+namespace LineRecords {
+
+void Retain(const TextLine* line) noexcept { line->mReferences.fetch_add(1, std::memory_order_relaxed); }
+
+void Release(const TextLine* line) noexcept {
+  if (line->mReferences.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  auto* record = const_cast<TextLine*>(line);
+  record->~TextLine();
+  ObjectPool::Release(record, sizeof(TextLine));
+}
+
+}  // namespace LineRecords
 
 const QString* TextLine::EmptyText() {
   static const QString* const empty = InternedText(QString());
@@ -69,6 +98,24 @@ const QString* TextLine::EmptyText() {
 const RegExPtr& TextLine::NoRule() {
   static const RegExPtr none;
   return none;
+}
+
+const SymbolDictionaryPtr& TextLine::NoSymbols() {
+  static const SymbolDictionaryPtr none;
+  return none;
+}
+
+void TextLine::SetContinuedFromLine(qint64 line) {
+  if (line != -1 || mExtra) Extras().continuedFrom = line;
+}
+
+void TextLine::SetLineSymbols(SymbolDictionaryPtr symbols) {
+  if (symbols && symbols->IsEmpty()) symbols.reset();
+  if (symbols || mExtra) Extras().symbols = std::move(symbols);
+}
+
+void TextLine::SetWidth(double width) {
+  if (width != 0 || mExtra) Extras().width = width;
 }
 
 TextLine::Extra& TextLine::Extras() const {
@@ -116,7 +163,7 @@ void TextLine::AdoptLine(const TextLine& other) {
   mine.blockIndent = theirs.blockIndent;
   mine.blockStartRule = theirs.blockStartRule;
   mine.blockEndRule = theirs.blockEndRule;
-  IsContinuedFromLine = other.IsContinuedFromLine;
+  mine.continuedFrom = theirs.continuedFrom;
   InvalidateWords();
 }
 

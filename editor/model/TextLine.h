@@ -20,21 +20,25 @@
 // No lock of its own: the editor and the highlighter share lines under the
 // line table's lock.
 //
-// A table holds one line record per line, so a record is kept small: what
-// most lines never use (attribute record, block marks and rules, indentation
-// states and indent) lives in a part made on first use, and lines highlighted
-// alike share one note of how to make their words.
+// A table holds one line record per line, millions of them, so a record is
+// kept small (80 bytes on 64-bit systems, its count included): what most
+// lines never use (attribute record, block marks and rules, indentation
+// states and indent, symbols, the line it continues, the measured width)
+// lives in a part made on first use; lines highlighted alike share one note
+// of how to make their words; the record is not a run itself (its words are).
 
 #include "editor/model/Colors.h"
 #include "editor/model/DocumentSymbol.h"
 #include "editor/model/SlimList.h"
 #include "editor/model/TextLineAttributes.h"
+#include "editor/model/TextLinePtr.h"
 #include "editor/model/TextSegment.h"
 #include "editor/model/WordsRecipe.h"
 
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,11 +59,33 @@ using TextSegmentPtr = std::shared_ptr<TextSegment>;
 using TextPlaceholderPtr = std::shared_ptr<TextPlaceholder>;
 using RegExPtr = std::shared_ptr<RegEx>;
 
-class TextLine : public TextSegment {
+class TextLine {
  public:
+  // The kinds of word a line is split into (see TextSegment).
+  static constexpr int TypeText = TextSegment::TypeText;
+  static constexpr int TypeSpace = TextSegment::TypeSpace;
+  static constexpr int TypeTab = TextSegment::TypeTab;
+  static constexpr int TypeLineEnd = TextSegment::TypeLineEnd;
+  static constexpr int TypePlaceholder = TextSegment::TypePlaceholder;
+
   // A negative indent fails with UnsupportedOperationException.
   TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
            qint64 continuedFromLine);
+  ~TextLine();
+  TextLine(const TextLine&) = delete;
+  TextLine& operator=(const TextLine&) = delete;
+
+  // --- range --------------------------------------------------------------
+  qint64 Offset() const { return mOffset; }
+  void SetOffset(qint64 value) { mOffset = value; }
+  qint64 Length() const { return mLength; }
+  // A real change marks the line dirty.
+  void SetLength(qint64 value) {
+    if (value == mLength) return;
+    mLength = value;
+    IsDirty = true;
+  }
+  qint64 EndOffset() const { return mOffset + mLength; }
 
   // --- attributes ---------------------------------------------------------
   TextLineAttributesPtr GetAttributes() const;
@@ -139,7 +165,11 @@ class TextLine : public TextSegment {
   // --- measuring and painting ---------------------------------------------
   // Width of the first `length` characters (below 0: the whole line).
   float TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length);
-  qint64 TotalWidth() const { return static_cast<qint64>(Width); }
+  // What the last paint added up for the whole line (0 before any); the
+  // whole-line measure answers it while the font it measured last is current.
+  double Width() const { return mExtra ? mExtra->width : 0.0; }
+  void SetWidth(double width);
+  qint64 TotalWidth() const { return static_cast<qint64>(Width()); }
   qint64 ScreenWidth() const { return TotalWidth(); }
   QString CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool showInvisible) const;
   TextSegmentPtr LocalSegmentForXPos(qint64 x) const;
@@ -153,31 +183,44 @@ class TextLine : public TextSegment {
   qint64 PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, double y, qint64 width, Color textColor,
                       bool showInvisible, bool wrap, bool indentVisually);
 
+  // --- what few lines have -------------------------------------------------
+  // The line an auto-indented line continues (-1: none).
+  qint64 IsContinuedFromLine() const { return mExtra ? mExtra->continuedFrom : -1; }
+  void SetContinuedFromLine(qint64 line);
+  // The document symbols the last highlighting found (null: none; an empty
+  // dictionary counts as none and is not kept).
+  const SymbolDictionaryPtr& LineSymbols() const { return mExtra ? mExtra->symbols : NoSymbols(); }
+  void SetLineSymbols(SymbolDictionaryPtr symbols);
+
+ private:
+  qint64 mOffset = 0;
+  qint64 mLength = 0;
+  friend void LineRecords::Retain(const TextLine*) noexcept;
+  friend void LineRecords::Release(const TextLine*) noexcept;
+  friend TextLinePtr MakeTextLine(qint64, qint64, qint64, qint64, qint64, qint64);
+  mutable std::atomic<qint32> mReferences{0};  // TextLinePtr's count
+  qint32 mTabWidth = 0;
+
+ public:
   // --- public state -------------------------------------------------------
-  // (The one-byte fields come first: they fill the room left at the end of
-  // the segment part of the record.)
+  // (The one-byte fields sit together, in the room after the counts.)
   qint8 DelimiterLength = 0;
   bool Folded = false;
   bool IsDirty = false;
   bool NeedsIndentation = false;
   bool Visible = true;
+  // Painted all in italic (the closing line of a folded block, shown after it).
+  bool Italic = false;
 
  protected:
   bool Highlighted = false;
   bool ShowInvisible = false;
 
- private:
-  qint32 mTabWidth = 0;
-
  public:
-  qint64 IsContinuedFromLine = -1;
   HighlightContextPtr Context;
-  SymbolDictionaryPtr LineSymbols;
   SlimList<TextPlaceholderPtr> Placeholders;
 
  protected:
-  void LengthChanged() override { IsDirty = true; }
-
   // One space per unit of the tab width; shared by all lines of that width.
   const QString& TABCHAR() const;
 
@@ -243,6 +286,13 @@ class TextLine : public TextSegment {
     bool isBlkEnd = false;
     bool isBlkStart = false;
     bool attributesRemoved = false;  // SetAttributes gave the line no record
+    qint64 continuedFrom = -1;
+    SymbolDictionaryPtr symbols;
+    // The width the last paint added up, and the font the last whole-line
+    // measure measured in.
+    double width = 0;
+    FontName widthFont;
+    int widthSize = 0;
     std::unique_ptr<WidthCache> widths;
     struct TokensDeleter {
       void operator()(TokenRecord* record) const;
@@ -260,6 +310,7 @@ class TextLine : public TextSegment {
   };
   static const QString* EmptyText();
   static const RegExPtr& NoRule();
+  static const SymbolDictionaryPtr& NoSymbols();
   Extra& Extras() const;
   // What measuring kept, while it was measured in g's font with the same
   // showInvisible; else null.
@@ -290,8 +341,6 @@ class TextLine : public TextSegment {
   WordsRecipeRef mPending;
   mutable std::unique_ptr<Extra> mExtra;
 };
-
-using TextLinePtr = std::shared_ptr<TextLine>;
 
 // One shared copy of a text (the line records point to state names).
 const QString* InternedText(const QString& text);

@@ -142,7 +142,7 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
 [[gnu::always_inline]] inline bool TextLine::StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor) {
   ClearWords();
   Placeholders.clear();
-  LineSymbols.reset();
+  SetLineSymbols(nullptr);
   Highlighted = false;
   mPending.reset();
   if (Length() == 0) return false;
@@ -190,7 +190,7 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
     Context = definition->ClosingContext(text, incomingContext);
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
-  LineSymbols = definition->ScanSymbols(QStringView(text).chopped(1));
+  SetLineSymbols(definition->ScanSymbols(QStringView(text).chopped(1)));
   Highlighted = true;
   return Context;
 }
@@ -211,7 +211,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     // highlighted the caret line): the words stay as they are.
     mPending.reset();
     Context = record->result;
-    LineSymbols = definition->ScanSymbols(QStringView(record->text).chopped(1));
+    SetLineSymbols(definition->ScanSymbols(QStringView(record->text).chopped(1)));
     Highlighted = true;
     Extras().tokens = std::move(record);
     return Context;
@@ -334,7 +334,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     Context = definition->ClosingContext(text, incomingContext);
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
-  LineSymbols = definition->ScanSymbols(QStringView(text).chopped(1));
+  SetLineSymbols(definition->ScanSymbols(QStringView(text).chopped(1)));
   Highlighted = true;
   if (steps && steps->lastRun) Extras().tokens = std::move(record);
   return Context;
@@ -397,7 +397,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   record->runCount = mWords.size();
   record->placeholderCount = Placeholders.size();
   Context = record->result;
-  LineSymbols = definition->ScanSymbols(QStringView(record->text).chopped(1));
+  SetLineSymbols(definition->ScanSymbols(QStringView(record->text).chopped(1)));
   Highlighted = true;
   if (record->lastRun) Extras().tokens = std::move(record);
   return true;
@@ -415,10 +415,10 @@ bool TextLine::EnsureWords(const GapBuffer& buffer) {
   // highlighter last found, since it compares them when it next comes by
   // (the text may have been edited since).
   const HighlightContextPtr context = Context;
-  const SymbolDictionaryPtr symbols = LineSymbols;
+  const SymbolDictionaryPtr symbols = LineSymbols();
   Highlight(definition.get(), buffer, recipe->incoming, recipe->textColor, true);
   Context = context;
-  LineSymbols = symbols;
+  SetLineSymbols(symbols);
   mPending = recipe;
   return !mWords.empty();
 }
@@ -435,11 +435,11 @@ bool TextLine::RemakeEditedWords(const GapBuffer& buffer) {
   if (!definition) return false;
   const HighlightContextPtr incoming = record.incoming;
   const HighlightContextPtr context = Context;
-  const SymbolDictionaryPtr symbols = LineSymbols;
+  const SymbolDictionaryPtr symbols = LineSymbols();
   const WordsRecipeRef pending = mPending;
   Highlight(definition.get(), buffer, incoming, kBlack, true);
   Context = context;
-  LineSymbols = symbols;
+  SetLineSymbols(symbols);
   mPending = pending;
   return !mWords.empty();
 }

@@ -58,10 +58,12 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   if (length == 0) return 0;
   if (length < 0) {
     length = Length();
-    if (!SameFont(*this, g)) Width = 0;
+    if (mExtra && (mExtra->widthFont != g.FontKey() || mExtra->widthSize != g.FontSize())) mExtra->width = 0;
     if (TotalWidth() > 0) return static_cast<float>(TotalWidth());
   }
-  NoteFont(*this, g);
+  Extra& extra = Extras();
+  extra.widthFont = g.FontKey();
+  extra.widthSize = static_cast<int>(g.FontSize());
   // A long line is not split into plain words just to be measured whole:
   // highlighting makes its words soon, and painting measures those.
   if (mWords.empty() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine)
@@ -229,9 +231,9 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
     const qint64 first = static_cast<qint64>(spans.first.size());
     return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
   };
-  g.SetBold(Bold);
+  g.SetBold(false);
   g.SetItalic(Italic);
-  g.SetUnderline(Underline);
+  g.SetUnderline(false);
   g.SetDrawingColor(textColor);
   const bool rowShows = y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
   // A text word is measured and drawn in pieces of at most kPiece
@@ -284,7 +286,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     const double origin = x + (indentVisually ? static_cast<double>(Indent()) : 0.0);
     if (Length() >= kLongLine && !showInvisible && !Folded && origin >= -g.Width()) {
       PaintPlain(buffer, g, origin, y, textColor);
-      Width = 0;
+      SetWidth(0);
       ShowInvisible = showInvisible;
       return;
     }
@@ -292,7 +294,9 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   }
   if (indentVisually) x += static_cast<double>(Indent());
   const double xStart = x;
-  Width = 0;
+  // (What the words add up is the line's width.)
+  double& lineWidth = Extras().width;
+  lineWidth = 0;
   bool seen = false;
   // A long line painted from the same place as last time starts at the first
   // word that was not wholly left of the view: each word before it only
@@ -304,7 +308,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       cache->paint->drawLeadingBlanks == drawLeadingBlanks && cache->paint->index < mWords.size()) {
     start = cache->paint->index;
     x = cache->paint->x;
-    Width = cache->paint->width;
+    lineWidth = cache->paint->width;
     seen = cache->paint->seen;
   }
   std::optional<WidthCache::PaintResume> resume;
@@ -337,7 +341,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       // No word from here on shows: each only moves the pen by its width.
       if (tailKept && wordIndex == cache->tailFrom) {
         x += cache->tailWidth;
-        Width += cache->tailWidth;
+        lineWidth += cache->tailWidth;
         if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
         tailWidth += cache->tailWidth;
         wordIndex = words.size() - 1;
@@ -346,7 +350,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       }
     }
     TextSegment& w = *words[wordIndex];
-    const double xBefore = x, widthBefore0 = Width;
+    const double xBefore = x, widthBefore0 = lineWidth;
     const bool seenBefore = seen;
     if (wordIndex + 1 == words.size())
       lastStart = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
@@ -378,8 +382,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         }
       }
     };
-    g.SetBold(w.Bold || Bold);
-    g.SetUnderline(w.Underline || Underline);
+    g.SetBold(w.Bold);
+    g.SetUnderline(w.Underline);
     g.SetItalic(w.Italic || Italic);
     const double widthBefore = w.Width;
     const FontName fontBefore = w.LastFont;
@@ -428,7 +432,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       }
     }
     x += w.Width;
-    Width += w.Width;
+    lineWidth += w.Width;
     if (tailFrom != SIZE_MAX && wordIndex + 1 < words.size()) tailWidth += w.Width;
     NoteFont(w, g);
     if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) {
@@ -485,7 +489,8 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
   std::vector<TextSegmentPtr> pieces;
   pieces.reserve(mWords.size());
   for (const TextSegmentPtr& w : mWords) pieces.push_back(w->Clone());
-  Width = 0;
+  double& lineWidth = Extras().width;
+  lineWidth = 0;
   const double indent = indentVisually ? static_cast<double>(Indent()) : 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     TextSegment& p = *pieces[i];
@@ -505,8 +510,8 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
         g.SetDrawingColor(Highlighted && !p.UsesDefaultColor ? p.TextColor : textColor);
         s = buffer.GetText(Offset() + p.Offset(), p.Length());
       }
-      g.SetBold(p.Bold || Bold);
-      g.SetUnderline(p.Underline || Underline);
+      g.SetBold(p.Bold);
+      g.SetUnderline(p.Underline);
       g.SetItalic(p.Italic || Italic);
       if (!SameFont(p, g) || ShowInvisible != showInvisible) p.Width = -1;
       if (p.Width < 0) p.Width = g.TextWidth(s);
@@ -562,7 +567,7 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
       g.DrawText(s, std::trunc(x) + indent, y);
     }
     x += p.Width;
-    Width += p.Width;
+    lineWidth += p.Width;
     NoteFont(p, g);
   }
   ShowInvisible = showInvisible;

@@ -178,13 +178,13 @@ TEST(LineManager, SymbolsRemovedNoticeIsSentOrQueued) {
   Text t(u"0\n1\n2\n3\n4\n5\n6\n7\n8\n9"_qs);
   auto symbols = std::make_shared<SymbolDictionary>();
   symbols->Insert(std::make_shared<DocumentSymbol>(QStringLiteral("f"), 0, QStringLiteral("function")));
-  t.lines->GetLine(6)->LineSymbols = symbols;
+  t.lines->GetLine(6)->SetLineSymbols(symbols);
   // Lines 5 to 7 (three lines): delivered before Replace returns.
   t.Remove(t.lines->GetLine(5)->Offset(), 6);
   EXPECT_NE(std::find(t.notices.begin(), t.notices.end(), Notice{4, 1, 0}), t.notices.end());
 
   Text u(u"0\n1\n2\n3\n4\n5\n6\n7\n8\n9"_qs);
-  u.lines->GetLine(6)->LineSymbols = symbols;
+  u.lines->GetLine(6)->SetLineSymbols(symbols);
   u.Remove(u.lines->GetLine(5)->Offset(), 8);  // lines 5 to 9 go: queued
   EXPECT_EQ(std::find(u.notices.begin(), u.notices.end(), Notice{4, 1, 0}), u.notices.end());
   for (int i = 0; i < 10 && u.notices.back().kind != 4; ++i) QCoreApplication::processEvents();

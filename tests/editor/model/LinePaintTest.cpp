@@ -46,10 +46,10 @@ struct Surface {
 struct OneLine {
   explicit OneLine(const QString& text, qint64 tabWidth = 4) {
     buffer.SetText(text);
-    line = std::make_shared<TextLine>(0, buffer.Length(), 0, tabWidth, 0, -1);
+    line = MakeTextLine(0, buffer.Length(), 0, tabWidth, 0, -1);
   }
   GapBuffer buffer;
-  std::shared_ptr<TextLine> line;
+  TextLinePtr line;
 };
 
 // Gives the line its words from a definition that knows "<#label#>" placeholders.
@@ -126,15 +126,15 @@ TEST(LineMeasuring, PaintedWidthIsReusedForTheSameFont) {
   Surface s;
   OneLine t(u"some words here"_qs);
   t.line->Paint(t.buffer, *s.g, 0, 20, 0, false, 0, 0, 0, true, false, nullptr);
-  const double painted = t.line->Width;
+  const double painted = t.line->Width();
   EXPECT_GT(painted, 0);
   EXPECT_EQ(t.line->ScreenWidth(), static_cast<qint64>(painted));
   // The line has only been painted: the first whole-line measure measures.
-  t.line->Width = 1;  // would be answered if the line's font were current
+  t.line->SetWidth(1);  // would be answered if the line's font were current
   const float measured = t.line->TextWidth(t.buffer, *s.g, false, -1);
   EXPECT_NEAR(measured, painted, 0.01);
   t.line->Paint(t.buffer, *s.g, 0, 20, 0, false, 0, 0, 0, true, false, nullptr);
-  t.line->Width = 5000.7;  // now answered from the line, as a whole number
+  t.line->SetWidth(5000.7);  // now answered from the line, as a whole number
   EXPECT_EQ(t.line->TextWidth(t.buffer, *s.g, false, -1), 5000.0f);
   // A fractional size never matches the cache, but measures the same.
   s.g->SetFontSize(11.5);
@@ -214,9 +214,9 @@ TEST(LineMeasuring, MeasuresKeptBetweenCallsAgreeWithMeasuringWordByWord) {
   // bold widths, which measuring then takes instead of its own.
   s.g->SetFontName(u"System"_qs);
   expectAgreement("another font");
-  line.Bold = true;
+  for (const auto& w : line.Words()) w->Bold = true;
   line.Paint(buffer, *s.g, 0, 20, 0, invisibles, 0, 0, 0, true, false, nullptr);
-  line.Bold = false;
+  for (const auto& w : line.Words()) w->Bold = false;
   expectAgreement("painting");
   line.SetTabWidth(8);
   expectAgreement("a new tab width");
@@ -271,13 +271,13 @@ TEST(LinePainting, LeadingBlanksAndPlainWordColour) {
   Surface s;
   OneLine t(u"    }"_qs);
   t.line->Paint(t.buffer, *s.g, 10, 30, 0x00FF0000, false, 0, 0, 0, false, false, nullptr);
-  EXPECT_NEAR(t.line->Width, s.g->TextWidth(u"}"_qs), 0.01);
+  EXPECT_NEAR(t.line->Width(), s.g->TextWidth(u"}"_qs), 0.01);
   // Plain words are drawn in the colour the painter is given (the theme's text colour).
-  EXPECT_TRUE(s.HasReddish(10, 10 + static_cast<int>(t.line->Width) + 1, 10, 35));
+  EXPECT_TRUE(s.HasReddish(10, 10 + static_cast<int>(t.line->Width()) + 1, 10, 35));
   Surface u;
   OneLine all(u"    }"_qs);
   all.line->Paint(all.buffer, *u.g, 10, 30, 0x00FF0000, false, 0, 0, 0, true, false, nullptr);
-  EXPECT_NEAR(all.line->Width, u.g->TextWidth(u"    }"_qs), 0.01);
+  EXPECT_NEAR(all.line->Width(), u.g->TextWidth(u"    }"_qs), 0.01);
   EXPECT_FALSE(u.HasReddish(10, 12 + static_cast<int>(u.g->TextWidth(u"   "_qs)), 10, 35));
 }
 
@@ -291,7 +291,7 @@ TEST(LinePainting, SelectedPlaceholderIsShadedAndFoldPictureFollowsTheText) {
   GapBuffer& buffer = ph.buffer;
   line.Paint(buffer, *s.g, 0, 30, 0, false, 0, 0, 5, true, false, nullptr);  // wholly selected
   const int midY = static_cast<int>(30 - s.g->FontAscent() + s.g->TextHeight() / 2);
-  EXPECT_EQ(s.At(static_cast<int>(line.Width / 2 - s.g->TextWidth(u"x"_qs)), midY).rgb() & 0xFFFFFF, 0x00CD00u);
+  EXPECT_EQ(s.At(static_cast<int>(line.Width() / 2 - s.g->TextWidth(u"x"_qs)), midY).rgb() & 0xFFFFFF, 0x00CD00u);
 
   Surface f(400, 80);
   OneLine folded(u"ab {"_qs);
@@ -299,7 +299,7 @@ TEST(LinePainting, SelectedPlaceholderIsShadedAndFoldPictureFollowsTheText) {
   QImage mark(4, 4, QImage::Format_ARGB32);
   mark.fill(QColor(0, 0, 255));
   folded.line->Paint(folded.buffer, *f.g, 0, 30, 0, false, 0, 0, 0, true, false, &mark);
-  const int markX = static_cast<int>(folded.line->Width) + 3;
+  const int markX = static_cast<int>(folded.line->Width()) + 3;
   const int markY = static_cast<int>(30 - f.g->FontAscent() + (f.g->TextHeight() - 4) / 2 + 1);
   EXPECT_EQ(f.At(markX + 1, markY + 1), QColor(0, 0, 255));
   EXPECT_NE(f.At(markX - 2, markY + 1), QColor(0, 0, 255));
@@ -312,7 +312,7 @@ TEST(LinePrinting, RowsAndCuts) {
   EXPECT_EQ(t.line->PrinterPaint(t.buffer, *s.g, 0, 20, row, 0, false, false, false), 1);
   const qint64 rows = t.line->PrinterPaint(t.buffer, *s.g, 0, 20, row, 0, false, true, false);
   EXPECT_GE(rows, 4);
-  EXPECT_NEAR(t.line->Width, s.g->TextWidth(t.buffer.GetText(0, t.buffer.Length())), 0.5);
+  EXPECT_NEAR(t.line->Width(), s.g->TextWidth(t.buffer.GetText(0, t.buffer.Length())), 0.5);
   EXPECT_EQ(t.line->Words().size(), 5u);  // the line's own words are not cut
   // A row narrower than one character still ends, one character a row.
   OneLine narrow(u"abcdef"_qs);
@@ -323,7 +323,7 @@ TEST(LinePainting, AVeryLongWordIsDrawnAroundTheVisiblePart) {
   Surface s(300, 40);
   OneLine t(QString(20000, QLatin1Char('m')));
   t.line->Paint(t.buffer, *s.g, -50000, 30, 0x00FF0000, false, 0, 0, 0, true, false, nullptr);
-  EXPECT_NEAR(t.line->Width, s.g->TextWidth(QString(20000, QLatin1Char('m'))), 0.5);
+  EXPECT_NEAR(t.line->Width(), s.g->TextWidth(QString(20000, QLatin1Char('m'))), 0.5);
   // The glyphs reach across the whole surface, right from its left edge.
   EXPECT_TRUE(s.HasReddish(0, 20, 5, 35));
   EXPECT_TRUE(s.HasReddish(280, 300, 5, 35));

@@ -124,7 +124,7 @@ inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefiniti
     }
     for (const TextPlaceholderPtr& p : oracle ? whole.placeholders : line->Placeholders.View())
       s.placeholders.emplace_back(p->Offset(), p->Length());
-    if (const SymbolDictionaryPtr& symbols = oracle ? whole.symbols : line->LineSymbols)
+    if (const SymbolDictionaryPtr& symbols = oracle ? whole.symbols : line->LineSymbols())
       for (const auto& sym : symbols->Symbols())
         s.symbols.push_back(sym->Name + u"@"_qs + QString::number(sym->Offset) + u":"_qs + sym->Type);
     // Block marks, found on the line as the editor gives it to the block

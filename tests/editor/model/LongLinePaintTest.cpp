@@ -74,7 +74,7 @@ TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
   for (int i = 0; i < 400; ++i) text += QStringLiteral("w%1\t\u00E9t\u00E9 ab ").arg(i);
   buffer.SetText(text);
   const auto made = [&](qint64 tabWidth) {
-    auto line = std::make_shared<TextLine>(0, buffer.Length(), 0, tabWidth, 0, -1);
+    auto line = MakeTextLine(0, buffer.Length(), 0, tabWidth, 0, -1);
     line->ParseLine(buffer, 0);
     return line;
   };

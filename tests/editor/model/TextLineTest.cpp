@@ -61,9 +61,9 @@ TEST(TextLine, NewLineState) {
   EXPECT_TRUE(line.Visible);
   EXPECT_FALSE(line.Folded);
   EXPECT_EQ(line.Indent(), 2);
-  EXPECT_EQ(line.IsContinuedFromLine, 7);
+  EXPECT_EQ(line.IsContinuedFromLine(), 7);
   EXPECT_EQ(line.TabText(), u"    ");
-  EXPECT_EQ(line.Width, 0.0);
+  EXPECT_EQ(line.Width(), 0.0);
   EXPECT_TRUE(line.ChangedIndentStateAndReset());
   EXPECT_FALSE(line.ChangedIndentStateAndReset());
   EXPECT_THROW(TextLine(0, 0, 0, 4, -1, -1), UnsupportedOperationException);
@@ -127,7 +127,7 @@ TEST(TextLine, AdoptLineSharesAttributesAndKeepsOwnState) {
   EXPECT_EQ(fresh.Indent(), 1);
   EXPECT_TRUE(fresh.Folded);
   EXPECT_TRUE(fresh.IsDirty);
-  EXPECT_EQ(fresh.IsContinuedFromLine, 9);
+  EXPECT_EQ(fresh.IsContinuedFromLine(), 9);
   QImage icon(2, 2, QImage::Format_ARGB32);
   icon.fill(Qt::red);
   fresh.SetIcon(icon);

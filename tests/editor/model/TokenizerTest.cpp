@@ -400,12 +400,12 @@ TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
   EXPECT_TRUE(first.IsHighlighted());
   for (const auto& w : first.Words()) EXPECT_LE(w->EndOffset(), first.Length());
   EXPECT_EQ(first.Words().back()->Length(), 2);  // the CR LF of the line itself
-  EXPECT_EQ(first.LineSymbols, nullptr);
+  EXPECT_EQ(first.LineSymbols(), nullptr);
 
   TextLine& second = *editor.lines->GetLine(1);
   EXPECT_EQ(second.Highlight(d.get(), *editor.buffer, open, kDefault), nullptr);
-  ASSERT_NE(second.LineSymbols, nullptr);
-  EXPECT_EQ(second.LineSymbols->Symbols()[0]->Offset, 6);
+  ASSERT_NE(second.LineSymbols(), nullptr);
+  EXPECT_EQ(second.LineSymbols()->Symbols()[0]->Offset, 6);
 
   // The empty last line: nothing, and its context is kept.
   TextLine& last = *editor.lines->GetLine(2);
@@ -575,7 +575,7 @@ TEST(TextLineHighlight, WordsOfLinesOffScreenAreMadeOnFirstUse) {
   EXPECT_EQ(lean.Highlight(d.get(), *editor.buffer, open, kDefault, false), open);
   EXPECT_TRUE(lean.IsHighlighted());
   EXPECT_TRUE(lean.Words().empty());
-  ASSERT_NE(lean.LineSymbols, nullptr);
+  ASSERT_NE(lean.LineSymbols(), nullptr);
   ASSERT_TRUE(lean.EnsureWords(*editor.buffer));
   TextLine full(lean.Offset(), lean.Length(), lean.DelimiterLength, 4, 0, -1);
   full.Highlight(d.get(), *editor.buffer, open, kDefault);
