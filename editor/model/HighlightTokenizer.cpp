@@ -32,6 +32,19 @@ void Splice(std::vector<T>& items, size_t from, size_t to, std::vector<T>& with)
   }
 }
 
+// Makes room in a list that a walk in parts fills, for what the rest of the
+// line will add judging by what the walk made of the part it covered: a list
+// of millions of runs then never grows by moving all of them to a bigger one
+// within one part, which would hold up the thread far longer than a part may
+// take. (Room not filled yet costs address space, not memory.)
+template <typename T>
+void MakeRoomAhead(std::vector<T>& items, qsizetype covered, qsizetype total) {
+  if (covered <= 0 || covered >= total || items.empty()) return;
+  const double expected = static_cast<double>(items.size()) * static_cast<double>(total) / static_cast<double>(covered);
+  if (static_cast<double>(items.capacity()) >= expected) return;
+  items.reserve(static_cast<size_t>(expected * 1.25) + 64);
+}
+
 // Whether text holds a CR followed by an LF (a line's text holds at most one,
 // at its end).
 bool HasCrLf(QStringView text) {
@@ -328,6 +341,9 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
     covered = last.end;
     master.SetSearchStartPosition(last.next);
     master.MarkEmptyAt((last.flags & TokenStep::kEmptyAtNext) ? last.next : -1);
+    MakeRoomAhead(record.steps, covered, text.size());
+    MakeRoomAhead(segments, covered, text.size());
+    MakeRoomAhead(placeholders, covered, text.size());
   }
   const RegExMatch* match = pending ? nullptr : master.Search();
   qint64 taken = 0;
