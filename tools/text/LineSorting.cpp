@@ -98,29 +98,24 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
     unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   }
   // Lines are views into the one text: a million lines cost no million
-  // allocations, and sorting moves views, not strings.
-  std::vector<QStringView> lines;
+  // allocations, and sorting moves views, not strings. They are filtered as
+  // they are found.
   const QStringView all(unified);
-  for (qsizetype from = 0;;) {
-    const qsizetype at = all.indexOf(QLatin1Char('\n'), from);
-    if (at < 0) {
-      lines.push_back(all.mid(from));
-      break;
-    }
-    lines.push_back(all.mid(from, at - from));
-    from = at + 1;
-  }
-  if (!lines.empty() && lines.back().isEmpty()) lines.pop_back();
-  const qsizetype inCount = static_cast<qsizetype>(lines.size());
-
   std::vector<QStringView> kept;
-  kept.reserve(lines.size());
-  for (QStringView line : lines) {
+  kept.reserve(size_t(all.count(QLatin1Char('\n'))) + 1);
+  qsizetype inCount = 0;
+  for (qsizetype from = 0; from <= all.size();) {
+    qsizetype at = all.indexOf(QLatin1Char('\n'), from);
+    // One line end after the last line adds no line.
+    if (at < 0 && from == all.size() && from > 0) break;
+    if (at < 0) at = all.size();
+    QStringView line = all.sliced(from, at - from);
+    from = at + 1;
+    ++inCount;
     if (options.trim) line = line.trimmed();
     if (options.dropBlanks && line.trimmed().isEmpty()) continue;
     kept.push_back(line);
   }
-  lines = {};
 
   const auto order = static_cast<Order>(options.order);
   const bool sorted = order == Order::AToZ || order == Order::ZToA;
