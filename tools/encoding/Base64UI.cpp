@@ -6,6 +6,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "base/NumberFormat.h"
+#include "base/Utf8Text.h"
 #include "editor/control/Editor.h"
 #include "platform/Guarded.h"
 #include "tools/encoding/Base64Codec.h"
@@ -181,7 +182,8 @@ void Base64UI::DecodeText(const QString& text) {
       break;
   }
   mDecodedBytes = decoded.bytes;
-  SetOutput(QString::fromUtf8(decoded.bytes));
+  // Every decoded character shows, a byte-order mark at the start too.
+  SetOutput(Utf8Text::Decode(std::string_view(decoded.bytes.constData(), size_t(decoded.bytes.size()))));
   SetStatus("Decoded " + NumberFormat::Format(qint64(decoded.bytes.size()), "#,0") + " bytes.", false);
 }
 

@@ -194,6 +194,15 @@ TEST_F(Base64UITest, BytesThatAreNotUtf8SurviveSwap) {
   EXPECT_NE(Output(), "/9j/4AAQ");
 }
 
+// The decoded bytes are used as they are: a byte-order mark at the start is
+// a character of the output like any other.
+TEST_F(Base64UITest, DecodedByteOrderMarkIsKept) {
+  Decode();
+  mView->InputArea->SetText("77u/aGk=");
+  EXPECT_EQ(Output(), QString(QChar(0xFEFF)) + "hi");
+  EXPECT_EQ(Status(), "Decoded 5 bytes.");
+}
+
 TEST_F(Base64UITest, ClipboardClearAndCopy) {
   QApplication::clipboard()->setText("from clipboard");
   Click(mView->PasteButton);
