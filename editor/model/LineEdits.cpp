@@ -102,7 +102,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
       const qint64 lastIndex = std::min(n + k - 1, Count() - 1);
       const TextLinePtr last = GetLine(lastIndex);
       if (k >= 2 && InvisibleLines() >= 1) CurrentInvisibleLines = -1;
-      carried = last->Context;
+      carried = last->Context();
       line->SetLength(last->EndOffset() - line->Offset());
       line->DelimiterLength = last->DelimiterLength;
       RemoveLineSlice(n + 1, n + k);
@@ -152,7 +152,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
         if (created == 1) Lines[static_cast<size_t>(n)]->AdoptTokens(*old, length > 0 ? -1 : offset - old->Offset(), textLength);
         if (newLength != 0) FixOffsets(n + created, GetLine(std::max<qint64>(n + created - 1, 0))->EndOffset());
         if (carried) {
-          Lines[static_cast<size_t>(n)]->Context = carried;
+          Lines[static_cast<size_t>(n)]->SetContext(carried);
           NotifyLineChangedRange(n, 1);
         }
       }

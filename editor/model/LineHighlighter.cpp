@@ -173,8 +173,8 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   // The context the line starts in, read where the line above keeps it.
   static const HighlightContextPtr kNoContext;
   const TextLinePtr above = lineIndex > 0 ? lines->GetLine(lineIndex - 1) : nullptr;
-  const HighlightContextPtr& incoming = above ? above->Context : kNoContext;
-  const HighlightContextPtr oldOut = line->Context;
+  const HighlightContextPtr& incoming = above ? above->Context() : kNoContext;
+  const HighlightContextPtr oldOut = line->Context();
   HighlightDefinition* definition = Definition.get();
   const Color textColor = owner->TextColor();
   // Lines off screen get their words when they are first painted.
@@ -214,7 +214,7 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
         owner->InvalidateLine(i);
         return true;
       }
-      if (next->Context != running) {
+      if (next->Context() != running) {
         running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
         LineHighlighted(i);
       }
@@ -232,7 +232,7 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   qint64 i = lineIndex + 1;
   for (qint64 steps = 0;; ++i, ++steps) {
     const TextLinePtr next = lines->GetLine(i);
-    if (!next || next->Context != oldOut) break;
+    if (!next || next->Context() != oldOut) break;
     if (steps >= kCarryDownLines) break;
     running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
     LineHighlighted(i);

@@ -49,14 +49,14 @@ const QString* InternedText(const QString& text) {
 }
 
 // The record's size is what a table pays per line; keep it from growing.
-static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 80, "a line record grew past 80 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 64, "a line record grew past 64 bytes");
 
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
                    qint64 continuedFromLine)
     : mOffset(offset),
       mLength(length),  // (a new line is not dirty)
-      mTabWidth(static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX))) {
-  DelimiterLength = static_cast<qint8>(delimiterLength);
+      mTabWidth(static_cast<quint16>(std::clamp<qint64>(tabWidth, 0, kWidestTab))) {
+  DelimiterLength = static_cast<quint8>(delimiterLength & 3);
   SetIndent(indent);
   SetContinuedFromLine(continuedFromLine);
 }
@@ -103,6 +103,20 @@ const RegExPtr& TextLine::NoRule() {
 const SymbolDictionaryPtr& TextLine::NoSymbols() {
   static const SymbolDictionaryPtr none;
   return none;
+}
+
+const HighlightContextPtr& TextLine::NoContext() {
+  static const HighlightContextPtr none;
+  return none;
+}
+
+void TextLine::SetContext(HighlightContextPtr context) {
+  if (!context)
+    mContext.reset();
+  else if (mContext)
+    *mContext = std::move(context);
+  else
+    mContext = std::make_unique<HighlightContextPtr>(std::move(context));
 }
 
 void TextLine::SetContinuedFromLine(qint64 line) {
@@ -233,7 +247,7 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
 }
 
 void TextLine::SetTabWidth(qint64 tabWidth) {
-  mTabWidth = static_cast<qint32>(std::clamp<qint64>(tabWidth, 0, INT32_MAX));
+  mTabWidth = static_cast<quint16>(std::clamp<qint64>(tabWidth, 0, kWidestTab));
   for (const auto& w : mWords) w->Width = -1.0;
   ForgetWidths();
   // Runs kept across an edit carry widths of the old tab width.

@@ -21,9 +21,10 @@
 // line table's lock.
 //
 // A table holds one line record per line, millions of them, so a record is
-// kept small (80 bytes on 64-bit systems, its count included): what most
+// kept small (64 bytes on 64-bit systems, its count included): what most
 // lines never use (attribute record, block marks and rules, indentation
-// states and indent, symbols, the line it continues, the measured width)
+// states and indent, symbols, the line it continues, the measured width,
+// the context open at its end)
 // lives in a part made on first use; lines highlighted alike share one note
 // of how to make their words; the record is not a run itself (its words are).
 
@@ -199,25 +200,30 @@ class TextLine {
   friend void LineRecords::Release(const TextLine*) noexcept;
   friend TextLinePtr MakeTextLine(qint64, qint64, qint64, qint64, qint64, qint64);
   mutable std::atomic<qint32> mReferences{0};  // TextLinePtr's count
-  qint32 mTabWidth = 0;
+  // (Tab widths past this are taken as this.)
+  static constexpr qint64 kWidestTab = 0xFFFF;
+  quint16 mTabWidth = 0;
 
  public:
   // --- public state -------------------------------------------------------
-  // (The one-byte fields sit together, in the room after the counts.)
-  qint8 DelimiterLength = 0;
-  bool Folded = false;
-  bool IsDirty = false;
-  bool NeedsIndentation = false;
-  bool Visible = true;
+  // (Bits, in the room after the counts.)
+  quint8 DelimiterLength : 2 = 0;
+  bool Folded : 1 = false;
+  bool IsDirty : 1 = false;
+  bool NeedsIndentation : 1 = false;
+  bool Visible : 1 = true;
   // Painted all in italic (the closing line of a folded block, shown after it).
-  bool Italic = false;
+  bool Italic : 1 = false;
 
  protected:
-  bool Highlighted = false;
-  bool ShowInvisible = false;
+  bool Highlighted : 1 = false;
+  bool ShowInvisible : 1 = false;
 
  public:
-  HighlightContextPtr Context;
+  // The highlighting context open at the line's end (null: none, as on most
+  // lines, which then keep no room for one).
+  const HighlightContextPtr& Context() const { return mContext ? *mContext : NoContext(); }
+  void SetContext(HighlightContextPtr context);
   SlimList<TextPlaceholderPtr> Placeholders;
 
  protected:
@@ -311,6 +317,7 @@ class TextLine {
   static const QString* EmptyText();
   static const RegExPtr& NoRule();
   static const SymbolDictionaryPtr& NoSymbols();
+  static const HighlightContextPtr& NoContext();
   Extra& Extras() const;
   // What measuring kept, while it was measured in g's font with the same
   // showInvisible; else null.
@@ -336,6 +343,7 @@ class TextLine {
   }
   TextLineAttributesPtr& Attributes() const;
 
+  std::unique_ptr<HighlightContextPtr> mContext;
   SlimList<TextSegmentPtr> mWords;
   // Kept while the words of a highlighted line are to be made on first use.
   WordsRecipeRef mPending;

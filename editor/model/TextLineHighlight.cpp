@@ -164,10 +164,10 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
   if (!keepWords && !incomingContext && definition->Symbols.empty() && definition->ClosesEveryLine()) {
     // Neither the closing context nor symbols depend on the text here: it is
     // read when the words are first needed.
-    Context = nullptr;
+    SetContext(nullptr);
     mPending = definition->RecipeFor(incomingContext, textColor);
     Highlighted = true;
-    return Context;
+    return Context();
   }
   BorrowedText borrowed;
   QString& text = borrowed.Text();
@@ -177,7 +177,7 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
     // growing the line's own list run by run costs a copy at each doubling
     // and leaves up to half of it unused, on every line of a file.
     std::vector<TextSegmentPtr>& runs = borrowed.Runs();
-    Context = definition->Highlight(text, runs, Placeholders.Vector(), incomingContext);
+    SetContext(definition->Highlight(text, runs, Placeholders.Vector(), incomingContext));
     if (!runs.empty()) runs.pop_back();
     if (!runs.empty()) {
       std::vector<TextSegmentPtr>& words = mWords.Vector();
@@ -187,12 +187,12 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
     runs.clear();
     if (Placeholders.empty()) Placeholders.clear();
   } else {
-    Context = definition->ClosingContext(text, incomingContext);
+    SetContext(definition->ClosingContext(text, incomingContext));
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
   SetLineSymbols(definition->ScanSymbols(QStringView(text).chopped(1)));
   Highlighted = true;
-  return Context;
+  return Context();
 }
 
 HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
@@ -200,7 +200,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
                                             bool keepWords, const WalkBudget* budget) {
   // (A long line walked in parts keeps its runs even off screen: walking it
   // again for its closing context alone would take as long as the parts.)
-  if (budget && HighlightPart(definition, buffer, incomingContext, textColor, *budget)) return Context;
+  if (budget && HighlightPart(definition, buffer, incomingContext, textColor, *budget)) return Context();
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
       mWords.size() == record->runCount && Placeholders.size() == record->placeholderCount &&
@@ -210,11 +210,11 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     // context (the highlighter comes by again after the editor has
     // highlighted the caret line): the words stay as they are.
     mPending.reset();
-    Context = record->result;
+    SetContext(record->result);
     SetLineSymbols(definition->ScanSymbols(QStringView(record->text).chopped(1)));
     Highlighted = true;
     Extras().tokens = std::move(record);
-    return Context;
+    return Context();
   }
   std::unique_ptr<WidthCache> widths = mExtra && record && record->edited ? std::move(mExtra->editedWidths) : nullptr;
   if (!StartHighlight(definition, buffer, textColor)) return nullptr;
@@ -266,9 +266,9 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   if (keepWords) {
     std::vector<TextSegmentPtr>& words = mWords.Vector();
     if (patched)
-      Context = definition->Rehighlight(text, *record, words, Placeholders.Vector(), incomingContext);
+      SetContext(definition->Rehighlight(text, *record, words, Placeholders.Vector(), incomingContext));
     else
-      Context = definition->Highlight(text, words, Placeholders.Vector(), incomingContext, steps);
+      SetContext(definition->Highlight(text, words, Placeholders.Vector(), incomingContext, steps));
     if (patched && widths) {
       // The words before the edit are the same words, measured the same.
       if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
@@ -331,13 +331,13 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       steps->placeholderCount = Placeholders.size();
     }
   } else {
-    Context = definition->ClosingContext(text, incomingContext);
+    SetContext(definition->ClosingContext(text, incomingContext));
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
   SetLineSymbols(definition->ScanSymbols(QStringView(text).chopped(1)));
   Highlighted = true;
   if (steps && steps->lastRun) Extras().tokens = std::move(record);
-  return Context;
+  return Context();
 }
 
 bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& buffer,
@@ -396,7 +396,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   if (Placeholders.empty()) Placeholders.clear();
   record->runCount = mWords.size();
   record->placeholderCount = Placeholders.size();
-  Context = record->result;
+  SetContext(record->result);
   SetLineSymbols(definition->ScanSymbols(QStringView(record->text).chopped(1)));
   Highlighted = true;
   if (record->lastRun) Extras().tokens = std::move(record);
@@ -414,10 +414,10 @@ bool TextLine::EnsureWords(const GapBuffer& buffer) {
   // Only the words are new: the context and symbols stay what the
   // highlighter last found, since it compares them when it next comes by
   // (the text may have been edited since).
-  const HighlightContextPtr context = Context;
+  const HighlightContextPtr context = Context();
   const SymbolDictionaryPtr symbols = LineSymbols();
   Highlight(definition.get(), buffer, recipe->incoming, recipe->textColor, true);
-  Context = context;
+  SetContext(context);
   SetLineSymbols(symbols);
   mPending = recipe;
   return !mWords.empty();
@@ -434,11 +434,11 @@ bool TextLine::RemakeEditedWords(const GapBuffer& buffer) {
   const std::shared_ptr<HighlightDefinition> definition = record.definition.lock();
   if (!definition) return false;
   const HighlightContextPtr incoming = record.incoming;
-  const HighlightContextPtr context = Context;
+  const HighlightContextPtr context = Context();
   const SymbolDictionaryPtr symbols = LineSymbols();
   const WordsRecipeRef pending = mPending;
   Highlight(definition.get(), buffer, incoming, kBlack, true);
-  Context = context;
+  SetContext(context);
   SetLineSymbols(symbols);
   mPending = pending;
   return !mWords.empty();

@@ -109,7 +109,7 @@ TEST_F(LongLine, TypingAndBackspaceShowWhatAFreshEditorShows) {
   // The runs before the caret were kept, not made again.
   EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Words()[10], early);
   EXPECT_EQ(Runs(editor, 0), Runs(fresh, 0));
-  EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Context, fresh->PrivateLines()->GetLine(0)->Context);
+  EXPECT_EQ(editor->PrivateLines()->GetLine(0)->Context(), fresh->PrivateLines()->GetLine(0)->Context());
   for (qint64 i = 0; i < 3; ++i) {
     const auto a = editor->PrivateLines()->GetLine(i), b = fresh->PrivateLines()->GetLine(i);
     EXPECT_EQ(a->IsBlockStart(), b->IsBlockStart()) << i;

@@ -58,7 +58,7 @@ class Fixture : public MessageReceiver {
     editor.buffer->Replace(offset, length, text);
     editor.lines->Replace(offset, length, text, true);
   }
-  HighlightContextPtr ContextOf(qint64 line) { return editor.lines->GetLine(line)->Context; }
+  HighlightContextPtr ContextOf(qint64 line) { return editor.lines->GetLine(line)->Context(); }
   void Drain() {
     for (int i = 0; i < 50 && MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0; ++i)
       QCoreApplication::processEvents();

@@ -109,7 +109,7 @@ inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefiniti
       open = line->Highlight(&definition, *editor.buffer, incoming, kTextColor, true);
     const std::vector<TextSegmentPtr>& words = oracle ? whole.runs : line->Words();
     // (An empty line is not tokenized: its Context keeps whatever it was.)
-    const HighlightContext* context = line->Length() == 0 ? nullptr : oracle ? open.get() : line->Context.get();
+    const HighlightContext* context = line->Length() == 0 ? nullptr : oracle ? open.get() : line->Context().get();
     LineState s{line->Offset(), line->Length(), {}, {}, open.get(), context, {}, false, false, 0, {}};
     s.runs.reserve(words.size());
     for (const TextSegmentPtr& w : words) {

@@ -311,7 +311,7 @@ TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsArou
     SCOPED_TRACE(e.at);
     FakeEditor editor;
     const auto [definition, highlightedLine] = highlighted(editor, text);
-    const HighlightContextPtr closing = highlightedLine->Context;
+    const HighlightContextPtr closing = highlightedLine->Context();
     const std::vector<TextSegmentPtr> before = highlightedLine->Words();
     editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
     // (The table may have made the line again, taking over what it kept.)
@@ -332,10 +332,10 @@ TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsArou
     if (e.measured) {
       EXPECT_EQ(width, measure(*freshLine, *fresh.buffer, caret));
     }
-    EXPECT_EQ(line->Context, closing);
+    EXPECT_EQ(line->Context(), closing);
     // The highlighter, coming by, finds the new closing context.
     line->Highlight(definition.get(), *editor.buffer, nullptr, 0x00202020u, true);
-    EXPECT_EQ(line->Context != nullptr, freshLine->Context != nullptr);
+    EXPECT_EQ(line->Context() != nullptr, freshLine->Context() != nullptr);
     EXPECT_TRUE(runs(*line) == runs(*freshLine));
     while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
   }

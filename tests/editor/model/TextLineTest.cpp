@@ -1,5 +1,7 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
+#include "editor/model/HighlightContext.h"
+#include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
 
 #include <gtest/gtest.h>
@@ -136,4 +138,60 @@ TEST(TextLine, AdoptLineSharesAttributesAndKeepsOwnState) {
 
   fresh.SetAttributes(nullptr);
   EXPECT_THROW(fresh.Icon(), NilObjectException);
+}
+
+TEST(TextLine, RecordLivesAsLongAsItsLastReference) {
+  // What a record holds goes with the record: a leaked or twice-freed record
+  // shows in the holders' counts of what it held.
+  auto definition = HighlightDefinition::Create(nullptr);
+  const HighlightContextPtr context = HighlightContext::Create(nullptr, true, false, definition);
+  auto symbols = std::make_shared<SymbolDictionary>();
+  symbols->Insert(std::make_shared<DocumentSymbol>(QStringLiteral("f"), 0, QStringLiteral("function")));
+  TextLinePtr line = MakeTextLine(3, 5, 1, 4, 0, -1);
+  line->SetContext(context);
+  line->SetLineSymbols(symbols);
+  EXPECT_EQ(context.use_count(), 2);
+  TextLinePtr copy = line;
+  TextLinePtr moved = std::move(line);
+  EXPECT_FALSE(line);
+  EXPECT_EQ(copy, moved);
+  copy.reset();
+  EXPECT_EQ(context.use_count(), 2);
+  EXPECT_EQ(moved->Offset(), 3);
+  moved = nullptr;
+  EXPECT_EQ(context.use_count(), 1);
+  EXPECT_EQ(symbols.use_count(), 1);
+}
+
+TEST(TextLine, RarelyUsedStateReadsAsItsDefaultUntilSet) {
+  auto definition = HighlightDefinition::Create(nullptr);
+  const HighlightContextPtr context = HighlightContext::Create(nullptr, true, false, definition);
+  TextLine line(0, 4, 1, 4, 0, -1);
+  EXPECT_EQ(line.Context(), nullptr);
+  EXPECT_EQ(line.LineSymbols(), nullptr);
+  EXPECT_EQ(line.IsContinuedFromLine(), -1);
+  EXPECT_EQ(line.Width(), 0.0);
+
+  line.SetContext(context);
+  line.SetContinuedFromLine(2);
+  line.SetWidth(12.5);
+  EXPECT_EQ(line.Context(), context);
+  EXPECT_EQ(line.IsContinuedFromLine(), 2);
+  EXPECT_EQ(line.Width(), 12.5);
+  line.SetContext(nullptr);
+  EXPECT_EQ(line.Context(), nullptr);
+  // A dictionary without symbols is no symbols.
+  line.SetLineSymbols(std::make_shared<SymbolDictionary>());
+  EXPECT_EQ(line.LineSymbols(), nullptr);
+
+  // The flags share bytes: setting one leaves the others.
+  line.Folded = true;
+  line.NeedsIndentation = true;
+  EXPECT_EQ(line.DelimiterLength, 1);
+  EXPECT_TRUE(line.Visible);
+  EXPECT_FALSE(line.IsDirty);
+  line.SetLength(6);
+  EXPECT_TRUE(line.IsDirty);
+  EXPECT_TRUE(line.Folded);
+  EXPECT_EQ(TextLine(0, 2, 2, 4, 0, -1).DelimiterLength, 2);
 }

@@ -396,7 +396,7 @@ TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
   TextLine& first = *editor.lines->GetLine(0);
   auto open = first.Highlight(d.get(), *editor.buffer, nullptr, kDefault);
   EXPECT_NE(open, nullptr);
-  EXPECT_EQ(first.Context, open);
+  EXPECT_EQ(first.Context(), open);
   EXPECT_TRUE(first.IsHighlighted());
   for (const auto& w : first.Words()) EXPECT_LE(w->EndOffset(), first.Length());
   EXPECT_EQ(first.Words().back()->Length(), 2);  // the CR LF of the line itself
@@ -409,9 +409,9 @@ TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
 
   // The empty last line: nothing, and its context is kept.
   TextLine& last = *editor.lines->GetLine(2);
-  last.Context = open;
+  last.SetContext(open);
   EXPECT_EQ(last.Highlight(d.get(), *editor.buffer, open, kDefault), nullptr);
-  EXPECT_EQ(last.Context, open);
+  EXPECT_EQ(last.Context(), open);
   EXPECT_TRUE(last.Words().empty());
   // Without a definition: plain words, nothing highlighted.
   EXPECT_EQ(second.Highlight(nullptr, *editor.buffer, nullptr, 0x00123456), nullptr);
@@ -589,7 +589,7 @@ TEST(TextLineHighlight, WordsOfLinesOffScreenAreMadeOnFirstUse) {
   editor.PrivateReplace(lean.Offset(), 0, u"e"_qs, true, -1, false, false, true);
   TextLine& edited = *editor.lines->GetLine(1);
   ASSERT_TRUE(edited.EnsureWords(*editor.buffer));
-  EXPECT_EQ(edited.Context, open);
+  EXPECT_EQ(edited.Context(), open);
   EXPECT_EQ(edited.Words()[0]->TextColor, kComment);  // "end" closes the comment
   EXPECT_EQ(edited.Words().back()->TextColor, kDefault);
 }
