@@ -132,17 +132,21 @@ void LineHighlighter::ProcessVisibleLines() {
 bool LineHighlighter::ProcessDirtyLines(qint64 budgetMs) {
   QElapsedTimer clock;
   clock.start();
+  // Lines are taken a batch at a time under one lock: entering it for each
+  // of a million short lines cost more than many of the lines did.
+  constexpr int kLinesPerLock = 64;
   while (true) {
     IEditor* owner = Owner();
     if (!owner) return false;
-    {
-      LinesLock lock(owner);
+    LinesLock lock(owner);
+    for (int taken = 0; taken < kLinesPerLock; ++taken) {
+      if (taken > 0 && Owner() != owner) return false;
       qint64 line = 0;
       if (!ChangedLines->RemoveNextLine(line)) return false;
       // A line whose part spent the slice waits for the next one.
       if (!HighlightLineLocked(*owner, line)) return true;
+      if (budgetMs > 0 && clock.elapsed() >= budgetMs) return true;
     }
-    if (budgetMs > 0 && clock.elapsed() >= budgetMs) return true;
   }
 }
 
