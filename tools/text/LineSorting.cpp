@@ -38,6 +38,40 @@ void SortByKey(std::vector<QStringView>& lines, const std::vector<Key>& keys) {
   lines = std::move(sorted);
 }
 
+// Each line as QString::toLower gives it, into one buffer, and a view of
+// each in `keys`. Lines of ASCII alone are lowered here, the others by
+// toLower itself (which maps some letters to two).
+void LowerAll(const std::vector<QStringView>& lines, QString& buffer, std::vector<QStringView>& keys) {
+  qsizetype total = 0;
+  for (QStringView line : lines) total += line.size();
+  buffer.reserve(total);
+  std::vector<qsizetype> ends;
+  ends.reserve(lines.size());
+  for (QStringView line : lines) {
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+    if (ascii) {
+      const qsizetype at = buffer.size();
+      buffer.resize(at + n);
+      char16_t* out = reinterpret_cast<char16_t*>(buffer.data()) + at;
+      for (qsizetype i = 0; i < n; ++i) out[i] = p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + 32) : p[i];
+    } else {
+      buffer.append(line.toString().toLower());
+    }
+    ends.push_back(buffer.size());
+  }
+  // The buffer has stopped moving: views into it stay good.
+  keys.clear();
+  keys.reserve(lines.size());
+  qsizetype start = 0;
+  for (qsizetype end : ends) {
+    keys.push_back(QStringView(buffer).sliced(start, end - start));
+    start = end;
+  }
+}
+
 template <typename List>
 void ShuffleList(List& lines, const Draw& draw) {
   for (qsizetype k = static_cast<qsizetype>(lines.size()) - 1; k >= 1; --k) {
@@ -128,24 +162,23 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
     kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
     if (order == Order::ZToA) std::reverse(kept.begin(), kept.end());
   } else if (options.dedupe) {
+    // With "Ignore case" the keys are the lines lowered, all in one buffer,
+    // rather than a string of its own for every line.
+    QString lowered;
+    std::vector<QStringView> keys;
+    if (options.ignoreCase) {
+      LowerAll(kept, lowered, keys);
+    } else {
+      keys = kept;
+    }
     std::vector<QStringView> unique;
     unique.reserve(kept.size());
-    if (options.ignoreCase) {
-      QSet<QString> seen;
-      seen.reserve(static_cast<qsizetype>(kept.size()));
-      for (QStringView line : kept) {
-        const qsizetype before = seen.size();
-        seen.insert(line.toString().toLower());
-        if (seen.size() != before) unique.push_back(line);
-      }
-    } else {
-      QSet<QStringView> seen;
-      seen.reserve(static_cast<qsizetype>(kept.size()));
-      for (QStringView line : kept) {
-        const qsizetype before = seen.size();
-        seen.insert(line);
-        if (seen.size() != before) unique.push_back(line);
-      }
+    QSet<QStringView> seen;
+    seen.reserve(static_cast<qsizetype>(kept.size()));
+    for (size_t k = 0; k < kept.size(); ++k) {
+      const qsizetype before = seen.size();
+      seen.insert(keys[k]);
+      if (seen.size() != before) unique.push_back(kept[k]);
     }
     kept = std::move(unique);
   }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -57,6 +60,35 @@ TEST(LineSortingTest, FreshDrawsStayInTheirRangeAndVary) {
     sawHigh |= j == 3;
   }
   EXPECT_TRUE(sawLow && sawHigh);
+}
+
+// "Ignore case" keys are the lines as QString::toLower gives them, whether
+// a line is ASCII (lowered in place) or not (İ lowers to two characters, ß
+// and final sigma stay as they are).
+TEST(LineSortingTest, IgnoreCaseKeepsTheFirstOfLinesThatLowerAlike) {
+  const QStringList pieces = {"a", "A", "\u0130", "i\u0307", "\u00DF", "SS", "ss", "\u03A3", "\u03C3", "\u03C2",
+                              "\U00010400", "\U00010428", "Zz", "zZ", " ", ""};
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    QStringList lines;
+    for (int k = int(random() % 12); k > 0; --k) {
+      QString line;
+      for (int n = int(random() % 3); n >= 0; --n) line += pieces[int(random() % pieces.size())];
+      lines << line;
+    }
+    // A last line that no piece makes: the text never ends in a line end.
+    lines << "end";
+    QStringList expected;
+    QSet<QString> seen;
+    for (const QString& line : lines)
+      if (!seen.contains(line.toLower())) {
+        seen.insert(line.toLower());
+        expected << line;
+      }
+    const QString text = lines.join('\n');
+    const LineSorting::Options options{.dedupe = true, .ignoreCase = true, .order = int(LineSorting::Order::None)};
+    EXPECT_EQ(LineSorting::Process(text, options, {}).output, expected.join('\n')) << text.toStdString();
+  }
 }
 
 TEST(LineSortingTest, DetectScoresThreeOrMoreTrimmedLines) {
