@@ -316,7 +316,6 @@ QList<XmlToken> XmlFormatter::Tokenize(const QString& text) {
   QList<XmlToken> tokens;
   XmlScanner scanner(text);
   XmlPiece piece;
-  XmlAttributes attributes;
   while (scanner.Next(piece)) {
     XmlToken token;
     token.Kind = piece.Kind;

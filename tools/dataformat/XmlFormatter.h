@@ -10,6 +10,8 @@
 // A lexical XML formatter: it splits the text into tokens, checks that end
 // tags close start tags in order, and writes the tokens again, indented or
 // minified. It validates nothing else (names, entities, a single root).
+// Format does all three in one pass over the text, writing into one string
+// as it goes; Tokenize and Validate give the stages' results on their own.
 //
 // Malformed input raises nothing: Format returns the empty string and
 // ErrorMessage gives the sentence of the first fault. Format empties the
