@@ -37,8 +37,6 @@ class HighlightDefinition;
 class HighlightContext;
 class TokenStyle;
 using HighlightContextPtr = std::shared_ptr<HighlightContext>;
-using TextSegmentPtr = std::shared_ptr<TextSegment>;
-using TextPlaceholderPtr = std::shared_ptr<TextPlaceholder>;
 
 namespace Tokenizing {
 struct Walk;

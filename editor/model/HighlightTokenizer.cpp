@@ -626,11 +626,11 @@ void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style
   const qint64 to = mapper->ToCodePoints(end);
   if (to <= from) return;
   if (style) {
-    segments->push_back(MakePooled<TextSegment>(from, to - from, type, style->TextColor, style->BackColor, style->Bold,
+    segments->push_back(MakeRun<TextSegment>(from, to - from, type, style->TextColor, style->BackColor, style->Bold,
                                                 style->Italic, style->Underline, style->HasBackColor));
   } else {
     // Text that no context claims.
-    segments->push_back(MakePooled<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
+    segments->push_back(MakeRun<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
   }
 }
 
@@ -640,7 +640,7 @@ void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsi
   const qint64 to = mapper->ToCodePoints(end);
   const qint64 labelFrom = mapper->ToCodePoints(labelStart);
   const qint64 labelTo = mapper->ToCodePoints(labelEnd);
-  auto p = MakePooled<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
+  auto p = MakeRun<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
                                              style ? style->TextColor : kBlack, style ? style->BackColor : kBlack,
                                              style && style->Bold, style && style->Italic, style && style->Underline,
                                              style && style->HasBackColor);

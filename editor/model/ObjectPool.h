@@ -6,7 +6,7 @@
 // pay one page fault per few tokens and one malloc per token. Freed blocks are
 // kept for reuse; the arenas are never returned to the system.
 //
-//   auto run = MakePooled<TextSegment>(args...);   // a std::shared_ptr
+//   auto run = MakeRun<TextSegment>(args...);   // a std::shared_ptr
 
 #include <cstddef>
 #include <memory>

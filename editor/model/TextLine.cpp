@@ -217,7 +217,7 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
     return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
   };
   auto word = [&](qint64 start, qint64 length, int type) {
-    auto w = MakePooled<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
+    auto w = MakeRun<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
     w->UsesDefaultColor = true;
     AddWord(w);
   };

@@ -56,8 +56,6 @@ struct TokenRecord;
 struct WalkBudget;
 
 using HighlightContextPtr = std::shared_ptr<HighlightContext>;
-using TextSegmentPtr = std::shared_ptr<TextSegment>;
-using TextPlaceholderPtr = std::shared_ptr<TextPlaceholder>;
 using RegExPtr = std::shared_ptr<RegEx>;
 
 class TextLine {

@@ -24,7 +24,7 @@ bool SameFont(const TextSegment& s, Graphics& g) { return s.LastFont == g.FontKe
 
 void NoteFont(TextSegment& s, Graphics& g) {
   s.LastFont = g.FontKey();
-  s.LastSize = static_cast<int>(g.FontSize());
+  s.LastSize = TextSegment::SizeNote(g.FontSize());
 }
 
 QString PlaceholderText(const GapBuffer& buffer, qint64 lineOffset, const TextPlaceholder& p) {

@@ -5,29 +5,106 @@
 // Offsets of the segments a line keeps are relative to the line's start.
 // Width caches the measured width (negative: not measured) together with the
 // font name and whole-point size it was measured with.
+//
+// A long highlighted line holds one run per token, millions of them, so a run
+// is kept small (48 bytes on 64-bit systems): it carries its own reference
+// count (TextSegmentPtr, no control block beside it), comes from the editor's
+// object pool, remembers its font as a small index and its style in bits.
+//
+//   TextSegmentPtr run = MakeRun<TextSegment>(offset, length, type, textColor, backgroundColor, ...);
 
 #include "editor/model/Colors.h"
 #include "editor/model/DataRange.h"
 
 #include <QString>
 
-#include <memory>
+#include <atomic>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace DerizeVizo {
 
 // A font name as runs remember it: names that differ only in letter case are
-// one name, and a run keeps a pointer to the shared name, not a copy.
+// one name, and a run keeps a small index of the shared name, not a copy.
 class FontName {
  public:
   FontName() = default;
   explicit FontName(const QString& name);
   const QString& Text() const;
-  bool operator==(const FontName& o) const { return mName == o.mName; }
-  bool operator!=(const FontName& o) const { return mName != o.mName; }
+  bool operator==(const FontName& o) const { return mIndex == o.mIndex; }
+  bool operator!=(const FontName& o) const { return mIndex != o.mIndex; }
 
  private:
-  const QString* mName = nullptr;
+  quint32 mIndex = 0;  // 0: no name
 };
+
+class TextSegment;
+
+namespace RunRecords {
+void Retain(const TextSegment* run) noexcept;
+void Release(const TextSegment* run) noexcept;
+}  // namespace RunRecords
+
+// A counted reference to a run (or to a placeholder, which is a run too).
+// Copies may be made and dropped on any thread.
+template <class T>
+class RunRef {
+ public:
+  RunRef() = default;
+  RunRef(std::nullptr_t) {}
+  RunRef(const RunRef& other) noexcept : mRun(other.mRun) {
+    if (mRun) RunRecords::Retain(mRun);
+  }
+  RunRef(RunRef&& other) noexcept : mRun(std::exchange(other.mRun, nullptr)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  RunRef(const RunRef<U>& other) noexcept : mRun(other.get()) {
+    if (mRun) RunRecords::Retain(mRun);
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  RunRef(RunRef<U>&& other) noexcept : mRun(other.Detach()) {}
+  RunRef& operator=(const RunRef& other) noexcept {
+    RunRef(other).swap(*this);
+    return *this;
+  }
+  RunRef& operator=(RunRef&& other) noexcept {
+    RunRef(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~RunRef() {
+    if (mRun) RunRecords::Release(mRun);
+  }
+
+  // Takes the first reference to a run just made with new.
+  static RunRef Adopt(T* fresh) noexcept {
+    RunRef ref;
+    ref.mRun = fresh;
+    if (fresh) RunRecords::Retain(fresh);
+    return ref;
+  }
+
+  T* get() const { return mRun; }
+  T* operator->() const { return mRun; }
+  T& operator*() const { return *mRun; }
+  explicit operator bool() const { return mRun != nullptr; }
+  void reset() { RunRef().swap(*this); }
+  void swap(RunRef& other) noexcept { std::swap(mRun, other.mRun); }
+  // Hands the reference to the caller, who must release it.
+  T* Detach() noexcept { return std::exchange(mRun, nullptr); }
+
+  template <class U>
+  friend bool operator==(const RunRef& a, const RunRef<U>& b) {
+    return a.get() == b.get();
+  }
+  friend bool operator==(const RunRef& a, std::nullptr_t) { return a.mRun == nullptr; }
+
+ private:
+  T* mRun = nullptr;
+};
+
+class TextPlaceholder;
+using TextSegmentPtr = RunRef<TextSegment>;
+using TextPlaceholderPtr = RunRef<TextPlaceholder>;
 
 class TextSegment : public DataRange {
  public:
@@ -42,26 +119,54 @@ class TextSegment : public DataRange {
   TextSegment(qint64 offset, qint64 length, int type, Color textColor, Color backgroundColor, bool bold,
               bool italic, bool underline, bool hasBackgroundColor);
 
+  // Runs made with new (MakeRun) come from the editor's object pool.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
+
   // A new, independent segment of exactly this class (a placeholder clones
   // as a placeholder; a line clones as a plain segment).
-  virtual std::shared_ptr<TextSegment> Clone() const;
+  virtual TextSegmentPtr Clone() const;
   // Cuts the segment after n characters and returns the second piece; both
   // pieces keep the style and lose their measured width.
-  std::shared_ptr<TextSegment> SplitAtLength(qint64 n);
+  TextSegmentPtr SplitAtLength(qint64 n);
 
-  double Width = -1.0;
+  // Measured widths are kept as float: advances are whole 64ths of a pixel,
+  // which a float holds exactly far past any word's width.
+  float Width = -1.0f;
   FontName LastFont;
-  int LastSize = 0;
   Color TextColor = kBlack;
   Color BackgroundColor = kBlack;
-  int Type = TypeText;
-  bool Bold = false;
-  bool Italic = false;
-  bool Underline = false;
-  bool HasBackgroundColor = false;
+
+ private:
+  friend void RunRecords::Retain(const TextSegment*) noexcept;
+  friend void RunRecords::Release(const TextSegment*) noexcept;
+  // TextSegmentPtr's count; a copy of a run starts with none.
+  struct Count {
+    Count() = default;
+    Count(const Count&) {}
+    Count& operator=(const Count&) { return *this; }
+    mutable std::atomic<qint32> n{0};
+  };
+  Count mReferences;
+
+ public:
+  // Sizes past 16 bits are kept as -1, which matches no font size, so
+  // such a run is measured again rather than taken for another size.
+  qint16 LastSize = 0;
+  quint8 Type = TypeText;
+  // (Bits, in the room after the type.)
+  bool Bold : 1 = false;
+  bool Italic : 1 = false;
+  bool Underline : 1 = false;
+  bool HasBackgroundColor : 1 = false;
   // A plain word made by the line's own splitter: it is painted in the text
   // colour given to the painter, so it follows theme switches.
-  bool UsesDefaultColor = false;
+  bool UsesDefaultColor : 1 = false;
+
+  // The value LastSize keeps for a font size.
+  static qint16 SizeNote(double size) {
+    return size >= 0 && size <= 32767 ? static_cast<qint16>(static_cast<int>(size)) : qint16(-1);
+  }
 
  protected:
   TextSegment(const TextSegment&) = default;
@@ -77,12 +182,27 @@ class TextPlaceholder : public TextSegment {
                   Color placeholderBackgroundColor, bool bold, bool italic, bool underline,
                   bool hasBackgroundColor);
 
-  std::shared_ptr<TextSegment> Clone() const override;
+  TextSegmentPtr Clone() const override;
   // Both ends excluded: Offset < offset < EndOffset.
   bool InRange(qint64 offset) const override;
 
   Color PlaceholderBackgroundColor = kDefaultPlaceholderBackground;
   DataRange TextRange;  // the label, in the same frame as the placeholder
 };
+
+// A new run (or placeholder) from the object pool, with one reference.
+template <class T, class... Args>
+RunRef<T> MakeRun(Args&&... args) {
+  return RunRef<T>::Adopt(new T(std::forward<Args>(args)...));
+}
+
+namespace RunRecords {
+inline void Retain(const TextSegment* run) noexcept {
+  run->mReferences.n.fetch_add(1, std::memory_order_relaxed);
+}
+inline void Release(const TextSegment* run) noexcept {
+  if (run->mReferences.n.fetch_sub(1, std::memory_order_acq_rel) == 1) delete run;
+}
+}  // namespace RunRecords
 
 }  // namespace DerizeVizo

@@ -104,8 +104,8 @@ TEST(TextLine, IndentAndTabWidth) {
 
 TEST(TextLine, PlaceholderLookups) {
   TextLine line(100, 40, 0, 4, 0, -1);
-  auto first = std::make_shared<TextPlaceholder>(4, 9, 6, 5, 0, 0, false, false, false, false);
-  auto second = std::make_shared<TextPlaceholder>(20, 5, 21, 3, 0, 0, false, false, false, false);
+  auto first = MakeRun<TextPlaceholder>(4, 9, 6, 5, 0, 0, false, false, false, false);
+  auto second = MakeRun<TextPlaceholder>(20, 5, 21, 3, 0, 0, false, false, false, false);
   EXPECT_EQ(line.NextPlaceholderFromOffset(103), nullptr);
   line.Placeholders = {first, second};
   EXPECT_EQ(line.PlaceholderForOffset(104), nullptr);
