@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace DerizeVizo;
 
 namespace {
@@ -117,6 +119,44 @@ TEST(TextPlaceholder, RangeColourAndClone) {
   EXPECT_NE(dynamic_cast<TextPlaceholder*>(piece.get()), nullptr);
 }
 
+
+// Runs keep their font as an index into shared names: many names (past one
+// block of the store) must keep their own spelling and identity, and names
+// that differ only in letter case are one.
+TEST(FontName, ManyNamesKeepTheirTextAndIdentity) {
+  std::vector<FontName> names;
+  for (int i = 0; i < 300; ++i) names.emplace_back(QStringLiteral("Run Font %1").arg(i));
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(names[i].Text(), QStringLiteral("Run Font %1").arg(i)) << i;
+    EXPECT_EQ(FontName(QStringLiteral("RUN FONT %1").arg(i)), names[i]) << i;
+    if (i > 0) {
+      EXPECT_NE(names[i], names[i - 1]) << i;
+    }
+  }
+  EXPECT_EQ(FontName(QStringLiteral("run font 7")).Text(), u"Run Font 7");  // the first spelling stays
+  EXPECT_EQ(FontName(), FontName(QString()));
+  EXPECT_TRUE(FontName().Text().isEmpty());
+  EXPECT_NE(FontName(), names[0]);
+}
+
+// A run is counted in itself: copies, a placeholder seen as a run, and a
+// clone are references to the right records.
+TEST(TextSegment, CountedReferencesShareAndCloneApart) {
+  TextPlaceholderPtr p = MakeRun<TextPlaceholder>(2, 5, 3, 2, 0, 0, false, false, false, false);
+  TextSegmentPtr asRun = p;
+  EXPECT_EQ(asRun, p);
+  EXPECT_EQ(asRun.get(), static_cast<TextSegment*>(p.get()));
+  TextSegmentPtr moved = std::move(asRun);
+  EXPECT_EQ(asRun, nullptr);
+  EXPECT_EQ(moved, p);
+  p.reset();
+  EXPECT_EQ(moved->Offset(), 2);  // still held by `moved`
+  moved->Width = 12.5f;
+  TextSegmentPtr copy = moved->Clone();
+  EXPECT_NE(copy, moved);
+  EXPECT_EQ(copy->Width, 12.5f);
+  EXPECT_EQ(static_cast<TextPlaceholder&>(*copy).TextRange.Offset(), 3);
+}
 TEST(CharSelection, OverlapCodes) {
   CharSelection s(10, 10, 0, 0, 0);
   struct Case {
