@@ -221,6 +221,76 @@ void BM_HighlightMarkdown10MB(benchmark::State& state) { Highlight(state, QStrin
 BENCHMARK(BM_HighlightJson10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_HighlightMarkdown10MB)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// --- one long line, walked in parts ---------------------------------------------
+//
+// A 10 MB document on one line (as a minified file or a paste arrives),
+// tokenized the way the highlighter does it on screen: in parts of one
+// 8 ms slice each, until the line's end. What counts is the walk alone.
+
+QString OneLineXml(qsizetype size) {
+  QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog>");
+  for (qint64 i = 0; out.size() < size; ++i) {
+    const QString n = QString::number(i);
+    out += QStringLiteral("<book id=\"bk") + n + QStringLiteral("\" available=\"") +
+           (i % 2 ? QStringLiteral("yes") : QStringLiteral("no")) + QStringLiteral("\"><author>Author ") + n +
+           QStringLiteral("</author><title>Title &amp; subtitle ") + n +
+           QStringLiteral("</title><genre>Computer</genre><price>") + QString::number(double(i % 100) + 0.95, 'f', 2) +
+           QStringLiteral("</price><description>An in-depth look at caf\u00e9 culture.</description><!-- note --></book>");
+  }
+  return out + QStringLiteral("</catalog>");
+}
+
+QString OneLineJson(qsizetype size) {
+  QString out = QStringLiteral("[");
+  for (qint64 i = 0; out.size() < size; ++i) {
+    if (i > 0) out += QLatin1Char(',');
+    out += QStringLiteral("{\"id\":%1,\"name\":\"item %1\",\"tags\":[\"a\",\"b\"],\"v\":%2.5,\"ok\":true,\"n\":null}")
+               .arg(i)
+               .arg(i % 10);
+  }
+  return out + QStringLiteral("]");
+}
+
+void WalkOneLine(benchmark::State& state, const QString& language, const QString& document) {
+  // The line as the highlighter hands it over: its text and an extra CR.
+  const QString line = document + QLatin1Char('\r');
+  size_t runs = 0;
+  qint64 parts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Testing::FakeEditor editor;
+    auto definition = Testing::LoadBuiltIn(&editor, language);
+    std::vector<TextSegmentPtr> segments;
+    std::vector<TextPlaceholderPtr> placeholders;
+    TokenRecord record;
+    state.ResumeTiming();
+    bool done = false;
+    for (parts = 0; !done; ++parts) {
+      WalkBudget budget;
+      budget.deadline = QDeadlineTimer(8);
+      done = definition->WalkPart(line, segments, placeholders, nullptr, record, budget);
+    }
+    runs = segments.size();
+    state.PauseTiming();
+    segments.clear();
+    state.ResumeTiming();
+  }
+  state.counters["runs"] = static_cast<double>(runs);
+  state.counters["parts"] = static_cast<double>(parts);
+  state.SetBytesProcessed(state.iterations() * line.size());
+}
+
+void BM_WalkOneLineXml10MB(benchmark::State& state) {
+  static const QString document = OneLineXml(10 * 1000 * 1000);
+  WalkOneLine(state, QStringLiteral("xml"), document);
+}
+void BM_WalkOneLineJson10MB(benchmark::State& state) {
+  static const QString document = OneLineJson(10 * 1000 * 1000);
+  WalkOneLine(state, QStringLiteral("json"), document);
+}
+BENCHMARK(BM_WalkOneLineXml10MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WalkOneLineJson10MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 // --- whole processes, side by side ------------------------------------------------
 //
 // Each program runs as a process of its own on the same 10 MB file, from

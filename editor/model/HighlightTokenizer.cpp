@@ -3,6 +3,7 @@
 // the line's end. Loading a definition from TOML is in HighlightDefinition.cpp.
 #include "editor/model/HighlightDefinition.h"
 
+#include "base/LargeBuffers.h"
 #include "editor/model/Exceptions.h"
 #include "editor/model/ObjectPool.h"
 #include "editor/model/TokenStyle.h"
@@ -36,13 +37,17 @@ void Splice(std::vector<T>& items, size_t from, size_t to, std::vector<T>& with)
 // line will add judging by what the walk made of the part it covered: a list
 // of millions of runs then never grows by moving all of them to a bigger one
 // within one part, which would hold up the thread far longer than a part may
-// take. (Room not filled yet costs address space, not memory.)
+// take. (Room not filled yet costs address space, not memory.) The room is
+// filled front to back over the parts to come: it asks for huge pages, as
+// tens of megabytes of steps and runs would otherwise fault in 4 KB at a
+// time.
 template <typename T>
 void MakeRoomAhead(std::vector<T>& items, qsizetype covered, qsizetype total) {
   if (covered <= 0 || covered >= total || items.empty()) return;
   const double expected = static_cast<double>(items.size()) * static_cast<double>(total) / static_cast<double>(covered);
   if (static_cast<double>(items.capacity()) >= expected) return;
   items.reserve(static_cast<size_t>(expected * 1.25) + 64);
+  LargeBuffers::AdviseHugePages(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
 }
 
 // Whether text holds a CR followed by an LF (a line's text holds at most one,

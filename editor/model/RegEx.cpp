@@ -562,6 +562,13 @@ const std::vector<qsizetype>& RegEx::LastNeeded(const RegExAlternatives& d) {
   return mLastNeeded;
 }
 
+namespace {
+
+// The target length from which sets are narrowed by their needed characters.
+constexpr qsizetype kNarrowFrom = 256;
+
+}  // namespace
+
 const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
   if (!c.code) return nullptr;
   RegExAlternatives* d = DispatchOf(c);
@@ -577,8 +584,12 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
   // still lies ahead; null when none is left.
   auto narrowed = [&](qsizetype p, RegExAlternatives::Set& set) -> RegExAlternatives::Set* {
     // (A cut-off target is searched whole: an alternative whose needed
-    // character lies past the cut must still be tried, to see it give up.)
-    if (!set.narrowable || mMatchOptions) return &set;
+    // character lies past the cut must still be tried, to see it give up.
+    // On a short target, a token's text as a context scans it, finding
+    // where the needed characters last occur costs more than the engine's
+    // failing the alternatives that need them: narrowing pays on long
+    // texts only, and leaving it out finds the same match.)
+    if (!set.narrowable || mMatchOptions || n < kNarrowFrom) return &set;
     if (set.cachedTarget == mTargetGeneration && p >= set.cachedFrom && p < set.cachedUntil) return set.cachedChoice;
     if (!last) last = &LastNeeded(*d);
     const std::vector<qsizetype>& lastNeeded = *last;

@@ -118,8 +118,14 @@ QStringList Corpus() {
 }  // namespace
 
 TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
-  const QStringList texts{u"ab k \u212A x\U0001F600y ab AB Ab aB \u00B5\u039C\u03BC _b a* _"_qs, u"^start and abc again"_qs, u"aab bb ab"_qs,
-                          u""_qs,   u"xyz"_qs, u"KELVIN \u212Aelvin \u017Fs long"_qs};
+  QStringList texts{u"ab k \u212A x\U0001F600y ab AB Ab aB \u00B5\u039C\u03BC _b a* _"_qs, u"^start and abc again"_qs, u"aab bb ab"_qs,
+                    u""_qs,   u"xyz"_qs, u"KELVIN \u212Aelvin \u017Fs long"_qs};
+  // Texts long enough that the alternatives tried at a position are first
+  // narrowed to those whose needed characters still lie ahead: the needed
+  // "_" and "*" only before a long stretch without them, only at its end,
+  // and on both sides of it.
+  const QString stretch = u"ab k xyz c "_qs.repeated(40);
+  texts << u"_b a* _ "_qs + stretch << stretch + u"_b a*"_qs << u"a* "_qs + stretch + u" \u212A_b"_qs;
   const struct {
     QStringList alternatives;
     bool safe;  // tried apart; otherwise searched as one
