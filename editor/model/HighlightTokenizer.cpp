@@ -321,12 +321,20 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
   Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &segments, &placeholders};
   const QStringView text(lineText);
   RegEx& master = mContextRegex;
-  master.SetCleanTarget(text);
+  const bool resuming = record.walking && !record.steps.empty();
+  // A part that goes on keeps what the searches found out about the line,
+  // unchanged since the last part: near its end, where searches are not cut
+  // short, the last places of the characters some contexts need would
+  // otherwise be looked for over the whole line again in every part.
+  if (resuming)
+    master.ResumeCleanTarget(text);
+  else
+    master.SetCleanTarget(text);
   const WindowedSearches windowed(master);
 
   qsizetype covered = 0;
   bool pending = false;
-  if (!record.walking || record.steps.empty()) {
+  if (!resuming) {
     record.steps.clear();
     record.styles.clear();
     record.edited = false;

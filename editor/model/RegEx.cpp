@@ -314,6 +314,16 @@ void RegEx::SetCleanTarget(QStringView target) {
   ++mTargetGeneration;
 }
 
+void RegEx::ResumeCleanTarget(QStringView target) {
+  if (target.utf16() != mTarget.utf16() || target.size() != mTarget.size()) {
+    SetCleanTarget(target);
+    return;
+  }
+  mTargetIsValidUtf16 = true;
+  mLastEmptyAt = -1;
+  mSearchStart = 0;
+}
+
 const RegExMatch* RegEx::Search(QStringView target, qsizetype start) {
   SetTarget(target);
   mSearchStart = start;

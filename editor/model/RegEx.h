@@ -126,6 +126,12 @@ class RegEx {
   // The same for a text the caller knows to hold no surrogate code units,
   // which is valid UTF-16 without a check.
   void SetCleanTarget(QStringView target);
+  // SetCleanTarget for a text searched again in turns (a long line walked
+  // in parts) that the caller keeps unchanged in between: while it is still
+  // the target, what the searches found out about the whole text (where
+  // the characters some alternatives need last occur) is kept, instead of
+  // being worked out again over the whole text for every turn.
+  void ResumeCleanTarget(QStringView target);
   // Searches target from its start (or from `start`); target is remembered.
   // Null when nothing is found.
   const RegExMatch* Search(QStringView target, qsizetype start = 0);

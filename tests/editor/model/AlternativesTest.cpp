@@ -279,3 +279,33 @@ TEST(Alternatives, ALineFeedAfterACarriageReturnStaysPartOfTheLineEnd) {
     EXPECT_EQ(full != nullptr, line == u"a\n\r"_qs) << line.toStdString();
   }
 }
+
+// A text searched again in turns keeps what was found out about it only
+// while it is the target: another text given in between, or in its place,
+// is looked at afresh (here the needed "*" lies only at the first text's
+// start and only at the second's end).
+TEST(Alternatives, AResumedTargetKeepsOnlyWhatHoldsForIt) {
+  const QString stretch = u"ab "_qs.repeated(120);
+  const QString first = u"a* "_qs + stretch;
+  const QString second = stretch + u"a*"_qs;
+  const auto starsFrom = [](RegEx& rx, qsizetype from) {
+    std::vector<qsizetype> stars;
+    rx.SetSearchStartPosition(from);
+    for (const RegExMatch* m = rx.Search(); m; m = rx.Search())
+      if (m->Length() == 2) stars.push_back(m->Start());
+    return stars;
+  };
+  RegEx rx;
+  rx.SetAlternatives({u"(a\\*)"_qs, u"( )"_qs});
+  ASSERT_TRUE(rx.TriesAlternativesApart());
+  rx.SetCleanTarget(first);
+  EXPECT_EQ(starsFrom(rx, 10), std::vector<qsizetype>{});
+  rx.ResumeCleanTarget(first);
+  EXPECT_EQ(starsFrom(rx, 0), std::vector<qsizetype>{0});
+  rx.ResumeCleanTarget(second);
+  EXPECT_EQ(starsFrom(rx, 10), std::vector<qsizetype>{second.size() - 2});
+  rx.SetCleanTarget(first);
+  EXPECT_EQ(starsFrom(rx, 10), std::vector<qsizetype>{});
+  rx.ResumeCleanTarget(second);
+  EXPECT_EQ(starsFrom(rx, 0), std::vector<qsizetype>{second.size() - 2});
+}
