@@ -73,22 +73,18 @@ TextLinePtr MakeTextLine(qint64 offset, qint64 length, qint64 delimiterLength, q
     ObjectPool::Release(block, sizeof(TextLine));
     throw;
   }
-  line->mReferences.store(1, std::memory_order_relaxed);
-  return TextLinePtr(line);
+  return TextLinePtr::Adopt(line);
 }
 
-namespace LineRecords {
+void RetainRecord(const TextLine* line) noexcept { line->mReferences.fetch_add(1, std::memory_order_relaxed); }
 
-void Retain(const TextLine* line) noexcept { line->mReferences.fetch_add(1, std::memory_order_relaxed); }
-
-void Release(const TextLine* line) noexcept {
+void ReleaseRecord(const TextLine* line) noexcept {
   if (line->mReferences.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   auto* record = const_cast<TextLine*>(line);
   record->~TextLine();
   ObjectPool::Release(record, sizeof(TextLine));
 }
 
-}  // namespace LineRecords
 
 const QString* TextLine::EmptyText() {
   static const QString* const empty = InternedText(QString());

@@ -194,9 +194,8 @@ class TextLine {
  private:
   qint64 mOffset = 0;
   qint64 mLength = 0;
-  friend void LineRecords::Retain(const TextLine*) noexcept;
-  friend void LineRecords::Release(const TextLine*) noexcept;
-  friend TextLinePtr MakeTextLine(qint64, qint64, qint64, qint64, qint64, qint64);
+  friend void RetainRecord(const TextLine*) noexcept;
+  friend void ReleaseRecord(const TextLine*) noexcept;
   mutable std::atomic<qint32> mReferences{0};  // TextLinePtr's count
   // (Tab widths past this are taken as this.)
   static constexpr qint64 kWidestTab = 0xFFFF;

@@ -14,6 +14,7 @@
 //   TextSegmentPtr run = MakeRun<TextSegment>(offset, length, type, textColor, backgroundColor, ...);
 
 #include "editor/model/Colors.h"
+#include "editor/model/CountedRef.h"
 #include "editor/model/DataRange.h"
 
 #include <QString>
@@ -41,66 +42,12 @@ class FontName {
 
 class TextSegment;
 
-namespace RunRecords {
-void Retain(const TextSegment* run) noexcept;
-void Release(const TextSegment* run) noexcept;
-}  // namespace RunRecords
+inline void RetainRecord(const TextSegment* run) noexcept;
+inline void ReleaseRecord(const TextSegment* run) noexcept;
 
 // A counted reference to a run (or to a placeholder, which is a run too).
-// Copies may be made and dropped on any thread.
 template <class T>
-class RunRef {
- public:
-  RunRef() = default;
-  RunRef(std::nullptr_t) {}
-  RunRef(const RunRef& other) noexcept : mRun(other.mRun) {
-    if (mRun) RunRecords::Retain(mRun);
-  }
-  RunRef(RunRef&& other) noexcept : mRun(std::exchange(other.mRun, nullptr)) {}
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  RunRef(const RunRef<U>& other) noexcept : mRun(other.get()) {
-    if (mRun) RunRecords::Retain(mRun);
-  }
-  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  RunRef(RunRef<U>&& other) noexcept : mRun(other.Detach()) {}
-  RunRef& operator=(const RunRef& other) noexcept {
-    RunRef(other).swap(*this);
-    return *this;
-  }
-  RunRef& operator=(RunRef&& other) noexcept {
-    RunRef(std::move(other)).swap(*this);
-    return *this;
-  }
-  ~RunRef() {
-    if (mRun) RunRecords::Release(mRun);
-  }
-
-  // Takes the first reference to a run just made with new.
-  static RunRef Adopt(T* fresh) noexcept {
-    RunRef ref;
-    ref.mRun = fresh;
-    if (fresh) RunRecords::Retain(fresh);
-    return ref;
-  }
-
-  T* get() const { return mRun; }
-  T* operator->() const { return mRun; }
-  T& operator*() const { return *mRun; }
-  explicit operator bool() const { return mRun != nullptr; }
-  void reset() { RunRef().swap(*this); }
-  void swap(RunRef& other) noexcept { std::swap(mRun, other.mRun); }
-  // Hands the reference to the caller, who must release it.
-  T* Detach() noexcept { return std::exchange(mRun, nullptr); }
-
-  template <class U>
-  friend bool operator==(const RunRef& a, const RunRef<U>& b) {
-    return a.get() == b.get();
-  }
-  friend bool operator==(const RunRef& a, std::nullptr_t) { return a.mRun == nullptr; }
-
- private:
-  T* mRun = nullptr;
-};
+using RunRef = CountedRef<T>;
 
 class TextPlaceholder;
 using TextSegmentPtr = RunRef<TextSegment>;
@@ -138,8 +85,8 @@ class TextSegment : public DataRange {
   Color BackgroundColor = kBlack;
 
  private:
-  friend void RunRecords::Retain(const TextSegment*) noexcept;
-  friend void RunRecords::Release(const TextSegment*) noexcept;
+  friend void RetainRecord(const TextSegment*) noexcept;
+  friend void ReleaseRecord(const TextSegment*) noexcept;
   // TextSegmentPtr's count; a copy of a run starts with none.
   struct Count {
     Count() = default;
@@ -196,13 +143,11 @@ RunRef<T> MakeRun(Args&&... args) {
   return RunRef<T>::Adopt(new T(std::forward<Args>(args)...));
 }
 
-namespace RunRecords {
-inline void Retain(const TextSegment* run) noexcept {
+inline void RetainRecord(const TextSegment* run) noexcept {
   run->mReferences.n.fetch_add(1, std::memory_order_relaxed);
 }
-inline void Release(const TextSegment* run) noexcept {
+inline void ReleaseRecord(const TextSegment* run) noexcept {
   if (run->mReferences.n.fetch_sub(1, std::memory_order_acq_rel) == 1) delete run;
 }
-}  // namespace RunRecords
 
 }  // namespace DerizeVizo
