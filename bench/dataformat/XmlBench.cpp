@@ -10,6 +10,7 @@
 // started with --format FILE).
 
 #include "bench/support/ChildProcess.h"
+#include "bench/support/XmlCatalog.h"
 #include "tools/dataformat/XmlFormatter.h"
 
 #include <benchmark/benchmark.h>
@@ -43,15 +44,7 @@ struct Document {
 
 const Document& TheDocument() {
   static const Document document = [] {
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog>";
-    for (qint64 i = 0; out.size() < kDocumentSize; ++i) {
-      const QByteArray n = QByteArray::number(i);
-      out += "<book id=\"bk" + n + "\" available=\"" + (i % 2 ? "yes" : "no") + "\"><author>Author " + n +
-             "</author><title>Title &amp; subtitle " + n + "</title><genre>Computer</genre><price>" +
-             QByteArray::number(double(i % 100) + 0.95, 'f', 2) +
-             "</price><description>An in-depth look at caf\xC3\xA9 culture.</description><!-- note --></book>";
-    }
-    out += "</catalog>";
+    const QByteArray out = XmlCatalog(kDocumentSize);
     Document doc{QString::fromUtf8(out), Folder().filePath("document.xml")};
     QFile file(doc.path);
     if (file.open(QIODevice::WriteOnly)) file.write(out);

@@ -10,6 +10,7 @@
 // longest stretch the event loop was held up), peak_mb; peer_ms and peer_mb;
 // ratio (quiet against the peer's whole run) and memory_ratio.
 #include "bench/support/ChildProcess.h"
+#include "bench/support/XmlCatalog.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +74,8 @@ QByteArray Words(qsizetype size) {
   return out;
 }
 
-// A million short lines, about a third of them repeated.
+// A million short lines in random order. Few of them repeat (a line is two
+// random numbers), so the dedupe case measures the sort more than the dedupe.
 QByteArray Lines(qsizetype count) {
   std::mt19937 random(11);
   QByteArray out;
@@ -82,18 +84,6 @@ QByteArray Lines(qsizetype count) {
            QByteArray::number(qulonglong(random() % 1000)) + '\n';
   }
   return out;
-}
-
-QByteArray Xml(qsizetype size) {
-  QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog>";
-  for (qint64 i = 0; out.size() < size; ++i) {
-    const QByteArray n = QByteArray::number(i);
-    out += "<book id=\"bk" + n + "\" available=\"" + (i % 2 ? "yes" : "no") + "\"><author>Author " + n +
-           "</author><title>Title &amp; subtitle " + n + "</title><genre>Computer</genre><price>" +
-           QByteArray::number(double(i % 100) + 0.95, 'f', 2) +
-           "</price><description>An in-depth look at caf\xC3\xA9 culture.</description><!-- note --></book>";
-  }
-  return out + "</catalog>";
 }
 
 QByteArray Csv(qsizetype size) {
@@ -231,7 +221,7 @@ void RegisterAll() {
   const QString json1 = Input("document-1mb.json", Json, 1 * kMB);
   const QString text10 = Input("text-10mb.txt", Words, 10 * kMB);
   const QString lines = Input("lines-1m.txt", Lines, 1000000);
-  const QString xml10 = Input("document-10mb.xml", Xml, 10 * kMB);
+  const QString xml10 = Input("document-10mb.xml", XmlCatalog, 10 * kMB);
   const QString csv10 = Input("table-10mb.csv", Csv, 10 * kMB);
   const QString text1 = Input("text-1mb.txt", Words, 1 * kMB);
   const QString markdown1 = Input("document-1mb.md", Markdown, 1 * kMB);
