@@ -219,6 +219,7 @@ void Register(const char* name, Spec spec) {
 void RegisterAll() {
   const QString json10 = Input("document-10mb.json", Json, 10 * kMB);
   const QString json1 = Input("document-1mb.json", Json, 1 * kMB);
+  const QString json40 = Input("document-40mb.json", Json, 40 * kMB);
   const QString text10 = Input("text-10mb.txt", Words, 10 * kMB);
   const QString lines = Input("lines-1m.txt", Lines, 1000000);
   const QString xml10 = Input("document-10mb.xml", XmlCatalog, 10 * kMB);
@@ -227,6 +228,7 @@ void RegisterAll() {
   const QString markdown1 = Input("document-1mb.md", Markdown, 1 * kMB);
 
   Register("JSONFormatter/10MB_one_line", {"json", json10, {"jq", ".", json10}});
+  Register("JSONFormatter/40MB_one_line", {"json", json40, {"jq", ".", json40}});
   Register("JSONFormatter/keystroke_10MB", {"json-key", json10, {}});
   Register("JSONFormatter/keystroke_1MB", {"json-key", json1, {}});
   Register("Base64/encode_10MB", {"base64", text10, {"base64", "-w0", text10}});
