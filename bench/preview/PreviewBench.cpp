@@ -94,6 +94,26 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     if (QTest::qWaitFor([&] { return inPage.has_value(); }, 120000))
       state.counters["in_page_update_ms"] = inPage->toDouble();
   }
+  // How the updates reached the page (block patches or whole swaps) and
+  // the shape of the page they changed: a document whose raw HTML opens
+  // elements it never closes nests everything below them, so it cannot be
+  // patched block by block and every swap lays out a deep page anew.
+  state.counters["patches"] = view->Patches();
+  state.counters["swaps"] = view->Swaps();
+  {
+    std::optional<QVariant> shape;
+    view->Viewer->RunScript(
+        "(function(){var c=document.getElementById('c'),m=0;"
+        "(function w(n,d){if(d>m)m=d;for(var k=n.firstElementChild;k;k=k.nextElementSibling)w(k,d+1)})(c,0);"
+        "return [c.childNodes.length,m,c.getElementsByTagName('*').length]})()",
+        [&](const QVariant& value) { shape = value; });
+    if (QTest::qWaitFor([&] { return shape.has_value(); }, 120000)) {
+      const QVariantList figures = shape->toList();
+      state.counters["top_nodes"] = figures.value(0).toDouble();
+      state.counters["depth"] = figures.value(1).toDouble();
+      state.counters["elements"] = figures.value(2).toDouble();
+    }
+  }
   const double ours = total / double(state.iterations());
   state.counters["mossglint_ms"] = ours;
   state.counters["render_call_ms"] = renderTotal / double(state.iterations());
