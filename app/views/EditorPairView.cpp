@@ -2,6 +2,7 @@
 
 #include "app/widgets/DelayTimer.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "editor/control/CodeEditors.h"
@@ -47,6 +48,7 @@ void EditorPairView::PlaceEditors(const QString& inputCaption, int inputHeight, 
   OutputArea->SetReadOnly(true);
   mLayout->Place(OutputArea, {12, outputTop, 720, kBottomRow - 16 - outputTop}, Anchors::kAll);
 
+  mWork = new LatestWork(this);
   // The editor runs its event handlers under its own guard.
   InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
 }
@@ -83,6 +85,7 @@ void EditorPairView::UseNarrowEditorSettings() {
 void EditorPairView::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }
 
 void EditorPairView::InputArea_TextChanged() {
+  mWork->Cancel();
   RestartDelayTimer(mTimer, this, kRecomputeDelay, &EditorPairView::RecomputeTimerFired);
 }
 

@@ -3,6 +3,7 @@
 #include "app/views/InputCardView.h"
 
 class AnchorLayout;
+class LatestWork;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -34,6 +35,9 @@ class EditorPairView : public InputCardView {
   QLabel* StatusLabel = nullptr;
   // Made on the first change of the input, then kept.
   QTimer* mTimer = nullptr;
+  // Where a view computes the result of a big input away from the
+  // user-interface thread; any change of the input supersedes what runs.
+  LatestWork* mWork = nullptr;
 
   void InputArea_TextChanged();
   void CopyButton_Pressed();

@@ -520,6 +520,7 @@ BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/sta
 BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/middle")->Args({40, 1})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/end")->Args({40, 2})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/1M")->Arg(1'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/2M")->Arg(2'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/3M")->Arg(3'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);

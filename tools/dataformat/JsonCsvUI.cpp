@@ -1,6 +1,8 @@
 #include "tools/dataformat/JsonCsvUI.h"
 
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
+#include "base/LineEnds.h"
 #include "base/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace FormControls;
 
@@ -112,34 +115,47 @@ void JsonCsvUI::UpdateControls() {
   CodeEditors::SetLanguage(OutputArea, csvIn ? "json" : "text");
 }
 
-void JsonCsvUI::Recompute() {
+void JsonCsvUI::Recompute() { RecomputeText(InputText()); }
+
+void JsonCsvUI::RecomputeText(const QString& input) {
+  // Whatever still runs was for an older input or older options.
+  mWork->Cancel();
   const bool csvIn = ModeMenu->SelectedSegment() == 1;
-  const QString input = InputText();
-  if (input.trimmed().isEmpty()) {
-    OutputArea->SetText(QString());
-    SetStatus(csvIn ? "Paste or type some CSV." : "Paste or type some JSON.", false);
+  if (QStringView(input).trimmed().isEmpty()) {
+    Show({QString(), csvIn ? "Paste or type some CSV." : "Paste or type some JSON.", false});
     return;
   }
-  QString output;
-  try {
-    const QString delimiter = Delimiter(input);
-    output = csvIn ? JsonCsv::ToJSON(input, delimiter, HeaderCheck->isChecked(), TypedCheck->isChecked(), "  ")
-                   : JsonCsv::ToCSV(input, delimiter, FlattenCheck->isChecked());
-  } catch (const JSONParseException& error) {
-    OutputArea->SetText(QString());
-    SetStatus(error.Description(), true);
-    return;
-  } catch (const JsonCsv::TableShapeError& error) {
-    OutputArea->SetText(QString());
-    SetStatus(QString::fromUtf8(error.what()), true);
+  // The options are read here, on this thread; the conversion gets copies.
+  const QString delimiter = Delimiter(input);
+  const bool header = HeaderCheck->isChecked();
+  const bool typed = TypedCheck->isChecked();
+  const bool flatten = FlattenCheck->isChecked();
+  auto convert = [input, delimiter, csvIn, header, typed, flatten]() -> Outcome {
+    Outcome outcome;
+    try {
+      outcome.output = csvIn ? JsonCsv::ToJSON(input, delimiter, header, typed, "  ")
+                             : JsonCsv::ToCSV(input, delimiter, flatten);
+    } catch (const JSONParseException& error) {
+      return {QString(), error.Description(), true};
+    } catch (const JsonCsv::TableShapeError& error) {
+      return {QString(), QString::fromUtf8(error.what()), true};
+    }
+    // The outputs end lines with LF only; an empty output has no lines.
+    const qint64 lines = outcome.output.isEmpty() ? 0 : outcome.output.count(u'\n') + 1;
+    outcome.status = NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line of " : " lines of ") +
+                     (csvIn ? "JSON." : "CSV.");
+    return outcome;
+  };
+  if (input.size() < BackgroundFrom) {
+    Show(convert());
     return;
   }
-  OutputArea->SetText(output);
-  // The outputs end lines with LF only; an empty output has no lines.
-  const qint64 lines = output.isEmpty() ? 0 : output.count(u'\n') + 1;
-  SetStatus(NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line of " : " lines of ") +
-                (csvIn ? "JSON." : "CSV."),
-            false);
+  mWork->Run(std::move(convert), [this](const Outcome& outcome) { Show(outcome); });
+}
+
+void JsonCsvUI::Show(const Outcome& outcome) {
+  OutputArea->SetText(outcome.output);
+  SetStatus(outcome.status, outcome.error);
 }
 
 void JsonCsvUI::ModeMenu_Pressed(int) {
@@ -172,9 +188,12 @@ QString JsonCsvUI::SampleRequested() { return ModeMenu->SelectedSegment() == 1 ?
 
 void JsonCsvUI::TextReceived(const QString& text) {
   // A file's byte-order mark comes before the JSON, not instead of it.
-  const QString trimmed = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).trimmed();
+  const QStringView trimmed = (text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text)).trimmed();
   ModeMenu->SetSelectedSegment(trimmed.startsWith(u'{') || trimmed.startsWith(u'[') ? 0 : 1);
   UpdateControls();
   InputArea->SetText(text);
-  RecomputeNow();
+  // The editor holds exactly the text it was given: reading it back out
+  // would only copy it again.
+  if (mTimer != nullptr) mTimer->stop();
+  RecomputeText(LineEnds::EditorDocument(text));
 }

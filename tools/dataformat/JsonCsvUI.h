@@ -9,7 +9,9 @@ class SegmentedButton;
 // The JSON and CSV view: JSON or CSV above, the converted text below. The
 // mode is the selected segment of ModeMenu (0 JSON to CSV, 1 CSV to JSON).
 // New input and option changes convert at once; every change of the input
-// converts again 300 ms after the last one.
+// converts again 300 ms after the last one. An input of BackgroundFrom UTF-16
+// units or more converts on a worker thread: its output and status show when
+// it is done, unless a newer input or option has superseded it.
 class JsonCsvUI : public EditorPairView {
   Q_OBJECT
  public:
@@ -29,6 +31,9 @@ class JsonCsvUI : public EditorPairView {
   void TypedCheck_ValueChanged();
   void SwapButton_Pressed();
 
+  // Inputs from this size on convert away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+
  protected:
   void Opening() override;
   QString SampleRequested() override;
@@ -37,6 +42,15 @@ class JsonCsvUI : public EditorPairView {
   QString SaveFileName() const override;
 
  private:
+  // What a conversion shows: the output and the status.
+  struct Outcome {
+    QString output;
+    QString status;
+    bool error = false;
+  };
+  // Converts `input`, the input editor's document.
+  void RecomputeText(const QString& input);
+  void Show(const Outcome& outcome);
   QString Delimiter(const QString& text) const;
   void UpdateControls();
 };

@@ -1,6 +1,7 @@
 #include "tools/jsontools/JSONFormatterUI.h"
 
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/MainWindow.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -33,7 +34,7 @@ const QString kSampleText = QStringLiteral(
 
 }  // namespace
 
-JSONFormatterUI::JSONFormatterUI() {
+JSONFormatterUI::JSONFormatterUI() : mWork(new LatestWork(this)) {
   setFocusPolicy(Qt::NoFocus);
   resize(744, 776);
   auto* layout = new AnchorLayout(this, {744, 776});
@@ -127,9 +128,9 @@ void JSONFormatterUI::LoadText(const QString& text) {
 void JSONFormatterUI::Reformat(bool jump) { ReformatText(jump, CodeEditors::DocumentText(InputArea)); }
 
 void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
+  // Whatever still runs was for an older input or older options.
+  mWork->Cancel();
   mInputChangedSinceReformat = false;
-  mShowingError = false;
-  GoToErrorButton->hide();
   JSONFormatting::Options options;
   const int segment = ModeMenu->SelectedSegment();
   options.layout = segment == 0   ? JSONFormatting::Layout::TwoSpaces
@@ -138,7 +139,17 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
                                   : JSONFormatting::Layout::Minify;
   options.sortKeys = SortKeysCheck->isChecked();
   options.lenient = LenientCheck->isChecked();
-  const JSONFormatting::Result result = JSONFormatting::Reformat(input, options);
+  auto reformat = [input, options] { return JSONFormatting::Reformat(input, options); };
+  if (input.size() < BackgroundFrom) {
+    ShowResult(reformat(), jump);
+    return;
+  }
+  mWork->Run(std::move(reformat), [this, jump](const JSONFormatting::Result& result) { ShowResult(result, jump); });
+}
+
+void JSONFormatterUI::ShowResult(const JSONFormatting::Result& result, bool jump) {
+  mShowingError = false;
+  GoToErrorButton->hide();
   OutputArea->SetText(result.output);
   const bool error = result.state == JSONFormatting::Result::State::Error;
   SetStatus(result.status, error);
@@ -182,6 +193,7 @@ void JSONFormatterUI::SortKeysCheck_ValueChanged() { Reformat(true); }
 void JSONFormatterUI::LenientCheck_ValueChanged() { Reformat(true); }
 
 void JSONFormatterUI::InputArea_TextChanged() {
+  mWork->Cancel();
   mInputChangedSinceReformat = true;
   mReformatTimer.start();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/views/InputCardView.h"
+#include "tools/jsontools/JSONFormatting.h"
 
 #include <QTimer>
 
+class LatestWork;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -15,7 +17,10 @@ class Editor;
 
 // The JSON Formatter view: the input editor above, the written JSON (or the
 // parse error's report) below. Loading text and changing an option reformat
-// at once; typing reformats 300 ms after the last change.
+// at once; typing reformats 300 ms after the last change. An input of
+// BackgroundFrom UTF-16 units or more is reformatted on a worker thread: its
+// output and status show when it is done, unless a newer input or option has
+// superseded it.
 class JSONFormatterUI : public InputCardView {
   Q_OBJECT
  public:
@@ -44,6 +49,8 @@ class JSONFormatterUI : public InputCardView {
   QTimer mReformatTimer;
   // The input changed after the last reformat read it.
   bool mInputChangedSinceReformat = false;
+  // Inputs from this size on are reformatted away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
 
   void PasteButton_Pressed();
   // The card's Clipboard and Clear load their text as any loaded text is:
@@ -72,10 +79,14 @@ class JSONFormatterUI : public InputCardView {
   // Reformat with the input's document text (CodeEditors::DocumentText),
   // when the caller has it at hand.
   void ReformatText(bool jump, const QString& input);
+  // Shows a reformat's output and status; with `jump`, moves the caret to its error.
+  void ShowResult(const JSONFormatting::Result& result, bool jump);
   void ReformatTimerFired();
   void GoToError();
   void SetStatus(const QString& text, bool isError);
 
+  // Any change of the input or the options supersedes what runs here.
+  LatestWork* mWork;
   bool mShowingError = false;
   qint64 mErrorChar = 0;
 };

@@ -2,6 +2,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/EditorViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/dataformat/JsonCsvTool.h"
 #include "tools/dataformat/JsonCsvUI.h"
 
@@ -204,4 +205,54 @@ TEST_F(JsonCsvUITest, CopyAndSave) {
   mUI->ReceiveText("a\n1");
   Click(mUI->SaveButton);
   EXPECT_EQ(names, QStringList({"data.csv", "data.json"}));
+}
+
+// Big inputs convert on a worker thread. What shows in the end is what the
+// same input shows when it converts at once: output, status and its colour.
+TEST_F(JsonCsvUITest, BigInputsShowWhatConvertingAtOnceShows) {
+  const QString inputs[] = {
+      "id,name\r\n1,\"x\r\ny\"\r\n2,z",
+      "[{\"a\": 1, \"b\": {\"c\": [true, null]}}, {\"a\": \"two\"}]",
+      "[1,",
+      "42",
+      "{\"only\": \"one\"}",
+  };
+  for (const QString& input : inputs) {
+    SCOPED_TRACE(input.toStdString());
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    mUI->ReceiveText(input);
+    const QString output = Output(), status = Status();
+    const bool error = ShowsError(mUI->StatusLabel);
+    Click(mUI->ClearButton);
+    mUI->BackgroundFrom = 0;
+    mUI->ReceiveText(input);
+    EXPECT_EQ(Output(), "");  // not yet: the input has just arrived
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), error);
+    Click(mUI->ClearButton);
+  }
+}
+
+// A result still being computed never replaces that of a newer input or
+// option, nor shows under text typed since.
+TEST_F(JsonCsvUITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
+  mUI->BackgroundFrom = 0;
+  mUI->ReceiveText("a,b\n1,2");
+  mUI->ReceiveText("a,b\n3,4");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": 3,\n    \"b\": 4\n  }\n]");
+
+  ClickCheck(mUI->TypedCheck);  // numbers as text from now on
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"3\",\n    \"b\": \"4\"\n  }\n]");
+
+  mUI->ReceiveText("a,b\n5,6");
+  TypeIntoInput("x");  // the conversion of "a,b\n5,6" is dropped
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": \"3\",\n    \"b\": \"4\"\n  }\n]");
+  WaitForRecompute();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[\n  {\n    \"xa\": \"5\",\n    \"b\": \"6\"\n  }\n]");
 }

@@ -5,6 +5,7 @@
 #include "editor/control/Editor.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/EditorViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/jsontools/JSONFormatterTool.h"
 #include "tools/jsontools/JSONFormatterUI.h"
 
@@ -243,4 +244,50 @@ TEST_F(JSONFormatterUITest, FileErrorsKeepTheInput) {
     }
   }
   EXPECT_EQ(mUI->InputArea->Text(), "{\"from\": \"file\"}\n");
+}
+
+// Big inputs are reformatted on a worker thread. What shows in the end is
+// what the same input shows when reformatted at once, the caret's jump to an
+// error included.
+TEST_F(JSONFormatterUITest, BigInputsShowWhatReformattingAtOnceShows) {
+  const QString inputs[] = {kSample, u"[\"\u00e9\U0001F600\", x]"_qs, "  ", "{\"a\": [1, 2,]}"};
+  for (const QString& input : inputs) {
+    SCOPED_TRACE(input.toStdString());
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    Paste(input);
+    const QString output = Output(), status = Status();
+    const bool error = ShowsError(mUI->StatusLabel);
+    const bool button = mUI->GoToErrorButton->isVisible();
+    const qint64 caret = mUI->InputArea->CaretPos();
+    Click(mUI->ClearButton);
+    mUI->BackgroundFrom = 0;
+    Paste(input);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), error);
+    EXPECT_EQ(mUI->GoToErrorButton->isVisible(), button);
+    EXPECT_EQ(mUI->InputArea->CaretPos(), caret);
+  }
+}
+
+// A result still being computed never replaces that of a newer input or
+// option, nor shows under text typed since.
+TEST_F(JSONFormatterUITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
+  mUI->BackgroundFrom = 0;
+  Paste("[1]");
+  Paste("[2]");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[\n    2\n]");
+  Click(mUI->ModeMenu->Segment(3));  // minified
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[2]");
+  Paste("[3]");
+  mUI->InputArea->SetCaretPos(2);
+  TypeIntoInput(",4");  // the reformat of "[3]" is dropped
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[2]");
+  WaitForReformat();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "[3,4]");
 }
