@@ -3,7 +3,6 @@
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/EditorTheme.h"
-#include "editor/model/HighlightDefinition.h"
 #include "editor/undo/UndoManager.h"
 
 #include <QEvent>
@@ -58,9 +57,10 @@ DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* p
   editor->SetHasLeftBorder(true);
   editor->SetHasRightBorder(true);
   editor->SetHasBottomBorder(true);
-  auto plain = DerizeVizo::HighlightDefinition::Create(editor);
-  plain->LoadFromTOML(CodeEditors::PlainTextDefinitionText());
-  editor->SetSyntaxDefinition(plain);
+  // No syntax definition: plain text has nothing to highlight, so a loaded
+  // text is never swept line by line in the background; a row gets its
+  // plain words when it is painted (a long line is drawn as far as it shows).
+  editor->SetSyntaxDefinition(nullptr);
   // The light theme whatever the appearance: paper stays white.
   editor->LoadTheme(*DerizeVizo::EditorTheme::FromTOML(CodeEditors::ThemeText(false)));
   editor->SetBackColor(DerizeVizo::RGB(255, 255, 255));
