@@ -354,7 +354,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
     covered = last.end;
     master.SetSearchStartPosition(last.next);
     master.MarkEmptyAt((last.flags & TokenStep::kEmptyAtNext) ? last.next : -1);
-    MakeRoomAhead(record.steps, covered, text.size());
+    record.steps.MakeRoomAhead(covered, text.size());
     MakeRoomAhead(segments, covered, text.size());
     MakeRoomAhead(placeholders, covered, text.size());
   }
@@ -439,7 +439,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
                                                      std::vector<TextPlaceholderPtr>& placeholders,
                                                      const HighlightContextPtr& continuingContext) {
   const qsizetype margin = ResyncMargin();
-  std::vector<TokenStep> oldSteps = std::move(record.steps);
+  TokenStepList oldSteps = std::move(record.steps);
   std::vector<TextSegmentPtr> oldRuns = std::move(record.oldRuns);
   std::vector<TextPlaceholderPtr> oldPlaceholders = std::move(record.oldPlaceholders);
   record.steps.clear();
@@ -461,7 +461,10 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   Utf32::OffsetMapper mapper;
   std::vector<TextSegmentPtr> middle;
   std::vector<TextPlaceholderPtr> middlePlaceholders;
-  std::vector<TokenStep> middleSteps;
+  // The new steps, written front to back: those kept, those walked again,
+  // the new ones and those after the place where the walks fell back in
+  // step, moved by the edit.
+  TokenStepList steps;
   Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), nullptr, nullptr};
   const QStringView text(lineText);
 
@@ -471,16 +474,18 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   RegEx& master = mContextRegex;
   master.SetCleanTarget(text);
   const WindowedSearches windowed(master);
-  size_t kept = 0;        // old steps whose runs are kept
+  // The old step the walk stands at; the steps before it are kept.
+  TokenStepList::Reader old(oldSteps);
   // The steps whose searches looked only at text before the edit come out
   // the same on the new text: the walk takes up where the last of them left
   // off instead of walking them again.
-  for (qsizetype reach = 0; kept < oldSteps.size(); ++kept) {
-    reach = std::max<qsizetype>(reach, oldSteps[kept].reach);
-    if (reach > prefix || (oldSteps[kept].flags & TokenStep::kOpen)) break;
+  for (qsizetype reach = 0; !old.AtEnd(); old.Next()) {
+    reach = std::max<qsizetype>(reach, old->reach);
+    if (reach > prefix || (old->flags & TokenStep::kOpen)) break;
+    steps.push_back(*old);
   }
-  if (kept > 0) {
-    const TokenStep& last = oldSteps[kept - 1];
+  if (!steps.empty()) {
+    const TokenStep& last = steps.back();
     covered = last.end;
     pending = false;
     master.SetSearchStartPosition(last.next);
@@ -490,12 +495,20 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   bool making = false;    // making runs (past the kept steps)
   qint32 cutRun = 0, cutPlaceholder = 0;
   qint64 resumeAt = -1;   // the old step the walk fell back in step with
+  // The first old step at or after the kept ones that ends at or after
+  // `sought` (steps end in order, and the walk's places grow).
+  TokenStepList::Reader seek(oldSteps, oldSteps.size());
+  size_t seekFrom = 0;
+  qsizetype sought = 0;
   auto startMaking = [&] {
     making = true;
-    cutRun = kept < oldSteps.size() ? oldSteps[kept].firstRun : record.tailRun;
-    cutPlaceholder = kept < oldSteps.size() ? oldSteps[kept].firstPlaceholder : record.tailPlaceholder;
+    cutRun = !old.AtEnd() ? old->firstRun : record.tailRun;
+    cutPlaceholder = !old.AtEnd() ? old->firstPlaceholder : record.tailPlaceholder;
     walk.segments = &middle;
     walk.placeholders = &middlePlaceholders;
+    seek = old;
+    seekFrom = old.Index();
+    sought = 0;
   };
   while (pending || match) {
     Tokenizing::Step step;
@@ -510,10 +523,12 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
     if (!making) {
       // A step that comes out as before and lies wholly before the edit
       // made the same runs from the same text.
-      if (kept < oldSteps.size() && oldSteps[kept].SameAs(taken) && covered <= prefix && next <= prefix) {
+      if (!old.AtEnd() && old->SameAs(taken) && covered <= prefix && next <= prefix) {
         // (Its searches may have looked as far as before, or not.)
-        oldSteps[kept].reach = taken.reach;
-        ++kept;
+        TokenStep again = *old;
+        again.reach = taken.reach;
+        steps.push_back(again);
+        old.Next();
         master.ResetReach();
         match = master.Search();
         continue;
@@ -526,16 +541,17 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
       taken.firstPlaceholder = cutPlaceholder;
     }
     if (open) result = *step.context;
-    middleSteps.push_back(taken);
+    steps.push_back(taken);
     if (!open && next >= editEnd + margin && covered >= next) {
       // Where the old walk stood at the same place past the edit, it goes on as before.
       const qsizetype oldCovered = covered - delta;
-      auto it = std::lower_bound(oldSteps.begin() + static_cast<std::ptrdiff_t>(kept), oldSteps.end(), oldCovered,
-                                 [](const TokenStep& s, qsizetype v) { return s.end < v; });
-      for (; it != oldSteps.end() && it->end == oldCovered; ++it) {
+      if (oldCovered < sought) seek = TokenStepList::Reader(oldSteps, seekFrom);
+      sought = oldCovered;
+      while (!seek.AtEnd() && seek->end < oldCovered) seek.Next();
+      for (TokenStepList::Reader it = seek; !it.AtEnd() && it->end == oldCovered; it.Next()) {
         if (it->next == next - delta && (it->flags & TokenStep::kEmptyAtNext) == (taken.flags & TokenStep::kEmptyAtNext) &&
             !(it->flags & TokenStep::kOpen)) {
-          resumeAt = (it - oldSteps.begin()) + 1;
+          resumeAt = static_cast<qint64>(it.Index()) + 1;
           break;
         }
       }
@@ -558,13 +574,13 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
 
   // The runs: those kept before the edit, the new ones, and those after the
   // place where the walks fell back in step, moved by the edit.
-  const size_t resumeIndex = resumeAt >= 0 ? static_cast<size_t>(resumeAt) : oldSteps.size();
+  TokenStepList::Reader tail(oldSteps, resumeAt >= 0 ? static_cast<size_t>(resumeAt) : oldSteps.size());
   const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldRuns.size())
-                         : resumeIndex < oldSteps.size() ? oldSteps[resumeIndex].firstRun
-                                                         : record.tailRun;
+                         : !tail.AtEnd()  ? tail->firstRun
+                                          : record.tailRun;
   const qint32 oldPlaceholderFrom = resumeAt < 0 ? static_cast<qint32>(oldPlaceholders.size())
-                                    : resumeIndex < oldSteps.size() ? oldSteps[resumeIndex].firstPlaceholder
-                                                                    : record.tailPlaceholder;
+                                    : !tail.AtEnd()  ? tail->firstPlaceholder
+                                                     : record.tailPlaceholder;
   const qint32 runShift = cutRun + static_cast<qint32>(middle.size()) - oldFrom;
   const qint32 placeholderShift = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size()) - oldPlaceholderFrom;
   if (resumeAt >= 0) {
@@ -593,19 +609,18 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
          middlePlaceholders);
   placeholders.swap(oldPlaceholders);
 
-  // The steps, likewise.
-  const size_t madeSteps = kept + middleSteps.size();
-  Splice(oldSteps, kept, resumeIndex, middleSteps);
-  for (size_t i = madeSteps; i < oldSteps.size(); ++i) {
-    TokenStep& step = oldSteps[i];
-    step.start += static_cast<qint32>(delta);
-    step.end += static_cast<qint32>(delta);
-    step.next += static_cast<qint32>(delta);
-    step.reach += static_cast<qint32>(delta);
-    step.firstRun += runShift;
-    step.firstPlaceholder += placeholderShift;
+  // The steps after the place where the walks fell back in step, likewise.
+  for (; !tail.AtEnd(); tail.Next()) {
+    TokenStep moved = *tail;
+    moved.start += static_cast<qint32>(delta);
+    moved.end += static_cast<qint32>(delta);
+    moved.next += static_cast<qint32>(delta);
+    moved.reach += static_cast<qint32>(delta);
+    moved.firstRun += runShift;
+    moved.firstPlaceholder += placeholderShift;
+    steps.push_back(moved);
   }
-  record.steps = std::move(oldSteps);
+  record.steps = std::move(steps);
   record.tailRun = tailRun;
   record.tailPlaceholder = tailPlaceholder;
   record.result = result;

@@ -14,6 +14,7 @@
 #include "editor/model/KeptScan.h"
 #include "editor/model/SlimList.h"
 #include "editor/model/TextSegment.h"
+#include "editor/model/TokenStepList.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -24,27 +25,6 @@
 namespace DerizeVizo {
 
 class HighlightDefinition;
-
-struct TokenStep {
-  static constexpr quint8 kOpen = 1;          // the context runs to the end of the line
-  static constexpr quint8 kEmptyAtNext = 2;  // an empty match was found where the next search starts
-  qint32 start;             // where the match starts (UTF-16 units of the line's text)
-  qint32 length;            // the match's length
-  qint32 end;               // covered after the step
-  qint32 next;              // where the next search starts
-  qint32 firstRun;          // index of the step's first run
-  qint32 firstPlaceholder;  // index of the step's first placeholder
-  qint32 context;           // index among the definition's contexts; -1: the continuing context
-  quint8 flags;
-  // The step's searches depended on the text before this position only (see
-  // RegEx::Reach): an edit from here on leaves the step as it was.
-  qint32 reach;
-
-  bool SameAs(const TokenStep& o) const {
-    return start == o.start && length == o.length && end == o.end && next == o.next && context == o.context &&
-           flags == o.flags;
-  }
-};
 
 // When a walk taken in parts (HighlightDefinition::WalkPart) stops: after
 // the step at which its deadline has passed, or after `steps` steps.
@@ -58,7 +38,7 @@ struct WalkBudget {
 };
 
 struct TokenRecord {
-  std::vector<TokenStep> steps;
+  TokenStepList steps;
   qint32 tailRun = 0;          // runs after the last step begin here
   qint32 tailPlaceholder = 0;  // and placeholders
   TextSegmentPtr lastRun;      // the run of the extra line end the line drops
