@@ -7,9 +7,20 @@ namespace {
 // The key under which names equal without regard to case meet: each code
 // point folded on its own, as a case-blind comparison of two names does.
 QString Folded(const QString& name) {
+  const qsizetype n = name.size();
+  // Names are nearly always ASCII, whose folding is a lower-case letter: a
+  // 10 MB one-line document can hold tens of thousands of them.
+  const char16_t* p = reinterpret_cast<const char16_t*>(name.utf16());
+  char16_t wide = 0;
+  for (qsizetype i = 0; i < n; ++i) wide |= p[i];
+  if (wide < 0x80) {
+    QString key(n, Qt::Uninitialized);
+    char16_t* k = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < n; ++i) k[i] = p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + 32) : p[i];
+    return key;
+  }
   QString key;
   key.reserve(name.size());
-  const qsizetype n = name.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = name[i];
     if (c.isHighSurrogate() && i + 1 < n && name[i + 1].isLowSurrogate()) {
@@ -47,12 +58,14 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
     }
     return;
   }
-  const auto found = mIndex.constFind(key);
-  if (found != mIndex.constEnd()) {
-    mSymbols[*found] = symbol;
+  // (One look-up for both outcomes.)
+  const qsizetype known = mIndex.size();
+  size_t& index = mIndex[key];
+  if (mIndex.size() == known) {
+    mSymbols[index] = symbol;
     return;
   }
-  mIndex.insert(std::move(key), mSymbols.size());
+  index = mSymbols.size();
   mSymbols.push_back(symbol);
 }
 

@@ -58,9 +58,6 @@ int CaptureGroupsOf(const QString& pattern) {
   return compiled >= 0 ? compiled : CountCaptureGroups(pattern);
 }
 
-// Whitespace trimmed from a symbol's name: blanks, tabs and line ends.
-QString TrimBlanks(const QString& s) { return s.trimmed(); }
-
 }  // namespace
 
 std::shared_ptr<HighlightDefinition> HighlightDefinition::Create(IEditor* owner) {
@@ -433,7 +430,8 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
     }
     if (rule >= 0) {
       const SymbolsDefinition& def = *Symbols[static_cast<size_t>(rule)];
-      QString name = TrimBlanks(m->SubExpressionString(0));
+      // (White space trimmed from the name: blanks, tabs and line ends.)
+      QString name = m->SubExpressionView(0).trimmed().toString();
       if (!name.isEmpty()) {
         if (!def.LTrim.isEmpty())
           while (name.startsWith(def.LTrim, Qt::CaseInsensitive)) name.remove(0, def.LTrim.size());

@@ -312,7 +312,13 @@ TEST(HighlightDefinition, SymbolDictionaryReplacesCaseBlindInPlace) {
     add(u"STRA\u00DFE"_qs, 4);
     add(u"\U00010428X"_qs, 5);  // its small letter
     add(u"strasse"_qs, 6);       // "ss" is not the sharp s when letters fold one by one
-    ASSERT_EQ(symbols.Count(), count + 3);
+    add(u"k@Z["_qs, 7);          // only letters fold: "@" and "[" sit next to "A" and "Z"
+    add(u"K@z{"_qs, 8);
+    add(u"K`z["_qs, 9);
+    ASSERT_EQ(symbols.Count(), count + 6);
+    EXPECT_EQ(symbols.Lookup(u"K@z["_qs)->Offset, 7);
+    EXPECT_EQ(symbols.Lookup(u"k@Z{"_qs)->Offset, 8);
+    EXPECT_EQ(symbols.Lookup(u"k`Z["_qs)->Offset, 9);
     if (count > 0) {
       EXPECT_EQ(symbols.Symbols()[last]->Name, u"ID"_qs + QString::number(last));
       EXPECT_EQ(symbols.Symbols()[last]->Offset, 3);
