@@ -412,6 +412,21 @@ void HighlightDefinition::AddSymbol(const std::shared_ptr<SymbolsDefinition>& ru
 
 void HighlightDefinition::FixSymbolCount(const QString& pattern) { SymbolCount += CaptureGroupsOf(pattern); }
 
+QString HighlightDefinition::SymbolRulesKey() const {
+  QString key = mSymbolRegex.SearchPattern();
+  for (const auto& rule : Symbols) {
+    key += QChar(0);
+    key += rule->LTrim;
+    key += QChar(0);
+    key += rule->RTrim;
+    key += QChar(0);
+    key += rule->Type;
+  }
+  key += QChar(0);
+  for (const qint64 group : SymbolIndex) key += QString::number(group) + QLatin1Char(',');
+  return key;
+}
+
 SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
   if (Symbols.empty()) return nullptr;
   // (Made for the first symbol: most lines have none.)

@@ -108,6 +108,8 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   WordsRecipeRef RecipeFor(const HighlightContextPtr& incoming, Color textColor);
   // The symbols of one line, or null when it has none (or there are no rules).
   SymbolDictionaryPtr ScanSymbols(QStringView lineText);
+  // Names the symbol rules as they are now: equal names, equal rules.
+  QString SymbolRulesKey() const;
   // The indent step of the first start rule of `state` that matches the line
   // (0 for none); newState and blockRule are set as the rule says.
   // (With clean, the caller knows lineText holds no surrogate code units.

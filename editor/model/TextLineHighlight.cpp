@@ -80,6 +80,18 @@ bool HasSurrogateUnits(QStringView text) {
   return found != 0;
 }
 
+// The symbols of the text a long line's record keeps, looked for again only
+// when the text or the rules changed since.
+SymbolDictionaryPtr KeptSymbols(HighlightDefinition& definition, TokenRecord& record) {
+  QString rules = definition.SymbolRulesKey();
+  if (record.symbolsVersion != record.version || record.version == 0 || record.symbolRules != rules) {
+    record.symbols = definition.ScanSymbols(QStringView(record.text).chopped(1));
+    record.symbolsVersion = record.version;
+    record.symbolRules = std::move(rules);
+  }
+  return record.symbols;
+}
+
 }  // namespace
 
 void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { delete record; }
@@ -211,7 +223,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     // highlighted the caret line): the words stay as they are.
     mPending.reset();
     SetContext(record->result);
-    SetLineSymbols(definition->ScanSymbols(QStringView(record->text).chopped(1)));
+    SetLineSymbols(KeptSymbols(*definition, *record));
     Highlighted = true;
     Extras().tokens = std::move(record);
     return Context();
@@ -334,7 +346,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     SetContext(definition->ClosingContext(text, incomingContext));
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
-  SetLineSymbols(definition->ScanSymbols(QStringView(text).chopped(1)));
+  SetLineSymbols(record ? KeptSymbols(*definition, *record) : definition->ScanSymbols(QStringView(text).chopped(1)));
   Highlighted = true;
   if (steps && steps->lastRun) Extras().tokens = std::move(record);
   return Context();
@@ -397,7 +409,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   record->runCount = mWords.size();
   record->placeholderCount = Placeholders.size();
   SetContext(record->result);
-  SetLineSymbols(definition->ScanSymbols(QStringView(record->text).chopped(1)));
+  SetLineSymbols(KeptSymbols(*definition, *record));
   Highlighted = true;
   if (record->lastRun) Extras().tokens = std::move(record);
   return true;

@@ -75,6 +75,13 @@ struct TokenRecord {
     KeptScan scan;
   };
   std::vector<RuleScan> ruleScans;
+  // The symbols last found in `text` in its `symbolsVersion` (0: none looked
+  // for) by the rules `symbolRules` names: the highlighter comes by the same
+  // text again after its words were made, and a 10 MB line can hold tens of
+  // thousands of symbols.
+  SymbolDictionaryPtr symbols;
+  quint64 symbolsVersion = 0;
+  QString symbolRules;
   HighlightContextPtr incoming;
   HighlightContextPtr result;  // the context open at the end
   std::weak_ptr<HighlightDefinition> definition;

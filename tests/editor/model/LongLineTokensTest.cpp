@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -415,5 +416,35 @@ regex = 'x'
     ASSERT_EQ(BlockMarksDiffer(bench.Definition(), *line), "") << c.at;
     EXPECT_EQ(line->IsBlockStart(), c.start) << c.at;
     EXPECT_EQ(line->IsBlockEnd(), c.blockEnd) << c.at;
+  }
+}
+
+// A long line highlighted again from the same text keeps the symbols it
+// found, until the rules change: each change of a rule (its kind, what it
+// trims, a rule added) gives the new rules' symbols, as a fresh line does.
+TEST(LongLineTokens, SymbolsOfTheSameTextFollowTheRules) {
+  Bench bench{u"xml"_qs};
+  ASSERT_TRUE(bench.Loaded());
+  const QString document = Repeat(u"<book id=\"bk#N\" n=\"#N\"><t>x</t></book><note id=\"N#N\"/>"_qs, 20000);
+  bench.SetText(document);
+  const TextLinePtr line = LongestLine(bench.Editor());
+  ASSERT_TRUE(line->LineSymbols());
+  EXPECT_GT(line->LineSymbols()->Count(), 100);
+  ASSERT_EQ(bench.Difference(), "");
+  HighlightDefinition& definition = bench.Definition();
+  ASSERT_FALSE(definition.Symbols.empty());
+  auto rule = std::make_shared<SymbolsDefinition>();
+  rule->EntryRegex = u"n=\"[0-9]*7\""_qs;
+  rule->Type = u"seventh"_qs;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"kind", [&] { definition.Symbols[0]->Type = u"element"_qs; }},
+      {"left trim", [&] { definition.Symbols[0]->LTrim = u"<"_qs; }},
+      {"right trim", [&] { definition.Symbols[0]->RTrim = u">"_qs; }},
+      {"a rule added", [&] { definition.AddSymbol(rule); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    EXPECT_EQ(bench.Difference(), "");
   }
 }
