@@ -3,12 +3,14 @@
 // the clock starts) is handed to it as a paste, or, for a keystroke case,
 // handed over and left to settle before one key is typed into the input.
 // From that moment the probe records
-//   shown:   when the watched output control first paints (a page viewer:
-//            when the page has loaded, or for a keystroke, when a script
-//            polling its content finds it changed),
+//   shown:   when the watched output control first paints with no view's
+//            work left on a worker thread (a page viewer: when the page has
+//            loaded, or for a keystroke, when a script polling its content
+//            finds it changed),
 //   quiet:   when the event loop last had a busy stretch before a whole second
 //            of calm (a heartbeat timer ticks every 5 ms; a 100 ms bucket is
-//            busy when its ticks came more than 20 ms late in total),
+//            busy when its ticks came more than 20 ms late in total, or while
+//            a view's work runs on a worker thread),
 //   blocked: the longest gap between two heartbeat ticks,
 //   peak:    the process's peak resident size,
 // and writes "shown_ms quiet_ms blocked_ms peak_kb" to the result file.
@@ -21,6 +23,7 @@
 #include "app/views/ToolView.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
+#include "platform/LatestWork.h"
 #include "tools/AllTools.h"
 
 #include <QAbstractScrollArea>
@@ -145,7 +148,11 @@ class Probe : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // A page's widgets repaint before the new page has loaded: only the
     // viewer's signal says the change is shown.
-    if (event->type() == QEvent::Paint && !mWatchingPage && mClock.isValid() && mShownMs < 0) mShownMs = Now();
+    // Nor does a paint while the view's work still runs on a worker thread:
+    // that shows the output from before.
+    if (event->type() == QEvent::Paint && !mWatchingPage && mClock.isValid() && mShownMs < 0 &&
+        LatestWork::Outstanding() == 0)
+      mShownMs = Now();
     return QObject::eventFilter(watched, event);
   }
 
@@ -246,7 +253,8 @@ class Probe : public QObject {
     if (!mSettling && gap > mLongestGapMs) mLongestGapMs = gap;
     if (gap > kBeatMs + 1) mBucketLateMs += gap - kBeatMs;
     if (now - mBucketStartMs >= kBucketMs) {
-      if (mBucketLateMs > kBusyLateMs) mLastBusyMs = now;
+      // Work on a worker thread keeps the view busy however calm the loop.
+      if (mBucketLateMs > kBusyLateMs || LatestWork::Outstanding() > 0) mLastBusyMs = now;
       mBucketStartMs = now;
       mBucketLateMs = 0;
     }

@@ -7,6 +7,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +33,8 @@ const QString kSample = QStringLiteral("pear\napple\nbanana\nApple\ncherry\nbana
 
 }  // namespace
 
-LineSortUI::LineSortUI(DrawMaker makeDraw, QWidget* parent) : InputCardView(parent), mMakeDraw(std::move(makeDraw)) {
+LineSortUI::LineSortUI(DrawMaker makeDraw, QWidget* parent)
+    : InputCardView(parent), mMakeDraw(std::move(makeDraw)), mWork(new LatestWork(this)) {
   setObjectName(QStringLiteral("LineSortUI"));
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
@@ -131,9 +133,21 @@ void LineSortUI::ProcessText(const QString& input) {
                                      .dedupe = mDedupeCheck->isChecked(),
                                      .ignoreCase = mIgnoreCaseCheck->isChecked(),
                                      .order = mSortMenu->SelectedSegment()};
-  const LineSorting::Draw draw =
+  LineSorting::Draw draw =
       options.order == static_cast<int>(LineSorting::Order::Shuffle) ? mMakeDraw() : LineSorting::Draw();
-  const LineSorting::Result result = LineSorting::Process(input, options, draw);
+  // The run takes the text and its own generator; nothing it reads changes
+  // under it.
+  auto process = [input, options, draw = std::move(draw)] { return LineSorting::Process(input, options, draw); };
+  if (input.size() < BackgroundFrom) {
+    // Whatever still runs was for an older input or older options.
+    mWork->Cancel();
+    ShowResult(process());
+    return;
+  }
+  mWork->Run(std::move(process), [this](const LineSorting::Result& result) { ShowResult(result); });
+}
+
+void LineSortUI::ShowResult(const LineSorting::Result& result) {
   mOutputArea->SetText(result.output);
   SetStatus(result.status, false);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class LatestWork;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -18,7 +19,10 @@ class Editor;
 // Line Sort and Dedupe: the input list, processed again on every change of
 // the input or an option into the output, with counts in the status line.
 // Both lists live in plain editors, which lay out only the rows in sight, so
-// a million lines show at once.
+// a million lines show at once. An input of BackgroundFrom UTF-16 units or
+// more is processed on a worker thread: the window keeps answering while a
+// million lines are sorted, and the output and status show when the run is
+// done, unless a newer input or option has superseded it.
 class LineSortUI : public InputCardView {
   Q_OBJECT
 
@@ -46,6 +50,9 @@ class LineSortUI : public InputCardView {
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
+  // Inputs from this size on are processed away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+
   void DedupeCheck_ValueChanged();
   void IgnoreCaseCheck_ValueChanged();
   void TrimCheck_ValueChanged();
@@ -64,11 +71,14 @@ class LineSortUI : public InputCardView {
   void Process();
   // Process with the input's text, when the caller has it at hand.
   void ProcessText(const QString& input);
+  void ShowResult(const LineSorting::Result& result);
   void SetStatus(const QString& text, bool isError);
   // Replaces the input and processes it once.
   void SetInput(const QString& text);
 
   DrawMaker mMakeDraw;
+  // Every run supersedes the one still working here.
+  LatestWork* mWork;
   // While SetInput replaces the input: its change is processed once, after.
   bool mSettingInput = false;
 

@@ -3,6 +3,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/text/LineSortTool.h"
 #include "tools/text/LineSortUI.h"
 
@@ -98,18 +99,54 @@ TEST_F(LineSortUITest, EveryOptionAndOrder) {
       {"b\nA\na\nB", true, true, false, false, AToZ, "A\nb", "4 lines in, 2 out (2 removed)."},
       {" b\nb \na", true, false, true, false, Numeric, "b\na", "3 lines in, 2 out (1 removed)."},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
-    Set(mView->DedupeCheck(), c.dedupe);
-    Set(mView->IgnoreCaseCheck(), c.ignoreCase);
-    Set(mView->TrimCheck(), c.trim);
-    Set(mView->BlankCheck(), c.blanks);
-    Choose(c.order);
-    Paste(QString::fromUtf8(c.input));
-    EXPECT_EQ(Output(), QString::fromUtf8(c.output));
-    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
-    EXPECT_FALSE(ShowsError(mView->StatusLabel()));
+  // Processed at once, and as a big input is, on the worker thread.
+  for (const qsizetype backgroundFrom : {mView->BackgroundFrom, qsizetype{0}}) {
+    mView->BackgroundFrom = backgroundFrom;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.input);
+      SCOPED_TRACE(backgroundFrom == 0 ? "on the worker" : "at once");
+      Set(mView->DedupeCheck(), c.dedupe);
+      Set(mView->IgnoreCaseCheck(), c.ignoreCase);
+      Set(mView->TrimCheck(), c.trim);
+      Set(mView->BlankCheck(), c.blanks);
+      Choose(c.order);
+      Paste(QString::fromUtf8(c.input));
+      ASSERT_TRUE(WaitForWork());
+      EXPECT_EQ(Output(), QString::fromUtf8(c.output));
+      EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+      EXPECT_FALSE(ShowsError(mView->StatusLabel()));
+    }
   }
+}
+
+// A run still working never replaces the output of a newer input or option,
+// whether that newer one also runs on the worker or at once.
+TEST_F(LineSortUITest, ANewerInputOrOptionWinsOverARunStillWorking) {
+  mView->BackgroundFrom = 0;
+  Paste("b\na");
+  Paste("d\nc");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "c\nd");
+  Paste("x\ny\nx");
+  Set(mView->DedupeCheck(), true);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "x\ny");
+  EXPECT_EQ(Status(), "3 lines in, 2 out (1 removed).");
+  // A small input processed at once outlives the big one before it.
+  Paste("q\np");
+  mView->BackgroundFrom = qsizetype(1) << 40;
+  Paste("z\ny");
+  EXPECT_EQ(Output(), "y\nz");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "y\nz");
+  EXPECT_EQ(Status(), "2 lines in, 2 out.");
+  // Typing into a big input runs again on the worker, from the typed text.
+  mView->BackgroundFrom = 0;
+  mView->InputArea()->setFocus();
+  mView->InputArea()->SetCaretPos(0);
+  QTest::keyClicks(mView->InputArea(), "a");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "az\ny");
 }
 
 TEST_F(LineSortUITest, CountsAreGroupedByThousands) {
@@ -149,6 +186,15 @@ TEST_F(LineSortUITest, ShuffleDrawsFromAFreshGeneratorEveryRun) {
   EXPECT_EQ(Output(), "only");
   // New input is processed once, not once more for the input's change.
   EXPECT_EQ(made, before + 2);
+
+  // A run on the worker draws from the generator made for it.
+  mView->BackgroundFrom = 0;
+  asked.clear();
+  Paste("a\nb\nc");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(made, before + 3);
+  EXPECT_EQ(asked, (std::vector<qsizetype>{2, 1}));
+  EXPECT_EQ(Output(), "b\nc\na");
 }
 
 TEST_F(LineSortUITest, RealShuffleKeepsEveryLineOnce) {
