@@ -209,9 +209,12 @@ void Editor::ReceiveMessage(const MessagePtr& message) {
       case LineHighlighter::Notice::AllDone:
         if (Events.HighlightingComplete) Events.HighlightingComplete();
         break;
-      case LineHighlighter::Notice::LineHighlighted:
-        LineHighlighted(LineHighlighter::LineOf(*message));
+      case LineHighlighter::Notice::LineHighlighted: {
+        const qint64 first = LineHighlighter::LineOf(*message);
+        const qint64 end = first + LineHighlighter::LineCountOf(*message);
+        for (qint64 line = first; line < end; ++line) LineHighlighted(line);
         break;
+      }
       case LineHighlighter::Notice::ScreenLinesDone:
         Redraw(false);
         break;

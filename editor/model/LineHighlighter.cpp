@@ -47,19 +47,63 @@ Color LineHighlighter::TextColor() {
   return owner ? owner->TextColor() : kBlack;
 }
 
-void LineHighlighter::Send(Notice kind, qint64 line, bool queue) {
+void LineHighlighter::Send(Notice kind, qint64 line, bool queue, qint64 count) {
+  // Lines highlighted before come first.
+  if (kind != Notice::LineHighlighted) SendHighlightedLines();
   // A queued notice keeps the highlighter alive until it is delivered; one
   // sent at once is delivered before this returns, so the address is enough
   // (types compare by the object either way).
   const MessageType self = queue ? SelfType() : MessageType::Of(static_cast<const void*>(this));
-  auto message = line >= 0 ? Message::Notice(self, kind, line) : Message::Notice(self, kind);
+  auto message = count > 1   ? Message::Notice(self, kind, line, count)
+                 : line >= 0 ? Message::Notice(self, kind, line)
+                             : Message::Notice(self, kind);
   if (queue)
     MessageCentre::QueueMessage(message);
   else
     MessageCentre::SendMessage(message);
 }
 
-void LineHighlighter::LineHighlighted(qint64 line) { Send(Notice::LineHighlighted, line); }
+void LineHighlighter::LineHighlighted(Pass& pass, qint64 line) {
+  if (mNoticeCount > 0 && line == mNoticeFirst + mNoticeCount) {
+    ++mNoticeCount;
+    return;
+  }
+  if (mNoticeCount > 0) SendHighlightedLines(pass);
+  mNoticeFirst = line;
+  mNoticeCount = 1;
+}
+
+bool LineHighlighter::SendHighlightedLines() {
+  if (mNoticeCount == 0) return true;
+  // Taken first: a receiver may have lines highlighted, which are told of
+  // in a notice of their own.
+  const qint64 first = mNoticeFirst;
+  const qint64 count = mNoticeCount;
+  mNoticeCount = 0;
+  try {
+    Send(Notice::LineHighlighted, first, false, count);
+  } catch (...) {
+    // Which of them the receiver saw is not known: all are highlighted and told of again.
+    ChangedLines->AddRange(first, count);
+    throw;
+  }
+  return mOwner.Get() != nullptr;
+}
+
+void LineHighlighter::SendHighlightedLines(Pass& pass) {
+  if (!SendHighlightedLines()) return;
+  // Receivers may have scrolled, or shown lines.
+  pass.ReadScreen();
+  pass.lastLine = -1;
+}
+
+void LineHighlighter::SendHighlightedLinesAfterFailure() noexcept {
+  try {
+    SendHighlightedLines();
+  } catch (...) {
+    // The first failure is the one that travels on; these lines wait again.
+  }
+}
 
 void LineHighlighter::DoneWithScreenLines() {
   if (!MessageCentre::IsMessageInQueue(SelfType(), Message::kKind, static_cast<qint64>(Notice::ScreenLinesDone)))
@@ -113,18 +157,37 @@ void LineHighlighter::RunUntilDone() {
   }
 }
 
+LineHighlighter::Pass::Pass(LineHighlighter& highlighter, IEditor& owner)
+    : owner(owner),
+      lines(highlighter.mLines.lock()),
+      definition(highlighter.Definition.get()),
+      textColor(owner.TextColor()),
+      folding(owner.EnableLineFolding()) {
+  ReadScreen();
+}
+
+void LineHighlighter::Pass::ReadScreen() {
+  const std::shared_ptr<DataRange> range = owner.VisibleLineRange();
+  firstOnScreen = range ? range->Offset() : 0;
+  lastOnScreen = firstOnScreen + std::max(owner.MaxVisibleLines(), range ? range->Length() : 0) + 1;
+}
+
 void LineHighlighter::ProcessVisibleLines() {
   IEditor* owner = Owner();
   if (!owner) return;
   LinesLock lock(owner);
-  const std::shared_ptr<DataRange> range = owner->VisibleLineRange();
-  const qint64 first = range ? range->Offset() : 0;
-  const qint64 maxVisible = owner->MaxVisibleLines();
-  const qint64 length = range ? range->Length() : 0;
-  const qint64 count = std::max(maxVisible, length);
+  Pass pass(*this, *owner);
+  const qint64 first = pass.firstOnScreen;
+  const qint64 last = pass.lastOnScreen;
   bool done = false;
-  for (qint64 i = first; i <= first + count + 1; ++i) {
-    if (ChangedLines->RemoveLine(i) && HighlightLineLocked(*owner, i)) done = true;
+  try {
+    for (qint64 i = first; i <= last; ++i) {
+      if (ChangedLines->RemoveLine(i) && HighlightLineLocked(pass, i)) done = true;
+    }
+    if (!SendHighlightedLines()) return;
+  } catch (...) {
+    SendHighlightedLinesAfterFailure();
+    throw;
   }
   if (done) DoneWithScreenLines();
 }
@@ -133,28 +196,49 @@ bool LineHighlighter::ProcessDirtyLines(qint64 budgetMs) {
   QElapsedTimer clock;
   clock.start();
   // Lines are taken a batch at a time under one lock: entering it for each
-  // of a million short lines cost more than many of the lines did.
-  constexpr int kLinesPerLock = 64;
+  // of a million short lines cost more than many of the lines did. The
+  // clock is read after enough text was highlighted (reading it for every
+  // short line cost a tenth of the line), and after every long line.
+  constexpr qint64 kLinesPerLock = 64;
+  constexpr qint64 kCharactersPerClockRead = 2048;
+  constexpr qint64 kCharactersPerLine = 64;  // what a line costs beside its text
   while (true) {
     IEditor* owner = Owner();
     if (!owner) return false;
     LinesLock lock(owner);
-    for (int taken = 0; taken < kLinesPerLock; ++taken) {
-      if (taken > 0 && Owner() != owner) return false;
-      qint64 line = 0;
-      if (!ChangedLines->RemoveNextLine(line)) return false;
-      // A line whose part spent the slice waits for the next one.
-      if (!HighlightLineLocked(*owner, line)) return true;
-      if (budgetMs > 0 && clock.elapsed() >= budgetMs) return true;
+    qint64 first = 0;
+    qint64 count = 0;
+    if (!ChangedLines->TakeLines(kLinesPerLock, first, count)) return false;
+    Pass pass(*this, *owner);
+    const qint64 end = first + count;
+    qint64 next = first;
+    try {
+      qint64 sinceClockRead = 0;
+      while (next < end) {
+        const qint64 line = next++;
+        const qint64 before = pass.characters;
+        // A line whose part spent the slice waits for the next one.
+        bool stop = !HighlightLineLocked(pass, line);
+        sinceClockRead += pass.characters - before + kCharactersPerLine;
+        if (!stop && budgetMs > 0 && sinceClockRead >= kCharactersPerClockRead) {
+          sinceClockRead = 0;
+          stop = clock.elapsed() >= budgetMs;
+        }
+        if (stop) {
+          ChangedLines->AddRange(next, end - next);
+          next = end;
+          SendHighlightedLines();
+          return true;
+        }
+      }
+      if (!SendHighlightedLines()) return false;
+    } catch (...) {
+      // Lines taken and not reached wait again.
+      ChangedLines->AddRange(next, end - next);
+      SendHighlightedLinesAfterFailure();
+      throw;
     }
   }
-}
-
-bool LineHighlighter::OnScreen(IEditor& owner, qint64 line) {
-  const std::shared_ptr<DataRange> range = owner.VisibleLineRange();
-  const qint64 first = range ? range->Offset() : 0;
-  const qint64 count = std::max(owner.MaxVisibleLines(), range ? range->Length() : 0);
-  return line >= first && line <= first + count + 1;
 }
 
 void LineHighlighter::HighlightLine(qint64 lineIndex) {
@@ -163,26 +247,38 @@ void LineHighlighter::HighlightLine(qint64 lineIndex) {
   LinesLock lock(owner);
   const QDeadlineTimer sliceEnd = mSliceEnd;
   mSliceEnd = QDeadlineTimer(kSliceMilliseconds);
-  HighlightLineLocked(*owner, lineIndex);
+  try {
+    Pass pass(*this, *owner);
+    HighlightLineLocked(pass, lineIndex);
+    SendHighlightedLines();
+  } catch (...) {
+    mSliceEnd = sliceEnd;
+    SendHighlightedLinesAfterFailure();
+    throw;
+  }
   mSliceEnd = sliceEnd;
 }
 
-bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
-  IEditor* const owner = &ownerRef;
-  const bool folding = owner->EnableLineFolding();
-  const std::shared_ptr<LineManager> lines = mLines.lock();
+bool LineHighlighter::HighlightLineLocked(Pass& pass, qint64 lineIndex) {
+  IEditor* const owner = &pass.owner;
+  const std::shared_ptr<LineManager>& lines = pass.lines;
   if (!lines) throw NilObjectException(QStringLiteral("The highlighter's line table is gone."));
   const TextLinePtr line = lines->GetLine(lineIndex);
   if (!line) return true;
-  // The context the line starts in, read where the line above keeps it.
-  static const HighlightContextPtr kNoContext;
-  const TextLinePtr above = lineIndex > 0 ? lines->GetLine(lineIndex - 1) : nullptr;
-  const HighlightContextPtr& incoming = above ? above->Context() : kNoContext;
+  // The context the line starts in, where the line above keeps it: that is
+  // what the pass's last line closed in when it was the line above.
+  HighlightContextPtr incoming;
+  if (pass.lastLine >= 0 && pass.lastLine == lineIndex - 1) {
+    incoming = std::move(pass.lastOut);
+  } else if (lineIndex > 0) {
+    if (const TextLinePtr above = lines->GetLine(lineIndex - 1)) incoming = above->Context();
+  }
+  pass.lastLine = -1;
   const HighlightContextPtr oldOut = line->Context();
-  HighlightDefinition* definition = Definition.get();
-  const Color textColor = owner->TextColor();
+  HighlightDefinition* definition = pass.definition;
+  const Color textColor = pass.textColor;
   // Lines off screen get their words when they are first painted.
-  const bool onScreen = OnScreen(*owner, lineIndex);
+  const bool onScreen = pass.OnScreen(lineIndex);
   WalkBudget budget;
   budget.deadline = mSliceEnd;
   budget.steps = StepsPerPart;
@@ -190,6 +286,7 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   const bool inParts = line->HighlightUnfinished();
   const HighlightContextPtr newOut =
       line->Highlight(definition, *Buffer, incoming, textColor, onScreen, limited ? &budget : nullptr);
+  pass.characters += line->Length();
   if (line->HighlightUnfinished()) {
     ChangedLines->AddRange(lineIndex, 1);
     return false;
@@ -197,13 +294,24 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
   // The last part of a line on screen: it is painted anew.
   if (inParts && onScreen) DoneWithScreenLines();
 
-  if (folding && (line->IsBlockStart() || line->Folded)) {
+  if (pass.folding && (line->IsBlockStart() || line->Folded)) {
     const qint64 endIndex = lines->NextBlockEndLine(lineIndex, true);
     const TextLinePtr end = lines->GetLine(endIndex);
-    if (end && (line->Folded == end->Visible || (line->Folded && !line->IsBlockStart())))
-      lines->ToggleLineFolding(lineIndex);
+    if (end) {
+      // The lines above that wait to be told of can only show hidden lines
+      // (those of a fold they lost), and change nothing else the check
+      // reads: a hidden block end is read after their notice.
+      if (!end->Visible && mNoticeCount > 0) SendHighlightedLines(pass);
+      if (line->Folded == end->Visible || (line->Folded && !line->IsBlockStart())) {
+        // (Their notice comes before the line count's that the fold sends.)
+        if (mNoticeCount > 0) SendHighlightedLines(pass);
+        lines->ToggleLineFolding(lineIndex);
+      }
+    }
   }
-  LineHighlighted(lineIndex);
+  LineHighlighted(pass, lineIndex);
+  pass.lastLine = lineIndex;
+  pass.lastOut = newOut;
 
   if (newOut) {
     // Carry the open context down until a line closes it.
@@ -219,8 +327,9 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
         return true;
       }
       if (next->Context() != running) {
-        running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
-        LineHighlighted(i);
+        running = next->Highlight(definition, *Buffer, running, textColor, pass.OnScreen(i));
+        pass.characters += next->Length();
+        LineHighlighted(pass, i);
       }
       if (!running) break;
     }
@@ -238,8 +347,9 @@ bool LineHighlighter::HighlightLineLocked(IEditor& ownerRef, qint64 lineIndex) {
     const TextLinePtr next = lines->GetLine(i);
     if (!next || next->Context() != oldOut) break;
     if (steps >= kCarryDownLines) break;
-    running = next->Highlight(definition, *Buffer, running, textColor, OnScreen(*owner, i));
-    LineHighlighted(i);
+    running = next->Highlight(definition, *Buffer, running, textColor, pass.OnScreen(i));
+    pass.characters += next->Length();
+    LineHighlighted(pass, i);
   }
   if (lines->GetLine(i)) {
     ChangedLines->AddRange(i, 1);

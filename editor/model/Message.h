@@ -72,6 +72,13 @@ class Message {
     message->mInfo.emplace_back(QVariant(qlonglong(kValue)), QVariant(qlonglong(value)));
     return message;
   }
+  // The same carrying a second value (info 3).
+  template <typename Kind>
+  static std::shared_ptr<Message> Notice(const MessageType& self, Kind kind, qint64 value, qint64 extra) {
+    auto message = Notice(self, kind, value);
+    message->mInfo.emplace_back(QVariant(qlonglong(kExtra)), QVariant(qlonglong(extra)));
+    return message;
+  }
   template <typename Kind>
   Kind KindAs() const {
     return static_cast<Kind>(Info(kKind).toLongLong());

@@ -55,6 +55,21 @@ bool ModifiedLineRangeManager::RemoveNextLine(qint64& line) {
   return true;
 }
 
+bool ModifiedLineRangeManager::TakeLines(qint64 most, qint64& first, qint64& count) {
+  std::lock_guard lock(mLock);
+  if (mRanges.empty()) return false;
+  DataRange& r = mRanges.front();
+  first = r.Offset();
+  count = std::min(r.Length(), std::max<qint64>(1, most));
+  if (count == r.Length()) {
+    mRanges.erase(mRanges.begin());
+  } else {
+    r.SetOffset(first + count);
+    r.SetLength(r.Length() - count);
+  }
+  return true;
+}
+
 void ModifiedLineRangeManager::Clear() {
   std::lock_guard lock(mLock);
   mRanges.clear();

@@ -21,6 +21,10 @@ class ModifiedLineRangeManager {
   bool RemoveLine(qint64 line);
   // Takes the lowest waiting line; false when nothing waits.
   bool RemoveNextLine(qint64& line);
+  // Takes the lowest waiting line and those that follow it without a gap,
+  // at most `most` (at least 1): `count` lines from `first`. False when
+  // nothing waits (first and count unchanged).
+  bool TakeLines(qint64 most, qint64& first, qint64& count);
   void Clear();
   qint64 RangeCount() const;
   std::vector<DataRange> Ranges() const;

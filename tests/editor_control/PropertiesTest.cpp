@@ -221,6 +221,19 @@ TEST_F(Definitions, SymbolLinesAreListedOnceAndLeaveWithTheirLines) {
   EXPECT_EQ(names, (QStringList{u"class A"_qs, u"class C"_qs}));
 }
 
+// The highlighter tells of many lines in one notice: the editor answers it
+// for every one of them (symbols listed, fold marks made).
+TEST_F(Definitions, EveryLineOfABigTextGetsItsSymbolsAndFoldMarks) {
+  CodeEditors::SetLanguage(editor, QStringLiteral("javascript"));
+  editor->SetEnableLineFolding(true);
+  QStringList lines;
+  for (int i = 0; i < 3000; ++i) lines << QStringLiteral("class C%1 {").arg(i) << QStringLiteral("}");
+  editor->SetText(lines.join(QLatin1Char('\r')));
+  ASSERT_TRUE(RunUntil([&] { return editor->SymbolCount() >= 3000; }));
+  EXPECT_EQ(editor->SymbolCount(), 3000);
+  for (qint64 i = 0; i < 6000; ++i) ASSERT_EQ(editor->PrivateLines()->GetLine(i)->IsBlockStart(), i % 2 == 0) << i;
+}
+
 TEST_F(Definitions, EmbeddedLanguagesAreAskedOfTheHost) {
   QStringList asked;
   editor->Events.RequestDefinitionExtension = [&](const QString& name) {

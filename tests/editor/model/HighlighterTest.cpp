@@ -1,3 +1,4 @@
+#include "editor/model/Exceptions.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineHighlighter.h"
 #include "editor/model/MessageCentre.h"
@@ -8,6 +9,10 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
 
 using namespace DerizeVizo;
 using DerizeVizo::Testing::FakeEditor;
@@ -41,11 +46,20 @@ class Fixture : public MessageReceiver {
   }
   ~Fixture() override { UnregisterReceiver(this); }
 
+  // A notice for several lines counts as one for each of them.
   void ReceiveMessage(const MessagePtr& m) override {
     const qint64 kind = m->Info(Message::kKind).toLongLong();
-    if (LineHighlighter::NoticeOf(*m) == LineHighlighter::Notice::LineHighlighted)
-      highlighted.push_back(LineHighlighter::LineOf(*m));
-    kinds.push_back(kind);
+    if (LineHighlighter::NoticeOf(*m) != LineHighlighter::Notice::LineHighlighted) {
+      kinds.push_back(kind);
+      return;
+    }
+    ++lineNotices;
+    const qint64 first = LineHighlighter::LineOf(*m);
+    for (qint64 i = 0; i < LineHighlighter::LineCountOf(*m); ++i) {
+      highlighted.push_back(first + i);
+      kinds.push_back(kind);
+      if (onLine) onLine(first + i);
+    }
   }
   void HighlightAll() {
     changed->AddRange(0, editor.lines->Count());
@@ -70,6 +84,9 @@ class Fixture : public MessageReceiver {
   std::shared_ptr<LineHighlighter> highlighter;
   std::vector<qint64> highlighted;
   std::vector<qint64> kinds;
+  qint64 lineNotices = 0;
+  // What the receiver does for each line it is told of (an editor's part).
+  std::function<void(qint64)> onLine;
 };
 
 QString Lines(int n, const QString& line = u"word"_qs) {
@@ -285,4 +302,107 @@ TEST(LineHighlighter, ALongLineIsTokenizedInPartsOverSlices) {
     EXPECT_EQ(f.ContextOf(1), f.ContextOf(0));
     f.Drain();
   }
+}
+
+// Lines highlighted one after the other are told of in few notices, and
+// every line exactly once, in order: all at once, in timed slices, and with
+// the lines on screen first.
+TEST(LineHighlighter, EveryLineIsToldOfOnceInOrderInFewNotices) {
+  const qint64 n = 5000;
+  std::vector<qint64> all(static_cast<size_t>(n));
+  std::iota(all.begin(), all.end(), 0);
+  for (const int way : {0, 1, 2}) {
+    SCOPED_TRACE(way);
+    Fixture f(Lines(static_cast<int>(n), u"a /* b */ c"_qs));
+    f.changed->AddRange(0, n);
+    if (way == 0) {
+      f.highlighter->RunUntilDone();
+    } else if (way == 1) {
+      // A slice may end after any line: what was taken and not reached waits.
+      while (f.highlighter->RunSlice(1)) {
+      }
+    } else {
+      f.editor.visible = std::make_shared<DataRange>(2000, 40);
+      f.editor.maxVisible = 40;
+      f.highlighter->RunUntilDone();
+      // The lines on screen come first, as one run.
+      ASSERT_GE(f.highlighted.size(), 42u);
+      EXPECT_EQ(f.highlighted.front(), 2000);
+      EXPECT_EQ(f.highlighted[41], 2041);
+      std::sort(f.highlighted.begin(), f.highlighted.end());
+    }
+    EXPECT_EQ(f.highlighted, all);
+    EXPECT_LT(f.lineNotices, n / 16);
+    EXPECT_EQ(f.changed->RangeCount(), 0);
+  }
+}
+
+// A receiver that fails on a notice does not lose its lines: they wait to
+// be highlighted and told of again, with the lines not reached yet.
+TEST(LineHighlighter, TheLinesOfANoticeAReceiverFailedOnWaitAgain) {
+  const qint64 n = 1000;
+  Fixture f(Lines(static_cast<int>(n)));
+  bool failed = false;
+  f.onLine = [&](qint64 line) {
+    if (line == 300 && !failed) {
+      failed = true;
+      throw RuntimeException(QStringLiteral("receiver failed"));
+    }
+  };
+  f.changed->AddRange(0, n);
+  EXPECT_THROW(f.highlighter->RunSlice(0), RuntimeException);
+  ASSERT_TRUE(failed);
+  const auto ranges = f.changed->Ranges();
+  ASSERT_EQ(ranges.size(), 1u);
+  EXPECT_LE(ranges[0].Offset(), 300);
+  EXPECT_EQ(ranges[0].EndOffset(), n);
+  f.highlighter->RunUntilDone();
+  std::vector<qint64> told = f.highlighted;
+  std::sort(told.begin(), told.end());
+  told.erase(std::unique(told.begin(), told.end()), told.end());
+  EXPECT_EQ(static_cast<qint64>(told.size()), n);
+}
+
+// Telling of a line whose fold was lost shows the fold's hidden lines (the
+// editor does so): the fold check of a line below reads the lines'
+// visibility only after the lines above it were told of.
+TEST(LineHighlighter, FoldsAreCheckedAfterTheLinesAboveAreToldOf) {
+  Fixture f(u"x\nb {\nc\n}\nd"_qs);
+  f.editor.folding = true;
+  auto& lines = *f.editor.lines;
+  for (qint64 i = 0; i < lines.Count(); ++i) {
+    auto line = lines.GetLine(i);
+    line->UpdateIndentationState(f.definition.get(), QString(),
+                                 f.editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength).trimmed());
+  }
+  ASSERT_TRUE(lines.GetLine(1)->IsBlockStart());
+  // Line 0 once opened a fold over lines 1 to 3 and lost its bracket.
+  lines.GetLine(0)->Folded = true;
+  for (qint64 i = 1; i <= 3; ++i) lines.GetLine(i)->Visible = false;
+  f.onLine = [&](qint64 line) { lines.ShowLinesOfALostFold(line); };
+  f.changed->AddRange(0, lines.Count());
+  f.highlighter->RunUntilDone();
+  for (qint64 i = 0; i < lines.Count(); ++i) {
+    EXPECT_TRUE(lines.GetLine(i)->Visible) << i;
+    EXPECT_FALSE(lines.GetLine(i)->Folded) << i;
+  }
+}
+
+TEST(ModifiedLineRanges, TakeLinesTakesTheFirstRunUpToALimit) {
+  ModifiedLineRangeManager m;
+  qint64 first = -1;
+  qint64 count = -1;
+  EXPECT_FALSE(m.TakeLines(10, first, count));
+  EXPECT_EQ(first, -1);
+  m.AddRange(5, 4);
+  m.AddRange(20, 1);
+  struct Step {
+    qint64 most, first, count;
+  };
+  for (const Step& step : {Step{3, 5, 3}, Step{3, 8, 1}, Step{0, 20, 1}}) {
+    ASSERT_TRUE(m.TakeLines(step.most, first, count));
+    EXPECT_EQ(first, step.first);
+    EXPECT_EQ(count, step.count);
+  }
+  EXPECT_EQ(m.RangeCount(), 0);
 }
