@@ -105,7 +105,9 @@ void LineSortUI::BlankCheck_ValueChanged() { Process(); }
 void LineSortUI::SortMenu_Pressed(int) { Process(); }
 
 void LineSortUI::InputArea_TextChanged() {
-  if (!mSettingInput) Process();
+  if (mSettingInput) return;
+  mInputKnown = false;
+  Process();
 }
 
 void LineSortUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mOutputArea->Text()); }
@@ -117,15 +119,28 @@ QString LineSortUI::SampleRequested() { return kSample; }
 void LineSortUI::TextReceived(const QString& text) { SetInput(text); }
 
 void LineSortUI::SetInput(const QString& text) {
+  // The editor holds exactly the text it was given: reading a million lines
+  // back out of it would only copy them again.
+  mInputText = text;
+  mInputKnown = true;
+  // A big text goes to the worker first, which sorts it while the input
+  // area takes it in; its output shows after both.
+  const bool background = text.size() >= BackgroundFrom;
+  if (background) ProcessText(text);
   mSettingInput = true;
   mInputArea->SetText(text);
   mSettingInput = false;
-  // The editor holds exactly the text it was given: reading a million lines
-  // back out of it would only copy them again.
-  ProcessText(text);
+  if (!background) ProcessText(text);
 }
 
-void LineSortUI::Process() { ProcessText(mInputArea->Text()); }
+void LineSortUI::Process() {
+  // An option changed on an input that did not: the text is at hand.
+  if (!mInputKnown) {
+    mInputText = mInputArea->Text();
+    mInputKnown = true;
+  }
+  ProcessText(mInputText);
+}
 
 void LineSortUI::ProcessText(const QString& input) {
   const LineSorting::Options options{.trim = mTrimCheck->isChecked(),

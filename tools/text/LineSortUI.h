@@ -81,6 +81,10 @@ class LineSortUI : public InputCardView {
   LatestWork* mWork;
   // While SetInput replaces the input: its change is processed once, after.
   bool mSettingInput = false;
+  // The input's text as last set or read, while mInputKnown: an option
+  // changed on a million lines does not read them back out of the editor.
+  QString mInputText;
+  bool mInputKnown = false;
 
   QCheckBox* mDedupeCheck;
   QCheckBox* mIgnoreCaseCheck;

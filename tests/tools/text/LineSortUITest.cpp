@@ -147,6 +147,10 @@ TEST_F(LineSortUITest, ANewerInputOrOptionWinsOverARunStillWorking) {
   QTest::keyClicks(mView->InputArea(), "a");
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Output(), "az\ny");
+  // An option changed after typing sorts the typed text, not the pasted one.
+  Choose(ZToA);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "y\naz");
 }
 
 TEST_F(LineSortUITest, CountsAreGroupedByThousands) {
