@@ -67,6 +67,7 @@ class HighlightDefinition;
 class LineHighlighter;
 class LineManager;
 class ModifiedLineRangeManager;
+class PreparedText;
 class TextLine;
 class TextPlaceholder;
 class TextSegment;
@@ -273,6 +274,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   QString Text() const;
   void SetText(const QString& value);
+  // The same for a text made ready on another thread (PreparedText): the
+  // editor takes its characters and line records instead of making them.
+  void SetText(PreparedText&& text);
   qint64 SelectionLength() const { return mSelectionLength; }
   void SetSelectionLength(qint64 value);
   QString SelectionText() const;
@@ -436,6 +440,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
  private:
   friend class AutocompletePopup;
+
+  // What both SetTexts do around `store`, which fills the buffer and the lines.
+  void LoadText(const QString& value, const std::function<void()>& store);
 
   // Lifecycle.
   void Event_Opening();

@@ -13,6 +13,7 @@
 #include "editor/model/LineManager.h"
 #include "editor/model/LinesLock.h"
 #include "editor/model/ModifiedLineRangeManager.h"
+#include "editor/model/PreparedText.h"
 #include "editor/model/TextLine.h"
 #include "editor/undo/UndoManager.h"
 
@@ -153,6 +154,21 @@ void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
 }
 
 void Editor::SetText(const QString& value) {
+  LoadText(value, [&] {
+    TextStorage()->SetText(value);
+    Lines()->SetText(TextStorage()->Length());
+  });
+}
+
+void Editor::SetText(PreparedText&& text) {
+  PreparedText taken = std::move(text);
+  LoadText(taken.Text(), [&] {
+    TextStorage()->SetText(taken);
+    Lines()->SetText(taken);
+  });
+}
+
+void Editor::LoadText(const QString& value, const std::function<void()>& store) {
   StopHighlighter();
   LinesLock lock(this);
   {
@@ -180,8 +196,7 @@ void Editor::SetText(const QString& value) {
       UndoManager->Reset();
     }
     ModifiedLines()->Clear();
-    TextStorage()->SetText(value);
-    Lines()->SetText(TextStorage()->Length());
+    store();
     if (Lines()->Count() > kMaxFoldableLines) {
       if (mEnableLineFolding) EnableLineFoldingSetting = true;
       SetEnableLineFolding(false);

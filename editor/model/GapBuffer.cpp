@@ -1,5 +1,7 @@
 #include "editor/model/GapBuffer.h"
 
+#include "editor/model/PreparedText.h"
+
 #include "editor/model/Exceptions.h"
 #include "editor/model/Utf32.h"
 
@@ -64,6 +66,17 @@ void GapBuffer::SetText(std::u32string_view text) {
   Buffer->SetStringValue(0, n, text);
   GapStart = n / 2;
   mGapEnd = n / 2;
+}
+
+void GapBuffer::SetText(PreparedText& text) {
+  const qint64 n = text.mLength;
+  if (dynamic_cast<StorageMemoryBlock*>(Buffer.get()) != nullptr && text.mStorage) {
+    Buffer = std::move(text.mStorage);
+    GapStart = n / 2;
+    mGapEnd = n / 2;
+    return;
+  }
+  SetText(text.mStorage ? std::u32string_view(text.mStorage->Data(), static_cast<size_t>(n)) : std::u32string_view());
 }
 
 GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {

@@ -29,6 +29,8 @@
 
 namespace DerizeVizo {
 
+class PreparedText;
+
 class GapBuffer {
  public:
   GapBuffer();
@@ -39,6 +41,9 @@ class GapBuffer {
   // Replaces the whole content; the gap is left empty in the middle of the text.
   virtual void SetText(QStringView text);
   void SetText(std::u32string_view text);
+  // Takes the characters of a prepared text (its store, where this buffer
+  // keeps memory blocks; else a copy of them).
+  void SetText(PreparedText& text);
 
   qint64 Length() const;
   qint64 GapLength() const { return GapEnd() - GapStart; }

@@ -4,6 +4,7 @@
 #include "editor/model/GapBuffer.h"
 #include "editor/model/MessageCentre.h"
 #include "editor/model/ObjectPool.h"
+#include "editor/model/PreparedText.h"
 
 #include <algorithm>
 
@@ -244,6 +245,58 @@ void LineManager::Clear() {
 void LineManager::SetText(qint64 length) {
   Clear();
   CreateLines(0, 0, length, 0, -1, false);
+  NotifyLineCountChanged();
+  NotifyMaxLineLengthChanged(LongestLineIndex);
+}
+
+void LineManager::PrepareLines(PreparedText& text) {
+  const std::u32string_view chars(text.mStorage->Data(), static_cast<size_t>(text.mLength));
+  TextLineList& lines = text.mLines;
+  lines.clear();
+  lines.reserve(static_cast<size_t>(CountLineEnds(chars, false)) + 1);
+  text.mLongestIndex = -1;
+  text.mLongestLength = 0;
+  text.mLineEnding.clear();
+  qint64 start = 0;
+  auto make = [&](qint64 end, qint64 delimiter) {
+    const qint64 length = end - start;
+    if (length > text.mLongestLength) {
+      text.mLongestLength = length;
+      text.mLongestIndex = static_cast<qint64>(lines.size());
+    }
+    lines.push_back(MakeTextLine(start, length, delimiter, text.mTabWidth, 0, -1));
+    start = end;
+  };
+  const size_t n = chars.size();
+  for (size_t i = NextLineBreak(chars, 0); i < n; i = NextLineBreak(chars, i + 1)) {
+    const char* ending = "\n";
+    if (chars[i] == U'\r') {
+      if (i + 1 < n && chars[i + 1] == U'\n') {
+        ending = "\r\n";
+        ++i;
+      } else {
+        ending = "\r";
+      }
+    }
+    if (text.mLineEnding.isEmpty()) text.mLineEnding = QString::fromLatin1(ending);
+    make(static_cast<qint64>(i) + 1, qstrlen(ending));
+  }
+  make(static_cast<qint64>(n), 0);
+}
+
+void LineManager::SetText(PreparedText& text) {
+  Clear();
+  Lines = std::move(text.mLines);
+  text.mLines.clear();
+  // A tab width changed while the text was made applies to it too.
+  if (text.mTabWidth != mTabwidth)
+    for (const auto& line : Lines) line->SetTabWidth(mTabwidth);
+  mValidLines = Count();
+  LongestLineIndex = text.mLongestIndex;
+  LongestLineLength = text.mLongestLength;
+  if (!text.mLineEnding.isEmpty()) LineEnding = text.mLineEnding;
+  if (LongestLineIndex >= 0) NotifyMaxLineLengthChanged(LongestLineIndex);
+  NotifyLineChangedRange(0, Count());
   NotifyLineCountChanged();
   NotifyMaxLineLengthChanged(LongestLineIndex);
 }

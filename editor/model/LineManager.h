@@ -44,6 +44,7 @@
 namespace DerizeVizo {
 
 class GapBuffer;
+class PreparedText;
 
 using TextLineList = std::vector<TextLinePtr>;
 
@@ -75,6 +76,13 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   virtual void Clear();
   // Rebuilds the table from the first `length` characters of the buffer.
   virtual void SetText(qint64 length);
+  // Rebuilds the table from the records of a prepared text whose characters
+  // the buffer has just taken (GapBuffer::SetText with it), with the same
+  // notices as SetText(length).
+  void SetText(PreparedText& text);
+  // Makes the records of a prepared text from its characters, as
+  // SetText(length) would make them; on any thread, sending nothing.
+  static void PrepareLines(PreparedText& text);
   qint64 Count() const { return static_cast<qint64>(Lines.size()); }
   TextLinePtr GetLine(qint64 index) const;
   // The line holding a character offset; `extra` is the length of the range

@@ -122,7 +122,8 @@ void JsonCsvUI::RecomputeText(const QString& input) {
   mWork->Cancel();
   const bool csvIn = ModeMenu->SelectedSegment() == 1;
   if (QStringView(input).trimmed().isEmpty()) {
-    Show({QString(), csvIn ? "Paste or type some CSV." : "Paste or type some JSON.", false});
+    Outcome hint{QString(), csvIn ? "Paste or type some CSV." : "Paste or type some JSON.", false, std::nullopt};
+    Show(hint);
     return;
   }
   // The options are read here, on this thread; the conversion gets copies.
@@ -130,31 +131,38 @@ void JsonCsvUI::RecomputeText(const QString& input) {
   const bool header = HeaderCheck->isChecked();
   const bool typed = TypedCheck->isChecked();
   const bool flatten = FlattenCheck->isChecked();
-  auto convert = [input, delimiter, csvIn, header, typed, flatten]() -> Outcome {
+  auto convert = [input, delimiter, csvIn, header, typed, flatten](std::optional<qint64> tabWidth) -> Outcome {
     Outcome outcome;
     try {
       outcome.output = csvIn ? JsonCsv::ToJSON(input, delimiter, header, typed, "  ")
                              : JsonCsv::ToCSV(input, delimiter, flatten);
     } catch (const JSONParseException& error) {
-      return {QString(), error.Description(), true};
+      return {QString(), error.Description(), true, std::nullopt};
     } catch (const JsonCsv::TableShapeError& error) {
-      return {QString(), QString::fromUtf8(error.what()), true};
+      return {QString(), QString::fromUtf8(error.what()), true, std::nullopt};
     }
     // The outputs end lines with LF only; an empty output has no lines.
     const qint64 lines = outcome.output.isEmpty() ? 0 : outcome.output.count(u'\n') + 1;
     outcome.status = NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line of " : " lines of ") +
                      (csvIn ? "JSON." : "CSV.");
+    if (tabWidth) outcome.ready.emplace(outcome.output, *tabWidth);
     return outcome;
   };
   if (input.size() < BackgroundFrom) {
-    Show(convert());
+    Outcome outcome = convert(std::nullopt);
+    Show(outcome);
     return;
   }
-  mWork->Run(std::move(convert), [this](const Outcome& outcome) { Show(outcome); });
+  // Away from this thread the output's lines are made ready for the editor too.
+  mWork->Run([convert = std::move(convert), tabWidth = OutputArea->TabWidth()] { return convert(tabWidth); },
+             [this](Outcome& outcome) { Show(outcome); });
 }
 
-void JsonCsvUI::Show(const Outcome& outcome) {
-  OutputArea->SetText(outcome.output);
+void JsonCsvUI::Show(Outcome& outcome) {
+  if (outcome.ready)
+    OutputArea->SetText(std::move(*outcome.ready));
+  else
+    OutputArea->SetText(outcome.output);
   SetStatus(outcome.status, outcome.error);
 }
 

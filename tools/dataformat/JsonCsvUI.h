@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/views/EditorPairView.h"
+#include "editor/model/PreparedText.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -47,10 +50,12 @@ class JsonCsvUI : public EditorPairView {
     QString output;
     QString status;
     bool error = false;
+    // The output made ready for the editor, when converted in the background.
+    std::optional<DerizeVizo::PreparedText> ready;
   };
   // Converts `input`, the input editor's document.
   void RecomputeText(const QString& input);
-  void Show(const Outcome& outcome);
+  void Show(Outcome& outcome);
   QString Delimiter(const QString& text) const;
   void UpdateControls();
 };

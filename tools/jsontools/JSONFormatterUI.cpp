@@ -10,6 +10,7 @@
 #include "base/LineEnds.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 #include "tools/jsontools/JSONFormatting.h"
 
 #include <QApplication>
@@ -144,13 +145,27 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
     ShowResult(reformat(), jump);
     return;
   }
-  mWork->Run(std::move(reformat), [this, jump](const JSONFormatting::Result& result) { ShowResult(result, jump); });
+  // Away from this thread the output's lines are made ready for the editor too.
+  struct Formatted {
+    JSONFormatting::Result result;
+    DerizeVizo::PreparedText ready;
+  };
+  mWork->Run(
+      [reformat = std::move(reformat), tabWidth = OutputArea->TabWidth()] {
+        Formatted formatted{reformat(), {}};
+        formatted.ready = DerizeVizo::PreparedText(formatted.result.output, tabWidth);
+        return formatted;
+      },
+      [this, jump](Formatted& formatted) { ShowResult(formatted.result, jump, &formatted.ready); });
 }
 
-void JSONFormatterUI::ShowResult(const JSONFormatting::Result& result, bool jump) {
+void JSONFormatterUI::ShowResult(const JSONFormatting::Result& result, bool jump, DerizeVizo::PreparedText* ready) {
   mShowingError = false;
   GoToErrorButton->hide();
-  OutputArea->SetText(result.output);
+  if (ready != nullptr)
+    OutputArea->SetText(std::move(*ready));
+  else
+    OutputArea->SetText(result.output);
   const bool error = result.state == JSONFormatting::Result::State::Error;
   SetStatus(result.status, error);
   if (!error) return;

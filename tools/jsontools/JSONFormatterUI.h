@@ -3,6 +3,10 @@
 #include "app/views/InputCardView.h"
 #include "tools/jsontools/JSONFormatting.h"
 
+namespace DerizeVizo {
+class PreparedText;
+}
+
 #include <QTimer>
 
 class LatestWork;
@@ -80,7 +84,8 @@ class JSONFormatterUI : public InputCardView {
   // when the caller has it at hand.
   void ReformatText(bool jump, const QString& input);
   // Shows a reformat's output and status; with `jump`, moves the caret to its error.
-  void ShowResult(const JSONFormatting::Result& result, bool jump);
+  // (`ready`: the output made ready for the editor, when reformatted in the background.)
+  void ShowResult(const JSONFormatting::Result& result, bool jump, DerizeVizo::PreparedText* ready = nullptr);
   void ReformatTimerFired();
   void GoToError();
   void SetStatus(const QString& text, bool isError);

@@ -1,6 +1,7 @@
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/MessageCentre.h"
+#include "editor/model/PreparedText.h"
 #include "editor/model/Utf32.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 using namespace DerizeVizo;
 
@@ -37,6 +39,12 @@ class Text : public MessageReceiver {
     buffer->SetText(text);
     lines->SetText(buffer->Length());
     notices.clear();
+  }
+  // Loads a text made ready elsewhere, keeping the notices it sends.
+  void Load(PreparedText&& text) {
+    notices.clear();
+    buffer->SetText(text);
+    lines->SetText(text);
   }
   // The editor's two halves of an edit.
   void Replace(qint64 offset, qint64 length, const QString& text, bool user = true) {
@@ -129,6 +137,50 @@ TEST(LineManager, SetTextNotices) {
   e.lines->SetText(0);
   const std::vector<Notice> none{{2, 0, 1}, {1, 1, 0}, {3, -1, 0}};
   EXPECT_EQ(e.notices, none);
+}
+
+// A text made ready on another thread loads as the same buffer and table as
+// the text set directly: line ranges and ends, the line-end sequence, the
+// longest line, offsets of every line, and the last notices.
+TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
+  std::mt19937 random(7);
+  QString mixed;
+  const QString pieces[] = {"a", "bc", "\r", "\n", "\r\n", u"\U0001F600"_qs, u"\u00E9"_qs, "    ", "\t"};
+  for (int i = 0; i < 20000; ++i) mixed += pieces[random() % std::size(pieces)];
+  const QString texts[] = {"", "abc", "ab\n", "\n", "\r", "\r\n", "a\rb\nc\r\nd", "\n\r\r\n\n", "x\r",
+                           u"\u00E9\U0001F600\r\nx\U0001F600"_qs, "a\nbb\nccc\nbb", mixed};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.left(40).toStdString());
+    Text direct(text);
+    Text loaded(u"old\r\ntext"_qs);
+    PreparedText ready;
+    std::thread([&] { ready = PreparedText(text, 4); }).join();
+    EXPECT_EQ(ready.LineCount(), direct.lines->Count());
+    loaded.Load(std::move(ready));
+    EXPECT_EQ(loaded.buffer->Length(), direct.buffer->Length());
+    EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), text);
+    EXPECT_EQ(loaded.Shape(), direct.Shape());
+    EXPECT_EQ(loaded.lines->LineEnding, direct.lines->LineEnding);
+    EXPECT_EQ(loaded.lines->LongestLineIdx(), direct.lines->LongestLineIdx());
+    // The table then takes edits as one built from the buffer does.
+    loaded.Replace(0, 0, u"x\ny"_qs);
+    direct.Replace(0, 0, u"x\ny"_qs);
+    EXPECT_EQ(loaded.Shape(), direct.Shape());
+  }
+  // The notices end as SetText's do: lines changed, count, longest line.
+  Text t;
+  t.Load(PreparedText(u"abc\nde"_qs, 4));
+  const std::vector<Notice> expected{{3, 0, 0}, {2, 0, 2}, {1, 2, 0}, {3, 0, 0}};
+  EXPECT_EQ(t.notices, expected);
+  t.Load(PreparedText(QString(), 4));
+  const std::vector<Notice> none{{2, 0, 1}, {1, 1, 0}, {3, -1, 0}};
+  EXPECT_EQ(t.notices, none);
+}
+
+TEST(LineManager, APreparedTextTakesTheTabWidthOfTheTableItLoadsInto) {
+  Text t;
+  t.Load(PreparedText(u"a\tb\n\tc"_qs, 8));
+  for (qint64 i = 0; i < t.lines->Count(); ++i) EXPECT_EQ(t.lines->GetLine(i)->TabText(), "    ");
 }
 
 TEST(LineManager, LookupsAndLongestLine) {
