@@ -461,10 +461,10 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   Utf32::OffsetMapper mapper;
   std::vector<TextSegmentPtr> middle;
   std::vector<TextPlaceholderPtr> middlePlaceholders;
-  // The new steps, written front to back: those kept, those walked again,
-  // the new ones and those after the place where the walks fell back in
-  // step, moved by the edit.
-  TokenStepList steps;
+  // The steps that take the place of the old ones from the first walked
+  // again (those walked again, then the new ones) up to where the walks
+  // fell back in step.
+  std::vector<TokenStep> between;
   Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), nullptr, nullptr};
   const QStringView text(lineText);
 
@@ -474,18 +474,14 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   RegEx& master = mContextRegex;
   master.SetCleanTarget(text);
   const WindowedSearches windowed(master);
-  // The old step the walk stands at; the steps before it are kept.
-  TokenStepList::Reader old(oldSteps);
   // The steps whose searches looked only at text before the edit come out
   // the same on the new text: the walk takes up where the last of them left
   // off instead of walking them again.
-  for (qsizetype reach = 0; !old.AtEnd(); old.Next()) {
-    reach = std::max<qsizetype>(reach, old->reach);
-    if (reach > prefix || (old->flags & TokenStep::kOpen)) break;
-    steps.push_back(*old);
-  }
-  if (!steps.empty()) {
-    const TokenStep& last = steps.back();
+  const size_t untouched = oldSteps.FirstReachingPast(prefix);
+  // The old step the walk stands at; the steps before it are kept.
+  TokenStepList::Reader old(oldSteps, untouched);
+  if (untouched > 0) {
+    const TokenStep last = oldSteps.At(untouched - 1);
     covered = last.end;
     pending = false;
     master.SetSearchStartPosition(last.next);
@@ -527,7 +523,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
         // (Its searches may have looked as far as before, or not.)
         TokenStep again = *old;
         again.reach = taken.reach;
-        steps.push_back(again);
+        between.push_back(again);
         old.Next();
         master.ResetReach();
         match = master.Search();
@@ -541,7 +537,7 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
       taken.firstPlaceholder = cutPlaceholder;
     }
     if (open) result = *step.context;
-    steps.push_back(taken);
+    between.push_back(taken);
     if (!open && next >= editEnd + margin && covered >= next) {
       // Where the old walk stood at the same place past the edit, it goes on as before.
       const qsizetype oldCovered = covered - delta;
@@ -609,18 +605,9 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
          middlePlaceholders);
   placeholders.swap(oldPlaceholders);
 
-  // The steps after the place where the walks fell back in step, likewise.
-  for (; !tail.AtEnd(); tail.Next()) {
-    TokenStep moved = *tail;
-    moved.start += static_cast<qint32>(delta);
-    moved.end += static_cast<qint32>(delta);
-    moved.next += static_cast<qint32>(delta);
-    moved.reach += static_cast<qint32>(delta);
-    moved.firstRun += runShift;
-    moved.firstPlaceholder += placeholderShift;
-    steps.push_back(moved);
-  }
-  record.steps = std::move(steps);
+  // The steps, likewise.
+  oldSteps.Splice(untouched, tail.Index(), between, static_cast<qint32>(delta), runShift, placeholderShift);
+  record.steps = std::move(oldSteps);
   record.tailRun = tailRun;
   record.tailPlaceholder = tailPlaceholder;
   record.result = result;

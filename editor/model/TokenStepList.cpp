@@ -2,6 +2,9 @@
 
 #include "base/LargeBuffers.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace DerizeVizo {
 
 namespace {
@@ -49,10 +52,8 @@ void TokenStepList::clear() {
   mLast = TokenStep{};
 }
 
-void TokenStepList::push_back(const TokenStep& step) {
+void TokenStepList::Write(std::vector<quint8>& bytes, const TokenStep& p, const TokenStep& step) {
   Q_ASSERT((step.flags & ~kFlagBits) == 0);
-  const TokenStep& p = mLast;  // all zero before the first step
-  if (mCount % kCheckpoint == 0) mCheckpoints.push_back({mBytes.size(), p});
   const qint64 start = step.start, length = step.length, end = step.end, next = step.next;
   quint8 head = step.flags & kFlagBits;
   if (start == p.end) head |= kStartsAtEnd;
@@ -61,17 +62,117 @@ void TokenStepList::push_back(const TokenStep& step) {
   if (step.firstPlaceholder == p.firstPlaceholder) head |= kSamePlaceholder;
   if (static_cast<qint64>(step.firstRun) == static_cast<qint64>(p.firstRun) + 1) head |= kOneRunOn;
   if (step.context == p.context) head |= kSameContext;
-  mBytes.push_back(head);
-  if (!(head & kStartsAtEnd)) PutNumber(mBytes, start - p.end);
-  PutNumber(mBytes, length);
-  if (!(head & kEndsAfterMatch)) PutNumber(mBytes, end - (start + length));
-  if (!(head & kNextAtEnd)) PutNumber(mBytes, next - end);
-  if (!(head & kSamePlaceholder)) PutNumber(mBytes, static_cast<qint64>(step.firstPlaceholder) - p.firstPlaceholder);
-  if (!(head & kOneRunOn)) PutNumber(mBytes, static_cast<qint64>(step.firstRun) - p.firstRun);
-  if (!(head & kSameContext)) PutNumber(mBytes, static_cast<qint64>(step.context) - p.context);
-  PutNumber(mBytes, static_cast<qint64>(step.reach) - p.reach);
+  bytes.push_back(head);
+  if (!(head & kStartsAtEnd)) PutNumber(bytes, start - p.end);
+  PutNumber(bytes, length);
+  if (!(head & kEndsAfterMatch)) PutNumber(bytes, end - (start + length));
+  if (!(head & kNextAtEnd)) PutNumber(bytes, next - end);
+  if (!(head & kSamePlaceholder)) PutNumber(bytes, static_cast<qint64>(step.firstPlaceholder) - p.firstPlaceholder);
+  if (!(head & kOneRunOn)) PutNumber(bytes, static_cast<qint64>(step.firstRun) - p.firstRun);
+  if (!(head & kSameContext)) PutNumber(bytes, static_cast<qint64>(step.context) - p.context);
+  PutNumber(bytes, static_cast<qint64>(step.reach) - p.reach);
+}
+
+void TokenStepList::push_back(const TokenStep& step) {
+  if (mCheckpoints.empty() || mCount - mCheckpoints.back().index >= kCheckpoint)
+    mCheckpoints.push_back({mCount, mBytes.size(), mLast, step.reach, false});
+  Checkpoint& block = mCheckpoints.back();
+  block.reach = std::max(block.reach, step.reach);
+  block.open = block.open || (step.flags & TokenStep::kOpen);
+  Write(mBytes, mLast, step);
   mLast = step;
   ++mCount;
+}
+
+void TokenStepList::Splice(size_t from, size_t to, const std::vector<TokenStep>& steps, qint32 delta,
+                           qint32 runShift, qint32 placeholderShift) {
+  from = std::min(from, mCount);
+  to = std::clamp(to, from, mCount);
+  auto moved = [&](TokenStep s) {
+    s.start += delta;
+    s.end += delta;
+    s.next += delta;
+    s.reach += delta;
+    s.firstRun += runShift;
+    s.firstPlaceholder += placeholderShift;
+    return s;
+  };
+  const TokenStep before = from > 0 ? At(from - 1) : TokenStep{};
+  const size_t cut = from < mCount ? Reader(*this, from).Start() : mBytes.size();
+  // The first step after the replaced ones is written again after the new
+  // ones; the steps after it follow it as they did, so their bytes stay.
+  const bool tail = to < mCount;
+  const Reader first(*this, to);
+  const size_t keep = tail ? first.End() : mBytes.size();
+  const size_t newCount = mCount - (to - from) + steps.size();
+
+  // The new steps (and the first after them) with their checkpoints.
+  std::vector<quint8> written;
+  std::vector<Checkpoint> marks;
+  std::vector<Checkpoint>::iterator kept =
+      std::lower_bound(mCheckpoints.begin(), mCheckpoints.end(), from,
+                       [](const Checkpoint& c, size_t i) { return c.index < i; });
+  // (A checkpoint is put at the first step written: the block before it
+  // then covers no step it did not cover.)
+  size_t lastMark = 0;
+  bool marked = false;
+  TokenStep previous = before;
+  size_t index = from;
+  auto note = [&](const TokenStep& s) {
+    marks.back().reach = std::max(marks.back().reach, s.reach);
+    marks.back().open = marks.back().open || (s.flags & TokenStep::kOpen);
+  };
+  auto write = [&](const TokenStep& s) {
+    if (!marked || index - lastMark >= kCheckpoint) {
+      marks.push_back({index, cut + written.size(), previous, s.reach, false});
+      lastMark = index;
+      marked = true;
+    }
+    note(s);
+    Write(written, previous, s);
+    previous = s;
+    ++index;
+  };
+  for (const TokenStep& s : steps) write(s);
+  if (tail) {
+    write(moved(*first));
+    // The steps after it up to the next checkpoint join the last block written.
+    const auto next = std::upper_bound(mCheckpoints.begin(), mCheckpoints.end(), to,
+                                       [](size_t i, const Checkpoint& c) { return i < c.index; });
+    const size_t end = next != mCheckpoints.end() ? next->index : mCount;
+    Reader r = first;
+    for (r.Next(); r.Index() < end; r.Next()) note(moved(*r));
+  }
+
+  // The checkpoints after the first moved step move with it.
+  const size_t shiftIndex = from + steps.size();  // a step's new index is its old one - to + shiftIndex
+  const qint64 shiftBytes = static_cast<qint64>(cut + written.size()) - static_cast<qint64>(keep);
+  std::vector<Checkpoint> after;
+  for (auto c = std::upper_bound(mCheckpoints.begin(), mCheckpoints.end(), to,
+                                 [](size_t i, const Checkpoint& c) { return i < c.index; });
+       tail && c != mCheckpoints.end(); ++c) {
+    after.push_back({c->index - to + shiftIndex, static_cast<size_t>(static_cast<qint64>(c->position) + shiftBytes),
+                     moved(c->previous), c->reach + delta, c->open});
+  }
+  mCheckpoints.erase(kept, mCheckpoints.end());
+  mCheckpoints.insert(mCheckpoints.end(), marks.begin(), marks.end());
+  mCheckpoints.insert(mCheckpoints.end(), after.begin(), after.end());
+
+  // The bytes: those before, the new ones, those after (moved once).
+  const size_t removed = keep - cut;
+  if (written.size() <= removed) {
+    std::copy(written.begin(), written.end(), mBytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    mBytes.erase(mBytes.begin() + static_cast<std::ptrdiff_t>(cut + written.size()),
+                 mBytes.begin() + static_cast<std::ptrdiff_t>(keep));
+  } else {
+    std::copy(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(removed),
+              mBytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    mBytes.insert(mBytes.begin() + static_cast<std::ptrdiff_t>(keep),
+                  written.begin() + static_cast<std::ptrdiff_t>(removed), written.end());
+  }
+  mLast = tail ? moved(mLast) : !steps.empty() ? steps.back() : before;
+  mCount = newCount;
+  if (mCount == 0) clear();
 }
 
 size_t TokenStepList::Read(size_t position, const TokenStep& p, TokenStep& step) const {
@@ -97,6 +198,24 @@ size_t TokenStepList::Read(size_t position, const TokenStep& p, TokenStep& step)
   return position;
 }
 
+size_t TokenStepList::FirstReachingPast(qint64 limit) const {
+  qint64 reach = 0;
+  for (size_t c = 0; c < mCheckpoints.size(); ++c) {
+    const Checkpoint& block = mCheckpoints[c];
+    if (std::max<qint64>(reach, block.reach) <= limit && !block.open) {
+      reach = std::max<qint64>(reach, block.reach);
+      continue;
+    }
+    // Somewhere in this block, or (the block's notes being generous) later.
+    const size_t end = c + 1 < mCheckpoints.size() ? mCheckpoints[c + 1].index : mCount;
+    for (Reader r(*this, block.index); r.Index() < end; r.Next()) {
+      reach = std::max<qint64>(reach, r->reach);
+      if (reach > limit || (r->flags & TokenStep::kOpen)) return r.Index();
+    }
+  }
+  return mCount;
+}
+
 TokenStep TokenStepList::At(size_t index) const {
   if (index + 1 == mCount) return mLast;
   return *Reader(*this, index);
@@ -118,23 +237,30 @@ void TokenStepList::MakeRoomAhead(qsizetype covered, qsizetype total) {
 TokenStepList::Reader::Reader(const TokenStepList& list, size_t index) : mList(&list) {
   if (index >= list.mCount) {
     mIndex = list.mCount;
-    mPosition = list.mBytes.size();
+    mStart = mPosition = list.mBytes.size();
     return;
   }
-  const Checkpoint& c = list.mCheckpoints[index / kCheckpoint];
-  mIndex = index / kCheckpoint * kCheckpoint;
-  mPosition = list.Read(c.position, c.previous, mStep);
+  const auto c = std::prev(std::upper_bound(list.mCheckpoints.begin(), list.mCheckpoints.end(), index,
+                                            [](size_t i, const Checkpoint& c) { return i < c.index; }));
+  mIndex = c->index;
+  mStart = c->position;
+  mPosition = list.Read(mStart, c->previous, mStep);
   while (mIndex < index) {
     const TokenStep previous = mStep;
-    mPosition = list.Read(mPosition, previous, mStep);
+    mStart = mPosition;
+    mPosition = list.Read(mStart, previous, mStep);
     ++mIndex;
   }
 }
 
 void TokenStepList::Reader::Next() {
-  if (++mIndex >= mList->mCount) return;
+  if (++mIndex >= mList->mCount) {
+    mStart = mPosition;
+    return;
+  }
   const TokenStep previous = mStep;
-  mPosition = mList->Read(mPosition, previous, mStep);
+  mStart = mPosition;
+  mPosition = mList->Read(mStart, previous, mStep);
 }
 
 }  // namespace DerizeVizo

@@ -11,7 +11,8 @@
 // - Reading gives back exactly the steps pushed, field for field.
 // - Steps are read front to back through a Reader, or one at a time by index
 //   (At, which reads up to kCheckpoint - 1 steps before it).
-// - A list changes only at its end (push_back, clear); Readers of it are
+// - A list changes at its end (push_back, clear) or by Splice, which costs
+//   about the steps it writes, not the steps after them; Readers of it are
 //   valid until it changes.
 
 #include <QtGlobal>
@@ -56,6 +57,15 @@ class TokenStepList {
   void push_back(const TokenStep& step);
   const TokenStep& back() const { return mLast; }
   TokenStep At(size_t index) const;
+  // Replaces steps [from, to) with `steps`, and moves every step after them
+  // as an edit moved its text: positions by `delta`, run and placeholder
+  // indices by their shifts.
+  void Splice(size_t from, size_t to, const std::vector<TokenStep>& steps, qint32 delta, qint32 runShift,
+              qint32 placeholderShift);
+  // The first step at which the greatest reach of the steps up to it passes
+  // `limit`, or that is open (size() when none): the steps before it looked
+  // only at text before `limit`. Costs a look at each checkpoint before it.
+  size_t FirstReachingPast(qint64 limit) const;
   // Room for what the rest of a line will add, judged from the part of
   // `total` characters covered so far (see the walk in parts).
   void MakeRoomAhead(qsizetype covered, qsizetype total);
@@ -68,6 +78,9 @@ class TokenStepList {
     explicit Reader(const TokenStepList& list, size_t index = 0);
     bool AtEnd() const { return mIndex >= mList->mCount; }
     size_t Index() const { return mIndex; }
+    // The first byte of the step read, and the byte after it.
+    size_t Start() const { return mStart; }
+    size_t End() const { return mPosition; }
     const TokenStep& operator*() const { return mStep; }
     const TokenStep* operator->() const { return &mStep; }
     void Next();
@@ -75,17 +88,27 @@ class TokenStepList {
    private:
     const TokenStepList* mList;
     size_t mIndex = 0;
+    size_t mStart = 0;
     size_t mPosition = 0;  // the byte after the step read
     TokenStep mStep{};
   };
 
  private:
+  // Where a step's bytes begin, and the step before it (all zero before the
+  // first), at least every kCheckpoint steps; in the order of the steps.
   struct Checkpoint {
-    size_t position;     // the first byte of step i * kCheckpoint
-    TokenStep previous;  // the step before it (all zero before the first)
+    size_t index;
+    size_t position;
+    TokenStep previous;
+    // At least the greatest reach of the steps from here to the next
+    // checkpoint, and whether one of them may be open.
+    qint32 reach;
+    bool open;
   };
   // Reads the step at `position` that follows `previous` into `step`; returns the byte after it.
   size_t Read(size_t position, const TokenStep& previous, TokenStep& step) const;
+  // Writes `step`, which follows `previous`, at the end of `bytes`.
+  static void Write(std::vector<quint8>& bytes, const TokenStep& previous, const TokenStep& step);
 
   std::vector<quint8> mBytes;
   std::vector<Checkpoint> mCheckpoints;

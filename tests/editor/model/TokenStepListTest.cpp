@@ -60,6 +60,24 @@ void ExpectSame(const TokenStep& got, const TokenStep& want, size_t index) {
                            << int(want.flags) << " reach " << got.reach << "/" << want.reach;
 }
 
+// Where the steps first reach past a place (or one is open) is where a walk
+// over them finds it, for places around the reach of steps all along.
+void ExpectFirstReachingPast(const TokenStepList& list, const std::vector<TokenStep>& steps) {
+  std::vector<qint64> limits{-1, 0, qint64(1) << 40};
+  for (size_t j = 0; j < steps.size(); j += 1 + j / 9) {
+    limits.push_back(steps[j].reach - 1);
+    limits.push_back(steps[j].reach);
+  }
+  for (const qint64 limit : limits) {
+    size_t first = 0;
+    for (qint64 reach = 0; first < steps.size(); ++first) {
+      reach = std::max<qint64>(reach, steps[first].reach);
+      if (reach > limit || (steps[first].flags & TokenStep::kOpen)) break;
+    }
+    EXPECT_EQ(list.FirstReachingPast(limit), first) << "limit " << limit;
+  }
+}
+
 }  // namespace
 
 TEST(TokenStepList, GivesBackEveryStepFrontToBackAndByIndex) {
@@ -95,6 +113,7 @@ TEST(TokenStepList, GivesBackEveryStepFrontToBackAndByIndex) {
       ExpectSame(*from, c.steps[j], j);
     }
     EXPECT_TRUE(TokenStepList::Reader(list, c.steps.size()).AtEnd());
+    ExpectFirstReachingPast(list, c.steps);
   }
 }
 
@@ -114,4 +133,65 @@ TEST(TokenStepList, KeepsAWalkSmallAndStartsAfreshWhenEmptied) {
   size_t i = 0;
   for (TokenStepList::Reader r(list); !r.AtEnd(); r.Next(), ++i) ExpectSame(*r, again[i], i);
   EXPECT_EQ(i, again.size());
+}
+
+// Splicing as an edit does (steps replaced, those after moved) gives what a
+// list written afresh with the same steps gives, read either way: at the
+// start, the end, the middle, across checkpoints, with fewer, as many and
+// more steps than replaced, and many splices one after another.
+TEST(TokenStepList, SplicesAsAListWrittenAfresh) {
+  struct Splice {
+    size_t from, to, added;
+    qint32 delta, runShift, placeholderShift;
+  };
+  const struct {
+    const char* name;
+    size_t size;
+    std::vector<Splice> splices;
+  } cases[] = {
+      {"one step in the middle", 1000, {{500, 501, 1, 2, 0, 0}}},
+      {"steps inserted, nothing replaced", 1000, {{300, 300, 70, 9, 70, 1}}},
+      {"steps removed, none added", 1000, {{100, 250, 0, -700, -150, -2}}},
+      {"at the start", 500, {{0, 3, 5, -1, 2, 0}, {0, 0, 1, 1, 1, 0}}},
+      {"up to the end", 500, {{400, 500, 10, 0, 0, 0}}},
+      {"after the end", 500, {{500, 500, 3, 0, 0, 0}}},
+      {"all of it", 300, {{0, 300, 2, 0, 0, 0}, {0, 2, 0, 0, 0, 0}}},
+      {"long stretches across checkpoints", 2000, {{63, 1025, 400, 5000, -562, 3}, {64, 65, 700, -3, 699, 0}}},
+      {"on checkpoint boundaries", 1000, {{64, 128, 64, 0, 0, 0}, {128, 192, 1, 0, -63, 0}, {0, 64, 0, 0, -64, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TokenStep> want = Walk(c.size, 11, 2);
+    TokenStepList list;
+    for (const TokenStep& s : want) list.push_back(s);
+    unsigned seed = 20;
+    for (const Splice& splice : c.splices) {
+      const std::vector<TokenStep> added = Walk(splice.added, ++seed, 30);
+      list.Splice(splice.from, splice.to, added, splice.delta, splice.runShift, splice.placeholderShift);
+      std::vector<TokenStep> moved(want.begin() + static_cast<std::ptrdiff_t>(std::min(splice.to, want.size())),
+                                   want.end());
+      for (TokenStep& s : moved) {
+        s.start += splice.delta;
+        s.end += splice.delta;
+        s.next += splice.delta;
+        s.reach += splice.delta;
+        s.firstRun += splice.runShift;
+        s.firstPlaceholder += splice.placeholderShift;
+      }
+      want.resize(std::min(splice.from, want.size()));
+      want.insert(want.end(), added.begin(), added.end());
+      want.insert(want.end(), moved.begin(), moved.end());
+    }
+    ASSERT_EQ(list.size(), want.size());
+    if (!want.empty()) ExpectSame(list.back(), want.back(), want.size() - 1);
+    size_t i = 0;
+    for (TokenStepList::Reader r(list); !r.AtEnd(); r.Next(), ++i) ExpectSame(*r, want[i], i);
+    EXPECT_EQ(i, want.size());
+    for (size_t j = 0; j < want.size(); j += 1 + j / 5) ExpectSame(list.At(j), want[j], j);
+    ExpectFirstReachingPast(list, want);
+    // Steps pushed after a splice follow the moved ones.
+    const std::vector<TokenStep> more = Walk(130, 99, 0);
+    for (const TokenStep& s : more) list.push_back(s);
+    for (size_t k = 0; k < more.size(); k += 7) ExpectSame(list.At(want.size() + k), more[k], want.size() + k);
+  }
 }
