@@ -9,6 +9,7 @@
 #include "base/Utf8Text.h"
 #include "editor/control/Editor.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "tools/encoding/Base64Codec.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@
 
 using namespace FormControls;
 
-Base64UI::Base64UI() {
+Base64UI::Base64UI() : mWork(new LatestWork(this)) {
   setFocusPolicy(Qt::NoFocus);
   resize(744, 776);
   auto* layout = new AnchorLayout(this, {744, 776});
@@ -124,12 +125,15 @@ void Base64UI::TextReceived(const QString& text) { SetInput(text); }
 void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   mSwappedText = bytes != nullptr ? text : QString();
   mSwappedBytes = bytes != nullptr ? *bytes : QByteArray();
+  // The editor holds exactly the text it was given: reading 10 MB back out
+  // of it would only copy them again. A big text goes to the worker first,
+  // which converts it while the input area takes it in.
+  const bool background = text.size() >= BackgroundFrom;
+  if (background) ConvertText(text);
   mSettingInput = true;
   InputArea->SetText(text);
   mSettingInput = false;
-  // The editor holds exactly the text it was given: reading 10 MB back out
-  // of it would only copy them again.
-  ConvertText(text);
+  if (!background) ConvertText(text);
 }
 
 void Base64UI::SetOutput(const QString& text) { OutputArea->SetText(text); }
@@ -137,54 +141,75 @@ void Base64UI::SetOutput(const QString& text) { OutputArea->SetText(text); }
 void Base64UI::Convert() { ConvertText(InputArea->Text()); }
 
 void Base64UI::ConvertText(const QString& input) {
-  mDecodedBytes.clear();
+  const bool encode = ModeMenu->SelectedSegment() == 0;
   if (input.isEmpty()) {
-    SetOutput(QString());
-    SetStatus(QString("Type or paste some text to ") + (ModeMenu->SelectedSegment() == 0 ? "encode." : "decode."),
-              false);
+    mWork->Cancel();
+    Conversion prompt;
+    prompt.status = QString("Type or paste some text to ") + (encode ? "encode." : "decode.");
+    Show(prompt);
     return;
   }
-  if (ModeMenu->SelectedSegment() == 0)
-    EncodeText(input);
-  else
-    DecodeText(input);
+  Request request;
+  request.text = input;
+  request.urlSafe = UrlSafeCheck->isChecked();
+  if (encode) {
+    request.swappedText = mSwappedText;
+    request.swappedBytes = mSwappedBytes;
+  }
+  auto convert = [request = std::move(request), encode] { return encode ? EncodeText(request) : DecodeText(request); };
+  if (input.size() < BackgroundFrom) {
+    // Whatever still runs was for an older input or older options.
+    mWork->Cancel();
+    Show(convert());
+    return;
+  }
+  mWork->Run(std::move(convert), [this](const Conversion& conversion) { Show(conversion); });
 }
 
-void Base64UI::EncodeText(const QString& text) {
-  const bool swapped = !mSwappedText.isEmpty() && text == mSwappedText;
+Base64UI::Conversion Base64UI::EncodeText(const Request& request) {
+  const bool swapped = !request.swappedText.isEmpty() && request.text == request.swappedText;
   Base64Codec::EncodedText encoded;
   if (swapped) {
-    encoded.text = Base64Codec::Encode(mSwappedBytes, UrlSafeCheck->isChecked());
-    encoded.bytes = mSwappedBytes.size();
+    encoded.text = Base64Codec::Encode(request.swappedBytes, request.urlSafe);
+    encoded.bytes = request.swappedBytes.size();
   } else {
-    encoded = Base64Codec::EncodeText(text, UrlSafeCheck->isChecked());
+    encoded = Base64Codec::EncodeText(request.text, request.urlSafe);
   }
-  SetOutput(encoded.text);
-  SetStatus("Encoded " + NumberFormat::Format(encoded.bytes, "#,0") + " bytes to " +
-                NumberFormat::Format(qint64(encoded.text.size()), "#,0") + " characters.",
-            false);
+  Conversion conversion;
+  conversion.status = "Encoded " + NumberFormat::Format(encoded.bytes, "#,0") + " bytes to " +
+                      NumberFormat::Format(qint64(encoded.text.size()), "#,0") + " characters.";
+  conversion.output = std::move(encoded.text);
+  return conversion;
 }
 
-void Base64UI::DecodeText(const QString& text) {
-  const Base64Codec::Decoded decoded = Base64Codec::Decode(text);
+Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
+  const Base64Codec::Decoded decoded = Base64Codec::Decode(request.text);
+  Conversion conversion;
   switch (decoded.outcome) {
     case Base64Codec::Decoded::Outcome::UnexpectedCharacter:
-      SetOutput(QString());
-      SetStatus("Not valid Base64: unexpected character '" + decoded.character + "' at position " +
-                    NumberFormat::Format(decoded.position, "#,0") + ".",
-                true);
-      return;
+      conversion.status = "Not valid Base64: unexpected character '" + decoded.character + "' at position " +
+                          NumberFormat::Format(decoded.position, "#,0") + ".";
+      conversion.error = true;
+      return conversion;
     case Base64Codec::Decoded::Outcome::BadLength:
-      SetOutput(QString());
-      SetStatus("Not valid Base64: the length is not valid.", true);
-      return;
+      conversion.status = "Not valid Base64: the length is not valid.";
+      conversion.error = true;
+      return conversion;
     case Base64Codec::Decoded::Outcome::Ok:
       break;
   }
-  mDecodedBytes = decoded.bytes;
   // Every decoded character shows, a byte-order mark at the start too.
-  SetOutput(Utf8Text::Decode(std::string_view(decoded.bytes.constData(), size_t(decoded.bytes.size()))));
-  SetStatus("Decoded " + NumberFormat::Format(qint64(decoded.bytes.size()), "#,0") + " bytes.", false);
+  conversion.output = Utf8Text::Decode(std::string_view(decoded.bytes.constData(), size_t(decoded.bytes.size())));
+  conversion.status = "Decoded " + NumberFormat::Format(qint64(decoded.bytes.size()), "#,0") + " bytes.";
+  conversion.decodedBytes = decoded.bytes;
+  return conversion;
+}
+
+void Base64UI::Show(const Conversion& conversion) {
+  // An error empties the output.
+  SetOutput(conversion.output);
+  SetStatus(conversion.status, conversion.error);
+  mDecodedBytes = conversion.decodedBytes;
 }
 
 void Base64UI::SetStatus(const QString& text, bool isError) { ShowStatus(StatusLabel, text, isError); }

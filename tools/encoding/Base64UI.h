@@ -3,7 +3,9 @@
 #include "app/views/InputCardView.h"
 
 #include <QByteArray>
+#include <QString>
 
+class LatestWork;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -15,7 +17,10 @@ class Editor;
 
 // The Base64 view: input above, output below, converted on every change.
 // Both texts live in plain editors, which lay out only what is in sight, so
-// a 10 MB input and its one-line encoding show at once.
+// a 10 MB input and its one-line encoding show at once. An input of
+// BackgroundFrom UTF-16 units or more is converted on a worker thread: its
+// output and status show when it is done, unless a newer input or option
+// has superseded it.
 class Base64UI : public InputCardView {
   Q_OBJECT
  public:
@@ -33,6 +38,9 @@ class Base64UI : public InputCardView {
   QPushButton* CopyButton;
   QPushButton* SwapButton;
   QLabel* StatusLabel;
+
+  // Inputs from this size on are converted away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
 
   void PasteButton_Pressed();
   void ModeMenu_Pressed(int segment);
@@ -55,11 +63,28 @@ class Base64UI : public InputCardView {
   void TextReceived(const QString& text) override;
 
  private:
+  // What a conversion shows; decodedBytes are those of a successful decode.
+  struct Conversion {
+    QString output;
+    QString status;
+    bool error = false;
+    QByteArray decodedBytes;
+  };
+  // The input, the options and what a swap left, as a conversion reads them.
+  struct Request {
+    QString text;
+    bool urlSafe = false;
+    QString swappedText;
+    QByteArray swappedBytes;
+  };
+
   void Convert();
   // Convert with the input's text, when the caller has it at hand.
   void ConvertText(const QString& input);
-  void EncodeText(const QString& text);
-  void DecodeText(const QString& text);
+  // Both only read their request, so they run on any thread.
+  static Conversion EncodeText(const Request& request);
+  static Conversion DecodeText(const Request& request);
+  void Show(const Conversion& conversion);
   void SetStatus(const QString& text, bool isError);
   // Replaces the input and converts once; `bytes`, when given, are what
   // the text stands for (see mSwappedBytes).
@@ -76,4 +101,6 @@ class Base64UI : public InputCardView {
   QByteArray mDecodedBytes;
   QByteArray mSwappedBytes;
   QString mSwappedText;
+  // Every conversion supersedes the one still working here.
+  LatestWork* mWork;
 };

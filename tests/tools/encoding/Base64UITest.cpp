@@ -3,6 +3,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/Base64UI.h"
 #include "editor/control/Editor.h"
@@ -278,3 +279,79 @@ TEST_F(Base64UITest, ToolTextsAndNoOpenFileButton) {
 }
 
 }  // namespace
+
+// Big inputs are converted on a worker thread. What shows in the end is what
+// the same input shows when converted at once: output, status, error colour,
+// and what Swap then encodes.
+TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
+  const struct {
+    const char* name;
+    bool decode;
+    bool urlSafe;
+    QString input;
+    // What Swap then shows as the output, for a decode that succeeds.
+    QString swapped;
+  } cases[] = {
+      {"encode", false, false, QString::fromUtf16(u"line\r\nnext \u00e9\U0001F600>>>?"), {}},
+      {"encode URL-safe", false, true, QString::fromUtf16(u"line\r\nnext \u00e9\U0001F600>>>?"), {}},
+      {"decode with a byte-order mark", true, false, "77u/\naGk=", "77u/aGk="},
+      {"decode bytes that are not UTF-8", true, false, "/9j/4AAQ", "/9j/4AAQ"},
+      {"decode error", true, false, "YWJj\nZ*", {}},
+      {"decode bad length", true, false, "YWJjZ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.decode) Decode(); else Encode();
+    if (mView->UrlSafeCheck->isChecked() != c.urlSafe) Click(mView->UrlSafeCheck);
+    mView->BackgroundFrom = qsizetype(1) << 40;
+    mView->InputArea->SetText(c.input);
+    const QString output = Output(), status = Status();
+    const bool error = StatusIsError();
+    Click(mView->ClearButton);
+    mView->BackgroundFrom = 0;
+    QApplication::clipboard()->setText(c.input);
+    Click(mView->PasteButton);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(StatusIsError(), error);
+    if (!c.decode || error) continue;
+    // The decoded bytes came back with the output: Swap gives the input again.
+    Click(mView->SwapButton);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), c.swapped);
+  }
+}
+
+// A conversion still working never replaces that of a newer input or
+// option, whether that newer one also runs on the worker or at once.
+TEST_F(Base64UITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
+  mView->BackgroundFrom = 0;
+  mView->InputArea->SetText("first");
+  mView->InputArea->SetText("second");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "c2Vjb25k");
+  mView->InputArea->SetText(">>>?");
+  Click(mView->UrlSafeCheck);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "Pj4-Pw");
+  Decode();
+  mView->InputArea->SetText("Pj4-Pw");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), ">>>?");
+  EXPECT_EQ(Status(), "Decoded 4 bytes.");
+  // A small input converted at once outlives the big one before it.
+  mView->InputArea->SetText("Zmlyc3Q=");
+  mView->BackgroundFrom = qsizetype(1) << 40;
+  mView->InputArea->SetText("bGFzdA==");
+  EXPECT_EQ(Output(), "last");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "last");
+  // So does the empty input's prompt.
+  mView->BackgroundFrom = 0;
+  mView->InputArea->SetText("Zmlyc3Q=");
+  Click(mView->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Type or paste some text to decode.");
+}
