@@ -74,6 +74,8 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   bool Enabled() const { return mEnabled; }
   void SetEnabled(bool value) { mEnabled = value; }
   QString EndRegEx() const { return mEndRegex ? mEndRegex->SearchPattern() : QString(); }
+  // !EndRegEx().isEmpty(), without a copy (asked for every line).
+  bool HasEndRegEx() const { return mEndRegex && !mEndRegex->SearchPattern().isEmpty(); }
   void SetEndRegEx(const QString& pattern);
   const QString& EntryRegEx() const { return mEntryRegex; }
   void SetEntryRegEx(const QString& pattern) { mEntryRegex = pattern; }

@@ -58,6 +58,73 @@ int CaptureGroupsOf(const QString& pattern) {
   return compiled >= 0 ? compiled : CountCaptureGroups(pattern);
 }
 
+// Whether a pattern has an alternative outside every group, which may begin
+// otherwise than the first (or reads text quoted with \Q, not followed here).
+bool MayBeginOtherwise(QStringView pattern) {
+  int depth = 0;
+  bool inClass = false;
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const char16_t c = pattern[i].unicode();
+    if (c == u'\\') {
+      if (i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char('Q')) return true;
+      ++i;
+    } else if (inClass) {
+      inClass = c != u']';
+    } else if (c == u'[') {
+      inClass = true;
+      // A bracket first in a class (after a negation) is one of its characters.
+      if (i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char('^')) ++i;
+      if (i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char(']')) ++i;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      // (A bracket closed that was not opened here: the pattern means
+      // something only joined with others.)
+      if (--depth < 0) return true;
+    } else if (c == u'|' && depth == 0) {
+      return true;
+    }
+  }
+  return depth != 0 || inClass;
+}
+
+// The text every match of a pattern begins with: its leading characters
+// that stand for themselves, up to the first that is optional, repeated or
+// anything else. Letters end it too (and characters past ASCII): which of
+// their cases match is the regex engine's affair (the letter case option
+// can change, and some letters match characters outside ASCII).
+QString OpeningText(QStringView pattern) {
+  if (MayBeginOtherwise(pattern)) return QString();
+  static constexpr QStringView kSpecial = u"\\^$.|?*+()[]{}";
+  QString out;
+  qsizetype i = 0;
+  while (i < pattern.size()) {
+    QChar c = pattern[i];
+    qsizetype next = i + 1;
+    if (c == QLatin1Char('\\')) {
+      // An escaped sign stands for itself; an escaped letter or digit is a class, a reference or a code.
+      if (next >= pattern.size()) break;
+      c = pattern[next];
+      if (c.unicode() >= 0x80 || c.isLetterOrNumber()) break;
+      ++next;
+    } else if (kSpecial.contains(c)) {
+      break;
+    }
+    if (c.unicode() >= 0x80 || c.isLetter()) break;
+    if (next < pattern.size()) {
+      const QChar after = pattern[next];
+      if (after == QLatin1Char('?') || after == QLatin1Char('*') || after == QLatin1Char('{')) break;
+      if (after == QLatin1Char('+')) {
+        out += c;
+        break;
+      }
+    }
+    out += c;
+    i = next;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<HighlightDefinition> HighlightDefinition::Create(IEditor* owner) {
@@ -118,6 +185,11 @@ void HighlightDefinition::RefreshSearchString() {
     mGroupToContext.resize(mGroupToContext.size() + groups - 1, -1);
     mGroupOwner.resize(mGroupOwner.size() + groups, static_cast<int>(i));
   }
+  // (A pattern that does not compile alone means something else joined
+  // with the others: no opening text is told for any.)
+  mOpeningText.assign(SubContexts.size(), QString());
+  for (size_t i = 0; allCompile && i < SubContexts.size(); ++i)
+    if (SubContexts[i]->Enabled()) mOpeningText[i] = OpeningText(SubContexts[i]->ContextSearchPattern());
   mWrapperOf.assign(SubContexts.size(), -1);
   for (size_t g = 0; g < mGroupToContext.size(); ++g)
     if (mGroupToContext[g] >= 0) mWrapperOf[static_cast<size_t>(mGroupToContext[g])] = static_cast<int>(g);

@@ -103,6 +103,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   // none can run past a line's end (JSON's contexts are single patterns).
   // Asked of the contexts as they are now, since their patterns can change.
   bool ClosesEveryLine() const;
+  // Whether a line that starts in no context may end in one: false only
+  // when no context that can run past a line's end (as above) can begin in
+  // this line, its opening text (what every match of its pattern in the
+  // master begins with) being nowhere in it.
+  bool MayLeaveContextOpen(QStringView lineText) const;
   // The recipe for the words of a line that starts in `incoming`; the same
   // object as last time when nothing differs.
   WordsRecipeRef RecipeFor(const HighlightContextPtr& incoming, Color textColor);
@@ -208,6 +213,9 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   std::vector<int> mGroupToContext;  // master-pattern wrapping group -> index in SubContexts
   std::vector<int> mGroupOwner;      // any master-pattern group -> the context whose alternative holds it
   std::vector<int> mWrapperOf;       // index in SubContexts -> its wrapping group (-1 when disabled)
+  // Index in SubContexts -> the text every match of its pattern in the
+  // master begins with (empty when the pattern does not tell, or disabled).
+  std::vector<QString> mOpeningText;
   WordsRecipeRef mLastRecipe;
   qsizetype mResyncMargin = -1;
   struct RememberedStyle {

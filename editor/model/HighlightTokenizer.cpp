@@ -223,8 +223,36 @@ HighlightContextPtr HighlightDefinition::Highlight(const QString& lineText, std:
 HighlightContextPtr HighlightDefinition::ClosingContext(const QString& lineText,
                                                         const HighlightContextPtr& continuingContext) {
   // The walk would only find contexts that cannot stay open.
-  if (!continuingContext && ClosesEveryLine()) return nullptr;
+  if (!continuingContext && !MayLeaveContextOpen(lineText)) return nullptr;
   return Walk(lineText, nullptr, nullptr, continuingContext);
+}
+
+bool HighlightDefinition::MayLeaveContextOpen(QStringView lineText) const {
+  // The openings to look for, and a bit for each character one begins with
+  // (all are ASCII): the line is read once, whatever their number.
+  QVarLengthArray<const QString*, 8> openings;
+  quint64 firsts[2] = {0, 0};
+  for (size_t i = 0; i < SubContexts.size(); ++i) {
+    const HighlightContext& c = *SubContexts[i];
+    // (As in ClosesEveryLine: the walk fails on a disabled context.)
+    if (!c.Enabled()) return true;
+    if (c.IsPlaceholder || c.StartRegEx().isEmpty() || !c.HasEndRegEx()) continue;
+    // A context is entered only where its pattern in the master matches.
+    const QString* opening = i < mOpeningText.size() ? &mOpeningText[i] : nullptr;
+    if (!opening || opening->isEmpty()) return true;
+    openings.push_back(opening);
+    const char16_t first = opening->front().unicode();
+    firsts[(first >> 6) & 1] |= quint64(1) << (first & 63);
+  }
+  const char16_t* text = lineText.utf16();
+  for (qsizetype at = 0, n = lineText.size(); !openings.isEmpty() && at < n; ++at) {
+    const char16_t c = text[at];
+    if (c >= 0x80 || !((firsts[c >> 6] >> (c & 63)) & 1)) continue;
+    const QStringView rest = lineText.sliced(at);
+    for (const QString* opening : openings)
+      if (rest.startsWith(*opening)) return true;
+  }
+  return false;
 }
 
 bool HighlightDefinition::ClosesEveryLine() const {
@@ -232,7 +260,7 @@ bool HighlightDefinition::ClosesEveryLine() const {
     // A disabled context the master still holds makes the walk fail when
     // it matches: such a definition takes the walk.
     if (!c->Enabled()) return false;
-    if (!c->IsPlaceholder && !c->StartRegEx().isEmpty() && !c->EndRegEx().isEmpty()) return false;
+    if (!c->IsPlaceholder && !c->StartRegEx().isEmpty() && c->HasEndRegEx()) return false;
   }
   return true;
 }

@@ -511,6 +511,50 @@ TEST(Tokenizer, ClosingContextAgreesWhenAPatternCompilesOnlyJoined) {
   }
 }
 
+// A line in which no context that can stay open can begin is closed without
+// a walk, judged by the text each such context's matches begin with: the
+// opening is cut where the pattern stops telling (an optional or repeated
+// character, a class, an escaped letter, a letter whose case may differ,
+// an alternative at the top), so every line the walk leaves open is found.
+TEST(Tokenizer, ClosingWithoutAWalkFindsEveryLineThatOpens) {
+  FakeEditor editor;
+  struct Case {
+    const char* start;
+    std::vector<QString> opening;  // lines the walk leaves in the context
+    std::vector<QString> closing;
+  };
+  const Case cases[] = {
+      {"<!--", {u"<!-- x"_qs, u"a<!--b"_qs}, {u"a <!-- b --> c"_qs, u"< ! -- x"_qs, u"x"_qs}},
+      {"-?<", {u"<x"_qs, u"-<x"_qs}, {u"- x"_qs}},
+      {"-<*!", {u"-! y"_qs}, {u"<! y"_qs}},
+      {"-<{0}!", {u"-! y"_qs}, {u"<! y"_qs}},
+      {"##+\\[", {u"###[ a"_qs}, {u"#[ a"_qs}},
+      {"<|%", {u"% x"_qs, u"< x"_qs}, {u"! x"_qs}},
+      {"\\/\\*", {u"a /* b"_qs}, {u"a / * b"_qs}},
+      {"[<]!", {u"<! x"_qs}, {u"! x"_qs}},
+      {"(<!--)", {u"<!-- x"_qs}, {u"x"_qs}},
+      {"\\x3C!", {u"<! x"_qs}, {u"x"_qs}},
+      {"\\061!", {u"1! x"_qs}, {u"x"_qs}},
+      {"\\Q<!\\E", {u"<! x"_qs}, {u"x"_qs}},
+      {"<!DOCTYPE", {u"<!doctype x"_qs, u"<!DocType"_qs}, {u"<!DOC"_qs}},
+      {"<\\?", {u"<? x"_qs}, {u"< x ?"_qs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    auto d = Load(editor, QStringLiteral("[contexts]\ncaseSensitive = false\n[contexts.tag]\nregex = '<\\w+>'\n"
+                                         "[contexts.c]\nstart = '%1'\nend = '>'\n")
+                              .arg(QLatin1String(c.start)));
+    for (const bool open : {true, false}) {
+      for (const QString& line : open ? c.opening : c.closing) {
+        const QString text = line + u"\r"_qs;
+        const HighlightContextPtr full = Tokens(*d, text).open;
+        ASSERT_EQ(full != nullptr, open) << line.toStdString();
+        EXPECT_EQ(d->ClosingContext(text, nullptr), full) << line.toStdString();
+      }
+    }
+  }
+}
+
 // A definition whose contexts are all single patterns closes every line
 // without a walk; what decides that is read from the contexts as they are
 // at each line, so one given a start and an end later is found open, and a
