@@ -8,6 +8,7 @@
 #include "base/NumberFormat.h"
 #include "base/Utf8Text.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 #include "platform/Guarded.h"
 #include "platform/LatestWork.h"
 #include "tools/encoding/Base64Codec.h"
@@ -163,7 +164,19 @@ void Base64UI::ConvertText(const QString& input) {
     Show(convert());
     return;
   }
-  mWork->Run(std::move(convert), [this](const Conversion& conversion) { Show(conversion); });
+  // Away from this thread the output is made ready for the editor too:
+  // taking 14 million characters in is then a swap.
+  struct Converted {
+    Conversion conversion;
+    DerizeVizo::PreparedText ready;
+  };
+  mWork->Run(
+      [convert = std::move(convert), tabWidth = OutputArea->TabWidth()] {
+        Converted converted{convert(), {}};
+        converted.ready = DerizeVizo::PreparedText(converted.conversion.output, tabWidth);
+        return converted;
+      },
+      [this](Converted& converted) { Show(converted.conversion, &converted.ready); });
 }
 
 Base64UI::Conversion Base64UI::EncodeText(const Request& request) {
@@ -205,9 +218,12 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
   return conversion;
 }
 
-void Base64UI::Show(const Conversion& conversion) {
+void Base64UI::Show(const Conversion& conversion, DerizeVizo::PreparedText* ready) {
   // An error empties the output.
-  SetOutput(conversion.output);
+  if (ready != nullptr)
+    OutputArea->SetText(std::move(*ready));
+  else
+    SetOutput(conversion.output);
   SetStatus(conversion.status, conversion.error);
   mDecodedBytes = conversion.decodedBytes;
 }

@@ -13,6 +13,7 @@ class SegmentedButton;
 
 namespace DerizeVizo {
 class Editor;
+class PreparedText;
 }
 
 // The Base64 view: input above, output below, converted on every change.
@@ -84,7 +85,9 @@ class Base64UI : public InputCardView {
   // Both only read their request, so they run on any thread.
   static Conversion EncodeText(const Request& request);
   static Conversion DecodeText(const Request& request);
-  void Show(const Conversion& conversion);
+  // Shows a conversion; `ready`, when given, is its output made ready for
+  // the output area.
+  void Show(const Conversion& conversion, DerizeVizo::PreparedText* ready = nullptr);
   void SetStatus(const QString& text, bool isError);
   // Replaces the input and converts once; `bytes`, when given, are what
   // the text stands for (see mSwappedBytes).

@@ -6,6 +6,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 #include "platform/Guarded.h"
 #include "platform/LatestWork.h"
 
@@ -159,11 +160,26 @@ void LineSortUI::ProcessText(const QString& input) {
     ShowResult(process());
     return;
   }
-  mWork->Run(std::move(process), [this](const LineSorting::Result& result) { ShowResult(result); });
+  // Away from this thread the output's lines are made ready for the editor
+  // too: taking a million of them in is then a swap.
+  struct Sorted {
+    LineSorting::Result result;
+    DerizeVizo::PreparedText ready;
+  };
+  mWork->Run(
+      [process = std::move(process), tabWidth = mOutputArea->TabWidth()] {
+        Sorted sorted{process(), {}};
+        sorted.ready = DerizeVizo::PreparedText(sorted.result.output, tabWidth);
+        return sorted;
+      },
+      [this](Sorted& sorted) { ShowResult(sorted.result, &sorted.ready); });
 }
 
-void LineSortUI::ShowResult(const LineSorting::Result& result) {
-  mOutputArea->SetText(result.output);
+void LineSortUI::ShowResult(const LineSorting::Result& result, DerizeVizo::PreparedText* ready) {
+  if (ready != nullptr)
+    mOutputArea->SetText(std::move(*ready));
+  else
+    mOutputArea->SetText(result.output);
   SetStatus(result.status, false);
 }
 

@@ -14,6 +14,7 @@ class SegmentedButton;
 
 namespace DerizeVizo {
 class Editor;
+class PreparedText;
 }
 
 // Line Sort and Dedupe: the input list, processed again on every change of
@@ -71,7 +72,9 @@ class LineSortUI : public InputCardView {
   void Process();
   // Process with the input's text, when the caller has it at hand.
   void ProcessText(const QString& input);
-  void ShowResult(const LineSorting::Result& result);
+  // Shows the output and status; `ready`, when given, is the output made
+  // ready for the output area.
+  void ShowResult(const LineSorting::Result& result, DerizeVizo::PreparedText* ready = nullptr);
   void SetStatus(const QString& text, bool isError);
   // Replaces the input and processes it once.
   void SetInput(const QString& text);
