@@ -63,7 +63,7 @@ class Message {
     return message;
   }
   // The same carrying one value (info 2), its two entries made in one go:
-  // the highlighter sends one for every line it highlights.
+  // notices are sent by the hundred thousand (a highlighter's, for lines).
   template <typename Kind>
   static std::shared_ptr<Message> Notice(const MessageType& self, Kind kind, qint64 value) {
     auto message = std::make_shared<Message>(self, self);
@@ -92,8 +92,8 @@ class Message {
   // "Type: <type>" then one "key: value" line per entry, each ending in LF.
   QString ToString() const;
 
-  // Kind, value and a second value or reply fit without an allocation (the
-  // highlighter sends a message per line).
+  // Kind, value and a second value or reply fit without an allocation (a
+  // highlighter sends a message for every run of lines it highlights).
   using InfoList = QVarLengthArray<std::pair<QVariant, QVariant>, 3>;
   const InfoList& Entries() const { return mInfo; }
 
