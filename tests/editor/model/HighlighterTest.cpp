@@ -332,7 +332,10 @@ TEST(LineHighlighter, EveryLineIsToldOfOnceInOrderInFewNotices) {
       std::sort(f.highlighted.begin(), f.highlighted.end());
     }
     EXPECT_EQ(f.highlighted, all);
-    EXPECT_LT(f.lineNotices, n / 16);
+    // (Slices that end by the clock end runs early: how many depends on the machine.)
+    if (way != 1) {
+      EXPECT_LT(f.lineNotices, n / 16);
+    }
     EXPECT_EQ(f.changed->RangeCount(), 0);
   }
 }
