@@ -65,7 +65,7 @@ void ExpectSame(const TokenStep& got, const TokenStep& want, size_t index) {
 void ExpectFirstReachingPast(const TokenStepList& list, const std::vector<TokenStep>& steps) {
   std::vector<qint64> limits{-1, 0, qint64(1) << 40};
   for (size_t j = 0; j < steps.size(); j += 1 + j / 9) {
-    limits.push_back(steps[j].reach - 1);
+    limits.push_back(qint64(steps[j].reach) - 1);
     limits.push_back(steps[j].reach);
   }
   for (const qint64 limit : limits) {
