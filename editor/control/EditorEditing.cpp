@@ -168,6 +168,11 @@ void Editor::SetText(PreparedText&& text) {
   });
 }
 
+bool Editor::PrefersPreparedText() const {
+  constexpr qint64 kReusedFrom = qint64(1) << 20;  // characters
+  return TextLength() < kReusedFrom;
+}
+
 void Editor::LoadText(const QString& value, const std::function<void()>& store) {
   StopHighlighter();
   LinesLock lock(this);

@@ -153,8 +153,11 @@ void JsonCsvUI::RecomputeText(const QString& input) {
     Show(outcome);
     return;
   }
-  // Away from this thread the output's lines are made ready for the editor too.
-  mWork->Run([convert = std::move(convert), tabWidth = OutputArea->TabWidth()] { return convert(tabWidth); },
+  // Away from this thread the output's lines are made ready for the editor
+  // too, unless the output editor would load it faster in place.
+  std::optional<qint64> tabWidth;
+  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
+  mWork->Run([convert = std::move(convert), tabWidth] { return convert(tabWidth); },
              [this](Outcome& outcome) { Show(outcome); });
 }
 

@@ -20,6 +20,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace FormControls;
 
 namespace {
@@ -145,18 +147,23 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
     ShowResult(reformat(), jump);
     return;
   }
-  // Away from this thread the output's lines are made ready for the editor too.
+  // Away from this thread the output's lines are made ready for the editor
+  // too, unless the output editor would load it faster in place.
   struct Formatted {
     JSONFormatting::Result result;
-    DerizeVizo::PreparedText ready;
+    std::optional<DerizeVizo::PreparedText> ready;
   };
+  std::optional<qint64> tabWidth;
+  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
   mWork->Run(
-      [reformat = std::move(reformat), tabWidth = OutputArea->TabWidth()] {
-        Formatted formatted{reformat(), {}};
-        formatted.ready = DerizeVizo::PreparedText(formatted.result.output, tabWidth);
+      [reformat = std::move(reformat), tabWidth] {
+        Formatted formatted{reformat(), std::nullopt};
+        if (tabWidth) formatted.ready.emplace(formatted.result.output, *tabWidth);
         return formatted;
       },
-      [this, jump](Formatted& formatted) { ShowResult(formatted.result, jump, &formatted.ready); });
+      [this, jump](Formatted& formatted) {
+        ShowResult(formatted.result, jump, formatted.ready ? &*formatted.ready : nullptr);
+      });
 }
 
 void JSONFormatterUI::ShowResult(const JSONFormatting::Result& result, bool jump, DerizeVizo::PreparedText* ready) {
