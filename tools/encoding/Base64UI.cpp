@@ -20,6 +20,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace FormControls;
 
 Base64UI::Base64UI() : mWork(new LatestWork(this)) {
@@ -164,19 +166,22 @@ void Base64UI::ConvertText(const QString& input) {
     Show(convert());
     return;
   }
-  // Away from this thread the output is made ready for the editor too:
-  // taking 14 million characters in is then a swap.
+  // Away from this thread the output is made ready for the editor too
+  // (taking 14 million characters in is then a swap), unless the output
+  // editor would load it faster in place.
   struct Converted {
     Conversion conversion;
-    DerizeVizo::PreparedText ready;
+    std::optional<DerizeVizo::PreparedText> ready;
   };
+  std::optional<qint64> tabWidth;
+  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
   mWork->Run(
-      [convert = std::move(convert), tabWidth = OutputArea->TabWidth()] {
-        Converted converted{convert(), {}};
-        converted.ready = DerizeVizo::PreparedText(converted.conversion.output, tabWidth);
+      [convert = std::move(convert), tabWidth] {
+        Converted converted{convert(), std::nullopt};
+        if (tabWidth) converted.ready.emplace(converted.conversion.output, *tabWidth);
         return converted;
       },
-      [this](Converted& converted) { Show(converted.conversion, &converted.ready); });
+      [this](Converted& converted) { Show(converted.conversion, converted.ready ? &*converted.ready : nullptr); });
 }
 
 Base64UI::Conversion Base64UI::EncodeText(const Request& request) {

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace Anchors;
 using namespace FormControls;
 
@@ -161,18 +163,21 @@ void LineSortUI::ProcessText(const QString& input) {
     return;
   }
   // Away from this thread the output's lines are made ready for the editor
-  // too: taking a million of them in is then a swap.
+  // too (taking a million of them in is then a swap), unless the output
+  // editor would load it faster in place.
   struct Sorted {
     LineSorting::Result result;
-    DerizeVizo::PreparedText ready;
+    std::optional<DerizeVizo::PreparedText> ready;
   };
+  std::optional<qint64> tabWidth;
+  if (mOutputArea->PrefersPreparedText()) tabWidth = mOutputArea->TabWidth();
   mWork->Run(
-      [process = std::move(process), tabWidth = mOutputArea->TabWidth()] {
-        Sorted sorted{process(), {}};
-        sorted.ready = DerizeVizo::PreparedText(sorted.result.output, tabWidth);
+      [process = std::move(process), tabWidth] {
+        Sorted sorted{process(), std::nullopt};
+        if (tabWidth) sorted.ready.emplace(sorted.result.output, *tabWidth);
         return sorted;
       },
-      [this](Sorted& sorted) { ShowResult(sorted.result, &sorted.ready); });
+      [this](Sorted& sorted) { ShowResult(sorted.result, sorted.ready ? &*sorted.ready : nullptr); });
 }
 
 void LineSortUI::ShowResult(const LineSorting::Result& result, DerizeVizo::PreparedText* ready) {
