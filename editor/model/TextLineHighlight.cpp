@@ -68,7 +68,12 @@ bool SameText(const GapBuffer::Spans& spans, const QString& text) {
 // has no line end) ends like the others. (Built into each caller, as is
 // StartHighlight: both run once per highlighted line.)
 [[gnu::always_inline]] inline void AppendLineText(QString& text, const GapBuffer::Spans& spans) {
-  text.reserve(static_cast<qsizetype>(spans.size()) * 2 + 1);
+  // Room for exactly what is appended: a long line's text is kept with its
+  // tokens, and room for two units a character would double it.
+  qsizetype pairs = 0;
+  for (const char32_t c : spans.first) pairs += c > 0xFFFF;
+  for (const char32_t c : spans.second) pairs += c > 0xFFFF;
+  text.reserve(text.size() + static_cast<qsizetype>(spans.size()) + pairs + 1);
   Utf32::AppendTo(text, spans.first);
   Utf32::AppendTo(text, spans.second);
   text.append(QLatin1Char('\r'));
