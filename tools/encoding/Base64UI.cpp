@@ -3,6 +3,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/PlainEditor.h"
+#include "app/widgets/PlainEditorLoad.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "base/NumberFormat.h"
@@ -54,6 +55,7 @@ Base64UI::Base64UI() : mWork(new LatestWork(this)) {
   layout->Place(InputArea, {12, 100, 720, 280}, leftTop | Qt::RightEdge);
   // The editor runs its event handlers under its own guard.
   InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
+  mInputLoad = new PlainEditorLoad(InputArea);
 
   OutputLabel = Label("OutputLabel", "Output", LabelColors::Panel, this);
   layout->Place(OutputLabel, {12, 392, 300, 20}, leftTop);
@@ -129,19 +131,30 @@ void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   mSwappedText = bytes != nullptr ? text : QString();
   mSwappedBytes = bytes != nullptr ? *bytes : QByteArray();
   // The editor holds exactly the text it was given: reading 10 MB back out
-  // of it would only copy them again. A big text goes to the worker first,
-  // which converts it while the input area takes it in.
-  const bool background = text.size() >= BackgroundFrom;
-  if (background) ConvertText(text);
+  // of it would only copy them again. A big text is converted on one worker
+  // while another makes its characters and lines ready for the input area,
+  // so the window never waits for either.
+  if (text.size() >= BackgroundFrom) {
+    ConvertText(text);
+    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
+      mSettingInput = true;
+      InputArea->SetText(std::move(ready));
+      mSettingInput = false;
+    });
+    return;
+  }
+  mInputLoad->Cancel();
   mSettingInput = true;
   InputArea->SetText(text);
   mSettingInput = false;
-  if (!background) ConvertText(text);
+  ConvertText(text);
 }
 
 void Base64UI::SetOutput(const QString& text) { OutputArea->SetText(text); }
 
-void Base64UI::Convert() { ConvertText(InputArea->Text()); }
+void Base64UI::Convert() {
+  ConvertText(mInputLoad->Pending() ? mInputLoad->PendingText() : InputArea->Text());
+}
 
 void Base64UI::ConvertText(const QString& input) {
   const bool encode = ModeMenu->SelectedSegment() == 0;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class LatestWork;
+class PlainEditorLoad;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -21,7 +22,8 @@ class PreparedText;
 // a 10 MB input and its one-line encoding show at once. An input of
 // BackgroundFrom UTF-16 units or more is converted on a worker thread: its
 // output and status show when it is done, unless a newer input or option
-// has superseded it.
+// has superseded it. Such an input is made ready for the input area on a
+// worker thread too, while it is being converted.
 class Base64UI : public InputCardView {
   Q_OBJECT
  public:
@@ -106,4 +108,6 @@ class Base64UI : public InputCardView {
   QString mSwappedText;
   // Every conversion supersedes the one still working here.
   LatestWork* mWork;
+  // A big input on its way into the input area.
+  PlainEditorLoad* mInputLoad;
 };

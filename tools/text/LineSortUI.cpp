@@ -3,6 +3,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/PlainEditor.h"
+#include "app/widgets/PlainEditorLoad.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
@@ -76,6 +77,7 @@ LineSortUI::LineSortUI(DrawMaker makeDraw, QWidget* parent)
   layout->Place(mInputArea, QRect(12, 100, 720, 220), kLeftTopRight);
   // The editor runs its event handlers under its own guard.
   mInputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
+  mInputLoad = new PlainEditorLoad(mInputArea);
   mOutputLabel = Label(QStringLiteral("OutputLabel"), QStringLiteral("Output"), LabelColors::Panel, this);
   layout->Place(mOutputLabel, QRect(12, 332, 300, 20), kLeftTop);
   mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), kOutput, this);
@@ -126,14 +128,23 @@ void LineSortUI::SetInput(const QString& text) {
   // back out of it would only copy them again.
   mInputText = text;
   mInputKnown = true;
-  // A big text goes to the worker first, which sorts it while the input
-  // area takes it in; its output shows after both.
-  const bool background = text.size() >= BackgroundFrom;
-  if (background) ProcessText(text);
+  // A big text is sorted on one worker while another makes its characters
+  // and a million line records ready for the input area, so the window
+  // never waits for either.
+  if (text.size() >= BackgroundFrom) {
+    ProcessText(text);
+    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
+      mSettingInput = true;
+      mInputArea->SetText(std::move(ready));
+      mSettingInput = false;
+    });
+    return;
+  }
+  mInputLoad->Cancel();
   mSettingInput = true;
   mInputArea->SetText(text);
   mSettingInput = false;
-  if (!background) ProcessText(text);
+  ProcessText(text);
 }
 
 void LineSortUI::Process() {

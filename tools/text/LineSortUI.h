@@ -6,6 +6,7 @@
 #include <functional>
 
 class LatestWork;
+class PlainEditorLoad;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +24,8 @@ class PreparedText;
 // a million lines show at once. An input of BackgroundFrom UTF-16 units or
 // more is processed on a worker thread: the window keeps answering while a
 // million lines are sorted, and the output and status show when the run is
-// done, unless a newer input or option has superseded it.
+// done, unless a newer input or option has superseded it. Such an input is
+// made ready for the input area on a worker thread too, while it is sorted.
 class LineSortUI : public InputCardView {
   Q_OBJECT
 
@@ -82,6 +84,8 @@ class LineSortUI : public InputCardView {
   DrawMaker mMakeDraw;
   // Every run supersedes the one still working here.
   LatestWork* mWork;
+  // A big input on its way into the input area.
+  PlainEditorLoad* mInputLoad;
   // While SetInput replaces the input: its change is processed once, after.
   bool mSettingInput = false;
   // The input's text as last set or read, while mInputKnown: an option

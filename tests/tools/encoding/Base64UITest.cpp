@@ -312,6 +312,7 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
     QApplication::clipboard()->setText(c.input);
     Click(mView->PasteButton);
     ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Input(), c.input);
     EXPECT_EQ(Output(), output);
     EXPECT_EQ(Status(), status);
     EXPECT_EQ(StatusIsError(), error);
@@ -354,4 +355,35 @@ TEST_F(Base64UITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Output(), "");
   EXPECT_EQ(Status(), "Type or paste some text to decode.");
+}
+
+// A big input reaches the input area from a worker thread. Meanwhile the
+// area takes no typing, an option changed converts the text on its way in,
+// and a newer input, however small, wins over it.
+TEST_F(Base64UITest, ABigInputArrivesInTheInputAreaAfterItsWork) {
+  mView->BackgroundFrom = 0;
+  QApplication::clipboard()->setText(">>>?");
+  Click(mView->PasteButton);
+  Type("x");
+  Click(mView->UrlSafeCheck);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), ">>>?");
+  EXPECT_EQ(Output(), "Pj4-Pw");
+  EXPECT_EQ(Status(), "Encoded 4 bytes to 6 characters.");
+  // Typed into once it is there, it converts as typed.
+  mView->InputArea->SetCaretPos(4);
+  Type("a");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), ">>>?a");
+  EXPECT_EQ(Output(), "Pj4-P2E");
+
+  Click(mView->PasteButton);
+  mView->BackgroundFrom = qsizetype(1) << 40;
+  Click(mView->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Type or paste some text to encode.");
+  Type("a");
+  EXPECT_EQ(Output(), "YQ");
 }

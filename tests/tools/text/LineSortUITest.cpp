@@ -112,6 +112,7 @@ TEST_F(LineSortUITest, EveryOptionAndOrder) {
       Choose(c.order);
       Paste(QString::fromUtf8(c.input));
       ASSERT_TRUE(WaitForWork());
+      EXPECT_EQ(mView->InputArea()->Text(), QString::fromUtf8(c.input));
       EXPECT_EQ(Output(), QString::fromUtf8(c.output));
       EXPECT_EQ(Status(), QString::fromUtf8(c.status));
       EXPECT_FALSE(ShowsError(mView->StatusLabel()));
@@ -151,6 +152,35 @@ TEST_F(LineSortUITest, ANewerInputOrOptionWinsOverARunStillWorking) {
   Choose(ZToA);
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Output(), "y\naz");
+}
+
+// A big input reaches the input area from a worker thread. Meanwhile the
+// area takes no typing and a newer input, however small, wins over it.
+TEST_F(LineSortUITest, ABigInputArrivesInTheInputAreaAfterItsWork) {
+  mView->BackgroundFrom = 0;
+  Paste("b\na\nb");
+  mView->InputArea()->setFocus();
+  QTest::keyClicks(mView->InputArea(), "x");
+  Set(mView->DedupeCheck(), true);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mView->InputArea()->Text(), "b\na\nb");
+  EXPECT_EQ(Output(), "a\nb");
+  // Typed into once it is there, it sorts as typed.
+  mView->InputArea()->SetCaretPos(0);
+  QTest::keyClicks(mView->InputArea(), "c");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mView->InputArea()->Text(), "cb\na\nb");
+  EXPECT_EQ(Output(), "a\nb\ncb");
+
+  Paste("z\ny");
+  mView->BackgroundFrom = qsizetype(1) << 40;
+  Paste("q\np");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mView->InputArea()->Text(), "q\np");
+  EXPECT_EQ(Output(), "p\nq");
+  mView->InputArea()->setFocus();
+  QTest::keyClicks(mView->InputArea(), "r");
+  EXPECT_EQ(mView->InputArea()->Text(), "rq\np");
 }
 
 TEST_F(LineSortUITest, CountsAreGroupedByThousands) {
