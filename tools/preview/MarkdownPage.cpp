@@ -86,20 +86,48 @@ QString LiveUpdateScript(const QString& fragment) {
   // engine's choice.
   //
   // Typing changes a document in one place, while laying out a long page
-  // afresh takes the engine seconds. So the container keeps the leading and
-  // trailing top-level nodes that equal the new ones, and only the nodes
-  // between are replaced: the page ends up holding exactly what a full
-  // swap gives.
+  // afresh takes the engine seconds. So the page keeps every node that
+  // equals its new counterpart and replaces only the nodes between the first
+  // and the last difference. Both are found by one walk each through the old
+  // and the new nodes side by side, from the front, then from the back.
+  // Where the differences lie inside one element that stays the same, with
+  // the same attributes, only its children change: raw HTML that opens
+  // elements it never closes nests the rest of a document inside them, and
+  // a change deep in such a page then replaces a few nodes, not the nest.
+  // The walk lets the engine compare a child whole, except a parent's last
+  // child, which it goes into: that is where such a nest goes on, and
+  // comparing the nest whole at every level would walk it once per level.
+  // The page ends up holding exactly what a full swap gives.
   return QStringLiteral("(function(){var c=document.getElementById('c'),d=document.createElement('div');d.innerHTML=(") +
          FragmentJSON(fragment) +
          QStringLiteral(
              ").html;") + kRefusedImages + QStringLiteral(
-             "var o=c.childNodes,n=d.childNodes,lo=o.length,ln=n.length,a=0,b=0;"
-             "while(a<lo&&a<ln&&o[a].isEqualNode(n[a]))a++;"
-             "while(b<lo-a&&b<ln-a&&o[lo-1-b].isEqualNode(n[ln-1-b]))b++;"
-             "var r=document.createRange();r.setStart(c,a);r.setEnd(c,lo-b);r.deleteContents();"
+             // Whether two nodes are the same apart from their children; a
+             // template's content is not among its children, so it never is.
+             "function same(x,y){var t=x.nodeType;if(t!==y.nodeType)return false;"
+             "if(t===3||t===8)return x.nodeValue===y.nodeValue;"
+             "if(t!==1||x.namespaceURI!==y.namespaceURI||x.nodeName!==y.nodeName||x.localName==='template')return false;"
+             // Reading attributes by name: the attribute list object costs
+             // the engine far more to make for each element.
+             "var h=x.hasAttributes();if(h!==y.hasAttributes())return false;if(!h)return true;"
+             "var p=x.getAttributeNames(),q=y.getAttributeNames();if(p.length!==q.length)return false;"
+             "for(var i=0;i<p.length;i++)if(x.getAttribute(p[i])!==y.getAttribute(p[i]))return false;return true}"
+             // Walks the children of x and y side by side, from the front
+             // or from the back; at the first difference it leaves the path
+             // of child indices down to it in h (innermost first) and
+             // answers false.
+             "function walk(x,y,back,h){var u=back?x.lastChild:x.firstChild,v=back?y.lastChild:y.firstChild,i=0;"
+             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v))&&(!same(u,v)||!walk(u,v,back,h))){h.push(i);return false}"
+             "u=back?u.previousSibling:u.nextSibling;v=back?v.previousSibling:v.nextSibling;i++}"
+             "if(u||v){h.push(i);return false}return true}"
+             "var F=[],G=[];if(!walk(c,d,false,F)){walk(c,d,true,G);F.reverse();G.reverse();"
+             "var P=c,N=d;for(var l=0;;l++){"
+             "var o=P.childNodes,n=N.childNodes,lo=o.length,ln=n.length,a=F[l],b=Math.min(G[l],lo-a,ln-a);"
+             "if(l+1<F.length&&l+1<G.length&&b===G[l]&&lo-a-b===1&&ln-a-b===1){P=o[a];N=n[a];continue}"
+             "var r=document.createRange();r.setStart(P,a);r.setEnd(P,lo-b);r.deleteContents();"
              "var f=document.createDocumentFragment(),k=ln-b-a;"
-             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);return c.childNodes.length;})();");
+             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);break}}"
+             "return c.childNodes.length;})();");
 }
 
 QString LoadedPageScript() {

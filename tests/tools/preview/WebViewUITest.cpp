@@ -264,7 +264,7 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
       {"<p>a</p>\n<p>b</p>\n", "<p>a</p>\n<p>b</p>\n", true},
       {"<p>x</p>\n<div>\n<p>a</p>\n<p>b</p>\n", "<p>x</p>\n<div>\n<p>a</p>\n<p>B</p>\n", true},
       {"<p>x</p>\n<div>\n<p>a</p>\n", "<p>x</p>\n<p>a</p>\n", true},
-      {"<table><tr><td>1</td></tr></table>\n<p>x</p>\n", "<table><tr><td>2</td></tr></table>\n<p>x</p>\n", false},
+      {"<table><tr><td>1</td></tr></table>\n<p>x</p>\n", "<table><tr><td>2</td></tr></table>\n<p>x</p>\n", true},
       {"a<b>b</b>c", "a<b>B</b>c", true},
       {"<p>a</p>\n<pre><code>x\n</code></pre>\n<p>b</p>\n", "<p>a</p>\n<pre><code>y\n</code></pre>\n<p>b</p>\n", true},
   };
@@ -286,5 +286,59 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
         << c.before.toStdString() << " -> " << c.after.toStdString();
   }
 }
+
+// Inside an element that stays the same, the live update goes down and
+// keeps what did not change there too: a page nested deep by raw HTML that
+// never closes its elements changes a few nodes, not the whole nest. The
+// kept node is marked before the update and must still be in the page.
+TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedNodesInsideAnElementThatStays) {
+  QString deepBefore = "<p>top</p>\n";
+  for (int k = 0; k < 40; ++k) deepBefore += "<div>\n<p>level " + QString::number(k) + "</p>\n";
+  const struct {
+    QString before, after, kept;  // kept: a selector, empty where nothing below the top may be kept
+    bool keptExpected;
+  } cases[] = {
+      // Changes below an element that stays.
+      {"<div>\n<p>a</p>\n<p>b</p>\n", "<div>\n<p>a</p>\n<p>B</p>\n", "div > p", true},
+      {"<div>\n<p>a</p>\n<p>b</p>\n<p>c</p>\n", "<div>\n<p>a</p>\n<p>c</p>\n", "div > p", true},
+      {"<div>\n<p>a</p>\n<p>b</p>\n", "<div>\n<p>a</p>\n<p>b</p>\n<p>c</p>\n", "div > p", true},
+      {deepBefore + "<p>end</p>\n", deepBefore + "<p>END</p>\n", "div div div div p", true},
+      {deepBefore + "<p>end</p>\n", deepBefore, "div div div div p", true},
+      {"<blockquote>\n<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n</blockquote>\n",
+       "<blockquote>\n<ul>\n<li>a</li>\n<li>b!</li>\n</ul>\n</blockquote>\n", "li", true},
+      // Repeated nodes: the kept ones from both ends must not overlap.
+      {"<div><p>a</p><p>a</p><p>a</p></div>", "<div><p>a</p><p>a</p></div>", "div > p", true},
+      {"<div><p>a</p><p>a</p></div>", "<div><p>a</p><p>a</p><p>a</p></div>", "div > p", true},
+      // The element itself changes: what it holds is taken anew.
+      {"<div class=\"x\">\n<p>a</p>\n<p>b</p>\n", "<div class=\"y\">\n<p>a</p>\n<p>B</p>\n", "div > p", false},
+      {"<div>\n<p>a</p>\n<p>b</p>\n", "<section>\n<p>a</p>\n<p>B</p>\n", "p", false},
+      {"<div title=\"t\">\n<p>a</p>\n<p>b</p>\n", "<div>\n<p>a</p>\n<p>B</p>\n", "div > p", false},
+      // Changes in two children of one parent: both are taken anew.
+      {"<div><p>a</p></div><div><p>b</p></div>", "<div><p>A</p></div><div><p>B</p></div>", "div > p", false},
+      // An image whose address the update refuses compares as the page holds it.
+      {"<div><p><img src=\"x.png\" alt=\"i\"></p><p>b</p></div>",
+       "<div><p><img src=\"x.png\" alt=\"i\"></p><p>B</p></div>", "img", true},
+  };
+  Load(MarkdownPage::PageHTML(""));
+  const QString shown = "document.getElementById('c').innerHTML";
+  for (const auto& c : cases) {
+    mViewer->RunScript(MarkdownPage::UpdateScript(""));
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.after));
+    const QString swapped = Evaluate(mViewer.get(), shown).toString();
+    mViewer->RunScript(MarkdownPage::UpdateScript(""));
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.before));
+    const QString selector = "document.getElementById('c').querySelector('" + c.kept + "')";
+    ASSERT_TRUE(Evaluate(mViewer.get(), "var k=" + selector + ";if(k)k.kept=1;!!k").toBool()) << c.kept.toStdString();
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.after));
+    const std::string label = c.before.left(60).toStdString() + " -> " + c.after.left(60).toStdString();
+    EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), swapped) << label;
+    EXPECT_EQ(Evaluate(mViewer.get(),
+                       "Array.from(document.getElementById('c').querySelectorAll('*')).some(function(e){return e.kept})")
+                  .toBool(),
+              c.keptExpected)
+        << label;
+  }
+}
+
 
 }  // namespace
