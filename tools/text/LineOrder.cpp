@@ -1,5 +1,7 @@
 #include "tools/text/LineOrder.h"
 
+#include "base/LargeVector.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -82,8 +84,8 @@ void SortRun(Item* first, Item* last, qsizetype depth, int level) {
 
 }  // namespace
 
-void Sort(std::vector<QStringView>& lines) {
-  std::vector<Item> items;
+void Sort(std::span<QStringView> lines) {
+  LargeVector<Item> items;
   items.reserve(lines.size());
   for (QStringView line : lines) items.push_back({0, line.utf16(), line.size()});
   SortRun(items.data(), items.data() + items.size(), 0, 0);

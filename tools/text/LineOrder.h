@@ -2,7 +2,7 @@
 
 #include <QStringView>
 
-#include <vector>
+#include <span>
 
 // Sorting a million lines into the order of their UTF-16 code units, the
 // order QStringView's operator< gives (a line that is the beginning of
@@ -14,6 +14,6 @@
 namespace LineOrder {
 
 // Ascending; lines that compare equal are identical, so their order cannot show.
-void Sort(std::vector<QStringView>& lines);
+void Sort(std::span<QStringView> lines);
 
 }  // namespace LineOrder

@@ -2,6 +2,7 @@
 
 #include "base/CodePoints.h"
 #include "base/LargeBuffers.h"
+#include "base/LargeVector.h"
 #include "base/NumberFormat.h"
 #include "base/TextScan.h"
 #include "tools/text/LineOrder.h"
@@ -28,11 +29,11 @@ bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Sorts the lines by a key computed once per line, moving each line with its key.
 template <typename Key>
-void SortByKey(std::vector<QStringView>& lines, const std::vector<Key>& keys) {
-  std::vector<size_t> order(keys.size());
+void SortByKey(LargeVector<QStringView>& lines, const LargeVector<Key>& keys) {
+  LargeVector<size_t> order(keys.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
   std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-  std::vector<QStringView> sorted;
+  LargeVector<QStringView> sorted;
   sorted.reserve(lines.size());
   for (size_t k : order) sorted.push_back(lines[k]);
   lines = std::move(sorted);
@@ -41,11 +42,11 @@ void SortByKey(std::vector<QStringView>& lines, const std::vector<Key>& keys) {
 // Each line as QString::toLower gives it, into one buffer, and a view of
 // each in `keys`. Lines of ASCII alone are lowered here, the others by
 // toLower itself (which maps some letters to two).
-void LowerAll(const std::vector<QStringView>& lines, QString& buffer, std::vector<QStringView>& keys) {
+void LowerAll(const LargeVector<QStringView>& lines, QString& buffer, LargeVector<QStringView>& keys) {
   qsizetype total = 0;
   for (QStringView line : lines) total += line.size();
   buffer.reserve(total);
-  std::vector<qsizetype> ends;
+  LargeVector<qsizetype> ends;
   ends.reserve(lines.size());
   for (QStringView line : lines) {
     const char16_t* p = line.utf16();
@@ -135,7 +136,7 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
   // allocations, and sorting moves views, not strings. They are filtered as
   // they are found.
   const QStringView all(unified);
-  std::vector<QStringView> kept;
+  LargeVector<QStringView> kept;
   kept.reserve(size_t(all.count(QLatin1Char('\n'))) + 1);
   qsizetype inCount = 0;
   for (qsizetype from = 0; from <= all.size();) {
@@ -165,13 +166,13 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
     // With "Ignore case" the keys are the lines lowered, all in one buffer,
     // rather than a string of its own for every line.
     QString lowered;
-    std::vector<QStringView> keys;
+    LargeVector<QStringView> keys;
     if (options.ignoreCase) {
       LowerAll(kept, lowered, keys);
     } else {
       keys = kept;
     }
-    std::vector<QStringView> unique;
+    LargeVector<QStringView> unique;
     unique.reserve(kept.size());
     QSet<QStringView> seen;
     seen.reserve(static_cast<qsizetype>(kept.size()));
@@ -193,14 +194,14 @@ Result Process(const QString& text, const Options& options, const Draw& draw) {
       std::reverse(kept.begin(), kept.end());
       break;
     case Order::Length: {
-      std::vector<qsizetype> keys;
+      LargeVector<qsizetype> keys;
       keys.reserve(kept.size());
       for (QStringView line : kept) keys.push_back(CodePoints::Count(line));
       SortByKey(kept, keys);
       break;
     }
     case Order::Numeric: {
-      std::vector<double> keys;
+      LargeVector<double> keys;
       keys.reserve(kept.size());
       for (QStringView line : kept) keys.push_back(LeadingNumber(line));
       SortByKey(kept, keys);
