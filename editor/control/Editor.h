@@ -447,7 +447,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   friend class AutocompletePopup;
 
   // What both SetTexts do around `store`, which fills the buffer and the lines.
-  void LoadText(const QString& value, const std::function<void()>& store);
+  // `value` gives the new text, asked for only when the load is to be undoable.
+  void LoadText(const std::function<QString()>& value, const std::function<void()>& store);
 
   // Lifecycle.
   void Event_Opening();

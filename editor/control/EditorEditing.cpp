@@ -154,7 +154,7 @@ void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
 }
 
 void Editor::SetText(const QString& value) {
-  LoadText(value, [&] {
+  LoadText([&] { return value; }, [&] {
     TextStorage()->SetText(value);
     Lines()->SetText(TextStorage()->Length());
   });
@@ -162,7 +162,9 @@ void Editor::SetText(const QString& value) {
 
 void Editor::SetText(PreparedText&& text) {
   PreparedText taken = std::move(text);
-  LoadText(taken.Text(), [&] {
+  // A prepared text no longer holds its string: an undoable load reads the
+  // characters back, which happens rarely and is lossless.
+  LoadText([&] { return taken.ToQString(); }, [&] {
     TextStorage()->SetText(taken);
     Lines()->SetText(taken);
   });
@@ -173,7 +175,7 @@ bool Editor::PrefersPreparedText() const {
   return TextLength() < kReusedFrom;
 }
 
-void Editor::LoadText(const QString& value, const std::function<void()>& store) {
+void Editor::LoadText(const std::function<QString()>& value, const std::function<void()>& store) {
   StopHighlighter();
   LinesLock lock(this);
   {
@@ -192,7 +194,7 @@ void Editor::LoadText(const QString& value, const std::function<void()>& store) 
     ChangeSelection(0, 0, false);
     if (DisableReset) {
       if (UndoManager) {
-        UndoManager->Push(std::make_shared<UndoableReplace>(this, 0, TextLength(), Text(), value,
+        UndoManager->Push(std::make_shared<UndoableReplace>(this, 0, TextLength(), Text(), value(),
                                                             std::vector<TextLineAttributesPtr>(), mCaretPos,
                                                             CurrentEventID, QStringLiteral("Change Text")));
       }

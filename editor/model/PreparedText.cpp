@@ -6,13 +6,21 @@
 
 namespace DerizeVizo {
 
-PreparedText::PreparedText(const QString& text, qint64 tabWidth) : mText(text), mTabWidth(tabWidth) {
+PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) {
   // Room for one cell per UTF-16 unit, trimmed when surrogate pairs made fewer
   // (as the buffer itself fills its store).
   mStorage = std::make_unique<StorageMemoryBlock>(text.size());
   mLength = Utf32::Write(mStorage->Data(), text);
   if (mLength != mStorage->Size()) mStorage->Resize(mLength);
+  // The store has every character now: the string goes before the line
+  // records come, so a big text's two copies and its records never peak together.
+  text = QString();
   LineManager::PrepareLines(*this);
+}
+
+QString PreparedText::ToQString() const {
+  if (!mStorage) return QString();
+  return Utf32::ToQString(std::u32string_view(mStorage->Data(), static_cast<size_t>(mLength)));
 }
 
 PreparedText::~PreparedText() = default;

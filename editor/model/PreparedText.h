@@ -10,9 +10,13 @@
 //   and LineManager::SetText make of the same text with the same tab width.
 // - It is loaded at most once (Editor::SetText(PreparedText&&)); it touches no
 //   editor and no shared state but the object pool while it is made.
+// - It keeps no string: the one it is made from is let go as soon as its
+//   characters are in the store, before the line records are made. A caller
+//   that moves its only copy in therefore never holds the text twice over
+//   (two bytes a character beside the store's four, for a big output).
 //
-//   PreparedText ready(output, editor->TabWidth());   // on a worker
-//   editor->SetText(std::move(ready));                 // on the UI thread
+//   PreparedText ready(std::move(output), editor->TabWidth());   // on a worker
+//   editor->SetText(std::move(ready));                            // on the UI thread
 
 #include "editor/model/BufferStorage.h"
 #include "editor/model/TextLinePtr.h"
@@ -27,20 +31,20 @@ namespace DerizeVizo {
 class PreparedText {
  public:
   PreparedText() = default;
-  PreparedText(const QString& text, qint64 tabWidth);
+  PreparedText(QString text, qint64 tabWidth);
   PreparedText(PreparedText&&) noexcept = default;
   PreparedText& operator=(PreparedText&&) noexcept = default;
   ~PreparedText();
 
-  const QString& Text() const { return mText; }
   qint64 Length() const { return mLength; }
+  // The characters as a string again (a copy, exactly the text it was made from).
+  QString ToQString() const;
   qint64 LineCount() const { return static_cast<qint64>(mLines.size()); }
 
  private:
   friend class GapBuffer;
   friend class LineManager;
 
-  QString mText;  // shared with the caller's string, not copied
   qint64 mTabWidth = 0;
   std::unique_ptr<StorageMemoryBlock> mStorage;
   qint64 mLength = 0;

@@ -1,5 +1,7 @@
 #include "tests/editor_control/EditorHarness.h"
 
+#include "editor/model/PreparedText.h"
+
 
 #include <string>
 #include <vector>
@@ -333,6 +335,22 @@ TEST_F(Editing, SettingTextResetsTheHistoryUnlessDisableResetIsOn) {
   ASSERT_TRUE(editor->CanUndo());
   editor->Undo();
   EXPECT_EQ(Text(), QStringLiteral("x"));
+}
+
+// A text made ready on another thread holds no string of its own; an
+// undoable load of it still records the whole new text, exactly.
+TEST_F(Editing, AnUndoableLoadOfAPreparedTextUndoesAndRedoes) {
+  WithUndo();
+  editor->SetText(QStringLiteral("x\ny"));
+  const QString next = QStringLiteral("a\r\nb") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xDC00) + QStringLiteral("\rc");
+  editor->DisableReset = true;
+  editor->SetText(DerizeVizo::PreparedText(next, editor->TabWidth()));
+  EXPECT_EQ(Text(), next);
+  ASSERT_TRUE(editor->CanUndo());
+  editor->Undo();
+  EXPECT_EQ(Text(), QStringLiteral("x\ny"));
+  editor->Redo();
+  EXPECT_EQ(Text(), next);
 }
 
 TEST_F(Editing, UndoingBackToTheCleanStateClearsTheChangedLineMarks) {

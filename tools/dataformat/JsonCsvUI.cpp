@@ -145,7 +145,9 @@ void JsonCsvUI::RecomputeText(const QString& input) {
     const qint64 lines = outcome.output.isEmpty() ? 0 : outcome.output.count(u'\n') + 1;
     outcome.status = NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line of " : " lines of ") +
                      (csvIn ? "JSON." : "CSV.");
-    if (tabWidth) outcome.ready.emplace(outcome.output, *tabWidth);
+    // The editor's store holds the output from here on: no second copy
+    // stays beside the line records the preparation goes on to make.
+    if (tabWidth) outcome.ready.emplace(std::move(outcome.output), *tabWidth);
     return outcome;
   };
   if (input.size() < BackgroundFrom) {

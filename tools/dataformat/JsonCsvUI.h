@@ -50,7 +50,8 @@ class JsonCsvUI : public EditorPairView {
     QString output;
     QString status;
     bool error = false;
-    // The output made ready for the editor, when converted in the background.
+    // The output made ready for the editor, when converted in the background
+    // (`output` is then empty: the prepared text took it).
     std::optional<DerizeVizo::PreparedText> ready;
   };
   // Converts `input`, the input editor's document.

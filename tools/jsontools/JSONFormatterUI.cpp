@@ -142,9 +142,8 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
                                   : JSONFormatting::Layout::Minify;
   options.sortKeys = SortKeysCheck->isChecked();
   options.lenient = LenientCheck->isChecked();
-  auto reformat = [input, options] { return JSONFormatting::Reformat(input, options); };
   if (input.size() < BackgroundFrom) {
-    ShowResult(reformat(), jump);
+    ShowResult(JSONFormatting::Reformat(input, options), jump);
     return;
   }
   // Away from this thread the output's lines are made ready for the editor
@@ -156,9 +155,13 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
   std::optional<qint64> tabWidth;
   if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
   mWork->Run(
-      [reformat = std::move(reformat), tabWidth] {
-        Formatted formatted{reformat(), std::nullopt};
-        if (tabWidth) formatted.ready.emplace(formatted.result.output, *tabWidth);
+      [input = input, options, tabWidth]() mutable {
+        Formatted formatted{JSONFormatting::Reformat(input, options), std::nullopt};
+        // Neither the input nor, once the editor's store has it, the output
+        // is wanted here any longer: both go before the output's line
+        // records are made, the largest thing this work makes.
+        input = QString();
+        if (tabWidth) formatted.ready.emplace(std::move(formatted.result.output), *tabWidth);
         return formatted;
       },
       [this, jump](Formatted& formatted) {

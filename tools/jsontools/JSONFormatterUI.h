@@ -84,7 +84,8 @@ class JSONFormatterUI : public InputCardView {
   // when the caller has it at hand.
   void ReformatText(bool jump, const QString& input);
   // Shows a reformat's output and status; with `jump`, moves the caret to its error.
-  // (`ready`: the output made ready for the editor, when reformatted in the background.)
+  // (`ready`: the output made ready for the editor, when reformatted in the
+  // background; the result's own output is then empty.)
   void ShowResult(const JSONFormatting::Result& result, bool jump, DerizeVizo::PreparedText* ready = nullptr);
   void ReformatTimerFired();
   void GoToError();

@@ -177,6 +177,18 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
   EXPECT_EQ(t.notices, none);
 }
 
+// The string a text is prepared from is let go once its characters are in
+// the store, so a caller that hands over its only copy holds no second one
+// while the line records are made; the characters come back exactly.
+TEST(LineManager, APreparedTextLetsGoOfItsString) {
+  QString text = QStringLiteral("ab\r\n").repeated(1000) + QChar(0xD800) + QStringLiteral("\U0001F600");
+  const QString kept = text;
+  PreparedText ready(std::move(text), 4);
+  EXPECT_TRUE(kept.isDetached());
+  EXPECT_EQ(ready.ToQString(), kept);
+  EXPECT_EQ(PreparedText().ToQString(), QString());
+}
+
 TEST(LineManager, APreparedTextTakesTheTabWidthOfTheTableItLoadsInto) {
   Text t;
   t.Load(PreparedText(u"a\tb\n\tc"_qs, 8));
