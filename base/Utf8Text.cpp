@@ -63,19 +63,44 @@ qsizetype EncodedSize(QStringView text) {
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
   qsizetype bytes = 0;
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = p[i];
-    if (c < 0x80) {
-      ++bytes;
-    } else if (c < 0x800) {
-      bytes += 2;
-    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-      bytes += 4;
-      ++i;
+  // The exact count from i on, to `end` or one unit past it when a pair
+  // straddles it; returns where it stopped.
+  const auto exact = [&](qsizetype i, qsizetype end) {
+    for (; i < end; ++i) {
+      const char16_t c = p[i];
+      if (c < 0x80) {
+        ++bytes;
+      } else if (c < 0x800) {
+        bytes += 2;
+      } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+        bytes += 4;
+        ++i;
+      } else {
+        bytes += QChar::isSurrogate(c) ? 1 : 3;
+      }
+    }
+    return i;
+  };
+  // Blocks without a surrogate are counted branch-free, which the compiler
+  // vectorises: a 10 MB text is counted in a few milliseconds.
+  constexpr qsizetype kBlock = 32;
+  qsizetype i = 0;
+  while (i + kBlock <= n) {
+    unsigned extra = 0;
+    unsigned surrogates = 0;
+    for (qsizetype k = 0; k < kBlock; ++k) {
+      const char16_t c = p[i + k];
+      extra += unsigned(c >= 0x80) + unsigned(c >= 0x800);
+      surrogates |= unsigned((c & 0xF800) == 0xD800);
+    }
+    if (surrogates == 0) {
+      bytes += kBlock + extra;
+      i += kBlock;
     } else {
-      bytes += QChar::isSurrogate(c) ? 1 : 3;
+      i = exact(i, i + kBlock);
     }
   }
+  exact(i, n);
   return bytes;
 }
 

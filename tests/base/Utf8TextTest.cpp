@@ -34,6 +34,16 @@ TEST(Utf8TextTest, EncodedSizeIsTheEncodersLength) {
     const QStringView view(text.data(), qsizetype(text.size()));
     EXPECT_EQ(Utf8Text::EncodedSize(view), view.toString().toUtf8().size()) << view.toString().toStdString();
   }
+  // Long texts are counted a block at a time: every character kind, paired
+  // and lone surrogates included, at every place around the blocks' edges.
+  const QString kinds[] = {QString::fromUtf16(u"\U0001F44B"), QString(QChar(0xD83D)), QString(QChar(0xDE4B)),
+                           QString::fromUtf16(u"\u00E9"), QString::fromUtf16(u"\u20AC")};
+  for (const QString& kind : kinds) {
+    for (int before = 0; before < 70; ++before) {
+      const QString text = QString(before, QChar('a')) + kind + QString(40, QChar(0xE9)) + kind;
+      ASSERT_EQ(Utf8Text::EncodedSize(text), text.toUtf8().size()) << before;
+    }
+  }
 }
 
 // Big texts take another road (pieces, huge pages) to the same result:
