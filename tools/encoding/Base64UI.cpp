@@ -191,7 +191,10 @@ void Base64UI::ConvertText(const QString& input) {
   mWork->Run(
       [convert = std::move(convert), tabWidth] {
         Converted converted{convert(), std::nullopt};
-        if (tabWidth) converted.ready.emplace(converted.conversion.output, *tabWidth);
+        // The output moves into the preparation, which lets go of it once
+        // the characters are stored: 14 million UTF-16 units are not held
+        // beside their store until the result is shown.
+        if (tabWidth) converted.ready.emplace(std::move(converted.conversion.output), *tabWidth);
         return converted;
       },
       [this](Converted& converted) { Show(converted.conversion, converted.ready ? &*converted.ready : nullptr); });

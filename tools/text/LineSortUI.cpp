@@ -185,7 +185,9 @@ void LineSortUI::ProcessText(const QString& input) {
   mWork->Run(
       [process = std::move(process), tabWidth] {
         Sorted sorted{process(), std::nullopt};
-        if (tabWidth) sorted.ready.emplace(sorted.result.output, *tabWidth);
+        // The output moves into the preparation, which lets go of it once
+        // the characters are stored.
+        if (tabWidth) sorted.ready.emplace(std::move(sorted.result.output), *tabWidth);
         return sorted;
       },
       [this](Sorted& sorted) { ShowResult(sorted.result, sorted.ready ? &*sorted.ready : nullptr); });
