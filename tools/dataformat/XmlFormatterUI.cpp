@@ -1,6 +1,7 @@
 #include "tools/dataformat/XmlFormatterUI.h"
 
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/views/IndentChoice.h"
 #include "base/NumberFormat.h"
 #include "base/Utf8Text.h"
@@ -74,6 +75,8 @@ void XmlFormatterUI::TextReceived(const QString& text) {
 }
 
 void XmlFormatterUI::Recompute() {
+  // Whatever still runs was for an older input or older options.
+  mWork->Cancel();
   // The editor keeps the handed text as it is; reading it back would only
   // turn lone CRs into LFs, which the formatter reads alike.
   const QString text = mHanded ? *mHanded : InputText();
@@ -82,21 +85,53 @@ void XmlFormatterUI::Recompute() {
     SetStatus("Paste or type some XML to format it.", false);
     return;
   }
-  XmlFormatter formatter;
-  const QString result = formatter.Format(text, IndentUnit(), ModeMenu->SelectedSegment() == 1,
-                                          WrapCheck->isChecked(), CommentsCheck->isChecked());
-  if (!formatter.ErrorMessage().isEmpty()) {
-    OutputArea->SetText(QString());
-    SetStatus(formatter.ErrorMessage(), true);
+  const Options options{IndentUnit(), ModeMenu->SelectedSegment() == 1, WrapCheck->isChecked(),
+                        CommentsCheck->isChecked()};
+  if (text.size() < BackgroundFrom) {
+    Formatted formatted = Format(text, options, std::nullopt);
+    Show(formatted);
     return;
   }
-  OutputArea->SetText(result);
+  // Away from this thread the output's lines are made ready for the editor
+  // too, unless the output editor would load it faster in place.
+  std::optional<qint64> tabWidth;
+  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
+  mWork->Run([text = text, options, tabWidth]() mutable { return Format(std::move(text), options, tabWidth); },
+             [this](Formatted& formatted) { Show(formatted); });
+}
+
+XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& options,
+                                                 std::optional<qint64> tabWidth) {
+  XmlFormatter formatter;
+  Formatted formatted;
+  formatted.output = formatter.Format(text, options.indentUnit, options.minify, options.oneAttributePerLine,
+                                      options.removeComments);
+  if (!formatter.ErrorMessage().isEmpty()) {
+    formatted.output.clear();
+    formatted.status = formatter.ErrorMessage();
+    formatted.error = true;
+    return formatted;
+  }
+  const qint64 bytesIn = qint64(Utf8Text::EncodedSize(text));
+  text = QString();
   // The writer ends lines with LF only; an empty result has no lines.
+  const QString& result = formatted.output;
   const qint64 lines = result.isEmpty() ? 0 : result.count(u'\n') + 1;
-  SetStatus("Well-formed XML: " + NumberFormat::Format(qint64(Utf8Text::EncodedSize(text)), "#,0") + " bytes in, " +
-                NumberFormat::Format(qint64(Utf8Text::EncodedSize(result)), "#,0") + " out, " +
-                NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line." : " lines."),
-            false);
+  formatted.status = "Well-formed XML: " + NumberFormat::Format(bytesIn, "#,0") + " bytes in, " +
+                     NumberFormat::Format(qint64(Utf8Text::EncodedSize(result)), "#,0") + " out, " +
+                     NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line." : " lines.");
+  // The editor's store holds the output from here on: no second copy stays
+  // beside the line records the preparation goes on to make.
+  if (tabWidth) formatted.ready.emplace(std::move(formatted.output), *tabWidth);
+  return formatted;
+}
+
+void XmlFormatterUI::Show(Formatted& formatted) {
+  if (formatted.ready)
+    OutputArea->SetText(std::move(*formatted.ready));
+  else
+    OutputArea->SetText(formatted.output);
+  SetStatus(formatted.status, formatted.error);
 }
 
 void XmlFormatterUI::WrapCheck_ValueChanged() { Recompute(); }

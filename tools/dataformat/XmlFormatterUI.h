@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/EditorPairView.h"
+#include "editor/model/PreparedText.h"
 
 #include <optional>
 
@@ -9,7 +10,10 @@ class SegmentedButton;
 
 // The XML Formatter view: XML above, the checked and rewritten XML below,
 // one status line. New input and option changes reformat at once; every
-// change of the input also reformats 300 ms after the last one.
+// change of the input also reformats 300 ms after the last one. An input of
+// BackgroundFrom UTF-16 units or more is formatted on a worker thread: its
+// output and status show when it is done, unless a newer input or option
+// has superseded it.
 class XmlFormatterUI : public EditorPairView {
   Q_OBJECT
  public:
@@ -25,6 +29,9 @@ class XmlFormatterUI : public EditorPairView {
   void ModeMenu_Pressed(int segment);
   void IndentMenu_Pressed(int segment);
 
+  // Inputs from this size on are formatted away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+
  protected:
   void Opening() override;
   QString SampleRequested() override;
@@ -34,6 +41,25 @@ class XmlFormatterUI : public EditorPairView {
 
  private:
   QString IndentUnit() const;
+
+  // What a pass shows: the output (or nothing, for an error) and the status.
+  struct Formatted {
+    QString output;  // empty when `ready` took it
+    QString status;
+    bool error = false;
+    // The output made ready for the editor, when formatted in the background.
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  struct Options {
+    QString indentUnit;
+    bool minify = false;
+    bool oneAttributePerLine = false;
+    bool removeComments = false;
+  };
+  // Runs on any thread; with `tabWidth`, also makes the output ready for an
+  // editor of that tab width.
+  static Formatted Format(QString text, const Options& options, std::optional<qint64> tabWidth);
+  void Show(Formatted& formatted);
 
   // The text being handed to the input, while it is; the pass that follows
   // at once formats it instead of reading the same text back out of the

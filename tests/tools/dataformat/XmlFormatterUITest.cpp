@@ -4,6 +4,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/EditorViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 
@@ -167,4 +168,69 @@ TEST_F(XmlFormatterUITest, HandedTextAndTheEditorsTextFormatAlike) {
   TypeIntoInput("x");
   Click(mUI->ModeMenu->Segment(1));
   EXPECT_EQ(Output(), "x<a/>");
+}
+
+// Big inputs are formatted on a worker thread. What shows in the end is what
+// the same input shows when formatted at once: output, status and its
+// colour, under the default options and under every other one.
+TEST_F(XmlFormatterUITest, BigInputsShowWhatFormattingAtOnceShows) {
+  const QString inputs[] = {
+      "<?xml version=\"1.0\"?>\r\n<r a=\"1\" b='2'><s>\u00e9</s><!-- c --><t/></r>",
+      "<r>\r<s>\r\n</r>",
+      "<a><![CDATA[x<y]]>\U0001F600</a>",
+      "<!-- only a comment -->",
+  };
+  for (const bool otherOptions : {false, true}) {
+    if (otherOptions) {
+      Click(mUI->IndentMenu->Segment(2));
+      ClickCheck(mUI->WrapCheck);
+      ClickCheck(mUI->CommentsCheck);
+    }
+    for (const QString& input : inputs) {
+      SCOPED_TRACE(input.toStdString() + (otherOptions ? " (other options)" : ""));
+      mUI->BackgroundFrom = qsizetype(1) << 40;
+      mUI->ReceiveText(input);
+      const QString output = Output(), status = Status();
+      const bool error = ShowsError(mUI->StatusLabel);
+      Click(mUI->ClearButton);
+      mUI->BackgroundFrom = 0;
+      mUI->ReceiveText(input);
+      EXPECT_EQ(Status(), "Paste or type some XML to format it.");  // not yet: the input has just arrived
+      ASSERT_TRUE(WaitForWork());
+      EXPECT_EQ(Output(), output);
+      EXPECT_EQ(Status(), status);
+      EXPECT_EQ(ShowsError(mUI->StatusLabel), error);
+      Click(mUI->ClearButton);
+    }
+  }
+}
+
+// A pass still running never replaces the result of a newer input or
+// option, nor shows under text typed since.
+TEST_F(XmlFormatterUITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
+  mUI->BackgroundFrom = 0;
+  mUI->ReceiveText("<a><b/></a>");
+  mUI->ReceiveText("<c><d/></c>");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "<c>\n  <d/>\n</c>");
+
+  Click(mUI->ModeMenu->Segment(1));  // minify
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "<c><d/></c>");
+
+  mUI->ReceiveText("<e/>");
+  mUI->InputArea->SetCaretPos(0);
+  TypeIntoInput("x");  // the pass over "<e/>" is dropped
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "<c><d/></c>");
+  WaitForRecompute();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "x<e/>");
+
+  // A small input formatted at once also wins over a big one still running.
+  mUI->ReceiveText("<f/>");
+  mUI->BackgroundFrom = qsizetype(1) << 40;
+  mUI->ReceiveText("<g/>");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "<g/>");
 }
