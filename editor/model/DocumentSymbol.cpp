@@ -12,7 +12,14 @@ QString Folded(const QString& name) {
   // 10 MB one-line document can hold tens of thousands of them.
   const char16_t* p = reinterpret_cast<const char16_t*>(name.utf16());
   char16_t wide = 0;
-  for (qsizetype i = 0; i < n; ++i) wide |= p[i];
+  bool upper = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    wide |= p[i];
+    upper |= p[i] >= u'A' && p[i] <= u'Z';
+  }
+  // A name already in lower case is its own key: sharing it saves a string
+  // for each symbol line of a big document.
+  if (wide < 0x80 && !upper) return name;
   if (wide < 0x80) {
     QString key(n, Qt::Uninitialized);
     char16_t* k = reinterpret_cast<char16_t*>(key.data());
