@@ -71,8 +71,7 @@ qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
   // The segment under the point can be found from the segments' measured
   // widths only once the line has been measured (painted); a line that has
   // not been is searched from its start.
-  bool measured = !line->Words().empty();
-  for (const TextSegmentPtr& w : line->Words()) measured = measured && w->Width >= 0;
+  const bool measured = line->AllWordsMeasured();
   TextSegmentPtr seg = measured ? line->LocalSegmentForXPos(static_cast<qint64>(x)) : nullptr;
   const qint64 from = seg ? seg->Offset() : 0;
 
@@ -93,13 +92,7 @@ qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
   }
   if (!seg && lo <= line->Length()) {
     // The segment that holds the character before the boundary.
-    const qint64 at = std::max<qint64>(lo - 1, 0);
-    for (const TextSegmentPtr& w : line->Words()) {
-      if (w->Offset() <= at && at < w->Offset() + w->Length()) {
-        seg = w;
-        break;
-      }
-    }
+    seg = line->WordHolding(std::max<qint64>(lo - 1, 0));
   }
 
   qint64 e = line->Length();

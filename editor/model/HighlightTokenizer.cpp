@@ -368,6 +368,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
     record.edited = false;
     record.walkResult.reset();
     record.walking = true;
+    record.runBase = 0;
     // (What the walk is for, so that its caller can tell whether a later
     // part still goes on the same walk: see RecordFits.)
     record.incoming = continuingContext;
@@ -391,7 +392,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
   while (pending || match) {
     Tokenizing::Step step;
     if (!NextStep(match, continuingContext, pending, step)) break;
-    const qint32 firstRun = static_cast<qint32>(segments.size());
+    const qint32 firstRun = record.runBase + static_cast<qint32>(segments.size());
     const qint32 firstPlaceholder = static_cast<qint32>(placeholders.size());
     const bool open = TakeStep(walk, text, step, covered, master);
     if (open) record.walkResult = *step.context;
@@ -406,7 +407,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
   NoteStyles(record, walk);
   record.walking = false;
   record.defaultColor = walk.defaultColor;
-  record.tailRun = static_cast<qint32>(segments.size());
+  record.tailRun = record.runBase + static_cast<qint32>(segments.size());
   record.tailPlaceholder = static_cast<qint32>(placeholders.size());
   record.incoming = continuingContext;
   record.result = std::move(record.walkResult);
@@ -469,6 +470,8 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   const qsizetype margin = ResyncMargin();
   TokenStepList oldSteps = std::move(record.steps);
   std::vector<TextSegmentPtr> oldRuns = std::move(record.oldRuns);
+  // (A long line's runs are kept compactly: then the new runs are too.)
+  std::unique_ptr<CompactRuns> oldCompact = std::move(record.runs);
   std::vector<TextPlaceholderPtr> oldPlaceholders = std::move(record.oldPlaceholders);
   record.steps.clear();
   record.edited = false;
@@ -599,7 +602,11 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   // The runs: those kept before the edit, the new ones, and those after the
   // place where the walks fell back in step, moved by the edit.
   TokenStepList::Reader tail(oldSteps, resumeAt >= 0 ? static_cast<size_t>(resumeAt) : oldSteps.size());
-  const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldRuns.size())
+  const size_t oldCount = oldCompact ? oldCompact->size() : oldRuns.size();
+  const auto oldBackground = [&](qint32 i) {
+    return oldCompact ? oldCompact->HasBackground(static_cast<size_t>(i)) : oldRuns[static_cast<size_t>(i)]->HasBackgroundColor;
+  };
+  const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldCount)
                          : !tail.AtEnd()  ? tail->firstRun
                                           : record.tailRun;
   const qint32 oldPlaceholderFrom = resumeAt < 0 ? static_cast<qint32>(oldPlaceholders.size())
@@ -611,27 +618,43 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
     tailRun = record.tailRun + runShift;
     tailPlaceholder = record.tailPlaceholder + placeholderShift;
   }
-  for (qint32 i = cutRun; i < oldFrom; ++i) record.backgroundRuns -= oldRuns[static_cast<size_t>(i)]->HasBackgroundColor ? 1 : 0;
+  for (qint32 i = cutRun; i < oldFrom; ++i) record.backgroundRuns -= oldBackground(i) ? 1 : 0;
   for (const TextSegmentPtr& run : middle) record.backgroundRuns += run->HasBackgroundColor ? 1 : 0;
   record.keptRuns = static_cast<size_t>(cutRun);
   record.resumedRun = resumeAt >= 0 ? oldFrom : -1;
   record.runShift = runShift;
   record.removedWidths.clear();
-  for (qint32 i = cutRun; i < oldFrom; ++i) record.removedWidths.push_back(oldRuns[static_cast<size_t>(i)]->Width);
-  const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
-  Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
-  for (size_t i = madeRuns; i < oldRuns.size(); ++i) {
-    TextSegment& run = *oldRuns[i];
-    run.SetOffset(run.Offset() + delta);
-    if (run.Type == TextSegment::TypePlaceholder) {
-      DataRange& label = static_cast<TextPlaceholder&>(run).TextRange;
-      label.SetOffset(label.Offset() + delta);
-    }
+  for (qint32 i = cutRun; i < oldFrom; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    record.removedWidths.push_back(oldCompact ? oldCompact->WidthOf(at, oldPlaceholders) : oldRuns[at]->Width);
   }
-  segments.swap(oldRuns);
+  const size_t madeRuns = static_cast<size_t>(cutRun) + middle.size();
+  const size_t madePlaceholders = static_cast<size_t>(cutPlaceholder) + middlePlaceholders.size();
+  if (oldCompact) {
+    CompactRuns made;
+    qint64 placeholder = cutPlaceholder;
+    for (const TextSegmentPtr& run : middle)
+      made.Append(*run, run->Type == TextSegment::TypePlaceholder ? placeholder++ : -1);
+    oldCompact->Splice(static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), made);
+    oldCompact->Shift(madeRuns, delta, placeholderShift);
+  } else {
+    Splice(oldRuns, static_cast<size_t>(cutRun), static_cast<size_t>(oldFrom), middle);
+    for (size_t i = madeRuns; i < oldRuns.size(); ++i) {
+      TextSegment& run = *oldRuns[i];
+      run.SetOffset(run.Offset() + delta);
+    }
+    segments.swap(oldRuns);
+  }
   Splice(oldPlaceholders, static_cast<size_t>(cutPlaceholder), static_cast<size_t>(oldPlaceholderFrom),
          middlePlaceholders);
+  // (A placeholder after the edit is a run that moved: its label moves too.)
+  for (size_t i = madePlaceholders; i < oldPlaceholders.size(); ++i) {
+    TextPlaceholder& moved = *oldPlaceholders[i];
+    if (oldCompact) moved.SetOffset(moved.Offset() + delta);
+    moved.TextRange.SetOffset(moved.TextRange.Offset() + delta);
+  }
   placeholders.swap(oldPlaceholders);
+  record.runs = std::move(oldCompact);
 
   // The steps, likewise.
   oldSteps.Splice(untouched, tail.Index(), between, static_cast<qint32>(delta), runShift, placeholderShift);

@@ -190,7 +190,67 @@ void TextLine::ClearWords() {
     mExtra->tokens.reset();
     mExtra->editedWidths.reset();
     mExtra->walk.reset();
+    mExtra->compact.reset();
+    mExtra->madeWords = std::vector<TextSegmentPtr>();
+    mExtra->madeFrom = nullptr;
   }
+}
+
+const std::vector<TextSegmentPtr>& TextLine::Words() const {
+  if (!mExtra || !mExtra->compact) return mWords.View();
+  const CompactRuns& runs = *mExtra->compact;
+  runs.Flush();
+  if (mExtra->madeFrom == &runs && mExtra->madeVersion == runs.Version() && mExtra->madeWords.size() == runs.size())
+    return mExtra->madeWords;
+  std::vector<TextSegmentPtr> made;
+  made.reserve(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) made.push_back(runs.Make(i, Placeholders.View()));
+  mExtra->madeWords = std::move(made);
+  mExtra->madeFrom = &runs;
+  mExtra->madeVersion = runs.Version();
+  return mExtra->madeWords;
+}
+
+bool TextLine::AllWordsMeasured() const {
+  const size_t n = WordCount();
+  if (n == 0) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (WordWidth(i) < 0) return false;
+  return true;
+}
+
+TextSegmentPtr TextLine::WordHolding(qint64 at) const {
+  const size_t n = WordCount();
+  if (mExtra && mExtra->compact) {
+    const CompactRuns& runs = *mExtra->compact;
+    const size_t i = runs.RunEndingAfter(at);
+    if (i < n && runs.Offset(i) <= at) return WordRef(i);
+    return nullptr;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const TextSegment& w = *mWords[i];
+    if (w.Offset() <= at && at < w.Offset() + w.Length()) return mWords[i];
+  }
+  return nullptr;
+}
+
+void TextLine::CompactWords() {
+  if (mWords.empty()) return;
+  auto runs = std::make_unique<CompactRuns>();
+  const std::vector<TextPlaceholderPtr>& placeholders = Placeholders.View();
+  size_t placeholder = 0;
+  for (const TextSegmentPtr& w : mWords) {
+    qint64 index = -1;
+    if (w->Type == TypePlaceholder) {
+      // Placeholders stand in both lists in the same order.
+      while (placeholder < placeholders.size() && placeholders[placeholder].get() != w.get()) ++placeholder;
+      if (placeholder == placeholders.size()) return;  // not one of the line's: kept as they are
+      index = static_cast<qint64>(placeholder);
+    }
+    runs->Append(*w, index, true);
+  }
+  mWords.clear();
+  Extras().compact = std::move(runs);
 }
 
 void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
@@ -245,6 +305,7 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
 void TextLine::SetTabWidth(qint64 tabWidth) {
   mTabWidth = static_cast<quint16>(std::clamp<qint64>(tabWidth, 0, kWidestTab));
   for (const auto& w : mWords) w->Width = -1.0;
+  if (mExtra && mExtra->compact) mExtra->compact->ForgetWidths();
   ForgetWidths();
   // Runs kept across an edit carry widths of the old tab width.
   if (mExtra) mExtra->tokens.reset();

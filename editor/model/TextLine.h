@@ -29,6 +29,7 @@
 // of how to make their words; the record is not a run itself (its words are).
 
 #include "editor/model/Colors.h"
+#include "editor/model/CompactRuns.h"
 #include "editor/model/DocumentSymbol.h"
 #include "editor/model/SlimList.h"
 #include "editor/model/TextLineAttributes.h"
@@ -127,7 +128,18 @@ class TextLine {
   // what other kept for its edit; with `at` >= 0, the edit was `inserted`
   // characters put in at `at` and other does not know of it yet.
   void AdoptTokens(TextLine& other, qint64 at, qint64 inserted);
-  const std::vector<TextSegmentPtr>& Words() const { return mWords.View(); }
+  // All the words. A long line keeps its runs compactly (see CompactRuns):
+  // its words are then made afresh on each call, for readers that need them
+  // all at once (tests, tools); painting and measuring read them a stretch at
+  // a time.
+  const std::vector<TextSegmentPtr>& Words() const;
+  size_t WordCount() const { return mExtra && mExtra->compact ? mExtra->compact->size() : mWords.size(); }
+  bool HasWords() const { return WordCount() > 0; }
+  // Every word has a measured width (painting measures them).
+  bool AllWordsMeasured() const;
+  // The word that holds the character at `at` (relative to the line's
+  // start), or null.
+  TextSegmentPtr WordHolding(qint64 at) const;
   bool IsHighlighted() const { return Highlighted; }
   // Rebuilds the tab text and marks every word as not measured.
   void SetTabWidth(qint64 tabWidth);
@@ -310,6 +322,12 @@ class TextLine {
     };
     // A walk in parts between two parts (see Highlight).
     std::unique_ptr<PartialWalk, WalkDeleter> walk;
+    // A long line's words, kept compactly (mWords is then empty), and the
+    // last list Words() made of them.
+    std::unique_ptr<CompactRuns> compact;
+    std::vector<TextSegmentPtr> madeWords;
+    const CompactRuns* madeFrom = nullptr;
+    quint64 madeVersion = 0;
   };
   static const QString* EmptyText();
   static const RegExPtr& NoRule();
@@ -322,6 +340,20 @@ class TextLine {
   // An empty cache for g's font, replacing any other.
   WidthCache* NewWidths(const Graphics& g, bool showInvisible);
   void AddWord(const TextSegmentPtr& segment);
+  // Word i, a real run valid until the next word is asked for (see
+  // CompactRuns), and a counted reference to it.
+  TextSegment& WordAt(size_t i) const {
+    return mExtra && mExtra->compact ? mExtra->compact->At(i, Placeholders.View()) : *mWords[i];
+  }
+  TextSegmentPtr WordRef(size_t i) const {
+    return mExtra && mExtra->compact ? mExtra->compact->Ref(i, Placeholders.View()) : mWords[i];
+  }
+  // The measured width of word i (-1: none).
+  float WordWidth(size_t i) const {
+    return mExtra && mExtra->compact ? mExtra->compact->WidthOf(i, Placeholders.View()) : mWords[i]->Width;
+  }
+  // Keeps the words made by a walk of a long line compactly.
+  void CompactWords();
   // Forgets what the last highlighting found; false when there is nothing to
   // tokenize (an empty line, or no definition: the line is then plain words).
   bool StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor);

@@ -103,9 +103,25 @@ void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { del
 
 struct TextLine::PartialWalk {
   TokenRecord record;  // its text is the line's text when the walk began
+  // The runs of the last part; those of the parts before, kept compactly.
   std::vector<TextSegmentPtr> runs;
+  CompactRuns compact;
   std::vector<TextPlaceholderPtr> placeholders;
+  size_t placeholdersCompacted = 0;
 };
+
+namespace {
+
+// The index of a placeholder run in the line's placeholders (searched from
+// the back: the runs asked for are the last ones), or -1.
+qint64 PlaceholderIndex(const TextSegment& run, const std::vector<TextPlaceholderPtr>& placeholders) {
+  if (run.Type != TextSegment::TypePlaceholder) return -1;
+  for (size_t i = placeholders.size(); i-- > 0;)
+    if (placeholders[i].get() == &run) return static_cast<qint64>(i);
+  return -1;
+}
+
+}  // namespace
 
 void TextLine::Extra::WalkDeleter::operator()(PartialWalk* walk) const { delete walk; }
 
@@ -114,7 +130,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
   std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
                     (record->edited ||
-                     (record->lastRun && mWords.size() == record->runCount &&
+                     (record->lastRun && WordCount() == record->runCount &&
                       Placeholders.size() == record->placeholderCount));
   if (!fits) {
     ClearWords();
@@ -124,9 +140,19 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
     // What was measured of the words before the edit still holds for those
     // that stay (see Highlight).
     widths = std::move(mExtra->widths);
-    std::vector<TextSegmentPtr>& runs = record->oldRuns;
-    runs = std::move(mWords.Vector());
-    runs.push_back(record->lastRun);
+    if (mExtra->compact) {
+      const qint64 last = PlaceholderIndex(*record->lastRun, Placeholders.View());
+      if (record->lastRun->Type == TypePlaceholder && last < 0) {
+        ClearWords();
+        return;
+      }
+      record->runs = std::move(mExtra->compact);
+      record->runs->Append(*record->lastRun, last, true);
+    } else {
+      std::vector<TextSegmentPtr>& runs = record->oldRuns;
+      runs = std::move(mWords.Vector());
+      runs.push_back(record->lastRun);
+    }
     record->oldPlaceholders = std::move(Placeholders.Vector());
     record->oldLength = oldLength;
     record->prefix = at;
@@ -220,7 +246,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   if (budget && HighlightPart(definition, buffer, incomingContext, textColor, *budget)) return Context();
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
-      mWords.size() == record->runCount && Placeholders.size() == record->placeholderCount &&
+      WordCount() == record->runCount && Placeholders.size() == record->placeholderCount &&
       definition->RecordFits(*record, incomingContext, false) && Length() + 1 == record->text.size() &&
       SameText(buffer.GetSpans(Offset(), Length()), record->text) && definition->StylesHold(*record)) {
     // The line was tokenized from this very text, starting in the same
@@ -262,6 +288,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     record->edited = false;
     record->steps.clear();
     record->oldRuns.clear();
+    record->runs.reset();
     record->oldPlaceholders.clear();
   } else if (!patched && keepWords && length >= kStepsFrom && length < INT32_MAX / 2) {
     record.reset(new TokenRecord());
@@ -286,6 +313,13 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       SetContext(definition->Rehighlight(text, *record, words, Placeholders.Vector(), incomingContext));
     else
       SetContext(definition->Highlight(text, words, Placeholders.Vector(), incomingContext, steps));
+    // (After an edit of a line whose runs are kept compactly, the new runs
+    // are in the record, likewise.)
+    const CompactRuns* made = record ? record->runs.get() : nullptr;
+    const size_t madeCount = made ? made->size() : words.size();
+    const auto madeWidth = [&](size_t i) -> double {
+      return made ? made->WidthOf(i, Placeholders.View()) : words[i]->Width;
+    };
     if (patched && widths) {
       // The words before the edit are the same words, measured the same.
       if (widths->entries.size() > record->keptRuns) widths->entries.resize(record->keptRuns);
@@ -302,7 +336,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
                                           record->keptRuns + removed == static_cast<size_t>(record->resumedRun)));
         for (size_t i = record->keptRuns + removed; moved && i < paint->index; ++i) {
           const qint64 now = static_cast<qint64>(i) + shift;
-          moved = now >= 0 && static_cast<size_t>(now) < words.size() && words[static_cast<size_t>(now)]->Width >= 0;
+          moved = now >= 0 && static_cast<size_t>(now) < madeCount && madeWidth(static_cast<size_t>(now)) >= 0;
         }
         if (moved) {
           for (size_t i = 0; i < std::min(back, removed); ++i) {
@@ -310,7 +344,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
             paint->width -= record->removedWidths[i];
           }
           for (size_t i = record->keptRuns + removed; i < paint->index; ++i) {
-            const double width = words[static_cast<size_t>(static_cast<qint64>(i) + shift)]->Width;
+            const double width = madeWidth(static_cast<size_t>(static_cast<qint64>(i) + shift));
             paint->x -= width;
             paint->width -= width;
           }
@@ -339,12 +373,21 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       steps->backgroundRuns = 0;
       for (const TextSegmentPtr& w : words) steps->backgroundRuns += w->HasBackgroundColor ? 1 : 0;
     }
-    if (steps) steps->lastRun = words.empty() ? nullptr : words.back();
-    if (!words.empty()) words.pop_back();
+    if (made) {
+      Extras().compact = std::move(record->runs);
+      CompactRuns& runs = *mExtra->compact;
+      steps->lastRun = runs.empty() ? nullptr : runs.PopBack(Placeholders.View());
+      if (runs.empty()) mExtra->compact.reset();
+    } else {
+      if (steps) steps->lastRun = words.empty() ? nullptr : words.back();
+      if (!words.empty()) words.pop_back();
+    }
     if (words.empty()) mWords.clear();
     if (Placeholders.empty()) Placeholders.clear();
+    // A long line's runs are kept compactly (see CompactRuns).
+    if (steps && steps->lastRun) CompactWords();
     if (steps) {
-      steps->runCount = mWords.size();
+      steps->runCount = WordCount();
       steps->placeholderCount = Placeholders.size();
     }
   } else {
@@ -369,7 +412,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
     if (kept->edited && kept->clean && kept->text.size() == kept->oldLength + 1 &&
         definition->RecordFits(*kept, incomingContext) && definition->StylesHold(*kept))
       return false;
-    if (!kept->edited && kept->clean && kept->lastRun && mWords.size() == kept->runCount &&
+    if (!kept->edited && kept->clean && kept->lastRun && WordCount() == kept->runCount &&
         Placeholders.size() == kept->placeholderCount && definition->RecordFits(*kept, incomingContext, false) &&
         length + 1 == kept->text.size())
       return false;
@@ -393,8 +436,18 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   }
   // Until the walk is done, the line shows the words it has, and what an
   // edit would need of them stays.
-  if (!definition->WalkPart(walk->record.text, walk->runs, walk->placeholders, incomingContext, walk->record, budget))
-    return true;
+  const bool finished =
+      definition->WalkPart(walk->record.text, walk->runs, walk->placeholders, incomingContext, walk->record, budget);
+  // The runs of each part are kept compactly at once: a walk of millions of
+  // runs never holds them all as objects.
+  for (const TextSegmentPtr& run : walk->runs) {
+    qint64 placeholder = -1;
+    if (run->Type == TypePlaceholder) placeholder = static_cast<qint64>(walk->placeholdersCompacted++);
+    walk->compact.Append(*run, placeholder);
+  }
+  walk->record.runBase += static_cast<qint32>(walk->runs.size());
+  walk->runs.clear();
+  if (!finished) return true;
 
   // The walk is done: the line takes what it made, as from one walk.
   std::unique_ptr<PartialWalk, Extra::WalkDeleter> done = std::move(walk);
@@ -402,16 +455,14 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record(new TokenRecord(std::move(done->record)));
   record->patch.version = 0;
   ++record->version;
-  std::vector<TextSegmentPtr>& words = mWords.Vector();
-  words = std::move(done->runs);
+  record->runBase = 0;
   Placeholders.Vector() = std::move(done->placeholders);
-  record->backgroundRuns = 0;
-  for (const TextSegmentPtr& w : words) record->backgroundRuns += w->HasBackgroundColor ? 1 : 0;
-  record->lastRun = words.empty() ? nullptr : words.back();
-  if (!words.empty()) words.pop_back();
-  if (words.empty()) mWords.clear();
+  auto runs = std::make_unique<CompactRuns>(std::move(done->compact));
+  record->backgroundRuns = runs->BackgroundRuns();
+  record->lastRun = runs->empty() ? nullptr : runs->PopBack(Placeholders.View());
+  if (!runs->empty()) Extras().compact = std::move(runs);
   if (Placeholders.empty()) Placeholders.clear();
-  record->runCount = mWords.size();
+  record->runCount = WordCount();
   record->placeholderCount = Placeholders.size();
   SetContext(record->result);
   SetLineSymbols(KeptSymbols(*definition, *record));
@@ -421,7 +472,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
 }
 
 bool TextLine::EnsureWords(const GapBuffer& buffer) {
-  if (!mWords.empty()) return true;
+  if (HasWords()) return true;
   if (Length() == 0) return false;
   if (mExtra && mExtra->tokens && mExtra->tokens->edited && RemakeEditedWords(buffer)) return true;
   if (!mPending) return false;
@@ -437,7 +488,7 @@ bool TextLine::EnsureWords(const GapBuffer& buffer) {
   SetContext(context);
   SetLineSymbols(symbols);
   mPending = recipe;
-  return !mWords.empty();
+  return HasWords();
 }
 
 bool TextLine::RemakeEditedWords(const GapBuffer& buffer) {
@@ -458,12 +509,12 @@ bool TextLine::RemakeEditedWords(const GapBuffer& buffer) {
   SetContext(context);
   SetLineSymbols(symbols);
   mPending = pending;
-  return !mWords.empty();
+  return HasWords();
 }
 
 QStringView TextLine::TokenizedText() const {
   const TokenRecord* record = mExtra ? mExtra->tokens.get() : nullptr;
-  if (!record || record->edited || !record->clean || mWords.size() != record->runCount ||
+  if (!record || record->edited || !record->clean || WordCount() != record->runCount ||
       record->text.size() != Length() + 1)
     return {};
   return QStringView(record->text).chopped(1);

@@ -66,11 +66,11 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   extra.widthSize = static_cast<int>(g.FontSize());
   // A long line is not split into plain words just to be measured whole:
   // highlighting makes its words soon, and painting measures those.
-  if (mWords.empty() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine)
+  if (!HasWords() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine)
     return static_cast<float>(PlainWidth(buffer, g, showInvisible));
-  if (mWords.empty() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
-  if (mWords.empty()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
-  const std::vector<TextSegmentPtr>& words = mWords.View();
+  if (!HasWords() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
+  if (!HasWords()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
+  const size_t words = WordCount();
 
   // What measuring adds for word w, counting `count` of its characters; its
   // style is set on g when it is measured. (Only a text word is ever counted
@@ -106,12 +106,18 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   WidthCache* cache = KeptWidths(g, showInvisible);
   if (!cache) cache = NewWidths(g, showInvisible);
   // The word where the count ends: the first whose end reaches it, else the last.
-  const auto endsBefore = [&](const TextSegmentPtr& w) { return w->Offset() + w->Length() < length; };
-  size_t stop = static_cast<size_t>(std::partition_point(words.begin(), words.end(), endsBefore) - words.begin());
-  if (stop == words.size()) stop = words.size() - 1;
+  size_t stop;
+  if (mExtra && mExtra->compact) {
+    stop = mExtra->compact->RunEndingAfter(length - 1);
+  } else {
+    const std::vector<TextSegmentPtr>& list = mWords.View();
+    const auto endsBefore = [&](const TextSegmentPtr& w) { return w->Offset() + w->Length() < length; };
+    stop = static_cast<size_t>(std::partition_point(list.begin(), list.end(), endsBefore) - list.begin());
+  }
+  if (stop == words) stop = words - 1;
   std::vector<WidthCache::Entry>& entries = cache->entries;
   while (entries.size() < stop) {
-    TextSegment& w = *words[entries.size()];
+    TextSegment& w = WordAt(entries.size());
     if (!SameFont(w, g)) {
       w.Width = -1;
       // (A paint that started past this word would not measure it again.)
@@ -136,7 +142,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
       g.SetUnderline(last.lastFlags & 4);
     }
   }
-  TextSegment& w = *words[stop];
+  TextSegment& w = WordAt(stop);
   qint64 count = w.Length();
   if ((w.Type == TypeText || w.Type > TypePlaceholder) && length < w.Offset() + w.Length()) count = length - w.Offset();
   if (!SameFont(w, g)) {
@@ -201,26 +207,30 @@ QString TextLine::CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool s
 }
 
 TextSegmentPtr TextLine::LocalSegmentForXPos(qint64 x) const {
-  if (mWords.empty()) return nullptr;
+  const size_t count = WordCount();
+  if (count == 0) return nullptr;
   float start = 0;
   const float fx = static_cast<float>(x);
-  for (const TextSegmentPtr& w : mWords) {
-    const float width = static_cast<float>(w->Width);
-    if (start <= fx && fx <= start + width) return w;
+  for (size_t i = 0; i < count; ++i) {
+    const float width = WordWidth(i);
+    if (start <= fx && fx <= start + width) return WordRef(i);
     start += width;
   }
-  return mWords.back();
+  return WordRef(count - 1);
 }
 
 void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>>& selections, qint64 lineIndex) const {
   // A long line knows whether any of its runs has a background.
   if (mExtra && mExtra->tokens && mExtra->tokens->lastRun && mExtra->tokens->backgroundRuns == 0 &&
-      mWords.size() == mExtra->tokens->runCount)
+      WordCount() == mExtra->tokens->runCount)
     return;
-  for (const TextSegmentPtr& w : mWords) {
-    if (!w->HasBackgroundColor) continue;
+  const CompactRuns* compact = mExtra ? mExtra->compact.get() : nullptr;
+  for (size_t i = 0, n = WordCount(); i < n; ++i) {
+    if (compact && !compact->HasBackground(i)) continue;
+    const TextSegment& w = WordAt(i);
+    if (!w.HasBackgroundColor) continue;
     selections.push_back(
-        std::make_shared<CharSelection>(Offset() + w->Offset(), w->Length(), lineIndex, lineIndex, w->BackgroundColor));
+        std::make_shared<CharSelection>(Offset() + w.Offset(), w.Length(), lineIndex, lineIndex, w.BackgroundColor));
   }
 }
 
@@ -277,7 +287,7 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
 void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
                      Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
                      bool indentVisually, const QImage* foldPicture) {
-  if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) {
+  if (!HasWords() && Length() > 0 && !EnsureWords(buffer)) {
     // A long line waiting for its first highlighting is not split into
     // plain words just to be painted once: only what shows is drawn. (Not
     // while blanks are shown or the line is folded, nor scrolled further
@@ -305,7 +315,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   WidthCache* cache = KeptWidths(g, showInvisible);
   size_t start = 0;
   if (cache && cache->paint && ShowInvisible == showInvisible && cache->paint->xStart == xStart &&
-      cache->paint->drawLeadingBlanks == drawLeadingBlanks && cache->paint->index < mWords.size()) {
+      cache->paint->drawLeadingBlanks == drawLeadingBlanks && cache->paint->index < WordCount()) {
     start = cache->paint->index;
     x = cache->paint->x;
     lineWidth = cache->paint->width;
@@ -330,29 +340,29 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     const std::vector<WidthCache::Entry>& entries = cache->entries;
     return i >= entries.size() || entries[i].own == static_cast<float>(w.Width);
   };
-  const std::vector<TextSegmentPtr>& words = mWords.View();
-  const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < words.size();
+  const size_t count = WordCount();
+  const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < count;
   // Where this paint passed the view with every word from there measured
   // (SIZE_MAX: not yet), and what it added from there.
   size_t tailFrom = SIZE_MAX;
   double tailWidth = 0;
-  for (size_t wordIndex = start; wordIndex < words.size(); ++wordIndex) {
-    if (x >= g.Width() && seen && wordIndex + 1 < words.size()) {
+  for (size_t wordIndex = start; wordIndex < count; ++wordIndex) {
+    if (x >= g.Width() && seen && wordIndex + 1 < count) {
       // No word from here on shows: each only moves the pen by its width.
       if (tailKept && wordIndex == cache->tailFrom) {
         x += cache->tailWidth;
         lineWidth += cache->tailWidth;
         if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
         tailWidth += cache->tailWidth;
-        wordIndex = words.size() - 1;
+        wordIndex = count - 1;
       } else if (tailFrom == SIZE_MAX) {
         tailFrom = wordIndex;
       }
     }
-    TextSegment& w = *words[wordIndex];
+    TextSegment& w = WordAt(wordIndex);
     const double xBefore = x, widthBefore0 = lineWidth;
     const bool seenBefore = seen;
-    if (wordIndex + 1 == words.size())
+    if (wordIndex + 1 == count)
       lastStart = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     g.SetDrawingColor(invisibleColor);
     const qint64 abs = Offset() + w.Offset();
@@ -433,7 +443,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     }
     x += w.Width;
     lineWidth += w.Width;
-    if (tailFrom != SIZE_MAX && wordIndex + 1 < words.size()) tailWidth += w.Width;
+    if (tailFrom != SIZE_MAX && wordIndex + 1 < count) tailWidth += w.Width;
     NoteFont(w, g);
     if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) {
       firstChanged = std::min(firstChanged, wordIndex);
@@ -450,7 +460,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       // count now measures last (the style it leaves on the painter) is
       // noted as a count made now would note it.
       for (size_t j = firstChanged; j < entries.size(); ++j) {
-        const TextSegment& w = *words[j];
+        const TextSegment& w = WordAt(j);
         const bool measured = w.Width < 0 || !SameFont(w, g);
         entries[j].lastFlags = measured ? static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0))
                                : j > 0 ? entries[j - 1].lastFlags
@@ -461,12 +471,12 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     if (mExtra->widths->tailFrom != SIZE_MAX && lastChanged + 1 >= mExtra->widths->tailFrom)
       mExtra->widths->tailFrom = SIZE_MAX;
   }
-  if (words.size() >= kResumeFrom && (cache || !mExtra || !mExtra->widths)) {
+  if (count >= kResumeFrom && (cache || !mExtra || !mExtra->widths)) {
     if (!cache) cache = NewWidths(g, showInvisible);
     // At least the last word is always painted, so that it leaves its
     // colours and styles as the whole walk would.
     if (!resume) resume = lastStart;
-    if (!resume || resume->index >= words.size()) resume.reset();
+    if (!resume || resume->index >= count) resume.reset();
     if (resume) cache->paint = resume;
     // (Every word of the tail is now measured in this font, as it was added.)
     if (tailFrom != SIZE_MAX) {
@@ -485,10 +495,10 @@ qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, do
                               bool showInvisible, bool wrap, bool indentVisually) {
   const double x0 = std::trunc(x);
   qint64 rows = 1;
-  if (mWords.empty() && Length() > 0 && !EnsureWords(buffer)) ParseLine(buffer, textColor);
+  if (!HasWords() && Length() > 0 && !EnsureWords(buffer)) ParseLine(buffer, textColor);
   std::vector<TextSegmentPtr> pieces;
-  pieces.reserve(mWords.size());
-  for (const TextSegmentPtr& w : mWords) pieces.push_back(w->Clone());
+  pieces.reserve(WordCount());
+  for (size_t i = 0, n = WordCount(); i < n; ++i) pieces.push_back(WordAt(i).Clone());
   double& lineWidth = Extras().width;
   lineWidth = 0;
   const double indent = indentVisually ? static_cast<double>(Indent()) : 0;

@@ -110,6 +110,9 @@ class TextSegment : public DataRange {
   // colour given to the painter, so it follows theme switches.
   bool UsesDefaultColor : 1 = false;
 
+  // No one but its first holder refers to the run (it can be refilled).
+  bool SoleHolder() const { return mReferences.n.load(std::memory_order_acquire) == 1; }
+
   // The value LastSize keeps for a font size.
   static qint16 SizeNote(double size) {
     return size >= 0 && size <= 32767 ? static_cast<qint16>(static_cast<int>(size)) : qint16(-1);

@@ -10,6 +10,7 @@
 // text alone; where the walk stands between two steps is given by the covered
 // position, the search position and whether an empty match was found there.
 
+#include "editor/model/CompactRuns.h"
 #include "editor/model/HighlightContext.h"
 #include "editor/model/KeptScan.h"
 #include "editor/model/SlimList.h"
@@ -97,15 +98,20 @@ struct TokenRecord {
   std::vector<Style> styles;
   Color defaultColor = 0;  // of text no context claims
   // A walk taken in parts stands after its last step between two parts;
-  // the context found open so far.
+  // the context found open so far, and the runs it made that its caller
+  // took out of the walk's list (the steps count runs from the line's first).
   bool walking = false;
   HighlightContextPtr walkResult;
+  qint32 runBase = 0;
 
   // After an edit, until the line is highlighted again: the runs as they
   // were, and how the text changed (its first `prefix` and last `suffix`
   // characters are as they were in the old text of `oldLength` characters).
   bool edited = false;
   std::vector<TextSegmentPtr> oldRuns;
+  // A long line's old runs kept compactly (oldRuns is then empty); after
+  // Rehighlight, the new runs likewise.
+  std::unique_ptr<CompactRuns> runs;
   std::vector<TextPlaceholderPtr> oldPlaceholders;
   qint64 oldLength = 0;
   qint64 prefix = 0;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -327,8 +328,10 @@ TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsArou
     FakeEditor fresh;
     const auto [freshDefinition, freshLine] = highlighted(fresh, editor.buffer->GetText(0, editor.buffer->Length()));
     EXPECT_TRUE(runs(*line) == runs(*freshLine));
-    // The runs well before the edit are the very runs it had.
-    EXPECT_EQ(line->Words()[2], before[2]);
+    // The runs well before the edit are the runs it had.
+    const TextSegment& kept = *line->Words()[2];
+    EXPECT_TRUE(kept.Offset() == before[2]->Offset() && kept.Length() == before[2]->Length() &&
+                kept.TextColor == before[2]->TextColor && kept.Type == before[2]->Type);
     if (e.measured) {
       EXPECT_EQ(width, measure(*freshLine, *fresh.buffer, caret));
     }
@@ -405,4 +408,100 @@ TEST(LongLinePainting, ALongLineWithoutWordsPaintsAsItsPlainWordsWithoutMakingTh
     Paint(line, buffer, QStringLiteral("Menlo"), invisibles, true, x);
     EXPECT_FALSE(line.Words().empty());
   }
+}
+
+// A long line keeps its runs compactly and makes real ones only for a
+// stretch at a time: runs far past the first stretch (with a style seen
+// nowhere before them), hit tests and measures deep into the line, and an
+// edit across the edge of a stretch must all read what the walk made.
+TEST(LongLinePainting, RunsKeptCompactlyReadAsTheWalkMadeThem) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text = JsonArrayLine();
+  while (text.size() < 40000) text = text.chopped(1) + QLatin1Char(',') + JsonArrayLine().sliced(1);
+  // A string only at the very end, in a style of its own.
+  text = text.chopped(1) + QStringLiteral(",\"tail\"]");
+  FakeEditor editor;
+  const auto definition = DerizeVizo::Testing::LoadBuiltIn(&editor, QStringLiteral("json"));
+  editor.AddStyle(QStringLiteral("jsonString"), 0x00445566u, true);
+  editor.SetText(text);
+  const TextLinePtr line = editor.lines->GetLine(0);
+  line->Highlight(definition.get(), *editor.buffer, nullptr, 0x00202020u, true);
+
+  // What one walk makes, as real runs.
+  std::vector<TextSegmentPtr> walked;
+  std::vector<TextPlaceholderPtr> placeholders;
+  definition->Highlight(text + QStringLiteral("\r"), walked, placeholders, nullptr);
+  walked.pop_back();
+  const std::vector<TextSegmentPtr> words = line->Words();
+  ASSERT_EQ(words.size(), walked.size());
+  ASSERT_GT(words.size(), 4000u);
+  for (size_t i = 0; i < words.size(); ++i) {
+    const TextSegment& a = *words[i];
+    const TextSegment& b = *walked[i];
+    ASSERT_TRUE(a.Offset() == b.Offset() && a.Length() == b.Length() && a.Type == b.Type &&
+                a.TextColor == b.TextColor && a.Bold == b.Bold && a.HasBackgroundColor == b.HasBackgroundColor)
+        << i;
+  }
+  EXPECT_EQ(words[words.size() - 2]->TextColor, 0x00445566u);
+
+  // Painted scrolled past its end, every run is measured; hit tests far
+  // into the line find the run under the point, as the widths add up.
+  Paint(*line, *editor.buffer, QStringLiteral("Menlo"), false, true, -1e7);
+  ASSERT_TRUE(line->AllWordsMeasured());
+  const std::vector<TextSegmentPtr> measured = line->Words();
+  std::vector<double> starts;
+  double x = 0;
+  for (const auto& w : measured) {
+    starts.push_back(x);
+    x += w->Width;
+  }
+  for (const size_t i : {size_t{0}, size_t{511}, size_t{512}, size_t{513}, measured.size() / 2, measured.size() - 1}) {
+    const qint64 px = static_cast<qint64>(std::ceil(starts[i] + measured[i]->Width / 2));
+    const TextSegmentPtr hit = line->LocalSegmentForXPos(px);
+    ASSERT_TRUE(hit) << i;
+    EXPECT_EQ(hit->Offset(), measured[i]->Offset()) << i;
+    EXPECT_EQ(line->WordHolding(measured[i]->Offset())->Offset(), measured[i]->Offset()) << i;
+  }
+
+  // Measures deep into the line agree with a line measured afresh.
+  FakeEditor fresh;
+  const auto freshDefinition = DerizeVizo::Testing::LoadBuiltIn(&fresh, QStringLiteral("json"));
+  fresh.AddStyle(QStringLiteral("jsonString"), 0x00445566u, true);
+  const auto measure = [](TextLine& l, const GapBuffer& buffer, qint64 length) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+    return l.TextWidth(buffer, g, false, length);
+  };
+  for (const qint64 at : {qint64{1}, measured[600]->Offset() + 1, text.size() / 2, text.size() - 3}) {
+    fresh.SetText(text);
+    const TextLinePtr freshLine = fresh.lines->GetLine(0);
+    freshLine->Highlight(freshDefinition.get(), *fresh.buffer, nullptr, 0x00202020u, true);
+    EXPECT_EQ(measure(*line, *editor.buffer, at), measure(*freshLine, *fresh.buffer, at)) << at;
+  }
+
+  // An edit across the edge of a stretch: the runs well before and well
+  // after it keep their measured widths (they are not made again), those
+  // around it are made as a fresh walk makes them.
+  const qint64 from = measured[508]->Offset(), to = measured[516]->Offset();
+  editor.PrivateReplace(from, to - from, QStringLiteral("\"x\":1,"), true, -1, false, false, true);
+  const TextLinePtr edited = editor.lines->GetLine(0);
+  edited->Highlight(definition.get(), *editor.buffer, nullptr, 0x00202020u, true);
+  const std::vector<TextSegmentPtr> after = edited->Words();
+  EXPECT_GE(after[100]->Width, 0);
+  EXPECT_EQ(after[100]->Width, measured[100]->Width);
+  EXPECT_GE(after[after.size() - 2]->Width, 0);
+  EXPECT_EQ(after[after.size() - 2]->Offset(), measured[measured.size() - 2]->Offset() - (to - from) + 6);
+  const QString now = editor.buffer->GetText(0, editor.buffer->Length());
+  std::vector<TextSegmentPtr> again;
+  placeholders.clear();
+  definition->Highlight(now + QStringLiteral("\r"), again, placeholders, nullptr);
+  again.pop_back();
+  ASSERT_EQ(after.size(), again.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    ASSERT_TRUE(after[i]->Offset() == again[i]->Offset() && after[i]->Length() == again[i]->Length() &&
+                after[i]->TextColor == again[i]->TextColor)
+        << i;
+  while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }

@@ -188,15 +188,20 @@ TEST(LongLineTokens, AKeystrokeKeepsTheRunsAroundIt) {
   const qint64 lastOffset = last->Offset();
 
   ASSERT_EQ(bench.Edit(at, 0, u"7"_qs), "");
-  const std::vector<TextSegmentPtr>& after = line->Words();
-  EXPECT_EQ(after.front(), before.front());
-  EXPECT_EQ(after[before.size() / 2 - 2], before[before.size() / 2 - 2]);
-  EXPECT_EQ(after[after.size() - 2], last);
-  EXPECT_EQ(last->Offset(), lastOffset + 1);
+  // (A long line keeps its runs compactly: a run is compared by what it is.)
+  const auto same = [](const TextSegmentPtr& a, const TextSegmentPtr& b, qint64 moved) {
+    return a->Offset() == b->Offset() + moved && a->Length() == b->Length() && a->Type == b->Type &&
+           a->TextColor == b->TextColor && a->Bold == b->Bold && a->Width == b->Width;
+  };
+  const std::vector<TextSegmentPtr> after = line->Words();
+  EXPECT_TRUE(same(after.front(), before.front(), 0));
+  EXPECT_TRUE(same(after[before.size() / 2 - 2], before[before.size() / 2 - 2], 0));
+  EXPECT_TRUE(same(after[after.size() - 2], last, 1));
+  EXPECT_EQ(after[after.size() - 2]->Offset(), lastOffset + 1);
 
   ASSERT_EQ(bench.Edit(at, 1, QString()), "");
-  EXPECT_EQ(line->Words().front(), before.front());
-  EXPECT_EQ(last->Offset(), lastOffset);
+  EXPECT_TRUE(same(line->Words().front(), before.front(), 0));
+  EXPECT_EQ(line->Words()[line->Words().size() - 2]->Offset(), lastOffset);
 }
 
 // A search after the edit may look back into it: the walk takes up the old

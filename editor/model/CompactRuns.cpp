@@ -1,0 +1,229 @@
+#include "editor/model/CompactRuns.h"
+
+#include "editor/model/Exceptions.h"
+
+#include <algorithm>
+
+namespace DerizeVizo {
+namespace {
+
+// Runs made real at a time: a screen's width of words and some room back.
+constexpr size_t kWindow = 512;
+constexpr size_t kWindowBack = 64;
+constexpr quint32 kMostIndexes = (1u << 24) - 1;
+
+}  // namespace
+
+quint32 CompactRuns::StyleIndex(const Style& style) {
+  if (mLastStyle < mStyles.size() && mStyles[mLastStyle] == style) return mLastStyle;
+  for (size_t i = 0; i < mStyles.size(); ++i) {
+    if (mStyles[i] == style) {
+      mLastStyle = static_cast<quint32>(i);
+      return mLastStyle;
+    }
+  }
+  if (mStyles.size() >= kMostIndexes)
+    throw RuntimeException(QStringLiteral("A line holds more styles than its runs can name."));
+  mStyles.push_back(style);
+  mLastStyle = static_cast<quint32>(mStyles.size() - 1);
+  return mLastStyle;
+}
+
+void CompactRuns::Append(const TextSegment& run, qint64 placeholderIndex, bool width) {
+  if (run.Offset() < 0 || run.Offset() > INT32_MAX || run.Length() < 0 || run.Length() > INT32_MAX)
+    throw RuntimeException(QStringLiteral("A run lies outside what a long line's runs can hold."));
+  Flush();
+  quint32 index;
+  if (run.Type == TextSegment::TypePlaceholder) {
+    if (placeholderIndex < 0 || placeholderIndex > kMostIndexes)
+      throw RuntimeException(QStringLiteral("A placeholder run names no placeholder."));
+    index = static_cast<quint32>(placeholderIndex);
+  } else {
+    const quint8 flags = static_cast<quint8>((run.Bold ? kBold : 0) | (run.Italic ? kItalic : 0) |
+                                             (run.Underline ? kUnderline : 0) |
+                                             (run.HasBackgroundColor ? kBackground : 0) |
+                                             (run.UsesDefaultColor ? kDefaultColor : 0));
+    index = StyleIndex({run.TextColor, run.BackgroundColor, flags});
+  }
+  float kept = -1;
+  if (width && run.Width >= 0 && run.Type != TextSegment::TypePlaceholder) {
+    const FontName font = run.LastFont;
+    if (!mNoted) {
+      mFont = font;
+      mSize = run.LastSize;
+      mNoted = true;
+    }
+    if (font == mFont && run.LastSize == mSize) kept = run.Width;
+  }
+  ++mVersion;
+  mRuns.push_back(Run{static_cast<qint32>(run.Offset()), static_cast<qint32>(run.Length()), index, run.Type, kept});
+}
+
+bool CompactRuns::HasBackground(size_t i) const {
+  const Run& run = mRuns[i];
+  return run.type != TextSegment::TypePlaceholder && (mStyles[run.style].flags & kBackground);
+}
+
+size_t CompactRuns::BackgroundRuns() const {
+  size_t count = 0;
+  for (size_t i = 0; i < mRuns.size(); ++i) count += HasBackground(i) ? 1 : 0;
+  return count;
+}
+
+float CompactRuns::WidthOf(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
+  if (i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return mWindow[i - mWindowFrom]->Width;
+  const Run& run = mRuns[i];
+  if (run.type == TextSegment::TypePlaceholder) return placeholders[run.style]->Width;
+  return run.width;
+}
+
+size_t CompactRuns::RunEndingAfter(qint64 offset) const {
+  const auto endsBefore = [offset](const Run& run) {
+    return static_cast<qint64>(run.offset) + run.length <= offset;
+  };
+  return static_cast<size_t>(std::partition_point(mRuns.begin(), mRuns.end(), endsBefore) - mRuns.begin());
+}
+
+void CompactRuns::Fill(TextSegment& into, size_t i) const {
+  const Run& run = mRuns[i];
+  const Style& style = mStyles[run.style];
+  into.SetOffset(run.offset);
+  into.SetLength(run.length);
+  into.Type = static_cast<quint8>(run.type);
+  into.TextColor = style.text;
+  into.BackgroundColor = style.back;
+  into.Bold = style.flags & kBold;
+  into.Italic = style.flags & kItalic;
+  into.Underline = style.flags & kUnderline;
+  into.HasBackgroundColor = style.flags & kBackground;
+  into.UsesDefaultColor = style.flags & kDefaultColor;
+  into.Width = run.width;
+  // A run never measured carries no font note, as a new run does.
+  into.LastFont = run.width >= 0 ? mFont : FontName();
+  into.LastSize = run.width >= 0 ? mSize : qint16(0);
+}
+
+TextSegmentPtr CompactRuns::Make(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
+  if (mRuns[i].type == TextSegment::TypePlaceholder) return placeholders[mRuns[i].style];
+  if (i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return mWindow[i - mWindowFrom]->Clone();
+  auto run = MakeRun<TextSegment>();
+  Fill(*run, i);
+  return run;
+}
+
+TextSegment& CompactRuns::At(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
+  if (i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return *mWindow[i - mWindowFrom];
+  Flush();
+  const size_t from = i > kWindowBack ? i - kWindowBack : 0;
+  const size_t to = std::min(mRuns.size(), from + kWindow);
+  std::vector<TextSegmentPtr> window = std::move(mWindow);
+  mWindow.clear();
+  mWindow.reserve(to - from);
+  for (size_t k = from; k < to; ++k) {
+    const Run& run = mRuns[k];
+    if (run.type == TextSegment::TypePlaceholder) {
+      mWindow.push_back(placeholders[run.style]);
+      continue;
+    }
+    // A run of the last window that no one else holds is filled again.
+    TextSegmentPtr reused;
+    while (!window.empty() && !reused) {
+      TextSegmentPtr& last = window.back();
+      if (last->Type != TextSegment::TypePlaceholder && last->SoleHolder()) reused = std::move(last);
+      window.pop_back();
+    }
+    if (!reused) reused = MakeRun<TextSegment>();
+    Fill(*reused, k);
+    mWindow.push_back(std::move(reused));
+  }
+  mWindowFrom = from;
+  return *mWindow[i - from];
+}
+
+TextSegmentPtr CompactRuns::Ref(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
+  At(i, placeholders);
+  return mWindow[i - mWindowFrom];
+}
+
+void CompactRuns::Flush() const {
+  if (mWindow.empty()) return;
+  ++mVersion;
+  // (The kept runs are the state the window stands for; see the header.)
+  auto& self = const_cast<CompactRuns&>(*this);
+  // A width measured in another font than the note's: the note follows the
+  // newest measuring, and what was kept in the old font is forgotten.
+  for (const TextSegmentPtr& w : mWindow) {
+    if (w->Type == TextSegment::TypePlaceholder || w->Width < 0) continue;
+    if (!mNoted) {
+      self.mFont = w->LastFont;
+      self.mSize = w->LastSize;
+      self.mNoted = true;
+    } else if (w->LastFont != mFont || w->LastSize != mSize) {
+      for (Run& run : self.mRuns) run.width = -1;
+      self.mFont = w->LastFont;
+      self.mSize = w->LastSize;
+    }
+    break;
+  }
+  for (size_t k = 0; k < mWindow.size(); ++k) {
+    const TextSegment& w = *mWindow[k];
+    if (w.Type == TextSegment::TypePlaceholder) continue;
+    Run& run = self.mRuns[mWindowFrom + k];
+    const bool sameFont = w.LastFont == mFont && w.LastSize == mSize;
+    run.width = w.Width >= 0 && sameFont ? w.Width : -1.0f;
+  }
+  mWindow.clear();
+  mWindowFrom = 0;
+}
+
+void CompactRuns::ForgetWidths() {
+  ++mVersion;
+  mWindow.clear();
+  mWindowFrom = 0;
+  for (Run& run : mRuns) run.width = -1;
+  mNoted = false;
+}
+
+TextSegmentPtr CompactRuns::PopBack(const std::vector<TextPlaceholderPtr>& placeholders) {
+  Flush();
+  TextSegmentPtr last = Make(mRuns.size() - 1, placeholders);
+  mRuns.pop_back();
+  ++mVersion;
+  return last;
+}
+
+void CompactRuns::Splice(size_t from, size_t to, const CompactRuns& with) {
+  ++mVersion;
+  Flush();
+  with.Flush();
+  std::vector<Run> added;
+  added.reserve(with.mRuns.size());
+  for (const Run& run : with.mRuns) {
+    Run copy = run;
+    if (run.type != TextSegment::TypePlaceholder) copy.style = StyleIndex(with.mStyles[run.style]);
+    // Widths come along only in the same font.
+    if (copy.width >= 0 && !(with.mFont == mFont && with.mSize == mSize && mNoted)) copy.width = -1;
+    added.push_back(copy);
+  }
+  const auto first = mRuns.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto last = mRuns.begin() + static_cast<std::ptrdiff_t>(to);
+  if (added.size() <= to - from) {
+    std::copy(added.begin(), added.end(), first);
+    mRuns.erase(first + static_cast<std::ptrdiff_t>(added.size()), last);
+  } else {
+    std::copy(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(to - from), first);
+    mRuns.insert(last, added.begin() + static_cast<std::ptrdiff_t>(to - from), added.end());
+  }
+}
+
+void CompactRuns::Shift(size_t from, qint64 delta, qint64 placeholderShift) {
+  ++mVersion;
+  Flush();
+  for (size_t i = from; i < mRuns.size(); ++i) {
+    Run& run = mRuns[i];
+    run.offset = static_cast<qint32>(run.offset + delta);
+    if (run.type == TextSegment::TypePlaceholder) run.style = static_cast<quint32>(run.style + placeholderShift);
+  }
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,106 @@
+#pragma once
+
+// The runs of a long line, kept small: 16 bytes a run (offset, length, type,
+// an index into the line's few styles or, for a placeholder, into the line's
+// placeholders, and the measured width) in place of a pooled TextSegment and
+// a pointer to it (56 bytes). A 10 MB line holds millions of runs.
+//
+// Real runs are made only for what is read word by word (painting and
+// measuring go along the line a stretch at a time): a window of them, made
+// from the kept runs when a run outside it is asked for. A width or font note
+// that painting stores in a run of the window is written back when the
+// window moves or is flushed. Placeholders stay objects of their own, shared
+// with the line's list of placeholders, so a placeholder run of the window is
+// that very object.
+//
+// Widths are kept for one font (the note): a run measured in another font is
+// taken as not measured, as a TextSegment measured in another font is
+// measured again by whoever reads it. Any reader of widths outside the window
+// (WidthOf) sees what the window holds.
+//
+// Contract: the window is valid until the next call that moves, flushes or
+// changes the runs; callers never keep a reference from At past that (Ref
+// hands out a counted reference that stays valid, but the run it names is
+// then left out of the window's reuse).
+
+#include "editor/model/TextSegment.h"
+
+#include <vector>
+
+namespace DerizeVizo {
+
+class CompactRuns {
+ public:
+  // Appends a copy of run's range, kind and style (its width when `width`);
+  // a placeholder run is kept as the index of its object in the line's
+  // placeholders.
+  void Append(const TextSegment& run, qint64 placeholderIndex = -1, bool width = false);
+  size_t size() const { return mRuns.size(); }
+  bool empty() const { return mRuns.empty(); }
+
+  qint64 Offset(size_t i) const { return mRuns[i].offset; }
+  qint64 Length(size_t i) const { return mRuns[i].length; }
+  int Type(size_t i) const { return mRuns[i].type; }
+  bool HasBackground(size_t i) const;
+  size_t BackgroundRuns() const;
+  // The measured width of run i, or -1 (a placeholder's is its object's).
+  float WidthOf(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const;
+  // The first run whose end lies past `offset` (size() when none does).
+  size_t RunEndingAfter(qint64 offset) const;
+
+  // Run i as a real run, valid as the contract says.
+  TextSegment& At(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const;
+  TextSegmentPtr Ref(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const;
+  // A new, independent run made from run i (a placeholder: its object).
+  TextSegmentPtr Make(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const;
+  // Writes what the window's runs hold back and empties it.
+  void Flush() const;
+  // Changes whenever the runs may have changed (a window written back
+  // counts); a list made of them holds while it stays.
+  quint64 Version() const { return mVersion; }
+  // Forgets every width (and empties the window without writing back).
+  void ForgetWidths();
+
+  // Takes the last run out (flushed first).
+  TextSegmentPtr PopBack(const std::vector<TextPlaceholderPtr>& placeholders);
+  // Replaces runs [from, to) with those of `with` (both flushed first).
+  void Splice(size_t from, size_t to, const CompactRuns& with);
+  // Moves the runs from `from` on by `delta` characters, and their
+  // placeholder indexes by placeholderShift.
+  void Shift(size_t from, qint64 delta, qint64 placeholderShift);
+
+ private:
+  struct Style {
+    Color text;
+    Color back;
+    quint8 flags;  // bold 1, italic 2, underline 4, background 8, default colour 16
+    bool operator==(const Style&) const = default;
+  };
+  static constexpr quint8 kBold = 1, kItalic = 2, kUnderline = 4, kBackground = 8, kDefaultColor = 16;
+  struct Run {
+    qint32 offset;
+    qint32 length;
+    quint32 style : 24;  // index into mStyles, or of a placeholder
+    quint32 type : 8;
+    float width;
+  };
+  static_assert(sizeof(Run) == 16);
+  quint32 StyleIndex(const Style& style);
+  void Fill(TextSegment& into, size_t i) const;
+
+  std::vector<Run> mRuns;
+  std::vector<Style> mStyles;
+  quint32 mLastStyle = 0;
+  // The font the kept widths were measured in (none before any).
+  FontName mFont;
+  qint16 mSize = 0;
+  bool mNoted = false;
+  // The window: real runs for [mWindowFrom, mWindowFrom + mWindow.size()).
+  // (What the window's runs hold is the kept runs' state: reading through
+  // the window changes them only in the way a reader of real runs would.)
+  mutable std::vector<TextSegmentPtr> mWindow;
+  mutable size_t mWindowFrom = 0;
+  mutable quint64 mVersion = 0;
+};
+
+}  // namespace DerizeVizo
