@@ -204,9 +204,16 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
     if (needed > target.capacity()) target.reserve(std::max(needed, target.empty() ? size_t(0) : target.capacity() * 2));
   }
   qint64 sum = 0;
+  // The first of the longest new lines, found as they are made.
+  qint64 longest = -1;
+  qint64 longestLength = -1;
   auto make = [&](qint64 lineLength, qint64 delimiter) {
     auto line = MakeTextLine(offset + sum, lineLength, delimiter, mTabwidth, indent, continuedFrom);
     if (markDirty) line->IsDirty = true;
+    if (lineLength > longestLength) {
+      longestLength = lineLength;
+      longest = static_cast<qint64>(target.size() - before);
+    }
     target.push_back(std::move(line));
     sum += lineLength;
   };
@@ -225,7 +232,10 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
     if (LongestLineIndex >= firstLine) LongestLineIndex += count;
   }
   if (followsValidLine) mValidLines = firstLine + count;
-  for (qint64 i = 0; i < count; ++i) NoteLongest(firstLine + i);
+  // Only the first of the longest new lines can become the longest line
+  // (a line must be longer than the longest so far): one notice, not one
+  // for every line that was the longest for a moment.
+  if (longest >= 0) NoteLongest(firstLine + longest);
   NotifyLineChangedRange(firstLine, count);
   return count;
 }
@@ -399,10 +409,17 @@ void LineManager::IndentationFinished() {
 // --- symbols-removed notice ---------------------------------------------------
 
 void LineManager::RemoveLineSymbols(qint64 firstLine, qint64 lastLine) {
+  firstLine = std::max<qint64>(firstLine, 0);
+  lastLine = std::min(lastLine, Count() - 1);
+  if (firstLine > lastLine) return;
+  // Offsets brought up to date once for the range, and the records read in
+  // place: a table of a million lines is cleared without a count taken and
+  // dropped per line.
+  Validate(lastLine);
   TextLineList lines;
   for (qint64 i = firstLine; i <= lastLine; ++i) {
-    TextLinePtr line = GetLine(i);
-    if (line && line->LineSymbols()) lines.push_back(line);
+    const TextLinePtr& line = Lines[static_cast<size_t>(i)];
+    if (line->LineSymbols()) lines.push_back(line);
   }
   if (lines.empty()) return;
   auto message = Message::Notice(SelfType(), Notice::SymbolsRemoved);

@@ -208,6 +208,32 @@ TEST(LineManager, LookupsAndLongestLine) {
   EXPECT_EQ(t.lines->LongestLineIdx(), 0);
 }
 
+// The editor measures the line each longest-line notice names: lines made
+// together name only the first of their longest, never each line that was
+// the longest for a moment.
+TEST(LineManager, LinesMadeTogetherNameOnlyTheirLongestLine) {
+  const auto longestNotices = [](const Text& t) {
+    std::vector<qint64> named;
+    for (const auto& n : t.notices)
+      if (n.kind == static_cast<qint64>(LineManager::Notice::LongestLineChanged)) named.push_back(n.a);
+    return named;
+  };
+  Text t;
+  t.buffer->SetText(u"a\nbb\nccc\ndddd\neeee\nf"_qs);
+  t.lines->SetText(t.buffer->Length());
+  EXPECT_EQ(t.lines->LongestLineIdx(), 3);
+  for (qint64 named : longestNotices(t)) EXPECT_EQ(named, 3);
+
+  // Lines pasted in the middle, growing, one longer than any before.
+  t.notices.clear();
+  t.Replace(2, 0, u"gg\nhhh\niiiiii\njjjjjj\n"_qs);
+  EXPECT_EQ(t.lines->LongestLineIdx(), 3);
+  EXPECT_EQ(t.lines->GetLongestLine()->Length(), 7);
+  const std::vector<qint64> named = longestNotices(t);
+  ASSERT_FALSE(named.empty());
+  for (qint64 index : named) EXPECT_EQ(index, 3);
+}
+
 TEST(LineManager, AttributesFollowTheLinesOfARange) {
   Text t(u"a\nb\nc\nd"_qs);
   auto records = t.lines->GetAttributesOfLinesInRange(2, 2);  // ends at the start of line 2: included
