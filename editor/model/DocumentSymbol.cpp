@@ -50,7 +50,14 @@ QString Folded(const QString& name) {
 
 void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
   QString key = Folded(symbol->Name);
+  if (mSymbols.empty()) {
+    // Most symbol lines have one symbol: its key is made only when a second
+    // one comes, which saves the key list for each of them.
+    mSymbols.push_back(symbol);
+    return;
+  }
   if (mSymbols.size() < kIndexFrom) {
+    if (mKeys.empty()) mKeys.push_back(Folded(mSymbols.front()->Name));
     for (size_t i = 0; i < mKeys.size(); ++i) {
       if (mKeys[i] == key) {
         mSymbols[i] = symbol;
@@ -78,6 +85,7 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
 
 DocumentSymbolPtr SymbolDictionary::Lookup(const QString& name) const {
   const QString key = Folded(name);
+  if (mSymbols.size() == 1 && mKeys.empty()) return Folded(mSymbols.front()->Name) == key ? mSymbols.front() : nullptr;
   if (mSymbols.size() < kIndexFrom) {
     for (size_t i = 0; i < mKeys.size(); ++i)
       if (mKeys[i] == key) return mSymbols[i];

@@ -44,8 +44,9 @@ class SymbolDictionary {
   // Symbols from this count on are found through the index.
   static constexpr size_t kIndexFrom = 16;
   std::vector<DocumentSymbolPtr> mSymbols;
-  // Each name with its letter case folded, by index, while there are fewer
-  // than kIndexFrom symbols.
+  // Each name with its letter case folded, by index, from the second symbol
+  // on while there are fewer than kIndexFrom symbols (a lone symbol's key is
+  // folded when asked for).
   std::vector<QString> mKeys;
   // From then on, each folded name to its symbol's index.
   QHash<QString, size_t> mIndex;

@@ -335,6 +335,30 @@ TEST(HighlightDefinition, SymbolDictionaryReplacesCaseBlindInPlace) {
   }
 }
 
+// A line's lone symbol is found and replaced without regard to case as well,
+// and a second name then meets it.
+TEST(HighlightDefinition, SymbolDictionaryOfOneSymbol) {
+  SymbolDictionary symbols;
+  const auto add = [&](const QString& name, qint64 offset) {
+    symbols.Insert(std::make_shared<DocumentSymbol>(name, offset, u"t"_qs));
+  };
+  EXPECT_EQ(symbols.Lookup(u"a"_qs), nullptr);
+  add(u"Stra\u00DFe"_qs, 1);
+  ASSERT_EQ(symbols.Count(), 1);
+  EXPECT_EQ(symbols.Lookup(u"STRA\u00DFE"_qs)->Offset, 1);
+  EXPECT_EQ(symbols.Lookup(u"strasse"_qs), nullptr);
+  add(u"stra\u00DFE"_qs, 2);
+  ASSERT_EQ(symbols.Count(), 1);
+  EXPECT_EQ(symbols.Lookup(u"Stra\u00DFe"_qs)->Name, u"stra\u00DFE"_qs);
+  add(u"strasse"_qs, 3);
+  add(u"STRASSE"_qs, 4);
+  add(u"STRA\u00DFe"_qs, 5);
+  ASSERT_EQ(symbols.Count(), 2);
+  EXPECT_EQ(symbols.Symbols()[0]->Offset, 5);
+  EXPECT_EQ(symbols.Symbols()[1]->Offset, 4);
+  EXPECT_EQ(symbols.Lookup(u"strasse"_qs)->Offset, 4);
+}
+
 TEST(HighlightDefinition, FromFiles) {
   FakeEditor editor;
   QTemporaryDir dir;
