@@ -36,6 +36,11 @@ class CompactRuns {
   // placeholders.
   void Append(const TextSegment& run, qint64 placeholderIndex = -1, bool width = false);
   size_t size() const { return mRuns.size(); }
+  // Room for `count` runs: a list filled over many parts grows once ahead of
+  // time (room not filled costs address space, not memory) rather than by
+  // copying millions of runs at each doubling.
+  void Reserve(size_t count) { mRuns.reserve(count); }
+  size_t Capacity() const { return mRuns.capacity(); }
   bool empty() const { return mRuns.empty(); }
 
   qint64 Offset(size_t i) const { return mRuns[i].offset; }

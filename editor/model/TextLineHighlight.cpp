@@ -8,6 +8,7 @@
 #include "editor/model/TokenSteps.h"
 #include "editor/model/Utf32.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace DerizeVizo {
@@ -440,10 +441,18 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
       definition->WalkPart(walk->record.text, walk->runs, walk->placeholders, incomingContext, walk->record, budget);
   // The runs of each part are kept compactly at once: a walk of millions of
   // runs never holds them all as objects.
+  CompactRuns& compact = walk->compact;
+  if (!finished && !walk->runs.empty()) {
+    // What the rest of the line will add, judging by what this far made.
+    const double done = static_cast<double>(walk->runs.back()->EndOffset());
+    const double expected = static_cast<double>(compact.size() + walk->runs.size()) *
+                            static_cast<double>(walk->record.text.size()) / std::max(done, 1.0);
+    if (static_cast<double>(compact.Capacity()) < expected) compact.Reserve(static_cast<size_t>(expected * 1.25) + 64);
+  }
   for (const TextSegmentPtr& run : walk->runs) {
     qint64 placeholder = -1;
     if (run->Type == TypePlaceholder) placeholder = static_cast<qint64>(walk->placeholdersCompacted++);
-    walk->compact.Append(*run, placeholder);
+    compact.Append(*run, placeholder);
   }
   walk->record.runBase += static_cast<qint32>(walk->runs.size());
   walk->runs.clear();
