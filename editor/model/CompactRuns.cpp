@@ -71,7 +71,7 @@ size_t CompactRuns::BackgroundRuns() const {
 }
 
 float CompactRuns::WidthOf(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
-  if (i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return mWindow[i - mWindowFrom]->Width;
+  if (mWindowLive && i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return mWindow[i - mWindowFrom]->Width;
   const Run& run = mRuns[i];
   if (run.type == TextSegment::TypePlaceholder) return placeholders[run.style]->Width;
   return run.width;
@@ -105,38 +105,32 @@ void CompactRuns::Fill(TextSegment& into, size_t i) const {
 
 TextSegmentPtr CompactRuns::Make(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
   if (mRuns[i].type == TextSegment::TypePlaceholder) return placeholders[mRuns[i].style];
-  if (i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return mWindow[i - mWindowFrom]->Clone();
+  if (mWindowLive && i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return mWindow[i - mWindowFrom]->Clone();
   auto run = MakeRun<TextSegment>();
   Fill(*run, i);
   return run;
 }
 
 TextSegment& CompactRuns::At(size_t i, const std::vector<TextPlaceholderPtr>& placeholders) const {
-  if (i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return *mWindow[i - mWindowFrom];
-  Flush();
+  if (mWindowLive && i >= mWindowFrom && i - mWindowFrom < mWindow.size()) return *mWindow[i - mWindowFrom];
+  FlushWindow();
   const size_t from = i > kWindowBack ? i - kWindowBack : 0;
   const size_t to = std::min(mRuns.size(), from + kWindow);
-  std::vector<TextSegmentPtr> window = std::move(mWindow);
-  mWindow.clear();
-  mWindow.reserve(to - from);
+  // The window's runs are filled again in place where no one else holds
+  // them (a window goes along a line millions of times).
+  mWindow.resize(to - from);
   for (size_t k = from; k < to; ++k) {
     const Run& run = mRuns[k];
+    TextSegmentPtr& slot = mWindow[k - from];
     if (run.type == TextSegment::TypePlaceholder) {
-      mWindow.push_back(placeholders[run.style]);
+      slot = placeholders[run.style];
       continue;
     }
-    // A run of the last window that no one else holds is filled again.
-    TextSegmentPtr reused;
-    while (!window.empty() && !reused) {
-      TextSegmentPtr& last = window.back();
-      if (last->Type != TextSegment::TypePlaceholder && last->SoleHolder()) reused = std::move(last);
-      window.pop_back();
-    }
-    if (!reused) reused = MakeRun<TextSegment>();
-    Fill(*reused, k);
-    mWindow.push_back(std::move(reused));
+    if (!slot || slot->Type == TextSegment::TypePlaceholder || !slot->SoleHolder()) slot = MakeRun<TextSegment>();
+    Fill(*slot, k);
   }
   mWindowFrom = from;
+  mWindowLive = true;
   return *mWindow[i - from];
 }
 
@@ -146,7 +140,14 @@ TextSegmentPtr CompactRuns::Ref(size_t i, const std::vector<TextPlaceholderPtr>&
 }
 
 void CompactRuns::Flush() const {
-  if (mWindow.empty()) return;
+  FlushWindow();
+  // (The runs made for the window are let go.)
+  mWindow.clear();
+}
+
+void CompactRuns::FlushWindow() const {
+  if (!mWindowLive) return;
+  mWindowLive = false;
   ++mVersion;
   // (The kept runs are the state the window stands for; see the header.)
   auto& self = const_cast<CompactRuns&>(*this);
@@ -172,13 +173,13 @@ void CompactRuns::Flush() const {
     const bool sameFont = w.LastFont == mFont && w.LastSize == mSize;
     run.width = w.Width >= 0 && sameFont ? w.Width : -1.0f;
   }
-  mWindow.clear();
   mWindowFrom = 0;
 }
 
 void CompactRuns::ForgetWidths() {
   ++mVersion;
   mWindow.clear();
+  mWindowLive = false;
   mWindowFrom = 0;
   for (Run& run : mRuns) run.width = -1;
   mNoted = false;

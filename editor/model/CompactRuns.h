@@ -91,6 +91,8 @@ class CompactRuns {
   };
   static_assert(sizeof(Run) == 16);
   quint32 StyleIndex(const Style& style);
+  // Writes the window back; its runs stay for the next window to fill.
+  void FlushWindow() const;
   void Fill(TextSegment& into, size_t i) const;
 
   std::vector<Run> mRuns;
@@ -105,6 +107,8 @@ class CompactRuns {
   // the window changes them only in the way a reader of real runs would.)
   mutable std::vector<TextSegmentPtr> mWindow;
   mutable size_t mWindowFrom = 0;
+  // The window stands for runs (else its runs are only kept for reuse).
+  mutable bool mWindowLive = false;
   mutable quint64 mVersion = 0;
 };
 
