@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace DerizeVizo::ObjectPool {
@@ -31,7 +32,11 @@ std::array<SizeClass, kLargest / kGranule + 1> gClasses;
 class SpinLock {
  public:
   explicit SpinLock(std::atomic_flag& flag) : mFlag(flag) {
-    while (mFlag.test_and_set(std::memory_order_acquire)) {
+    // The lock is held for a few instructions; a holder that keeps it
+    // longer has been preempted, and spinning on would only burn the rest
+    // of this thread's time slice while it waits to run again.
+    for (int tries = 0; mFlag.test_and_set(std::memory_order_acquire); ++tries) {
+      if (tries >= 64) std::this_thread::yield();
     }
   }
   ~SpinLock() { mFlag.clear(std::memory_order_release); }
