@@ -277,11 +277,15 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // The same for a text made ready on another thread (PreparedText): the
   // editor takes its characters and line records instead of making them.
   void SetText(PreparedText&& text);
-  // Whether a big text is better made ready on another thread for this
-  // editor than set in place. Not while the editor holds a big text itself:
-  // setting in place reuses that text's memory, while a prepared text takes
-  // fresh memory, whose first touch costs more than the loading it saves.
-  bool PrefersPreparedText() const;
+  // The prepared text when there is one (it is taken), else `otherwise`:
+  // how a result made on another thread comes in.
+  void SetText(PreparedText* prepared, const QString& otherwise);
+  // The tab width to make a big text ready with on another thread for this
+  // editor, or none when it is better set in place: while the editor holds
+  // a big text itself, setting in place reuses that text's memory, while a
+  // prepared text takes fresh memory, whose first touch costs more than the
+  // loading it saves.
+  std::optional<qint64> PreparationTabWidth() const;
   qint64 SelectionLength() const { return mSelectionLength; }
   void SetSelectionLength(qint64 value);
   QString SelectionText() const;

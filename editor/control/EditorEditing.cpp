@@ -170,9 +170,17 @@ void Editor::SetText(PreparedText&& text) {
   });
 }
 
-bool Editor::PrefersPreparedText() const {
+void Editor::SetText(PreparedText* prepared, const QString& otherwise) {
+  if (prepared != nullptr)
+    SetText(std::move(*prepared));
+  else
+    SetText(otherwise);
+}
+
+std::optional<qint64> Editor::PreparationTabWidth() const {
   constexpr qint64 kReusedFrom = qint64(1) << 20;  // characters
-  return TextLength() < kReusedFrom;
+  if (TextLength() >= kReusedFrom) return std::nullopt;
+  return TabWidth();
 }
 
 void Editor::LoadText(const std::function<QString()>& value, const std::function<void()>& store) {

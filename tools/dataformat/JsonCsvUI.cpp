@@ -157,17 +157,13 @@ void JsonCsvUI::RecomputeText(const QString& input) {
   }
   // Away from this thread the output's lines are made ready for the editor
   // too, unless the output editor would load it faster in place.
-  std::optional<qint64> tabWidth;
-  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
+  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run([convert = std::move(convert), tabWidth] { return convert(tabWidth); },
              [this](Outcome& outcome) { Show(outcome); });
 }
 
 void JsonCsvUI::Show(Outcome& outcome) {
-  if (outcome.ready)
-    OutputArea->SetText(std::move(*outcome.ready));
-  else
-    OutputArea->SetText(outcome.output);
+  OutputArea->SetText(outcome.ready ? &*outcome.ready : nullptr, outcome.output);
   SetStatus(outcome.status, outcome.error);
 }
 

@@ -94,8 +94,7 @@ void XmlFormatterUI::Recompute() {
   }
   // Away from this thread the output's lines are made ready for the editor
   // too, unless the output editor would load it faster in place.
-  std::optional<qint64> tabWidth;
-  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
+  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run([text = text, options, tabWidth]() mutable { return Format(std::move(text), options, tabWidth); },
              [this](Formatted& formatted) { Show(formatted); });
 }
@@ -127,10 +126,7 @@ XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& op
 }
 
 void XmlFormatterUI::Show(Formatted& formatted) {
-  if (formatted.ready)
-    OutputArea->SetText(std::move(*formatted.ready));
-  else
-    OutputArea->SetText(formatted.output);
+  OutputArea->SetText(formatted.ready ? &*formatted.ready : nullptr, formatted.output);
   SetStatus(formatted.status, formatted.error);
 }
 

@@ -186,8 +186,7 @@ void Base64UI::ConvertText(const QString& input) {
     Conversion conversion;
     std::optional<DerizeVizo::PreparedText> ready;
   };
-  std::optional<qint64> tabWidth;
-  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
+  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run(
       [convert = std::move(convert), tabWidth] {
         Converted converted{convert(), std::nullopt};
@@ -241,10 +240,7 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
 
 void Base64UI::Show(const Conversion& conversion, DerizeVizo::PreparedText* ready) {
   // An error empties the output.
-  if (ready != nullptr)
-    OutputArea->SetText(std::move(*ready));
-  else
-    SetOutput(conversion.output);
+  OutputArea->SetText(ready, conversion.output);
   SetStatus(conversion.status, conversion.error);
   mDecodedBytes = conversion.decodedBytes;
 }

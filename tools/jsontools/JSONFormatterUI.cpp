@@ -152,8 +152,7 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
     JSONFormatting::Result result;
     std::optional<DerizeVizo::PreparedText> ready;
   };
-  std::optional<qint64> tabWidth;
-  if (OutputArea->PrefersPreparedText()) tabWidth = OutputArea->TabWidth();
+  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run(
       [input = input, options, tabWidth]() mutable {
         Formatted formatted{JSONFormatting::Reformat(input, options), std::nullopt};
@@ -172,10 +171,7 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
 void JSONFormatterUI::ShowResult(const JSONFormatting::Result& result, bool jump, DerizeVizo::PreparedText* ready) {
   mShowingError = false;
   GoToErrorButton->hide();
-  if (ready != nullptr)
-    OutputArea->SetText(std::move(*ready));
-  else
-    OutputArea->SetText(result.output);
+  OutputArea->SetText(ready, result.output);
   const bool error = result.state == JSONFormatting::Result::State::Error;
   SetStatus(result.status, error);
   if (!error) return;

@@ -180,8 +180,7 @@ void LineSortUI::ProcessText(const QString& input) {
     LineSorting::Result result;
     std::optional<DerizeVizo::PreparedText> ready;
   };
-  std::optional<qint64> tabWidth;
-  if (mOutputArea->PrefersPreparedText()) tabWidth = mOutputArea->TabWidth();
+  const std::optional<qint64> tabWidth = mOutputArea->PreparationTabWidth();
   mWork->Run(
       [process = std::move(process), tabWidth] {
         Sorted sorted{process(), std::nullopt};
@@ -194,10 +193,7 @@ void LineSortUI::ProcessText(const QString& input) {
 }
 
 void LineSortUI::ShowResult(const LineSorting::Result& result, DerizeVizo::PreparedText* ready) {
-  if (ready != nullptr)
-    mOutputArea->SetText(std::move(*ready));
-  else
-    mOutputArea->SetText(result.output);
+  mOutputArea->SetText(ready, result.output);
   SetStatus(result.status, false);
 }
 
