@@ -486,7 +486,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   qint64 VisibleAndHiddenLines();
   void ViewToCharPos(qint64 offset);
   void ViewToCharPos(qint64 line, qint64 offset);
-  void RefreshHorizontalScroll();
+  // Brings the horizontal range up to date; measures the longest line again
+  // unless told it was measured for the current text already.
+  void RefreshHorizontalScroll(bool remeasure = true);
   void SyncNativeScroll();
   void LineCountChanged(qint64 count);
   void MaxLineLengthChanged(qint64 index);
@@ -602,6 +604,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool EnableLineFoldingSetting = false;
   qint64 mLastLongestLineLength = 0;
   float mLastLongestLinePixels = 0;
+  // How many times the longest line has been measured: a load that saw it
+  // measured while its lines were made need not measure it again.
+  qint64 mLongestLineMeasures = 0;
 
   // ---- Caret, selection and undo grouping ----
   qint64 mCaretPos = 0;

@@ -184,6 +184,7 @@ std::optional<qint64> Editor::PreparationTabWidth() const {
 }
 
 void Editor::LoadText(const std::function<QString()>& value, const std::function<void()>& store) {
+  qint64 measuresBefore = -1;
   StopHighlighter();
   LinesLock lock(this);
   {
@@ -211,6 +212,11 @@ void Editor::LoadText(const std::function<QString()>& value, const std::function
       UndoManager->Reset();
     }
     ModifiedLines()->Clear();
+    // The new text's longest line is measured as its lines are made, once:
+    // forgetting the old length makes that measure happen even when the old
+    // longest line was as long (its characters may be wider or narrower).
+    mLastLongestLineLength = 0;
+    measuresBefore = mLongestLineMeasures;
     store();
     if (Lines()->Count() > kMaxFoldableLines) {
       if (mEnableLineFolding) EnableLineFoldingSetting = true;
@@ -222,7 +228,7 @@ void Editor::LoadText(const std::function<QString()>& value, const std::function
     Highlight();
     InvalidateAllLines();
   }
-  RefreshHorizontalScroll();
+  RefreshHorizontalScroll(mLongestLineMeasures == measuresBefore);
   Redraw(false);
 }
 

@@ -246,12 +246,12 @@ void Editor::RevealOffset(qint64 offset) {
   Redraw(false);
 }
 
-void Editor::RefreshHorizontalScroll() {
+void Editor::RefreshHorizontalScroll(bool remeasure) {
   if (Lines()->LongestLineIdx() < 0) {
     mLastLongestLineLength = 0;
     mLastLongestLinePixels = 0;
     CalculateMaxHorizontalSB();
-  } else {
+  } else if (remeasure) {
     mLastLongestLineLength = 0;
     MaxLineLengthChanged(Lines()->LongestLineIdx());
   }
@@ -276,6 +276,7 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;
   mLastLongestLineLength = line->Length();
   const float w = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1);
+  ++mLongestLineMeasures;
   if (w == mLastLongestLinePixels) return;
   mLastLongestLinePixels = w;
   if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(w);

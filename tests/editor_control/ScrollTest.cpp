@@ -1,5 +1,7 @@
 #include "tests/editor_control/EditorHarness.h"
 
+#include "editor/model/PreparedText.h"
+
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -94,6 +96,57 @@ TEST_F(Scrolling, RevealOffsetBringsAPlaceFarRightToTheMiddleOfALongLine) {
   EXPECT_EQ(editor->horizontalScrollBar()->value(), editor->ScrollPositionX());
   editor->RevealOffset(5);  // near the start: back to the left edge
   EXPECT_EQ(editor->ScrollPositionX(), 0);
+}
+
+// After a load the horizontal range reaches the end of the new longest line,
+// exactly as far as in an editor that only ever held the new text: the old
+// longest line may have been as long but of wider or narrower characters.
+TEST_F(Scrolling, TheHorizontalRangeAfterALoadCoversTheNewLongestLineExactly) {
+  const QString xs(3000, QLatin1Char('x'));
+  const QString wide(3000, QChar(0x6F22));  // as many characters, each wider
+  const QString tabs(3000, QLatin1Char('\t'));
+  struct Case {
+    const char* name;
+    QString before, after;
+  };
+  const Case cases[] = {
+      {"one long line after short lines", QString(), xs},
+      {"as long, wider characters", xs, wide},
+      {"as long, tabs", xs, tabs},
+      {"as long, narrower characters", wide, xs},
+      {"longest line in the middle", xs, QStringLiteral("a\r") + wide + QStringLiteral("\rb")},
+      {"short text after a long line", wide, QStringLiteral("ab\rcd")},
+  };
+  auto fresh = [&](const QString& text) {
+    QWidget other;
+    other.resize(window->size());
+    auto* e = new DerizeVizo::Editor(&other);
+    e->resize(editor->size());
+    other.show();
+    e->SetText(text);
+    return e->horizontalScrollBar()->maximum();
+  };
+  for (const Case& c : cases) {
+    for (const bool prepared : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (prepared ? ", prepared" : ", plain"));
+      if (!c.before.isEmpty()) editor->SetText(c.before);
+      if (prepared) {
+        DerizeVizo::PreparedText text(c.after, editor->TabWidth());
+        editor->SetText(std::move(text));
+      } else {
+        editor->SetText(c.after);
+      }
+      Paint();
+      EXPECT_EQ(editor->horizontalScrollBar()->maximum(), fresh(c.after));
+      // Scrolled fully right, the end of the longest line is in view.
+      editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum());
+      const qint64 longest = editor->PrivateLines()->LongestLineIdx();
+      const auto line = editor->PrivateLines()->GetLine(longest);
+      double x = 0, y = 0;
+      editor->XYAtCharPos(line->Offset() + line->Length(), longest, x, y);
+      EXPECT_LE(x, editor->viewport()->width());
+    }
+  }
 }
 
 TEST_F(Scrolling, ResetScrollGoesToTheTopLeftAndKeepsTheCaret) {
