@@ -1,7 +1,9 @@
 // Mossglint's real main window, driven through one case of bench_views: the
 // named tool is shown and settles, then the input (read from a file before
 // the clock starts) is handed to it as a paste, or, for a keystroke case,
-// handed over and left to settle before one key is typed into the input.
+// handed over and left to settle before one key is typed into the input, or,
+// for a case that changes what the view already shows, handed over and left
+// to settle before a second paste or an option change.
 // From that moment the probe records
 //   shown:   when the watched output control first paints with no view's
 //            work left on a worker thread (a page viewer: when the page has
@@ -57,6 +59,10 @@ struct Case {
   // Keystroke cases: where the key goes, after the input has settled;
   // empty for cases that measure the input's arrival.
   std::function<QWidget*(ToolView*)> keyTarget;
+  // Change cases: what is done to the view once the input has settled
+  // (given the tool's name and the input, for a second paste); measured
+  // instead of the arrival.
+  std::function<void(ToolView*, const QString& tool, const QString& input)> change = nullptr;
 };
 
 QWidget* Child(ToolView* view, const char* name) { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -87,15 +93,30 @@ QWidget* CaretAtEnd(ToolView* view) {
   return editor;
 }
 
+// The same amount of text again, not the same text: a paste of what is
+// already there could be taken for no change.
+void PasteAgain(ToolView*, const QString& tool, const QString& input) {
+  QString again = input;
+  if (!again.isEmpty()) again[0] = again[0] == QLatin1Char('#') ? QLatin1Char('%') : QLatin1Char('#');
+  MainWindow::Instance()->ShowTool(tool, again);
+}
+
+void ToggleIgnoreCase(ToolView* view, const QString&, const QString&) {
+  if (auto* check = view->findChild<QCheckBox*>(QStringLiteral("IgnoreCaseCheck"))) check->toggle();
+}
+
+void DedupeOn(ToolView* view) {
+  if (auto* dedupe = view->findChild<QCheckBox*>(QStringLiteral("DedupeCheck"))) dedupe->setChecked(true);
+}
+
 const Case kCases[] = {
     {"json", "JSON Formatter", nullptr, "OutputArea", nullptr},
     {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
     {"base64", "Base64", nullptr, "OutputArea", nullptr},
-    {"linesort", "Line Sort and Dedupe",
-     [](ToolView* view) {
-       if (auto* dedupe = view->findChild<QCheckBox*>(QStringLiteral("DedupeCheck"))) dedupe->setChecked(true);
-     },
-     "OutputArea", nullptr},
+    {"base64-again", "Base64", nullptr, "OutputArea", nullptr, PasteAgain},
+    {"linesort", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr},
+    {"linesort-again", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, PasteAgain},
+    {"linesort-option", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, ToggleIgnoreCase},
     {"xml", "XML Formatter", nullptr, "OutputArea", nullptr},
     {"csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
     {"regexp-key", "RegExp Tester",
@@ -119,7 +140,13 @@ class Probe : public QObject {
     if (mView == nullptr) return Fail("the tool did not show");
     if (mCase.prepare) mCase.prepare(mView);
     WatchOutput();
-    if (mCase.keyTarget) {
+    if (mCase.change) {
+      Hand();
+      Settle([this] {
+        Begin();
+        mCase.change(mView, QString::fromLatin1(mCase.tool), mInput);
+      });
+    } else if (mCase.keyTarget) {
       Hand();
       Settle([this] {
         if (!mWatchingPage) return Type();

@@ -4,7 +4,10 @@
 // the command-line tool a developer would run on the same file (jq, base64,
 // sort -u, xmllint, Miller), also as a whole process. Keystroke cases type
 // one key into an input that has settled and time the output catching up;
-// they have no peer.
+// they have no peer. Change cases (a second paste of as much text, an option
+// changed on a million sorted lines) time the view replacing what it already
+// shows, mostly for the blocked stretch of letting the old text go; their
+// peer is the same tool run once more.
 //
 // Counters: shown_ms (output first painted), quiet_ms, blocked_ms (the
 // longest stretch the event loop was held up), peak_mb; peer_ms and peer_mb;
@@ -232,7 +235,10 @@ void RegisterAll() {
   Register("JSONFormatter/keystroke_10MB", {"json-key", json10, {}});
   Register("JSONFormatter/keystroke_1MB", {"json-key", json1, {}});
   Register("Base64/encode_10MB", {"base64", text10, {"base64", "-w0", text10}});
+  Register("Base64/second_paste_10MB", {"base64-again", text10, {"base64", "-w0", text10}});
   Register("LineSort/dedupe_1M_lines", {"linesort", lines, {"sort", "-u", lines}});
+  Register("LineSort/second_paste_1M_lines", {"linesort-again", lines, {"sort", "-u", lines}});
+  Register("LineSort/ignore_case_1M_lines", {"linesort-option", lines, {"sort", "-uf", lines}});
   Register("XMLFormatter/10MB", {"xml", xml10, {"xmllint", "--format", xml10}});
   Register("JSONandCSV/csv_to_json_10MB", {"csv", csv10, {"mlr", "--icsv", "--ojson", "cat", csv10}});
   Register("RegExpTester/keystroke_1MB", {"regexp-key", text1, {}});
