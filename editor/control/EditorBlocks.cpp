@@ -188,19 +188,21 @@ qint64 Editor::NextBlockCharacter(const QString& open, qint64 offset, QString& c
   const GapBuffer* text = TextStorage();
   const qint64 from = offset + 1;
   const GapBuffer::Spans spans = text->GetSpans(from, std::min(kBracketSearchLimit, text->Length() - from));
-  qint64 depth = 0, position = from;
-  for (std::u32string_view piece : {spans.first, spans.second}) {
-    for (char32_t ch : piece) {
-      if (ch == c) {
-        if (depth == 0) return position;
-        --depth;
-      } else if (ch == o) {
-        ++depth;
+  return spans.Visit([&](const auto& pieces) -> qint64 {
+    qint64 depth = 0, position = from;
+    for (const auto& piece : {pieces.first, pieces.second}) {
+      for (const char32_t ch : piece) {
+        if (ch == c) {
+          if (depth == 0) return position;
+          --depth;
+        } else if (ch == o) {
+          ++depth;
+        }
+        ++position;
       }
-      ++position;
     }
-  }
-  return -1;
+    return -1;
+  });
 }
 
 qint64 Editor::PreviousBlockCharacter(const QString& close, qint64 offset, QString& open) const {
@@ -212,19 +214,22 @@ qint64 Editor::PreviousBlockCharacter(const QString& close, qint64 offset, QStri
   const GapBuffer* text = TextStorage();
   const qint64 from = std::max<qint64>(0, offset - kBracketSearchLimit);
   const GapBuffer::Spans spans = text->GetSpans(from, offset - from);
-  qint64 depth = 0, position = offset - 1;
-  for (std::u32string_view piece : {spans.second, spans.first}) {
-    for (auto it = piece.rbegin(); it != piece.rend(); ++it) {
-      if (*it == o) {
-        if (depth == 0) return position;
-        --depth;
-      } else if (*it == c) {
-        ++depth;
+  return spans.Visit([&](const auto& pieces) -> qint64 {
+    qint64 depth = 0, position = offset - 1;
+    for (const auto& piece : {pieces.second, pieces.first}) {
+      for (auto it = piece.rbegin(); it != piece.rend(); ++it) {
+        const char32_t ch = *it;
+        if (ch == o) {
+          if (depth == 0) return position;
+          --depth;
+        } else if (ch == c) {
+          ++depth;
+        }
+        --position;
       }
-      --position;
     }
-  }
-  return -1;
+    return -1;
+  });
 }
 
 void Editor::HighlightBlockPartner(const QString& bracket, qint64 offset) {

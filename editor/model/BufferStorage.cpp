@@ -1,6 +1,7 @@
 #include "editor/model/BufferStorage.h"
 
 #include "editor/model/Exceptions.h"
+#include "editor/model/Utf32.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,93 +20,174 @@ constexpr size_t kHugePage = 2u << 20;
 
 size_t MappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
-char32_t* MapBlock(size_t length) {
+void* MapBlock(size_t length) {
   void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
   madvise(p, length, MADV_HUGEPAGE);
-  return static_cast<char32_t*>(p);
+  return p;
 }
 
-void FreeBlock(char32_t* p, size_t mapped) {
+void FreeBlock(void* p, size_t mapped) {
   if (mapped)
     munmap(p, mapped);
   else
     std::free(p);
 }
 
-size_t BytesFor(qint64 size) { return static_cast<size_t>(std::max<qint64>(size, 1)) * sizeof(char32_t); }
+size_t BytesFor(qint64 size, int cellBytes) {
+  return static_cast<size_t>(std::max<qint64>(size, 1)) * static_cast<size_t>(cellBytes);
+}
 
 // A fresh block for bytes: mapped from kMapFrom on (mapped says how much was
 // mapped), else from the heap (mapped 0).
-char32_t* NewBlock(size_t bytes, size_t& mapped) {
+void* NewBlock(size_t bytes, size_t& mapped) {
   if (bytes >= kMapFrom) {
     mapped = MappedLength(bytes);
     return MapBlock(mapped);
   }
   mapped = 0;
-  auto* p = static_cast<char32_t*>(std::malloc(bytes));
+  void* p = std::malloc(bytes);
   if (!p) throw std::bad_alloc();
   return p;
 }
 
+bool AllNarrow(std::u32string_view text) {
+  char32_t high = 0;
+  for (const char32_t c : text) high |= c;
+  return high < 256;
+}
+
 }  // namespace
 
-StorageMemoryBlock::StorageMemoryBlock(qint64 size) { SetSize(size); }
+StorageMemoryBlock::StorageMemoryBlock(qint64 size, bool wide) : mWide(wide) { SetSize(size); }
 
-StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(Storage, mMappedBytes); }
+StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(mStorage, mMappedBytes); }
 
 void StorageMemoryBlock::SetSize(qint64 size) {
   size = std::max<qint64>(size, 0);
-  if (size == mSize && Storage) return;
-  // The one caller overwrites every cell right afterwards, so nothing needs
-  // keeping; resizing still reuses the pages a large block already has.
-  if (mMappedBytes && BytesFor(size) >= kMapFrom) {
-    Resize(size);
+  const size_t bytes = BytesFor(size, CellBytes());
+  if (bytes == mBytes && mStorage) {
+    mSize = size;
     return;
   }
-  FreeBlock(Storage, mMappedBytes);
-  Storage = nullptr;
+  // The callers overwrite every cell right afterwards, so nothing needs
+  // keeping; resizing still reuses the pages a large block already has.
+  if (mMappedBytes && bytes >= kMapFrom) {
+    ResizeBytes(bytes);
+    mSize = size;
+    return;
+  }
+  FreeBlock(mStorage, mMappedBytes);
+  mStorage = nullptr;
   mMappedBytes = 0;
+  mBytes = 0;
   mSize = 0;
   size_t mapped = 0;
-  Storage = NewBlock(BytesFor(size), mapped);
+  mStorage = NewBlock(bytes, mapped);
   mMappedBytes = mapped;
+  mBytes = bytes;
   mSize = size;
 }
 
 void StorageMemoryBlock::Resize(qint64 size) {
   size = std::max<qint64>(size, 0);
-  const size_t bytes = BytesFor(size);
+  ResizeBytes(BytesFor(size, CellBytes()));
+  mSize = size;
+}
+
+void StorageMemoryBlock::ResizeBytes(size_t bytes) {
   if (mMappedBytes && bytes >= kMapFrom) {
     const size_t length = MappedLength(bytes);
     if (length != mMappedBytes) {
-      void* p = mremap(Storage, mMappedBytes, length, MREMAP_MAYMOVE);
+      void* p = mremap(mStorage, mMappedBytes, length, MREMAP_MAYMOVE);
       if (p == MAP_FAILED) throw std::bad_alloc();
       madvise(p, length, MADV_HUGEPAGE);
-      Storage = static_cast<char32_t*>(p);
+      mStorage = p;
       mMappedBytes = length;
     }
   } else if (!mMappedBytes && bytes < kMapFrom) {
-    auto* p = static_cast<char32_t*>(std::realloc(Storage, bytes));
+    void* p = std::realloc(mStorage, bytes);
     if (!p) throw std::bad_alloc();
-    Storage = p;
+    mStorage = p;
   } else {
     // Crossing between a small and a large block: a fresh block and one copy.
-    const size_t keep = std::min(bytes, BytesFor(mSize));
+    const size_t keep = std::min(bytes, mBytes);
     size_t mapped = 0;
-    char32_t* fresh = NewBlock(bytes, mapped);
-    if (Storage) std::memcpy(fresh, Storage, keep);
-    FreeBlock(Storage, mMappedBytes);
-    Storage = fresh;
+    void* fresh = NewBlock(bytes, mapped);
+    if (mStorage) std::memcpy(fresh, mStorage, keep);
+    FreeBlock(mStorage, mMappedBytes);
+    mStorage = fresh;
     mMappedBytes = mapped;
   }
-  mSize = size;
+  mBytes = bytes;
+}
+
+void StorageMemoryBlock::Widen() {
+  if (mWide) return;
+  const qint64 n = mSize;
+  ResizeBytes(BytesFor(n, 4));
+  mWide = true;
+  // From the last cell back, each byte read before its four bytes are
+  // written: cell i's new bytes (4i on) hold only bytes already read.
+  const Latin1* from = NarrowData();
+  char32_t* to = WideData();
+  for (qint64 i = n; i-- > 0;) to[i] = from[i];
+}
+
+void StorageMemoryBlock::Assign(QStringView text) {
+  const qsizetype n = text.size();
+  mWide = false;
+  SetSize(n);
+  // Written narrow while the text allows it, checked a block at a time;
+  // at the first wider unit the text is written again, four bytes a cell.
+  constexpr qsizetype kBlock = 4096;
+  const char16_t* p = text.utf16();
+  Latin1* d = NarrowData();
+  for (qsizetype i = 0; i < n;) {
+    const qsizetype end = std::min(n, i + kBlock);
+    unsigned high = 0;
+    for (qsizetype k = i; k < end; ++k) {
+      d[k] = static_cast<Latin1>(p[k]);
+      high |= p[k];
+    }
+    if (high > 0xFF) {
+      mWide = true;
+      SetSize(n);
+      const qint64 written = Utf32::Write(WideData(), text);
+      if (written != mSize) Resize(written);
+      return;
+    }
+    i = end;
+  }
+}
+
+void StorageMemoryBlock::Assign(std::u32string_view text) {
+  const qint64 n = static_cast<qint64>(text.size());
+  mWide = !AllNarrow(text);
+  SetSize(n);
+  if (mWide) {
+    if (n) std::memcpy(WideData(), text.data(), static_cast<size_t>(n) * sizeof(char32_t));
+  } else {
+    Latin1* d = NarrowData();
+    for (qint64 i = 0; i < n; ++i) d[i] = static_cast<Latin1>(text[static_cast<size_t>(i)]);
+  }
+}
+
+TextSpans StorageMemoryBlock::Span(qint64 offset, qint64 count) const {
+  TextSpans spans;
+  spans.narrow = !mWide;
+  if (mWide)
+    spans.widePieces.first = std::span<const char32_t>(Data() + offset, static_cast<size_t>(count));
+  else
+    spans.narrowPieces.first = std::span<const Latin1>(Narrow() + offset, static_cast<size_t>(count));
+  return spans;
 }
 
 std::u32string StorageMemoryBlock::StringValue(qint64 offset, qint64 length) const {
   if (length <= 0 || offset >= Size() || offset < 0) return {};
   const qint64 n = std::min(length, Size() - offset);
-  return std::u32string(Storage + offset, static_cast<size_t>(n));
+  if (mWide) return std::u32string(Data() + offset, static_cast<size_t>(n));
+  return std::u32string(Narrow() + offset, Narrow() + offset + n);
 }
 
 void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32string_view text) {
@@ -114,7 +196,13 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
     throw UnsupportedFormatException(QStringLiteral("UTF-16 encoded strings are not supported."));
   if (offset < 0 || offset + length > Size())
     throw OutOfBoundsException(QStringLiteral("Tried to write past the end of the buffer storage."));
-  std::memcpy(Storage + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
+  if (!mWide && !AllNarrow(text)) Widen();
+  if (mWide) {
+    std::memcpy(WideData() + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
+  } else {
+    Latin1* d = NarrowData() + offset;
+    for (qint64 i = 0; i < length; ++i) d[i] = static_cast<Latin1>(text[static_cast<size_t>(i)]);
+  }
 }
 
 void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) {
@@ -124,13 +212,28 @@ void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset,
   const qint64 room = std::min(count, Size() - targetOffset);
   const qint64 n = std::min(available, room);
   if (n <= 0) return;
-  if (block) {
-    // memmove: source and target may be the same storage with overlapping ranges.
-    std::memmove(Storage + targetOffset, block->Storage + sourceOffset,
-                 static_cast<size_t>(n) * sizeof(char32_t));
-  } else {
+  if (!block) {
     const std::u32string chars = source.StringValue(sourceOffset, n);
-    std::memmove(Storage + targetOffset, chars.data(), chars.size() * sizeof(char32_t));
+    SetStringValue(targetOffset, static_cast<qint64>(chars.size()), chars);
+    return;
+  }
+  if (block->mWide && !mWide &&
+      !AllNarrow(std::u32string_view(block->Data() + sourceOffset, static_cast<size_t>(n))))
+    Widen();  // (never the source: a block of one width is both)
+  if (block->mWide == mWide) {
+    // memmove: source and target may be the same storage with overlapping ranges.
+    const size_t cell = static_cast<size_t>(CellBytes());
+    std::memmove(Bytes() + static_cast<size_t>(targetOffset) * cell,
+                 static_cast<const unsigned char*>(block->mStorage) + static_cast<size_t>(sourceOffset) * cell,
+                 static_cast<size_t>(n) * cell);
+  } else if (mWide) {
+    const Latin1* s = block->Narrow() + sourceOffset;
+    char32_t* d = WideData() + targetOffset;
+    for (qint64 i = 0; i < n; ++i) d[i] = s[i];
+  } else {
+    const char32_t* s = block->Data() + sourceOffset;
+    Latin1* d = NarrowData() + targetOffset;
+    for (qint64 i = 0; i < n; ++i) d[i] = static_cast<Latin1>(s[i]);
   }
 }
 

@@ -35,26 +35,23 @@ std::unique_ptr<IBufferStorage> GapBuffer::GetBufferStorage(qint64 size) {
   return std::make_unique<StorageMemoryBlock>(size);
 }
 
-const char32_t* GapBuffer::RawData() const {
+const StorageMemoryBlock* GapBuffer::Block() const {
   // Read for every word measured or painted: the storage's kind is looked up
   // once per storage object, not at every read.
   if (Buffer.get() != mKnownStorage) {
     mKnownStorage = Buffer.get();
     mKnownBlock = dynamic_cast<const StorageMemoryBlock*>(mKnownStorage);
   }
-  if (mKnownBlock) return mKnownBlock->Data();
-  return nullptr;
+  return mKnownBlock;
 }
 
 void GapBuffer::SetText(QStringView text) {
   if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
-    // Straight into the storage, in one pass over the text: room for one cell
-    // per UTF-16 unit, trimmed afterwards when surrogate pairs made fewer.
-    block->SetSize(text.size());
-    const qint64 n = Utf32::Write(block->Data(), text);
-    if (n != block->Size()) block->Resize(n);
-    GapStart = n / 2;
-    mGapEnd = n / 2;
+    // Straight into the storage, in one pass over the text, in the width the
+    // text allows.
+    block->Assign(text);
+    GapStart = block->Size() / 2;
+    mGapEnd = GapStart;
     return;
   }
   SetText(std::u32string_view(Utf32::FromQString(text)));
@@ -62,8 +59,12 @@ void GapBuffer::SetText(QStringView text) {
 
 void GapBuffer::SetText(std::u32string_view text) {
   const qint64 n = static_cast<qint64>(text.size());
-  Buffer->SetSize(n);
-  Buffer->SetStringValue(0, n, text);
+  if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
+    block->Assign(text);
+  } else {
+    Buffer->SetSize(n);
+    Buffer->SetStringValue(0, n, text);
+  }
   GapStart = n / 2;
   mGapEnd = n / 2;
 }
@@ -76,7 +77,7 @@ void GapBuffer::SetText(PreparedText& text) {
     mGapEnd = n / 2;
     return;
   }
-  SetText(text.mStorage ? std::u32string_view(text.mStorage->Data(), static_cast<size_t>(n)) : std::u32string_view());
+  SetText(text.mStorage ? std::u32string_view(text.mStorage->StringValue(0, n)) : std::u32string_view());
 }
 
 GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
@@ -86,8 +87,8 @@ GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
   offset = std::clamp<qint64>(offset, 0, total);
   const qint64 end = std::min(offset + length, total);
   if (end <= offset) return spans;
-  const char32_t* data = RawData();
-  if (!data) {
+  const StorageMemoryBlock* block = Block();
+  if (!block) {
     mSpanCache.clear();
     if (offset < GapStart) {
       mSpanCache += Buffer->StringValue(offset, std::min(end, GapStart) - offset);
@@ -95,27 +96,24 @@ GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
     } else {
       mSpanCache += Buffer->StringValue(offset + GapLength(), end - offset);
     }
-    spans.first = mSpanCache;
+    spans.narrow = false;
+    spans.widePieces.first = mSpanCache;
     return spans;
   }
-  if (end <= GapStart) {
-    spans.first = std::u32string_view(data + offset, static_cast<size_t>(end - offset));
-  } else if (offset >= GapStart) {
-    spans.first = std::u32string_view(data + offset + GapLength(), static_cast<size_t>(end - offset));
-  } else {
-    spans.first = std::u32string_view(data + offset, static_cast<size_t>(GapStart - offset));
-    spans.second = std::u32string_view(data + GapEnd(), static_cast<size_t>(end - GapStart));
-  }
+  if (end <= GapStart) return block->Span(offset, end - offset);
+  if (offset >= GapStart) return block->Span(offset + GapLength(), end - offset);
+  spans = block->Span(offset, GapStart - offset);
+  const TextSpans after = block->Span(GapEnd(), end - GapStart);
+  spans.narrowPieces.second = after.narrowPieces.first;
+  spans.widePieces.second = after.widePieces.first;
   return spans;
 }
 
 QString GapBuffer::GetText(qint64 offset, qint64 length) const {
   if (length <= 0 || Length() == 0) return QString();
   CheckBounds(offset);
-  const Spans spans = GetSpans(offset, length);
   QString out;
-  Utf32::AppendTo(out, spans.first);
-  if (!spans.second.empty()) Utf32::AppendTo(out, spans.second);
+  AppendTo(out, GetSpans(offset, length));
   return out;
 }
 
@@ -125,8 +123,10 @@ std::u32string GapBuffer::GetText32(qint64 offset, qint64 length) const {
   const Spans spans = GetSpans(offset, length);
   std::u32string out;
   out.reserve(static_cast<size_t>(spans.size()));
-  out.append(spans.first);
-  out.append(spans.second);
+  spans.Visit([&](const auto& pieces) {
+    out.append(pieces.first.begin(), pieces.first.end());
+    out.append(pieces.second.begin(), pieces.second.end());
+  });
   return out;
 }
 
@@ -134,7 +134,7 @@ char32_t GapBuffer::CharAt(qint64 index) const {
   if (index < 0) RaiseOutOfBounds(index);
   if (index >= Length()) return 0;
   const qint64 at = index < GapStart ? index : index + GapLength();
-  if (const char32_t* data = RawData()) return data[at];
+  if (const StorageMemoryBlock* block = Block()) return block->At(at);
   const std::u32string c = Buffer->StringValue(at, 1);
   return c.empty() ? 0 : c[0];
 }
@@ -177,12 +177,15 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
     // Same layout as a fresh storage (text before the gap in place, text after
     // it at the end), made by resizing in place and moving only the tail.
     const qint64 oldSize = block->Size();
-    const qint64 tail = oldSize - GapEnd();
+    const size_t cell = static_cast<size_t>(block->CellBytes());
+    const size_t tail = static_cast<size_t>(oldSize - GapEnd()) * cell;
+    const size_t from = static_cast<size_t>(GapEnd()) * cell;
+    const size_t to = static_cast<size_t>(GapEnd() + delta) * cell;
     if (delta > 0) {
       block->Resize(oldSize + delta);
-      std::memmove(block->Data() + GapEnd() + delta, block->Data() + GapEnd(), static_cast<size_t>(tail) * sizeof(char32_t));
+      std::memmove(block->Bytes() + to, block->Bytes() + from, tail);
     } else {
-      std::memmove(block->Data() + GapEnd() + delta, block->Data() + GapEnd(), static_cast<size_t>(tail) * sizeof(char32_t));
+      std::memmove(block->Bytes() + to, block->Bytes() + from, tail);
       block->Resize(oldSize + delta);
     }
     mGapEnd += delta;

@@ -1,11 +1,13 @@
 #pragma once
 
 // The editor's whole text: characters (Unicode code points) in one storage
-// with a movable gap of free cells. Every position and length is a count of
-// characters, never of bytes or UTF-16 units. An edit moves the gap to the
-// edit position (copying only the characters in between), takes the removed
-// characters into the gap and writes the new ones into it. The buffer changes
-// no line end: CR LF is stored as two characters.
+// with a movable gap of free cells, one byte a cell while every character is
+// below 256 and four once any is not (see StorageMemoryBlock). Every
+// position and length is a count of characters, never of bytes or UTF-16
+// units. An edit moves the gap to the edit position (copying only the
+// characters in between), takes the removed characters into the gap and
+// writes the new ones into it. The buffer changes no line end: CR LF is
+// stored as two characters.
 //
 // Contract:
 // - GetText returns "" for a length <= 0 or an empty buffer, whatever the offset;
@@ -61,13 +63,9 @@ class GapBuffer {
   virtual bool Remove(qint64 offset, qint64 length);
 
   // Read-only, zero-copy view of [offset, offset + length) as at most two
-  // pieces (before and after the gap), clamped to the text. Valid until the
-  // next change of the buffer.
-  struct Spans {
-    std::u32string_view first;
-    std::u32string_view second;
-    qint64 size() const { return static_cast<qint64>(first.size() + second.size()); }
-  };
+  // pieces (before and after the gap) in the store's width, clamped to the
+  // text. Valid until the next change of the buffer.
+  using Spans = TextSpans;
   Spans GetSpans(qint64 offset, qint64 length) const;
 
  protected:
@@ -84,11 +82,12 @@ class GapBuffer {
 
  private:
   [[noreturn]] void RaiseOutOfBounds(qint64 index) const;
-  const char32_t* RawData() const;
+  // The storage as a memory block, or null for another kind of storage.
+  const StorageMemoryBlock* Block() const;
 
   qint64 mGapEnd = 0;
   mutable std::u32string mSpanCache;  // only for storages that are not memory blocks
-  mutable const IBufferStorage* mKnownStorage = nullptr;  // the storage RawData last looked at
+  mutable const IBufferStorage* mKnownStorage = nullptr;  // the storage Block last looked at
   mutable const StorageMemoryBlock* mKnownBlock = nullptr;  // and that storage as a memory block, if it is one
 };
 

@@ -86,7 +86,8 @@ bool Graphics::Even(Style& s, QStringView text) {
   return true;
 }
 
-bool Graphics::Even(Style& s, std::u32string_view part) {
+template <class Char>
+bool Graphics::Even(Style& s, std::span<const Char> part) {
   unsigned outside = 0;
   for (char32_t c : part) outside |= (c < 0x20) | (c > 0x7E);
   if (outside == 0) return true;
@@ -103,16 +104,25 @@ double Graphics::TextWidth(const QString& text) {
   return s.metrics->horizontalAdvance(text);
 }
 
-double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
-  const size_t count = first.size() + second.size();
+double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
+  const qint64 count = spans.size();
   if (count == 0) return 0;
   Style& s = CurrentStyle();
-  if (s.asciiAdvance >= 0 && Even(s, first) && Even(s, second)) return s.asciiAdvance * static_cast<double>(count);
+  if (s.asciiAdvance >= 0 &&
+      spans.Visit([&](const auto& pieces) { return Even(s, pieces.first) && Even(s, pieces.second); }))
+    return s.asciiAdvance * static_cast<double>(count);
   QString text;
-  Utf32::AppendTo(text, first);
-  Utf32::AppendTo(text, second);
+  text.reserve(static_cast<qsizetype>(count));
+  AppendTo(text, spans);
   if (nulShown) text.replace(QChar(1), QChar(0x2400));
   return TextWidth(text);
+}
+
+double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
+  TextSpans spans;
+  spans.narrow = false;
+  spans.widePieces = {first, second};
+  return TextWidth(spans, nulShown);
 }
 
 double Graphics::TextHeight() { return CurrentStyle().height; }

@@ -16,6 +16,7 @@
 
 #include "editor/model/Colors.h"
 #include "editor/model/TextSegment.h"
+#include "editor/model/TextSpans.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,6 +27,7 @@
 #include <array>
 #include <string_view>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace DerizeVizo {
@@ -55,6 +57,7 @@ class Graphics {
   // as either side of its gap), measured as TextWidth of the same text but,
   // for plain ASCII in a fixed-pitch font, without making a string of it.
   // `nulShown`: a character of code 1 is measured as the picture shown for it.
+  double TextWidth(const TextSpans& spans, bool nulShown = false);
   double TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown = false);
   double TextHeight();
   double FontAscent();
@@ -96,7 +99,8 @@ class Graphics {
   static bool EvenAdvance(Style& s, char32_t c);
   // Whether text (or the two pieces) can be measured from the one advance.
   static bool Even(Style& s, QStringView text);
-  static bool Even(Style& s, std::u32string_view part);
+  template <class Char>
+  static bool Even(Style& s, std::span<const Char> part);
 
   QPainter& mPainter;
   double mWidth;

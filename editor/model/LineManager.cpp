@@ -87,9 +87,10 @@ namespace {
 
 // The index of the first CR or LF at or after `from` in text, or text.size().
 // Blocks without one are passed over whole, which the compiler vectorises.
-size_t NextLineBreak(std::u32string_view text, size_t from) {
-  constexpr size_t kBlock = 16;
-  const char32_t* p = text.data();
+template <class Char>
+size_t NextLineBreak(std::span<const Char> text, size_t from) {
+  constexpr size_t kBlock = 64 / sizeof(Char);
+  const Char* p = text.data();
   const size_t n = text.size();
   size_t i = from;
   while (i + kBlock <= n) {
@@ -105,7 +106,8 @@ size_t NextLineBreak(std::u32string_view text, size_t from) {
 
 // How many lines end in text: CR LF counts once. `crBefore` says the text
 // follows a CR, so that a leading LF completes that line end.
-qint64 CountLineEnds(std::u32string_view text, bool crBefore) {
+template <class Char>
+qint64 CountLineEnds(std::span<const Char> text, bool crBefore) {
   qint64 count = 0;
   for (size_t i = NextLineBreak(text, 0); i < text.size(); i = NextLineBreak(text, i + 1)) {
     if (text[i] == U'\n' && (i > 0 ? text[i - 1] == U'\r' : crBefore)) continue;
@@ -119,14 +121,17 @@ qint64 CountLineEnds(std::u32string_view text, bool crBefore) {
 template <class Each>
 void LineManager::FindLineLengths(qint64 offset, qint64 length, Each&& each) {
   const GapBuffer::Spans spans = TextStorage->GetSpans(offset, length);
+  spans.Visit([&](const auto& pieces) { FindLineLengths(pieces, each); });
+}
+
+template <class Pieces, class Each>
+void LineManager::FindLineLengths(const Pieces& spans, Each& each) {
   const qint64 n = spans.size();
   if (n == 0) return;
   const QString remembered = LineEnding;
   bool found = false;
   const qint64 firstSize = static_cast<qint64>(spans.first.size());
-  auto at = [&](qint64 i) -> char32_t {
-    return i < firstSize ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - firstSize)];
-  };
+  auto at = [&](qint64 i) -> char32_t { return spans[i]; };
   auto next = [&](qint64 i) -> qint64 {
     if (i < firstSize) {
       const qint64 j = static_cast<qint64>(NextLineBreak(spans.first, static_cast<size_t>(i)));
@@ -197,10 +202,11 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
     // doubling would copy it again and again and, at its last step, hold the
     // old and the new copy at once (tens of MB for millions of lines). Room
     // is at least doubled, so that lines added one by one stay linear.
-    const GapBuffer::Spans spans = TextStorage->GetSpans(offset, length);
-    const bool crEndsFirst = !spans.first.empty() && spans.first.back() == U'\r';
-    const size_t needed =
-        before + static_cast<size_t>(CountLineEnds(spans.first, false) + CountLineEnds(spans.second, crEndsFirst)) + 1;
+    const qint64 ends = TextStorage->GetSpans(offset, length).Visit([](const auto& pieces) {
+      const bool crEndsFirst = !pieces.first.empty() && pieces.first.back() == U'\r';
+      return CountLineEnds(pieces.first, false) + CountLineEnds(pieces.second, crEndsFirst);
+    });
+    const size_t needed = before + static_cast<size_t>(ends) + 1;
     if (needed > target.capacity()) target.reserve(std::max(needed, target.empty() ? size_t(0) : target.capacity() * 2));
   }
   qint64 sum = 0;
@@ -260,7 +266,11 @@ void LineManager::SetText(qint64 length) {
 }
 
 void LineManager::PrepareLines(PreparedText& text) {
-  const std::u32string_view chars(text.mStorage->Data(), static_cast<size_t>(text.mLength));
+  text.mStorage->Span(0, text.mLength).Visit([&](const auto& pieces) { PrepareLines(text, pieces.first); });
+}
+
+template <class Char>
+void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) {
   TextLineList& lines = text.mLines;
   lines.clear();
   lines.reserve(static_cast<size_t>(CountLineEnds(chars, false)) + 1);

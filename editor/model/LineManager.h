@@ -38,6 +38,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -169,6 +170,10 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   // order; the last call is the rest after the last line end (line end 0).
   template <class Each>
   void FindLineLengths(qint64 offset, qint64 length, Each&& each);
+  template <class Pieces, class Each>
+  void FindLineLengths(const Pieces& spans, Each& each);
+  template <class Char>
+  static void PrepareLines(PreparedText& text, std::span<const Char> chars);
   TextLineList LinesInRange(qint64 offset, qint64 length) const;
   const TextLinePtr& LineAt(qint64 index) const;  // raises OutOfBoundsException
   // The line that ends (forward) or starts (backward) the block of rule

@@ -2,16 +2,15 @@
 
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
-#include "editor/model/Utf32.h"
 
 namespace DerizeVizo {
 
 PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) {
-  // Room for one cell per UTF-16 unit, trimmed when surrogate pairs made fewer
-  // (as the buffer itself fills its store).
-  mStorage = std::make_unique<StorageMemoryBlock>(text.size());
-  mLength = Utf32::Write(mStorage->Data(), text);
-  if (mLength != mStorage->Size()) mStorage->Resize(mLength);
+  // In the width the text allows, as the buffer itself fills its store: a
+  // big text of Latin-1 characters never has four bytes a character.
+  mStorage = std::make_unique<StorageMemoryBlock>();
+  mStorage->Assign(text);
+  mLength = mStorage->Size();
   // The store has every character now: the string goes before the line
   // records come, so a big text's two copies and its records never peak together.
   text = QString();
@@ -20,7 +19,9 @@ PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) 
 
 QString PreparedText::ToQString() const {
   if (!mStorage) return QString();
-  return Utf32::ToQString(std::u32string_view(mStorage->Data(), static_cast<size_t>(mLength)));
+  QString out;
+  AppendTo(out, mStorage->Span(0, mLength));
+  return out;
 }
 
 PreparedText::~PreparedText() = default;

@@ -13,7 +13,7 @@
 // - It keeps no string: the one it is made from is let go as soon as its
 //   characters are in the store, before the line records are made. A caller
 //   that moves its only copy in therefore never holds the text twice over
-//   (two bytes a character beside the store's four, for a big output).
+//   (two bytes a character beside the store's one or four, for a big output).
 //
 //   PreparedText ready(std::move(output), editor->TabWidth());   // on a worker
 //   editor->SetText(std::move(ready));                            // on the UI thread

@@ -266,40 +266,39 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
     mExtra->editedWidths = std::move(editedWidths);
   }
   if (walk) mExtra->walk = std::move(walk);
-  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
-  const qint64 n = spans.size();
-  auto at = [&](qint64 i) -> char32_t {
-    const qint64 first = static_cast<qint64>(spans.first.size());
-    return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
-  };
-  auto word = [&](qint64 start, qint64 length, int type) {
-    auto w = MakeRun<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
-    w->UsesDefaultColor = true;
-    AddWord(w);
-  };
-  qint64 p = 0;
-  for (qint64 s = 0; s < n; ++s) {
-    const char32_t c = at(s);
-    int type;
-    qint64 len = 1;
-    if (c == U' ')
-      type = TypeSpace;
-    else if (c == U'\t')
-      type = TypeTab;
-    else if (c == U'\n')
-      type = TypeLineEnd;
-    else if (c == U'\r') {
-      type = TypeLineEnd;
-      if (s + 1 < n && at(s + 1) == U'\n') len = 2;
-    } else {
-      continue;
+  // (In the store's own width: a long line is not widened to be read.)
+  buffer.GetSpans(Offset(), Length()).Visit([&](const auto& spans) {
+    const qint64 n = spans.size();
+    auto at = [&](qint64 i) -> char32_t { return spans[i]; };
+    auto word = [&](qint64 start, qint64 length, int type) {
+      auto w = MakeRun<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
+      w->UsesDefaultColor = true;
+      AddWord(w);
+    };
+    qint64 p = 0;
+    for (qint64 s = 0; s < n; ++s) {
+      const char32_t c = at(s);
+      int type;
+      qint64 len = 1;
+      if (c == U' ')
+        type = TypeSpace;
+      else if (c == U'\t')
+        type = TypeTab;
+      else if (c == U'\n')
+        type = TypeLineEnd;
+      else if (c == U'\r') {
+        type = TypeLineEnd;
+        if (s + 1 < n && at(s + 1) == U'\n') len = 2;
+      } else {
+        continue;
+      }
+      if (s > p) word(p, s - p, TypeText);
+      word(s, len, type);
+      s += len - 1;
+      p = s + 1;
     }
-    if (s > p) word(p, s - p, TypeText);
-    word(s, len, type);
-    s += len - 1;
-    p = s + 1;
-  }
-  if (p < n) word(p, n - p, TypeText);
+    if (p < n) word(p, n - p, TypeText);
+  });
 }
 
 void TextLine::SetTabWidth(qint64 tabWidth) {

@@ -6,7 +6,6 @@
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenSteps.h"
-#include "editor/model/Utf32.h"
 
 #include <algorithm>
 #include <climits>
@@ -59,10 +58,12 @@ constexpr qint64 kStepsFrom = 2048;
 // Whether the store's characters are those of text (less its extra line end).
 bool SameText(const GapBuffer::Spans& spans, const QString& text) {
   const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
-  unsigned differ = 0;
-  for (const char32_t c : spans.first) differ |= c ^ static_cast<char32_t>(*t++);
-  for (const char32_t c : spans.second) differ |= c ^ static_cast<char32_t>(*t++);
-  return differ == 0;
+  return spans.Visit([&](const auto& pieces) {
+    char32_t differ = 0;
+    for (const char32_t c : pieces.first) differ |= c ^ static_cast<char32_t>(*t++);
+    for (const char32_t c : pieces.second) differ |= c ^ static_cast<char32_t>(*t++);
+    return differ == 0;
+  });
 }
 
 // Appends the line's text and one extra CR, so that the last line (which
@@ -72,11 +73,12 @@ bool SameText(const GapBuffer::Spans& spans, const QString& text) {
   // Room for exactly what is appended: a long line's text is kept with its
   // tokens, and room for two units a character would double it.
   qsizetype pairs = 0;
-  for (const char32_t c : spans.first) pairs += c > 0xFFFF;
-  for (const char32_t c : spans.second) pairs += c > 0xFFFF;
+  if (!spans.narrow) {
+    for (const char32_t c : spans.widePieces.first) pairs += c > 0xFFFF;
+    for (const char32_t c : spans.widePieces.second) pairs += c > 0xFFFF;
+  }
   text.reserve(text.size() + static_cast<qsizetype>(spans.size()) + pairs + 1);
-  Utf32::AppendTo(text, spans.first);
-  Utf32::AppendTo(text, spans.second);
+  AppendTo(text, spans);
   text.append(QLatin1Char('\r'));
 }
 
@@ -275,8 +277,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       const GapBuffer::Spans spans = buffer.GetSpans(Offset() + record->prefix, newMiddle);
       QString middle;
       middle.reserve(static_cast<qsizetype>(spans.size()) * 2);
-      Utf32::AppendTo(middle, spans.first);
-      Utf32::AppendTo(middle, spans.second);
+      AppendTo(middle, spans);
       if (!HasSurrogateUnits(middle)) {
         record->text.replace(static_cast<qsizetype>(record->prefix), static_cast<qsizetype>(oldMiddle), middle);
         patched = true;

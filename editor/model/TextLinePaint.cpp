@@ -93,7 +93,7 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
       default: {
         // The word's characters, measured where the store holds them.
         const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), count);
-        return static_cast<float>(g.TextWidth(spans.first, spans.second));
+        return static_cast<float>(g.TextWidth(spans));
       }
     }
   };
@@ -160,39 +160,49 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
   g.SetItalic(false);
   g.SetUnderline(false);
   const qint64 content = Length() - DelimiterLength;
-  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
-  const auto at = [&](qint64 i) {
-    const qint64 first = static_cast<qint64>(spans.first.size());
-    return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
-  };
   // Stretches of some thousand characters, ended after a space where one is
   // near: no string the size of the line is made or shaped. A tab is as wide
-  // as its spaces wherever it stands, as a tab word is.
+  // as its spaces wherever it stands, as a tab word is. The characters are
+  // scanned where the store holds them, a piece at a time.
   constexpr qint64 kStretch = 4096;
   double total = 0;
   qint64 from = 0;
   const auto measure = [&](qint64 end) {
     if (end <= from) return;
-    const GapBuffer::Spans part = buffer.GetSpans(Offset() + from, end - from);
-    total += g.TextWidth(part.first, part.second);
+    total += g.TextWidth(buffer.GetSpans(Offset() + from, end - from));
     from = end;
   };
-  for (qint64 i = 0; i < content; ++i) {
-    if (at(i) == U'\t') {
-      measure(i);
-      total += g.TextWidth(TABCHAR());
-      from = i + 1;
-    } else if (i - from >= kStretch) {
-      qint64 end = i;
-      for (qint64 j = i; j > i - 256; --j) {
-        if (at(j - 1) == U' ') {
-          end = j;
-          break;
+  buffer.GetSpans(Offset(), content).Visit([&](const auto& spans) {
+    // Cuts the stretches that start before `limit` (a tab or the end of a
+    // piece): each is ended after a space in its last 256 characters, if any.
+    const auto cutBefore = [&](qint64 limit) {
+      for (qint64 i = from + kStretch; i < limit; i = from + kStretch) {
+        qint64 end = i;
+        for (qint64 j = i; j > i - 256; --j) {
+          if (spans[j - 1] == U' ') {
+            end = j;
+            break;
+          }
         }
+        measure(end);
       }
-      measure(end);
+    };
+    qint64 base = 0;
+    for (const auto& piece : {spans.first, spans.second}) {
+      const auto* begin = piece.data();
+      const auto* end = begin + piece.size();
+      for (const auto* at = begin;; ++at) {
+        at = std::find(at, end, U'\t');
+        const qint64 i = base + (at - begin);
+        cutBefore(i);
+        if (at == end) break;
+        measure(i);
+        total += g.TextWidth(TABCHAR());
+        from = i + 1;
+      }
+      base += static_cast<qint64>(piece.size());
     }
-  }
+  });
   measure(content);
   if (DelimiterLength > 0 && showInvisible) total += g.TextWidth(QStringLiteral(" "));
   return total;
@@ -236,11 +246,9 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
 
 void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor) {
   const qint64 n = Length();
+  // (Read a character at a time: the loop ends where the view does.)
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), n);
-  const auto at = [&](qint64 i) {
-    const qint64 first = static_cast<qint64>(spans.first.size());
-    return i < first ? spans.first[static_cast<size_t>(i)] : spans.second[static_cast<size_t>(i - first)];
-  };
+  const auto at = [&](qint64 i) { return spans[i]; };
   g.SetBold(false);
   g.SetItalic(Italic);
   g.SetUnderline(false);
@@ -253,7 +261,7 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
     for (qint64 p = from; p < to && x < g.Width();) {
       const qint64 q = std::min(to, p + kPiece);
       const GapBuffer::Spans part = buffer.GetSpans(Offset() + p, q - p);
-      const double width = g.TextWidth(part.first, part.second, true);
+      const double width = g.TextWidth(part, true);
       if (rowShows && x + width >= 0) {
         QString shown = buffer.GetText(Offset() + p, q - p);
         shown.replace(QChar(1), kNulPicture);
@@ -404,7 +412,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         // Measured where the store holds the characters: a long line's words
         // are not copied one by one just to be measured.
         const GapBuffer::Spans spans = buffer.GetSpans(abs, w.Length());
-        w.Width = g.TextWidth(spans.first, spans.second, true);
+        w.Width = g.TextWidth(spans, true);
       } else {
         w.Width = g.TextWidth(text());
       }

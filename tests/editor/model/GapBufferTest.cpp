@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 using namespace DerizeVizo;
 
@@ -138,24 +140,142 @@ TEST(GapBuffer, ReadsAroundTheGapMatchReadsElsewhere) {
 }
 
 TEST(GapBuffer, RandomEditsAgainstAPlainString) {
-  std::mt19937 rng(7);
-  GapBuffer b;
-  std::u32string model = U"seed text\r\nwith lines";
-  b.SetText(std::u32string_view(model));
-  const char32_t alphabet[] = {U'a', U'b', U'\r', U'\n', U' ', U'\U0001F600', U'\u00E9'};
-  for (int step = 0; step < 3000; ++step) {
-    const qint64 len = static_cast<qint64>(model.size());
-    const qint64 offset = std::uniform_int_distribution<qint64>(0, len)(rng);
-    const qint64 removed = std::uniform_int_distribution<qint64>(0, std::min<qint64>(len - offset, 40))(rng);
-    std::u32string insert;
-    const int n = std::uniform_int_distribution<int>(0, step % 50 == 0 ? 600 : 6)(rng);
-    for (int i = 0; i < n; ++i) insert.push_back(alphabet[std::uniform_int_distribution<int>(0, 6)(rng)]);
-    b.Replace(offset, removed, std::u32string_view(insert));
-    model.replace(static_cast<size_t>(offset), static_cast<size_t>(removed), insert);
-    ASSERT_EQ(b.Length(), static_cast<qint64>(model.size()));
-    ASSERT_EQ(b.GetText32(0, b.Length()), model) << "step " << step;
-    ASSERT_GE(b.GapLength(), 0);
+  // Over a store that stays narrow, one that starts narrow and widens at a
+  // rare wide insertion, and one wide from the start.
+  struct Run {
+    const char* name;
+    std::u32string seed;
+    std::u32string alphabet;
+    int wideEvery;  // a wide character joins the alphabet every this many steps (0: never)
+  };
+  const Run runs[] = {
+      {"narrow", U"seed text\r\nwith lines", U"ab\r\n \u00E9\u00FF", 0},
+      {"widening", U"seed text\r\nwith lines", U"ab\r\n \u00E9\u00FF", 1500},
+      {"wide", U"seed \U0001F600\r\nwith lines", U"ab\r\n \U0001F600\u00E9", 0},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    std::mt19937 rng(7);
+    GapBuffer b;
+    std::u32string model = run.seed;
+    b.SetText(std::u32string_view(model));
+    for (int step = 0; step < 3000; ++step) {
+      const qint64 len = static_cast<qint64>(model.size());
+      const qint64 offset = std::uniform_int_distribution<qint64>(0, len)(rng);
+      const qint64 removed = std::uniform_int_distribution<qint64>(0, std::min<qint64>(len - offset, 40))(rng);
+      std::u32string insert;
+      const int n = std::uniform_int_distribution<int>(0, step % 50 == 0 ? 600 : 6)(rng);
+      const int last = static_cast<int>(run.alphabet.size()) - 1;
+      for (int i = 0; i < n; ++i) insert.push_back(run.alphabet[std::uniform_int_distribution<int>(0, last)(rng)]);
+      if (run.wideEvery && step % run.wideEvery == run.wideEvery - 1) insert.push_back(U'\u0416');
+      b.Replace(offset, removed, std::u32string_view(insert));
+      model.replace(static_cast<size_t>(offset), static_cast<size_t>(removed), insert);
+      ASSERT_EQ(b.Length(), static_cast<qint64>(model.size()));
+      ASSERT_EQ(b.GetText32(0, b.Length()), model) << "step " << step;
+      ASSERT_GE(b.GapLength(), 0);
+    }
+    const bool everWide = run.wideEvery || std::any_of(model.begin(), model.end(), [](char32_t c) { return c > 255; });
+    EXPECT_EQ(b.GetSpans(0, b.Length()).narrow, !everWide);
   }
+}
+
+namespace {
+
+// Every way of reading the buffer agrees with a plain string of code points:
+// each character, the whole text and stretches on either side of and across
+// the gap, as UTF-16, as code points and as the store's own pieces.
+void ExpectReads(const GapBuffer& b, const std::u32string& model) {
+  const auto length = static_cast<qint64>(model.size());
+  ASSERT_EQ(b.Length(), length);
+  for (qint64 i = 0; i < length; ++i) ASSERT_EQ(b.CharAt(i), model[static_cast<size_t>(i)]) << "at " << i;
+  EXPECT_EQ(b.CharAt(length), 0u);
+  for (qint64 from = 0; from <= length; ++from) {
+    for (const qint64 count : {qint64{1}, qint64{3}, length - from}) {
+      if (count <= 0 || from + count > length) continue;
+      const std::u32string expected = model.substr(static_cast<size_t>(from), static_cast<size_t>(count));
+      ASSERT_EQ(b.GetText32(from, count), expected) << from << "+" << count;
+      ASSERT_EQ(b.GetText(from, count), QString::fromStdU32String(expected)) << from << "+" << count;
+      const GapBuffer::Spans spans = b.GetSpans(from, count);
+      std::u32string pieces;
+      spans.Visit([&](const auto& p) {
+        for (const char32_t c : p.first) pieces.push_back(c);
+        for (const char32_t c : p.second) pieces.push_back(c);
+      });
+      ASSERT_EQ(pieces, expected) << from << "+" << count;
+      ASSERT_EQ(spans.size(), count);
+      for (qint64 i = 0; i < count; ++i) ASSERT_EQ(spans[i], expected[static_cast<size_t>(i)]);
+    }
+  }
+}
+
+}  // namespace
+
+// The store keeps a byte a character while every character is below 256 and
+// widens the first time a wider one is written, wherever it lands; the text
+// reads the same either way.
+TEST(GapBuffer, NarrowStoreWidensForTheFirstWideCharacter) {
+  struct Edit {
+    qint64 offset;
+    qint64 removed;
+    std::u32string text;
+  };
+  struct Case {
+    const char* name;
+    std::u32string start;
+    std::vector<Edit> edits;
+    int narrow;  // the store's width afterwards: 1 narrow, 0 wide, -1 either
+  };
+  const std::u32string latin = U"caf\u00E9 na\u00EFve \u00FF\r\nend";
+  const auto n = static_cast<qint64>(latin.size());
+  const Case cases[] = {
+      {"Latin-1 text", latin, {}, 1},
+      {"Latin-1 edits", latin, {{3, 2, U"\u00C0\u00FF\t"}, {0, 0, U"\u0001x"}}, 1},
+      {"widened at the start", latin, {{0, 0, U"\u0100"}}, 0},
+      {"widened in the middle", latin, {{n / 2, 1, U"\u4E2D"}}, 0},
+      {"widened at the end", latin, {{n, 0, U"\u20AC"}}, 0},
+      // The first edit moves the gap here; the second writes into the gap.
+      {"widened inside the gap", latin, {{5, 0, U"ab"}, {7, 0, U"\u0416"}, {2, 0, U"z"}}, 0},
+      {"widened after the gap moved", latin, {{5, 0, U"ab"}, {n, 0, U"\u0416"}, {1, 3, U""}}, 0},
+      {"a character outside the BMP", latin, {{4, 0, U"\U0001F600"}}, 0},
+      {"exactly 255 stays narrow", U"ab", {{1, 0, U"\u00FF"}}, 1},
+      {"exactly 256 widens", U"ab", {{1, 0, U"\u0100"}}, 0},
+      {"the only wide character removed", latin, {{3, 0, U"\u0100"}, {3, 1, U""}}, -1},
+      {"an empty buffer widened", U"", {{0, 0, U"\u0416\u00E9"}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GapBuffer b;
+    b.SetText(std::u32string_view(c.start));
+    std::u32string model = c.start;
+    for (const Edit& e : c.edits) {
+      b.Replace(e.offset, e.removed, std::u32string_view(e.text));
+      model.replace(static_cast<size_t>(e.offset), static_cast<size_t>(e.removed), e.text);
+    }
+    if (c.narrow >= 0) {
+      EXPECT_EQ(b.GetSpans(0, b.Length() + 1).narrow, c.narrow == 1);
+    }
+    ExpectReads(b, model);
+  }
+}
+
+TEST(GapBuffer, EachNewTextChoosesTheWidthAgain) {
+  GapBuffer b;
+  b.SetText(u"wide \u0416 text"_qs);
+  EXPECT_FALSE(b.GetSpans(0, b.Length()).narrow);
+  b.SetText(u"narrow \u00E9 text"_qs);
+  EXPECT_TRUE(b.GetSpans(0, b.Length()).narrow);
+  ExpectReads(b, U"narrow \u00E9 text");
+  // A surrogate pair widens, so does a lone surrogate (kept as its own code).
+  b.Insert(0, u"\U0001F600"_qs);
+  ExpectReads(b, U"\U0001F600narrow \u00E9 text");
+  const QString lone = QString(QChar(0xDC00)) + QLatin1Char('z');
+  b.SetText(lone);
+  EXPECT_FALSE(b.GetSpans(0, b.Length()).narrow);
+  EXPECT_EQ(b.GetText(0, b.Length()), lone);
+  const std::u32string withNul(U"\u00FF\u0000x", 3);
+  b.SetText(std::u32string_view(withNul));
+  EXPECT_TRUE(b.GetSpans(0, b.Length()).narrow);
+  ExpectReads(b, withNul);
 }
 
 TEST(GapBuffer, LoadingKeepsEveryCharacterWhereverPairsFall) {
@@ -175,22 +295,30 @@ TEST(GapBuffer, LoadingKeepsEveryCharacterWhereverPairsFall) {
 }
 
 TEST(GapBuffer, LargeTextsSurviveEditsThatGrowAndShrinkTheStore) {
-  // About 24 MB of cells: the store is mapped from the system and resized in
-  // place by the gap rule; nothing of the text may move or get lost.
-  QString text;
-  for (int i = 0; i < 200000; ++i) text += QStringLiteral("line %1 \U0001F600 text\n").arg(i);
-  GapBuffer b;
-  b.SetText(text);
-  const qint64 length = b.Length();
-  ASSERT_EQ(b.GetText(0, length), text);
-  const QString big(3'000'000, QLatin1Char('y'));
-  b.Insert(length / 3, big);  // grows the store past its mapped size
-  b.Insert(5, u"abc");
-  EXPECT_EQ(b.GetText(0, 8), text.left(5) + QStringLiteral("abc"));
-  EXPECT_EQ(b.GetText(length / 3 + 3, big.size()), big);
-  EXPECT_TRUE(b.Remove(length / 3 + 3, big.size()));  // and shrinks it again
-  EXPECT_TRUE(b.Remove(5, 3));
-  EXPECT_EQ(b.GetText(0, b.Length()), text);
-  b.SetText(u"small again");  // from a mapped store back to a small one
-  EXPECT_EQ(b.GetText(0, b.Length()), u"small again");
+  // About 24 MB of wide cells or 6 MB of narrow ones: the store is mapped
+  // from the system and resized in place by the gap rule (and, narrow, widened
+  // in place by a late wide character); nothing of the text may move or get lost.
+  for (const QString& odd : {u"\U0001F600"_qs, u"\u00E9"_qs}) {
+    SCOPED_TRACE(odd.toStdString());
+    QString text;
+    for (int i = 0; i < 200000; ++i) text += QStringLiteral("line %1 %2 text\n").arg(i).arg(odd);
+    GapBuffer b;
+    b.SetText(text);
+    const qint64 length = b.Length();
+    ASSERT_EQ(b.GetText(0, length), text);
+    const QString big(3'000'000, QLatin1Char('y'));
+    b.Insert(length / 3, big);  // grows the store past its mapped size
+    b.Insert(5, u"abc");
+    EXPECT_EQ(b.GetText(0, 8), text.left(5) + QStringLiteral("abc"));
+    EXPECT_EQ(b.GetText(length / 3 + 3, big.size()), big);
+    b.Insert(length / 2, u"\u0416");
+    EXPECT_FALSE(b.GetSpans(0, 1).narrow);
+    EXPECT_EQ(b.GetText(length / 2, 1), u"\u0416");
+    EXPECT_TRUE(b.Remove(length / 2, 1));
+    EXPECT_TRUE(b.Remove(length / 3 + 3, big.size()));  // and shrinks it again
+    EXPECT_TRUE(b.Remove(5, 3));
+    EXPECT_EQ(b.GetText(0, b.Length()), text);
+    b.SetText(u"small again");  // from a mapped store back to a small one
+    EXPECT_EQ(b.GetText(0, b.Length()), u"small again");
+  }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <thread>
 
@@ -147,8 +149,11 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
   QString mixed;
   const QString pieces[] = {"a", "bc", "\r", "\n", "\r\n", u"\U0001F600"_qs, u"\u00E9"_qs, "    ", "\t"};
   for (int i = 0; i < 20000; ++i) mixed += pieces[random() % std::size(pieces)];
+  // The same without characters above 255: its store is one byte a character.
+  QString latin = mixed;
+  latin.replace(u"\U0001F600"_qs, u"\u00FF"_qs);
   const QString texts[] = {"", "abc", "ab\n", "\n", "\r", "\r\n", "a\rb\nc\r\nd", "\n\r\r\n\n", "x\r",
-                           u"\u00E9\U0001F600\r\nx\U0001F600"_qs, "a\nbb\nccc\nbb", mixed};
+                           u"\u00E9\U0001F600\r\nx\U0001F600"_qs, "a\nbb\nccc\nbb", mixed, latin};
   for (const QString& text : texts) {
     SCOPED_TRACE(text.left(40).toStdString());
     Text direct(text);
@@ -166,6 +171,13 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
     loaded.Replace(0, 0, u"x\ny"_qs);
     direct.Replace(0, 0, u"x\ny"_qs);
     EXPECT_EQ(loaded.Shape(), direct.Shape());
+    const bool narrow = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
+    EXPECT_EQ(loaded.buffer->GetSpans(0, loaded.buffer->Length()).narrow, narrow);
+    // A wide character typed into a narrow prepared store widens it in place.
+    loaded.Replace(1, 0, u"\u0416\n"_qs);
+    direct.Replace(1, 0, u"\u0416\n"_qs);
+    EXPECT_EQ(loaded.Shape(), direct.Shape());
+    EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), direct.buffer->GetText(0, direct.buffer->Length()));
   }
   // The notices end as SetText's do: lines changed, count, longest line.
   Text t;

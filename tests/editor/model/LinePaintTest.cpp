@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
+#include <vector>
 
 using namespace DerizeVizo;
 
@@ -105,6 +108,16 @@ TEST(LineMeasuring, QuickWidthsAgreeWithTheFont) {
       for (size_t cut : {size_t{0}, all.size() / 2, all.size()}) {
         const std::u32string_view whole(all);
         EXPECT_NEAR(s.g->TextWidth(whole.substr(0, cut), whole.substr(cut)), expected, 0.05);
+      }
+      // A store of one byte a character, for the texts that allow it.
+      if (std::all_of(all.begin(), all.end(), [](char32_t c) { return c < 256; })) {
+        const std::vector<Latin1> bytes(all.begin(), all.end());
+        const std::span<const Latin1> narrow(bytes);
+        for (size_t cut : {size_t{0}, bytes.size() / 2, bytes.size()}) {
+          TextSpans spans;
+          spans.narrowPieces = {narrow.first(cut), narrow.subspan(cut)};
+          EXPECT_NEAR(s.g->TextWidth(spans), expected, 0.05);
+        }
       }
     }
   }

@@ -347,29 +347,50 @@ TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsArou
 // A long line without words is measured whole without being split into
 // words (highlighting makes them soon): to what its plain words add up.
 TEST(LongLinePainting, ALongLineWithoutWordsIsMeasuredWholeWithoutWords) {
-  QString text;
-  for (int i = 0; text.size() < 100000; ++i) text += QStringLiteral("{\"k%1\": [1, 2]},\tx  ").arg(i);
-  GapBuffer buffer;
-  buffer.SetText(text + QStringLiteral("\r"));
+  QString json;
+  for (int i = 0; json.size() < 100000; ++i) json += QStringLiteral("{\"k%1\": [1, 2]},\tx  ").arg(i);
+  QString unbroken;  // stretches with no space to end them after
+  for (int i = 0; unbroken.size() < 100000; ++i) unbroken += QString(5000 + i * 37, QLatin1Char('z')) + QLatin1Char('\t');
+  struct Case {
+    const char* name;
+    QString text;
+    bool splitByGap;  // an edit leaves the store's gap inside the line
+  };
+  const Case cases[] = {
+      {"ASCII", json, false},
+      {"ASCII across the gap", json, true},
+      {"Latin-1", QString(json).replace(QLatin1Char('x'), QChar(0xE9)), true},
+      {"wide", QString(json).replace(QLatin1Char('x'), QChar(0x416)), true},
+      {"no spaces", unbroken, true},
+  };
   QImage image(8, 8, QImage::Format_ARGB32);
   QPainter painter(&image);
   Graphics g(painter, 500, 40);
   g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
-  float wholes[2];
-  for (const bool invisibles : {false, true}) {
-    SCOPED_TRACE(invisibles);
-    TextLine line(0, buffer.Length(), 1, 4, 0, -1);
-    const float whole = line.TextWidth(buffer, g, invisibles, -1);
-    EXPECT_TRUE(line.Words().empty());
-    TextLine split(0, buffer.Length(), 1, 4, 0, -1);
-    split.ParseLine(buffer, 0);
-    // (Words add up in single precision, which drifts over a long line.)
-    const float added = split.TextWidth(buffer, g, invisibles, -1);
-    EXPECT_NEAR(whole, added, added * 1e-3);
-    wholes[invisibles] = whole;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GapBuffer buffer;
+    buffer.SetText(c.text + QStringLiteral("\r"));
+    if (c.splitByGap) {
+      buffer.Insert(c.text.size() / 3, u"q");
+      buffer.Remove(c.text.size() / 3, 1);
+    }
+    float wholes[2];
+    for (const bool invisibles : {false, true}) {
+      SCOPED_TRACE(invisibles);
+      TextLine line(0, buffer.Length(), 1, 4, 0, -1);
+      const float whole = line.TextWidth(buffer, g, invisibles, -1);
+      EXPECT_TRUE(line.Words().empty());
+      TextLine split(0, buffer.Length(), 1, 4, 0, -1);
+      split.ParseLine(buffer, 0);
+      // (Words add up in single precision, which drifts over a long line.)
+      const float added = split.TextWidth(buffer, g, invisibles, -1);
+      EXPECT_NEAR(whole, added, added * 1e-3);
+      wholes[invisibles] = whole;
+    }
+    // A shown line end is as wide as a space.
+    EXPECT_NEAR(wholes[1] - wholes[0], g.TextWidth(QStringLiteral(" ")), 0.1);
   }
-  // A shown line end is as wide as a space.
-  EXPECT_NEAR(wholes[1] - wholes[0], g.TextWidth(QStringLiteral(" ")), 0.1);
 }
 
 // A long line that has no words yet is painted without making any, and

@@ -1,0 +1,63 @@
+#pragma once
+
+// A stretch of the editor's text read where the store holds it, without a
+// copy. The store keeps one byte per character (Latin-1) while every
+// character of the text is below 256 and four (a code point) otherwise, so a
+// stretch is at most two pieces (either side of the store's gap) of one of
+// those two widths. Readers that loop over many characters visit the pieces
+// in their own width:
+//
+//   spans.Visit([&](const auto& pieces) {   // TextPieces<Latin1> or <char32_t>
+//     for (auto c : pieces.first) ...;       // c compares with char32_t as is
+//     for (auto c : pieces.second) ...;
+//   });
+//
+// Indexes and lengths count characters, whatever the width.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <span>
+
+namespace DerizeVizo {
+
+// One character of a narrow store: its code point, 0..255.
+using Latin1 = unsigned char;
+
+template <class Char>
+struct TextPieces {
+  using CharType = Char;
+  std::span<const Char> first;
+  std::span<const Char> second;
+
+  qint64 size() const { return static_cast<qint64>(first.size() + second.size()); }
+  // The character at i (0 <= i < size()).
+  Char operator[](qint64 i) const {
+    const auto f = static_cast<qint64>(first.size());
+    return i < f ? first[static_cast<size_t>(i)] : second[static_cast<size_t>(i - f)];
+  }
+};
+
+struct TextSpans {
+  bool narrow = true;
+  TextPieces<Latin1> narrowPieces;
+  TextPieces<char32_t> widePieces;
+
+  qint64 size() const { return narrow ? narrowPieces.size() : widePieces.size(); }
+  bool empty() const { return size() == 0; }
+  // The character at i (0 <= i < size()); for a few characters, not for loops.
+  char32_t operator[](qint64 i) const { return narrow ? char32_t(narrowPieces[i]) : widePieces[i]; }
+
+  // Calls visit with the pieces in their own width and returns what it returns.
+  template <class F>
+  decltype(auto) Visit(F&& visit) const {
+    return narrow ? visit(narrowPieces) : visit(widePieces);
+  }
+};
+
+// Appends characters as UTF-16 (a lone surrogate code stays one unit).
+void AppendTo(QString& out, std::span<const Latin1> piece);
+void AppendTo(QString& out, std::span<const char32_t> piece);
+void AppendTo(QString& out, const TextSpans& spans);
+
+}  // namespace DerizeVizo
