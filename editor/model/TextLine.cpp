@@ -49,7 +49,7 @@ const QString* InternedText(const QString& text) {
 }
 
 // The record's size is what a table pays per line; keep it from growing.
-static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 64, "a line record grew past 64 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 48, "a line record grew past 48 bytes");
 
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
                    qint64 continuedFromLine)
@@ -106,13 +106,20 @@ const HighlightContextPtr& TextLine::NoContext() {
   return none;
 }
 
+const SlimList<TextPlaceholderPtr>& TextLine::NoPlaceholders() {
+  static const SlimList<TextPlaceholderPtr> none;
+  return none;
+}
+
 void TextLine::SetContext(HighlightContextPtr context) {
-  if (!context)
-    mContext.reset();
-  else if (mContext)
-    *mContext = std::move(context);
+  if (context || mExtra.notes) NotesMade().context = std::move(context);
+}
+
+void TextLine::KeepPlaceholders(std::vector<TextPlaceholderPtr>&& list) {
+  if (list.empty())
+    ClearPlaceholders();
   else
-    mContext = std::make_unique<HighlightContextPtr>(std::move(context));
+    NotesMade().placeholders.Vector() = std::move(list);
 }
 
 void TextLine::SetContinuedFromLine(qint64 line) {
@@ -121,16 +128,22 @@ void TextLine::SetContinuedFromLine(qint64 line) {
 
 void TextLine::SetLineSymbols(SymbolDictionaryPtr symbols) {
   if (symbols && symbols->IsEmpty()) symbols.reset();
-  if (symbols || mExtra) Extras().symbols = std::move(symbols);
+  if (symbols || mExtra.notes) NotesMade().symbols = std::move(symbols);
 }
 
 void TextLine::SetWidth(double width) {
   if (width != 0 || mExtra) Extras().width = width;
 }
 
+TextLine::Notes& TextLine::NotesMade() const {
+  if (!mExtra.notes) mExtra.notes = std::make_unique<Notes>();
+  return *mExtra.notes;
+}
+
 TextLine::Extra& TextLine::Extras() const {
-  if (!mExtra) mExtra = std::make_unique<Extra>();
-  return *mExtra;
+  Notes& notes = NotesMade();
+  if (!notes.extra) notes.extra = std::make_unique<Extra>();
+  return *notes.extra;
 }
 
 const QString& TextLine::TABCHAR() const { return *SpacesFor(mTabWidth); }
@@ -204,7 +217,7 @@ const std::vector<TextSegmentPtr>& TextLine::Words() const {
     return mExtra->madeWords;
   std::vector<TextSegmentPtr> made;
   made.reserve(runs.size());
-  for (size_t i = 0; i < runs.size(); ++i) made.push_back(runs.Make(i, Placeholders.View()));
+  for (size_t i = 0; i < runs.size(); ++i) made.push_back(runs.Make(i, Placeholders().View()));
   mExtra->madeWords = std::move(made);
   mExtra->madeFrom = &runs;
   mExtra->madeVersion = runs.Version();
@@ -237,7 +250,7 @@ TextSegmentPtr TextLine::WordHolding(qint64 at) const {
 void TextLine::CompactWords() {
   if (mWords.empty()) return;
   auto runs = std::make_unique<CompactRuns>();
-  const std::vector<TextPlaceholderPtr>& placeholders = Placeholders.View();
+  const std::vector<TextPlaceholderPtr>& placeholders = Placeholders().View();
   size_t placeholder = 0;
   for (const TextSegmentPtr& w : mWords) {
     qint64 index = -1;
@@ -312,14 +325,14 @@ void TextLine::SetTabWidth(qint64 tabWidth) {
 
 TextPlaceholderPtr TextLine::PlaceholderForOffset(qint64 offset) const {
   const qint64 r = offset - Offset();
-  for (const auto& p : Placeholders)
+  for (const auto& p : Placeholders())
     if (p->InRange(r)) return p;
   return nullptr;
 }
 
 TextPlaceholderPtr TextLine::NextPlaceholderFromOffset(qint64 offset) const {
   if (!HasPlaceholders()) return nullptr;
-  for (const auto& p : Placeholders)
+  for (const auto& p : Placeholders())
     if (offset < Offset() + p->Offset()) return p;
   return nullptr;
 }

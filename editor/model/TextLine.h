@@ -21,12 +21,15 @@
 // line table's lock.
 //
 // A table holds one line record per line, millions of them, so a record is
-// kept small (64 bytes on 64-bit systems, its count included): what most
-// lines never use (attribute record, block marks and rules, indentation
-// states and indent, symbols, the line it continues, the measured width,
-// the context open at its end)
-// lives in a part made on first use; lines highlighted alike share one note
-// of how to make their words; the record is not a run itself (its words are).
+// kept small (48 bytes on 64-bit systems, its count included). What some
+// lines have (the context open at the line's end, placeholders, symbols)
+// lives in a small part made on first use, and what few lines have
+// (attribute record, block marks and rules, indentation states and indent,
+// the line it continues, the measured width, a long line's tokenizer state)
+// in a larger part behind it, made on first use too: a line with symbols
+// does not pay for a long line's bookkeeping. Lines highlighted alike share
+// one note of how to make their words; the record is not a run itself (its
+// words are).
 
 #include "editor/model/Colors.h"
 #include "editor/model/CompactRuns.h"
@@ -146,7 +149,12 @@ class TextLine {
   const QString& TabText() const { return TABCHAR(); }
 
   // --- placeholders -------------------------------------------------------
-  bool HasPlaceholders() const { return !Placeholders.empty(); }
+  bool HasPlaceholders() const { return !Placeholders().empty(); }
+  const SlimList<TextPlaceholderPtr>& Placeholders() const {
+    return mExtra.notes ? mExtra.notes->placeholders : NoPlaceholders();
+  }
+  // The list itself, for code that fills it (the small part is made).
+  SlimList<TextPlaceholderPtr>& EditPlaceholders() { return NotesMade().placeholders; }
   // Both take an absolute buffer offset.
   TextPlaceholderPtr PlaceholderForOffset(qint64 offset) const;
   TextPlaceholderPtr NextPlaceholderFromOffset(qint64 offset) const;
@@ -200,7 +208,7 @@ class TextLine {
   void SetContinuedFromLine(qint64 line);
   // The document symbols the last highlighting found (null: none; an empty
   // dictionary counts as none and is not kept).
-  const SymbolDictionaryPtr& LineSymbols() const { return mExtra ? mExtra->symbols : NoSymbols(); }
+  const SymbolDictionaryPtr& LineSymbols() const { return mExtra.notes ? mExtra.notes->symbols : NoSymbols(); }
   void SetLineSymbols(SymbolDictionaryPtr symbols);
 
  private:
@@ -231,9 +239,8 @@ class TextLine {
  public:
   // The highlighting context open at the line's end (null: none, as on most
   // lines, which then keep no room for one).
-  const HighlightContextPtr& Context() const { return mContext ? *mContext : NoContext(); }
+  const HighlightContextPtr& Context() const { return mExtra.notes ? mExtra.notes->context : NoContext(); }
   void SetContext(HighlightContextPtr context);
-  SlimList<TextPlaceholderPtr> Placeholders;
 
  protected:
   // One space per unit of the tab width; shared by all lines of that width.
@@ -302,7 +309,6 @@ class TextLine {
     bool isBlkStart = false;
     bool attributesRemoved = false;  // SetAttributes gave the line no record
     qint64 continuedFrom = -1;
-    SymbolDictionaryPtr symbols;
     // The width the last paint added up, and the font the last whole-line
     // measure measured in.
     double width = 0;
@@ -329,7 +335,31 @@ class TextLine {
     const CompactRuns* madeFrom = nullptr;
     quint64 madeVersion = 0;
   };
+  // What some lines have: made on first use, and the way to what few lines
+  // have.
+  struct Notes {
+    HighlightContextPtr context;
+    SlimList<TextPlaceholderPtr> placeholders;
+    SymbolDictionaryPtr symbols;
+    std::unique_ptr<Extra> extra;
+  };
+  // Holds the line's notes and reads like a pointer to its Extra (null while
+  // it has none), which is how the code that needs Extra reaches it.
+  struct ExtraRef {
+    std::unique_ptr<Notes> notes;
+    Extra* get() const { return notes ? notes->extra.get() : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    Extra* operator->() const { return get(); }
+    Extra& operator*() const { return *get(); }
+  };
   static const QString* EmptyText();
+  static const SlimList<TextPlaceholderPtr>& NoPlaceholders();
+  Notes& NotesMade() const;
+  // Takes `list` as the line's placeholders (an empty one leaves none).
+  void KeepPlaceholders(std::vector<TextPlaceholderPtr>&& list);
+  void ClearPlaceholders() {
+    if (mExtra.notes) mExtra.notes->placeholders.clear();
+  }
   static const RegExPtr& NoRule();
   static const SymbolDictionaryPtr& NoSymbols();
   static const HighlightContextPtr& NoContext();
@@ -343,14 +373,14 @@ class TextLine {
   // Word i, a real run valid until the next word is asked for (see
   // CompactRuns), and a counted reference to it.
   TextSegment& WordAt(size_t i) const {
-    return mExtra && mExtra->compact ? mExtra->compact->At(i, Placeholders.View()) : *mWords[i];
+    return mExtra && mExtra->compact ? mExtra->compact->At(i, Placeholders().View()) : *mWords[i];
   }
   TextSegmentPtr WordRef(size_t i) const {
-    return mExtra && mExtra->compact ? mExtra->compact->Ref(i, Placeholders.View()) : mWords[i];
+    return mExtra && mExtra->compact ? mExtra->compact->Ref(i, Placeholders().View()) : mWords[i];
   }
   // The measured width of word i (-1: none).
   float WordWidth(size_t i) const {
-    return mExtra && mExtra->compact ? mExtra->compact->WidthOf(i, Placeholders.View()) : mWords[i]->Width;
+    return mExtra && mExtra->compact ? mExtra->compact->WidthOf(i, Placeholders().View()) : mWords[i]->Width;
   }
   // Keeps the words made by a walk of a long line compactly.
   void CompactWords();
@@ -372,11 +402,10 @@ class TextLine {
   }
   TextLineAttributesPtr& Attributes() const;
 
-  std::unique_ptr<HighlightContextPtr> mContext;
   SlimList<TextSegmentPtr> mWords;
   // Kept while the words of a highlighted line are to be made on first use.
   WordsRecipeRef mPending;
-  mutable std::unique_ptr<Extra> mExtra;
+  mutable ExtraRef mExtra;
 };
 
 // One shared copy of a text (the line records point to state names).

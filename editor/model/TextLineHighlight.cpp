@@ -134,7 +134,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
   const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
                     (record->edited ||
                      (record->lastRun && WordCount() == record->runCount &&
-                      Placeholders.size() == record->placeholderCount));
+                      Placeholders().size() == record->placeholderCount));
   if (!fits) {
     ClearWords();
     return;
@@ -144,7 +144,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
     // that stay (see Highlight).
     widths = std::move(mExtra->widths);
     if (mExtra->compact) {
-      const qint64 last = PlaceholderIndex(*record->lastRun, Placeholders.View());
+      const qint64 last = PlaceholderIndex(*record->lastRun, Placeholders().View());
       if (record->lastRun->Type == TypePlaceholder && last < 0) {
         ClearWords();
         return;
@@ -156,7 +156,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
       runs = std::move(mWords.Vector());
       runs.push_back(record->lastRun);
     }
-    record->oldPlaceholders = std::move(Placeholders.Vector());
+    if (mExtra.notes) record->oldPlaceholders = std::move(mExtra.notes->placeholders.Vector());
     record->oldLength = oldLength;
     record->prefix = at;
     record->suffix = oldLength - at - removed;
@@ -170,7 +170,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
   const qint64 newLength = oldLength - removed + inserted;
   if (record->prefix + record->suffix > newLength) record->suffix = std::max<qint64>(0, newLength - record->prefix);
   ClearWords();
-  Placeholders.clear();
+  ClearPlaceholders();
   Extras().tokens = std::move(record);
   mExtra->editedWidths = std::move(widths);
 }
@@ -180,14 +180,14 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
   if (at >= 0) other.InvalidateWordsForEdit(other.Length(), at, 0, inserted);
   if (!other.mExtra->tokens || !other.mExtra->tokens->edited) return;
   ClearWords();
-  Placeholders.clear();
+  ClearPlaceholders();
   Extras().tokens = std::move(other.mExtra->tokens);
   mExtra->editedWidths = std::move(other.mExtra->editedWidths);
 }
 
 [[gnu::always_inline]] inline bool TextLine::StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor) {
   ClearWords();
-  Placeholders.clear();
+  ClearPlaceholders();
   SetLineSymbols(nullptr);
   Highlighted = false;
   mPending.reset();
@@ -223,7 +223,9 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
     // growing the line's own list run by run costs a copy at each doubling
     // and leaves up to half of it unused, on every line of a file.
     std::vector<TextSegmentPtr>& runs = borrowed.Runs();
-    SetContext(definition->Highlight(text, runs, Placeholders.Vector(), incomingContext));
+    std::vector<TextPlaceholderPtr> placeholders;
+    SetContext(definition->Highlight(text, runs, placeholders, incomingContext));
+    KeepPlaceholders(std::move(placeholders));
     if (!runs.empty()) runs.pop_back();
     if (!runs.empty()) {
       std::vector<TextSegmentPtr>& words = mWords.Vector();
@@ -231,7 +233,6 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
       words.assign(std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
     }
     runs.clear();
-    if (Placeholders.empty()) Placeholders.clear();
   } else {
     SetContext(definition->ClosingContext(text, incomingContext));
     mPending = definition->RecipeFor(incomingContext, textColor);
@@ -249,7 +250,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   if (budget && HighlightPart(definition, buffer, incomingContext, textColor, *budget)) return Context();
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
-      WordCount() == record->runCount && Placeholders.size() == record->placeholderCount &&
+      WordCount() == record->runCount && Placeholders().size() == record->placeholderCount &&
       definition->RecordFits(*record, incomingContext, false) && Length() + 1 == record->text.size() &&
       SameText(buffer.GetSpans(Offset(), Length()), record->text) && definition->StylesHold(*record)) {
     // The line was tokenized from this very text, starting in the same
@@ -312,15 +313,15 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   if (keepWords) {
     std::vector<TextSegmentPtr>& words = mWords.Vector();
     if (patched)
-      SetContext(definition->Rehighlight(text, *record, words, Placeholders.Vector(), incomingContext));
+      SetContext(definition->Rehighlight(text, *record, words, EditPlaceholders().Vector(), incomingContext));
     else
-      SetContext(definition->Highlight(text, words, Placeholders.Vector(), incomingContext, steps));
+      SetContext(definition->Highlight(text, words, EditPlaceholders().Vector(), incomingContext, steps));
     // (After an edit of a line whose runs are kept compactly, the new runs
     // are in the record, likewise.)
     const CompactRuns* made = record ? record->runs.get() : nullptr;
     const size_t madeCount = made ? made->size() : words.size();
     const auto madeWidth = [&](size_t i) -> double {
-      return made ? made->WidthOf(i, Placeholders.View()) : words[i]->Width;
+      return made ? made->WidthOf(i, Placeholders().View()) : words[i]->Width;
     };
     if (patched && widths) {
       // The words before the edit are the same words, measured the same.
@@ -378,19 +379,19 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     if (made) {
       Extras().compact = std::move(record->runs);
       CompactRuns& runs = *mExtra->compact;
-      steps->lastRun = runs.empty() ? nullptr : runs.PopBack(Placeholders.View());
+      steps->lastRun = runs.empty() ? nullptr : runs.PopBack(Placeholders().View());
       if (runs.empty()) mExtra->compact.reset();
     } else {
       if (steps) steps->lastRun = words.empty() ? nullptr : words.back();
       if (!words.empty()) words.pop_back();
     }
     if (words.empty()) mWords.clear();
-    if (Placeholders.empty()) Placeholders.clear();
+    if (Placeholders().empty()) ClearPlaceholders();
     // A long line's runs are kept compactly (see CompactRuns).
     if (steps && steps->lastRun) CompactWords();
     if (steps) {
       steps->runCount = WordCount();
-      steps->placeholderCount = Placeholders.size();
+      steps->placeholderCount = Placeholders().size();
     }
   } else {
     SetContext(definition->ClosingContext(text, incomingContext));
@@ -415,7 +416,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
         definition->RecordFits(*kept, incomingContext) && definition->StylesHold(*kept))
       return false;
     if (!kept->edited && kept->clean && kept->lastRun && WordCount() == kept->runCount &&
-        Placeholders.size() == kept->placeholderCount && definition->RecordFits(*kept, incomingContext, false) &&
+        Placeholders().size() == kept->placeholderCount && definition->RecordFits(*kept, incomingContext, false) &&
         length + 1 == kept->text.size())
       return false;
   }
@@ -466,14 +467,14 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   record->patch.version = 0;
   ++record->version;
   record->runBase = 0;
-  Placeholders.Vector() = std::move(done->placeholders);
+  KeepPlaceholders(std::move(done->placeholders));
   auto runs = std::make_unique<CompactRuns>(std::move(done->compact));
   record->backgroundRuns = runs->BackgroundRuns();
-  record->lastRun = runs->empty() ? nullptr : runs->PopBack(Placeholders.View());
+  record->lastRun = runs->empty() ? nullptr : runs->PopBack(Placeholders().View());
   if (!runs->empty()) Extras().compact = std::move(runs);
-  if (Placeholders.empty()) Placeholders.clear();
+  if (Placeholders().empty()) ClearPlaceholders();
   record->runCount = WordCount();
-  record->placeholderCount = Placeholders.size();
+  record->placeholderCount = Placeholders().size();
   SetContext(record->result);
   SetLineSymbols(KeptSymbols(*definition, *record));
   Highlighted = true;

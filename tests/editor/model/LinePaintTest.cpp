@@ -298,8 +298,8 @@ TEST(LinePainting, SelectedPlaceholderIsShadedAndFoldPictureFollowsTheText) {
   Surface s(400, 80);
   OneLine ph(u"<#x#>"_qs);
   PlaceholderWords(ph);
-  ASSERT_EQ(ph.line->Placeholders.size(), 1u);
-  ph.line->Placeholders[0]->PlaceholderBackgroundColor = 0x0000FF00;
+  ASSERT_EQ(ph.line->Placeholders().size(), 1u);
+  ph.line->EditPlaceholders()[0]->PlaceholderBackgroundColor = 0x0000FF00;
   TextLine& line = *ph.line;
   GapBuffer& buffer = ph.buffer;
   line.Paint(buffer, *s.g, 0, 30, 0, false, 0, 0, 5, true, false, nullptr);  // wholly selected

@@ -122,7 +122,7 @@ inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefiniti
       }
       s.runs.push_back(r);
     }
-    for (const TextPlaceholderPtr& p : oracle ? whole.placeholders : line->Placeholders.View())
+    for (const TextPlaceholderPtr& p : oracle ? whole.placeholders : line->Placeholders().View())
       s.placeholders.emplace_back(p->Offset(), p->Length());
     if (const SymbolDictionaryPtr& symbols = oracle ? whole.symbols : line->LineSymbols())
       for (const auto& sym : symbols->Symbols())

@@ -107,7 +107,7 @@ TEST(TextLine, PlaceholderLookups) {
   auto first = MakeRun<TextPlaceholder>(4, 9, 6, 5, 0, 0, false, false, false, false);
   auto second = MakeRun<TextPlaceholder>(20, 5, 21, 3, 0, 0, false, false, false, false);
   EXPECT_EQ(line.NextPlaceholderFromOffset(103), nullptr);
-  line.Placeholders = {first, second};
+  line.EditPlaceholders() = {first, second};
   EXPECT_EQ(line.PlaceholderForOffset(104), nullptr);
   EXPECT_EQ(line.PlaceholderForOffset(113), nullptr);
   for (qint64 o = 105; o <= 112; ++o) EXPECT_EQ(line.PlaceholderForOffset(o), first) << o;
@@ -194,4 +194,50 @@ TEST(TextLine, RarelyUsedStateReadsAsItsDefaultUntilSet) {
   EXPECT_TRUE(line.IsDirty);
   EXPECT_TRUE(line.Folded);
   EXPECT_EQ(TextLine(0, 2, 2, 4, 0, -1).DelimiterLength, 2);
+}
+
+TEST(TextLine, SymbolsContextAndBlockStateAreKeptApart) {
+  // Symbols and the closing context live in a small part of their own, block
+  // and indentation state in a larger one made later: making, setting or
+  // emptying one must leave the other as it was.
+  auto definition = HighlightDefinition::Create(nullptr);
+  const HighlightContextPtr context = HighlightContext::Create(nullptr, true, false, definition);
+  auto symbols = std::make_shared<SymbolDictionary>();
+  symbols->Insert(std::make_shared<DocumentSymbol>(QStringLiteral("f"), 0, QStringLiteral("function")));
+
+  TextLine line(0, 4, 1, 4, 0, -1);
+  line.SetLineSymbols(symbols);
+  EXPECT_EQ(line.LineSymbols(), symbols);
+  EXPECT_EQ(line.Indent(), 0);
+  EXPECT_EQ(line.BlockIndentation(), 0);
+  EXPECT_FALSE(line.IsBlockStart());
+  EXPECT_EQ(line.IsContinuedFromLine(), -1);
+  EXPECT_EQ(line.Width(), 0.0);
+  EXPECT_EQ(line.BlockStartRule(), nullptr);
+  EXPECT_FALSE(line.HasPlaceholders());
+
+  line.SetIndent(3);
+  line.SetContext(context);
+  line.SetWidth(7);
+  EXPECT_EQ(line.LineSymbols(), symbols);
+  EXPECT_EQ(line.Indent(), 3);
+  EXPECT_EQ(line.Context(), context);
+
+  line.SetContext(nullptr);
+  line.SetLineSymbols(nullptr);
+  EXPECT_EQ(line.Indent(), 3);
+  EXPECT_EQ(line.Width(), 7.0);
+  EXPECT_EQ(line.Context(), nullptr);
+  EXPECT_EQ(line.LineSymbols(), nullptr);
+
+  // A line that only ever had a context keeps no other state.
+  TextLine other(0, 4, 1, 4, 0, -1);
+  other.SetContext(context);
+  other.InvalidateWords();
+  EXPECT_EQ(other.Context(), context);
+  EXPECT_EQ(other.Indent(), 0);
+  // (The attribute record is made on first read, with the larger part.)
+  EXPECT_NE(other.GetAttributes(), nullptr);
+  EXPECT_EQ(other.Context(), context);
+  EXPECT_EQ(context.use_count(), 2);
 }
