@@ -6,7 +6,8 @@
 // no more than cmark-gfm's time plus one frame (16.7 ms). Two parts are
 // shown apart: render_call_ms, the user-interface thread's share (conversion,
 // JSON, handing the script over), and in_page_update_ms, the page's own time
-// to swap the content in; the rest is the web engine laying out the page.
+// to swap the whole fragment in; the rest is the web engine receiving and
+// reading the script and laying out the page.
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
@@ -100,6 +101,8 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   // patched block by block and every swap lays out a deep page anew.
   state.counters["patches"] = view->Patches();
   state.counters["swaps"] = view->Swaps();
+  // Swaps that sent only the changed characters of the fragment.
+  state.counters["edits"] = view->Edits();
   {
     std::optional<QVariant> shape;
     view->Viewer->RunScript(

@@ -1,5 +1,7 @@
 #include "tools/preview/MarkdownPage.h"
 
+#include "tools/preview/TextDelta.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -77,7 +79,12 @@ QString UpdateScript(const QString& fragment) {
          QStringLiteral(").html;");
 }
 
-QString LiveUpdateScript(const QString& fragment) {
+namespace {
+
+// The live update of the fragment that `source`, a run of statements, puts
+// in the variable html; they may also end the script. The page then keeps
+// the fragment under `serial` for a later edit.
+QString LiveUpdate(const QString& source, quint64 serial) {
   // The fragment is parsed into a div outside the page, as the container's
   // innerHTML would parse it. Images start loading only after the script
   // ends, so addresses changed in the same script are the only ones asked
@@ -98,10 +105,9 @@ QString LiveUpdateScript(const QString& fragment) {
   // child, which it goes into: that is where such a nest goes on, and
   // comparing the nest whole at every level would walk it once per level.
   // The page ends up holding exactly what a full swap gives.
-  return QStringLiteral("(function(){var c=document.getElementById('c'),d=document.createElement('div');d.innerHTML=(") +
-         FragmentJSON(fragment) +
-         QStringLiteral(
-             ").html;") + kRefusedImages + QStringLiteral(
+  return QStringLiteral("(function(){") + source +
+         QStringLiteral("var c=document.getElementById('c'),d=document.createElement('div');d.innerHTML=html;") +
+         kRefusedImages + QStringLiteral(
              // Whether two nodes are the same apart from their children; a
              // template's content is not among its children, so it never is.
              "function same(x,y){var t=x.nodeType;if(t!==y.nodeType)return false;"
@@ -127,7 +133,30 @@ QString LiveUpdateScript(const QString& fragment) {
              "var r=document.createRange();r.setStart(P,a);r.setEnd(P,lo-b);r.deleteContents();"
              "var f=document.createDocumentFragment(),k=ln-b-a;"
              "while(k-->0)f.appendChild(n[a]);r.insertNode(f);break}}"
-             "return c.childNodes.length;})();");
+             "window.mossglintSource={serial:") + QString::number(serial) + QStringLiteral(
+             ",html:html};return c.childNodes.length;})();");
+}
+
+}  // namespace
+
+QString LiveUpdateScript(const QString& fragment, quint64 serial) {
+  return LiveUpdate(QStringLiteral("var html=(") + FragmentJSON(fragment) + QStringLiteral(").html;"), serial);
+}
+
+QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial) {
+  // A long document travels as a long script, which the engine takes a
+  // good while to receive and read before it runs; a keystroke changes a
+  // few characters of it. So only the changed run travels, and the page
+  // makes the fragment from the one it kept. It refuses, and answers -1,
+  // unless it holds exactly the fragment the edit was made from: a page
+  // loaded again keeps none.
+  const TextDelta delta = TextDelta::Between(shown, fragment);
+  return LiveUpdate(QStringLiteral("var kept=window.mossglintSource;if(!kept||kept.serial!==") + QString::number(base) +
+                        QStringLiteral("||kept.html.length!==") + QString::number(shown.size()) +
+                        QStringLiteral(")return -1;var html=kept.html.slice(0,") + QString::number(delta.Front) +
+                        QStringLiteral(")+(") + FragmentJSON(delta.Middle) + QStringLiteral(").html+kept.html.slice(") +
+                        QString::number(shown.size() - delta.End) + QStringLiteral(");"),
+                    serial);
 }
 
 QString LoadedPageScript() {

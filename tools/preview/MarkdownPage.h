@@ -37,8 +37,16 @@ QString UpdateScript(const QString& fragment);
 // such images costs a good part of every update. So, before any load
 // starts, each such image is given an empty data address instead: it fails
 // and shows in the same way, without a refusal. The script's value is the
-// number of nodes the container then holds.
-QString LiveUpdateScript(const QString& fragment);
+// number of nodes the container then holds. The page keeps the fragment
+// under `serial`, for LiveEditScript.
+QString LiveUpdateScript(const QString& fragment, quint64 serial = 0);
+
+// LiveUpdateScript's update to `fragment`, made by a page that kept `shown`
+// under `base` from an earlier live update: only the characters that
+// differ travel. The page keeps the new fragment under `serial`. The
+// script's value is -1, and the page is left as it was, when the page does
+// not hold `shown` under `base`.
+QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial);
 
 // Replaces `removed` nodes of the container from node `first` on with the
 // nodes `html` parses into, images treated as LiveUpdateScript treats

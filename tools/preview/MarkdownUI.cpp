@@ -69,6 +69,7 @@ void MarkdownUI::Render() {
   } else {
     mPageDark = Appearance::IsDark();
     mLoadedBlocks = MarkdownBlocks::Split(mHTML);
+    mPageSource.reset();
     Viewer->LoadHTML(MarkdownPage::ViewerPageHTML(mHTML, mPageDark));
   }
   SetStatus(PreviewCounts::MarkdownStatus(text), false);
@@ -113,14 +114,7 @@ void MarkdownUI::SendUpdate() {
     return;
   }
   ++mSwaps;
-  const qsizetype expected = blocks ? nodes(*blocks, 0, blocks->Nodes.size()) : -1;
-  Viewer->RunScript(MarkdownPage::LiveUpdateScript(mHTML),
-                    [this, alive, page, expected, blocks = std::move(blocks)](const QVariant& count) mutable {
-                      if (alive.expired() || page != mPageSerial) return;
-                      // Blocks that parse into other nodes than expected are
-                      // never patched.
-                      if (blocks && count.toLongLong() == expected) mPageBlocks = std::move(blocks);
-                    });
+  SwapIn(mHTML, std::move(blocks), true);
   // The page runs scripts in the order they come, so the answer to one
   // sent after the update comes once the page has run the update and the
   // work it queued before this script.
@@ -128,6 +122,35 @@ void MarkdownUI::SendUpdate() {
     if (alive.expired() || page != mPageSerial) return;
     mUpdateInFlight = false;
     if (mUpdateWaiting && mPageReady) SendUpdate();
+  });
+}
+
+void MarkdownUI::SwapIn(const QString& html, std::optional<MarkdownBlocks::Blocks> blocks, bool edit) {
+  qsizetype expected = -1;
+  if (blocks) {
+    expected = 0;
+    for (const int nodes : blocks->Nodes) expected += nodes;
+  }
+  const quint64 serial = ++mSourceSerial;
+  edit = edit && mPageSource;
+  const QString script = edit ? MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial)
+                              : MarkdownPage::LiveUpdateScript(html, serial);
+  mPageSource.reset();  // unknown until the page answers
+  const std::weak_ptr<int> alive = mAlive;
+  const quint64 page = mPageSerial;
+  Viewer->RunScript(script, [this, alive, page, expected, serial, html, edit, blocks = std::move(blocks)](
+                                const QVariant& count) mutable {
+    if (alive.expired() || page != mPageSerial || !count.isValid()) return;
+    if (count.toLongLong() < 0) {
+      // The page did not hold the fragment the edit was made from.
+      SwapIn(html, std::move(blocks), false);
+      return;
+    }
+    if (edit) ++mEdits;
+    mPageSource = html;
+    mPageSourceSerial = serial;
+    // Blocks that parse into other nodes than expected are never patched.
+    if (blocks && count.toLongLong() == expected) mPageBlocks = std::move(blocks);
   });
 }
 
@@ -167,6 +190,7 @@ void MarkdownUI::Viewer_PageLeft() {
   // the page anew with the latest fragment.
   ++mPageSerial;
   mPageBlocks.reset();
+  mPageSource.reset();
   mUpdateInFlight = false;
   mUpdateWaiting = false;
 }

@@ -28,6 +28,8 @@ class MarkdownUI : public PreviewPairView {
   // whole fragment.
   int Patches() const { return mPatches; }
   int Swaps() const { return mSwaps; }
+  // Swaps that sent only the characters that changed.
+  int Edits() const { return mEdits; }
 
   void Render() override;
 
@@ -42,6 +44,9 @@ class MarkdownUI : public PreviewPairView {
   void CopyButton_Pressed();
   void SaveButton_Pressed();
   void SendUpdate();
+  // Swaps `html` in with the live update; with `edit`, only what differs
+  // from the fragment the page kept travels, when the view knows it.
+  void SwapIn(const QString& html, std::optional<MarkdownBlocks::Blocks> blocks, bool edit);
   // Switches the loaded page to the application's appearance.
   void ShowAppearance();
 
@@ -49,10 +54,16 @@ class MarkdownUI : public PreviewPairView {
   // The blocks the page's container holds, when the page has confirmed
   // they parsed into the nodes expected; empty when unknown.
   std::optional<MarkdownBlocks::Blocks> mPageBlocks;
+  // The fragment the page kept from its last live update, and its number;
+  // empty when unknown.
+  std::optional<QString> mPageSource;
+  quint64 mPageSourceSerial = 0;
+  quint64 mSourceSerial = 0;
   // The blocks of the page being loaded.
   std::optional<MarkdownBlocks::Blocks> mLoadedBlocks;
   int mPatches = 0;
   int mSwaps = 0;
+  int mEdits = 0;
   // True while the loaded page can take updates in place; a new load, a
   // departure from the page or the end of its render process clear it.
   bool mPageReady = false;

@@ -147,6 +147,34 @@ TEST_F(MarkdownUITest, RenderingsWhileAnUpdateIsInFlightSendOnlyTheLatest) {
   EXPECT_EQ(Status(), "2 words, 7 characters, 1 line");
 }
 
+// A document the page cannot patch block by block (raw HTML leaves a div
+// open) is swapped in; after the first swap only the changed characters
+// travel. A page that no longer holds the fragment they were taken from
+// refuses them, and the view sends the whole fragment instead.
+TEST_F(MarkdownUITest, SwapsAfterTheFirstSendOnlyWhatChanged) {
+  const QString start = "<div>\n\n# Title\n\nfirst *para*\n";
+  const auto show = [&](const QString& text) {
+    mView->InputArea->SetText(text);
+    mView->RenderTimer()->stop();
+    mView->Render();
+    return ShowsRenderingOf(text) && WaitFor([&] { return !mView->UpdateInFlight(); });
+  };
+  ASSERT_TRUE(show(start));
+  const int swaps = mView->Swaps();
+  ASSERT_TRUE(show(start + "second\n"));
+  ASSERT_TRUE(show("<p>\n\n" + start + "second\n"));
+  EXPECT_EQ(mView->Swaps(), swaps + 2);
+  EXPECT_EQ(mView->Edits(), 2);
+  EXPECT_EQ(mView->Patches(), 0);
+
+  ASSERT_TRUE(Evaluate(mView->Viewer, "delete window.mossglintSource").toBool());
+  ASSERT_TRUE(show(start + "third\n"));
+  EXPECT_EQ(mView->Edits(), 2);
+  ASSERT_TRUE(show(start + "fourth\n"));
+  EXPECT_EQ(mView->Edits(), 3);
+  EXPECT_EQ(mView->Patches(), 0);
+}
+
 // When the page goes while an update is in flight, nothing waits on it:
 // the next rendering loads the page again with the latest text.
 TEST_F(MarkdownUITest, APageThatGoesWithAnUpdateInFlightIsLoadedAgain) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QWebEngineSettings>
 
 #include <memory>
@@ -294,6 +295,10 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
 TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedNodesInsideAnElementThatStays) {
   QString deepBefore = "<p>top</p>\n";
   for (int k = 0; k < 40; ++k) deepBefore += "<div>\n<p>level " + QString::number(k) + "</p>\n";
+  QString formatted = "<p>top</p>\n";
+  for (int k = 0; k < 12; ++k)
+    formatted += "<div>\n<p><b>level " + QString::number(k) + "</p>\n<p><a href=\"https://example.invalid/" +
+                 QString::number(k) + "\">link</p>\n";
   const struct {
     QString before, after, kept;  // kept: a selector, empty where nothing below the top may be kept
     bool keptExpected;
@@ -304,6 +309,17 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedNodesInsideAnElementThatStays) {
       {"<div>\n<p>a</p>\n<p>b</p>\n", "<div>\n<p>a</p>\n<p>b</p>\n<p>c</p>\n", "div > p", true},
       {deepBefore + "<p>end</p>\n", deepBefore + "<p>END</p>\n", "div div div div p", true},
       {deepBefore + "<p>end</p>\n", deepBefore, "div div div div p", true},
+      // A nest of elements raw HTML never closes, with bold and a link left
+      // open in it, whose formatting the parser carries into every later
+      // paragraph: a change before, inside and after the nest, and edits
+      // that close or open an element and so change how the rest nests.
+      {formatted, formatted.replace("<p>top</p>", "<p>TOP</p>"), "div div div div p", true},
+      {formatted, formatted.replace("level 7</p>", "level seven</p>"), "div div div div p", true},
+      {formatted + "<p>end</p>\n", formatted + "<p>END</p>\n", "div div div div p", true},
+      {formatted, formatted.replace("level 7</p>\n", "level 7</p>\n</div>\n"), "div div div div p", true},
+      {formatted, formatted.replace("level 7</p>\n", "level 7</p>\n<div>\n"), "div div div div p", true},
+      {formatted, formatted.replace("<p><b>level 7", "<p>level 7"), "div div div div p", true},
+      {formatted, formatted.replace("level 7</p>\n", "level 7</p>\n</b></a>\n"), "div div div div p", true},
       {"<blockquote>\n<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n</blockquote>\n",
        "<blockquote>\n<ul>\n<li>a</li>\n<li>b!</li>\n</ul>\n</blockquote>\n", "li", true},
       // Repeated nodes: the kept ones from both ends must not overlap.
@@ -340,5 +356,58 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedNodesInsideAnElementThatStays) {
   }
 }
 
+// The edit script rebuilds the fragment from the one the page kept and the
+// characters that changed; it must end exactly where the full update does,
+// one edit after another, and refuse when the page holds another fragment.
+TEST_F(WebViewTest, TheLiveEditEndsWhereTheFullUpdateDoes) {
+  QString nest = "<p>top</p>\n";
+  for (int k = 0; k < 12; ++k)
+    nest += "<div>\n<p><b>level " + QString::number(k) + "</p>\n<p><em>x " + QString::number(k) + "</p>\n";
+  const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+  // Each step edits the one before.
+  const QString steps[] = {
+      nest,
+      nest + "<p>end</p>\n",
+      nest.replace("level 3</p>", "level three</p>") + "<p>end</p>\n",
+      nest.replace("level 3</p>\n", "level 3</p>\n</div>\n") + "<p>end " + smile + "</p>\n",
+      nest.replace("<p>top</p>", "<div><p>top") + "<p>end " + smile + smile + "</p>\n",
+      "<p>" + smile + "</p>\n",
+      "",
+      nest,
+  };
+  Load(MarkdownPage::PageHTML(""));
+  const QString shown = "document.getElementById('c').innerHTML";
+  // What the full update leaves for each step.
+  QStringList full;
+  QList<int> nodes;
+  for (const QString& after : steps) {
+    mViewer->RunScript(MarkdownPage::UpdateScript(""));
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(after));
+    full << Evaluate(mViewer.get(), shown).toString();
+    nodes << Evaluate(mViewer.get(), "document.getElementById('c').childNodes.length").toInt();
+  }
+  // The edits, each made from the fragment the one before left.
+  QString before;
+  quint64 serial = 1;
+  mViewer->RunScript(MarkdownPage::UpdateScript(""));
+  mViewer->RunScript(MarkdownPage::LiveUpdateScript(before, serial));
+  for (qsizetype k = 0; k < full.size(); ++k) {
+    EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial, before, steps[k], serial + 1)).toInt(),
+              nodes[k]);
+    EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), full[k]) << steps[k].left(80).toStdString();
+    before = steps[k];
+    ++serial;
+  }
+
+  // Another number, or a fragment of another length: refused, the page as it was.
+  const QString kept = Evaluate(mViewer.get(), shown).toString();
+  EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial - 1, before, "<p>x</p>", serial + 1)).toInt(), -1);
+  EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial, before + "x", "<p>x</p>", serial + 1)).toInt(),
+            -1);
+  EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), kept);
+  // A page loaded again kept nothing.
+  Load(MarkdownPage::PageHTML(before));
+  EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial, before, "<p>x</p>", serial + 1)).toInt(), -1);
+}
 
 }  // namespace
