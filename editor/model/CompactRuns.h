@@ -23,6 +23,7 @@
 // hands out a counted reference that stays valid, but the run it names is
 // then left out of the window's reuse).
 
+#include "base/LargeVector.h"
 #include "editor/model/TextSegment.h"
 
 #include <vector>
@@ -95,7 +96,9 @@ class CompactRuns {
   void FlushWindow() const;
   void Fill(TextSegment& into, size_t i) const;
 
-  std::vector<Run> mRuns;
+  // (Tens of megabytes on a long line, written once as the walk goes: in
+  // huge pages, the first touch of that much fresh memory costs far less.)
+  LargeVector<Run> mRuns;
   std::vector<Style> mStyles;
   quint32 mLastStyle = 0;
   // The font the kept widths were measured in (none before any).

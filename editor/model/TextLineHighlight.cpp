@@ -1,6 +1,7 @@
 // The parts of a text line that call on the syntax definition: tokens,
 // placeholders and symbols, and the indentation state with its block marks.
 
+#include "base/LargeBuffers.h"
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
@@ -429,6 +430,10 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   if (!walk) {
     walk.reset(new PartialWalk());
     QString& text = walk->record.text;
+    // (Tens of megabytes of fresh memory, written once: in huge pages the
+    // first touch costs far less.)
+    text.reserve(length + 1);
+    LargeBuffers::AdviseHugePages(text.data(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
     AppendLineText(text, buffer.GetSpans(Offset(), length));
     if (HasSurrogateUnits(text)) {
       // Steps count UTF-16 units, which are then not the line's characters.
