@@ -6,7 +6,8 @@
 // to settle before a second paste or an option change.
 // From that moment the probe records
 //   shown:   when the watched output control first paints with no view's
-//            work left on a worker thread (a page viewer: when the page has
+//            work left on a worker thread (painted while such work ran:
+//            when that work is done; a page viewer: when the page has
 //            loaded, or for a keystroke, when a script polling its content
 //            finds it changed),
 //   quiet:   when the event loop last had a busy stretch before a whole second
@@ -59,10 +60,11 @@ struct Case {
   // Keystroke cases: where the key goes, after the input has settled;
   // empty for cases that measure the input's arrival.
   std::function<QWidget*(ToolView*)> keyTarget;
-  // Change cases: what is done to the view once the input has settled
-  // (given the tool's name and the input, for a second paste); measured
-  // instead of the arrival.
-  std::function<void(ToolView*, const QString& tool, const QString& input)> change = nullptr;
+  // Change cases: what is done to the view once the input has settled;
+  // measured instead of the arrival.
+  std::function<void(ToolView*)> change = nullptr;
+  // Or the change is a second paste of as much text.
+  bool pasteAgain = false;
 };
 
 QWidget* Child(ToolView* view, const char* name) { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -93,15 +95,7 @@ QWidget* CaretAtEnd(ToolView* view) {
   return editor;
 }
 
-// The same amount of text again, not the same text: a paste of what is
-// already there could be taken for no change.
-void PasteAgain(ToolView*, const QString& tool, const QString& input) {
-  QString again = input;
-  if (!again.isEmpty()) again[0] = again[0] == QLatin1Char('#') ? QLatin1Char('%') : QLatin1Char('#');
-  MainWindow::Instance()->ShowTool(tool, again);
-}
-
-void ToggleIgnoreCase(ToolView* view, const QString&, const QString&) {
+void ToggleIgnoreCase(ToolView* view) {
   if (auto* check = view->findChild<QCheckBox*>(QStringLiteral("IgnoreCaseCheck"))) check->toggle();
 }
 
@@ -113,9 +107,9 @@ const Case kCases[] = {
     {"json", "JSON Formatter", nullptr, "OutputArea", nullptr},
     {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
     {"base64", "Base64", nullptr, "OutputArea", nullptr},
-    {"base64-again", "Base64", nullptr, "OutputArea", nullptr, PasteAgain},
+    {"base64-again", "Base64", nullptr, "OutputArea", nullptr, nullptr, true},
     {"linesort", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr},
-    {"linesort-again", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, PasteAgain},
+    {"linesort-again", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, nullptr, true},
     {"linesort-option", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, ToggleIgnoreCase},
     {"xml", "XML Formatter", nullptr, "OutputArea", nullptr},
     {"csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
@@ -140,11 +134,21 @@ class Probe : public QObject {
     if (mView == nullptr) return Fail("the tool did not show");
     if (mCase.prepare) mCase.prepare(mView);
     WatchOutput();
-    if (mCase.change) {
+    if (mCase.pasteAgain) {
+      // The same amount of text again, not the same text (a paste of what is
+      // already there could be taken for no change), made before the clock.
+      QString again = mInput;
+      if (!again.isEmpty()) again[0] = again[0] == QLatin1Char('#') ? QLatin1Char('%') : QLatin1Char('#');
+      Hand();
+      Settle([this, again = std::move(again)] {
+        Begin();
+        MainWindow::Instance()->ShowTool(QString::fromLatin1(mCase.tool), again);
+      });
+    } else if (mCase.change) {
       Hand();
       Settle([this] {
         Begin();
-        mCase.change(mView, QString::fromLatin1(mCase.tool), mInput);
+        mCase.change(mView);
       });
     } else if (mCase.keyTarget) {
       Hand();
@@ -177,9 +181,12 @@ class Probe : public QObject {
     // viewer's signal says the change is shown.
     // Nor does a paint while the view's work still runs on a worker thread:
     // that shows the output from before.
-    if (event->type() == QEvent::Paint && !mWatchingPage && mClock.isValid() && mShownMs < 0 &&
-        LatestWork::Outstanding() == 0)
-      mShownMs = Now();
+    if (event->type() == QEvent::Paint && !mWatchingPage && mClock.isValid() && !mSettling && mShownMs < 0) {
+      if (LatestWork::Outstanding() == 0)
+        mShownMs = Now();
+      else
+        mPaintedBeforeDone = true;
+    }
     return QObject::eventFilter(watched, event);
   }
 
@@ -249,6 +256,7 @@ class Probe : public QObject {
   void Begin() {
     mClock.start();
     mShownMs = -1;
+    mPaintedBeforeDone = false;
     mLongestGapMs = 0;
     mLastBusyMs = 0;
     mBucketStartMs = 0;
@@ -275,6 +283,9 @@ class Probe : public QObject {
   void Tick() {
     const double now = Now();
     if (!mSettling && mCase.keyTarget && mWatchingPage && mClock.isValid()) WatchPage();
+    // The output painted while other work of the view (its input on the way)
+    // still ran: shown once that work is done.
+    if (!mSettling && mPaintedBeforeDone && mShownMs < 0 && LatestWork::Outstanding() == 0) mShownMs = now;
     const double gap = now - mLastTickMs;
     mLastTickMs = now;
     if (!mSettling && gap > mLongestGapMs) mLongestGapMs = gap;
@@ -342,6 +353,7 @@ class Probe : public QObject {
   qint64 mPageBaseline = -1;
   std::function<void()> mThen;
   double mShownMs = -1;
+  bool mPaintedBeforeDone = false;
   double mLongestGapMs = 0;
   double mLastTickMs = 0;
   double mLastBusyMs = 0;

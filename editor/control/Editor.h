@@ -284,7 +284,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // editor, or none when it is better set in place: while the editor holds
   // a big text itself, setting in place reuses that text's memory, while a
   // prepared text takes fresh memory, whose first touch costs more than the
-  // loading it saves.
+  // loading it saves; but not when it holds many lines of plain records,
+  // whose like would be made again on this thread.
   std::optional<qint64> PreparationTabWidth() const;
   qint64 SelectionLength() const { return mSelectionLength; }
   void SetSelectionLength(qint64 value);

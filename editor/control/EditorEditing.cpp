@@ -179,7 +179,12 @@ void Editor::SetText(PreparedText* prepared, const QString& otherwise) {
 
 std::optional<qint64> Editor::PreparationTabWidth() const {
   constexpr qint64 kReusedFrom = qint64(1) << 20;  // characters
-  if (TextLength() >= kReusedFrom) return std::nullopt;
+  // Unless the editor holds many plain lines: their records go to be dropped
+  // on another thread, and making as many again here would hold the window
+  // longer than fresh memory costs on the worker.
+  constexpr qint64 kManyLines = qint64(1) << 16;
+  if (TextLength() >= kReusedFrom && !(Lines()->RecordsArePlain() && Lines()->Count() >= kManyLines))
+    return std::nullopt;
   return TabWidth();
 }
 
@@ -218,6 +223,9 @@ void Editor::LoadText(const std::function<QString()>& value, const std::function
     mLastLongestLineLength = 0;
     measuresBefore = mLongestLineMeasures;
     store();
+    // Records just made are plain; without a definition no highlighter will
+    // touch them, and the next load may let them go on another thread.
+    Lines()->SetRecordsPlain(!mSyntaxDefinition);
     if (Lines()->Count() > kMaxFoldableLines) {
       if (mEnableLineFolding) EnableLineFoldingSetting = true;
       SetEnableLineFolding(false);

@@ -132,6 +132,8 @@ void Editor::StopHighlighter() {
 
 void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& definition) {
   mSyntaxDefinition = definition;
+  // Lines highlighted before (under any definition) are not plain, whatever comes next.
+  Lines()->SetRecordsPlain(false);
   Lines()->UnfoldAll();
   InvalidateAllLines();
   mDocumentSymbolLines.clear();

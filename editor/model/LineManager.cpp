@@ -5,6 +5,7 @@
 #include "editor/model/MessageCentre.h"
 #include "editor/model/ObjectPool.h"
 #include "editor/model/PreparedText.h"
+#include "editor/model/RecordDisposal.h"
 
 #include <algorithm>
 
@@ -247,8 +248,17 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
 }
 
 void LineManager::Clear() {
-  if (!Lines.empty()) RemoveLineSymbols(0, Count() - 1);
-  Lines.clear();
+  // Records from this many on go away to be dropped: fewer are dropped here
+  // faster than handed over.
+  constexpr size_t kDropAwayFrom = 16384;
+  if (RecordsPlain && Lines.size() >= kDropAwayFrom) {
+    // Plain records hold no symbols: nothing to report, nothing to read.
+    RecordDisposal::DropAway(std::move(Lines));
+    Lines = TextLineList();
+  } else {
+    if (!Lines.empty()) RemoveLineSymbols(0, Count() - 1);
+    Lines.clear();
+  }
   mValidLines = 0;
   LongestLineIndex = -1;
   LongestLineLength = 0;

@@ -74,6 +74,11 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   }
 
   // --- the table ----------------------------------------------------------
+  // The owner says no highlighter has touched the records since they were
+  // made: clearing a big table then drops them on another thread (see
+  // RecordDisposal). False until said; any highlighting makes it false.
+  void SetRecordsPlain(bool plain) { RecordsPlain = plain; }
+  bool RecordsArePlain() const { return RecordsPlain; }
   virtual void Clear();
   // Rebuilds the table from the first `length` characters of the buffer.
   virtual void SetText(qint64 length);
@@ -161,6 +166,7 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   qint64 LongestLineIndex = -1;
   qint64 LongestLineLength = 0;
   bool NeedsLongestRescan = false;
+  bool RecordsPlain = false;
   std::shared_ptr<GapBuffer> TextStorage;
   QHash<qint64, qint64> NeededCache;
   QHash<qint64, qint64> VisibleCache;
