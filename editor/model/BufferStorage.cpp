@@ -173,6 +173,22 @@ void StorageMemoryBlock::Assign(std::u32string_view text) {
   }
 }
 
+void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  if (!mWide) {
+    unsigned high = 0;
+    for (qsizetype i = 0; i < n; ++i) high |= p[i];
+    if (high > 0xFF) Widen();
+  }
+  if (mWide) {
+    Utf32::Write(WideData() + offset, text);
+    return;
+  }
+  Latin1* d = NarrowData() + offset;
+  for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<Latin1>(p[i]);
+}
+
 TextSpans StorageMemoryBlock::Span(qint64 offset, qint64 count) const {
   TextSpans spans;
   spans.narrow = !mWide;

@@ -54,6 +54,9 @@ class StorageMemoryBlock final : public IBufferStorage {
   // a lone surrogate code stays one), narrow when all are below 256.
   void Assign(QStringView text);
   void Assign(std::u32string_view text);
+  // Writes the code points of text from offset on (room for Utf32::Count of
+  // them must be there), widening the block first if text needs it.
+  void Write(qint64 offset, QStringView text);
 
   bool Wide() const { return mWide; }
   int CellBytes() const { return mWide ? 4 : 1; }

@@ -201,7 +201,20 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
 }
 
 void GapBuffer::Replace(qint64 offset, qint64 length, QStringView text) {
-  Replace(offset, length, std::u32string_view(Utf32::FromQString(text)));
+  if (dynamic_cast<StorageMemoryBlock*>(Buffer.get()) == nullptr) {
+    Replace(offset, length, std::u32string_view(Utf32::FromQString(text)));
+    return;
+  }
+  // Written straight into the gap in the store's width: a big paste makes
+  // no copy of itself at four bytes a character.
+  const qint64 n = Utf32::Count(text);
+  CheckBounds(offset);
+  if (length < 0) RaiseOutOfBounds(offset + length);
+  PlaceGap(offset);
+  EnsureBufferSize(n);
+  SetGapEnd(GapEnd() + length);  // clamps: a length past the end removes to the end
+  static_cast<StorageMemoryBlock&>(*Buffer).Write(GapStart, text);
+  GapStart += n;
 }
 
 void GapBuffer::Replace(qint64 offset, qint64 length, std::u32string_view text) {

@@ -63,13 +63,17 @@ void LineManager::RemoveLineSlice(qint64 from, qint64 to) {
 }
 
 void LineManager::Replace(qint64 offset, qint64 length, QStringView text, bool userEdit) {
-  const std::u32string chars = Utf32::FromQString(text);
-  Replace(offset, length, std::u32string_view(chars), userEdit);
+  // Only the count and the first character matter here: a big paste is not
+  // copied again as code points.
+  Replace(offset, length, Utf32::Count(text), Utf32::First(text), userEdit);
 }
 
 void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text, bool userEdit) {
+  Replace(offset, length, static_cast<qint64>(text.size()), text.empty() ? 0 : text[0], userEdit);
+}
+
+void LineManager::Replace(qint64 offset, qint64 length, qint64 textLength, char32_t first, bool userEdit) {
   if (Lines.empty()) return;
-  const qint64 textLength = static_cast<qint64>(text.size());
   qint64 n = GetLineNumberForOffset(offset, length);
 
   // A lone CR ending the line above that now meets an LF at this line's start
@@ -81,8 +85,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
     if (above.DelimiterLength == 1 && TextStorage->CharAt(above.EndOffset() - 1) == U'\r' &&
         line.Offset() < TextStorage->Length() && TextStorage->CharAt(line.Offset()) == U'\n') {
       const qint64 start = above.Offset();
-      const std::u32string wider = TextStorage->GetText32(start, (offset - start) + textLength);
-      Replace(start, length + (offset - start), std::u32string_view(wider), userEdit);
+      Replace(start, length + (offset - start), (offset - start) + textLength, TextStorage->CharAt(start), userEdit);
       return;
     }
   }
@@ -112,7 +115,7 @@ void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text
         line->InvalidateWords();
     }
 
-    const bool oneCharTyped = length == 0 && textLength == 1 && text[0] != U'\r' && text[0] != U'\n' && !touchesCrLf;
+    const bool oneCharTyped = length == 0 && textLength == 1 && first != U'\r' && first != U'\n' && !touchesCrLf;
     const bool oneCharDeleted = length == 1 && textLength == 0 && !touchesCrLf;
 
     if (oneCharTyped) {

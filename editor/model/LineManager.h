@@ -174,6 +174,9 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
  private:
   // Calls each(line length, line-end length) for every line of the range in
   // order; the last call is the rest after the last line end (line end 0).
+  // Replace for inserted text of textLength characters starting with `first`
+  // (all the line table needs of it: the buffer has it already).
+  void Replace(qint64 offset, qint64 length, qint64 textLength, char32_t first, bool userEdit);
   template <class Each>
   void FindLineLengths(qint64 offset, qint64 length, Each&& each);
   template <class Pieces, class Each>

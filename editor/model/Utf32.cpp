@@ -61,6 +61,27 @@ qsizetype Write(char32_t* out, QStringView text) {
   return out - first;
 }
 
+qsizetype Count(QStringView text) {
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  qsizetype pairs = 0;
+  for (qsizetype i = 0; i + 1 < n; ++i) {
+    // (A low surrogate that completes a pair cannot start another one.)
+    const bool pair = QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1]);
+    pairs += pair;
+    i += pair;
+  }
+  return n - pairs;
+}
+
+char32_t First(QStringView text) {
+  if (text.isEmpty()) return 0;
+  const char16_t* p = text.utf16();
+  if (text.size() > 1 && QChar::isHighSurrogate(p[0]) && QChar::isLowSurrogate(p[1]))
+    return QChar::surrogateToUcs4(p[0], p[1]);
+  return p[0];
+}
+
 std::u32string FromQString(QStringView text) {
   std::u32string out;
   Append(out, text);

@@ -20,6 +20,9 @@ void AppendTo(QString& out, std::u32string_view text);
 // Writes the code points of text from `out` on and returns how many it wrote
 // (never more than text.size()).
 qsizetype Write(char32_t* out, QStringView text);
+// How many code points Write writes for text; the first of them (0 for "").
+qsizetype Count(QStringView text);
+char32_t First(QStringView text);
 
 // Walks a UTF-16 text forward and backward, turning UTF-16 positions into
 // code-point positions. Successive conversions cost only the distance moved,

@@ -244,17 +244,22 @@ TEST(GapBuffer, NarrowStoreWidensForTheFirstWideCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GapBuffer b;
+    // The same edits given as code points and as UTF-16 (a paste).
+    GapBuffer b, pasted;
     b.SetText(std::u32string_view(c.start));
+    pasted.SetText(QString::fromStdU32String(c.start));
     std::u32string model = c.start;
     for (const Edit& e : c.edits) {
       b.Replace(e.offset, e.removed, std::u32string_view(e.text));
+      pasted.Replace(e.offset, e.removed, QString::fromStdU32String(e.text));
       model.replace(static_cast<size_t>(e.offset), static_cast<size_t>(e.removed), e.text);
     }
-    if (c.narrow >= 0) {
-      EXPECT_EQ(b.GetSpans(0, b.Length() + 1).narrow, c.narrow == 1);
+    for (const GapBuffer* buffer : {&b, &pasted}) {
+      if (c.narrow >= 0) {
+        EXPECT_EQ(buffer->GetSpans(0, buffer->Length() + 1).narrow, c.narrow == 1);
+      }
+      ExpectReads(*buffer, model);
     }
-    ExpectReads(b, model);
   }
 }
 
@@ -290,6 +295,12 @@ TEST(GapBuffer, LoadingKeepsEveryCharacterWhereverPairsFall) {
       b.SetText(text);
       ASSERT_EQ(b.Length(), 71) << at;  // a pair is one character, a lone surrogate too
       ASSERT_EQ(b.GetText(0, b.Length()), text) << at;
+      // So does a paste of it into a narrow store.
+      GapBuffer pasted;
+      pasted.SetText(u"<>");
+      pasted.Insert(1, text);
+      ASSERT_EQ(pasted.Length(), 73) << at;
+      ASSERT_EQ(pasted.GetText(0, pasted.Length()), u'<' + text + u'>') << at;
     }
   }
 }
