@@ -118,12 +118,17 @@ QString LiveUpdate(const QString& source, quint64 serial) {
              "var h=x.hasAttributes();if(h!==y.hasAttributes())return false;if(!h)return true;"
              "var p=x.getAttributeNames(),q=y.getAttributeNames();if(p.length!==q.length)return false;"
              "for(var i=0;i<p.length;i++)if(x.getAttribute(p[i])!==y.getAttribute(p[i]))return false;return true}"
+             // Whether a node is or holds a template: comparing nodes
+             // leaves a template's content out, so two that compare equal
+             // may still differ there, and the page must hold the new one.
+             "var T=/<template/i.test(html)||c.getElementsByTagName('template').length>0;"
+             "function holds(u){return T&&u.nodeType===1&&(u.localName==='template'||u.getElementsByTagName('template').length>0)}"
              // Walks the children of x and y side by side, from the front
              // or from the back; at the first difference it leaves the path
              // of child indices down to it in h (innermost first) and
              // answers false.
              "function walk(x,y,back,h){var u=back?x.lastChild:x.firstChild,v=back?y.lastChild:y.firstChild,i=0;"
-             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v))&&(!same(u,v)||!walk(u,v,back,h))){h.push(i);return false}"
+             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!walk(u,v,back,h))){h.push(i);return false}"
              "u=back?u.previousSibling:u.nextSibling;v=back?v.previousSibling:v.nextSibling;i++}"
              "if(u||v){h.push(i);return false}return true}"
              "var F=[],G=[];if(!walk(c,d,false,F)){walk(c,d,true,G);F.reverse();G.reverse();"

@@ -267,6 +267,8 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
       {"<p>x</p>\n<div>\n<p>a</p>\n", "<p>x</p>\n<p>a</p>\n", true},
       {"<table><tr><td>1</td></tr></table>\n<p>x</p>\n", "<table><tr><td>2</td></tr></table>\n<p>x</p>\n", true},
       {"a<b>b</b>c", "a<b>B</b>c", true},
+      // A template's content is not among its children, yet the page holds it.
+      {"<template><p>a</p></template>\n<p>x</p>\n", "<template><p>b</p></template>\n<p>x</p>\n", false},
       {"<p>a</p>\n<pre><code>x\n</code></pre>\n<p>b</p>\n", "<p>a</p>\n<pre><code>y\n</code></pre>\n<p>b</p>\n", true},
   };
   Load(MarkdownPage::PageHTML(""));
@@ -325,6 +327,8 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedNodesInsideAnElementThatStays) {
       // Repeated nodes: the kept ones from both ends must not overlap.
       {"<div><p>a</p><p>a</p><p>a</p></div>", "<div><p>a</p><p>a</p></div>", "div > p", true},
       {"<div><p>a</p><p>a</p></div>", "<div><p>a</p><p>a</p><p>a</p></div>", "div > p", true},
+      {"<div>\n<p><template>a</template></p>\n<p>b</p>\n", "<div>\n<p><template>c</template></p>\n<p>b</p>\n",
+       "div > p + p", true},
       // The element itself changes: what it holds is taken anew.
       {"<div class=\"x\">\n<p>a</p>\n<p>b</p>\n", "<div class=\"y\">\n<p>a</p>\n<p>B</p>\n", "div > p", false},
       {"<div>\n<p>a</p>\n<p>b</p>\n", "<section>\n<p>a</p>\n<p>B</p>\n", "p", false},
