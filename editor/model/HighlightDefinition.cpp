@@ -526,8 +526,10 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
           while (name.endsWith(def.RTrim, Qt::CaseInsensitive)) name.chop(def.RTrim.size());
       }
       if (!name.isEmpty()) {
-        if (!result) result = std::make_shared<SymbolDictionary>();
-        result->Insert(std::make_shared<DocumentSymbol>(name, mapper.ToCodePoints(m->Start()), def.Type));
+        // (From the pool: tens of thousands of symbol lines each made these
+        // from fresh heap, a page fault every few lines.)
+        if (!result) result = MakePooled<SymbolDictionary>();
+        result->Insert(MakePooled<DocumentSymbol>(name, mapper.ToCodePoints(m->Start()), def.Type));
       }
     }
     m = mSymbolRegex.Search();

@@ -136,8 +136,13 @@ void TextLine::SetWidth(double width) {
 }
 
 TextLine::Notes& TextLine::NotesMade() const {
-  if (!mExtra.notes) mExtra.notes = std::make_unique<Notes>();
+  if (!mExtra.notes) mExtra.notes.reset(new (ObjectPool::Allocate(sizeof(Notes))) Notes());
   return *mExtra.notes;
+}
+
+void TextLine::NotesDeleter::operator()(Notes* notes) const {
+  notes->~Notes();
+  ObjectPool::Release(notes, sizeof(Notes));
 }
 
 TextLine::Extra& TextLine::Extras() const {

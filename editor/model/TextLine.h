@@ -345,8 +345,12 @@ class TextLine {
   };
   // Holds the line's notes and reads like a pointer to its Extra (null while
   // it has none), which is how the code that needs Extra reaches it.
+  struct NotesDeleter {
+    void operator()(Notes* notes) const;
+  };
   struct ExtraRef {
-    std::unique_ptr<Notes> notes;
+    // (From the object pool: tens of thousands of lines with a symbol each.)
+    std::unique_ptr<Notes, NotesDeleter> notes;
     Extra* get() const { return notes ? notes->extra.get() : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     Extra* operator->() const { return get(); }
