@@ -119,6 +119,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void InvalidateLine(qint64 lineIndex) override;
   qint64 MaxVisibleLines() override;
   std::shared_ptr<LineManager> PrivateLines() override;
+  // The highlighter, once highlighting has started (tests bound the size of
+  // a long line's parts through it, since they do not measure time).
+  LineHighlighter* PrivateHighlighter() { return mHighlighter.get(); }
   void PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) override;
   void PrivateReplace(qint64 offset, qint64 length, const QString& text, bool markIndent,
                       qint64 eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) override;

@@ -5,6 +5,7 @@
 
 #include "editor/control/CodeEditors.h"
 #include "editor/model/GapBuffer.h"
+#include "editor/model/LineHighlighter.h"
 #include "editor/model/TextLine.h"
 
 #include <QCoreApplication>
@@ -139,6 +140,10 @@ TEST_F(LongLine, ALineTokenizedOverSlicesEndsAsOneTokenizedAtOnce) {
   QString text = LongJson();
   while (text.size() < 400000) text = text.chopped(1) + QLatin1Char(',') + LongJson().sliced(1);
   editor->SetText(text);
+  // Parts of a bounded number of steps: how many fit in a slice's time
+  // depends on the machine, and a fast one walks this line in one slice.
+  ASSERT_NE(editor->PrivateHighlighter(), nullptr);
+  editor->PrivateHighlighter()->StepsPerPart = 2000;
   Paint();
   const auto line = editor->PrivateLines()->GetLine(0);
   // (The editor may report the end of a run that began before the text
