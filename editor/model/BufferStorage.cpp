@@ -51,6 +51,12 @@ void* NewBlock(size_t bytes, size_t& mapped) {
   return p;
 }
 
+// Copies n characters known to be below 256 into narrow cells.
+template <class Char>
+void NarrowCopy(Latin1* to, const Char* from, qint64 n) {
+  for (qint64 i = 0; i < n; ++i) to[i] = static_cast<Latin1>(from[i]);
+}
+
 bool AllNarrow(std::u32string_view text) {
   char32_t high = 0;
   for (const char32_t c : text) high |= c;
@@ -168,8 +174,7 @@ void StorageMemoryBlock::Assign(std::u32string_view text) {
   if (mWide) {
     if (n) std::memcpy(WideData(), text.data(), static_cast<size_t>(n) * sizeof(char32_t));
   } else {
-    Latin1* d = NarrowData();
-    for (qint64 i = 0; i < n; ++i) d[i] = static_cast<Latin1>(text[static_cast<size_t>(i)]);
+    NarrowCopy(NarrowData(), text.data(), n);
   }
 }
 
@@ -185,8 +190,7 @@ void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
     Utf32::Write(WideData() + offset, text);
     return;
   }
-  Latin1* d = NarrowData() + offset;
-  for (qsizetype i = 0; i < n; ++i) d[i] = static_cast<Latin1>(p[i]);
+  NarrowCopy(NarrowData() + offset, p, n);
 }
 
 TextSpans StorageMemoryBlock::Span(qint64 offset, qint64 count) const {
@@ -216,8 +220,7 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
   if (mWide) {
     std::memcpy(WideData() + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
   } else {
-    Latin1* d = NarrowData() + offset;
-    for (qint64 i = 0; i < length; ++i) d[i] = static_cast<Latin1>(text[static_cast<size_t>(i)]);
+    NarrowCopy(NarrowData() + offset, text.data(), length);
   }
 }
 
@@ -247,9 +250,7 @@ void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset,
     char32_t* d = WideData() + targetOffset;
     for (qint64 i = 0; i < n; ++i) d[i] = s[i];
   } else {
-    const char32_t* s = block->Data() + sourceOffset;
-    Latin1* d = NarrowData() + targetOffset;
-    for (qint64 i = 0; i < n; ++i) d[i] = static_cast<Latin1>(s[i]);
+    NarrowCopy(NarrowData() + targetOffset, block->Data() + sourceOffset, n);
   }
 }
 

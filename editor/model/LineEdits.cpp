@@ -68,10 +68,6 @@ void LineManager::Replace(qint64 offset, qint64 length, QStringView text, bool u
   Replace(offset, length, Utf32::Count(text), Utf32::First(text), userEdit);
 }
 
-void LineManager::Replace(qint64 offset, qint64 length, std::u32string_view text, bool userEdit) {
-  Replace(offset, length, static_cast<qint64>(text.size()), text.empty() ? 0 : text[0], userEdit);
-}
-
 void LineManager::Replace(qint64 offset, qint64 length, qint64 textLength, char32_t first, bool userEdit) {
   if (Lines.empty()) return;
   qint64 n = GetLineNumberForOffset(offset, length);

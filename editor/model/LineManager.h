@@ -139,9 +139,8 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
 
   // --- edits ---------------------------------------------------------------
   void Replace(qint64 offset, qint64 length, QStringView text, bool userEdit);
-  void Replace(qint64 offset, qint64 length, std::u32string_view text, bool userEdit);
   void Insert(qint64 offset, QStringView text, bool userEdit) { Replace(offset, 0, text, userEdit); }
-  void Remove(qint64 offset, qint64 length) { Replace(offset, length, std::u32string_view(), true); }
+  void Remove(qint64 offset, qint64 length) { Replace(offset, length, 0, 0, true); }
 
   // The line-end sequence of the text: CR until a scan finds another.
   QString LineEnding = QStringLiteral("\r");
