@@ -74,6 +74,13 @@ bool TextAllowed(const Tag* parent) { return parent && (parent->Flags & (kFlow |
 
 }  // namespace
 
+qsizetype Blocks::NodeCount(qsizetype from, qsizetype count) const {
+  const qsizetype end = count < 0 ? Nodes.size() : from + count;
+  qsizetype sum = 0;
+  for (qsizetype k = from; k < end; ++k) sum += Nodes[k];
+  return sum;
+}
+
 std::optional<Blocks> Split(const QString& fragment) {
   Blocks blocks;
   std::vector<const Tag*> open;

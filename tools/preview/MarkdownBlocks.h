@@ -24,6 +24,10 @@ struct Blocks {
   // How many nodes each block becomes in the page: the element, and a
   // text node when white space follows it.
   QList<int> Nodes;
+
+  // How many nodes blocks [from, from + count) become; all blocks' nodes
+  // when count is left out.
+  qsizetype NodeCount(qsizetype from = 0, qsizetype count = -1) const;
 };
 
 std::optional<Blocks> Split(const QString& fragment);

@@ -87,18 +87,13 @@ void MarkdownUI::SendUpdate() {
   mPageBlocks.reset();  // unknown until the page answers
   const std::weak_ptr<int> alive = mAlive;
   const quint64 page = mPageSerial;
-  const auto nodes = [](const MarkdownBlocks::Blocks& b, qsizetype from, qsizetype count) {
-    qsizetype sum = 0;
-    for (qsizetype k = from; k < from + count; ++k) sum += b.Nodes[k];
-    return sum;
-  };
   if (blocks && shown) {
     const MarkdownBlocks::Change change = MarkdownBlocks::Difference(*shown, *blocks);
     QString html;
     for (qsizetype k = change.Block; k < change.Block + change.Inserted; ++k) html += blocks->Html[k];
-    const QString script = MarkdownPage::PatchScript(nodes(*shown, 0, shown->Nodes.size()), nodes(*shown, 0, change.Block),
-                                                     nodes(*shown, change.Block, change.Removed),
-                                                     nodes(*blocks, change.Block, change.Inserted), html);
+    const QString script = MarkdownPage::PatchScript(shown->NodeCount(), shown->NodeCount(0, change.Block),
+                                                     shown->NodeCount(change.Block, change.Removed),
+                                                     blocks->NodeCount(change.Block, change.Inserted), html);
     Viewer->RunScript(script, [this, alive, page, blocks = std::move(blocks)](const QVariant& done) mutable {
       if (alive.expired() || page != mPageSerial) return;
       if (done.toBool()) {
@@ -126,11 +121,7 @@ void MarkdownUI::SendUpdate() {
 }
 
 void MarkdownUI::SwapIn(const QString& html, std::optional<MarkdownBlocks::Blocks> blocks, bool edit) {
-  qsizetype expected = -1;
-  if (blocks) {
-    expected = 0;
-    for (const int nodes : blocks->Nodes) expected += nodes;
-  }
+  const qsizetype expected = blocks ? blocks->NodeCount() : -1;
   const quint64 serial = ++mSourceSerial;
   edit = edit && mPageSource;
   const QString script = edit ? MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial)
@@ -165,10 +156,7 @@ void MarkdownUI::Viewer_DocumentComplete() {
   Viewer->RunScript(MarkdownPage::LoadedPageScript(),
                     [this, alive, page, blocks = std::move(mLoadedBlocks)](const QVariant& count) mutable {
                       if (alive.expired() || page != mPageSerial) return;
-                      qsizetype expected = 0;
-                      if (blocks)
-                        for (const int nodes : blocks->Nodes) expected += nodes;
-                      if (blocks && count.toLongLong() == expected) mPageBlocks = std::move(blocks);
+                      if (blocks && count.toLongLong() == blocks->NodeCount()) mPageBlocks = std::move(blocks);
                       mUpdateInFlight = false;
                       if (mUpdateWaiting && mPageReady) SendUpdate();
                     });
