@@ -16,7 +16,10 @@
 //            a view's work runs on a worker thread),
 //   blocked: the longest gap between two heartbeat ticks,
 //   peak:    the process's peak resident size,
-// and writes "shown_ms quiet_ms blocked_ms peak_kb" to the result file.
+//   window:  the process's resident size as the clock starts (the settled
+//            window with the input read, before the case does anything),
+// and writes "shown_ms quiet_ms blocked_ms peak_kb window_kb" to the result
+// file (readers of the first four figures alone still read them right).
 //
 // Usage: view_probe CASE INPUT RESULT. Runs with its own temporary home
 // (bench_views sets HOME and the XDG folders) and with the update check off.
@@ -254,6 +257,7 @@ class Probe : public QObject {
   }
 
   void Begin() {
+    mWindowKilobytes = StatusKilobytes("VmRSS:");
     mClock.start();
     mShownMs = -1;
     mPaintedBeforeDone = false;
@@ -321,16 +325,19 @@ class Probe : public QObject {
     QFile result(mResultFile);
     if (!result.open(QIODevice::WriteOnly)) return Fail("cannot write the result");
     result.write(QByteArray::number(mShownMs, 'f', 1) + ' ' + QByteArray::number(quiet, 'f', 1) + ' ' +
-                 QByteArray::number(mLongestGapMs, 'f', 1) + ' ' + QByteArray::number(PeakKilobytes()) + '\n');
+                 QByteArray::number(mLongestGapMs, 'f', 1) + ' ' + QByteArray::number(StatusKilobytes("VmHWM:")) +
+                 ' ' + QByteArray::number(mWindowKilobytes) + '\n');
     result.close();
     QCoreApplication::exit(0);
   }
 
-  static long PeakKilobytes() {
+  // A size line of /proc/self/status ("VmHWM:" the peak, "VmRSS:" now), in KB.
+  static long StatusKilobytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
+    const qsizetype length = qsizetype(std::strlen(field));
     for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+      if (line.startsWith(field)) return line.mid(length).trimmed().split(' ').first().toLong();
     return 0;
   }
 
@@ -353,6 +360,7 @@ class Probe : public QObject {
   qint64 mPageBaseline = -1;
   std::function<void()> mThen;
   double mShownMs = -1;
+  long mWindowKilobytes = 0;
   bool mPaintedBeforeDone = false;
   double mLongestGapMs = 0;
   double mLastTickMs = 0;

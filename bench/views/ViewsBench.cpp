@@ -10,8 +10,10 @@
 // peer is the same tool run once more.
 //
 // Counters: shown_ms (output first painted), quiet_ms, blocked_ms (the
-// longest stretch the event loop was held up), peak_mb; peer_ms and peer_mb;
-// ratio (quiet against the peer's whole run) and memory_ratio.
+// longest stretch the event loop was held up), peak_mb; window_mb (resident
+// as the clock starts: the settled window holding the input it is about to
+// be handed, so peak_mb - window_mb is what the case itself adds); peer_ms
+// and peer_mb; ratio (quiet against the peer's whole run) and memory_ratio.
 #include "bench/support/ChildProcess.h"
 #include "bench/support/XmlCatalog.h"
 
@@ -125,6 +127,7 @@ struct Probed {
   bool ok = false;
   double shownMs = 0, quietMs = 0, blockedMs = 0;
   long peakKilobytes = 0;
+  long windowKilobytes = 0;  // 0: a probe that does not report it
 };
 
 Probed RunProbe(const char* probeCase, const QString& input) {
@@ -149,8 +152,8 @@ Probed RunProbe(const char* probeCase, const QString& input) {
   if (!ChildProcess::Spawn({VIEW_PROBE, probeCase, input.toStdString(), result.toStdString()}, options).ok)
     return probed;
   if (FILE* file = std::fopen(result.toStdString().c_str(), "r")) {
-    probed.ok = std::fscanf(file, "%lf %lf %lf %ld", &probed.shownMs, &probed.quietMs, &probed.blockedMs,
-                            &probed.peakKilobytes) == 4;
+    probed.ok = std::fscanf(file, "%lf %lf %lf %ld %ld", &probed.shownMs, &probed.quietMs, &probed.blockedMs,
+                            &probed.peakKilobytes, &probed.windowKilobytes) >= 4;
     std::fclose(file);
   }
   return probed;
@@ -195,12 +198,14 @@ void RunCase(benchmark::State& state, const Spec& spec) {
     total.quietMs += probed.quietMs;
     total.blockedMs = std::max(total.blockedMs, probed.blockedMs);
     total.peakKilobytes = std::max(total.peakKilobytes, probed.peakKilobytes);
+    total.windowKilobytes = std::max(total.windowKilobytes, probed.windowKilobytes);
   }
   const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
   state.counters["shown_ms"] = average(total.shownMs);
   state.counters["quiet_ms"] = average(total.quietMs);
   state.counters["blocked_ms"] = total.blockedMs;
   state.counters["peak_mb"] = double(total.peakKilobytes) / 1024;
+  state.counters["window_mb"] = double(total.windowKilobytes) / 1024;
   if (peerMissing)
     state.SetLabel((spec.peer.first() + " is not installed, no ratio (make bench installs it, see bench/packages)")
                        .toStdString());
