@@ -13,7 +13,9 @@
 //   quiet:   when the event loop last had a busy stretch before a whole second
 //            of calm (a heartbeat timer ticks every 5 ms; a 100 ms bucket is
 //            busy when its ticks came more than 20 ms late in total, or while
-//            a view's work runs on a worker thread),
+//            a view's work ran on a worker thread; a busy bucket's stretch
+//            ends at its last late tick, or at the first tick that found the
+//            view's work done, not at the bucket's end),
 //   blocked: the longest gap between two heartbeat ticks,
 //   peak:    the process's peak resident size,
 //   window:  the process's resident size as the clock starts (the settled
@@ -265,6 +267,9 @@ class Probe : public QObject {
     mLastBusyMs = 0;
     mBucketStartMs = 0;
     mBucketLateMs = 0;
+    mBucketBusyEndMs = 0;
+    mBucketWorked = false;
+    mWorkSeen = false;
     mLastTickMs = 0;
     mSettling = false;
     StartHeartbeat();
@@ -281,6 +286,8 @@ class Probe : public QObject {
     mLastTickMs = Now();
     mBucketStartMs = mLastTickMs;
     mBucketLateMs = 0;
+    mBucketBusyEndMs = 0;
+    mBucketWorked = false;
     mLastBusyMs = mLastTickMs;
   }
 
@@ -293,12 +300,23 @@ class Probe : public QObject {
     const double gap = now - mLastTickMs;
     mLastTickMs = now;
     if (!mSettling && gap > mLongestGapMs) mLongestGapMs = gap;
-    if (gap > kBeatMs + 1) mBucketLateMs += gap - kBeatMs;
+    if (gap > kBeatMs + 1) {
+      mBucketLateMs += gap - kBeatMs;
+      mBucketBusyEndMs = now;
+    }
+    const bool working = LatestWork::Outstanding() > 0;
+    if (working || mWorkSeen) {
+      mBucketBusyEndMs = now;
+      mBucketWorked = true;
+    }
+    mWorkSeen = working;
     if (now - mBucketStartMs >= kBucketMs) {
       // Work on a worker thread keeps the view busy however calm the loop.
-      if (mBucketLateMs > kBusyLateMs || LatestWork::Outstanding() > 0) mLastBusyMs = now;
+      if (mBucketLateMs > kBusyLateMs || mBucketWorked) mLastBusyMs = std::max(mLastBusyMs, mBucketBusyEndMs);
       mBucketStartMs = now;
       mBucketLateMs = 0;
+      mBucketBusyEndMs = 0;
+      mBucketWorked = false;
     }
     if (now - mLastBusyMs < kCalmMs) {
       if (now > kGiveUpMs) Fail("the event loop never became quiet");
@@ -367,6 +385,10 @@ class Probe : public QObject {
   double mLastBusyMs = 0;
   double mBucketStartMs = 0;
   double mBucketLateMs = 0;
+  // The bucket's last late tick, or the first tick after its work was seen.
+  double mBucketBusyEndMs = 0;
+  bool mBucketWorked = false;  // the view's work ran during the bucket
+  bool mWorkSeen = false;      // ... at the last tick
 };
 
 }  // namespace
