@@ -17,6 +17,14 @@ PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) 
   LineManager::PrepareLines(*this);
 }
 
+PreparedText::PreparedText(qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write)
+    : mTabWidth(tabWidth) {
+  mStorage = std::make_unique<StorageMemoryBlock>(length);
+  write(mStorage->Bytes());
+  mLength = length;
+  LineManager::PrepareLines(*this);
+}
+
 QString PreparedText::ToQString() const {
   if (!mStorage) return QString();
   QString out;

@@ -10,6 +10,8 @@
 //   and LineManager::SetText make of the same text with the same tab width.
 // - It is loaded at most once (Editor::SetText(PreparedText&&)); it touches no
 //   editor and no shared state but the object pool while it is made.
+// - Made from `write`, it holds exactly the cells written; every one of the
+//   `length` cells must be written.
 // - It keeps no string: the one it is made from is let go as soon as its
 //   characters are in the store, before the line records are made. A caller
 //   that moves its only copy in therefore never holds the text twice over
@@ -23,6 +25,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,11 @@ class PreparedText {
  public:
   PreparedText() = default;
   PreparedText(QString text, qint64 tabWidth);
+  // A text of `length` characters, all below 256, that `write` puts straight
+  // into the store's cells, one byte each: a result made for the editor
+  // (the ASCII of an encoding) is then written once, where it stays, and
+  // never as a string first.
+  PreparedText(qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write);
   PreparedText(PreparedText&&) noexcept = default;
   PreparedText& operator=(PreparedText&&) noexcept = default;
   ~PreparedText();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -15,54 +16,97 @@ constexpr char kUrlSafe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 // Inputs reach 50 MB, so both directions work on whole groups through
 // lookup tables instead of character by character.
 
-// Two output characters for every 12 bits of input.
+// Two output characters for every 12 bits of input, packed little end
+// first in the output's own width: Out is char16_t (a QString's units) or
+// char (one byte a character, as the editor's store holds ASCII).
+template <class Out>
 struct PairTable {
-  std::array<char32_t, 4096> pairs{};  // two UTF-16 units packed little end first
+  using Pair = std::conditional_t<sizeof(Out) == 2, char32_t, char16_t>;
+  std::array<Pair, 4096> pairs{};
   explicit PairTable(const char* alphabet) {
+    constexpr int shift = 8 * sizeof(Out);
     for (int i = 0; i < 4096; ++i)
-      pairs[i] = char32_t(char16_t(alphabet[i >> 6])) | (char32_t(char16_t(alphabet[i & 63])) << 16);
+      pairs[i] = Pair(Pair(Out(alphabet[i >> 6])) | (Pair(Out(alphabet[i & 63])) << shift));
   }
 };
 
-const PairTable& Pairs(bool urlSafe) {
-  static const PairTable standard(kStandard);
-  static const PairTable url(kUrlSafe);
+template <class Out>
+const PairTable<Out>& Pairs(bool urlSafe) {
+  static const PairTable<Out> standard(kStandard);
+  static const PairTable<Out> url(kUrlSafe);
   return urlSafe ? url : standard;
-}
-
-// The length of the encoding of `n` bytes.
-qsizetype EncodedLength(qint64 n, bool urlSafe) {
-  const qint64 rest = n % 3;
-  return qsizetype(n / 3 * 4 + (rest == 0 ? 0 : (urlSafe ? rest + 1 : 4)));
 }
 
 // Writes the four characters of each of `groups` groups of three bytes;
 // returns where the output goes on.
-char16_t* EncodeGroups(const unsigned char* in, qsizetype groups, char16_t* o, bool urlSafe) {
-  const auto& pairs = Pairs(urlSafe).pairs;
+template <class Out>
+Out* EncodeGroups(const unsigned char* in, qsizetype groups, Out* o, bool urlSafe) {
+  const auto& pairs = Pairs<Out>(urlSafe).pairs;
+  constexpr size_t pairBytes = 2 * sizeof(Out);
   for (qsizetype g = 0; g < groups; ++g, in += 3, o += 4) {
     const unsigned v = (unsigned(in[0]) << 16) | (unsigned(in[1]) << 8) | in[2];
-    const char32_t hi = pairs[v >> 12];
-    const char32_t lo = pairs[v & 0xFFF];
-    std::memcpy(o, &hi, 4);
-    std::memcpy(o + 2, &lo, 4);
+    const auto hi = pairs[v >> 12];
+    const auto lo = pairs[v & 0xFFF];
+    std::memcpy(o, &hi, pairBytes);
+    std::memcpy(o + 2, &lo, pairBytes);
   }
   return o;
 }
 
 // The last one or two bytes (`rest`, 0 writes nothing): padded with "=" in
 // the standard alphabet, left short in the URL-safe one.
-void EncodeTail(const unsigned char* in, int rest, char16_t* o, bool urlSafe) {
+template <class Out>
+void EncodeTail(const unsigned char* in, int rest, Out* o, bool urlSafe) {
   if (rest == 0) return;
   const char* alphabet = urlSafe ? kUrlSafe : kStandard;
   const unsigned v = (unsigned(in[0]) << 16) | (rest == 2 ? unsigned(in[1]) << 8 : 0);
-  o[0] = char16_t(alphabet[v >> 18]);
-  o[1] = char16_t(alphabet[(v >> 12) & 63]);
-  if (rest == 2) o[2] = char16_t(alphabet[(v >> 6) & 63]);
+  o[0] = Out(alphabet[v >> 18]);
+  o[1] = Out(alphabet[(v >> 12) & 63]);
+  if (rest == 2) o[2] = Out(alphabet[(v >> 6) & 63]);
   if (!urlSafe) {
-    if (rest == 1) o[2] = u'=';
-    o[3] = u'=';
+    if (rest == 1) o[2] = Out('=');
+    o[3] = Out('=');
   }
+}
+
+template <class Out>
+void EncodeBytes(const QByteArray& bytes, bool urlSafe, Out* o) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  o = EncodeGroups(in, n / 3, o, urlSafe);
+  EncodeTail(in + n / 3 * 3, int(n % 3), o, urlSafe);
+}
+
+// The encoding of the text's UTF-8 bytes, which are made a piece at a time
+// and encoded at once: the UTF-8 of a 50 MB text is never held whole. Up to
+// two bytes that do not fill a group wait for the next piece.
+template <class Out>
+void EncodeUtf8Of(QStringView text, bool urlSafe, Out* o) {
+  constexpr qsizetype kPiece = 32 * 1024;
+  unsigned char waiting[3];
+  int waitingCount = 0;
+  for (qsizetype at = 0; at < text.size();) {
+    qsizetype take = std::min(kPiece, text.size() - at);
+    // A surrogate pair stays in one piece: split, its halves would convert
+    // as two lone surrogates.
+    if (at + take < text.size() && text[at + take - 1].isHighSurrogate()) --take;
+    const QByteArray piece = text.sliced(at, take).toUtf8();
+    at += take;
+    const auto* in = reinterpret_cast<const unsigned char*>(piece.constData());
+    qsizetype left = piece.size();
+    while (waitingCount > 0 && waitingCount < 3 && left > 0) {
+      waiting[waitingCount++] = *in++;
+      --left;
+    }
+    if (waitingCount == 3) {
+      o = EncodeGroups(waiting, 1, o, urlSafe);
+      waitingCount = 0;
+    }
+    o = EncodeGroups(in, left / 3, o, urlSafe);
+    in += left / 3 * 3;
+    for (qsizetype k = 0; k < left % 3; ++k) waiting[waitingCount++] = in[k];
+  }
+  EncodeTail(waiting, waitingCount, o, urlSafe);
 }
 
 constexpr signed char kSkip = -2;     // space, tab, line feed, carriage return
@@ -97,51 +141,28 @@ bool IsStandardOrPadding(char16_t c) {
 
 namespace Base64Codec {
 
+qsizetype EncodedLength(qint64 bytes, bool urlSafe) {
+  const qint64 rest = bytes % 3;
+  return qsizetype(bytes / 3 * 4 + (rest == 0 ? 0 : (urlSafe ? rest + 1 : 4)));
+}
+
 QString Encode(const QByteArray& bytes, bool urlSafe) {
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const qsizetype n = bytes.size();
-  QString out = LargeBuffers::UninitializedString(EncodedLength(n, urlSafe));
-  char16_t* o = reinterpret_cast<char16_t*>(out.data());
-  o = EncodeGroups(in, n / 3, o, urlSafe);
-  EncodeTail(in + n / 3 * 3, int(n % 3), o, urlSafe);
+  QString out = LargeBuffers::UninitializedString(EncodedLength(bytes.size(), urlSafe));
+  EncodeBytes(bytes, urlSafe, reinterpret_cast<char16_t*>(out.data()));
   return out;
 }
+
+void EncodeTo(const QByteArray& bytes, bool urlSafe, char* out) { EncodeBytes(bytes, urlSafe, out); }
 
 EncodedText EncodeText(QStringView text, bool urlSafe) {
   EncodedText result;
   result.bytes = Utf8Text::EncodedSize(text);
   result.text = LargeBuffers::UninitializedString(EncodedLength(result.bytes, urlSafe));
-  char16_t* o = reinterpret_cast<char16_t*>(result.text.data());
-  // The text is converted a piece at a time, each piece's bytes encoded at
-  // once: the UTF-8 of a 50 MB text is never held whole. Up to two bytes
-  // that do not fill a group wait for the next piece.
-  constexpr qsizetype kPiece = 32 * 1024;
-  unsigned char waiting[3];
-  int waitingCount = 0;
-  for (qsizetype at = 0; at < text.size();) {
-    qsizetype take = std::min(kPiece, text.size() - at);
-    // A surrogate pair stays in one piece: split, its halves would convert
-    // as two lone surrogates.
-    if (at + take < text.size() && text[at + take - 1].isHighSurrogate()) --take;
-    const QByteArray piece = text.sliced(at, take).toUtf8();
-    at += take;
-    const auto* in = reinterpret_cast<const unsigned char*>(piece.constData());
-    qsizetype left = piece.size();
-    while (waitingCount > 0 && waitingCount < 3 && left > 0) {
-      waiting[waitingCount++] = *in++;
-      --left;
-    }
-    if (waitingCount == 3) {
-      o = EncodeGroups(waiting, 1, o, urlSafe);
-      waitingCount = 0;
-    }
-    o = EncodeGroups(in, left / 3, o, urlSafe);
-    in += left / 3 * 3;
-    for (qsizetype k = 0; k < left % 3; ++k) waiting[waitingCount++] = in[k];
-  }
-  EncodeTail(waiting, waitingCount, o, urlSafe);
+  EncodeUtf8Of(text, urlSafe, reinterpret_cast<char16_t*>(result.text.data()));
   return result;
 }
+
+void EncodeTextTo(QStringView text, bool urlSafe, char* out) { EncodeUtf8Of(text, urlSafe, out); }
 
 Decoded Decode(const QString& text) {
   Decoded result;

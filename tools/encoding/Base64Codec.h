@@ -13,6 +13,9 @@ namespace Base64Codec {
 
 QString Encode(const QByteArray& bytes, bool urlSafe);
 
+// How many characters the encoding of `bytes` bytes has.
+qsizetype EncodedLength(qint64 bytes, bool urlSafe);
+
 // The encoding of a text's UTF-8 bytes (as QString::toUtf8 gives them),
 // made without holding those bytes whole, and how many there are.
 struct EncodedText {
@@ -20,6 +23,13 @@ struct EncodedText {
   qint64 bytes = 0;
 };
 EncodedText EncodeText(QStringView text, bool urlSafe);
+
+// Encode and EncodeText written one byte a character (both alphabets are
+// ASCII) into `out`, which has room for all of them: EncodedLength of the
+// bytes' count, or of Utf8Text::EncodedSize(text). For a store that keeps
+// such text at a byte a character, this skips a UTF-16 copy of the result.
+void EncodeTo(const QByteArray& bytes, bool urlSafe, char* out);
+void EncodeTextTo(QStringView text, bool urlSafe, char* out);
 
 struct Decoded {
   enum class Outcome { Ok, UnexpectedCharacter, BadLength };

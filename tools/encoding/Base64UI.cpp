@@ -172,11 +172,10 @@ void Base64UI::ConvertText(const QString& input) {
     request.swappedText = mSwappedText;
     request.swappedBytes = mSwappedBytes;
   }
-  auto convert = [request = std::move(request), encode] { return encode ? EncodeText(request) : DecodeText(request); };
   if (input.size() < BackgroundFrom) {
     // Whatever still runs was for an older input or older options.
     mWork->Cancel();
-    Show(convert());
+    Show(encode ? EncodeText(request) : DecodeText(request));
     return;
   }
   // Away from this thread the output is made ready for the editor too
@@ -188,8 +187,13 @@ void Base64UI::ConvertText(const QString& input) {
   };
   const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run(
-      [convert = std::move(convert), tabWidth] {
-        Converted converted{convert(), std::nullopt};
+      [request = std::move(request), encode, tabWidth] {
+        Converted converted;
+        if (encode && tabWidth) {
+          converted.conversion = EncodeReady(request, *tabWidth, converted.ready);
+          return converted;
+        }
+        converted.conversion = encode ? EncodeText(request) : DecodeText(request);
         // The output moves into the preparation, which lets go of it once
         // the characters are stored: 14 million UTF-16 units are not held
         // beside their store until the result is shown.
@@ -199,19 +203,47 @@ void Base64UI::ConvertText(const QString& input) {
       [this](Converted& converted) { Show(converted.conversion, converted.ready ? &*converted.ready : nullptr); });
 }
 
+namespace {
+
+bool EncodesSwappedBytes(const QString& text, const QString& swappedText) {
+  return !swappedText.isEmpty() && text == swappedText;
+}
+
+QString EncodedStatus(qint64 bytes, qint64 characters) {
+  return "Encoded " + NumberFormat::Format(bytes, "#,0") + " bytes to " + NumberFormat::Format(characters, "#,0") +
+         " characters.";
+}
+
+}  // namespace
+
 Base64UI::Conversion Base64UI::EncodeText(const Request& request) {
-  const bool swapped = !request.swappedText.isEmpty() && request.text == request.swappedText;
   Base64Codec::EncodedText encoded;
-  if (swapped) {
+  if (EncodesSwappedBytes(request.text, request.swappedText)) {
     encoded.text = Base64Codec::Encode(request.swappedBytes, request.urlSafe);
     encoded.bytes = request.swappedBytes.size();
   } else {
     encoded = Base64Codec::EncodeText(request.text, request.urlSafe);
   }
   Conversion conversion;
-  conversion.status = "Encoded " + NumberFormat::Format(encoded.bytes, "#,0") + " bytes to " +
-                      NumberFormat::Format(qint64(encoded.text.size()), "#,0") + " characters.";
+  conversion.status = EncodedStatus(encoded.bytes, encoded.text.size());
   conversion.output = std::move(encoded.text);
+  return conversion;
+}
+
+Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWidth,
+                                           std::optional<DerizeVizo::PreparedText>& ready) {
+  const bool swapped = EncodesSwappedBytes(request.text, request.swappedText);
+  const qint64 bytes = swapped ? request.swappedBytes.size() : Utf8Text::EncodedSize(request.text);
+  const qint64 length = Base64Codec::EncodedLength(bytes, request.urlSafe);
+  ready.emplace(length, tabWidth, [&](DerizeVizo::Latin1* cells) {
+    char* out = reinterpret_cast<char*>(cells);
+    if (swapped)
+      Base64Codec::EncodeTo(request.swappedBytes, request.urlSafe, out);
+    else
+      Base64Codec::EncodeTextTo(request.text, request.urlSafe, out);
+  });
+  Conversion conversion;
+  conversion.status = EncodedStatus(bytes, length);
   return conversion;
 }
 

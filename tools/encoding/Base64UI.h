@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class LatestWork;
 class PlainEditorLoad;
 class QCheckBox;
@@ -87,6 +89,11 @@ class Base64UI : public InputCardView {
   // Both only read their request, so they run on any thread.
   static Conversion EncodeText(const Request& request);
   static Conversion DecodeText(const Request& request);
+  // EncodeText for the output area: the encoding is written straight into
+  // `ready`'s store, a byte a character, with no string made; the
+  // conversion has the status only.
+  static Conversion EncodeReady(const Request& request, qint64 tabWidth,
+                                std::optional<DerizeVizo::PreparedText>& ready);
   // Shows a conversion; `ready`, when given, is its output made ready for
   // the output area.
   void Show(const Conversion& conversion, DerizeVizo::PreparedText* ready = nullptr);

@@ -156,28 +156,41 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
                            u"\u00E9\U0001F600\r\nx\U0001F600"_qs, "a\nbb\nccc\nbb", mixed, latin};
   for (const QString& text : texts) {
     SCOPED_TRACE(text.left(40).toStdString());
-    Text direct(text);
-    Text loaded(u"old\r\ntext"_qs);
-    PreparedText ready;
-    std::thread([&] { ready = PreparedText(text, 4); }).join();
-    EXPECT_EQ(ready.LineCount(), direct.lines->Count());
-    loaded.Load(std::move(ready));
-    EXPECT_EQ(loaded.buffer->Length(), direct.buffer->Length());
-    EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), text);
-    EXPECT_EQ(loaded.Shape(), direct.Shape());
-    EXPECT_EQ(loaded.lines->LineEnding, direct.lines->LineEnding);
-    EXPECT_EQ(loaded.lines->LongestLineIdx(), direct.lines->LongestLineIdx());
-    // The table then takes edits as one built from the buffer does.
-    loaded.Replace(0, 0, u"x\ny"_qs);
-    direct.Replace(0, 0, u"x\ny"_qs);
-    EXPECT_EQ(loaded.Shape(), direct.Shape());
     const bool narrow = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
-    EXPECT_EQ(loaded.buffer->GetSpans(0, loaded.buffer->Length()).narrow, narrow);
-    // A wide character typed into a narrow prepared store widens it in place.
-    loaded.Replace(1, 0, u"\u0416\n"_qs);
-    direct.Replace(1, 0, u"\u0416\n"_qs);
-    EXPECT_EQ(loaded.Shape(), direct.Shape());
-    EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), direct.buffer->GetText(0, direct.buffer->Length()));
+    // A text below 256 can also be written straight into the store's cells.
+    for (const bool fromCells : {false, true}) {
+      if (fromCells && !narrow) continue;
+      SCOPED_TRACE(fromCells ? "from cells" : "from a string");
+      Text direct(text);
+      Text loaded(u"old\r\ntext"_qs);
+      PreparedText ready;
+      std::thread([&] {
+        if (!fromCells) {
+          ready = PreparedText(text, 4);
+          return;
+        }
+        ready = PreparedText(text.size(), 4, [&](Latin1* cells) {
+          for (const QChar c : text) *cells++ = static_cast<Latin1>(c.unicode());
+        });
+      }).join();
+      EXPECT_EQ(ready.LineCount(), direct.lines->Count());
+      loaded.Load(std::move(ready));
+      EXPECT_EQ(loaded.buffer->Length(), direct.buffer->Length());
+      EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), text);
+      EXPECT_EQ(loaded.Shape(), direct.Shape());
+      EXPECT_EQ(loaded.lines->LineEnding, direct.lines->LineEnding);
+      EXPECT_EQ(loaded.lines->LongestLineIdx(), direct.lines->LongestLineIdx());
+      // The table then takes edits as one built from the buffer does.
+      loaded.Replace(0, 0, u"x\ny"_qs);
+      direct.Replace(0, 0, u"x\ny"_qs);
+      EXPECT_EQ(loaded.Shape(), direct.Shape());
+      EXPECT_EQ(loaded.buffer->GetSpans(0, loaded.buffer->Length()).narrow, narrow);
+      // A wide character typed into a narrow prepared store widens it in place.
+      loaded.Replace(1, 0, u"\u0416\n"_qs);
+      direct.Replace(1, 0, u"\u0416\n"_qs);
+      EXPECT_EQ(loaded.Shape(), direct.Shape());
+      EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), direct.buffer->GetText(0, direct.buffer->Length()));
+    }
   }
   // The notices end as SetText's do: lines changed, count, longest line.
   Text t;

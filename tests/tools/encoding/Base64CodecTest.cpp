@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Outcome = Base64Codec::Decoded::Outcome;
@@ -94,15 +96,27 @@ TEST(Base64CodecTest, Detect) {
 
 namespace {
 
+// The one-byte form of an encoding, written into exactly EncodedLength
+// bytes; a byte past them, which must stay as it was, shows an overrun.
+QString EncodedTo(qint64 bytes, bool urlSafe, const std::function<void(char*)>& encode) {
+  QByteArray out(Base64Codec::EncodedLength(bytes, urlSafe) + 1, '\x01');
+  encode(out.data());
+  EXPECT_EQ(out.back(), '\x01') << "written past the end";
+  out.chop(1);
+  return QString::fromLatin1(out);
+}
+
 TEST(Base64CodecTest, AgreesWithQtOnEveryLengthAndByte) {
   QByteArray bytes;
   for (int n = 0; n < 300; ++n) {
     bytes.append(static_cast<char>((n * 37 + 11) & 0xFF));
     const QString standard = Base64Codec::Encode(bytes, false);
     EXPECT_EQ(standard, QString::fromLatin1(bytes.toBase64())) << n;
-    EXPECT_EQ(Base64Codec::Encode(bytes, true),
-              QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)))
-        << n;
+    const QString url =
+        QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    EXPECT_EQ(Base64Codec::Encode(bytes, true), url) << n;
+    EXPECT_EQ(EncodedTo(n + 1, false, [&](char* out) { Base64Codec::EncodeTo(bytes, false, out); }), standard) << n;
+    EXPECT_EQ(EncodedTo(n + 1, true, [&](char* out) { Base64Codec::EncodeTo(bytes, true, out); }), url) << n;
     EXPECT_EQ(Base64Codec::Decode(standard).bytes, bytes) << n;
     EXPECT_EQ(Base64Codec::Decode(Base64Codec::Encode(bytes, true)).bytes, bytes) << n;
   }
@@ -114,7 +128,8 @@ namespace {
 
 // A text is encoded a piece at a time: every split of its UTF-8 bytes into
 // groups, and every place a surrogate pair or a lone surrogate can fall
-// against a piece's end, must give what encoding the whole conversion gives.
+// against a piece's end, must give what encoding the whole conversion gives,
+// in UTF-16 and, character for character, in the one-byte form.
 TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
   const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units, four bytes
   const QString high(QChar(0xD83D)), low(QChar(0xDE00));
@@ -134,6 +149,9 @@ TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
       const QByteArray utf8 = text.toUtf8();
       ASSERT_EQ(encoded.text, Base64Codec::Encode(utf8, urlSafe)) << text.size() << ' ' << urlSafe;
       ASSERT_EQ(encoded.bytes, utf8.size()) << text.size();
+      ASSERT_EQ(EncodedTo(utf8.size(), urlSafe, [&](char* out) { Base64Codec::EncodeTextTo(text, urlSafe, out); }),
+                encoded.text)
+          << text.size() << ' ' << urlSafe;
     }
   }
 }

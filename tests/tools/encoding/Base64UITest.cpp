@@ -294,6 +294,13 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
   } cases[] = {
       {"encode", false, false, QString::fromUtf16(u"line\r\nnext \u00e9\U0001F600>>>?"), {}},
       {"encode URL-safe", false, true, QString::fromUtf16(u"line\r\nnext \u00e9\U0001F600>>>?"), {}},
+      {"encode ASCII, one group", false, false, "abc", {}},
+      {"encode ASCII, padded", false, false, "ab", {}},
+      {"encode ASCII, URL-safe, short", false, true, "a", {}},
+      {"encode lines", false, false, "one\ntwo\r\nthree\rfour\n", {}},
+      {"encode Latin-1", false, false, QString::fromUtf16(u"caf\u00e9 na\u00efve \u00ff\u00a0"), {}},
+      {"encode beyond Latin-1", false, true, QString::fromUtf16(u"\u20ac \u4e2d\u6587 \U0001F600\U0001F680"), {}},
+      {"encode a lone surrogate", false, false, QString(QChar(0xD800)) + "x", {}},
       {"decode with a byte-order mark", true, false, "77u/\naGk=", "77u/aGk="},
       {"decode bytes that are not UTF-8", true, false, "/9j/4AAQ", "/9j/4AAQ"},
       {"decode error", true, false, "YWJj\nZ*", {}},
