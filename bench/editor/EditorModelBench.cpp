@@ -260,7 +260,7 @@ void WalkOneLine(benchmark::State& state, const QString& language, const QString
     state.PauseTiming();
     Testing::FakeEditor editor;
     auto definition = Testing::LoadBuiltIn(&editor, language);
-    std::vector<TextSegmentPtr> segments;
+    CompactRuns compact;
     std::vector<TextPlaceholderPtr> placeholders;
     TokenRecord record;
     state.ResumeTiming();
@@ -268,11 +268,11 @@ void WalkOneLine(benchmark::State& state, const QString& language, const QString
     for (parts = 0; !done; ++parts) {
       WalkBudget budget;
       budget.deadline = QDeadlineTimer(8);
-      done = definition->WalkPart(line, segments, placeholders, nullptr, record, budget);
+      done = definition->WalkPart(line, compact, placeholders, nullptr, record, budget);
     }
-    runs = segments.size();
+    runs = compact.size();
     state.PauseTiming();
-    segments.clear();
+    compact = CompactRuns();
     state.ResumeTiming();
   }
   state.counters["runs"] = static_cast<double>(runs);

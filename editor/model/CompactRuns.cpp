@@ -29,34 +29,52 @@ quint32 CompactRuns::StyleIndex(const Style& style) {
   return mLastStyle;
 }
 
-void CompactRuns::Append(const TextSegment& run, qint64 placeholderIndex, bool width) {
-  if (run.Offset() < 0 || run.Offset() > INT32_MAX || run.Length() < 0 || run.Length() > INT32_MAX)
+CompactRuns::Style CompactRuns::StyleOf(Color text, Color back, bool bold, bool italic, bool underline,
+                                        bool background, bool defaultColor) {
+  const quint8 flags = static_cast<quint8>((bold ? kBold : 0) | (italic ? kItalic : 0) | (underline ? kUnderline : 0) |
+                                           (background ? kBackground : 0) | (defaultColor ? kDefaultColor : 0));
+  return {text, back, flags};
+}
+
+void CompactRuns::BeginAppend(qint64 offset, qint64 length) {
+  if (offset < 0 || offset > INT32_MAX || length < 0 || length > INT32_MAX)
     throw RuntimeException(QStringLiteral("A run lies outside what a long line's runs can hold."));
-  Flush();
-  quint32 index;
+  if (mWindowLive || !mWindow.empty()) Flush();
+  ++mVersion;
+}
+
+void CompactRuns::AppendStyled(qint64 offset, qint64 length, int type, quint32 styleIndex) {
+  if (styleIndex >= mStyles.size()) throw RuntimeException(QStringLiteral("A run names a style the line does not hold."));
+  BeginAppend(offset, length);
+  mRuns.push_back(Run{static_cast<qint32>(offset), static_cast<qint32>(length), styleIndex,
+                      static_cast<quint32>(type), -1.0f});
+}
+
+void CompactRuns::AppendPlaceholder(qint64 offset, qint64 length, qint64 index) {
+  if (index < 0 || index > kMostIndexes)
+    throw RuntimeException(QStringLiteral("A placeholder run names no placeholder."));
+  BeginAppend(offset, length);
+  mRuns.push_back(Run{static_cast<qint32>(offset), static_cast<qint32>(length), static_cast<quint32>(index),
+                      static_cast<quint32>(TextSegment::TypePlaceholder), -1.0f});
+}
+
+void CompactRuns::Append(const TextSegment& run, qint64 placeholderIndex, bool width) {
   if (run.Type == TextSegment::TypePlaceholder) {
-    if (placeholderIndex < 0 || placeholderIndex > kMostIndexes)
-      throw RuntimeException(QStringLiteral("A placeholder run names no placeholder."));
-    index = static_cast<quint32>(placeholderIndex);
-  } else {
-    const quint8 flags = static_cast<quint8>((run.Bold ? kBold : 0) | (run.Italic ? kItalic : 0) |
-                                             (run.Underline ? kUnderline : 0) |
-                                             (run.HasBackgroundColor ? kBackground : 0) |
-                                             (run.UsesDefaultColor ? kDefaultColor : 0));
-    index = StyleIndex({run.TextColor, run.BackgroundColor, flags});
+    AppendPlaceholder(run.Offset(), run.Length(), placeholderIndex);
+    return;
   }
-  float kept = -1;
-  if (width && run.Width >= 0 && run.Type != TextSegment::TypePlaceholder) {
+  const quint32 index = StyleIndex(StyleOf(run.TextColor, run.BackgroundColor, run.Bold, run.Italic, run.Underline,
+                                           run.HasBackgroundColor, run.UsesDefaultColor));
+  AppendStyled(run.Offset(), run.Length(), run.Type, index);
+  if (width && run.Width >= 0) {
     const FontName font = run.LastFont;
     if (!mNoted) {
       mFont = font;
       mSize = run.LastSize;
       mNoted = true;
     }
-    if (font == mFont && run.LastSize == mSize) kept = run.Width;
+    if (font == mFont && run.LastSize == mSize) mRuns.back().width = run.Width;
   }
-  ++mVersion;
-  mRuns.push_back(Run{static_cast<qint32>(run.Offset()), static_cast<qint32>(run.Length()), index, run.Type, kept});
 }
 
 bool CompactRuns::HasBackground(size_t i) const {

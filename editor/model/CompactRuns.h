@@ -36,6 +36,23 @@ class CompactRuns {
   // a placeholder run is kept as the index of its object in the line's
   // placeholders.
   void Append(const TextSegment& run, qint64 placeholderIndex = -1, bool width = false);
+
+  // What a run is drawn in. A walk that makes runs straight into this list
+  // looks a style up once (StyleIndex) and appends by its index: no run
+  // object is made for a run that is only kept.
+  struct Style {
+    Color text;
+    Color back;
+    quint8 flags;  // bold 1, italic 2, underline 4, background 8, default colour 16
+    bool operator==(const Style&) const = default;
+  };
+  static Style StyleOf(Color text, Color back, bool bold, bool italic, bool underline, bool background,
+                       bool defaultColor = false);
+  quint32 StyleIndex(const Style& style);
+  // Appends a run not measured yet, in the style StyleIndex gave.
+  void AppendStyled(qint64 offset, qint64 length, int type, quint32 styleIndex);
+  // Appends a placeholder run: its object is the line's placeholder at `index`.
+  void AppendPlaceholder(qint64 offset, qint64 length, qint64 index);
   size_t size() const { return mRuns.size(); }
   // Room for `count` runs: a list filled over many parts grows once ahead of
   // time (room not filled costs address space, not memory) rather than by
@@ -76,12 +93,6 @@ class CompactRuns {
   void Shift(size_t from, qint64 delta, qint64 placeholderShift);
 
  private:
-  struct Style {
-    Color text;
-    Color back;
-    quint8 flags;  // bold 1, italic 2, underline 4, background 8, default colour 16
-    bool operator==(const Style&) const = default;
-  };
   static constexpr quint8 kBold = 1, kItalic = 2, kUnderline = 4, kBackground = 8, kDefaultColor = 16;
   struct Run {
     qint32 offset;
@@ -91,7 +102,8 @@ class CompactRuns {
     float width;
   };
   static_assert(sizeof(Run) == 16);
-  quint32 StyleIndex(const Style& style);
+  // Checks what a run can hold and empties the window (the runs change).
+  void BeginAppend(qint64 offset, qint64 length);
   // Writes the window back; its runs stay for the next window to fill.
   void FlushWindow() const;
   void Fill(TextSegment& into, size_t i) const;

@@ -47,6 +47,8 @@
 
 namespace DerizeVizo {
 
+class CompactRuns;
+
 namespace Tokenizing {
 struct Walk;
 struct Step;
@@ -68,16 +70,16 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
                                 const HighlightContextPtr& continuingContext, TokenRecord* record = nullptr);
   // Highlight with a record, taken in parts so that no part takes much
   // longer than the budget allows: each call goes on where the last one
-  // stopped (record, segments and placeholders carry what was done; the
-  // caller keeps them and lineText, which holds no surrogate pairs,
-  // unchanged in between) and stops after the step that spends the budget,
-  // or at the line's end. Every call takes at least one step. True when
-  // the walk reached the end: record, segments and placeholders are then
-  // what Highlight with a record makes, and record.result is the context
-  // open at the end.
-  bool WalkPart(const QString& lineText, std::vector<TextSegmentPtr>& segments,
-                std::vector<TextPlaceholderPtr>& placeholders, const HighlightContextPtr& continuingContext,
-                TokenRecord& record, const WalkBudget& budget);
+  // stopped (record, runs and placeholders carry what was done; the caller
+  // keeps them and lineText, which holds no surrogate pairs, unchanged in
+  // between) and stops after the step that spends the budget, or at the
+  // line's end. Every call takes at least one step. The runs go straight
+  // into their compact form, a placeholder run naming its object by its
+  // index in `placeholders`. True when the walk reached the end: record,
+  // runs and placeholders are then what Highlight with a record makes, and
+  // record.result is the context open at the end.
+  bool WalkPart(const QString& lineText, CompactRuns& runs, std::vector<TextPlaceholderPtr>& placeholders,
+                const HighlightContextPtr& continuingContext, TokenRecord& record, const WalkBudget& budget);
   // The same result as Highlight on the edited line's text, made from the
   // runs the record kept from before the edit: the steps before the edit are
   // walked again without making runs and keep their runs while they come out
@@ -245,13 +247,19 @@ struct Walk {
        std::vector<TextSegmentPtr>* segments, std::vector<TextPlaceholderPtr>* placeholders)
       : definition(definition), line(line), mapper(mapper), defaultColor(defaultColor), segments(segments),
         placeholders(placeholders) {}
+  // A walk that appends its runs straight into their compact form.
+  Walk(HighlightDefinition* definition, QStringView line, Utf32::OffsetMapper* mapper, Color defaultColor,
+       CompactRuns* compact, std::vector<TextPlaceholderPtr>* placeholders)
+      : definition(definition), line(line), mapper(mapper), defaultColor(defaultColor), placeholders(placeholders),
+        compact(compact) {}
 
   HighlightDefinition* definition;
   QStringView line;
   Utf32::OffsetMapper* mapper;
   Color defaultColor = kBlack;
-  std::vector<TextSegmentPtr>* segments;
+  std::vector<TextSegmentPtr>* segments = nullptr;
   std::vector<TextPlaceholderPtr>* placeholders;
+  CompactRuns* compact = nullptr;
   int depth = 0;
   struct Frame {
     const HighlightContext* context;
@@ -265,11 +273,16 @@ struct Walk {
   // The style each context asked for stands for, blank-space contexts
   // included (asked for every blank: their parent is not looked up again).
   QVarLengthArray<std::pair<const HighlightContext*, const TokenStyle*>, 8> asked;
+  // For a compact walk: each style's index in the compact runs (null: the
+  // text no context claims).
+  QVarLengthArray<std::pair<const TokenStyle*, quint32>, 8> compactStyles;
 
   const TokenStyle* StyleOf(const HighlightContext& context);
 
   // Appends a run for [start, end) of the line (UTF-16 positions).
-  bool MakesRuns() const { return segments != nullptr; }
+  bool MakesRuns() const { return segments != nullptr || compact != nullptr; }
+  // The runs made so far.
+  size_t RunCount() const;
   void Run(qsizetype start, qsizetype end, int type, const TokenStyle* style);
   void Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style);
 };

@@ -4,6 +4,7 @@
 #include "editor/model/HighlightDefinition.h"
 
 #include "base/LargeBuffers.h"
+#include "editor/model/CompactRuns.h"
 #include "editor/model/Exceptions.h"
 #include "editor/model/ObjectPool.h"
 #include "editor/model/TokenStyle.h"
@@ -48,6 +49,15 @@ void MakeRoomAhead(std::vector<T>& items, qsizetype covered, qsizetype total) {
   if (static_cast<double>(items.capacity()) >= expected) return;
   items.reserve(static_cast<size_t>(expected * 1.25) + 64);
   LargeBuffers::AdviseHugePages(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
+}
+
+// The same for the compact runs of a walk in parts (their list asks for huge
+// pages itself).
+void MakeRoomAhead(CompactRuns& runs, qsizetype covered, qsizetype total) {
+  if (covered <= 0 || covered >= total || runs.empty()) return;
+  const double expected = static_cast<double>(runs.size()) * static_cast<double>(total) / static_cast<double>(covered);
+  if (static_cast<double>(runs.Capacity()) >= expected) return;
+  runs.Reserve(static_cast<size_t>(expected * 1.25) + 64);
 }
 
 // Whether text holds a CR followed by an LF (a line's text holds at most one,
@@ -340,13 +350,13 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
   return result;
 }
 
-bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegmentPtr>& segments,
+bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
                                    std::vector<TextPlaceholderPtr>& placeholders,
                                    const HighlightContextPtr& continuingContext, TokenRecord& record,
                                    const WalkBudget& budget) {
   // Without surrogates, UTF-16 positions are code-point positions.
   Utf32::OffsetMapper mapper;
-  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &segments, &placeholders};
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &runs, &placeholders};
   const QStringView text(lineText);
   RegEx& master = mContextRegex;
   const bool resuming = record.walking && !record.steps.empty();
@@ -368,7 +378,6 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
     record.edited = false;
     record.walkResult.reset();
     record.walking = true;
-    record.runBase = 0;
     // (What the walk is for, so that its caller can tell whether a later
     // part still goes on the same walk: see RecordFits.)
     record.incoming = continuingContext;
@@ -384,7 +393,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
     master.SetSearchStartPosition(last.next);
     master.MarkEmptyAt((last.flags & TokenStep::kEmptyAtNext) ? last.next : -1);
     record.steps.MakeRoomAhead(covered, text.size());
-    MakeRoomAhead(segments, covered, text.size());
+    MakeRoomAhead(runs, covered, text.size());
     MakeRoomAhead(placeholders, covered, text.size());
   }
   const RegExMatch* match = pending ? nullptr : master.Search();
@@ -392,7 +401,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
   while (pending || match) {
     Tokenizing::Step step;
     if (!NextStep(match, continuingContext, pending, step)) break;
-    const qint32 firstRun = record.runBase + static_cast<qint32>(segments.size());
+    const qint32 firstRun = static_cast<qint32>(runs.size());
     const qint32 firstPlaceholder = static_cast<qint32>(placeholders.size());
     const bool open = TakeStep(walk, text, step, covered, master);
     if (open) record.walkResult = *step.context;
@@ -407,7 +416,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, std::vector<TextSegm
   NoteStyles(record, walk);
   record.walking = false;
   record.defaultColor = walk.defaultColor;
-  record.tailRun = record.runBase + static_cast<qint32>(segments.size());
+  record.tailRun = static_cast<qint32>(runs.size());
   record.tailPlaceholder = static_cast<qint32>(placeholders.size());
   record.incoming = continuingContext;
   record.result = std::move(record.walkResult);
@@ -496,7 +505,9 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   // again (those walked again, then the new ones) up to where the walks
   // fell back in step.
   std::vector<TokenStep> between;
-  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), nullptr, nullptr};
+  // (No runs are made until the walk reaches what the edit changed.)
+  std::vector<TextSegmentPtr>* const noRuns = nullptr;
+  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), noRuns, nullptr};
   const QStringView text(lineText);
 
   qsizetype covered = 0;
@@ -686,11 +697,34 @@ const TokenStyle* Walk::StyleOf(const HighlightContext& context) {
   return found;
 }
 
+size_t Walk::RunCount() const { return compact ? compact->size() : segments->size(); }
+
 void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style) {
-  if (!segments) return;
+  if (!MakesRuns()) return;
   const qint64 from = mapper->ToCodePoints(start);
   const qint64 to = mapper->ToCodePoints(end);
   if (to <= from) return;
+  if (compact) {
+    // A long line's walk: millions of runs, each only kept, so no run
+    // object is made for one; a style is looked up once per walk.
+    quint32 index = 0;
+    bool found = false;
+    for (const auto& [s, i] : compactStyles) {
+      if (s == style) {
+        index = i;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      index = compact->StyleIndex(style ? CompactRuns::StyleOf(style->TextColor, style->BackColor, style->Bold,
+                                                               style->Italic, style->Underline, style->HasBackColor)
+                                        : CompactRuns::StyleOf(defaultColor, kBlack, false, false, false, false));
+      compactStyles.push_back({style, index});
+    }
+    compact->AppendStyled(from, to - from, type, index);
+    return;
+  }
   if (style) {
     segments->push_back(MakeRun<TextSegment>(from, to - from, type, style->TextColor, style->BackColor, style->Bold,
                                                 style->Italic, style->Underline, style->HasBackColor));
@@ -701,7 +735,7 @@ void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style
 }
 
 void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style) {
-  if (!segments) return;
+  if (!MakesRuns()) return;
   const qint64 from = mapper->ToCodePoints(start);
   const qint64 to = mapper->ToCodePoints(end);
   const qint64 labelFrom = mapper->ToCodePoints(labelStart);
@@ -710,8 +744,11 @@ void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsi
                                              style ? style->TextColor : kBlack, style ? style->BackColor : kBlack,
                                              style && style->Bold, style && style->Italic, style && style->Underline,
                                              style && style->HasBackColor);
-  segments->push_back(p);
-  placeholders->push_back(p);
+  if (compact)
+    compact->AppendPlaceholder(from, to - from, static_cast<qint64>(placeholders->size()));
+  else
+    segments->push_back(p);
+  placeholders->push_back(std::move(p));
 }
 
 }  // namespace Tokenizing

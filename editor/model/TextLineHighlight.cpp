@@ -107,11 +107,10 @@ void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { del
 
 struct TextLine::PartialWalk {
   TokenRecord record;  // its text is the line's text when the walk began
-  // The runs of the last part; those of the parts before, kept compactly.
-  std::vector<TextSegmentPtr> runs;
+  // The runs made so far, kept compactly as they are made: a walk of
+  // millions of runs never holds them as objects.
   CompactRuns compact;
   std::vector<TextPlaceholderPtr> placeholders;
-  size_t placeholdersCompacted = 0;
 };
 
 namespace {
@@ -445,24 +444,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   // Until the walk is done, the line shows the words it has, and what an
   // edit would need of them stays.
   const bool finished =
-      definition->WalkPart(walk->record.text, walk->runs, walk->placeholders, incomingContext, walk->record, budget);
-  // The runs of each part are kept compactly at once: a walk of millions of
-  // runs never holds them all as objects.
-  CompactRuns& compact = walk->compact;
-  if (!finished && !walk->runs.empty()) {
-    // What the rest of the line will add, judging by what this far made.
-    const double done = static_cast<double>(walk->runs.back()->EndOffset());
-    const double expected = static_cast<double>(compact.size() + walk->runs.size()) *
-                            static_cast<double>(walk->record.text.size()) / std::max(done, 1.0);
-    if (static_cast<double>(compact.Capacity()) < expected) compact.Reserve(static_cast<size_t>(expected * 1.25) + 64);
-  }
-  for (const TextSegmentPtr& run : walk->runs) {
-    qint64 placeholder = -1;
-    if (run->Type == TypePlaceholder) placeholder = static_cast<qint64>(walk->placeholdersCompacted++);
-    compact.Append(*run, placeholder);
-  }
-  walk->record.runBase += static_cast<qint32>(walk->runs.size());
-  walk->runs.clear();
+      definition->WalkPart(walk->record.text, walk->compact, walk->placeholders, incomingContext, walk->record, budget);
   if (!finished) return true;
 
   // The walk is done: the line takes what it made, as from one walk.
@@ -471,7 +453,6 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record(new TokenRecord(std::move(done->record)));
   record->patch.version = 0;
   ++record->version;
-  record->runBase = 0;
   KeepPlaceholders(std::move(done->placeholders));
   auto runs = std::make_unique<CompactRuns>(std::move(done->compact));
   record->backgroundRuns = runs->BackgroundRuns();

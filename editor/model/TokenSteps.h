@@ -97,12 +97,10 @@ struct TokenRecord {
   };
   std::vector<Style> styles;
   Color defaultColor = 0;  // of text no context claims
-  // A walk taken in parts stands after its last step between two parts;
-  // the context found open so far, and the runs it made that its caller
-  // took out of the walk's list (the steps count runs from the line's first).
+  // A walk taken in parts stands after its last step between two parts,
+  // with the context found open so far.
   bool walking = false;
   HighlightContextPtr walkResult;
-  qint32 runBase = 0;
 
   // After an edit, until the line is highlighted again: the runs as they
   // were, and how the text changed (its first `prefix` and last `suffix`

@@ -1,0 +1,176 @@
+// A long line walked in parts makes its runs straight into their compact
+// form. Whatever the size of the parts, the line must come out as a line
+// tokenized in one walk: every run's range, kind and style, the placeholders
+// (the same objects in the runs and in the line's list), the context open at
+// the end and the symbols; and an edit afterwards must give what a fresh
+// tokenization of the edited text gives.
+
+#include "editor/model/HighlightDefinition.h"
+#include "editor/model/TextLine.h"
+#include "editor/model/TokenStyle.h"
+#include "tests/editor/model/FakeEditor.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace DerizeVizo;
+using DerizeVizo::Testing::FakeEditor;
+
+namespace {
+
+constexpr Color kTextColor = 0x00202020;
+// Longer than the lines the highlighter walks in parts.
+constexpr qsizetype kLong = 70000;
+
+const QString kDefinition = QStringLiteral(
+    "name = \"Parts\"\nengineVersion = \"2.0.0\"\n"
+    "[contexts.comment]\nstart = '/\\*'\nend = '\\*/'\nfallback = 'comment'\n"
+    "[contexts.string]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
+    "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
+    "[symbols.fn]\nregex = 'fn \\w+'\n");
+
+// Everything a run tells a painter, in one line of text.
+std::string Describe(const TextSegment& run) {
+  std::ostringstream os;
+  os << run.Offset() << '+' << run.Length() << " t" << int(run.Type) << " #" << std::hex << run.TextColor << '/'
+     << run.BackgroundColor << std::dec << (run.Bold ? " b" : "") << (run.Italic ? " i" : "")
+     << (run.Underline ? " u" : "") << (run.HasBackgroundColor ? " bg" : "")
+     << (run.UsesDefaultColor ? " default" : "");
+  if (run.Type == TextSegment::TypePlaceholder) {
+    const auto& p = static_cast<const TextPlaceholder&>(run);
+    os << " label " << p.TextRange.Offset() << '+' << p.TextRange.Length() << " #" << std::hex
+       << p.PlaceholderBackgroundColor << std::dec;
+  }
+  return os.str();
+}
+
+// The line as a painter and the symbol list see it; the first difference
+// from `other` or empty.
+std::string Differ(const TextLine& line, const TextLine& other) {
+  const std::vector<TextSegmentPtr> a = line.Words(), b = other.Words();
+  if (a.size() != b.size()) return "runs " + std::to_string(a.size()) + " against " + std::to_string(b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Describe(*a[i]) != Describe(*b[i]))
+      return "run " + std::to_string(i) + ": " + Describe(*a[i]) + " against " + Describe(*b[i]);
+  const auto& pa = line.Placeholders();
+  const auto& pb = other.Placeholders();
+  if (pa.size() != pb.size()) return "placeholders " + std::to_string(pa.size()) + " against " + std::to_string(pb.size());
+  // A placeholder run is the line's placeholder object itself.
+  size_t next = 0;
+  for (const TextSegmentPtr& run : a) {
+    if (run->Type != TextSegment::TypePlaceholder) continue;
+    if (next >= pa.size() || run.get() != pa.View()[next].get())
+      return "placeholder run " + std::to_string(next) + " is not the line's placeholder";
+    ++next;
+  }
+  if (next != pa.size()) return "placeholders not all in the runs";
+  if ((line.Context() == nullptr) != (other.Context() == nullptr) ||
+      (line.Context() && line.Context()->Name() != other.Context()->Name()))
+    return "the open context differs";
+  const qsizetype sa = line.LineSymbols() ? line.LineSymbols()->Count() : 0;
+  const qsizetype sb = other.LineSymbols() ? other.LineSymbols()->Count() : 0;
+  if (sa != sb) return "symbols " + std::to_string(sa) + " against " + std::to_string(sb);
+  for (qsizetype i = 0; i < sa; ++i) {
+    const DocumentSymbol& x = *line.LineSymbols()->Symbols()[static_cast<size_t>(i)];
+    const DocumentSymbol& y = *other.LineSymbols()->Symbols()[static_cast<size_t>(i)];
+    if (x.Name != y.Name || x.Offset != y.Offset) return "symbol " + std::to_string(i) + " differs";
+  }
+  return {};
+}
+
+struct Walked {
+  FakeEditor editor;
+  HighlightDefinitionPtr definition;
+  TextLinePtr line;
+  int parts = 0;
+
+  explicit Walked(const QString& text) {
+    editor.AddStyle(QStringLiteral("comment"), 0x00AA0000u);
+    // Bold and a background, so that a style is more than its colour.
+    editor.styles.Set(QStringLiteral("string"), std::make_shared<TokenStyle>(0x0000AA00u, true, true, false,
+                                                                              0x00EEEEEEu, true));
+    editor.styles.Set(QStringLiteral("placeholder"), std::make_shared<TokenStyle>(0x000000AAu, false, false, true,
+                                                                                  0x00DDDDFFu, true));
+    definition = HighlightDefinition::Create(&editor);
+    definition->LoadFromTOML(kDefinition);
+    editor.SetText(text);
+    line = editor.lines->GetLine(0);
+  }
+  // Walks the first line in parts of `steps` steps each (0: in one walk).
+  void Highlight(qint64 steps) {
+    if (steps == 0) {
+      line->Highlight(definition.get(), *editor.buffer, nullptr, kTextColor, true);
+      return;
+    }
+    WalkBudget budget;
+    budget.steps = steps;
+    parts = 0;
+    do {
+      line->Highlight(definition.get(), *editor.buffer, nullptr, kTextColor, true, &budget);
+      ++parts;
+    } while (line->HighlightUnfinished() && parts < 1000000);
+  }
+  void Edit(qint64 at, qint64 removed, const QString& inserted) {
+    const qint64 oldLength = line->Length();
+    editor.buffer->Replace(at, removed, inserted);
+    line->SetLength(oldLength - removed + inserted.size());
+    line->InvalidateWordsForEdit(oldLength, at, removed, inserted.size());
+  }
+};
+
+QString Repeated(const QString& unit) {
+  QString text;
+  for (int i = 0; text.size() <= kLong; ++i) text += QString(unit).replace(u"#"_qs, QString::number(i));
+  return text;
+}
+
+}  // namespace
+
+TEST(LongLineParts, WalkedInPartsAsInOneWalkAndAfterAnEdit) {
+  struct Case {
+    const char* name;
+    QString text;
+    qint64 steps;  // per part
+  };
+  const Case cases[] = {
+      // No context matches: the line is one run (and its line end).
+      {"one run", QString(kLong, u'x'), 1},
+      {"one step per part", Repeated(u"fn f# {{p#}} \"s #\" /* c */ "_qs), 1},
+      {"two steps per part", Repeated(u"fn f# {{p#}} \"s #\" /* c */ "_qs), 2},
+      {"parts end inside runs of one style", Repeated(u"\"a\"\"b\"/**/{{x}}{{y}}"_qs), 3},
+      {"a context left open at the end", Repeated(u"fn g# \"s\" "_qs) + u"/* open"_qs, 7},
+      {"big parts", Repeated(u"{{#}}  \t fn h# /* x */"_qs), 5000},
+      // Surrogate pairs: the line takes one walk of its own.
+      {"text outside the BMP", Repeated(u"\U0001F600 {{\U0001F600#}} \"#\" "_qs), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Walked parts(c.text);
+    parts.Highlight(c.steps);
+    Walked once(c.text);
+    once.Highlight(0);
+    ASSERT_FALSE(parts.line->HighlightUnfinished());
+    ASSERT_EQ(Differ(*parts.line, *once.line), "");
+    ASSERT_TRUE(parts.line->HasWords());
+    ASSERT_TRUE(parts.line->IsHighlighted());
+
+    // Edits after: in the middle, at the start and at the end, each on the
+    // line as the last one left it.
+    // (Places in characters, which the buffer counts.)
+    const qint64 length = parts.editor.buffer->Length();
+    const struct {
+      qint64 at, removed;
+      QString inserted;
+    } edits[] = {{length / 2, 3, u"\"{{q}}"_qs}, {0, 0, u"/*"_qs}, {length - 1, 1, u"fn z"_qs}};
+    for (const auto& edit : edits) {
+      parts.Edit(edit.at, edit.removed, edit.inserted);
+      parts.Highlight(c.steps);
+      const QString now = parts.editor.buffer->GetText(0, parts.editor.buffer->Length());
+      Walked fresh(now);
+      fresh.Highlight(0);
+      ASSERT_EQ(Differ(*parts.line, *fresh.line), "") << "after the edit at " << edit.at;
+    }
+  }
+}
