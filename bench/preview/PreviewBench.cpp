@@ -7,7 +7,10 @@
 // shown apart: render_call_ms, the user-interface thread's share (conversion,
 // JSON, handing the script over), and in_page_update_ms, the page's own time
 // to swap the whole fragment in; the rest is the web engine receiving and
-// reading the script and laying out the page.
+// reading the script and laying out the page. mossglint_ms is the mean of all
+// rounds; first_ms is the first round alone, a whole swap into an empty
+// page, and keystroke_ms the mean of the later ones, each a change at the
+// document's end (keystroke_render_call_ms: their user-interface share).
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
@@ -29,6 +32,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +70,12 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   }
   double total = 0;
   double renderTotal = 0;  // the part on the user-interface thread
+  // The first round swaps the whole document into an empty page, which no
+  // keystroke does; the later rounds are keystrokes, and are shown apart.
+  double first = 0;
+  double keystrokes = 0;
+  double keystrokeRenders = 0;
+  std::string rounds;
   int round = 0;
   for (auto _ : state) {
     // A different text each round, so every update changes the page.
@@ -74,7 +84,9 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     view->Render();
-    renderTotal += timer.nsecsElapsed() / 1e6;
+    const double render = timer.nsecsElapsed() / 1e6;
+    renderTotal += render;
+    if (round > 1) keystrokeRenders += render;
     std::optional<QVariant> reported;
     view->Viewer->RunScript("document.getElementById('c').childElementCount",
                             [&](const QVariant& value) { reported = value; });
@@ -85,6 +97,11 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     const double elapsed = timer.nsecsElapsed() / 1e6;
     state.SetIterationTime(elapsed / 1000.0);
     total += elapsed;
+    if (round == 1)
+      first = elapsed;
+    else
+      keystrokes += elapsed;
+    rounds += (rounds.empty() ? "rounds ms: " : " ") + std::to_string(std::lround(elapsed));
   }
   // How long the page itself takes to swap the content in, timed inside it.
   {
@@ -120,6 +137,14 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   const double ours = total / double(state.iterations());
   state.counters["mossglint_ms"] = ours;
   state.counters["render_call_ms"] = renderTotal / double(state.iterations());
+  // The page lays out the first swap after it has answered, so the round
+  // after it waits for that too: the rounds are shown one by one.
+  state.SetLabel(rounds);
+  state.counters["first_ms"] = first;
+  if (round > 1) {
+    state.counters["keystroke_ms"] = keystrokes / double(round - 1);
+    state.counters["keystroke_render_call_ms"] = keystrokeRenders / double(round - 1);
+  }
   const double gfm = ChildProcess::WallMs({"cmark-gfm", "-e", "table", path.toStdString()});
   if (gfm < 0) {
     state.SetLabel("cmark-gfm is not installed (make bench installs it)");
