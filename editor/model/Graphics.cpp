@@ -3,6 +3,7 @@
 #include "editor/model/Utf32.h"
 #include "platform/Fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -88,9 +89,13 @@ bool Graphics::Even(Style& s, QStringView text) {
 
 template <class Char>
 bool Graphics::Even(Style& s, std::span<const Char> part) {
-  unsigned outside = 0;
-  for (char32_t c : part) outside |= (c < 0x20) | (c > 0x7E);
-  if (outside == 0) return true;
+  // Printable ASCII (0x20 to 0x7E) is what is left at or below 0x5E once
+  // 0x20 is taken away (lower characters wrap round to high values): one
+  // running maximum in the characters' own width, which for a narrow store
+  // compares a vector of bytes at a time instead of widening each to 32 bits.
+  Char highest = 0;
+  for (const Char c : part) highest = std::max(highest, static_cast<Char>(c - Char(0x20)));
+  if (highest <= Char(0x5E)) return true;
   for (char32_t c : part) {
     if ((c < 0x20 || c > 0x7E) && !EvenAdvance(s, c)) return false;
   }

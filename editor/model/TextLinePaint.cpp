@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DerizeVizo {
 namespace {
@@ -155,6 +156,22 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   return total;
 }
 
+namespace {
+
+// The first tab in [at, end), or end: a narrow store is searched with
+// memchr, many bytes at a time, as a long line holds millions of them.
+template <class Char>
+const Char* FindTab(const Char* at, const Char* end) {
+  if constexpr (sizeof(Char) == 1) {
+    const void* tab = std::memchr(at, '\t', static_cast<size_t>(end - at));
+    return tab ? static_cast<const Char*>(tab) : end;
+  } else {
+    return std::find(at, end, Char('\t'));
+  }
+}
+
+}  // namespace
+
 double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible) const {
   g.SetBold(false);
   g.SetItalic(false);
@@ -192,7 +209,7 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
       const auto* begin = piece.data();
       const auto* end = begin + piece.size();
       for (const auto* at = begin;; ++at) {
-        at = std::find(at, end, U'\t');
+        at = FindTab(at, end);
         const qint64 i = base + (at - begin);
         cutBefore(i);
         if (at == end) break;

@@ -93,6 +93,9 @@ TEST(LineMeasuring, QuickWidthsAgreeWithTheFont) {
       u"tab\there\u00ad soft"_qs,                      // control, format
       u"\u4e2d\u6587 \u00e9"_qs,                      // CJK beside Latin-1
       u"\U0001F600 \u00e9"_qs,                         // emoji
+      // A character that takes no room, after a run longer than the
+      // check takes at a time.
+      QString(70, QLatin1Char('x')) + u"\u00ad~"_qs,
   };
   for (int style = 0; style < 8; ++style) {
     const bool bold = style & 1, italic = style & 2, underline = style & 4;
