@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 #include <type_traits>
 
 namespace {
@@ -77,11 +80,22 @@ void EncodeBytes(const QByteArray& bytes, bool urlSafe, Out* o) {
   EncodeTail(in + n / 3 * 3, int(n % 3), o, urlSafe);
 }
 
+// Where a text may be cut without splitting a surrogate pair: at `at` or
+// just after it.
+qsizetype CutAt(QStringView text, qsizetype at) {
+  if (at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate()) ++at;
+  return at;
+}
+
 // The encoding of the text's UTF-8 bytes, which are made a piece at a time
 // and encoded at once: the UTF-8 of a 50 MB text is never held whole. Up to
 // two bytes that do not fill a group wait for the next piece.
+// A part of a longer text (see EncodeTextTo) leaves out its first `skip`
+// bytes, which end a group of the part before it, and ends its own last
+// group with the first bytes of `following`, the text after it; the last
+// part (`following` empty) ends with the tail.
 template <class Out>
-void EncodeUtf8Of(QStringView text, bool urlSafe, Out* o) {
+void EncodeUtf8Of(QStringView text, bool urlSafe, Out* o, int skip = 0, QStringView following = {}) {
   constexpr qsizetype kPiece = 32 * 1024;
   unsigned char waiting[3];
   int waitingCount = 0;
@@ -94,6 +108,7 @@ void EncodeUtf8Of(QStringView text, bool urlSafe, Out* o) {
     at += take;
     const auto* in = reinterpret_cast<const unsigned char*>(piece.constData());
     qsizetype left = piece.size();
+    for (; skip > 0 && left > 0; --skip, --left) ++in;
     while (waitingCount > 0 && waitingCount < 3 && left > 0) {
       waiting[waitingCount++] = *in++;
       --left;
@@ -106,7 +121,14 @@ void EncodeUtf8Of(QStringView text, bool urlSafe, Out* o) {
     in += left / 3 * 3;
     for (qsizetype k = 0; k < left % 3; ++k) waiting[waitingCount++] = in[k];
   }
-  EncodeTail(waiting, waitingCount, o, urlSafe);
+  if (waitingCount == 0 || following.isEmpty()) {
+    EncodeTail(waiting, waitingCount, o, urlSafe);
+    return;
+  }
+  // Two code points give at least the two bytes a group can lack.
+  const QByteArray head = following.first(CutAt(following, std::min<qsizetype>(2, following.size()))).toUtf8();
+  for (qsizetype k = 0; waitingCount < 3 && k < head.size(); ++k) waiting[waitingCount++] = head[k];
+  EncodeGroups(waiting, 1, o, urlSafe);
 }
 
 constexpr signed char kSkip = -2;     // space, tab, line feed, carriage return
@@ -162,7 +184,37 @@ EncodedText EncodeText(QStringView text, bool urlSafe) {
   return result;
 }
 
-void EncodeTextTo(QStringView text, bool urlSafe, char* out) { EncodeUtf8Of(text, urlSafe, out); }
+void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts) {
+  // Parts of at least a few characters: each then has the bytes its
+  // neighbours take from it.
+  parts = int(std::clamp<qsizetype>(text.size() / 4, 1, std::max(parts, 1)));
+  if (parts == 1) {
+    EncodeUtf8Of(text, urlSafe, out);
+    return;
+  }
+  // Each part owns the groups that start among its bytes; where they
+  // start, and so where its characters go, follows from the UTF-8 sizes
+  // of the parts before it.
+  std::vector<qsizetype> cuts(static_cast<size_t>(parts) + 1);
+  for (int k = 0; k <= parts; ++k) cuts[size_t(k)] = CutAt(text, text.size() * k / parts);
+  std::vector<qint64> sizes(static_cast<size_t>(parts));
+  const auto each = [&](const std::function<void(int)>& work) {
+    std::vector<std::thread> threads;
+    for (int k = 1; k < parts; ++k) threads.emplace_back(work, k);
+    work(0);
+    for (std::thread& thread : threads) thread.join();
+  };
+  const auto part = [&](int k) { return text.sliced(cuts[size_t(k)], cuts[size_t(k) + 1] - cuts[size_t(k)]); };
+  each([&](int k) { sizes[size_t(k)] = Utf8Text::EncodedSize(part(k)); });
+  std::vector<qint64> starts(static_cast<size_t>(parts), 0);
+  for (int k = 1; k < parts; ++k) starts[size_t(k)] = starts[size_t(k) - 1] + sizes[size_t(k) - 1];
+  each([&](int k) {
+    const qint64 start = starts[size_t(k)];
+    const int skip = int((3 - start % 3) % 3);
+    const QStringView following = k + 1 < parts ? text.sliced(cuts[size_t(k) + 1]) : QStringView();
+    EncodeUtf8Of(part(k), urlSafe, out + (start + skip) / 3 * 4, skip, following);
+  });
+}
 
 Decoded Decode(const QString& text) {
   Decoded result;

@@ -29,7 +29,10 @@ EncodedText EncodeText(QStringView text, bool urlSafe);
 // bytes' count, or of Utf8Text::EncodedSize(text). For a store that keeps
 // such text at a byte a character, this skips a UTF-16 copy of the result.
 void EncodeTo(const QByteArray& bytes, bool urlSafe, char* out);
-void EncodeTextTo(QStringView text, bool urlSafe, char* out);
+// EncodeTextTo may split the work among up to `parts` threads, each
+// writing its own stretch of `out` (fresh memory is first touched in
+// parallel); the characters are the same however many.
+void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts = 1);
 
 struct Decoded {
   enum class Outcome { Ok, UnexpectedCharacter, BadLength };

@@ -129,12 +129,16 @@ namespace {
 // A text is encoded a piece at a time: every split of its UTF-8 bytes into
 // groups, and every place a surrogate pair or a lone surrogate can fall
 // against a piece's end, must give what encoding the whole conversion gives,
-// in UTF-16 and, character for character, in the one-byte form.
+// in UTF-16 and, character for character, in the one-byte form, also when
+// that is made in parts on several threads (each part's bytes starting
+// anywhere in a group, cuts falling inside surrogate pairs).
 TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
   const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units, four bytes
   const QString high(QChar(0xD83D)), low(QChar(0xDE00));
   const QString fillers[] = {"a", QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC")};
-  QList<QString> texts = {"", "a", "ab", "abc", pair, high, low, high + "x", low + high, "line\r\nend"};
+  QList<QString> texts = {"", "a", "ab", "abc", pair, high, low, high + "x", low + high, "line\r\nend",
+                          "abcdefgh", pair.repeated(7), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC") + pair + "a" + low + "bc",
+                          pair.repeated(5000) + "x" + high + QString::fromUtf8("\xC3\xA9").repeated(999)};
   for (const QString& filler : fillers) {
     for (qsizetype units : {32 * 1024 - 2, 32 * 1024 - 1, 32 * 1024, 64 * 1024 + 1}) {
       QString base;
@@ -149,9 +153,12 @@ TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
       const QByteArray utf8 = text.toUtf8();
       ASSERT_EQ(encoded.text, Base64Codec::Encode(utf8, urlSafe)) << text.size() << ' ' << urlSafe;
       ASSERT_EQ(encoded.bytes, utf8.size()) << text.size();
-      ASSERT_EQ(EncodedTo(utf8.size(), urlSafe, [&](char* out) { Base64Codec::EncodeTextTo(text, urlSafe, out); }),
-                encoded.text)
-          << text.size() << ' ' << urlSafe;
+      for (const int parts : {1, 2, 3, 5}) {
+        ASSERT_EQ(EncodedTo(utf8.size(), urlSafe,
+                            [&](char* out) { Base64Codec::EncodeTextTo(text, urlSafe, out, parts); }),
+                  encoded.text)
+            << text.size() << ' ' << urlSafe << " parts " << parts;
+      }
     }
   }
 }
