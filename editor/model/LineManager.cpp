@@ -279,6 +279,10 @@ void LineManager::PrepareLines(PreparedText& text) {
   text.mStorage->Span(0, text.mLength).Visit([&](const auto& pieces) { PrepareLines(text, pieces.first); });
 }
 
+void LineManager::PrepareLines(PreparedText& text, QStringView units) {
+  PrepareLines(text, std::span<const char16_t>(units.utf16(), static_cast<size_t>(units.size())));
+}
+
 template <class Char>
 void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) {
   TextLineList& lines = text.mLines;

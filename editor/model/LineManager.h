@@ -89,6 +89,10 @@ class LineManager : public std::enable_shared_from_this<LineManager> {
   // Makes the records of a prepared text from its characters, as
   // SetText(length) would make them; on any thread, sending nothing.
   static void PrepareLines(PreparedText& text);
+  // The same from the text's UTF-16 units, before or while its characters
+  // are stored: only right for a text without surrogate pairs, whose units
+  // are its characters.
+  static void PrepareLines(PreparedText& text, QStringView units);
   qint64 Count() const { return static_cast<qint64>(Lines.size()); }
   TextLinePtr GetLine(qint64 index) const;
   // The line holding a character offset; `extra` is the length of the range

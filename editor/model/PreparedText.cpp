@@ -3,12 +3,42 @@
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
 
+#include <exception>
+#include <thread>
+
 namespace DerizeVizo {
 
 PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) {
   // In the width the text allows, as the buffer itself fills its store: a
   // big text of Latin-1 characters never has four bytes a character.
   mStorage = std::make_unique<StorageMemoryBlock>();
+  // When the caller keeps the string anyway, letting it go early saves
+  // nothing: the records of a big text are then made from its units on this
+  // thread while another stores its characters, both mostly first touches
+  // of fresh memory. A text with surrogate pairs (fewer characters than
+  // units) has its records made again from the store.
+  constexpr qsizetype kBesideFrom = qsizetype(1) << 20;
+  if (text.size() >= kBesideFrom && !text.isDetached()) {
+    std::exception_ptr failed;
+    std::thread store([&] {
+      try {
+        mStorage->Assign(text);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+    });
+    {
+      struct Join {
+        std::thread& thread;
+        ~Join() { thread.join(); }
+      } join{store};
+      LineManager::PrepareLines(*this, text);
+    }
+    if (failed) std::rethrow_exception(failed);
+    mLength = mStorage->Size();
+    if (mLength != text.size()) LineManager::PrepareLines(*this);
+    return;
+  }
   mStorage->Assign(text);
   mLength = mStorage->Size();
   // The store has every character now: the string goes before the line

@@ -214,6 +214,38 @@ TEST(LineManager, APreparedTextLetsGoOfItsString) {
   EXPECT_EQ(PreparedText().ToQString(), QString());
 }
 
+// A big text whose string the caller keeps has its records made from the
+// string while its characters are stored: it loads as the same buffer and
+// table as the text prepared from its only copy, with surrogate pairs (the
+// units are then no character offsets), wide or narrow, any line ends.
+TEST(LineManager, ABigTextTheCallerKeepsIsPreparedAsOneItLetsGo) {
+  const QString pieces[] = {"ab", "\r", "\n", "\r\n", "c\td", u"\u00E9"_qs, "xyzxyzxyz"};
+  std::mt19937 random(3);
+  QString latin;
+  while (latin.size() < (qsizetype(1) << 20) + 5) latin += pieces[random() % std::size(pieces)];
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"narrow", latin},
+      {"wide", QString(latin).replace(u"\u00E9"_qs, u"\u0416"_qs)},
+      {"surrogate pairs", QString(latin).replace(u"\u00E9"_qs, u"\U0001F600"_qs)},
+      {"a lone surrogate", QString(latin).replace(u"\u00E9"_qs, QString(QChar(0xD800)))},
+      {"one long line", QString((qsizetype(1) << 20) + 1, QLatin1Char('q'))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString kept = c.text;  // shared: the caller keeps it
+    Text beside, alone;
+    beside.Load(PreparedText(kept, 4));
+    alone.Load(PreparedText(QString(c.text.constData(), c.text.size()), 4));  // an only copy
+    EXPECT_EQ(beside.buffer->GetText(0, beside.buffer->Length()), c.text);
+    EXPECT_EQ(beside.Shape(), alone.Shape());
+    EXPECT_EQ(beside.lines->LineEnding, alone.lines->LineEnding);
+    EXPECT_EQ(beside.lines->LongestLineIdx(), alone.lines->LongestLineIdx());
+  }
+}
+
 TEST(LineManager, APreparedTextTakesTheTabWidthOfTheTableItLoadsInto) {
   Text t;
   t.Load(PreparedText(u"a\tb\n\tc"_qs, 8));
