@@ -1,6 +1,8 @@
 #include "base/LargeBuffers.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include <malloc.h>
 
@@ -28,6 +30,33 @@ void AdviseHugePages(void* data, std::size_t bytes) {
   (void)data;
   (void)bytes;
 #endif
+}
+
+void FaultIn(void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (data == nullptr || bytes == 0) return;
+  constexpr std::uintptr_t kPage = 4096;
+  std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data) + bytes;
+  // A huge page at a time, so that a helper keeps just ahead of a writer
+  // rather than taking the whole range in one call; it stops where the
+  // range is no longer mapped, or where the kernel cannot populate.
+  while (at < end) {
+    const std::uintptr_t next = std::min(end, (at + kHugePage) & ~(kHugePage - 1));
+    if (madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return;
+    at = next;
+  }
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+void FaultInAhead(void* data, std::size_t bytes) {
+  if (data == nullptr || bytes < kWorthFrom) return;
+  // (The helper shares nothing with the caller: it only asks the kernel for
+  // pages, which leaves the memory's contents as they are.)
+  std::thread([data, bytes] { FaultIn(data, bytes); }).detach();
 }
 
 QString UninitializedString(qsizetype size) {

@@ -17,6 +17,17 @@ namespace LargeBuffers {
 // touched benefits; the contents are not changed.
 void AdviseHugePages(void* data, std::size_t bytes);
 
+// Makes the pages of [data, data + bytes) resident now, on this thread, as
+// writing them would, without changing what they hold.
+void FaultIn(void* data, std::size_t bytes);
+// FaultIn on a helper thread, for room that this thread will fill front to
+// back a while later (a walk's runs, part after part): on a virtual machine
+// the first touch of fresh memory can cost more than filling it, and that
+// cost then leaves this thread. Nothing waits for the helper, and the room
+// may be freed meanwhile: a page faulted in for memory since given back
+// costs its room, no more.
+void FaultInAhead(void* data, std::size_t bytes);
+
 // QString(size, Qt::Uninitialized) and QByteArray(size, Qt::Uninitialized),
 // advised as above.
 QString UninitializedString(qsizetype size);

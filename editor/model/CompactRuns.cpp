@@ -1,5 +1,6 @@
 #include "editor/model/CompactRuns.h"
 
+#include "base/LargeBuffers.h"
 #include "editor/model/Exceptions.h"
 
 #include <algorithm>
@@ -75,6 +76,12 @@ void CompactRuns::Append(const TextSegment& run, qint64 placeholderIndex, bool w
     }
     if (font == mFont && run.LastSize == mSize) mRuns.back().width = run.Width;
   }
+}
+
+void CompactRuns::FaultInAhead(size_t count) {
+  const size_t to = std::min(count, mRuns.capacity());
+  if (to <= mRuns.size()) return;
+  LargeBuffers::FaultInAhead(mRuns.data() + mRuns.size(), (to - mRuns.size()) * sizeof(Run));
 }
 
 bool CompactRuns::HasBackground(size_t i) const {

@@ -58,6 +58,9 @@ class CompactRuns {
   // time (room not filled costs address space, not memory) rather than by
   // copying millions of runs at each doubling.
   void Reserve(size_t count) { mRuns.reserve(count); }
+  // Has the room for runs up to `count` (within the room reserved) made
+  // resident on a helper thread, ahead of the runs appended into it.
+  void FaultInAhead(size_t count);
   size_t Capacity() const { return mRuns.capacity(); }
   bool empty() const { return mRuns.empty(); }
 
