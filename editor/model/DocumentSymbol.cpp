@@ -1,5 +1,9 @@
 #include "editor/model/DocumentSymbol.h"
 
+#include "editor/model/Exceptions.h"
+
+#include <QHashFunctions>
+
 namespace DerizeVizo {
 
 namespace {
@@ -48,6 +52,32 @@ QString Folded(const QString& name) {
 
 }  // namespace
 
+size_t SymbolDictionary::Slot(const QString& key, quint32 hash) const {
+  const size_t mask = mSlots.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const quint32 entry = mSlots[at];
+    if (entry == 0) return at;
+    const size_t index = entry - 1;
+    if (mHashes[index] == hash && mKeys[index] == key) return at;
+  }
+}
+
+void SymbolDictionary::Reindex() {
+  size_t size = 64;
+  while (size < mKeys.size() * 4) size *= 2;
+  mSlots.assign(size, 0);
+  if (mHashes.size() < mKeys.size()) {
+    mHashes.reserve(mKeys.capacity());
+    for (size_t i = mHashes.size(); i < mKeys.size(); ++i) mHashes.push_back(static_cast<quint32>(qHash(mKeys[i])));
+  }
+  const size_t mask = size - 1;
+  for (size_t i = 0; i < mKeys.size(); ++i) {
+    size_t at = mHashes[i] & mask;
+    while (mSlots[at] != 0) at = (at + 1) & mask;
+    mSlots[at] = static_cast<quint32>(i + 1);
+  }
+}
+
 void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
   QString key = Folded(symbol->Name);
   if (mSymbols.empty()) {
@@ -56,8 +86,8 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
     mSymbols.push_back(symbol);
     return;
   }
+  if (mKeys.empty()) mKeys.push_back(Folded(mSymbols.front()->Name));
   if (mSymbols.size() < kIndexFrom) {
-    if (mKeys.empty()) mKeys.push_back(Folded(mSymbols.front()->Name));
     for (size_t i = 0; i < mKeys.size(); ++i) {
       if (mKeys[i] == key) {
         mSymbols[i] = symbol;
@@ -66,21 +96,21 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
     }
     mKeys.push_back(std::move(key));
     mSymbols.push_back(symbol);
-    if (mSymbols.size() == kIndexFrom) {
-      for (size_t i = 0; i < mKeys.size(); ++i) mIndex.insert(std::move(mKeys[i]), i);
-      mKeys = {};
-    }
+    if (mSymbols.size() == kIndexFrom) Reindex();
     return;
   }
-  // (One look-up for both outcomes.)
-  const qsizetype known = mIndex.size();
-  size_t& index = mIndex[key];
-  if (mIndex.size() == known) {
-    mSymbols[index] = symbol;
+  const quint32 hash = static_cast<quint32>(qHash(key));
+  size_t at = Slot(key, hash);
+  if (mSlots[at] != 0) {
+    mSymbols[mSlots[at] - 1] = symbol;
     return;
   }
-  index = mSymbols.size();
+  if (mSymbols.size() >= UINT32_MAX - 1) throw RuntimeException(QStringLiteral("A line holds more symbols than it can index."));
+  mSlots[at] = static_cast<quint32>(mSymbols.size() + 1);
   mSymbols.push_back(symbol);
+  mKeys.push_back(std::move(key));
+  mHashes.push_back(hash);
+  if (mKeys.size() * 2 > mSlots.size()) Reindex();
 }
 
 DocumentSymbolPtr SymbolDictionary::Lookup(const QString& name) const {
@@ -91,8 +121,8 @@ DocumentSymbolPtr SymbolDictionary::Lookup(const QString& name) const {
       if (mKeys[i] == key) return mSymbols[i];
     return nullptr;
   }
-  const auto found = mIndex.constFind(key);
-  return found == mIndex.constEnd() ? nullptr : mSymbols[*found];
+  const quint32 entry = mSlots[Slot(key, static_cast<quint32>(qHash(key)))];
+  return entry == 0 ? nullptr : mSymbols[entry - 1];
 }
 
 }  // namespace DerizeVizo

@@ -4,7 +4,6 @@
 // tag id... Offsets kept by a line count from the line's start; the editor's
 // document-wide list counts from the start of the text.
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -43,13 +42,23 @@ class SymbolDictionary {
  private:
   // Symbols from this count on are found through the index.
   static constexpr size_t kIndexFrom = 16;
+  // Where key (whose hash is `hash`) is in the index, or the empty slot it
+  // would take.
+  size_t Slot(const QString& key, quint32 hash) const;
+  // Makes the index anew, with room for twice as many symbols.
+  void Reindex();
+
   std::vector<DocumentSymbolPtr> mSymbols;
   // Each name with its letter case folded, by index, from the second symbol
-  // on while there are fewer than kIndexFrom symbols (a lone symbol's key is
-  // folded when asked for).
+  // on (a lone symbol's key is folded when asked for); a name already folded
+  // is its own key, which shares its text.
   std::vector<QString> mKeys;
-  // From then on, each folded name to its symbol's index.
-  QHash<QString, size_t> mIndex;
+  // From kIndexFrom symbols on: the keys' hashes, and an open-addressed
+  // table of their indexes plus one (0: empty), never more than half full.
+  // (Flat lists grown by doubling: a 10 MB one-line document can hold tens
+  // of thousands of symbols, and a node apiece costs an allocation each.)
+  std::vector<quint32> mHashes;
+  std::vector<quint32> mSlots;
 };
 
 using SymbolDictionaryPtr = std::shared_ptr<SymbolDictionary>;

@@ -298,7 +298,7 @@ TEST(HighlightDefinition, DocumentSymbols) {
 // names as for one of many (with the replacing names on either side of the
 // count from which names are indexed).
 TEST(HighlightDefinition, SymbolDictionaryReplacesCaseBlindInPlace) {
-  for (const int count : {0, 1, 3, 12, 13, 14, 15, 16, 17, 5000}) {
+  for (const int count : {0, 1, 3, 12, 13, 14, 15, 16, 17, 31, 32, 33, 63, 64, 65, 5000}) {
     SCOPED_TRACE(count);
     SymbolDictionary symbols;
     const auto add = [&](const QString& name, qint64 offset) {
