@@ -39,7 +39,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 class QDrag;
@@ -485,6 +484,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // Brings a line's block-start and block-end marks up to date with its text.
   void RefreshBlockMarks(qint64 lineIndex);
   void LineSymbolsRemoved(const std::vector<TextLinePtr>& removed);
+  // Empties the list of lines with symbols.
+  void ForgetSymbolLines();
 
   // Geometry and scrolling.
   qint64 VisibleAndHiddenLines();
@@ -597,11 +598,11 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   std::vector<StyleEntry> TokenStyles;  // in insertion order; names compare ignoring case
   quint64 mTokenStylesVersion = 1;      // moves on with every change of TokenStyles
   struct SymbolLine {
-    const TextLine* key;
     TextLinePtr line;
   };
-  std::vector<SymbolLine> mDocumentSymbolLines;  // lines known to hold symbols, in registration order
-  std::unordered_set<const TextLine*> mDocumentSymbolKeys;  // their keys, to find them by
+  // Lines known to hold symbols, in registration order; each is marked
+  // InSymbolList while it is here.
+  std::vector<SymbolLine> mDocumentSymbolLines;
   QString BlockCharsPattern;
   QString mIndentString;
   bool LoadingDocument = false;

@@ -136,8 +136,7 @@ void Editor::SetSyntaxDefinition(const std::shared_ptr<HighlightDefinition>& def
   Lines()->SetRecordsPlain(false);
   Lines()->UnfoldAll();
   InvalidateAllLines();
-  mDocumentSymbolLines.clear();
-  mDocumentSymbolKeys.clear();
+  ForgetSymbolLines();
   ModifiedLines()->Clear();
   if (mHighlighter) {
     StopHighlighter();
@@ -237,9 +236,16 @@ void Editor::LineHighlighted(qint64 lineIndex) {
     // hidden lines must not stay out of reach.
     Lines()->ShowLinesOfALostFold(lineIndex);
   }
-  if (!line->LineSymbols() || line->LineSymbols()->IsEmpty()) return;
-  const TextLine* raw = line.get();
-  if (mDocumentSymbolKeys.insert(raw).second) mDocumentSymbolLines.push_back({raw, line});
+  if (!line->LineSymbols() || line->LineSymbols()->IsEmpty() || line->InSymbolList) return;
+  // (A mark on the line, not a set of them: tens of thousands of symbol
+  // lines each took a node of their own.)
+  line->InSymbolList = true;
+  mDocumentSymbolLines.push_back({std::move(line)});
+}
+
+void Editor::ForgetSymbolLines() {
+  for (const SymbolLine& entry : mDocumentSymbolLines) entry.line->InSymbolList = false;
+  mDocumentSymbolLines.clear();
 }
 
 void Editor::RefreshBlockMarks(qint64 lineIndex) {
@@ -268,10 +274,13 @@ void Editor::RefreshBlockMarks(qint64 lineIndex) {
 
 void Editor::LineSymbolsRemoved(const TextLineList& removed) {
   bool known = false;
-  for (const TextLinePtr& line : removed) known = mDocumentSymbolKeys.erase(line.get()) > 0 || known;
+  for (const TextLinePtr& line : removed) {
+    if (!line || !line->InSymbolList) continue;
+    line->InSymbolList = false;
+    known = true;
+  }
   if (!known) return;
-  std::erase_if(mDocumentSymbolLines,
-                [this](const SymbolLine& entry) { return !mDocumentSymbolKeys.contains(entry.key); });
+  std::erase_if(mDocumentSymbolLines, [](const SymbolLine& entry) { return !entry.line->InSymbolList; });
 }
 
 }  // namespace DerizeVizo

@@ -231,6 +231,9 @@ class TextLine {
   bool Visible : 1 = true;
   // Painted all in italic (the closing line of a folded block, shown after it).
   bool Italic : 1 = false;
+  // The editor holding the line lists it among the lines with symbols (it
+  // lists a line once, and takes it off when the line goes).
+  bool InSymbolList : 1 = false;
 
  protected:
   bool Highlighted : 1 = false;

@@ -201,8 +201,8 @@ TEST_F(Definitions, DocumentSymbolsComeFromHighlightedLinesWithAbsoluteOffsets) 
   EXPECT_EQ(editor->SymbolAtLine(-1), nullptr);
 }
 
-// A line is listed once however often it is highlighted, and leaves the
-// list when an edit removes it.
+// A line is listed once however often it is highlighted, leaves the list
+// when an edit removes it, and is listed again under a new definition.
 TEST_F(Definitions, SymbolLinesAreListedOnceAndLeaveWithTheirLines) {
   CodeEditors::SetLanguage(editor, QStringLiteral("javascript"));
   editor->SetText(QStringLiteral("class A {\r}\rclass B {\r}\rclass C {\r}"));
@@ -219,6 +219,10 @@ TEST_F(Definitions, SymbolLinesAreListedOnceAndLeaveWithTheirLines) {
   QStringList names;
   for (const auto& symbol : editor->DocumentSymbols()) names << symbol->Name;
   EXPECT_EQ(names, (QStringList{u"class A"_qs, u"class C"_qs}));
+  // A new definition empties the list; highlighting under it lists the lines again.
+  editor->SetSyntaxDefinition(CodeEditors::NewDefinition(editor, QStringLiteral("javascript")));
+  EXPECT_EQ(editor->SymbolCount(), 0);
+  ASSERT_TRUE(RunUntil([&] { return editor->SymbolCount() == 2; }));
 }
 
 // The highlighter tells of many lines in one notice: the editor answers it
