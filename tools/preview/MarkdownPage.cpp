@@ -86,9 +86,9 @@ namespace {
 // the fragment under `serial` for a later edit.
 QString LiveUpdate(const QString& source, quint64 serial) {
   // The fragment is parsed into a div outside the page, as the container's
-  // innerHTML would parse it. Images start loading only after the script
-  // ends, so addresses changed in the same script are the only ones asked
-  // for. An empty address asks for nothing and stays; an image with a
+  // innerHTML would parse it. Images there load nothing, and those moved
+  // into the page start loading only after the script ends, so addresses
+  // changed in the same script are the only ones asked for. An empty address asks for nothing and stays; an image with a
   // srcset is left alone, since which address it would load is the
   // engine's choice.
   //
@@ -105,8 +105,14 @@ QString LiveUpdate(const QString& source, quint64 serial) {
   // child, which it goes into: that is where such a nest goes on, and
   // comparing the nest whole at every level would walk it once per level.
   // The page ends up holding exactly what a full swap gives.
-  return QStringLiteral("(function(){") + source +
-         QStringLiteral("var c=document.getElementById('c'),d=document.createElement('div');d.innerHTML=html;") +
+  return QStringLiteral("(function(){") + source + QStringLiteral(
+             // Parsing into a document of its own, which shows nothing,
+             // loads nothing and runs nothing, builds the nodes a good deal
+             // faster than a div of the page would. It parses the same way:
+             // both are in no-quirks mode and the preview's page runs no
+             // scripts, so neither takes noscript for plain text.
+             "var c=document.getElementById('c'),d=document.implementation.createHTMLDocument('').createElement('div');"
+             "d.innerHTML=html;") +
          kRefusedImages + QStringLiteral(
              // Whether two nodes are the same apart from their children; a
              // template's content is not among its children, so it never is.
@@ -123,21 +129,50 @@ QString LiveUpdate(const QString& source, quint64 serial) {
              // may still differ there, and the page must hold the new one.
              "var T=/<template/i.test(html)||c.getElementsByTagName('template').length>0;"
              "function holds(u){return T&&u.nodeType===1&&(u.localName==='template'||u.getElementsByTagName('template').length>0)}"
-             // Walks the children of x and y side by side, from the front
-             // or from the back; at the first difference it leaves the path
-             // of child indices down to it in h (innermost first) and
-             // answers false.
-             "function walk(x,y,back,h){var u=back?x.lastChild:x.firstChild,v=back?y.lastChild:y.firstChild,i=0;"
-             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!walk(u,v,back,h))){h.push(i);return false}"
-             "u=back?u.previousSibling:u.nextSibling;v=back?v.previousSibling:v.nextSibling;i++}"
+             // Each node the walk steps through needs an object in this
+             // script world, and a deep nest has tens of thousands of
+             // children along the path to a change. So the page keeps, for
+             // each level of the last path, the element there and the list
+             // of its children; the next walk, typing in the same place,
+             // makes objects for the new nodes only. A list is used only
+             // for the same element, and all are dropped when anything but
+             // this script changed which children an element of the
+             // container has.
+             "var S=window.mossglintKept;if(!S||S.c!==c){S=window.mossglintKept={c:c,K:[],dirty:false};"
+             "S.o=new MutationObserver(function(){S.dirty=true});S.o.observe(c,{childList:true,subtree:true})}"
+             "if(S.o.takeRecords().length||S.dirty)S.K=[];var K=S.K;"
+             "function kids(x,l){var k=K[l];if(k&&k.n===x)return k.a;K.length=l;"
+             "var a=[];for(var u=x.firstChild;u;u=u.nextSibling)a.push(u);K[l]={n:x,a:a};return a}"
+             // Walks the children of x and y side by side from the front,
+             // x being at level l of the container: at the first difference
+             // it leaves the path of child indices down to it in h
+             // (innermost first) and answers false.
+             "function front(x,y,l,h){var A=kids(x,l),m=A.length,v=y.firstChild,i=0;"
+             "for(;i<m&&v;i++){var u=A[i];"
+             "if(!(i+1<m&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!front(u,v,l+1,h))){h.push(i);return false}"
+             "v=v.nextSibling}"
+             "if(i<m||v){h.push(i);return false}return true}"
+             // The same from the back. Here too the last child is gone
+             // into, not compared whole: it is the first one met, and
+             // comparing a nest whole at each level on the way down would
+             // compare it once per level.
+             "function back(x,y,h){var u=x.lastChild,v=y.lastChild,i=0;"
+             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!back(u,v,h))){h.push(i);return false}"
+             "u=u.previousSibling;v=v.previousSibling;i++}"
              "if(u||v){h.push(i);return false}return true}"
-             "var F=[],G=[];if(!walk(c,d,false,F)){walk(c,d,true,G);F.reverse();G.reverse();"
+             "var F=[],G=[];if(!front(c,d,0,F)){back(c,d,G);F.reverse();G.reverse();"
              "var P=c,N=d;for(var l=0;;l++){"
              "var o=P.childNodes,n=N.childNodes,lo=o.length,ln=n.length,a=F[l],b=Math.min(G[l],lo-a,ln-a);"
              "if(l+1<F.length&&l+1<G.length&&b===G[l]&&lo-a-b===1&&ln-a-b===1){P=o[a];N=n[a];continue}"
              "var r=document.createRange();r.setStart(P,a);r.setEnd(P,lo-b);r.deleteContents();"
              "var f=document.createDocumentFragment(),k=ln-b-a;"
-             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);break}}"
+             "while(k-->0)f.appendChild(n[a]);r.insertNode(f);"
+             // Only P's children changed: the lists above it still hold,
+             // and P's own is taken anew from the page.
+             "K.length=l;kids(P,l);break}}"
+             // The changes this script made are known; only those made
+             // after it drop the lists.
+             "S.o.takeRecords();S.dirty=false;"
              "window.mossglintSource={serial:") + QString::number(serial) + QStringLiteral(
              ",html:html};return c.childNodes.length;})();");
 }

@@ -270,7 +270,15 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
       // A template's content is not among its children, yet the page holds it.
       {"<template><p>a</p></template>\n<p>x</p>\n", "<template><p>b</p></template>\n<p>x</p>\n", false},
       {"<p>a</p>\n<pre><code>x\n</code></pre>\n<p>b</p>\n", "<p>a</p>\n<pre><code>y\n</code></pre>\n<p>b</p>\n", true},
+      // The update parses outside the page; it must parse as the page's own
+      // container does: with scripts off noscript holds markup, and in
+      // no-quirks mode a table closes the paragraph before it.
+      {"<noscript><p>a</p></noscript>\n<p>x</p>\n", "<noscript><p>b</p><i>c</i></noscript>\n<p>x</p>\n", true},
+      {"<p>a<table><tr><td>1</td></tr></table>\n", "<p>a<table><tr><td>2</td></tr></table>b\n", true},
+      {"<p>x</p><select><option>a<option>b</select>\n", "<p>x</p><select><option>a<p>c<option>b</select>\n", true},
   };
+  // As the Markdown preview shows its pages.
+  mViewer->SetPageScriptsEnabled(false);
   Load(MarkdownPage::PageHTML(""));
   const QString shown = "document.getElementById('c').innerHTML";
   for (const auto& c : cases) {
@@ -412,6 +420,62 @@ TEST_F(WebViewTest, TheLiveEditEndsWhereTheFullUpdateDoes) {
   // A page loaded again kept nothing.
   Load(MarkdownPage::PageHTML(before));
   EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial, before, "<p>x</p>", serial + 1)).toInt(), -1);
+}
+
+// The page keeps, between updates, the children of each element along the
+// path to the last change. Whatever else changes which children an element
+// of the container has (another script, a full swap, a page loaded again)
+// makes it drop them, also when an edit was refused in between: each case
+// changes the page deep in a nest, then updates it, and must end as a full
+// swap does.
+TEST_F(WebViewTest, TheLiveUpdateDropsWhatItKeptWhenThePageChangedOtherwise) {
+  QString nest = "<p>top</p>\n";
+  for (int k = 0; k < 10; ++k)
+    nest += "<div>\n<p><b>level " + QString::number(k) + "</p>\n<p>more " + QString::number(k) + "</p>\n";
+  const QString deepest = "document.getElementById('c').querySelectorAll('div')[9]";
+  const QString middle = "document.getElementById('c').querySelectorAll('div')[4]";
+  const struct {
+    const char* name;
+    QString change;  // a script, run on the page between the updates; empty: load the page again
+    bool refusedEdit;
+  } cases[] = {
+      {"nothing", "1", false},
+      {"a node put first in the deepest element", "var e=" + deepest +
+           ";e.insertBefore(document.createElement('hr'),e.firstChild);1", false},
+      {"a node put first in a middle element", "var e=" + middle +
+           ";e.insertBefore(document.createElement('hr'),e.firstChild);1", false},
+      {"a middle element's first child taken out", "var e=" + middle + ";e.removeChild(e.firstChild);1", false},
+      {"the same, then a refused edit", "var e=" + middle + ";e.removeChild(e.firstChild);1", true},
+      {"the whole fragment swapped in plainly", MarkdownPage::UpdateScript(nest + "<p>end 1</p>\n") + "1", false},
+      {"a text changed, no child added or taken", "var e=" + deepest + ";e.firstChild.data='x';1", false},
+      {"the page loaded again", "", false},
+  };
+  mViewer->SetPageScriptsEnabled(false);
+  Load(MarkdownPage::PageHTML(""));
+  const QString shown = "document.getElementById('c').innerHTML";
+  const QString last = nest + "<p>end 2</p>\n";
+  mViewer->RunScript(MarkdownPage::LiveUpdateScript(last));
+  const QString swapped = Evaluate(mViewer.get(), shown).toString();
+  quint64 serial = 10;
+  for (const auto& c : cases) {
+    mViewer->RunScript(MarkdownPage::UpdateScript(""));
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(nest, ++serial));
+    // Two updates at the nest's end: the second keeps lists down to it.
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(nest + "<p>end 0</p>\n", ++serial));
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(nest + "<p>end 1</p>\n", ++serial));
+    EXPECT_GE(Evaluate(mViewer.get(), "window.mossglintKept.K.length").toInt(), 10) << c.name;
+    if (c.change.isEmpty()) {
+      Load(MarkdownPage::PageHTML(nest + "<p>end 1</p>\n"));
+    } else {
+      ASSERT_EQ(Evaluate(mViewer.get(), c.change).toInt(), 1) << c.name;
+    }
+    if (c.refusedEdit) {
+      EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial - 1, nest, last, serial + 1)).toInt(), -1)
+          << c.name;
+    }
+    mViewer->RunScript(MarkdownPage::LiveUpdateScript(last, ++serial));
+    EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), swapped) << c.name;
+  }
 }
 
 }  // namespace
