@@ -113,6 +113,7 @@ const Case kCases[] = {
     {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
     {"base64", "Base64", nullptr, "OutputArea", nullptr},
     {"base64-again", "Base64", nullptr, "OutputArea", nullptr, nullptr, true},
+    {"base64-decode", "Base64", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
     {"linesort", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr},
     {"linesort-again", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, nullptr, true},
     {"linesort-option", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, ToggleIgnoreCase},

@@ -112,6 +112,16 @@ QByteArray Markdown(qsizetype size) {
   return out;
 }
 
+// Base64 as the base64 tool writes it (lines of 76 characters) of prose,
+// about `size` bytes of it.
+QByteArray Base64Lines(qsizetype size) {
+  const QByteArray encoded = Words(size / 4 * 3).toBase64();
+  QByteArray out;
+  out.reserve(encoded.size() + encoded.size() / 76 + 1);
+  for (qsizetype at = 0; at < encoded.size(); at += 76) out += encoded.mid(at, 76) + '\n';
+  return out;
+}
+
 QString Input(const QString& name, const Generator& make, qsizetype size) {
   const QString path = Folder().filePath(name);
   if (!QFile::exists(path)) {
@@ -234,6 +244,7 @@ void RegisterAll() {
   const QString csv10 = Input("table-10mb.csv", Csv, 10 * kMB);
   const QString text1 = Input("text-1mb.txt", Words, 1 * kMB);
   const QString markdown1 = Input("document-1mb.md", Markdown, 1 * kMB);
+  const QString base64Text10 = Input("base64-10mb.txt", Base64Lines, 10 * kMB);
 
   Register("JSONFormatter/10MB_one_line", {"json", json10, {"jq", ".", json10}});
   Register("JSONFormatter/40MB_one_line", {"json", json40, {"jq", ".", json40}});
@@ -241,6 +252,7 @@ void RegisterAll() {
   Register("JSONFormatter/keystroke_1MB", {"json-key", json1, {}});
   Register("Base64/encode_10MB", {"base64", text10, {"base64", "-w0", text10}});
   Register("Base64/second_paste_10MB", {"base64-again", text10, {"base64", "-w0", text10}});
+  Register("Base64/decode_10MB", {"base64-decode", base64Text10, {"base64", "-d", base64Text10}});
   Register("LineSort/dedupe_1M_lines", {"linesort", lines, {"sort", "-u", lines}});
   Register("LineSort/second_paste_1M_lines", {"linesort-again", lines, {"sort", "-u", lines}});
   Register("LineSort/ignore_case_1M_lines", {"linesort-option", lines, {"sort", "-uf", lines}});
