@@ -59,6 +59,68 @@ QByteArray Encode(QStringView text) {
   return bytes;
 }
 
+namespace {
+
+// Whether the 64 bytes from p are all ASCII.
+bool AsciiBlock(const unsigned char* p) {
+  unsigned char high = 0;
+  for (int k = 0; k < 64; ++k) high |= p[k];
+  return high < 0x80;
+}
+
+bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+qsizetype Latin1Size(std::string_view utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  size_t pairs = 0;
+  for (size_t i = 0; i < n;) {
+    if (i + 64 <= n && AsciiBlock(p + i)) {
+      i += 64;
+      continue;
+    }
+    const size_t end = std::min(n, i + 64);
+    while (i < end) {
+      const unsigned char c = p[i];
+      if (c < 0x80) {
+        ++i;
+      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && Continuation(p[i + 1])) {
+        ++pairs;
+        i += 2;
+      } else {
+        return -1;
+      }
+    }
+  }
+  return qsizetype(n - pairs);
+}
+
+void DecodeLatin1(std::string_view utf8, unsigned char* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  for (size_t i = 0; i < n;) {
+    if (i + 64 <= n && AsciiBlock(p + i)) {
+      std::memcpy(out, p + i, 64);
+      out += 64;
+      i += 64;
+      continue;
+    }
+    const size_t end = std::min(n, i + 64);
+    while (i < end) {
+      const unsigned char c = p[i];
+      if (c < 0x80) {
+        *out++ = c;
+        ++i;
+      } else {
+        *out++ = static_cast<unsigned char>(((c & 0x03) << 6) | (p[i + 1] & 0x3F));
+        i += 2;
+      }
+    }
+  }
+}
+
 qsizetype EncodedSize(QStringView text) {
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();

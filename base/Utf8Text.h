@@ -24,4 +24,12 @@ QByteArray Encode(QStringView text);
 // making them (a lone surrogate becomes one byte, as there).
 qsizetype EncodedSize(QStringView text);
 
+// For bytes that are valid UTF-8 of characters below 256 only (ASCII and
+// the two-byte forms of U+0080 to U+00FF, no byte-order mark), how many
+// characters Decode gives; else -1. DecodeLatin1 then writes them one byte
+// each into `out`, without a UTF-16 copy (for a store that keeps such text
+// at a byte a character).
+qsizetype Latin1Size(std::string_view utf8);
+void DecodeLatin1(std::string_view utf8, unsigned char* out);
+
 }  // namespace Utf8Text

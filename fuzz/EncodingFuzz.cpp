@@ -1,13 +1,18 @@
 // Base64 and URL percent coding on arbitrary text. Encoding then decoding
 // gives the bytes back in both Base64 alphabets and both URL modes; a text
-// encodes as its UTF-8 does; decoding junk ends in a message whose position
+// encodes as its UTF-8 does (also a byte a character, in parts); bytes
+// decode a byte a character exactly when all their characters allow it;
+// decoding junk ends in a message whose position
 // lies inside the text.
 
+#include "base/Utf8Text.h"
 #include "fuzz/FuzzCheck.h"
 #include "tools/encoding/Base64Codec.h"
 #include "tools/encoding/URLCoding.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = FuzzBytes(data, size);
@@ -28,7 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Base64Codec::EncodedText encoded = Base64Codec::EncodeText(source, urlSafe);
       FUZZ_CHECK(encoded.text == Base64Codec::Encode(sourceUtf8, urlSafe));
       FUZZ_CHECK(encoded.bytes == sourceUtf8.size());
+      // Written a byte a character, in parts or whole: the same characters.
+      for (const int parts : {1, 3}) {
+        QByteArray narrow(encoded.text.size(), '\0');
+        Base64Codec::EncodeTextTo(source, urlSafe, narrow.data(), parts);
+        FUZZ_CHECK(QString::fromLatin1(narrow) == encoded.text);
+      }
     }
+  }
+  // Bytes decoded a byte a character: exactly when every character Decode
+  // gives is below 256, and then those characters.
+  const std::string_view raw(reinterpret_cast<const char*>(data), size);
+  const QString full = Utf8Text::Decode(raw);
+  const qsizetype latin = Utf8Text::Latin1Size(raw);
+  FUZZ_CHECK((latin >= 0) == std::all_of(full.begin(), full.end(), [](QChar c) { return c.unicode() < 256; }));
+  if (latin >= 0) {
+    QByteArray cells(latin, '\0');
+    Utf8Text::DecodeLatin1(raw, reinterpret_cast<unsigned char*>(cells.data()));
+    FUZZ_CHECK(QString::fromLatin1(cells) == full);
   }
   const Base64Codec::Decoded decoded = Base64Codec::Decode(text);
   if (decoded.outcome == Base64Codec::Decoded::Outcome::UnexpectedCharacter) {

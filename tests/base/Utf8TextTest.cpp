@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(Utf8TextTest, EveryCharacterIsKept) {
@@ -20,6 +23,35 @@ TEST(Utf8TextTest, EveryCharacterIsKept) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8Text::Decode(c.bytes), QStringView(c.text).toString()) << c.bytes;
+  }
+}
+
+// Bytes decode a byte a character exactly when every character Decode
+// gives is below 256, and then to those characters: ASCII and the two-byte
+// forms, not a mark, a longer form, a broken or overlong one; a form that
+// straddles the end of a 64-byte run of ASCII is read whole.
+TEST(Utf8TextTest, Latin1DecodingAgreesWithDecode) {
+  const std::string run(63, 'x');
+  const std::string cases[] = {
+      "", "abc", std::string("a\0b", 3), "caf\xC3\xA9", "\xC2\x80\xC3\xBF", run + "\xC3\xA9" + run + "\xC2\xA0",
+      run + "y" + run + "\xC3\xA9",                    // the form right after a whole ASCII run
+      "\xC3", "\xC3" "a", "a\xC3", run + "\xC3",          // a form cut short
+      "\xC0\x80", "\xC1\xBF",                          // overlong
+      "\xC4\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",  // beyond Latin-1
+      "\xEF\xBB\xBF" "a", "\x80", "\xFF", "\xC3\xA9\xA9",    // a mark, lone continuations, junk
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const QString text = Utf8Text::Decode(bytes);
+    const bool narrow = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
+    const qsizetype size = Utf8Text::Latin1Size(bytes);
+    ASSERT_EQ(size >= 0, narrow);
+    if (!narrow) continue;
+    std::string cells(size_t(size) + 1, '\x01');  // one more, which must stay
+    Utf8Text::DecodeLatin1(bytes, reinterpret_cast<unsigned char*>(cells.data()));
+    EXPECT_EQ(cells.back(), '\x01');
+    cells.pop_back();
+    EXPECT_EQ(QString::fromLatin1(cells.data(), qsizetype(cells.size())), text);
   }
 }
 

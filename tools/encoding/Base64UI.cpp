@@ -190,8 +190,9 @@ void Base64UI::ConvertText(const QString& input) {
   mWork->Run(
       [request = std::move(request), encode, tabWidth] {
         Converted converted;
-        if (encode && tabWidth) {
-          converted.conversion = EncodeReady(request, *tabWidth, converted.ready);
+        if (tabWidth) {
+          converted.conversion = encode ? EncodeReady(request, *tabWidth, converted.ready)
+                                        : DecodeReady(request, *tabWidth, converted.ready);
           return converted;
         }
         converted.conversion = encode ? EncodeText(request) : DecodeText(request);
@@ -252,7 +253,29 @@ Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWid
 }
 
 Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
-  const Base64Codec::Decoded decoded = Base64Codec::Decode(request.text);
+  Conversion conversion = Describe(Base64Codec::Decode(request.text));
+  // Every decoded character shows, a byte-order mark at the start too.
+  const QByteArray& bytes = conversion.decodedBytes;
+  if (!conversion.error) conversion.output = Utf8Text::Decode(std::string_view(bytes.constData(), size_t(bytes.size())));
+  return conversion;
+}
+
+Base64UI::Conversion Base64UI::DecodeReady(const Request& request, qint64 tabWidth,
+                                           std::optional<DerizeVizo::PreparedText>& ready) {
+  Conversion conversion = Describe(Base64Codec::Decode(request.text));
+  if (conversion.error) return conversion;
+  const std::string_view bytes(conversion.decodedBytes.constData(), size_t(conversion.decodedBytes.size()));
+  // Decoded text of characters below 256 goes straight into the store's
+  // cells; other text (and text that is not UTF-8) through a string.
+  const qsizetype length = Utf8Text::Latin1Size(bytes);
+  if (length >= 0)
+    ready.emplace(length, tabWidth, [&](DerizeVizo::Latin1* cells) { Utf8Text::DecodeLatin1(bytes, cells); });
+  else
+    ready.emplace(Utf8Text::Decode(bytes), tabWidth);
+  return conversion;
+}
+
+Base64UI::Conversion Base64UI::Describe(const Base64Codec::Decoded& decoded) {
   Conversion conversion;
   switch (decoded.outcome) {
     case Base64Codec::Decoded::Outcome::UnexpectedCharacter:
@@ -267,8 +290,6 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
     case Base64Codec::Decoded::Outcome::Ok:
       break;
   }
-  // Every decoded character shows, a byte-order mark at the start too.
-  conversion.output = Utf8Text::Decode(std::string_view(decoded.bytes.constData(), size_t(decoded.bytes.size())));
   conversion.status = "Decoded " + NumberFormat::Format(qint64(decoded.bytes.size()), "#,0") + " bytes.";
   conversion.decodedBytes = decoded.bytes;
   return conversion;

@@ -14,6 +14,10 @@ class QLabel;
 class QPushButton;
 class SegmentedButton;
 
+namespace Base64Codec {
+struct Decoded;
+}
+
 namespace DerizeVizo {
 class Editor;
 class PreparedText;
@@ -94,6 +98,12 @@ class Base64UI : public InputCardView {
   // conversion has the status only.
   static Conversion EncodeReady(const Request& request, qint64 tabWidth,
                                 std::optional<DerizeVizo::PreparedText>& ready);
+  // The same for DecodeText: the decoded text goes into `ready`, its
+  // characters written straight into the store when all are below 256.
+  static Conversion DecodeReady(const Request& request, qint64 tabWidth,
+                                std::optional<DerizeVizo::PreparedText>& ready);
+  // A decode's status, error and bytes, without its output.
+  static Conversion Describe(const Base64Codec::Decoded& decoded);
   // Shows a conversion; `ready`, when given, is its output made ready for
   // the output area.
   void Show(const Conversion& conversion, DerizeVizo::PreparedText* ready = nullptr);

@@ -303,6 +303,9 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
       {"encode a lone surrogate", false, false, QString(QChar(0xD800)) + "x", {}},
       {"decode with a byte-order mark", true, false, "77u/\naGk=", "77u/aGk="},
       {"decode bytes that are not UTF-8", true, false, "/9j/4AAQ", "/9j/4AAQ"},
+      {"decode ASCII lines", true, false, "b25l\nCnR3bw==", "b25lCnR3bw=="},
+      {"decode Latin-1", true, false, "Y2Fmw6kgwqA=", "Y2Fmw6kgwqA="},
+      {"decode beyond Latin-1", true, false, "4oKsIPCfmIA=", "4oKsIPCfmIA="},
       {"decode error", true, false, "YWJj\nZ*", {}},
       {"decode bad length", true, false, "YWJjZ", {}},
   };
