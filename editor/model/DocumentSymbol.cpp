@@ -79,14 +79,18 @@ void SymbolDictionary::Reindex() {
 }
 
 void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
-  QString key = Folded(symbol->Name);
-  if (mSymbols.empty()) {
+  if (!mFirst && mSymbols.empty()) {
     // Most symbol lines have one symbol: its key is made only when a second
-    // one comes, which saves the key list for each of them.
-    mSymbols.push_back(symbol);
+    // one comes, which saves the key and symbol lists for each of them.
+    mFirst = symbol;
     return;
   }
-  if (mKeys.empty()) mKeys.push_back(Folded(mSymbols.front()->Name));
+  QString key = Folded(symbol->Name);
+  if (mSymbols.empty()) {
+    mKeys.push_back(Folded(mFirst->Name));
+    mSymbols.push_back(std::move(mFirst));
+    mFirst = nullptr;
+  }
   if (mSymbols.size() < kIndexFrom) {
     for (size_t i = 0; i < mKeys.size(); ++i) {
       if (mKeys[i] == key) {
@@ -105,7 +109,8 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
     mSymbols[mSlots[at] - 1] = symbol;
     return;
   }
-  if (mSymbols.size() >= UINT32_MAX - 1) throw RuntimeException(QStringLiteral("A line holds more symbols than it can index."));
+  if (mSymbols.size() >= UINT32_MAX - 1)
+    throw RuntimeException(QStringLiteral("A line holds more symbols than it can index."));
   mSlots[at] = static_cast<quint32>(mSymbols.size() + 1);
   mSymbols.push_back(symbol);
   mKeys.push_back(std::move(key));
@@ -115,7 +120,7 @@ void SymbolDictionary::Insert(const DocumentSymbolPtr& symbol) {
 
 DocumentSymbolPtr SymbolDictionary::Lookup(const QString& name) const {
   const QString key = Folded(name);
-  if (mSymbols.size() == 1 && mKeys.empty()) return Folded(mSymbols.front()->Name) == key ? mSymbols.front() : nullptr;
+  if (mSymbols.empty()) return mFirst && Folded(mFirst->Name) == key ? mFirst : nullptr;
   if (mSymbols.size() < kIndexFrom) {
     for (size_t i = 0; i < mKeys.size(); ++i)
       if (mKeys[i] == key) return mSymbols[i];

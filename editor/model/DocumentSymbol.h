@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace DerizeVizo {
@@ -35,9 +36,13 @@ class SymbolDictionary {
  public:
   void Insert(const DocumentSymbolPtr& symbol);
   DocumentSymbolPtr Lookup(const QString& name) const;
-  qsizetype Count() const { return static_cast<qsizetype>(mSymbols.size()); }
-  bool IsEmpty() const { return mSymbols.empty(); }
-  const std::vector<DocumentSymbolPtr>& Symbols() const { return mSymbols; }
+  qsizetype Count() const { return mSymbols.empty() ? (mFirst ? 1 : 0) : static_cast<qsizetype>(mSymbols.size()); }
+  bool IsEmpty() const { return Count() == 0; }
+  // In the order of first appearance.
+  std::span<const DocumentSymbolPtr> Symbols() const {
+    if (mSymbols.empty()) return mFirst ? std::span<const DocumentSymbolPtr>(&mFirst, 1) : std::span<const DocumentSymbolPtr>();
+    return mSymbols;
+  }
 
  private:
   // Symbols from this count on are found through the index.
@@ -48,6 +53,9 @@ class SymbolDictionary {
   // Makes the index anew, with room for twice as many symbols.
   void Reindex();
 
+  // A lone symbol, as most symbol lines have, is kept here with no list;
+  // from the second on, all are in the list.
+  DocumentSymbolPtr mFirst;
   std::vector<DocumentSymbolPtr> mSymbols;
   // Each name with its letter case folded, by index, from the second symbol
   // on (a lone symbol's key is folded when asked for); a name already folded
