@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace DerizeVizo {
 
@@ -503,7 +504,8 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
   if (Symbols.empty()) return nullptr;
   // (Made for the first symbol: most lines have none.)
   SymbolDictionaryPtr result;
-  Utf32::OffsetMapper mapper(lineText);
+  // (Made with the first symbol as well: setting it up reads the line.)
+  std::optional<Utf32::OffsetMapper> mapper;
   const RegExMatch* m = mSymbolRegex.Search(lineText);
   while (m) {
     // The rule is the one whose enclosing group is the first group equal to
@@ -528,8 +530,11 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
       if (!name.isEmpty()) {
         // (From the pool: tens of thousands of symbol lines each made these
         // from fresh heap, a page fault every few lines.)
-        if (!result) result = MakePooled<SymbolDictionary>();
-        result->Insert(MakePooled<DocumentSymbol>(name, mapper.ToCodePoints(m->Start()), def.Type));
+        if (!result) {
+          result = MakePooled<SymbolDictionary>();
+          mapper.emplace(lineText);
+        }
+        result->Insert(MakePooled<DocumentSymbol>(name, mapper->ToCodePoints(m->Start()), def.Type));
       }
     }
     m = mSymbolRegex.Search();
