@@ -32,7 +32,9 @@ TEST(LargeBuffers, FaultingInKeepsContentsAndMakesPagesResident) {
   auto* data = static_cast<unsigned char*>(map);
   // The first half written, the second never touched.
   for (size_t i = 0; i < bytes / 2; ++i) data[i] = static_cast<unsigned char>(i * 7 + 1);
-  ASSERT_EQ(ResidentPages(data, bytes), 32u);
+  // (A kernel may fault in more than a page at a time.)
+  const size_t before = ResidentPages(data, bytes);
+  ASSERT_GE(before, 32u);
 
   // An unaligned range across both halves.
   LargeBuffers::FaultIn(data + 100, bytes - 200);
@@ -41,7 +43,7 @@ TEST(LargeBuffers, FaultingInKeepsContentsAndMakesPagesResident) {
 #ifdef MADV_POPULATE_WRITE
   const size_t resident = ResidentPages(data, bytes);
   // (A kernel older than the advice leaves the pages as they were.)
-  EXPECT_TRUE(resident == 64u || resident == 32u) << resident;
+  EXPECT_TRUE(resident == 64u || resident == before) << resident;
 #endif
 
   LargeBuffers::FaultIn(nullptr, bytes);
