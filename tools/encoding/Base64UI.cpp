@@ -180,26 +180,20 @@ void Base64UI::ConvertText(const QString& input) {
     return;
   }
   // Away from this thread the output is made ready for the editor too
-  // (taking 14 million characters in is then a swap), unless the output
-  // editor would load it faster in place.
+  // (taking 14 million characters in is then a swap). Always: an encoding
+  // (and most decoded text) is written straight into the new store, so
+  // loading in place would save no memory, only first make the characters
+  // as a string and then copy them on this thread.
   struct Converted {
     Conversion conversion;
     std::optional<DerizeVizo::PreparedText> ready;
   };
-  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
+  const qint64 tabWidth = OutputArea->TabWidth();
   mWork->Run(
       [request = std::move(request), encode, tabWidth] {
         Converted converted;
-        if (tabWidth) {
-          converted.conversion = encode ? EncodeReady(request, *tabWidth, converted.ready)
-                                        : DecodeReady(request, *tabWidth, converted.ready);
-          return converted;
-        }
-        converted.conversion = encode ? EncodeText(request) : DecodeText(request);
-        // The output moves into the preparation, which lets go of it once
-        // the characters are stored: 14 million UTF-16 units are not held
-        // beside their store until the result is shown.
-        if (tabWidth) converted.ready.emplace(std::move(converted.conversion.output), *tabWidth);
+        converted.conversion = encode ? EncodeReady(request, tabWidth, converted.ready)
+                                      : DecodeReady(request, tabWidth, converted.ready);
         return converted;
       },
       [this](Converted& converted) { Show(converted.conversion, converted.ready ? &*converted.ready : nullptr); });
