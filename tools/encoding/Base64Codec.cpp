@@ -184,35 +184,60 @@ EncodedText EncodeText(QStringView text, bool urlSafe) {
   return result;
 }
 
-void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts) {
+namespace {
+
+// Runs work(k) for every part, part 0 on this thread and each other on a
+// thread of its own.
+void ForEachPart(int parts, const std::function<void(int)>& work) {
+  std::vector<std::thread> threads;
+  for (int k = 1; k < parts; ++k) threads.emplace_back(work, k);
+  work(0);
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+
+qint64 TextParts::Bytes() const {
+  qint64 total = 0;
+  for (const qint64 size : sizes) total += size;
+  return total;
+}
+
+TextParts CutText(QStringView text, int parts) {
   // Parts of at least a few characters: each then has the bytes its
   // neighbours take from it.
   parts = int(std::clamp<qsizetype>(text.size() / 4, 1, std::max(parts, 1)));
-  if (parts == 1) {
+  TextParts cut;
+  cut.cuts.resize(static_cast<size_t>(parts) + 1);
+  for (int k = 0; k <= parts; ++k) cut.cuts[size_t(k)] = CutAt(text, text.size() * k / parts);
+  cut.sizes.resize(static_cast<size_t>(parts));
+  ForEachPart(parts, [&](int k) {
+    cut.sizes[size_t(k)] = Utf8Text::EncodedSize(text.sliced(cut.cuts[size_t(k)], cut.cuts[size_t(k) + 1] - cut.cuts[size_t(k)]));
+  });
+  return cut;
+}
+
+void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts) {
+  EncodeTextTo(text, CutText(text, parts), urlSafe, out);
+}
+
+void EncodeTextTo(QStringView text, const TextParts& cut, bool urlSafe, char* out) {
+  const int parts = int(cut.sizes.size());
+  if (parts <= 1) {
     EncodeUtf8Of(text, urlSafe, out);
     return;
   }
   // Each part owns the groups that start among its bytes; where they
   // start, and so where its characters go, follows from the UTF-8 sizes
   // of the parts before it.
-  std::vector<qsizetype> cuts(static_cast<size_t>(parts) + 1);
-  for (int k = 0; k <= parts; ++k) cuts[size_t(k)] = CutAt(text, text.size() * k / parts);
-  std::vector<qint64> sizes(static_cast<size_t>(parts));
-  const auto each = [&](const std::function<void(int)>& work) {
-    std::vector<std::thread> threads;
-    for (int k = 1; k < parts; ++k) threads.emplace_back(work, k);
-    work(0);
-    for (std::thread& thread : threads) thread.join();
-  };
-  const auto part = [&](int k) { return text.sliced(cuts[size_t(k)], cuts[size_t(k) + 1] - cuts[size_t(k)]); };
-  each([&](int k) { sizes[size_t(k)] = Utf8Text::EncodedSize(part(k)); });
   std::vector<qint64> starts(static_cast<size_t>(parts), 0);
-  for (int k = 1; k < parts; ++k) starts[size_t(k)] = starts[size_t(k) - 1] + sizes[size_t(k) - 1];
-  each([&](int k) {
+  for (int k = 1; k < parts; ++k) starts[size_t(k)] = starts[size_t(k) - 1] + cut.sizes[size_t(k) - 1];
+  ForEachPart(parts, [&](int k) {
     const qint64 start = starts[size_t(k)];
     const int skip = int((3 - start % 3) % 3);
-    const QStringView following = k + 1 < parts ? text.sliced(cuts[size_t(k) + 1]) : QStringView();
-    EncodeUtf8Of(part(k), urlSafe, out + (start + skip) / 3 * 4, skip, following);
+    const qsizetype from = cut.cuts[size_t(k)], to = cut.cuts[size_t(k) + 1];
+    const QStringView following = k + 1 < parts ? text.sliced(to) : QStringView();
+    EncodeUtf8Of(text.sliced(from, to - from), urlSafe, out + (start + skip) / 3 * 4, skip, following);
   });
 }
 

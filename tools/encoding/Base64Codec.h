@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <vector>
+
 // Base64 in the standard alphabet ("+", "/", "=" padding) and the URL-safe
 // one ("-", "_", no padding). Decoding is forgiving: white space is ignored,
 // both alphabets are accepted (even mixed), and padding may be missing,
@@ -33,6 +35,17 @@ void EncodeTo(const QByteArray& bytes, bool urlSafe, char* out);
 // writing its own stretch of `out` (fresh memory is first touched in
 // parallel); the characters are the same however many.
 void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts = 1);
+
+// The same with the text cut beforehand (CutText: never inside a surrogate
+// pair, each part's UTF-8 size counted on a thread of its own), so that a
+// caller that needs the size first counts it only once.
+struct TextParts {
+  std::vector<qsizetype> cuts;  // where each part starts, and the text's end
+  std::vector<qint64> sizes;    // each part's UTF-8 bytes
+  qint64 Bytes() const;         // the whole text's
+};
+TextParts CutText(QStringView text, int parts);
+void EncodeTextTo(QStringView text, const TextParts& parts, bool urlSafe, char* out);
 
 struct Decoded {
   enum class Outcome { Ok, UnexpectedCharacter, BadLength };

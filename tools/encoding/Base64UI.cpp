@@ -229,17 +229,20 @@ Base64UI::Conversion Base64UI::EncodeText(const Request& request) {
 Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWidth,
                                            std::optional<DerizeVizo::PreparedText>& ready) {
   const bool swapped = EncodesSwappedBytes(request.text, request.swappedText);
-  const qint64 bytes = swapped ? request.swappedBytes.size() : Utf8Text::EncodedSize(request.text);
-  const qint64 length = Base64Codec::EncodedLength(bytes, request.urlSafe);
   // A big text is encoded in parts on threads of their own, one a 2 MB,
   // up to four: most of the time goes on the first touch of the fresh
   // memory the characters are written to, which the parts share out.
+  const Base64Codec::TextParts parts =
+      swapped ? Base64Codec::TextParts{}
+              : Base64Codec::CutText(request.text, int(std::clamp<qint64>(request.text.size() >> 21, 1, 4)));
+  const qint64 bytes = swapped ? request.swappedBytes.size() : parts.Bytes();
+  const qint64 length = Base64Codec::EncodedLength(bytes, request.urlSafe);
   ready.emplace(length, tabWidth, [&](DerizeVizo::Latin1* cells) {
     char* out = reinterpret_cast<char*>(cells);
     if (swapped)
       Base64Codec::EncodeTo(request.swappedBytes, request.urlSafe, out);
     else
-      Base64Codec::EncodeTextTo(request.text, request.urlSafe, out, int(std::clamp<qint64>(bytes >> 21, 1, 4)));
+      Base64Codec::EncodeTextTo(request.text, parts, request.urlSafe, out);
   });
   Conversion conversion;
   conversion.status = EncodedStatus(bytes, length);
