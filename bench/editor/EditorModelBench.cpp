@@ -120,8 +120,8 @@ Loaded& Text50() {
   if (!warm) {
     // The first edit after loading moves the gap from the middle and grows it
     // (one copy of the text); measured on its own below.
-    loaded.buffer->Replace(0, 0, std::u32string_view(U"x"));
-    loaded.lines->Replace(0, 0, std::u32string_view(U"x"), true);
+    loaded.buffer->Replace(0, 0, QStringView(u"x"));
+    loaded.lines->Replace(0, 0, QStringView(u"x"), true);
     loaded.buffer->Remove(0, 1);
     loaded.lines->Remove(0, 1);
     warm = true;
@@ -138,8 +138,8 @@ void BM_FirstEditAfterLoad(benchmark::State& state) {
     lines->SetText(buffer->Length());
     const qint64 at = lines->GetLine(900000)->Offset() + 5;
     state.ResumeTiming();
-    buffer->Replace(at, 0, std::u32string_view(U"x"));
-    lines->Replace(at, 0, std::u32string_view(U"x"), true);
+    buffer->Replace(at, 0, QStringView(u"x"));
+    lines->Replace(at, 0, QStringView(u"x"), true);
     state.PauseTiming();
     lines.reset();
     buffer.reset();
@@ -149,7 +149,7 @@ void BM_FirstEditAfterLoad(benchmark::State& state) {
 BENCHMARK(BM_FirstEditAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Typing and deleting one character at a line, the editor's two halves each time.
-void EditAt(benchmark::State& state, qint64 lineIndex, std::u32string_view typed = U"x") {
+void EditAt(benchmark::State& state, qint64 lineIndex, QStringView typed = u"x") {
   Loaded& t = Text50();
   const qint64 at = t.lines->GetLine(lineIndex)->Offset() + 5;
   bool insert = true;
@@ -172,7 +172,7 @@ BENCHMARK(BM_OneCharacterEditAtLine900000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneCharacterEditAtLine500000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneCharacterEditAtLine10)->Unit(benchmark::kMicrosecond);
 
-void BM_LineEndTypedAtLine500000(benchmark::State& state) { EditAt(state, 500000, U"\n"); }
+void BM_LineEndTypedAtLine500000(benchmark::State& state) { EditAt(state, 500000, u"\n"); }
 BENCHMARK(BM_LineEndTypedAtLine500000)->Unit(benchmark::kMicrosecond);
 
 // Deleting a character of the longest line makes the table look for the
@@ -184,8 +184,8 @@ void BM_DeleteInTheLongestLine(benchmark::State& state) {
     t.buffer->Remove(at, 1);
     t.lines->Remove(at, 1);
     state.PauseTiming();
-    t.buffer->Replace(at, 0, std::u32string_view(U"x"));
-    t.lines->Replace(at, 0, std::u32string_view(U"x"), true);
+    t.buffer->Replace(at, 0, QStringView(u"x"));
+    t.lines->Replace(at, 0, QStringView(u"x"), true);
     state.ResumeTiming();
   }
 }
