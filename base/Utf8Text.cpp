@@ -70,55 +70,53 @@ bool AsciiBlock(const unsigned char* p) {
 
 bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// Steps through UTF-8 of characters below 256 only: block(p) for each whole
+// block of 64 ASCII bytes, one(c) for every other character. False at the
+// first byte that is not such a character.
+template <class Block, class One>
+bool WalkLatin1(std::string_view utf8, Block&& block, One&& one) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  for (size_t i = 0; i < n;) {
+    if (i + 64 <= n && AsciiBlock(p + i)) {
+      block(p + i);
+      i += 64;
+      continue;
+    }
+    const size_t end = std::min(n, i + 64);
+    while (i < end) {
+      const unsigned char c = p[i];
+      if (c < 0x80) {
+        one(c);
+        ++i;
+      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && Continuation(p[i + 1])) {
+        one(static_cast<unsigned char>(((c & 0x03) << 6) | (p[i + 1] & 0x3F)));
+        i += 2;
+      } else {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 qsizetype Latin1Size(std::string_view utf8) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const size_t n = utf8.size();
-  size_t pairs = 0;
-  for (size_t i = 0; i < n;) {
-    if (i + 64 <= n && AsciiBlock(p + i)) {
-      i += 64;
-      continue;
-    }
-    const size_t end = std::min(n, i + 64);
-    while (i < end) {
-      const unsigned char c = p[i];
-      if (c < 0x80) {
-        ++i;
-      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && Continuation(p[i + 1])) {
-        ++pairs;
-        i += 2;
-      } else {
-        return -1;
-      }
-    }
-  }
-  return qsizetype(n - pairs);
+  qsizetype characters = 0;
+  const bool latin1 = WalkLatin1(utf8, [&](const unsigned char*) { characters += 64; },
+                                 [&](unsigned char) { ++characters; });
+  return latin1 ? characters : -1;
 }
 
 void DecodeLatin1(std::string_view utf8, unsigned char* out) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const size_t n = utf8.size();
-  for (size_t i = 0; i < n;) {
-    if (i + 64 <= n && AsciiBlock(p + i)) {
-      std::memcpy(out, p + i, 64);
-      out += 64;
-      i += 64;
-      continue;
-    }
-    const size_t end = std::min(n, i + 64);
-    while (i < end) {
-      const unsigned char c = p[i];
-      if (c < 0x80) {
-        *out++ = c;
-        ++i;
-      } else {
-        *out++ = static_cast<unsigned char>(((c & 0x03) << 6) | (p[i + 1] & 0x3F));
-        i += 2;
-      }
-    }
-  }
+  WalkLatin1(
+      utf8,
+      [&](const unsigned char* block) {
+        std::memcpy(out, block, 64);
+        out += 64;
+      },
+      [&](unsigned char c) { *out++ = c; });
 }
 
 qsizetype EncodedSize(QStringView text) {

@@ -28,7 +28,8 @@ qsizetype EncodedSize(QStringView text);
 // the two-byte forms of U+0080 to U+00FF, no byte-order mark), how many
 // characters Decode gives; else -1. DecodeLatin1 then writes them one byte
 // each into `out`, without a UTF-16 copy (for a store that keeps such text
-// at a byte a character).
+// at a byte a character); on other bytes it stops at the first that is not
+// such a character, never reading past them.
 qsizetype Latin1Size(std::string_view utf8);
 void DecodeLatin1(std::string_view utf8, unsigned char* out);
 

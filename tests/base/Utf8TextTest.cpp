@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,7 +47,16 @@ TEST(Utf8TextTest, Latin1DecodingAgreesWithDecode) {
     const bool narrow = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
     const qsizetype size = Utf8Text::Latin1Size(bytes);
     ASSERT_EQ(size >= 0, narrow);
-    if (!narrow) continue;
+    if (!narrow) {
+      // Other bytes end the writing at the first that does not fit, read from
+      // a block of exactly their size (no terminator to run into).
+      const std::vector<char> exact(bytes.begin(), bytes.end());
+      std::string cells(bytes.size() + 1, '\x01');
+      Utf8Text::DecodeLatin1(std::string_view(exact.data(), exact.size()),
+                             reinterpret_cast<unsigned char*>(cells.data()));
+      EXPECT_EQ(cells.back(), '\x01');
+      continue;
+    }
     std::string cells(size_t(size) + 1, '\x01');  // one more, which must stay
     Utf8Text::DecodeLatin1(bytes, reinterpret_cast<unsigned char*>(cells.data()));
     EXPECT_EQ(cells.back(), '\x01');
