@@ -40,7 +40,8 @@ class SymbolDictionary {
   bool IsEmpty() const { return Count() == 0; }
   // In the order of first appearance.
   std::span<const DocumentSymbolPtr> Symbols() const {
-    if (mSymbols.empty()) return mFirst ? std::span<const DocumentSymbolPtr>(&mFirst, 1) : std::span<const DocumentSymbolPtr>();
+    if (mSymbols.empty())
+      return mFirst ? std::span<const DocumentSymbolPtr>(&mFirst, 1) : std::span<const DocumentSymbolPtr>();
     return mSymbols;
   }
 

@@ -212,7 +212,8 @@ TextParts CutText(QStringView text, int parts) {
   for (int k = 0; k <= parts; ++k) cut.cuts[size_t(k)] = CutAt(text, text.size() * k / parts);
   cut.sizes.resize(static_cast<size_t>(parts));
   ForEachPart(parts, [&](int k) {
-    cut.sizes[size_t(k)] = Utf8Text::EncodedSize(text.sliced(cut.cuts[size_t(k)], cut.cuts[size_t(k) + 1] - cut.cuts[size_t(k)]));
+    const qsizetype from = cut.cuts[size_t(k)];
+    cut.sizes[size_t(k)] = Utf8Text::EncodedSize(text.sliced(from, cut.cuts[size_t(k) + 1] - from));
   });
   return cut;
 }

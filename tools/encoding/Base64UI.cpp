@@ -253,7 +253,8 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
   Conversion conversion = Describe(Base64Codec::Decode(request.text));
   // Every decoded character shows, a byte-order mark at the start too.
   const QByteArray& bytes = conversion.decodedBytes;
-  if (!conversion.error) conversion.output = Utf8Text::Decode(std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (!conversion.error)
+    conversion.output = Utf8Text::Decode(std::string_view(bytes.constData(), size_t(bytes.size())));
   return conversion;
 }
 

@@ -88,9 +88,9 @@ QString LiveUpdate(const QString& source, quint64 serial) {
   // The fragment is parsed into a div outside the page, as the container's
   // innerHTML would parse it. Images there load nothing, and those moved
   // into the page start loading only after the script ends, so addresses
-  // changed in the same script are the only ones asked for. An empty address asks for nothing and stays; an image with a
-  // srcset is left alone, since which address it would load is the
-  // engine's choice.
+  // changed in the same script are the only ones asked for. An empty
+  // address asks for nothing and stays; an image with a srcset is left
+  // alone, since which address it would load is the engine's choice.
   //
   // Typing changes a document in one place, while laying out a long page
   // afresh takes the engine seconds. So the page keeps every node that
