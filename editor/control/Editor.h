@@ -597,12 +597,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   };
   std::vector<StyleEntry> TokenStyles;  // in insertion order; names compare ignoring case
   quint64 mTokenStylesVersion = 1;      // moves on with every change of TokenStyles
-  struct SymbolLine {
-    TextLinePtr line;
-  };
   // Lines known to hold symbols, in registration order; each is marked
   // InSymbolList while it is here.
-  std::vector<SymbolLine> mDocumentSymbolLines;
+  std::vector<TextLinePtr> mDocumentSymbolLines;
   QString BlockCharsPattern;
   QString mIndentString;
   bool LoadingDocument = false;

@@ -84,8 +84,7 @@ qint64 Editor::OpeningBlockLineForLine(qint64 lineIndex) {
 
 std::vector<std::shared_ptr<DocumentSymbol>> Editor::DocumentSymbols() const {
   std::vector<std::shared_ptr<DocumentSymbol>> result;
-  for (const auto& entry : mDocumentSymbolLines) {
-    const TextLinePtr& line = entry.line;
+  for (const TextLinePtr& line : mDocumentSymbolLines) {
     if (!line || !line->LineSymbols()) continue;
     for (const DocumentSymbolPtr& symbol : line->LineSymbols()->Symbols())
       result.push_back(std::make_shared<DocumentSymbol>(symbol->Name, line->Offset() + symbol->Offset, symbol->Type));

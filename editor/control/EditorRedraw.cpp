@@ -240,11 +240,11 @@ void Editor::LineHighlighted(qint64 lineIndex) {
   // (A mark on the line, not a set of them: tens of thousands of symbol
   // lines each took a node of their own.)
   line->InSymbolList = true;
-  mDocumentSymbolLines.push_back({std::move(line)});
+  mDocumentSymbolLines.push_back(std::move(line));
 }
 
 void Editor::ForgetSymbolLines() {
-  for (const SymbolLine& entry : mDocumentSymbolLines) entry.line->InSymbolList = false;
+  for (const TextLinePtr& line : mDocumentSymbolLines) line->InSymbolList = false;
   mDocumentSymbolLines.clear();
 }
 
@@ -280,7 +280,7 @@ void Editor::LineSymbolsRemoved(const TextLineList& removed) {
     known = true;
   }
   if (!known) return;
-  std::erase_if(mDocumentSymbolLines, [](const SymbolLine& entry) { return !entry.line->InSymbolList; });
+  std::erase_if(mDocumentSymbolLines, [](const TextLinePtr& line) { return !line->InSymbolList; });
 }
 
 }  // namespace DerizeVizo
