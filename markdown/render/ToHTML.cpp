@@ -65,7 +65,9 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
 }  // namespace
 
 QString ToHTML(const QString& markdown) {
-  static MKParser parser;
+  // One parser for each thread: a view converts on a worker while the
+  // user-interface thread may convert too, and a parser is not shared.
+  thread_local MKParser parser;
   const std::shared_ptr<MKDocument> document = parser.ParseBlocks(markdown, MKClosedContainers::Pack);
   // The document is this call's alone from here on: it goes as soon as its
   // HTML is written, not with the next conversion.

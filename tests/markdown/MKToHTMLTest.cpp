@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 using DuvavozeZiz::ToHTML;
@@ -47,6 +50,36 @@ TEST(MKToHTML, DecodesAndEscapesWhereTextIsWritten) {
       {"[\xE1\xBA\x9E]\n\n[SS]: /ss", "<p><a href=\"/ss\">\xE1\xBA\x9E</a></p>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Html(c.markdown), c.html) << c.markdown;
+}
+
+// A view converts on a worker while the user-interface thread may convert
+// too: conversions running at once on several threads each give what they
+// give alone.
+TEST(MKToHTML, ConversionsOnSeveralThreadsAtOnceGiveWhatEachGivesAlone) {
+  const QString unit = "# Title\n\n> quoted *text*\n> - item\n>   more\n\n<div>\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n";
+  const std::vector<QString> documents = {unit.repeated(300), ("- " + unit).repeated(200), "```\n" + unit.repeated(100),
+                                          QString("1. x\n   > y *z*\n").repeated(2000)};
+  std::vector<QString> alone;
+  for (const QString& document : documents) alone.push_back(ToHTML(document));
+  std::vector<std::vector<QString>> results(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < results.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 10; ++round)
+        for (std::size_t k = 0; k < documents.size(); ++k) {
+          const std::size_t d = (k + t) % documents.size();
+          QString html;
+          try {
+            html = ToHTML(documents[d]);
+          } catch (...) {
+            html = "threw";
+          }
+          if (html != alone[d]) results[t].push_back(QString::number(d));
+        }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 0; t < results.size(); ++t) EXPECT_TRUE(results[t].empty()) << "thread " << t;
 }
 
 }  // namespace

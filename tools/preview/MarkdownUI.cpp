@@ -2,6 +2,7 @@
 
 #include "platform/Appearance.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "editor/control/Editor.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace FormControls;
 
@@ -36,6 +38,7 @@ MarkdownUI::MarkdownUI() : PreviewPairView(kRenderDelay) {
   SaveButton = ActionButton("SaveButton", "Save HTML\u2026", this, &MarkdownUI::SaveButton_Pressed, this);
   mLayout->Place(SaveButton, {120, 712, 110, 20}, Anchors::kLeftBottom);
   PlaceStatus();
+  mWork = new LatestWork(this);
 
   TabOrder({SelectFileButton, ClipboardButton, ClearButton, SampleButton, InputArea, CopyButton, SaveButton, Viewer});
   Guarded::Connect(Appearance::Changes(), &Appearance::Notifier::Changed, this, [this] { ShowAppearance(); });
@@ -51,16 +54,91 @@ void MarkdownUI::Arrange() {
   mLayout->Move(Viewer, {12, viewerTop, mLayout->DesignRect(Viewer).width(), (height() - 80) - viewerTop});
 }
 
-void MarkdownUI::Render() {
-  const QString text = InputText();
-  QString html;
+MarkdownUI::Conversion MarkdownUI::Convert(const QString& text) {
+  Conversion conversion{text, {}, std::nullopt};
   try {
-    html = DuvavozeZiz::ToHTML(text);
+    conversion.Html = DuvavozeZiz::ToHTML(text);
   } catch (const DuvavozeZiz::MKException& e) {
-    SetStatus("Could not render this Markdown: " + e.Message(), true);
+    conversion.Error = e.Message();
+  }
+  return conversion;
+}
+
+void MarkdownUI::InputChanged() {
+  // A rendering waiting for the text before this change would show what
+  // the user has already changed.
+  mRenderWaiting = false;
+  // One edit can raise several changes; the conversion starts once, after
+  // them.
+  if (mPreparePosted) return;
+  mPreparePosted = true;
+  QTimer::singleShot(0, this, [this] { Guarded::Run([this] { Prepare(); }); });
+}
+
+void MarkdownUI::Prepare() {
+  mPreparePosted = false;
+  QString text = InputText();
+  if ((mPrepared && mPrepared->Text == text) || ConvertingNow(text)) return;
+  mConverting = text;
+  mWork->Run(
+      [text = std::move(text), hook = mConversionHook] {
+        if (hook) hook();
+        return Convert(text);
+      },
+      [this](Conversion& conversion) {
+        mConverting.reset();
+        mPrepared = std::move(conversion);
+        if (mRenderWaiting) {
+          mRenderWaiting = false;
+          Show(*mPrepared);
+        }
+      });
+}
+
+bool MarkdownUI::ConvertingNow(const QString& text) const {
+  // Busy ends without a result when the conversion threw.
+  return mWork->Busy() && mConverting && *mConverting == text;
+}
+
+void MarkdownUI::PauseEnded() {
+  const QString text = InputText();
+  if (mPrepared && mPrepared->Text == text) {
+    mRenderWaiting = false;
+    Show(*mPrepared);
+  } else if (ConvertingNow(text)) {
+    // The conversion started at the last change shows as it ends; no
+    // change can come in between without making it stale.
+    mRenderWaiting = true;
+  } else {
+    Render();
+  }
+}
+
+void MarkdownUI::Render() {
+  mRenderWaiting = false;
+  const QString text = InputText();
+  if (!mPrepared || mPrepared->Text != text) {
+    mPrepared = Convert(text);
+    // The worker's result for this text, if any, is not needed now.
+    if (ConvertingNow(text)) {
+      mWork->Cancel();
+      mConverting.reset();
+    }
+  }
+  Show(*mPrepared);
+}
+
+const QString& MarkdownUI::HTML() {
+  if (mRenderWaiting) Render();
+  return mHTML;
+}
+
+void MarkdownUI::Show(const Conversion& conversion) {
+  if (conversion.Error) {
+    SetStatus("Could not render this Markdown: " + *conversion.Error, true);
     return;
   }
-  mHTML = html;
+  mHTML = conversion.Html;
   if (mPageReady) {
     if (mUpdateInFlight)
       mUpdateWaiting = true;
@@ -72,7 +150,7 @@ void MarkdownUI::Render() {
     mPageSource.reset();
     Viewer->LoadHTML(MarkdownPage::ViewerPageHTML(mHTML, mPageDark));
   }
-  SetStatus(PreviewCounts::MarkdownStatus(text), false);
+  SetStatus(PreviewCounts::MarkdownStatus(conversion.Text), false);
 }
 
 void MarkdownUI::SendUpdate() {
@@ -183,10 +261,10 @@ void MarkdownUI::Viewer_PageLeft() {
   mUpdateWaiting = false;
 }
 
-void MarkdownUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mHTML); }
+void MarkdownUI::CopyButton_Pressed() { QApplication::clipboard()->setText(HTML()); }
 
 void MarkdownUI::SaveButton_Pressed() {
-  if (mHTML.isEmpty()) return;
+  if (HTML().isEmpty()) return;
   SaveTextFile(MarkdownPage::PageHTML(mHTML), QStringLiteral("preview.html"));
 }
 

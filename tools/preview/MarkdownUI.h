@@ -4,8 +4,11 @@
 
 #include "tools/preview/MarkdownBlocks.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class LatestWork;
 
 // The Markdown Preview view: a Markdown editor above a live preview. The
 // first rendering loads a page; once that page has loaded, later renderings
@@ -18,8 +21,16 @@ class MarkdownUI : public PreviewPairView {
   QPushButton* CopyButton;
   QPushButton* SaveButton;
 
-  // The fragment of the last successful rendering.
-  const QString& HTML() const { return mHTML; }
+  // The fragment of the last successful rendering. A rendering that still
+  // waits for its conversion is finished here first, so that what Copy and
+  // Save take is the text the user paused on.
+  const QString& HTML();
+  // True from the end of the typing pause until the conversion started at
+  // the last change is ready and shown.
+  bool RenderWaiting() const { return mRenderWaiting; }
+  // Runs on the worker before each conversion made while the user types;
+  // tests hold it there to decide when a result arrives.
+  void SetConversionHookForTesting(std::function<void()> hook) { mConversionHook = std::move(hook); }
   bool PageReady() const { return mPageReady; }
   // True from handing the page an update until the page has taken it in.
   bool UpdateInFlight() const { return mUpdateInFlight; }
@@ -31,9 +42,13 @@ class MarkdownUI : public PreviewPairView {
   // Swaps that sent only the characters that changed.
   int Edits() const { return mEdits; }
 
+  // Renders the current input at once, converting it here unless the
+  // conversion started when it changed is ready.
   void Render() override;
 
  protected:
+  void InputChanged() override;
+  void PauseEnded() override;
   void Opening() override;
   void Arrange() override;
   QString SampleRequested() override;
@@ -41,6 +56,20 @@ class MarkdownUI : public PreviewPairView {
   void Viewer_PageLeft() override;
 
  private:
+  // A text and what it converts to: the fragment, or the error's message.
+  struct Conversion {
+    QString Text;
+    QString Html;
+    std::optional<QString> Error;
+  };
+  static Conversion Convert(const QString& text);
+  // Starts converting the current input on the worker, unless that is
+  // done or under way.
+  void Prepare();
+  // True while the worker converts `text` for a result still to come.
+  bool ConvertingNow(const QString& text) const;
+  // Shows a finished conversion: the page, the fragment and the status.
+  void Show(const Conversion& conversion);
   void CopyButton_Pressed();
   void SaveButton_Pressed();
   void SendUpdate();
@@ -51,6 +80,17 @@ class MarkdownUI : public PreviewPairView {
   void ShowAppearance();
 
   QString mHTML;
+  // The input converts on a worker from its change on, so that when the
+  // pause ends the fragment is ready or nearly so. mPrepared is the last
+  // conversion finished; mConverting the text on the worker. A change
+  // makes a rendering that waits for the previous text stale: it is never
+  // shown, and the next pause renders the new text.
+  LatestWork* mWork = nullptr;
+  std::optional<Conversion> mPrepared;
+  std::optional<QString> mConverting;
+  bool mPreparePosted = false;
+  bool mRenderWaiting = false;
+  std::function<void()> mConversionHook;
   // The blocks the page's container holds, when the page has confirmed
   // they parsed into the nodes expected; empty when unknown.
   std::optional<MarkdownBlocks::Blocks> mPageBlocks;

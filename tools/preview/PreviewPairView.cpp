@@ -61,9 +61,10 @@ int PreviewPairView::ArrangeInput() {
 
 void PreviewPairView::InputArea_TextChanged() {
   RestartDelayTimer(mRenderTimer, this, mRenderDelay, &PreviewPairView::RenderTimerFired);
+  InputChanged();
 }
 
-void PreviewPairView::RenderTimerFired() { Render(); }
+void PreviewPairView::RenderTimerFired() { PauseEnded(); }
 
 void PreviewPairView::SetInput(const QString& text) {
   InputArea->SetText(text);

@@ -54,6 +54,11 @@ class PreviewPairView : public InputCardView {
   QString InputText() const;
   void SetStatus(const QString& text, bool isError);
 
+  // Called at every change of the input, as the pause starts again.
+  virtual void InputChanged() {}
+  // The pause after typing has ended: renders.
+  virtual void PauseEnded() { Render(); }
+
   virtual void Viewer_DocumentComplete() = 0;
   virtual void Viewer_PageLeft() = 0;
 

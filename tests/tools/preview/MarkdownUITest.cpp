@@ -2,6 +2,8 @@
 #include "markdown/render/ToHTML.h"
 #include "platform/Appearance.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
+#include "editor/control/CodeEditors.h"
 #include "tests/tools/preview/PreviewTesting.h"
 #include "tools/preview/MarkdownPage.h"
 #include "tools/preview/MarkdownTool.h"
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -392,6 +395,117 @@ TEST_F(MarkdownUITest, APageLoadedWithADocumentIsPatchedFromTheFirstEdit) {
   EXPECT_TRUE(WaitFor([&] { return !mView->UpdateInFlight() && !mView->RenderTimer()->isActive(); }));
   EXPECT_EQ(mView->Swaps(), swaps);
   EXPECT_GT(mView->Patches(), 0);
+}
+
+// While the user types, the input converts on a worker, and the end of the
+// pause shows that result. Every path through that ends with the page
+// holding exactly what a whole swap of the current text leaves, and never
+// shows a text the user had already changed. The worker is held at a gate
+// where a path needs its result to come late.
+class MarkdownUIPreparedTest : public MarkdownUITest {
+ protected:
+  void TearDown() override {
+    Open();  // the view's destructor waits for its worker
+    MarkdownUITest::TearDown();
+  }
+  // Holds every conversion made while typing until Open.
+  void Hold() {
+    mGate = std::promise<void>();
+    mOpened = false;
+    mView->SetConversionHookForTesting([gate = mGate.get_future().share()] { gate.wait(); });
+  }
+  void Open() {
+    if (!mOpened) mGate.set_value();
+    mOpened = true;
+  }
+  // A change as a keystroke makes it: the pause starts again.
+  void Change(const QString& text) { mView->InputArea->SetText(text); }
+  QString Current() const { return CodeEditors::DocumentText(mView->InputArea); }
+  // Waits until everything has settled and the page's body is the
+  // container holding what the fragment of `markdown` parses to.
+  bool EndsAsAFullSwapOf(const QString& markdown) {
+    const QJsonObject wrapper{{"html", DuvavozeZiz::ToHTML(markdown)}};
+    const QString script = "(function(){var d=document.createElement('div');d.innerHTML=(" +
+                           QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
+                           ").html;return document.body.innerHTML==='<div id=\"c\">'+d.innerHTML+'</div>';})()";
+    return WaitFor([&] {
+      return LatestWork::Outstanding() == 0 && !mView->RenderWaiting() && !mView->UpdateInFlight() &&
+             !mView->RenderTimer()->isActive() && Evaluate(mView->Viewer, script).toBool();
+    });
+  }
+  // Counts the page's updates whose content holds `marker`.
+  void WatchFor(const QString& marker) {
+    Evaluate(mView->Viewer, "window.seen=0;new MutationObserver(function(){if(document.getElementById('c')"
+                            ".textContent.indexOf('" + marker + "')>=0)window.seen++;})"
+                            ".observe(document.getElementById('c'),{childList:true,subtree:true,characterData:true});1");
+  }
+  int Seen() { return Evaluate(mView->Viewer, "window.seen").toInt(); }
+
+  std::promise<void> mGate;
+  bool mOpened = true;
+};
+
+TEST_F(MarkdownUIPreparedTest, EveryPathEndsAsAWholeSwapOfTheCurrentText) {
+  // A plain document patches block by block; raw HTML that leaves a div
+  // open nests the rest and takes the whole-fragment path.
+  const QString plain = "# Title\n\nfirst *para*\n\n- one\n- two\n\nlast para";
+  const QString nested = "<div>\n\n# Title\n\n<b>\n\nfirst *para*\n\n> quote\n\nlast para";
+  for (const QString& base : {plain, nested}) {
+    SCOPED_TRACE(base.toStdString());
+    mView->ReceiveText(base);
+    ASSERT_TRUE(EndsAsAFullSwapOf(base));
+
+    // Typing fast: only the pause after the last key renders.
+    Type(mView->InputArea, "typed *fast*\n");
+    EXPECT_TRUE(EndsAsAFullSwapOf(Current()));
+    EXPECT_EQ(mView->HTML(), DuvavozeZiz::ToHTML(Current()));
+
+    // Typing across the pause: the first text shows, then the second.
+    Change(base + "\n\nacross one");
+    ASSERT_TRUE(WaitFor([&] { return mView->HTML() == DuvavozeZiz::ToHTML(base + "\n\nacross one"); }));
+    Change(base + "\n\nacross *two*");
+    EXPECT_TRUE(EndsAsAFullSwapOf(base + "\n\nacross *two*"));
+    EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(base + "\n\nacross *two*"));
+
+    // Copy HTML while the pause's rendering still waits for the worker:
+    // the fragment of the text on screen, converted there and then, and
+    // shown; the worker's late result changes nothing.
+    Hold();
+    Change(base + "\n\ncopied");
+    ASSERT_TRUE(WaitFor([&] { return mView->RenderWaiting(); }));
+    Click(mView->CopyButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), DuvavozeZiz::ToHTML(base + "\n\ncopied"));
+    EXPECT_FALSE(mView->RenderWaiting());
+    Open();
+    EXPECT_TRUE(EndsAsAFullSwapOf(base + "\n\ncopied"));
+
+    // Another document arrives while the typed text still converts: it
+    // renders at once, and the typed text never shows.
+    WatchFor("switched away");
+    Hold();
+    Change(base + "\n\nswitched away");
+    ASSERT_TRUE(WaitFor([&] { return LatestWork::Outstanding() > 0; }));
+    mView->ReceiveText(base + "\n\nother *document*");
+    EXPECT_EQ(mView->HTML(), DuvavozeZiz::ToHTML(base + "\n\nother *document*"));
+    Open();
+    EXPECT_TRUE(EndsAsAFullSwapOf(base + "\n\nother *document*"));
+    EXPECT_EQ(Seen(), 0);
+
+    // A stale result: the pause ends on a text whose conversion is held,
+    // the user types on, and the held result comes after the change. It
+    // is never shown; the text after the change is.
+    WatchFor("stale");
+    Hold();
+    Change(base + "\n\nstale");
+    ASSERT_TRUE(WaitFor([&] { return mView->RenderWaiting(); }));
+    Change(base + "\n\nfresh");
+    EXPECT_FALSE(mView->RenderWaiting());
+    Open();
+    EXPECT_TRUE(EndsAsAFullSwapOf(base + "\n\nfresh"));
+    EXPECT_EQ(Seen(), 0);
+    EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(base + "\n\nfresh"));
+    mView->SetConversionHookForTesting({});
+  }
 }
 
 }  // namespace
