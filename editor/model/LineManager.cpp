@@ -8,6 +8,11 @@
 #include "editor/model/RecordDisposal.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace DerizeVizo {
 
@@ -87,19 +92,39 @@ void LineManager::MarkAllLinesAsChanged() { NotifyLineChangedRange(0, Count()); 
 namespace {
 
 // The index of the first CR or LF at or after `from` in text, or text.size().
-// Blocks without one are passed over whole, which the compiler vectorises.
+// Lines of prose are a few dozen characters long, so the search must be fast
+// to its first hit as well as over long stretches: 32 bytes are compared at
+// a time and the hit is read off the comparison's mask.
 template <class Char>
 size_t NextLineBreak(std::span<const Char> text, size_t from) {
-  constexpr size_t kBlock = 64 / sizeof(Char);
   const Char* p = text.data();
   const size_t n = text.size();
   size_t i = from;
-  while (i + kBlock <= n) {
-    unsigned found = 0;
-    for (size_t k = 0; k < kBlock; ++k) found |= (p[i + k] == U'\r') | (p[i + k] == U'\n');
-    if (found) break;
-    i += kBlock;
+#if defined(__SSE2__)
+  constexpr size_t kLanes = 16 / sizeof(Char);
+  auto equal = [](__m128i a, __m128i b) {
+    if constexpr (sizeof(Char) == 1) return _mm_cmpeq_epi8(a, b);
+    else if constexpr (sizeof(Char) == 2) return _mm_cmpeq_epi16(a, b);
+    else return _mm_cmpeq_epi32(a, b);
+  };
+  auto splat = [](int c) {
+    if constexpr (sizeof(Char) == 1) return _mm_set1_epi8(static_cast<char>(c));
+    else if constexpr (sizeof(Char) == 2) return _mm_set1_epi16(static_cast<short>(c));
+    else return _mm_set1_epi32(c);
+  };
+  const __m128i cr = splat('\r'), lf = splat('\n');
+  auto hits = [&](const Char* at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // One mask bit per byte: a character of k bytes sets k bits.
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(equal(v, cr), equal(v, lf))));
+  };
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+    const unsigned low = hits(p + i), high = hits(p + i + kLanes);
+    if ((low | high) == 0) continue;
+    const unsigned both = low | (high << 16);
+    return i + static_cast<size_t>(std::countr_zero(both)) / sizeof(Char);
   }
+#endif
   for (; i < n; ++i)
     if (p[i] == U'\r' || p[i] == U'\n') return i;
   return n;

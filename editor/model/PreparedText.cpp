@@ -55,6 +55,18 @@ PreparedText::PreparedText(qint64 length, qint64 tabWidth, const std::function<v
   LineManager::PrepareLines(*this);
 }
 
+PreparedText::PreparedText(OneLine, qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write)
+    : mTabWidth(tabWidth) {
+  mStorage = std::make_unique<StorageMemoryBlock>(length);
+  write(mStorage->Bytes());
+  mLength = length;
+  mLines.push_back(MakeTextLine(0, length, 0, tabWidth, 0, -1));
+  if (length > 0) {
+    mLongestIndex = 0;
+    mLongestLength = length;
+  }
+}
+
 QString PreparedText::ToQString() const {
   if (!mStorage) return QString();
   QString out;

@@ -42,6 +42,11 @@ class PreparedText {
   // (the ASCII of an encoding) is then written once, where it stays, and
   // never as a string first.
   PreparedText(qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write);
+  // The same for cells its writer knows to hold no CR and no LF (an
+  // encoding without line breaks): one line, made without a look at the
+  // cells, which would only read megabytes back to find nothing.
+  struct OneLine {};
+  PreparedText(OneLine, qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write);
   PreparedText(PreparedText&&) noexcept = default;
   PreparedText& operator=(PreparedText&&) noexcept = default;
   ~PreparedText();

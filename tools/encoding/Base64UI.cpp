@@ -237,7 +237,8 @@ Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWid
               : Base64Codec::CutText(request.text, int(std::clamp<qint64>(request.text.size() >> 21, 1, 4)));
   const qint64 bytes = swapped ? request.swappedBytes.size() : parts.Bytes();
   const qint64 length = Base64Codec::EncodedLength(bytes, request.urlSafe);
-  ready.emplace(length, tabWidth, [&](DerizeVizo::Latin1* cells) {
+  // Base64 has no line ends: the output is one line.
+  ready.emplace(DerizeVizo::PreparedText::OneLine{}, length, tabWidth, [&](DerizeVizo::Latin1* cells) {
     char* out = reinterpret_cast<char*>(cells);
     if (swapped)
       Base64Codec::EncodeTo(request.swappedBytes, request.urlSafe, out);

@@ -127,6 +127,31 @@ TEST(LineManager, BuildsLinesWithTheirOwnLineEnds) {
   EXPECT_EQ(none.lines->LineEnding, u"\r");  // no line end found: stays CR
 }
 
+// Line ends are found many characters at a time: one at every position of
+// the first blocks, in each width the store keeps (one byte, four bytes, and
+// pairs), after a first line end and without one, is found where it is.
+TEST(LineManager, FindsALineEndAtEveryPositionInEachWidth) {
+  const QString fillers[] = {"a", u"\u00E9"_qs, u"\u0416"_qs, u"\U0001F600"_qs};
+  const QString ends[] = {"\r", "\n", "\r\n"};
+  for (const QString& fill : fillers) {
+    for (const QString& end : ends) {
+      for (const bool endFirst : {false, true}) {
+        for (int at = 0; at < 70; ++at) {
+          const QString text = (endFirst ? "\n" : "") + fill.repeated(at) + end + fill.repeated(70 - at);
+          SCOPED_TRACE((fill + "/" + end + "/" + QString::number(at)).toStdString());
+          Text t(text);
+          EXPECT_EQ(t.Shape(), Split(Utf32::FromQString(text)));
+          EXPECT_EQ(t.lines->LineEnding, endFirst ? u"\n"_qs : end);
+          // The records made for a text prepared elsewhere are the same.
+          Text loaded;
+          loaded.Load(PreparedText(text, 4));
+          EXPECT_EQ(loaded.Shape(), t.Shape());
+        }
+      }
+    }
+  }
+}
+
 TEST(LineManager, SetTextNotices) {
   Text t;
   t.buffer->SetText(u"abc\nde"_qs);
@@ -200,6 +225,27 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
   t.Load(PreparedText(QString(), 4));
   const std::vector<Notice> none{{2, 0, 1}, {1, 1, 0}, {3, -1, 0}};
   EXPECT_EQ(t.notices, none);
+}
+
+// Cells written by a writer that knows they hold no line end are one line,
+// the same table a scan of them makes, and take edits as it does.
+TEST(LineManager, APreparedTextOfOneLineLoadsAsTheScannedTable) {
+  for (const QString& text : {QString(), QString("x"), QString(100000, QLatin1Char('Q')) + u"\u00FF"_qs}) {
+    SCOPED_TRACE(text.size());
+    auto write = [&](Latin1* cells) {
+      for (const QChar c : text) *cells++ = static_cast<Latin1>(c.unicode());
+    };
+    Text scanned, one;
+    scanned.Load(PreparedText(text.size(), 4, write));
+    one.Load(PreparedText(PreparedText::OneLine{}, text.size(), 4, write));
+    EXPECT_EQ(one.buffer->GetText(0, one.buffer->Length()), text);
+    EXPECT_EQ(one.Shape(), scanned.Shape());
+    EXPECT_EQ(one.lines->LineEnding, scanned.lines->LineEnding);
+    EXPECT_EQ(one.lines->LongestLineIdx(), scanned.lines->LongestLineIdx());
+    EXPECT_EQ(one.notices, scanned.notices);
+    for (Text* t : {&scanned, &one}) t->Replace(text.size() / 2, 0, u"\r\nz\n"_qs);
+    EXPECT_EQ(one.Shape(), scanned.Shape());
+  }
 }
 
 // The string a text is prepared from is let go once its characters are in
