@@ -1,5 +1,7 @@
 #include "editor/model/LineManager.h"
 
+#include "base/LargeBuffers.h"
+
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/MessageCentre.h"
@@ -312,7 +314,13 @@ template <class Char>
 void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) {
   TextLineList& lines = text.mLines;
   lines.clear();
-  lines.reserve(static_cast<size_t>(CountLineEnds(chars, false)) + 1);
+  const size_t count = static_cast<size_t>(CountLineEnds(chars, false)) + 1;
+  lines.reserve(count);
+  // A fault a page as the list fills would cost more than the records in
+  // it: its pages are asked for at once.
+  LargeBuffers::FaultIn(lines.data(), count * sizeof(TextLinePtr));
+  // The records' arenas are cleared on helper threads while they are made.
+  ObjectPool::Reserve(sizeof(TextLine), count);
   text.mLongestIndex = -1;
   text.mLongestLength = 0;
   text.mLineEnding.clear();

@@ -1,5 +1,7 @@
 #include "editor/model/ObjectPool.h"
 
+#include "base/LargeBuffers.h"
+
 #include <sys/mman.h>
 
 #include <array>
@@ -23,8 +25,11 @@ struct FreeBlock {
 struct SizeClass {
   std::atomic_flag lock = ATOMIC_FLAG_INIT;
   FreeBlock* free = nullptr;
+  std::size_t freeCount = 0;  // blocks on `free`
   char* arena = nullptr;
   std::size_t left = 0;
+  // Whole arenas made by Reserve, taken in turn once `arena` is used up.
+  std::vector<char*> reserved;
 };
 
 std::array<SizeClass, kLargest / kGranule + 1> gClasses;
@@ -61,16 +66,43 @@ void* Allocate(std::size_t size) {
   SpinLock lock(c.lock);
   if (FreeBlock* b = c.free) {
     c.free = b->next;
+    --c.freeCount;
     return b;
   }
   if (c.left < rounded) {
-    c.arena = NewArena();
+    if (c.reserved.empty()) {
+      c.arena = NewArena();
+    } else {
+      c.arena = c.reserved.front();
+      c.reserved.erase(c.reserved.begin());
+    }
     c.left = kArenaSize;
   }
   void* block = c.arena;
   c.arena += rounded;
   c.left -= rounded;
   return block;
+}
+
+void Reserve(std::size_t size, std::size_t count) {
+  const std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+  if (rounded > kLargest || count == 0) return;
+  SizeClass& c = gClasses[rounded / kGranule];
+  std::size_t room;
+  {
+    SpinLock lock(c.lock);
+    room = c.freeCount + c.left / rounded + c.reserved.size() * (kArenaSize / rounded);
+  }
+  if (room >= count) return;
+  const std::size_t perArena = kArenaSize / rounded;
+  std::vector<char*> made((count - room + perArena - 1) / perArena);
+  for (char*& arena : made) arena = NewArena();
+  // Taken in the order made: the caller starts on the first while the
+  // helpers clear the rest. A helper only asks the kernel for the pages and
+  // never touches their contents, so it shares nothing with the caller.
+  for (char* arena : made) std::thread([arena] { LargeBuffers::FaultIn(arena, kArenaSize); }).detach();
+  SpinLock lock(c.lock);
+  c.reserved.insert(c.reserved.end(), made.begin(), made.end());
 }
 
 void Release(void* block, std::size_t size) {
@@ -85,6 +117,7 @@ void Release(void* block, std::size_t size) {
   auto* b = static_cast<FreeBlock*>(block);
   b->next = c.free;
   c.free = b;
+  ++c.freeCount;
 }
 
 }  // namespace DerizeVizo::ObjectPool

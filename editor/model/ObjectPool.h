@@ -18,6 +18,11 @@ namespace ObjectPool {
 // A block of at least `size` bytes (sizes up to 512 come from the arenas).
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size);
+// Makes sure the next `count` blocks of `size` bytes have arenas, and has
+// those not yet made faulted in on helper threads, one an arena, while the
+// caller goes on: a hundred thousand line records made one after another
+// then do not wait for each 2 MB page to be cleared in turn.
+void Reserve(std::size_t size, std::size_t count);
 }  // namespace ObjectPool
 
 template <class T>

@@ -1,0 +1,60 @@
+#include "editor/model/ObjectPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+using namespace DerizeVizo;
+
+namespace {
+
+// Every block handed out is its own: sorted, no two overlap.
+void ExpectDistinct(std::vector<void*> blocks, std::size_t size) {
+  std::sort(blocks.begin(), blocks.end());
+  for (std::size_t k = 1; k < blocks.size(); ++k)
+    ASSERT_GE(reinterpret_cast<std::uintptr_t>(blocks[k]) - reinterpret_cast<std::uintptr_t>(blocks[k - 1]), size)
+        << "block " << k;
+}
+
+}  // namespace
+
+// Blocks come from arenas made ahead as from arenas made on demand: each
+// block distinct and writable, in any mix of reserving, allocating and
+// releasing, from two threads at once.
+TEST(ObjectPool, ReservedArenasHandOutDistinctBlocks) {
+  constexpr std::size_t kSize = 48;
+  constexpr std::size_t kCount = 120000;  // about three arenas
+  std::vector<void*> released;
+  for (int k = 0; k < 1000; ++k) released.push_back(ObjectPool::Allocate(kSize));
+  for (void* block : released) ObjectPool::Release(block, kSize);
+
+  std::vector<void*> a, b;
+  auto make = [](std::vector<void*>& out, unsigned char mark) {
+    ObjectPool::Reserve(kSize, kCount);
+    for (std::size_t k = 0; k < kCount; ++k) {
+      void* block = ObjectPool::Allocate(kSize);
+      std::memset(block, mark, kSize);
+      out.push_back(block);
+    }
+  };
+  std::thread other([&] { make(b, 0xBB); });
+  make(a, 0xAA);
+  other.join();
+  for (void* block : a) ASSERT_EQ(*static_cast<unsigned char*>(block), 0xAA);
+  for (void* block : b) ASSERT_EQ(static_cast<unsigned char*>(block)[kSize - 1], 0xBB);
+  std::vector<void*> all = a;
+  all.insert(all.end(), b.begin(), b.end());
+  ExpectDistinct(all, kSize);
+  for (void* block : all) ObjectPool::Release(block, kSize);
+
+  // Nothing to make ahead: too large for the arenas, or nothing asked.
+  ObjectPool::Reserve(4096, 10);
+  ObjectPool::Reserve(kSize, 0);
+  void* big = ObjectPool::Allocate(4096);
+  std::memset(big, 1, 4096);
+  ObjectPool::Release(big, 4096);
+}
