@@ -9,7 +9,9 @@
 // receiving and reading the script and laying out the page. mossglint_ms is
 // the mean of all rounds; first_ms is the first round alone, a whole swap
 // into an empty page, and keystroke_ms the mean of the later ones, each a
-// change at the document's end.
+// change at the document's end (keystroke_sent_ms: until the view has
+// handed the page the update). Each round ends when the page has taken the
+// update in and laid it out.
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
@@ -77,7 +79,9 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   // keystroke does; the later rounds are keystrokes, and are shown apart.
   double first = 0;
   double keystrokes = 0;
+  double keystrokesSent = 0;  // until the view has handed the page its update
   std::string rounds;
+  std::string layouts;
   int round = 0;
   for (auto _ : state) {
     // A different text each round, so every update changes the page. The
@@ -91,10 +95,14 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
       state.SkipWithError("the view sent no update");
       return;
     }
+    if (round > 1) keystrokesSent += timer.nsecsElapsed() / 1e6 - pause;
     // Scripts run in the order they are sent: this answer comes after the
-    // update's.
+    // update's. It lays the page out first, as the engine does before it
+    // shows the change, so that a round pays for its own layout and not
+    // for the one before it; the layout's own time is shown apart.
     std::optional<QVariant> reported;
-    view->Viewer->RunScript("document.getElementById('c').childElementCount",
+    view->Viewer->RunScript("(function(){var t=performance.now();void document.body.offsetHeight;"
+                            "return performance.now()-t})()",
                             [&](const QVariant& value) { reported = value; });
     if (!QTest::qWaitFor([&] { return reported.has_value(); }, 60000)) {
       state.SkipWithError("the page did not report back");
@@ -108,6 +116,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     else
       keystrokes += elapsed;
     rounds += (rounds.empty() ? "rounds ms: " : " ") + std::to_string(std::lround(elapsed));
+    layouts += " " + std::to_string(std::lround(reported->toDouble()));
     if (!QTest::qWaitFor([&] { return !view->UpdateInFlight(); }, 60000)) {
       state.SkipWithError("the update did not end");
       return;
@@ -146,11 +155,13 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   }
   const double ours = total / double(state.iterations());
   state.counters["mossglint_ms"] = ours;
-  // The page lays out the first swap after it has answered, so the round
-  // after it waits for that too: the rounds are shown one by one.
-  state.SetLabel(rounds);
+  // The rounds one by one: a periodic stall shows in one of them.
+  state.SetLabel(rounds + ", their layout ms:" + layouts);
   state.counters["first_ms"] = first;
-  if (round > 1) state.counters["keystroke_ms"] = keystrokes / double(round - 1);
+  if (round > 1) {
+    state.counters["keystroke_ms"] = keystrokes / double(round - 1);
+    state.counters["keystroke_sent_ms"] = keystrokesSent / double(round - 1);
+  }
   const double gfm = ChildProcess::WallMs({"cmark-gfm", "-e", "table", path.toStdString()});
   if (gfm < 0) {
     state.SetLabel("cmark-gfm is not installed (make bench installs it)");
