@@ -87,6 +87,20 @@ class CompactRuns {
   // Forgets every width (and empties the window without writing back).
   void ForgetWidths();
 
+  // Goes along runs [from, to) for a reader that needs only their widths in
+  // one font (a paint right of the view, where each run only moves the pen),
+  // without making them real: a run measured in `font` at `size` gives its
+  // width (unless `again`), any other is measured by
+  // measure(offset, length, type, bold, italic, underline), which returns a
+  // float, and keeps that width, the font becoming the note (the widths of
+  // another font are forgotten first, as when the window is written back).
+  // For each run, in order, calls seen(i, width, before, inFont): `before`
+  // is the width the run had, which was measured in this font when inFont.
+  // Stops at the first placeholder run (its width is its object's) and
+  // returns where it stopped.
+  template <class Measure, class Seen>
+  size_t MeasureAlong(size_t from, size_t to, FontName font, qint16 size, bool again, Measure&& measure, Seen&& seen);
+
   // Takes the last run out (flushed first).
   TextSegmentPtr PopBack(const std::vector<TextPlaceholderPtr>& placeholders);
   // Replaces runs [from, to) with those of `with` (both flushed first).
@@ -129,5 +143,40 @@ class CompactRuns {
   mutable bool mWindowLive = false;
   mutable quint64 mVersion = 0;
 };
+
+template <class Measure, class Seen>
+size_t CompactRuns::MeasureAlong(size_t from, size_t to, FontName font, qint16 size, bool again, Measure&& measure,
+                                 Seen&& seen) {
+  FlushWindow();
+  if (from >= to) return from;
+  ++mVersion;
+  // Widths kept in another font are what a reader in this font measures
+  // again; they are forgotten at the first run measured here.
+  bool sameFont = mNoted && mFont == font && mSize == size;
+  size_t i = from;
+  for (; i < to; ++i) {
+    Run& run = mRuns[i];
+    if (run.type == TextSegment::TypePlaceholder) break;
+    const float before = run.width;
+    const bool beforeSameFont = sameFont;
+    if (before < 0 || again || !sameFont) {
+      const quint8 flags = mStyles[run.style].flags;
+      const float width = measure(static_cast<qint64>(run.offset), static_cast<qint64>(run.length),
+                                  static_cast<int>(run.type), (flags & kBold) != 0, (flags & kItalic) != 0,
+                                  (flags & kUnderline) != 0);
+      if (!sameFont) {
+        // (This run's own old width is reported to seen as it was.)
+        if (mNoted)
+          for (Run& other : mRuns) other.width = -1;
+        mFont = font;
+        mSize = size;
+        mNoted = sameFont = true;
+      }
+      run.width = width;
+    }
+    seen(i, run.width, before, beforeSameFont && before >= 0);
+  }
+  return i;
+}
 
 }  // namespace DerizeVizo

@@ -360,11 +360,25 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   // all made again, the first paint would otherwise make the next caret
   // measurement add up every word before the caret anew).
   size_t firstEntryChanged = SIZE_MAX;
-  const auto stillCounted = [&](size_t i, const TextSegment& w, double widthBefore) {
+  const auto stillCounted = [&](size_t i, float width, double widthBefore) {
     if (widthBefore >= 0 || !cache || !mExtra || cache != mExtra->widths.get()) return false;
     const std::vector<WidthCache::Entry>& entries = cache->entries;
-    return i >= entries.size() || entries[i].own == static_cast<float>(w.Width);
+    return i >= entries.size() || entries[i].own == width;
   };
+  const auto noteChange = [&](size_t i, float width, double widthBefore) {
+    firstChanged = std::min(firstChanged, i);
+    lastChanged = i;
+    if (firstEntryChanged == SIZE_MAX && !stillCounted(i, width, widthBefore)) firstEntryChanged = i;
+  };
+  CompactRuns* compact = mExtra ? mExtra->compact.get() : nullptr;
+  // Every word is measured again when blanks are shown or hidden since the
+  // last paint, and in a font size a width's note cannot tell apart.
+  const bool remeasure =
+      ShowInvisible != showInvisible || TextSegment::SizeNote(g.FontSize()) != static_cast<double>(g.FontSize());
+  // What a blank measures in each style (bold 1, italic 2, underline 4), for
+  // the words right of the view.
+  float blankWidths[3][8];
+  bool blanksKnown[8] = {};
   const size_t count = WordCount();
   const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < count;
   // Where this paint passed the view with every word from there measured
@@ -380,8 +394,45 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
         tailWidth += cache->tailWidth;
         wordIndex = count - 1;
-      } else if (tailFrom == SIZE_MAX) {
-        tailFrom = wordIndex;
+      } else {
+        if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
+        // A long line's words from here on are gone along in its kept runs,
+        // up to the last word (painted as ever) or a placeholder: millions
+        // of them were otherwise each made a real word only to be measured.
+        if (compact && resume) {
+          const auto measure = [&](qint64 offset, qint64 length, int type, bool bold, bool italic,
+                                   bool underline) -> float {
+            italic = italic || Italic;
+            g.SetBold(bold);
+            g.SetItalic(italic);
+            g.SetUnderline(underline);
+            if (type == TypeText || type > TypePlaceholder)
+              return static_cast<float>(g.TextWidth(buffer.GetSpans(Offset() + offset, length), true));
+            const int style = (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0);
+            if (!blanksKnown[style]) {
+              blankWidths[0][style] = static_cast<float>(g.TextWidth(QStringLiteral(" ")));
+              blankWidths[1][style] = static_cast<float>(g.TextWidth(TABCHAR()));
+              blankWidths[2][style] = static_cast<float>(g.TextWidth(showInvisible ? kPilcrow : QString()));
+              blanksKnown[style] = true;
+            }
+            return blankWidths[type == TypeSpace ? 0 : type == TypeTab ? 1 : 2][style];
+          };
+          const auto seenRun = [&](size_t i, float width, float before, bool inFont) {
+            x += width;
+            lineWidth += width;
+            tailWidth += width;
+            if (width != before || !inFont) noteChange(i, width, before);
+          };
+          // (Up to where the last paint's sum of the rest begins, if it still holds.)
+          const size_t stop = tailKept && cache->tailFrom > wordIndex ? cache->tailFrom : count - 1;
+          const size_t reached = compact->MeasureAlong(wordIndex, stop, g.FontKey(),
+                                                       TextSegment::SizeNote(g.FontSize()),
+                                                       remeasure, measure, seenRun);
+          if (reached > wordIndex) {
+            wordIndex = reached - 1;
+            continue;
+          }
+        }
       }
     }
     TextSegment& w = WordAt(wordIndex);
@@ -470,11 +521,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     lineWidth += w.Width;
     if (tailFrom != SIZE_MAX && wordIndex + 1 < count) tailWidth += w.Width;
     NoteFont(w, g);
-    if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore) {
-      firstChanged = std::min(firstChanged, wordIndex);
-      lastChanged = wordIndex;
-      if (firstEntryChanged == SIZE_MAX && !stillCounted(wordIndex, w, widthBefore)) firstEntryChanged = wordIndex;
-    }
+    if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore)
+      noteChange(wordIndex, w.Width, widthBefore);
   }
   // What measuring kept of the words no longer holds.
   if (firstChanged != SIZE_MAX && mExtra && mExtra->widths) {

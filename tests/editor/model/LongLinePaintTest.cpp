@@ -526,3 +526,128 @@ TEST(LongLinePainting, RunsKeptCompactlyReadAsTheWalkMadeThem) {
         << i;
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
+
+// Right of the view, a long line's words only move the pen: they are added up
+// straight from the runs kept compactly. Whatever came before, the line must
+// paint, add up its width, keep its words' widths and leave measuring (the
+// caret) as a view wide enough to show every word does.
+TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
+  using DerizeVizo::Testing::FakeEditor;
+  // Strings bold and italic with a background, placeholders underlined,
+  // comments plain; tabs, spaces and non-ASCII letters between them.
+  const QString definitionText = QStringLiteral(
+      "name = \"Tail\"\nengineVersion = \"2.0.0\"\n"
+      "[contexts.comment]\nstart = '/\\*'\nend = '\\*/'\nfallback = 'comment'\n"
+      "[contexts.string]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
+      "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n");
+  QString text;
+  for (int i = 0; text.size() < 6000; ++i)
+    text += QStringLiteral("k%1 \"s %1\"\t/* c\u00E9 */ {{p%1}} x%1  ").arg(i);
+  struct Made {
+    FakeEditor editor;
+    HighlightDefinitionPtr definition;
+    TextLinePtr line;
+  };
+  const auto made = [&](bool italic) {
+    auto m = std::make_unique<Made>();
+    m->editor.AddStyle(QStringLiteral("comment"), 0x00AA0000u);
+    m->editor.styles.Set(QStringLiteral("string"),
+                         std::make_shared<TokenStyle>(0x0000AA00u, true, true, false, 0x00EEEEEEu, true));
+    m->editor.styles.Set(QStringLiteral("placeholder"),
+                         std::make_shared<TokenStyle>(0x000000AAu, false, false, true, 0x00DDDDFFu, true));
+    m->definition = HighlightDefinition::Create(&m->editor);
+    m->definition->LoadFromTOML(definitionText);
+    m->editor.SetText(text);
+    m->line = m->editor.lines->GetLine(0);
+    m->line->Highlight(m->definition.get(), *m->editor.buffer, nullptr, 0x00202020u, true);
+    m->line->Italic = italic;
+    return m;
+  };
+  struct Way {
+    QString font = QStringLiteral("Menlo");
+    float size = 12;
+    bool invisibles = false;
+    double x = -4000;
+  };
+  // A paint on a 500-point picture, by a painter that takes the view to be
+  // `viewWidth` wide.
+  const auto paint = [](Made& m, const Way& way, double viewWidth) {
+    Painted out{QImage(500, 40, QImage::Format_ARGB32), 0, {}};
+    out.image.fill(Qt::white);
+    {
+      QPainter painter(&out.image);
+      Graphics g(painter, viewWidth, 40);
+      g.SetFont(way.font, way.size, false, false, false);
+      m.line->Paint(*m.editor.buffer, g, way.x, 20, 0x00202020u, way.invisibles, 0x00808080u, 0, 0, true, false,
+                    nullptr);
+    }
+    out.width = m.line->TotalWidth();
+    for (const auto& w : m.line->Words()) out.wordWidths.push_back(w->Width);
+    return out;
+  };
+  struct Measured {
+    float width;
+    bool bold, italic, underline;
+    bool operator==(const Measured&) const = default;
+  };
+  const auto measure = [](Made& m, const Way& way, qint64 length) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(way.font, way.size, true, true, true);
+    const float width = m.line->TextWidth(*m.editor.buffer, g, way.invisibles, length);
+    return Measured{width, g.Bold(), g.Italic(), g.Underline()};
+  };
+  const Way menlo;
+  struct Case {
+    const char* name;
+    Way way;
+    std::function<void(Made&)> before = [](Made&) {};
+    bool italicLine = false;
+  };
+  const auto paintedNarrow = [&](Way way) {
+    return [&paint, way](Made& m) { paint(m, way, 500); };
+  };
+  const Case cases[] = {
+      {"first paint", menlo},
+      {"the view at the line's start", {QStringLiteral("Menlo"), 12, false, 0}},
+      {"blanks shown", {QStringLiteral("Menlo"), 12, true}},
+      {"blanks hidden again", menlo, paintedNarrow({QStringLiteral("Menlo"), 12, true})},
+      {"after a paint in another font", menlo, paintedNarrow({QStringLiteral("System"), 12})},
+      {"after a paint in another size", menlo, paintedNarrow({QStringLiteral("Menlo"), 15})},
+      {"a size between whole points", {QStringLiteral("Menlo"), 12.5f}},
+      {"after the caret was measured", menlo,
+       [&](Made& m) {
+         measure(m, menlo, 3000);
+         measure(m, menlo, 5000);
+       }},
+      {"after a paint further right", menlo, paintedNarrow({QStringLiteral("Menlo"), 12, false, -2500})},
+      {"after a paint further left", menlo, paintedNarrow({QStringLiteral("Menlo"), 12, false, -6000})},
+      {"an italic line", menlo, [](Made&) {}, true},
+      // (Bold words and blanks are wider than plain ones here.)
+      {"a proportional font", {QStringLiteral("System"), 12}},
+      {"an italic line in a proportional font", {QStringLiteral("System"), 12}, [](Made&) {}, true},
+      {"blanks shown in a proportional font", {QStringLiteral("System"), 12, true}},
+      // (Both sizes are noted as 12 on a word.)
+      {"after a paint in a size of the same whole points", {QStringLiteral("System"), 12.1f},
+       paintedNarrow({QStringLiteral("System"), 12.9f})},
+  };
+  const qint64 places[] = {1, 700, 2999, 4500, 5990};
+  for (const Case& c : cases) {
+    const auto narrow = made(c.italicLine);
+    c.before(*narrow);
+    const Painted first = paint(*narrow, c.way, 500);
+    const Painted second = paint(*narrow, c.way, 500);
+    const auto wide = made(c.italicLine);
+    c.before(*wide);
+    const Painted expected = paint(*wide, c.way, 1e9);
+    ExpectBothLikeFresh(first, second, expected, c.name);
+    // (Some words were right of the narrow view.)
+    EXPECT_GT(expected.width, 500 - c.way.x) << c.name;
+    for (const qint64 at : places) {
+      const Measured got = measure(*narrow, c.way, at);
+      const Measured want = measure(*wide, c.way, at);
+      EXPECT_TRUE(got == want) << c.name << " at " << at << ": " << got.width << " against " << want.width;
+    }
+  }
+}
