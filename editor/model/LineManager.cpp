@@ -314,13 +314,27 @@ template <class Char>
 void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) {
   TextLineList& lines = text.mLines;
   lines.clear();
-  const size_t count = static_cast<size_t>(CountLineEnds(chars, false)) + 1;
+  // The text is not read twice over: the list is sized from the line ends
+  // of a first stretch, with some to spare (lines shorter further on only
+  // make it grow), no larger than a line a character.
+  constexpr size_t kSample = size_t(1) << 16;
+  const size_t n = chars.size();
+  const size_t sampled = std::min(n, kSample);
+  size_t count = static_cast<size_t>(CountLineEnds(chars.first(sampled), false)) + 1;
+  if (sampled < n)
+    count = std::min(n + 1, static_cast<size_t>(double(count) * (double(n) / double(sampled)) * 1.125) + 1);
   lines.reserve(count);
-  // A fault a page as the list fills would cost more than the records in
-  // it: its pages are asked for at once.
-  LargeBuffers::FaultIn(lines.data(), count * sizeof(TextLinePtr));
-  // The records' arenas are cleared on helper threads while they are made.
-  ObjectPool::Reserve(sizeof(TextLine), count);
+  // A fault a page as the list fills, and one for each arena of records,
+  // would cost more than the records themselves: the pages for the next
+  // stretch of records are asked for ahead, the list's at once and the
+  // arenas' on helper threads, never more than a stretch ahead.
+  constexpr size_t kAhead = size_t(1) << 16;
+  const auto prepareAhead = [&] {
+    const size_t from = lines.size(), to = std::min(lines.capacity(), from + kAhead);
+    if (to > from) LargeBuffers::FaultIn(lines.data() + from, (to - from) * sizeof(TextLinePtr));
+    ObjectPool::Reserve(sizeof(TextLine), std::min(count, kAhead));
+  };
+  prepareAhead();
   text.mLongestIndex = -1;
   text.mLongestLength = 0;
   text.mLineEnding.clear();
@@ -333,8 +347,8 @@ void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) 
     }
     lines.push_back(MakeTextLine(start, length, delimiter, text.mTabWidth, 0, -1));
     start = end;
+    if (lines.size() % kAhead == 0) prepareAhead();
   };
-  const size_t n = chars.size();
   for (size_t i = NextLineBreak(chars, 0); i < n; i = NextLineBreak(chars, i + 1)) {
     const char* ending = "\n";
     if (chars[i] == U'\r') {

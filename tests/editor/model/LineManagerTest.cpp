@@ -248,6 +248,30 @@ TEST(LineManager, APreparedTextOfOneLineLoadsAsTheScannedTable) {
   }
 }
 
+// A big text's list of records is sized from its first stretch: texts whose
+// lines change length after it, or whose first line end straddles it, load
+// as the same table as the text set directly.
+TEST(LineManager, APreparedTextWhoseLinesChangeLengthLoadsAsTheSameTable) {
+  const qsizetype stretch = qsizetype(1) << 16;
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"long lines, then short ones", QString("x").repeated(999).append('\n').repeated(80) + QString("\n").repeated(300000)},
+      {"line ends only, then one long line", QString("\r\n").repeated(stretch) + QString(500000, QLatin1Char('y'))},
+      {"CR LF across the first stretch's end", QString(stretch - 1, QLatin1Char('a')) + "\r\nb\rc\n" + QString("d\n").repeated(70000)},
+      {"wide, short lines after", QString(QChar(0x0416)).repeated(stretch * 2) + QString("\r").repeated(200000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text direct(c.text), loaded;
+    loaded.Load(PreparedText(QString(c.text.constData(), c.text.size()), 4));
+    EXPECT_EQ(loaded.Shape(), direct.Shape());
+    EXPECT_EQ(loaded.lines->LineEnding, direct.lines->LineEnding);
+    EXPECT_EQ(loaded.lines->LongestLineIdx(), direct.lines->LongestLineIdx());
+  }
+}
+
 // The string a text is prepared from is let go once its characters are in
 // the store, so a caller that hands over its only copy holds no second one
 // while the line records are made; the characters come back exactly.
