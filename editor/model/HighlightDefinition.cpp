@@ -500,25 +500,29 @@ QString HighlightDefinition::SymbolRulesKey() const {
   return key;
 }
 
-SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
-  if (Symbols.empty()) return nullptr;
+namespace {
+
+// The symbols the rules find in a line: ruleAt(i) is rule i, whose
+// enclosing group is index[i].
+template <class RuleAt>
+SymbolDictionaryPtr ScanWith(RegEx& regex, const std::vector<qint64>& index, RuleAt&& ruleAt, QStringView lineText) {
   // (Made for the first symbol: most lines have none.)
   SymbolDictionaryPtr result;
   // (Made with the first symbol as well: setting it up reads the line.)
   std::optional<Utf32::OffsetMapper> mapper;
-  const RegExMatch* m = mSymbolRegex.Search(lineText);
+  const RegExMatch* m = regex.Search(lineText);
   while (m) {
     // The rule is the one whose enclosing group is the first group equal to
     // the whole match; a match no rule accounts for is skipped.
     int rule = -1;
     for (int g = 1; g < m->SubExpressionCount() && rule < 0; ++g) {
       if (m->SubExpressionStart(g) != m->Start() || m->SubExpressionLength(g) != m->Length()) continue;
-      auto it = std::lower_bound(SymbolIndex.begin(), SymbolIndex.end(), g);
-      if (it != SymbolIndex.end() && *it == g) rule = static_cast<int>(it - SymbolIndex.begin());
+      auto it = std::lower_bound(index.begin(), index.end(), g);
+      if (it != index.end() && *it == g) rule = static_cast<int>(it - index.begin());
       break;
     }
     if (rule >= 0) {
-      const SymbolsDefinition& def = *Symbols[static_cast<size_t>(rule)];
+      const SymbolsDefinition& def = ruleAt(static_cast<size_t>(rule));
       // (White space trimmed from the name: blanks, tabs and line ends.)
       QString name = m->SubExpressionView(0).trimmed().toString();
       if (!name.isEmpty()) {
@@ -537,9 +541,40 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
         result->Insert(MakePooled<DocumentSymbol>(name, mapper->ToCodePoints(m->Start()), def.Type));
       }
     }
-    m = mSymbolRegex.Search();
+    m = regex.Search();
   }
   return result;
+}
+
+}  // namespace
+
+SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
+  if (Symbols.empty()) return nullptr;
+  return ScanWith(mSymbolRegex, SymbolIndex, [this](size_t i) -> const SymbolsDefinition& { return *Symbols[i]; },
+                  lineText);
+}
+
+HighlightDefinition::SymbolRules HighlightDefinition::CopyOfSymbolRules() const {
+  SymbolRules copy;
+  copy.pattern = mSymbolRegex.SearchPattern();
+  copy.caseSensitive = mSymbolRegex.CaseSensitive();
+  copy.dotMatchAll = mSymbolRegex.DotMatchAll();
+  copy.greedy = mSymbolRegex.Greedy();
+  copy.index = SymbolIndex;
+  copy.rules.reserve(Symbols.size());
+  for (const auto& rule : Symbols) copy.rules.push_back(*rule);
+  copy.key = SymbolRulesKey();
+  return copy;
+}
+
+SymbolDictionaryPtr HighlightDefinition::ScanSymbols(const SymbolRules& rules, QStringView lineText) {
+  if (rules.rules.empty()) return nullptr;
+  RegEx regex(rules.pattern);
+  regex.SetCaseSensitive(rules.caseSensitive);
+  regex.SetDotMatchAll(rules.dotMatchAll);
+  regex.SetGreedy(rules.greedy);
+  return ScanWith(regex, rules.index, [&rules](size_t i) -> const SymbolsDefinition& { return rules.rules[i]; },
+                  lineText);
 }
 
 }  // namespace DerizeVizo

@@ -115,6 +115,20 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   WordsRecipeRef RecipeFor(const HighlightContextPtr& incoming, Color textColor);
   // The symbols of one line, or null when it has none (or there are no rules).
   SymbolDictionaryPtr ScanSymbols(QStringView lineText);
+  // The symbol rules as they are now, in a copy of their own: a scan with
+  // it shares nothing with the definition, and may run on another thread
+  // while the definition goes on with its walks (a long line's symbols are
+  // looked for while it is tokenized in parts).
+  struct SymbolRules {
+    QString pattern;
+    bool caseSensitive = false, dotMatchAll = false, greedy = true;
+    std::vector<qint64> index;
+    std::vector<SymbolsDefinition> rules;
+    QString key;  // SymbolRulesKey
+  };
+  SymbolRules CopyOfSymbolRules() const;
+  // ScanSymbols with such a copy.
+  static SymbolDictionaryPtr ScanSymbols(const SymbolRules& rules, QStringView lineText);
   // Names the symbol rules as they are now: equal names, equal rules.
   QString SymbolRulesKey() const;
   // The indent step of the first start rule of `state` that matches the line

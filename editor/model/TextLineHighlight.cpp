@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace DerizeVizo {
 namespace {
@@ -101,6 +106,71 @@ SymbolDictionaryPtr KeptSymbols(HighlightDefinition& definition, TokenRecord& re
   return record.symbols;
 }
 
+// Symbol scans of long lines on helper threads. A scan left behind (its
+// walk given up) runs to its end on its own; at exit, those still running
+// are waited for before the object pools their symbols come from go.
+class SymbolScans {
+ public:
+  // The symbols `rules` find in text less its last character, looked for
+  // on a helper thread; no future (not valid) when no thread could be had.
+  std::future<SymbolDictionaryPtr> Start(HighlightDefinition::SymbolRules rules, QString text) {
+    std::promise<SymbolDictionaryPtr> promise;
+    std::future<SymbolDictionaryPtr> result = promise.get_future();
+    {
+      std::lock_guard lock(mMutex);
+      ++mRunning;
+    }
+    try {
+      Run(std::move(rules), std::move(text), std::move(promise));
+    } catch (const std::system_error&) {
+      std::lock_guard lock(mMutex);
+      if (--mRunning == 0) mIdle.notify_all();
+      return {};
+    }
+    return result;
+  }
+  ~SymbolScans() {
+    std::unique_lock lock(mMutex);
+    mIdle.wait(lock, [this] { return mRunning == 0; });
+  }
+
+ private:
+  void Run(HighlightDefinition::SymbolRules rules, QString text, std::promise<SymbolDictionaryPtr> promise) {
+    std::thread([this, rules = std::move(rules), text = std::move(text), promise = std::move(promise)]() mutable {
+      {
+        // Everything the scan holds is let go before it counts as done: the
+        // text first (the line may then mend its own copy in place), and
+        // symbols no one waits for any more before the pools go.
+        std::promise<SymbolDictionaryPtr> told = std::move(promise);
+        SymbolDictionaryPtr found;
+        std::exception_ptr failed;
+        try {
+          found = HighlightDefinition::ScanSymbols(rules, QStringView(text).chopped(1));
+        } catch (...) {
+          failed = std::current_exception();
+        }
+        text = QString();
+        rules = {};
+        if (failed)
+          told.set_exception(failed);
+        else
+          told.set_value(std::move(found));
+      }
+      std::lock_guard lock(mMutex);
+      if (--mRunning == 0) mIdle.notify_all();
+    }).detach();
+  }
+
+  std::mutex mMutex;
+  std::condition_variable mIdle;
+  int mRunning = 0;
+};
+
+SymbolScans& Scans() {
+  static SymbolScans scans;
+  return scans;
+}
+
 }  // namespace
 
 void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { delete record; }
@@ -111,6 +181,10 @@ struct TextLine::PartialWalk {
   // millions of runs never holds them as objects.
   CompactRuns compact;
   std::vector<TextPlaceholderPtr> placeholders;
+  // The symbols of the text, looked for beside the walk, and the rules
+  // they were looked for with.
+  std::future<SymbolDictionaryPtr> symbols;
+  QString symbolRules;
 };
 
 namespace {
@@ -440,6 +514,14 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
       return false;
     }
     walk->record.clean = true;
+    // The text stays as it is until the walk is done: its symbols are
+    // looked for meanwhile on a helper thread (a line of tens of thousands
+    // of them took the thread as long as a tenth of the walk, in one go).
+    if (!definition->Symbols.empty()) {
+      HighlightDefinition::SymbolRules rules = definition->CopyOfSymbolRules();
+      walk->symbolRules = rules.key;
+      walk->symbols = Scans().Start(std::move(rules), walk->record.text);
+    }
   }
   // Until the walk is done, the line shows the words it has, and what an
   // edit would need of them stays.
@@ -462,6 +544,15 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   record->runCount = WordCount();
   record->placeholderCount = Placeholders().size();
   SetContext(record->result);
+  if (done->symbols.valid()) {
+    // (Waited for, if need be; looked for again if the rules changed since.)
+    SymbolDictionaryPtr symbols = done->symbols.get();
+    if (done->symbolRules == definition->SymbolRulesKey()) {
+      record->symbols = std::move(symbols);
+      record->symbolsVersion = record->version;
+      record->symbolRules = done->symbolRules;
+    }
+  }
   SetLineSymbols(KeptSymbols(*definition, *record));
   Highlighted = true;
   if (record->lastRun) Extras().tokens = std::move(record);

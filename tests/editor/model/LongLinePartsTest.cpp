@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 using namespace DerizeVizo;
@@ -75,7 +76,8 @@ std::string Differ(const TextLine& line, const TextLine& other) {
   for (qsizetype i = 0; i < sa; ++i) {
     const DocumentSymbol& x = *line.LineSymbols()->Symbols()[static_cast<size_t>(i)];
     const DocumentSymbol& y = *other.LineSymbols()->Symbols()[static_cast<size_t>(i)];
-    if (x.Name != y.Name || x.Offset != y.Offset) return "symbol " + std::to_string(i) + " differs";
+    if (x.Name != y.Name || x.Offset != y.Offset || x.Type != y.Type)
+      return "symbol " + std::to_string(i) + " differs";
   }
   return {};
 }
@@ -173,4 +175,61 @@ TEST(LongLineParts, WalkedInPartsAsInOneWalkAndAfterAnEdit) {
       ASSERT_EQ(Differ(*parts.line, *fresh.line), "") << "after the edit at " << edit.at;
     }
   }
+}
+
+// A line walked in parts has its symbols looked for beside the walk. They
+// must be those of the text and rules the line has when the walk ends, as
+// one walk finds them: with the rules changed or the line edited midway too.
+TEST(LongLineParts, SymbolsAreThoseOfTheTextAndRulesAtTheWalksEnd) {
+  const QString text = Repeated(u"fn f# /* fn no# */ \"fn s#\" {{p#}} "_qs);
+  const auto moreRules = [](Walked& w) {
+    auto rule = std::make_shared<SymbolsDefinition>();
+    rule->EntryRegex = u"\\{\\{p\\d+"_qs;
+    rule->LTrim = u"{{"_qs;
+    rule->Type = u"label"_qs;
+    w.definition->AddSymbol(rule);
+  };
+  struct Case {
+    const char* name;
+    // Done to the line after its first parts; the walk then goes on.
+    std::function<void(Walked&)> midway;
+    // What the line is compared with: the text (and rules) it ends with.
+    std::function<void(Walked&)> expected;
+  };
+  const Case cases[] = {
+      {"nothing midway", [](Walked&) {}, [](Walked&) {}},
+      {"rules added midway", moreRules, moreRules},
+      {"an edit midway",
+       [](Walked& w) { w.Edit(10, 0, u"fn inserted "_qs); },
+       [](Walked&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Walked parts(text);
+    WalkBudget budget;
+    budget.steps = 500;
+    for (int i = 0; i < 3; ++i)
+      parts.line->Highlight(parts.definition.get(), *parts.editor.buffer, nullptr, kTextColor, true, &budget);
+    ASSERT_TRUE(parts.line->HighlightUnfinished());
+    c.midway(parts);
+    parts.Highlight(500);
+    ASSERT_FALSE(parts.line->HighlightUnfinished());
+    Walked once(parts.editor.buffer->GetText(0, parts.editor.buffer->Length()));
+    c.expected(once);
+    once.Highlight(0);
+    ASSERT_TRUE(once.line->LineSymbols());
+    EXPECT_GT(once.line->LineSymbols()->Count(), 1000);
+    EXPECT_EQ(Differ(*parts.line, *once.line), "");
+  }
+  // A walk given up (the line edited and walked again from its start) leaves
+  // its scan behind; the line's symbols are those of its new text.
+  Walked parts(text);
+  WalkBudget budget;
+  budget.steps = 100;
+  parts.line->Highlight(parts.definition.get(), *parts.editor.buffer, nullptr, kTextColor, true, &budget);
+  parts.Edit(0, 2, u"fn first"_qs);
+  parts.Highlight(0);
+  Walked once(parts.editor.buffer->GetText(0, parts.editor.buffer->Length()));
+  once.Highlight(0);
+  EXPECT_EQ(Differ(*parts.line, *once.line), "");
 }
