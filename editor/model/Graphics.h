@@ -59,6 +59,10 @@ class Graphics {
   // `nulShown`: a character of code 1 is measured as the picture shown for it.
   double TextWidth(const TextSpans& spans, bool nulShown = false);
   double TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown = false);
+  // What TextWidth gives for each printable ASCII character (0x20 to 0x7E)
+  // in the present style, a count of them being that many times as wide;
+  // -1 when the font does not measure fixed pitch.
+  double AsciiAdvance() { return CurrentStyle().asciiAdvance; }
   double TextHeight();
   double FontAscent();
   double Width() const { return mWidth; }

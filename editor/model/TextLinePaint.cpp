@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <span>
 
 namespace DerizeVizo {
 namespace {
@@ -379,6 +381,11 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   // the words right of the view.
   float blankWidths[3][8];
   bool blanksKnown[8] = {};
+  double advances[8];
+  bool advanceKnown[8] = {};
+  // The line's characters before the store's gap, where they are one byte
+  // each (else none), read when a word right of the view is first measured.
+  std::optional<std::span<const Latin1>> narrowText;
   const size_t count = WordCount();
   const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < count;
   // Where this paint passed the view with every word from there measured
@@ -406,9 +413,26 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
             g.SetBold(bold);
             g.SetItalic(italic);
             g.SetUnderline(underline);
-            if (type == TypeText || type > TypePlaceholder)
-              return static_cast<float>(g.TextWidth(buffer.GetSpans(Offset() + offset, length), true));
             const int style = (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0);
+            if (type == TypeText || type > TypePlaceholder) {
+              // Printable ASCII read where the store holds it, in a font that
+              // measures fixed pitch, is its count of advances.
+              if (!advanceKnown[style]) {
+                advances[style] = g.AsciiAdvance();
+                advanceKnown[style] = true;
+              }
+              if (!narrowText) {
+                const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
+                narrowText = spans.narrow ? spans.narrowPieces.first : std::span<const Latin1>();
+              }
+              if (advances[style] >= 0 && offset + length <= static_cast<qint64>(narrowText->size())) {
+                const Latin1* c = narrowText->data() + offset;
+                unsigned char highest = 0;
+                for (qint64 k = 0; k < length; ++k) highest = std::max(highest, static_cast<unsigned char>(c[k] - 0x20));
+                if (highest <= 0x5E) return static_cast<float>(advances[style] * static_cast<double>(length));
+              }
+              return static_cast<float>(g.TextWidth(buffer.GetSpans(Offset() + offset, length), true));
+            }
             if (!blanksKnown[style]) {
               blankWidths[0][style] = static_cast<float>(g.TextWidth(QStringLiteral(" ")));
               blankWidths[1][style] = static_cast<float>(g.TextWidth(TABCHAR()));
