@@ -324,21 +324,27 @@ void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) 
   if (sampled < n)
     count = std::min(n + 1, static_cast<size_t>(double(count) * (double(n) / double(sampled)) * 1.125) + 1);
   lines.reserve(count);
-  // A fault a page as the list fills, and one for each arena of records,
-  // would cost more than the records themselves: the pages for the next
-  // stretch of records are asked for ahead, the list's at once and the
-  // arenas' on helper threads, never more than a stretch ahead.
-  constexpr size_t kAhead = size_t(1) << 16;
-  const auto prepareAhead = [&] {
-    const size_t from = lines.size(), to = std::min(lines.capacity(), from + kAhead);
-    if (to > from) LargeBuffers::FaultIn(lines.data() + from, (to - from) * sizeof(TextLinePtr));
-    ObjectPool::Reserve(sizeof(TextLine), std::min(count, kAhead));
-  };
-  prepareAhead();
   text.mLongestIndex = -1;
   text.mLongestLength = 0;
   text.mLineEnding.clear();
   qint64 start = 0;
+  // A fault a page as the list fills, and one for each arena of records,
+  // would cost more than the records themselves: the pages for the next
+  // stretch of records are asked for ahead, the list's at once and the
+  // arenas' on helper threads. Never more than a stretch ahead, nor many
+  // more records than the characters left hold at the rate seen so far, so
+  // that little memory is made ready for nothing.
+  constexpr size_t kAhead = size_t(1) << 16;
+  const auto prepareAhead = [&] {
+    const size_t made = lines.size();
+    size_t wanted = std::min(count, kAhead);
+    if (made > 0 && start > 0)
+      wanted = std::min(kAhead, static_cast<size_t>(double(n - size_t(start)) * double(made) / double(start) * 1.125) + 1);
+    const size_t to = std::min(lines.capacity(), made + wanted);
+    if (to > made) LargeBuffers::FaultIn(lines.data() + made, (to - made) * sizeof(TextLinePtr));
+    ObjectPool::Reserve(sizeof(TextLine), wanted);
+  };
+  prepareAhead();
   auto make = [&](qint64 end, qint64 delimiter) {
     const qint64 length = end - start;
     if (length > text.mLongestLength) {
