@@ -117,14 +117,13 @@ void MarkdownUI::PauseEnded() {
 void MarkdownUI::Render() {
   mRenderWaiting = false;
   const QString text = InputText();
-  if (!mPrepared || mPrepared->Text != text) {
-    mPrepared = Convert(text);
-    // The worker's result for this text, if any, is not needed now.
-    if (ConvertingNow(text)) {
-      mWork->Cancel();
-      mConverting.reset();
-    }
+  // Whatever the worker converts is this text, now converted here, or an
+  // older one: its result is not needed.
+  if (mWork->Busy()) {
+    mWork->Cancel();
+    mConverting.reset();
   }
+  if (!mPrepared || mPrepared->Text != text) mPrepared = Convert(text);
   Show(*mPrepared);
 }
 
