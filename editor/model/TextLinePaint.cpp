@@ -383,9 +383,9 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
   bool blanksKnown[8] = {};
   double advances[8];
   bool advanceKnown[8] = {};
-  // The line's characters before the store's gap, where they are one byte
-  // each (else none), read when a word right of the view is first measured.
-  std::optional<std::span<const Latin1>> narrowText;
+  // The line's characters where the store holds them one byte each (else
+  // none), read when a word right of the view is first measured.
+  std::optional<TextPieces<Latin1>> narrowText;
   const size_t count = WordCount();
   const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < count;
   // Where this paint passed the view with every word from there measured
@@ -423,10 +423,15 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
               }
               if (!narrowText) {
                 const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
-                narrowText = spans.narrow ? spans.narrowPieces.first : std::span<const Latin1>();
+                narrowText = spans.narrow ? spans.narrowPieces : TextPieces<Latin1>();
               }
-              if (advances[style] >= 0 && offset + length <= static_cast<qint64>(narrowText->size())) {
-                const Latin1* c = narrowText->data() + offset;
+              // (A word across the store's gap is measured as any other.)
+              const auto firstSize = static_cast<qint64>(narrowText->first.size());
+              const Latin1* c = offset + length <= firstSize ? narrowText->first.data() + offset
+                                : offset >= firstSize && offset + length <= narrowText->size()
+                                    ? narrowText->second.data() + (offset - firstSize)
+                                    : nullptr;
+              if (advances[style] >= 0 && c) {
                 unsigned char highest = 0;
                 for (qint64 k = 0; k < length; ++k) highest = std::max(highest, static_cast<unsigned char>(c[k] - 0x20));
                 if (highest <= 0x5E) return static_cast<float>(advances[style] * static_cast<double>(length));

@@ -534,7 +534,9 @@ TEST(LongLinePainting, RunsKeptCompactlyReadAsTheWalkMadeThem) {
 TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
   using DerizeVizo::Testing::FakeEditor;
   // Strings bold and italic with a background, placeholders underlined,
-  // comments plain; tabs, spaces and non-ASCII letters between them.
+  // comments plain; tabs, spaces and non-ASCII letters between them, and
+  // words that start with a character not measured as a letter (code 1,
+  // shown as its picture; a soft hyphen).
   const QString definitionText = QStringLiteral(
       "name = \"Tail\"\nengineVersion = \"2.0.0\"\n"
       "[contexts.comment]\nstart = '/\\*'\nend = '\\*/'\nfallback = 'comment'\n"
@@ -542,7 +544,7 @@ TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
       "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n");
   QString text;
   for (int i = 0; text.size() < 6000; ++i)
-    text += QStringLiteral("k%1 \"s %1\"\t/* c\u00E9 */ {{p%1}} x%1  ").arg(i);
+    text += QStringLiteral("k%1 \"s %1\"\t/* c\u00E9 */ {{p%1}} x%1 \u0001ab \u00ADcd  ").arg(i);
   struct Made {
     FakeEditor editor;
     HighlightDefinitionPtr definition;
@@ -624,6 +626,13 @@ TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
       {"after a paint further right", menlo, paintedNarrow({QStringLiteral("Menlo"), 12, false, -2500})},
       {"after a paint further left", menlo, paintedNarrow({QStringLiteral("Menlo"), 12, false, -6000})},
       {"an italic line", menlo, [](Made&) {}, true},
+      // (Words on both sides of the store's gap, and across it.)
+      {"the store's gap inside the line", menlo,
+       [](Made& m) {
+         m.editor.PrivateReplace(3000, 0, QStringLiteral("q"), true, -1, false, false, true);
+         m.line = m.editor.lines->GetLine(0);
+         m.line->Highlight(m.definition.get(), *m.editor.buffer, nullptr, 0x00202020u, true);
+       }},
       // (Bold words and blanks are wider than plain ones here.)
       {"a proportional font", {QStringLiteral("System"), 12}},
       {"an italic line in a proportional font", {QStringLiteral("System"), 12}, [](Made&) {}, true},
