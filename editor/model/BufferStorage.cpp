@@ -1,5 +1,7 @@
 #include "editor/model/BufferStorage.h"
 
+#include "base/LargeBuffers.h"
+
 #include "editor/model/Exceptions.h"
 #include "editor/model/Utf32.h"
 
@@ -144,6 +146,9 @@ void StorageMemoryBlock::Assign(QStringView text) {
   const qsizetype n = text.size();
   mWide = false;
   SetSize(n);
+  // Most of the time of storing a big text goes on the first touch of its
+  // fresh pages: a helper makes them ready ahead of the copy.
+  LargeBuffers::FaultInAhead(NarrowData(), static_cast<size_t>(n));
   // Written narrow while the text allows it, checked a block at a time;
   // at the first wider unit the text is written again, four bytes a cell.
   constexpr qsizetype kBlock = 4096;
