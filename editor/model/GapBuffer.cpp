@@ -45,7 +45,24 @@ const StorageMemoryBlock* GapBuffer::Block() const {
   return mKnownBlock;
 }
 
+namespace {
+
+template <class Char>
+bool AllPrintableAscii(const Char* at, const Char* end) {
+  // One running test in the characters' own width: a big paste is checked
+  // a vector at a time.
+  bool outside = false;
+  for (; at != end; ++at) {
+    const auto c = static_cast<char32_t>(*at);
+    outside |= (c < 0x20 || c > 0x7E) && c != U'\r' && c != U'\n';
+  }
+  return !outside;
+}
+
+}  // namespace
+
 void GapBuffer::SetText(QStringView text) {
+  mPrintableAscii = false;
   if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
     // Straight into the storage, in one pass over the text, in the width the
     // text allows.
@@ -58,6 +75,7 @@ void GapBuffer::SetText(QStringView text) {
 }
 
 void GapBuffer::SetText(std::u32string_view text) {
+  mPrintableAscii = false;
   const qint64 n = static_cast<qint64>(text.size());
   if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
     block->Assign(text);
@@ -75,9 +93,11 @@ void GapBuffer::SetText(PreparedText& text) {
     Buffer = std::move(text.mStorage);
     GapStart = n / 2;
     mGapEnd = n / 2;
+    mPrintableAscii = text.mPrintableAscii;
     return;
   }
   SetText(text.mStorage ? std::u32string_view(text.mStorage->StringValue(0, n)) : std::u32string_view());
+  mPrintableAscii = text.mPrintableAscii;
 }
 
 GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
@@ -201,6 +221,7 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
 }
 
 void GapBuffer::Replace(qint64 offset, qint64 length, QStringView text) {
+  if (mPrintableAscii) mPrintableAscii = AllPrintableAscii(text.utf16(), text.utf16() + text.size());
   if (dynamic_cast<StorageMemoryBlock*>(Buffer.get()) == nullptr) {
     Replace(offset, length, std::u32string_view(Utf32::FromQString(text)));
     return;
@@ -218,6 +239,7 @@ void GapBuffer::Replace(qint64 offset, qint64 length, QStringView text) {
 }
 
 void GapBuffer::Replace(qint64 offset, qint64 length, std::u32string_view text) {
+  if (mPrintableAscii) mPrintableAscii = AllPrintableAscii(text.data(), text.data() + text.size());
   const qint64 n = static_cast<qint64>(text.size());
   CheckBounds(offset);
   if (length < 0) RaiseOutOfBounds(offset + length);

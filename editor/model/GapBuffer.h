@@ -68,6 +68,12 @@ class GapBuffer {
   using Spans = TextSpans;
   Spans GetSpans(qint64 offset, qint64 length) const;
 
+  // Every character is known to be printable ASCII (space to tilde), CR or
+  // LF: measuring a long line in a fixed-pitch font then needs no look at its
+  // cells. Only a prepared text whose writer promised it sets this; an edit
+  // that puts in anything else clears it. False makes no claim.
+  bool PrintableAscii() const { return mPrintableAscii; }
+
  protected:
   virtual void CheckBounds(qint64 index) const;
   virtual void EnsureBufferSize(qint64 required);
@@ -86,6 +92,7 @@ class GapBuffer {
   const StorageMemoryBlock* Block() const;
 
   qint64 mGapEnd = 0;
+  bool mPrintableAscii = false;
   mutable std::u32string mSpanCache;  // only for storages that are not memory blocks
   mutable const IBufferStorage* mKnownStorage = nullptr;  // the storage Block last looked at
   mutable const StorageMemoryBlock* mKnownBlock = nullptr;  // and that storage as a memory block, if it is one

@@ -59,8 +59,9 @@ PreparedText::PreparedText(qint64 length, qint64 tabWidth, const std::function<v
   LineManager::PrepareLines(*this);
 }
 
-PreparedText::PreparedText(OneLine, qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write)
-    : mTabWidth(tabWidth) {
+PreparedText::PreparedText(OneLine line, qint64 length, qint64 tabWidth,
+                           const std::function<void(Latin1* cells)>& write)
+    : mTabWidth(tabWidth), mPrintableAscii(line.printableAscii) {
   mStorage = std::make_unique<StorageMemoryBlock>(length);
   write(mStorage->Bytes());
   mLength = length;

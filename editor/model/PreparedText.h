@@ -45,7 +45,12 @@ class PreparedText {
   // The same for cells its writer knows to hold no CR and no LF (an
   // encoding without line breaks): one line, made without a look at the
   // cells, which would only read megabytes back to find nothing.
-  struct OneLine {};
+  // With printableAscii the writer also promises that every cell is
+  // printable ASCII (space to tilde): the line's width in a fixed-pitch font
+  // is then measured without a look at the cells either.
+  struct OneLine {
+    bool printableAscii = false;
+  };
   PreparedText(OneLine, qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write);
   PreparedText(PreparedText&&) noexcept = default;
   PreparedText& operator=(PreparedText&&) noexcept = default;
@@ -67,6 +72,7 @@ class PreparedText {
   qint64 mLongestIndex = -1;
   qint64 mLongestLength = 0;
   QString mLineEnding;  // empty: the text has no line end
+  bool mPrintableAscii = false;  // see GapBuffer::PrintableAscii
 };
 
 }  // namespace DerizeVizo

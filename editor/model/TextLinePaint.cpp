@@ -184,11 +184,18 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
   // as its spaces wherever it stands, as a tab word is. The characters are
   // scanned where the store holds them, a piece at a time.
   constexpr qint64 kStretch = 4096;
+  // A text known to be printable ASCII (an encoding's output) has no tab and
+  // each stretch is its count of advances, as measuring it would find: the
+  // megabytes are not read to learn that again. The stretches are cut and
+  // added up as ever, so the total is the very same number.
+  const double advance = g.AsciiAdvance();
+  const bool known = buffer.PrintableAscii() && advance >= 0;
   double total = 0;
   qint64 from = 0;
   const auto measure = [&](qint64 end) {
     if (end <= from) return;
-    total += g.TextWidth(buffer.GetSpans(Offset() + from, end - from));
+    total += known ? advance * static_cast<double>(end - from)
+                   : g.TextWidth(buffer.GetSpans(Offset() + from, end - from));
     from = end;
   };
   buffer.GetSpans(Offset(), content).Visit([&](const auto& spans) {
@@ -211,7 +218,7 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
       const auto* begin = piece.data();
       const auto* end = begin + piece.size();
       for (const auto* at = begin;; ++at) {
-        at = FindTab(at, end);
+        at = known ? end : FindTab(at, end);
         const qint64 i = base + (at - begin);
         cutBefore(i);
         if (at == end) break;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <thread>
 #include <vector>
 #include <type_traits>
@@ -184,61 +185,82 @@ EncodedText EncodeText(QStringView text, bool urlSafe) {
   return result;
 }
 
-namespace {
-
-// Runs work(k) for every part, part 0 on this thread and each other on a
-// thread of its own.
-void ForEachPart(int parts, const std::function<void(int)>& work) {
-  std::vector<std::thread> threads;
-  for (int k = 1; k < parts; ++k) threads.emplace_back(work, k);
-  work(0);
-  for (std::thread& thread : threads) thread.join();
-}
-
-}  // namespace
-
-qint64 TextParts::Bytes() const {
-  qint64 total = 0;
-  for (const qint64 size : sizes) total += size;
-  return total;
-}
-
-TextParts CutText(QStringView text, int parts) {
-  // Parts of at least a few characters: each then has the bytes its
-  // neighbours take from it.
-  parts = int(std::clamp<qsizetype>(text.size() / 4, 1, std::max(parts, 1)));
-  TextParts cut;
-  cut.cuts.resize(static_cast<size_t>(parts) + 1);
-  for (int k = 0; k <= parts; ++k) cut.cuts[size_t(k)] = CutAt(text, text.size() * k / parts);
-  cut.sizes.resize(static_cast<size_t>(parts));
-  ForEachPart(parts, [&](int k) {
-    const qsizetype from = cut.cuts[size_t(k)];
-    cut.sizes[size_t(k)] = Utf8Text::EncodedSize(text.sliced(from, cut.cuts[size_t(k) + 1] - from));
-  });
-  return cut;
-}
-
 void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts) {
-  EncodeTextTo(text, CutText(text, parts), urlSafe, out);
+  EncodeTextInParts(text, urlSafe, parts, [&](qint64, const EncodedWriter& write) { write(out); });
 }
 
-void EncodeTextTo(QStringView text, const TextParts& cut, bool urlSafe, char* out) {
-  const int parts = int(cut.sizes.size());
-  if (parts <= 1) {
-    EncodeUtf8Of(text, urlSafe, out);
+void EncodeTextInParts(QStringView text, bool urlSafe, int parts,
+                       const std::function<void(qint64 bytes, const EncodedWriter& write)>& place) {
+  // Parts of at least a few characters: each then has the bytes its
+  // neighbours take from it. A cut never falls inside a surrogate pair.
+  parts = int(std::clamp<qsizetype>(text.size() / 4, 1, std::max(parts, 1)));
+  std::vector<qsizetype> cuts(static_cast<size_t>(parts) + 1);
+  for (int k = 0; k <= parts; ++k) cuts[size_t(k)] = CutAt(text, text.size() * k / parts);
+  std::vector<qint64> sizes(static_cast<size_t>(parts), 0);
+  const auto count = [&](int k) {
+    const qsizetype from = cuts[size_t(k)];
+    sizes[size_t(k)] = Utf8Text::EncodedSize(text.sliced(from, cuts[size_t(k) + 1] - from));
+  };
+  if (parts == 1) {
+    count(0);
+    place(sizes[0], [&](char* out) { EncodeUtf8Of(text, urlSafe, out); });
     return;
   }
   // Each part owns the groups that start among its bytes; where they
   // start, and so where its characters go, follows from the UTF-8 sizes
-  // of the parts before it.
-  std::vector<qint64> starts(static_cast<size_t>(parts), 0);
-  for (int k = 1; k < parts; ++k) starts[size_t(k)] = starts[size_t(k) - 1] + cut.sizes[size_t(k) - 1];
-  ForEachPart(parts, [&](int k) {
-    const qint64 start = starts[size_t(k)];
+  // of the parts before it. The helpers count their parts, then wait for
+  // the room (null: none was made) and write into it.
+  const auto write = [&](int k, char* out) {
+    qint64 start = 0;
+    for (int before = 0; before < k; ++before) start += sizes[size_t(before)];
     const int skip = int((3 - start % 3) % 3);
-    const qsizetype from = cut.cuts[size_t(k)], to = cut.cuts[size_t(k) + 1];
+    const qsizetype from = cuts[size_t(k)], to = cuts[size_t(k) + 1];
     const QStringView following = k + 1 < parts ? text.sliced(to) : QStringView();
     EncodeUtf8Of(text.sliced(from, to - from), urlSafe, out + (start + skip) / 3 * 4, skip, following);
+  };
+  std::latch counted(parts - 1);
+  std::latch placed(1);
+  char* room = nullptr;
+  std::vector<std::thread> helpers;
+  // However `place` ends, the helpers are let go and joined.
+  struct Release {
+    std::latch& placed;
+    std::vector<std::thread>& helpers;
+    bool released = false;
+    void Now() {
+      if (released) return;
+      released = true;
+      placed.count_down();
+    }
+    ~Release() {
+      Now();
+      for (std::thread& helper : helpers) helper.join();
+    }
+  } release{placed, helpers};
+  for (int k = 1; k < parts; ++k)
+    helpers.emplace_back([&, k] {
+      count(k);
+      counted.count_down();
+      placed.wait();
+      if (room) write(k, room);
+    });
+  count(0);
+  counted.wait();
+  qint64 bytes = 0;
+  for (const qint64 size : sizes) bytes += size;
+  place(bytes, [&](char* out) {
+    room = out;
+    release.Now();
+    // The helpers are done with the room before `write` returns, also when
+    // this part fails: the room may go as soon as it has.
+    struct Join {
+      std::vector<std::thread>& helpers;
+      ~Join() {
+        for (std::thread& helper : helpers) helper.join();
+        helpers.clear();
+      }
+    } join{helpers};
+    write(0, out);
   });
 }
 

@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <QtGlobal>
 
-#include <vector>
+#include <functional>
 
 // Base64 in the standard alphabet ("+", "/", "=" padding) and the URL-safe
 // one ("-", "_", no padding). Decoding is forgiving: white space is ignored,
@@ -36,16 +36,14 @@ void EncodeTo(const QByteArray& bytes, bool urlSafe, char* out);
 // parallel); the characters are the same however many.
 void EncodeTextTo(QStringView text, bool urlSafe, char* out, int parts = 1);
 
-// The same with the text cut beforehand (CutText: never inside a surrogate
-// pair, each part's UTF-8 size counted on a thread of its own), so that a
-// caller that needs the size first counts it only once.
-struct TextParts {
-  std::vector<qsizetype> cuts;  // where each part starts, and the text's end
-  std::vector<qint64> sizes;    // each part's UTF-8 bytes
-  qint64 Bytes() const;         // the whole text's
-};
-TextParts CutText(QStringView text, int parts);
-void EncodeTextTo(QStringView text, const TextParts& parts, bool urlSafe, char* out);
+// The same for a caller that makes `out` only once it knows the size: each
+// part's UTF-8 is counted and then written by the same thread, so one round
+// of threads does both. `place` is called once, on the calling thread, with
+// the text's count of UTF-8 bytes; it may call `write` once with room for
+// EncodedLength of them, and `write` returns when every character is there.
+using EncodedWriter = std::function<void(char* out)>;
+void EncodeTextInParts(QStringView text, bool urlSafe, int parts,
+                       const std::function<void(qint64 bytes, const EncodedWriter& write)>& place);
 
 struct Decoded {
   enum class Outcome { Ok, UnexpectedCharacter, BadLength };

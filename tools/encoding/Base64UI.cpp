@@ -232,19 +232,22 @@ Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWid
   // A big text is encoded in parts on threads of their own, one a 2 MB,
   // up to four: most of the time goes on the first touch of the fresh
   // memory the characters are written to, which the parts share out.
-  const Base64Codec::TextParts parts =
-      swapped ? Base64Codec::TextParts{}
-              : Base64Codec::CutText(request.text, int(std::clamp<qint64>(request.text.size() >> 21, 1, 4)));
-  const qint64 bytes = swapped ? request.swappedBytes.size() : parts.Bytes();
-  const qint64 length = Base64Codec::EncodedLength(bytes, request.urlSafe);
-  // Base64 has no line ends: the output is one line.
-  ready.emplace(DerizeVizo::PreparedText::OneLine{}, length, tabWidth, [&](DerizeVizo::Latin1* cells) {
-    char* out = reinterpret_cast<char*>(cells);
-    if (swapped)
-      Base64Codec::EncodeTo(request.swappedBytes, request.urlSafe, out);
-    else
-      Base64Codec::EncodeTextTo(request.text, parts, request.urlSafe, out);
-  });
+  qint64 bytes = 0;
+  qint64 length = 0;
+  // Base64 has no line ends: the output is one line, and its alphabet is
+  // printable ASCII.
+  const auto place = [&](qint64 count, const Base64Codec::EncodedWriter& write) {
+    bytes = count;
+    length = Base64Codec::EncodedLength(bytes, request.urlSafe);
+    ready.emplace(DerizeVizo::PreparedText::OneLine{.printableAscii = true}, length, tabWidth,
+                  [&](DerizeVizo::Latin1* cells) { write(reinterpret_cast<char*>(cells)); });
+  };
+  if (swapped)
+    place(request.swappedBytes.size(),
+          [&](char* out) { Base64Codec::EncodeTo(request.swappedBytes, request.urlSafe, out); });
+  else
+    Base64Codec::EncodeTextInParts(request.text, request.urlSafe,
+                                   int(std::clamp<qint64>(request.text.size() >> 21, 1, 4)), place);
   Conversion conversion;
   conversion.status = EncodedStatus(bytes, length);
   return conversion;

@@ -7,6 +7,7 @@
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/MessageCentre.h"
+#include "editor/model/PreparedText.h"
 #include "editor/model/TextLine.h"
 #include "tests/editor/model/FakeEditor.h"
 
@@ -390,6 +391,55 @@ TEST(LongLinePainting, ALongLineWithoutWordsIsMeasuredWholeWithoutWords) {
     }
     // A shown line end is as wide as a space.
     EXPECT_NEAR(wholes[1] - wholes[0], g.TextWidth(QStringLiteral(" ")), 0.1);
+  }
+}
+
+// A text whose writer promised printable ASCII is measured without a look
+// at its cells: to the very width a scan of the same cells gives, also after
+// an edit that puts in what the promise does not cover (the buffer then
+// stops claiming it).
+TEST(LongLinePainting, ALineKnownToBePrintableAsciiMeasuresAsTheScanDoes) {
+  QString spaced;
+  for (int i = 0; spaced.size() < 100000; ++i) spaced += QStringLiteral("word%1 ").arg(i);
+  const QString unbroken(100000, QLatin1Char('Q'));
+  struct Case {
+    const char* name;
+    QString text;
+    QString inserted;  // put in at a third of the text (none: no edit)
+    bool stillKnown;
+  };
+  const Case cases[] = {
+      {"ASCII with spaces", spaced, QString(), true},
+      {"ASCII, no space", unbroken, QString(), true},
+      {"an ASCII edit", unbroken, u"a b~"_qs, true},
+      {"a tab", unbroken, u"\t"_qs, false},
+      {"a Latin-1 letter", unbroken, u"\u00e9"_qs, false},
+      {"a wide character", spaced, u"\u4e2d"_qs, false},
+      {"a zero-width character after a long run", unbroken, u"\u200b"_qs, false},
+      {"empty", QString(), QString(), true},
+  };
+  QImage image(8, 8, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  Graphics g(painter, 500, 40);
+  g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+  ASSERT_GE(g.AsciiAdvance(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GapBuffer known, scanned;
+    PreparedText ready(PreparedText::OneLine{.printableAscii = true}, c.text.size(), 4, [&](Latin1* cells) {
+      for (const QChar ch : c.text) *cells++ = Latin1(ch.unicode());
+    });
+    known.SetText(ready);
+    scanned.SetText(c.text);
+    EXPECT_TRUE(known.PrintableAscii());
+    EXPECT_FALSE(scanned.PrintableAscii());
+    if (!c.inserted.isEmpty())
+      for (GapBuffer* b : {&known, &scanned}) b->Insert(c.text.size() / 3, c.inserted);
+    EXPECT_EQ(known.PrintableAscii(), c.stillKnown);
+    for (const bool invisibles : {false, true}) {
+      TextLine fromKnown(0, known.Length(), 0, 4, 0, -1), fromScan(0, scanned.Length(), 0, 4, 0, -1);
+      EXPECT_EQ(fromKnown.TextWidth(known, g, invisibles, -1), fromScan.TextWidth(scanned, g, invisibles, -1));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -160,6 +161,34 @@ TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
             << text.size() << ' ' << urlSafe << " parts " << parts;
       }
     }
+  }
+}
+
+// The room for the encoding is made once the size is known, after the
+// parts were counted: the size handed over is the UTF-8 count, and however
+// the caller ends (no room made, or a failure while making it) the helper
+// threads are let go and the call returns.
+TEST(Base64CodecTest, EncodingInPartsHandsOverTheSizeAndEndsWhateverTheCallerDoes) {
+  const QString text = QString::fromUtf8("\xC3\xA9x\xF0\x9F\x98\x80").repeated(4000);
+  const qint64 utf8 = text.toUtf8().size();
+  for (const int parts : {1, 4}) {
+    SCOPED_TRACE(parts);
+    qint64 told = -1;
+    QByteArray out;
+    Base64Codec::EncodeTextInParts(text, false, parts, [&](qint64 bytes, const Base64Codec::EncodedWriter& write) {
+      told = bytes;
+      out.resize(Base64Codec::EncodedLength(bytes, false));
+      write(out.data());
+    });
+    EXPECT_EQ(told, utf8);
+    EXPECT_EQ(QString::fromLatin1(out), Base64Codec::Encode(text.toUtf8(), false));
+
+    bool asked = false;
+    Base64Codec::EncodeTextInParts(text, false, parts, [&](qint64, const Base64Codec::EncodedWriter&) { asked = true; });
+    EXPECT_TRUE(asked);
+    EXPECT_THROW(Base64Codec::EncodeTextInParts(text, true, parts,
+                                                [](qint64, const Base64Codec::EncodedWriter&) { throw std::bad_alloc(); }),
+                 std::bad_alloc);
   }
 }
 
