@@ -172,6 +172,29 @@ const Char* FindTab(const Char* at, const Char* end) {
   }
 }
 
+// Where the last space in [lo, hi) of the pieces ends (the index after
+// it), or -1. A narrow piece is searched with memrchr: a line without spaces
+// (an encoding's output) has every stretch searched the whole way back.
+template <class Pieces>
+qint64 AfterLastSpace(const Pieces& pieces, qint64 lo, qint64 hi) {
+  const qint64 split = static_cast<qint64>(pieces.first.size());
+  const auto search = [](const auto& piece, qint64 base, qint64 from, qint64 to) -> qint64 {
+    if (from >= to) return -1;
+    const auto* begin = piece.data() + (from - base);
+    const auto* end = piece.data() + (to - base);
+    if constexpr (sizeof(*begin) == 1) {
+      const void* hit = memrchr(begin, ' ', static_cast<size_t>(end - begin));
+      return hit ? base + (static_cast<decltype(begin)>(hit) - piece.data()) + 1 : -1;
+    } else {
+      for (const auto* at = end; at != begin; --at)
+        if (at[-1] == U' ') return base + (at - piece.data());
+      return -1;
+    }
+  };
+  const qint64 late = search(pieces.second, split, std::max(lo, split), hi);
+  return late >= 0 ? late : search(pieces.first, 0, lo, std::min(hi, split));
+}
+
 }  // namespace
 
 double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible) const {
@@ -203,14 +226,8 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
     // piece): each is ended after a space in its last 256 characters, if any.
     const auto cutBefore = [&](qint64 limit) {
       for (qint64 i = from + kStretch; i < limit; i = from + kStretch) {
-        qint64 end = i;
-        for (qint64 j = i; j > i - 256; --j) {
-          if (spans[j - 1] == U' ') {
-            end = j;
-            break;
-          }
-        }
-        measure(end);
+        const qint64 space = AfterLastSpace(spans, i - 256, i);
+        measure(space >= 0 ? space : i);
       }
     };
     qint64 base = 0;
