@@ -89,13 +89,7 @@ bool Graphics::Even(Style& s, QStringView text) {
 
 template <class Char>
 bool Graphics::Even(Style& s, std::span<const Char> part) {
-  // Printable ASCII (0x20 to 0x7E) is what is left at or below 0x5E once
-  // 0x20 is taken away (lower characters wrap round to high values): one
-  // running maximum in the characters' own width, which for a narrow store
-  // compares a vector of bytes at a time instead of widening each to 32 bits.
-  Char highest = 0;
-  for (const Char c : part) highest = std::max(highest, static_cast<Char>(c - Char(0x20)));
-  if (highest <= Char(0x5E)) return true;
+  if (PrintableAscii(part)) return true;
   for (char32_t c : part) {
     if ((c < 0x20 || c > 0x7E) && !EvenAdvance(s, c)) return false;
   }

@@ -27,6 +27,7 @@
 #include <array>
 #include <string_view>
 #include <optional>
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -63,6 +64,18 @@ class Graphics {
   // in the present style, a count of them being that many times as wide;
   // -1 when the font does not measure fixed pitch.
   double AsciiAdvance() { return CurrentStyle().asciiAdvance; }
+  // Whether every character is printable ASCII (0x20 to 0x7E), so that the
+  // part is its count of advances wide.
+  template <class Char>
+  static bool PrintableAscii(std::span<const Char> part) {
+    // Printable ASCII is what is left at or below 0x5E once 0x20 is taken
+    // away (lower characters wrap round to high values): one running maximum
+    // in the characters' own width, which for a narrow store compares a
+    // vector of bytes at a time instead of widening each to 32 bits.
+    Char highest = 0;
+    for (const Char c : part) highest = std::max(highest, static_cast<Char>(c - Char(0x20)));
+    return highest <= Char(0x5E);
+  }
   double TextHeight();
   double FontAscent();
   double Width() const { return mWidth; }

@@ -455,11 +455,9 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
                                 : offset >= firstSize && offset + length <= narrowText->size()
                                     ? narrowText->second.data() + (offset - firstSize)
                                     : nullptr;
-              if (advances[style] >= 0 && c) {
-                unsigned char highest = 0;
-                for (qint64 k = 0; k < length; ++k) highest = std::max(highest, static_cast<unsigned char>(c[k] - 0x20));
-                if (highest <= 0x5E) return static_cast<float>(advances[style] * static_cast<double>(length));
-              }
+              if (advances[style] >= 0 && c &&
+                  Graphics::PrintableAscii(std::span<const Latin1>(c, static_cast<size_t>(length))))
+                return static_cast<float>(advances[style] * static_cast<double>(length));
               return static_cast<float>(g.TextWidth(buffer.GetSpans(Offset() + offset, length), true));
             }
             if (!blanksKnown[style]) {
