@@ -72,6 +72,8 @@ StorageMemoryBlock::StorageMemoryBlock(qint64 size, bool wide) : mWide(wide) { S
 StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(mStorage, mMappedBytes); }
 
 void StorageMemoryBlock::SetSize(qint64 size) {
+  // (In the width the shared text would have had.)
+  if (mShared) Own();
   size = std::max<qint64>(size, 0);
   const size_t bytes = BytesFor(size, CellBytes());
   if (bytes == mBytes && mStorage) {
@@ -98,6 +100,7 @@ void StorageMemoryBlock::SetSize(qint64 size) {
 }
 
 void StorageMemoryBlock::Resize(qint64 size) {
+  if (mShared) Own();
   size = std::max<qint64>(size, 0);
   ResizeBytes(BytesFor(size, CellBytes()));
   mSize = size;
@@ -131,6 +134,7 @@ void StorageMemoryBlock::ResizeBytes(size_t bytes) {
 }
 
 void StorageMemoryBlock::Widen() {
+  if (mShared) Own();
   if (mWide) return;
   const qint64 n = mSize;
   ResizeBytes(BytesFor(n, 4));
@@ -142,7 +146,45 @@ void StorageMemoryBlock::Widen() {
   for (qint64 i = n; i-- > 0;) to[i] = from[i];
 }
 
+void StorageMemoryBlock::Share(QString text) {
+  FreeBlock(mStorage, mMappedBytes);
+  mStorage = nullptr;
+  mMappedBytes = 0;
+  mBytes = 0;
+  mWide = false;
+  mSize = text.size();
+  mUnits = std::move(text);
+  mShared = true;
+}
+
+void StorageMemoryBlock::Own() {
+  if (!mShared) return;
+  // Kept alive until the cells are written: the text is read from it.
+  const QString units = std::move(mUnits);
+  mShared = false;
+  mUnits = QString();
+  mSize = 0;
+  Assign(units);
+}
+
+bool StorageMemoryBlock::ShareableUnits(QStringView text) {
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  // A vector-wide look for any surrogate code at all; only text that has
+  // some is looked at again for a pair.
+  unsigned surrogates = 0;
+  for (qsizetype i = 0; i < n; ++i) surrogates |= (p[i] & 0xF800u) == 0xD800u;
+  if (surrogates == 0) return true;
+  for (qsizetype i = 0; i + 1 < n; ++i)
+    if (QChar::isHighSurrogate(p[i]) && QChar::isLowSurrogate(p[i + 1])) return false;
+  return true;
+}
+
 void StorageMemoryBlock::Assign(QStringView text) {
+  // (A view of the shared text itself stays valid: it is let go at the end.)
+  const QString shared = std::move(mUnits);
+  mShared = false;
+  mUnits = QString();
   const qsizetype n = text.size();
   mWide = false;
   SetSize(n);
@@ -173,6 +215,8 @@ void StorageMemoryBlock::Assign(QStringView text) {
 }
 
 void StorageMemoryBlock::Assign(std::u32string_view text) {
+  mShared = false;
+  mUnits = QString();
   const qint64 n = static_cast<qint64>(text.size());
   mWide = !AllNarrow(text);
   SetSize(n);
@@ -184,6 +228,7 @@ void StorageMemoryBlock::Assign(std::u32string_view text) {
 }
 
 void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
+  if (mShared) Own();
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
   if (!mWide) {
@@ -200,6 +245,12 @@ void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
 
 TextSpans StorageMemoryBlock::Span(qint64 offset, qint64 count) const {
   TextSpans spans;
+  if (mShared) {
+    spans.narrow = false;
+    spans.units = true;
+    spans.unitPieces.first = std::span<const char16_t>(Units() + offset, static_cast<size_t>(count));
+    return spans;
+  }
   spans.narrow = !mWide;
   if (mWide)
     spans.widePieces.first = std::span<const char32_t>(Data() + offset, static_cast<size_t>(count));
@@ -211,6 +262,7 @@ TextSpans StorageMemoryBlock::Span(qint64 offset, qint64 count) const {
 std::u32string StorageMemoryBlock::StringValue(qint64 offset, qint64 length) const {
   if (length <= 0 || offset >= Size() || offset < 0) return {};
   const qint64 n = std::min(length, Size() - offset);
+  if (mShared) return std::u32string(Units() + offset, Units() + offset + n);
   if (mWide) return std::u32string(Data() + offset, static_cast<size_t>(n));
   return std::u32string(Narrow() + offset, Narrow() + offset + n);
 }
@@ -221,6 +273,7 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
     throw UnsupportedFormatException(QStringLiteral("UTF-16 encoded strings are not supported."));
   if (offset < 0 || offset + length > Size())
     throw OutOfBoundsException(QStringLiteral("Tried to write past the end of the buffer storage."));
+  if (mShared) Own();
   if (!mWide && !AllNarrow(text)) Widen();
   if (mWide) {
     std::memcpy(WideData() + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
@@ -231,7 +284,10 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
 
 void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) {
   if (source.Size() == 0 || count <= 0) return;
+  if (mShared) Own();
   const auto* block = dynamic_cast<const StorageMemoryBlock*>(&source);
+  // A shared source is read as any other storage.
+  if (block && block->mShared) block = nullptr;
   const qint64 available = std::min(count, source.Size() - sourceOffset);
   const qint64 room = std::min(count, Size() - targetOffset);
   const qint64 n = std::min(available, room);

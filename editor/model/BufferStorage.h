@@ -35,6 +35,12 @@ class IBufferStorage {
 // (JSON, XML, Base64) is nearly always. The block widens itself, in place,
 // the first time a wider character is written into it; it becomes narrow
 // again only when it is given a whole new text (Assign).
+//
+// A big text handed over as a string may instead be held as that string
+// (Share), two bytes a character, shared with whoever else holds it: a
+// 10 MB paste is then taken in without writing 10 MB of fresh memory. The
+// first change of any kind (every non-const function but Share) first turns
+// it into cells of its own, as Assign would have made them.
 class StorageMemoryBlock final : public IBufferStorage {
  public:
   explicit StorageMemoryBlock(qint64 size = 0, bool wide = false);
@@ -54,17 +60,33 @@ class StorageMemoryBlock final : public IBufferStorage {
   // a lone surrogate code stays one), narrow when all are below 256.
   void Assign(QStringView text);
   void Assign(std::u32string_view text);
+  // Holds text itself, without a copy. Only for text in which no two units
+  // make a surrogate pair (see ShareableUnits): each unit is one character.
+  void Share(QString text);
+  bool Shared() const { return mShared; }
+  // Cells of its own from now on, each keeping its character.
+  void Own();
+  // Whether text can be shared: no unit in it is half of a surrogate pair.
+  static bool ShareableUnits(QStringView text);
   // Writes the code points of text from offset on (room for Utf32::Count of
   // them must be there), widening the block first if text needs it.
   void Write(qint64 offset, QStringView text);
 
   bool Wide() const { return mWide; }
-  int CellBytes() const { return mWide ? 4 : 1; }
-  // The cells: Narrow() for a narrow block, Data() for a wide one.
+  int CellBytes() const { return mShared ? 2 : mWide ? 4 : 1; }
+  // The cells: Narrow() for a narrow block, Data() for a wide one, Units()
+  // for a shared one.
   const Latin1* Narrow() const { return static_cast<const Latin1*>(mStorage); }
   const char32_t* Data() const { return static_cast<const char32_t*>(mStorage); }
-  unsigned char* Bytes() { return static_cast<unsigned char*>(mStorage); }
-  char32_t At(qint64 index) const { return mWide ? Data()[index] : char32_t(Narrow()[index]); }
+  const char16_t* Units() const { return reinterpret_cast<const char16_t*>(mUnits.utf16()); }
+  // For writing into the cells: a shared block gets cells of its own first.
+  unsigned char* Bytes() {
+    if (mShared) Own();
+    return static_cast<unsigned char*>(mStorage);
+  }
+  char32_t At(qint64 index) const {
+    return mShared ? char32_t(Units()[index]) : mWide ? Data()[index] : char32_t(Narrow()[index]);
+  }
   // The cells [offset, offset + count) in the block's width.
   TextSpans Span(qint64 offset, qint64 count) const;
 
@@ -87,6 +109,9 @@ class StorageMemoryBlock final : public IBufferStorage {
   bool mWide = false;
   size_t mBytes = 0;        // bytes the block holds now
   size_t mMappedBytes = 0;  // 0: the block comes from malloc
+  // While mShared the characters are mUnits' (mStorage is null).
+  QString mUnits;
+  bool mShared = false;
 };
 
 }  // namespace DerizeVizo

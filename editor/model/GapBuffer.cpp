@@ -125,6 +125,7 @@ GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
   spans = block->Span(offset, GapStart - offset);
   const TextSpans after = block->Span(GapEnd(), end - GapStart);
   spans.narrowPieces.second = after.narrowPieces.first;
+  spans.unitPieces.second = after.unitPieces.first;
   spans.widePieces.second = after.widePieces.first;
   return spans;
 }
@@ -194,6 +195,7 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
     return;
   const qint64 delta = newGap - g;
   if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
+    block->Own();
     // Same layout as a fresh storage (text before the gap in place, text after
     // it at the end), made by resizing in place and moving only the tail.
     const qint64 oldSize = block->Size();

@@ -120,6 +120,7 @@ double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
 double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
   TextSpans spans;
   spans.narrow = false;
+  spans.units = false;
   spans.widePieces = {first, second};
   return TextWidth(spans, nulShown);
 }

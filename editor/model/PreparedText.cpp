@@ -20,6 +20,16 @@ PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) 
   // of fresh memory. A text with surrogate pairs (fewer characters than
   // units) has its records made again from the store.
   constexpr qsizetype kBesideFrom = qsizetype(1) << 20;
+  // Better still, a big string the caller keeps is held as it is, shared:
+  // no store to write at all, which on a 10 MB paste is most of the time
+  // (fresh memory), and no more memory for as long as the caller keeps its
+  // copy. The first edit gives the store cells of its own.
+  if (text.size() >= kBesideFrom && !text.isDetached() && StorageMemoryBlock::ShareableUnits(text)) {
+    mLength = text.size();
+    mStorage->Share(std::move(text));
+    LineManager::PrepareLines(*this);
+    return;
+  }
   if (text.size() >= kBesideFrom && !text.isDetached()) {
     std::exception_ptr failed;
     std::thread store([&] {

@@ -16,8 +16,9 @@
 //   characters are in the store, before the line records are made. A caller
 //   that moves its only copy in therefore never holds the text twice over
 //   (two bytes a character beside the store's one or four, for a big output).
-//   A caller that keeps a copy of a big string gets its records made while
-//   the characters are stored, on a second thread.
+//   A caller that keeps a copy of a big string (no surrogate pairs in it)
+//   has it shared by the store, not copied; until its first edit the buffer
+//   reads it where it is.
 //
 //   PreparedText ready(std::move(output), editor->TabWidth());   // on a worker
 //   editor->SetText(std::move(ready));                            // on the UI thread

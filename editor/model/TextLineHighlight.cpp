@@ -79,7 +79,7 @@ bool SameText(const GapBuffer::Spans& spans, const QString& text) {
   // Room for exactly what is appended: a long line's text is kept with its
   // tokens, and room for two units a character would double it.
   qsizetype pairs = 0;
-  if (!spans.narrow) {
+  if (!spans.narrow && !spans.units) {
     for (const char32_t c : spans.widePieces.first) pairs += c > 0xFFFF;
     for (const char32_t c : spans.widePieces.second) pairs += c > 0xFFFF;
   }

@@ -16,6 +16,10 @@ void AppendTo(QString& out, std::span<const Latin1> piece) {
   for (size_t i = 0; i < piece.size(); ++i) d[i] = s[i];
 }
 
+void AppendTo(QString& out, std::span<const char16_t> piece) {
+  out.append(QStringView(piece.data(), static_cast<qsizetype>(piece.size())));
+}
+
 void AppendTo(QString& out, std::span<const char32_t> piece) {
   Utf32::AppendTo(out, std::u32string_view(piece.data(), piece.size()));
 }

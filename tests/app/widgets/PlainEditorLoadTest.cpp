@@ -79,6 +79,67 @@ TEST_F(PlainEditorLoadTest, TheTextArrivesExactlyAndTheAreaTypesAgain) {
   EXPECT_EQ(mEditor->Text(), text);
 }
 
+// A big text loaded while its caller keeps it behaves in the area exactly as
+// the same text set at once: its characters, lines, a find, typing, undo
+// and redo, a selection's text, and the next load over it; whatever its
+// characters (ASCII, Latin-1, beyond, outside the plane, lone surrogates,
+// CR LF), and the caller's string stays as it was.
+TEST_F(PlainEditorLoadTest, ABigKeptTextBehavesAsOneSetAtOnce) {
+  QString latin;
+  for (int i = 0; latin.size() < (1 << 20) + 100; ++i)
+    latin += QStringLiteral("line %1 caf\u00E9 text\r\n").arg(i);
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"ASCII", QString(latin).replace(QChar(0xE9), QLatin1Char('e'))},
+      {"Latin-1 and CR LF", latin},
+      {"beyond Latin-1", QString(latin).replace(QChar(0xE9), QChar(0x416))},
+      {"outside the plane", QString(latin).replace(QString(QChar(0xE9)), QString::fromUtf16(u"\U0001F600"))},
+      {"lone surrogates", QString(latin).replace(QChar(0xE9), QChar(0xDC00))},
+  };
+  auto direct = PlainEditor::Make(QStringLiteral("Direct"), {}, mWindow.get());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString kept = c.text;
+    Start(kept);
+    ASSERT_TRUE(WaitForWork());
+    direct->SetText(c.text);
+    EXPECT_EQ(mEditor->Text(), c.text);
+    EXPECT_EQ(mEditor->PrivateLines()->Count(), direct->PrivateLines()->Count());
+    const QString needle = QStringLiteral("line 40000 caf");
+    EXPECT_EQ(mEditor->Find(needle, false, false, false, 0, true), direct->Find(needle, false, false, false, 0, true));
+    EXPECT_EQ(mEditor->SelectionLength(), qint64(needle.size()));
+
+    // Typed into the middle, then undone and redone.
+    const qint64 middle = direct->TextLength() / 2;
+    for (DerizeVizo::Editor* e : {mEditor, direct}) {
+      e->SetCaretPos(middle);
+      e->SetSelectionLength(0);
+    }
+    mEditor->setFocus();
+    Type(QStringLiteral("x"));
+    direct->SetCaretPos(middle);
+    direct->SetSelectionText(QStringLiteral("x"));
+    EXPECT_EQ(mEditor->Text(), direct->Text());
+    mEditor->UndoManager->Undo();
+    EXPECT_EQ(mEditor->Text(), c.text);
+    mEditor->UndoManager->Redo();
+    EXPECT_EQ(mEditor->Text(), direct->Text());
+    mEditor->SetSelectionStart(middle - 5);
+    mEditor->SetSelectionLength(11);
+    direct->SetSelectionStart(middle - 5);
+    direct->SetSelectionLength(11);
+    EXPECT_EQ(mEditor->SelectionText(), direct->SelectionText());
+    EXPECT_EQ(kept, c.text);
+  }
+  // The next load over a kept one.
+  const QString again = QStringLiteral("#") + cases[0].text;
+  Start(again);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mEditor->Text(), again);
+}
+
 // The newest Start or Cancel wins: a text superseded while it was made never
 // reaches the editor, and a cancelled load gives typing back at once.
 TEST_F(PlainEditorLoadTest, TheNewestStartOrCancelWins) {

@@ -1,9 +1,11 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
+#include "editor/model/Utf32.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -332,4 +334,60 @@ TEST(GapBuffer, LargeTextsSurviveEditsThatGrowAndShrinkTheStore) {
     b.SetText(u"small again");  // from a mapped store back to a small one
     EXPECT_EQ(b.GetText(0, b.Length()), u"small again");
   }
+}
+
+// A store holding a caller's string takes every change as a store given the
+// same text by Assign does: it gets cells of its own first, in the width the
+// text allows, and the caller's string is never written.
+TEST(StorageMemoryBlock, ASharedStringTakesEveryChangeAsOwnCellsDo) {
+  const QString narrow = QString("ab\r\ncd\u00E9").repeated(1000);
+  const QString wide = QString("ab\r\nc\u0416").repeated(1000) + QChar(0xDFFF);
+  const struct {
+    const char* name;
+    std::function<void(StorageMemoryBlock&)> change;
+  } changes[] = {
+      {"SetSize", [](StorageMemoryBlock& b) { b.SetSize(10); }},
+      {"Resize larger", [](StorageMemoryBlock& b) { b.Resize(b.Size() + 300); }},
+      {"Resize smaller", [](StorageMemoryBlock& b) { b.Resize(17); }},
+      {"Widen", [](StorageMemoryBlock& b) { b.Widen(); }},
+      {"Write Latin-1", [](StorageMemoryBlock& b) { b.Write(3, u"xy\u00FF"); }},
+      {"Write beyond Latin-1", [](StorageMemoryBlock& b) { b.Write(3, u"x\u0416"); }},
+      {"SetStringValue", [](StorageMemoryBlock& b) { b.SetStringValue(2, 3, U"p\u0100q"); }},
+      {"Copy within", [](StorageMemoryBlock& b) { b.Copy(b, 0, 5, 20); }},
+      {"Bytes", [](StorageMemoryBlock& b) { b.Bytes(); }},
+      {"Assign", [](StorageMemoryBlock& b) { b.Assign(QStringView(u"new")); }},
+  };
+  for (const QString& text : {narrow, wide}) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(c.name);
+      const QString kept = text;
+      StorageMemoryBlock shared, own;
+      shared.Share(kept);
+      own.Assign(text);
+      EXPECT_TRUE(shared.Shared());
+      EXPECT_EQ(shared.Size(), own.Size());
+      EXPECT_EQ(shared.StringValue(0, shared.Size()), own.StringValue(0, own.Size()));
+      c.change(shared);
+      c.change(own);
+      EXPECT_FALSE(shared.Shared());
+      EXPECT_EQ(shared.Wide(), own.Wide());
+      ASSERT_EQ(shared.Size(), own.Size());
+      // (SetSize keeps no cells; Resize keeps the old ones, the rest are not defined.)
+      const std::string_view name = c.name;
+      const qint64 defined = name == "SetSize" ? 0 : name == "Resize larger" ? text.size() : own.Size();
+      EXPECT_EQ(shared.StringValue(0, defined), own.StringValue(0, defined));
+      EXPECT_EQ(kept, text);
+    }
+  }
+  // A shared store copied from is read as it is, and stays shared.
+  StorageMemoryBlock source, target(8);
+  source.Share(wide);
+  target.Copy(source, 3, 0, 8);
+  EXPECT_TRUE(source.Shared());
+  EXPECT_EQ(target.StringValue(0, 8), Utf32::FromQString(wide.mid(3, 8)));
+  // Pairs make units no character offsets; lone surrogate codes do not.
+  EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u"a\xD800" u"b\xDC00"));
+  EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u"\xDC00\xD800"));
+  EXPECT_FALSE(StorageMemoryBlock::ShareableUnits(u"ab\U0001F600"));
+  EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u""));
 }

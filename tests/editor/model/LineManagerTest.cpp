@@ -284,10 +284,12 @@ TEST(LineManager, APreparedTextLetsGoOfItsString) {
   EXPECT_EQ(PreparedText().ToQString(), QString());
 }
 
-// A big text whose string the caller keeps has its records made from the
-// string while its characters are stored: it loads as the same buffer and
-// table as the text prepared from its only copy, with surrogate pairs (the
-// units are then no character offsets), wide or narrow, any line ends.
+// A big text whose string the caller keeps is held as that string (or,
+// with surrogate pairs, has its records made from it while its characters
+// are stored): it loads as the same buffer and table as the text prepared
+// from its only copy, wide or narrow, any line ends; and it takes edits,
+// reads and a widening exactly as that one does, never changing the
+// caller's string.
 TEST(LineManager, ABigTextTheCallerKeepsIsPreparedAsOneItLetsGo) {
   const QString pieces[] = {"ab", "\r", "\n", "\r\n", "c\td", u"\u00E9"_qs, "xyzxyzxyz"};
   std::mt19937 random(3);
@@ -301,7 +303,9 @@ TEST(LineManager, ABigTextTheCallerKeepsIsPreparedAsOneItLetsGo) {
       {"wide", QString(latin).replace(u"\u00E9"_qs, u"\u0416"_qs)},
       {"surrogate pairs", QString(latin).replace(u"\u00E9"_qs, u"\U0001F600"_qs)},
       {"a lone surrogate", QString(latin).replace(u"\u00E9"_qs, QString(QChar(0xD800)))},
+      {"lone surrogates at both ends", QString(QChar(0xDC00)) + latin + QChar(0xD800)},
       {"one long line", QString((qsizetype(1) << 20) + 1, QLatin1Char('q'))},
+      {"ASCII only", QString(latin).replace(u"\u00E9"_qs, "e")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,10 +313,63 @@ TEST(LineManager, ABigTextTheCallerKeepsIsPreparedAsOneItLetsGo) {
     Text beside, alone;
     beside.Load(PreparedText(kept, 4));
     alone.Load(PreparedText(QString(c.text.constData(), c.text.size()), 4));  // an only copy
-    EXPECT_EQ(beside.buffer->GetText(0, beside.buffer->Length()), c.text);
+    const auto all = [](Text& t) { return t.buffer->GetText(0, t.buffer->Length()); };
+    EXPECT_EQ(all(beside), c.text);
     EXPECT_EQ(beside.Shape(), alone.Shape());
     EXPECT_EQ(beside.lines->LineEnding, alone.lines->LineEnding);
     EXPECT_EQ(beside.lines->LongestLineIdx(), alone.lines->LongestLineIdx());
+    // Reads of every kind agree, across the middle where the gap is.
+    const qint64 n = alone.buffer->Length();
+    ASSERT_EQ(beside.buffer->Length(), n);
+    for (const qint64 at : {qint64(0), n / 2 - 3, n / 2, n - 1}) {
+      EXPECT_EQ(beside.buffer->CharAt(at), alone.buffer->CharAt(at)) << at;
+      EXPECT_EQ(beside.buffer->GetText(at, 7), alone.buffer->GetText(at, 7)) << at;
+      EXPECT_EQ(beside.buffer->GetText32(at, 7), alone.buffer->GetText32(at, 7)) << at;
+    }
+    // Edits: typing in the middle, a line end at the front, removing across
+    // the middle, a character beyond Latin-1 and one outside the plane.
+    for (Text* t : {&beside, &alone}) {
+      t->Replace(n / 2, 0, u"x"_qs);
+      t->Replace(0, 0, u"\r\n"_qs);
+      t->Remove(n / 2 - 10, 25);
+      t->Replace(n / 3, 0, u"\u0416\U0001F600"_qs);
+      t->Replace(t->buffer->Length(), 0, u"end"_qs);
+    }
+    EXPECT_EQ(all(beside), all(alone));
+    EXPECT_EQ(beside.Shape(), alone.Shape());
+    EXPECT_EQ(beside.lines->LongestLineIdx(), alone.lines->LongestLineIdx());
+    EXPECT_EQ(kept, c.text);
+  }
+}
+
+// The store holds a kept big string as it is until anything changes it; a
+// text with surrogate pairs (whose units are no character offsets) or one
+// the caller does not keep gets cells of its own.
+TEST(LineManager, OnlyABigKeptTextWithoutPairsIsHeldAsItsString) {
+  const QString big = QString("ab\r\n").repeated(300000);
+  const QString pairs = big + u"\U0001F600"_qs;
+  const struct {
+    const char* name;
+    QString text;
+    bool keep;
+    bool units;
+  } cases[] = {
+      {"big, kept", big, true, true},
+      {"big, an only copy", big, false, false},
+      {"a surrogate pair", pairs, true, false},
+      {"small, kept", QString("ab\r\n"), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString text(c.text.constData(), c.text.size());
+    const QString kept = c.keep ? text : QString();
+    Text t;
+    t.Load(PreparedText(std::move(text), 4));
+    EXPECT_EQ(t.buffer->GetSpans(0, t.buffer->Length()).units, c.units);
+    EXPECT_EQ(t.buffer->GetText(0, t.buffer->Length()), c.text);
+    t.Replace(1, 0, u"z"_qs);
+    EXPECT_FALSE(t.buffer->GetSpans(0, t.buffer->Length()).units);
+    EXPECT_EQ(t.buffer->GetText(0, 3), "azb");
   }
 }
 
