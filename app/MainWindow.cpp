@@ -295,9 +295,12 @@ void MainWindow::SetSidebarHidden(bool hidden) {
 }
 
 void MainWindow::DisplayTool(ITool* tool) {
-  if (mCurrentView != nullptr) mCurrentView->setVisible(false);
   const QString key = tool->ToolName();
   ToolView* view = mViews.value(key, nullptr);
+  // The tool already shown stays as it is: hiding and showing it again
+  // would repaint all of it (two big texts, say, just as text handed to it
+  // is on its way in) and take the focus out of it.
+  if (mCurrentView != nullptr && mCurrentView != view) mCurrentView->setVisible(false);
   if (view == nullptr) {
     view = tool->CreateView();
     if (view == nullptr) return;
