@@ -1,7 +1,9 @@
 #include "tools/preview/MarkdownPage.h"
 
+#include "tools/preview/ParseCut.h"
 #include "tools/preview/TextDelta.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -84,7 +86,7 @@ namespace {
 // The live update of the fragment that `source`, a run of statements, puts
 // in the variable html; they may also end the script. The page then keeps
 // the fragment under `serial` for a later edit.
-QString LiveUpdate(const QString& source, quint64 serial) {
+QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = QString()) {
   // The fragment is parsed into a div outside the page, as the container's
   // innerHTML would parse it. Images there load nothing, and those moved
   // into the page start loading only after the script ends, so addresses
@@ -105,7 +107,7 @@ QString LiveUpdate(const QString& source, quint64 serial) {
   // child, which it goes into: that is where such a nest goes on, and
   // comparing the nest whole at every level would walk it once per level.
   // The page ends up holding exactly what a full swap gives.
-  return QStringLiteral("(function(){") + source + QStringLiteral(
+  return QStringLiteral("(function(){") + source + cut + QStringLiteral(
              // Parsing into a document of its own, which shows nothing,
              // loads nothing and runs nothing, builds the nodes a good deal
              // faster than a div of the page would. It parses the same way:
@@ -183,7 +185,63 @@ QString LiveUpdateScript(const QString& fragment, quint64 serial) {
   return LiveUpdate(QStringLiteral("var html=(") + FragmentJSON(fragment) + QStringLiteral(").html;"), serial);
 }
 
-QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial) {
+// The most characters after a cut that the page parses from it.
+constexpr qsizetype kCutRest = 64 * 1024;
+
+// The page's attempt to parse only the rest of the new fragment from the
+// cut, which `kept` and `html` share up to there (see ParseCut). It makes
+// the update and ends the script when the page holds what it should;
+// otherwise it leaves the page alone and the script goes on with the
+// update of the whole fragment.
+QString CutUpdate(const ParseCut::Cut& cut, quint64 serial) {
+  QJsonArray open;
+  for (qsizetype j = 0; j < cut.Open.size(); ++j)
+    open.append(QJsonArray{cut.Open[j], cut.Marked.value(j)});
+  const QJsonObject wrapper{{QStringLiteral("r"), cut.Replay}, {QStringLiteral("o"), open}};
+  return QStringLiteral("if((function(){var c=document.getElementById('c');if(!c)return false;"
+                        "var X=(") + QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
+         QStringLiteral(
+             "),O=X.o,L=O.length,at=") + QString::number(cut.Position) + QStringLiteral(
+             ",lo=") + QLatin1String(cut.Leftover ? "1" : "0") + QStringLiteral(
+             ",doc=document.implementation.createHTMLDocument(''),H='http://www.w3.org/1999/xhtml';"
+             // Each replay parses the start tags that open the state at the
+             // cut again, then the rest.
+             "function parse(rest){var d=doc.createElement('div');d.innerHTML=X.r+rest;") + kRefusedImages +
+         QStringLiteral(
+             "return d}"
+             // The replayed elements, each the first child of the one
+             // before, where they were opened: an element the rest moved
+             // elsewhere leaves its place to another node.
+             "function path(d){var p=[d];for(var j=0;j<L;j++){var x=p[j].firstChild;"
+             "if(!x||x.nodeType!==1||x.namespaceURI!==H||x.localName!==O[j][0]||(O[j][1]&&!x.hasAttribute('mossglint-cut')))return null;"
+             "p.push(x)}"
+             "if(lo){var y=p[L].firstChild;if(!y||y.nodeType!==1||y.localName!=='mossglint-cut')return null}return p}"
+             // How many children come before the nodes of the rest at level j.
+             "function head(j){return j<L||lo?1:0}"
+             "var o=parse(kept.html.slice(at)),n=parse(html.slice(at)),po=path(o),pn=path(n);if(!po||!pn)return false;"
+             // The page's open elements, from the old replay's counts; each
+             // must be the element opened there, and the nodes after it
+             // must be what the old fragment's rest makes.
+             "var P=[c],T=[];for(var j=0;j<=L;j++){var e=P[j],t=po[j].childNodes.length-head(j),m=e.childNodes.length;"
+             "if(t<0||m<t+(j<L?1:0))return false;T.push(t);"
+             "var u=e.lastChild,v=po[j].lastChild;for(var k=0;k<t;k++){if(!u.isEqualNode(v))return false;"
+             "u=u.previousSibling;v=v.previousSibling}"
+             "if(j<L){var x=e.childNodes[m-t-1];"
+             "if(x.nodeType!==1||x.namespaceURI!==H||x.localName!==O[j][0])return false;P.push(x)}}"
+             // Template contents are not compared above; only swaps of the
+             // whole fragment handle them.
+             "if(/<template/i.test(kept.html.slice(at))||/<template/i.test(html.slice(at)))return false;"
+             "for(var j=0;j<=L;j++){var e=P[j],m=e.childNodes.length;"
+             "if(T[j]){var r=document.createRange();r.setStart(e,m-T[j]);r.setEnd(e,m);r.deleteContents()}"
+             "var f=document.createDocumentFragment(),s=pn[j],h=head(j);"
+             "while(s.childNodes.length>h)f.appendChild(s.childNodes[h]);e.appendChild(f)}"
+             "var S=window.mossglintKept;if(S){S.K=[];S.o.takeRecords();S.dirty=false}"
+             "return true})()){window.mossglintCuts=(window.mossglintCuts||0)+1;window.mossglintSource={serial:") + QString::number(serial) +
+         QStringLiteral(",html:html};return document.getElementById('c').childNodes.length}");
+}
+
+QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial,
+                       bool fromCut) {
   // A long document travels as a long script, which the engine takes a
   // good while to receive and read before it runs; a keystroke changes a
   // few characters of it. So only the changed run travels, and the page
@@ -191,12 +249,22 @@ QString LiveEditScript(quint64 base, const QString& shown, const QString& fragme
   // unless it holds exactly the fragment the edit was made from: a page
   // loaded again keeps none.
   const TextDelta delta = TextDelta::Between(shown, fragment);
+  // Parsing only the rest from a point before the change spares the page
+  // most of the parse of a long fragment, and the walk through its nodes.
+  // But every node after the point is replaced, which in a deep page lays
+  // out again all that follows: so only for a change near the end, where
+  // the walk from the back keeps little anyway.
+  std::optional<ParseCut::Cut> cut;
+  if (fromCut && fragment.size() - delta.Front <= kCutRest && shown.size() - delta.Front <= kCutRest) {
+    cut = ParseCut::Last(fragment, delta.Front);
+    if (cut && fragment.size() - cut->Position > kCutRest) cut.reset();
+  }
   return LiveUpdate(QStringLiteral("var kept=window.mossglintSource;if(!kept||kept.serial!==") + QString::number(base) +
                         QStringLiteral("||kept.html.length!==") + QString::number(shown.size()) +
                         QStringLiteral(")return -1;var html=kept.html.slice(0,") + QString::number(delta.Front) +
                         QStringLiteral(")+(") + FragmentJSON(delta.Middle) + QStringLiteral(").html+kept.html.slice(") +
                         QString::number(shown.size() - delta.End) + QStringLiteral(");"),
-                    serial);
+                    serial, cut ? CutUpdate(*cut, serial) : QString());
 }
 
 QString LoadedPageScript() {

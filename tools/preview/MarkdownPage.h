@@ -46,7 +46,15 @@ QString LiveUpdateScript(const QString& fragment, quint64 serial = 0);
 // differ travel. The page keeps the new fragment under `serial`. The
 // script's value is -1, and the page is left as it was, when the page does
 // not hold `shown` under `base`.
-QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial);
+//
+// With `fromCut`, when the fragments differ only near their end, the page
+// first tries to parse only what follows a point before the change
+// (ParseCut::Last) and to replace only the nodes that made: it does so when
+// the nodes after the point are what a parse from it gives for `shown`,
+// and otherwise updates as without it. The page counts the updates it
+// made so in window.mossglintCuts.
+QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial,
+                       bool fromCut = false);
 
 // Replaces `removed` nodes of the container from node `first` on with the
 // nodes `html` parses into, images treated as LiveUpdateScript treats

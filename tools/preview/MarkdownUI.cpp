@@ -201,7 +201,7 @@ void MarkdownUI::SwapIn(const QString& html, std::optional<MarkdownBlocks::Block
   const qsizetype expected = blocks ? blocks->NodeCount() : -1;
   const quint64 serial = ++mSourceSerial;
   edit = edit && mPageSource;
-  const QString script = edit ? MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial)
+  const QString script = edit ? MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial, true)
                               : MarkdownPage::LiveUpdateScript(html, serial);
   mPageSource.reset();  // unknown until the page answers
   const std::weak_ptr<int> alive = mAlive;
