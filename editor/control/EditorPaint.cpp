@@ -405,11 +405,14 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
 // ---- Overlays ----
 
 void Editor::PaintBorders(QPainter& g, int width, int height) {
-  g.setPen(ToQColor(mBorderColor));
-  if (mHasLeftBorder) g.drawLine(QPointF(0.5, 0), QPointF(0.5, height));
-  if (mHasRightBorder) g.drawLine(QPointF(width - 0.5, 0), QPointF(width - 0.5, height));
-  if (mHasTopBorder) g.drawLine(QPointF(0, 0.5), QPointF(width, 0.5));
-  if (mHasBottomBorder) g.drawLine(QPointF(0, height - 0.5), QPointF(width, height - 0.5));
+  // The outermost pixels, filled as rectangles: the same pixels a one-pixel
+  // line gives, but a stroked line down a tall editor is rasterised a row
+  // at a time (and handed to helper threads), at every paint.
+  const QColor color = ToQColor(mBorderColor);
+  if (mHasLeftBorder) g.fillRect(QRectF(0, 0, 1, height), color);
+  if (mHasRightBorder) g.fillRect(QRectF(width - 1, 0, 1, height), color);
+  if (mHasTopBorder) g.fillRect(QRectF(0, 0, width, 1), color);
+  if (mHasBottomBorder) g.fillRect(QRectF(0, height - 1, width, 1), color);
 }
 
 void Editor::PaintVerticalRuler(QPainter& g, int height) {

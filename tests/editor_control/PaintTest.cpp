@@ -181,6 +181,32 @@ TEST_F(Painting, BordersAreDrawnOnTheOutermostPixels) {
   EXPECT_EQ(Pixel(image, w / 2, h / 2), RGB(255, 255, 255));
 }
 
+// A translucent border (as the code editors have) blends once along each
+// edge, twice where two borders meet, and leaves the pixels next to it.
+TEST_F(Painting, TranslucentBordersBlendOnceAlongEdgesAndTwiceInCorners) {
+  const Color border = (90u << 24) | RGB(160, 0, 0);
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetBorderColor(border);
+  editor->SetHasTopBorder(true);
+  editor->SetHasLeftBorder(true);
+  editor->SetHasRightBorder(true);
+  editor->SetHasBottomBorder(true);
+  const QImage image = Paint();
+  QImage once(1, 1, image.format());
+  once.fill(Qt::white);
+  QPainter(&once).fillRect(0, 0, 1, 1, DerizeVizo::ToQColor(border));
+  QImage twice = once.copy();
+  QPainter(&twice).fillRect(0, 0, 1, 1, DerizeVizo::ToQColor(border));
+  ASSERT_NE(Pixel(once, 0, 0), Pixel(twice, 0, 0));
+  const double w = image.width() / image.devicePixelRatio(), h = image.height() / image.devicePixelRatio();
+  for (const QPointF edge : {QPointF(0, h / 2), QPointF(w - 1, h / 2), QPointF(w / 2, 0), QPointF(w / 2, h - 1)})
+    EXPECT_EQ(Pixel(image, edge.x(), edge.y()), Pixel(once, 0, 0)) << edge.x() << "," << edge.y();
+  for (const QPointF corner : {QPointF(0, 0), QPointF(w - 1, 0), QPointF(0, h - 1), QPointF(w - 1, h - 1)})
+    EXPECT_EQ(Pixel(image, corner.x(), corner.y()), Pixel(twice, 0, 0)) << corner.x() << "," << corner.y();
+  for (const QPointF inside : {QPointF(1, h / 2), QPointF(w - 2, h / 2), QPointF(w / 2, 1), QPointF(w / 2, h - 2)})
+    EXPECT_EQ(Pixel(image, inside.x(), inside.y()), RGB(255, 255, 255)) << inside.x() << "," << inside.y();
+}
+
 TEST_F(Painting, AZeroSizedPaintDrawsNothingAndKeepsItsRequests) {
   editor->SetText(QStringLiteral("some text\rto paint"));
   QImage image(60, 40, QImage::Format_ARGB32);
