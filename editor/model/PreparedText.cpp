@@ -16,25 +16,20 @@ PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) 
   mStorage = std::make_unique<StorageMemoryBlock>();
   // When the caller keeps the string anyway, letting it go early saves
   // nothing: the records of a big text are then made from its units on this
-  // thread while another stores its characters, both mostly first touches
-  // of fresh memory. A text with surrogate pairs (fewer characters than
-  // units) has its records made again from the store.
+  // thread while another looks whether the store can simply share the
+  // string (no store to write at all, which on a 10 MB paste is most of the
+  // time: fresh memory; and no more memory for as long as the caller keeps
+  // its copy; the first edit gives the store cells of its own). If it
+  // cannot, that thread stores the characters. A text with surrogate pairs
+  // (fewer characters than units) has its records made again from the store.
   constexpr qsizetype kBesideFrom = qsizetype(1) << 20;
-  // Better still, a big string the caller keeps is held as it is, shared:
-  // no store to write at all, which on a 10 MB paste is most of the time
-  // (fresh memory), and no more memory for as long as the caller keeps its
-  // copy. The first edit gives the store cells of its own.
-  if (text.size() >= kBesideFrom && !text.isDetached() && StorageMemoryBlock::ShareableUnits(text)) {
-    mLength = text.size();
-    mStorage->Share(std::move(text));
-    LineManager::PrepareLines(*this);
-    return;
-  }
   if (text.size() >= kBesideFrom && !text.isDetached()) {
     std::exception_ptr failed;
+    bool shareable = false;
     std::thread store([&] {
       try {
-        mStorage->Assign(text);
+        shareable = StorageMemoryBlock::ShareableUnits(text);
+        if (!shareable) mStorage->Assign(text);
       } catch (...) {
         failed = std::current_exception();
       }
@@ -47,6 +42,11 @@ PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) 
       LineManager::PrepareLines(*this, text);
     }
     if (failed) std::rethrow_exception(failed);
+    if (shareable) {
+      mLength = text.size();
+      mStorage->Share(std::move(text));
+      return;
+    }
     mLength = mStorage->Size();
     if (mLength != text.size()) LineManager::PrepareLines(*this);
     return;
