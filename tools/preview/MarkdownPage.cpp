@@ -240,8 +240,21 @@ QString CutUpdate(const ParseCut::Cut& cut, quint64 serial) {
          QStringLiteral(",html:html};return document.getElementById('c').childNodes.length}");
 }
 
+std::optional<ParseCut::Cut> EditCut(const QString& shown, const QString& fragment) {
+  // Parsing only the rest from a point before the change spares the page
+  // most of the parse of a long fragment, and the walk through its nodes.
+  // But every node after the point is replaced, which in a deep page lays
+  // out again all that follows: so only for a change near the end, where
+  // the walk from the back keeps little anyway.
+  const qsizetype front = TextDelta::Between(shown, fragment).Front;
+  if (fragment.size() - front > kCutRest || shown.size() - front > kCutRest) return std::nullopt;
+  std::optional<ParseCut::Cut> cut = ParseCut::Last(fragment, front);
+  if (!cut || fragment.size() - cut->Position > kCutRest) return std::nullopt;
+  return cut;
+}
+
 QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial,
-                       bool fromCut) {
+                       const std::optional<ParseCut::Cut>& cut) {
   // A long document travels as a long script, which the engine takes a
   // good while to receive and read before it runs; a keystroke changes a
   // few characters of it. So only the changed run travels, and the page
@@ -249,16 +262,6 @@ QString LiveEditScript(quint64 base, const QString& shown, const QString& fragme
   // unless it holds exactly the fragment the edit was made from: a page
   // loaded again keeps none.
   const TextDelta delta = TextDelta::Between(shown, fragment);
-  // Parsing only the rest from a point before the change spares the page
-  // most of the parse of a long fragment, and the walk through its nodes.
-  // But every node after the point is replaced, which in a deep page lays
-  // out again all that follows: so only for a change near the end, where
-  // the walk from the back keeps little anyway.
-  std::optional<ParseCut::Cut> cut;
-  if (fromCut && fragment.size() - delta.Front <= kCutRest && shown.size() - delta.Front <= kCutRest) {
-    cut = ParseCut::Last(fragment, delta.Front);
-    if (cut && fragment.size() - cut->Position > kCutRest) cut.reset();
-  }
   return LiveUpdate(QStringLiteral("var kept=window.mossglintSource;if(!kept||kept.serial!==") + QString::number(base) +
                         QStringLiteral("||kept.html.length!==") + QString::number(shown.size()) +
                         QStringLiteral(")return -1;var html=kept.html.slice(0,") + QString::number(delta.Front) +

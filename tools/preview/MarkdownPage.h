@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tools/preview/ParseCut.h"
+
 #include <QString>
+
+#include <optional>
 
 // The Markdown preview's page: one line of HTML around a rendered fragment,
 // with a content policy that lets in no script, no fetch but https and data
@@ -47,14 +51,17 @@ QString LiveUpdateScript(const QString& fragment, quint64 serial = 0);
 // script's value is -1, and the page is left as it was, when the page does
 // not hold `shown` under `base`.
 //
-// With `fromCut`, when the fragments differ only near their end, the page
-// first tries to parse only what follows a point before the change
-// (ParseCut::Last) and to replace only the nodes that made: it does so when
-// the nodes after the point are what a parse from it gives for `shown`,
-// and otherwise updates as without it. The page counts the updates it
-// made so in window.mossglintCuts.
+// With `cut`, EditCut(shown, fragment), the page first tries to parse only
+// what follows the cut and to replace only the nodes that made: it does so
+// when the nodes after the point are what a parse from it gives for
+// `shown`, and otherwise updates as without it. The page counts the
+// updates it made so in window.mossglintCuts.
 QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial,
-                       bool fromCut = false);
+                       const std::optional<ParseCut::Cut>& cut = std::nullopt);
+
+// The point an edit from `shown` to `fragment` parses from, when they
+// differ only near their end (ParseCut::Last before the first difference).
+std::optional<ParseCut::Cut> EditCut(const QString& shown, const QString& fragment);
 
 // Replaces `removed` nodes of the container from node `first` on with the
 // nodes `html` parses into, images treated as LiveUpdateScript treats

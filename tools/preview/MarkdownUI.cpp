@@ -54,12 +54,17 @@ void MarkdownUI::Arrange() {
   mLayout->Move(Viewer, {12, viewerTop, mLayout->DesignRect(Viewer).width(), (height() - 80) - viewerTop});
 }
 
-MarkdownUI::Conversion MarkdownUI::Convert(const QString& text) {
-  Conversion conversion{text, {}, std::nullopt};
+MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optional<QString>& shown) {
+  Conversion conversion{text, {}, std::nullopt, std::nullopt, std::nullopt};
   try {
     conversion.Html = DuvavozeZiz::ToHTML(text);
   } catch (const DuvavozeZiz::MKException& e) {
     conversion.Error = e.Message();
+    return conversion;
+  }
+  if (shown) {
+    conversion.CutFrom = shown;
+    conversion.Cut = MarkdownPage::EditCut(*shown, conversion.Html);
   }
   return conversion;
 }
@@ -81,9 +86,9 @@ void MarkdownUI::Prepare() {
   if ((mPrepared && mPrepared->Text == text) || ConvertingNow(text)) return;
   mConverting = text;
   mWork->Run(
-      [text = std::move(text), hook = mConversionHook] {
+      [text = std::move(text), hook = mConversionHook, shown = mPageSource] {
         if (hook) hook();
-        return Convert(text);
+        return Convert(text, shown);
       },
       [this](Conversion& conversion) {
         mConverting.reset();
@@ -138,6 +143,8 @@ void MarkdownUI::Show(const Conversion& conversion) {
     return;
   }
   mHTML = conversion.Html;
+  mCutFrom = conversion.CutFrom;
+  mCut = conversion.Cut;
   if (mPageReady) {
     if (mUpdateInFlight)
       mUpdateWaiting = true;
@@ -201,8 +208,16 @@ void MarkdownUI::SwapIn(const QString& html, std::optional<MarkdownBlocks::Block
   const qsizetype expected = blocks ? blocks->NodeCount() : -1;
   const quint64 serial = ++mSourceSerial;
   edit = edit && mPageSource;
-  const QString script = edit ? MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial, true)
-                              : MarkdownPage::LiveUpdateScript(html, serial);
+  QString script;
+  if (edit) {
+    // The cut found beside the conversion holds while the page still has
+    // the fragment it was found for.
+    const bool found = html == mHTML && mCutFrom && *mCutFrom == *mPageSource;
+    script = MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial,
+                                          found ? mCut : MarkdownPage::EditCut(*mPageSource, html));
+  } else {
+    script = MarkdownPage::LiveUpdateScript(html, serial);
+  }
   mPageSource.reset();  // unknown until the page answers
   const std::weak_ptr<int> alive = mAlive;
   const quint64 page = mPageSerial;

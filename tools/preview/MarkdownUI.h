@@ -3,6 +3,7 @@
 #include "tools/preview/PreviewPairView.h"
 
 #include "tools/preview/MarkdownBlocks.h"
+#include "tools/preview/ParseCut.h"
 
 #include <functional>
 #include <memory>
@@ -61,8 +62,13 @@ class MarkdownUI : public PreviewPairView {
     QString Text;
     QString Html;
     std::optional<QString> Error;
+    // The cut for an edit from `CutFrom`, the fragment the page held when
+    // the conversion started (MarkdownPage::EditCut): finding it walks the
+    // whole fragment, which the worker does beside the conversion.
+    std::optional<QString> CutFrom;
+    std::optional<ParseCut::Cut> Cut;
   };
-  static Conversion Convert(const QString& text);
+  static Conversion Convert(const QString& text, const std::optional<QString>& shown = std::nullopt);
   // Starts converting the current input on the worker, unless that is
   // done or under way.
   void Prepare();
@@ -80,6 +86,9 @@ class MarkdownUI : public PreviewPairView {
   void ShowAppearance();
 
   QString mHTML;
+  // The cut the conversion shown last found for an edit from mCutFrom.
+  std::optional<QString> mCutFrom;
+  std::optional<ParseCut::Cut> mCut;
   // The input converts on a worker from its change on, so that when the
   // pause ends the fragment is ready or nearly so. mPrepared is the last
   // conversion finished; mConverting the text on the worker. A change

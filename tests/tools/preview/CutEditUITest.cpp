@@ -49,7 +49,8 @@ class CutEditTest : public ::testing::Test {
         Evaluate(mViewer.get(), MarkdownPage::UpdateScript("") + MarkdownPage::LiveUpdateScript(after, ++mSerial) + kShape)
             .toString();
     mViewer->RunScript(MarkdownPage::UpdateScript("") + MarkdownPage::LiveUpdateScript(before, ++mSerial));
-    QString edit = MarkdownPage::LiveEditScript(mSerial, before, after, mSerial + 1, true);
+    QString edit = MarkdownPage::LiveEditScript(mSerial, before, after, mSerial + 1,
+                                                MarkdownPage::EditCut(before, after));
     edit.chop(1);  // the statement's ";"
     const QVariantList answer =
         Evaluate(mViewer.get(), "[" + edit + "," + kShape +

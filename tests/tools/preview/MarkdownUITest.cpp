@@ -508,4 +508,45 @@ TEST_F(MarkdownUIPreparedTest, EveryPathEndsAsAWholeSwapOfTheCurrentText) {
   }
 }
 
+// In a document whose raw HTML nests the rest, a change near the end
+// parses only the rest from a point before it, whether the point was found
+// beside the conversion (typing) or when the rendering is made (a text
+// received); a page changed behind the view's back refuses the cut and
+// takes the full update. Each step ends as a whole swap.
+TEST_F(MarkdownUIPreparedTest, ChangesAtTheEndOfANestParseOnlyTheRest) {
+  QString base;
+  for (int k = 0; k < 20; ++k) base += "<div>\n\n<b>\n\npara *" + QString::number(k) + "*\n\n";
+  mView->ReceiveText(base);
+  ASSERT_TRUE(EndsAsAFullSwapOf(base));
+  const auto cuts = [&] { return Evaluate(mView->Viewer, "window.mossglintCuts||0").toInt(); };
+  const struct {
+    const char* name;
+    QString text;
+    bool received;
+    QString behindTheViewsBack;
+    bool cut;
+  } steps[] = {
+      {"typed at the end", base + "typed", false, "", true},
+      {"typed on", base + "typed *on*", false, "", true},
+      {"received", base + "typed *on*\n\n- a list", true, "", true},
+      {"the page changed", base + "typed *on* again", false,
+       "var e=document.getElementById('c');while(e.lastElementChild)e=e.lastElementChild;"
+       "e.appendChild(document.createTextNode('zz'));1",
+       false},
+      {"typed after the full update", base + "typed *on* again!", false, "", true},
+  };
+  for (const auto& step : steps) {
+    if (!step.behindTheViewsBack.isEmpty()) {
+      ASSERT_EQ(Evaluate(mView->Viewer, step.behindTheViewsBack).toInt(), 1);
+    }
+    const int before = cuts();
+    if (step.received)
+      mView->ReceiveText(step.text);
+    else
+      Change(step.text);
+    EXPECT_TRUE(EndsAsAFullSwapOf(step.text)) << step.name;
+    EXPECT_EQ(cuts() > before, step.cut) << step.name;
+  }
+}
+
 }  // namespace
