@@ -411,6 +411,7 @@ void Editor::SetIndentVisually(bool value) {
 }
 
 void Editor::SetReadOnly(bool value) {
+  const bool caretWasVisible = CaretVisible;
   mReadOnly = value;
   // A read-only editor shows a still caret: it stops blinking at once, and
   // becoming editable again starts it where a focus gain would.
@@ -419,7 +420,10 @@ void Editor::SetReadOnly(bool value) {
   } else {
     EnableBlinker(mHasFocus && mSelectionLength == 0);
   }
-  Redraw(false);
+  // The caret is all that shows the change: an editor whose caret neither
+  // goes nor comes (one without focus, say, turned read-only while a big
+  // text is made for it) is not painted again for it.
+  if (CaretVisible != caretWasVisible) Redraw(false);
 }
 
 void Editor::SetIgnoreRepaint(bool value) {

@@ -165,6 +165,38 @@ TEST_F(Painting, AReadOnlyEditorsCaretStandsStill) {
   EXPECT_TRUE(editor->BlinkerRunningForTesting());
 }
 
+// Turning read-only paints again only when the caret goes or comes: it
+// goes from a focused editor's paint, and an editor without focus, which
+// shows none, is not painted again at all.
+TEST_F(Painting, TurningReadOnlyPaintsAgainOnlyWhenTheCaretGoesOrComes) {
+  editor->SetBackColor(RGB(255, 255, 255));
+  editor->SetCaretColor(RGB(0, 0, 0));
+  editor->SetText(QStringLiteral("abc"));
+  editor->SetCaretPos(1);
+  ASSERT_TRUE(editor->hasFocus());
+  double x = 0, y = 0;
+  editor->XYAtCharPos(1, x, y);
+  ASSERT_EQ(Pixel(Paint(), x - 1, y - 4), RGB(0, 0, 0));
+  ASSERT_FALSE(editor->RedrawEverythingForTesting());
+  editor->SetReadOnly(true);
+  EXPECT_TRUE(editor->RedrawEverythingForTesting());
+  EXPECT_NE(Pixel(Paint(), x - 1, y - 4), RGB(0, 0, 0));
+  editor->SetReadOnly(true);  // no change
+  EXPECT_FALSE(editor->RedrawEverythingForTesting());
+  editor->SetReadOnly(false);
+  EXPECT_TRUE(editor->RedrawEverythingForTesting());
+  EXPECT_EQ(Pixel(Paint(), x - 1, y - 4), RGB(0, 0, 0));
+
+  editor->clearFocus();
+  QApplication::processEvents();
+  const QImage before = Paint();
+  editor->SetReadOnly(true);
+  EXPECT_FALSE(editor->RedrawEverythingForTesting());
+  EXPECT_EQ(Paint(), before);
+  editor->SetReadOnly(false);
+  EXPECT_FALSE(editor->RedrawEverythingForTesting());
+}
+
 TEST_F(Painting, BordersAreDrawnOnTheOutermostPixels) {
   editor->SetBackColor(RGB(255, 255, 255));
   editor->SetBorderColor(RGB(255, 0, 0));
