@@ -248,9 +248,7 @@ std::optional<ParseCut::Cut> EditCut(const QString& shown, const QString& fragme
   // the walk from the back keeps little anyway.
   const qsizetype front = TextDelta::Between(shown, fragment).Front;
   if (fragment.size() - front > kCutRest || shown.size() - front > kCutRest) return std::nullopt;
-  std::optional<ParseCut::Cut> cut = ParseCut::Last(fragment, front);
-  if (!cut || fragment.size() - cut->Position > kCutRest) return std::nullopt;
-  return cut;
+  return ParseCut::Last(fragment, front, fragment.size() - kCutRest);
 }
 
 QString LiveEditScript(quint64 base, const QString& shown, const QString& fragment, quint64 serial,

@@ -123,7 +123,24 @@ struct Tag {
 
 class Walk {
 public:
-  Walk(QStringView text, qsizetype limit) : s(text), limit(limit) {}
+  Walk(QStringView text, qsizetype limit, qsizetype earliest = 0) : s(text), limit(limit), earliest(earliest) {}
+
+  // The parser's state just before a point.
+  struct State {
+    std::vector<Element> Stack;
+    std::vector<Entry> Active;
+    qsizetype Position = -1;
+  };
+  // The state at the last point found at or after `earliest`.
+  std::optional<State> kept;
+
+  void Restore(const State& state) {
+    stack = state.Stack;
+    active = state.Active;
+    ids.clear();
+    for (const Element& e : stack) ids.insert(e.Id);
+    i = state.Position;
+  }
 
   // The position of the last point, or -1; the walk ends before the
   // first token that starts at the limit.
@@ -180,6 +197,7 @@ private:
   qsizetype limit;
   qsizetype i = 0;
   bool stopped = false;
+  qsizetype earliest;
   qsizetype best = -1;
 
   std::vector<Element> stack;
@@ -707,11 +725,18 @@ private:
     const bool candidate = mode == Mode::Body && i <= limit && Clean();
     tagSource = {start, i};
     const int before = inserted;
+    // A copy of the state at every point would cost more than the walk;
+    // only the points late enough to be taken keep one.
+    std::optional<State> state;
+    if (candidate && start >= earliest) state = State{stack, active, start};
     if (mode == Mode::Body || mode == Mode::Cell)
       BodyStart(tag);
     else
       TableStart(tag);
-    if (candidate && !stopped && inserted > before) best = start;
+    if (candidate && !stopped && inserted > before) {
+      best = start;
+      kept = std::move(state);
+    }
   }
 
   void BodyStart(const Tag& tag) {
@@ -1014,16 +1039,15 @@ private:
 
 }  // namespace
 
-std::optional<Cut> Last(QStringView fragment, qsizetype limit) {
+std::optional<Cut> Last(QStringView fragment, qsizetype limit, qsizetype earliest) {
   limit = std::clamp(limit, qsizetype(0), fragment.size());
-  const qsizetype position = Walk(fragment, limit).Run();
-  if (position < 0) return std::nullopt;
-  // Again up to the point, for the state there: keeping a copy at every
-  // point on the way would cost more than a second walk.
-  Walk again(fragment, position);
-  again.Run();
-  Cut cut = again.Here();
-  if (!again.Replays(cut)) return std::nullopt;
+  Walk walk(fragment, limit, earliest);
+  walk.Run();
+  if (!walk.kept) return std::nullopt;
+  Walk at(fragment, limit);
+  at.Restore(*walk.kept);
+  Cut cut = at.Here();
+  if (!at.Replays(cut)) return std::nullopt;
   return cut;
 }
 

@@ -38,7 +38,8 @@ struct Cut {
   bool Leftover = false;
 };
 
-// The last such point whose start tag ends at or before `limit`, if any.
-std::optional<Cut> Last(QStringView fragment, qsizetype limit);
+// The last such point whose start tag ends at or before `limit`, if it is
+// at or after `earliest`.
+std::optional<Cut> Last(QStringView fragment, qsizetype limit, qsizetype earliest = 0);
 
 }  // namespace ParseCut

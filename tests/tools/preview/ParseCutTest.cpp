@@ -136,6 +136,10 @@ TEST(ParseCutTest, ThePointsTagEndsBeforeTheLimit) {
     const std::optional<ParseCut::Cut> cut = ParseCut::Last(html, c.limit);
     EXPECT_EQ(cut ? cut->Position : -1, c.position) << c.limit;
   }
+  // A point before `earliest` is not taken, even when it is the last.
+  EXPECT_EQ(ParseCut::Last(html, html.size(), second)->Position, second);
+  EXPECT_FALSE(ParseCut::Last(html, html.size(), second + 1));
+  EXPECT_FALSE(ParseCut::Last(html, second - 1, 7));
 }
 
 // The conformance examples hold most of the raw HTML people write; repeated,
