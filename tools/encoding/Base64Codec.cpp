@@ -160,6 +160,140 @@ bool IsStandardOrPadding(char16_t c) {
          c == '=';
 }
 
+
+// A stretch of the text decoded: how many alphabet characters it took,
+// where its bytes end, how many sextets its last group had when the text
+// ran out (0 when it ended on a whole group), and the first character
+// outside the alphabets (-1: none).
+struct DecodedRange {
+  qint64 accepted = 0;
+  unsigned char* out = nullptr;
+  int open = 0;
+  qsizetype bad = -1;
+};
+
+void PutGroup(unsigned group, unsigned char*& out) {
+  out[0] = static_cast<unsigned char>(group >> 16);
+  out[1] = static_cast<unsigned char>(group >> 8);
+  out[2] = static_cast<unsigned char>(group);
+  out += 3;
+}
+
+// Decodes s[from, to) into `out`, leaving out its first `skip` alphabet
+// characters (they end a group that starts before `from`). A group still
+// open at `to` takes its missing characters from those after it, up to
+// `end`; open at `end`, it is the text's short last group. Stops at the
+// first character outside the alphabets.
+DecodedRange DecodeRange(const char16_t* s, qsizetype from, qsizetype to, qsizetype end, int skip,
+                         unsigned char* out) {
+  const DecodeTable& values = Values();
+  DecodedRange range;
+  unsigned group = 0;  // sextets gathered so far
+  int count = 0;       // how many of them (0 to 3)
+  qsizetype i = from;
+  for (; skip > 0 && i < to; ++i) {
+    const signed char value = values(s[i]);
+    if (value == kInvalid) {
+      range.bad = i;
+      return range;
+    }
+    if (value >= 0) {
+      --skip;
+      ++range.accepted;
+    }
+  }
+  while (i < to) {
+    // The common case: four alphabet characters in a row, at a group start.
+    if (count == 0 && i + 4 <= to) {
+      const signed char a = values(s[i]), b = values(s[i + 1]), c = values(s[i + 2]), d = values(s[i + 3]);
+      if ((a | b | c | d) >= 0) {
+        PutGroup((unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d), out);
+        range.accepted += 4;
+        i += 4;
+        continue;
+      }
+    }
+    const signed char value = values(s[i]);
+    if (value == kInvalid) {
+      range.bad = i;
+      return range;
+    }
+    ++i;
+    if (value == kSkip) continue;
+    group = (group << 6) | unsigned(value);
+    ++range.accepted;
+    if (++count == 4) {
+      PutGroup(group, out);
+      group = 0;
+      count = 0;
+    }
+  }
+  // Beyond `to` only what this part's last group lacks; those characters
+  // are not this part's to count.
+  for (; count > 0 && i < end; ++i) {
+    const signed char value = values(s[i]);
+    if (value == kInvalid) {
+      range.bad = i;
+      return range;
+    }
+    if (value == kSkip) continue;
+    group = (group << 6) | unsigned(value);
+    if (++count == 4) {
+      PutGroup(group, out);
+      group = 0;
+      count = 0;
+    }
+  }
+  // A short last group stands for one or two bytes; its spare bits are ignored.
+  if (count == 2) {
+    *out++ = static_cast<unsigned char>(group >> 4);
+  } else if (count == 3) {
+    *out++ = static_cast<unsigned char>(group >> 10);
+    *out++ = static_cast<unsigned char>(group >> 2);
+  }
+  range.open = count;
+  range.out = out;
+  return range;
+}
+
+// How many alphabet characters s[from, to) holds before its first
+// character outside the alphabets (-1: none).
+struct Counted {
+  qint64 accepted = 0;
+  qsizetype bad = -1;
+};
+
+Counted CountRange(const char16_t* s, qsizetype from, qsizetype to) {
+  const DecodeTable& values = Values();
+  Counted counted;
+  qsizetype skipped = 0;
+  // Blocks without a stray character are counted without a branch; a
+  // block with one is looked at again to find it.
+  constexpr qsizetype kBlock = 256;
+  qsizetype i = from;
+  for (; i + kBlock <= to; i += kBlock) {
+    int invalid = 0;
+    qsizetype spaces = 0;
+    for (qsizetype k = 0; k < kBlock; ++k) {
+      const signed char value = values(s[i + k]);
+      invalid |= value == kInvalid;
+      spaces += value == kSkip;
+    }
+    if (invalid) break;
+    skipped += spaces;
+  }
+  for (; i < to; ++i) {
+    const signed char value = values(s[i]);
+    if (value == kInvalid) {
+      counted.bad = i;
+      break;
+    }
+    skipped += value == kSkip;
+  }
+  counted.accepted = (i - from) - skipped;
+  return counted;
+}
+
 }  // namespace
 
 namespace Base64Codec {
@@ -264,7 +398,7 @@ void EncodeTextInParts(QStringView text, bool urlSafe, int parts,
   });
 }
 
-Decoded Decode(const QString& text) {
+Decoded Decode(const QString& text, int parts) {
   Decoded result;
   const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
   // Trailing "=" are padding once spaces and line ends are gone, so
@@ -272,65 +406,94 @@ Decoded Decode(const QString& text) {
   qsizetype end = text.size();
   while (end > 0 && (IsIgnoredSpace(s[end - 1]) || s[end - 1] == u'=')) --end;
 
-  const DecodeTable& values = Values();
-  QByteArray bytes = LargeBuffers::UninitializedBytes(end / 4 * 3 + 3);
-  auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-  unsigned group = 0;  // sextets gathered so far
-  int count = 0;       // how many of them (0 to 3)
-  qint64 accepted = 0;
-  qsizetype i = 0;
-  while (i < end) {
-    // The common case: four alphabet characters in a row, at a group start.
-    if (count == 0 && i + 4 <= end) {
-      const signed char a = values(s[i]), b = values(s[i + 1]), c = values(s[i + 2]), d = values(s[i + 3]);
-      if ((a | b | c | d) >= 0) {
-        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
-        out[0] = static_cast<unsigned char>(v >> 16);
-        out[1] = static_cast<unsigned char>(v >> 8);
-        out[2] = static_cast<unsigned char>(v);
-        out += 3;
-        accepted += 4;
-        i += 4;
-        continue;
-      }
-    }
-    const char16_t c = s[i];
-    const signed char value = values(c);
-    if (value == kSkip) {
-      ++i;
-      continue;
-    }
-    if (value == kInvalid) {
-      const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(s[i + 1]);
-      result.outcome = Decoded::Outcome::UnexpectedCharacter;
-      result.character = text.mid(i, pair ? 2 : 1);
-      result.position = accepted + 1;
+  const auto fail = [&](qsizetype at, qint64 before) {
+    const bool pair = QChar::isHighSurrogate(s[at]) && at + 1 < text.size() && QChar::isLowSurrogate(s[at + 1]);
+    result.outcome = Decoded::Outcome::UnexpectedCharacter;
+    result.character = text.mid(at, pair ? 2 : 1);
+    result.position = before + 1;
+  };
+  // Parts of at least a group's worth of characters.
+  parts = int(std::clamp<qsizetype>(end / 4, 1, std::max(parts, 1)));
+  if (parts == 1) {
+    QByteArray bytes = LargeBuffers::UninitializedBytes(end / 4 * 3 + 3);
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    const DecodedRange range = DecodeRange(s, 0, end, end, 0, out);
+    if (range.bad >= 0) {
+      fail(range.bad, range.accepted);
       return result;
     }
-    group = (group << 6) | unsigned(value);
-    ++accepted;
-    ++i;
-    if (++count == 4) {
-      out[0] = static_cast<unsigned char>(group >> 16);
-      out[1] = static_cast<unsigned char>(group >> 8);
-      out[2] = static_cast<unsigned char>(group);
-      out += 3;
-      group = 0;
-      count = 0;
+    if (range.open == 1) {
+      result.outcome = Decoded::Outcome::BadLength;
+      return result;
     }
+    bytes.truncate(range.out - out);
+    result.bytes = std::move(bytes);
+    return result;
   }
-  if (count == 1) {
+
+  // In parts: each counts its alphabet characters (and finds its first
+  // character outside it), then owns the groups that start among them;
+  // where their bytes go follows from the counts of the parts before it.
+  // A group a part leaves open is completed from the characters after it.
+  std::vector<qsizetype> cuts(static_cast<size_t>(parts) + 1);
+  for (int k = 0; k <= parts; ++k) cuts[size_t(k)] = end * k / parts;
+  std::vector<Counted> counts(static_cast<size_t>(parts));
+  const auto count = [&](int k) { counts[size_t(k)] = CountRange(s, cuts[size_t(k)], cuts[size_t(k) + 1]); };
+  unsigned char* room = nullptr;
+  std::vector<qint64> before(static_cast<size_t>(parts), 0);
+  const auto write = [&](int k) {
+    const qint64 first = before[size_t(k)];
+    const int skip = int((4 - first % 4) % 4);
+    DecodeRange(s, cuts[size_t(k)], cuts[size_t(k) + 1], end, skip, room + (first + skip) / 4 * 3);
+  };
+  std::latch counted(parts - 1);
+  std::latch placed(1);
+  std::vector<std::thread> helpers;
+  // However this ends, the helpers are let go and joined.
+  struct Release {
+    std::latch& placed;
+    std::vector<std::thread>& helpers;
+    bool released = false;
+    void Now() {
+      if (released) return;
+      released = true;
+      placed.count_down();
+    }
+    ~Release() {
+      Now();
+      for (std::thread& helper : helpers) helper.join();
+    }
+  } release{placed, helpers};
+  for (int k = 1; k < parts; ++k)
+    helpers.emplace_back([&, k] {
+      count(k);
+      counted.count_down();
+      placed.wait();
+      if (room) write(k);
+    });
+  count(0);
+  counted.wait();
+  qint64 accepted = 0;
+  for (int k = 0; k < parts; ++k) {
+    const Counted& part = counts[size_t(k)];
+    if (part.bad >= 0) {
+      fail(part.bad, accepted + part.accepted);
+      return result;
+    }
+    before[size_t(k)] = accepted;
+    accepted += part.accepted;
+  }
+  if (accepted % 4 == 1) {
     result.outcome = Decoded::Outcome::BadLength;
     return result;
   }
-  // A short last group stands for one or two bytes; its spare bits are ignored.
-  if (count == 2) {
-    *out++ = static_cast<unsigned char>(group >> 4);
-  } else if (count == 3) {
-    *out++ = static_cast<unsigned char>(group >> 10);
-    *out++ = static_cast<unsigned char>(group >> 2);
-  }
-  bytes.truncate(out - reinterpret_cast<unsigned char*>(bytes.data()));
+  static constexpr int kTailBytes[4] = {0, 0, 1, 2};
+  QByteArray bytes = LargeBuffers::UninitializedBytes(accepted / 4 * 3 + kTailBytes[accepted % 4]);
+  room = reinterpret_cast<unsigned char*>(bytes.data());
+  release.Now();
+  write(0);
+  for (std::thread& helper : helpers) helper.join();
+  helpers.clear();
   result.bytes = std::move(bytes);
   return result;
 }

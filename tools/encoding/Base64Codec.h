@@ -56,7 +56,9 @@ struct Decoded {
   qint64 position = 0;
 };
 
-Decoded Decode(const QString& text);
+// Decode may split the work among up to `parts` threads, each writing its
+// own stretch of the bytes; the outcome is the same however many.
+Decoded Decode(const QString& text, int parts = 1);
 
 // Paste and Detect's score: 30 for a trimmed text of at least 12 characters,
 // a multiple of 4 long, made only of the standard alphabet and "="; else 0.

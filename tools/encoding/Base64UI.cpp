@@ -264,7 +264,9 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
 
 Base64UI::Conversion Base64UI::DecodeReady(const Request& request, qint64 tabWidth,
                                            std::optional<DerizeVizo::PreparedText>& ready) {
-  Conversion conversion = Describe(Base64Codec::Decode(request.text));
+  // In parts as encoding is, one a 2 MB, up to four.
+  Conversion conversion =
+      Describe(Base64Codec::Decode(request.text, int(std::clamp<qint64>(request.text.size() >> 21, 1, 4))));
   if (conversion.error) return conversion;
   const std::string_view bytes(conversion.decodedBytes.constData(), size_t(conversion.decodedBytes.size()));
   // Decoded text of characters below 256 goes straight into the store's

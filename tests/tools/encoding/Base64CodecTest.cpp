@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 
@@ -69,6 +70,76 @@ TEST(Base64CodecTest, DecodeReportsTheFirstUnexpectedCharacter) {
 TEST(Base64CodecTest, DecodeRejectsLengthsThatLeaveOneOver) {
   for (const char* text : {"Y", "YWJjZ", "YWJjZ==="})
     EXPECT_EQ(Base64Codec::Decode(text).outcome, Outcome::BadLength) << text;
+}
+
+// Decoding in parts splits the text wherever its length falls, between the
+// characters of a group, in a run of line ends or inside a surrogate pair:
+// whatever the split, the outcome is the one-thread decode's, bytes, bad
+// character and position exactly.
+TEST(Base64CodecTest, DecodingInPartsGivesWhatOneThreadGives) {
+  QByteArray bytes;
+  for (int n = 0; n < 61; ++n) bytes.append(static_cast<char>((n * 53 + 7) & 0xFF));
+  const QString plain = Base64Codec::Encode(bytes, false);
+  const auto broken = [&](const QString& separator, int every) {
+    QString out;
+    for (qsizetype at = 0; at < plain.size(); at += every) out += plain.mid(at, every) + separator;
+    return out;
+  };
+  const QString lf = broken("\n", 16), crlf = broken("\r\n", 10), spaced = broken(" \t", 3);
+  const QString texts[] = {
+      plain,
+      lf,
+      crlf,
+      spaced,
+      Base64Codec::Encode(bytes, true),                   // URL-safe, no padding
+      Base64Codec::Encode(bytes.left(59), false),         // one "="
+      Base64Codec::Encode(bytes.left(60), false),         // none
+      plain.left(82),                                     // padding missing
+      plain + "==\r\n  \n",                               // excessive, then spaces
+      crlf.left(crlf.size() - 7),                         // short last group
+      plain.left(81),                                     // one left over
+      QString("\n").repeated(40) + plain.left(81) + "\n",
+      "",
+      " \r\n\t ",
+      "====",
+      "YWJj" + QString("\r\n").repeated(30) + "ZGVm",     // a part of line ends only
+      "Y" + QString(" ").repeated(50) + "WJjZA",          // a group across several parts
+      "YWJjZGVmZ2hp" + QString::fromUtf16(u"\U0001F600"),  // a pair at a cut
+  };
+  const auto same = [](const QString& text, const char* what) {
+    SCOPED_TRACE(what);
+    SCOPED_TRACE(text.toStdString());
+    const auto one = Base64Codec::Decode(text, 1);
+    for (const int parts : {2, 3, 4, 5, 8}) {
+      const auto split = Base64Codec::Decode(text, parts);
+      EXPECT_EQ(split.outcome, one.outcome) << parts;
+      EXPECT_EQ(split.bytes, one.bytes) << parts;
+      EXPECT_EQ(split.character, one.character) << parts;
+      EXPECT_EQ(split.position, one.position) << parts;
+    }
+  };
+  for (const QString& text : texts) same(text, "as it is");
+  EXPECT_EQ(Base64Codec::Decode(lf, 4).bytes, bytes);
+  EXPECT_EQ(Base64Codec::Decode(crlf, 3).bytes, bytes);
+  EXPECT_EQ(Base64Codec::Decode(texts[4], 5).bytes, bytes);
+  // A bad character at every place of a text with line ends, so in every
+  // part and at every part's edge; a second one after it must not win.
+  const QString bad[] = {"*", "=", QString::fromUtf16(u"\u00E9"), QString::fromUtf16(u"\U0001F600")};
+  for (const QString& text : {lf, crlf}) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+      for (const QString& character : bad) {
+        QString wrong = text;
+        wrong.insert(at, character);
+        wrong.insert(std::min(wrong.size(), at + 9), "!");
+        if (wrong.trimmed().endsWith('=')) continue;  // padding, not a bad character
+        same(wrong, "a bad character");
+      }
+    }
+  }
+  const auto late = Base64Codec::Decode(lf.left(70) + QString::fromUtf16(u"\U0001F600") + lf.mid(70), 4);
+  EXPECT_EQ(late.outcome, Outcome::UnexpectedCharacter);
+  EXPECT_EQ(late.character, QString::fromUtf16(u"\U0001F600"));
+  EXPECT_EQ(late.position, 67);  // 70 characters less the line ends after 16, 32, 48 and 64
 }
 
 TEST(Base64CodecTest, Detect) {

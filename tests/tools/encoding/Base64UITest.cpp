@@ -4,6 +4,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/support/WaitForWork.h"
+#include "tools/encoding/Base64Codec.h"
 #include "tools/encoding/Base64Tool.h"
 #include "tools/encoding/Base64UI.h"
 #include "editor/control/Editor.h"
@@ -284,6 +285,22 @@ TEST_F(Base64UITest, ToolTextsAndNoOpenFileButton) {
 // the same input shows when converted at once: output, status, error colour,
 // and what Swap then encodes.
 TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
+  // Inputs of several megabytes are decoded in parts: lines that end in
+  // CR LF, bytes that are not UTF-8, and a bad character in a later part.
+  // The words start with a line end and a space: their second part then
+  // starts inside a group.
+  const auto lines = [](const QByteArray& bytes) {
+    const QString plain = Base64Codec::Encode(bytes, false);
+    QString out;
+    for (qsizetype at = 0; at < plain.size(); at += 75) out += plain.mid(at, 75) + "\r\n";
+    return out;
+  };
+  QByteArray binary(3'300'000, '\0'), words;
+  for (qsizetype n = 0; n < binary.size(); ++n) binary[n] = static_cast<char>((n * 53 + 7) & 0xFF);
+  while (words.size() < 3'300'000) words += "caf\xC3\xA9 word\n";
+  const QString bigBinary = lines(binary), bigWords = "\n " + lines(words);
+  QString bigError = bigWords;
+  bigError.insert(bigError.size() * 3 / 4 + 1, QString::fromUtf16(u"\U0001F600"));
   const struct {
     const char* name;
     bool decode;
@@ -308,6 +325,9 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
       {"decode beyond Latin-1", true, false, "4oKsIPCfmIA=", "4oKsIPCfmIA="},
       {"decode error", true, false, "YWJj\nZ*", {}},
       {"decode bad length", true, false, "YWJjZ", {}},
+      {"decode big, not UTF-8", true, false, bigBinary, Base64Codec::Encode(binary, false)},
+      {"decode big words", true, false, bigWords, Base64Codec::Encode(words, false)},
+      {"decode big, a bad character late", true, false, bigError, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
