@@ -294,6 +294,72 @@ Counted CountRange(const char16_t* s, qsizetype from, qsizetype to) {
   return counted;
 }
 
+// A big text is coded in parts, in two steps: each part is counted, then,
+// once the calling thread has made room for the result from the counts,
+// written into its own stretch of it. Parts 1 and on run on helper
+// threads, one round of them for both steps; part 0 runs on the calling
+// thread. Made, it has every part counted. However the caller goes on (it
+// writes, it finds an error in the counts, it throws), the helpers are let
+// go, write only when asked to, and are joined before the room can go.
+class PartsRound {
+ public:
+  PartsRound(int parts, std::function<void(int)> count, std::function<void(int)> write)
+      : mCounted(parts - 1), mCount(std::move(count)), mWrite(std::move(write)) {
+    for (int k = 1; k < parts; ++k)
+      mHelpers.emplace_back([this, k] {
+        mCount(k);
+        mCounted.count_down();
+        mPlaced.wait();
+        if (mWriting) mWrite(k);
+      });
+    // Should counting here throw, the helpers are let go and joined.
+    struct Guard {
+      PartsRound& round;
+      bool done = false;
+      ~Guard() {
+        if (!done) round.Finish();
+      }
+    } guard{*this};
+    mCount(0);
+    mCounted.wait();
+    guard.done = true;
+  }
+  PartsRound(const PartsRound&) = delete;
+  PartsRound& operator=(const PartsRound&) = delete;
+  ~PartsRound() { Finish(); }
+
+  // Has every part written (part 0 here) and returns when all are.
+  void Write() {
+    mWriting = true;
+    Release();
+    struct Join {
+      PartsRound& round;
+      ~Join() { round.Finish(); }
+    } join{*this};
+    mWrite(0);
+  }
+
+ private:
+  void Release() {
+    if (mReleased) return;
+    mReleased = true;
+    mPlaced.count_down();
+  }
+  void Finish() {
+    Release();
+    for (std::thread& helper : mHelpers) helper.join();
+    mHelpers.clear();
+  }
+
+  std::latch mCounted;
+  std::latch mPlaced{1};
+  const std::function<void(int)> mCount;
+  const std::function<void(int)> mWrite;
+  bool mWriting = false;  // set before the helpers are let go
+  bool mReleased = false;
+  std::vector<std::thread> mHelpers;
+};
+
 }  // namespace
 
 namespace Base64Codec {
@@ -342,8 +408,7 @@ void EncodeTextInParts(QStringView text, bool urlSafe, int parts,
   }
   // Each part owns the groups that start among its bytes; where they
   // start, and so where its characters go, follows from the UTF-8 sizes
-  // of the parts before it. The helpers count their parts, then wait for
-  // the room (null: none was made) and write into it.
+  // of the parts before it.
   const auto write = [&](int k, char* out) {
     qint64 start = 0;
     for (int before = 0; before < k; ++before) start += sizes[size_t(before)];
@@ -352,49 +417,13 @@ void EncodeTextInParts(QStringView text, bool urlSafe, int parts,
     const QStringView following = k + 1 < parts ? text.sliced(to) : QStringView();
     EncodeUtf8Of(text.sliced(from, to - from), urlSafe, out + (start + skip) / 3 * 4, skip, following);
   };
-  std::latch counted(parts - 1);
-  std::latch placed(1);
   char* room = nullptr;
-  std::vector<std::thread> helpers;
-  // However `place` ends, the helpers are let go and joined.
-  struct Release {
-    std::latch& placed;
-    std::vector<std::thread>& helpers;
-    bool released = false;
-    void Now() {
-      if (released) return;
-      released = true;
-      placed.count_down();
-    }
-    ~Release() {
-      Now();
-      for (std::thread& helper : helpers) helper.join();
-    }
-  } release{placed, helpers};
-  for (int k = 1; k < parts; ++k)
-    helpers.emplace_back([&, k] {
-      count(k);
-      counted.count_down();
-      placed.wait();
-      if (room) write(k, room);
-    });
-  count(0);
-  counted.wait();
+  PartsRound round(parts, count, [&](int k) { write(k, room); });
   qint64 bytes = 0;
   for (const qint64 size : sizes) bytes += size;
   place(bytes, [&](char* out) {
     room = out;
-    release.Now();
-    // The helpers are done with the room before `write` returns, also when
-    // this part fails: the room may go as soon as it has.
-    struct Join {
-      std::vector<std::thread>& helpers;
-      ~Join() {
-        for (std::thread& helper : helpers) helper.join();
-        helpers.clear();
-      }
-    } join{helpers};
-    write(0, out);
+    round.Write();
   });
 }
 
@@ -446,33 +475,7 @@ Decoded Decode(const QString& text, int parts) {
     const int skip = int((4 - first % 4) % 4);
     DecodeRange(s, cuts[size_t(k)], cuts[size_t(k) + 1], end, skip, room + (first + skip) / 4 * 3);
   };
-  std::latch counted(parts - 1);
-  std::latch placed(1);
-  std::vector<std::thread> helpers;
-  // However this ends, the helpers are let go and joined.
-  struct Release {
-    std::latch& placed;
-    std::vector<std::thread>& helpers;
-    bool released = false;
-    void Now() {
-      if (released) return;
-      released = true;
-      placed.count_down();
-    }
-    ~Release() {
-      Now();
-      for (std::thread& helper : helpers) helper.join();
-    }
-  } release{placed, helpers};
-  for (int k = 1; k < parts; ++k)
-    helpers.emplace_back([&, k] {
-      count(k);
-      counted.count_down();
-      placed.wait();
-      if (room) write(k);
-    });
-  count(0);
-  counted.wait();
+  PartsRound round(parts, count, write);
   qint64 accepted = 0;
   for (int k = 0; k < parts; ++k) {
     const Counted& part = counts[size_t(k)];
@@ -490,10 +493,7 @@ Decoded Decode(const QString& text, int parts) {
   static constexpr int kTailBytes[4] = {0, 0, 1, 2};
   QByteArray bytes = LargeBuffers::UninitializedBytes(accepted / 4 * 3 + kTailBytes[accepted % 4]);
   room = reinterpret_cast<unsigned char*>(bytes.data());
-  release.Now();
-  write(0);
-  for (std::thread& helper : helpers) helper.join();
-  helpers.clear();
+  round.Write();
   result.bytes = std::move(bytes);
   return result;
 }

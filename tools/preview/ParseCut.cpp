@@ -843,13 +843,19 @@ private:
     if (!InTableScope(cell)) return false;
     ImpliedEndTags();
     PopUntil(cell);
+    ClearToLastMarker();
+    mode = Mode::Row;
+    return true;
+  }
+
+  // Leaving a cell drops the formatting elements opened inside it, up to
+  // and with the marker the cell put on the list.
+  void ClearToLastMarker() {
     while (!active.empty()) {
       const bool marker = active.back().Id == 0;
       active.pop_back();
       if (marker) break;
     }
-    mode = Mode::Row;
-    return true;
   }
 
   void ClearBackTo(std::initializer_list<const char*> names) {
@@ -927,11 +933,7 @@ private:
         if (!InTableScope(n)) return Stop();
         ImpliedEndTags();
         PopUntil(n);
-        while (!active.empty()) {
-          const bool marker = active.back().Id == 0;
-          active.pop_back();
-          if (marker) break;
-        }
+        ClearToLastMarker();
         mode = Mode::Row;
         return;
       }
