@@ -201,6 +201,11 @@ void Base64UI::ConvertText(const QString& input) {
 
 namespace {
 
+// A big text is coded in parts on threads of their own, one a 2 MB, up to
+// four: most of the time goes on the first touch of the fresh memory the
+// result is written to, which the parts share out.
+int PartsFor(const QString& text) { return int(std::clamp<qint64>(text.size() >> 21, 1, 4)); }
+
 bool EncodesSwappedBytes(const QString& text, const QString& swappedText) {
   return !swappedText.isEmpty() && text == swappedText;
 }
@@ -229,9 +234,6 @@ Base64UI::Conversion Base64UI::EncodeText(const Request& request) {
 Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWidth,
                                            std::optional<DerizeVizo::PreparedText>& ready) {
   const bool swapped = EncodesSwappedBytes(request.text, request.swappedText);
-  // A big text is encoded in parts on threads of their own, one a 2 MB,
-  // up to four: most of the time goes on the first touch of the fresh
-  // memory the characters are written to, which the parts share out.
   qint64 bytes = 0;
   qint64 length = 0;
   // Base64 has no line ends: the output is one line, and its alphabet is
@@ -246,8 +248,7 @@ Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWid
     place(request.swappedBytes.size(),
           [&](char* out) { Base64Codec::EncodeTo(request.swappedBytes, request.urlSafe, out); });
   else
-    Base64Codec::EncodeTextInParts(request.text, request.urlSafe,
-                                   int(std::clamp<qint64>(request.text.size() >> 21, 1, 4)), place);
+    Base64Codec::EncodeTextInParts(request.text, request.urlSafe, PartsFor(request.text), place);
   Conversion conversion;
   conversion.status = EncodedStatus(bytes, length);
   return conversion;
@@ -264,9 +265,7 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
 
 Base64UI::Conversion Base64UI::DecodeReady(const Request& request, qint64 tabWidth,
                                            std::optional<DerizeVizo::PreparedText>& ready) {
-  // In parts as encoding is, one a 2 MB, up to four.
-  Conversion conversion =
-      Describe(Base64Codec::Decode(request.text, int(std::clamp<qint64>(request.text.size() >> 21, 1, 4))));
+  Conversion conversion = Describe(Base64Codec::Decode(request.text, PartsFor(request.text)));
   if (conversion.error) return conversion;
   const std::string_view bytes(conversion.decodedBytes.constData(), size_t(conversion.decodedBytes.size()));
   // Decoded text of characters below 256 goes straight into the store's
