@@ -1,5 +1,7 @@
 #include "tools/sql/SqlFormatter.h"
 
+#include "base/ByteOrderMark.h"
+
 #include <algorithm>
 
 namespace {
@@ -117,7 +119,9 @@ void SqlFormatter::AddToken(QList<SqlTokenPtr>& tokens, qint64 kind, const QStri
 // count as letters, as the character they make up does.
 class SqlFormatter::Reader {
  public:
-  Reader(QStringView text, QString& warning) : mText(text), mWarning(warning) {}
+  // A file's byte-order mark is no token: it would glue itself to the first word.
+  Reader(QStringView text, QString& warning)
+      : mText(text), mWarning(warning), mAt(ByteOrderMark::LengthAtStart(text)) {}
 
   SqlTokenPtr Next();
 
@@ -133,7 +137,7 @@ class SqlFormatter::Reader {
 
   QStringView mText;
   QString& mWarning;
-  qsizetype mAt = 0;
+  qsizetype mAt;
   bool mPendingSpace = false;
 };
 

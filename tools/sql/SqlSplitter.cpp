@@ -1,5 +1,7 @@
 #include "tools/sql/SqlSplitter.h"
 
+#include "base/ByteOrderMark.h"
+
 namespace SqlSplitter {
 
 namespace {
@@ -46,8 +48,9 @@ bool InsideTrigger(QStringView statement) {
 QStringList Split(QStringView c) {
   QStringList statements;
   const qsizetype n = c.size();
-  qsizetype s = 0;
-  qsizetype i = 0;
+  // A file's byte-order mark is not part of its first statement.
+  qsizetype s = ByteOrderMark::LengthAtStart(c);
+  qsizetype i = s;
   const auto add = [&](QStringView t) {
     if (HasContent(t)) statements.append(t.trimmed().toString());
   };
@@ -89,7 +92,7 @@ QStringList Split(QStringView c) {
 
 QString FirstKeyword(QStringView c) {
   const qsizetype n = c.size();
-  qsizetype i = 0;
+  qsizetype i = ByteOrderMark::LengthAtStart(c);
   while (i < n) {
     if (IsSpace(c[i])) {
       ++i;

@@ -11,12 +11,12 @@
 //
 // A statement comes back trimmed, without its semicolon, with its comments
 // and line breaks. Empty statements (only white space and comments) are
-// dropped.
+// dropped. A byte-order mark that begins the text is skipped.
 namespace SqlSplitter {
 
 QStringList Split(QStringView text);
-// The first word after white space and comments, upper-cased; empty when the
-// text starts with anything but an ASCII letter.
+// The first word after a byte-order mark, white space and comments,
+// upper-cased; empty when the text starts with anything but an ASCII letter.
 QString FirstKeyword(QStringView text);
 // Whether anything but white space and comments is there.
 bool HasContent(QStringView text);

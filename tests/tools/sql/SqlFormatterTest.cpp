@@ -85,6 +85,17 @@ TEST(SqlFormatterTest, FurtherLayouts) {
   for (const Example& e : examples) EXPECT_EQ(Format(U(e.sql)), U(e.formatted)) << e.sql;
 }
 
+// A file saved with a byte-order mark: the mark neither glues itself to the
+// first keyword nor reaches the output.
+TEST(SqlFormatterTest, AByteOrderMarkAtTheStartIsSkipped) {
+  const QString bom(QChar(0xFEFF));
+  EXPECT_EQ(Format(bom + "select a from t"), U("SELECT\n  a\nFROM t"));
+  EXPECT_EQ(Minify(bom + "select a from t"), U("SELECT a FROM t"));
+  EXPECT_EQ(Format(bom), U(""));
+  // Only the first: a mark further in is text.
+  EXPECT_TRUE(Minify(bom + bom + "select 1").startsWith(bom));
+}
+
 TEST(SqlFormatterTest, IndentUnitAndKeywordCase) {
   const QString sql = QStringLiteral("Select Count(x), \"Select\" from T Group\nBy a where s = 'select'");
   EXPECT_EQ(Format(sql, 0, QStringLiteral("\t")),

@@ -143,6 +143,20 @@ TEST_F(SqlFormatterUITest, LineEndsInsideLiteralsKeepTheirForm) {
   EXPECT_EQ(Status(), "1 statement, 4 lines");
 }
 
+// A file saved with a byte-order mark is formatted from its first clause on,
+// and the mark stays out of the result.
+TEST_F(SqlFormatterUITest, AFileWithAByteOrderMark) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("query.sql"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xEF\xBB\xBFselect a from t;\r\n");
+  file.close();
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) { return file.fileName(); });
+  Click(mUI->SelectFileButton);
+  EXPECT_EQ(Output(), "SELECT\n  a\nFROM t;");
+  EXPECT_EQ(Status(), "1 statement, 3 lines");
+}
+
 TEST_F(SqlFormatterUITest, UnclosedTextWarnsInFrontOfTheSummary) {
   mUI->ReceiveText("select 'open");
   EXPECT_EQ(Output(), "SELECT\n  'open");

@@ -8,10 +8,13 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -103,6 +106,29 @@ TEST_F(SqlQueryUITest, LineEndsReachTheDatabaseAsTheDocumentHasThem) {
   Click(mUI->RunButton);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0).mid(0, 2), QStringList({"7", "8"}));
+}
+
+// A .sql file saved with a byte-order mark, dropped on the editor: its
+// SELECT runs as a query and shows its rows.
+TEST_F(SqlQueryUITest, ADroppedFileWithAByteOrderMarkRunsItsQuery) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("query.sql");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xEF\xBB\xBFSELECT name FROM products WHERE price < 5;\r\n");
+  file.close();
+  Click(mUI->SampleButton);
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  QWidget* canvas = mUI->InputArea->viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &drop);
+  ASSERT_TRUE(mUI->InputArea->Text().contains("SELECT name FROM products"));
+  Click(mUI->RunButton);
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
+  EXPECT_EQ(Row(0), QStringList{"Spore Packets (50)"});
 }
 
 TEST_F(SqlQueryUITest, SampleBuildsTheDatabaseAndRunsItsQuery) {

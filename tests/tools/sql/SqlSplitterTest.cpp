@@ -43,6 +43,14 @@ TEST(SqlSplitterTest, Split) {
        {"CREATE TRIGGER t AFTER INSERT ON a BEGIN SELECT ';'; END -- done", "SELECT 4"}},
       {"CREATE TABLE t(a); SELECT 5", {"CREATE TABLE t(a)", "SELECT 5"}},
       {"SELECT '\u00e9;\U0001F600'; SELECT 6", {"SELECT '\u00e9;\U0001F600'", "SELECT 6"}},
+      // A file's byte-order mark is not part of its first statement; a
+      // second mark, or one further in, is the statement's own text.
+      // (UTF-16 literals: reading UTF-8 would drop a leading mark already.)
+      {u"\uFEFFSELECT 1; SELECT 2"_qs, {"SELECT 1", "SELECT 2"}},
+      {u"\uFEFF\r\nSELECT 1"_qs, {"SELECT 1"}},
+      {u"\uFEFF"_qs, {}},
+      {u"\uFEFF\uFEFFSELECT 1"_qs, {u"\uFEFFSELECT 1"_qs}},
+      {u"SELECT 1;\uFEFFSELECT 2"_qs, {"SELECT 1", u"\uFEFFSELECT 2"_qs}},
   };
   for (const Case& c : cases) EXPECT_EQ(SqlSplitter::Split(c.sql), c.statements) << c.sql.toStdString();
 }
@@ -62,6 +70,9 @@ TEST(SqlSplitterTest, FirstKeyword) {
       {"", ""},
       {"-- only", ""},
       {"\u00e9t\u00e9", ""},
+      {u"\uFEFFselect 1"_qs, "SELECT"},
+      {u"\uFEFF -- c\n with x"_qs, "WITH"},
+      {u"\uFEFF\uFEFFselect 1"_qs, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(SqlSplitter::FirstKeyword(c.sql), c.keyword) << c.sql.toStdString();
 }
