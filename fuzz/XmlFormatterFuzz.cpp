@@ -1,6 +1,6 @@
 // The XML Formatter on arbitrary text. Every run ends in output and no
-// message, or a message and no output; the lines a message names lie inside
-// the text. A document that an XML reader accepts comes out, in each layout,
+// message, or a message and no output; the lines a message or a broken
+// well-formedness rule names lie inside the text. A document that an XML reader accepts comes out, in each layout,
 // as a document it still accepts with the same elements, attributes and text
 // (white space aside), and formatting the output again keeps its content.
 
@@ -85,15 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QString out = formatter.Format(text, unit, minify, onePerLine, removeComments);
   const QString message = formatter.ErrorMessage();
-  if (!message.isEmpty()) {
-    FUZZ_CHECK(out.isEmpty());
+  const auto checkLines = [&](const QString& sentence) {
     static const QRegularExpression lineNumber(QStringLiteral("[Ll]ine (\\d+)"));
-    for (auto match = lineNumber.globalMatch(message); match.hasNext();) {
+    for (auto match = lineNumber.globalMatch(sentence); match.hasNext();) {
       const qint64 named = match.next().captured(1).toLongLong();
       FUZZ_CHECK(named >= 1 && named <= lines);
     }
+  };
+  if (!message.isEmpty()) {
+    FUZZ_CHECK(out.isEmpty());
+    FUZZ_CHECK(formatter.WellFormedFault().isEmpty());
+    checkLines(message);
     return 0;
   }
+  checkLines(formatter.WellFormedFault());
 
   bool wellFormed = false;
   const QStringList tree = TreeOf(text, &wellFormed);

@@ -3,6 +3,7 @@
 #include "base/LargeBuffers.h"
 #include "tools/dataformat/XmlNesting.h"
 #include "tools/dataformat/XmlScanner.h"
+#include "tools/dataformat/XmlWellFormedness.h"
 
 #include <QVarLengthArray>
 
@@ -225,10 +226,11 @@ class Writer {
 };
 
 // The scanner's pieces with room to look two ahead; every piece passes the
-// nesting check as it is read.
+// nesting check and the well-formedness check as it is read.
 class Lookahead {
  public:
-  Lookahead(XmlScanner& scanner, XmlNesting& nesting) : mScanner(scanner), mNesting(nesting) {}
+  Lookahead(XmlScanner& scanner, XmlNesting& nesting, XmlWellFormedness& rules)
+      : mScanner(scanner), mNesting(nesting), mRules(rules) {}
 
   // The piece k places ahead of the current one (0: the current one), or
   // null past the end of the text or a fault. k is at most 2.
@@ -237,6 +239,7 @@ class Lookahead {
       XmlPiece& slot = mRing[(mHead + mCount) % 3];
       if (!mScanner.Next(slot)) return nullptr;
       mNesting.Visit(slot.Kind, slot.Name, slot.Line);
+      mRules.Visit(slot);
       ++mCount;
     }
     return &mRing[(mHead + k) % 3];
@@ -253,6 +256,7 @@ class Lookahead {
  private:
   XmlScanner& mScanner;
   XmlNesting& mNesting;
+  XmlWellFormedness& mRules;
   XmlPiece mRing[3];
   int mHead = 0;
   int mCount = 0;
@@ -262,9 +266,12 @@ class Lookahead {
 
 QString XmlFormatter::ErrorMessage() const { return mError; }
 
+QString XmlFormatter::WellFormedFault() const { return mWellFormedFault; }
+
 QString XmlFormatter::Format(const QString& text, const QString& indentUnit, bool minify, bool oneAttributePerLine,
                              bool removeComments) {
   mError.clear();
+  mWellFormedFault.clear();
   // A byte-order mark may stand before the document; the result is written
   // without it.
   QStringView chars(text);
@@ -286,8 +293,9 @@ QString XmlFormatter::Format(const QString& text, const QString& indentUnit, boo
   LargeBuffers::AdviseHugePages(out.data(), std::size_t(out.capacity()) * sizeof(QChar));
   XmlScanner scanner(chars);
   XmlNesting nesting;
+  XmlWellFormedness rules;
   Writer writer(out, indentUnit, minify, oneAttributePerLine, removeComments);
-  Lookahead pieces(scanner, nesting);
+  Lookahead pieces(scanner, nesting, rules);
   bool hasBefore = false;
   Kind before = Kind::Text;
   while (const XmlPiece* piece = pieces.Peek(0)) {
@@ -299,8 +307,7 @@ QString XmlFormatter::Format(const QString& text, const QString& indentUnit, boo
     hasBefore = true;
   }
   XmlPiece rest;
-  while (scanner.Next(rest)) {
-  }
+  while (scanner.Next(rest)) rules.Visit(rest);
   if (!scanner.Fault().isEmpty()) {
     mError = scanner.Fault();
     return {};
@@ -309,6 +316,8 @@ QString XmlFormatter::Format(const QString& text, const QString& indentUnit, boo
     mError = nesting.Fault();
     return {};
   }
+  rules.Finish();
+  mWellFormedFault = rules.Fault();
   return out.isEmpty() ? QString() : out;
 }
 

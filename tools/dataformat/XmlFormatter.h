@@ -9,19 +9,26 @@
 
 // A lexical XML formatter: it splits the text into tokens, checks that end
 // tags close start tags in order, and writes the tokens again, indented or
-// minified. It validates nothing else (names, entities, a single root).
-// Format does all three in one pass over the text, writing into one string
-// as it goes; Tokenize and Validate give the stages' results on their own.
+// minified. Format does this in one pass over the text, writing into one
+// string as it goes; Tokenize and Validate give the stages' results on their
+// own.
 //
-// Malformed input raises nothing: Format returns the empty string and
-// ErrorMessage gives the sentence of the first fault. Format empties the
-// message before each run, so one object serves many runs.
+// Text it cannot lay out (a construct never closed, a tag without a name, end
+// tags out of order) raises nothing: Format returns the empty string and
+// ErrorMessage gives the sentence of the first fault. Text it can lay out is
+// formatted, and in the same pass checked against the rest of XML's
+// well-formedness rules (a single root, names, attributes, references,
+// characters): WellFormedFault names the first rule it breaks. Format empties
+// both before each run, so one object serves many runs.
 class XmlFormatter {
  public:
   virtual ~XmlFormatter() = default;
 
   // The first fault of the last Format run; empty when it succeeded.
   virtual QString ErrorMessage() const;
+  // Of the last Format run that succeeded: the first well-formedness rule its
+  // text breaks, as a sentence with its line; empty for well-formed XML.
+  QString WellFormedFault() const;
 
   // CR LF and lone CR line ends are read as LF before anything else, so fault
   // lines are right whichever way the text was entered. Output lines end
@@ -45,4 +52,5 @@ class XmlFormatter {
 
  private:
   QString mError;
+  QString mWellFormedFault;
 };

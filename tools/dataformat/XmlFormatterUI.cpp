@@ -116,9 +116,17 @@ XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& op
   // The writer ends lines with LF only; an empty result has no lines.
   const QString& result = formatted.output;
   const qint64 lines = result.isEmpty() ? 0 : result.count(u'\n') + 1;
-  formatted.status = "Well-formed XML: " + NumberFormat::Format(bytesIn, "#,0") + " bytes in, " +
-                     NumberFormat::Format(qint64(Utf8Text::EncodedSize(result)), "#,0") + " out, " +
-                     NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line." : " lines.");
+  // Text that breaks a rule of XML is still laid out, but never called
+  // well-formed: the status names the rule instead.
+  const QString fault = formatter.WellFormedFault();
+  if (!fault.isEmpty()) {
+    formatted.status = "Not well-formed XML. " + fault;
+    formatted.error = true;
+  } else {
+    formatted.status = "Well-formed XML: " + NumberFormat::Format(bytesIn, "#,0") + " bytes in, " +
+                       NumberFormat::Format(qint64(Utf8Text::EncodedSize(result)), "#,0") + " out, " +
+                       NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line." : " lines.");
+  }
   // The editor's store holds the output from here on: no second copy stays
   // beside the line records the preparation goes on to make.
   if (tabWidth) formatted.ready.emplace(std::move(formatted.output), *tabWidth);

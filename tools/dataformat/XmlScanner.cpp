@@ -24,6 +24,7 @@ bool XmlScanner::Next(XmlPiece& piece) {
     qsizetype e = mChars.indexOf(u'<', p);
     if (e < 0) e = n;
     piece.Text = mChars.mid(p, e - p);
+    piece.Source = piece.Text;
     mLine += LineFeedsIn(piece.Text);
     mPos = e;
     return true;
@@ -89,6 +90,7 @@ bool XmlScanner::Next(XmlPiece& piece) {
     e = std::min(n, e + closerLength);
     piece.Text = mChars.mid(p, e - p);
   }
+  piece.Source = mChars.mid(p, e - p);
   mPos = e;
   return true;
 }

@@ -18,6 +18,9 @@ struct XmlPiece {
   QStringView Name;
   QStringView Attributes;
   QStringView Text;
+  // Every kind: the construct exactly as written, a tag's "<" and ">"
+  // included.
+  QStringView Source;
 };
 
 // One attribute of a tag: a name alone ("checked"), or a name, "=" and the
