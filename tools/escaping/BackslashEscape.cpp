@@ -28,8 +28,6 @@ bool IsControl(qint64 c) { return (c >= 0 && c < 0x20) || c == 0x7F; }
 
 void Append(QByteArray& out, const QString& ascii) { out.append(ascii.toLatin1()); }
 
-QByteArray Octal3(qint64 c) { return QByteArray::number(c, 8).rightJustified(3, '0'); }
-
 QByteArray ReplaceAll(QByteArrayView text, const char* what, const char* with) {
   QByteArray out = text.toByteArray();
   out.replace(what, with);
@@ -44,11 +42,26 @@ QByteArray EscapeShared(QByteArrayView utf8, qint64 style, bool escapeNonAscii, 
   QByteArray out;
   out.reserve(utf8.size() + 2);
   if (addQuotes) out.append('"');
+  // In the C family a digit must not run into the escape before it: C and
+  // C++ read every hex digit after "\x" and up to three octal digits after
+  // "\", while C# reads no octal at all and up to four hex digits after
+  // "\x". No escape of a control character reads the same in C and C#
+  // before a digit (C allows no "\u" for one), so the digit is escaped as
+  // well, in the one form C, C++ and C# read alike: "\x" and two hex
+  // digits, which a backslash ends. Java, which knows no "\x" (nor "\a" and
+  // "\v"), refuses such a literal rather than misreading it.
+  enum class Runs { Nothing, OctalDigit, HexDigit };
+  Runs swallows = Runs::Nothing;
   qsizetype i = 0;
   while (i < utf8.size()) {
     const qint64 cp = UnicodeUtil::NextCodePoint(utf8, i);
-    qsizetype peek = i;
-    const qint64 next = peek < utf8.size() ? UnicodeUtil::NextCodePoint(utf8, peek) : -1;
+    const Runs before = swallows;
+    swallows = Runs::Nothing;
+    if (c && ((before == Runs::HexDigit && IsHexDigit(cp)) || (before == Runs::OctalDigit && IsOctalDigit(cp)))) {
+      Append(out, QStringLiteral("\\x") + Hex2(cp));
+      swallows = Runs::HexDigit;
+      continue;
+    }
     switch (cp) {
       case '"': out.append("\\\""); continue;
       case '\\': out.append("\\\\"); continue;
@@ -62,23 +75,14 @@ QByteArray EscapeShared(QByteArrayView utf8, qint64 style, bool escapeNonAscii, 
       case 0x2028:
       case 0x2029: Append(out, QStringLiteral("\\u") + Hex4(cp)); continue;
       case 0:
-        // C, C++ and Java read up to three octal digits after "\", so "\0"
-        // before an octal digit would swallow it, and C# knows no octal at
-        // all ("\000" is NUL and two zeros); "\u0000" ends after its four
-        // digits in C++, Java and C#.
-        out.append(json ? "\\u0000" : c ? (IsOctalDigit(next) ? "\\u0000" : "\\0") : "\\x00");
+        out.append(json ? "\\u0000" : c ? "\\0" : "\\x00");
+        swallows = Runs::OctalDigit;
         continue;
       default: break;
     }
     if (IsControl(cp)) {
-      if (json) {
-        Append(out, QStringLiteral("\\u") + Hex4(cp));
-      } else if (c && IsHexDigit(next)) {
-        // C's "\x" takes every hex digit that follows; octal stops at three.
-        out.append('\\').append(Octal3(cp));
-      } else {
-        Append(out, QStringLiteral("\\x") + Hex2(cp));
-      }
+      Append(out, (json ? QStringLiteral("\\u") + Hex4(cp) : QStringLiteral("\\x") + Hex2(cp)));
+      swallows = Runs::HexDigit;
     } else if (cp > 0x7F && escapeNonAscii) {
       Append(out, UnicodeEscape(cp, longForm));
     } else {
@@ -141,6 +145,11 @@ QByteArray EscapeShellWord(QByteArrayView utf8) {
   }
   if (inSegment) out.append('\'');
   return out;
+}
+
+// Two or more code points that begin and end with the same quote, " or '.
+bool IsQuotedPair(const QList<qint64>& points) {
+  return points.size() >= 2 && points.first() == points.last() && (points.first() == '"' || points.first() == '\'');
 }
 
 bool StartsAnsiCSegment(const QList<qint64>& points, qsizetype i) {
@@ -373,13 +382,14 @@ qint64 HexValue(const QList<qint64>& codePoints, qint64 first, qint64 count) {
 QByteArray Unescape(QByteArrayView utf8, qint64 style, bool stripQuotes) {
   QList<qint64> points = UnicodeUtil::CodePoints(utf8);
   if (style == Shell && stripQuotes) {
-    // Text that is not one complete shell word (a quotation never closed)
-    // comes out unchanged rather than losing its quotes.
+    // Read as one shell word, as the shell would; text that is not one
+    // complete word ('it's', whose last quotation never closes) loses just
+    // its outer pair of quotes instead. Text without such a pair, or whose
+    // last quote stands escaped ("a\"), comes out unchanged.
     if (std::optional<QByteArray> word = ShellWords::ReadCompleteWord(points)) return *word;
-    return utf8.toByteArray();
+    if (!IsQuotedPair(points) || points[points.size() - 2] == '\\') return utf8.toByteArray();
   }
-  if (stripQuotes && points.size() >= 2 && points.first() == points.last() &&
-      (points.first() == '"' || points.first() == '\'')) {
+  if (stripQuotes && IsQuotedPair(points)) {
     points.removeLast();
     points.removeFirst();
   }

@@ -34,6 +34,20 @@ const QStringList& Texts() {
   return texts;
 }
 
+// NUL and control characters before the digits an escape could swallow.
+const QStringList& DigitsAfterEscapes() {
+  static const QStringList texts = [] {
+    QStringList list;
+    for (const char* after : {"0", "1", "7", "8", "9", "a", "F", "", "\xC3\xA9", "12x"})
+      list << QString(QChar(0)) + U(after);
+    list << QString(QChar(0)) + QString(QChar(0)) + U("12") << U("x") + QString(QChar(0)) + U("3y");
+    for (const char* text : {"\x1B" "A", "\x1B" "33", "\x7F" "7", "\x01" "fe0g", "\x1F\x1F" "0", "\x1B" "\xC3\xA9" "f"})
+      list << U(text);
+    return list;
+  }();
+  return texts;
+}
+
 // Runs a program; its standard output, or nothing when it failed.
 std::optional<QByteArray> RunProgram(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -64,10 +78,7 @@ TEST(BackslashEscapeLanguagesTest, CCompilerReadsTheCStyle) {
   if (compiler.isEmpty()) GTEST_SKIP() << "no C compiler";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // NUL before an octal digit is written as \u0000, which C (unlike C++)
-  // refuses in a literal: NulBeforeADigitReadsTheSameInFourLanguages.
-  QStringList texts = Texts();
-  texts << QString(QChar(0)) + U("8") << QString(QChar(0)) + U("a\x01" "b");
+  QStringList texts = Texts() + DigitsAfterEscapes();
   QStringList expected;
   QByteArray source = "#include <stdio.h>\nstatic void put(const char* s, size_t n) {\n"
                       "  printf(\"x\");\n"
@@ -93,25 +104,32 @@ TEST(BackslashEscapeLanguagesTest, CCompilerReadsTheCStyle) {
   EXPECT_EQ(QString::fromLatin1(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
 }
 
-// The C family style names C, C++, Java and C#. C++, Java and C# read each
-// literal back to the same characters; each compiler that is installed
-// checks it, and one that is missing is reported as skipped.
-TEST(BackslashEscapeLanguagesTest, NulBeforeADigitReadsTheSameInFourLanguages) {
-  QStringList texts;
-  for (const char* after : {"0", "1", "7", "8", "9", "a", "F", "", "\xC3\xA9"})
-    texts << QString(QChar(0)) + U(after);
-  texts << QString(QChar(0)) + QString(QChar(0)) + U("12") << U("x") + QString(QChar(0)) + U("3y");
+// The C family style names C, C++, Java and C#. C++ and C# read each literal
+// back to the same characters (C is CCompilerReadsTheCStyle). Java knows no
+// "\x", so it is given the literals without one and reads those alike; it
+// refuses the others when it compiles them. Each compiler that is installed
+// checks its language; one that is missing is reported as skipped.
+TEST(BackslashEscapeLanguagesTest, DigitsAfterEscapesReadTheSameInEachLanguage) {
   QStringList literals;
   QStringList expected;
-  for (const QString& text : texts) {
-    literals << Escape(text, CFamily, false, true);
+  QStringList javaLiterals;
+  QStringList javaExpected;
+  for (const QString& text : DigitsAfterEscapes()) {
+    const QString literal = Escape(text, CFamily, false, true);
+    literals << literal;
     QString codes;
     for (QChar c : text) codes += QString::number(c.unicode(), 16) + QLatin1Char(' ');
     expected << codes.trimmed();
+    if (!literal.contains(QStringLiteral("\\x"))) {
+      javaLiterals << literal;
+      javaExpected << expected.back();
+    }
   }
+  ASSERT_GE(javaLiterals.size(), 6);
   // Each program prints the UTF-16 units of each literal in hex, one
   // literal a line; C++ reads its literals as UTF-16 too (u"...").
   const QString array = literals.join(QStringLiteral(", "));
+  const QString javaArray = javaLiterals.join(QStringLiteral(", "));
   // Through a macro that keeps the literal's whole length, NULs included.
   const QString utf16Array = QStringLiteral("L(u") + literals.join(QStringLiteral("), L(u")) + QLatin1Char(')');
   struct Language {
@@ -128,7 +146,7 @@ TEST(BackslashEscapeLanguagesTest, NulBeforeADigitReadsTheSameInFourLanguages) {
            "};\n  for (const auto& t : texts) {\n    for (size_t i = 0; i < t.size(); ++i)\n"
            "      std::printf(i ? \" %x\" : \"%x\", unsigned(t[i]));\n    std::printf(\"\\n\");\n  }\n}\n"},
       {"Java", {"javac"}, "Literals.java",
-       "public class Literals {\n  public static void main(String[] a) {\n    String[] texts = {" + array.toUtf8() +
+       "public class Literals {\n  public static void main(String[] a) {\n    String[] texts = {" + javaArray.toUtf8() +
            "};\n    for (String t : texts) {\n      StringBuilder b = new StringBuilder();\n"
            "      for (int i = 0; i < t.length(); ++i) b.append(i > 0 ? \" \" : \"\").append(Integer.toHexString(t.charAt(i)));\n"
            "      System.out.println(b);\n    }\n  }\n}\n"},
@@ -171,7 +189,8 @@ TEST(BackslashEscapeLanguagesTest, NulBeforeADigitReadsTheSameInFourLanguages) {
       output = RunProgram(runner, {binary});
     }
     ASSERT_TRUE(output);
-    EXPECT_EQ(QString::fromUtf8(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    EXPECT_EQ(QString::fromUtf8(*output).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              language.file.endsWith(".java") ? javaExpected : expected);
   }
   if (!skipped.isEmpty()) GTEST_SKIP() << "not installed, so not checked: " << skipped.join(", ").toStdString();
 }

@@ -52,11 +52,14 @@ TEST(BackslashEscapeTest, Escape) {
       {"\xC3\xA9\xF0\x9F\x98\x80", 3, true, false, "\xC3\xA9\xF0\x9F\x98\x80"},
       {"\xC3\xA9\xF0\x9F\x98\x80", 4, true, false, "\xC3\xA9\xF0\x9F\x98\x80"},
       {"\xC3\xA9\xF0\x9F\x98\x80", 5, true, false, "\xC3\xA9\xF0\x9F\x98\x80"},
-      // A C escape never runs into the digit after it.
-      {"\x1B" "A", 1, false, false, "\\033A"},
+      // A C escape never runs into the digit after it: the hex digits that
+      // follow are escaped too, in a form a backslash ends.
+      {"\x1B" "A", 1, false, false, "\\x1B\\x41"},
       {"\x1B" "g", 1, false, false, "\\x1Bg"},
-      {"\x7F" "7", 1, false, false, "\\1777"},
+      {"\x7F" "7", 1, false, false, "\\x7F\\x37"},
+      {"\x1F" "fe0g1", 1, false, false, "\\x1F\\x66\\x65\\x30g1"},
       {"\x01\x02", 1, false, false, "\\x01\\x02"},
+      {"\x1B" "\xC3\xA9" "A", 1, true, false, "\\x1B\\u00E9A"},
       {"\x1B" "A", 2, false, false, "\\x1BA"},
       {"\x1B" "A", 0, false, false, "\\u001BA"},
       {"a.b*c|d e'f\\h\n", 3, false, false, "a\\.b\\*c\\|d e'f\\\\h\\n"},
@@ -76,21 +79,22 @@ TEST(BackslashEscapeTest, Escape) {
   }
 }
 
-// NUL before an octal digit takes the form C++, Java and C# all end after
-// its own digits (BackslashEscapeLanguagesTest compiles it).
+// NUL before an octal digit: "\0" and the digit as a hex escape, which C,
+// C++ and C# all read alike (BackslashEscapeLanguagesTest compiles them).
 TEST(BackslashEscapeTest, CNulBeforeADigitIsWrittenInFull) {
   const struct {
     QByteArray text;
     qint64 style;
     QByteArray escaped;
   } cases[] = {
-      {QByteArray("\0" "1", 2), 1, "\\u00001"},
-      {QByteArray("\0" "0", 2), 1, "\\u00000"},
-      {QByteArray("\0" "7", 2), 1, "\\u00007"},
+      {QByteArray("\0" "1", 2), 1, "\\0\\x31"},
+      {QByteArray("\0" "0", 2), 1, "\\0\\x30"},
+      {QByteArray("\0" "7", 2), 1, "\\0\\x37"},
       {QByteArray("\0" "8", 2), 1, "\\08"},
       {QByteArray("\0" "a", 2), 1, "\\0a"},
+      {QByteArray("\0" "12x", 4), 1, "\\0\\x31\\x32x"},
       {QByteArray("\0", 1), 1, "\\0"},
-      {QByteArray("\0\0" "5", 3), 1, "\\0\\u00005"},
+      {QByteArray("\0\0" "5", 3), 1, "\\0\\0\\x35"},
       {QByteArray("\0", 1), 0, "\\u0000"},
       {QByteArray("\0" "1", 2), 2, "\\x001"},
   };
@@ -206,6 +210,10 @@ TEST(BackslashEscapeTest, UnescapeOtherStyles) {
       {"\"a \\\"b\\\" \\$c \\d\"", 4, true, "a \"b\" $c \\d"},
       {"\"\"", 4, true, ""},
       {"pre'mid'\"dq\"$'\\n'\\ x", 4, true, "premiddq\n x"},
+      // Not one complete shell word, but in one pair of quotes: only the
+      // outer pair goes.
+      {"'it's'", 4, true, "it's"},
+      {"\"say \"hi\"", 4, true, "say \"hi"},
       // Not one complete shell word: unchanged, quotes included.
       {"'unterminated", 4, true, "'unterminated"},
       {"\"", 4, true, "\""},
