@@ -170,9 +170,8 @@ void ColorPickerUI::CreateControls() {
   mSystemColorPicker = new ColorPanel(this, QStringLiteral("SystemColorPicker"));
   Guarded::Connect(mSystemColorPicker, &ColorPanel::ColorSelected, this,
                    &ColorPickerUI::SystemColorPicker_ColorSelected);
-  // Cancel puts back the colour the panel opened on.
-  Guarded::Connect(mSystemColorPicker, &ColorPanel::Cancelled, this,
-                   &ColorPickerUI::SystemColorPicker_ColorSelected);
+  // Cancel puts back what the view showed when the panel opened.
+  Guarded::Connect(mSystemColorPicker, &ColorPanel::Cancelled, this, &ColorPickerUI::PanelCancelled);
 
   TabOrder({mPickButton, mHexField, mCopyHexButton, mRgbField, mCopyRgbButton, mHslField, mCopyHslButton, mHsvField,
             mCopyHsvButton, mRedSlider, mRedValue, mGreenSlider, mGreenValue, mBlueSlider, mBlueValue});
@@ -221,7 +220,7 @@ void ColorPickerUI::SetColor(qint64 r, qint64 g, qint64 b, const QString& source
   ExactText::Set(mGreenValue, QString::number(g));
   ExactText::Set(mBlueValue, QString::number(b));
   mUpdating = false;
-  ShowStatus(mStatusLabel, shown.contrast, false);
+  ShowPickerStatus(shown.contrast, false);
 }
 
 void ColorPickerUI::Changed(const QString& source) {
@@ -239,8 +238,7 @@ void ColorPickerUI::Changed(const QString& source) {
   if (read)
     SetColor(r, g, b, source);
   else
-    ShowStatus(mStatusLabel, QStringLiteral("Can't read that as a ") + source.toUpper() + QStringLiteral(" color."),
-               true);
+    ShowPickerStatus(QStringLiteral("Can't read that as a ") + source.toUpper() + QStringLiteral(" color."), true);
 }
 
 void ColorPickerUI::SliderMoved() {
@@ -267,9 +265,32 @@ void ColorPickerUI::ValueTyped() {
   SetColor(values[0], values[1], values[2], QString());
 }
 
+void ColorPickerUI::ShowPickerStatus(const QString& text, bool isError) {
+  mStatus = text;
+  mStatusIsError = isError;
+  ShowStatus(mStatusLabel, text, isError);
+}
+
+QList<QLineEdit*> ColorPickerUI::TextFields() const {
+  return {mHexField, mRgbField, mHslField, mHsvField, mRedValue, mGreenValue, mBlueValue};
+}
+
 void ColorPickerUI::OpenPanel() {
+  mAtOpen = {mRed, mGreen, mBlue, {}, mStatus, mStatusIsError};
+  for (QLineEdit* field : TextFields()) mAtOpen.texts.append(ExactText::Get(field));
   const QColor current(static_cast<int>(mRed), static_cast<int>(mGreen), static_cast<int>(mBlue));
   mSystemColorPicker->Open(current, QStringLiteral("Choose a color:"));
+}
+
+void ColorPickerUI::PanelCancelled() {
+  SetColor(mAtOpen.red, mAtOpen.green, mAtOpen.blue, QString());
+  // SetColor writes each notation in its own form; the fields get back the
+  // texts as they were typed ("#abc", "rgb(10,20,30)").
+  mUpdating = true;
+  const QList<QLineEdit*> fields = TextFields();
+  for (qsizetype i = 0; i < fields.size(); ++i) ExactText::Set(fields[i], mAtOpen.texts.value(i));
+  mUpdating = false;
+  ShowPickerStatus(mAtOpen.status, mAtOpen.statusIsError);
 }
 
 void ColorPickerUI::Copy(QLineEdit* field) { QGuiApplication::clipboard()->setText(ExactText::Get(field)); }

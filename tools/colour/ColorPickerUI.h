@@ -2,6 +2,9 @@
 
 #include "app/views/ToolView.h"
 
+#include <QList>
+#include <QString>
+
 class Canvas;
 class ColorPanel;
 class QLabel;
@@ -64,6 +67,9 @@ class ColorPickerUI : public ToolView {
   void SliderMoved();
   void ValueTyped();
   void OpenPanel();
+  void PanelCancelled();
+  void ShowPickerStatus(const QString& text, bool isError);
+  QList<QLineEdit*> TextFields() const;
   void Copy(QLineEdit* field);
 
   void HexField_TextChanged();
@@ -91,6 +97,19 @@ class ColorPickerUI : public ToolView {
   // True only while SetColor writes the controls, whose change events then
   // do nothing.
   bool mUpdating = false;
+
+  // The status line's text and kind, as last shown.
+  QString mStatus;
+  bool mStatusIsError = false;
+  // What the view showed when the colour panel last opened: Cancel puts it
+  // back exactly, the text typed into each field included.
+  struct AtOpen {
+    qint64 red = 0, green = 0, blue = 0;
+    QStringList texts;
+    QString status;
+    bool statusIsError = false;
+  };
+  AtOpen mAtOpen;
 
   RoundedCard* mCard1 = nullptr;
   QLabel* mHexLabel = nullptr;

@@ -149,18 +149,38 @@ TEST_F(ColorPickerUITest, SwatchAndPickOpenThePanelOnTheCurrentColour) {
   EXPECT_EQ(mUI->SwatchClick()->focusPolicy(), Qt::NoFocus);
 }
 
-// Cancel puts back the colour the panel opened on; a colour chosen stays.
-TEST_F(ColorPickerUITest, CancelInTheColourPanelPutsBackTheColour) {
-  Type(mUI->HexField(), "#102030");
-  const QStringList notations = Notations();
+// Cancel puts back what the view showed when the panel opened, each field's
+// text exactly as typed (short hex, no blanks, an unreadable text and its
+// error); a colour chosen stays.
+TEST_F(ColorPickerUITest, CancelInTheColourPanelPutsBackTheTypedText) {
+  struct Case {
+    QLineEdit* field;
+    QString typed;
+  } cases[] = {
+      {mUI->HexField(), "#102030"}, {mUI->HexField(), "#abc"},        {mUI->RgbField(), "rgb(10,20,30)"},
+      {mUI->HslField(), "0 0 0"},   {mUI->HsvField(), "hsv(1,2%,3%)"}, {mUI->HexField(), "#12"},
+  };
   ColorPanel* panel = mUI->SystemColorPicker();
-  ViewTesting::Click(mUI->PickButton());
-  ASSERT_TRUE(panel->IsOpen());
-  panel->Dialog()->setCurrentColor(QColor(255, 0, 1));
-  ASSERT_EQ(mUI->HexField()->text(), "#FF0001");
-  panel->Dialog()->reject();
-  EXPECT_EQ(Notations(), notations);
-  EXPECT_EQ(Sliders(), (QList<int>{16, 32, 48}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    Type(c.field, c.typed);
+    const QStringList notations = Notations();
+    const QStringList values = Values();
+    const QList<int> sliders = Sliders();
+    const QString status = mUI->StatusLabel()->text();
+    const bool error = ShowsError(mUI->StatusLabel());
+    ViewTesting::Click(mUI->PickButton());
+    ASSERT_TRUE(panel->IsOpen());
+    panel->Dialog()->setCurrentColor(QColor(255, 0, 1));
+    ASSERT_EQ(mUI->HexField()->text(), "#FF0001");
+    panel->Dialog()->reject();
+    EXPECT_EQ(c.field->text(), c.typed);
+    EXPECT_EQ(Notations(), notations);
+    EXPECT_EQ(Values(), values);
+    EXPECT_EQ(Sliders(), sliders);
+    EXPECT_EQ(mUI->StatusLabel()->text(), status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel()), error);
+  }
 
   ViewTesting::Click(mUI->PickButton());
   panel->Dialog()->setCurrentColor(QColor(255, 0, 1));
