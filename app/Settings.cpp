@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "base/FileWriting.h"
+#include "base/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -23,12 +25,16 @@ QJsonObject& Values() {
   return *mValues;
 }
 
+// The settings the application writes stay far below this (the largest
+// part, the REST history, keeps 25 requests with at most 4 KB of body each);
+// a larger file is no settings file, and reading it would stall start-up.
+constexpr qint64 kLargestFile = 16LL * 1024 * 1024;
+
 // A file we cannot make sense of is kept aside, so a hand-edited file is not
-// silently replaced by the next save.
+// silently replaced by the next save. Renamed in one step, never copied: a
+// pipe or a link to a device stands in its place as it is.
 void KeepDamagedFile(const QString& path) {
-  const QString bad = path + ".bad";
-  QFile::remove(bad);
-  QFile::rename(path, bad);
+  std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + ".bad").constData());
 }
 
 // A save writes a temporary file named after the target and six letters or
@@ -71,13 +77,16 @@ void EnsureLoaded() {
   QFile file(path);
   if (!file.exists()) return;
   // A file that is there but cannot be read (no permission, a folder in its
-  // place) would be replaced by the first save: keep it aside too.
-  if (!file.open(QIODevice::ReadOnly)) {
+  // place) would be replaced by the first save: keep it aside too. So is
+  // anything but a regular file of a sane size: a pipe would block start-up
+  // for good, a link to /dev/zero would never end, a huge file would stall.
+  if (RegularFile::Open(file) || file.size() > kLargestFile) {
     KeepDamagedFile(path);
     return;
   }
-  QByteArray bytes = file.readAll();
-  const bool readFailed = file.error() != QFileDevice::NoError;
+  // The size is checked again on the bytes read: the file may have grown.
+  QByteArray bytes = file.read(std::min(file.size(), kLargestFile) + 1);
+  const bool readFailed = file.error() != QFileDevice::NoError || bytes.size() > kLargestFile;
   file.close();
   if (readFailed) {
     KeepDamagedFile(path);

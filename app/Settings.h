@@ -26,9 +26,10 @@ void SetString(const QString& key, const QString& value);
 // user alone; a failed write (a full disk) leaves the old file whole.
 void Save();
 
-// Loads the file, the first time only. A file that cannot be read or is not
-// a JSON object is kept as "settings.json.bad" and the application starts
-// with defaults. Temporary files left by interrupted saves are removed.
+// Loads the file, the first time only. A file that cannot be read, is not a
+// regular file (a pipe, a link to a device), is larger than 16 MB or is not a
+// JSON object is kept as "settings.json.bad" and the application starts with
+// defaults. Temporary files left by interrupted saves are removed.
 void EnsureLoaded();
 
 // Where "settings.json" lives (its folder created when missing), or the

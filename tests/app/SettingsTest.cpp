@@ -11,7 +11,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -169,6 +175,80 @@ TEST_F(SettingsTest, UnreadableFileIsKeptAsBad) {
   ASSERT_TRUE(QFile::setPermissions(mPath + ".bad", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
   EXPECT_EQ(ReadFile(mPath + ".bad"), content);
   EXPECT_EQ(QJsonDocument::fromJson(ReadFile(mPath)).object(), QJsonObject({{"lastTool", "Base64"}}));
+}
+
+// Only a regular file of a sane size is read. Anything else in its place
+// (a pipe, links to a device or to a pipe, a file too large to be settings)
+// is kept aside as it is, and the application starts with defaults at once.
+// A link to a regular file is read through.
+TEST_F(SettingsTest, OnlyARegularFileOfASaneSizeIsRead) {
+  const QString folder = QFileInfo(mPath).path();
+  const QString fifo = folder + "/pipe";
+  const QByteArray big = "{\"windowTop\":44,\"pad\":\"" + QByteArray(17 * 1024 * 1024, 'x') + "\"}";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool read;
+    bool pipe = false;
+  } cases[] = {
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(mPath).constData(), 0600), 0); }, false, true},
+      {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", mPath)); }, false},
+      {"a link to a pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+         ASSERT_TRUE(QFile::link(fifo, mPath));
+       },
+       false, true},
+      {"17 MB of valid settings", [&] { WriteFile(mPath, big); }, false},
+      {"a sparse file of 2 GB",
+       [&] {
+         QFile file(mPath);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(file.resize(2LL * 1024 * 1024 * 1024));
+       },
+       false},
+      {"a link to a regular file",
+       [&] {
+         WriteFile(folder + "/real.json", R"({"windowTop":44})");
+         ASSERT_TRUE(QFile::link(folder + "/real.json", mPath));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    Restart();
+    c.make();
+    // Were a pipe opened for reading, start-up would wait for a writer for
+    // good: one stands by here, and what it writes would be read. Unread,
+    // the pipe never lets it open.
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+      while (c.pipe && !done) {
+        const int fd = ::open(QFile::encodeName(mPath).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          const char json[] = R"({"windowTop":44})";
+          [[maybe_unused]] const ssize_t written = ::write(fd, json, sizeof json - 1);
+          ::close(fd);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    const qint64 loaded = Settings::GetInteger("windowTop", 0);
+    done = true;
+    writer.join();
+    EXPECT_EQ(loaded, c.read ? 44 : 0);
+    EXPECT_EQ(QFileInfo::exists(mPath + ".bad") || QFileInfo(mPath + ".bad").isSymLink(), !c.read);
+    if (!c.read) {
+      // The first save writes a fresh file beside what was kept aside.
+      Settings::Save();
+      EXPECT_TRUE(QFileInfo(mPath).isFile());
+      EXPECT_FALSE(QFileInfo(mPath).isSymLink());
+    }
+  }
+  QDir(folder).removeRecursively();
 }
 
 // A save that finds no room leaves the last file whole (not empty, not cut).
