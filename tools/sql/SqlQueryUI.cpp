@@ -194,8 +194,12 @@ void SqlQueryUI::ShowRows(const SqlRunner::Results& results) {
   mResults = results;
   mHasResults = true;
   const qsizetype n = results.rows.size();
-  ResultsInfoLabel->setText(results.cut ? "Showing the first " + Count(SqlRunner::kRowLimit) + " rows"
-                                        : Count(n) + (n == 1 ? " row" : " rows"));
+  if (!results.cutNote.isEmpty()) {
+    ResultsInfoLabel->setText(results.cutNote);
+  } else {
+    ResultsInfoLabel->setText(results.cut ? "Showing the first " + Count(SqlRunner::kRowLimit) + " rows"
+                                          : Count(n) + (n == 1 ? " row" : " rows"));
+  }
   UpdateControls();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/sql/SqlRunner.h"
 
+#include "base/CodePoints.h"
 #include "base/NumberFormat.h"
 #include "tools/sql/LibSqlite.h"
 #include "tools/sql/SqlSplitter.h"
@@ -7,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace SqlRunner {
 
@@ -61,25 +64,39 @@ class BudgetGuard {
 
 QString ErrorOf(sqlite3* db) { return QString::fromUtf8(LibSqlite::Get().errmsg(db)); }
 
-QString DisplayText(sqlite3_stmt* statement, int column) {
-  const int type = LibSqlite::Get().column_type(statement, column);
-  if (type == SQLITE_NULL) return QStringLiteral("NULL");
-  const qint64 bytes = LibSqlite::Get().column_bytes(statement, column);
-  QString text;
-  bool binary = type == SQLITE_BLOB;
-  if (!binary) {
-    const auto* data = reinterpret_cast<const char*>(LibSqlite::Get().column_text(statement, column));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = decoder.decode(QByteArrayView(data, bytes));
-    binary = decoder.hasError();
+// The cell of a text value: at most kCellCharacters characters are decoded
+// and shown, the rest of a longer value is left unread and named by its
+// size. Bytes that are not UTF-8 make it "(binary, N bytes)".
+QString CellText(const char* data, qint64 bytes) {
+  qint64 take = std::min<qint64>(bytes, kCellCharacters * 4);
+  // Cut before the lead byte of a character, never inside one.
+  while (take < bytes && take > 0 && (static_cast<unsigned char>(data[take]) & 0xC0) == 0x80) --take;
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(QByteArrayView(data, take));
+  if (decoder.hasError()) return "(binary, " + NumberFormat::Format(bytes, "#,0") + " bytes)";
+  bool cut = take < bytes;
+  const qsizetype end = CodePoints::Utf16Index(text, kCellCharacters);
+  if (end < text.size()) {
+    text.truncate(end);
+    cut = true;
   }
-  if (binary) return "(binary, " + NumberFormat::Format(bytes, "#,0") + " bytes)";
   if (text.contains(u'\n') || text.contains(u'\r')) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     text.replace(u'\n', QStringLiteral(" \u21B5 "));
   }
+  if (cut) text += " \u2026 (" + NumberFormat::Format(bytes, "#,0") + " bytes in all)";
   return text;
+}
+
+QString DisplayText(sqlite3_stmt* statement, int column) {
+  const int type = LibSqlite::Get().column_type(statement, column);
+  if (type == SQLITE_NULL) return QStringLiteral("NULL");
+  if (type == SQLITE_BLOB)
+    return "(binary, " + NumberFormat::Format(qint64(LibSqlite::Get().column_bytes(statement, column)), "#,0") +
+           " bytes)";
+  const auto* data = reinterpret_cast<const char*>(LibSqlite::Get().column_text(statement, column));
+  return CellText(data, LibSqlite::Get().column_bytes(statement, column));
 }
 
 // Prepares one statement; a statement must be all of its text, or the rest
@@ -100,19 +117,36 @@ void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
   if (rc != SQLITE_DONE) throw Failure{ErrorOf(db)};
 }
 
-Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep) {
+// Reads rows one at a time until the end, kRowLimit rows or
+// kResultCharacters characters. The budget runs on between rows: decoding
+// and keeping a row counts as much as stepping to it.
+Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep, Budget& budget) {
   Results results;
   const int columns = LibSqlite::Get().column_count(statement);
-  for (int c = 0; c < columns; ++c) results.headers.append(QString::fromUtf8(LibSqlite::Get().column_name(statement, c)));
+  for (int c = 0; c < columns; ++c) {
+    const char* name = LibSqlite::Get().column_name(statement, c);
+    results.headers.append(name != nullptr ? CellText(name, qint64(std::strlen(name))) : QString());
+  }
+  qsizetype characters = 0;
   int rc = firstStep;
   while (rc == SQLITE_ROW) {
     if (results.rows.size() == kRowLimit) {
       results.cut = true;
       return results;
     }
+    if (characters > kResultCharacters) {
+      results.cut = true;
+      results.cutNote = "Showing the first " + NumberFormat::Format(qint64(results.rows.size()), "#,0") +
+                        " rows: the rest would be too much text to show at once.";
+      return results;
+    }
+    if (Budget::Check(&budget) != 0) throw Failure{QString()};
     QStringList row;
     row.reserve(columns);
-    for (int c = 0; c < columns; ++c) row.append(DisplayText(statement, c));
+    for (int c = 0; c < columns; ++c) {
+      row.append(DisplayText(statement, c));
+      characters += row.back().size();
+    }
     results.rows.append(std::move(row));
     rc = LibSqlite::Get().step(statement);
   }
@@ -144,6 +178,8 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
   outcome.statementCount = statements.size();
   if (statements.isEmpty()) return outcome;
 
+  // No value may grow past what a cell could ever show of it.
+  LibSqlite::Get().limit(db, SQLITE_LIMIT_LENGTH, kValueLimit);
   QElapsedTimer clock;
   clock.start();
   Budget spending{std::chrono::steady_clock::now() + budget};
@@ -167,7 +203,7 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
           if (first == SQLITE_ROW) StepToEnd(db, statement.get());
           outcome.kind = Outcome::Kind::NoColumns;
         } else {
-          outcome.results = ReadRows(db, statement.get(), first);
+          outcome.results = ReadRows(db, statement.get(), first, spending);
           outcome.kind = Outcome::Kind::Rows;
         }
       } else {

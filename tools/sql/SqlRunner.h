@@ -20,16 +20,30 @@ struct sqlite3;
 // a message saying so, instead of freezing the application for good.
 namespace SqlRunner {
 
+// What one run may bring back. A crafted file can hold or compute values of
+// any size (a view of printf('%.*c', 999999000, 'x')), so no value may be
+// longer than kValueLimit bytes (the database fails the statement with
+// "string or blob too big"), a cell shows at most kCellCharacters
+// characters and says how long the whole value is, and rows are read one at
+// a time until kRowLimit rows, kResultCharacters characters in all, or the
+// end of the run's time budget.
 inline constexpr qsizetype kRowLimit = 5000;
+inline constexpr int kValueLimit = 100 * 1000 * 1000;
+inline constexpr qsizetype kCellCharacters = 1000;
+inline constexpr qsizetype kResultCharacters = 10 * 1000 * 1000;
 inline constexpr std::chrono::milliseconds kTimeBudget{20000};
 
 // The rows of a query as display texts: "NULL", "(binary, N bytes)" for a
-// BLOB or text that is not UTF-8, line ends shown as " ↵ ".
+// BLOB or text that is not UTF-8, line ends shown as " ↵ ", a longer value
+// cut to kCellCharacters characters and " … (N bytes in all)".
 struct Results {
   QStringList headers;
   QList<QStringList> rows;
-  // True when the query had more rows than kRowLimit.
+  // True when the query had more rows than were read.
   bool cut = false;
+  // Why reading stopped early, when not at kRowLimit rows: a sentence for
+  // the view; empty otherwise.
+  QString cutNote;
 };
 
 struct Outcome {
@@ -49,7 +63,8 @@ struct Outcome {
 // "SELECT", "WITH", "PRAGMA", "EXPLAIN" and "VALUES" run as queries.
 bool IsQueryKeyword(const QString& keyword);
 
-// The budget covers the whole run, reading the last query's rows included.
+// The budget covers the whole run, reading the last query's rows included:
+// rows not read by then are left out, and cutNote says so.
 Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget = kTimeBudget);
 
 // The message of a run stopped by its budget, without the statement number.

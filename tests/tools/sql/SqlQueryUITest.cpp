@@ -282,6 +282,36 @@ TEST_F(SqlQueryUITest, AViewThatNeverEndsIsStoppedAndTheViewWorksOn) {
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
 }
 
+// A crafted file: a view of one cell of about 1 GB, a hundred rows of long
+// text and a cell of line feeds. SQLite's printf stops at the length limit
+// and gives NULL instead of the 1 GB; the others show their rows with each
+// cell cut to what it can show.
+TEST_F(SqlQueryUITest, HugeCellsOfACraftedFileAreBounded) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("crafted.db");
+  MakeDatabase(path,
+               "CREATE VIEW huge AS SELECT printf('%.*c', 999999000, 'x') AS v;"
+               "CREATE VIEW rows AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+               "SELECT i, printf('%.*c', 2000000, 'y') AS v FROM n;"
+               "CREATE VIEW feeds AS SELECT printf('%.*c', 5000000, char(10)) AS v");
+  AnswerOpen(path);
+  Click(mUI->OpenButton);
+  ASSERT_EQ(MenuItems(), QStringList({"feeds", "huge", "rows"}));
+
+  mUI->TableMenu->setCurrentIndex(1);
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
+  EXPECT_EQ(Row(0), QStringList{"NULL"});
+
+  mUI->TableMenu->setCurrentIndex(2);
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 100);
+  EXPECT_EQ(mUI->ResultsInfoLabel->text(), "100 rows");
+  EXPECT_EQ(Row(99), (QStringList{"100", QString(1000, u'y') + " \u2026 (2,000,000 bytes in all)"}));
+
+  mUI->TableMenu->setCurrentIndex(0);
+  ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
+  EXPECT_EQ(Row(0), QStringList{QStringLiteral(" \u21B5 ").repeated(1000) + " \u2026 (5,000,000 bytes in all)"});
+}
+
 TEST_F(SqlQueryUITest, CopyAndSaveExportTheShownResults) {
   Click(mUI->SampleButton);
   Run("SELECT 'a,\"b\"' AS x, NULL AS y UNION ALL SELECT 'c', 1");

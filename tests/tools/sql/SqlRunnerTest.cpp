@@ -147,6 +147,75 @@ TEST_F(SqlRunnerTest, DisplayTextsAndTheRowLimit) {
   EXPECT_FALSE(five.results.cut);
 }
 
+// What a crafted database can make a query bring back is bounded: no value
+// past kValueLimit bytes, no cell past kCellCharacters characters (with the
+// whole value's size), no result past kResultCharacters characters.
+TEST_F(SqlRunnerTest, HugeValuesAreCutToWhatACellShows) {
+  const QString cut = QStringLiteral(" \u2026 (%1 bytes in all)");
+  // A view whose one cell would be about 1 GB: the database refuses to make
+  // it (printf's own way of refusing, a NULL, is in SqlQueryUITest).
+  Run("CREATE VIEW huge AS SELECT zeroblob(999999000) AS v");
+  const SqlRunner::Outcome huge = Run("SELECT * FROM huge");
+  EXPECT_EQ(huge.kind, Kind::Failed);
+  EXPECT_EQ(huge.message, "string or blob too big");
+
+  struct Case {
+    QString value;  // an SQL expression
+    QString shown;
+  } cases[] = {
+      {"printf('%.*c', 3000000, 'y')", QString(1000, u'y') + cut.arg("3,000,000")},
+      {"printf('%.*c', 5000000, char(10))", QStringLiteral(" \u21B5 ").repeated(1000) + cut.arg("5,000,000")},
+      // Cut between characters, never inside one.
+      {"replace(printf('%.*c', 1500, 'e'), 'e', char(128512))", QString::fromUtf8("\U0001F600").repeated(1000) +
+                                                                    cut.arg("6,000")},
+      {"printf('%.*c', 1000, 'z')", QString(1000, u'z')},
+      {"printf('%.*c', 1001, 'z')", QString(1000, u'z') + cut.arg("1,001")},
+      // A long value that is not UTF-8 is still named binary.
+      {"CAST(x'ff' || zeroblob(9000) AS TEXT)", "(binary, 9,001 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.toStdString());
+    const SqlRunner::Outcome outcome = Run("SELECT " + c.value + " AS v");
+    ASSERT_EQ(outcome.kind, Kind::Rows) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.results.rows, QList<QStringList>{{c.shown}});
+  }
+  // A column name is a cell like any other.
+  const QString name = QString(1500, u'n');
+  EXPECT_EQ(Run("SELECT 1 AS " + name).results.headers, QStringList{QString(1000, u'n') + cut.arg("1,500")});
+}
+
+// A file whose rows are each long: a hundred rows of 200,000 characters come
+// back whole in number and cut in length; rows whose shown text passes
+// kResultCharacters stop the reading, which says why.
+TEST_F(SqlRunnerTest, ManyLongRowsStopAtTheResultsSize) {
+  QTemporaryDir dir;
+  const QByteArray path = QDir(dir.path()).filePath("long.db").toUtf8();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE t(a, b); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                         "i < 100) INSERT INTO t SELECT i, printf('%.*c', 200000, 'w') FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const SqlRunner::Outcome hundred = SqlRunner::Run(db, "SELECT * FROM t");
+  ASSERT_EQ(hundred.kind, Kind::Rows);
+  EXPECT_EQ(hundred.results.rows.size(), 100);
+  EXPECT_FALSE(hundred.results.cut);
+  EXPECT_EQ(hundred.results.rows.back(),
+            (QStringList{"100", QString(1000, u'w') + QStringLiteral(" \u2026 (200,000 bytes in all)")}));
+
+  const SqlRunner::Outcome wide = SqlRunner::Run(
+      db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+          "SELECT printf('%.*c', 1000, 'a') AS x, printf('%.*c', 1000, 'b') AS y, printf('%.*c', 1000, 'c') AS z FROM n");
+  ASSERT_EQ(wide.kind, Kind::Rows);
+  EXPECT_TRUE(wide.results.cut);
+  const qsizetype read = wide.results.rows.size();
+  EXPECT_EQ(read, SqlRunner::kResultCharacters / 3000 + 1);
+  EXPECT_EQ(wide.results.cutNote, "Showing the first " + QString::number(read).insert(1, u',') +
+                                      " rows: the rest would be too much text to show at once.");
+  sqlite3_close(db);
+}
+
 TEST_F(SqlRunnerTest, TriggersRunWhole) {
   Run("CREATE TABLE t(a); CREATE TABLE log(n)");
   const SqlRunner::Outcome made = Run(
