@@ -42,6 +42,8 @@
 #include <vector>
 
 class QDrag;
+class QInputMethodEvent;
+class QKeyEvent;
 class QMenu;
 class QPainter;
 class QTimer;
@@ -321,6 +323,19 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   qint64 RightScrollMargin = 150;
   bool ScrollHorizontallyWithShiftKey = false;
   std::shared_ptr<UndoDeck::UndoManager> UndoManager;
+  // Tab and Shift+Tab: a read-only editor passes them on to the next and the
+  // previous control unless ReadOnlyKeepsTab; TabMovesFocus passes them on
+  // in an editable one too. Ctrl+Tab and Ctrl+Shift+Tab always move the
+  // focus, so that no editor keeps the keyboard in.
+  bool TabMovesFocus = false;
+  bool ReadOnlyKeepsTab = false;
+  // The editor stands in for a desktop text area: Shift+Tab moves the focus
+  // back instead of typing a tab, an input method's pre-edit text shows at
+  // the caret and its questions about the text around the caret are
+  // answered, the contextual menu offers Undo and Redo, a read-only editor
+  // refuses dragged text, and selected text takes the palette's
+  // highlighted-text colour. A code editor keeps its own ways with these.
+  bool ActsAsTextArea = false;
 
   // ---- Gutter images and measuring ----
   const QImage& BlockStartImage();
@@ -534,6 +549,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void PaintBorders(QPainter& g, int width, int height);
   void PaintVerticalRuler(QPainter& g, int height);
   void PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth);
+  // A text area's input-method pre-edit text, in a box at the caret.
+  void PaintPreedit(QPainter& g);
   void PaintHighlightedBlock(QPainter& g);
   void PaintMouseOverBlock(QPainter& g);
   QImage NewGutterImage(int w, int h) const;
@@ -548,6 +565,10 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void MarkMatchingBracket(qint64 p);
   void DeleteChars(bool forward, bool byWord);
   void Beep() const;
+
+  // Keys that move the focus instead of reaching the text: true to the next
+  // control, false to the previous; none for a key the text takes.
+  std::optional<bool> FocusMoveForKey(const QKeyEvent& e) const;
 
   // Mouse.
   bool Event_MouseDown(qint64 x, qint64 y, Qt::KeyboardModifiers mods, bool contextual);
@@ -671,6 +692,25 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool mMousePressed = false;
   int mLastKey = 0;
   Qt::KeyboardModifiers mLastModifiers;
+
+  // ---- Input method (a text area's) ----
+  // What the input method is composing, not yet in the text, and its
+  // cursor in it (UTF-16 units; negative: hidden).
+  QString mPreedit;
+  int mPreeditCursor = -1;
+  // The caret's line around the caret, as an input method is told of it:
+  // `start` is the offset of text's first character; cursor and anchor are
+  // UTF-16 indexes into text.
+  struct Surrounding {
+    qint64 start = 0;
+    QString text;
+    int cursor = 0;
+    int anchor = 0;
+  };
+  Surrounding SurroundingText() const;
+  QVariant TextAreaInputQuery(Qt::InputMethodQuery query) const;
+  void TextAreaInputEvent(QInputMethodEvent* e);
+  QRectF CaretRectangle() const;
 
   // ---- Completion ----
   AutocompletePopup* MyAutocompletePopup = nullptr;

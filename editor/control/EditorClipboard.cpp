@@ -85,26 +85,39 @@ bool Editor::CanPaste() const {
 void Editor::BuildContextualMenu(QMenu& menu, qint64 x, qint64 y) {
   if (Events.ConstructContextualMenu && Events.ConstructContextualMenu(&menu, x, y)) return;
   if (!menu.actions().isEmpty()) menu.addSeparator();
-  auto add = [this, &menu](const QString& caption, const QKeySequence& shortcut, bool (Editor::*action)(),
+  auto add = [this, &menu](const QString& caption, const QKeySequence& shortcut, std::function<void()> action,
                            bool enabled) {
     QAction* a = menu.addAction(caption);
     a->setShortcut(shortcut);
     a->setEnabled(enabled);
-    Guarded::Connect(a, &QAction::triggered, this, [this, action] { (this->*action)(); });
+    Guarded::Connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
   };
-  add(tr("Cu&t"), QKeySequence::Cut, &Editor::EditCut, CanCut());
-  add(tr("&Copy"), QKeySequence::Copy, &Editor::EditCopy, CanCopy());
-  add(tr("&Paste"), QKeySequence::Paste, &Editor::EditPaste, CanPaste());
-  add(tr("&Delete"), QKeySequence(), &Editor::EditClear, CanClear());
+  if (ActsAsTextArea) {
+    // A text area's menu begins with its history, as the keys reach it.
+    add(tr("&Undo"), QKeySequence::Undo, [this] { Undo(); }, !mReadOnly && CanUndo());
+    add(tr("&Redo"), QKeySequence::Redo, [this] { Redo(); }, !mReadOnly && CanRedo());
+    menu.addSeparator();
+  }
+  add(tr("Cu&t"), QKeySequence::Cut, [this] { EditCut(); }, CanCut());
+  add(tr("&Copy"), QKeySequence::Copy, [this] { EditCopy(); }, CanCopy());
+  add(tr("&Paste"), QKeySequence::Paste, [this] { EditPaste(); }, CanPaste());
+  add(tr("&Delete"), QKeySequence(), [this] { EditClear(); }, CanClear());
   menu.addSeparator();
-  add(tr("Select &All"), QKeySequence::SelectAll, &Editor::EditSelectAll, CanSelectAll());
+  add(tr("Select &All"), QKeySequence::SelectAll, [this] { EditSelectAll(); }, CanSelectAll());
 }
 
 void Editor::contextMenuEvent(QContextMenuEvent* e) {
   const QPoint p = e->pos();  // from the canvas, in its coordinates
-  QMenu menu(this);
-  BuildContextualMenu(menu, p.x(), p.y());
-  if (!menu.actions().isEmpty()) menu.exec(e->globalPos());
+  // Shown without a loop of its own, as a text area's menu is; it goes when
+  // it closes.
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  BuildContextualMenu(*menu, p.x(), p.y());
+  if (menu->actions().isEmpty()) {
+    delete menu;
+    return;
+  }
+  menu->popup(e->globalPos());
 }
 
 }  // namespace DerizeVizo

@@ -87,7 +87,10 @@ QImage Editor::SelectedTextDragImage() {
 void Editor::dragEnterEvent(QDragEnterEvent* e) {
   const QMimeData* data = e->mimeData();
   const bool file = data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile();
-  if ((file && Events.FileDropped) || (!file && data->hasText())) {
+  // A read-only text area says at once that it takes no text, rather than
+  // take the drop and refuse it with a beep.
+  const bool textRefused = mReadOnly && ActsAsTextArea;
+  if ((file && Events.FileDropped) || (!file && data->hasText() && !textRefused)) {
     setFocus(Qt::OtherFocusReason);
     AcceptAsCopy(e);
   } else {
@@ -111,7 +114,7 @@ void Editor::dropEvent(QDropEvent* e) {
     AcceptAsCopy(e);
     return;
   }
-  if (!data->hasText()) {
+  if (!data->hasText() || (mReadOnly && ActsAsTextArea)) {
     e->ignore();
     return;
   }

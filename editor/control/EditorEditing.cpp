@@ -28,6 +28,12 @@ namespace {
 constexpr char16_t kCR = u'\r';
 constexpr qint64 kMaxFoldableLines = 15000;
 
+// Whether a cut at offset falls between the CR and the LF of one line end:
+// a word deletion takes the whole line end rather than leave half of it.
+bool SplitsLineEnd(const GapBuffer& text, qint64 offset) {
+  return offset > 0 && offset < text.Length() && text.CharAt(offset - 1) == U'\r' && text.CharAt(offset) == U'\n';
+}
+
 // Lowers the repaint suppression again however the block is left.
 class RepaintHold {
  public:
@@ -308,12 +314,14 @@ void Editor::DeleteChars(bool forward, bool byWord) {
     if (mCaretPos >= storage->Length()) return;
     if (byWord) {
       count = NextNonAlpha(mCaretPos) - mCaretPos;
+      if (SplitsLineEnd(*storage, mCaretPos + count)) ++count;
     } else if (storage->CharAt(mCaretPos) == U'\r' && storage->CharAt(mCaretPos + 1) == U'\n') {
       count = 2;  // a CR LF line end goes as one
     }
   } else {
     if (byWord) {
       count = mCaretPos - PreviousNonAlpha(mCaretPos);
+      if (SplitsLineEnd(*storage, mCaretPos - count)) ++count;
     } else if (mCaretPos >= 2 && storage->CharAt(mCaretPos - 1) == U'\n' && storage->CharAt(mCaretPos - 2) == U'\r') {
       count = 2;
     }

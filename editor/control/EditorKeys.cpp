@@ -5,15 +5,21 @@
 #include "platform/Guarded.h"
 #include "platform/KeyCommands.h"
 #include "editor/control/AutocompletePopup.h"
+#include "base/CodePoints.h"
 #include "editor/model/DataRange.h"
+#include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -39,6 +45,10 @@ bool Editor::event(QEvent* e) {
     // standard edit keys stay with the menu, which calls back in here.
     auto* key = static_cast<QKeyEvent*>(e);
     const QString command = KeyCommands::CommandForKey(*key);
+    if (FocusMoveForKey(*key)) {
+      e->accept();
+      return true;
+    }
     if (KeyCommands::EditCommandForKey(*key).isEmpty() &&
         ((!command.isEmpty() && command != QLatin1String("noop:")) ||
          (command.isEmpty() && IsTypedText(key->text())))) {
@@ -49,9 +59,26 @@ bool Editor::event(QEvent* e) {
   return NSScrollViewCanvas::event(e);
 }
 
+std::optional<bool> Editor::FocusMoveForKey(const QKeyEvent& e) const {
+  const Qt::KeyboardModifiers mods = e.modifiers();
+  const bool backtab = e.key() == Qt::Key_Backtab || (e.key() == Qt::Key_Tab && (mods & Qt::ShiftModifier));
+  if ((e.key() != Qt::Key_Tab && !backtab) || (mods & Qt::AltModifier)) return std::nullopt;
+  const bool forward = !backtab;
+  if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return forward;
+  if (TabMovesFocus || (mReadOnly && !ReadOnlyKeepsTab)) return forward;
+  // A text area that types tabs still lets Shift+Tab out.
+  if (backtab && ActsAsTextArea) return false;
+  return std::nullopt;
+}
+
 void Editor::keyPressEvent(QKeyEvent* e) {
   mLastKey = e->key();
   mLastModifiers = e->modifiers();
+  if (const std::optional<bool> forward = FocusMoveForKey(*e)) {
+    NSScrollViewCanvas::focusNextPrevChild(*forward);
+    e->accept();
+    return;
+  }
   if (Events.KeyDown && Events.KeyDown(e->text())) {
     e->accept();
     return;
@@ -59,15 +86,15 @@ void Editor::keyPressEvent(QKeyEvent* e) {
   const QString command = KeyCommands::CommandForKey(*e);
   if (!command.isEmpty()) {
     Event_DoCommand(command);
-    e->accept();
-    return;
-  }
-  if (IsTypedText(e->text())) {
+  } else if (IsTypedText(e->text())) {
     Event_InsertText(e->text(), false);
-    e->accept();
+  } else {
+    e->ignore();
     return;
   }
-  e->ignore();
+  e->accept();
+  // An input method learns where the caret went.
+  if (ActsAsTextArea && hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
 }
 
 bool Editor::Event_DoCommand(const QString& commandIn) {
@@ -107,6 +134,10 @@ bool Editor::Event_DoCommand(const QString& commandIn) {
     HandleDelete(false, false);
   } else if (is("deleteForward:")) {
     HandleDelete(true, false);
+  } else if (is("deleteWordBackward:")) {
+    HandleDelete(false, true);
+  } else if (is("deleteWordForward:")) {
+    HandleDelete(true, true);
   } else if (is("insertNewline:")) {
     HandleInsertText(QStringLiteral("\n"));
   } else if (is("moveLeftAndModifySelection:")) {
@@ -171,6 +202,10 @@ void Editor::Event_InsertText(const QString& text, bool rangeGiven) {
 }
 
 void Editor::inputMethodEvent(QInputMethodEvent* e) {
+  if (ActsAsTextArea) {
+    TextAreaInputEvent(e);
+    return;
+  }
   // Composed text is taken only when the input method commits it; the
   // editor keeps no text under composition.
   const QString commit = e->commitString();
@@ -179,6 +214,7 @@ void Editor::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 QVariant Editor::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (ActsAsTextArea) return TextAreaInputQuery(query);
   auto* self = const_cast<Editor*>(this);
   switch (query) {
     case Qt::ImEnabled:
@@ -193,6 +229,127 @@ QVariant Editor::inputMethodQuery(Qt::InputMethodQuery query) const {
       return self->EditorFont();
     default:
       return QVariant();
+  }
+}
+
+// ---- A text area's input method ----
+
+namespace {
+
+// How much of a long line either side of the caret an input method is told
+// of: enough for any conversion, and a megabyte line is not copied per key.
+constexpr qint64 kSurroundingReach = 1000;
+
+}  // namespace
+
+Editor::Surrounding Editor::SurroundingText() const {
+  Surrounding s;
+  const TextLinePtr line = Lines()->GetLine(mCaretLineIndex);
+  if (!line) return s;
+  const qint64 lineEnd = line->Offset() + line->Length() - line->DelimiterLength;
+  s.start = std::max(line->Offset(), mCaretPos - kSurroundingReach);
+  const qint64 end = std::max(s.start, std::min(lineEnd, mCaretPos + kSurroundingReach));
+  s.text = TextStorage()->GetText(s.start, end - s.start);
+  s.text.replace(QChar(1), QChar(0));  // NUL is held as U+0001
+  const auto index = [&](qint64 offset) {
+    const qint64 clamped = std::clamp(offset, s.start, end);
+    return static_cast<int>(CodePoints::Utf16Index(s.text, clamped - s.start));
+  };
+  s.cursor = index(mCaretPos);
+  s.anchor = index(mCaretPos == mSelectionStart ? mSelectionStart + mSelectionLength : mSelectionStart);
+  return s;
+}
+
+QRectF Editor::CaretRectangle() const {
+  auto* self = const_cast<Editor*>(this);
+  double x = 0, y = 0;
+  self->XYAtCharPos(mCaretPos, mCaretLineIndex, x, y);
+  const double rowHeight = self->TextHeight();
+  if (mPreeditCursor > 0) x += QFontMetricsF(EditorFont()).horizontalAdvance(mPreedit.left(mPreeditCursor));
+  const QPoint origin = viewport()->mapTo(self, QPoint(0, 0));
+  return QRectF(x + origin.x(), y - rowHeight + origin.y(), 1, rowHeight);
+}
+
+QVariant Editor::TextAreaInputQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return !mReadOnly;
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+      return CaretRectangle();
+    case Qt::ImFont:
+      return EditorFont();
+    case Qt::ImSurroundingText:
+      return SurroundingText().text;
+    case Qt::ImCursorPosition:
+      return SurroundingText().cursor;
+    case Qt::ImAnchorPosition:
+      return SurroundingText().anchor;
+    case Qt::ImCurrentSelection: {
+      const Surrounding s = SurroundingText();
+      return s.text.mid(std::min(s.cursor, s.anchor), std::abs(s.cursor - s.anchor));
+    }
+    case Qt::ImTextBeforeCursor: {
+      const Surrounding s = SurroundingText();
+      return s.text.left(s.cursor);
+    }
+    case Qt::ImTextAfterCursor: {
+      const Surrounding s = SurroundingText();
+      return s.text.mid(s.cursor);
+    }
+    default:
+      return QVariant();
+  }
+}
+
+void Editor::TextAreaInputEvent(QInputMethodEvent* e) {
+  e->accept();
+  if (mReadOnly) {
+    mPreedit.clear();
+    return;
+  }
+  const QString commit = e->commitString();
+  if (e->replacementLength() > 0) {
+    // The input method takes back characters around the caret (UTF-16
+    // units from the caret) to put its commit in their place.
+    const Surrounding s = SurroundingText();
+    const int from = std::clamp(s.cursor + e->replacementStart(), 0, static_cast<int>(s.text.size()));
+    const int to = std::clamp(from + e->replacementLength(), from, static_cast<int>(s.text.size()));
+    const qint64 start = s.start + CodePoints::Count(QStringView(s.text).left(from));
+    ChangeSelection(start, CodePoints::Count(QStringView(s.text).mid(from, to - from)), false);
+    if (commit.isEmpty() && mSelectionLength > 0) HandleDelete(false, false);
+  }
+  if (!commit.isEmpty()) HandleInsertText(commit);
+  mPreedit = e->preeditString();
+  mPreeditCursor = -1;
+  for (const QInputMethodEvent::Attribute& a : e->attributes()) {
+    if (a.type == QInputMethodEvent::Cursor && a.length > 0) mPreeditCursor = std::clamp(a.start, 0, static_cast<int>(mPreedit.size()));
+  }
+  EnableBlinker(mPreedit.isEmpty() && mHasFocus && mSelectionLength == 0);
+  Redraw(false);
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+}
+
+void Editor::PaintPreedit(QPainter& g) {
+  double x = 0, y = 0;
+  XYAtCharPos(mCaretPos, mCaretLineIndex, x, y);
+  const double rowHeight = TextHeight();
+  const QFont font = EditorFont();
+  const QFontMetricsF metrics(font, g.device());
+  const double top = y - rowHeight;
+  const double width = metrics.horizontalAdvance(mPreedit);
+  // The box hides the text it stands over until the commit moves it along.
+  g.fillRect(QRectF(x, top, width + 1, rowHeight), ToQColor(mBackColor));
+  g.setFont(font);
+  g.setPen(ToQColor(TextColor()));
+  const double baseline = top + metrics.ascent();
+  g.drawText(QPointF(x, baseline), mPreedit);
+  g.fillRect(QRectF(x, baseline + 1, width, 1), ToQColor(TextColor()));
+  if (mPreeditCursor >= 0 && mHasFocus) {
+    const double cx = x + metrics.horizontalAdvance(mPreedit.left(mPreeditCursor));
+    g.fillRect(QRectF(cx, top + 1, 1, rowHeight - 2), ToQColor(mCaretColor));
   }
 }
 
@@ -219,6 +376,8 @@ void Editor::Event_FocusReceived() {
 void Editor::Event_FocusLost() {
   CurrentEventID = 0;
   mHasFocus = false;
+  // Unfinished composition goes with the focus, as the input method drops it.
+  mPreedit.clear();
   if (Events.FocusLost) Events.FocusLost();
   EnableBlinker(false);
   Redraw(false);

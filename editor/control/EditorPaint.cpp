@@ -6,6 +6,7 @@
 // length of the text.
 
 #include "editor/control/Editor.h"
+#include "editor/model/Appearance.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
@@ -251,6 +252,7 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
   }
   PaintVerticalRuler(painter, height);
   PaintCaret(DragSource ? DragTextPos : mCaretPos, painter, gutterWidth);
+  if (!mPreedit.isEmpty()) PaintPreedit(painter);
   if (Events.PaintOver) Events.PaintOver(painter, gutterWidth);
 
   mContentsWidth = static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
@@ -337,7 +339,11 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   std::vector<CharSelectionPtr> ranges;
   if (mHighlightedRanges) ranges = mHighlightedRanges->SelectionsForLine(lineIndex);
   line->AppendHighlightedWords(ranges, lineIndex);
-  ranges.push_back(std::make_shared<CharSelection>(selection));
+  const CharSelectionPtr selected = std::make_shared<CharSelection>(selection);
+  ranges.push_back(selected);
+  // Where the selection's colour fills this row, for a text area's selected
+  // text to be drawn again in the highlighted-text colour.
+  QRectF selectedRect;
   if (MatchingBlockHighlight) ranges.push_back(std::make_shared<CharSelection>(*MatchingBlockHighlight));
   for (const CharSelectionPtr& range : ranges) {
     if (!range->IsLineIndexInRange(lineIndex)) continue;
@@ -360,6 +366,7 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     } else {
       rect = QRectF(x1, rowTop, x2 - x1, rowHeight);
     }
+    if (range == selected && ActsAsTextArea && color == range->SelectionColor) selectedRect = rect;
     if (range->Rounded && !inside) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(ToQColor(color));
@@ -382,6 +389,14 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   const QImage& trail = BlockFoldedTrailImage();
   line->Paint(*TextStorage(), g, textOrigin, baseline, TextColor(), mDisplayInvisibleCharacters,
               mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+  if (!selectedRect.isEmpty()) {
+    painter.save();
+    painter.setClipRect(selectedRect);
+    painter.fillRect(selectedRect, ToQColor(selection.SelectionColor));
+    line->Paint(*TextStorage(), g, textOrigin, baseline, Appearance::HighlightedTextColor(), mDisplayInvisibleCharacters,
+                mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+    painter.restore();
+  }
   if (Events.PaintAboveLine) {
     auto [x, y, w, h] = hookArgs();
     Events.PaintAboveLine(lineIndex, painter, x, y, w, h);
@@ -441,7 +456,9 @@ void Editor::PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth) {
   pen.setCapStyle(Qt::FlatCap);
   g.setPen(pen);
   const double rowHeight = TextHeight();
-  g.drawLine(QPointF(x - 1, y - 1), QPointF(x - 1, y - rowHeight + 1));
+  // A text area's caret stands right of the glyph before it, not over it.
+  const double caretX = ActsAsTextArea ? x : x - 1;
+  g.drawLine(QPointF(caretX, y - 1), QPointF(caretX, y - rowHeight + 1));
   g.setPen(QPen());
 }
 

@@ -17,5 +17,6 @@ Color FillColor() { return FromQColor(CurrentPalette().color(QPalette::Window));
 Color TextColor() { return FromQColor(CurrentPalette().color(QPalette::WindowText)); }
 Color HighlightColor() { return FromQColor(CurrentPalette().color(QPalette::Highlight)); }
 Color TextSelectionColor() { return FromQColor(CurrentPalette().color(QPalette::Highlight)); }
+Color HighlightedTextColor() { return FromQColor(CurrentPalette().color(QPalette::HighlightedText)); }
 
 }  // namespace DerizeVizo::Appearance

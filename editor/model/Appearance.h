@@ -12,5 +12,6 @@ Color FillColor();
 Color TextColor();
 Color HighlightColor();
 Color TextSelectionColor();
+Color HighlightedTextColor();
 
 }  // namespace DerizeVizo::Appearance
