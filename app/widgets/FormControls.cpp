@@ -5,11 +5,17 @@
 #include "app/widgets/RoundedCard.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <limits>
+#include <optional>
 
 namespace FormControls {
 namespace {
@@ -68,6 +74,54 @@ class TabKeeper : public QObject {
   }
 };
 
+// Takes the selection off the area while it has no focus, and puts it back
+// when the focus returns. A menu opened from the area keeps it (its Copy
+// needs it), and the view stays scrolled where it was.
+class SelectionHider : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* area = static_cast<QPlainTextEdit*>(watched);
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      QTextCursor cursor = area->textCursor();
+      if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || !cursor.hasSelection()) return false;
+      mHidden = Hidden{cursor.anchor(), cursor.position(), area->document()->revision()};
+      cursor.clearSelection();
+      SetCursorInPlace(area, cursor);
+    } else if (event->type() == QEvent::FocusIn && mHidden) {
+      const Hidden hidden = *mHidden;
+      mHidden.reset();
+      QTextCursor cursor = area->textCursor();
+      if (area->document()->revision() != hidden.revision || cursor.position() != hidden.position ||
+          cursor.hasSelection())
+        return false;
+      cursor.setPosition(hidden.anchor);
+      cursor.setPosition(hidden.position, QTextCursor::KeepAnchor);
+      SetCursorInPlace(area, cursor);
+    }
+    return false;
+  }
+
+ private:
+  struct Hidden {
+    int anchor;
+    int position;
+    int revision;
+  };
+
+  static void SetCursorInPlace(QPlainTextEdit* area, const QTextCursor& cursor) {
+    const int x = area->horizontalScrollBar()->value(), y = area->verticalScrollBar()->value();
+    area->setTextCursor(cursor);
+    area->horizontalScrollBar()->setValue(x);
+    area->verticalScrollBar()->setValue(y);
+  }
+
+  std::optional<Hidden> mHidden;
+};
+
 }  // namespace
 
 QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& options, QWidget* parent) {
@@ -79,6 +133,7 @@ QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& 
   area->setVerticalScrollBarPolicy(options.vertical);
   area->setTabChangesFocus(options.tabChangesFocus);
   if (options.readOnlyKeepsTab) area->installEventFilter(new TabKeeper(area));
+  if (options.hideSelectionWithoutFocus) area->installEventFilter(new SelectionHider(area));
   UseColors(area, options.colors);
   return area;
 }

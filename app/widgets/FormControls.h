@@ -42,6 +42,9 @@ struct AreaOptions {
   // A read-only area passes Tab on whatever tabChangesFocus says, since it
   // types nothing; true keeps Tab (and Shift+Tab) in it.
   bool readOnlyKeepsTab = false;
+  // True: the selection does not show while the area has no focus; it is
+  // back when the focus returns (unless the text or the caret changed).
+  bool hideSelectionWithoutFocus = false;
 };
 
 QLabel* Label(const QString& name, const QString& text, LabelColors colors = LabelColors::Palette,

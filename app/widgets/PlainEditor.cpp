@@ -5,41 +5,7 @@
 #include "editor/model/EditorTheme.h"
 #include "editor/undo/UndoManager.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-#include <QObject>
-
 namespace PlainEditor {
-
-namespace {
-
-// Tab and Shift+Tab move the focus along the window's tab chain, as in a
-// plain text area that does not take tabs.
-class TabMovesFocus : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool backward = key->key() == Qt::Key_Backtab ||
-                          (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
-    const bool forward = key->key() == Qt::Key_Tab && !key->modifiers().testFlag(Qt::ShiftModifier);
-    if ((!forward && !backward) || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    // Not taken as a shortcut: the key press follows and moves the focus.
-    if (event->type() == QEvent::ShortcutOverride) return false;
-    auto* from = static_cast<QWidget*>(watched);
-    QWidget* to = from;
-    do {
-      to = forward ? to->nextInFocusChain() : to->previousInFocusChain();
-    } while (to != from && !(to->isVisible() && to->isEnabled() && (to->focusPolicy() & Qt::TabFocus)));
-    if (to != from) to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-  }
-};
-
-}  // namespace
 
 DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* parent) {
   auto* editor = new DerizeVizo::Editor(parent);
@@ -67,9 +33,19 @@ DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* p
   editor->SetTextColor(DerizeVizo::RGB(0, 0, 0));
   editor->SetCaretColor(DerizeVizo::RGB(0, 0, 0));
   editor->SetBorderColor((90u << 24) | DerizeVizo::RGB(128, 128, 128));
-  editor->setHorizontalScrollBarPolicy(options.horizontal);
+  editor->ActsAsTextArea = true;
+  editor->TabMovesFocus = options.tabChangesFocus;
+  editor->ReadOnlyKeepsTab = options.readOnlyKeepsTab;
+  // The margin a text area keeps: the text stands off the left border, and
+  // scrolled to its end the longest line keeps the same margin (the left
+  // one is not in the scroll width) with the caret beside its last glyph.
+  editor->SetLeftMarginOffset(kInnerMargin);
+  editor->RightScrollMargin = 2 * kInnerMargin + 1;
+  editor->SetThickInsertionPoint(false);
+  // The area does not wrap, so a long line must be reachable by scrolling.
+  editor->setHorizontalScrollBarPolicy(options.horizontal == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded
+                                                                                    : options.horizontal);
   editor->setVerticalScrollBarPolicy(options.vertical);
-  if (options.tabChangesFocus) editor->installEventFilter(new TabMovesFocus(editor));
   editor->SetReadOnly(options.readOnly);
   return editor;
 }

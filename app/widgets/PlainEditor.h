@@ -18,6 +18,17 @@ class Editor;
 // the text keeps its characters exactly (set, typed, pasted or dropped text
 // keeps its own line ends, Return types LF, U+00A0 stays), and copying puts
 // the selection's exact characters on the clipboard. Editable areas undo.
+//
+// It behaves as a desktop text area: an inner margin keeps the text off the
+// border, selected text takes the palette's highlighted-text colour,
+// Shift+Tab never types (it moves the focus back), Ctrl+Tab moves the focus
+// on, a read-only area lets Tab out too and refuses dragged text, the
+// contextual menu has Undo and Redo, and an input method's pre-edit text
+// shows at the caret.
+//
+// Long lines are not wrapped: an area always gets its horizontal scroll bar
+// when a line is wider than the area, also where `horizontal` says
+// Qt::ScrollBarAlwaysOff (there the area would have wrapped instead).
 namespace PlainEditor {
 
 struct Options {
@@ -26,7 +37,13 @@ struct Options {
   Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
   // True: Tab and Shift+Tab move the focus on instead of typing a tab.
   bool tabChangesFocus = false;
+  // A read-only area lets Tab out whatever tabChangesFocus says, since it
+  // types nothing; true keeps Tab in it (Shift+Tab and Ctrl+Tab still leave).
+  bool readOnlyKeepsTab = false;
 };
+
+// The inner margin between the border and the text, in pixels.
+inline constexpr int kInnerMargin = 4;
 
 DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* parent);
 

@@ -128,7 +128,7 @@ void ClipboardInspectorUI::BuildForm() {
       {.readOnly = true,
        .horizontal = Qt::ScrollBarAlwaysOn,
        .vertical = Qt::ScrollBarAlwaysOn,
-       .tabChangesFocus = true},  // a read-only area takes no tabs
+       .readOnlyKeepsTab = true},  // tabs are allowed in it
       this);
   layout->Place(mDetailArea, QRect(324, 96, 408, 610), kAll);
   mPreviewCanvas = new Canvas();

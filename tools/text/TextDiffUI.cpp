@@ -31,7 +31,8 @@ namespace {
 const AreaOptions kAreas{.colors = TextColors::Paper,
                          .horizontal = Qt::ScrollBarAlwaysOff,
                          .vertical = Qt::ScrollBarAlwaysOn,
-                         .tabChangesFocus = true};
+                         .tabChangesFocus = true,
+                         .hideSelectionWithoutFocus = true};
 
 const QColor kAddedColor(46, 160, 67);
 const QColor kRemovedColor(220, 60, 50);

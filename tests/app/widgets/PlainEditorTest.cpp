@@ -1,5 +1,6 @@
 #include "app/widgets/PlainEditor.h"
 
+#include "platform/Ticks.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/HighlightDefinition.h"
@@ -9,8 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPalette>
+#include <QScrollBar>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <initializer_list>
 #include <memory>
@@ -48,6 +59,8 @@ class PlainEditorTest : public ::testing::Test {
   }
 
   static QImage Picture(DerizeVizo::Editor* editor) {
+    // Neither shows a caret: only the text is compared.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
     return editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 
@@ -107,6 +120,253 @@ TEST_F(PlainEditorTest, ALoadedTextIsNotSweptLineByLine) {
   EXPECT_EQ(mPlain->Text(), text);
   // What shows is painted all the same.
   EXPECT_FALSE(lines->GetLine(0)->Words().empty());
+}
+
+// One plain area, shown in an active window, driven by real events.
+class TextAreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Undo groups edits by the tick they began in: the test keeps the clock.
+    Ticks::SetSourceForTesting([this] { return mNow; });
+    mWindow = std::make_unique<QWidget>();
+    mWindow->resize(500, 200);
+    Make({});
+    mWindow->show();
+    QApplication::setActiveWindow(mWindow.get());
+    QApplication::processEvents();
+  }
+
+  void Make(const PlainEditor::Options& options) {
+    delete mArea;
+    mArea = PlainEditor::Make(QStringLiteral("Area"), options, mWindow.get());
+    mArea->setGeometry(0, 0, 500, 200);
+    PlainEditor::SetFont(mArea, QStringLiteral("Menlo"), 13);
+    mArea->show();
+    mArea->setFocus();
+    QApplication::processEvents();
+  }
+
+  void Type(const QString& text) { QTest::keyClicks(mArea, text); }
+
+  // The area's contextual menu, opened as a right click opens it.
+  QMenu* OpenMenu() {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), mArea->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(mArea->viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+
+  static QAction* Item(QMenu* menu, const QString& caption) {
+    for (QAction* action : menu->actions())
+      if (action->text() == caption) return action;
+    return nullptr;
+  }
+
+  QVariant Query(Qt::InputMethodQuery query) {
+    QInputMethodQueryEvent event(query);
+    QApplication::sendEvent(mArea, &event);
+    return event.value(query);
+  }
+
+  void Compose(const QString& preedit, int cursor) {
+    QList<QInputMethodEvent::Attribute> attributes{{QInputMethodEvent::Cursor, cursor, 1}};
+    QInputMethodEvent event(preedit, attributes);
+    QApplication::sendEvent(mArea, &event);
+  }
+
+  // Pixels darker than mid-grey inside `rect` of what the area paints.
+  int DarkPixels(const QRect& rect) {
+    const QImage image = mArea->RenderForTesting();
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+  }
+
+  void TearDown() override {
+    mWindow.reset();
+    Ticks::SetSourceForTesting(nullptr);
+  }
+
+  double mNow = 1000;
+  std::unique_ptr<QWidget> mWindow;
+  DerizeVizo::Editor* mArea = nullptr;
+};
+
+TEST_F(TextAreaTest, TheContextualMenuUndoesAndRedoesAsTheHistoryAllows) {
+  Type(QStringLiteral("ab"));
+  mNow += 1;
+  QMenu* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (QAction* a : menu->actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(captions,
+            (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
+  EXPECT_TRUE(Item(menu, "&Undo")->isEnabled());
+  EXPECT_FALSE(Item(menu, "&Redo")->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(menu, "&Undo")).center());
+  EXPECT_EQ(mArea->Text(), "");
+
+  menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(Item(menu, "&Undo")->isEnabled());
+  EXPECT_TRUE(Item(menu, "&Redo")->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(menu, "&Redo")).center());
+  EXPECT_EQ(mArea->Text(), "ab");
+
+  // A read-only area has no history to offer.
+  Make({.readOnly = true});
+  mArea->SetText(QStringLiteral("fixed"));
+  menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(Item(menu, "&Undo")->isEnabled());
+  EXPECT_FALSE(Item(menu, "&Redo")->isEnabled());
+  menu->close();
+}
+
+TEST_F(TextAreaTest, CtrlBackspaceDeletesAWordAsOneUndoStep) {
+  Type(QStringLiteral("alpha beta"));
+  mNow += 1;
+  QTest::keyClick(mArea, Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(mArea->Text(), "alpha ");
+  mNow += 1;
+  QTest::keyClick(mArea, Qt::Key_Home);
+  mNow += 1;
+  QTest::keyClick(mArea, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(mArea->Text(), " ");
+  QTest::keyClick(mArea, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(mArea->Text(), "alpha ");
+}
+
+TEST_F(TextAreaTest, ThePreeditTextShowsAtTheCaretUntilItIsCommitted) {
+  Type(QStringLiteral("ab"));
+  double x = 0, y = 0;
+  mArea->XYAtCharPos(2, x, y);
+  const int left = static_cast<int>(x) + 2;
+  const QRect afterCaret(left, 2, 150, static_cast<int>(y) - 4);
+  EXPECT_EQ(DarkPixels(afterCaret), 0);
+
+  Compose(QString::fromUtf16(u"\u306b\u307b"), 2);
+  EXPECT_GT(DarkPixels(afterCaret), 20);
+  EXPECT_EQ(mArea->Text(), "ab");  // nothing is in the text yet
+  // The input method's candidate window goes to the pre-edit's cursor.
+  EXPECT_GT(Query(Qt::ImCursorRectangle).toRectF().left(), x + 5);
+
+  // Cancelled: the box goes and the text is as it was.
+  Compose(QString(), 0);
+  EXPECT_EQ(DarkPixels(afterCaret), 0);
+  EXPECT_EQ(mArea->Text(), "ab");
+
+  Compose(QStringLiteral("ni"), 2);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf16(u"\u65e5\u672c"));
+  QApplication::sendEvent(mArea, &commit);
+  EXPECT_EQ(mArea->Text(), QString::fromUtf16(u"ab\u65e5\u672c"));
+  EXPECT_EQ(mArea->CaretPos(), 4);
+}
+
+TEST_F(TextAreaTest, AnInputMethodIsToldTheTextAroundTheCaretInUtf16Units) {
+  mArea->SetText(QString::fromUtf16(u"first line\na\U0001F600bc\nlast"));
+  mArea->SetCaretPos(14);  // after "a", the emoji and "b"
+  EXPECT_TRUE(Query(Qt::ImEnabled).toBool());
+  EXPECT_EQ(Query(Qt::ImSurroundingText).toString(), QString::fromUtf16(u"a\U0001F600bc"));
+  EXPECT_EQ(Query(Qt::ImCursorPosition).toInt(), 4);
+  EXPECT_EQ(Query(Qt::ImAnchorPosition).toInt(), 4);
+  EXPECT_EQ(Query(Qt::ImTextBeforeCursor).toString(), QString::fromUtf16(u"a\U0001F600b"));
+  EXPECT_EQ(Query(Qt::ImTextAfterCursor).toString(), "c");
+  mArea->ChangeSelection(12, 2, false);  // the emoji and "b"
+  EXPECT_EQ(Query(Qt::ImCurrentSelection).toString(), QString::fromUtf16(u"\U0001F600b"));
+
+  // A commit that replaces what lies before the caret (in UTF-16 units).
+  mArea->SetCaretPos(13);  // after the emoji
+  QInputMethodEvent replace;
+  replace.setCommitString(QStringLiteral("X"), -2, 2);
+  QApplication::sendEvent(mArea, &replace);
+  EXPECT_EQ(mArea->Text(), QStringLiteral("first line\naXbc\nlast"));
+
+  // A read-only area takes no input method.
+  mArea->SetReadOnly(true);
+  EXPECT_FALSE(Query(Qt::ImEnabled).toBool());
+}
+
+TEST_F(TextAreaTest, AReadOnlyAreaRefusesDraggedTextAtOnce) {
+  QMimeData data;
+  data.setText(QStringLiteral("dragged"));
+  const auto enters = [&] {
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mArea->viewport(), &enter);
+    return enter.isAccepted();
+  };
+  EXPECT_TRUE(enters());
+  Make({.readOnly = true});
+  EXPECT_FALSE(enters());
+}
+
+TEST_F(TextAreaTest, TheTextAndTheCaretKeepAMarginFromTheBorder) {
+  mArea->SetText(QStringLiteral("WWWW\nWWWW"));
+  mArea->setFocus();
+  QApplication::processEvents();
+  mArea->SetCaretPos(0);  // the caret shows from here until the blink's first tick
+  const QImage image = mArea->RenderForTesting();
+  const int rowHeight = static_cast<int>(mArea->TextHeight());
+  // Between the border and the margin nothing but paper; the caret at the
+  // start of the line stands at the margin, in sight.
+  for (int y = 2; y < 2 * rowHeight; ++y)
+    for (int x = 1; x < PlainEditor::kInnerMargin - 1; ++x)
+      EXPECT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+  int caretPixels = 0;
+  for (int y = 2; y < rowHeight - 2; ++y) {
+    bool dark = false;
+    for (int x = PlainEditor::kInnerMargin - 1; x <= PlainEditor::kInnerMargin; ++x) dark |= qGray(image.pixel(x, y)) < 128;
+    caretPixels += dark ? 1 : 0;
+  }
+  EXPECT_GT(caretPixels, rowHeight / 2);
+}
+
+TEST_F(TextAreaTest, SelectedTextTakesThePalettesHighlightedTextColour) {
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
+  palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+  QApplication::setPalette(palette);
+  mArea->SetText(QStringLiteral("WWWWWWWW"));
+  mArea->ChangeSelection(0, 8, false);
+  const QImage image = mArea->RenderForTesting();
+  QApplication::setPalette(saved);
+  double right = 0, bottom = 0;
+  mArea->XYAtCharPos(8, right, bottom);
+  int yellow = 0, dark = 0;
+  for (int y = 1; y < static_cast<int>(bottom); ++y) {
+    for (int x = PlainEditor::kInnerMargin; x < static_cast<int>(right); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      yellow += c.red() > 200 && c.green() > 200 && c.blue() < 100 ? 1 : 0;
+      dark += c.red() < 60 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(yellow, 20);
+  EXPECT_EQ(dark, 0);  // no black text left under the selection
+}
+
+// The area does not wrap: a long line gets a horizontal scroll bar, also in
+// an area made without one.
+TEST_F(TextAreaTest, ALongLineIsReachedWithAHorizontalScrollBar) {
+  Make({.horizontal = Qt::ScrollBarAlwaysOff});
+  mArea->SetText(QString(400, QLatin1Char('x')) + QStringLiteral("END"));
+  mArea->grab();
+  QApplication::processEvents();
+  EXPECT_TRUE(mArea->horizontalScrollBar()->isVisible());
+  EXPECT_GT(mArea->horizontalScrollBar()->maximum(), 0);
+  QTest::keyClick(mArea, Qt::Key_End);
+  mArea->grab();
+  EXPECT_GT(mArea->ScrollPositionX(), 0);
+  // The end of the line, caret included, shows inside the area.
+  double x = 0, y = 0;
+  mArea->XYAtCharPos(403, x, y);
+  EXPECT_LT(x, mArea->viewport()->width() - 1);
+
+  mArea->SetText(QStringLiteral("short"));
+  mArea->grab();
+  QApplication::processEvents();
+  EXPECT_FALSE(mArea->horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

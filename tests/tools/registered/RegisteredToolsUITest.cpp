@@ -591,10 +591,62 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
       QWidget* focused = QApplication::focusWidget();
       ASSERT_NE(focused, nullptr);
       visited << focused->objectName();
-      QTest::keyClick(focused, Qt::Key_Tab);
+      // An area that takes Tab (the inspector's detail allows tabs) is left
+      // with Ctrl+Tab.
+      const bool takesTab = focused->objectName() == "DetailArea";
+      if (takesTab) {
+        QTest::keyClick(focused, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+      }
+      QTest::keyClick(focused, Qt::Key_Tab, takesTab ? Qt::ControlModifier : Qt::NoModifier);
     }
     // Round the view and back to the first control.
     EXPECT_EQ(visited, c.order + QStringList{c.order.first()});
+  }
+}
+
+// No text area keeps the keyboard in: Tab and Shift+Tab leave a read-only
+// one, Shift+Tab and Ctrl+Tab leave one that types tabs, and neither types.
+TEST_F(RegisteredToolsTest, TheKeyboardLeavesEveryTextArea) {
+  const struct {
+    const char* tool;
+    const char* from;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* to;
+  } cases[] = {
+      {"Base64", "OutputArea", Qt::Key_Tab, Qt::NoModifier, "CopyButton"},
+      {"Base64", "OutputArea", Qt::Key_Backtab, Qt::ShiftModifier, "InputArea"},
+      {"Base64", "InputArea", Qt::Key_Backtab, Qt::ShiftModifier, "UrlSafeCheck"},
+      {"Base64", "InputArea", Qt::Key_Tab, Qt::ControlModifier, "OutputArea"},
+      {"Base64", "InputArea", Qt::Key_Tab, Qt::NoModifier, "InputArea"},
+      {"String Case Converter", "OutputArea", Qt::Key_Tab, Qt::NoModifier, "CopyButton"},
+      {"String Case Converter", "OutputArea", Qt::Key_Backtab, Qt::ShiftModifier, "StyleMenu"},
+      {"String Case Converter", "InputArea", Qt::Key_Backtab, Qt::ShiftModifier, "ClearButton"},
+      {"String Case Converter", "InputArea", Qt::Key_Tab, Qt::ControlModifier, "StyleMenu"},
+      {"String Inspector", "InputArea", Qt::Key_Backtab, Qt::ShiftModifier, "ClearButton"},
+      {"String Inspector", "InputArea", Qt::Key_Tab, Qt::ControlModifier, "SummaryList"},
+      {"JSON Formatter", "OutputArea", Qt::Key_Tab, Qt::NoModifier, "CopyButton"},
+      {"JSON Formatter", "OutputArea", Qt::Key_Backtab, Qt::ShiftModifier, "InputArea"},
+      {"Clipboard Inspector", "DetailArea", Qt::Key_Tab, Qt::NoModifier, "DetailArea"},
+      {"Clipboard Inspector", "DetailArea", Qt::Key_Backtab, Qt::ShiftModifier, "FormatList"},
+      {"Clipboard Inspector", "DetailArea", Qt::Key_Tab, Qt::ControlModifier, "RefreshButton"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + ", from " + c.from + " to " + c.to);
+    std::unique_ptr<ToolView> view(ToolRegistry::Find(c.tool)->CreateView());
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    auto* from = view->findChild<DerizeVizo::Editor*>(c.from);
+    ASSERT_NE(from, nullptr);
+    from->setFocus(Qt::TabFocusReason);
+    const QString before = from->Text();
+    QTest::keyClick(from, static_cast<Qt::Key>(c.key), c.mods);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), c.to);
+    // Only Tab in an area that types tabs types one.
+    const bool typesTab = c.key == Qt::Key_Tab && c.mods == Qt::NoModifier && !from->ReadOnly();
+    EXPECT_EQ(from->Text(), typesTab ? before + "\t" : before);
   }
 }
 

@@ -15,11 +15,13 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QUrl>
@@ -205,6 +207,35 @@ TEST_F(TextDiffUITest, ColoursAddedAndRemovedLinesWithoutTouchingTheText) {
   PasteRight("c\nd");
   EXPECT_EQ(Diff(), "- a\n- b\n+ c\n+ d");
   EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, 7, red}, {8, 15, green}}));
+}
+
+// An area shows no selection while another control has the focus; it is
+// back when Shift+Tab returns, and a right click's menu keeps it.
+TEST_F(TextDiffUITest, TheAreasHideTheirSelectionWithoutTheFocus) {
+  PasteLeft("alpha\nbeta");
+  PasteRight("alpha\ngamma");
+  for (QPlainTextEdit* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
+    SCOPED_TRACE(area->objectName().toStdString());
+    area->setFocus(Qt::TabFocusReason);
+    area->verticalScrollBar()->setValue(0);
+    QTextCursor cursor(area->document());
+    cursor.setPosition(1);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), area);
+    EXPECT_FALSE(area->textCursor().hasSelection());
+    EXPECT_EQ(area->textCursor().position(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    EXPECT_EQ(area->textCursor().selectionStart(), 1);
+    EXPECT_EQ(area->textCursor().selectionEnd(), 4);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(area, &popup);
+    EXPECT_TRUE(area->textCursor().hasSelection());
+  }
+  // The colours of the differences stay on their lines meanwhile.
+  EXPECT_FALSE(Colours().empty());
 }
 
 TEST_F(TextDiffUITest, RefusesTextsWhoseLineCountsMultiplyPastTheLimit) {
