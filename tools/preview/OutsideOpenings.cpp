@@ -10,8 +10,9 @@ void OutsideOpenings::NewPage() {
   mOpened = 0;
 }
 
-bool OutsideOpenings::Take(qint64 now) {
-  if (!mPressPending || now < mPressAt || now - mPressAt > kPressWindow || mOpened >= kPerPage) return false;
+bool OutsideOpenings::Take(qint64 now, bool scriptsRun) {
+  if (!mPressPending || now < mPressAt || now - mPressAt > kPressWindow) return false;
+  if (scriptsRun && mOpened >= kPerPage) return false;
   mPressPending = false;
   ++mOpened;
   return true;

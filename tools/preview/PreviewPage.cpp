@@ -4,8 +4,10 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 
 namespace {
 
@@ -41,6 +43,9 @@ PreviewPage::PreviewPage(QWebEngineProfile* profile, QObject* parent) : QWebEngi
 void PreviewPage::SetOwnUrl(const QUrl& url) {
   mOwnUrl = url;
   mOpenings.NewPage();
+  // A dialog of the page before goes with it.
+  CloseScriptDialog();
+  mDialogs.NewPage();
 }
 
 void PreviewPage::UserInput() { mOpenings.UserInput(Now()); }
@@ -58,7 +63,8 @@ PreviewPage::Decision PreviewPage::Decide(const QUrl& url, NavigationType type, 
 }
 
 PreviewPage::Decision PreviewPage::OpenOutside(const QUrl& url) {
-  if (!mOpenings.Take(Now())) return Decision::Refuse;
+  if (!mOpenings.Take(Now(), settings()->testAttribute(QWebEngineSettings::JavascriptEnabled)))
+    return Decision::Refuse;
   QDesktopServices::openUrl(url);
   return Decision::OpenOutside;
 }
@@ -80,4 +86,74 @@ void PreviewPage::NewWindowRequested(QWebEngineNewWindowRequest& request) {
   const Decision decision =
       request.isUserInitiated() && OpensOutside(url) ? OpenOutside(url) : Decision::Refuse;
   emit NavigationKept(url, decision);
+}
+
+void PreviewPage::EndScriptDialogs() {
+  mDialogs.Stop();
+  CloseScriptDialog();
+}
+
+void PreviewPage::CloseScriptDialog() {
+  if (mDialogWait == nullptr) return;
+  mDialogWait->quit();
+  mDialogWait = nullptr;
+}
+
+void PreviewPage::DeleteAfterDialog(QObject* profile) {
+  mDeleteAfterDialog = true;
+  mProfileAfterDialog = profile;
+  EndScriptDialogs();
+}
+
+// The engine asks from inside its own work and waits for the answer, so
+// the dialog is waited for here, in an event loop of its own, while every
+// other window and the page's own view keep taking input. Nothing thrown
+// may cross back into the engine.
+bool PreviewPage::AskUser(ScriptDialog::Kind kind, const QString& message, const QString& defaultAnswer,
+                          QString* answer) {
+  bool accepted = false;
+  Guarded::Run([&] {
+    QWidget* view = QWebEngineView::forPage(this);
+    if (view == nullptr || !view->isVisible() || InScriptDialog() || !mDialogs.Take()) return;
+    QPointer<ScriptDialog> dialog = new ScriptDialog(kind, message, defaultAnswer, mDialogs.OfferStop(), view);
+    QEventLoop wait;
+    mInDialog = true;
+    mDialogWait = &wait;
+    Guarded::Connect(dialog.data(), &QDialog::finished, this, [this] { CloseScriptDialog(); });
+    Guarded::Connect(dialog.data(), &QObject::destroyed, this, [this] { CloseScriptDialog(); });
+    dialog->show();
+    emit ScriptDialogShown(dialog);
+    // Answered or ended before the wait began, the dialog is over already.
+    if (mDialogWait == &wait) wait.exec();
+    mDialogWait = nullptr;
+    mInDialog = false;
+    if (dialog != nullptr) {
+      accepted = dialog->result() == QDialog::Accepted;
+      if (dialog->StopAsked()) mDialogs.Stop();
+      if (answer != nullptr) *answer = dialog->AnswerText();
+      delete dialog;
+    }
+    emit ScriptDialogDone();
+  });
+  if (mDeleteAfterDialog) {
+    deleteLater();
+    if (mProfileAfterDialog != nullptr) mProfileAfterDialog->deleteLater();
+  }
+  return accepted;
+}
+
+void PreviewPage::javaScriptAlert(const QUrl&, const QString& message) {
+  AskUser(ScriptDialog::Kind::Alert, message, QString(), nullptr);
+}
+
+bool PreviewPage::javaScriptConfirm(const QUrl&, const QString& message) {
+  return AskUser(ScriptDialog::Kind::Confirm, message, QString(), nullptr);
+}
+
+bool PreviewPage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
+                                   QString* result) {
+  QString answer;
+  if (!AskUser(ScriptDialog::Kind::Prompt, message, defaultValue, &answer)) return false;
+  if (result != nullptr) *result = answer;
+  return true;
 }

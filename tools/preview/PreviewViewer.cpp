@@ -6,10 +6,13 @@
 #include "tools/preview/PreviewScheme.h"
 
 #include <QChildEvent>
+#include <QHideEvent>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+
+#include <algorithm>
 
 #include <signal.h>
 
@@ -50,12 +53,37 @@ PreviewViewer::PreviewViewer(QWidget* parent) : QWebEngineView(parent) {
     if (url.adjusted(QUrl::RemoveFragment) != mPage->OwnUrl().adjusted(QUrl::RemoveFragment)) emit PageLeft();
   });
   Guarded::Connect(mPage, &QWebEnginePage::renderProcessTerminated, this, &PreviewViewer::RendererEnded);
+  // The user's time over a dialog is not the page's loading time.
+  Guarded::Connect(mPage, &PreviewPage::ScriptDialogShown, this, [this] {
+    if (!mBudget->isActive()) return;
+    mBudgetLeftMs = std::max(1, mBudget->remainingTime());
+    mBudget->stop();
+  });
+  Guarded::Connect(mPage, &PreviewPage::ScriptDialogDone, this, [this] {
+    if (mBudgetLeftMs > 0) mBudget->start(mBudgetLeftMs);
+    mBudgetLeftMs = 0;
+  });
 }
 
 PreviewViewer::~PreviewViewer() {
-  // Pages go before their profile; the page unbinds itself from the view.
-  delete mPage;
+  if (mPage->InScriptDialog()) {
+    // The engine waits below for the page's dialog: the page and its
+    // profile stay until it has its answer.
+    mPage->setParent(nullptr);
+    mProfile->setParent(nullptr);
+    mPage->DeleteAfterDialog(mProfile);
+  } else {
+    // Pages go before their profile; the page unbinds itself from the view.
+    delete mPage;
+  }
   mPage = nullptr;
+}
+
+void PreviewViewer::hideEvent(QHideEvent* event) {
+  // Hidden by the application (another tool shown, the window closed), not
+  // merely minimised: the page's dialogs end.
+  if (!event->spontaneous()) mPage->EndScriptDialogs();
+  QWebEngineView::hideEvent(event);
 }
 
 bool PreviewViewer::event(QEvent* event) {
@@ -101,6 +129,7 @@ void PreviewViewer::StartLoad() {
     return;
   }
   mLoadWaiting = false;
+  mBudgetLeftMs = 0;
   mPage->load(mPage->OwnUrl());
   if (mBudgetMs > 0) mBudget->start(mBudgetMs);
 }
@@ -134,6 +163,8 @@ void PreviewViewer::EndRenderer() {
 }
 
 void PreviewViewer::RendererEnded() {
+  // A dialog waits for a page that is gone.
+  if (mPage->InScriptDialog()) mPage->EndScriptDialogs();
   const bool waiting = mEnding && mLoadWaiting;
   mEnding = false;
   emit PageLeft();
@@ -143,7 +174,10 @@ void PreviewViewer::RendererEnded() {
 void PreviewViewer::SetPageScriptsEnabled(bool enabled) {
   const bool wasEnabled = PageScriptsEnabled();
   mPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
-  if (wasEnabled && !enabled) EndRenderer();
+  if (wasEnabled && !enabled) {
+    mPage->EndScriptDialogs();
+    EndRenderer();
+  }
 }
 
 bool PreviewViewer::PageScriptsEnabled() const {

@@ -19,9 +19,11 @@ class QWebEngineProfile;
 // A page script that never returns keeps the page's renderer process busy
 // for good, and every later page would wait behind it. So a page with
 // scripts that has not finished loading within the render budget has its
-// renderer ended
-// (and is loaded once more in a fresh one), and so has a page whose scripts
-// are switched off; the next page always gets a renderer that answers.
+// renderer ended (and is loaded once more in a fresh one), and so has a
+// page whose scripts are switched off; the next page always gets a renderer
+// that answers. The time a page's dialog waits for the user is not loading
+// time. Hiding the viewer or switching the page's scripts off ends the
+// page's dialogs.
 class PreviewViewer : public QWebEngineView {
   Q_OBJECT
  public:
@@ -62,6 +64,7 @@ class PreviewViewer : public QWebEngineView {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void StartLoad();
@@ -76,6 +79,8 @@ class PreviewViewer : public QWebEngineView {
   int mBaseBudgetMs = kRenderBudget;
   // The budget of the page on show; 0: none.
   int mBudgetMs = 0;
+  // What was left of it when a dialog of the page's stopped it; 0: nothing.
+  int mBudgetLeftMs = 0;
   quint64 mEndSerial = 0;
   // A load for the page on show waits while its renderer is being ended.
   bool mEnding = false;

@@ -6,6 +6,7 @@
 #include "tools/preview/HtmlPreviewTool.h"
 #include "tools/preview/HtmlPreviewUI.h"
 #include "tools/preview/PreviewSamples.h"
+#include "tools/preview/ScriptDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +179,52 @@ TEST_F(HtmlPreviewUITest, ViewportWidthsCentreTheViewer) {
   Click(mView->ViewportMenu->Segment(2));
   EXPECT_EQ(mView->Viewer->geometry(), QRect(305, 398, 390, 298));
   EXPECT_EQ(PageAddress(mView->Viewer), page);
+}
+
+// A page that loops dialogs with "Run scripts" on: the dialog stands over
+// the view, modal to nothing, and the view's controls take input while it
+// waits; unticking "Run scripts" ends it, and so does leaving the tool.
+// (The engine waits for a dialog inside its own work, so the test acts
+// from within that wait.)
+TEST_F(HtmlPreviewUITest, TurningScriptsOffOrLeavingEndsThePagesDialogs) {
+  const QString loop = "<title>asks</title><script>addEventListener('load',function(){setTimeout(function(){"
+                       "for(;;){alert('again');}},0);});</script>";
+  int shown = 0;
+  bool blocking = false;
+  std::function<void()> act;
+  QPointer<ScriptDialog> acted;
+  QObject context;
+  QObject::connect(mView->Viewer->Page(), &PreviewPage::ScriptDialogShown, &context, [&](ScriptDialog* dialog) {
+    ++shown;
+    blocking = blocking || dialog->isModal() || QApplication::activeModalWidget() != nullptr;
+    QPointer<ScriptDialog> open = dialog;
+    QTimer::singleShot(0, &context, [&, open] {
+      if (open == nullptr || !act) return;
+      acted = open;
+      std::exchange(act, nullptr)();
+    });
+  });
+  Click(mView->ScriptsCheck);
+  ASSERT_TRUE(Settled());
+  act = [&] { Click(mView->ScriptsCheck); };
+  mView->ReceiveText(loop);
+  ASSERT_TRUE(WaitFor([&] { return !act && !mView->ScriptsCheck->isChecked(); }));
+  EXPECT_FALSE(blocking);
+  EXPECT_TRUE(WaitFor([&] { return acted == nullptr; })) << "the dialog is still open";
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Title(), "asks");
+
+  // Scripts on again: the dialogs come back; the view hidden, they end.
+  const int before = shown;
+  act = [&] { mView->hide(); };
+  Click(mView->ScriptsCheck);
+  ASSERT_TRUE(WaitFor([&] { return !act; }));
+  EXPECT_GT(shown, before);
+  EXPECT_TRUE(WaitFor([&] { return acted == nullptr; })) << "the dialog is still open";
+  const int hidden = shown;
+  QTest::qWait(300);
+  EXPECT_EQ(shown, hidden);
+  mView->show();
 }
 
 TEST_F(HtmlPreviewUITest, AReloadKeepsTheScrollPosition) {

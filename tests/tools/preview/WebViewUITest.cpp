@@ -3,13 +3,21 @@
 #include "tests/tools/preview/PreviewTesting.h"
 #include "tools/preview/HtmlPageSource.h"
 #include "tools/preview/MarkdownPage.h"
+#include "tools/preview/OutsideOpenings.h"
 #include "tools/preview/PreviewScheme.h"
+#include "tools/preview/ScriptDialog.h"
+#include "tools/preview/ScriptDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 #include <QWebEngineSettings>
 
 #include <memory>
@@ -141,6 +149,27 @@ TEST_F(WebViewTest, AClickedWebLinkOpensOutsideAndThePageStays) {
   }));
   for (const QUrl& url : outside.Opened) EXPECT_EQ(url, QUrl("https://example.com/page"));
   EXPECT_EQ(mViewer->Page()->url().toString(), own);
+}
+
+// Without scripts only the user clicks links, so every click opens its link:
+// the cap on openings a page load gets holds for pages with scripts only.
+TEST_F(WebViewTest, WithoutScriptsEveryClickedLinkOpens) {
+  UrlRecorder outside({"https"});
+  mViewer->SetPageScriptsEnabled(false);
+  Load("<!DOCTYPE html><body style=\"margin:0\"><a id=\"a\" href=\"https://example.com/page\" "
+       "style=\"display:block;width:200px;height:100px\">link</a></body>");
+  QWidget* surface = mViewer->focusProxy();
+  ASSERT_NE(surface, nullptr);
+  const int clicks = 2 * OutsideOpenings::kPerPage + 1;
+  for (int i = 1; i <= clicks; ++i) {
+    // The first frame may reach the screen after the load completes: click
+    // until the link answers.
+    ASSERT_TRUE(WaitFor([&] {
+      if (outside.Opened.size() < i) QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+      return QTest::qWaitFor([&] { return outside.Opened.size() >= i; }, 2000);
+    })) << "click " << i;
+  }
+  EXPECT_GE(outside.Opened.size(), clicks);
 }
 
 // With scripts on, what the page starts itself opens nothing outside: a
@@ -479,3 +508,85 @@ TEST_F(WebViewTest, TheLiveUpdateDropsWhatItKeptWhenThePageChangedOtherwise) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers each of the viewer's script dialogs from inside its wait, as the
+// user would: `answer` gets the dialog and its number (from 1) and clicks.
+class DialogAnswers {
+ public:
+  DialogAnswers(PreviewViewer* viewer, std::function<void(ScriptDialog*, int)> answer) {
+    QObject::connect(viewer->Page(), &PreviewPage::ScriptDialogShown, &mContext,
+                     [this, answer](ScriptDialog* dialog) {
+                       ++Shown;
+                       // Nothing but the page waits: no window of the
+                       // application is blocked.
+                       AppModal = AppModal || dialog->isModal() || QApplication::activeModalWidget() != nullptr;
+                       QPointer<ScriptDialog> open = dialog;
+                       const int number = Shown;
+                       QTimer::singleShot(0, &mContext, [open, number, answer] {
+                         if (open != nullptr) answer(open, number);
+                       });
+                     });
+  }
+  int Shown = 0;
+  bool AppModal = false;
+
+ private:
+  QObject mContext;
+};
+
+void Ok(ScriptDialog* dialog) { QTest::mouseClick(dialog->OkButton, Qt::LeftButton); }
+
+}  // namespace
+
+// A page that calls alert() in a loop shows a few dialogs, none of them
+// modal to the application, and the rest answer at once: the page runs on
+// to its end.
+TEST_F(WebViewTest, APageLoopingAlertsShowsAFewThenRunsOn) {
+  mViewer->SetPageScriptsEnabled(true);
+  DialogAnswers answers(mViewer.get(), [](ScriptDialog* dialog, int) { Ok(dialog); });
+  Load("<!DOCTYPE html><title>start</title><script>addEventListener('load',function(){setTimeout(function(){"
+       "var n=0;for(var i=0;i<200;i++){alert('again '+i);n++;}document.title='done '+n;},0);});</script>");
+  EXPECT_TRUE(WaitFor([&] { return Title() == "done 200"; }));
+  EXPECT_EQ(answers.Shown, ScriptDialogs::kPerPage);
+  EXPECT_FALSE(answers.AppModal);
+}
+
+// confirm() and prompt() get what the user answered; from the second
+// dialog on the user may stop the page's further dialogs, which then
+// answer as cancelled.
+TEST_F(WebViewTest, ConfirmAndPromptGetTheUsersAnswers) {
+  mViewer->SetPageScriptsEnabled(true);
+  const QString asks = "<!DOCTYPE html><script>addEventListener('load',function(){setTimeout(function(){"
+                       "document.title=[confirm('sure?'),confirm('really?'),prompt('name?','def')].join(',');"
+                       "},0);});</script>";
+  bool offered[3] = {false, false, false};
+  {
+    DialogAnswers answers(mViewer.get(), [&](ScriptDialog* dialog, int number) {
+      offered[number - 1] = dialog->StopCheck != nullptr;
+      if (number == 1) Ok(dialog);
+      if (number == 2) QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+      if (number == 3) {
+        EXPECT_EQ(dialog->Answer->text(), "def");
+        dialog->Answer->selectAll();
+        QTest::keyClicks(dialog->Answer, "Ann");
+        Ok(dialog);
+      }
+    });
+    Load(asks);
+    EXPECT_TRUE(WaitFor([&] { return Title() == "true,false,Ann"; })) << Title().toStdString();
+    EXPECT_FALSE(offered[0]);
+    EXPECT_TRUE(offered[1]);
+    EXPECT_TRUE(offered[2]);
+  }
+
+  // The same page again, the user stopping its dialogs at the second.
+  DialogAnswers stopping(mViewer.get(), [](ScriptDialog* dialog, int number) {
+    if (number == 2) QTest::mouseClick(dialog->StopCheck, Qt::LeftButton);
+    Ok(dialog);
+  });
+  Load(asks);
+  EXPECT_TRUE(WaitFor([&] { return Title() == "true,true,"; })) << Title().toStdString();
+  EXPECT_EQ(stopping.Shown, 2);
+}
