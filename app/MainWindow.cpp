@@ -7,6 +7,7 @@
 #include "platform/Guarded.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
+#include "app/MainWindowSurface.h"
 #include "app/widgets/PanelColors.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
@@ -59,6 +60,9 @@ std::optional<QList<QRect>> gTestDisplays;
 
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 800;
+// Of the screen's available height, what the window leaves free at most:
+// room for its title bar and a margin.
+constexpr int kScreenHeightKept = 60;
 const QColor kGrey(128, 128, 128);
 // The tool's description: a quieter grey than the title's, yet dark enough
 // (light) or light enough (dark) to read against the window at 4.5 : 1.
@@ -84,6 +88,7 @@ MainWindow* MainWindow::Existing() { return gMainWindow; }
 
 MainWindow::MainWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
+  MainWindowSurface::PrepareForWebViews(this);
   setWindowTitle("Mossglint");
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   setMaximumSize(32000, 32000);
@@ -259,11 +264,11 @@ QRect MainWindow::RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y
   const qint64 availW = main.width();
   const qint64 availH = main.height();
   if (w >= kMinimumWidth && h >= kMinimumHeight && IsOnScreen(displays, x, y))
-    return QRect(int(x), int(y), int(qMin(w, availW)), int(qMin(h, availH - 60)));
+    return QRect(int(x), int(y), int(qMin(w, availW)), int(qMin(h, availH - kScreenHeightKept)));
   const qint64 width = qMax<qint64>(kMinimumWidth, qMin<qint64>(current.width(), availW));
-  const qint64 height = qMax<qint64>(kMinimumHeight, qMin<qint64>(current.height(), availH - 60));
+  const qint64 height = qMax<qint64>(kMinimumHeight, qMin<qint64>(current.height(), availH - kScreenHeightKept));
   const qint64 left = main.left() + (availW - width) / 2;
-  const qint64 top = main.top() + qMax<qint64>(0, (availH - height - 60) / 2) + 10;
+  const qint64 top = main.top() + qMax<qint64>(0, (availH - height - kScreenHeightKept) / 2) + 10;
   return QRect(int(left), int(top), int(width), int(height));
 }
 
@@ -271,7 +276,10 @@ void MainWindow::RestoreFrame() {
   const QRect frame = RestoredFrame(Displays(), Settings::GetInteger("windowLeft", 0),
                                     Settings::GetInteger("windowTop", 0), Settings::GetInteger("windowWidth", 0),
                                     Settings::GetInteger("windowHeight", 0), QSize(kDesignWidth, kDesignHeight));
-  setGeometry(frame);
+  // The position is the frame's, title bar included, as the settings keep
+  // it; the size is the window's own.
+  resize(frame.size());
+  move(frame.topLeft());
 }
 
 void MainWindow::SetSidebarHidden(bool hidden) {
@@ -406,17 +414,27 @@ bool MainWindow::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+QRect MainWindow::AvailableArea() const {
+  if (gTestDisplays && !gTestDisplays->isEmpty()) return gTestDisplays->front();
+  if (const QScreen* shown = screen()) return shown->availableGeometry();
+  return {};
+}
+
 QSize MainWindow::AvailableSize() const {
-  QRect area;
-  if (gTestDisplays && !gTestDisplays->isEmpty())
-    area = gTestDisplays->front();
-  else if (QScreen* shown = screen())
-    area = shown->availableGeometry();
-  else
-    return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-  // The title bar and borders come out of the screen's room too.
+  const QRect area = AvailableArea();
+  if (area.isEmpty()) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  // The title bar and borders come out of the screen's room too, and the
+  // window never asks for more height than it opens with at most.
   const QSize frame = frameGeometry().size() - geometry().size();
-  return (area.size() - frame).expandedTo(QSize(0, 0));
+  const int height = std::min(area.height() - frame.height(), area.height() - kScreenHeightKept);
+  return QSize(area.width() - frame.width(), height).expandedTo(QSize(0, 0));
+}
+
+void MainWindow::KeepOnScreen() {
+  const QRect area = AvailableArea();
+  const QRect frame = frameGeometry();
+  if (area.isEmpty() || frame.bottom() <= area.bottom()) return;
+  move(frame.x(), std::max(area.top(), frame.y() - (frame.bottom() - area.bottom())));
 }
 
 void MainWindow::FitMinimumToContent() {
@@ -433,9 +451,11 @@ void MainWindow::FitMinimumToContent() {
   const QSize before = size();
   setMinimumSize(needed);
   if (size() != before) {
-    // Grown to hold the shown view: remember the size the user had.
+    // Grown to hold the shown view: remember the size the user had, and
+    // keep the whole window on the screen.
     if (!mSizeBeforeGrowth.isValid()) mSizeBeforeGrowth = before;
     mGrownSize = size();
+    KeepOnScreen();
     return;
   }
   if (!mSizeBeforeGrowth.isValid()) return;
@@ -452,7 +472,9 @@ void MainWindow::FitMinimumToContent() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   Guarded::Run([this] {
-    const QRect frame = geometry();
+    // The frame's position and the window's own size, as RestoreFrame
+    // takes them.
+    const QRect frame(pos(), size());
     if (frame.width() >= kMinimumWidth && frame.height() >= kMinimumHeight) {
       Settings::SetInteger("windowLeft", frame.x());
       Settings::SetInteger("windowTop", frame.y());

@@ -107,8 +107,14 @@ class MainWindow : public QMainWindow {
   // it no longer does, and the window back to the size it had before it grew
   // unless the user has sized it since.
   void FitMinimumToContent();
-  // The room the window's screen leaves for its content.
+  // The available area of the window's screen (of the first display given
+  // for tests); empty when unknown.
+  QRect AvailableArea() const;
+  // The room the window's screen leaves for it.
   QSize AvailableSize() const;
+  // Moves the window up as far as its frame passes the available area's
+  // bottom, never past its top.
+  void KeepOnScreen();
   // The heart's tooltip says what pressing it does for the current tool;
   // returns whether that tool is a favourite.
   bool UpdateFavoriteTooltip();

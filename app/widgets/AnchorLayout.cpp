@@ -41,7 +41,18 @@ void AnchorLayout::Move(QWidget* widget, const QRect& designRect) {
   for (Entry& entry : mEntries) {
     if (entry.item->widget() != widget) continue;
     entry.designRect = designRect;
+    entry.arrangedFor = QSize();
     widget->setGeometry(Resolve(designRect, entry.edges, mDesignSize, parentWidget() ? parentWidget()->size() : mDesignSize));
+  }
+  Relayout(this);
+}
+
+void AnchorLayout::SetArranged(QWidget* widget, const QRect& rect) {
+  const QSize size = parentWidget() ? parentWidget()->size() : mDesignSize;
+  for (Entry& entry : mEntries) {
+    if (entry.item->widget() != widget) continue;
+    entry.arranged = rect;
+    entry.arrangedFor = size;
   }
   Relayout(this);
 }
@@ -191,6 +202,8 @@ AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const 
   const std::vector<QRect>& designed = out.designed;
   std::vector<QRect>& targets = out.targets;
   targets = designed;
+  for (size_t i = 0; i < mEntries.size(); ++i)
+    if (mEntries[i].arrangedFor == size) targets[i] = mEntries[i].arranged;
   std::vector<size_t> order(mEntries.size());
   std::iota(order.begin(), order.end(), size_t{0});
 

@@ -31,6 +31,11 @@ class AnchorLayout : public QLayout {
   // Changes a placed widget's designed rectangle (for example to move a
   // control aside when a panel is hidden) and lays it out again.
   void Move(QWidget* widget, const QRect& designRect);
+  // Puts a placed widget at `rect` for the container's current size, as a
+  // view's own layout does for the size it is given; its designed rectangle
+  // and locks, and so the container's minimum, stay as placed. At another
+  // size the widget follows its design again until it is arranged anew.
+  void SetArranged(QWidget* widget, const QRect& rect);
   QRect DesignRect(const QWidget* widget) const;
   // Placed widgets that grow to their text as one: each takes the width the
   // widest of them needs, so captions in rows one above the other push what
@@ -66,6 +71,10 @@ class AnchorLayout : public QLayout {
     Qt::Edges edges;
     // Entries of one ShareWidth call have the same group; -1: none.
     int widthGroup = -1;
+    // Set by SetArranged: where the widget goes while the container has
+    // the size it was arranged for.
+    QRect arranged = QRect();
+    QSize arrangedFor = QSize();
   };
   struct Arrangement {
     std::vector<QRect> designed;

@@ -81,7 +81,8 @@ TEST_F(AppTest, TheEndStateDoesNotDependOnWhichOpensFirst) {
 }
 
 TEST_F(AppTest, QuittingClosesTheMainWindowFirstSoItsFrameIsStored) {
-  MainWindow::Instance()->setGeometry(70, 80, 1010, 790);
+  MainWindow::Instance()->resize(1010, 790);
+  MainWindow::Instance()->move(70, 80);
   App::Instance()->Quit();
   EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 70);
   EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 790);

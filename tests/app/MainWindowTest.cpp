@@ -71,9 +71,12 @@ TEST(MainWindowFrameTest, IsOnScreenBoundaries) {
 
 using MainWindowTest = ShellTest;
 
+// The frame, title bar included, stands where the frame is computed to go;
+// the window's own area has the computed size.
 TEST_F(MainWindowTest, FirstStartShowsTheFirstToolCentred) {
   MainWindow* window = MainWindow::Instance();
-  EXPECT_EQ(window->geometry(), QRect(220, 42, 1000, 800));
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(220, 42));
+  EXPECT_EQ(window->size(), QSize(1000, 800));
   EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
   EXPECT_EQ(window->windowTitle(), "Mossglint - Cron Parser");
   EXPECT_EQ(window->TitleLabel()->text(), "Cron Parser");
@@ -89,7 +92,8 @@ TEST_F(MainWindowTest, FirstStartShowsTheFirstToolCentred) {
 TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLastTool) {
   MainWindow* window = MainWindow::Instance();
   window->ShowTool("JSON Formatter", "");
-  window->setGeometry(50, 60, 1000, 800);
+  window->resize(1000, 800);
+  window->move(50, 60);
   window->close();
   delete MainWindow::Existing();
   EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 50);
@@ -99,7 +103,8 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLast
 
   Settings::ResetForTesting();  // as a new start reads the file
   MainWindow* next = MainWindow::Instance();
-  EXPECT_EQ(next->geometry(), QRect(50, 60, 1000, 800));
+  EXPECT_EQ(next->frameGeometry().topLeft(), QPoint(50, 60));
+  EXPECT_EQ(next->size(), QSize(1000, 800));
   EXPECT_EQ(next->CurrentToolName(), "JSON Formatter");
 }
 
@@ -526,6 +531,42 @@ TEST_F(MainWindowTest, GrowthStopsAtTheScreenAndIsGivenBack) {
   window->ShowTool("Unix Time", "");
   ReadableText::SettleLayouts();
   EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
+}
+
+// A view designed taller than a laptop's screen: the window grows no taller
+// than the screen's available height less 60, and a window placed low on
+// the screen moves up so that all of it stays there.
+class TallView : public ToolView {
+ public:
+  TallView() {
+    auto* layout = new AnchorLayout(this, {744, 716});
+    layout->Place(FormControls::Label("LowLabel", "Far down"), {12, 1000, 200, 20});
+  }
+};
+
+TEST_F(MainWindowTest, GrowthInHeightStaysOnALaptopScreen) {
+  Fake("Unix Time")->MakeView = [] { return new TallView(); };
+  const QRect laptop(0, 0, 1366, 768);
+  MainWindow::SetDisplaysForTesting({laptop});
+  const struct {
+    int savedTop;  // 0: none saved
+  } cases[] = {{0}, {300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedTop);
+    if (c.savedTop > 0) {
+      Settings::SetInteger("windowLeft", 100);
+      Settings::SetInteger("windowTop", c.savedTop);
+      Settings::SetInteger("windowWidth", 1000);
+      Settings::SetInteger("windowHeight", 700);
+    }
+    MainWindow* window = MainWindow::Instance();
+    window->ShowTool("Unix Time", "");
+    ReadableText::SettleLayouts();
+    EXPECT_EQ(window->minimumHeight(), laptop.height() - 60);
+    EXPECT_EQ(window->height(), laptop.height() - 60);
+    EXPECT_TRUE(laptop.contains(window->frameGeometry())) << window->frameGeometry().y();
+    delete MainWindow::Existing();
+  }
 }
 
 TEST_F(MainWindowTest, ClosingBelowTheMinimumSizeStoresNothing) {

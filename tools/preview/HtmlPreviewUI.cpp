@@ -46,7 +46,7 @@ HtmlPreviewUI::HtmlPreviewUI() : PreviewPairView(kRenderDelay) {
   Guarded::Connect(ViewportMenu, &SegmentedButton::Pressed, this, &HtmlPreviewUI::ViewportMenu_Pressed);
 
   // The layout sets the viewer's whole rectangle for the chosen width.
-  PlaceInputAndPreview("HTML", Anchors::kLeftTop);
+  PlaceInputAndPreview("HTML");
   // Script and PHP blocks inside the HTML are highlighted in their own
   // languages.
   InputArea->Events.RequestDefinitionExtension = [this](const QString& name) {
@@ -79,7 +79,7 @@ void HtmlPreviewUI::Arrange() {
   if (ViewportMenu->SelectedSegment() == 2) target = 390;
   const int viewerWidth = std::min(available, target);
   const int left = (available - viewerWidth) / 2 + 12;
-  mLayout->Move(Viewer, {left, viewerTop, viewerWidth, (height() - 80) - viewerTop});
+  mLayout->SetArranged(Viewer, {left, viewerTop, viewerWidth, (height() - 80) - viewerTop});
 }
 
 QString HtmlPreviewUI::PageSource() const {

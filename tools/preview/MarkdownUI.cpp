@@ -31,7 +31,7 @@ MarkdownUI::MarkdownUI() : PreviewPairView(kRenderDelay) {
   PlaceCard();
   // The page runs no script of its own; the update script runs in the
   // viewer's world.
-  PlaceInputAndPreview("Markdown", Anchors::kLeftTopRight);
+  PlaceInputAndPreview("Markdown");
 
   CopyButton = ActionButton("CopyButton", "Copy HTML", this, &MarkdownUI::CopyButton_Pressed, this);
   mLayout->Place(CopyButton, {12, 712, 100, 20}, Anchors::kLeftBottom);
@@ -51,7 +51,7 @@ void MarkdownUI::Opening() {
 
 void MarkdownUI::Arrange() {
   const int viewerTop = ArrangeInput();
-  mLayout->Move(Viewer, {12, viewerTop, mLayout->DesignRect(Viewer).width(), (height() - 80) - viewerTop});
+  mLayout->SetArranged(Viewer, {12, viewerTop, width() - 24, (height() - 80) - viewerTop});
 }
 
 MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optional<QString>& shown) {

@@ -22,7 +22,7 @@ PreviewPairView::PreviewPairView(int renderDelay) : mRenderDelay(renderDelay) {
 
 AnchorLayout* PreviewPairView::PlaceCard() { return PlaceInputCard(mLayout, 40, true); }
 
-void PreviewPairView::PlaceInputAndPreview(const QString& inputCaption, Qt::Edges viewerEdges) {
+void PreviewPairView::PlaceInputAndPreview(const QString& inputCaption) {
   InputLabel = Label("InputLabel", inputCaption, LabelColors::Panel, this);
   mLayout->Place(InputLabel, {12, 52, 300, 20}, Anchors::kLeftTop);
   PreviewLabel = Label("PreviewLabel", "Preview", LabelColors::Panel, this);
@@ -35,7 +35,10 @@ void PreviewPairView::PlaceInputAndPreview(const QString& inputCaption, Qt::Edge
   Viewer = new PreviewViewer();
   Viewer->setObjectName("Viewer");
   Viewer->SetPageScriptsEnabled(false);
-  mLayout->Place(Viewer, {12, 398, 720, 298}, viewerEdges);
+  // The layout sets the viewer's whole rectangle at every size; locked to
+  // every edge in the design it gives way to the rows around it, so it asks
+  // for no height of its own.
+  mLayout->Place(Viewer, {12, 398, 720, 298}, Anchors::kAll);
   Guarded::Connect(Viewer, &PreviewViewer::DocumentComplete, this, [this] { Viewer_DocumentComplete(); });
   Guarded::Connect(Viewer, &PreviewViewer::PageLeft, this, [this] { Viewer_PageLeft(); });
 }
@@ -54,8 +57,8 @@ void PreviewPairView::SetUpInput(const QString& language) {
 int PreviewPairView::ArrangeInput() {
   const int inputHeight = (height() - 180) / 2;
   const int labelTop = 72 + inputHeight + 8;
-  mLayout->Move(InputArea, {12, 72, mLayout->DesignRect(InputArea).width(), inputHeight});
-  mLayout->Move(PreviewLabel, {12, labelTop, 300, 20});
+  mLayout->SetArranged(InputArea, {12, 72, width() - 24, inputHeight});
+  mLayout->SetArranged(PreviewLabel, {12, labelTop, 300, 20});
   return labelTop + 20;
 }
 

@@ -36,16 +36,19 @@ class PreviewPairView : public InputCardView {
   // Card1 across the top (736 x 40) with Open File..., Clipboard, Sample and
   // Clear; returns the card's own layout for the view's other controls.
   AnchorLayout* PlaceCard();
-  // The captions, the input editor and the viewer (locked to `viewerEdges`),
-  // whose page runs no script until the view allows it.
-  void PlaceInputAndPreview(const QString& inputCaption, Qt::Edges viewerEdges);
+  // The captions, the input editor and the viewer, whose page runs no script
+  // until the view allows it.
+  void PlaceInputAndPreview(const QString& inputCaption);
   // The status line right of the bottom buttons.
   void PlaceStatus();
   // At opening: the input becomes the primary input with its language and
   // the monospace font, and takes dropped files.
   void SetUpInput(const QString& language);
   // Gives the input half of the height the two share and moves the preview
-  // caption under it; answers the top of the viewer.
+  // caption under it; answers the top of the viewer. What the view's layout
+  // sets is kept for the view's current size only (AnchorLayout::SetArranged):
+  // the view's minimum size comes from its design, never from the height it
+  // was last given, or the window would never be let shrink back.
   int ArrangeInput();
 
   void SetInput(const QString& text);

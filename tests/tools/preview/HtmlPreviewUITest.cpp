@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -179,6 +180,21 @@ TEST_F(HtmlPreviewUITest, ViewportWidthsCentreTheViewer) {
   Click(mView->ViewportMenu->Segment(2));
   EXPECT_EQ(mView->Viewer->geometry(), QRect(305, 398, 390, 298));
   EXPECT_EQ(PageAddress(mView->Viewer), page);
+}
+
+// The view's minimum height is that of its design, whatever height it was
+// last laid out for: a window grown to hold the view can shrink again.
+TEST_F(HtmlPreviewUITest, TheMinimumHeightDoesNotFollowTheHeight) {
+  QList<int> minimums;
+  for (const int height : {596, 716, 776, 900, 1300}) {
+    mView->resize(744, height);
+    mView->ArrangeControls();
+    minimums << mView->layout()->minimumSize().height();
+  }
+  for (const int minimum : minimums) {
+    EXPECT_EQ(minimum, minimums.front());
+    EXPECT_LE(minimum, 596);
+  }
 }
 
 // A page that loops dialogs with "Run scripts" on: the dialog stands over

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -279,7 +280,8 @@ TEST_F(MarkdownUITest, FilesLoadFromTheDialogAndFromADrop) {
 }
 
 // The editor and the viewer share the height; the odd pixel goes to the
-// viewer, and the bottom row keeps to the bottom.
+// viewer, and the bottom row keeps to the bottom. The view's minimum height
+// stays that of its design, whatever height it was laid out for.
 TEST_F(MarkdownUITest, LayoutSharesTheHeightBetweenEditorAndPreview) {
   const struct {
     int width, height;
@@ -290,7 +292,9 @@ TEST_F(MarkdownUITest, LayoutSharesTheHeightBetweenEditorAndPreview) {
       {744, 716, {12, 72, 720, 268}, {12, 348, 300, 20}, {12, 368, 720, 268}, 652},
       {744, 717, {12, 72, 720, 268}, {12, 348, 300, 20}, {12, 368, 720, 269}, 653},
       {1000, 596, {12, 72, 976, 208}, {12, 288, 300, 20}, {12, 308, 976, 208}, 532},
+      {744, 1300, {12, 72, 720, 560}, {12, 640, 300, 20}, {12, 660, 720, 560}, 1236},
   };
+  QList<int> minimums;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
     mView->resize(c.width, c.height);
@@ -301,6 +305,11 @@ TEST_F(MarkdownUITest, LayoutSharesTheHeightBetweenEditorAndPreview) {
     EXPECT_EQ(mView->Viewer->geometry(), c.viewer);
     EXPECT_EQ(mView->CopyButton->y(), c.buttonsTop);
     EXPECT_EQ(mView->StatusLabel->geometry(), QRect(244, c.height - 62, c.width - 256, 20));
+    minimums << mView->layout()->minimumSize().height();
+  }
+  for (const int minimum : minimums) {
+    EXPECT_EQ(minimum, minimums.front());
+    EXPECT_LE(minimum, 596);
   }
 }
 
