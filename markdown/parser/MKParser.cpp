@@ -28,7 +28,10 @@ namespace {
 // alive together: the lines are handed out through an aliasing pointer to the
 // store.
 struct LineStore {
-  std::u32string Text;
+  // Never cleared before it is written: the copy of a large text then costs
+  // one pass over its pages instead of two.
+  std::unique_ptr<char32_t[]> Text;
+  size_t Length = 0;
   std::vector<TextLine> Lines;
 };
 
@@ -52,24 +55,27 @@ const char32_t* NextBreak(const char32_t* p, const char32_t* const end) {
   return p;
 }
 
-MKParser::Lines SplitStore(std::shared_ptr<LineStore> store) {
-  const std::u32string_view text = store->Text;
-  const char32_t* const begin = text.data();
-  const char32_t* const end = begin + text.size();
-  size_t breaks = 0;
-  for (const char32_t* p = NextBreak(begin, end); p < end; p = NextBreak(p + 1, end)) ++breaks;
-  store->Lines.reserve(breaks + 1);
+// The store's lines, given where every line feed and carriage return stands
+// in its text.
+MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<size_t>& breaks) {
+  const char32_t* const text = store->Text.get();
+  const size_t length = store->Length;
+  store->Lines.reserve(breaks.size() + 1);
   qint64 start = 0;
-  const char32_t* from = begin;
-  for (;;) {
-    const char32_t* p = NextBreak(from, end);
-    const size_t length = size_t(p - from);
-    store->Lines.push_back(
-        TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, std::u32string_view(from, length)));
-    start += qint64(length) + 1;
-    if (p == end) break;
-    if (*p == U'\r' && p + 1 < end && p[1] == U'\n') ++p;
-    from = p + 1;
+  size_t from = 0;
+  for (size_t b = 0;; ++b) {
+    const bool last = b == breaks.size();
+    const size_t at = last ? length : breaks[b];
+    store->Lines.push_back(TextLine::Borrowing(qint64(store->Lines.size()) + 1, start,
+                                               std::u32string_view(text + from, at - from)));
+    start += qint64(at - from) + 1;
+    if (last) break;
+    from = at + 1;
+    // A carriage return and the line feed after it end one line.
+    if (text[at] == U'\r' && from < length && text[from] == U'\n') {
+      ++b;
+      ++from;
+    }
   }
   const std::vector<TextLine>* lines = &store->Lines;
   return MKParser::Lines(std::move(store), lines);
@@ -79,16 +85,23 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store) {
 
 MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   auto store = MKMakeShared<LineStore>();
-  store->Text.assign(source);
-  return SplitStore(std::move(store));
+  store->Text.reset(new char32_t[std::max<size_t>(source.size(), 1)]);
+  store->Length = source.copy(store->Text.get(), source.size());
+  std::vector<size_t> breaks;
+  const char32_t* const begin = store->Text.get();
+  const char32_t* const end = begin + store->Length;
+  for (const char32_t* p = NextBreak(begin, end); p < end; p = NextBreak(p + 1, end)) breaks.push_back(size_t(p - begin));
+  return SplitStore(std::move(store), breaks);
 }
 
 MKParser::Lines MKParser::SplitLines(const QString& source) {
   // One code-point copy of the whole text (a lone surrogate becomes U+FFFD),
-  // which every line refers into.
+  // which every line refers into, split into lines as it is made.
   auto store = MKMakeShared<LineStore>();
-  store->Text = ToUtf32(source);
-  return SplitStore(std::move(store));
+  store->Text.reset(new char32_t[std::max<qsizetype>(source.size(), 1)]);
+  std::vector<size_t> breaks;
+  store->Length = ToUtf32(source, store->Text.get(), &breaks);
+  return SplitStore(std::move(store), breaks);
 }
 
 // The last parse is forgotten before the next text is split, so that two
