@@ -21,10 +21,16 @@ void MKInlineText::Finalise(const TextLine* line) {
                           .arg(last)
                           .arg(qint64(parent->Characters.size())));
   }
-  Characters.reserve(Characters.size() + size_t(last - ParentStart + 1));
-  for (qint64 i = ParentStart; i <= last; ++i) {
-    const MKCharacter& c = parent->Characters[size_t(i)];
-    if (!c.IsLineEnding()) Characters.push_back(c);
+  // Copied a stretch at a time: a run seldom holds a line ending.
+  const MKCharacter* from = parent->Characters.data() + ParentStart;
+  const MKCharacter* const end = parent->Characters.data() + last + 1;
+  Characters.reserve(Characters.size() + size_t(end - from));
+  while (from < end) {
+    const MKCharacter* stop = from;
+    while (stop < end && !stop->IsLineEnding()) ++stop;
+    Characters.insert(Characters.end(), from, stop);
+    if (stop == end) break;
+    from = stop + 1;
   }
 }
 

@@ -24,6 +24,25 @@ std::shared_ptr<MKInlineText> OpenRun(MKBlock& container, const MKCharacterArray
   return run;
 }
 
+// Whether the loop below hands `c` to no construct: it then joins the text
+// run whatever stands around it. A line-ending character's value is
+// kNoCharacter, which is not ordinary.
+bool IsOrdinary(char32_t c) {
+  switch (c) {
+    case U'`':
+    case U'<':
+    case U'[':
+    case U'!':
+    case U']':
+    case U'*':
+    case U'_':
+    case kNoCharacter:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 bool Peek(const MKCharacterArray& characters, qint64 index, char32_t text) {
@@ -151,7 +170,12 @@ void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack) {
       }
       ++position;
     } else {
-      textStep();
+      // The ordinary characters that follow join the run in one stretch.
+      qint64 next = position + 1;
+      while (next <= last && IsOrdinary(characters[size_t(next)].Value())) ++next;
+      if (!run) run = OpenRun(container, characters, position);
+      run->EndPosition = container.Start + next - 1;
+      position = next;
     }
   }
   closeRun();
