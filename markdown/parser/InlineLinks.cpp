@@ -83,6 +83,49 @@ const DestinationIndex& Destinations(const MKCharacterArray& chars, ScanMemo& me
   return *memo.Destinations;
 }
 
+// The raw form of ScanInlineLinkDestination read as it stands, looking at no
+// more than `budget` characters, which it takes from the budget: nothing when
+// the budget ran out before the answer.
+std::optional<std::u32string> PlainRawDestination(const MKCharacterArray& chars, qint64& position, qint64& budget) {
+  const qint64 last = qint64(chars.size()) - 1;
+  const qint64 m = position;
+  const qint64 end = std::min(last, m + budget - 1);
+  std::optional<std::u32string> answer;
+  qint64 depth = 1;
+  qint64 k = m;
+  for (; k <= end && !answer; ++k) {
+    const MKCharacter& c = chars[size_t(k)];
+    const char32_t v = c.Value();
+    if (v == U'(' && !IsEscaped(chars, k)) {
+      ++depth;
+    } else if (v == U')' && !IsEscaped(chars, k)) {
+      --depth;
+      if (depth == 0) {
+        position = k;
+        answer = Decoded(chars, m, k - 1);
+      } else if (k == last || chars[size_t(k + 1)].IsLineEnding()) {
+        answer = std::u32string();
+      }
+    } else if (v == 0 || v == U'\t') {
+      answer = std::u32string();
+    } else if (c.IsLineEnding()) {
+      position = k;
+      answer = Unescaped(chars, m, k - 1);
+    } else if (v == U' ') {
+      if (depth == 1) {
+        position = k;
+        answer = Decoded(chars, m, k - 1);
+      } else {
+        answer = std::u32string();
+      }
+    }
+  }
+  budget -= k - m;
+  if (answer) return answer;
+  if (end < last) return std::nullopt;
+  return std::u32string();
+}
+
 // The raw form of ScanInlineLinkDestination, answered from the index: the
 // scan from `m` (depth 1) ends at the first of a ")" that brings the depth to
 // 0, a stop character, or a ")" that ends its line while the depth stays
@@ -219,32 +262,19 @@ std::u32string ScanInlineLinkDestination(const MKCharacterArray& chars, qint64& 
     }
     return {};
   }
-  if (memo) return ScanRawDestination(chars, position, *memo);
-  qint64 depth = 1;
-  for (qint64 k = m; k <= last; ++k) {
-    const MKCharacter& c = chars[size_t(k)];
-    const char32_t v = c.Value();
-    if (v == U'(' && !IsEscaped(chars, k)) {
-      ++depth;
-    } else if (v == U')' && !IsEscaped(chars, k)) {
-      --depth;
-      if (depth == 0) {
-        position = k;
-        return Decoded(chars, m, k - 1);
-      }
-      if (k == last || chars[size_t(k + 1)].IsLineEnding()) return {};
-    } else if (v == 0 || v == U'\t') {
-      return {};
-    } else if (c.IsLineEnding()) {
-      position = k;
-      return Unescaped(chars, m, k - 1);
-    } else if (v == U' ') {
-      if (depth != 1) return {};
-      position = k;
-      return Decoded(chars, m, k - 1);
-    }
+  if (!memo) {
+    qint64 unlimited = last + 1;
+    return *PlainRawDestination(chars, position, unlimited);
   }
-  return {};
+  // Most containers hold a link or two: their destinations are read as they
+  // stand, and the index, which costs the whole container, is made only once
+  // plain scans have read as many characters as the container holds.
+  if (!memo->Destinations) {
+    if (memo->PlainDestinationBudget < 0) memo->PlainDestinationBudget = last + 1;
+    if (std::optional<std::u32string> found = PlainRawDestination(chars, position, memo->PlainDestinationBudget))
+      return *found;
+  }
+  return ScanRawDestination(chars, position, *memo);
 }
 
 std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& position, ScanMemo* memo) {

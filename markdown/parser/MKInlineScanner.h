@@ -54,7 +54,10 @@ struct ScanMemo {
   qint64 NoSingleQuoteFrom = -1;  // no closing "'" of an attribute value from here
   // Per title delimiter ('"', "'", ")"): no unescaped one from this index on.
   std::map<char32_t, qint64> NoTitleEndFrom;
-  std::unique_ptr<DestinationIndex> Destinations;  // made on the first use
+  // Characters plain scans of raw destinations may still read before the
+  // index is made; -1 until the first scan.
+  qint64 PlainDestinationBudget = -1;
+  std::unique_ptr<DestinationIndex> Destinations;  // made when the budget is spent
 };
 
 void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack);
