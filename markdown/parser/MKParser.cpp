@@ -7,6 +7,7 @@
 #include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKLargeBuffers.h"
 #include "markdown/model/MKText.h"
 #include "markdown/model/MKTreeWalk.h"
 #include "markdown/parser/MKInlineScanner.h"
@@ -30,7 +31,7 @@ namespace {
 struct LineStore {
   // Never cleared before it is written: the copy of a large text then costs
   // one pass over its pages instead of two.
-  std::unique_ptr<char32_t[]> Text;
+  MKLargeBuffers::TextBuffer Text;
   size_t Length = 0;
   std::vector<TextLine> Lines;
 };
@@ -61,6 +62,7 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<s
   const char32_t* const text = store->Text.get();
   const size_t length = store->Length;
   store->Lines.reserve(breaks.size() + 1);
+  MKLargeBuffers::AdviseHugePages(store->Lines.data(), store->Lines.capacity() * sizeof(TextLine));
   qint64 start = 0;
   size_t from = 0;
   for (size_t b = 0;; ++b) {
@@ -85,7 +87,7 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<s
 
 MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   auto store = MKMakeShared<LineStore>();
-  store->Text.reset(new char32_t[std::max<size_t>(source.size(), 1)]);
+  store->Text = MKLargeBuffers::TextRoom(source.size());
   store->Length = source.copy(store->Text.get(), source.size());
   std::vector<size_t> breaks;
   const char32_t* const begin = store->Text.get();
@@ -98,7 +100,7 @@ MKParser::Lines MKParser::SplitLines(const QString& source) {
   // One code-point copy of the whole text (a lone surrogate becomes U+FFFD),
   // which every line refers into, split into lines as it is made.
   auto store = MKMakeShared<LineStore>();
-  store->Text.reset(new char32_t[std::max<qsizetype>(source.size(), 1)]);
+  store->Text = MKLargeBuffers::TextRoom(size_t(source.size()));
   std::vector<size_t> breaks;
   store->Length = ToUtf32(source, store->Text.get(), &breaks);
   return SplitStore(std::move(store), breaks);
