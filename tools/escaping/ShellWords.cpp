@@ -144,6 +144,9 @@ qsizetype ReadAnsiC(const QList<qint64>& points, qsizetype i, QByteArray& out) {
         const qint64 value = ReadDigits(points, k, e == 'x' ? 2 : e == 'u' ? 4 : 8, 16);
         if (k == start) {
           text.append('\\').append(static_cast<char>(e));
+        } else if (e == 'x') {
+          // \xHH and octal stand for one byte, \u and \U for a character.
+          text.append(static_cast<char>(value));
         } else {
           AppendUtf8(text, value);
         }
@@ -152,7 +155,7 @@ qsizetype ReadAnsiC(const QList<qint64>& points, qsizetype i, QByteArray& out) {
       default:
         if (IsOctalDigit(e)) {
           --k;
-          AppendUtf8(text, ReadDigits(points, k, 3, 8));
+          text.append(static_cast<char>(ReadDigits(points, k, 3, 8) & 0xFF));
         } else {
           text.append('\\');
           AppendUtf8(text, e);

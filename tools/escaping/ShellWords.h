@@ -15,7 +15,8 @@
 //     stands for that character) and a backslash before a line feed (which
 //     joins the lines); $"..." reads the same;
 //   - $'...' holds ANSI-C escapes (\n, \t, \', \xHH, \uHHHH, octal, ...),
-//     anywhere in a word;
+//     anywhere in a word; \xHH and octal stand for bytes, as in bash, so a
+//     word may hold bytes that are no UTF-8 of their own;
 //   - elsewhere a backslash stands for the character after it, except that
 //     a backslash before a line feed joins the lines.
 // Text is code points (UnicodeUtil::CodePoints); words come out as UTF-8.

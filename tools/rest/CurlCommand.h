@@ -34,6 +34,9 @@ struct CurlCommand {
   // where the request record holds it in capitals. Empty for a command made
   // from a bare record, whose own method is then the one sent.
   QString method;
+  // -X decides the method: curl sends it after a redirect as well, where
+  // a POST it chose for data becomes a GET after a 301, 302 or 303.
+  bool methodGiven = false;
   // -F fields in command order; with them the request carries no body of
   // its own and is sent as multipart/form-data.
   QList<CurlFormField> form;

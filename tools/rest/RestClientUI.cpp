@@ -235,8 +235,14 @@ void RestClientUI::TextReceived(const QString& text) {
   if (mMethodMenu->currentIndex() == 0) mMethodMenu->setCurrentIndex(1);
 }
 
-void RestClientUI::ShowBody(const QString& text) {
+void RestClientUI::SetBody(const QString& text) {
   mBodyArea->SetText(text);
+  mBodyExact = text;
+  mBodyShown = mBodyArea->Text();
+}
+
+void RestClientUI::ShowBody(const QString& text) {
+  SetBody(text);
   mBodyTypeMenu->setCurrentIndex(LooksLikeJSON(text) ? 0 : 2);
   ApplyBodyLanguage();
   mReqTabs->SetSelectedSegment(2);
@@ -287,8 +293,9 @@ RestSpec RestClientUI::CurrentSpec() const {
   spec.AuthPass = mAuthPassField->text();
   spec.AuthToken = mAuthTokenField->text();
   spec.BodyType = mBodyTypeMenu->currentIndex();
-  // Typed lines end in LF; a CR LF that came with the text is sent as it is.
-  spec.Body = CodeEditors::DocumentText(mBodyArea);
+  // Typed lines end in LF; a CR LF that came with the text is sent as it is,
+  // and so is a lone CR while the body stays as it was set.
+  spec.Body = mBodyArea->Text() == mBodyShown ? mBodyExact : CodeEditors::DocumentText(mBodyArea);
   spec.FollowRedirects = mFollowCheck->isChecked();
   spec.VerifyCertificates = mVerifyCheck->isChecked();
   bool ok = false;
@@ -310,7 +317,7 @@ void RestClientUI::ApplySpec(const RestSpec& spec) {
   mAuthPassField->setText(spec.AuthPass);
   mAuthTokenField->setText(spec.AuthToken);
   mBodyTypeMenu->setCurrentIndex(static_cast<int>(spec.BodyType));
-  mBodyArea->SetText(spec.Body);
+  SetBody(spec.Body);
   mFollowCheck->setChecked(spec.FollowRedirects);
   mVerifyCheck->setChecked(spec.VerifyCertificates);
   mTimeoutField->setText(QString::number(spec.TimeoutSeconds));

@@ -106,6 +106,9 @@ class RestClientUI : public ToolView {
   void RefreshHistoryMenu();
   void RestoreHistory(int index);
   void ShowBody(const QString& text);
+  // Sets the body and keeps it as given: the editor reads a lone CR as a
+  // line end, which a body read back must not turn into LF unless edited.
+  void SetBody(const QString& text);
 
   QString mBodyText;
   RestExchange mExchange;
@@ -134,6 +137,8 @@ class RestClientUI : public ToolView {
   QLineEdit* mAuthTokenField;
   QComboBox* mBodyTypeMenu;
   DerizeVizo::Editor* mBodyArea;
+  QString mBodyExact;
+  QString mBodyShown;
   QCheckBox* mFollowCheck;
   QCheckBox* mVerifyCheck;
   QLabel* mTimeoutLabel;

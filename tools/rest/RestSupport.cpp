@@ -2,23 +2,32 @@
 
 #include "base/TextScan.h"
 #include "tools/escaping/ShellWords.h"
+#include "tools/textinspect/UnicodeUtil.h"
 
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <utility>
 
 namespace RestSupport {
 
-QStringList TokenizeShell(const QString& commandLine) {
-  // Pasted text may end its lines with CR LF or CR; a continuation before
-  // either joins the lines all the same.
+namespace {
+
+// Pasted text may end its lines with CR LF or CR; a continuation before
+// either joins the lines all the same. A CR written as $'\r' is not a line
+// end and stays.
+QString UnifyLineEnds(const QString& commandLine) {
   QString text = commandLine;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return ShellWords::Split(text);
+  return text;
 }
+
+}  // namespace
+
+QStringList TokenizeShell(const QString& commandLine) { return ShellWords::Split(UnifyLineEnds(commandLine)); }
 
 bool IsBareUrl(QStringView trimmed) {
   return (trimmed.startsWith(QLatin1StringView("http://"), Qt::CaseInsensitive) ||
@@ -63,11 +72,14 @@ const CurlOption kCurlOptions[] = {
 #include "tools/rest/CurlOptionTable.inc"
 };
 
-// An option word read against curl's table: its long name, and whether it
-// takes a value. Unknown words have an empty name.
+// An option word read against curl's table: its name there, whether it
+// takes a value, and for a switch whether the word sets it back to curl's
+// default ("--no-location" after "-L", "--keepalive" after
+// "--no-keepalive"). Unknown words have an empty name.
 struct Recognised {
   QString name;
   bool takesValue = false;
+  bool off = false;
 };
 
 Recognised LongOption(const QString& name) {
@@ -77,7 +89,7 @@ Recognised LongOption(const QString& name) {
   const bool negated = name.startsWith(QLatin1StringView("no-"));
   const QString other = negated ? name.mid(3) : QStringLiteral("no-") + name;
   for (const CurlOption& option : kCurlOptions)
-    if (other == QLatin1StringView(option.longName) && !option.takesValue) return {name, false};
+    if (other == QLatin1StringView(option.longName) && !option.takesValue) return {other, false, true};
   return {};
 }
 
@@ -121,6 +133,53 @@ QString CurlEscape(const QString& text) {
     }
   }
   return QString::fromLatin1(out);
+}
+
+// One --data-urlencode value as curl reads it: the first "=" ends a name
+// and starts text; without one, "@" names a file ("name@file", "@file").
+// Nothing for a file, which is never read.
+std::optional<QString> UrlencodedPart(const QString& value) {
+  if (value.startsWith(QLatin1Char('@'))) return std::nullopt;
+  const qsizetype eq = value.indexOf(QLatin1Char('='));
+  if (eq < 0) {
+    if (value.contains(QLatin1Char('@'))) return std::nullopt;
+    return CurlEscape(value);
+  }
+  if (eq == 0) return CurlEscape(value.mid(1));
+  return value.left(eq) + QLatin1Char('=') + CurlEscape(value.mid(eq + 1));
+}
+
+// One -H value as curl sends it. "Name:" with nothing after the colon sends
+// no such header, not even the one curl or a client would add by itself;
+// "Name;" sends the header with an empty value. A removal is named only for
+// a header some client adds on its own, since for any other both send none.
+void AddHeader(const QString& written, const QString& value, QStringList& headers, QStringList& removed,
+               QStringList& leftOut) {
+  static const QSet<QString> added = {"accept",         "accept-encoding", "connection", "content-length",
+                                      "content-type",   "expect",          "host",       "transfer-encoding",
+                                      "user-agent"};
+  const qsizetype colon = value.indexOf(QLatin1Char(':'));
+  const QString name = value.left(colon).trimmed();
+  if (colon > 0 && !name.isEmpty() && value.mid(colon + 1).trimmed().isEmpty()) {
+    removed << value;
+    if (added.contains(name.toLower()))
+      leftOut << written + QLatin1Char(' ') + name + QStringLiteral(": (curl sends no ") + name +
+                     QStringLiteral(" header; the code's client may send its own)");
+    return;
+  }
+  const qsizetype semicolon = value.indexOf(QLatin1Char(';'));
+  if (colon < 0 && semicolon > 0 && !value.left(semicolon).trimmed().isEmpty() &&
+      value.mid(semicolon + 1).trimmed().isEmpty()) {
+    headers << value.left(semicolon).trimmed() + QLatin1Char(':');
+    return;
+  }
+  headers << value;
+}
+
+bool IsUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder(bytes);
+  return !decoder.hasError();
 }
 
 // The content type curl gives a file part, from the name's extension.
@@ -173,7 +232,13 @@ std::optional<CurlFormField> FormField(const QString& argument, bool literal) {
 
 std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
   if (!LooksLikeCurl(commandLine)) return std::nullopt;
-  QStringList words = TokenizeShell(commandLine);
+  QStringList words;
+  QStringList notUtf8;
+  for (const QByteArray& word : ShellWords::Split(UnicodeUtil::CodePoints(UnifyLineEnds(commandLine)))) {
+    words << QString::fromUtf8(word);
+    // $'\351' stands for one byte, which is no text of its own.
+    if (!IsUtf8(word)) notUtf8 << words.last();
+  }
   if (words.isEmpty()) return std::nullopt;
   if (words.first() == QLatin1StringView("$")) words.removeFirst();
   if (words.isEmpty() || words.first().toLower() != QLatin1StringView("curl")) return std::nullopt;
@@ -182,25 +247,38 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
   RestSpec& spec = command.request;
   spec.FollowRedirects = false;
   QStringList headers;
+  // Header names given with nothing after the colon: curl sends no such
+  // header, not even its own.
+  QStringList removed;
   QStringList data;
   QString json;
   bool methodGiven = false;
   bool jsonGiven = false;
   bool dataGiven = false;
   bool get = false;
+  bool userWithoutPassword = false;
   QStringList& leftOut = command.leftOut;
+  // The entry each switch the request cannot carry has in `leftOut`, so that
+  // turning it off again takes it out.
+  QHash<QString, QString> switchesOn;
+  for (const QString& word : std::as_const(notUtf8)) {
+    const QString shown = word.size() > 40 ? word.left(39) + QChar(0x2026) : word;
+    leftOut << shown + QStringLiteral(" (bytes that are not UTF-8 text; sent as U+FFFD)");
+  }
 
-  // Applies one option, named by its long name, with its value.
-  auto apply = [&](const QString& written, const QString& name, const QString& value) {
+  // Applies one option, named as in curl's table, with its value.
+  auto apply = [&](const QString& written, const Recognised& option, const QString& value) {
+    const QString& name = option.name;
     if (name == QLatin1StringView("request")) {
       spec.Method = value.toUpper();
       command.method = value;
+      command.methodGiven = true;
       methodGiven = true;
     } else if (name == QLatin1StringView("header")) {
       if (value.startsWith(QLatin1Char('@')))
         leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (a file is not read)");
       else
-        headers << value;
+        AddHeader(written, value, headers, removed, leftOut);
     } else if (name == QLatin1StringView("data") || name == QLatin1StringView("data-ascii") ||
                name == QLatin1StringView("data-binary") || name == QLatin1StringView("data-raw")) {
       if (name != QLatin1StringView("data-raw") && value.startsWith(QLatin1Char('@')))
@@ -211,18 +289,10 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
       json += value;
       jsonGiven = true;
     } else if (name == QLatin1StringView("data-urlencode")) {
-      // "name=text", "=text", "text"; "@" before "=" names a file.
-      const qsizetype at = value.indexOf(QLatin1Char('@'));
-      const qsizetype eq = value.indexOf(QLatin1Char('='));
-      if (at >= 0 && (eq < 0 || at < eq)) {
+      if (std::optional<QString> part = UrlencodedPart(value))
+        data << *part;
+      else
         leftOut << written + QStringLiteral(" ") + value + QStringLiteral(" (a file is not read)");
-      } else if (eq < 0) {
-        data << CurlEscape(value);
-      } else if (eq == 0) {
-        data << CurlEscape(value.mid(1));
-      } else {
-        data << value.left(eq) + QLatin1Char('=') + CurlEscape(value.mid(eq + 1));
-      }
       dataGiven = true;
     } else if (name == QLatin1StringView("form") || name == QLatin1StringView("form-string")) {
       const std::optional<CurlFormField> field = FormField(value, name == QLatin1StringView("form-string"));
@@ -233,6 +303,7 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
     } else if (name == QLatin1StringView("user")) {
       spec.AuthKind = RestSpec::AuthBasic;
       const qsizetype colon = value.indexOf(QLatin1Char(':'));
+      userWithoutPassword = colon < 0;
       if (colon < 0) {
         spec.AuthUser = value;
       } else {
@@ -261,17 +332,31 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
     } else if (name == QLatin1StringView("url")) {
       spec.Url = value;
     } else if (name == QLatin1StringView("location")) {
-      spec.FollowRedirects = true;
+      spec.FollowRedirects = !option.off;
     } else if (name == QLatin1StringView("insecure")) {
-      spec.VerifyCertificates = false;
+      spec.VerifyCertificates = option.off;
     } else if (name == QLatin1StringView("head")) {
-      spec.Method = QStringLiteral("HEAD");
-      command.method.clear();
-      methodGiven = true;
+      if (!option.off) {
+        spec.Method = QStringLiteral("HEAD");
+        command.method.clear();
+        command.methodGiven = false;
+        methodGiven = true;
+      } else if (command.method.isEmpty() && spec.Method == QLatin1StringView("HEAD")) {
+        // The HEAD came from -I, not from -X: the method is decided anew.
+        spec.Method = QStringLiteral("GET");
+        methodGiven = false;
+      }
     } else if (name == QLatin1StringView("get")) {
-      get = true;
-    } else if (!ChangesNothingSent(name)) {
+      get = !option.off;
+    } else if (ChangesNothingSent(name)) {
+    } else if (option.takesValue) {
       leftOut << (value.isNull() ? written : written + QLatin1Char(' ') + value);
+    } else {
+      if (switchesOn.contains(name)) leftOut.removeOne(switchesOn.take(name));
+      if (!option.off) {
+        leftOut << written;
+        switchesOn.insert(name, written);
+      }
     }
   };
 
@@ -285,7 +370,7 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
       }
       QString value;
       if (option.takesValue) value = i + 1 < words.size() ? words.at(++i) : QStringLiteral("");
-      apply(word, option.name, value);
+      apply(word, option, value);
     } else if (word.startsWith(QLatin1Char('-')) && word.size() > 1 && word != QLatin1StringView("--")) {
       // Short options may share one dash; one that takes a value takes the
       // rest of the word, or the next word when nothing is left.
@@ -297,12 +382,12 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
           break;
         }
         if (!option.takesValue) {
-          apply(written, option.name, QString());
+          apply(written, option, QString());
           continue;
         }
         QString value = word.mid(k + 1);
         if (value.isEmpty()) value = i + 1 < words.size() ? words.at(++i) : QStringLiteral("");
-        apply(written, option.name, value);
+        apply(written, option, value);
         break;
       }
     } else if (word.startsWith(QLatin1Char('-'))) {
@@ -314,10 +399,15 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
     }
   }
 
+  if (userWithoutPassword)
+    leftOut << QStringLiteral("-u ") + spec.AuthUser + QStringLiteral(" (curl asks for the password; ") +
+                   (spec.AuthPass.isEmpty() ? QStringLiteral("an empty one is sent)")
+                                            : QStringLiteral("the one given before is sent)"));
   if (jsonGiven) {
     data << json;
-    if (!HasHeader(headers, QStringLiteral("Content-Type"))) headers << QStringLiteral("Content-Type: application/json");
-    if (!HasHeader(headers, QStringLiteral("Accept"))) headers << QStringLiteral("Accept: application/json");
+    const QStringList named = headers + removed;
+    if (!HasHeader(named, QStringLiteral("Content-Type"))) headers << QStringLiteral("Content-Type: application/json");
+    if (!HasHeader(named, QStringLiteral("Accept"))) headers << QStringLiteral("Accept: application/json");
   }
   if (get && !data.isEmpty()) {
     // -G: the data goes to the query string and the request stays a GET.
@@ -343,17 +433,24 @@ std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
   command.method = command.SentMethod();
 
   const QString type = spec.HeaderValue(QStringLiteral("Content-Type")).toLower();
+  const bool typeRemoved = HasHeader(removed, QStringLiteral("Content-Type"));
   const QString body = spec.Body.trimmed();
   const bool multiLine = spec.Body.contains(QLatin1Char('\n')) || spec.Body.contains(QLatin1Char('\r'));
   if (type.contains(QLatin1StringView("json")) ||
       (type.isEmpty() && (body.startsWith(QLatin1Char('{')) || body.startsWith(QLatin1Char('['))))) {
     spec.BodyType = RestSpec::BodyJson;
+    // Data that looks like JSON goes as JSON, as the REST Client reads it;
+    // curl itself calls it a form.
+    if (type.isEmpty() && dataGiven && !typeRemoved)
+      leftOut << QStringLiteral("the content type of data that looks like JSON "
+                                "(sent as application/json, where curl sends application/x-www-form-urlencoded)");
   } else if (type.isEmpty() && dataGiven && multiLine) {
     // curl sends data as a form whatever it holds, and as it is: a body of
     // several lines stays text, with the form's type written out.
     spec.BodyType = RestSpec::BodyText;
-    spec.Headers += (spec.Headers.isEmpty() ? QString() : QStringLiteral("\n")) +
-                    QStringLiteral("Content-Type: application/x-www-form-urlencoded");
+    if (!typeRemoved)
+      spec.Headers += (spec.Headers.isEmpty() ? QString() : QStringLiteral("\n")) +
+                      QStringLiteral("Content-Type: application/x-www-form-urlencoded");
   } else if (type.contains(QLatin1StringView("x-www-form-urlencoded")) || type.isEmpty()) {
     // A form body of several lines would be re-encoded line by line; curl
     // sends it as written.

@@ -70,6 +70,9 @@ TEST(CurlCommandTest, DataUrlencodeAsCurlWritesIt) {
       {"=x y", "x+y"},
       {"n=\xC3\xA9", "n=%C3%A9"},
       {"x=it's (1)!*~", "x=it%27s+%281%29%21%2A~"},
+      // The first "=" ends the name, so an "@" before it names no file.
+      {"a@b=c d", "a@b=c+d"},
+      {"=@x", "%40x"},
   };
   for (const Case& c : cases) {
     const QString command = "curl u --data-urlencode '" + QString::fromUtf8(c.argument).replace("'", "'\\''") + "'";
@@ -80,6 +83,76 @@ TEST(CurlCommandTest, DataUrlencodeAsCurlWritesIt) {
     EXPECT_EQ(read.request.BodyType, RestSpec::BodyNone) << file;
     EXPECT_EQ(read.leftOut.size(), 1) << file;
   }
+}
+
+// "Name:" makes curl send no such header, its own included; "Name;" sends
+// the header empty. A removal is named where a client adds that header by
+// itself.
+TEST(CurlCommandTest, EmptyHeaders) {
+  const struct {
+    const char* command;
+    const char* headers;
+    QStringList leftOut;
+  } cases[] = {
+      {"curl -H 'X-Empty;' -H 'X-B ;  ' http://x", "X-Empty:\nX-B:", {}},
+      {"curl -H 'Accept:' http://x", "", {"-H Accept: (curl sends no Accept header; the code's client may send its own)"}},
+      {"curl -H 'X-Gone: ' -H 'A: 1' http://x", "A: 1", {}},
+      {"curl -H 'X: a;' -H 'Y;z' -H ';' http://x", "X: a;\nY;z\n;", {}},
+  };
+  for (const auto& c : cases) {
+    const CurlCommand read = Read(c.command);
+    EXPECT_EQ(read.request.Headers, c.headers) << c.command;
+    EXPECT_EQ(read.leftOut, c.leftOut) << c.command;
+  }
+  // Without a content type of its own, data goes with none.
+  const CurlCommand data = Read("curl -H 'Content-Type:' -d a=1 http://x");
+  EXPECT_EQ(data.request.Headers, "");
+  EXPECT_EQ(data.leftOut.size(), 1);
+  EXPECT_TRUE(data.leftOut.value(0).startsWith("-H Content-Type: (curl sends no Content-Type header"));
+}
+
+// "--no-" turns a switch off again, and a switch of curl's written with
+// "no-" is turned on again without it; either way the earlier switch no
+// longer applies.
+TEST(CurlCommandTest, SwitchesTurnedOffAgain) {
+  const CurlCommand location = Read("curl -L --no-location http://x");
+  EXPECT_FALSE(location.request.FollowRedirects);
+  EXPECT_TRUE(location.leftOut.isEmpty()) << location.leftOut.join(", ").toStdString();
+  EXPECT_TRUE(Read("curl --no-location -L http://x").request.FollowRedirects);
+  EXPECT_TRUE(Read("curl -k --no-insecure http://x").request.VerifyCertificates);
+  const CurlCommand get = Read("curl -G --no-get -d a=1 http://x");
+  EXPECT_EQ(get.request.Method, "POST");
+  EXPECT_EQ(get.request.Url, "http://x");
+  EXPECT_EQ(get.request.Body, "a=1");
+  EXPECT_EQ(Read("curl -I --no-head http://x").request.Method, "GET");
+  EXPECT_EQ(Read("curl -X HEAD --no-head http://x").request.Method, "HEAD");
+  EXPECT_TRUE(Read("curl --digest --no-digest --no-http2 http://x").leftOut.isEmpty());
+  EXPECT_EQ(Read("curl --no-digest --digest http://x").leftOut, QStringList({"--digest"}));
+  EXPECT_TRUE(Read("curl --no-keepalive --keepalive http://x").leftOut.isEmpty());
+}
+
+// Differences from curl that the request keeps on purpose, or cannot help,
+// are named.
+TEST(CurlCommandTest, DifferencesAreNamed) {
+  const struct {
+    const char* command;
+    QStringList leftOut;
+  } cases[] = {
+      {"curl -d '{\"a\":1}' http://x",
+       {"the content type of data that looks like JSON "
+        "(sent as application/json, where curl sends application/x-www-form-urlencoded)"}},
+      {"curl -H 'Content-Type: application/json' -d '{\"a\":1}' http://x", {}},
+      {"curl --json '{\"a\":1}' http://x", {}},
+      {"curl -u alice http://x", {"-u alice (curl asks for the password; an empty one is sent)"}},
+      {"curl -u alice: http://x", {}},
+      {"curl -u alice:1 -u bob http://x", {"-u bob (curl asks for the password; the one given before is sent)"}},
+      {"curl -u alice -u bob:2 http://x", {}},
+      {"curl --data-binary $'caf\\xc3\\xa9' http://x", {}},
+      {"curl --data-binary $'caf\\351' http://x",
+       {"caf\uFFFD (bytes that are not UTF-8 text; sent as U+FFFD)"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Read(QString::fromUtf8(c.command)).leftOut, c.leftOut) << c.command;
+  EXPECT_EQ(Read("curl --data-binary $'caf\\xc3\\xa9' http://x").request.Body, QString::fromUtf8("caf\xC3\xA9"));
 }
 
 // curl sends data as a form unless a content type is given; a body that

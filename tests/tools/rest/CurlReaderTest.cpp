@@ -39,6 +39,8 @@ TEST(CurlReaderTest, Tokenizer) {
       {"$'{\"msg\":\"it\\'s fine\"}' next", {"{\"msg\":\"it's fine\"}", "next"}},
       {"$'\\x41\\u00e9\\101\\t\\cA\\q'", {"A\xC3\xA9" "A\t\x01\\q"}},
       {"$\"dq\" $'open", {"dq", "$open"}},
+      // \xHH and octal are bytes, as bash writes them: two make one letter.
+      {"$'caf\\xc3\\xa9 \\303\\251'", {"caf\xC3\xA9 \xC3\xA9"}},
       // A continuation joins the lines, except inside single quotes.
       {"abc\\\ndef", {"abcdef"}},
       {"\"abc\\\ndef\"", {"abcdef"}},
@@ -121,9 +123,10 @@ TEST(CurlReaderTest, JsonOption) {
 
   spec = Parse("curl u --json '{}' -H 'X: 1' -H '  accept: text/html'");
   EXPECT_EQ(spec.Headers, "X: 1\n  accept: text/html\nContent-Type: application/json");
-  // An empty value still names the header for the reader.
+  // An empty value still names the header for the reader, and curl then
+  // sends no content type at all.
   spec = Parse("curl u -H 'Content-Type:' --json '[]'");
-  EXPECT_EQ(spec.Headers, "Content-Type:\nAccept: application/json");
+  EXPECT_EQ(spec.Headers, "Accept: application/json");
 }
 
 TEST(CurlReaderTest, DataUrlencode) {

@@ -465,6 +465,25 @@ TEST_F(RestClientUITest, ReceivedBodyKeepsItsLineEnds) {
   EXPECT_TRUE(QApplication::clipboard()->text().endsWith("--data-raw 'a\r\nb\r\n\r\nc'"));
 }
 
+// A lone CR written $'\r' in an imported command is part of the body, not
+// a line end: it is sent as a CR while the body is left as it came; once
+// edited, typed lines end in LF as ever.
+TEST_F(RestClientUITest, ImportedBodyKeepsALoneCarriageReturn) {
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, "ok");
+  });
+  mUI->ReceiveText("curl -H 'Content-Type: text/plain' --data-binary $'a\\rb\\r\\nc' " + server.Url("/cr"));
+  EXPECT_EQ(mUI->CurrentSpec().Body, "a\rb\r\nc");
+  Click(mUI->SendButton());
+  WaitDone();
+  ASSERT_EQ(server.Requests().size(), 1);
+  EXPECT_EQ(server.Requests().first().body, "a\rb\r\nc");
+  mUI->BodyArea()->setFocus();
+  QTest::keyClick(mUI->BodyArea(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(mUI->BodyArea(), Qt::Key_Return);
+  EXPECT_TRUE(mUI->CurrentSpec().Body.startsWith("a\nb\r\nc")) << mUI->CurrentSpec().Body.toStdString();
+}
+
 TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
   QByteArray big(50 * 1024 * 1024, 'a');
   big[10] = '\xff';
