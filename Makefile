@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSGLINT_WERROR=ON
 
-.PHONY: all deps configure build run test bench sanitize tsan fuzz clean
+.PHONY: all deps configure build run test bench agreement sanitize tsan fuzz clean
 
 all: build
 
@@ -31,6 +31,14 @@ bench: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DMOSSGLINT_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/run $(BUILD)
+
+# cURL to Code's programs sent beside the real curl, one test per language;
+# the languages' runtimes are installed here.
+agreement: deps
+	@scripts/install-deps $$(cat tests/tools/curl/runtimes)
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target curl_agreement_tests
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -R '^curl_agreement_'
 
 # Checks against hostile input, each in its own build folder; too long for
 # CI, run by hand (see the README). SANITIZE_TESTS and TSAN_TESTS name test

@@ -2,6 +2,7 @@
 
 #include "tools/escaping/BackslashEscape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace CurlCodeGen {
@@ -24,6 +25,10 @@ struct Outgoing {
   bool verify = true;
   // -m in milliseconds, 0 for none.
   qint64 limitMs = 0;
+  // A POST that curl chose for data, followed: a 301, 302 or 303 makes it a
+  // GET without the body and without a content type curl chose itself.
+  bool followedPost = false;
+  bool typeChosen = false;
   const RestSpec* derived = nullptr;
 
   QStringList Headers(bool includeContentType) const {
@@ -61,6 +66,86 @@ QString FormDisposition(const CurlFormField& field) {
   return disposition;
 }
 
+// A part's own header lines, as curl writes them.
+QStringList PartHead(const CurlFormField& field) {
+  QStringList head{QStringLiteral("Content-Disposition: ") + FormDisposition(field)};
+  if (!field.type.isEmpty()) head << QStringLiteral("Content-Type: ") + field.type;
+  return head;
+}
+
+// FormData and PHP's field array give a text no type of its own, and a
+// Blob or a file the file name curl does not send: a form with a typed text
+// is written out as bytes instead.
+bool HasTypedText(const QList<CurlFormField>& form) {
+  return std::any_of(form.begin(), form.end(), [](const CurlFormField& f) { return !f.file && !f.type.isEmpty(); });
+}
+
+QString HeaderName(const QString& line) { return line.left(line.indexOf(QLatin1Char(':'))).trimmed().toLower(); }
+
+// Names given on more than one header line, as first written.
+QStringList RepeatedNames(const QStringList& lines) {
+  QStringList names;
+  for (const QString& line : lines) names << HeaderName(line);
+  QStringList repeated;
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (names.indexOf(names.at(i)) == i && names.lastIndexOf(names.at(i)) != i)
+      repeated << SplitHeader(lines.at(i)).at(0);
+  return repeated;
+}
+
+// Header lines for a client that holds one value per name: the values of a
+// repeated name join the first line of that name, with ", " as a list is
+// joined (RFC 9110), cookies with "; ".
+QStringList JoinedHeaders(const QStringList& lines) {
+  QStringList out;
+  QStringList names;
+  for (const QString& line : lines) {
+    const QString name = HeaderName(line);
+    const qsizetype at = names.indexOf(name);
+    if (at < 0) {
+      names << name;
+      out << line;
+      continue;
+    }
+    const QStringList pair = SplitHeader(out.at(at));
+    const QString separator = name == QLatin1StringView("cookie") ? QStringLiteral("; ") : QStringLiteral(", ");
+    out[at] = pair.at(0) + QStringLiteral(": ") + pair.at(1) + separator + SplitHeader(line).at(1);
+  }
+  return out;
+}
+
+bool IsAscii(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() > 0x7F) return false;
+  return true;
+}
+
+// The PHP and PowerShell literals keep line ends as written, and a lone CR
+// inside one would become a line feed once the program leaves the code
+// editor: CR goes as an escape (`cr`) between quoted pieces, joined by `join`.
+QString QuotedWithEscapedCr(const QString& text, QString (*quoted)(const QString&), const QString& cr,
+                            const QString& join) {
+  QStringList pieces;
+  const QStringList runs = text.split(QLatin1Char('\r'));
+  for (qsizetype i = 0; i < runs.size(); ++i) {
+    if (i > 0) pieces << cr;
+    if (!runs.at(i).isEmpty()) pieces << quoted(runs.at(i));
+  }
+  return pieces.join(join);
+}
+
+QString PhpQuoted(const QString& text) {
+  if (!text.contains(QLatin1Char('\r'))) return SingleQuoted(text);
+  return QuotedWithEscapedCr(text, SingleQuoted, QStringLiteral("\"\\r\""), QStringLiteral(" . "));
+}
+
+QString PowerShellQuoted(const QString& text) {
+  if (!text.contains(QLatin1Char('\r'))) return SingleQuotedPS(text);
+  // In parentheses, so that it is one value also as a command's argument.
+  return QLatin1Char('(') + QuotedWithEscapedCr(text, SingleQuotedPS, QStringLiteral("\"`r\""), QStringLiteral(" + ")) +
+         QLatin1Char(')');
+}
+
 class Reading {
  public:
   explicit Reading(const CurlCommand& command) : mProbe(command.request) {
@@ -76,6 +161,10 @@ class Reading {
     mOut.follow = command.request.FollowRedirects;
     mOut.verify = command.request.VerifyCertificates;
     mOut.limitMs = LimitMs(command);
+    // A bare record has no method of the command's: it sends its own.
+    mOut.followedPost = mOut.follow && !command.method.isEmpty() && !command.methodGiven &&
+                        mOut.method == QLatin1StringView("POST") && (mOut.body || !mOut.form.isEmpty());
+    mOut.typeChosen = mProbe.HeaderValue(QStringLiteral("Content-Type")).isEmpty();
     mOut.derived = &mProbe;
   }
   Reading(const Reading&) = delete;
@@ -89,12 +178,6 @@ class Reading {
 };
 
 bool IsHead(const QString& method) { return method.compare(QLatin1StringView("HEAD"), Qt::CaseInsensitive) == 0; }
-
-bool IsAscii(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() > 0x7F) return false;
-  return true;
-}
 
 // Headers a client sets itself and refuses to take from the caller.
 bool JavaRefuses(const QString& name) {
@@ -194,11 +277,28 @@ QString XojoString(const QString& text) {
 
 QString GenJavaScript(const CurlCommand& command) {
   const Reading out(command);
-  const QStringList headers = out->Headers(true);
+  // fetch holds one value per name and sends a value's characters as bytes
+  // (Latin-1): a text beyond ASCII goes as the characters of its UTF-8 bytes.
+  const QStringList headers = JoinedHeaders(out->Headers(true));
+  const bool bytesForm = HasTypedText(out->form);
   QStringList lines;
   // Node's fetch has no switch of its own for certificate checks.
   if (!out->verify) lines << QStringLiteral("process.env.NODE_TLS_REJECT_UNAUTHORIZED = \"0\";");
-  if (!out->form.isEmpty()) {
+  if (bytesForm) {
+    lines << QStringLiteral("const boundary = \"------------------------\" + "
+                            "(await import(\"node:crypto\")).randomBytes(12).toString(\"hex\");")
+          << QStringLiteral("const form = Buffer.concat([");
+    QString before = QStringLiteral("\"--\"");
+    for (const CurlFormField& field : out->form) {
+      lines << "  Buffer.from(" + before + " + boundary + " +
+                   DoubleQuoted("\r\n" + PartHead(field).join(QStringLiteral("\r\n")) + "\r\n\r\n") + "),";
+      lines << (field.file ? "  (await import(\"node:fs\")).readFileSync(" + DoubleQuoted(field.value) + "),"
+                           : "  Buffer.from(" + DoubleQuoted(field.value) + "),");
+      before = QStringLiteral("\"\\r\\n--\"");
+    }
+    lines << "  Buffer.from(" + before + " + boundary + \"--\\r\\n\"),"
+          << QStringLiteral("]);");
+  } else if (!out->form.isEmpty()) {
     lines << QStringLiteral("const form = new FormData();");
     for (const CurlFormField& field : out->form) {
       if (field.file) {
@@ -214,15 +314,16 @@ QString GenJavaScript(const CurlCommand& command) {
   lines << "const response = await fetch(" + DoubleQuoted(out->url) + ", {";
   lines << "  method: " + DoubleQuoted(out->method) + ",";
   QStringList options;
-  if (!headers.isEmpty()) {
-    QStringList block{QStringLiteral("  headers: {")};
-    for (qsizetype i = 0; i < headers.size(); ++i) {
-      const QStringList pair = SplitHeader(headers.at(i));
-      block << "    " + DoubleQuoted(pair.at(0)) + ": " + DoubleQuoted(pair.at(1)) + (i + 1 < headers.size() ? "," : "");
-    }
-    block << QStringLiteral("  }");
-    options << block.join(QLatin1Char('\n'));
+  QStringList entries;
+  for (const QString& header : headers) {
+    const QStringList pair = SplitHeader(header);
+    const QString value = IsAscii(pair.at(1)) ? DoubleQuoted(pair.at(1))
+                                              : "Buffer.from(" + DoubleQuoted(pair.at(1)) + ").toString(\"latin1\")";
+    entries << "    " + DoubleQuoted(pair.at(0)) + ": " + value;
   }
+  if (bytesForm) entries << QStringLiteral("    \"Content-Type\": \"multipart/form-data; boundary=\" + boundary");
+  if (!entries.isEmpty())
+    options << QStringLiteral("  headers: {\n") + entries.join(QStringLiteral(",\n")) + QStringLiteral("\n  }");
   if (body) options << "  body: " + DoubleQuoted(out->bodyText);
   if (!out->form.isEmpty()) options << QStringLiteral("  body: form");
   // fetch follows redirects unless told otherwise; curl only with -L.
@@ -236,7 +337,8 @@ QString GenJavaScript(const CurlCommand& command) {
 
 QString GenPython(const CurlCommand& command) {
   const Reading out(command);
-  const QStringList headers = out->Headers(true);
+  // A dict holds one value per name.
+  const QStringList headers = JoinedHeaders(out->Headers(true));
   QStringList lines;
   lines << QStringLiteral("import requests") << QString() << "url = " + DoubleQuoted(out->url);
   if (!headers.isEmpty()) {
@@ -282,33 +384,64 @@ QString GenPython(const CurlCommand& command) {
 
 QString GenPHP(const CurlCommand& command) {
   const Reading out(command);
-  const QStringList headers = out->Headers(true);
-  QStringList lines;
-  lines << QStringLiteral("<?php") << QStringLiteral("$ch = curl_init();") << QStringLiteral("curl_setopt_array($ch, [")
-        << "    CURLOPT_URL => " + SingleQuoted(out->url) + ","
+  QStringList headers = out->Headers(true);
+  const bool bytesForm = HasTypedText(out->form);
+  QStringList lines{QStringLiteral("<?php")};
+  if (bytesForm) {
+    lines << QStringLiteral("$boundary = '------------------------' . bin2hex(random_bytes(12));");
+    QString line = QStringLiteral("$form = '--' . $boundary . \"\\r\\n\"");
+    for (const CurlFormField& field : out->form) {
+      lines << line;
+      for (const QString& head : PartHead(field)) lines << "    . " + PhpQuoted(head) + " . \"\\r\\n\"";
+      lines << QStringLiteral("    . \"\\r\\n\"")
+            << (field.file ? "    . file_get_contents(" + PhpQuoted(field.value) + ")" : "    . " + PhpQuoted(field.value));
+      line = QStringLiteral("    . \"\\r\\n--\" . $boundary . \"\\r\\n\"");
+    }
+    lines << QStringLiteral("    . \"\\r\\n--\" . $boundary . \"--\\r\\n\";");
+  }
+  lines << QStringLiteral("$ch = curl_init();") << QStringLiteral("curl_setopt_array($ch, [")
+        << "    CURLOPT_URL => " + PhpQuoted(out->url) + ","
         << QStringLiteral("    CURLOPT_RETURNTRANSFER => true,");
   // A HEAD named as a custom method would wait for a body that never comes.
+  // A method named is kept after a redirect, where a POST curl chose for
+  // data becomes a GET after a 301, 302 or 303: libcurl does that for a
+  // POST of its own.
   if (IsHead(out->method))
     lines << QStringLiteral("    CURLOPT_NOBODY => true,");
+  else if (out->followedPost)
+    lines << QStringLiteral("    CURLOPT_POST => true,");
   else
-    lines << "    CURLOPT_CUSTOMREQUEST => " + SingleQuoted(out->method) + ",";
+    lines << "    CURLOPT_CUSTOMREQUEST => " + PhpQuoted(out->method) + ",";
   // libcurl follows without end unless told; the curl tool stops at 50.
   if (out->follow) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,") << QStringLiteral("    CURLOPT_MAXREDIRS => 50,");
   if (!out->verify) lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,") << QStringLiteral("    CURLOPT_SSL_VERIFYHOST => 0,");
   if (out->limitMs > 0) lines << "    CURLOPT_TIMEOUT_MS => " + QString::number(out->limitMs) + ",";
-  if (!headers.isEmpty()) {
+  // libcurl writes a form's type itself, and leaves it out after a redirect
+  // that makes the POST a GET; a header line would go along.
+  const bool ownType = out->followedPost && out->typeChosen &&
+                       out->contentType == QLatin1StringView("application/x-www-form-urlencoded");
+  if (ownType) headers.removeIf([](const QString& line) { return HeaderName(line) == QLatin1StringView("content-type"); });
+  if (!headers.isEmpty() || bytesForm) {
     lines << QStringLiteral("    CURLOPT_HTTPHEADER => [");
-    for (const QString& header : headers) lines << "        " + SingleQuoted(header) + ",";
+    for (const QString& header : headers) {
+      // libcurl, like curl, sends no header written "Name:"; an empty one
+      // is written "Name;".
+      const QStringList pair = SplitHeader(header);
+      lines << "        " + PhpQuoted(pair.at(1).isEmpty() ? pair.at(0) + QLatin1Char(';') : header) + ",";
+    }
+    if (bytesForm) lines << QStringLiteral("        'Content-Type: multipart/form-data; boundary=' . $boundary,");
     lines << QStringLiteral("    ],");
   }
-  if (out->body) lines << "    CURLOPT_POSTFIELDS => " + SingleQuoted(out->bodyText) + ",";
-  if (!out->form.isEmpty()) {
+  if (out->body) lines << "    CURLOPT_POSTFIELDS => " + PhpQuoted(out->bodyText) + ",";
+  if (bytesForm) {
+    lines << QStringLiteral("    CURLOPT_POSTFIELDS => $form,");
+  } else if (!out->form.isEmpty()) {
     lines << QStringLiteral("    CURLOPT_POSTFIELDS => [");
     for (const CurlFormField& field : out->form) {
-      lines << "        " + SingleQuoted(field.name) + " => " +
-                   (field.file ? "new CURLFile(" + SingleQuoted(field.value) + ", " + SingleQuoted(field.type) + ", " +
-                                     SingleQuoted(field.fileName) + ")"
-                               : SingleQuoted(field.value)) +
+      lines << "        " + PhpQuoted(field.name) + " => " +
+                   (field.file ? "new CURLFile(" + PhpQuoted(field.value) + ", " + PhpQuoted(field.type) + ", " +
+                                     PhpQuoted(field.fileName) + ")"
+                               : PhpQuoted(field.value)) +
                    ",";
     }
     lines << QStringLiteral("    ],");
@@ -329,7 +462,9 @@ QString GenGo(const CurlCommand& command) {
   lines << QStringLiteral("\t\"fmt\"") << QStringLiteral("\t\"io\"");
   if (form) lines << QStringLiteral("\t\"mime/multipart\"");
   lines << QStringLiteral("\t\"net/http\"");
-  if (form) lines << QStringLiteral("\t\"net/textproto\"") << QStringLiteral("\t\"os\"");
+  if (form) lines << QStringLiteral("\t\"net/textproto\"");
+  const bool files = std::any_of(out->form.begin(), out->form.end(), [](const CurlFormField& f) { return f.file; });
+  if (files) lines << QStringLiteral("\t\"os\"");
   if (body) lines << QStringLiteral("\t\"strings\"");
   if (out->limitMs > 0) lines << QStringLiteral("\t\"time\"");
   lines << QStringLiteral(")") << QString() << QStringLiteral("func main() {");
@@ -362,9 +497,15 @@ QString GenGo(const CurlCommand& command) {
   lines << "\treq, err := http.NewRequest(" + DoubleQuoted(out->method) + ", " + DoubleQuoted(out->url) +
                (form ? ", &body)" : body ? ", body)" : ", nil)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}");
+  QStringList set;
   for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
-    lines << "\treq.Header.Set(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) + ")";
+    // A name given again is added, so that it goes on a line of its own as
+    // curl sends it.
+    const bool again = set.contains(pair.at(0), Qt::CaseInsensitive);
+    set << pair.at(0);
+    lines << "\treq.Header." + QLatin1String(again ? "Add(" : "Set(") + DoubleQuoted(pair.at(0)) + ", " +
+                 DoubleQuoted(pair.at(1)) + ")";
   }
   if (form) lines << QStringLiteral("\treq.Header.Set(\"Content-Type\", form.FormDataContentType())");
   lines << QString() << QStringLiteral("\tclient := &http.Client{");
@@ -376,8 +517,14 @@ QString GenGo(const CurlCommand& command) {
           << QStringLiteral("\t\t\tif len(via) > 50 {") << QStringLiteral("\t\t\t\treturn fmt.Errorf(\"stopped after 50 redirects\")")
           << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif referer := via[0].Header.Get(\"Referer\"); referer != \"\" {")
           << QStringLiteral("\t\t\t\treq.Header.Set(\"Referer\", referer)") << QStringLiteral("\t\t\t} else {")
-          << QStringLiteral("\t\t\t\treq.Header.Del(\"Referer\")") << QStringLiteral("\t\t\t}")
-          << QStringLiteral("\t\t\treturn nil") << QStringLiteral("\t\t},");
+          << QStringLiteral("\t\t\t\treq.Header.Del(\"Referer\")") << QStringLiteral("\t\t\t}");
+    // A POST made a GET by the redirect goes without the type chosen for
+    // its body, as curl sends it.
+    if (out->followedPost && out->typeChosen) {
+      lines << QStringLiteral("\t\t\tif req.Method != via[len(via)-1].Method {")
+            << QStringLiteral("\t\t\t\treq.Header.Del(\"Content-Type\")") << QStringLiteral("\t\t\t}");
+    }
+    lines << QStringLiteral("\t\t\treturn nil") << QStringLiteral("\t\t},");
   } else {
     lines << QStringLiteral("\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {")
           << QStringLiteral("\t\t\treturn http.ErrUseLastResponse") << QStringLiteral("\t\t},");
@@ -415,6 +562,10 @@ QString GenCSharp(const CurlCommand& command) {
                DoubleQuoted(out->url) + ");";
   for (const QString& header : out->Headers(false)) {
     const QStringList pair = SplitHeader(header);
+    if (!IsAscii(pair.at(1))) {
+      lines << "// " + pair.at(0) + " is left out: HttpClient refuses a header value beyond ASCII.";
+      continue;
+    }
     lines << "request.Headers.TryAddWithoutValidation(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) +
                  ");";
   }
@@ -495,6 +646,11 @@ QString GenJava(const CurlCommand& command) {
       lines << "    // " + pair.at(0) + " is left out: the client sets it itself and refuses it here.";
       continue;
     }
+    if (!IsAscii(pair.at(1))) {
+      // It would send each character beyond ASCII as "?".
+      lines << "    // " + pair.at(0) + " is left out: the client cannot send a header value beyond ASCII.";
+      continue;
+    }
     lines << "    .header(" + DoubleQuoted(pair.at(0)) + ", " + DoubleQuoted(pair.at(1)) + ")";
   }
   if (out->body) {
@@ -516,7 +672,7 @@ QString GenSwift(const CurlCommand& command) {
   lines << QStringLiteral("import Foundation") << QString()
         << "var request = URLRequest(url: URL(string: " + SwiftQuoted(out->url) + ")!)"
         << "request.httpMethod = " + SwiftQuoted(out->method);
-  for (const QString& header : out->Headers(true)) {
+  for (const QString& header : JoinedHeaders(out->Headers(true))) {
     const QStringList pair = SplitHeader(header);
     lines << "request.setValue(" + SwiftQuoted(pair.at(1)) + ", forHTTPHeaderField: " + SwiftQuoted(pair.at(0)) + ")";
   }
@@ -535,7 +691,7 @@ QString GenXojo(const CurlCommand& command) {
   lines << QStringLiteral("Var http As New URLConnection");
   if (!out->follow) lines << QStringLiteral("http.FollowRedirects = False");
   if (!out->verify) lines << QStringLiteral("http.AllowCertificateValidation = False");
-  for (const QString& header : out->Headers(false)) {
+  for (const QString& header : JoinedHeaders(out->Headers(false))) {
     const QStringList pair = SplitHeader(header);
     lines << "http.RequestHeader(" + XojoString(pair.at(0)) + ") = " + XojoString(pair.at(1));
   }
@@ -552,7 +708,8 @@ QString GenXojo(const CurlCommand& command) {
 
 QString GenPowerShell(const CurlCommand& command) {
   const Reading out(command);
-  const QStringList headers = out->Headers(false);
+  // A hashtable holds one value per name.
+  const QStringList headers = JoinedHeaders(out->Headers(false));
   // Invoke-RestMethod turns the body of a GET into a query string.
   const bool body = out->body && !command.bodyWithGet;
   QStringList lines;
@@ -560,20 +717,20 @@ QString GenPowerShell(const CurlCommand& command) {
     lines << QStringLiteral("$headers = @{");
     for (const QString& header : headers) {
       const QStringList pair = SplitHeader(header);
-      lines << "    " + SingleQuotedPS(pair.at(0)) + " = " + SingleQuotedPS(pair.at(1));
+      lines << "    " + PowerShellQuoted(pair.at(0)) + " = " + PowerShellQuoted(pair.at(1));
     }
     lines << QStringLiteral("}");
   }
-  if (body) lines << "$body = " + SingleQuotedPS(out->bodyText);
+  if (body) lines << "$body = " + PowerShellQuoted(out->bodyText);
   if (!headers.isEmpty() || body) lines << QString();
   // -Method fails on a name it does not know; -CustomMethod takes any text,
   // quoted so that no quote, variable or operator in it is read.
   const QString method = IsPowerShellMethod(out->method)
                              ? " -Method " + out->method.left(1).toUpper() + out->method.mid(1).toLower()
-                             : " -CustomMethod " + SingleQuotedPS(out->method);
-  QString call = "$response = Invoke-RestMethod -Uri " + SingleQuotedPS(out->url) + method;
+                             : " -CustomMethod " + PowerShellQuoted(out->method);
+  QString call = "$response = Invoke-RestMethod -Uri " + PowerShellQuoted(out->url) + method;
   if (!headers.isEmpty()) call += QLatin1String(" -Headers $headers");
-  if (body) call += " -Body $body -ContentType " + SingleQuotedPS(out->contentType);
+  if (body) call += " -Body $body -ContentType " + PowerShellQuoted(out->contentType);
   if (!out->verify) call += QLatin1String(" -SkipCertificateCheck");
   if (out->limitMs > 0) call += " -TimeoutSec " + QString::number(WholeSeconds(out->limitMs));
   lines << call << QStringLiteral("$response");
@@ -582,6 +739,21 @@ QString GenPowerShell(const CurlCommand& command) {
 
 QStringList NotCarried(const CurlCommand& command, qint64 language) {
   QStringList items = command.leftOut;
+  const Reading out(command);
+  // Clients that send one line per header name.
+  if (language == 0 || language == 1 || language == 4 || language >= 6) {
+    for (const QString& name : RepeatedNames(out->Headers(true)))
+      items << "-H " + name + " given more than once (sent as one line, the values joined)";
+  }
+  if (language == 5 && out->followedPost && out->typeChosen)
+    items << QStringLiteral("-L (after a redirect that makes the POST a GET, the Content-Type is sent again)");
+  // Both HttpClients take header values in ASCII only.
+  if (language == 4 || language == 5) {
+    for (const QString& header : out->Headers(language == 5)) {
+      const QStringList pair = SplitHeader(header);
+      if (!IsAscii(pair.at(1))) items << "-H " + pair.at(0) + " (a value beyond ASCII, which HttpClient cannot send; left out)";
+    }
+  }
   const RestSpec& spec = command.request;
   const QString method = command.SentMethod();
   if (CapitalisesMethod(method, language))

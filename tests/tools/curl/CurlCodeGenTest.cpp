@@ -248,6 +248,25 @@ TEST(CurlCodeGenTest, GoFollowsRedirectsWithoutAReferer) {
   EXPECT_FALSE(go.contains("DefaultClient"));
 }
 
+// With -L, a POST that curl chose for data becomes a GET after a 302, as
+// libcurl does it for a POST of its own; a method given with -X is kept.
+TEST(CurlCodeGenTest, PhpPostOfDataFollowsAsCurlDoes) {
+  const struct {
+    const char* command;
+    const char* line;
+  } cases[] = {
+      {"curl -L -d a=1 http://x", "    CURLOPT_POST => true,\n"},
+      {"curl -L -X POST -d a=1 http://x", "    CURLOPT_CUSTOMREQUEST => 'POST',\n"},
+      {"curl -d a=1 http://x", "    CURLOPT_CUSTOMREQUEST => 'POST',\n"},
+      {"curl -L -X PUT -d a=1 http://x", "    CURLOPT_CUSTOMREQUEST => 'PUT',\n"},
+  };
+  for (const auto& c : cases) {
+    const QString php = GenPHP(*RestSupport::ReadCurl(c.command));
+    EXPECT_TRUE(php.contains(c.line)) << php.toStdString();
+    EXPECT_EQ(php.count("CURLOPT_POST =>") + php.count("CURLOPT_CUSTOMREQUEST"), 1) << c.command;
+  }
+}
+
 TEST(CurlCodeGenTest, HeadInPhpAsksForNoBody) {
   RestSpec head = GetPlain();
   head.Method = "HEAD";
@@ -362,6 +381,126 @@ TEST(CurlCodeGenTest, CSharpSetsATypeWithParametersWhole) {
       ", Encoding.UTF8, \"application/x-www-form-urlencoded\");\nrequest.Content.Headers.ContentType = "
       "System.Net.Http.Headers.MediaTypeHeaderValue.Parse(\"application/x-www-form-urlencoded; charset=UTF-8\");\n"));
   EXPECT_FALSE(GenCSharp(PostItem()).contains("MediaTypeHeaderValue"));
+}
+
+// Go imports what it uses: a form of texts alone reads no file.
+TEST(CurlCodeGenTest, GoImportsOsOnlyToReadAFile) {
+  CurlCommand command(GetPlain());
+  command.request.Method = "POST";
+  command.form = {{"name", "test", false, "", ""}, {"note", "hello", false, "", ""}};
+  EXPECT_FALSE(GenGo(command).contains("\"os\"")) << GenGo(command).toStdString();
+  command.form << CurlFormField{"doc", "/tmp/a.txt", true, "text/plain", "a.txt"};
+  EXPECT_TRUE(GenGo(command).contains("\t\"net/textproto\"\n\t\"os\"\n"));
+}
+
+// A text part with a type of its own: JavaScript and PHP write the form as
+// bytes, each part with the headers curl writes and no file name.
+TEST(CurlCodeGenTest, TypedTextPartsAreWrittenAsBytes) {
+  CurlCommand command(GetPlain());
+  command.request.Method = "POST";
+  command.form = {{"meta", "{\"v\":1}", false, "application/json", ""},
+                  {"doc", "/tmp/a.txt", true, "text/plain", "a.txt"}};
+  const QString js = GenJavaScript(command);
+  EXPECT_TRUE(js.contains(
+      "const form = Buffer.concat([\n"
+      "  Buffer.from(\"--\" + boundary + \"\\r\\nContent-Disposition: form-data; name=\\\"meta\\\"\\r\\n"
+      "Content-Type: application/json\\r\\n\\r\\n\"),\n"
+      "  Buffer.from(\"{\\\"v\\\":1}\"),\n"
+      "  Buffer.from(\"\\r\\n--\" + boundary + \"\\r\\nContent-Disposition: form-data; name=\\\"doc\\\"; "
+      "filename=\\\"a.txt\\\"\\r\\nContent-Type: text/plain\\r\\n\\r\\n\"),\n"
+      "  (await import(\"node:fs\")).readFileSync(\"/tmp/a.txt\"),\n"
+      "  Buffer.from(\"\\r\\n--\" + boundary + \"--\\r\\n\"),\n]);\n"))
+      << js.toStdString();
+  EXPECT_TRUE(js.contains("    \"Content-Type\": \"multipart/form-data; boundary=\" + boundary\n  },\n  body: form"))
+      << js.toStdString();
+  const QString php = GenPHP(command);
+  EXPECT_TRUE(php.contains("$form = '--' . $boundary . \"\\r\\n\"\n"
+                           "    . 'Content-Disposition: form-data; name=\"meta\"' . \"\\r\\n\"\n"
+                           "    . 'Content-Type: application/json' . \"\\r\\n\"\n"
+                           "    . \"\\r\\n\"\n"
+                           "    . '{\"v\":1}'\n"
+                           "    . \"\\r\\n--\" . $boundary . \"\\r\\n\"\n"
+                           "    . 'Content-Disposition: form-data; name=\"doc\"; filename=\"a.txt\"' . \"\\r\\n\"\n"
+                           "    . 'Content-Type: text/plain' . \"\\r\\n\"\n"
+                           "    . \"\\r\\n\"\n"
+                           "    . file_get_contents('/tmp/a.txt')\n"
+                           "    . \"\\r\\n--\" . $boundary . \"--\\r\\n\";\n"))
+      << php.toStdString();
+  EXPECT_TRUE(php.contains("        'Content-Type: multipart/form-data; boundary=' . $boundary,\n    ],\n"
+                           "    CURLOPT_POSTFIELDS => $form,\n"))
+      << php.toStdString();
+  for (qint64 language : {0, 1, 2, 3, 4}) EXPECT_TRUE(NotCarried(command, language).isEmpty()) << language;
+}
+
+// curl sends a header given twice on two lines. Clients that hold one value
+// per name get the values joined, as a list is joined, and the status says
+// so; the others send both lines.
+TEST(CurlCodeGenTest, RepeatedHeaders) {
+  RestSpec spec = GetPlain();
+  spec.Headers = "Accept: a\nX-B: 1\naccept: b\nCookie: c=1\nCookie: d=2";
+  const struct {
+    qint64 language;
+    const char* contains;
+    bool named;
+  } cases[] = {
+      {0, "    \"Accept\": \"a, b\",\n    \"X-B\": \"1\",\n    \"Cookie\": \"c=1; d=2\"\n", true},
+      {1, "    \"Accept\": \"a, b\",\n    \"X-B\": \"1\",\n    \"Cookie\": \"c=1; d=2\",\n", true},
+      {2, "        'Accept: a',\n        'X-B: 1',\n        'accept: b',\n", false},
+      {3, "\treq.Header.Set(\"Accept\", \"a\")\n\treq.Header.Set(\"X-B\", \"1\")\n\treq.Header.Add(\"accept\", \"b\")\n"
+          "\treq.Header.Set(\"Cookie\", \"c=1\")\n\treq.Header.Add(\"Cookie\", \"d=2\")\n",
+       false},
+      {4, "TryAddWithoutValidation(\"Accept\", \"a\");\n", true},
+      {5, "    .header(\"Accept\", \"a\")\n    .header(\"X-B\", \"1\")\n    .header(\"accept\", \"b\")\n", false},
+      {8, "    'Accept' = 'a, b'\n    'X-B' = '1'\n    'Cookie' = 'c=1; d=2'\n}", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Generate(spec, c.language).contains(U(c.contains))) << Generate(spec, c.language).toStdString();
+    const QStringList named = {"-H Accept given more than once (sent as one line, the values joined)",
+                               "-H Cookie given more than once (sent as one line, the values joined)"};
+    EXPECT_EQ(NotCarried(spec, c.language), c.named ? named : QStringList()) << c.language;
+  }
+}
+
+// curl sends a header's text as its UTF-8 bytes. fetch sends characters as
+// bytes, so it gets the characters of the UTF-8 bytes; both HttpClients
+// take ASCII only, and leave the header out with a comment and the status.
+TEST(CurlCodeGenTest, HeaderValuesBeyondAscii) {
+  RestSpec spec = GetPlain();
+  spec.Headers = U("X-Unicode: caf\xC3\xA9\nX-Plain: a");
+  EXPECT_TRUE(GenJavaScript(spec).contains(
+      U("    \"X-Unicode\": Buffer.from(\"caf\xC3\xA9\").toString(\"latin1\"),\n    \"X-Plain\": \"a\"\n")));
+  EXPECT_TRUE(GenCSharp(spec).contains("// X-Unicode is left out: HttpClient refuses a header value beyond ASCII.\n"
+                                       "request.Headers.TryAddWithoutValidation(\"X-Plain\", \"a\");"));
+  EXPECT_TRUE(GenJava(spec).contains("    // X-Unicode is left out: the client cannot send a header value beyond "
+                                     "ASCII.\n    .header(\"X-Plain\", \"a\")"));
+  for (qint64 language : {4, 5})
+    EXPECT_EQ(NotCarried(spec, language),
+              QStringList({"-H X-Unicode (a value beyond ASCII, which HttpClient cannot send; left out)"}));
+  for (qint64 language : {0, 1, 2, 3}) EXPECT_TRUE(NotCarried(spec, language).isEmpty()) << language;
+}
+
+// libcurl, as PHP drives it, drops a header written "Name:"; an empty one
+// is written "Name;".
+TEST(CurlCodeGenTest, PhpSendsAnEmptyHeader) {
+  RestSpec spec = GetPlain();
+  spec.Headers = "X-Empty:\nX-A: 1";
+  EXPECT_TRUE(GenPHP(spec).contains("        'X-Empty;',\n        'X-A: 1',\n"));
+}
+
+// A CR in a value never stands in the program as it is, where leaving the
+// code editor would make it a line feed: PHP and PowerShell join quoted
+// pieces with an escaped CR.
+TEST(CurlCodeGenTest, CarriageReturnsAreEscaped) {
+  RestSpec spec = PostItem();
+  spec.Headers = "Content-Type: text/plain";
+  spec.BodyType = RestSpec::BodyText;
+  spec.Body = "a\rb\r\nc\r";
+  for (qint64 language = 0; language < 9; ++language)
+    EXPECT_FALSE(Generate(spec, language).contains('\r')) << Generate(spec, language).toStdString();
+  EXPECT_TRUE(GenPHP(spec).contains("    CURLOPT_POSTFIELDS => 'a' . \"\\r\" . 'b' . \"\\r\" . '\nc' . \"\\r\",\n"));
+  EXPECT_TRUE(GenPowerShell(spec).contains("$body = ('a' + \"`r\" + 'b' + \"`r\" + '\nc' + \"`r\")\n"));
+  spec.Url = "http://h/a\rb";
+  EXPECT_TRUE(GenPowerShell(spec).contains("Invoke-RestMethod -Uri ('http://h/a' + \"`r\" + 'b') -Method Post"));
 }
 
 TEST(CurlCodeGenTest, PythonSendsNonAsciiHeaderValuesAsUtf8) {

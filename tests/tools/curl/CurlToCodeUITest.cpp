@@ -4,6 +4,8 @@
 #include "tests/support/EditorViewTesting.h"
 #include "tools/curl/CurlToCodeTool.h"
 #include "tools/curl/CurlToCodeUI.h"
+#include "tools/curl/CurlCodeGen.h"
+#include "tools/rest/RestSupport.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -126,6 +128,21 @@ TEST_F(CurlToCodeUITest, CopyAndClear) {
   EXPECT_EQ(mUI->InputArea->Text(), "");
   EXPECT_EQ(Output(), "");
   EXPECT_EQ(Status(), kPrompt);
+}
+
+// A CR inside a value stays a CR in every language's code once it leaves
+// the code editor: none of them writes it as a line end of the program.
+TEST_F(CurlToCodeUITest, CopyGivesTheCodeAsGenerated) {
+  const QString input = "curl -H 'Content-Type: text/plain' --data-binary $'a\\rb\\r\\nc' $'http://a.test/x\\ry'";
+  const std::optional<CurlCommand> command = RestSupport::ReadCurl(input);
+  ASSERT_TRUE(command.has_value());
+  ASSERT_EQ(command->request.Body, "a\rb\r\nc");
+  mUI->ReceiveText(input);
+  for (int language = 0; language < mUI->LanguageMenu->count(); ++language) {
+    mUI->LanguageMenu->setCurrentIndex(language);
+    Click(mUI->CopyButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), CurlCodeGen::Generate(*command, language)) << language;
+  }
 }
 
 TEST_F(CurlToCodeUITest, AFailedSaveIsReportedAndKeepsTheCode) {

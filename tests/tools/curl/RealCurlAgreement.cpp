@@ -20,10 +20,12 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 
@@ -69,7 +71,11 @@ bool RunProgram(const QString& program, const QStringList& arguments, const QStr
   env.insert("GOFLAGS", "-mod=mod");
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(folder);
+  // Without a terminal of its own, curl reads a password it asks for from
+  // the input, which ends at once.
+  process.setChildProcessModifier([] { ::setsid(); });
   process.start(program, arguments);
+  process.closeWriteChannel();
   QElapsedTimer timer;
   timer.start();
   while (process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs)
@@ -92,9 +98,6 @@ struct Command {
   const char* name;
   // "{URL}" stands for the server's origin, "{FILE}" for a small text file.
   const char* text;
-  // Data that looks like JSON is sent as JSON, as the REST Client reads it,
-  // where curl calls it a form: the one difference the converter keeps.
-  bool jsonAsJson = false;
 };
 
 // Everyday commands, browser copies, and each form curl reads its own way.
@@ -152,7 +155,20 @@ const Command kCommands[] = {
      "-H 'Content-Type: application/x-www-form-urlencoded; charset=UTF-8' --data-raw 'a=1&b=2'"},
     {"MaxTimeAndOutput", "curl -m 20 -o /dev/null -w '%{http_code}' {URL}/mt"},
     {"FractionalMaxTime", "curl --max-time 7.5 -L {URL}/redirect-mt"},
-    {"JsonLookingData", "curl -d '{\"a\":1}' {URL}/jd", true},
+    {"JsonLookingData", "curl -d '{\"a\":1}' {URL}/jd"},
+    {"FormTextOnly", "curl -F 'name=test' -F 'note=hello' {URL}/formtext"},
+    {"FormTypedText", "curl -F 'meta={\"v\":1};type=application/json' -F 'file=@{FILE}' {URL}/formtype"},
+    {"RepeatedHeader", "curl -H 'Accept: a' -H 'Accept: b' {URL}/repeated"},
+    {"NonAsciiHeader", "curl -H 'X-Unicode: caf\xC3\xA9 \xE2\x82\xAC' {URL}/unicode"},
+    {"UserWithoutPassword", "curl -u alice {URL}/alice"},
+    {"RemovedHeader", "curl -H 'Accept:' {URL}/noaccept"},
+    {"EmptyHeader", "curl -H 'X-Empty;' {URL}/empty"},
+    {"UrlencodeAtInName", "curl --data-urlencode 'a@b=c d' {URL}/due3"},
+    {"AnsiCHexBytes", "curl -H 'Content-Type: text/plain' --data-binary $'caf\\xc3\\xa9' {URL}/hex"},
+    {"AnsiCByteNotUtf8", "curl -H 'Content-Type: text/plain' --data-binary $'caf\\xc3\\xa9 \\351' {URL}/octal"},
+    {"AnsiCCarriageReturn", "curl -H 'Content-Type: text/plain' --data-binary $'a\\rb\\r\\nc' {URL}/cr"},
+    {"NoLocation", "curl -L --no-location {URL}/redirect-nl"},
+    {"PostFollowsRedirect", "curl -L -d a=1 {URL}/redirect-post"},
 };
 
 QString Expand(const char* text, const QString& origin, const QString& file) {
@@ -162,10 +178,24 @@ QString Expand(const char* text, const QString& origin, const QString& file) {
   return command;
 }
 
+// Bytes as text, with every byte that is no part of UTF-8 written \xHH, so
+// that a byte and U+FFFD in its place do not read alike.
+QString Shown(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder(bytes);
+  if (!decoder.hasError()) return text;
+  QString out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x80 ? QString(QLatin1Char(c)) : QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+  }
+  return out;
+}
+
 // The request as the table compares it: method, target, the headers that
 // the command decides (names in lower case, in name order) and the body; a
 // multipart body as its parts.
-QString Describe(const Arrived& request, const Arrived& reference, bool anyContentType) {
+QString Describe(const Arrived& request, const Arrived& reference) {
   static const QList<QByteArray> kTransport = {"host", "connection", "content-length", "transfer-encoding", "expect",
                                                "upgrade", "http2-settings", "te", "keep-alive", "accept-encoding"};
   const bool referenceAgent = !reference.Header("User-Agent").startsWith("curl/");
@@ -179,7 +209,6 @@ QString Describe(const Arrived& request, const Arrived& reference, bool anyConte
     if (name == "accept" && value == "*/*") continue;
     if (name == "accept-language" && value == "*") continue;
     if (name == "sec-fetch-mode" && value == "cors") continue;
-    if (name == "content-type" && anyContentType) continue;
     if (name == "content-type") {
       if (!referenceCharset) {
         static const QRegularExpression charset(";\\s*charset=[^;]*", QRegularExpression::CaseInsensitiveOption);
@@ -194,10 +223,10 @@ QString Describe(const Arrived& request, const Arrived& reference, bool anyConte
     // Mono writes list values its own way ("en-US, en; q=0.9"): blanks
     // after separators carry no meaning.
     value.replace(", ", ",").replace("; ", ";");
-    headers << QString::fromUtf8(name + ": " + value);
+    headers << Shown(name + ": " + value);
   }
   std::sort(headers.begin(), headers.end());
-  QString body = QString::fromUtf8(request.body);
+  QString body = Shown(request.body);
   if (!boundary.isEmpty()) {
     // Parts in order, each with its headers in name order.
     QStringList parts;
@@ -225,17 +254,17 @@ QString Describe(const Arrived& request, const Arrived& reference, bool anyConte
           partHeaders << QString::fromUtf8(trimmed.left(colon).toLower() + ": " + trimmed.mid(colon + 1).trimmed());
       }
       std::sort(partHeaders.begin(), partHeaders.end());
-      parts << partHeaders.join(" | ") + " => " + QString::fromUtf8(piece.mid(end + 4));
+      parts << partHeaders.join(" | ") + " => " + Shown(piece.mid(end + 4));
     }
     body = "multipart:\n  " + parts.join("\n  ");
   }
   return QString::fromUtf8(request.method + " " + request.target) + "\n" + headers.join('\n') + "\n\n" + body;
 }
 
-QString DescribeAll(const QList<Arrived>& requests, const QList<Arrived>& reference, bool anyContentType) {
+QString DescribeAll(const QList<Arrived>& requests, const QList<Arrived>& reference) {
   QStringList out;
   for (qsizetype i = 0; i < requests.size(); ++i)
-    out << Describe(requests[i], reference.value(i, requests[i]), anyContentType);
+    out << Describe(requests[i], reference.value(i, requests[i]));
   return out.join("\n----\n");
 }
 
@@ -273,6 +302,23 @@ QString Wrapped(const Language& language, const QString& code) {
   return code;
 }
 
+// The interpreter itself, not a version manager's shim in front of it: the
+// first python3 on the path that has the requests library, else the
+// system's own (where Debian's package puts it). Empty when neither has it.
+QString PythonWithRequests() {
+  static const QString python = [] {
+    for (const QString& candidate : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+      QProcess where;
+      where.start(candidate, {"-c", "import requests, sys; print(sys.executable)"});
+      if (!where.waitForFinished(30000) || where.exitCode() != 0) continue;
+      const QString path = QString::fromUtf8(where.readAllStandardOutput()).trimmed();
+      if (!path.isEmpty()) return path;
+    }
+    return QString();
+  }();
+  return python;
+}
+
 // Runs the generated program; the arguments and programs per language.
 bool RunGenerated(const Language& language, const QString& code, const QString& folder, QString* errors) {
   const QString path = QDir(folder).filePath(language.file);
@@ -282,18 +328,7 @@ bool RunGenerated(const Language& language, const QString& code, const QString& 
   file.close();
   switch (language.index) {
     case 0: return RunProgram("node", {path}, folder, errors);
-    case 1: {
-      // The interpreter itself, not a version manager's shim in front of it.
-      static QString python;
-      if (python.isEmpty()) {
-        QProcess where;
-        where.start("python3", {"-c", "import sys; print(sys.executable)"});
-        where.waitForFinished(30000);
-        python = QString::fromUtf8(where.readAllStandardOutput()).trimmed();
-        if (python.isEmpty()) python = "python3";
-      }
-      return RunProgram(python, {path}, folder, errors);
-    }
+    case 1: return RunProgram(PythonWithRequests(), {path}, folder, errors);
     case 2: return RunProgram("php", {path}, folder, errors, 20000);
     case 3: return RunProgram("go", {"run", path}, folder, errors, 180000);
     case 4: {
@@ -317,7 +352,7 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
   if (language.index == 4 && QStandardPaths::findExecutable("mcs").isEmpty()) GTEST_SKIP() << "mcs is not installed";
   QTemporaryDir dir;
   QString errors;
-  if (language.index == 1 && !RunProgram("python3", {"-c", "import requests"}, dir.path(), &errors))
+  if (language.index == 1 && PythonWithRequests().isEmpty())
     GTEST_SKIP() << "Python's requests library is not installed";
   if (language.index == 2 && !RunProgram("php", {"-r", "exit(function_exists('curl_init') ? 0 : 1);"}, dir.path(), &errors))
     GTEST_SKIP() << "PHP's cURL extension is not installed";
@@ -363,8 +398,8 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
       got = server.TakeRequests();
       if (ran || !errors.endsWith("did not finish in time")) break;
     }
-    const QString want = DescribeAll(expected, expected, row.jsonAsJson);
-    const QString have = ran ? DescribeAll(got, expected, row.jsonAsJson) : "failed: " + errors;
+    const QString want = DescribeAll(expected, expected);
+    const QString have = ran ? DescribeAll(got, expected) : "failed: " + errors;
     const QStringList notCarried = CurlCodeGen::NotCarried(*read, language.index);
     if (want == have && notCarried.isEmpty()) {
       ++same;
