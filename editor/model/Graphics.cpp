@@ -1,6 +1,5 @@
 #include "editor/model/Graphics.h"
 
-#include "editor/model/Utf32.h"
 #include "platform/Fonts.h"
 
 #include <algorithm>
@@ -48,73 +47,40 @@ Graphics::Style& Graphics::CurrentStyle() {
   if (!s.font) {
     s.font = MakeFont(mFontName, mFontSize, mBold, mItalic, mUnderline);
     s.metrics.emplace(*s.font, mPainter.device());
-    // Measured on the surface itself: a font's own fixed-pitch flag is
-    // missing from some monospace fonts.
-    s.asciiAdvance = Fonts::MeasuresFixedPitch(*s.metrics) ? s.metrics->horizontalAdvance(QLatin1Char('M')) : -1;
+    s.widths = GlyphWidths::For(*s.font, mPainter.device());
+    s.asciiAdvance = s.widths->AsciiAdvance();
     s.height = s.metrics->height();
     s.ascent = s.metrics->ascent();
   }
   return s;
 }
 
-bool Graphics::EvenAdvance(Style& s, char32_t c) {
-  if (c < kFirstEven || c >= kEndEven) return false;
-  if (s.even.empty()) s.even.assign(kEndEven - kFirstEven, -1);
-  qint8& known = s.even[c - kFirstEven];
-  if (known < 0) {
-    // Marks join the character before them and formatting characters take
-    // no room: neither is measured alone.
-    const QChar::Category category = QChar::category(c);
-    const bool spacing = category != QChar::Mark_NonSpacing && category != QChar::Mark_SpacingCombining &&
-                         category != QChar::Mark_Enclosing && category != QChar::Other_Control &&
-                         category != QChar::Other_Format && category != QChar::Other_NotAssigned &&
-                         category != QChar::Other_PrivateUse;
-    known = spacing && std::abs(s.metrics->horizontalAdvance(QChar(static_cast<char16_t>(c))) - s.asciiAdvance) < 1e-3
-                ? 1
-                : 0;
-  }
-  return known == 1;
-}
-
-bool Graphics::Even(Style& s, QStringView text) {
-  unsigned outside = 0;
-  for (const QChar c : text) outside |= (c.unicode() < 0x20) | (c.unicode() > 0x7E);
-  if (outside == 0) return true;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if ((u < 0x20 || u > 0x7E) && !EvenAdvance(s, u)) return false;
-  }
-  return true;
-}
-
-template <class Char>
-bool Graphics::Even(Style& s, std::span<const Char> part) {
-  if (PrintableAscii(part)) return true;
-  for (char32_t c : part) {
-    if ((c < 0x20 || c > 0x7E) && !EvenAdvance(s, c)) return false;
-  }
-  return true;
-}
-
 double Graphics::TextWidth(const QString& text) {
   if (text.isEmpty()) return 0;
   Style& s = CurrentStyle();
-  if (s.asciiAdvance >= 0 && Even(s, text)) return s.asciiAdvance * static_cast<double>(text.size());
-  return s.metrics->horizontalAdvance(text);
+  if (PrintableAscii(std::span<const char16_t>(reinterpret_cast<const char16_t*>(text.utf16()),
+                                               static_cast<size_t>(text.size())))) {
+    // (In a font that is not fixed pitch, kerned as the font kerns it.)
+    return s.asciiAdvance >= 0 ? s.asciiAdvance * static_cast<double>(text.size())
+                               : s.metrics->horizontalAdvance(text);
+  }
+  return s.widths->Width(text);
 }
 
 double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
   const qint64 count = spans.size();
   if (count == 0) return 0;
   Style& s = CurrentStyle();
-  if (s.asciiAdvance >= 0 &&
-      spans.Visit([&](const auto& pieces) { return Even(s, pieces.first) && Even(s, pieces.second); }))
-    return s.asciiAdvance * static_cast<double>(count);
-  QString text;
-  text.reserve(static_cast<qsizetype>(count));
-  AppendTo(text, spans);
-  if (nulShown) text.replace(QChar(1), QChar(0x2400));
-  return TextWidth(text);
+  const bool ascii =
+      spans.Visit([&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
+  if (ascii && s.asciiAdvance >= 0) return s.asciiAdvance * static_cast<double>(count);
+  if (ascii) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(count));
+    AppendTo(text, spans);
+    return s.metrics->horizontalAdvance(text);
+  }
+  return s.widths->Width(spans, nulShown);
 }
 
 double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
@@ -134,6 +100,26 @@ void Graphics::DrawText(const QString& text, double x, double baseline) {
   if (mPainter.font() != *s.font) mPainter.setFont(*s.font);
   mPainter.setPen(ToQColor(mColor));
   mPainter.drawText(QPointF(x, baseline), text);
+}
+
+void Graphics::DrawVisibleText(const TextSpans& spans, double x, double baseline, bool nulShown) {
+  // Characters either side of what shows, for a stroke that reaches out of
+  // its cell or a run cut where the widths alone are not exact.
+  constexpr qint64 kMargin = 64;
+  const qint64 n = spans.size();
+  qint64 from = 0, to = n;
+  double start = x;
+  if (n > 4 * kMargin) {
+    GlyphWidths& widths = *CurrentStyle().widths;
+    if (x < 0) from = std::max<qint64>(0, widths.IndexAt(spans, -x, nulShown) - kMargin);
+    if (from > 0) start = x + TextWidth(spans.Mid(0, from), nulShown);
+    to = std::min(n, from + widths.IndexAt(spans.Mid(from, n - from), mWidth - start, nulShown) + kMargin);
+  }
+  QString shown;
+  shown.reserve(static_cast<qsizetype>(to - from));
+  AppendTo(shown, spans.Mid(from, to - from));
+  if (nulShown) shown.replace(QChar(1), QChar(0x2400));
+  DrawText(shown, start, baseline);
 }
 
 void Graphics::FillRectangle(double x, double y, double width, double height) {

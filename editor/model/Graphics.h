@@ -7,14 +7,14 @@
 //
 // The font name is kept as set ("Menlo", "System"); the font actually used
 // is the one the application maps that name to (Fonts::Resolved).
-// Widths of plain text in a fixed-pitch font are computed from one advance,
-// so a very long line is not shaped glyph by glyph to be measured: printable
-// ASCII, and letters and signs of the alphabetic scripts that are not
-// shaped in context (Latin, Greek, Cyrillic) whose advance, measured alone,
-// is that same advance (no combining marks, no characters drawn from
-// another font of other width).
+// Widths of printable ASCII in a fixed-pitch font are computed from one
+// advance, so a very long line is not shaped glyph by glyph to be measured;
+// any other text is measured from the widths its characters have alone,
+// kept once per font (GlyphWidths), and only the runs that need it are
+// shaped.
 
 #include "editor/model/Colors.h"
+#include "editor/model/GlyphWidths.h"
 #include "editor/model/TextSegment.h"
 #include "editor/model/TextSpans.h"
 
@@ -86,6 +86,11 @@ class Graphics {
   }
 
   void DrawText(const QString& text, double x, double baseline);
+  // Draws the characters from x as DrawText draws them as a string, but of
+  // a long text only the part that can show between 0 and Width(): a long
+  // line is neither copied nor shaped whole to be drawn in part.
+  // `nulShown`: a character of code 1 is drawn as its picture (U+2400).
+  void DrawVisibleText(const TextSpans& spans, double x, double baseline, bool nulShown = false);
   void FillRectangle(double x, double y, double width, double height);
   void FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight);
   void DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight);
@@ -100,24 +105,13 @@ class Graphics {
     std::optional<QFont> font;
     std::optional<QFontMetricsF> metrics;
     double asciiAdvance = -1;  // one character of a fixed-pitch font; -1 when not fixed pitch
-    // For the characters from kFirstEven up to kEndEven: whether each is as
-    // wide as an ASCII character (1), is not (0), or has not been asked (-1).
-    std::vector<qint8> even;
+    std::shared_ptr<GlyphWidths> widths;  // shared by every surface of the kind
     // Asked for every word painted: the metrics take the font engine's lock
     // each time, so they are read once per style.
     double height = 0;
     double ascent = 0;
   };
   Style& CurrentStyle();
-  static constexpr char32_t kFirstEven = 0x80;
-  static constexpr char32_t kEndEven = 0x530;
-  // Whether c, in a fixed-pitch style, is as wide as an ASCII character
-  // wherever it stands.
-  static bool EvenAdvance(Style& s, char32_t c);
-  // Whether text (or the two pieces) can be measured from the one advance.
-  static bool Even(Style& s, QStringView text);
-  template <class Char>
-  static bool Even(Style& s, std::span<const Char> part);
 
   QPainter& mPainter;
   double mWidth;

@@ -305,11 +305,7 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
       const qint64 q = std::min(to, p + kPiece);
       const GapBuffer::Spans part = buffer.GetSpans(Offset() + p, q - p);
       const double width = g.TextWidth(part, true);
-      if (rowShows && x + width >= 0) {
-        QString shown = buffer.GetText(Offset() + p, q - p);
-        shown.replace(QChar(1), kNulPicture);
-        g.DrawText(shown, x, y);
-      }
+      if (rowShows && x + width >= 0) g.DrawVisibleText(part, x, y, true);
       x += width;
       p = q;
     }
@@ -542,7 +538,6 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
                          x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
     if (visible) {
       const double height = g.TextHeight();
-      QString s = w.Type == TypeTab ? kTabArrow : w.Type == TypeSpace ? kMiddleDot : text();
       if (w.Type == TypePlaceholder) {
         const auto& p = static_cast<const TextPlaceholder&>(w);
         Color c = g.DrawingColor();
@@ -558,14 +553,12 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         g.DrawRoundRectangle(x, y - ascent, w.Width, height + 1, height, height);
         g.SetDrawingColor(c);
       }
-      if (s.size() > 4096 && (x < 0 || x + w.Width > g.Width())) {
-        // A very long word is drawn only around the part that can show.
-        const double average = w.Width / static_cast<double>(s.size());
-        const qsizetype from = std::clamp<qsizetype>(static_cast<qsizetype>(-x / average) - 256, 0, s.size());
-        const qsizetype to = std::clamp<qsizetype>(static_cast<qsizetype>((g.Width() - x) / average) + 256, from, s.size());
-        g.DrawText(s.mid(from, to - from), x + g.TextWidth(s.left(from)), y);
+      if (w.Type == TypeText || w.Type > TypePlaceholder) {
+        // Only the characters that can show are read and drawn: a very
+        // long word is not copied whole to be drawn in part.
+        g.DrawVisibleText(buffer.GetSpans(abs, w.Length()), x, y, true);
       } else {
-        g.DrawText(s, x, y);
+        g.DrawText(w.Type == TypeTab ? kTabArrow : w.Type == TypeSpace ? kMiddleDot : text(), x, y);
       }
     }
     x += w.Width;

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <span>
 
 namespace DerizeVizo {
@@ -33,6 +34,18 @@ struct TextPieces {
   std::span<const Char> second;
 
   qint64 size() const { return static_cast<qint64>(first.size() + second.size()); }
+  // The `count` characters from `from` on (within the pieces).
+  TextPieces Mid(qint64 from, qint64 count) const {
+    const auto f = static_cast<qint64>(first.size());
+    const qint64 end = from + count;
+    TextPieces out;
+    if (from < f) out.first = first.subspan(static_cast<size_t>(from), static_cast<size_t>(std::min(end, f) - from));
+    if (end > f) {
+      const qint64 at = std::max(from, f) - f;
+      out.second = second.subspan(static_cast<size_t>(at), static_cast<size_t>(end - f - at));
+    }
+    return out;
+  }
   // The character at i (0 <= i < size()).
   Char operator[](qint64 i) const {
     const auto f = static_cast<qint64>(first.size());
@@ -56,6 +69,18 @@ struct TextSpans {
   // The character at i (0 <= i < size()); for a few characters, not for loops.
   char32_t operator[](qint64 i) const {
     return narrow ? char32_t(narrowPieces[i]) : units ? char32_t(unitPieces[i]) : widePieces[i];
+  }
+
+  // The `count` characters from `from` on (0 <= from, from + count <= size()).
+  TextSpans Mid(qint64 from, qint64 count) const {
+    TextSpans out = *this;
+    if (narrow)
+      out.narrowPieces = narrowPieces.Mid(from, count);
+    else if (units)
+      out.unitPieces = unitPieces.Mid(from, count);
+    else
+      out.widePieces = widePieces.Mid(from, count);
+    return out;
   }
 
   // Calls visit with the pieces in their own width and returns what it returns.
