@@ -7,7 +7,9 @@
 // The code editor alone on minified JSON of 10 and 40 MB on one line: loaded
 // until highlighted, a keystroke until highlighted again, the caret's blink.
 // The code editor alone on one and three million short lines: loaded until
-// the first screen is painted.
+// the first screen is painted. Both editors on text beyond ASCII (emoji, CJK,
+// mixed scripts with marks, NUL and control characters): loaded until
+// painted and highlighted, with the longest block.
 
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <type_traits>
 #include <memory>
 
 namespace {
@@ -460,6 +463,97 @@ void BM_OneLineJsonCaretBlink(benchmark::State& state) {
   TimePaintedSteps(state, e, [&] { e.editor->RedrawCaret(); });
 }
 
+// Text beyond ASCII, in both editors: the same one-line JSON with an emoji in
+// every record, CJK prose, words of many scripts with combining marks and
+// joined emoji, a line of NULs and a line of control characters. Each is
+// loaded until painted ("shown_ms") and, in the code editor, until its
+// highlighting is done ("quiet_ms"); "blocked_ms" is the longest stretch the
+// event loop did not turn.
+QString EmojiOneLineJson(qsizetype size) {
+  static const char32_t emoji[] = {0x1F600, 0x1F389, 0x1F680, 0x1F44D, 0x1F525, 0x1F4A1, 0x2705, 0x1F30D};
+  QString s = OneLineJson(size);
+  // One emoji for each record's closing brace, where a record ends.
+  QString out;
+  out.reserve(s.size() + s.size() / 100);
+  int n = 0;
+  for (const QChar c : s) {
+    if (c == QLatin1Char('}') && out.endsWith(QLatin1Char('"'))) {
+      out.chop(1);
+      out += QString::fromUcs4(&emoji[n++ % 8], 1) + QLatin1Char('"');
+    }
+    out += c;
+  }
+  return out;
+}
+
+QString RepeatedLines(const QStringList& pieces, qsizetype size, int perLine, const QString& between) {
+  QString s;
+  s.reserve(size + 200);
+  for (int i = 0; s.size() < size; ++i) {
+    s += pieces[(i * 7 + i / 5) % pieces.size()];
+    s += (i + 1) % perLine == 0 ? QStringLiteral("\n") : between;
+  }
+  return s;
+}
+
+const QString& CharsText(int which) {
+  static std::map<int, QString> made;
+  QString& s = made[which];
+  if (!s.isEmpty()) return s;
+  switch (which) {
+    case 0:
+      s = EmojiOneLineJson(10'000'000);
+      break;
+    case 1:
+      s = RepeatedLines({QStringLiteral("今天的天气很好，我们去公园散步。"), QStringLiteral("日本語のテキストを読みます。"),
+                         QStringLiteral("한국어 문장입니다."), QStringLiteral("数据 2024 年、第 3 四半期。")},
+                        10'000'000, 6, QString());
+      break;
+    case 2:
+      s = RepeatedLines({QStringLiteral("cafe\u0301"), QStringLiteral("n\u0303o"), QStringLiteral("αβγ"),
+                         QStringLiteral("Жизнь"), QStringLiteral("שלום"), QStringLiteral("مرحبا"),
+                         QStringLiteral("किताब"), QStringLiteral("สวัสดี"),
+                         QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), QStringLiteral("\u2764\uFE0F"),
+                         QStringLiteral("plain"), QStringLiteral("text")},
+                        10'000'000, 14, QStringLiteral(" "));
+      break;
+    case 3:
+      s = QString(5'000'000, QChar(0));
+      break;
+    default:
+      s.reserve(5'000'000);
+      for (int i = 0; s.size() < 5'000'000; ++i) {
+        const char16_t c = char16_t(1 + i % 31);
+        s += QChar(c == u'\n' || c == u'\r' ? u'\x01' : c);
+      }
+  }
+  return s;
+}
+
+template <typename E>
+void BM_CharsLoad(benchmark::State& state) {
+  const QString& text = CharsText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    E e;
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.Load(text);
+    e.PaintNow();
+    const double shown = timer.nsecsElapsed() / 1e6;
+    double quiet = shown, blocked = shown;
+    if constexpr (std::is_same_v<E, CodeEditor>) {
+      const Quiet after = RunUntilQuiet(e.editor, timer);
+      quiet = std::max(shown, after.quietMs);
+      blocked = std::max(shown, after.blockedMs);
+    }
+    state.SetIterationTime(quiet / 1e3);
+    state.counters["shown_ms"] = shown;
+    state.counters["quiet_ms"] = quiet;
+    state.counters["blocked_ms"] = blocked;
+  }
+}
+
 // Peak resident memory of a child process that loads and paints the text.
 double PeakMegabytes(const char* which) {
   QProcess child;
@@ -522,6 +616,16 @@ BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/end
 BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/1M")->Arg(1'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/2M")->Arg(2'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/3M")->Arg(3'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/emoji_json_10MB")->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/emoji_json_10MB")->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/cjk_10MB")->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/cjk_10MB")->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/mixed_scripts_10MB")->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/mixed_scripts_10MB")->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/nul_line_5MB")->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/nul_line_5MB")->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/control_line_5MB")->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/control_line_5MB")->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -119,6 +119,7 @@ const Case kCases[] = {
     {"linesort-option", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, ToggleIgnoreCase},
     {"xml", "XML Formatter", nullptr, "OutputArea", nullptr},
     {"csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
+    {"diff", "Text Diff", nullptr, "DiffArea", nullptr},
     {"regexp-key", "RegExp Tester",
      [](ToolView* view) {
        if (auto* field = view->findChild<QLineEdit*>(QStringLiteral("PatternField"))) field->setText("[a-z]+");

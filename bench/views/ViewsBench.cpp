@@ -4,7 +4,9 @@
 // the command-line tool a developer would run on the same file (jq, base64,
 // sort -u, xmllint, Miller), also as a whole process. Keystroke cases type
 // one key into an input that has settled and time the output catching up;
-// they have no peer. Change cases (a second paste of as much text, an option
+// they have no peer. Inputs beyond ASCII (emoji, CJK, mixed scripts with
+// combining marks, NUL bytes, a line of control characters) go through the
+// same views beside the ASCII ones. Change cases (a second paste of as much text, an option
 // changed on a million sorted lines) time the view replacing what it already
 // shows, mostly for the blocked stretch of letting the old text go; their
 // peer is the same tool run once more.
@@ -122,6 +124,80 @@ QByteArray Base64Lines(qsizetype size) {
   return out;
 }
 
+// The same records with one emoji in each (an ordinary API dump).
+QByteArray EmojiJson(qsizetype size) {
+  static const char* const emoji[] = {"\xF0\x9F\x98\x80", "\xF0\x9F\x8E\x89", "\xF0\x9F\x9A\x80", "\xF0\x9F\x91\x8D",
+                                      "\xF0\x9F\x94\xA5", "\xF0\x9F\x92\xA1", "\xE2\x9C\x85",     "\xF0\x9F\x8C\x8D"};
+  QByteArray out = "[";
+  for (qint64 i = 0; out.size() < size; ++i) {
+    if (i) out += ',';
+    const QByteArray n = QByteArray::number(i + 1);
+    out += R"({"id":)" + n + R"(,"name":"user )" + n + ' ' + emoji[i % 8] + R"(","email":"user)" + n +
+           R"(@example.com","active":)" + (i % 3 ? "true" : "false") + R"(,"score":)" +
+           QByteArray::number(double(i) * 1.25 + 0.5, 'f', 2) + R"(,"tags":["alpha","beta"]})";
+  }
+  return out + "]";
+}
+
+// Chinese, Japanese and Korean sentences in lines, as a pasted document.
+QByteArray CjkProse(qsizetype size) {
+  static const char* const sentences[] = {
+      "\xE4\xBB\x8A\xE5\xA4\xA9\xE7\x9A\x84\xE5\xA4\xA9\xE6\xB0\x94\xE5\xBE\x88\xE5\xA5\xBD\xEF\xBC\x8C"
+      "\xE6\x88\x91\xE4\xBB\xAC\xE5\x8E\xBB\xE5\x85\xAC\xE5\x9B\xAD\xE6\x95\xA3\xE6\xAD\xA5\xE3\x80\x82",
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"
+      "\xE3\x82\x92\xE8\xAA\xAD\xE3\x81\xBF\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82",
+      "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\xAC\xB8\xEC\x9E\xA5\xEC\x9E\x85\xEB\x8B\x88\xEB\x8B\xA4.",
+      "\xE6\x95\xB0\xE6\x8D\xAE 2024 \xE5\xB9\xB4\xE3\x80\x81\xE7\xAC\xAC 3 \xE5\x9B\x9B\xE5\x8D\x8A\xE6\x9C\x9F\xE3\x80\x82"};
+  std::mt19937 random(5);
+  QByteArray out;
+  qsizetype lineStart = 0;
+  while (out.size() < size) {
+    out += sentences[random() % std::size(sentences)];
+    if (out.size() - lineStart > 160) {
+      out += '\n';
+      lineStart = out.size();
+    }
+  }
+  return out;
+}
+
+// Words of many scripts with combining marks and joined emoji, in lines.
+QByteArray MixedScripts(qsizetype size) {
+  static const char* const words[] = {
+      "cafe\xCC\x81", "n\xCC\x83o", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C",
+      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",
+      "\xE0\xA4\x95\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA4\xBE\xE0\xA4\xAC", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA",
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "\xE2\x9D\xA4\xEF\xB8\x8F",
+      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "plain", "text"};
+  std::mt19937 random(9);
+  QByteArray out;
+  qsizetype lineStart = 0;
+  while (out.size() < size) {
+    out += words[random() % std::size(words)];
+    if (out.size() - lineStart > 100) {
+      out += '\n';
+      lineStart = out.size();
+    } else {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
+// A file of NUL bytes (a log padded after a crash, a preallocated file).
+QByteArray Nuls(qsizetype size) { return QByteArray(size, '\0'); }
+
+// One line of control characters (all but the line ends).
+QByteArray ControlLine(qsizetype size) {
+  QByteArray out;
+  out.reserve(size);
+  for (qsizetype i = 0; out.size() < size; ++i) {
+    const char c = char(1 + i % 31);
+    out += (c == '\n' || c == '\r') ? '\x01' : c;
+  }
+  return out;
+}
+
 QString Input(const QString& name, const Generator& make, qsizetype size) {
   const QString path = Folder().filePath(name);
   if (!QFile::exists(path)) {
@@ -175,6 +251,18 @@ ChildProcess::Run RunPeer(const QStringList& command) {
   return ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
 }
 
+// A peer run through the shell so that its exit code does not count: jq
+// refuses text that is not JSON and diff exits with 1 when files differ,
+// yet each has done the whole of its work by then.
+QStringList AnyExit(const QStringList& command) {
+  return QStringList{"sh", "-c", "\"$@\" >/dev/null 2>&1; exit 0", "sh"} + command;
+}
+
+// The program a peer runs (through the shell or not).
+QString Program(const QStringList& peer) {
+  return peer.size() > 4 && peer[0] == "sh" && peer[3] == "sh" ? peer[4] : peer.value(0);
+}
+
 struct Spec {
   const char* probeCase;
   QString input;
@@ -185,8 +273,7 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   Probed total;
   ChildProcess::Run peer;
   // A missing peer leaves the view's own figures standing, and says so.
-  const bool peerMissing =
-      !spec.peer.isEmpty() && QStandardPaths::findExecutable(spec.peer.first()).isEmpty();
+  const bool peerMissing = !spec.peer.isEmpty() && QStandardPaths::findExecutable(Program(spec.peer)).isEmpty();
   const bool runPeer = !spec.peer.isEmpty() && !peerMissing;
   for (auto _ : state) {
     const Probed probed = RunProbe(spec.probeCase, spec.input);
@@ -217,7 +304,7 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   state.counters["peak_mb"] = double(total.peakKilobytes) / 1024;
   state.counters["window_mb"] = double(total.windowKilobytes) / 1024;
   if (peerMissing)
-    state.SetLabel((spec.peer.first() + " is not installed, no ratio (make bench installs it, see bench/packages)")
+    state.SetLabel((Program(spec.peer) + " is not installed, no ratio (make bench installs it, see bench/packages)")
                        .toStdString());
   if (runPeer) {
     state.counters["peer_ms"] = average(peer.wallMs);
@@ -259,6 +346,36 @@ void RegisterAll() {
   Register("XMLFormatter/10MB", {"xml", xml10, {"xmllint", "--format", xml10}});
   Register("JSONandCSV/csv_to_json_10MB", {"csv", csv10, {"mlr", "--icsv", "--ojson", "cat", csv10}});
   Register("RegExpTester/keystroke_1MB", {"regexp-key", text1, {}});
+
+  // Text beyond ASCII, beside the ASCII cases above: the same views must
+  // keep up with emoji, CJK, marks, NUL and control characters.
+  const QString emoji10 = Input("emoji-10mb.json", EmojiJson, 10 * kMB);
+  const QString emoji1 = Input("emoji-1mb.json", EmojiJson, 1 * kMB);
+  const QString nul5 = Input("nul-5mb.bin", Nuls, 5 * kMB);
+  Register("JSONFormatter/10MB_one_line_emoji", {"json", emoji10, {"jq", ".", emoji10}});
+  Register("JSONFormatter/keystroke_10MB_emoji", {"json-key", emoji10, {}});
+  Register("JSONFormatter/keystroke_1MB_emoji", {"json-key", emoji1, {}});
+  Register("JSONFormatter/5MB_nul", {"json", nul5, AnyExit({"jq", ".", nul5})});
+  Register("TextDiff/5MB_nul", {"diff", nul5, AnyExit({"diff", "-a", nul5, "/dev/null"})});
+  const struct {
+    const char* name;
+    QString path;
+  } others[] = {
+      {"emoji", emoji10},
+      {"cjk", Input("cjk-10mb.txt", CjkProse, 10 * kMB)},
+      {"mixed_scripts", Input("mixed-10mb.txt", MixedScripts, 10 * kMB)},
+      {"nul", Input("nul-10mb.bin", Nuls, 10 * kMB)},
+      {"control_line", Input("control-10mb.txt", ControlLine, 10 * kMB)},
+  };
+  for (const auto& input : others) {
+    const QString& path = input.path;
+    const std::string name(input.name);
+    if (name != "emoji") Register(("JSONFormatter/10MB_" + name).c_str(), {"json", path, AnyExit({"jq", ".", path})});
+    Register(("Base64/encode_10MB_" + name).c_str(), {"base64", path, {"base64", "-w0", path}});
+    Register(("JSONandCSV/csv_to_json_10MB_" + name).c_str(),
+             {"csv", path, AnyExit({"mlr", "--icsv", "--ojson", "cat", path})});
+    Register(("TextDiff/10MB_" + name).c_str(), {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
+  }
   Register("MarkdownPreview/keystroke_1MB", {"markdown-key", markdown1, {}});
 }
 
