@@ -354,23 +354,35 @@ Quiet RunUntilQuiet(DerizeVizo::Editor* editor, const QElapsedTimer& since) {
   return result;
 }
 
+// Loads text into the fresh editor e, timed until painted ("shown_ms") and,
+// in the code editor, until its highlighting is done ("quiet_ms");
+// "blocked_ms" is the longest stretch the event loop did not turn.
+template <typename E>
+void TimeLoad(benchmark::State& state, E& e, const QString& text) {
+  QApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  e.Load(text);
+  e.PaintNow();
+  const double shown = timer.nsecsElapsed() / 1e6;
+  double quiet = shown, blocked = shown;
+  if constexpr (std::is_same_v<E, CodeEditor>) {
+    const Quiet after = RunUntilQuiet(e.editor, timer);
+    quiet = after.quietMs;
+    blocked = std::max(shown, after.blockedMs);
+    state.counters["blocked_after_shown_ms"] = after.blockedMs;
+  }
+  state.SetIterationTime(quiet / 1e3);
+  state.counters["shown_ms"] = shown;
+  state.counters["quiet_ms"] = quiet;
+  state.counters["blocked_ms"] = blocked;
+}
+
 void BM_OneLineJsonLoad(benchmark::State& state) {
   const QString& text = OneLineJsonOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     CodeEditor e;
-    QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    e.Load(text);
-    e.PaintNow();
-    const double shown = timer.nsecsElapsed() / 1e6;
-    const double firstBlock = shown;
-    const Quiet quiet = RunUntilQuiet(e.editor, timer);
-    state.SetIterationTime(quiet.quietMs / 1e3);
-    state.counters["shown_ms"] = shown;
-    state.counters["quiet_ms"] = quiet.quietMs;
-    state.counters["blocked_ms"] = std::max(firstBlock, quiet.blockedMs);
-    state.counters["blocked_after_shown_ms"] = quiet.blockedMs;
+    TimeLoad(state, e, text);
     // (The runs the line shows once highlighting is done.)
     const auto& runs = e.editor->PrivateLines()->GetLine(0)->Words();
     state.counters["runs"] = static_cast<double>(runs.size());
@@ -465,10 +477,8 @@ void BM_OneLineJsonCaretBlink(benchmark::State& state) {
 
 // Text beyond ASCII, in both editors: the same one-line JSON with an emoji in
 // every record, CJK prose, words of many scripts with combining marks and
-// joined emoji, a line of NULs and a line of control characters. Each is
-// loaded until painted ("shown_ms") and, in the code editor, until its
-// highlighting is done ("quiet_ms"); "blocked_ms" is the longest stretch the
-// event loop did not turn.
+// joined emoji, a line of NULs and a line of control characters, each
+// loaded as TimeLoad times it.
 QString EmojiOneLineJson(qsizetype size) {
   static const char32_t emoji[] = {0x1F600, 0x1F389, 0x1F680, 0x1F44D, 0x1F525, 0x1F4A1, 0x2705, 0x1F30D};
   QString s = OneLineJson(size);
@@ -535,22 +545,7 @@ void BM_CharsLoad(benchmark::State& state) {
   const QString& text = CharsText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     E e;
-    QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    e.Load(text);
-    e.PaintNow();
-    const double shown = timer.nsecsElapsed() / 1e6;
-    double quiet = shown, blocked = shown;
-    if constexpr (std::is_same_v<E, CodeEditor>) {
-      const Quiet after = RunUntilQuiet(e.editor, timer);
-      quiet = std::max(shown, after.quietMs);
-      blocked = std::max(shown, after.blockedMs);
-    }
-    state.SetIterationTime(quiet / 1e3);
-    state.counters["shown_ms"] = shown;
-    state.counters["quiet_ms"] = quiet;
-    state.counters["blocked_ms"] = blocked;
+    TimeLoad(state, e, text);
   }
 }
 

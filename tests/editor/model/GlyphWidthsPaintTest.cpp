@@ -2,6 +2,7 @@
 #include "editor/model/GlyphWidths.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/TextLine.h"
+#include "tests/editor/model/PaintSurface.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFontMetricsF>
@@ -18,17 +19,7 @@ using namespace DerizeVizo;
 
 namespace {
 
-struct Surface {
-  explicit Surface(int w = 600, int h = 40) : image(w, h, QImage::Format_ARGB32) {
-    image.fill(Qt::white);
-    painter = std::make_unique<QPainter>(&image);
-    g = std::make_unique<Graphics>(*painter, w, h);
-  }
-  ~Surface() { painter->end(); }
-  QImage image;
-  std::unique_ptr<QPainter> painter;
-  std::unique_ptr<Graphics> g;
-};
+using Surface = PaintSurface;
 
 // Texts of every kind of character the editor meets in real data, each
 // beside ASCII and repeated past the length of a run shaped at once.
@@ -95,7 +86,6 @@ TEST(GlyphWidths, TextMeasuresAsTheFontShapesItWhole) {
 // NUL is held as code 1 and shown as its picture: measured as that picture.
 TEST(GlyphWidths, AShownNulMeasuresAsItsPicture) {
   Surface s;
-  s.g->SetFont(u"Menlo"_qs, 12, false, false, false);
   const std::vector<Latin1> cells{'a', 1, 1, 'b', 0, 1};
   TextSpans spans;
   spans.narrowPieces = {std::span<const Latin1>(cells), {}};
@@ -133,10 +123,7 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
     while (text.size() < 9000) text += unit;
     for (const double x : {0.0, -20000.0 - 0.5}) {
       Surface part(300, 30), whole(300, 30);
-      for (Surface* s : {&part, &whole}) {
-        s->g->SetFont(u"Menlo"_qs, 12, false, false, false);
-        s->g->SetDrawingColor(kBlack);
-      }
+      for (Surface* s : {&part, &whole}) s->g->SetDrawingColor(kBlack);
       const std::u32string cells = text.toStdU32String();
       TextSpans spans;
       spans.narrow = false;
@@ -152,7 +139,6 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
 // A long line of NULs is measured and painted without shaping it whole.
 TEST(GlyphWidths, ALongLineOfNulsPaintsAndMeasures) {
   Surface s(300, 30);
-  s.g->SetFont(u"Menlo"_qs, 12, false, false, false);
   GapBuffer buffer;
   buffer.SetText(QString(1 << 20, QChar(0)));
   TextLinePtr line = MakeTextLine(0, buffer.Length(), 0, 4, 0, -1);
