@@ -11,6 +11,7 @@
 namespace {
 
 const char* const kUnreachable = "The update server could not be reached.";
+const char* const kTooSlow = "The update server did not answer in time.";
 
 bool Fetchable(const QUrl& url) {
   return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
@@ -40,7 +41,16 @@ Checker::Checker(QString feedURL, QString currentVersion, QString product, SendF
     : CurrentVersion(std::move(currentVersion)),
       FeedURL(std::move(feedURL)),
       Product(std::move(product)),
-      mSend(send ? std::move(send) : DefaultSend()) {}
+      mSend(send ? std::move(send) : DefaultSend()) {
+  mDeadline.setSingleShot(true);
+  // Qt's own time-out measures silence, which a server sending a byte now
+  // and then never lets happen.
+  Guarded::Connect(&mDeadline, &QTimer::timeout, this, [this] {
+    if (!mConnection) return;
+    ReleaseConnection(true);
+    Finish(Outcome::Failed, kTooSlow);
+  });
+}
 
 Checker::~Checker() { ReleaseConnection(true); }
 
@@ -61,27 +71,36 @@ void Checker::Start(FinishedDelegate handler) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(mTimeout);
     connection = mSend(request);
   }
   if (connection == nullptr) {
     Finish(Outcome::Failed, kUnreachable);
     return;
   }
+  // Without a bound, Qt's HTTP thread reads as fast as the server sends
+  // (and hands a chunked body over only when the socket runs dry), however
+  // far behind this thread is.
+  connection->setReadBufferSize(kReadBuffer);
   mConnection = connection;
+  mContent.clear();
+  mDeadline.start(mTimeout);
   Guarded::Connect(connection, &QNetworkReply::readyRead, this, [this, connection] { Arrived(connection); });
   Guarded::Connect(connection, &QNetworkReply::finished, this, [this, connection] { Finished(connection); });
 }
 
 void Checker::Arrived(QNetworkReply* connection) {
-  if (connection != mConnection || connection->bytesAvailable() <= kFeedLimit) return;
+  if (connection != mConnection) return;
+  // One byte past the limit is enough to know the body is no feed.
+  mContent += connection->read(kFeedLimit + 1 - mContent.size());
+  if (mContent.size() <= kFeedLimit) return;
   // Too large to be a feed, or endless: stop it here rather than keep it.
   const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   ReleaseConnection(true);
   if (status.isValid() && status.toInt() != 200)
     Finish(Outcome::Failed, "The update server answered with status " + QString::number(status.toInt()) + ".");
   else
-    Finish(Outcome::Failed, "The update information could not be read.");
+    Finish(Outcome::Failed, "The update server sent more than " + QString::number(kFeedLimit / 1024) +
+                                " KB, which is too much for update information.");
 }
 
 void Checker::Cancel() {
@@ -95,12 +114,15 @@ void Checker::Finished(QNetworkReply* connection) {
   // Qt reports HTTP error statuses as errors too; those are answers.
   const bool answered = status.isValid() && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
   if (answered) {
-    // One byte past the limit is enough to know the body is no feed.
-    const QByteArray content = connection->read(kFeedLimit + 1);
-    HandleContent(connection, status.toInt(), content.size() > kFeedLimit ? QByteArray() : content);
+    Arrived(connection);
+    // Arrived ends the check when the body is past the limit.
+    if (connection == mConnection) {
+      const QByteArray content = mContent;
+      HandleContent(connection, status.toInt(), content);
+    }
   } else if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-    // A check the checker abandons never gets here, so this is the time-out.
-    HandleError(connection, "The update server did not answer in time.");
+    // A check the checker abandons never gets here, so this is a time-out.
+    HandleError(connection, kTooSlow);
   } else {
     // "Unknown error" is what a reply says when its error came without a
     // message.
@@ -144,6 +166,8 @@ void Checker::Finish(Outcome result, const QString& message) {
 }
 
 void Checker::ReleaseConnection(bool abort) {
+  mDeadline.stop();
+  mContent.clear();
   if (!mConnection) return;
   QNetworkReply* connection = mConnection;
   mConnection = nullptr;

@@ -2,9 +2,11 @@
 
 #include "app/update/UpdateKit.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,8 @@ using CheckerMaker = Checker*(const QString& feedURL, const QString& currentVers
 //
 // Only http and https feed addresses are fetched; redirects are not
 // followed, so a moved feed fails with its status. Certificates are checked.
+// The body is counted as it arrives and never read past kFeedLimit, and the
+// whole check has one deadline, however the server paces its bytes.
 // Everything runs on the user-interface thread; the handler may run inside
 // Start when the request cannot be sent, and it may start the next check.
 class Checker : public QObject {
@@ -53,6 +57,8 @@ class Checker : public QObject {
   // A feed is a few hundred bytes; a body past this is not one, and is not
   // read any further.
   static constexpr qint64 kFeedLimit = 256 * 1024;
+  // What the HTTP client may hold of the body before the checker reads it.
+  static constexpr qint64 kReadBuffer = 64 * 1024;
 
   Checker(QString feedURL, QString currentVersion, QString product, SendFunction send = {});
   ~Checker() override;
@@ -64,7 +70,7 @@ class Checker : public QObject {
   // Abandons the check in flight; its handler is never called.
   virtual void Cancel();
 
-  // How long the server may stay silent before the check fails.
+  // How long a check may take in all before it fails, from its Start.
   void SetTimeout(int milliseconds) { mTimeout = milliseconds; }
 
   QString CurrentVersion;
@@ -89,8 +95,11 @@ class Checker : public QObject {
   void ReleaseConnection(bool abort);
 
   QPointer<QNetworkReply> mConnection;
+  // What has arrived of the body, at most kFeedLimit + 1 bytes.
+  QByteArray mContent;
   FinishedDelegate mHandler;
   SendFunction mSend;
+  QTimer mDeadline;
   int mTimeout = kTimeoutMilliseconds;
 };
 

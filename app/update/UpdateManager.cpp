@@ -15,6 +15,8 @@ bool mUserInitiated = false;
 
 UpdateKit::SendFunction gSend;
 std::function<qint64()> gClock;
+// The checks' deadline in milliseconds; 0 keeps the checker's own.
+int gTimeout = 0;
 
 qint64 Now() { return gClock ? gClock() : QDateTime::currentSecsSinceEpoch(); }
 
@@ -61,6 +63,7 @@ void Start(bool userInitiated) {
   mUserInitiated = userInitiated;
   auto* checker = UpdateKit::NewChecker(FeedURL(), CurrentVersion(), kProduct, gSend);
   mChecker = checker;
+  if (gTimeout > 0) checker->SetTimeout(gTimeout);
   checker->Start([](UpdateKit::Checker& done) { Finished(done); });
 }
 
@@ -100,6 +103,8 @@ void SetSendForTesting(UpdateKit::SendFunction send) { gSend = std::move(send); 
 
 void SetClockForTesting(std::function<qint64()> clock) { gClock = std::move(clock); }
 
+void SetTimeoutForTesting(int milliseconds) { gTimeout = milliseconds; }
+
 void ResetForTesting() {
   if (mChecker) {
     mChecker->Cancel();
@@ -108,6 +113,7 @@ void ResetForTesting() {
   mChecker = nullptr;
   mUserInitiated = false;
   gClock = nullptr;
+  gTimeout = 0;
 }
 
 }  // namespace UpdateManager

@@ -53,10 +53,12 @@ void ShowInfo(const QString& message, const QString& explanation);
 bool Checking();
 
 // Tests: how checks reach the network (empty: the application's own HTTP
-// client), the clock in seconds since 1970 (empty: the system clock), and
-// forgetting a check in flight without calling its handler.
+// client), the clock in seconds since 1970 (empty: the system clock), the
+// checks' deadline (0: the checker's own), and forgetting a check in flight
+// without calling its handler.
 void SetSendForTesting(UpdateKit::SendFunction send);
 void SetClockForTesting(std::function<qint64()> clock);
+void SetTimeoutForTesting(int milliseconds);
 void ResetForTesting();
 
 }  // namespace UpdateManager

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QPointer>
@@ -18,10 +19,13 @@
 // An HTTP server on a loopback address for tests of code that fetches over
 // HTTP, so that no test reaches the network. It keeps every whole request it
 // got (head and body) and answers it either with the canned response set
-// last (Respond: after its delay, or never) or through a handler that writes
-// to the socket as it likes: broken status lines, cut bodies, endless
-// bodies. It stops by itself after `lifetimeMs`, closing every connection,
-// so a test that goes wrong cannot leave it running.
+// for its path (Route) or last (Respond: after its delay, or never), or
+// through a handler that writes to the socket as it likes: broken status
+// lines, cut bodies, endless or dripping bodies, broken chunked framing.
+// A HEAD request gets the canned head without its body. A connection kept
+// open may carry further requests, each answered in turn. It stops by
+// itself after `lifetimeMs`, closing every connection, so a test that goes
+// wrong cannot leave it running.
 class LocalHttpServer {
  public:
   struct Request {
@@ -69,6 +73,10 @@ class LocalHttpServer {
 
   void Respond(Response response) { mResponse = std::move(response); }
   void Respond(int status, QByteArray body) { mResponse = Response{status, std::move(body), {}, 0}; }
+  // The canned response for requests to `path` (the request target as
+  // sent, query included); other paths get the one set by Respond. A chain
+  // of redirects is a route per hop.
+  void Route(const QByteArray& path, Response response) { mRoutes.insert(path, std::move(response)); }
 
   // "http://<address>:<port>".
   QString Origin() const {
@@ -131,75 +139,122 @@ class LocalHttpServer {
   // A complete response with Content-Length, closing the connection. A 204
   // or 304 answer carries no body, whatever Content-Length says.
   static void Reply(QTcpSocket* socket, int status, const QByteArray& body, const QList<QByteArray>& headers = {}) {
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
-    reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
-    for (const QByteArray& header : headers) reply += header + "\r\n";
-    reply += "\r\n";
-    if (status != 204 && status != 304) reply += body;
-    socket->write(reply);
+    socket->write(Head(status, body.size(), headers, Connection::Close));
+    if (status != 204 && status != 304) socket->write(body);
+    socket->disconnectFromHost();
+  }
+
+  // The answer to a HEAD request as a keep-alive server gives it: the
+  // head, with the Content-Length the body would have, and the connection
+  // left open. A client that waits for the body waits for ever.
+  static void ReplyHead(QTcpSocket* socket, int status, qint64 contentLength, const QList<QByteArray>& headers = {}) {
+    socket->write(Head(status, contentLength, headers, Connection::KeepAlive));
+  }
+
+  // A 200 head announcing a chunked body, then `raw` as it stands (chunks
+  // written by the test, well-formed or not), then the connection closes.
+  static void ReplyChunked(QTcpSocket* socket, const QByteArray& raw, const QList<QByteArray>& headers = {}) {
+    socket->write(Head(200, -1, QList<QByteArray>{"Transfer-Encoding: chunked"} + headers, Connection::Close) + raw);
     socket->disconnectFromHost();
   }
 
   // How an endless body is framed.
-  // (Qt 6.4's client stalls on an endless chunked body from a server in
-  // its own process after a few hundred KB, so there is no such framing
-  // here; the client code under test reads every framing the same way.)
   enum class Endless {
     Unframed,    // no length; the body would end when the connection closes
     HugeLength,  // Content-Length of 1 TiB
+    Chunked,     // chunks of 64 KB, never the last one
   };
 
   // A 200 answer whose body never ends: `unit` again and again, written as
   // fast as the client reads it, until the client goes away or the server
-  // stops.
+  // stops. `written`, when given, counts the body bytes handed to the
+  // socket (chunk framing included), so a test can see how far ahead of
+  // its reading the client let the server get.
   static void ReplyEndless(QTcpSocket* socket, Endless framing, const QList<QByteArray>& headers = {},
-                           const QByteArray& unit = "a") {
+                           const QByteArray& unit = "a", std::shared_ptr<qint64> written = {}) {
     QByteArray head = "HTTP/1.1 200 OK\r\n";
     if (framing == Endless::HugeLength) head += "Content-Length: 1099511627776\r\n";
+    if (framing == Endless::Chunked) head += "Transfer-Encoding: chunked\r\n";
     for (const QByteArray& header : headers) head += header + "\r\n";
     socket->write(head + "\r\n");
-    const QByteArray block = unit.repeated(64 * 1024 / unit.size());
-    // Blocks as fast as the client takes them, a few MB ahead at most,
-    // so the test's memory stays small.
+    QByteArray block = unit.repeated(64 * 1024 / unit.size());
+    if (framing == Endless::Chunked) block = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+    // Blocks as fast as the client takes them, a few blocks ahead of the
+    // kernel's buffers at most, so the test's memory stays small.
     auto* pump = new QTimer(socket);
-    QObject::connect(pump, &QTimer::timeout, socket, [socket, block] {
-      while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 64 * block.size())
+    QObject::connect(pump, &QTimer::timeout, socket, [socket, block, written] {
+      while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * block.size()) {
         socket->write(block);
+        if (written) *written += block.size();
+      }
     });
     pump->start(0);
   }
 
+  // A 200 answer that announces `announced` bytes (or none: -1) and then
+  // sends one byte of `unit` every `intervalMs`, without end, as a stalled
+  // or hostile server does: every byte comes well within any time-out of
+  // silence.
+  static void ReplyDripping(QTcpSocket* socket, int intervalMs, qint64 announced = -1, const QByteArray& unit = "{") {
+    socket->write(Head(200, announced, {}, Connection::KeepAlive));
+    auto* drip = new QTimer(socket);
+    auto at = std::make_shared<qsizetype>(0);
+    QObject::connect(drip, &QTimer::timeout, socket, [socket, unit, at] {
+      if (socket->state() != QAbstractSocket::ConnectedState) return;
+      socket->write(unit.mid(*at % unit.size(), 1));
+      ++*at;
+    });
+    drip->start(intervalMs);
+  }
+
  private:
+  enum class Connection { Close, KeepAlive };
+
+  // The status line and header lines with the blank line after them; a
+  // negative length writes no Content-Length.
+  static QByteArray Head(int status, qint64 contentLength, const QList<QByteArray>& headers, Connection connection) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n";
+    if (contentLength >= 0) head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+    if (connection == Connection::Close) head += "Connection: close\r\n";
+    for (const QByteArray& header : headers) head += header + "\r\n";
+    return head + "\r\n";
+  }
+
   void Accept() {
     while (QTcpSocket* socket = mServer.nextPendingConnection()) {
       mSockets << socket;
       auto buffer = std::make_shared<QByteArray>();
-      auto done = std::make_shared<bool>(false);
-      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, done] {
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         *buffer += socket->readAll();
-        if (*done) return;
-        std::optional<Request> taken = Take(*buffer);
-        if (!taken) return;
-        const Request& request = *taken;
-        *done = true;
-        mRequests << request;
-        if (mHandler)
-          mHandler(socket, request);
-        else
-          Answer(socket, mResponse);
+        // Requests are answered one after another, as a client that does
+        // not pipeline sends them.
+        while (std::optional<Request> taken = Take(*buffer)) {
+          const Request request = std::move(*taken);
+          mRequests << request;
+          if (mHandler)
+            mHandler(socket, request);
+          else
+            Answer(socket, request, mRoutes.value(request.target, mResponse));
+        }
       });
       QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
   }
 
-  static void Answer(QTcpSocket* socket, const Response& response) {
+  static void Answer(QTcpSocket* socket, const Request& request, const Response& response) {
     if (response.delayMs < 0) return;
     QPointer<QTcpSocket> guard(socket);
-    QTimer::singleShot(response.delayMs, socket, [guard, response] {
+    const bool head = request.method == "HEAD";
+    QTimer::singleShot(response.delayMs, socket, [guard, response, head] {
       if (!guard) return;
       QList<QByteArray> headers{"Content-Type: application/json"};
       headers += response.headers;
-      Reply(guard, response.status, response.body, headers);
+      if (head) {
+        guard->write(Head(response.status, response.body.size(), headers, Connection::Close));
+        guard->disconnectFromHost();
+      } else {
+        Reply(guard, response.status, response.body, headers);
+      }
     });
   }
 
@@ -207,6 +262,7 @@ class LocalHttpServer {
   QTcpServer mServer;
   QTimer mLifetime;
   Response mResponse;
+  QHash<QByteArray, Response> mRoutes;
   QList<Request> mRequests;
   QList<QPointer<QTcpSocket>> mSockets;
 };

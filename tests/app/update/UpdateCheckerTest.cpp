@@ -72,8 +72,9 @@ TEST(UpdateChecker, AnswersOfTheServerEndInTheirOutcome) {
   }
 }
 
-// A body far larger than a feed, or one that never ends, is cut off and
-// fails the check; the status still decides first.
+// A body far larger than a feed, or one that never ends, whatever its
+// framing, is cut off at the limit as it arrives and fails the check naming
+// the limit; the status still decides first.
 TEST(UpdateChecker, BodiesPastTheFeedLimitFail) {
   struct Case {
     int status;
@@ -81,19 +82,22 @@ TEST(UpdateChecker, BodiesPastTheFeedLimitFail) {
     QByteArray body;  // when not endless
     const char* message;
   };
+  const char* const tooMuch = "The update server sent more than 256 KB, which is too much for update information.";
   const QByteArray padded = R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit, 'n') + "\"}";
   const QByteArray fits = R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit - 40, 'n') + "\"}";
   const Case cases[] = {
-      {200, LocalHttpServer::Endless::Unframed, {}, "The update information could not be read."},
-      {200, LocalHttpServer::Endless::HugeLength, {}, "The update information could not be read."},
-      {200, std::nullopt, padded, "The update information could not be read."},
+      {200, LocalHttpServer::Endless::Unframed, {}, tooMuch},
+      {200, LocalHttpServer::Endless::HugeLength, {}, tooMuch},
+      {200, LocalHttpServer::Endless::Chunked, {}, tooMuch},
+      {200, std::nullopt, padded, tooMuch},
       {404, std::nullopt, QByteArray(4 * UpdateKit::Checker::kFeedLimit, ' '), "The update server answered with status 404."},
       {200, std::nullopt, fits, ""},
   };
   for (const Case& c : cases) {
-    LocalHttpServer server([&c](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    auto written = std::make_shared<qint64>(0);
+    LocalHttpServer server([&c, written](QTcpSocket* socket, const LocalHttpServer::Request&) {
       if (c.endless)
-        LocalHttpServer::ReplyEndless(socket, *c.endless);
+        LocalHttpServer::ReplyEndless(socket, *c.endless, {}, "a", written);
       else
         LocalHttpServer::Reply(socket, c.status, c.body);
     });
@@ -101,6 +105,25 @@ TEST(UpdateChecker, BodiesPastTheFeedLimitFail) {
     ASSERT_TRUE(run.Run()) << c.message;
     EXPECT_EQ(run.calls, 1);
     EXPECT_EQ(run.checker.ErrorMessage, c.message) << c.body.size();
+    // Read as it arrives: the server got no further than the socket
+    // buffers allow past the limit.
+    EXPECT_LT(*written, 24 * 1024 * 1024) << c.message;
+  }
+}
+
+// A server that sends a byte now and then never lets Qt's time-out of
+// silence run out: the check's one deadline ends it all the same.
+TEST(UpdateChecker, AServerThatDripsFailsAtTheDeadline) {
+  for (qint64 announced : {-1, 100000}) {
+    LocalHttpServer server([announced](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      LocalHttpServer::ReplyDripping(socket, 50, announced);
+    });
+    CheckRun run(server.Url());
+    run.checker.SetTimeout(600);
+    ASSERT_TRUE(run.Run(8000)) << announced;
+    EXPECT_EQ(run.checker.Result, Outcome::Failed);
+    EXPECT_EQ(run.checker.ErrorMessage, "The update server did not answer in time.");
+    EXPECT_FALSE(run.checker.Release);
   }
 }
 

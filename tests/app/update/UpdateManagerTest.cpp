@@ -217,6 +217,26 @@ TEST_F(UpdateManagerTest, ARequestWhileACheckRunsIsDroppedAndTheCheckKeepsItsMod
   EXPECT_EQ(mDialogs.size(), 1);
 }
 
+// Help > Check for Updates… against a feed that drips: the check fails at
+// its deadline with a dialog, and the next check runs.
+TEST_F(UpdateManagerTest, ADrippingFeedFailsAtTheDeadlineAndTheNextCheckRuns) {
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::ReplyDripping(socket, 50);
+  });
+  UseServer(server);
+  UpdateManager::SetTimeoutForTesting(500);
+  const QString failed =
+      "Mossglint could not check for updates. | The update server did not answer in time. Please check your "
+      "internet connection and try again.";
+  for (int i = 1; i <= 2; ++i) {
+    UpdateManager::CheckNow();
+    ASSERT_TRUE(Settled()) << i;
+    EXPECT_EQ(server.Requests().size(), i);
+    ASSERT_EQ(mDialogs.size(), i);
+    EXPECT_EQ(mDialogs.last(), failed);
+  }
+}
+
 TEST_F(UpdateManagerTest, ANewerReleaseOpensANewWindowEachTime) {
   LocalHttpServer server;
   UseServer(server);
