@@ -1,10 +1,47 @@
 #include "tools/rest/Credentials.h"
 
-#include <QStringList>
+#include <QByteArray>
 
 namespace Credentials {
 
 namespace {
+
+// Words that make a name secret wherever they stand in it.
+const QLatin1StringView kSecretWords[] = {
+    QLatin1StringView("auth"),       QLatin1StringView("authorization"), QLatin1StringView("authentication"),
+    QLatin1StringView("token"),      QLatin1StringView("secret"),        QLatin1StringView("password"),
+    QLatin1StringView("passwd"),     QLatin1StringView("pwd"),           QLatin1StringView("passphrase"),
+    QLatin1StringView("cookie"),     QLatin1StringView("session"),       QLatin1StringView("sessionid"),
+    QLatin1StringView("sessid"),     QLatin1StringView("jwt"),           QLatin1StringView("sig"),
+    QLatin1StringView("signature"),  QLatin1StringView("key"),           QLatin1StringView("apikey"),
+    QLatin1StringView("credential"), QLatin1StringView("credentials"),   QLatin1StringView("bearer"),
+    QLatin1StringView("otp"),        QLatin1StringView("csrf"),          QLatin1StringView("xsrf"),
+};
+
+// Secret words long enough to be recognised at the end of a word written
+// together with another ("accesstoken", "clientsecret", "phpsessid").
+const QLatin1StringView kJoinedEndings[] = {
+    QLatin1StringView("token"),  QLatin1StringView("secret"),    QLatin1StringView("password"),
+    QLatin1StringView("passwd"), QLatin1StringView("apikey"),    QLatin1StringView("sessionid"),
+    QLatin1StringView("sessid"), QLatin1StringView("signature"),
+};
+
+// Words that are a secret's whole name ("?code=", "X-Access") but are
+// harmless beside others ("Country-Code", "Access-Control-Request-Method").
+const QLatin1StringView kWholeNames[] = {
+    QLatin1StringView("code"),
+    QLatin1StringView("access"),
+    QLatin1StringView("pass"),
+    QLatin1StringView("sid"),
+};
+
+bool IsSecretWord(const QString& part) {
+  for (QLatin1StringView word : kSecretWords)
+    if (part == word) return true;
+  for (QLatin1StringView ending : kJoinedEndings)
+    if (part.size() > ending.size() && part.endsWith(ending)) return true;
+  return false;
+}
 
 // "user:pass@" before the host of a URL with or without a scheme.
 QString WithoutUserInfo(const QString& url) {
@@ -20,27 +57,65 @@ QString WithoutUserInfo(const QString& url) {
   return url.left(hostStart) + url.mid(at + 1);
 }
 
-// "a=1&api_key=s" becomes "a=1&api_key=". Names are compared as written and
-// percent-decoded, so "api%5Fkey" is a key too.
-QString WithoutSecretParameters(const QString& parameters) {
-  QStringList pairs = parameters.split(QLatin1Char('&'));
-  for (QString& pair : pairs) {
+// A name as written or percent-decoded ("api%5Fkey" is a key too).
+bool IsCredentialField(QStringView name) {
+  if (IsCredentialName(name)) return true;
+  QByteArray encoded = name.toUtf8();
+  encoded.replace('+', ' ');
+  return IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+}
+
+// Empties the value of every credential pair in `text`, whose pairs are
+// separated by any of `separators`.
+QString WithoutSecretPairs(const QString& text, QStringView separators) {
+  QString clean;
+  clean.reserve(text.size());
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !separators.contains(text.at(end))) ++end;
+    const QStringView pair = QStringView(text).sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    if (equals < 0) continue;
-    const QString name = pair.left(equals);
-    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(name.toUtf8().replace('+', ' ')));
-    if (IsCredentialName(name) || IsCredentialName(decoded)) pair.truncate(equals + 1);
+    clean += equals >= 0 && IsCredentialField(pair.first(equals).trimmed()) ? pair.first(equals + 1) : pair;
+    if (end < text.size()) clean += text.at(end);
+    start = end + 1;
   }
-  return pairs.join(QLatin1Char('&'));
+  return clean;
 }
 
 }  // namespace
 
+QStringList NameParts(QStringView name) {
+  QStringList parts;
+  QString part;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const QChar c = name.at(i);
+    if (!c.isLetterOrNumber()) {
+      if (!part.isEmpty()) parts << std::exchange(part, QString());
+      continue;
+    }
+    if (c.isUpper() && !part.isEmpty()) {
+      const QChar before = name.at(i - 1);
+      const bool afterLower = before.isLower() || before.isDigit();
+      // The last capital of a run that goes on in lower case begins a word:
+      // "APIKey" is API and Key.
+      const bool endsRun = before.isUpper() && i + 1 < name.size() && name.at(i + 1).isLower();
+      if (afterLower || endsRun) parts << std::exchange(part, QString());
+    }
+    part += c.toLower();
+  }
+  if (!part.isEmpty()) parts << part;
+  return parts;
+}
+
 bool IsCredentialName(QStringView name) {
-  const QString lower = name.trimmed().toString().toLower();
-  if (lower == QLatin1StringView("cookie")) return true;
-  for (const char* word : {"auth", "key", "token", "secret", "password", "passwd"})
-    if (lower.contains(QLatin1StringView(word))) return true;
+  QStringList parts = NameParts(name);
+  for (const QString& part : parts)
+    if (IsSecretWord(part)) return true;
+  if (parts.size() == 2 && parts.first() == QLatin1StringView("x")) parts.removeFirst();
+  if (parts.size() != 1) return false;
+  for (QLatin1StringView word : kWholeNames)
+    if (parts.first() == word) return true;
   return false;
 }
 
@@ -50,12 +125,14 @@ QString WithoutCredentials(const QString& url) {
   const qsizetype query = clean.indexOf(QLatin1Char('?'));
   QString tail;
   if (fragment >= 0) {
-    tail = QLatin1Char('#') + WithoutSecretParameters(clean.mid(fragment + 1));
+    tail = QLatin1Char('#') + WithoutSecretPairs(clean.mid(fragment + 1), u"&");
     clean.truncate(fragment);
   }
   if (query >= 0 && (fragment < 0 || query < fragment))
-    clean = clean.left(query + 1) + WithoutSecretParameters(clean.mid(query + 1));
+    clean = clean.left(query + 1) + WithoutSecretPairs(clean.mid(query + 1), u"&");
   return clean + tail;
 }
+
+QString WithoutFormCredentials(const QString& body) { return WithoutSecretPairs(body, u"&\r\n"); }
 
 }  // namespace Credentials

@@ -255,9 +255,8 @@ QString RestClientUI::SampleRequested() {
 }
 
 void RestClientUI::ClearRequested() {
-  // A request in flight ends with the clear: its reply must not refill the
-  // emptied response.
-  if (mIsSending) CancelRequest();
+  // Clearing empties the form, not the exchange: a request in flight goes
+  // on (Send still reads Cancel) and its reply fills the response.
   ApplySpec(RestSpec());
   ClearResponse();
   SetStatus(QString(), false);

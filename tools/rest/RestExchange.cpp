@@ -11,6 +11,11 @@
 
 namespace {
 
+bool IsMethod(const QByteArray& method, const char* name) { return method.compare(name, Qt::CaseInsensitive) == 0; }
+
+// Any letter case, as the request model reads it.
+bool IsHead(const QByteArray& method) { return IsMethod(method, "HEAD"); }
+
 bool IsWebScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https");
@@ -87,9 +92,20 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
   }
   const bool hasBody = !body.isEmpty();
   if (hasBody) request.setHeader(QNetworkRequest::ContentTypeHeader, mSpec.ContentType());
-  QNetworkReply* reply = hasBody ? mManager.sendCustomRequest(request, method, body)
-                                 : mManager.sendCustomRequest(request, method);
+  QNetworkReply* reply = nullptr;
+  if (IsHead(method))
+    // Sent as a custom verb, HEAD would make Qt wait for the body its
+    // Content-Length announces, which never comes.
+    reply = mManager.head(request);
+  else
+    reply = hasBody ? mManager.sendCustomRequest(request, method, body) : mManager.sendCustomRequest(request, method);
+  // Qt's HTTP thread otherwise reads as fast as the server sends, whether
+  // or not this side keeps up (and a chunked body reaches this side only
+  // when the socket runs dry): with a bounded buffer it waits for reading.
+  reply->setReadBufferSize(kReadBuffer);
   mReply = reply;
+  mMethod = method;
+  mSentBody = body;
   mBody.clear();
   if (!mSpec.VerifyCertificates)
     Guarded::Connect(reply, &QNetworkReply::sslErrors, this,
@@ -151,15 +167,14 @@ void RestExchange::ReplyFinished(bool cut) {
       Fail(QStringLiteral("The server redirected more than %1 times.").arg(kMaxHops));
       return;
     }
-    QByteArray method = reply->operation() == QNetworkAccessManager::CustomOperation
-                            ? reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray()
-                            : QByteArray();
-    if (method.isEmpty()) method = mSpec.Method.toUtf8();
-    QByteArray body;
-    if (status == 303) {
-      if (method.compare("HEAD", Qt::CaseInsensitive) != 0) method = "GET";
-    } else if (mSpec.SendsBody()) {
-      body = mSpec.EffectiveBody().toUtf8();
+    // As browsers and curl do: a POST answered with 301 or 302, and
+    // anything but HEAD answered with 303, becomes a GET without its body
+    // (and so without its content type); 307 and 308 repeat the request.
+    QByteArray method = mMethod;
+    QByteArray body = mSentBody;
+    if ((status == 303 && !IsHead(method)) || ((status == 301 || status == 302) && IsMethod(method, "POST"))) {
+      method = "GET";
+      body.clear();
     }
     // Credentials go only to the origin they were written for.
     Send(next, method, body, SameOrigin(next, mFirstUrl));

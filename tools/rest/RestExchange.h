@@ -16,14 +16,16 @@
 
 
 
-// One HTTP exchange of the REST Client: sends a request, follows redirects
-// itself when the request asks (so every hop is checked: http and https
-// only, at most kMaxHops, 303 becomes GET, no credential header to another
-// origin), and ends in exactly one of Finished or Failed, unless cancelled.
-// 4xx and 5xx answers are responses; a body that cannot be decompressed is
-// a failure. At most kBodyLimit bytes of a body are kept: reading stops
-// there and the response says it was cut. The time-out is the whole
-// exchange's, not the longest silence.
+// One HTTP exchange of the REST Client: sends a request (HEAD as a request
+// without a body), follows redirects itself when the request asks (so every
+// hop is checked: http and https only, at most kMaxHops, a POST after 301
+// or 302 and anything but HEAD after 303 become a GET without a body, no
+// credential header to another origin), and ends in exactly one of Finished
+// or Failed, unless cancelled. 4xx and 5xx answers are responses; a body
+// that cannot be decompressed is a failure. At most kBodyLimit bytes of a
+// body are kept, counted as they arrive: reading stops there, whatever the
+// framing and pace, and the response says it was cut. The time-out is the
+// whole exchange's, not the longest silence.
 class RestExchange : public QObject {
   Q_OBJECT
 
@@ -31,6 +33,8 @@ class RestExchange : public QObject {
   static constexpr int kMaxHops = 10;
   // As for files the app opens: 50 MB.
   static constexpr qint64 kBodyLimit = 50LL * 1024 * 1024;
+  // What Qt may hold of a body that has not been read yet.
+  static constexpr qint64 kReadBuffer = 256 * 1024;
 
   struct Response {
     int status = 0;
@@ -65,6 +69,9 @@ class RestExchange : public QObject {
   QTimer mTimeout;
   RestSpec mSpec;
   QUrl mFirstUrl;
+  // The method and body of the current hop.
+  QByteArray mMethod;
+  QByteArray mSentBody;
   // What has arrived of the current hop's body, at most kBodyLimit + 1.
   QByteArray mBody;
   int mHops = 0;

@@ -46,12 +46,24 @@ QString CleanBody(QString body) {
   return QString::fromUtf8(bytes.left(end)) + QLatin1StringView(kBodyCut);
 }
 
+// A form body's fields are as secret as a URL's parameters: a body of the
+// form kind, or one that goes out with the form's content type.
+bool IsFormBody(const QJsonObject& record) {
+  if (record.value(QStringLiteral("bodyType")).toInteger() == RestSpec::BodyForm) return true;
+  RestSpec headers;
+  headers.Headers = record.value(QStringLiteral("headers")).toString();
+  return headers.HeaderValue(QStringLiteral("Content-Type"))
+      .contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive);
+}
+
 QJsonObject Clean(QJsonObject record) {
+  QString body = record.value(QStringLiteral("body")).toString();
+  if (IsFormBody(record)) body = Credentials::WithoutFormCredentials(body);
   record.insert(QStringLiteral("authPass"), QString());
   record.insert(QStringLiteral("authToken"), QString());
   record.insert(QStringLiteral("headers"), CleanHeaders(record.value(QStringLiteral("headers")).toString()));
   record.insert(QStringLiteral("url"), Credentials::WithoutCredentials(record.value(QStringLiteral("url")).toString()));
-  record.insert(QStringLiteral("body"), CleanBody(record.value(QStringLiteral("body")).toString()));
+  record.insert(QStringLiteral("body"), CleanBody(body));
   return record;
 }
 

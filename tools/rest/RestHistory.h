@@ -10,8 +10,9 @@
 // The REST Client's history of sent requests: a compact JSON array of
 // request records, newest first, at most 25, kept as one settings string.
 // No secret is ever written: passwords, tokens, the values of credential
-// headers (Authorization, Cookie, keys, tokens, secrets; see Credentials.h)
-// and the credentials of the URL are dropped before a record is stored. A
+// headers (Authorization, Cookie, keys, tokens, secrets; see Credentials.h),
+// the credentials of the URL and the credential fields of a form body are
+// dropped before a record is stored. A
 // body is kept up to kBodyLimit bytes, so the settings file stays small.
 namespace RestHistory {
 

@@ -4,12 +4,34 @@
 
 namespace {
 
+// Both directions: every name that carries a secret is found, and names
+// that only contain a secret word's letters are left alone.
 TEST(CredentialsTest, NamesThatCarryCredentials) {
-  for (const char* name : {"Authorization", "proxy-authorization", "COOKIE", " Cookie ", "X-Api-Key", "X-Auth-Token",
-                           "access_token", "api_key", "apikey", "client_secret", "Password", "X-Passwd"})
+  for (const char* name :
+       {"Authorization", "proxy-authorization", "COOKIE", " Cookie ", "X-Api-Key", "X-Auth-Token", "access_token",
+        "api_key", "apikey", "client_secret", "Password", "X-Passwd", "X-Session-Id", "X-Amz-Signature", "X-Access",
+        "jwt", "pwd", "pass", "sig", "code", "session", "sessionid", "PHPSESSID", "clientSecret", "XSessionId",
+        "APIKey", "accesstoken", "X-CSRF-Token", "user[password]", "OAuth", "x_pass", "refresh.token"})
     EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
-  for (const char* name : {"Accept", "Content-Type", "Set-Cookie2", "X-Trace", "q", "page", "", "Cookies-Seen"})
+  for (const char* name :
+       {"Accept", "Content-Type", "Set-Cookie2", "X-Trace", "q", "page", "", "Cookies-Seen", "Monkey", "Keyboard",
+        "X-Author-Name", "Author", "Access-Control-Request-Method", "Country-Code", "zip_code", "Passenger",
+        "Bypass", "Tokenizer", "X-Request-Id", "User-Agent", "-_-", "X-Pass-Through"})
     EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+}
+
+TEST(CredentialsTest, NamesSplitIntoWords) {
+  const std::pair<const char*, QStringList> cases[] = {
+      {"X-Amz-Signature", {"x", "amz", "signature"}},
+      {"clientSecret", {"client", "secret"}},
+      {"XSessionId", {"x", "session", "id"}},
+      {"APIKey", {"api", "key"}},
+      {"v2Token", {"v2", "token"}},
+      {"Set-Cookie2", {"set", "cookie2"}},
+      {"__a..b__", {"a", "b"}},
+      {"", {}},
+  };
+  for (const auto& [name, parts] : cases) EXPECT_EQ(Credentials::NameParts(QString::fromUtf8(name)), parts) << name;
 }
 
 TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
@@ -24,10 +46,25 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
       {"api.test/cb#access_token=abc&state=s", "api.test/cb#access_token=&state=s"},
       {"https://api.test/?api%5Fkey=abc&token", "https://api.test/?api%5Fkey=&token"},
       {"https://api.test/?a=1&&b=2", "https://api.test/?a=1&&b=2"},
+      {"https://api.test/?jwt=j1&pwd=p1&pass=p2&sig=s1&code=c1&session=x1&country_code=de",
+       "https://api.test/?jwt=&pwd=&pass=&sig=&code=&session=&country_code=de"},
       {"", ""},
   };
   for (const auto& [url, clean] : cases)
     EXPECT_EQ(Credentials::WithoutCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
+}
+
+TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"grant_type=client_credentials&client_id=app&client_secret=cs1",
+       "grant_type=client_credentials&client_id=app&client_secret="},
+      {"client_id = app\r\nclient_secret = cs1\npassword=p=w\n\nnote", "client_id = app\r\nclient_secret =\npassword=\n\nnote"},
+      {"client%5Fsecret=cs1&user+password=pw&keyboard=qwerty", "client%5Fsecret=&user+password=&keyboard=qwerty"},
+      {"a=1&&=2&code", "a=1&&=2&code"},
+      {"", ""},
+  };
+  for (const auto& [body, clean] : cases)
+    EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
 }
 
 }  // namespace

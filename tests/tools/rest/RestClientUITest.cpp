@@ -298,6 +298,12 @@ TEST_F(RestClientUITest, BrokenExchangesFail) {
       LocalHttpServer::Reply(socket, 302, "", {"Location: /loop"});
     } else if (path == "/file") {
       LocalHttpServer::Reply(socket, 301, "", {"Location: file:///etc/passwd"});
+    } else if (path == "/chunk-cut") {
+      LocalHttpServer::ReplyChunked(socket, "5\r\nhel");
+    } else if (path == "/chunk-unended") {
+      LocalHttpServer::ReplyChunked(socket, "5\r\nhello\r\n");
+    } else if (path == "/chunk-huge") {
+      LocalHttpServer::ReplyChunked(socket, "7FFFFFFFFFFFFFFF\r\nhello\r\n0\r\n\r\n");
     }
   });
   struct Case {
@@ -312,6 +318,12 @@ TEST_F(RestClientUITest, BrokenExchangesFail) {
       {"/drip", "The request timed out after 1 seconds."},
       {"/loop", "The server redirected more than 10 times."},
       {"/file", "The server redirected to an address that is not http:// or https://."},
+      // Chunked bodies that end before their last chunk. (A chunk size Qt
+      // cannot read, or a chunk longer than announced, ends the body
+      // where the framing breaks, with no error the app can see.)
+      {"/chunk-cut", "The server closed the connection before the response was complete."},
+      {"/chunk-unended", "The server closed the connection before the response was complete."},
+      {"/chunk-huge", "The server closed the connection before the response was complete."},
   };
   Click(mUI->ReqTabs()->Segment(3));
   Type(mUI->TimeoutField(), "1");
@@ -356,18 +368,96 @@ TEST_F(RestClientUITest, RedirectsAreFollowedHopByHop) {
   EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "other:");
 }
 
-TEST_F(RestClientUITest, ClearCancelsTheRequestInFlight) {
+// HEAD goes out as HEAD, so the reply ends with its head, which announces
+// the length of a body that does not come: from a keep-alive server and
+// from one that then closes the connection, whether HEAD was chosen or
+// imported from curl -I.
+TEST_F(RestClientUITest, HeadEndsWithTheHead) {
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request& request) {
+    LocalHttpServer::ReplyHead(socket, 200, 1234, {"X-Found: yes"});
+    if (request.target == "/close") socket->disconnectFromHost();
+  });
+  Click(mUI->ReqTabs()->Segment(3));
+  Type(mUI->TimeoutField(), "5");
+  for (const char* path : {"/keep", "/close"}) {
+    for (bool imported : {false, true}) {
+      if (imported) {
+        mView->ReceiveText("curl -I --max-time 5 " + server.Url(path));
+        ASSERT_EQ(mUI->MethodMenu()->currentText(), "HEAD");
+        Click(mUI->SendButton());
+      } else {
+        mUI->MethodMenu()->setCurrentIndex(5);
+        Send(server.Url(path));
+      }
+      WaitDone();
+      EXPECT_TRUE(Result().startsWith("200 OK   -   ")) << path << " " << Result().toStdString();
+      EXPECT_TRUE(Result().endsWith(" ms   -   0 B")) << Result().toStdString();
+      EXPECT_TRUE(mUI->ResponseHeadersArea()->Text().contains("X-Found: yes")) << path;
+      EXPECT_EQ(server.Requests().last().method, "HEAD");
+      EXPECT_EQ(Status(), "");
+    }
+  }
+}
+
+// Followed redirects change the method as browsers and curl do: a POST
+// after 301 or 302, and anything but HEAD after 303, goes on as a GET
+// without its body and content type; 307 and 308 repeat the request; a
+// hop keeps what the hop before it became.
+TEST_F(RestClientUITest, RedirectsChangeTheMethodAsBrowsersDo) {
+  LocalHttpServer server;
+  server.Respond(200, "done");
+  for (int status : {301, 302, 303, 307, 308})
+    server.Route("/" + QByteArray::number(status), {status, "", {"Location: /done"}, 0});
+  server.Route("/chain", {303, "", {"Location: /307"}, 0});
+  struct Case {
+    int method;  // row of the method menu
+    const char* path;
+    const char* sentMethod;
+    bool body;
+  };
+  const Case cases[] = {
+      {1, "/301", "GET", false},   {1, "/302", "GET", false},   {1, "/303", "GET", false},
+      {1, "/307", "POST", true},   {1, "/308", "POST", true},   {2, "/302", "PUT", true},
+      {2, "/301", "PUT", true},    {4, "/303", "GET", false},   {3, "/308", "PATCH", true},
+      {5, "/303", "HEAD", false},  {5, "/301", "HEAD", false},  {1, "/chain", "GET", false},
+  };
+  mView->ReceiveText("{\"a\":1}");
+  for (const Case& c : cases) {
+    mUI->MethodMenu()->setCurrentIndex(c.method);
+    Send(server.Url(c.path));
+    WaitDone();
+    EXPECT_TRUE(Result().startsWith("200 OK")) << c.path << " " << Result().toStdString();
+    const QList<LocalHttpServer::Request> requests = server.TakeRequests();
+    ASSERT_GE(requests.size(), 2) << c.path;
+    const LocalHttpServer::Request& first = requests.first();
+    const LocalHttpServer::Request& last = requests.last();
+    const QString what = QString("%1 %2").arg(mUI->MethodMenu()->currentText(), c.path);
+    EXPECT_EQ(first.method, mUI->MethodMenu()->currentText().toUtf8()) << what.toStdString();
+    EXPECT_EQ(last.target, "/done") << what.toStdString();
+    EXPECT_EQ(last.method, c.sentMethod) << what.toStdString();
+    EXPECT_EQ(last.body, c.body ? "{\"a\":1}" : "") << what.toStdString();
+    EXPECT_EQ(last.Header("Content-Type"), c.body ? "application/json" : "") << what.toStdString();
+  }
+}
+
+// Clear empties the form and the response but lets the request go on: Send
+// still reads Cancel, and the reply fills the response when it arrives.
+TEST_F(RestClientUITest, ClearLeavesTheRequestInFlight) {
   LocalHttpServer server;
   server.Respond({200, "{\"late\":true}", {}, 300});
   Send(server.Url("/slow"));
   EXPECT_TRUE(mUI->IsSending());
   Click(mUI->ClearButton());
-  EXPECT_FALSE(mUI->IsSending());
-  EXPECT_EQ(mUI->SendButton()->text(), "Send");
+  EXPECT_TRUE(mUI->IsSending());
+  EXPECT_EQ(mUI->SendButton()->text(), "Cancel");
   EXPECT_EQ(mUI->UrlField()->text(), "");
-  QTest::qWait(600);
   EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "");
   EXPECT_EQ(Result(), "");
+  WaitDone();
+  EXPECT_EQ(mUI->SendButton()->text(), "Send");
+  EXPECT_EQ(mUI->ResponseBodyArea()->Text(), "{\n  \"late\": true\n}");
+  EXPECT_TRUE(Result().startsWith("200 OK")) << Result().toStdString();
+  EXPECT_EQ(mUI->UrlField()->text(), "");
 
   // Send twice: the second press cancels.
   Send(server.Url("/slow"));
@@ -511,13 +601,18 @@ TEST_F(RestClientUITest, EndlessBodiesStopAtTheLimit) {
       {LocalHttpServer::Endless::Unframed, QByteArray(63, 'a') + "\n", 50 * 1024 * 1024},
       // 859,488 whole lines, 10 euro signs and 2 bytes of the 11th.
       {LocalHttpServer::Endless::HugeLength, euros, 859488 * 21 + 10},
+      {LocalHttpServer::Endless::Chunked, QByteArray(63, 'c') + "\n", 50 * 1024 * 1024},
   };
   for (const Case& c : cases) {
-    LocalHttpServer server([&c](QTcpSocket* socket, const LocalHttpServer::Request&) {
-      LocalHttpServer::ReplyEndless(socket, c.framing, {"Content-Type: text/plain"}, c.line);
+    auto written = std::make_shared<qint64>(0);
+    LocalHttpServer server([&c, written](QTcpSocket* socket, const LocalHttpServer::Request&) {
+      LocalHttpServer::ReplyEndless(socket, c.framing, {"Content-Type: text/plain"}, c.line, written);
     });
     Send(server.Url("/endless"));
     WaitDone();
+    // The client reads as it goes: the server never gets far past the
+    // limit (the kernel's socket buffers and the client's read buffer).
+    EXPECT_LT(*written, RestExchange::kBodyLimit + 24 * 1024 * 1024) << static_cast<int>(c.framing);
     EXPECT_TRUE(Result().startsWith("200 OK   -   ")) << Result().toStdString();
     EXPECT_TRUE(Result().endsWith(" ms   -   50.0 MB")) << Result().toStdString();
     EXPECT_EQ(Status(), "The response is larger than 50 MB; the first 50 MB are shown.");
@@ -573,11 +668,13 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
       echo(socket, request);
   });
   mUI->HeadersArea()->SetText(
-      "Cookie: sid=1\nX-Api-Key: k\nX-Auth-Token: t\nProxy-Authorization: Basic eA==\nX-Trace: 5");
+      "Cookie: sid=1\nX-Api-Key: k\nX-Auth-Token: t\nProxy-Authorization: Basic eA==\nX-Trace: 5\n"
+      "X-Session-Id: s\nX-Amz-Signature: g\nX-Access: a\nMonkey: m\nKeyboard: k\nX-Author-Name: ann");
   Click(mUI->ReqTabs()->Segment(1));
   Click(mUI->AuthMenu()->Segment(2));
   Type(mUI->AuthTokenField(), "tok");
-  const char* const credentials[] = {",authorization,", "cookie", "proxy-authorization", "x-api-key", "x-auth-token"};
+  const char* const credentials[] = {",authorization,", "cookie", "proxy-authorization", "x-api-key", "x-auth-token",
+                                     "x-session-id", "x-amz-signature", "x-access,"};
   Send(server.Url("/near"));
   WaitDone();
   const QString here = mUI->ResponseBodyArea()->Text();
@@ -585,7 +682,8 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
   Send(server.Url("/away"));
   WaitDone();
   const QString there = mUI->ResponseBodyArea()->Text();
-  EXPECT_TRUE(there.contains("x-trace")) << there.toStdString();
+  for (const char* harmless : {"x-trace", "monkey", "keyboard", "x-author-name"})
+    EXPECT_TRUE(there.contains(harmless)) << harmless << " in " << there.toStdString();
   for (const char* name : credentials) EXPECT_FALSE(there.contains(name)) << name << " in " << there.toStdString();
 }
 

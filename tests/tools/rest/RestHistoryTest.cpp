@@ -51,6 +51,50 @@ TEST(RestHistoryTest, NoSecretIsStored) {
             QStringList({"Accept: */*", "Set-Cookie2: keep", "X-Trace: 5", "Authorization: Basic YW5uOg=="}));
 }
 
+// Secrets outside the old name rule stay out, harmless names stay in: the
+// headers, URL values and form fields the rule must hide, beside the ones
+// it must keep, in one request.
+TEST(RestHistoryTest, SecretsByNamePartAndHarmlessNamesKept) {
+  RestSpec spec = Request("GET", "https://api.test/cb?jwt=j1&pwd=p1&pass=p2&sig=s1&code=c1&session=x1&page=2");
+  spec.Headers = "X-Session-Id: h1\nX-Amz-Signature: h2\nX-Access: h3\nMonkey: m\nKeyboard: k\nX-Author-Name: ann";
+  const QJsonObject record = RestHistory::Record(spec);
+  const QString stored = QString::fromUtf8(QJsonDocument(record).toJson());
+  for (const char* secret : {"j1", "p1", "p2", "s1", "c1", "x1", "h1", "h2", "h3"})
+    EXPECT_FALSE(stored.contains(secret)) << secret;
+  EXPECT_EQ(record.value("url").toString(), "https://api.test/cb?jwt=&pwd=&pass=&sig=&code=&session=&page=2");
+  EXPECT_EQ(record.value("headers").toString(),
+            "# X-Session-Id: (not saved)\n# X-Amz-Signature: (not saved)\n# X-Access: (not saved)\n"
+            "Monkey: m\nKeyboard: k\nX-Author-Name: ann");
+}
+
+// Form fields are cleaned wherever a form is sent: the form kind on one
+// line or in lines, and a text body that goes out with the form's type.
+// Other bodies are kept as written.
+TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
+  struct Case {
+    qint64 bodyType;
+    const char* headers;
+    const char* body;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {RestSpec::BodyForm, "", "grant_type=client_credentials&client_id=app&client_secret=cs1",
+       "grant_type=client_credentials&client_id=app&client_secret="},
+      {RestSpec::BodyForm, "", "client_id=app\nclient_secret=cs1\npassword = pw1",
+       "client_id=app\nclient_secret=\npassword ="},
+      {RestSpec::BodyText, "content-type: application/x-www-form-urlencoded; charset=utf-8", "a=1&token=t1",
+       "a=1&token="},
+      {RestSpec::BodyText, "", "client_secret=cs1", "client_secret=cs1"},
+      {RestSpec::BodyJson, "", "{\"password\":\"pw\"}", "{\"password\":\"pw\"}"},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec = Request("POST", "https://api.test/token", c.body);
+    spec.BodyType = c.bodyType;
+    spec.Headers = c.headers;
+    EXPECT_EQ(RestHistory::Record(spec).value("body").toString(), c.kept) << c.body;
+  }
+}
+
 // A large body is kept in part, saying so, and never cut inside a
 // character; a body within the limit stays whole.
 TEST(RestHistoryTest, BodiesAreCutForTheHistory) {
