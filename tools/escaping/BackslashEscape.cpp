@@ -406,11 +406,31 @@ QString Unescape(const QString& text, qint64 style, bool stripQuotes) {
 }
 
 bool LooksEscaped(const QString& text) {
-  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) return false;
-  for (const char* sequence : {"\\n", "\\t", "\\r", "\\\"", "\\u00", "\\u2", "\\x"}) {
-    if (text.contains(QLatin1String(sequence), Qt::CaseInsensitive)) return true;
+  // One pass over the text, looking only behind each backslash: a 50 MB
+  // paste is scored by every tool, and seven case-blind searches of the
+  // whole text took seconds.
+  const QChar* const begin = text.constData();
+  const qsizetype size = text.size();
+  bool escaped = false;
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = begin[i].unicode();
+    if (c == u'\n' || c == u'\r') return false;
+    if (escaped || c != u'\\' || i + 1 == size) continue;
+    const char16_t next = begin[i + 1].unicode();
+    switch (next) {
+      case u'n': case u'N': case u't': case u'T': case u'r': case u'R': case u'"': case u'x': case u'X':
+        escaped = true;
+        break;
+      case u'u': case u'U':
+        if (i + 2 < size && (begin[i + 2] == u'2' ||
+                             (begin[i + 2] == u'0' && i + 3 < size && begin[i + 3] == u'0'))) {
+          escaped = true;
+        }
+        break;
+      default: break;
+    }
   }
-  return false;
+  return escaped;
 }
 
 }  // namespace BackslashEscape

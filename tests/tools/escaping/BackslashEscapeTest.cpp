@@ -266,6 +266,9 @@ TEST(BackslashEscapeTest, LooksEscaped) {
       {"C:\\Temp", true},     {"line\\nnext", true}, {"\\u20AC", true},   {"\\U00e9", true},
       {"say \\\"hi\\\"", true}, {"\\x41", true},       {"\\u03B1", false},  {"plain text", false},
       {"a\\nb\nc", false},    {"a\\tb\r", false},    {"\\q\\w", false},   {"", false},
+      // At the very end, cut short, in capitals, behind another backslash.
+      {"ends\\", false},       {"\\u0", false},       {"\\u00", true},     {"\\u2", true},
+      {"\\N\\T", true},       {"\\\\n", true},      {"\\X", true},       {"\\R", true},
   };
   for (const Case& c : cases) EXPECT_EQ(LooksEscaped(U(c.text)), c.escaped) << c.text;
 }
