@@ -1,6 +1,7 @@
 #include "tools/sql/SqlFormatterUI.h"
 
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/views/IndentChoice.h"
 #include "base/NumberFormat.h"
 #include "app/Settings.h"
@@ -68,18 +69,37 @@ void SqlFormatterUI::Opening() {
 QString SqlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
 void SqlFormatterUI::Recompute() {
-  const QString text = InputText();
+  // Whatever still runs was for an older input or older choices.
+  mWork->Cancel();
+  QString text = InputText();
   if (QStringView(text).trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste or type some SQL to format it.", false);
     return;
   }
+  const Options options{ModeMenu->SelectedSegment() != 0, IndentUnit(), CaseMenu->currentIndex()};
+  if (text.size() < BackgroundFrom) {
+    Formatted formatted = Format(std::move(text), options, std::nullopt);
+    Show(formatted);
+    return;
+  }
+  SetStatus("Formatting…", false);
+  // Away from this thread the output's lines are made ready for the editor
+  // too, unless the output editor would load it faster in place.
+  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
+  mWork->Run(
+      [text = std::move(text), options, tabWidth]() mutable { return Format(std::move(text), options, tabWidth); },
+      [this](Formatted& formatted) { Show(formatted); });
+}
+
+SqlFormatterUI::Formatted SqlFormatterUI::Format(QString text, const Options& options,
+                                                 std::optional<qint64> tabWidth) {
   SqlFormatter formatter;
-  const bool minify = ModeMenu->SelectedSegment() != 0;
-  const qint64 caseChoice = CaseMenu->currentIndex();
-  const QString result =
-      minify ? formatter.Minify(text, caseChoice) : formatter.Format(text, IndentUnit(), caseChoice);
-  OutputArea->SetText(result);
+  Formatted formatted;
+  formatted.output = options.minify ? formatter.Minify(text, options.caseChoice)
+                                    : formatter.Format(text, options.indentUnit, options.caseChoice);
+  text = QString();
+  const QString& result = formatted.output;
   const qint64 statements = formatter.StatementCount();
   // CR LF, CR and LF each end a line; counted in place, as the result may be large.
   qint64 lines = 1;
@@ -89,13 +109,19 @@ void SqlFormatterUI::Recompute() {
   }
   QString summary = NumberFormat::Format(statements, "#,0") + (statements == 1 ? " statement, " : " statements, ") +
                     NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line" : " lines");
-  if (ModeMenu->SelectedSegment() == 1) summary += " (comments removed)";
+  if (options.minify) summary += " (comments removed)";
   const QString warning = formatter.Warning();
-  if (warning.isEmpty()) {
-    SetStatus(summary, false);
-  } else {
-    SetStatus(warning + " " + summary, true);
-  }
+  formatted.warning = !warning.isEmpty();
+  formatted.status = formatted.warning ? warning + " " + summary : summary;
+  // The editor's store holds the output from here on: no second copy stays
+  // beside the line records the preparation goes on to make.
+  if (tabWidth) formatted.ready.emplace(std::move(formatted.output), *tabWidth);
+  return formatted;
+}
+
+void SqlFormatterUI::Show(Formatted& formatted) {
+  OutputArea->SetText(formatted.ready ? &*formatted.ready : nullptr, formatted.output);
+  SetStatus(formatted.status, formatted.warning);
 }
 
 void SqlFormatterUI::ModeMenu_Pressed(int) { Recompute(); }

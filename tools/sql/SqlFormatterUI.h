@@ -1,13 +1,19 @@
 #pragma once
 
 #include "app/views/EditorPairView.h"
+#include "editor/model/PreparedText.h"
+
+#include <optional>
 
 class QComboBox;
 class SegmentedButton;
 
 // The SQL Formatter view: SQL above, the formatted or minified SQL below,
 // one status line. New input and choice changes reformat at once; every
-// change of the input also reformats 300 ms after the last one.
+// change of the input also reformats 300 ms after the last one. An input of
+// BackgroundFrom UTF-16 units or more is formatted on a worker thread: the
+// status says so until the result shows, unless a newer input or choice has
+// superseded it.
 class SqlFormatterUI : public EditorPairView {
   Q_OBJECT
  public:
@@ -21,6 +27,9 @@ class SqlFormatterUI : public EditorPairView {
   void IndentMenu_Pressed(int segment);
   void CaseMenu_SelectionChanged();
 
+  // Inputs from this size on are formatted away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+
  protected:
   void Opening() override;
   QString SampleRequested() override;
@@ -29,4 +38,22 @@ class SqlFormatterUI : public EditorPairView {
 
  private:
   QString IndentUnit() const;
+
+  // What a pass shows: the output and the status.
+  struct Formatted {
+    QString output;  // empty when `ready` took it
+    QString status;
+    bool warning = false;
+    // The output made ready for the editor, when formatted in the background.
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  struct Options {
+    bool minify = false;
+    QString indentUnit;
+    qint64 caseChoice = 0;
+  };
+  // Runs on any thread; with `tabWidth`, also makes the output ready for an
+  // editor of that tab width.
+  static Formatted Format(QString text, const Options& options, std::optional<qint64> tabWidth);
+  void Show(Formatted& formatted);
 };

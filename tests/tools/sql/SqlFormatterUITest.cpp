@@ -4,6 +4,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
 #include "tests/support/EditorViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/sql/SqlFormatterTool.h"
 #include "tools/sql/SqlFormatterUI.h"
 
@@ -181,4 +182,46 @@ TEST_F(SqlFormatterUITest, LocksFollowTheSize) {
   EXPECT_EQ(mUI->InputArea->geometry(), QRect(12, 108, 976, 236));
   EXPECT_EQ(mUI->OutputArea->geometry(), QRect(12, 376, 976, 444));
   EXPECT_EQ(mUI->StatusLabel->geometry(), QRect(192, 838, 796, 20));
+}
+
+// Big inputs are formatted on a worker thread, saying so meanwhile; what
+// shows in the end is what formatting at once shows, warning colour and all.
+TEST_F(SqlFormatterUITest, BigInputsShowWhatFormattingAtOnceShows) {
+  const QString inputs[] = {"select a, b from t where c = 1; select 2", "select 'open", "update t set a = 1"};
+  for (const QString& input : inputs) {
+    SCOPED_TRACE(input.toStdString());
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    mUI->ReceiveText(input);
+    const QString output = Output(), status = Status();
+    const bool warning = ShowsError(mUI->StatusLabel);
+    Click(mUI->ClearButton);
+    mUI->BackgroundFrom = 0;
+    mUI->ReceiveText(input);
+    EXPECT_EQ(Status(), "Formatting…");
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), warning);
+    Click(mUI->ClearButton);
+  }
+}
+
+// A newer input, a newer choice or Clear wins over a result still being made.
+TEST_F(SqlFormatterUITest, NewerInputChoiceOrClearSupersedesWork) {
+  mUI->BackgroundFrom = 0;
+  mUI->ReceiveText("select 1");
+  mUI->ReceiveText("select 2");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "SELECT\n  2");
+
+  mUI->ReceiveText("select 3");
+  Click(mUI->ModeMenu->Segment(1));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "SELECT 3");
+
+  mUI->ReceiveText("select 4");
+  Click(mUI->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
 }
