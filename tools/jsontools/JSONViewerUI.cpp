@@ -2,6 +2,7 @@
 
 #include "base/CodePoints.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "base/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -82,7 +83,7 @@ QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0"));
 
 }  // namespace
 
-JSONViewerUI::JSONViewerUI() {
+JSONViewerUI::JSONViewerUI() : mWork(new LatestWork(this)) {
   setFocusPolicy(Qt::NoFocus);
   resize(744, 776);
   auto* layout = new AnchorLayout(this, {744, 776});
@@ -148,6 +149,8 @@ void JSONViewerUI::Opening() {
 }
 
 void JSONViewerUI::LoadText(const QString& text) {
+  // Whatever still runs was for an older text.
+  mWork->Cancel();
   Model->Load(nullptr);
   mRoot.reset();
   mMatches.clear();
@@ -155,12 +158,28 @@ void JSONViewerUI::LoadText(const QString& text) {
     SetStatus("Open a file or paste some JSON.", false);
     return;
   }
-  try {
-    mRoot = JSONParser().Parse(text);
-  } catch (const JSONParseException& e) {
-    SetStatus(e.Description(), true);
+  if (text.size() < BackgroundFrom) {
+    Show(Parse(text));
     return;
   }
+  SetStatus("Reading the document…", false);
+  mWork->Run([text] { return Parse(text); }, [this](Parsed& parsed) { Show(parsed); });
+}
+
+JSONViewerUI::Parsed JSONViewerUI::Parse(const QString& text) {
+  try {
+    return {JSONParser().Parse(text), QString()};
+  } catch (const JSONParseException& e) {
+    return {nullptr, e.Description()};
+  }
+}
+
+void JSONViewerUI::Show(const Parsed& parsed) {
+  if (!parsed.root) {
+    SetStatus(parsed.error, true);
+    return;
+  }
+  mRoot = parsed.root;
   Model->Load(mRoot);
   Model->SetExpanded(0, true);
   JSONTree->SelectRow(0);
@@ -174,7 +193,9 @@ void JSONViewerUI::OpenButton_Pressed() { OpenTextFile(); }
 void JSONViewerUI::PasteButton_Pressed() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime == nullptr || !mime->hasText()) return;
-  LoadText(mime->text());
+  const QString text = mime->text();
+  if (RefusedAsTooLarge(text)) return;
+  LoadText(text);
 }
 
 void JSONViewerUI::ExpandAllButton_Pressed() {

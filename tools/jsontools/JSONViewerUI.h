@@ -8,13 +8,17 @@
 
 class JSONTreeModel;
 class JSONTreeView;
+class LatestWork;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class RoundedCard;
 
 // The JSON Viewer view: a document as a tree list (Key, Value, Type) built
-// lazily as rows expand, with find, Next, Copy Path and Copy Value.
+// lazily as rows expand, with find, Next, Copy Path and Copy Value. A text of
+// BackgroundFrom UTF-16 units or more is parsed on a worker thread: the list
+// is empty and the status says so until the document shows, unless a newer
+// text has superseded it.
 class JSONViewerUI : public ToolView {
   Q_OBJECT
  public:
@@ -22,6 +26,9 @@ class JSONViewerUI : public ToolView {
 
   // Replaces the shown document by the one parsed (strictly) from the text.
   void LoadText(const QString& text);
+
+  // Texts from this size on are parsed away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
 
   RoundedCard* Card1;
   QPushButton* OpenButton;
@@ -58,11 +65,19 @@ class JSONViewerUI : public ToolView {
   void TextReceived(const QString& text) override;
 
  private:
+  // A parsed document, or the parser's description of what is wrong.
+  struct Parsed {
+    JSONNodePtr root;
+    QString error;
+  };
+  static Parsed Parse(const QString& text);
+  void Show(const Parsed& parsed);
   void Search();
   void GoToMatch(qint64 index);
   void SetStatus(const QString& text, bool isError);
 
   JSONNodePtr mRoot;
+  LatestWork* mWork;
   QStringList mMatches;
   qint64 mMatchIndex = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONTreeView.h"
 #include "tools/jsontools/JSONViewerTool.h"
@@ -264,4 +265,46 @@ TEST_F(JSONViewerUITest, TheTriangleAndKeysExpandAndCollapse) {
   QTest::keyClick(mUI->JSONTree, Qt::Key_Left);
   EXPECT_EQ(Model().Count(), 2);
   EXPECT_EQ(Selected(), 1);
+}
+
+// Big texts are parsed on a worker thread, saying so meanwhile; what shows
+// in the end is what parsing at once shows, errors included.
+TEST_F(JSONViewerUITest, BigTextsShowWhatParsingAtOnceShows) {
+  const QString texts[] = {R"({"a": [1, 2, {"b": null}], "c": "d"})", "[1, // c\n2]", "42", "[1,"};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    mView->ReceiveText(text);
+    const qint64 rows = Model().Count();
+    const QString first = rows ? Cell(0, 1) : QString();
+    const QString status = Status();
+    const bool error = ShowsError(mUI->StatusLabel);
+    mUI->BackgroundFrom = 0;
+    mView->ReceiveText(text);
+    EXPECT_EQ(Model().Count(), 0);  // not yet: the text has just arrived
+    EXPECT_EQ(Status(), "Reading the document…");
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Model().Count(), rows);
+    if (rows) {
+      EXPECT_EQ(Cell(0, 1), first);
+    }
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), error);
+  }
+}
+
+// A newer text wins over a document still being parsed, small or big.
+TEST_F(JSONViewerUITest, ANewerTextWinsOverParsingStillRunning) {
+  mUI->BackgroundFrom = 0;
+  mView->ReceiveText("[1, 2, 3]");
+  mView->ReceiveText("{\"x\": true}");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Cell(0, 1), "{1 key}");
+
+  mView->ReceiveText("[4, 5]");
+  mUI->BackgroundFrom = qsizetype(1) << 40;
+  mView->ReceiveText("  ");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Model().Count(), 0);
+  EXPECT_EQ(Status(), "Open a file or paste some JSON.");
 }
