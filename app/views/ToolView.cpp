@@ -79,7 +79,18 @@ void ToolView::OpenFile() {
   if (CanOpenFile()) OpenTextFile();
 }
 
-void ToolView::ReceiveText(const QString& text) { TextReceived(text); }
+void ToolView::ReceiveText(const QString& text) {
+  if (RefusedAsTooLarge(text)) return;
+  TextReceived(text);
+}
+
+bool ToolView::RefusedAsTooLarge(const QString& text) {
+  // Every UTF-16 unit takes at least one byte of UTF-8 and at most three.
+  if (text.size() * 3 <= kFileLimit) return false;
+  if (text.size() <= kFileLimit && Utf8Text::EncodedSize(text) <= kFileLimit) return false;
+  FileError("That text is too large (the limit is 50 MB).");
+  return true;
+}
 
 void ToolView::InputReplaced() {
   if (auto* editor = dynamic_cast<EditorControl*>(PrimaryInput.data())) editor->ResetScroll();
@@ -186,7 +197,9 @@ void ToolView::OpenTextFile() {
 void ToolView::PasteInput() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime == nullptr || !mime->hasText()) return;
-  TextReceived(mime->text());
+  const QString text = mime->text();
+  if (RefusedAsTooLarge(text)) return;
+  TextReceived(text);
   InputReplaced();
 }
 

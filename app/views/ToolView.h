@@ -67,8 +67,13 @@ class ToolView : public QWidget {
   void LoadSample();
   // The "Open File..." button: asks for a file and loads it.
   void OpenTextFile();
-  // The clipboard's text, when it holds text, goes to TextReceived.
+  // The clipboard's text, when it holds text, goes to TextReceived; past
+  // the file limit it is refused as such a file is.
   void PasteInput();
+  // True, having raised FileError as a file past the limit does, when the
+  // text is larger than a file a view may open: a paste has no other bound,
+  // and a view holds what it takes several times over.
+  bool RefusedAsTooLarge(const QString& text);
   // Asks where to save and writes `text` as UTF-8, unchanged; a failure
   // raises FileError.
   void SaveTextFile(const QString& text, const QString& suggestedFileName);

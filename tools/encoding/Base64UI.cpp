@@ -87,7 +87,9 @@ void Base64UI::Opening() {
 void Base64UI::PasteButton_Pressed() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime == nullptr || !mime->hasText()) return;
-  SetInput(mime->text());
+  const QString text = mime->text();
+  if (RefusedAsTooLarge(text)) return;
+  SetInput(text);
 }
 
 void Base64UI::ClipboardButton_Pressed() { PasteButton_Pressed(); }

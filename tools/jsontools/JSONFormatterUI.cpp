@@ -200,7 +200,9 @@ void JSONFormatterUI::SetStatus(const QString& text, bool isError) { ShowStatus(
 void JSONFormatterUI::PasteButton_Pressed() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime == nullptr || !mime->hasText()) return;
-  LoadText(mime->text());
+  const QString text = mime->text();
+  if (RefusedAsTooLarge(text)) return;
+  LoadText(text);
 }
 
 void JSONFormatterUI::ClipboardButton_Pressed() { PasteButton_Pressed(); }

@@ -165,6 +165,25 @@ TEST_F(ToolViewTest, FileAtTheLimitLoadsAndOneByteMoreIsRefused) {
   EXPECT_EQ(mView.Events, QStringList{"FileError: That file is too large (the limit is 50 MB)."});
 }
 
+// A paste or a handed text past the file limit, counted in UTF-8 bytes as a
+// file is, is refused as such a file is; at the limit it goes through.
+TEST_F(ToolViewTest, TextPastTheFileLimitIsRefusedAsAFileIs) {
+  QString atLimit(ToolView::kFileLimit / 2, QChar(0xE9));  // two bytes each
+  mView.ReceiveText(atLimit);
+  ASSERT_EQ(mView.Events.size(), 1);
+  EXPECT_TRUE(mView.Events.first().startsWith("TextReceived: "));
+  mView.Events.clear();
+
+  atLimit += u'x';
+  QApplication::clipboard()->setText(atLimit);
+  mView.PasteInput();
+  mView.ReceiveText(atLimit);
+  EXPECT_EQ(mView.Events, (QStringList{"FileError: That text is too large (the limit is 50 MB).",
+                                       "FileError: That text is too large (the limit is 50 MB)."}));
+  EXPECT_FALSE(InputHasFocus());
+  QApplication::clipboard()->clear();
+}
+
 TEST_F(ToolViewTest, LoadFileRefusesWhatIsNotARegularFile) {
   const QString fifo = mDir.filePath("pipe");
   ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
