@@ -1,11 +1,13 @@
 #include "app/widgets/ExactText.h"
 
+#include "base/NumberFormat.h"
 #include "platform/Guarded.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +33,36 @@ constexpr char kShown[] = "mossglintShownText";
 constexpr char kComingShown[] = "mossglintComingShown";
 constexpr char kComingExact[] = "mossglintComingExact";
 constexpr char kWatched[] = "mossglintExactWatched";
+
+QHash<const QObject*, ExactText::Limit>& Limits() {
+  static QHash<const QObject*, ExactText::Limit> limits;
+  return limits;
+}
+
+// The longest line of `text`, in UTF-16 units; CR, LF and CR LF end lines.
+qsizetype LongestLine(const QString& text) {
+  qsizetype longest = 0, start = 0;
+  const QChar* data = text.constData();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (data[i] != u'\n' && data[i] != u'\r') continue;
+    longest = std::max(longest, i - start);
+    start = i + 1;
+  }
+  return std::max(longest, text.size() - start);
+}
+
+bool Refused(const QAbstractScrollArea* area, const QString& text) {
+  const auto found = Limits().constFind(area);
+  if (found == Limits().constEnd()) return false;
+  const ExactText::Limit& limit = *found;
+  if (text.size() <= limit.lineCharacters) return false;
+  if (text.size() <= limit.characters && LongestLine(text) <= limit.lineCharacters) return false;
+  if (limit.refused)
+    limit.refused("That text is too long for this box (the limit is " +
+                  NumberFormat::Format(limit.characters, QStringLiteral("#,0")) + " characters, " +
+                  NumberFormat::Format(limit.lineCharacters, QStringLiteral("#,0")) + " on one line).");
+  return true;
+}
 
 // Index in `exact` where the character at `shownIndex` of its shown form
 // begins (the length of `exact` for the end).
@@ -118,6 +151,7 @@ void Inserting(QAbstractScrollArea* area, qsizetype start, qsizetype end, const 
   const QString comingShown = shown.left(start) + ExactText::Shown(text) + shown.mid(end);
   const QString comingExact =
       Join(Join(exact.left(ExactIndex(exact, start)), text), exact.mid(ExactIndex(exact, end)));
+  if (Refused(area, comingExact)) return;
   QPointer<QAbstractScrollArea> guard(area);
   const auto done = qScopeGuard([guard] {
     if (!guard) return;
@@ -274,6 +308,7 @@ void Watch(QAbstractScrollArea* area) {
 
 template <typename Area>
 void SetArea(Area* area, const QString& text) {
+  if (Refused(area, text)) return;
   Watch(area);
   // Stored before the text changes, so a textChanged handler already reads it.
   area->setProperty(kExact, text);
@@ -333,6 +368,14 @@ QString Merge(const QString& exact, const QString& before, const QString& now) {
 }
 
 void Set(QPlainTextEdit* area, const QString& text) { SetArea(area, text); }
+
+void SetLimit(QPlainTextEdit* area, Limit limit) {
+  if (!Limits().contains(area))
+    QObject::connect(area, &QObject::destroyed, [area] { Limits().remove(area); });
+  Limits().insert(area, std::move(limit));
+}
+
+bool Refuses(const QPlainTextEdit* area, const QString& text) { return Refused(area, text); }
 QString Get(const QPlainTextEdit* area) { return Current(area); }
 
 void Set(QTextEdit* area, const QString& text) { SetArea(area, text); }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -39,6 +41,21 @@ void Copy(QPlainTextEdit* area);
 void Copy(QTextEdit* area);
 void Cut(QPlainTextEdit* area);
 void Cut(QTextEdit* area);
+
+// The most text an area takes. A QPlainTextEdit lays out all of its text,
+// and a long line in one piece, before it shows any of it: past a few
+// million characters, or a few hundred thousand on one line, that holds the
+// window for seconds. An area with a limit refuses text past it, however it
+// comes (set, pasted, dropped), keeps what it had, and tells `refused` why
+// in a sentence.
+struct Limit {
+  qsizetype characters = 0;      // UTF-16 units in all
+  qsizetype lineCharacters = 0;  // UTF-16 units on any one line
+  std::function<void(const QString& why)> refused;
+};
+void SetLimit(QPlainTextEdit* area, Limit limit);
+// True when `text` is past the area's limit; the area's `refused` is told.
+bool Refuses(const QPlainTextEdit* area, const QString& text);
 
 // What a text area shows for `text` (its toPlainText() after setting it).
 QString Shown(const QString& text);

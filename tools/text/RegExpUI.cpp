@@ -35,6 +35,11 @@ const PlainEditor::Options kOutputs{.readOnly = true,
                                     .vertical = Qt::ScrollBarAlwaysOn,
                                     .tabChangesFocus = true};
 
+// What the test text takes: beyond it, the text area would hold the window
+// for seconds laying the text out.
+constexpr qsizetype kTestCharacters = 8'000'000;
+constexpr qsizetype kTestLineCharacters = 250'000;
+
 const QColor kMatchColor(45, 125, 210);
 const QColor kGroupColor(214, 110, 20);
 
@@ -106,6 +111,8 @@ void RegExpUI::Opening() {
   mPatternField->setFont(Fonts::Named(mono));
   mReplaceField->setFont(Fonts::Named(mono));
   mTestArea->setFont(Fonts::Named(mono, 13));
+  ExactText::SetLimit(mTestArea,
+                      {kTestCharacters, kTestLineCharacters, [this](const QString& why) { SetStatus(why, true); }});
   PlainEditor::SetFont(mMatchesArea, mono, 12);
   PlainEditor::SetFont(mResultArea, mono, 13);
   Run();
@@ -137,6 +144,7 @@ QString RegExpUI::SampleRequested() {
 }
 
 void RegExpUI::TextReceived(const QString& text) {
+  if (ExactText::Refuses(mTestArea, text)) return;
   ExactText::Set(mTestArea, text);
   Run();
 }

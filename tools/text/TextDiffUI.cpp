@@ -34,6 +34,11 @@ const AreaOptions kAreas{.colors = TextColors::Paper,
                          .tabChangesFocus = true,
                          .hideSelectionWithoutFocus = true};
 
+// What each box takes: beyond it, the text area would hold the window for
+// seconds laying the text out (and the comparison refuses far less).
+constexpr qsizetype kBoxCharacters = 4'000'000;
+constexpr qsizetype kBoxLineCharacters = 250'000;
+
 const QColor kAddedColor(46, 160, 67);
 const QColor kRemovedColor(220, 60, 50);
 
@@ -117,6 +122,8 @@ void TextDiffUI::Opening() {
   PrimaryInput = mLeftArea;
   for (QPlainTextEdit* area : {mLeftArea, mRightArea, mDiffArea}) area->setFont(Fonts::Named(MonospaceFontName(), 12));
   for (QPlainTextEdit* area : {mLeftArea, mRightArea}) {
+    ExactText::SetLimit(area,
+                        {kBoxCharacters, kBoxLineCharacters, [this](const QString& why) { SetStatus(why, true); }});
     // The exact-text helper watches the area first, so this filter, installed
     // after it, sees a dropped file before the helper's text drop does.
     ExactText::Get(area);
@@ -202,6 +209,7 @@ QString TextDiffUI::SampleRequested() {
 }
 
 void TextDiffUI::TextReceived(const QString& text) {
+  if (ExactText::Refuses(mLeftArea, text)) return;
   ExactText::Set(mLeftArea, text);
   Compare();
 }
@@ -279,7 +287,9 @@ void TextDiffUI::ReadFileInto(QPlainTextEdit* area, const QString& path) {
     SetStatus(tooLarge, true);
     return;
   }
-  ExactText::Set(area, QString::fromUtf8(bytes));
+  const QString text = QString::fromUtf8(bytes);
+  if (ExactText::Refuses(area, text)) return;
+  ExactText::Set(area, text);
   // Texts too long to compare: the refusal the comparison just showed is
   // what the user needs to see, not that the file loaded.
   if (mLastOutcome == LineDiff::Outcome::TooLong) return;

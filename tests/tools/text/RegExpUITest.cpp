@@ -251,3 +251,18 @@ TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
 }
 
 }  // namespace
+
+// A test text the area could only show by holding the window for seconds is
+// refused with the reason; the text and the matches shown stay.
+TEST_F(RegExpUITest, ATestTextPastWhatTheAreaTakesIsRefused) {
+  mTool.ReceiveText(mUI, "a@b.com");
+  const QString matches = mUI->MatchesArea()->Text();
+  mTool.ReceiveText(mUI, QString(250'001, u'x'));
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), "a@b.com");
+  EXPECT_EQ(mUI->MatchesArea()->Text(), matches);
+  EXPECT_EQ(Status(),
+            "That text is too long for this box (the limit is 8,000,000 characters, 250,000 on one line).");
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
+  mTool.ReceiveText(mUI, QString(250'000, u'x'));
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()).size(), 250'000);
+}

@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -427,3 +430,42 @@ TEST_F(TextDiffUITest, ARefusedComparisonStaysVisibleAfterAFileLoads) {
 }
 
 }  // namespace
+
+// A text the box could only show by holding the window for seconds (too
+// long in all, or on one line) is refused, however it comes, with the
+// reason; the box keeps what it had and the comparison stands.
+TEST_F(TextDiffUITest, TextsPastWhatABoxTakesAreRefusedWhicheverWayTheyCome) {
+  const QString why = "That text is too long for this box (the limit is 4,000,000 characters, 250,000 on one line).";
+  const QString oneLine(250'001, u'a');
+  QString manyLines;
+  for (int i = 0; i < 400'001; ++i) manyLines += "line line\n";  // 4,000,010 characters
+  PasteLeft("kept");
+  PasteRight("other");
+  const QString diff = Diff();
+
+  QTemporaryDir dir;
+  const QString file = Write(dir, "long.txt", oneLine.toUtf8());
+  const std::function<void(const QString&)> ways[] = {
+      [&](const QString& text) { PasteLeft(text); },
+      [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        mUI->LeftArea()->setFocus();
+        QTest::keyClick(mUI->LeftArea(), Qt::Key_V, Qt::ControlModifier);
+      },
+      [&](const QString& text) { mView->ReceiveText(text); },
+      [&](const QString&) { DropFiles(mUI->LeftArea(), {file}); },
+  };
+  for (const QString& text : {oneLine, manyLines}) {
+    for (const auto& way : ways) {
+      mUI->StatusLabel()->clear();
+      way(text);
+      EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "kept");
+      EXPECT_EQ(Diff(), diff);
+      EXPECT_EQ(Status(), why);
+      EXPECT_TRUE(StatusIsError());
+    }
+  }
+  // Just within the limit on one line, a text goes in.
+  PasteLeft(oneLine.chopped(1));
+  EXPECT_EQ(ExactText::Get(mUI->LeftArea()).size(), 250'000);
+}
