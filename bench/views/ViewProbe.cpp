@@ -26,6 +26,7 @@
 // Usage: view_probe CASE INPUT RESULT. Runs with its own temporary home
 // (bench_views sets HOME and the XDG folders) and with the update check off.
 #include "app/MainWindow.h"
+#include "app/Shell.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/views/ToolView.h"
@@ -37,6 +38,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -70,6 +73,9 @@ struct Case {
   std::function<void(ToolView*)> change = nullptr;
   // Or the change is a second paste of as much text.
   bool pasteAgain = false;
+  // Or the input goes through Paste and Detect from the clipboard, to
+  // whichever tool takes it (`output` then names no control).
+  bool detect = false;
 };
 
 QWidget* Child(ToolView* view, const char* name) { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -126,6 +132,17 @@ const Case kCases[] = {
      },
      "MatchesArea", [](ToolView* view) { return Child(view, "PatternField"); }},
     {"markdown-key", "Markdown Preview", nullptr, "Viewer", CaretAtEnd},
+    // Big pastes, for the longest block and the memory they take.
+    {"sql", "SQL Formatter", nullptr, "OutputArea", nullptr},
+    {"markdown", "Markdown Preview", nullptr, "Viewer", nullptr},
+    {"regexp", "RegExp Tester",
+     [](ToolView* view) {
+       if (auto* field = view->findChild<QLineEdit*>(QStringLiteral("PatternField"))) field->setText("[a-z]+");
+     },
+     "MatchesArea", nullptr},
+    {"textdiff", "Text Diff", nullptr, "DiffArea", nullptr},
+    {"jsonviewer", "JSON Viewer", nullptr, "JSONTree", nullptr},
+    {"detect", "JSON Formatter", nullptr, "", nullptr, nullptr, false, true},
 };
 
 class Probe : public QObject {
@@ -140,6 +157,14 @@ class Probe : public QObject {
     mView = window->CurrentView();
     if (mView == nullptr) return Fail("the tool did not show");
     if (mCase.prepare) mCase.prepare(mView);
+    if (mCase.detect) {
+      QGuiApplication::clipboard()->setText(mInput);
+      Settle([this] {
+        Begin();
+        Shell::Instance()->PasteAndDetect();
+      });
+      return;
+    }
     WatchOutput();
     if (mCase.pasteAgain) {
       // The same amount of text again, not the same text (a paste of what is

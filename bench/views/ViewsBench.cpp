@@ -12,7 +12,8 @@
 // peer is the same tool run once more.
 //
 // Counters: shown_ms (output first painted), quiet_ms, blocked_ms (the
-// longest stretch the event loop was held up), peak_mb; window_mb (resident
+// longest stretch the event loop was held up), peak_mb, input_mb (the
+// input file's size); window_mb (resident
 // as the clock starts: the settled window holding the input it is about to
 // be handed, so peak_mb - window_mb is what the case itself adds); peer_ms
 // and peer_mb; ratio (quiet against the peer's whole run) and memory_ratio.
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -112,6 +114,30 @@ QByteArray Markdown(qsizetype size) {
            ").\nA second line of the paragraph.\n\n- item one\n- item two\n\n```\nlet x = " + n + ";\n```\n\n";
   }
   return out;
+}
+
+// SQL statements, one a line, as a dump of inserts and queries.
+QByteArray Sql(qsizetype size) {
+  QByteArray out;
+  for (qint64 i = 0; out.size() < size; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    out += i % 2 ? "insert into orders (id, customer_id, total, note) values (" + n + ", " + n + ", " + n +
+                       ".50, 'note " + n + "');\n"
+                 : "select o.id, c.name from orders o join customers c on c.id = o.customer_id where o.id = " + n +
+                       " and c.active = 1;\n";
+  }
+  return out;
+}
+
+// Prose on one line: no line end in the whole text.
+QByteArray OneLine(qsizetype size) { return Words(size).replace('\n', ' '); }
+
+// A table whose second row's cell is quoted and holds the rest of the text,
+// line ends included: one cell of nearly the whole size.
+QByteArray QuotedCell(qsizetype size) {
+  QByteArray out = "id,text\n1,\"";
+  out += Words(size).replace('"', "\"\"");
+  return out + "\"\n";
 }
 
 // Base64 as the base64 tool writes it (lines of 76 characters) of prose,
@@ -302,6 +328,7 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   state.counters["quiet_ms"] = average(total.quietMs);
   state.counters["blocked_ms"] = total.blockedMs;
   state.counters["peak_mb"] = double(total.peakKilobytes) / 1024;
+  state.counters["input_mb"] = double(QFileInfo(spec.input).size()) / kMB;
   state.counters["window_mb"] = double(total.windowKilobytes) / 1024;
   if (peerMissing)
     state.SetLabel((Program(spec.peer) + " is not installed, no ratio (make bench installs it, see bench/packages)")
@@ -377,6 +404,24 @@ void RegisterAll() {
     Register(("TextDiff/10MB_" + name).c_str(), {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
   }
   Register("MarkdownPreview/keystroke_1MB", {"markdown-key", markdown1, {}});
+
+  // Pastes past the file limit's size, for the longest block and the memory
+  // they take beside the input's own size (input_mb); the peer, where there
+  // is one, is the tool a developer would run on the same file.
+  const QString csv100 = Input("quoted-cell-100mb.csv", QuotedCell, 100 * kMB);
+  const QString oneLine50 = Input("one-line-50mb.txt", OneLine, 50 * kMB);
+  const QString text50 = Input("text-50mb.txt", Words, 50 * kMB);
+  const QString sql50 = Input("script-50mb.sql", Sql, 50 * kMB);
+  const QString markdown50 = Input("document-50mb.md", Markdown, 50 * kMB);
+  const QString json50 = Input("document-50mb.json", Json, 50 * kMB);
+  Register("BigPaste/JSONandCSV_quoted_cell_100MB", {"csv", csv100, {"mlr", "--icsv", "--ojson", "cat", csv100}});
+  Register("BigPaste/TextDiff_one_line_50MB", {"textdiff", oneLine50, {"diff", oneLine50, "/dev/null"}});
+  Register("BigPaste/TextDiff_lines_50MB", {"textdiff", text50, {"diff", text50, "/dev/null"}});
+  Register("BigPaste/SQLFormatter_50MB", {"sql", sql50, {"sqlformat", "--reindent", sql50}});
+  Register("BigPaste/MarkdownPreview_50MB", {"markdown", markdown50, {"cmark", markdown50}});
+  Register("BigPaste/RegExpTester_50MB", {"regexp", text50, {"grep", "-oE", "[a-z]+", text50}});
+  Register("BigPaste/JSONViewer_50MB", {"jsonviewer", json50, {"jq", ".", json50}});
+  Register("BigPaste/PasteAndDetect_50MB", {"detect", oneLine50, {}});
 }
 
 }  // namespace
