@@ -118,16 +118,16 @@ std::optional<QString> ReadXojoString(const QString& literal) {
     }
     if (i == n) return out;
     // Any number of " + Chr(n)" before the next piece.
-    while (literal.mid(i).startsWith(QLatin1String(" + Chr("))) {
+    while (QStringView(literal).mid(i).startsWith(QLatin1String(" + Chr("))) {
       const qsizetype close = literal.indexOf(u')', i);
       if (close < 0) return std::nullopt;
       bool ok = false;
-      const uint code = literal.mid(i + 7, close - i - 7).toUInt(&ok);
+      const uint code = QStringView(literal).mid(i + 7, close - i - 7).toUInt(&ok);
       if (!ok) return std::nullopt;
       out += QChar(char16_t(code));
       i = close + 1;
     }
-    if (!literal.mid(i).startsWith(QLatin1String(" + "))) return std::nullopt;
+    if (!QStringView(literal).mid(i).startsWith(QLatin1String(" + "))) return std::nullopt;
     i += 3;
   }
 }

@@ -1,6 +1,7 @@
 // Base64 and URL percent coding on arbitrary text. Encoding then decoding
 // gives the bytes back in both Base64 alphabets and both URL modes; a text
-// encodes as its UTF-8 does (also a byte a character, in parts); bytes
+// encodes as its UTF-8 does (also a byte a character; in parts on threads,
+// checked once at start on large texts); bytes
 // decode a byte a character exactly when all their characters allow it;
 // decoding junk ends in a message whose position
 // lies inside the text.
@@ -13,6 +14,45 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+
+namespace {
+
+// The split among threads, which the view uses only for texts of 4 MB or
+// more: checked once, on texts large enough for four parts, with every kind
+// of UTF-16 unit (lone halves of pairs too) falling on the parts' edges, and
+// on Base64 with line ends and one bad character late in it.
+void CheckPartsOnce() {
+  const QString unit = QStringLiteral("a\u00e9\u20ac") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xD800) + QChar(0xDC00);
+  for (const qsizetype extra : {0, 1, 2, 3, 4, 5, 6}) {
+    const QString text = unit.repeated((qsizetype(9) << 20) / unit.size()) + unit.left(extra);
+    const QByteArray utf8 = text.toUtf8();
+    const QString whole = Base64Codec::Encode(utf8, extra % 2 != 0);
+    QByteArray narrow(whole.size(), '\0');
+    Base64Codec::EncodeTextTo(text, extra % 2 != 0, narrow.data(), 4);
+    FUZZ_CHECK(QString::fromLatin1(narrow) == whole);
+    Base64Codec::EncodeTextInParts(text, extra % 2 != 0, 4, [&](qint64 bytes, const Base64Codec::EncodedWriter& write) {
+      FUZZ_CHECK(bytes == utf8.size());
+      QByteArray out(Base64Codec::EncodedLength(bytes, extra % 2 != 0), '\0');
+      write(out.data());
+      FUZZ_CHECK(QString::fromLatin1(out) == whole);
+    });
+    QString lined = whole;
+    for (qsizetype at = lined.size() - lined.size() % 76; at > 0; at -= 76) lined.insert(at, QLatin1Char('\n'));
+    const Base64Codec::Decoded back = Base64Codec::Decode(lined, 4);
+    FUZZ_CHECK(back.outcome == Base64Codec::Decoded::Outcome::Ok && back.bytes == utf8);
+    lined[lined.size() - 3 - extra] = QLatin1Char('*');
+    const Base64Codec::Decoded split = Base64Codec::Decode(lined, 4);
+    const Base64Codec::Decoded single = Base64Codec::Decode(lined, 1);
+    FUZZ_CHECK(split.outcome == single.outcome && split.position == single.position && split.character == single.character);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CheckPartsOnce();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = FuzzBytes(data, size);
@@ -33,12 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Base64Codec::EncodedText encoded = Base64Codec::EncodeText(source, urlSafe);
       FUZZ_CHECK(encoded.text == Base64Codec::Encode(sourceUtf8, urlSafe));
       FUZZ_CHECK(encoded.bytes == sourceUtf8.size());
-      // Written a byte a character, in parts or whole: the same characters.
-      for (const int parts : {1, 3}) {
-        QByteArray narrow(encoded.text.size(), '\0');
-        Base64Codec::EncodeTextTo(source, urlSafe, narrow.data(), parts);
-        FUZZ_CHECK(QString::fromLatin1(narrow) == encoded.text);
-      }
+      // Written a byte a character: the same characters.
+      QByteArray narrow(encoded.text.size(), '\0');
+      Base64Codec::EncodeTextTo(source, urlSafe, narrow.data());
+      FUZZ_CHECK(QString::fromLatin1(narrow) == encoded.text);
     }
   }
   // Bytes decoded a byte a character: exactly when every character Decode

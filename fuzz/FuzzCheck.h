@@ -4,6 +4,8 @@
 // (libFuzzer then keeps the input that broke it), and the input as bytes.
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,8 @@
     }                                                                                          \
   } while (false)
 
-// Like FUZZ_CHECK(a == b), showing both sides (as UTF-8) when they differ.
+// Like FUZZ_CHECK((a) == (b)), showing both sides (as UTF-8) when they differ;
+// each side is evaluated once.
 #define FUZZ_CHECK_EQUAL(a, b)                                                                 \
   do {                                                                                         \
     const auto& fuzzLeft = (a);                                                                \
@@ -28,7 +31,8 @@
     if (!(fuzzLeft == fuzzRight)) {                                                            \
       std::fprintf(stderr, "left:  %s\nright: %s\n", FuzzShow(fuzzLeft).constData(),          \
                    FuzzShow(fuzzRight).constData());                                           \
-      FUZZ_CHECK(a == b);                                                                      \
+      std::fprintf(stderr, "%s:%d: check failed: (%s) == (%s)\n", __FILE__, __LINE__, #a, #b);  \
+      std::abort();                                                                            \
     }                                                                                          \
   } while (false)
 
@@ -37,6 +41,9 @@ inline QByteArray FuzzShow(const QString& text) { return FuzzShow(text.toUtf8())
 template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
 QByteArray FuzzShow(Number number) {
   return QByteArray::number(number);
+}
+inline QByteArray FuzzShow(const QJsonObject& object) {
+  return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 inline QByteArray FuzzShow(const QStringList& list) {
   QByteArray out("[");
