@@ -1,5 +1,6 @@
 // The cURL command reader on arbitrary text. A request read from a command
-// writes a command that reads again; a shell-quoted or shell-escaped word
+// writes a command that reads again, as the same request with each of the
+// seven methods; a shell-quoted or shell-escaped word
 // reads back as itself alone.
 
 #include "fuzz/FuzzCheck.h"
@@ -20,6 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spec->EffectiveHeaders(true);
     spec->NormalizedURL();
     FUZZ_CHECK(RestSupport::ParseCurl(spec->ToCurl()).has_value());
+    // The command written for the request, with each method, reads back as
+    // the same request.
+    for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD", "OPTIONS"}) {
+      RestSpec written = *spec;
+      written.Method = QLatin1StringView(method);
+      const std::optional<RestSpec> back = RestSupport::ParseCurl(written.ToCurl());
+      FUZZ_CHECK(back.has_value());
+      if (!(*back == written)) {
+        std::fprintf(stderr, "%s\n", FuzzShow(written.ToCurl()).constData());
+        FUZZ_CHECK_EQUAL(back->ToDictionary(), written.ToDictionary());
+        FUZZ_CHECK(*back == written);
+      }
+    }
   }
   // Quoting keeps everything but CR, which the reader makes a line end.
   if (!text.isEmpty() && !text.contains(QLatin1Char('\r'))) {

@@ -1,6 +1,7 @@
 // Backslash escapes and HTML character references on arbitrary bytes.
-// Reading never fails; a JSON-style escape and every style of entity
-// encoding read back as the text that was written; a text looks encoded
+// Reading never fails; every style of backslash escape, with quotes or
+// without, and every style of entity encoding read back as the text that
+// was written; a text looks encoded
 // exactly when decoding it changes it.
 
 #include "fuzz/FuzzCheck.h"
@@ -16,9 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BackslashEscape::Unescape(QByteArrayView(bytes), style, true);
     BackslashEscape::Escape(QByteArrayView(bytes), style, true, true);
   }
-  for (const bool nonAscii : {false, true})
-    FUZZ_CHECK(BackslashEscape::Unescape(BackslashEscape::Escape(text, BackslashEscape::Json, nonAscii, false),
-                                         BackslashEscape::Json, false) == text);
+  // Each style, with and without quotes, reads back what it wrote.
+  for (qint64 style = BackslashEscape::Json; style <= BackslashEscape::Sql; ++style) {
+    for (const bool nonAscii : {false, true}) {
+      for (const bool quotes : {false, true}) {
+        const QString escaped = BackslashEscape::Escape(text, style, nonAscii, quotes);
+        if (BackslashEscape::Unescape(escaped, style, quotes) != text) {
+          std::fprintf(stderr, "style %lld, non-ASCII %d, quotes %d: %s\n", static_cast<long long>(style), nonAscii,
+                       quotes, FuzzShow(escaped).constData());
+          FUZZ_CHECK_EQUAL(BackslashEscape::Unescape(escaped, style, quotes), text);
+        }
+      }
+    }
+  }
   BackslashEscape::LooksEscaped(text);
 
   HtmlEntities::Decode(QByteArrayView(bytes));

@@ -1,0 +1,62 @@
+// The REST Client's stored history on arbitrary text, and requests added to
+// it. Loading keeps only objects; a record becomes a request or fails with
+// the request's own exception, and a request's record reads back as the
+// same request. Adding a request puts its record first, keeps at most 25
+// entries, writes no password or token, and adding it again changes
+// nothing: cleaning a stored entry twice is cleaning it once. A menu row
+// is at most 60 characters.
+//
+// Input: the stored text; the same text cut at U+0001 gives the method,
+// URL, headers, body, password and token of a request to add.
+
+#include "base/CodePoints.h"
+#include "fuzz/FuzzCheck.h"
+#include "tools/rest/RestHistory.h"
+#include "tools/rest/RestSpec.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+void CheckEntry(const QJsonObject& entry) {
+  FUZZ_CHECK(CodePoints::Count(RestHistory::RowText(entry)) <= 60);
+  try {
+    const RestSpec spec = RestSpec::FromDictionary(entry);
+    FUZZ_CHECK(RestSpec::FromDictionary(spec.ToDictionary()) == spec);
+  } catch (const RestSpecException& fault) {
+    FUZZ_CHECK(!fault.Message().isEmpty());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString stored = QString::fromUtf8(FuzzBytes(data, size));
+  const QJsonArray entries = RestHistory::Load(stored);
+  for (const QJsonValue& entry : entries) {
+    FUZZ_CHECK(entry.isObject());
+    CheckEntry(entry.toObject());
+  }
+
+  const QStringList parts = stored.split(QChar(1));
+  RestSpec spec;
+  spec.Method = parts.value(0, QStringLiteral("GET"));
+  spec.Url = parts.value(1);
+  spec.Headers = parts.value(2);
+  spec.Body = parts.value(3);
+  spec.AuthPass = parts.value(4);
+  spec.AuthToken = parts.value(5);
+  spec.AuthKind = parts.size() % 3;
+  const QString once = RestHistory::Add(stored, spec);
+  const QJsonArray history = RestHistory::Load(once);
+  FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);
+  FUZZ_CHECK(history.first().toObject() == RestHistory::Record(spec));
+  for (const QJsonValue& entry : history) {
+    const QJsonObject record = entry.toObject();
+    FUZZ_CHECK(record.value(QStringLiteral("authPass")).toString().isEmpty());
+    FUZZ_CHECK(record.value(QStringLiteral("authToken")).toString().isEmpty());
+    CheckEntry(record);
+  }
+  FUZZ_CHECK_EQUAL(RestHistory::Add(once, spec), once);
+  return 0;
+}
