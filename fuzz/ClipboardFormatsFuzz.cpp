@@ -7,8 +7,9 @@
 // digest (read in pieces when long), and the probed types present.
 //
 // Input: the bytes, read also as UTF-8 and as UTF-16 units (lone surrogates
-// included); an odd first byte makes the text long enough to be digested
-// in pieces.
+// included); a first byte with its five low bits set makes the bytes
+// longer than the dump shows and the text long enough to be digested in
+// pieces (rarely, as that costs a hundred short inputs).
 
 #include "base/NumberFormat.h"
 #include "fuzz/FuzzCheck.h"
@@ -98,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(bytes);
 
   CheckHexDump(bytes);
-  if (size > 0 && (data[0] & 1) != 0) CheckHexDump(bytes.repeated(4096 / qsizetype(size) + 1));
+  const bool lengthen = size > 1 && (data[0] & 0x1F) == 0x1F;
+  if (lengthen) CheckHexDump(bytes.repeated(4096 / qsizetype(size) + 1));
   for (const QString& each : {text, units}) CheckText(each);
-  QString signed_ = units;
-  if (size > 1 && (data[0] & 1) != 0) signed_ = units.repeated((1 << 16) / units.size() + 1);
-  CheckSignature(signed_, bytes);
+  QString digested = units;
+  if (lengthen) digested = units.repeated((1 << 16) / units.size() + 1);
+  CheckSignature(digested, bytes);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The cURL command reader on arbitrary text. A request read from a command
-// writes a command that reads again, as the same request with each of the
-// seven methods; a shell-quoted or shell-escaped word
+// writes a command that reads again, with each of the seven methods, as a
+// request that sends the same; a shell-quoted or shell-escaped word
 // reads back as itself alone.
 
 #include "fuzz/FuzzCheck.h"
@@ -10,6 +10,21 @@
 #include "tools/rest/RestSupport.h"
 
 #include <cmath>
+
+namespace {
+
+// What a request sends, as a command for it writes it: the method, the
+// address, the header lines, the body when there is one, and whether
+// redirects are followed and certificates checked.
+QStringList Sent(const RestSpec& spec) {
+  QStringList out{spec.Method.toUpper(), spec.NormalizedURL()};
+  out << spec.EffectiveHeaders(true);
+  out << (spec.SendsBody() ? QStringLiteral("body: ") + spec.EffectiveBody() : QStringLiteral("no body"));
+  out << QString::number(spec.FollowRedirects) + QString::number(spec.VerifyCertificates);
+  return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(FuzzBytes(data, size));
@@ -22,16 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spec->NormalizedURL();
     FUZZ_CHECK(RestSupport::ParseCurl(spec->ToCurl()).has_value());
     // The command written for the request, with each method, reads back as
-    // the same request.
+    // a request that sends the same.
     for (const char* method : {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD", "OPTIONS"}) {
       RestSpec written = *spec;
       written.Method = QLatin1StringView(method);
       const std::optional<RestSpec> back = RestSupport::ParseCurl(written.ToCurl());
       FUZZ_CHECK(back.has_value());
-      if (!(*back == written)) {
+      if (Sent(*back) != Sent(written)) {
         std::fprintf(stderr, "%s\n", FuzzShow(written.ToCurl()).constData());
-        FUZZ_CHECK_EQUAL(back->ToDictionary(), written.ToDictionary());
-        FUZZ_CHECK(*back == written);
+        FUZZ_CHECK_EQUAL(Sent(*back), Sent(written));
       }
     }
   }

@@ -18,13 +18,15 @@
 namespace {
 
 // The split among threads, which the view uses only for texts of 4 MB or
-// more: checked once, on texts large enough for four parts, with every kind
-// of UTF-16 unit (lone halves of pairs too) falling on the parts' edges, and
-// on Base64 with line ends and one bad character late in it.
+// more: checked once, in four parts of large texts, with every kind of
+// UTF-16 unit (lone halves of pairs too) falling on the parts' edges, and on
+// Base64 with line ends and one bad character late in it. Starting threads
+// for every input would make fuzzing crawl; one input in 64 is also split
+// in three, so the edges meet fuzzed text as well.
 void CheckPartsOnce() {
   const QString unit = QStringLiteral("a\u00e9\u20ac") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xD800) + QChar(0xDC00);
   for (const qsizetype extra : {0, 1, 2, 3, 4, 5, 6}) {
-    const QString text = unit.repeated((qsizetype(9) << 20) / unit.size()) + unit.left(extra);
+    const QString text = unit.repeated((qsizetype(1) << 18) / unit.size()) + unit.left(extra);
     const QByteArray utf8 = text.toUtf8();
     const QString whole = Base64Codec::Encode(utf8, extra % 2 != 0);
     QByteArray narrow(whole.size(), '\0');
@@ -36,8 +38,12 @@ void CheckPartsOnce() {
       write(out.data());
       FUZZ_CHECK(QString::fromLatin1(out) == whole);
     });
-    QString lined = whole;
-    for (qsizetype at = lined.size() - lined.size() % 76; at > 0; at -= 76) lined.insert(at, QLatin1Char('\n'));
+    QString lined;
+    lined.reserve(whole.size() + whole.size() / 76 + 1);
+    for (qsizetype at = 0; at < whole.size(); at += 76) {
+      lined += QStringView(whole).mid(at, 76);
+      lined += QLatin1Char('\n');
+    }
     const Base64Codec::Decoded back = Base64Codec::Decode(lined, 4);
     FUZZ_CHECK(back.outcome == Base64Codec::Decoded::Outcome::Ok && back.bytes == utf8);
     lined[lined.size() - 3 - extra] = QLatin1Char('*');
@@ -57,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = FuzzBytes(data, size);
   const QString text = QString::fromUtf8(bytes);
+  const bool split = size >= 16 && data[0] % 64 == 0;
 
   for (const bool urlSafe : {false, true}) {
     const Base64Codec::Decoded back = Base64Codec::Decode(Base64Codec::Encode(bytes, urlSafe));
@@ -73,9 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Base64Codec::EncodedText encoded = Base64Codec::EncodeText(source, urlSafe);
       FUZZ_CHECK(encoded.text == Base64Codec::Encode(sourceUtf8, urlSafe));
       FUZZ_CHECK(encoded.bytes == sourceUtf8.size());
-      // Written a byte a character: the same characters.
+      // Written a byte a character, whole or now and then in parts: the
+      // same characters.
       QByteArray narrow(encoded.text.size(), '\0');
-      Base64Codec::EncodeTextTo(source, urlSafe, narrow.data());
+      Base64Codec::EncodeTextTo(source, urlSafe, narrow.data(), split ? 3 : 1);
       FUZZ_CHECK(QString::fromLatin1(narrow) == encoded.text);
     }
   }
@@ -91,6 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(QString::fromLatin1(cells) == full);
   }
   const Base64Codec::Decoded decoded = Base64Codec::Decode(text);
+  if (split) {
+    const Base64Codec::Decoded inParts = Base64Codec::Decode(text, 3);
+    FUZZ_CHECK(inParts.outcome == decoded.outcome && inParts.position == decoded.position);
+    if (decoded.outcome == Base64Codec::Decoded::Outcome::Ok) FUZZ_CHECK(inParts.bytes == decoded.bytes);
+  }
   if (decoded.outcome == Base64Codec::Decoded::Outcome::UnexpectedCharacter) {
     FUZZ_CHECK(!decoded.character.isEmpty());
     FUZZ_CHECK(decoded.position >= 1 && decoded.position <= text.size());

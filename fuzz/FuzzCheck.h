@@ -23,11 +23,12 @@
   } while (false)
 
 // Like FUZZ_CHECK((a) == (b)), showing both sides (as UTF-8) when they differ;
-// each side is evaluated once.
+// each side is evaluated once and kept by value (Qt's types share their
+// data), so a side may be a part of a temporary.
 #define FUZZ_CHECK_EQUAL(a, b)                                                                 \
   do {                                                                                         \
-    const auto& fuzzLeft = (a);                                                                \
-    const auto& fuzzRight = (b);                                                               \
+    const auto fuzzLeft = (a);                                                                 \
+    const auto fuzzRight = (b);                                                                \
     if (!(fuzzLeft == fuzzRight)) {                                                            \
       std::fprintf(stderr, "left:  %s\nright: %s\n", FuzzShow(fuzzLeft).constData(),          \
                    FuzzShow(fuzzRight).constData());                                           \

@@ -18,7 +18,9 @@ bool IsComment(const SqlToken& token) {
 
 // The tokens as kind and text, one per line; comments only when asked.
 QStringList Tokens(const QString& sql, bool comments) {
-  SqlFormatter reader;
+  // Cutting tokens keeps no state from one text to the next; the keyword
+  // table is loaded once, not three times for every input.
+  static SqlFormatter reader;
   QStringList out;
   const QList<SqlTokenPtr> tokens = reader.Tokenize(sql);
   for (const SqlTokenPtr& token : tokens) {

@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TOMLDeck::TKValue string = ReadBack(TOMLDeck::KeyValue(QStringLiteral("k"), text));
   FUZZ_CHECK(string.IsString());
   FUZZ_CHECK_EQUAL(string.String(), text);
-  FUZZ_CHECK_EQUAL(ReadBack(QStringLiteral("k = ") + TOMLDeck::BasicString(text)).String(), text);
+  const TOMLDeck::TKValue basic = ReadBack(QStringLiteral("k = ") + TOMLDeck::BasicString(text));
+  FUZZ_CHECK(basic.IsString());
+  FUZZ_CHECK_EQUAL(basic.String(), text);
   if (size >= 4) {
     quint32 value = 0;
     std::memcpy(&value, data, 4);
