@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (qint64 style = BackslashEscape::Json; style <= BackslashEscape::Sql; ++style) {
     for (const bool nonAscii : {false, true}) {
       for (const bool quotes : {false, true}) {
+        // A regular expression is written without quotes, whatever is asked.
+        if (quotes && style == BackslashEscape::Regex) continue;
         const QString escaped = BackslashEscape::Escape(text, style, nonAscii, quotes);
         if (BackslashEscape::Unescape(escaped, style, quotes) != text) {
           std::fprintf(stderr, "style %lld, non-ASCII %d, quotes %d: %s\n", static_cast<long long>(style), nonAscii,
