@@ -1,5 +1,6 @@
 #include "markdown/render/ToHTML.h"
 
+#include "base/ByteOrderMark.h"
 #include "markdown/model/MKNodes.h"
 #include "markdown/parser/MKInlineScanner.h"
 #include "markdown/parser/MKParser.h"
@@ -68,7 +69,10 @@ QString ToHTML(const QString& markdown) {
   // One parser for each thread: a view converts on a worker while the
   // user-interface thread may convert too, and a parser is not shared.
   thread_local MKParser parser;
-  const std::shared_ptr<MKDocument> document = parser.ParseBlocks(markdown, MKClosedContainers::Pack);
+  // A file saved with a byte-order mark keeps it as its first character; the
+  // mark is no part of the document (a heading on the first line stays one).
+  const QString& source = ByteOrderMark::LengthAtStart(markdown) ? markdown.sliced(1) : markdown;
+  const std::shared_ptr<MKDocument> document = parser.ParseBlocks(source, MKClosedContainers::Pack);
   // The document is this call's alone from here on: it goes as soon as its
   // HTML is written, not with the next conversion.
   parser.Clear();

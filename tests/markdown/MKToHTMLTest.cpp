@@ -83,3 +83,12 @@ TEST(MKToHTML, ConversionsOnSeveralThreadsAtOnceGiveWhatEachGivesAlone) {
 }
 
 }  // namespace
+
+// A file saved with a byte-order mark: the one mark at the very start is no
+// part of the document; a mark anywhere else is text.
+TEST(MKToHTML, AByteOrderMarkAtTheStartIsSkipped) {
+  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("\uFEFF# Title\n")), QStringLiteral("<h1>Title</h1>\n"));
+  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("\uFEFF\uFEFF# Title\n")),
+            QStringLiteral("<p>\uFEFF# Title</p>\n"));
+  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("a\uFEFF")), QStringLiteral("<p>a\uFEFF</p>\n"));
+}

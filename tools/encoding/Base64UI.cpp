@@ -1,5 +1,6 @@
 #include "tools/encoding/Base64UI.h"
 
+#include "base/ByteOrderMark.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/PlainEditor.h"
@@ -256,8 +257,13 @@ Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWid
   return conversion;
 }
 
+// A file saved with a byte-order mark: the mark is no Base64 character.
+static QString WithoutMark(const QString& text) {
+  return ByteOrderMark::LengthAtStart(text) ? text.sliced(1) : text;
+}
+
 Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
-  Conversion conversion = Describe(Base64Codec::Decode(request.text));
+  Conversion conversion = Describe(Base64Codec::Decode(WithoutMark(request.text)));
   // Every decoded character shows, a byte-order mark at the start too.
   const QByteArray& bytes = conversion.decodedBytes;
   if (!conversion.error)
@@ -267,7 +273,7 @@ Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
 
 Base64UI::Conversion Base64UI::DecodeReady(const Request& request, qint64 tabWidth,
                                            std::optional<DerizeVizo::PreparedText>& ready) {
-  Conversion conversion = Describe(Base64Codec::Decode(request.text, PartsFor(request.text)));
+  Conversion conversion = Describe(Base64Codec::Decode(WithoutMark(request.text), PartsFor(request.text)));
   if (conversion.error) return conversion;
   const std::string_view bytes(conversion.decodedBytes.constData(), size_t(conversion.decodedBytes.size()));
   // Decoded text of characters below 256 goes straight into the store's

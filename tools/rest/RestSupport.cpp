@@ -1,5 +1,6 @@
 #include "tools/rest/RestSupport.h"
 
+#include "base/ByteOrderMark.h"
 #include "base/TextScan.h"
 #include "tools/escaping/ShellWords.h"
 #include "tools/textinspect/UnicodeUtil.h"
@@ -36,7 +37,7 @@ bool IsBareUrl(QStringView trimmed) {
 }
 
 bool LooksLikeCurl(const QString& text) {
-  QStringView trimmed = QStringView(text).trimmed();
+  QStringView trimmed = ByteOrderMark::Skip(text).trimmed();
   if (trimmed.startsWith(QLatin1StringView("$ "))) trimmed = trimmed.sliced(2).trimmed();
   return (trimmed.size() == 4 && TextScan::StartsWithLower(trimmed, QLatin1StringView("curl"))) ||
          TextScan::StartsWithLower(trimmed, QLatin1StringView("curl "));
@@ -230,7 +231,10 @@ std::optional<CurlFormField> FormField(const QString& argument, bool literal) {
 
 }  // namespace
 
-std::optional<CurlCommand> ReadCurl(const QString& commandLine) {
+std::optional<CurlCommand> ReadCurl(const QString& commandText) {
+  // A command saved to a file with a byte-order mark: the mark is no part of
+  // the first word.
+  const QString& commandLine = ByteOrderMark::LengthAtStart(commandText) ? commandText.sliced(1) : commandText;
   if (!LooksLikeCurl(commandLine)) return std::nullopt;
   QStringList words;
   QStringList notUtf8;

@@ -111,6 +111,13 @@ TEST_F(Base64UITest, DecodeErrorsNameTheCharacterAndPosition) {
   EXPECT_EQ(Output(), "a");
   EXPECT_EQ(Status(), "Decoded 1 bytes.");
   EXPECT_FALSE(StatusIsError());
+  // A byte-order mark at the start (a file saved with one) is no character
+  // of the Base64; a later one is.
+  mView->InputArea->SetText(QStringLiteral("\uFEFFYWJj"));
+  EXPECT_EQ(Output(), "abc");
+  EXPECT_FALSE(StatusIsError());
+  mView->InputArea->SetText(QStringLiteral("YW\uFEFFJj"));
+  EXPECT_EQ(Status(), "Not valid Base64: unexpected character '\uFEFF' at position 3.");
 }
 
 TEST_F(Base64UITest, SampleInDecodeModeFailsOnItsExclamationMark) {

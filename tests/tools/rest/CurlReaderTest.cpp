@@ -70,6 +70,11 @@ TEST(CurlReaderTest, LooksLikeCurl) {
   // so the first word is not "curl".
   EXPECT_TRUE(RestSupport::LooksLikeCurl(QString::fromUtf8("\xC2\xA0" "curl x")));
   EXPECT_FALSE(ParseCurl(QString::fromUtf8("\xC2\xA0" "curl x")).has_value());
+  // A command read from a file saved with a byte-order mark.
+  EXPECT_TRUE(RestSupport::LooksLikeCurl(QStringLiteral("\uFEFFcurl https://example.com/a")));
+  const auto marked = ParseCurl(QStringLiteral("\uFEFFcurl https://example.com/a"));
+  ASSERT_TRUE(marked.has_value());
+  EXPECT_EQ(marked->Url, "https://example.com/a");
 }
 
 TEST(CurlReaderTest, BareCurlHasDefaultsButNoRedirects) {
