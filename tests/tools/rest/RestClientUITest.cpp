@@ -611,8 +611,10 @@ TEST_F(RestClientUITest, EndlessBodiesStopAtTheLimit) {
     Send(server.Url("/endless"));
     WaitDone();
     // The client reads as it goes: the server never gets far past the
-    // limit (the kernel's socket buffers and the client's read buffer).
-    EXPECT_LT(*written, RestExchange::kBodyLimit + 24 * 1024 * 1024) << static_cast<int>(c.framing);
+    // limit. What it counts as written includes what its own socket still
+    // holds, which grows with the machine's speed, so the bound is loose; an
+    // unbounded client would take the server into gigabytes.
+    EXPECT_LT(*written, 3 * RestExchange::kBodyLimit) << static_cast<int>(c.framing);
     EXPECT_TRUE(Result().startsWith("200 OK   -   ")) << Result().toStdString();
     EXPECT_TRUE(Result().endsWith(" ms   -   50.0 MB")) << Result().toStdString();
     EXPECT_EQ(Status(), "The response is larger than 50 MB; the first 50 MB are shown.");
