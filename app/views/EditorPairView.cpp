@@ -126,3 +126,8 @@ void EditorPairView::RecomputeNow() {
   if (mTimer != nullptr) mTimer->stop();
   Recompute();
 }
+
+void EditorPairView::ShowFormatted(Formatted& formatted) {
+  OutputArea->SetText(formatted.ready ? &*formatted.ready : nullptr, formatted.output);
+  SetStatus(formatted.status, formatted.isError);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/views/InputCardView.h"
+#include "editor/model/PreparedText.h"
+
+#include <optional>
 
 class AnchorLayout;
 class LatestWork;
@@ -76,6 +79,17 @@ class EditorPairView : public InputCardView {
   virtual QString SaveFileName() const = 0;
 
   void SetStatus(const QString& text, bool isError);
+
+  // What a formatting pass shows: the output and the status, in the error
+  // colour when `isError`.
+  struct Formatted {
+    QString output;  // empty when `ready` took it
+    QString status;
+    bool isError = false;
+    // The output made ready for the editor, when formatted in the background.
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  void ShowFormatted(Formatted& formatted);
   // The editors' texts as the documents they stand for
   // (CodeEditors::DocumentText): what Recompute reads and Copy and Save
   // pass on.

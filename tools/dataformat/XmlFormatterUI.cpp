@@ -89,14 +89,14 @@ void XmlFormatterUI::Recompute() {
                         CommentsCheck->isChecked()};
   if (text.size() < BackgroundFrom) {
     Formatted formatted = Format(text, options, std::nullopt);
-    Show(formatted);
+    ShowFormatted(formatted);
     return;
   }
   // Away from this thread the output's lines are made ready for the editor
   // too, unless the output editor would load it faster in place.
   const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run([text = text, options, tabWidth]() mutable { return Format(std::move(text), options, tabWidth); },
-             [this](Formatted& formatted) { Show(formatted); });
+             [this](Formatted& formatted) { ShowFormatted(formatted); });
 }
 
 XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& options,
@@ -108,7 +108,7 @@ XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& op
   if (!formatter.ErrorMessage().isEmpty()) {
     formatted.output.clear();
     formatted.status = formatter.ErrorMessage();
-    formatted.error = true;
+    formatted.isError = true;
     return formatted;
   }
   const qint64 bytesIn = qint64(Utf8Text::EncodedSize(text));
@@ -121,7 +121,7 @@ XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& op
   const QString fault = formatter.WellFormedFault();
   if (!fault.isEmpty()) {
     formatted.status = "Not well-formed XML. " + fault;
-    formatted.error = true;
+    formatted.isError = true;
   } else {
     formatted.status = "Well-formed XML: " + NumberFormat::Format(bytesIn, "#,0") + " bytes in, " +
                        NumberFormat::Format(qint64(Utf8Text::EncodedSize(result)), "#,0") + " out, " +
@@ -131,11 +131,6 @@ XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& op
   // beside the line records the preparation goes on to make.
   if (tabWidth) formatted.ready.emplace(std::move(formatted.output), *tabWidth);
   return formatted;
-}
-
-void XmlFormatterUI::Show(Formatted& formatted) {
-  OutputArea->SetText(formatted.ready ? &*formatted.ready : nullptr, formatted.output);
-  SetStatus(formatted.status, formatted.error);
 }
 
 void XmlFormatterUI::WrapCheck_ValueChanged() { Recompute(); }

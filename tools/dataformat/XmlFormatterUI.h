@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/views/EditorPairView.h"
-#include "editor/model/PreparedText.h"
 
 #include <optional>
 
@@ -42,14 +41,6 @@ class XmlFormatterUI : public EditorPairView {
  private:
   QString IndentUnit() const;
 
-  // What a pass shows: the output (or nothing, for an error) and the status.
-  struct Formatted {
-    QString output;  // empty when `ready` took it
-    QString status;
-    bool error = false;
-    // The output made ready for the editor, when formatted in the background.
-    std::optional<DerizeVizo::PreparedText> ready;
-  };
   struct Options {
     QString indentUnit;
     bool minify = false;
@@ -59,7 +50,6 @@ class XmlFormatterUI : public EditorPairView {
   // Runs on any thread; with `tabWidth`, also makes the output ready for an
   // editor of that tab width.
   static Formatted Format(QString text, const Options& options, std::optional<qint64> tabWidth);
-  void Show(Formatted& formatted);
 
   // The text being handed to the input, while it is; the pass that follows
   // at once formats it instead of reading the same text back out of the

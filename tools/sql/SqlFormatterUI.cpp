@@ -80,7 +80,7 @@ void SqlFormatterUI::Recompute() {
   const Options options{ModeMenu->SelectedSegment() != 0, IndentUnit(), CaseMenu->currentIndex()};
   if (text.size() < BackgroundFrom) {
     Formatted formatted = Format(std::move(text), options, std::nullopt);
-    Show(formatted);
+    ShowFormatted(formatted);
     return;
   }
   SetStatus("Formatting…", false);
@@ -89,7 +89,7 @@ void SqlFormatterUI::Recompute() {
   const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
   mWork->Run(
       [text = std::move(text), options, tabWidth]() mutable { return Format(std::move(text), options, tabWidth); },
-      [this](Formatted& formatted) { Show(formatted); });
+      [this](Formatted& formatted) { ShowFormatted(formatted); });
 }
 
 SqlFormatterUI::Formatted SqlFormatterUI::Format(QString text, const Options& options,
@@ -111,17 +111,12 @@ SqlFormatterUI::Formatted SqlFormatterUI::Format(QString text, const Options& op
                     NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line" : " lines");
   if (options.minify) summary += " (comments removed)";
   const QString warning = formatter.Warning();
-  formatted.warning = !warning.isEmpty();
-  formatted.status = formatted.warning ? warning + " " + summary : summary;
+  formatted.isError = !warning.isEmpty();
+  formatted.status = formatted.isError ? warning + " " + summary : summary;
   // The editor's store holds the output from here on: no second copy stays
   // beside the line records the preparation goes on to make.
   if (tabWidth) formatted.ready.emplace(std::move(formatted.output), *tabWidth);
   return formatted;
-}
-
-void SqlFormatterUI::Show(Formatted& formatted) {
-  OutputArea->SetText(formatted.ready ? &*formatted.ready : nullptr, formatted.output);
-  SetStatus(formatted.status, formatted.warning);
 }
 
 void SqlFormatterUI::ModeMenu_Pressed(int) { Recompute(); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/views/EditorPairView.h"
-#include "editor/model/PreparedText.h"
 
 #include <optional>
 
@@ -39,14 +38,6 @@ class SqlFormatterUI : public EditorPairView {
  private:
   QString IndentUnit() const;
 
-  // What a pass shows: the output and the status.
-  struct Formatted {
-    QString output;  // empty when `ready` took it
-    QString status;
-    bool warning = false;
-    // The output made ready for the editor, when formatted in the background.
-    std::optional<DerizeVizo::PreparedText> ready;
-  };
   struct Options {
     bool minify = false;
     QString indentUnit;
@@ -55,5 +46,4 @@ class SqlFormatterUI : public EditorPairView {
   // Runs on any thread; with `tabWidth`, also makes the output ready for an
   // editor of that tab width.
   static Formatted Format(QString text, const Options& options, std::optional<qint64> tabWidth);
-  void Show(Formatted& formatted);
 };
