@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "editor/control/Editor.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitScale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +68,7 @@ class EditorViewFixture : public ToolViewFixture<Tool, View> {
   void WaitForRecompute() {
     ASSERT_NE(this->mUI->mTimer, nullptr);
     EXPECT_TRUE(this->mUI->mTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!this->mUI->mTimer->isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!this->mUI->mTimer->isActive(), TestTiming::Scaled(2000));
   }
 
   // Copy and Save with an empty result (Save asks nothing, Copy empties the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WaitScale.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -267,13 +269,14 @@ class LocalHttpServer {
   QList<QPointer<QTcpSocket>> mSockets;
 };
 
-// Runs the event loop until `done` holds or `timeoutMs` passes; true when it
-// holds.
+// Runs the event loop until `done` holds or `timeoutMs` (of a plain build,
+// scaled for this one) passes; true when it holds.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  const qint64 limit = TestTiming::Scaled(timeoutMs);
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
+    if (timer.elapsed() > limit) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LatestWork.h"
+#include "tests/support/WaitScale.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@ namespace ViewTesting {
 // Turns the event loop until every view's background work has delivered its
 // result (or was superseded), so a test can read the output it started. It
 // waits on events, never on a clock; a guard timer wakes it to fail after a
-// minute rather than hang.
+// minute (scaled for sanitizer builds) rather than hang.
 inline ::testing::AssertionResult WaitForWork() {
-  constexpr int kLimitMs = 60'000;
+  const int kLimitMs = TestTiming::Scaled(60'000);
   QElapsedTimer elapsed;
   elapsed.start();
   QTimer guard;

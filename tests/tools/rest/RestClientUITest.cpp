@@ -306,28 +306,31 @@ TEST_F(RestClientUITest, BrokenExchangesFail) {
       LocalHttpServer::ReplyChunked(socket, "7FFFFFFFFFFFFFFF\r\nhello\r\n0\r\n\r\n");
     }
   });
+  // Only the drip is meant to time out; the others get the longest timeout,
+  // which a slow build on a busy machine does not reach in eleven hops.
   struct Case {
     const char* path;
+    const char* timeout;
     const char* message;
   };
   const Case cases[] = {
       // Qt reads a reply without a status line as a connection closed early.
-      {"/garbage", "The server closed the connection before the response was complete."},
-      {"/cut", "The server closed the connection before the response was complete."},
-      {"/close", "The server closed the connection before the response was complete."},
-      {"/drip", "The request timed out after 1 seconds."},
-      {"/loop", "The server redirected more than 10 times."},
-      {"/file", "The server redirected to an address that is not http:// or https://."},
+      {"/garbage", "60", "The server closed the connection before the response was complete."},
+      {"/cut", "60", "The server closed the connection before the response was complete."},
+      {"/close", "60", "The server closed the connection before the response was complete."},
+      {"/drip", "1", "The request timed out after 1 seconds."},
+      {"/loop", "60", "The server redirected more than 10 times."},
+      {"/file", "60", "The server redirected to an address that is not http:// or https://."},
       // Chunked bodies that end before their last chunk. (A chunk size Qt
       // cannot read, or a chunk longer than announced, ends the body
       // where the framing breaks, with no error the app can see.)
-      {"/chunk-cut", "The server closed the connection before the response was complete."},
-      {"/chunk-unended", "The server closed the connection before the response was complete."},
-      {"/chunk-huge", "The server closed the connection before the response was complete."},
+      {"/chunk-cut", "60", "The server closed the connection before the response was complete."},
+      {"/chunk-unended", "60", "The server closed the connection before the response was complete."},
+      {"/chunk-huge", "60", "The server closed the connection before the response was complete."},
   };
-  Click(mUI->ReqTabs()->Segment(3));
-  Type(mUI->TimeoutField(), "1");
   for (const Case& c : cases) {
+    Click(mUI->ReqTabs()->Segment(3));
+    Type(mUI->TimeoutField(), c.timeout);
     Send(server.Url(c.path));
     WaitDone();
     EXPECT_EQ(Result(), "Failed") << c.path;
