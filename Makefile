@@ -49,8 +49,9 @@ TSAN_BUILD ?= build-tsan
 # The test programs that start threads of their own (the camera frame decoder,
 # the digest job, the Markdown node pool released on other threads, the
 # views' background work, the editor's line records dropped on a thread of
-# their own, a big text's records made while its characters are stored).
-TSAN_TESTS ?= encoding_tests security_tests markdown_tests platform_tests text_ui_tests encoding_ui_tests \
+# their own, a big text's records made while its characters are stored),
+# and the deliberate race the check must report.
+TSAN_TESTS ?= sanitizer_checks encoding_tests security_tests markdown_tests platform_tests text_ui_tests encoding_ui_tests \
   dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

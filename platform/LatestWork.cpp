@@ -34,7 +34,7 @@ void LatestWork::SetBusy(bool busy) {
 }
 
 void LatestWork::Supersede(quint64 ticket) {
-  if (mPending && mPending->first < ticket) mPending.reset();
+  if (mPending && mPending->ticket < ticket) mPending.reset();
   if (mFinished && mFinished->ticket < ticket) mFinished.reset();
 }
 
@@ -43,7 +43,7 @@ void LatestWork::Start(Job job) {
     std::lock_guard<std::mutex> lock(mLock);
     const quint64 ticket = ++mTicket;
     Supersede(ticket);
-    mPending.emplace(ticket, std::move(job));
+    mPending.emplace(Pending{ticket, std::move(job), std::make_unique<QEvent>(kResultReady)});
   }
   SetBusy(true);
   if (!mWorker.joinable()) mWorker = std::thread(&LatestWork::Loop, this);
@@ -62,7 +62,7 @@ bool LatestWork::Busy() const { return mBusy; }
 
 void LatestWork::Loop() {
   for (;;) {
-    std::pair<quint64, Job> job;
+    Pending job;
     {
       std::unique_lock<std::mutex> lock(mLock);
       mWake.wait(lock, [this] { return mStopping || mPending.has_value(); });
@@ -71,21 +71,21 @@ void LatestWork::Loop() {
       mPending.reset();
     }
     Finished finished;
-    finished.ticket = job.first;
+    finished.ticket = job.ticket;
     try {
-      finished.deliver = job.second();
+      finished.deliver = job.job();
     } catch (...) {
       finished.failure = std::current_exception();
     }
     // What the job captured goes here, on the worker, not with the result.
-    job.second = nullptr;
+    job.job = nullptr;
     bool current = false;
     {
       std::lock_guard<std::mutex> lock(mLock);
       current = finished.ticket == mTicket && !mStopping;
       if (current) mFinished = std::move(finished);
     }
-    if (current) QCoreApplication::postEvent(this, new QEvent(kResultReady));
+    if (current) QCoreApplication::postEvent(this, job.ready.release());
   }
 }
 

@@ -16,7 +16,8 @@
 //   there, in place of calling `done`.
 // - The destructor waits for running work to end and delivers nothing.
 // - Shared state is guarded by std primitives only, so ThreadSanitizer can
-//   follow it; the worker only wakes the owner with a bare event.
+//   follow it; the worker only wakes the owner with a bare event, made on
+//   the owner's thread.
 //
 //   mWork.Run([input] { return Convert(input); }, [this](QString& output) { Show(output); });
 
@@ -62,6 +63,14 @@ class LatestWork : public QObject {
  private:
   // Runs on the worker; what it returns runs on the owner's thread.
   using Job = std::function<std::function<void()>()>;
+  // Made on the owner's thread with the job and posted by the worker when
+  // the result is ready: the wake-up is read on the owner's thread (by
+  // event filters too) and was never written on another.
+  struct Pending {
+    quint64 ticket = 0;
+    Job job;
+    std::unique_ptr<QEvent> ready;
+  };
   struct Finished {
     quint64 ticket = 0;
     std::function<void()> deliver;
@@ -77,7 +86,7 @@ class LatestWork : public QObject {
   std::thread mWorker;
   mutable std::mutex mLock;
   std::condition_variable mWake;
-  std::optional<std::pair<quint64, Job>> mPending;
+  std::optional<Pending> mPending;
   std::optional<Finished> mFinished;
   quint64 mTicket = 0;
   bool mStopping = false;
