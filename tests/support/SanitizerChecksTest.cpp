@@ -36,7 +36,7 @@ namespace {
 
 // Written by a slot and by the thread the slot starts, with nothing between
 // (volatile only so that the compiler keeps both writes).
-volatile int gShared = 0;
+[[maybe_unused]] volatile int gShared = 0;
 
 // Runs `slot` from the event loop, as a timer's handler runs.
 template <typename Slot>
@@ -49,7 +49,7 @@ void RunFromEventLoop(Slot slot) {
   loop.exec();
 }
 
-bool FailedExit(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+[[maybe_unused]] bool FailedExit(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
 
 #ifdef MOSSGLINT_ASAN
 // Made and lost in a frame of its own, so no stack slot still points to it
