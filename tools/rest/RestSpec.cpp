@@ -4,6 +4,8 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace {
 
 QString UnifyLineEnds(QString text) {
@@ -131,6 +133,44 @@ QString RestSpec::ShellQuote(const QString& text) {
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+namespace {
+
+// The "-H" lines of the copied command: the effective header lines as the
+// HTTP client sends them (RestExchange), in their order. Only the body's
+// own Content-Type line, and none without a body; a header with an empty
+// value in curl's form for it.
+QStringList CurlHeaderLines(const RestSpec& spec) {
+  const QStringList lines = spec.EffectiveHeaders(true);
+  const QString sentType = spec.ContentType();
+  const auto nameOf = [](const QString& line) { return line.left(line.indexOf(QLatin1Char(':'))).trimmed(); };
+  QStringList out;
+  bool typeWritten = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    const QString name = nameOf(line);
+    const QString value = line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
+    if (name.compare(QLatin1StringView("Content-Type"), Qt::CaseInsensitive) == 0) {
+      // The client sends the body's type once, and none without a body; a
+      // line with no value is not what it sends.
+      if (!typeWritten && !sentType.isEmpty() && value == sentType) {
+        typeWritten = true;
+        out << line;
+      }
+    } else if (!value.isEmpty()) {
+      out << line;
+    } else if (std::none_of(lines.begin() + i + 1, lines.end(), [&](const QString& later) {
+                 return nameOf(later).compare(name, Qt::CaseInsensitive) == 0;
+               })) {
+      // "Name:" makes curl leave the header out; "Name;" sends it empty, as
+      // the client does. A later line of the name sets the header instead.
+      out << name + QLatin1Char(';');
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 QString RestSpec::ToCurl() const {
   QStringList parts{QStringLiteral("curl")};
   if (IsMethod(Method, QLatin1StringView("HEAD")))
@@ -139,8 +179,10 @@ QString RestSpec::ToCurl() const {
     parts << QStringLiteral("-X ") + Method;
   if (FollowRedirects) parts << QStringLiteral("-L");
   if (!VerifyCertificates) parts << QStringLiteral("-k");
-  parts << ShellQuote(NormalizedURL());
-  for (const QString& line : EffectiveHeaders(true)) parts << QStringLiteral("-H ") + ShellQuote(line);
+  // An address that starts with a dash would be read as an option.
+  const QString url = NormalizedURL();
+  parts << (url.startsWith(QLatin1Char('-')) ? QStringLiteral("--url ") : QString()) + ShellQuote(url);
+  for (const QString& line : CurlHeaderLines(*this)) parts << QStringLiteral("-H ") + ShellQuote(line);
   if (SendsBody()) parts << QStringLiteral("--data-raw ") + ShellQuote(EffectiveBody());
   return parts.join(QStringLiteral(" \\\n  "));
 }

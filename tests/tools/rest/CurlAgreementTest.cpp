@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -67,10 +69,13 @@ TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {
     EXPECT_EQ(QString::fromUtf8(got.body), spec->EffectiveBody());
     for (const QString& line : spec->EffectiveHeaders(true)) {
       const qsizetype colon = line.indexOf(':');
+      const QByteArray name = line.left(colon).trimmed().toUtf8();
       const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
-      // curl drops a header written with no value.
-      if (value.isEmpty()) continue;
-      EXPECT_EQ(got.Header(line.left(colon).trimmed().toUtf8()), value) << line.toStdString();
+      // A header with no value arrives empty, as the REST Client sends it.
+      const bool arrived = std::any_of(got.headers.begin(), got.headers.end(),
+                                       [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+      EXPECT_TRUE(arrived) << line.toStdString();
+      EXPECT_EQ(got.Header(name), value) << line.toStdString();
     }
   }
 }

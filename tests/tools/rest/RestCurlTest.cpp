@@ -115,6 +115,57 @@ TEST(RestCurlTest, CommandsReadBack) {
   head.Method = "head";
   head.Url = "h";
   EXPECT_EQ(RestSupport::ParseCurl(head.ToCurl())->Method, "HEAD");
+
+  // An address that starts with a dash is not taken for an option.
+  RestSpec dash;
+  dash.Url = " -X://h";
+  EXPECT_EQ(dash.ToCurl(), "curl" + kSep + "-L" + kSep + "--url '-X://h'");
+  EXPECT_EQ(RestSupport::ParseCurl(dash.ToCurl())->Url, "-X://h");
+}
+
+// The copied command's header lines are what the HTTP client sends: one
+// Content-Type, that of the body, and none without a body; a header with an
+// empty value in curl's "Name;" form (curl reads "Name:" as "send no such
+// header"), unless a later line of the name sets it. Read back, the command
+// is written again the same.
+TEST(RestCurlTest, HeaderLinesAreWhatTheClientSends) {
+  struct Case {
+    const char* method;
+    const char* headers;
+    const char* body;
+    qint64 bodyType;
+    QStringList lines;
+  } cases[] = {
+      {"GET", "X-Empty:\nA: 1\n  X-B :  ", "", RestSpec::BodyNone, {"X-Empty;", "A: 1", "X-B;"}},
+      {"POST", "Content-Type:", "{\"a\":1}", RestSpec::BodyJson, {"Content-Type: application/json"}},
+      {"POST", "Content-Type:\nContent-Type: text/csv", "{}", RestSpec::BodyJson, {"Content-Type: application/json"}},
+      {"PUT", "content-type: text/csv\nX: 1\nContent-Type: text/csv", "a,b", RestSpec::BodyText,
+       {"content-type: text/csv", "X: 1"}},
+      {"GET", "content-type: text/csv\nContent-Type:", "", RestSpec::BodyText, {}},
+      {"DELETE", "Accept:\nAccept: */*\nX:\nX:", "", RestSpec::BodyNone, {"Accept: */*", "X;"}},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec;
+    spec.Method = c.method;
+    spec.Url = "h";
+    spec.Headers = c.headers;
+    spec.Body = c.body;
+    spec.BodyType = c.bodyType;
+    QStringList lines;
+    for (const QString& part : spec.ToCurl().split(kSep))
+      if (part.startsWith("-H ")) lines << RestSupport::TokenizeShell(part.mid(3)).join(' ');
+    EXPECT_EQ(lines, c.lines) << c.headers;
+    const std::optional<RestSpec> back = RestSupport::ParseCurl(spec.ToCurl());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->ToCurl(), spec.ToCurl()) << c.headers;
+  }
+  // A generated line takes the place of an empty written one.
+  RestSpec auth;
+  auth.Url = "h";
+  auth.Headers = "Authorization:";
+  auth.AuthKind = RestSpec::AuthBearer;
+  auth.AuthToken = "t";
+  EXPECT_EQ(auth.ToCurl(), "curl" + kSep + "-L" + kSep + "'https://h'" + kSep + "-H 'Authorization: Bearer t'");
 }
 
 TEST(RestCurlTest, DictionaryRoundTrip) {
