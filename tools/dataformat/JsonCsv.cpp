@@ -82,9 +82,11 @@ QString CellText(const JSONNode& node) {
 }
 
 QString CSVField(const QString& value, const QString& delimiter) {
+  // A leading U+FEFF is quoted too: at the start of the text, a reader takes
+  // it for a byte-order mark and drops it.
   const bool quote = (!delimiter.isEmpty() && value.contains(delimiter)) || value.contains(u'"') ||
                      value.contains(u'\n') || value.contains(u'\r') ||
-                     (!value.isEmpty() && (value.front() == u' ' || value.back() == u' '));
+                     (!value.isEmpty() && (value.front() == u' ' || value.back() == u' ' || value.front() == u'\uFEFF'));
   if (!quote) return value;
   QString field = value;
   field.replace(u'"', QStringLiteral("\"\""));
@@ -118,7 +120,9 @@ QString ToCSV(const QString& json, const QString& delimiter, bool flatten) {
     if (line.isEmpty() && fields.size() == 1) line = QStringLiteral("\"\"");
     lines.append(std::move(line));
   };
-  for (const QByteArray& name : table.header) fields.append(CSVField(QString::fromUtf8(name), delimiter));
+  // Names are the keys' raw bytes; a name that begins with U+FEFF keeps it.
+  for (const QByteArray& name : table.header)
+    fields.append(CSVField(JSONNode::ToText(std::string_view(name.constData(), size_t(name.size()))), delimiter));
   addLine();
   std::vector<const QString*> cells;
   const QString empty;

@@ -42,6 +42,9 @@ TEST(JsonToCsvTest, RowsColumnsAndCells) {
       {R"([{"": 1}, {"": {"x": 2}}, {"a": {"": 3}}])", "value,x,a.\n1,,\n,2,\n,,3"},
       {R"([{"caf\u00e9": "\u00e9\n\"q\""}])", "caf\\u00e9\n\"\u00e9\n\"\"q\"\"\""},
       {R"([{"s": " lead", "t": "trail ", "c": "a,b", "tab": "\tx"}])", "s,t,c,tab\n\" lead\",\"trail \",\"a,b\",\tx"},
+      // A leading U+FEFF would be read back as a byte-order mark; one inside stays bare.
+      {"[{\"\uFEFFk\": \"\uFEFFv\", \"e\": \"\\ufeffw\", \"j\": \"a\uFEFF\"}]",
+       "\"\uFEFFk\",e,j\n\"\uFEFFv\",\"\uFEFFw\",a\uFEFF"},
   };
   for (const Case& c : cases) EXPECT_EQ(Csv(c.json, c.flatten), c.csv) << c.json.toStdString();
 }
@@ -174,6 +177,9 @@ TEST(CsvToJsonTest, EmptySingleFieldsAndAByteOrderMark) {
   // Only a mark at the start is skipped.
   EXPECT_EQ(JsonCsv::ParseCSV("a\n" + QString(QChar(0xFEFF)) + "b", ","),
             (QList<QStringList>{{"a"}, {QString(QChar(0xFEFF)) + "b"}}));
+  // A name that starts with the mark is written so that it reads back.
+  const QString marked = "[{\"\uFEFFid\":\"1\"}]";
+  EXPECT_EQ(JsonCsv::ToJSON(JsonCsv::ToCSV(marked, ",", true), ",", true, false, ""), marked);
 }
 
 // Text converted one way and back keeps its cells.
