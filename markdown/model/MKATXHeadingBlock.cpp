@@ -17,6 +17,11 @@ void MKATXHeadingBlock::Finalise(const TextLine* line) {
       HasClosingSequence()
           ? StringExtensions::MiddleCharacters(line->Characters(), contentStart, ClosingSequenceLocalStart - contentStart)
           : StringExtensions::MiddleCharacters(line->Characters(), contentStart);
+  if (MKCharacterPack* runs = LinesAsRuns()) {
+    runs->AppendStretch(*line, content.empty() ? 0 : contentStart, qint64(content.size()), true);
+    SettleCharacters();
+    return;
+  }
   const MKCharacterArray characters = MKCharacters(content, line, contentStart);
   Characters.insert(Characters.end(), characters.begin(), characters.end());
   Characters.push_back(MKCharacter::CreateLineEnding(line));

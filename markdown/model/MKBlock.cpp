@@ -65,8 +65,31 @@ void MKBlock::ReleaseSpareCharacterStorage() {
 
 void MKBlock::SettleCharacters() {
   MKCharacterPack* pack = PackedCharacters();
-  if (pack && InPackingDocument() && pack->Pack(Characters)) return;
+  if (pack && InPackingDocument() && (Characters.empty() || pack->Pack(Characters))) {
+    pack->Settle();
+    return;
+  }
+  UnpackCharacters();
   ReleaseSpareCharacterStorage();
+}
+
+MKCharacterPack* MKBlock::LinesAsRuns() {
+  MKCharacterPack* pack = PackedCharacters();
+  return pack && Characters.empty() && InPackingDocument() ? pack : nullptr;
+}
+
+void MKBlock::UnpackCharacters() {
+  MKCharacterPack* pack = PackedCharacters();
+  if (!pack || pack->IsEmpty()) return;
+  if (Characters.empty()) {
+    pack->Unpack(Characters);
+    return;
+  }
+  MKCharacterArray all;
+  all.reserve(pack->Size() + Characters.size());
+  pack->Unpack(all);
+  all.insert(all.end(), Characters.begin(), Characters.end());
+  Characters.swap(all);
 }
 
 bool MKBlock::InPackingDocument() const {
@@ -185,6 +208,10 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
     if (startIndex >= length) return;
     qint64 i = startIndex;
     while (i < length && (text[size_t(i)] == U' ' || text[size_t(i)] == U'\t' || text[size_t(i)] == U'\xA0')) ++i;
+    if (MKCharacterPack* runs = LinesAsRuns()) {
+      runs->AppendStretch(line, i, length - i, true);
+      return;
+    }
     // Room for the whole line at once, growing geometrically so that a long
     // paragraph still costs linear time.
     const size_t needed = Characters.size() + size_t(length - i) + 1;

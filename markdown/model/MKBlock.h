@@ -17,10 +17,12 @@
 //   node gets one MKTextBlock child per line. Finalise closes a node once;
 //   overrides run the base Finalise first.
 // - In a document that packs closed containers (MKDocument::
-//   PacksClosedContainers) a closed paragraph or heading holds its characters
-//   in PackedCharacters() and a code or HTML block its lines in
-//   DeferredLines() instead of text blocks; unpacked, both are exactly what a
-//   plain parse holds.
+//   PacksClosedContainers) a paragraph or heading holds its characters in
+//   PackedCharacters(), from its first line on, and a code or HTML block its
+//   lines in DeferredLines() instead of text blocks; unpacked, both are
+//   exactly what a plain parse holds. Whatever must read such a container's
+//   characters one by one while the blocks are parsed unpacks them first
+//   (UnpackCharacters); the container then goes on in Characters.
 // - Destroying a tree never recurses, however deep it is, and no operation of
 //   the model overflows the stack on deep nesting.
 // - Positions are signed 64-bit code-point offsets in the line-feed-normalised
@@ -98,11 +100,18 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   virtual MKDeferredLines* DeferredLines() { return nullptr; }
   // Whether the node has characters, in Characters or packed.
   bool HoldsCharacters();
+  // Moves packed characters into Characters, ahead of any already there.
+  void UnpackCharacters();
   virtual MKBlock* NextSibling() const;
   // Reads the link reference definitions at the front of Characters into the
   // document's References and removes them; run by the Finalise of
   // paragraphs and setext headings. Its body belongs to the block parser.
   virtual void ParseLinkReferenceDefinitions();
+  // Whether characters beginning with `first` may begin with a link reference
+  // definition: a "[" after at most a few spaces, tabs or no-break spaces.
+  static bool MayStartDefinition(char32_t first) {
+    return first == U'[' || first == U' ' || first == U'\t' || first == U'\xA0' || first == kNoCharacter;
+  }
   virtual MKBlock* PreviousSibling() const;
   // Removes the last occurrence of `child`; the child keeps its own links.
   virtual void RemoveChild(const MKBlock* child);
@@ -128,6 +137,10 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   void SettleCharacters();
   // Whether the node's document packs closed containers.
   bool InPackingDocument() const;
+  // Where the node takes its lines as runs (an inline container of a packing
+  // document whose Characters are empty); nullptr when it takes them one
+  // character record each.
+  MKCharacterPack* LinesAsRuns();
 
  private:
   friend class MKChildren;

@@ -1,6 +1,9 @@
 #include "markdown/model/MKCharacterPack.h"
 
+#include "markdown/model/MKException.h"
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -12,6 +15,8 @@ namespace {
 // Characters a run can hold, with room for the line-ending flag.
 constexpr quint32 kMostInRun = std::numeric_limits<quint32>::max() / 2;
 
+constexpr bool IsBlankValue(char32_t c) { return c == U' ' || c == U'\t' || c == U'\xA0'; }
+
 }  // namespace
 
 void MKCharacterPack::Deleter::operator()(Header* header) const {
@@ -19,10 +24,37 @@ void MKCharacterPack::Deleter::operator()(Header* header) const {
   ::operator delete(header);
 }
 
+size_t MKCharacterPack::Size() const { return mRuns ? mRuns->Characters : 0; }
+
+void MKCharacterPack::Reallocate(size_t capacity) {
+  const size_t count = mRuns ? mRuns->Count : 0;
+  auto* header = new (::operator new(sizeof(Header) + capacity * sizeof(Run)))
+      Header{count, capacity, mRuns ? mRuns->Characters : 0};
+  if (count > 0) std::memcpy(static_cast<void*>(header->Runs()), mRuns->Runs(), count * sizeof(Run));
+  mRuns.reset(header);
+}
+
+void MKCharacterPack::Reserve(size_t more) {
+  const size_t count = mRuns ? mRuns->Count : 0;
+  const size_t capacity = mRuns ? mRuns->Capacity : 0;
+  if (capacity - count >= more) return;
+  Reallocate(std::max({count + more, 2 * capacity, size_t(4)}));
+}
+
+void MKCharacterPack::Push(const Run& run) {
+  Reserve(1);
+  mRuns->Runs()[mRuns->Count++] = run;
+  mRuns->Characters += size_t(run.Count()) + (run.EndsLine() ? 1 : 0);
+}
+
+void MKCharacterPack::Settle() {
+  if (mRuns && mRuns->Capacity > mRuns->Count) Reallocate(mRuns->Count);
+}
+
 bool MKCharacterPack::Pack(MKCharacterArray& characters) {
   if (characters.empty()) return false;
   // Runs are gathered in storage kept from one call to the next and then
-  // copied into storage of exactly the right size.
+  // copied into the pack.
   thread_local std::vector<Run> gathered;
   gathered.clear();
   qint64 next = -1;  // index the open run's next character must have; -1: no open run
@@ -61,12 +93,29 @@ bool MKCharacterPack::Pack(MKCharacterArray& characters) {
     c = follow;
   }
 
-  const size_t runs = gathered.size();
-  auto* header = new (::operator new(sizeof(Header) + runs * sizeof(Run))) Header{runs, characters.size()};
-  std::copy(gathered.begin(), gathered.end(), reinterpret_cast<Run*>(header + 1));
-  mRuns.reset(header);
+  Reserve(gathered.size());
+  std::copy(gathered.begin(), gathered.end(), mRuns->Runs() + mRuns->Count);
+  mRuns->Count += gathered.size();
+  mRuns->Characters += characters.size();
   MKCharacterArray().swap(characters);
   return true;
+}
+
+void MKCharacterPack::AppendStretch(const TextLine& line, qint64 from, qint64 count, bool lineEnding) {
+  if (from < 0 || count < 0 || from + count > line.Length() || from > std::numeric_limits<qint32>::max()) {
+    throw MKException(QStringLiteral("Cannot keep %1 characters from index %2 of line %3, which has %4.")
+                          .arg(count)
+                          .arg(from)
+                          .arg(line.Number)
+                          .arg(line.Length()));
+  }
+  if (count == 0 && !lineEnding) return;
+  while (count > qint64(kMostInRun)) {
+    Push(Run{&line, qint32(from), quint32(2 * kMostInRun)});
+    from += kMostInRun;
+    count -= kMostInRun;
+  }
+  Push(Run{&line, qint32(from), quint32(2 * count) | (lineEnding ? 1u : 0u)});
 }
 
 void MKCharacterPack::Unpack(MKCharacterArray& characters) {
@@ -75,14 +124,57 @@ void MKCharacterPack::Unpack(MKCharacterArray& characters) {
   const size_t from = characters.size();
   characters.resize(from + header->Characters);
   MKCharacter* out = characters.data() + from;
-  const Run* runs = reinterpret_cast<const Run*>(header.get() + 1);
+  const Run* runs = header->Runs();
   for (size_t r = 0; r < header->Count; ++r) {
     const Run& run = runs[r];
-    const std::u32string_view text = run.Line->Characters();
-    const qint64 end = qint64(run.From) + qint64(run.CountAndEnd >> 1);
-    for (qint64 i = run.From; i < end; ++i) *out++ = MKCharacter(text[size_t(i)], run.Line, i);
-    if (run.CountAndEnd & 1) *out++ = MKCharacter::CreateLineEnding(run.Line);
+    const char32_t* text = run.Line->Characters().data();
+    const qint64 end = qint64(run.From) + run.Count();
+    for (qint64 i = run.From; i < end; ++i) *out++ = MKCharacter(text[i], run.Line, i);
+    if (run.EndsLine()) *out++ = MKCharacter::CreateLineEnding(run.Line);
   }
+}
+
+char32_t MKCharacterPack::FirstValue() const {
+  if (!mRuns) return kNoCharacter;
+  for (size_t r = 0; r < mRuns->Count; ++r) {
+    const Run& run = mRuns->Runs()[r];
+    if (run.Count() > 0) return run.Line->At(run.From);
+    if (run.EndsLine()) return kNoCharacter;
+  }
+  return kNoCharacter;
+}
+
+bool MKCharacterPack::HoldsText() const {
+  if (!mRuns) return false;
+  for (size_t r = 0; r < mRuns->Count; ++r) {
+    const Run& run = mRuns->Runs()[r];
+    const char32_t* text = run.Line->Characters().data();
+    for (qint64 i = run.From, end = run.From + run.Count(); i < end; ++i) {
+      if (!IsBlankValue(text[i])) return true;
+    }
+  }
+  return false;
+}
+
+void MKCharacterPack::TrimEnd() {
+  if (!mRuns) return;
+  Run* runs = mRuns->Runs();
+  if (mRuns->Count > 0 && runs[mRuns->Count - 1].EndsLine()) {
+    runs[mRuns->Count - 1].CountAndEnd &= ~1u;
+    --mRuns->Characters;
+  }
+  while (mRuns->Count > 0) {
+    Run& last = runs[mRuns->Count - 1];
+    if (last.EndsLine()) break;
+    if (last.Count() == 0) {
+      --mRuns->Count;
+      continue;
+    }
+    if (last.Line->At(last.From + last.Count() - 1) != U' ') break;
+    last.CountAndEnd -= 2;
+    --mRuns->Characters;
+  }
+  if (mRuns->Count == 0) mRuns.reset();
 }
 
 }  // namespace DuvavozeZiz

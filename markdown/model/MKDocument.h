@@ -30,8 +30,8 @@ class MKDocument : public MKBlock {
   MKReferenceTable References;
   std::shared_ptr<const std::vector<TextLine>> SourceLines;
   // Set before parsing by a caller that parses the whole text first and then
-  // writes it one container at a time: closed paragraphs and headings then
-  // keep their characters packed (see MKCharacterPack) until the caller
+  // writes it one container at a time: paragraphs and headings then keep
+  // their characters packed from their first line on (see MKCharacterPack) until the caller
   // unpacks each one, which keeps a large document's tree small.
   bool PacksClosedContainers = false;
   // A number a caller may attach; the engine neither sets nor reads it.

@@ -9,17 +9,24 @@ MKParagraphBlock::MKParagraphBlock(MKBlock* parent, qint64 start)
 
 void MKParagraphBlock::Finalise(const TextLine* line) {
   MKBlock::Finalise(line);
-  ParseLinkReferenceDefinitions();
-  bool hasText = false;
-  for (const MKCharacter& c : Characters) {
-    if (!IsMarkdownWhitespace(c, true)) {
-      hasText = true;
-      break;
+  if (MKCharacterPack* runs = LinesAsRuns(); runs && !MayStartDefinition(runs->FirstValue())) {
+    // Nearly every paragraph: closed on its runs, without a record per character.
+    if (runs->HoldsText()) runs->TrimEnd();
+    else runs->Clear();
+  } else {
+    UnpackCharacters();
+    ParseLinkReferenceDefinitions();
+    bool hasText = false;
+    for (const MKCharacter& c : Characters) {
+      if (!IsMarkdownWhitespace(c, true)) {
+        hasText = true;
+        break;
+      }
     }
+    if (!hasText) Characters.clear();
+    if (!Characters.empty() && Characters.back().IsLineEnding()) Characters.pop_back();
+    while (!Characters.empty() && Characters.back().Value() == U' ') Characters.pop_back();
   }
-  if (!hasText) Characters.clear();
-  if (!Characters.empty() && Characters.back().IsLineEnding()) Characters.pop_back();
-  while (!Characters.empty() && Characters.back().Value() == U' ') Characters.pop_back();
   SettleCharacters();
   if (!HoldsCharacters()) {
     if (MKBlock* parent = Parent()) {

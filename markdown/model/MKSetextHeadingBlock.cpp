@@ -7,8 +7,13 @@ MKSetextHeadingBlock::MKSetextHeadingBlock(MKBlock* parent, qint64 start)
 
 void MKSetextHeadingBlock::Finalise(const TextLine* line) {
   MKBlock::Finalise(line);
-  ParseLinkReferenceDefinitions();
-  if (Characters.size() == 1 && Characters.front().IsLineEnding()) Characters.clear();
+  if (MKCharacterPack* runs = LinesAsRuns(); runs && !MayStartDefinition(runs->FirstValue())) {
+    if (runs->Size() == 1 && runs->FirstValue() == kNoCharacter) runs->Clear();
+  } else {
+    UnpackCharacters();
+    ParseLinkReferenceDefinitions();
+    if (Characters.size() == 1 && Characters.front().IsLineEnding()) Characters.clear();
+  }
   SettleCharacters();
 }
 

@@ -87,7 +87,7 @@ void MKParser::TryNewBlocks() {
       }
       AdvanceOffset(line.Length() - mCurrentOffset, false);
     } else if (!indented && inParagraph && (c == U'|' || c == U'-' || c == U':') && !mContainer->FirstChild() &&
-               !mContainer->Characters.empty() && TryConvertParagraphToTable()) {
+               mContainer->HoldsCharacters() && TryConvertParagraphToTable()) {
       AdvanceOffset(line.Length() - mCurrentOffset, false);
     } else if (!indented && !(inParagraph && !mAllMatched) && IsThematicBreakOnLine(line, mNextNWS)) {
       mContainer = CreateChildBlock(mContainer, line, MKBlockTypes::ThematicBreak, 0);
@@ -293,6 +293,7 @@ std::shared_ptr<MKSetextHeadingBlock> MKParser::ConvertParagraphBlockToSetextHea
   // removes (link reference definitions) is gone from the paragraph too.
   heading->Characters = std::move(block->Characters);
   block->Characters.clear();
+  if (MKCharacterPack* runs = block->PackedCharacters()) *heading->PackedCharacters() = std::move(*runs);
   heading->Start = block->Start;
   heading->Finalise(&line);
   if (!heading->HoldsCharacters()) {

@@ -99,6 +99,7 @@ bool MKParser::TryConvertParagraphToTable() {
   const qint64 from = std::min(mCurrentOffset, line.Length());
   if (!IsTableDelimiterRow(Chars().substr(size_t(from)), alignments)) return false;
 
+  mContainer->UnpackCharacters();
   const MKCharacterArray& characters = mContainer->Characters;
   qint64 lineEndings = 0;
   for (const MKCharacter& c : characters) {

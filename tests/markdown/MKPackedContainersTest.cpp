@@ -2,6 +2,7 @@
 // container, exactly the tree a plain block parse builds.
 
 #include "markdown/model/MKCharacterPack.h"
+#include "markdown/model/MKException.h"
 #include "markdown/model/MKTreeWalk.h"
 #include "markdown/parser/MKParser.h"
 #include "markdown/render/MKHTMLRenderer.h"
@@ -66,6 +67,18 @@ const char* const kSources[] = {
     "1. a\n\n   b\n2) c\n* d\n\n  ```\n  fenced in item\n  ```",
     "",
     "\n\n   \n",
+    // Closed on their runs: trailing spaces over lines, a paragraph of
+    // no-break spaces only, a bracket that starts no definition.
+    "trailing   \nspaces   \n  indented second  ",
+    "\xC2\xA0\xC2\xA0\n\nafter",
+    "[not]: a definition? no\n[x] text",
+    // Unpacked while open: a delimiter row under two lines, or with more
+    // columns than the header, leaves a paragraph that takes more lines.
+    "x\ny\n|---|\n| more | lines |",
+    "a | b\n|-|-|-|\nafter a refused row",
+    "> a | b\n> |-|-|-|\nlazy after it",
+    // A setext underline under definitions only stays text.
+    "[d]: /u\n===\nmore",
 };
 
 TEST(MKPackedContainers, UnpackedTreeEqualsThePlainOne) {
@@ -129,6 +142,49 @@ TEST_F(MKCharacterPackTest, RoundTripKeepsEveryCharacter) {
   EXPECT_TRUE(pack.IsEmpty());
   ASSERT_EQ(back.size(), original.size() + 1);
   EXPECT_EQ(MKCharacterArray(back.begin() + 1, back.end()), original);
+}
+
+TEST_F(MKCharacterPackTest, StretchesAppendAsAnOpenContainerTakesLines) {
+  const TextLine& first = source.Add("  ab  ");
+  const TextLine& second = source.Add("\xF0\x9F\x98\x80 c   ");
+  const TextLine& blank = source.Add("");
+  MKCharacterPack pack;
+  pack.AppendStretch(first, 2, 4, true);
+  pack.AppendStretch(blank, 0, 0, true);
+  pack.AppendStretch(second, 0, 6, true);
+  EXPECT_EQ(pack.Size(), 13u);
+  EXPECT_EQ(pack.FirstValue(), U'a');
+  EXPECT_TRUE(pack.HoldsText());
+  // The end loses its line ending and the spaces before it, not those before
+  // an earlier line ending.
+  pack.TrimEnd();
+  EXPECT_EQ(pack.Size(), 9u);
+  MKCharacterArray back;
+  pack.Unpack(back);
+  const MKCharacterArray expected = {
+      MKCharacter(U'a', &first, 2),  MKCharacter(U'b', &first, 3),  MKCharacter(U' ', &first, 4),
+      MKCharacter(U' ', &first, 5),  MKCharacter::CreateLineEnding(&first), MKCharacter::CreateLineEnding(&blank),
+      MKCharacter(U'\U0001F600', &second, 0), MKCharacter(U' ', &second, 1), MKCharacter(U'c', &second, 2),
+  };
+  EXPECT_EQ(back, expected);
+
+  // Blank text, line endings alone, and the whole pack trimmed away.
+  MKCharacterPack blanks;
+  blanks.AppendStretch(first, 0, 2, true);
+  blanks.AppendStretch(first, 4, 2, false);
+  EXPECT_EQ(blanks.FirstValue(), U' ');
+  EXPECT_FALSE(blanks.HoldsText());
+  blanks.TrimEnd();
+  EXPECT_EQ(blanks.Size(), 3u);
+  MKCharacterPack ending;
+  ending.AppendStretch(first, 2, 0, true);
+  EXPECT_EQ(ending.FirstValue(), kNoCharacter);
+  ending.TrimEnd();
+  EXPECT_TRUE(ending.IsEmpty());
+
+  // A stretch must lie inside its line.
+  EXPECT_THROW(pack.AppendStretch(first, 3, 4, false), MKException);
+  EXPECT_THROW(pack.AppendStretch(first, -1, 1, false), MKException);
 }
 
 TEST_F(MKCharacterPackTest, RefusesWhatItCannotGiveBack) {
