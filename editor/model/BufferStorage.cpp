@@ -4,6 +4,7 @@
 
 #include "editor/model/Exceptions.h"
 #include "editor/model/Utf32.h"
+#include "base/Utf8Text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,8 +73,8 @@ StorageMemoryBlock::StorageMemoryBlock(qint64 size, bool wide) : mWide(wide) { S
 StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(mStorage, mMappedBytes); }
 
 void StorageMemoryBlock::SetSize(qint64 size) {
-  // (In the width the shared text would have had.)
-  if (mShared) Own();
+  // (In the width the shared or mixed text would have had.)
+  if (mShared || mMixed) Own();
   size = std::max<qint64>(size, 0);
   const size_t bytes = BytesFor(size, CellBytes());
   if (bytes == mBytes && mStorage) {
@@ -100,7 +101,7 @@ void StorageMemoryBlock::SetSize(qint64 size) {
 }
 
 void StorageMemoryBlock::Resize(qint64 size) {
-  if (mShared) Own();
+  if (mShared || mMixed) Own();
   size = std::max<qint64>(size, 0);
   ResizeBytes(BytesFor(size, CellBytes()));
   mSize = size;
@@ -144,6 +145,9 @@ void StorageMemoryBlock::Widen() {
   const Latin1* from = NarrowData();
   char32_t* to = WideData();
   for (qint64 i = n; i-- > 0;) to[i] = from[i];
+  for (const WideMark& mark : mMarks) to[mark.at] = mark.c;
+  mMarks = std::vector<WideMark>();
+  mMixed = false;
 }
 
 void StorageMemoryBlock::Share(QString text) {
@@ -152,19 +156,23 @@ void StorageMemoryBlock::Share(QString text) {
   mMappedBytes = 0;
   mBytes = 0;
   mWide = false;
+  mMarks = std::vector<WideMark>();
+  mMixed = false;
   mSize = text.size();
   mUnits = std::move(text);
   mShared = true;
 }
 
 void StorageMemoryBlock::Own() {
-  if (!mShared) return;
-  // Kept alive until the cells are written: the text is read from it.
-  const QString units = std::move(mUnits);
-  mShared = false;
-  mUnits = QString();
-  mSize = 0;
-  Assign(units);
+  if (mShared) {
+    // Kept alive until the cells are written: the text is read from it.
+    const QString units = std::move(mUnits);
+    mShared = false;
+    mUnits = QString();
+    mSize = 0;
+    Assign(units);
+  }
+  if (mMixed) Widen();
 }
 
 bool StorageMemoryBlock::ShareableUnits(QStringView text) {
@@ -185,50 +193,197 @@ void StorageMemoryBlock::Assign(QStringView text) {
   const QString shared = std::move(mUnits);
   mShared = false;
   mUnits = QString();
+  mMarks = std::vector<WideMark>();
+  mMixed = false;
   const qsizetype n = text.size();
   mWide = false;
   SetSize(n);
   // Most of the time of storing a big text goes on the first touch of its
   // fresh pages: a helper makes them ready ahead of the copy.
   LargeBuffers::FaultInAhead(NarrowData(), static_cast<size_t>(n));
-  // Written narrow while the text allows it, checked a block at a time;
-  // at the first wider unit the text is written again, four bytes a cell.
+  // Written narrow while the text allows it, checked a block at a time; a
+  // block with a wider unit is written again a character at a time, the
+  // few wider characters marked. Past the marks a big text may have (or at
+  // the first in a small one), the text is written again, four bytes a cell.
+  const qint64 mostMarks = n >= kMixedFrom ? n / kCellsPerMark : 0;
   constexpr qsizetype kBlock = 4096;
   const char16_t* p = text.utf16();
   Latin1* d = NarrowData();
+  qint64 out = 0;  // cells written (never more than units read)
   for (qsizetype i = 0; i < n;) {
     const qsizetype end = std::min(n, i + kBlock);
     unsigned high = 0;
+    const qint64 shift = i - out;
     for (qsizetype k = i; k < end; ++k) {
-      d[k] = static_cast<Latin1>(p[k]);
+      d[k - shift] = static_cast<Latin1>(p[k]);
       high |= p[k];
     }
-    if (high > 0xFF) {
-      mWide = true;
-      SetSize(n);
-      const qint64 written = Utf32::Write(WideData(), text);
-      if (written != mSize) Resize(written);
-      return;
+    if (high <= 0xFF) {
+      out += end - i;
+      i = end;
+      continue;
     }
-    i = end;
+    qsizetype k = i;
+    for (; k < end; ++k) {
+      char32_t c = p[k];
+      if (c <= 0xFF) {
+        d[out++] = static_cast<Latin1>(c);
+        continue;
+      }
+      if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(p[k + 1])) {
+        c = QChar::surrogateToUcs4(p[k], p[k + 1]);
+        ++k;
+      }
+      if (static_cast<qint64>(mMarks.size()) >= mostMarks) {
+        AssignWide(text);
+        return;
+      }
+      mMarks.push_back({out, c});
+      d[out++] = kWideCell;
+    }
+    i = k;
   }
+  FinishMixed(out);
+}
+
+void StorageMemoryBlock::FinishMixed(qint64 cells) {
+  mMixed = !mMarks.empty();
+  mMarks.shrink_to_fit();
+  if (cells != mSize) {
+    ResizeBytes(BytesFor(cells, 1));
+    mSize = cells;
+  }
+}
+
+void StorageMemoryBlock::AssignWide(QStringView text) {
+  mMarks = std::vector<WideMark>();
+  mMixed = false;
+  mWide = true;
+  SetSize(text.size());
+  const qint64 written = Utf32::Write(WideData(), text);
+  if (written != mSize) Resize(written);
 }
 
 void StorageMemoryBlock::Assign(std::u32string_view text) {
   mShared = false;
   mUnits = QString();
+  mMarks = std::vector<WideMark>();
+  mMixed = false;
   const qint64 n = static_cast<qint64>(text.size());
-  mWide = !AllNarrow(text);
+  qint64 wider = 0;
+  for (const char32_t c : text) wider += c > 0xFF;
+  const qint64 mostMarks = n >= kMixedFrom ? n / kCellsPerMark : 0;
+  mWide = wider > mostMarks;
   SetSize(n);
   if (mWide) {
     if (n) std::memcpy(WideData(), text.data(), static_cast<size_t>(n) * sizeof(char32_t));
-  } else {
-    NarrowCopy(NarrowData(), text.data(), n);
+    return;
   }
+  NarrowCopy(NarrowData(), text.data(), n);
+  if (wider == 0) return;
+  mMarks.reserve(static_cast<size_t>(wider));
+  for (qint64 i = 0; i < n; ++i)
+    if (text[static_cast<size_t>(i)] > 0xFF) {
+      mMarks.push_back({i, text[static_cast<size_t>(i)]});
+      NarrowData()[i] = kWideCell;
+    }
+  mMixed = true;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with lead byte b and whose
+// bytes are all there and well formed (no overlong form, no surrogate, no
+// code point past U+10FFFF), with its code point; 0 when there is none.
+// Code points a decoder might treat apart (noncharacters, the byte-order
+// mark) count as not well formed here: such text is read the usual way.
+int Utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t& c) {
+  const unsigned b = p[0];
+  const auto cont = [&](int i, unsigned low = 0x80, unsigned high = 0xBF) {
+    return p + i < end && p[i] >= low && p[i] <= high;
+  };
+  int length = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    if (!cont(1)) return 0;
+    c = ((b & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = b == 0xED ? 0x9F : 0xBF;
+    if (!cont(1, low, high) || !cont(2)) return 0;
+    c = ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    length = 3;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    const unsigned low = b == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = b == 0xF4 ? 0x8F : 0xBF;
+    if (!cont(1, low, high) || !cont(2) || !cont(3)) return 0;
+    c = ((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+    length = 4;
+  } else {
+    return 0;
+  }
+  if (c == 0xFEFF || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool StorageMemoryBlock::AssignUtf8(std::string_view utf8) {
+  mShared = false;
+  mUnits = QString();
+  mMarks = std::vector<WideMark>();
+  mMixed = false;
+  mWide = false;
+  const auto n = static_cast<qint64>(utf8.size());
+  // A cell at most for every byte.
+  SetSize(n);
+  LargeBuffers::FaultInAhead(NarrowData(), static_cast<size_t>(n));
+  const qint64 mostMarks = n >= kMixedFrom ? n / kCellsPerMark : 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = p + n;
+  Latin1* d = NarrowData();
+  qint64 out = 0;
+  while (p < end) {
+    // ASCII a word of eight bytes at a time.
+    while (end - p >= 8) {
+      quint64 word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ull) break;
+      std::memcpy(d + out, p, 8);
+      out += 8;
+      p += 8;
+    }
+    if (p == end) break;
+    if (*p < 0x80) {
+      d[out++] = *p++;
+      continue;
+    }
+    char32_t c = 0;
+    const int length = Utf8Sequence(p, end, c);
+    if (length == 0) {
+      mMarks = std::vector<WideMark>();
+      SetSize(0);
+      return false;
+    }
+    p += length;
+    if (c <= 0xFF) {
+      d[out++] = static_cast<Latin1>(c);
+      continue;
+    }
+    if (static_cast<qint64>(mMarks.size()) >= mostMarks) {
+      // Too many for marks: four bytes a cell, read the usual way.
+      AssignWide(Utf8Text::Decode(utf8));
+      return true;
+    }
+    mMarks.push_back({out, c});
+    d[out++] = kWideCell;
+  }
+  FinishMixed(out);
+  return true;
 }
 
 void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
-  if (mShared) Own();
+  if (mShared || mMixed) Own();
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
   if (!mWide) {
@@ -243,8 +398,23 @@ void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
   NarrowCopy(NarrowData() + offset, p, n);
 }
 
+char32_t StorageMemoryBlock::MixedAt(qint64 index) const {
+  const Latin1 cell = Narrow()[index];
+  if (cell != kWideCell) return cell;
+  const std::span<const WideMark> found = MarksWithin(mMarks, index, 1);
+  return found.empty() ? cell : found.front().c;
+}
+
 TextSpans StorageMemoryBlock::Span(qint64 offset, qint64 count) const {
   TextSpans spans;
+  if (mMixed) {
+    spans.narrow = false;
+    spans.mixed = true;
+    spans.narrowPieces.first = std::span<const Latin1>(Narrow() + offset, static_cast<size_t>(count));
+    spans.firstMarks = MarksWithin(mMarks, offset, count);
+    spans.firstBase = offset;
+    return spans;
+  }
   if (mShared) {
     spans.narrow = false;
     spans.units = true;
@@ -263,6 +433,11 @@ std::u32string StorageMemoryBlock::StringValue(qint64 offset, qint64 length) con
   if (length <= 0 || offset >= Size() || offset < 0) return {};
   const qint64 n = std::min(length, Size() - offset);
   if (mShared) return std::u32string(Units() + offset, Units() + offset + n);
+  if (mMixed) {
+    std::u32string out;
+    AppendTo(out, std::span<const Latin1>(Narrow() + offset, static_cast<size_t>(n)), mMarks, offset);
+    return out;
+  }
   if (mWide) return std::u32string(Data() + offset, static_cast<size_t>(n));
   return std::u32string(Narrow() + offset, Narrow() + offset + n);
 }
@@ -273,7 +448,7 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
     throw UnsupportedFormatException(QStringLiteral("UTF-16 encoded strings are not supported."));
   if (offset < 0 || offset + length > Size())
     throw OutOfBoundsException(QStringLiteral("Tried to write past the end of the buffer storage."));
-  if (mShared) Own();
+  if (mShared || mMixed) Own();
   if (!mWide && !AllNarrow(text)) Widen();
   if (mWide) {
     std::memcpy(WideData() + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
@@ -284,10 +459,10 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
 
 void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) {
   if (source.Size() == 0 || count <= 0) return;
-  if (mShared) Own();
+  if (mShared || mMixed) Own();
   const auto* block = dynamic_cast<const StorageMemoryBlock*>(&source);
-  // A shared source is read as any other storage.
-  if (block && block->mShared) block = nullptr;
+  // A shared or mixed source is read as any other storage.
+  if (block && (block->mShared || block->mMixed)) block = nullptr;
   const qint64 available = std::min(count, source.Size() - sourceOffset);
   const qint64 room = std::min(count, Size() - targetOffset);
   const qint64 n = std::min(available, room);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace DerizeVizo {
 
@@ -36,6 +37,12 @@ class IBufferStorage {
 // the first time a wider character is written into it; it becomes narrow
 // again only when it is given a whole new text (Assign).
 //
+// A big text of which only a few characters are above 255 (one in
+// kCellsPerMark at most, as an emoji in each record of a JSON dump) is held
+// mixed: narrow cells, each of those few characters a kWideCell there and
+// kept beside the cells as a WideMark. It reads as the text, and the first
+// change of any kind (as for a shared text, below) widens it first.
+//
 // A big text handed over as a string may instead be held as that string
 // (Share), two bytes a character, shared with whoever else holds it: a
 // 10 MB paste is then taken in without writing 10 MB of fresh memory. The
@@ -57,15 +64,26 @@ class StorageMemoryBlock final : public IBufferStorage {
   StorageMemoryBlock& operator=(const StorageMemoryBlock&) = delete;
 
   // Holds exactly the characters of text (a surrogate pair is one character,
-  // a lone surrogate code stays one), narrow when all are below 256.
+  // a lone surrogate code stays one), narrow when all are below 256, mixed
+  // when few are not and the text is big enough.
   void Assign(QStringView text);
   void Assign(std::u32string_view text);
+  // Holds the characters of UTF-8 bytes, as Utf8Text::Decode reads them,
+  // in the same forms as Assign. Only for valid UTF-8: on bytes that are not
+  // it answers false, holding nothing.
+  bool AssignUtf8(std::string_view utf8);
+  // From this size on a text may be held mixed, with a mark for at most one
+  // character in kCellsPerMark (a mark takes the room of that many cells).
+  static constexpr qint64 kMixedFrom = 4096;
+  static constexpr qint64 kCellsPerMark = 16;
   // Holds text itself, without a copy. Only for text in which no two units
   // make a surrogate pair (see ShareableUnits): each unit is one character.
   void Share(QString text);
   bool Shared() const { return mShared; }
-  // Cells of its own from now on, each keeping its character.
+  // Cells of its own from now on, each keeping its character, that any
+  // character can be written into in place (never shared, never mixed).
   void Own();
+  bool Mixed() const { return mMixed; }
   // Whether text can be shared: no unit in it is half of a surrogate pair.
   static bool ShareableUnits(QStringView text);
   // Writes the code points of text from offset on (room for Utf32::Count of
@@ -74,17 +92,18 @@ class StorageMemoryBlock final : public IBufferStorage {
 
   bool Wide() const { return mWide; }
   int CellBytes() const { return mShared ? 2 : mWide ? 4 : 1; }
-  // The cells: Narrow() for a narrow block, Data() for a wide one, Units()
-  // for a shared one.
+  // The cells: Narrow() for a narrow or mixed block, Data() for a wide one,
+  // Units() for a shared one.
   const Latin1* Narrow() const { return static_cast<const Latin1*>(mStorage); }
   const char32_t* Data() const { return static_cast<const char32_t*>(mStorage); }
   const char16_t* Units() const { return reinterpret_cast<const char16_t*>(mUnits.utf16()); }
   // For writing into the cells: a shared block gets cells of its own first.
   unsigned char* Bytes() {
-    if (mShared) Own();
+    if (mShared || mMixed) Own();
     return static_cast<unsigned char*>(mStorage);
   }
   char32_t At(qint64 index) const {
+    if (mMixed) return MixedAt(index);
     return mShared ? char32_t(Units()[index]) : mWide ? Data()[index] : char32_t(Narrow()[index]);
   }
   // The cells [offset, offset + count) in the block's width.
@@ -97,6 +116,11 @@ class StorageMemoryBlock final : public IBufferStorage {
   void Widen();
 
  private:
+  char32_t MixedAt(qint64 index) const;
+  // Ends a text written narrow into `cells` cells, with its marks (if any).
+  void FinishMixed(qint64 cells);
+  // Becomes a wide block holding text.
+  void AssignWide(QStringView text);
   void ResizeBytes(size_t bytes);
   char32_t* WideData() { return static_cast<char32_t*>(mStorage); }
   Latin1* NarrowData() { return static_cast<Latin1*>(mStorage); }
@@ -112,6 +136,9 @@ class StorageMemoryBlock final : public IBufferStorage {
   // While mShared the characters are mUnits' (mStorage is null).
   QString mUnits;
   bool mShared = false;
+  // While mMixed (the cells narrow) the characters above 255, by cell.
+  std::vector<WideMark> mMarks;
+  bool mMixed = false;
 };
 
 }  // namespace DerizeVizo

@@ -127,6 +127,8 @@ GapBuffer::Spans GapBuffer::GetSpans(qint64 offset, qint64 length) const {
   spans.narrowPieces.second = after.narrowPieces.first;
   spans.unitPieces.second = after.unitPieces.first;
   spans.widePieces.second = after.widePieces.first;
+  spans.secondMarks = after.firstMarks;
+  spans.secondBase = after.firstBase;
   return spans;
 }
 

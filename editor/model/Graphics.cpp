@@ -72,7 +72,7 @@ double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
   if (count == 0) return 0;
   Style& s = CurrentStyle();
   const bool ascii =
-      spans.Visit([&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
+      spans.VisitCells([&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
   if (ascii && s.asciiAdvance >= 0) return s.asciiAdvance * static_cast<double>(count);
   if (ascii) {
     QString text;

@@ -146,10 +146,11 @@ qint64 CountLineEnds(std::span<const Char> text, bool crBefore) {
 
 }  // namespace
 
+// (Line ends are ASCII: a mixed store is read in its cells.)
 template <class Each>
 void LineManager::FindLineLengths(qint64 offset, qint64 length, Each&& each) {
   const GapBuffer::Spans spans = TextStorage->GetSpans(offset, length);
-  spans.Visit([&](const auto& pieces) { FindLineLengths(pieces, each); });
+  spans.VisitCells([&](const auto& pieces) { FindLineLengths(pieces, each); });
 }
 
 template <class Pieces, class Each>
@@ -230,7 +231,7 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
     // doubling would copy it again and again and, at its last step, hold the
     // old and the new copy at once (tens of MB for millions of lines). Room
     // is at least doubled, so that lines added one by one stay linear.
-    const qint64 ends = TextStorage->GetSpans(offset, length).Visit([](const auto& pieces) {
+    const qint64 ends = TextStorage->GetSpans(offset, length).VisitCells([](const auto& pieces) {
       const bool crEndsFirst = !pieces.first.empty() && pieces.first.back() == U'\r';
       return CountLineEnds(pieces.first, false) + CountLineEnds(pieces.second, crEndsFirst);
     });
@@ -303,7 +304,7 @@ void LineManager::SetText(qint64 length) {
 }
 
 void LineManager::PrepareLines(PreparedText& text) {
-  text.mStorage->Span(0, text.mLength).Visit([&](const auto& pieces) { PrepareLines(text, pieces.first); });
+  text.mStorage->Span(0, text.mLength).VisitCells([&](const auto& pieces) { PrepareLines(text, pieces.first); });
 }
 
 void LineManager::PrepareLines(PreparedText& text, QStringView units) {

@@ -1,6 +1,7 @@
 #include "editor/model/PreparedText.h"
 
 #include "base/LargeBuffers.h"
+#include "base/Utf8Text.h"
 
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
@@ -80,6 +81,15 @@ PreparedText::PreparedText(OneLine line, qint64 length, qint64 tabWidth,
     mLongestIndex = 0;
     mLongestLength = length;
   }
+}
+
+PreparedText::PreparedText(Utf8 text, qint64 tabWidth) : mTabWidth(tabWidth) {
+  mStorage = std::make_unique<StorageMemoryBlock>();
+  const std::string_view bytes(text.bytes.constData(), static_cast<size_t>(text.bytes.size()));
+  if (!mStorage->AssignUtf8(bytes)) mStorage->Assign(Utf8Text::Decode(bytes));
+  mLength = mStorage->Size();
+  text.bytes = QByteArray();
+  LineManager::PrepareLines(*this);
 }
 
 QString PreparedText::ToQString() const {

@@ -26,6 +26,7 @@
 #include "editor/model/BufferStorage.h"
 #include "editor/model/TextLinePtr.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -53,6 +54,14 @@ class PreparedText {
     bool printableAscii = false;
   };
   PreparedText(OneLine, qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write);
+  // A text given as UTF-8 bytes (a formatter's output), read as
+  // Utf8Text::Decode reads them, straight into the store's cells: no UTF-16
+  // string of it is made, unless the bytes are not valid UTF-8. The bytes
+  // are let go once the store has the characters, as a string is.
+  struct Utf8 {
+    QByteArray bytes;
+  };
+  PreparedText(Utf8 text, qint64 tabWidth);
   PreparedText(PreparedText&&) noexcept = default;
   PreparedText& operator=(PreparedText&&) noexcept = default;
   ~PreparedText();

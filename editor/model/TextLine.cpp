@@ -284,8 +284,9 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
     mExtra->editedWidths = std::move(editedWidths);
   }
   if (walk) mExtra->walk = std::move(walk);
-  // (In the store's own width: a long line is not widened to be read.)
-  buffer.GetSpans(Offset(), Length()).Visit([&](const auto& spans) {
+  // (In the store's own width: a long line is not widened to be read. Only
+  // ASCII is looked for, so a mixed store is read in its cells.)
+  buffer.GetSpans(Offset(), Length()).VisitCells([&](const auto& spans) {
     const qint64 n = spans.size();
     auto at = [&](qint64 i) -> char32_t { return spans[i]; };
     auto word = [&](qint64 start, qint64 length, int type) {

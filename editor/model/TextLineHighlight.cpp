@@ -78,12 +78,7 @@ bool SameText(const GapBuffer::Spans& spans, const QString& text) {
 [[gnu::always_inline]] inline void AppendLineText(QString& text, const GapBuffer::Spans& spans) {
   // Room for exactly what is appended: a long line's text is kept with its
   // tokens, and room for two units a character would double it.
-  qsizetype pairs = 0;
-  if (!spans.narrow && !spans.units) {
-    for (const char32_t c : spans.widePieces.first) pairs += c > 0xFFFF;
-    for (const char32_t c : spans.widePieces.second) pairs += c > 0xFFFF;
-  }
-  text.reserve(text.size() + static_cast<qsizetype>(spans.size()) + pairs + 1);
+  text.reserve(text.size() + static_cast<qsizetype>(spans.Utf16Size()) + 1);
   AppendTo(text, spans);
   text.append(QLatin1Char('\r'));
 }

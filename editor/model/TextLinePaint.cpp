@@ -221,7 +221,7 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
                    : g.TextWidth(buffer.GetSpans(Offset() + from, end - from));
     from = end;
   };
-  buffer.GetSpans(Offset(), content).Visit([&](const auto& spans) {
+  buffer.GetSpans(Offset(), content).VisitCells([&](const auto& spans) {
     // Cuts the stretches that start before `limit` (a tab or the end of a
     // piece): each is ended after a space in its last 256 characters, if any.
     const auto cutBefore = [&](qint64 limit) {

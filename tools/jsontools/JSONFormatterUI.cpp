@@ -153,6 +153,10 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
     std::optional<DerizeVizo::PreparedText> ready;
   };
   const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
+  // The written bytes go straight into the output editor's store, which
+  // holds them at a byte a character where it can: a UTF-16 copy of them
+  // would be the largest thing made here.
+  options.keepUtf8 = tabWidth.has_value();
   mWork->Run(
       [input = input, options, tabWidth]() mutable {
         Formatted formatted{JSONFormatting::Reformat(input, options), std::nullopt};
@@ -160,7 +164,13 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
         // is wanted here any longer: both go before the output's line
         // records are made, the largest thing this work makes.
         input = QString();
-        if (tabWidth) formatted.ready.emplace(std::move(formatted.result.output), *tabWidth);
+        JSONFormatting::Result& result = formatted.result;
+        if (tabWidth && result.state == JSONFormatting::Result::State::Valid) {
+          formatted.ready.emplace(DerizeVizo::PreparedText::Utf8{std::move(result.utf8)}, *tabWidth);
+          result.utf8 = QByteArray();
+        } else if (tabWidth) {
+          formatted.ready.emplace(std::move(result.output), *tabWidth);
+        }
         return formatted;
       },
       [this, jump](Formatted& formatted) {

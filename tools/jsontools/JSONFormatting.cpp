@@ -82,13 +82,15 @@ Result Reformat(const QString& input, const Options& options) {
     }
     const bool container = written.rootKind == JSONNode::Kinds::Object || written.rootKind == JSONNode::Kinds::Array;
     result.state = Result::State::Valid;
-    result.output = Utf8Text::Decode(std::string_view(written.text.constData(), size_t(written.text.size())));
+    if (!options.keepUtf8)
+      result.output = Utf8Text::Decode(std::string_view(written.text.constData(), size_t(written.text.size())));
     result.status = QStringLiteral("Valid JSON: ") + JSONNode::KindName(written.rootKind);
     if (container) {
       result.status += QStringLiteral(" with ") + Count(written.rootCount) + QStringLiteral(" top-level ") +
                        (written.rootCount == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
     }
     result.status += QStringLiteral(" (") + Count(written.text.size()) + QStringLiteral(" bytes)");
+    if (options.keepUtf8) result.utf8 = std::move(written.text);
   } catch (const JSONParseException& e) {
     result.state = Result::State::Error;
     result.output = e.Description() + QStringLiteral("\n\n") + e.Context(text);

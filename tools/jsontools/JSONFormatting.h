@@ -4,6 +4,7 @@
 // JSON and a summary, or the parse error with its report; and the score that
 // tells "Paste and Detect" the text is JSON.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,12 +19,16 @@ struct Options {
   Layout layout = Layout::FourSpaces;
   bool sortKeys = false;
   bool lenient = false;
+  // Valid output is left as its UTF-8 bytes (Result::utf8, output empty),
+  // for a caller that stores it as it likes without a UTF-16 copy.
+  bool keepUtf8 = false;
 };
 
 struct Result {
   enum class State { Empty, Valid, Error };
   State state = State::Empty;
   QString output;
+  QByteArray utf8;
   QString status;
   // The error's position in characters of the input (the editor's unit).
   qint64 errorChar = 0;

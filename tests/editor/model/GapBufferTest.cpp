@@ -1,6 +1,8 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
+#include "editor/model/PreparedText.h"
 #include "editor/model/Utf32.h"
+#include "base/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -390,4 +392,173 @@ TEST(StorageMemoryBlock, ASharedStringTakesEveryChangeAsOwnCellsDo) {
   EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u"\xDC00\xD800"));
   EXPECT_FALSE(StorageMemoryBlock::ShareableUnits(u"ab\U0001F600"));
   EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u""));
+}
+
+namespace {
+
+// Records of prose with one character above 255 in each, as a big JSON dump
+// with an emoji per record holds them; `odd` is that character.
+QString Records(const QString& odd, int count) {
+  QString text;
+  for (int i = 0; i < count; ++i) text += QStringLiteral("{\"id\":%1,\"name\":\"user %2\"},\r\n").arg(i).arg(odd);
+  return text;
+}
+
+// Every way a stretch of spans reads: by index, as UTF-16, visited as code
+// points, and in cells (where only ASCII counts), against the text itself.
+void ExpectSpansRead(const TextSpans& spans, std::u32string_view expected) {
+  ASSERT_EQ(spans.size(), qint64(expected.size()));
+  for (qint64 i = 0; i < spans.size(); ++i) ASSERT_EQ(spans[i], expected[size_t(i)]) << "at " << i;
+  QString units;
+  AppendTo(units, spans);
+  EXPECT_EQ(units, Utf32::ToQString(expected));
+  EXPECT_EQ(spans.Utf16Size(), units.size());
+  std::u32string visited;
+  spans.Visit([&](const auto& pieces) {
+    visited.append(pieces.first.begin(), pieces.first.end());
+    visited.append(pieces.second.begin(), pieces.second.end());
+  });
+  EXPECT_EQ(visited, expected);
+  std::u32string cells;
+  spans.VisitCells([&](const auto& pieces) {
+    cells.append(pieces.first.begin(), pieces.first.end());
+    cells.append(pieces.second.begin(), pieces.second.end());
+  });
+  ASSERT_EQ(cells.size(), expected.size());
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (expected[i] < 256 || cells[i] != kWideCell) {
+      ASSERT_EQ(cells[i], expected[i]) << "cell " << i;
+    }
+}
+
+}  // namespace
+
+// A big text with only a few characters above 255 is held one byte a
+// character, those few marked beside the cells; it reads exactly as the
+// text wherever it is read, and from UTF-8, UTF-16 or code points alike.
+TEST(StorageMemoryBlock, AFewWideCharactersAreHeldBesideNarrowCells) {
+  // A pair across the 4096-unit blocks the text is checked in.
+  QString across = QString(4095, QLatin1Char('a')) + u"\U0001F600"_qs + QString(5000, QLatin1Char('b'));
+  const struct {
+    const char* name;
+    QString text;
+    bool mixed;
+  } cases[] = {
+      {"an emoji a record", Records(u"\U0001F600"_qs, 400), true},
+      {"a Cyrillic letter a record", Records(u"\u0416"_qs, 400), true},
+      {"a lone surrogate a record", Records(QString(QChar(0xDC00)), 400), true},
+      {"at both ends", u"\U0001F600"_qs + Records("x", 400) + u"\u2705"_qs, true},
+      {"a pair across a block's end", across, true},
+      {"Latin-1 only", Records(u"\u00E9"_qs, 400), false},
+      {"too many to mark", Records(u"\u4E2D\u6587\u5B57\u7B26\u4E32"_qs, 400), false},
+      {"too small to mark", Records(u"\U0001F600"_qs, 3), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u32string chars = Utf32::FromQString(c.text);
+    const QByteArray utf8 = c.text.toUtf8();
+    // (A lone surrogate has no UTF-8 form.)
+    const bool hasUtf8 = !c.text.contains(QChar(0xDC00));
+    StorageMemoryBlock fromUnits, fromChars, fromBytes;
+    fromUnits.Assign(c.text);
+    fromChars.Assign(std::u32string_view(chars));
+    if (hasUtf8) {
+      ASSERT_TRUE(fromBytes.AssignUtf8(std::string_view(utf8.constData(), size_t(utf8.size()))));
+    }
+    for (StorageMemoryBlock* block : {&fromUnits, &fromChars, &fromBytes}) {
+      if (block == &fromBytes && !hasUtf8) continue;
+      EXPECT_EQ(block->Mixed(), c.mixed);
+      const bool latin = std::all_of(chars.begin(), chars.end(), [](char32_t ch) { return ch < 256; });
+      EXPECT_EQ(block->Wide(), !c.mixed && !latin);
+      ASSERT_EQ(block->Size(), qint64(chars.size()));
+      EXPECT_EQ(block->StringValue(0, block->Size()), chars);
+      for (qint64 i = 0; i < block->Size(); ++i) ASSERT_EQ(block->At(i), chars[size_t(i)]) << "at " << i;
+      const TextSpans whole = block->Span(0, block->Size());
+      EXPECT_EQ(whole.mixed, c.mixed);
+      ExpectSpansRead(whole, chars);
+      // Stretches and stretches of stretches, starting and ending anywhere.
+      std::mt19937 random(5);
+      for (int k = 0; k < 40; ++k) {
+        const qint64 from = qint64(random() % chars.size());
+        const qint64 count = qint64(random() % (chars.size() - size_t(from) + 1));
+        const TextSpans part = block->Span(from, count);
+        ExpectSpansRead(part, std::u32string_view(chars).substr(size_t(from), size_t(count)));
+        const qint64 inner = count / 3;
+        ExpectSpansRead(part.Mid(inner, count - 2 * inner),
+                        std::u32string_view(chars).substr(size_t(from + inner), size_t(count - 2 * inner)));
+      }
+    }
+  }
+}
+
+// Bytes that are not plainly UTF-8 are refused, for the usual reading to
+// take; whatever is taken reads as Utf8Text::Decode reads it.
+TEST(StorageMemoryBlock, Utf8IsTakenOnlyWhenItReadsAsTheDecoderReadsIt) {
+  const QString records = Records(u"\U0001F600"_qs, 300);
+  const QByteArray big = records.toUtf8();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool taken;
+  } cases[] = {
+      {"ASCII", "plain text\r\n", true},
+      {"Latin-1 and more", "caf\xC3\xA9 \xE2\x9C\x85 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true},
+      {"an emoji a record", big, true},
+      {"a stray continuation byte", big + "\x80", false},
+      {"a cut sequence at the end", big + "\xF0\x9F\x98", false},
+      {"an overlong form", "a\xC0\x80", false},
+      {"an encoded surrogate", "a\xED\xA0\x80", false},
+      {"past U+10FFFF", "a\xF4\x90\x80\x80", false},
+      {"a byte-order mark", "\xEF\xBB\xBFx", false},
+      {"a noncharacter", "a\xEF\xBF\xBE", false},
+      {"NUL and control characters", QByteArray("a\0b\x01\x1F", 5), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view bytes(c.bytes.constData(), size_t(c.bytes.size()));
+    StorageMemoryBlock block;
+    EXPECT_EQ(block.AssignUtf8(bytes), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(block.StringValue(0, block.Size()), Utf32::FromQString(Utf8Text::Decode(bytes)));
+    }
+    // A prepared text of them reads as the decoder does, taken or not.
+    EXPECT_EQ(PreparedText(PreparedText::Utf8{c.bytes}, 4).ToQString(), Utf8Text::Decode(bytes));
+  }
+}
+
+// A mixed store takes every edit as a store of four bytes a character does:
+// it widens first, keeping every character, wherever the edit falls.
+TEST(GapBuffer, AMixedTextTakesEditsAsAWideOneDoes) {
+  const QString text = Records(u"\U0001F600"_qs, 500);
+  const struct {
+    const char* name;
+    std::function<void(GapBuffer&)> edit;
+  } edits[] = {
+      {"insert at the start", [](GapBuffer& b) { b.Insert(0, u"x\u00E9"); }},
+      {"insert an emoji in the middle", [](GapBuffer& b) { b.Insert(b.Length() / 2, u"\U0001F389"); }},
+      {"replace across emoji", [](GapBuffer& b) { b.Replace(20, 300, u"y"); }},
+      {"remove at the end", [](GapBuffer& b) { b.Remove(b.Length() - 40, 40); }},
+      {"remove everything", [](GapBuffer& b) { b.Remove(0, b.Length()); }},
+      {"replace with code points", [](GapBuffer& b) { b.Replace(7, 3, std::u32string_view(U"\U0001F600z")); }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    GapBuffer mixed, wide;
+    mixed.SetText(text);
+    ASSERT_TRUE(mixed.GetSpans(0, mixed.Length()).mixed);
+    wide.SetText(std::u32string_view(Utf32::FromQString(text)));
+    wide.Insert(0, u"\u4E2D");  // many edits' worth of wide cells, then back
+    wide.Remove(0, 1);
+    ASSERT_FALSE(wide.GetSpans(0, wide.Length()).mixed);
+    // Read across the gap the buffer was given in the middle.
+    const qint64 middle = mixed.Length() / 2;
+    EXPECT_EQ(mixed.GetText(middle - 100, 200), wide.GetText(middle - 100, 200));
+    EXPECT_EQ(mixed.CharAt(middle), wide.CharAt(middle));
+    e.edit(mixed);
+    e.edit(wide);
+    EXPECT_FALSE(mixed.GetSpans(0, mixed.Length()).mixed);
+    ASSERT_EQ(mixed.Length(), wide.Length());
+    EXPECT_EQ(mixed.GetText(0, mixed.Length()), wide.GetText(0, wide.Length()));
+    EXPECT_EQ(mixed.GetText32(0, mixed.Length()), wide.GetText32(0, wide.Length()));
+  }
 }

@@ -227,6 +227,52 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
   EXPECT_EQ(t.notices, none);
 }
 
+// A big text with a character above 255 here and there (held one byte a
+// character, those few marked) loads, from a string or from UTF-8 bytes, as
+// the same table as the text set directly, and takes edits as it does.
+TEST(LineManager, AMixedTextLoadsAsTheSameTable) {
+  std::mt19937 random(11);
+  QString text;
+  const QString pieces[] = {"word ", "\r", "\n", "\r\n", "\t", u"\u00E9"_qs, "{\"k\":1}"};
+  for (int i = 0; i < 6000; ++i) {
+    text += pieces[random() % std::size(pieces)];
+    if (i % 40 == 0) text += i % 80 ? u"\U0001F600"_qs : u"\u0416"_qs;
+  }
+  text += u"\U0001F389"_qs;  // and one at the very end
+  // The lines read off the code points themselves.
+  std::vector<std::array<qint64, 3>> expected;
+  const std::u32string chars = Utf32::FromQString(text);
+  qint64 start = 0;
+  for (qint64 i = 0; i < qint64(chars.size()); ++i) {
+    const char32_t c = chars[size_t(i)];
+    if (c != U'\r' && c != U'\n') continue;
+    const qint64 end = c == U'\r' && i + 1 < qint64(chars.size()) && chars[size_t(i) + 1] == U'\n' ? i + 2 : i + 1;
+    expected.push_back({start, end - start, end - i});
+    start = end;
+    i = end - 1;
+  }
+  expected.push_back({start, qint64(chars.size()) - start, 0});
+  for (const bool fromUtf8 : {false, true}) {
+    SCOPED_TRACE(fromUtf8 ? "from UTF-8" : "from a string");
+    Text direct(text);
+    Text loaded;
+    PreparedText ready = fromUtf8 ? PreparedText(PreparedText::Utf8{text.toUtf8()}, 4) : PreparedText(text, 4);
+    loaded.Load(std::move(ready));
+    EXPECT_TRUE(loaded.buffer->GetSpans(0, loaded.buffer->Length()).mixed);
+    EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), text);
+    EXPECT_EQ(loaded.Shape(), expected);
+    EXPECT_EQ(direct.Shape(), expected);
+    EXPECT_EQ(loaded.lines->LineEnding, direct.lines->LineEnding);
+    EXPECT_EQ(loaded.lines->LongestLineIdx(), direct.lines->LongestLineIdx());
+    loaded.Replace(5, 0, u"x\n\U0001F600"_qs);
+    direct.Replace(5, 0, u"x\n\U0001F600"_qs);
+    loaded.Remove(loaded.buffer->Length() - 30, 20);
+    direct.Remove(direct.buffer->Length() - 30, 20);
+    EXPECT_EQ(loaded.Shape(), direct.Shape());
+    EXPECT_EQ(loaded.buffer->GetText(0, loaded.buffer->Length()), direct.buffer->GetText(0, direct.buffer->Length()));
+  }
+}
+
 // Cells written by a writer that knows they hold no line end are one line,
 // the same table a scan of them makes, and take edits as it does.
 TEST(LineManager, APreparedTextOfOneLineLoadsAsTheScannedTable) {
