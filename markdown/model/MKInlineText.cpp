@@ -2,6 +2,8 @@
 
 #include "markdown/model/MKException.h"
 
+#include <algorithm>
+
 namespace DuvavozeZiz {
 
 MKInlineText::MKInlineText(MKBlock* parent)
@@ -21,9 +23,15 @@ void MKInlineText::Finalise(const TextLine* line) {
                           .arg(last)
                           .arg(qint64(parent->Characters.size())));
   }
-  // Copied a stretch at a time: a run seldom holds a line ending.
   const MKCharacter* from = parent->Characters.data() + ParentStart;
   const MKCharacter* const end = parent->Characters.data() + last + 1;
+  if (RefersToContainer && Characters.empty() &&
+      std::none_of(from, end, [](const MKCharacter& c) { return c.IsLineEnding(); })) {
+    mStretch = from;
+    mStretchSize = size_t(end - from);
+    return;
+  }
+  // Copied a stretch at a time: a run seldom holds a line ending.
   Characters.reserve(Characters.size() + size_t(end - from));
   while (from < end) {
     const MKCharacter* stop = from;

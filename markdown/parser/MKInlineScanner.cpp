@@ -101,7 +101,7 @@ MKDelimiterStackNode ScanDelimiterRun(const MKCharacterArray& characters, qint64
   return entry;
 }
 
-void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack) {
+void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack, RunCharacters runs) {
   const MKCharacterArray& characters = container.Characters;
   const qint64 last = qint64(characters.size()) - 1;
   const qint64 inlineStart = ComputeInlineStart(container);
@@ -112,9 +112,16 @@ void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack) {
   auto closeRun = [&] {
     if (run) FinaliseBuffer(run, container);
   };
+  // Delimiter runs are edited by the emphasis pass and always keep copies;
+  // plain runs may refer to the container's characters.
+  const bool refer = runs == RunCharacters::Referred;
+  auto openPlainRun = [&] {
+    run = OpenRun(container, characters, position);
+    run->RefersToContainer = refer;
+  };
   auto textStep = [&] {
     if (run) run->EndPosition = container.Start + position;
-    else run = OpenRun(container, characters, position);
+    else openPlainRun();
     ++position;
   };
 
@@ -173,7 +180,7 @@ void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack) {
       // The ordinary characters that follow join the run in one stretch.
       qint64 next = position + 1;
       while (next <= last && IsOrdinary(characters[size_t(next)].Value())) ++next;
-      if (!run) run = OpenRun(container, characters, position);
+      if (!run) openPlainRun();
       run->EndPosition = container.Start + next - 1;
       position = next;
     }

@@ -60,7 +60,13 @@ struct ScanMemo {
   std::unique_ptr<DestinationIndex> Destinations;  // made when the budget is spent
 };
 
-void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack);
+// How the plain text runs take their characters: copied, or as references
+// to the container's (MKInlineText::RefersToContainer), for a writer that
+// keeps the container's characters while it writes its inline nodes.
+enum class RunCharacters { Copied, Referred };
+
+void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack,
+                  RunCharacters runs = RunCharacters::Copied);
 
 bool Peek(const MKCharacterArray& characters, qint64 index, char32_t text);
 bool CanContainSoftBreaks(const MKBlock& node);

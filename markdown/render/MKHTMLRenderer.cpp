@@ -407,7 +407,7 @@ MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
 // Inline text, breaks, emphasis, links and images
 
 MKRenderResult MKHTMLRenderer::VisitInlineText(MKInlineText& node) {
-  const MKCharacterArray& characters = node.Characters;
+  const std::span<const MKCharacter> characters = node.Text();
   if (characters.empty()) return std::nullopt;
 
   // A hard line break is a backslash or two or more spaces right before a
@@ -503,7 +503,10 @@ MKRenderResult MKHTMLRenderer::VisitInlineImage(MKInlineImage& node) {
   // the image, in document order.
   std::u32string alt;
   WalkInDocumentOrder(node.FirstChild(), [&alt](const MKBlock& below) {
-    if (below.Type == MKBlockTypes::InlineText) alt += Decode(ToString(below.Characters));
+    if (below.Type == MKBlockTypes::InlineText) {
+      const std::span<const MKCharacter> text = static_cast<const MKInlineText&>(below).Text();
+      alt += Decode(ToString(MKCharacterArray(text.begin(), text.end())));
+    }
   });
   WriteAttribute(U" alt=", EncodePredefinedEntities(alt));
   WriteTitle(node);

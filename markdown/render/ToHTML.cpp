@@ -13,8 +13,8 @@ namespace {
 // Builds each container's inline nodes right before the container is written
 // and lets go of the previous container's as soon as they are written, so a
 // conversion holds the inline nodes of one container at a time instead of a
-// whole document's, and never again needs a container's characters once its
-// nodes exist. The HTML is the same as from a fully parsed tree: a
+// whole document's. A container's characters stay until its nodes go: its
+// plain text runs refer to them instead of holding copies. The HTML is the same as from a fully parsed tree: a
 // container's inline nodes depend only on its own characters and on the
 // document's definitions, which the block structure already holds.
 //
@@ -50,12 +50,16 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
   void Prepare(MKBlock& container) {
     ReleasePrevious();
     if (MKCharacterPack* pack = container.PackedCharacters()) pack->Unpack(container.Characters);
-    MKInlineScanner::ParseInlines(container, mDelimiters);
-    MKCharacterArray().swap(container.Characters);
+    // The text runs refer to the container's characters, which stay until
+    // its nodes are written and released.
+    MKInlineScanner::ParseInlines(container, mDelimiters, MKInlineScanner::RunCharacters::Referred);
     mPrevious = &container;
   }
   void ReleasePrevious() {
-    if (mPrevious) mPrevious->Children.clear();
+    if (mPrevious) {
+      mPrevious->Children.clear();
+      MKCharacterArray().swap(mPrevious->Characters);
+    }
     mPrevious = nullptr;
   }
 

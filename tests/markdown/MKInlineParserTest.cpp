@@ -1,4 +1,5 @@
 #include "markdown/model/MKException.h"
+#include "markdown/model/MKTreeWalk.h"
 #include "markdown/parser/MKInlineHTMLScanner.h"
 #include "markdown/parser/MKInlineScanner.h"
 #include "markdown/render/ToHTML.h"
@@ -30,6 +31,37 @@ TEST(MKInlineParser, TextRunsBreaksAndOpeners) {
       {"a  \nb", "p('a  ' / 'b')"},
       {"a\\\nb", "p('a\\' / 'b')"},
   });
+}
+
+// Runs that refer to their container's characters give the tree that copies
+// gives; only the delimiter runs, which the emphasis pass edits, hold copies.
+TEST(MKInlineParser, RunsReferringToTheContainerGiveTheCopiedTree) {
+  const char* const sources[] = {
+      "plain *em* and **strong** text\nsecond line  \nthird\\\nfourth",
+      "[link *in* it](/u \"t\") ![alt **x**](/i) [ref]\n\n[ref]: /r",
+      "`code` <span>raw</span> <http://a.b> a_b_ \\* &amp; \xF0\x9F\x98\x80",
+      "# heading *x*\n\n| a | *b* |\n|---|---|\n| [c](d) | e |",
+      "***a** b* _c_d_ [x [y] z]",
+  };
+  for (const char* source : sources) {
+    MKParser parser;
+    auto document = parser.ParseBlocks(QString::fromUtf8(source));
+    MKDelimiterStack stack;
+    WalkInDocumentOrder(document.get(), [&stack](MKBlock& node) {
+      if (node.IsInlineContainer()) {
+        MKInlineScanner::ParseInlines(node, stack, MKInlineScanner::RunCharacters::Referred);
+      }
+    });
+    EXPECT_EQ(Written(*document), Tree(source)) << source;
+    bool referred = false;
+    WalkInDocumentOrder(document.get(), [&referred](MKBlock& node) {
+      if (node.Type != MKBlockTypes::InlineText) return;
+      const auto& run = static_cast<const MKInlineText&>(node);
+      EXPECT_TRUE(run.Characters.empty() || !run.RefersToContainer);
+      referred = referred || (run.RefersToContainer && !run.Text().empty());
+    });
+    EXPECT_TRUE(referred) << source;
+  }
 }
 
 TEST(MKInlineParser, SoftBreakPositions) {

@@ -103,7 +103,10 @@ inline std::string Written(const MKBlock& node) {
       const auto& text = static_cast<const MKTextBlock&>(node);
       return "{" + std::string(size_t(text.PhantomSpaces), ' ') + U8(text.Contents) + "}";
     }
-    case MKBlockTypes::InlineText: return "'" + U8(ToString(node.Characters)) + "'";
+    case MKBlockTypes::InlineText: {
+      const std::span<const MKCharacter> text = static_cast<const MKInlineText&>(node).Text();
+      return "'" + U8(ToString(MKCharacterArray(text.begin(), text.end()))) + "'";
+    }
     case MKBlockTypes::SoftBreak: return "/";
     case MKBlockTypes::CodeSpan: return "`" + Children(node) + "`";
     case MKBlockTypes::Emphasis: return Wrapped("em", node);
