@@ -9,6 +9,8 @@
 #include "markdown/model/MKPool.h"
 #include "markdown/parser/ParserText.h"
 
+#include <algorithm>
+
 namespace DuvavozeZiz {
 
 using ParserText::IsBlank;
@@ -22,9 +24,56 @@ std::u32string_view Trimmed(std::u32string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// Where one cell's text lies in a row's text, trimmed; `Escaped` when it
+// holds a "\\|", which stands for a pipe.
+struct CellRange {
+  size_t From = 0;
+  size_t To = 0;
+  bool Escaped = false;
+};
+
+// The cells of a row's text, split at the pipes that are not escaped, the
+// first and the last left out when empty. Trimming the text as written gives
+// what trimming it unescaped gives: neither a backslash nor a pipe is blank.
+void SplitCells(std::u32string_view text, std::vector<CellRange>& cells) {
+  cells.clear();
+  auto close = [&](size_t from, size_t to, bool escaped) {
+    while (from < to && IsBlank(text[from])) ++from;
+    while (to > from && IsBlank(text[to - 1])) --to;
+    cells.push_back(CellRange{from, to, escaped});
+  };
+  size_t from = 0;
+  bool escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\\' && i + 1 < text.size() && text[i + 1] == U'|') {
+      escaped = true;
+      ++i;
+    } else if (c == U'|') {
+      close(from, i, escaped);
+      from = i + 1;
+      escaped = false;
+    }
+  }
+  close(from, text.size(), escaped);
+  if (!cells.empty() && cells.front().From == cells.front().To) cells.erase(cells.begin());
+  if (!cells.empty() && cells.back().From == cells.back().To) cells.pop_back();
+}
+
+// A cell's text with each "\\|" written as the pipe it stands for.
+std::u32string Unescaped(std::u32string_view raw) {
+  std::u32string text;
+  text.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == U'\\' && i + 1 < raw.size() && raw[i + 1] == U'|') ++i;
+    text.push_back(raw[i]);
+  }
+  return text;
+}
+
 // Makes the row's cells: exactly one per column, texts beyond the last
 // column dropped, missing ones empty.
-void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32string>& cells, qint64 columns,
+void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32string_view>& cells, qint64 columns,
               const std::vector<MKTableColumnAlignments>& alignments, bool header) {
   for (qint64 i = 0; i < columns; ++i) {
     auto cell = MKMakeShared<MKTableCellBlock>(&row, line.Start);
@@ -73,23 +122,14 @@ bool MKParser::IsTableDelimiterRow(std::u32string_view text, std::vector<MKTable
 }
 
 std::vector<std::u32string> MKParser::ParseTableRowCells(std::u32string_view text) {
+  std::vector<CellRange> ranges;
+  SplitCells(text, ranges);
   std::vector<std::u32string> cells;
-  std::u32string current;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == U'\\' && i + 1 < text.size() && text[i + 1] == U'|') {
-      current += U'|';
-      ++i;
-    } else if (c == U'|') {
-      cells.emplace_back(Trimmed(current));
-      current.clear();
-    } else {
-      current += c;
-    }
+  cells.reserve(ranges.size());
+  for (const CellRange& range : ranges) {
+    const std::u32string_view raw = text.substr(range.From, range.To - range.From);
+    cells.push_back(range.Escaped ? Unescaped(raw) : std::u32string(raw));
   }
-  cells.emplace_back(Trimmed(current));
-  if (!cells.empty() && cells.front().empty()) cells.erase(cells.begin());
-  if (!cells.empty() && cells.back().empty()) cells.pop_back();
   return cells;
 }
 
@@ -152,7 +192,8 @@ std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(const std::share
   row->LineNumber = headerLine.Number;
   row->Start = headerLine.Start;
   head->Children.push_back(row);
-  AddCells(*row, headerLine, headerCells, table->ColumnCount, alignments, true);
+  const std::vector<std::u32string_view> cells(headerCells.begin(), headerCells.end());
+  AddCells(*row, headerLine, cells, table->ColumnCount, alignments, true);
 
   auto body = MKMakeShared<MKTableBodyBlock>(table.get(), delimiterLine.Start);
   body->LineNumber = delimiterLine.Number;
@@ -175,7 +216,27 @@ void MKParser::AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64
   body.Children.push_back(row);
   const std::u32string_view text =
       std::u32string_view(line.Characters()).substr(size_t(std::clamp<qint64>(from, 0, line.Length())));
-  AddCells(*row, line, ParseTableRowCells(text), table.ColumnCount, table.ColumnAlignments, false);
+  // The cells are read where they stand in the line; only a cell with an
+  // escaped pipe needs a text of its own.
+  thread_local std::vector<CellRange> ranges;
+  thread_local std::vector<std::u32string_view> cells;
+  SplitCells(text, ranges);
+  cells.clear();
+  // Reserved whole, so that the views taken of its texts stay valid.
+  std::vector<std::u32string> unescaped;
+  if (std::any_of(ranges.begin(), ranges.end(), [](const CellRange& range) { return range.Escaped; })) {
+    unescaped.reserve(ranges.size());
+  }
+  for (const CellRange& range : ranges) {
+    const std::u32string_view raw = text.substr(range.From, range.To - range.From);
+    if (!range.Escaped) {
+      cells.push_back(raw);
+    } else {
+      unescaped.push_back(Unescaped(raw));
+      cells.push_back(unescaped.back());
+    }
+  }
+  AddCells(*row, line, cells, table.ColumnCount, table.ColumnAlignments, false);
 }
 
 }  // namespace DuvavozeZiz

@@ -386,20 +386,24 @@ MKRenderResult MKHTMLRenderer::VisitTableBody(MKTableBodyBlock& node) {
 MKRenderResult MKHTMLRenderer::VisitTableRow(MKTableRowBlock& node) { return RenderBlock(node, U"<tr>", U"</tr>"); }
 
 MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
-  const std::u32string_view tag = node.IsHeader ? U"th" : U"td";
-  Write(U"<");
-  Write(tag);
+  // Each tag is one piece: a table has a great many cells, and no trim ever
+  // reaches into a tag.
+  static constexpr std::u32string_view kOpen[2][4] = {
+      {U"<td>", U"<td style=\"text-align: left;\">", U"<td style=\"text-align: center;\">",
+       U"<td style=\"text-align: right;\">"},
+      {U"<th>", U"<th style=\"text-align: left;\">", U"<th style=\"text-align: center;\">",
+       U"<th style=\"text-align: right;\">"},
+  };
+  size_t alignment = 0;
   switch (node.Alignment) {
-    case MKTableColumnAlignments::Left: Write(U" style=\"text-align: left;\""); break;
-    case MKTableColumnAlignments::Center: Write(U" style=\"text-align: center;\""); break;
-    case MKTableColumnAlignments::Right: Write(U" style=\"text-align: right;\""); break;
+    case MKTableColumnAlignments::Left: alignment = 1; break;
+    case MKTableColumnAlignments::Center: alignment = 2; break;
+    case MKTableColumnAlignments::Right: alignment = 3; break;
     default: break;
   }
-  Write(U">");
+  Write(kOpen[node.IsHeader ? 1 : 0][alignment]);
   ScheduleWrite(U"\n");
-  ScheduleWrite(U">");
-  ScheduleWrite(tag);
-  ScheduleWrite(U"</");
+  ScheduleWrite(node.IsHeader ? U"</th>" : U"</td>");
   return RenderChildren(node);
 }
 

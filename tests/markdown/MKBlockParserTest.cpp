@@ -669,6 +669,10 @@ TEST(MKBlockParserTables, RowCells) {
       {"|", {}},
       {"a \\\\| b", {"a \\| b"}},
       {"| x | `a|b` |", {"x", "`a", "b`"}},
+      {"| \\| |", {"|"}},
+      {"\\|a|", {"|a"}},
+      {"| a \\|", {"a |"}},
+      {"| \t\u00A0 | b |", {"", "b"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

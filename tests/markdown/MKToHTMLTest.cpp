@@ -26,6 +26,16 @@ TEST(MKToHTML, ADocumentOfSevenLines) {
 
 // Choices where the engine follows CommonMark, and values it escapes where
 // it writes them.
+// Data rows are split where they stand in the line: escaped pipes at the
+// edges and inside code, a short row, a row with a cell too many.
+TEST(MKToHTML, TableRowsWithEscapedPipes) {
+  EXPECT_EQ(ToHTML(QStringLiteral("| a | b |\n|---|:-:|\n| \\| | c \\| d |\n|x|\n\\|y| `p\\|q` | z | extra |\n")),
+            QStringLiteral("<table>\n<thead>\n<tr>\n<th>a</th>\n<th style=\"text-align: center;\">b</th>\n</tr>\n"
+                           "</thead>\n<tbody>\n<tr>\n<td>|</td>\n<td style=\"text-align: center;\">c | d</td>\n</tr>\n"
+                           "<tr>\n<td>x</td>\n<td style=\"text-align: center;\"></td>\n</tr>\n<tr>\n<td>|y</td>\n"
+                           "<td style=\"text-align: center;\"><code>p|q</code></td>\n</tr>\n</tbody>\n</table>\n"));
+}
+
 TEST(MKToHTML, DecodesAndEscapesWhereTextIsWritten) {
   struct Case {
     const char* markdown;
