@@ -187,7 +187,8 @@ qint64 Editor::NextBlockCharacter(const QString& open, qint64 offset, QString& c
   const GapBuffer* text = TextStorage();
   const qint64 from = offset + 1;
   const GapBuffer::Spans spans = text->GetSpans(from, std::min(kBracketSearchLimit, text->Length() - from));
-  return spans.Visit([&](const auto& pieces) -> qint64 {
+  // (Brackets are ASCII: a mixed store is read in its cells.)
+  return spans.VisitCells([&](const auto& pieces) -> qint64 {
     qint64 depth = 0, position = from;
     for (const auto& piece : {pieces.first, pieces.second}) {
       for (const char32_t ch : piece) {
@@ -213,7 +214,7 @@ qint64 Editor::PreviousBlockCharacter(const QString& close, qint64 offset, QStri
   const GapBuffer* text = TextStorage();
   const qint64 from = std::max<qint64>(0, offset - kBracketSearchLimit);
   const GapBuffer::Spans spans = text->GetSpans(from, offset - from);
-  return spans.Visit([&](const auto& pieces) -> qint64 {
+  return spans.VisitCells([&](const auto& pieces) -> qint64 {
     qint64 depth = 0, position = offset - 1;
     for (const auto& piece : {pieces.second, pieces.first}) {
       for (auto it = piece.rbegin(); it != piece.rend(); ++it) {

@@ -73,8 +73,13 @@ StorageMemoryBlock::StorageMemoryBlock(qint64 size, bool wide) : mWide(wide) { S
 StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(mStorage, mMappedBytes); }
 
 void StorageMemoryBlock::SetSize(qint64 size) {
-  // (In the width the shared or mixed text would have had.)
-  if (mShared || mMixed) Own();
+  // (In the width the shared text would have had; a mixed block's cells
+  // stay narrow, its marks going with the content.)
+  if (mShared) Own();
+  if (mMixed) {
+    mMarks = std::vector<WideMark>();
+    mMixed = false;
+  }
   size = std::max<qint64>(size, 0);
   const size_t bytes = BytesFor(size, CellBytes());
   if (bytes == mBytes && mStorage) {
@@ -101,8 +106,9 @@ void StorageMemoryBlock::SetSize(qint64 size) {
 }
 
 void StorageMemoryBlock::Resize(qint64 size) {
-  if (mShared || mMixed) Own();
+  if (mShared) Own();
   size = std::max<qint64>(size, 0);
+  if (mMixed && size < mSize) DropMarks(size, mSize - size);
   ResizeBytes(BytesFor(size, CellBytes()));
   mSize = size;
 }
@@ -164,15 +170,50 @@ void StorageMemoryBlock::Share(QString text) {
 }
 
 void StorageMemoryBlock::Own() {
-  if (mShared) {
-    // Kept alive until the cells are written: the text is read from it.
-    const QString units = std::move(mUnits);
-    mShared = false;
-    mUnits = QString();
-    mSize = 0;
-    Assign(units);
+  if (!mShared) return;
+  // Kept alive until the cells are written: the text is read from it.
+  const QString units = std::move(mUnits);
+  mShared = false;
+  mUnits = QString();
+  mSize = 0;
+  Assign(units);
+}
+
+void StorageMemoryBlock::DropMarks(qint64 from, qint64 count) {
+  const std::span<const WideMark> within = MarksWithin(mMarks, from, count);
+  const auto first = mMarks.begin() + (within.data() - mMarks.data());
+  mMarks.erase(first, first + static_cast<std::ptrdiff_t>(within.size()));
+}
+
+bool StorageMemoryBlock::KeepMixedFor(qint64 offset, qint64 count, qint64 wider) {
+  DropMarks(offset, count);
+  if (static_cast<qint64>(mMarks.size()) + wider <= mSize / kCellsPerMark) return true;
+  Widen();
+  return false;
+}
+
+void StorageMemoryBlock::InsertMarks(const std::vector<WideMark>& marks) {
+  if (marks.empty()) return;
+  const auto at = std::lower_bound(mMarks.begin(), mMarks.end(), marks.front().at,
+                                   [](const WideMark& mark, qint64 a) { return mark.at < a; });
+  mMarks.insert(at, marks.begin(), marks.end());
+}
+
+template <class Char>
+void StorageMemoryBlock::WriteMixed(qint64 offset, std::span<const Char> chars) {
+  // (The range's marks are gone: the new ones go in at one place, in order.)
+  std::vector<WideMark> marks;
+  Latin1* d = NarrowData() + offset;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const auto c = static_cast<char32_t>(chars[i]);
+    if (c > 0xFF) {
+      marks.push_back({offset + static_cast<qint64>(i), c});
+      d[i] = kWideCell;
+    } else {
+      d[i] = static_cast<Latin1>(c);
+    }
   }
-  if (mMixed) Widen();
+  InsertMarks(marks);
 }
 
 bool StorageMemoryBlock::ShareableUnits(QStringView text) {
@@ -383,14 +424,28 @@ bool StorageMemoryBlock::AssignUtf8(std::string_view utf8) {
 }
 
 void StorageMemoryBlock::Write(qint64 offset, QStringView text) {
-  if (mShared || mMixed) Own();
+  if (mShared) Own();
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
-  if (!mWide) {
-    unsigned high = 0;
+  unsigned high = 0;
+  if (!mWide)
     for (qsizetype i = 0; i < n; ++i) high |= p[i];
-    if (high > 0xFF) Widen();
+  if (mMixed) {
+    // An edit of a mixed text stays mixed while its marks stay few.
+    if (high <= 0xFF) {
+      DropMarks(offset, n);
+      NarrowCopy(NarrowData() + offset, p, n);
+      return;
+    }
+    const std::u32string chars = Utf32::FromQString(text);
+    qint64 wider = 0;
+    for (const char32_t c : chars) wider += c > 0xFF;
+    if (KeepMixedFor(offset, static_cast<qint64>(chars.size()), wider)) {
+      WriteMixed(offset, std::span<const char32_t>(chars.data(), chars.size()));
+      return;
+    }
   }
+  if (!mWide && high > 0xFF) Widen();
   if (mWide) {
     Utf32::Write(WideData() + offset, text);
     return;
@@ -448,7 +503,15 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
     throw UnsupportedFormatException(QStringLiteral("UTF-16 encoded strings are not supported."));
   if (offset < 0 || offset + length > Size())
     throw OutOfBoundsException(QStringLiteral("Tried to write past the end of the buffer storage."));
-  if (mShared || mMixed) Own();
+  if (mShared) Own();
+  if (mMixed) {
+    qint64 wider = 0;
+    for (const char32_t c : text) wider += c > 0xFF;
+    if (KeepMixedFor(offset, length, wider)) {
+      WriteMixed(offset, std::span<const char32_t>(text.data(), text.size()));
+      return;
+    }
+  }
   if (!mWide && !AllNarrow(text)) Widen();
   if (mWide) {
     std::memcpy(WideData() + offset, text.data(), static_cast<size_t>(length) * sizeof(char32_t));
@@ -459,14 +522,26 @@ void StorageMemoryBlock::SetStringValue(qint64 offset, qint64 length, std::u32st
 
 void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset, qint64 targetOffset, qint64 count) {
   if (source.Size() == 0 || count <= 0) return;
-  if (mShared || mMixed) Own();
+  if (mShared) Own();
   const auto* block = dynamic_cast<const StorageMemoryBlock*>(&source);
   // A shared or mixed source is read as any other storage.
-  if (block && (block->mShared || block->mMixed)) block = nullptr;
+  if (block && (block->mShared || block->mMixed) && block != this) block = nullptr;
   const qint64 available = std::min(count, source.Size() - sourceOffset);
   const qint64 room = std::min(count, Size() - targetOffset);
   const qint64 n = std::min(available, room);
   if (n <= 0) return;
+  if (mMixed && block == this) {
+    // The cells move, and their marks with them (the gap moving along a
+    // mixed text): those of the cells written over go.
+    std::memmove(NarrowData() + targetOffset, NarrowData() + sourceOffset, static_cast<size_t>(n));
+    const std::span<const WideMark> within = MarksWithin(mMarks, sourceOffset, n);
+    std::vector<WideMark> moved(within.begin(), within.end());
+    for (WideMark& mark : moved) mark.at += targetOffset - sourceOffset;
+    DropMarks(targetOffset, n);
+    InsertMarks(moved);
+    return;
+  }
+  if (mMixed) block = nullptr;
   if (!block) {
     const std::u32string chars = source.StringValue(sourceOffset, n);
     SetStringValue(targetOffset, static_cast<qint64>(chars.size()), chars);

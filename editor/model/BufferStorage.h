@@ -40,8 +40,10 @@ class IBufferStorage {
 // A big text of which only a few characters are above 255 (one in
 // kCellsPerMark at most, as an emoji in each record of a JSON dump) is held
 // mixed: narrow cells, each of those few characters a kWideCell there and
-// kept beside the cells as a WideMark. It reads as the text, and the first
-// change of any kind (as for a shared text, below) widens it first.
+// kept beside the cells as a WideMark, in the order of their cells. It reads
+// as the text and takes edits as it is (a cell's mark moves with the cell
+// and goes when the cell is written over) until an edit would leave more
+// marks than one in kCellsPerMark cells: then it widens first.
 //
 // A big text handed over as a string may instead be held as that string
 // (Share), two bytes a character, shared with whoever else holds it: a
@@ -80,8 +82,8 @@ class StorageMemoryBlock final : public IBufferStorage {
   // make a surrogate pair (see ShareableUnits): each unit is one character.
   void Share(QString text);
   bool Shared() const { return mShared; }
-  // Cells of its own from now on, each keeping its character, that any
-  // character can be written into in place (never shared, never mixed).
+  // Cells of its own from now on, each keeping its character (narrow,
+  // mixed or wide, as Assign makes them).
   void Own();
   bool Mixed() const { return mMixed; }
   // Whether text can be shared: no unit in it is half of a surrogate pair.
@@ -99,7 +101,8 @@ class StorageMemoryBlock final : public IBufferStorage {
   const char16_t* Units() const { return reinterpret_cast<const char16_t*>(mUnits.utf16()); }
   // For writing into the cells: a shared block gets cells of its own first.
   unsigned char* Bytes() {
-    if (mShared || mMixed) Own();
+    if (mShared) Own();
+    if (mMixed) Widen();
     return static_cast<unsigned char*>(mStorage);
   }
   char32_t At(qint64 index) const {
@@ -119,6 +122,17 @@ class StorageMemoryBlock final : public IBufferStorage {
   char32_t MixedAt(qint64 index) const;
   // Ends a text written narrow into `cells` cells, with its marks (if any).
   void FinishMixed(qint64 cells);
+  // A mixed block's marks among `count` cells from `from` go.
+  void DropMarks(qint64 from, qint64 count);
+  // Before `count` characters, `wider` of them above 255, are written at
+  // offset into a mixed block: drops the marks there and answers true while
+  // the block can stay mixed; else widens it and answers false.
+  bool KeepMixedFor(qint64 offset, qint64 count, qint64 wider);
+  // Marks for cells where none is, in order, all between the same two marks.
+  void InsertMarks(const std::vector<WideMark>& marks);
+  // Writes characters into a mixed block's cells at offset (after KeepMixedFor).
+  template <class Char>
+  void WriteMixed(qint64 offset, std::span<const Char> chars);
   // Becomes a wide block holding text.
   void AssignWide(QStringView text);
   void ResizeBytes(size_t bytes);

@@ -199,17 +199,15 @@ void GapBuffer::EnsureBufferSize(qint64 required) {
   if (auto* block = dynamic_cast<StorageMemoryBlock*>(Buffer.get())) {
     block->Own();
     // Same layout as a fresh storage (text before the gap in place, text after
-    // it at the end), made by resizing in place and moving only the tail.
+    // it at the end), made by resizing in place and moving only the tail
+    // (in the block's own width, a mixed block's marks moving along).
     const qint64 oldSize = block->Size();
-    const size_t cell = static_cast<size_t>(block->CellBytes());
-    const size_t tail = static_cast<size_t>(oldSize - GapEnd()) * cell;
-    const size_t from = static_cast<size_t>(GapEnd()) * cell;
-    const size_t to = static_cast<size_t>(GapEnd() + delta) * cell;
+    const qint64 tail = oldSize - GapEnd();
     if (delta > 0) {
       block->Resize(oldSize + delta);
-      std::memmove(block->Bytes() + to, block->Bytes() + from, tail);
+      block->Copy(*block, GapEnd(), GapEnd() + delta, tail);
     } else {
-      std::memmove(block->Bytes() + to, block->Bytes() + from, tail);
+      block->Copy(*block, GapEnd(), GapEnd() + delta, tail);
       block->Resize(oldSize + delta);
     }
     mGapEnd += delta;

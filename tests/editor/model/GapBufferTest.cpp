@@ -526,39 +526,49 @@ TEST(StorageMemoryBlock, Utf8IsTakenOnlyWhenItReadsAsTheDecoderReadsIt) {
   }
 }
 
-// A mixed store takes every edit as a store of four bytes a character does:
-// it widens first, keeping every character, wherever the edit falls.
-TEST(GapBuffer, AMixedTextTakesEditsAsAWideOneDoes) {
+// A mixed store takes edits as they come, its marks moving with their
+// cells as the gap moves and going with the cells written over, and reads
+// as the text after each; an edit that would leave too many marks widens it.
+TEST(GapBuffer, AMixedTextTakesEditsInPlace) {
   const QString text = Records(u"\U0001F600"_qs, 500);
-  const struct {
-    const char* name;
-    std::function<void(GapBuffer&)> edit;
-  } edits[] = {
-      {"insert at the start", [](GapBuffer& b) { b.Insert(0, u"x\u00E9"); }},
-      {"insert an emoji in the middle", [](GapBuffer& b) { b.Insert(b.Length() / 2, u"\U0001F389"); }},
-      {"replace across emoji", [](GapBuffer& b) { b.Replace(20, 300, u"y"); }},
-      {"remove at the end", [](GapBuffer& b) { b.Remove(b.Length() - 40, 40); }},
-      {"remove everything", [](GapBuffer& b) { b.Remove(0, b.Length()); }},
-      {"replace with code points", [](GapBuffer& b) { b.Replace(7, 3, std::u32string_view(U"\U0001F600z")); }},
-  };
-  for (const auto& e : edits) {
-    SCOPED_TRACE(e.name);
-    GapBuffer mixed, wide;
-    mixed.SetText(text);
-    ASSERT_TRUE(mixed.GetSpans(0, mixed.Length()).mixed);
-    wide.SetText(std::u32string_view(Utf32::FromQString(text)));
-    wide.Insert(0, u"\u4E2D");  // many edits' worth of wide cells, then back
-    wide.Remove(0, 1);
-    ASSERT_FALSE(wide.GetSpans(0, wide.Length()).mixed);
-    // Read across the gap the buffer was given in the middle.
-    const qint64 middle = mixed.Length() / 2;
-    EXPECT_EQ(mixed.GetText(middle - 100, 200), wide.GetText(middle - 100, 200));
-    EXPECT_EQ(mixed.CharAt(middle), wide.CharAt(middle));
-    e.edit(mixed);
-    e.edit(wide);
-    EXPECT_FALSE(mixed.GetSpans(0, mixed.Length()).mixed);
-    ASSERT_EQ(mixed.Length(), wide.Length());
-    EXPECT_EQ(mixed.GetText(0, mixed.Length()), wide.GetText(0, wide.Length()));
-    EXPECT_EQ(mixed.GetText32(0, mixed.Length()), wide.GetText32(0, wide.Length()));
+  GapBuffer b;
+  b.SetText(text);
+  ASSERT_TRUE(b.GetSpans(0, b.Length()).mixed);
+  std::u32string expected = Utf32::FromQString(text);
+  const QString pieces[] = {"x", "typed words ", "\r\n", u"\u00E9"_qs, u"\U0001F389"_qs, u"\u0416y"_qs, ""};
+  std::mt19937 random(3);
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(step);
+    const qint64 at = qint64(random() % (expected.size() + 1));
+    const qint64 removed = random() % 3 == 0 ? qint64(random() % 40) : 0;
+    const QString& put = pieces[random() % std::size(pieces)];
+    const qint64 cut = std::min<qint64>(removed, qint64(expected.size()) - at);
+    if (step % 2) {
+      b.Replace(at, cut, put);
+    } else {
+      b.Replace(at, cut, std::u32string_view(Utf32::FromQString(put)));
+    }
+    expected.replace(size_t(at), size_t(cut), Utf32::FromQString(put));
+    ASSERT_EQ(b.Length(), qint64(expected.size()));
+    const qint64 probe = qint64(random() % expected.size());
+    ASSERT_EQ(b.CharAt(probe), expected[size_t(probe)]);
+    if (step % 50 == 0) {
+      ASSERT_EQ(b.GetText32(0, b.Length()), expected);
+      ExpectSpansRead(b.GetSpans(0, b.Length()), expected);
+    }
   }
+  EXPECT_TRUE(b.GetSpans(0, b.Length()).mixed);
+  EXPECT_EQ(b.GetText(0, b.Length()), Utf32::ToQString(expected));
+  // A paste of more wide characters than marks may stand for: four bytes a cell.
+  const QString chinese = QString(u"\u4E2D\u6587"_qs).repeated(5000);
+  b.Insert(100, chinese);
+  expected.insert(100, Utf32::FromQString(chinese));
+  EXPECT_FALSE(b.GetSpans(0, b.Length()).mixed);
+  EXPECT_FALSE(b.GetSpans(0, b.Length()).narrow);
+  EXPECT_EQ(b.GetText32(0, b.Length()), expected);
+  // Emptied and given a small text, it is an ordinary store again.
+  b.Remove(0, b.Length());
+  b.SetText(u"small \U0001F600"_qs);
+  EXPECT_FALSE(b.GetSpans(0, b.Length()).mixed);
+  EXPECT_EQ(b.GetText(0, b.Length()), u"small \U0001F600"_qs);
 }
