@@ -122,14 +122,16 @@ void ProcessEmphasis(MKBlock& container, MKDelimiterStack& delimiterStack, qint6
     delimiterStack.TruncateAbove(stackBottom);
     return;
   }
-  std::vector<qint64> runs;
-  runs.reserve(size_t(candidates));
+  // Kept from one pass to the next: nearly every container with emphasis
+  // runs a pass, and a link runs one more for its text.
+  thread_local std::vector<qint64> runs, previous, next;
+  runs.clear();
   for (qint64 k = stackBottom + 1; k <= delimiterStack.LastIndex(); ++k) {
     if (takesPart(k)) runs.push_back(k);
   }
   const qint64 count = qint64(runs.size());
-  std::vector<qint64> previous(static_cast<size_t>(count));
-  std::vector<qint64> next(static_cast<size_t>(count));
+  previous.resize(size_t(count));
+  next.resize(size_t(count));
   for (qint64 k = 0; k < count; ++k) {
     previous[size_t(k)] = k - 1;
     next[size_t(k)] = k + 1;

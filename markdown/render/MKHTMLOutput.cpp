@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace DuvavozeZiz {
 
 namespace {
@@ -55,7 +59,38 @@ void MKHTMLOutput::Append(std::u32string_view text) {
 void MKHTMLOutput::AppendEscaped(std::u32string_view text) {
   if (text.empty()) return;
   char16_t* out = Reserve(6 * qsizetype(text.size()));
-  for (char32_t c : text) out = PutEscaped(out, c);
+  const char32_t* p = text.data();
+  const char32_t* const end = p + text.size();
+#if defined(__SSE2__)
+  // Four code points a step while none is escaped or outside U+0000 to
+  // U+D7FF, which is nearly all code and prose: each is then its own UTF-16
+  // unit. A step that meets another goes unit by unit.
+  const __m128i below = _mm_set1_epi32(0xD800);
+  const __m128i negative = _mm_set1_epi32(-1);
+  const __m128i ampersand = _mm_set1_epi32(int(U'&'));
+  const __m128i quote = _mm_set1_epi32(int(U'"'));
+  const __m128i less = _mm_set1_epi32(int(U'<'));
+  const __m128i greater = _mm_set1_epi32(int(U'>'));
+  const __m128i bias32 = _mm_set1_epi32(0x8000);
+  const __m128i bias16 = _mm_set1_epi16(short(0x8000));
+  while (end - p >= 4) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i inRange = _mm_and_si128(_mm_cmplt_epi32(chars, below), _mm_cmpgt_epi32(chars, negative));
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(chars, ampersand), _mm_cmpeq_epi32(chars, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi32(chars, less), _mm_cmpeq_epi32(chars, greater)));
+    if (_mm_movemask_epi8(_mm_andnot_si128(special, inRange)) != 0xFFFF) {
+      for (int k = 0; k < 4; ++k) out = PutEscaped(out, *p++);
+      continue;
+    }
+    // Narrowed through a signed pack: shifted down by 0x8000 and back up.
+    const __m128i shifted = _mm_sub_epi32(chars, bias32);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_add_epi16(_mm_packs_epi32(shifted, shifted), bias16));
+    out += 4;
+    p += 4;
+  }
+#endif
+  for (; p < end; ++p) out = PutEscaped(out, *p);
   Commit(out);
 }
 

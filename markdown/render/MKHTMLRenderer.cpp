@@ -482,13 +482,36 @@ MKRenderResult MKHTMLRenderer::VisitStrongEmphasis(MKStrongEmphasis& node) {
 }
 
 void MKHTMLRenderer::WriteAddress(std::u32string_view attribute, std::u32string_view destination) {
-  WriteAttribute(attribute, EncodePredefinedEntities(URLEncode(destination)));
+  Write(attribute);
+  Write(U"\"");
+  // Percent-encoded, then escaped, in one pass: a percent form holds nothing
+  // to escape, so each character takes one of the two forms at most.
+  BeginPiece();
+  char16_t* out = mOutput.Reserve(6 * qsizetype(destination.size()));
+  for (char32_t c : destination) {
+    const std::u32string_view percent = PercentEncoded(c);
+    if (percent.empty()) {
+      out = MKHTMLOutput::PutEscaped(out, c);
+    } else {
+      for (char32_t unit : percent) *out++ = char16_t(unit);
+    }
+  }
+  mOutput.Commit(out);
+  Write(U"\"");
+}
+
+void MKHTMLRenderer::WriteEscapedAttribute(std::u32string_view name, std::u32string_view value) {
+  Write(name);
+  Write(U"\"");
+  BeginPiece();
+  AppendEscaped(value);
+  Write(U"\"");
 }
 
 void MKHTMLRenderer::WriteTitle(const MKAbstractLink& node) {
   // An empty title (a definition's "") writes no attribute either.
   if (!node.HasTitle() || node.Title->Value.empty()) return;
-  WriteAttribute(U" title=", EncodePredefinedEntities(node.Title->Value));
+  WriteEscapedAttribute(U" title=", node.Title->Value);
 }
 
 MKRenderResult MKHTMLRenderer::VisitInlineLink(MKInlineLink& node) {
@@ -512,7 +535,7 @@ MKRenderResult MKHTMLRenderer::VisitInlineImage(MKInlineImage& node) {
       alt += Decode(ToString(MKCharacterArray(text.begin(), text.end())));
     }
   });
-  WriteAttribute(U" alt=", EncodePredefinedEntities(alt));
+  WriteEscapedAttribute(U" alt=", alt);
   WriteTitle(node);
   Write(U" />");
   return std::nullopt;

@@ -150,6 +150,8 @@ class MKHTMLRenderer : public MKRenderer {
     Write(value);
     Write(U"\"");
   }
+  // The same with `value` written escaped.
+  void WriteEscapedAttribute(std::u32string_view name, std::u32string_view value);
   void WriteAddress(std::u32string_view attribute, std::u32string_view destination);
   void WriteTitle(const MKAbstractLink& node);
 

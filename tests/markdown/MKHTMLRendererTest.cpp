@@ -1,4 +1,5 @@
 #include "markdown/model/MKException.h"
+#include "markdown/render/MKHTMLOutput.h"
 #include "markdown/render/MKHTMLRenderer.h"
 #include "tests/markdown/MKTestSupport.h"
 
@@ -439,3 +440,39 @@ TEST(MKHTMLRendererText, EncodingHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text written one code point at a time, as the output's own reference.
+QString EscapedOneByOne(std::u32string_view text) {
+  QString written;
+  for (char32_t c : text) {
+    char16_t units[6];
+    const char16_t* end = DuvavozeZiz::MKHTMLOutput::PutEscaped(units, c);
+    written += QStringView(units, end - units);
+  }
+  return written;
+}
+
+}  // namespace
+
+// Escaped text is written several code points a step; every code point the
+// step must hand back (entities, surrogates, values beyond Unicode, values
+// that read as negative) is tried at each place of a step and past it.
+TEST(MKHTMLOutput, EscapedTextAsWrittenOneCodePointAtATime) {
+  const char32_t tricky[] = {U'&', U'"', U'<', U'>', U'\0', 0xD7FF, 0xD800, 0xDFFF, 0xE000, 0xFFFF,
+                             0x10000, 0x1F600, 0x10FFFF, 0x110000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+  for (char32_t c : tricky) {
+    for (size_t at = 0; at < 9; ++at) {
+      std::u32string text(11, U'x');
+      text[at] = c;
+      text[10] = U'\xE9';
+      DuvavozeZiz::MKHTMLOutput output;
+      output.AppendEscaped(text);
+      EXPECT_EQ(output.Take(), EscapedOneByOne(text)) << qint64(c) << " at " << at;
+    }
+  }
+  DuvavozeZiz::MKHTMLOutput output;
+  output.AppendEscaped(U"if (a < b && c > \"d\") \U0001F600 caf\xE9 {}");
+  EXPECT_EQ(output.Take(), QStringLiteral("if (a &lt; b &amp;&amp; c &gt; &quot;d&quot;) \U0001F600 caf\u00E9 {}"));
+}
