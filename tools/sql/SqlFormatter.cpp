@@ -89,9 +89,14 @@ QString TrimEnd(const QString& line) {
 
 void SqlFormatter::Load() {
   if (mKeywords) return;
-  mKeywords = SplitList(kKeywords, QLatin1Char(' '));
-  mFunctions = SplitList(kFunctions, QLatin1Char(' '));
-  mPhrases = SplitList(kPhrases, QLatin1Char('|'));
+  // The tables never change: they are built once, and every formatter holds
+  // a shared copy of them (a QSet copies by reference).
+  static const QSet<QString> keywords = SplitList(kKeywords, QLatin1Char(' '));
+  static const QSet<QString> functions = SplitList(kFunctions, QLatin1Char(' '));
+  static const QSet<QString> phrases = SplitList(kPhrases, QLatin1Char('|'));
+  mKeywords = keywords;
+  mFunctions = functions;
+  mPhrases = phrases;
 }
 
 bool SqlFormatter::IsLetterCode(qint64 code) { return (code >= 65 && code <= 90) || (code >= 97 && code <= 122); }
@@ -273,26 +278,23 @@ SqlTokenPtr SqlFormatter::MergeNext(Lookahead& tokens) const {
   const SqlToken* first = tokens.At(0);
   if (first == nullptr) return nullptr;
   if (first->Kind != SqlToken::Word) return tokens.Take();
-  for (qsizetype length = 4; length >= 2; --length) {
-    if (tokens.At(length - 1) == nullptr) continue;
-    QStringList uppers;
-    QStringList texts;
-    bool words = true;
-    for (qsizetype k = 0; k < length; ++k) {
-      const SqlToken* token = tokens.At(k);
-      if (token->Kind != SqlToken::Word) {
-        words = false;
-        break;
-      }
-      uppers.append(token->Text.toUpper());
-      texts.append(token->Text);
-    }
-    if (!words) continue;
-    const QString key = uppers.join(QLatin1Char(' '));
+  // The words ahead, at most as many as the longest phrase, each upper-cased
+  // once; the longest run of them that is a phrase becomes one token.
+  QString uppers[4];
+  qsizetype words = 0;
+  for (; words < 4; ++words) {
+    const SqlToken* token = tokens.At(words);
+    if (token == nullptr || token->Kind != SqlToken::Word) break;
+    uppers[words] = token->Text.toUpper();
+  }
+  for (qsizetype length = words; length >= 2; --length) {
+    QString key = uppers[0];
+    for (qsizetype k = 1; k < length; ++k) key += QLatin1Char(' ') + uppers[k];
     if (!mPhrases->contains(key)) continue;
     auto phrase = std::make_shared<SqlToken>();
     phrase->Kind = SqlToken::Word;
-    phrase->Text = texts.join(QLatin1Char(' '));
+    phrase->Text = first->Text;
+    for (qsizetype k = 1; k < length; ++k) phrase->Text += QLatin1Char(' ') + tokens.At(k)->Text;
     phrase->Upper = key;
     phrase->IsKeyword = true;
     phrase->SpaceBefore = first->SpaceBefore;
@@ -300,7 +302,7 @@ SqlTokenPtr SqlFormatter::MergeNext(Lookahead& tokens) const {
     return phrase;
   }
   SqlTokenPtr token = tokens.Take();
-  token->Upper = token->Text.toUpper();
+  token->Upper = std::move(uppers[0]);
   token->IsKeyword = mKeywords->contains(token->Upper);
   const SqlToken* after = tokens.At(0);
   if (mFunctions->contains(token->Upper) && after != nullptr && after->Kind == SqlToken::OpenParen) {
