@@ -7,9 +7,9 @@
 // digest (read in pieces when long), and the probed types present.
 //
 // Input: the bytes, read also as UTF-8 and as UTF-16 units (lone surrogates
-// included); a first byte with its five low bits set makes the bytes
-// longer than the dump shows and the text long enough to be digested in
-// pieces (rarely, as that costs a hundred short inputs).
+// included); about one input in 1024 is made longer than the dump shows,
+// and its text long enough to be digested in pieces (rarely, as that costs
+// a hundred short inputs).
 
 #include "base/NumberFormat.h"
 #include "fuzz/FuzzCheck.h"
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(bytes);
 
   CheckHexDump(bytes);
-  const bool lengthen = size > 1 && (data[0] & 0x1F) == 0x1F;
+  const bool lengthen = size > 1 && FuzzRarely(data, size, 1024);
   if (lengthen) CheckHexDump(bytes.repeated(4096 / qsizetype(size) + 1));
   for (const QString& each : {text, units}) CheckText(each);
   QString digested = units;

@@ -13,13 +13,22 @@
 
 namespace {
 
-// What a request sends, as a command for it writes it: the method, the
-// address, the header lines, the body when there is one, and whether
-// redirects are followed and certificates checked.
+// What a request sends, as the REST Client's HTTP client sends it: the
+// method, the address, one header per name (a later line of a name replaces
+// an earlier one), the body with its content type when there is one, and
+// whether redirects are followed and certificates checked.
 QStringList Sent(const RestSpec& spec) {
   QStringList out{spec.Method.toUpper(), spec.NormalizedURL()};
-  out << spec.EffectiveHeaders(true);
-  out << (spec.SendsBody() ? QStringLiteral("body: ") + spec.EffectiveBody() : QStringLiteral("no body"));
+  QList<std::pair<QString, QString>> headers;
+  for (const QString& line : spec.EffectiveHeaders(false)) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    const QString name = line.left(colon).trimmed();
+    headers.removeIf([&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    headers.append({name, line.mid(colon + 1).trimmed()});
+  }
+  for (const auto& [name, value] : headers) out << name + QStringLiteral(": ") + value;
+  out << (spec.SendsBody() ? spec.ContentType() + QStringLiteral(" body: ") + spec.EffectiveBody()
+                           : QStringLiteral("no body"));
   out << QString::number(spec.FollowRedirects) + QString::number(spec.VerifyCertificates);
   return out;
 }

@@ -21,12 +21,14 @@ namespace {
 // more: checked once, in four parts of large texts, with every kind of
 // UTF-16 unit (lone halves of pairs too) falling on the parts' edges, and on
 // Base64 with line ends and one bad character late in it. Starting threads
-// for every input would make fuzzing crawl; one input in 64 is also split
-// in three, so the edges meet fuzzed text as well.
+// for every input would make fuzzing crawl (a split input takes some 70 ms
+// under the sanitizers, an input that is not split a quarter of one); about
+// one input in 1024 is also split in three, so the edges meet fuzzed text
+// as well.
 void CheckPartsOnce() {
   const QString unit = QStringLiteral("a\u00e9\u20ac") + QChar(0xD83D) + QChar(0xDE00) + QChar(0xD800) + QChar(0xDC00);
   for (const qsizetype extra : {0, 1, 2, 3, 4, 5, 6}) {
-    const QString text = unit.repeated((qsizetype(1) << 18) / unit.size()) + unit.left(extra);
+    const QString text = unit.repeated((qsizetype(1) << 16) / unit.size()) + unit.left(extra);
     const QByteArray utf8 = text.toUtf8();
     const QString whole = Base64Codec::Encode(utf8, extra % 2 != 0);
     QByteArray narrow(whole.size(), '\0');
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = FuzzBytes(data, size);
   const QString text = QString::fromUtf8(bytes);
-  const bool split = size >= 16 && data[0] % 64 == 0;
+  const bool split = size >= 16 && FuzzRarely(data, size, 1024);
 
   for (const bool urlSafe : {false, true}) {
     const Base64Codec::Decoded back = Base64Codec::Decode(Base64Codec::Encode(bytes, urlSafe));

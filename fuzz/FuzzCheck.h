@@ -52,6 +52,16 @@ inline QByteArray FuzzShow(const QStringList& list) {
   return out + "]";
 }
 
+// True for about one input in `oneIn`, picked by a hash (FNV-1a) of the
+// whole input, for a check too slow to make on every input. Unlike a test
+// of an input byte, a hash is no branch the fuzzer learns to take, so kept
+// inputs do not pile up on the slow path; and a saved input replays as it ran.
+inline bool FuzzRarely(const uint8_t* data, size_t size, uint32_t oneIn) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % oneIn == 0;
+}
+
 // The input without a copy; valid only during the call.
 inline QByteArray FuzzBytes(const uint8_t* data, size_t size) {
   return QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

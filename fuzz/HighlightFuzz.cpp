@@ -5,9 +5,9 @@
 // is mended around an edit) come out as a fresh tokenization of the text.
 //
 // Input: one byte picks the language, one holds choices (1: add a long
-// line, 2 and 8: plain words first, 4: type on), two give the place of an
-// edit, one how much it removes, one the length of what it inserts; then
-// the inserted text and the document.
+// line, now and then; 2 and 8: plain words first; 4: type on), two give the
+// place of an edit, one how much it removes, one the length of what it
+// inserts; then the inserted text and the document.
 
 #include "fuzz/FuzzCheck.h"
 #include "tests/editor/model/LineStates.h"
@@ -63,6 +63,9 @@ void CheckLines(HighlightDefinition& definition, FakeEditor& editor) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
+  // Loading a definition takes longer than hundreds of inputs: done here, it
+  // is no input's time, and the first input of a language is no slow unit.
+  for (size_t language = 0; language < kLanguageCount; ++language) BenchFor(language);
   return 0;
 }
 
@@ -77,7 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString document = QString::fromUtf8(FuzzBytes(data + 6 + insertedBytes, size - 6 - insertedBytes));
   // Long lines take another way through the highlighter: the document gets
   // one more line, its own text over and over with blanks for line ends.
-  if ((choices & 1) && !document.isEmpty()) {
+  // Such an input costs a hundred short ones, so only about one in eight of
+  // those that ask for it gets it: as many long lines a second, and many
+  // more short inputs.
+  if ((choices & 1) && !document.isEmpty() && FuzzRarely(data, size, 8)) {
     QString unit = document;
     unit.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     QString line;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -33,8 +34,13 @@ QStringList TypedReads(const QStringList& keys) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // A home of its own, removed at exit, so no run touches real settings.
-  static QTemporaryDir home;
+  // A home of its own, removed at exit, so no run touches real settings; in
+  // memory where the system has room for it, as every input saves a file
+  // and syncs it to disk.
+  static QTemporaryDir home(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                ? QStringLiteral("/dev/shm/mossglint-settings-fuzz-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/mossglint-settings-fuzz-XXXXXX"));
+  FUZZ_CHECK(home.isValid());
   qputenv("XDG_DATA_HOME", home.path().toUtf8());
   qputenv("HOME", home.path().toUtf8());
   static QCoreApplication app(*argc, *argv);
