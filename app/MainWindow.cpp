@@ -7,7 +7,6 @@
 #include "platform/Guarded.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
-#include "app/MainWindowSurface.h"
 #include "app/widgets/PanelColors.h"
 #include "app/Settings.h"
 #include "app/Shell.h"
@@ -88,7 +87,6 @@ MainWindow* MainWindow::Existing() { return gMainWindow; }
 
 MainWindow::MainWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
-  MainWindowSurface::PrepareForWebViews(this);
   setWindowTitle("Mossglint");
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   setMaximumSize(32000, 32000);

@@ -47,9 +47,6 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   FontSetup::StartReading();
   TextFiles::_Initialize();
   ToolRegistry::SetToolTable(std::move(tools));
-  // The web views of the previews share their GPU context with the widgets;
-  // the web engine needs this set before the application object exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
   App app(argc, argv);
   app.SetVersionData();

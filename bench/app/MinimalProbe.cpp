@@ -1,12 +1,12 @@
 // The least a Qt Widgets program does to show a window, quitting once the
 // window has painted. It says so on its standard output first, as the
 // Mossglint probe does.
+#include "bench/app/PaintedLine.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -16,8 +16,7 @@ class Window : public QMainWindow {
     if (event->type() == QEvent::Paint && !mPainted) {
       mPainted = true;
       QTimer::singleShot(0, qApp, [] {
-        std::fputs("painted\n", stdout);
-        std::fflush(stdout);
+        WritePaintedLine();
         QCoreApplication::quit();
       });
     }

@@ -1,16 +1,25 @@
-// Time from starting the process to the main window's first paint, for
-// Mossglint and for a minimal Qt Widgets program started the same way.
-// Without a display both run on the offscreen platform. Mossglint starts with
-// its update check due, against a feed on 127.0.0.1 that takes five seconds
-// to answer: the check must not hold up the first paint.
+// Start-up to the main window's first paint on a real X display, for
+// Mossglint and for a minimal Qt Widgets program (one QMainWindow), as whole
+// processes run one after the other, alternating, on an Xvfb server the
+// benchmark starts. Both run in a home folder of the benchmark's own, which
+// a first, untimed run of each fills as a user's start finds it. Mossglint
+// starts with its update check due, against a feed on 127.0.0.1 that takes
+// five seconds to answer: the check must not hold up the first paint.
 //
-// Each probe writes a line to its standard output once its window has
-// painted, then quits. Three figures per program: the time to that line (the
-// start-up proper, "ratio"), the time until the process has ended (start-up
-// plus shutting down, "process_ratio") and the processor time the whole
-// process used, user and system ("cpu_ratio"). With MOSSGLINT_BASELINE_PROBE
-// naming another build's startup_probe, that build runs in the same loop, so
-// a change is measured against its base side by side.
+// Each probe writes "painted CPU_MS PEAK_KB" once its window has painted
+// (PaintedLine.h), then quits. Figures are medians over the iterations:
+//   paint_ms       start of the process to that line ("ratio" against the
+//                  minimal program);
+//   paint_cpu_ms   processor time the process had used by then, every
+//                  thread ("cpu_ratio");
+//   process_ms     start to the process's end ("process_ratio");
+//   process_cpu_ms processor time of the whole process ("process_cpu_ratio");
+//   paint_peak_mb  peak resident size at the paint.
+// With MOSSGLINT_BASELINE_PROBE naming another build's startup_probe, that
+// build runs in the same loop ("baseline_" figures), so a change is
+// measured against its base side by side.
+#include "tests/support/XServer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,11 +30,14 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -71,9 +83,12 @@ class SlowFeed : public QThread {
 };
 
 struct Run {
-  double paintMs = -1;    // start to the first-paint line
-  double processMs = -1;  // start to the process's end
-  double cpuMs = -1;      // user and system time of the process
+  bool ok = false;
+  double paintMs = 0;     // start to the painted line
+  double paintCpuMs = 0;  // as the probe reported it
+  double paintPeakMb = 0;
+  double processMs = 0;   // start to the process's end
+  double processCpuMs = 0;
 };
 
 double ChildrenCpuMs() {
@@ -83,11 +98,8 @@ double ChildrenCpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-Run RunProbe(const QString& program, const QString& feed = {}) {
+Run RunProbe(const QString& program, const QProcessEnvironment& env) {
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!feed.isEmpty()) env.insert("MOSSGLINT_BENCH_FEED", feed);
-  if (!env.contains("DISPLAY") && !env.contains("WAYLAND_DISPLAY")) env.insert("QT_QPA_PLATFORM", "offscreen");
   process.setProcessEnvironment(env);
   process.setStandardErrorFile(QProcess::nullDevice());
   const double cpuBefore = ChildrenCpuMs();
@@ -95,58 +107,105 @@ Run RunProbe(const QString& program, const QString& feed = {}) {
   timer.start();
   process.start(program, {});
   Run run;
-  while (run.paintMs < 0 && process.waitForReadyRead(60000)) {
-    if (process.readAllStandardOutput().contains('\n')) run.paintMs = timer.nsecsElapsed() / 1e6;
-  }
-  if (!process.waitForFinished(60000) || process.exitCode() != 0 || run.paintMs < 0) return {};
+  QByteArray out;
+  while (!out.contains('\n') && process.waitForReadyRead(60000)) out += process.readAllStandardOutput();
+  const QList<QByteArray> words = out.trimmed().split(' ');
+  if (words.size() != 3 || words[0] != "painted") return {};
+  run.paintMs = timer.nsecsElapsed() / 1e6;
+  run.paintCpuMs = words[1].toDouble();
+  run.paintPeakMb = words[2].toDouble() / 1024;
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return {};
   run.processMs = timer.nsecsElapsed() / 1e6;
-  run.cpuMs = ChildrenCpuMs() - cpuBefore;
+  run.processCpuMs = ChildrenCpuMs() - cpuBefore;
+  run.ok = true;
   return run;
 }
 
-struct Totals {
-  double paint = 0, process = 0, cpu = 0;
-  void Add(const Run& run) {
-    paint += run.paintMs;
-    process += run.processMs;
-    cpu += run.cpuMs;
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The runs of one program.
+struct Runs {
+  std::vector<Run> all;
+  double Median(double Run::*figure) const {
+    std::vector<double> values;
+    for (const Run& run : all) values.push_back(run.*figure);
+    return ::Median(values);
   }
 };
 
-void Report(benchmark::State& state, const std::string& prefix, const Totals& ours, const Totals& theirs) {
-  const auto average = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
-  state.counters[prefix + "paint_ms"] = average(ours.paint);
-  state.counters[prefix + "cpu_ms"] = average(ours.cpu);
-  state.counters[prefix + "ratio"] = theirs.paint > 0 ? ours.paint / theirs.paint : 0;
-  state.counters[prefix + "process_ratio"] = theirs.process > 0 ? ours.process / theirs.process : 0;
-  state.counters[prefix + "cpu_ratio"] = theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0;
+void Report(benchmark::State& state, const std::string& prefix, const Runs& ours, const Runs& minimal) {
+  const auto ratio = [&](double Run::*figure) {
+    const double theirs = minimal.Median(figure);
+    return theirs > 0 ? ours.Median(figure) / theirs : 0;
+  };
+  state.counters[prefix + "paint_ms"] = ours.Median(&Run::paintMs);
+  state.counters[prefix + "paint_cpu_ms"] = ours.Median(&Run::paintCpuMs);
+  state.counters[prefix + "paint_peak_mb"] = ours.Median(&Run::paintPeakMb);
+  state.counters[prefix + "process_ms"] = ours.Median(&Run::processMs);
+  state.counters[prefix + "process_cpu_ms"] = ours.Median(&Run::processCpuMs);
+  state.counters[prefix + "ratio"] = ratio(&Run::paintMs);
+  state.counters[prefix + "cpu_ratio"] = ratio(&Run::paintCpuMs);
+  state.counters[prefix + "process_ratio"] = ratio(&Run::processMs);
+  state.counters[prefix + "process_cpu_ratio"] = ratio(&Run::processCpuMs);
 }
 
 void BM_StartupToFirstPaint(benchmark::State& state) {
+  QString why;
+  XServer server("1366x768x24", &why);
+  QTemporaryDir home;
+  if (!why.isEmpty() || !home.isValid()) {
+    state.SkipWithError(why.isEmpty() ? "no home folder for the probes" : why.toStdString().c_str());
+    return;
+  }
   SlowFeed feed;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", server.Display());
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("HOME", home.path());
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) env.remove(name);
+  QProcessEnvironment ourEnv = env;
+  ourEnv.insert("MOSSGLINT_BENCH_FEED", feed.Url());
+
+  QStringList ours{STARTUP_PROBE};
   const QString baseline = qEnvironmentVariable("MOSSGLINT_BASELINE_PROBE");
-  Totals mossglint, minimal, base;
+  if (!baseline.isEmpty()) ours.append(baseline);
+  // First runs, untimed: the settings file written, the libraries read.
+  for (const QString& program : ours + QStringList{MINIMAL_PROBE}) {
+    if (!RunProbe(program, program == MINIMAL_PROBE ? env : ourEnv).ok) {
+      state.SkipWithError(("did not start or did not paint: " + program).toStdString().c_str());
+      return;
+    }
+  }
+  Runs mossglint, minimal, base;
   for (auto _ : state) {
-    const Run ours = RunProbe(STARTUP_PROBE, feed.Url());
-    const Run theirs = RunProbe(MINIMAL_PROBE);
-    const Run before = baseline.isEmpty() ? Run{0, 0, 0} : RunProbe(baseline, feed.Url());
-    if (ours.paintMs < 0 || theirs.paintMs < 0 || before.paintMs < 0) {
+    const Run a = RunProbe(STARTUP_PROBE, ourEnv);
+    const Run b = RunProbe(MINIMAL_PROBE, env);
+    const Run c = baseline.isEmpty() ? Run{true} : RunProbe(baseline, ourEnv);
+    if (!a.ok || !b.ok || !c.ok) {
       state.SkipWithError("a probe did not start or did not paint");
       return;
     }
-    state.SetIterationTime(ours.paintMs / 1000.0);
-    mossglint.Add(ours);
-    minimal.Add(theirs);
-    base.Add(before);
+    state.SetIterationTime(a.paintMs / 1000.0);
+    mossglint.all.push_back(a);
+    minimal.all.push_back(b);
+    base.all.push_back(c);
   }
   Report(state, "", mossglint, minimal);
-  state.counters["minimal_qt_paint_ms"] = benchmark::Counter(minimal.paint, benchmark::Counter::kAvgIterations);
-  state.counters["minimal_qt_cpu_ms"] = benchmark::Counter(minimal.cpu, benchmark::Counter::kAvgIterations);
+  state.counters["minimal_qt_paint_ms"] = minimal.Median(&Run::paintMs);
+  state.counters["minimal_qt_paint_cpu_ms"] = minimal.Median(&Run::paintCpuMs);
+  state.counters["minimal_qt_paint_peak_mb"] = minimal.Median(&Run::paintPeakMb);
   if (!baseline.isEmpty()) Report(state, "baseline_", base, minimal);
   // One request a start: the check did run while the window came up.
   state.counters["feed_requests"] = feed.Requests();
 }
-BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,17 +1,18 @@
-// Mossglint started as usual, quitting once its main window has painted; it
-// says so on its standard output first.
+// Mossglint started as its main() starts it, quitting once its main window
+// has painted; it says so on its standard output first (PaintedLine.h).
 // With MOSSGLINT_BENCH_FEED set (by bench_startup), the update check is due
 // at launch and asks that address, so its cost shows in the start-up time.
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "base/LargeBuffers.h"
+#include "bench/app/PaintedLine.h"
 #include "tools/AllTools.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-#include <cstdio>
-
 int main(int argc, char** argv) {
+  LargeBuffers::KeepFreedMemory();
   // Leave the user's settings alone.
   QStandardPaths::setTestModeEnabled(true);
   const QString feed = qEnvironmentVariable("MOSSGLINT_BENCH_FEED");
@@ -23,8 +24,7 @@ int main(int argc, char** argv) {
     // disk already, so writing them is no part of its start-up.
   }
   return Startup::Run(argc, argv, AllTools(), [] {
-    std::fputs("painted\n", stdout);
-    std::fflush(stdout);
+    WritePaintedLine();
     QCoreApplication::quit();
   });
 }

@@ -3,7 +3,10 @@
 // HTML Preview and Markdown Preview. Every control the window shows must
 // lie on the screen and inside the window, and opening the first preview
 // must keep the window's native window (the web view's surface must not
-// make the window go away and come back).
+// make the window go away and come back). The first paint must not wait
+// for the OpenGL driver.
+#include "tests/support/XServer.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -27,47 +30,6 @@ QRect ToRect(const QJsonValue& value) {
   return QRect(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(), a.at(3).toInt());
 }
 
-// An Xvfb server on a display no other is using, ended with the object.
-class XServer {
- public:
-  // Empty `why` when the server runs.
-  XServer(const QString& screen, QString* why) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) {
-      *why = "Xvfb is not installed (scripts/install-deps installs it)";
-      return;
-    }
-    // -displayfd: the server picks a free display and writes its number.
-    mProcess.setProgram(xvfb);
-    mProcess.setArguments({"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
-    mProcess.start();
-    if (!mProcess.waitForStarted(30000)) {
-      *why = "Xvfb did not start: " + mProcess.errorString();
-      return;
-    }
-    QByteArray number;
-    while (!number.contains('\n') && mProcess.waitForReadyRead(60000)) number += mProcess.readAllStandardOutput();
-    number = number.trimmed();
-    if (number.isEmpty()) {
-      *why = "Xvfb named no display: " + QString::fromLocal8Bit(mProcess.readAllStandardError());
-      return;
-    }
-    mDisplay = ":" + QString::fromLatin1(number);
-  }
-  ~XServer() {
-    mProcess.terminate();
-    if (!mProcess.waitForFinished(10000)) {
-      mProcess.kill();
-      mProcess.waitForFinished(10000);
-    }
-  }
-  QString Display() const { return mDisplay; }
-
- private:
-  QProcess mProcess;
-  QString mDisplay;
-};
-
 struct Screen {
   const char* size;    // Xvfb's screen
   const char* scale;   // QT_SCALE_FACTOR, or empty
@@ -87,6 +49,9 @@ TEST_P(WindowOnScreenTest, BothPreviewsShowEveryControlOnTheScreenInTheSameWindo
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DISPLAY", server.Display());
   env.insert("QT_QPA_PLATFORM", "xcb");
+  // Each screen is a first start: no tool or frame kept from the last.
+  env.insert("HOME", folder.path());
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) env.remove(name);
   env.remove("WAYLAND_DISPLAY");
   env.remove("QT_SCALE_FACTOR");
   if (*GetParam().scale != '\0') env.insert("QT_SCALE_FACTOR", GetParam().scale);
@@ -109,6 +74,8 @@ TEST_P(WindowOnScreenTest, BothPreviewsShowEveryControlOnTheScreenInTheSameWindo
       << "the window's native window was made again";
   EXPECT_EQ(result["nativeChanges"].toInt(), 0);
   EXPECT_EQ(result["hidden"].toInt(), 0) << "the window was hidden";
+  // Loading the GL driver costs more than all else the first window needs.
+  EXPECT_EQ(result["glAtFirstPaint"].toArray(), QJsonArray()) << "the first paint waited for the OpenGL driver";
 
   const QJsonArray shown = result["shown"].toArray();
   ASSERT_EQ(shown.size(), 2);

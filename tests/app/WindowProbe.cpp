@@ -3,7 +3,12 @@
 // then Markdown Preview are shown, and when each one's page has loaded the
 // probe writes down where the window and every named control it shows
 // stand on the screen. It also notes the native window before the first
-// preview and at the end, and every time the window was hidden meanwhile.
+// preview and at the end, every time the window was hidden meanwhile, and
+// which OpenGL driver libraries the process held at the first paint.
+//
+// The probe is linked as the application is: the web engine comes from the
+// previews' module, loaded with the first preview, so the preview's viewer
+// is found by name and its signal by its signature.
 //
 // Usage: window_probe RESULT. Writes RESULT as JSON and quits.
 #include "app/MainWindow.h"
@@ -12,23 +17,19 @@
 #include "tools/AllTools.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -37,10 +38,50 @@ constexpr int kLoadWait = 120000;
 // Time for the layout to settle after a page loaded (the window may be
 // asked to grow as the view lays itself out).
 constexpr int kSettle = 1500;
-// How often the page is asked whether it has loaded.
-constexpr int kPollEvery = 200;
 
 QJsonArray Rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The OpenGL driver's libraries mapped into the process: the vendor's GLX
+// or EGL library, a DRI driver, and LLVM, which the software drivers bring.
+QJsonArray GLDriverLibraries() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("unreadable /proc/self/maps")};
+  QStringList found;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    if (!line.contains('/') || found.contains(path)) continue;
+    const QString name = path.section('/', -1);
+    if (name.startsWith(QLatin1String("libGLX_")) || name.startsWith(QLatin1String("libEGL_")) ||
+        name.contains(QLatin1String("_dri.so")) || name.startsWith(QLatin1String("libLLVM")))
+      found.append(path);
+  }
+  return QJsonArray::fromStringList(found);
+}
+
+// Calls `done` once: with true when the viewer reports its page complete,
+// with false when it has not within kLoadWait.
+class PageWaiter : public QObject {
+  Q_OBJECT
+ public:
+  PageWaiter(QObject* viewer, std::function<void(bool)> done) : QObject(qApp), mDone(std::move(done)) {
+    connect(viewer, SIGNAL(DocumentComplete(QUrl)), this, SLOT(Complete()));
+    QTimer::singleShot(kLoadWait, this, [this] { Finish(false); });
+  }
+
+ private slots:
+  void Complete() { Finish(true); }
+
+ private:
+  void Finish(bool loaded) {
+    if (!mDone) return;
+    const auto done = std::move(mDone);
+    mDone = nullptr;
+    deleteLater();
+    done(loaded);
+  }
+
+  std::function<void(bool)> mDone;
+};
 
 // Counts the window's hidings and native window changes.
 class WindowWatcher : public QObject {
@@ -64,6 +105,7 @@ struct Probe {
   WindowWatcher* watcher = nullptr;
 
   void Start() {
+    result["glAtFirstPaint"] = GLDriverLibraries();
     MainWindow* window = MainWindow::Instance();
     watcher = new WindowWatcher;
     watcher->setParent(window);
@@ -81,36 +123,17 @@ struct Probe {
     MainWindow* window = MainWindow::Instance();
     window->ShowTool(tool, QString());
     ToolView* view = window->CurrentView();
-    auto* viewer = view != nullptr ? view->findChild<QWebEngineView*>() : nullptr;
+    QWidget* viewer = view != nullptr ? view->findChild<QWidget*>(QStringLiteral("Viewer")) : nullptr;
     if (viewer == nullptr) {
       shown.append(QJsonObject{{"tool", tool}, {"error", "no page viewer"}});
       return Next();
     }
-    // The page counts as loaded once its document says so; asked again and
-    // again, so that a load that ended before the probe looked is seen too.
-    QElapsedTimer waited;
-    waited.start();
-    Poll(tool, QPointer<QWebEngineView>(viewer), waited);
-  }
-
-  void Poll(const QString& tool, QPointer<QWebEngineView> viewer, QElapsedTimer waited) {
-    const auto done = [this, tool](bool loaded) {
+    new PageWaiter(viewer, [this, tool](bool loaded) {
       QTimer::singleShot(kSettle, qApp, [this, tool, loaded] {
         Record(tool, loaded);
         Next();
       });
-    };
-    if (viewer == nullptr || waited.elapsed() > kLoadWait) return done(false);
-    viewer->page()->runJavaScript(QStringLiteral("document.readyState"), QWebEngineScript::ApplicationWorld,
-                                  [this, tool, viewer, waited, done](const QVariant& state) {
-                                    // The empty page a viewer starts with is complete too.
-                                    const QUrl url = viewer != nullptr ? viewer->url() : QUrl();
-                                    if (state.toString() == QLatin1String("complete") && !url.isEmpty() &&
-                                        url.scheme() != QLatin1String("about"))
-                                      return done(true);
-                                    QTimer::singleShot(kPollEvery, qApp,
-                                                       [this, tool, viewer, waited] { Poll(tool, viewer, waited); });
-                                  });
+    });
   }
 
   void Record(const QString& tool, bool loaded) {
@@ -158,3 +181,5 @@ int main(int argc, char** argv) {
   probe.resultPath = QString::fromLocal8Bit(argv[1]);
   return Startup::Run(argc, argv, AllTools(), [&probe] { probe.Start(); });
 }
+
+#include "WindowProbe.moc"

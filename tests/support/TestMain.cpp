@@ -22,7 +22,6 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv) {
 #ifdef MOSSGLINT_GUI_TESTS
   TestEnvironment::PrepareProcess(true);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #else
   TestEnvironment::PrepareProcess(false);
 #endif

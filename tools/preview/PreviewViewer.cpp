@@ -2,11 +2,13 @@
 
 #include "platform/Guarded.h"
 #include "tools/preview/PageServer.h"
+#include "tools/preview/PreviewEngine.h"
 #include "tools/preview/PreviewPage.h"
 #include "tools/preview/PreviewScheme.h"
 
 #include <QChildEvent>
 #include <QHideEvent>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -22,9 +24,27 @@ namespace {
 // loading anyway.
 constexpr int kEndWait = 3000;
 
+// The engine draws its pages in software (Qt Quick's software renderer,
+// the engine's GPU switched off). A view drawn by OpenGL needs a window made
+// for OpenGL from its start, or the window is destroyed and made again when
+// the first view joins it, vanishing meanwhile; and a window made for
+// OpenGL loads the GL driver, which costs the application's start-up more
+// than everything else it does. A preview's pages are documents, drawn well
+// in software. The choice must come before the engine's first Qt Quick
+// window, so it is made as the first view's base is made; returns `parent`.
+QWidget* DrawInSoftware(QWidget* parent) {
+  static const bool chosen = [] {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    PreviewEngine::PrepareSharedContext();
+    return true;
+  }();
+  Q_UNUSED(chosen);
+  return parent;
+}
+
 }  // namespace
 
-PreviewViewer::PreviewViewer(QWidget* parent) : QWebEngineView(parent) {
+PreviewViewer::PreviewViewer(QWidget* parent) : QWebEngineView(DrawInSoftware(parent)) {
   // A profile without a storage name is off the record.
   mProfile = new QWebEngineProfile(this);
   mServer = new PageServer(mProfile);

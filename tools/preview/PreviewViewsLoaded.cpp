@@ -1,10 +1,12 @@
 #include "tools/preview/PreviewViews.h"
 
 #include "app/LazyModule.h"
+#include "tools/preview/PreviewEngine.h"
 
 namespace {
 
 ToolView* Make(const char* entry) {
+  PreviewEngine::PrepareSharedContext();
   return LazyModule::Function<PreviewViews::Maker>(QStringLiteral("mossglint_preview.so"), entry)();
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+// The line a start-up probe writes once its window has painted:
+// "painted CPU_MS PEAK_KB", the processor time the process has used so far
+// (every thread, user and system) and its peak resident size. Both probes
+// write it the same way, so the figures compare.
+inline void WritePaintedLine() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  long peakKilobytes = 0;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::strncmp(line, "VmHWM:", 6) == 0) peakKilobytes = std::strtol(line + 6, nullptr, 10);
+    std::fclose(status);
+  }
+  std::printf("painted %.1f %ld\n", cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, peakKilobytes);
+  std::fflush(stdout);
+}

@@ -1,0 +1,39 @@
+#include "tools/preview/PreviewEngine.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
+// Qt sets its shared context through this function, exported for the
+// libraries of its own that come late, as the web engine does.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
+namespace PreviewEngine {
+
+namespace {
+
+QOpenGLContext* gShared = nullptr;
+
+// Runs as the application object goes, after the web engine has gone: the
+// engine's own clean-up was registered later, and these run last first.
+void ReleaseSharedContext() {
+  if (QOpenGLContext::globalShareContext() == gShared) qt_gl_set_global_share_context(nullptr);
+  delete gShared;
+  gShared = nullptr;
+}
+
+}  // namespace
+
+void PrepareSharedContext() {
+  if (QOpenGLContext::globalShareContext() != nullptr) return;
+  // The start-up leaves this out (Qt::AA_ShareOpenGLContexts would make it
+  // with the application object): making an OpenGL context loads the GL
+  // driver, which would cost the first window more than all else.
+  gShared = new QOpenGLContext;
+  gShared->create();
+  qt_gl_set_global_share_context(gShared);
+  qAddPostRoutine(ReleaseSharedContext);
+}
+
+}  // namespace PreviewEngine

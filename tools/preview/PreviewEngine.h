@@ -1,0 +1,14 @@
+#pragma once
+
+// What the web engine expects of the process before its first object. The
+// engine comes with the first preview, long after the application object
+// exists, and draws its pages without the GPU; it still reads the format of
+// the process-wide OpenGL context that Qt shares between its GPU users, and
+// warns as it loads when there is none.
+namespace PreviewEngine {
+
+// Makes the shared OpenGL context, once, where there is none yet. Call
+// before the web engine's libraries are loaded.
+void PrepareSharedContext();
+
+}  // namespace PreviewEngine
