@@ -71,8 +71,9 @@ double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
   const qint64 count = spans.size();
   if (count == 0) return 0;
   Style& s = CurrentStyle();
-  const bool ascii =
-      spans.VisitCells([&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
+  // (Only ASCII counts here: a mixed store is looked at in its cells.)
+  const bool ascii = spans.VisitCells(
+      [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
   if (ascii && s.asciiAdvance >= 0) return s.asciiAdvance * static_cast<double>(count);
   if (ascii) {
     QString text;

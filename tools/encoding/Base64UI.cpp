@@ -277,12 +277,14 @@ Base64UI::Conversion Base64UI::DecodeReady(const Request& request, qint64 tabWid
   if (conversion.error) return conversion;
   const std::string_view bytes(conversion.decodedBytes.constData(), size_t(conversion.decodedBytes.size()));
   // Decoded text of characters below 256 goes straight into the store's
-  // cells; other text (and text that is not UTF-8) through a string.
+  // cells; other UTF-8 too, a byte a character where it can (a few wider
+  // characters kept beside the cells), and only bytes that are not UTF-8
+  // through a string.
   const qsizetype length = Utf8Text::Latin1Size(bytes);
   if (length >= 0)
     ready.emplace(length, tabWidth, [&](DerizeVizo::Latin1* cells) { Utf8Text::DecodeLatin1(bytes, cells); });
   else
-    ready.emplace(Utf8Text::Decode(bytes), tabWidth);
+    ready.emplace(DerizeVizo::PreparedText::Utf8{conversion.decodedBytes}, tabWidth);
   return conversion;
 }
 

@@ -305,6 +305,11 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
   QByteArray binary(3'300'000, '\0'), words;
   for (qsizetype n = 0; n < binary.size(); ++n) binary[n] = static_cast<char>((n * 53 + 7) & 0xFF);
   while (words.size() < 3'300'000) words += "caf\xC3\xA9 word\n";
+  // Records with an emoji in each, and bytes that are not UTF-8 at the end.
+  QByteArray records;
+  for (int n = 0; records.size() < 3'300'000; ++n)
+    records += "{\"id\":" + QByteArray::number(n) + ",\"v\":\"\xF0\x9F\x98\x80\"}\n";
+  const QByteArray brokenRecords = records + "\xF0\x9F";
   const QString bigBinary = lines(binary), bigWords = "\n " + lines(words);
   QString bigError = bigWords;
   bigError.insert(bigError.size() * 3 / 4 + 1, QString::fromUtf16(u"\U0001F600"));
@@ -334,6 +339,9 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
       {"decode bad length", true, false, "YWJjZ", {}},
       {"decode big, not UTF-8", true, false, bigBinary, Base64Codec::Encode(binary, false)},
       {"decode big words", true, false, bigWords, Base64Codec::Encode(words, false)},
+      {"decode big, an emoji a record", true, false, lines(records), Base64Codec::Encode(records, false)},
+      {"decode big, records cut in an emoji", true, false, lines(brokenRecords),
+       Base64Codec::Encode(brokenRecords, false)},
       {"decode big, a bad character late", true, false, bigError, {}},
   };
   for (const auto& c : cases) {
