@@ -115,8 +115,12 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
       first = elapsed;
     else
       keystrokes += elapsed;
-    rounds += (rounds.empty() ? "rounds ms: " : " ") + std::to_string(std::lround(elapsed));
-    layouts += " " + std::to_string(std::lround(reported->toDouble()));
+    // Appended piece by piece: GCC 12 takes a literal joined to a temporary
+    // string for an overlapping copy (-Werror=restrict).
+    rounds += rounds.empty() ? "rounds ms: " : " ";
+    rounds += std::to_string(std::lround(elapsed));
+    layouts += ' ';
+    layouts += std::to_string(std::lround(reported->toDouble()));
     if (!QTest::qWaitFor([&] { return !view->UpdateInFlight(); }, 60000)) {
       state.SkipWithError("the update did not end");
       return;
