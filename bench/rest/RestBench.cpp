@@ -1,27 +1,39 @@
 // A 1.9 MB JSON response from a server on 127.0.0.1: the REST Client's
 // Send until the indented body is shown, beside `curl -s URL | jq .` against
 // the same server (run in a thread of its own here, so curl's request is
-// answered while this program waits).
+// answered while this program waits). And a chunked body that never ends,
+// from a server on a thread of its own that writes as fast as it may: the
+// REST Client's Send until it stops at its 50 MB limit, with the growth of
+// this process's resident size, beside `curl -s URL | head -c 50M`.
 
 #include "tools/rest/RestClientTool.h"
 #include "tools/rest/RestClientUI.h"
 
+#include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
+
+std::string gSelf;
 
 QByteArray Document() {
   QByteArray json = "[";
@@ -37,27 +49,52 @@ const QByteArray& Body() {
   return body;
 }
 
-// The server for curl lives on a thread with its own event loop.
+void ReplyBody(QTcpSocket* socket, const LocalHttpServer::Request&) {
+  LocalHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
+}
+
+void ReplyEndlessChunked(QTcpSocket* socket, const LocalHttpServer::Request&) {
+  LocalHttpServer::ReplyEndless(socket, LocalHttpServer::Endless::Chunked, {"Content-Type: text/plain"},
+                                QByteArray(63, 'x') + "\n");
+}
+
+// A server on a thread with its own event loop, so that it answers while
+// this thread waits for curl or is busy itself.
 class ServerThread : public QThread {
  public:
+  // Returns once the server listens.
+  explicit ServerThread(LocalHttpServer::Handler handler) : mHandler(std::move(handler)) {
+    start();
+    while (!ready) QThread::msleep(5);
+  }
+  ~ServerThread() override {
+    quit();
+    wait();
+  }
   QString url;
   void run() override {
-    LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-      LocalHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
-    },
-                         QHostAddress::LocalHost, 600000);
+    LocalHttpServer server(mHandler, QHostAddress::LocalHost, 600000);
     url = server.Url("/data.json");
     ready = true;
     exec();
   }
   std::atomic<bool> ready = false;
+
+ private:
+  LocalHttpServer::Handler mHandler;
 };
 
+// This process's resident size in kilobytes.
+long ResidentKilobytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
 void BM_RestClientSend(benchmark::State& state) {
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, Body(), {"Content-Type: application/json"});
-  },
-                       QHostAddress::LocalHost, 600000);
+  LocalHttpServer server(ReplyBody, QHostAddress::LocalHost, 600000);
   RestClientTool tool;
   std::unique_ptr<ToolView> view(tool.CreateView());
   auto* ui = static_cast<RestClientUI*>(view.get());
@@ -73,9 +110,7 @@ void BM_RestClientSend(benchmark::State& state) {
 BENCHMARK(BM_RestClientSend)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_CurlPipeJq(benchmark::State& state) {
-  ServerThread thread;
-  thread.start();
-  while (!thread.ready) QThread::msleep(5);
+  ServerThread thread(ReplyBody);
   for (auto _ : state) {
     QProcess shell;
     shell.setStandardOutputFile(QProcess::nullDevice());
@@ -86,14 +121,58 @@ void BM_CurlPipeJq(benchmark::State& state) {
       break;
     }
   }
-  thread.quit();
-  thread.wait();
 }
 BENCHMARK(BM_CurlPipeJq)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_RestClientEndlessChunked(benchmark::State& state) {
+  ServerThread thread(ReplyEndlessChunked);
+  RestClientTool tool;
+  std::unique_ptr<ToolView> view(tool.CreateView());
+  auto* ui = static_cast<RestClientUI*>(view.get());
+  ui->show();
+  ui->UrlField()->setText(thread.url);
+  long growth = 0;
+  for (auto _ : state) {
+    const long before = ResidentKilobytes();
+    ui->SendButton()->click();
+    while (ui->IsSending()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      growth = std::max(growth, ResidentKilobytes() - before);
+    }
+    if (!ui->ResultLabel()->text().endsWith(QStringLiteral("50.0 MB")))
+      state.SkipWithError(qPrintable("did not stop at the limit: " + ui->ResultLabel()->text()));
+  }
+  state.counters["rss_growth_MB"] = growth / 1024.0;
+}
+BENCHMARK(BM_RestClientEndlessChunked)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CurlHeadEndlessChunked(benchmark::State& state) {
+  ServerThread thread(ReplyEndlessChunked);
+  long peak = 0;
+  for (auto _ : state) {
+    // From a fresh copy of this program: a child of this one would be
+    // charged the resident size the REST Client left here.
+    const ChildProcess::Run run = ChildProcess::Measure(
+        gSelf, QDir::temp().filePath(QStringLiteral("bench_rest_measure.txt")).toStdString(),
+        ChildProcess::Command(QStringLiteral("bash"),
+                              {QStringLiteral("-c"), QStringLiteral("curl -s --noproxy '*' '%1' | head -c %2 >/dev/null")
+                                                         .arg(thread.url)
+                                                         .arg(RestExchange::kBodyLimit)}));
+    if (!run.ok) {
+      state.SkipWithError("curl is not available (make bench installs it)");
+      break;
+    }
+    peak = std::max(peak, run.peakKilobytes);
+  }
+  state.counters["peak_MB"] = peak / 1024.0;
+}
+BENCHMARK(BM_CurlHeadEndlessChunked)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> code = ChildProcess::MeasureMode(argc, argv)) return *code;
+  gSelf = argv[0];
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
