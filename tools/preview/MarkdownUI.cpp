@@ -55,13 +55,16 @@ void MarkdownUI::Arrange() {
 }
 
 MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optional<QString>& shown) {
-  Conversion conversion{text, {}, std::nullopt, std::nullopt, std::nullopt};
+  Conversion conversion;
   try {
     conversion.Html = DuvavozeZiz::ToHTML(text);
   } catch (const DuvavozeZiz::MKException& e) {
     conversion.Error = e.Message();
     return conversion;
   }
+  // Counting is a pass over the whole text too: on a big one, it belongs
+  // beside the conversion.
+  conversion.Status = PreviewCounts::MarkdownStatus(text);
   if (shown) {
     conversion.CutFrom = shown;
     conversion.Cut = MarkdownPage::EditCut(*shown, conversion.Html);
@@ -70,11 +73,16 @@ MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optio
 }
 
 void MarkdownUI::InputChanged() {
+  ++mInputSerial;
   // A rendering waiting for the text before this change would show what
   // the user has already changed.
   mRenderWaiting = false;
   // One edit can raise several changes; the conversion starts once, after
   // them.
+  PostPrepare();
+}
+
+void MarkdownUI::PostPrepare() {
   if (mPreparePosted) return;
   mPreparePosted = true;
   QTimer::singleShot(0, this, [this] { Guarded::Run([this] { Prepare(); }); });
@@ -82,13 +90,18 @@ void MarkdownUI::InputChanged() {
 
 void MarkdownUI::Prepare() {
   mPreparePosted = false;
-  QString text = InputText();
-  if ((mPrepared && mPrepared->Text == text) || ConvertingNow(text)) return;
-  mConverting = text;
+  if (PreparedNow() || ConvertingNow()) return;
+  StartConversion();
+}
+
+void MarkdownUI::StartConversion() {
+  mConverting = mInputSerial;
   mWork->Run(
-      [text = std::move(text), hook = mConversionHook, shown = mPageSource] {
+      [text = InputText(), hook = mConversionHook, shown = mPageSource, input = mInputSerial] {
         if (hook) hook();
-        return Convert(text, shown);
+        Conversion conversion = Convert(text, shown);
+        conversion.Input = input;
+        return conversion;
       },
       [this](Conversion& conversion) {
         mConverting.reset();
@@ -100,17 +113,18 @@ void MarkdownUI::Prepare() {
       });
 }
 
-bool MarkdownUI::ConvertingNow(const QString& text) const {
+bool MarkdownUI::PreparedNow() const { return mPrepared && mPrepared->Input == mInputSerial; }
+
+bool MarkdownUI::ConvertingNow() const {
   // Busy ends without a result when the conversion threw.
-  return mWork->Busy() && mConverting && *mConverting == text;
+  return mWork->Busy() && mConverting == mInputSerial;
 }
 
 void MarkdownUI::PauseEnded() {
-  const QString text = InputText();
-  if (mPrepared && mPrepared->Text == text) {
+  if (PreparedNow()) {
     mRenderWaiting = false;
     Show(*mPrepared);
-  } else if (ConvertingNow(text)) {
+  } else if (ConvertingNow()) {
     // The conversion started at the last change shows as it ends; no
     // change can come in between without making it stale.
     mRenderWaiting = true;
@@ -120,20 +134,34 @@ void MarkdownUI::PauseEnded() {
 }
 
 void MarkdownUI::Render() {
+  if (PreparedNow() || InputArea->TextLength() < BackgroundFrom) return RenderNow();
+  // The page keeps what it shows until the worker's fragment replaces it;
+  // a change before then makes this rendering stale, Clear included. The
+  // text is read out of the editor on the next turn of the event loop, so
+  // that loading a big text into the editor and reading it back are two
+  // waits of the window, not one.
+  if (!ConvertingNow()) PostPrepare();
+  mRenderWaiting = true;
+  SetStatus(QStringLiteral("Rendering…"), false);
+}
+
+void MarkdownUI::RenderNow() {
   mRenderWaiting = false;
-  const QString text = InputText();
   // Whatever the worker converts is this text, now converted here, or an
   // older one: its result is not needed.
   if (mWork->Busy()) {
     mWork->Cancel();
     mConverting.reset();
   }
-  if (!mPrepared || mPrepared->Text != text) mPrepared = Convert(text);
+  if (!PreparedNow()) {
+    mPrepared = Convert(InputText());
+    mPrepared->Input = mInputSerial;
+  }
   Show(*mPrepared);
 }
 
 const QString& MarkdownUI::HTML() {
-  if (mRenderWaiting) Render();
+  if (mRenderWaiting) RenderNow();
   return mHTML;
 }
 
@@ -152,11 +180,21 @@ void MarkdownUI::Show(const Conversion& conversion) {
       SendUpdate();
   } else {
     mPageDark = Appearance::IsDark();
-    mLoadedBlocks = MarkdownBlocks::Split(mHTML);
+    mLoadedBlocks = MarkdownBlocks::Split(PageFragment());
     mPageSource.reset();
-    Viewer->LoadHTML(MarkdownPage::ViewerPageHTML(mHTML, mPageDark));
+    Viewer->LoadHTML(MarkdownPage::ViewerPageHTML(PageFragment(), mPageDark));
   }
-  SetStatus(PreviewCounts::MarkdownStatus(conversion.Text), false);
+  SetStatus(conversion.Status, false);
+}
+
+QString MarkdownUI::TooLargeNotice() {
+  return QStringLiteral("<p>This document is too large to preview (the limit is 4 MB of HTML). "
+                        "Copy HTML and Save HTML\u2026 take the whole of it.</p>\n");
+}
+
+const QString& MarkdownUI::PageFragment() const {
+  static const QString notice = TooLargeNotice();
+  return mHTML.size() > PreviewLimit ? notice : mHTML;
 }
 
 void MarkdownUI::SendUpdate() {
@@ -166,7 +204,7 @@ void MarkdownUI::SendUpdate() {
   // page takes most of an update's time reading HTML and laying it out. So
   // when the page is known to hold the blocks of the last update, only the
   // blocks that differ travel, and the page replaces just their nodes.
-  std::optional<MarkdownBlocks::Blocks> blocks = MarkdownBlocks::Split(mHTML);
+  std::optional<MarkdownBlocks::Blocks> blocks = MarkdownBlocks::Split(PageFragment());
   std::optional<MarkdownBlocks::Blocks> shown = std::move(mPageBlocks);
   mPageBlocks.reset();  // unknown until the page answers
   const std::weak_ptr<int> alive = mAlive;
@@ -193,7 +231,7 @@ void MarkdownUI::SendUpdate() {
     return;
   }
   ++mSwaps;
-  SwapIn(mHTML, std::move(blocks), true);
+  SwapIn(PageFragment(), std::move(blocks), true);
   // The page runs scripts in the order they come, so the answer to one
   // sent after the update comes once the page has run the update and the
   // work it queued before this script.

@@ -14,10 +14,23 @@ class LatestWork;
 // The Markdown Preview view: a Markdown editor above a live preview. The
 // first rendering loads a page; once that page has loaded, later renderings
 // only swap its content, so the preview keeps its place while the user types.
+// A text of BackgroundFrom UTF-16 units or more converts on the worker even
+// when it renders at once (a paste, a file, Sample, text from the shell):
+// the preview keeps what it showed and the status says so until the new
+// fragment shows, unless a newer text has superseded it. A fragment past
+// PreviewLimit is not shown: the page says so instead.
 class MarkdownUI : public PreviewPairView {
   Q_OBJECT
  public:
   MarkdownUI();
+
+  // Texts from this size on render away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+  // A fragment longer than this (in UTF-16 units) would hold the window
+  // for seconds on its way into the page, and the page far longer: the page
+  // shows TooLargeNotice() instead. Copy and Save still take the fragment.
+  qsizetype PreviewLimit = qsizetype(4) * 1024 * 1024;
+  static QString TooLargeNotice();
 
   QPushButton* CopyButton;
   QPushButton* SaveButton;
@@ -26,10 +39,10 @@ class MarkdownUI : public PreviewPairView {
   // waits for its conversion is finished here first, so that what Copy and
   // Save take is the text the user paused on.
   const QString& HTML();
-  // True from the end of the typing pause until the conversion started at
-  // the last change is ready and shown.
+  // True from the end of the typing pause, or from rendering a big text,
+  // until the conversion of the text on screen is ready and shown.
   bool RenderWaiting() const { return mRenderWaiting; }
-  // Runs on the worker before each conversion made while the user types;
+  // Runs on the worker before each conversion made there;
   // tests hold it there to decide when a result arrives.
   void SetConversionHookForTesting(std::function<void()> hook) { mConversionHook = std::move(hook); }
   bool PageReady() const { return mPageReady; }
@@ -44,7 +57,8 @@ class MarkdownUI : public PreviewPairView {
   int Edits() const { return mEdits; }
 
   // Renders the current input at once, converting it here unless the
-  // conversion started when it changed is ready.
+  // conversion started when it changed is ready; a big text is left to the
+  // worker, its rendering waiting for the result.
   void Render() override;
 
  protected:
@@ -57,10 +71,13 @@ class MarkdownUI : public PreviewPairView {
   void Viewer_PageLeft() override;
 
  private:
-  // A text and what it converts to: the fragment, or the error's message.
+  // A text and what it converts to: the fragment and the status of its
+  // counts, or the error's message.
   struct Conversion {
-    QString Text;
+    // The change of the input it was made for (mInputSerial).
+    quint64 Input = 0;
     QString Html;
+    QString Status;
     std::optional<QString> Error;
     // The cut for an edit from `CutFrom`, the fragment the page held when
     // the conversion started (MarkdownPage::EditCut): finding it walks the
@@ -72,10 +89,18 @@ class MarkdownUI : public PreviewPairView {
   // Starts converting the current input on the worker, unless that is
   // done or under way.
   void Prepare();
-  // True while the worker converts `text` for a result still to come.
-  bool ConvertingNow(const QString& text) const;
+  void PostPrepare();
+  void StartConversion();
+  // Render without the worker: what the text converts to shows now.
+  void RenderNow();
+  // Whether the conversion of the input as it stands is finished, or on
+  // the worker for a result still to come.
+  bool PreparedNow() const;
+  bool ConvertingNow() const;
   // Shows a finished conversion: the page, the fragment and the status.
   void Show(const Conversion& conversion);
+  // What the page shows of the last rendering: its fragment, or the notice.
+  const QString& PageFragment() const;
   void CopyButton_Pressed();
   void SaveButton_Pressed();
   void SendUpdate();
@@ -91,12 +116,15 @@ class MarkdownUI : public PreviewPairView {
   std::optional<ParseCut::Cut> mCut;
   // The input converts on a worker from its change on, so that when the
   // pause ends the fragment is ready or nearly so. mPrepared is the last
-  // conversion finished; mConverting the text on the worker. A change
-  // makes a rendering that waits for the previous text stale: it is never
-  // shown, and the next pause renders the new text.
+  // conversion finished; mConverting the change of the input on the worker.
+  // A change makes a rendering that waits for the previous text stale: it
+  // is never shown, and the next pause renders the new text. Changes are
+  // counted rather than texts compared: a big text costs a pass to read
+  // out of the editor, and another to compare.
   LatestWork* mWork = nullptr;
+  quint64 mInputSerial = 0;
   std::optional<Conversion> mPrepared;
-  std::optional<QString> mConverting;
+  std::optional<quint64> mConverting;
   bool mPreparePosted = false;
   bool mRenderWaiting = false;
   std::function<void()> mConversionHook;

@@ -54,8 +54,9 @@ class MarkdownUITest : public ::testing::Test {
   QString Shown() { return Evaluate(mView->Viewer, "document.getElementById('c').innerHTML").toString(); }
   // Waits until the page shows the rendering of `markdown` (compared as the
   // page parses it, since innerHTML reads back the parsed document).
-  bool ShowsRenderingOf(const QString& markdown) {
-    const QJsonObject wrapper{{"html", DuvavozeZiz::ToHTML(markdown)}};
+  bool ShowsRenderingOf(const QString& markdown) { return ShowsFragment(DuvavozeZiz::ToHTML(markdown)); }
+  bool ShowsFragment(const QString& html) {
+    const QJsonObject wrapper{{"html", html}};
     const QString script = "(function(){var d=document.createElement('div');d.innerHTML=(" +
                            QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
                            ").html;return document.getElementById('c').innerHTML===d.innerHTML;})()";
@@ -406,6 +407,32 @@ TEST_F(MarkdownUITest, APageLoadedWithADocumentIsPatchedFromTheFirstEdit) {
   EXPECT_GT(mView->Patches(), 0);
 }
 
+// A fragment past the preview's limit would hold the window on its way into
+// the page: the page says so instead, loaded or updated, while the status
+// counts and Copy takes the whole fragment; a text within the limit shows
+// again.
+TEST_F(MarkdownUITest, AFragmentPastThePreviewLimitShowsANoticeInstead) {
+  mView->PreviewLimit = 40;
+  const QString big = "# Too long\n\nfor the preview as *set* here";
+  ASSERT_GT(DuvavozeZiz::ToHTML(big).size(), 40);
+  mView->ReceiveText(big);
+  EXPECT_TRUE(ShowsFragment(MarkdownUI::TooLargeNotice()));
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(big));
+  Click(mView->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), DuvavozeZiz::ToHTML(big));
+
+  mView->ReceiveText("fits");
+  EXPECT_TRUE(ShowsRenderingOf("fits"));
+
+  // A page loaded anew starts with the notice too.
+  const QString page = PageAddress(mView->Viewer);
+  emit mView->Viewer->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 1);
+  mView->ReceiveText(big + "!");
+  EXPECT_NE(PageAddress(mView->Viewer), page);
+  ASSERT_TRUE(WaitFor([&] { return mView->PageReady(); }));
+  EXPECT_TRUE(ShowsFragment(MarkdownUI::TooLargeNotice()));
+}
+
 // While the user types, the input converts on a worker, and the end of the
 // pause shows that result. Every path through that ends with the page
 // holding exactly what a whole swap of the current text leaves, and never
@@ -417,7 +444,7 @@ class MarkdownUIPreparedTest : public MarkdownUITest {
     Open();  // the view's destructor waits for its worker
     MarkdownUITest::TearDown();
   }
-  // Holds every conversion made while typing until Open.
+  // Holds every conversion made on the worker until Open.
   void Hold() {
     mGate = std::promise<void>();
     mOpened = false;
@@ -515,6 +542,84 @@ TEST_F(MarkdownUIPreparedTest, EveryPathEndsAsAWholeSwapOfTheCurrentText) {
     EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(base + "\n\nfresh"));
     mView->SetConversionHookForTesting({});
   }
+}
+
+// A big text, as pasted: sections past kBig, the size the tests below
+// render on the worker from, each with a `marker` the page can be watched
+// for. (The view's own size is larger; the page would only take longer.)
+constexpr qsizetype kBig = 8 * 1024;
+QString BigDocument(const QString& marker, qsizetype size = 2 * kBig) {
+  QString text;
+  for (int k = 0; text.size() < size; ++k)
+    text += "## " + marker + " " + QString::number(k) + "\n\nSome *emphasis* and `code`.\n\n- one\n- two\n\n";
+  return text;
+}
+
+// A big text handed over renders on the worker: the call returns at once,
+// the window goes on taking events while the conversion runs, the old
+// preview stays with the status saying work is under way, and the result
+// shows as rendering at once would have shown it.
+TEST_F(MarkdownUIPreparedTest, BigTextsRenderOnTheWorkerWhileTheWindowAnswers) {
+  mView->BackgroundFrom = kBig;
+  mView->ReceiveText("# small");
+  ASSERT_TRUE(EndsAsAFullSwapOf("# small"));
+  const QString big = BigDocument("big");
+  Hold();
+  mView->ReceiveText(big);
+  EXPECT_TRUE(mView->RenderWaiting());
+  EXPECT_EQ(Status(), "Rendering…");
+  bool answered = false;
+  QTimer::singleShot(0, [&] { answered = true; });
+  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  EXPECT_GT(LatestWork::Outstanding(), 0);
+  EXPECT_TRUE(ShowsRenderingOf("# small"));
+  Open();
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_FALSE(mView->RenderWaiting());
+  EXPECT_EQ(mView->HTML(), DuvavozeZiz::ToHTML(big));
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(big));
+  EXPECT_TRUE(EndsAsAFullSwapOf(big));
+
+  // Below the size, a text renders here and now, as it always has.
+  mView->BackgroundFrom = qsizetype(1) << 40;
+  mView->ReceiveText(big + "more");
+  EXPECT_FALSE(mView->RenderWaiting());
+  EXPECT_EQ(LatestWork::Outstanding(), 0);
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(big + "more"));
+}
+
+// A newer text or Clear supersedes a big text still converting: its result
+// never shows. Copy asks for the fragment of the text on screen and gets it
+// at once, converted there and then.
+TEST_F(MarkdownUIPreparedTest, NewerTextsAndClearSupersedeABigTextsRendering) {
+  mView->BackgroundFrom = kBig;
+  const QString first = BigDocument("first"), second = BigDocument("second");
+  WatchFor("first");
+  Hold();
+  mView->ReceiveText(first);
+  mView->ReceiveText(second);
+  Open();
+  EXPECT_TRUE(EndsAsAFullSwapOf(second));
+  EXPECT_EQ(Seen(), 0);
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(second));
+
+  Hold();
+  mView->ReceiveText(first);
+  Click(mView->ClearButton);
+  EXPECT_FALSE(mView->RenderWaiting());
+  EXPECT_EQ(mView->HTML(), "");
+  EXPECT_EQ(Status(), "0 words, 0 characters, 0 lines");
+  Open();
+  EXPECT_TRUE(EndsAsAFullSwapOf(""));
+  EXPECT_EQ(Seen(), 0);
+
+  Hold();
+  mView->ReceiveText(second + "copied");
+  Click(mView->CopyButton);
+  EXPECT_EQ(QApplication::clipboard()->text(), DuvavozeZiz::ToHTML(second + "copied"));
+  EXPECT_FALSE(mView->RenderWaiting());
+  Open();
+  EXPECT_TRUE(EndsAsAFullSwapOf(second + "copied"));
 }
 
 // In a document whose raw HTML nests the rest, a change near the end
