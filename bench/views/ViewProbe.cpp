@@ -8,8 +8,8 @@
 //   shown:   when the watched output control first paints with no view's
 //            work left on a worker thread (painted while such work ran:
 //            when that work is done; a page viewer: when the page has
-//            loaded, or for a keystroke, when a script polling its content
-//            finds it changed),
+//            loaded, or when a script polling its content finds it
+//            changed),
 //   quiet:   when the event loop last had a busy stretch before a whole second
 //            of calm (a heartbeat timer ticks every 5 ms; a 100 ms bucket is
 //            busy when its ticks came more than 20 ms late in total, or while
@@ -195,8 +195,16 @@ class Probe : public QObject {
       });
     } else {
       Settle([this] {
-        Begin();
-        Hand();
+        if (!mWatchingPage) {
+          Begin();
+          return Hand();
+        }
+        // A page that has loaded takes the input by script, as for a key.
+        CountPage([this](qint64 count) {
+          mPageBaseline = count;
+          Begin();
+          Hand();
+        });
       });
     }
   }
@@ -255,7 +263,7 @@ class Probe : public QObject {
                                   [then = std::move(then)](const QVariant& value) { then(value.toLongLong()); });
   }
 
-  // Polls the page after the key until its content has changed.
+  // Polls the page after the key or paste until its content has changed.
   void WatchPage() {
     if (mShownMs >= 0 || mPolling) return;
     mPolling = true;
@@ -320,7 +328,7 @@ class Probe : public QObject {
 
   void Tick() {
     const double now = Now();
-    if (!mSettling && mCase.keyTarget && mWatchingPage && mClock.isValid()) WatchPage();
+    if (!mSettling && mWatchingPage && mClock.isValid()) WatchPage();
     // The output painted while other work of the view (its input on the way)
     // still ran: shown once that work is done.
     if (!mSettling && mPaintedBeforeDone && mShownMs < 0 && LatestWork::Outstanding() == 0) mShownMs = now;

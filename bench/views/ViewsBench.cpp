@@ -405,16 +405,22 @@ void RegisterAll() {
   }
   Register("MarkdownPreview/keystroke_1MB", {"markdown-key", markdown1, {}});
 
-  // Pastes past the file limit's size, for the longest block and the memory
+  // Pastes of the file limit's size, for the longest block and the memory
   // they take beside the input's own size (input_mb); the peer, where there
-  // is one, is the tool a developer would run on the same file.
+  // is one, is the tool a developer would run on the same file. A generator
+  // ends past the size it is asked for by up to one record, and a paste one
+  // byte past the limit is refused, so the 50 MB inputs stop a little short
+  // of it; the 100 MB paste measures the refusal.
+  const qsizetype limit = 50 * kMB - 1024;
   const QString csv100 = Input("quoted-cell-100mb.csv", QuotedCell, 100 * kMB);
-  const QString oneLine50 = Input("one-line-50mb.txt", OneLine, 50 * kMB);
-  const QString text50 = Input("text-50mb.txt", Words, 50 * kMB);
-  const QString sql50 = Input("script-50mb.sql", Sql, 50 * kMB);
-  const QString markdown50 = Input("document-50mb.md", Markdown, 50 * kMB);
-  const QString json50 = Input("document-50mb.json", Json, 50 * kMB);
+  const QString csv50 = Input("quoted-cell-50mb.csv", QuotedCell, limit);
+  const QString oneLine50 = Input("one-line-50mb.txt", OneLine, limit);
+  const QString text50 = Input("text-50mb.txt", Words, limit);
+  const QString sql50 = Input("script-50mb.sql", Sql, limit);
+  const QString markdown50 = Input("document-50mb.md", Markdown, limit);
+  const QString json50 = Input("document-50mb.json", Json, limit);
   Register("BigPaste/JSONandCSV_quoted_cell_100MB", {"csv", csv100, {"mlr", "--icsv", "--ojson", "cat", csv100}});
+  Register("BigPaste/JSONandCSV_quoted_cell_50MB", {"csv", csv50, {"mlr", "--icsv", "--ojson", "cat", csv50}});
   Register("BigPaste/TextDiff_one_line_50MB", {"textdiff", oneLine50, {"diff", oneLine50, "/dev/null"}});
   Register("BigPaste/TextDiff_lines_50MB", {"textdiff", text50, {"diff", text50, "/dev/null"}});
   Register("BigPaste/SQLFormatter_50MB", {"sql", sql50, {"sqlformat", "--reindent", sql50}});
