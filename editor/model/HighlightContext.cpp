@@ -2,6 +2,7 @@
 
 #include "editor/model/Exceptions.h"
 #include "editor/model/HighlightDefinition.h"
+#include "editor/model/StandInText.h"
 #include "editor/model/TokenStyle.h"
 
 #include <algorithm>
@@ -293,6 +294,22 @@ int HighlightContext::SubContextForGroup(const RegExMatch& match) const {
   return mGroupToSubContext[static_cast<size_t>(wrapper)];
 }
 
+bool HighlightContext::ReadsAstralAlike(std::vector<const HighlightContext*>& seen) const {
+  if (std::find(seen.begin(), seen.end(), this) != seen.end()) return true;
+  seen.push_back(this);
+  const auto alike = [](const QString& pattern) { return StandInText::ReadsAstralAlike(pattern); };
+  if (!alike(mContextPattern) || !alike(mSearchPattern) || !alike(mStartRegex) || !alike(EndRegEx()) ||
+      !alike(mEntryRegex) || !std::all_of(Regexes.begin(), Regexes.end(), alike) ||
+      !std::all_of(Keywords.begin(), Keywords.end(), alike))
+    return false;
+  if (mPlaceholderContextDef && !mPlaceholderContextDef->ReadsAstralAlike(seen)) return false;
+  for (size_t i = 0; i < SubContexts.size(); ++i) {
+    if (!SubContexts[i] || (!mUnowned.empty() && SubContextGone(i))) continue;
+    if (!SubContexts[i]->ReadsAstralAlike(seen)) return false;
+  }
+  return true;
+}
+
 bool HighlightContext::SubContextGone(size_t index) const {
   for (const auto& [at, link] : mUnowned)
     if (at == index) return link.expired();
@@ -359,9 +376,14 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
   } else if (mOnlyBlankSpace) {
     // The usual case, a context whose only sub-context is its blank space:
     // the same runs as the inner walk gives, found without the scanner.
-    qsizetype covered = 0;
+    // Right after a blank the runs made so far are final, so a walk in
+    // parts may stop there and go on in its next part (the context's text
+    // between two blanks is one run either way).
+    const bool inParts = walk.insideBudget && walk.frames.size() == 1 && !(hasStart && mEndRegex);
+    qsizetype covered = inParts ? walk.insideFrom : 0;
+    walk.insideFrom = 0;
     const qsizetype n = contextText.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = covered; i < n; ++i) {
       const QChar c = contextText[i];
       if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
       const qsizetype blank = (c == QLatin1Char('\r') && i + 1 < n && contextText[i + 1] == QLatin1Char('\n')) ? 2 : 1;
@@ -369,8 +391,13 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
       walk.Run(absoluteStart + i, absoluteStart + i + blank, typeOf(contextText.mid(i, blank)), style);
       i += blank - 1;
       covered = i + 1;
+      if (inParts && covered < n && walk.insideBudget->SpentInside(++walk.insideBlanks)) {
+        walk.stoppedAt = covered;
+        break;
+      }
     }
-    if (covered < n) walk.Run(absoluteStart + covered, absoluteStart + n, TextSegment::TypeText, style);
+    if (covered < n && walk.stoppedAt < 0)
+      walk.Run(absoluteStart + covered, absoluteStart + n, TextSegment::TypeText, style);
   } else {
     // This scanner may be lent to a nested search of the same context; keep our walk.
     const RegEx::State savedState = mScanner.SaveState();

@@ -66,6 +66,10 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   QString ContextSearchPattern();
   // Appends this context's keywords, then its sub-contexts' (depth first).
   void ListKeywords(QStringList& list) const;
+  // Whether every pattern of this context and its sub-contexts reads a
+  // character beyond the BMP as the tokenizer's stand-in (see StandInText.h);
+  // contexts in `seen` were asked already.
+  bool ReadsAstralAlike(std::vector<const HighlightContext*>& seen) const;
 
   // Tokenizes one matched context inside `text` (see the tokenizer).
   bool Highlight(Tokenizing::Walk& walk, QStringView text, qsizetype textLinePosition, qsizetype matchPosition,

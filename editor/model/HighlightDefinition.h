@@ -92,6 +92,11 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   HighlightContextPtr Rehighlight(const QString& lineText, TokenRecord& record, std::vector<TextSegmentPtr>& segments,
                                   std::vector<TextPlaceholderPtr>& placeholders,
                                   const HighlightContextPtr& continuingContext);
+  // Whether every pattern that may run on a long line's tokenized text (the
+  // contexts', the master's, the block rules') reads a character beyond the
+  // BMP as the stand-in of StandInText.h: such lines are then tokenized one
+  // unit per character. Asked of the patterns as they are now.
+  bool ReadsAstralAlike() const;
   // Whether the record's steps were taken by this definition as it is now,
   // starting in continuingContext (and, with edited, that it waits for Rehighlight).
   bool RecordFits(const TokenRecord& record, const HighlightContextPtr& continuingContext, bool edited = true) const;
@@ -290,6 +295,15 @@ struct Walk {
   // For a compact walk: each style's index in the compact runs (null: the
   // text no context claims).
   QVarLengthArray<std::pair<const TokenStyle*, quint32>, 8> compactStyles;
+  // A walk in parts lets a top-level context that holds blank space alone
+  // and has no end to look for stop between two of its blanks once this
+  // budget is spent (null: it makes all its runs): it makes its runs from
+  // insideFrom (in its text) on, and tells where it stopped in stoppedAt
+  // (-1: it made them all).
+  const WalkBudget* insideBudget = nullptr;
+  qsizetype insideFrom = 0;
+  qsizetype stoppedAt = -1;
+  qint64 insideBlanks = 0;  // blanks passed inside contexts in this part
 
   const TokenStyle* StyleOf(const HighlightContext& context);
 

@@ -7,6 +7,7 @@
 #include "editor/model/CompactRuns.h"
 #include "editor/model/Exceptions.h"
 #include "editor/model/ObjectPool.h"
+#include "editor/model/StandInText.h"
 #include "editor/model/TokenStyle.h"
 
 #include <algorithm>
@@ -363,7 +364,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
   Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &runs, &placeholders};
   const QStringView text(lineText);
   RegEx& master = mContextRegex;
-  const bool resuming = record.walking && !record.steps.empty();
+  const bool resuming = record.walking && (!record.steps.empty() || record.pendingFrom >= 0);
   // A part that goes on keeps what the searches found out about the line,
   // unchanged since the last part: near its end, where searches are not cut
   // short, the last places of the characters some contexts need would
@@ -382,6 +383,7 @@ bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
     record.edited = false;
     record.walkResult.reset();
     record.walking = true;
+    record.pendingFrom = -1;
     // (What the walk is for, so that its caller can tell whether a later
     // part still goes on the same walk: see RecordFits.)
     record.incoming = continuingContext;
@@ -390,6 +392,22 @@ bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
     record.defaultColor = walk.defaultColor;
     pending = continuingContext != nullptr;
   } else {
+    if (record.pendingFrom >= 0) {
+      // The step whose context's runs were being made goes on first.
+      MakeRoomAhead(runs, record.pendingStep.start + record.pendingFrom, text.size());
+      const TokenStep& pending = record.pendingStep;
+      walk.insideBudget = &budget;
+      walk.insideFrom = record.pendingFrom;
+      SubContexts[static_cast<size_t>(pending.context)]->Highlight(walk, text, 0, pending.start, pending.length,
+                                                                   master);
+      if (walk.stoppedAt >= 0) {
+        record.pendingFrom = static_cast<qint32>(walk.stoppedAt);
+        NoteStyles(record, walk);
+        return false;
+      }
+      record.steps.push_back(pending);
+      record.pendingFrom = -1;
+    }
     // The walk goes on where its last step left it, as an edit's walk goes
     // on after the steps it keeps.
     const TokenStep& last = record.steps.back();
@@ -407,8 +425,18 @@ bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
     if (!NextStep(match, continuingContext, pending, step)) break;
     const qint32 firstRun = static_cast<qint32>(runs.size());
     const qint32 firstPlaceholder = static_cast<qint32>(placeholders.size());
+    // (A context of the definition's own may stop inside; see stoppedAt.)
+    walk.insideBudget = step.index >= 0 ? &budget : nullptr;
     const bool open = TakeStep(walk, text, step, covered, master);
     if (open) record.walkResult = *step.context;
+    if (walk.stoppedAt >= 0) {
+      // Its context made only some of its runs: the step is kept once the
+      // next parts have made the rest.
+      record.pendingStep = Taken(step, covered, firstRun, firstPlaceholder, open, master);
+      record.pendingFrom = static_cast<qint32>(walk.stoppedAt);
+      NoteStyles(record, walk);
+      return false;
+    }
     record.steps.push_back(Taken(step, covered, firstRun, firstPlaceholder, open, master));
     master.ResetReach();
     if (budget.Spent(++taken)) {
@@ -428,6 +456,24 @@ bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
   record.definition = weak_from_this();
   record.masterPattern = mContextRegex.SearchPattern();
   if (covered < text.size()) walk.Run(covered, text.size(), TextSegment::TypeText, nullptr);
+  return true;
+}
+
+bool HighlightDefinition::ReadsAstralAlike() const {
+  if (!StandInText::ReadsAstralAlike(mContextRegex.SearchPattern())) return false;
+  std::vector<const HighlightContext*> seen;
+  if (PlaceholderContextDef && !PlaceholderContextDef->ReadsAstralAlike(seen)) return false;
+  for (const HighlightContextPtr& c : SubContexts)
+    if (c && !c->ReadsAstralAlike(seen)) return false;
+  const auto rulesAlike = [](const auto& rules) {
+    for (const auto& list : rules)
+      for (const auto& rule : list)
+        if (rule.Scanner && !StandInText::ReadsAstralAlike(rule.Scanner->SearchPattern())) return false;
+    return true;
+  };
+  if (!rulesAlike(BlockStartDef) || !rulesAlike(BlockEndDef)) return false;
+  for (const auto& [marker, indent] : LineContinuationDef)
+    if (marker && !StandInText::ReadsAstralAlike(marker->SearchPattern())) return false;
   return true;
 }
 

@@ -165,7 +165,9 @@ class TextLine {
                               bool clean = false);
   // The line's text (line end included) as a long line keeps it from its
   // last tokenizing, when that text is the line's present text and holds no
-  // surrogate code units; else empty. Valid until the line changes.
+  // surrogate code units (a character beyond the BMP may stand there as one
+  // unit, for a definition that reads it alike: see StandInText.h); else
+  // empty. Valid until the line changes.
   QStringView TokenizedText() const;
   bool ChangedIndentStateAndReset();
   const QString& IndentationStateIn() const { return *(mExtra ? mExtra->indentationStateIn : EmptyText()); }

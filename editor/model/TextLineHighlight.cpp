@@ -5,6 +5,7 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
+#include "editor/model/StandInText.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenSteps.h"
 
@@ -61,17 +62,6 @@ class BorrowedText {
 // shorter line costs less than keeping them.
 constexpr qint64 kStepsFrom = 2048;
 
-// Whether the store's characters are those of text (less its extra line end).
-bool SameText(const GapBuffer::Spans& spans, const QString& text) {
-  const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
-  return spans.Visit([&](const auto& pieces) {
-    char32_t differ = 0;
-    for (const char32_t c : pieces.first) differ |= c ^ static_cast<char32_t>(*t++);
-    for (const char32_t c : pieces.second) differ |= c ^ static_cast<char32_t>(*t++);
-    return differ == 0;
-  });
-}
-
 // Appends the line's text and one extra CR, so that the last line (which
 // has no line end) ends like the others. (Built into each caller, as is
 // StartHighlight: both run once per highlighted line.)
@@ -89,12 +79,46 @@ bool HasSurrogateUnits(QStringView text) {
   return found != 0;
 }
 
+// Makes the text a long line's record is tokenized from: the line's text
+// and one extra CR, one unit per character where the definition reads
+// characters beyond the BMP alike (then also for a line of emoji, whose
+// steps and runs then count the same characters); else as AppendLineText.
+void MakeRecordText(TokenRecord& record, const GapBuffer::Spans& spans, bool alike) {
+  QString& text = record.text;
+  text.resize(0);
+  record.standIns = false;
+  if (alike) {
+    text.reserve(static_cast<qsizetype>(spans.size()) + 1);
+    const StandInText::Appended got = StandInText::AppendTo(text, spans);
+    if (got != StandInText::Appended::Unfit) {
+      text.append(QLatin1Char('\r'));
+      record.clean = true;
+      record.standIns = got == StandInText::Appended::StandIns;
+      return;
+    }
+  }
+  AppendLineText(text, spans);
+  // Steps are counted in UTF-16 units, which are the line's characters
+  // only without surrogates.
+  record.clean = !HasSurrogateUnits(text);
+}
+
+// The line's own text and the extra CR, also where the record's reads some
+// characters as stand-ins (symbols are named by what they say).
+QString OwnText(const TokenRecord& record, const GapBuffer::Spans& spans) {
+  if (!record.standIns) return record.text;
+  QString text;
+  AppendLineText(text, spans);
+  return text;
+}
+
 // The symbols of the text a long line's record keeps, looked for again only
 // when the text or the rules changed since.
-SymbolDictionaryPtr KeptSymbols(HighlightDefinition& definition, TokenRecord& record) {
+SymbolDictionaryPtr KeptSymbols(HighlightDefinition& definition, TokenRecord& record, const GapBuffer::Spans& spans) {
   QString rules = definition.SymbolRulesKey();
   if (record.symbolsVersion != record.version || record.version == 0 || record.symbolRules != rules) {
-    record.symbols = definition.ScanSymbols(QStringView(record.text).chopped(1));
+    record.symbols =
+        definition.Symbols.empty() ? nullptr : definition.ScanSymbols(QStringView(OwnText(record, spans)).chopped(1));
     record.symbolsVersion = record.version;
     record.symbolRules = std::move(rules);
   }
@@ -321,13 +345,15 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   if (keepWords && definition && record && !record->edited && record->clean && record->lastRun &&
       WordCount() == record->runCount && Placeholders().size() == record->placeholderCount &&
       definition->RecordFits(*record, incomingContext, false) && Length() + 1 == record->text.size() &&
-      SameText(buffer.GetSpans(Offset(), Length()), record->text) && definition->StylesHold(*record)) {
+      (!record->standIns || definition->ReadsAstralAlike()) &&
+      StandInText::Matches(buffer.GetSpans(Offset(), Length()), record->text) &&
+      definition->StylesHold(*record)) {
     // The line was tokenized from this very text, starting in the same
     // context (the highlighter comes by again after the editor has
     // highlighted the caret line): the words stay as they are.
     mPending.reset();
     SetContext(record->result);
-    SetLineSymbols(KeptSymbols(*definition, *record));
+    SetLineSymbols(KeptSymbols(*definition, *record, buffer.GetSpans(Offset(), Length())));
     Highlighted = true;
     Extras().tokens = std::move(record);
     return Context();
@@ -335,10 +361,11 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   std::unique_ptr<WidthCache> widths = mExtra && record && record->edited ? std::move(mExtra->editedWidths) : nullptr;
   if (!StartHighlight(definition, buffer, textColor)) return nullptr;
   const qint64 length = Length();
+  const bool alike = keepWords && length >= kStepsFrom && definition->ReadsAstralAlike();
   // After an edit of a long line, the text it was tokenized from is mended
   // in place of being made again.
   bool patched = false;
-  if (keepWords && record && record->edited && record->clean && length < INT32_MAX / 2 &&
+  if (keepWords && record && record->edited && record->clean && (alike || !record->standIns) && length < INT32_MAX / 2 &&
       record->text.size() == record->oldLength + 1 && definition->RecordFits(*record, incomingContext) &&
       definition->StylesHold(*record)) {
     const qint64 oldMiddle = record->oldLength - record->prefix - record->suffix;
@@ -346,10 +373,17 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     if (newMiddle >= 0) {
       const GapBuffer::Spans spans = buffer.GetSpans(Offset() + record->prefix, newMiddle);
       QString middle;
-      middle.reserve(static_cast<qsizetype>(spans.size()) * 2);
-      AppendTo(middle, spans);
-      if (!HasSurrogateUnits(middle)) {
+      StandInText::Appended got = StandInText::Appended::Plain;
+      if (alike) {
+        got = StandInText::AppendTo(middle, spans);
+      } else {
+        middle.reserve(static_cast<qsizetype>(spans.size()) * 2);
+        AppendTo(middle, spans);
+        if (HasSurrogateUnits(middle)) got = StandInText::Appended::Unfit;
+      }
+      if (got != StandInText::Appended::Unfit) {
         record->text.replace(static_cast<qsizetype>(record->prefix), static_cast<qsizetype>(oldMiddle), middle);
+        record->standIns = record->standIns || got == StandInText::Appended::StandIns;
         patched = true;
         record->patch = {++record->version, record->oldLength + 1, record->prefix, record->suffix + 1};
       }
@@ -367,16 +401,13 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   }
   BorrowedText borrowed;
   QString& text = record ? record->text : borrowed.Text();
-  if (!patched) {
+  if (!patched && record) {
+    MakeRecordText(*record, buffer.GetSpans(Offset(), length), alike);
+    record->patch.version = 0;
+    ++record->version;
+  } else if (!patched) {
     text.resize(0);
     AppendLineText(text, buffer.GetSpans(Offset(), length));
-    // Steps are counted in UTF-16 units, which are the line's characters
-    // only without surrogates.
-    if (record) {
-      record->clean = !HasSurrogateUnits(text);
-      record->patch.version = 0;
-      ++record->version;
-    }
   }
   TokenRecord* steps = record && record->clean ? record.get() : nullptr;
   if (keepWords) {
@@ -466,7 +497,8 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     SetContext(definition->ClosingContext(text, incomingContext));
     mPending = definition->RecipeFor(incomingContext, textColor);
   }
-  SetLineSymbols(record ? KeptSymbols(*definition, *record) : definition->ScanSymbols(QStringView(text).chopped(1)));
+  SetLineSymbols(record ? KeptSymbols(*definition, *record, buffer.GetSpans(Offset(), length))
+                        : definition->ScanSymbols(QStringView(text).chopped(1)));
   Highlighted = true;
   if (steps && steps->lastRun) Extras().tokens = std::move(record);
   return Context();
@@ -502,20 +534,20 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
     // first touch costs far less.)
     text.reserve(length + 1);
     LargeBuffers::AdviseHugePages(text.data(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
-    AppendLineText(text, buffer.GetSpans(Offset(), length));
-    if (HasSurrogateUnits(text)) {
+    const GapBuffer::Spans spans = buffer.GetSpans(Offset(), length);
+    MakeRecordText(walk->record, spans, definition->ReadsAstralAlike());
+    if (!walk->record.clean) {
       // Steps count UTF-16 units, which are then not the line's characters.
       walk.reset();
       return false;
     }
-    walk->record.clean = true;
     // The text stays as it is until the walk is done: its symbols are
     // looked for meanwhile on a helper thread (a line of tens of thousands
     // of them took the thread as long as a tenth of the walk, in one go).
     if (!definition->Symbols.empty()) {
       HighlightDefinition::SymbolRules rules = definition->CopyOfSymbolRules();
       walk->symbolRules = rules.key;
-      walk->symbols = Scans().Start(std::move(rules), walk->record.text);
+      walk->symbols = Scans().Start(std::move(rules), OwnText(walk->record, spans));
     }
   }
   // Until the walk is done, the line shows the words it has, and what an
@@ -548,7 +580,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
       record->symbolRules = done->symbolRules;
     }
   }
-  SetLineSymbols(KeptSymbols(*definition, *record));
+  SetLineSymbols(KeptSymbols(*definition, *record, buffer.GetSpans(Offset(), Length())));
   Highlighted = true;
   if (record->lastRun) Extras().tokens = std::move(record);
   return true;

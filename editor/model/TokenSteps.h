@@ -36,6 +36,11 @@ struct WalkBudget {
     // (The clock is read every few steps: a step costs far less.)
     return (steps >= 0 && taken >= steps) || ((taken & 31) == 0 && deadline.hasExpired());
   }
+  // Inside one step whose context's runs are made in parts (see
+  // HighlightDefinition::WalkPart): after `blanks` of the context's blanks.
+  bool SpentInside(qint64 blanks) const {
+    return (steps >= 0 && blanks >= steps * 16) || ((blanks & 1023) == 0 && deadline.hasExpired());
+  }
 };
 
 struct TokenRecord {
@@ -55,6 +60,9 @@ struct TokenRecord {
   std::vector<double> removedWidths;
   QString text;                // the text the steps were taken on (the line and an extra CR)
   bool clean = false;          // the text holds no surrogate code units
+  // The text reads each character beyond the BMP as one stand-in unit (see
+  // StandInText.h): the definition read them alike when it was made.
+  bool standIns = false;
   // Counts the changes of `text`; `patch` tells how the last change went when
   // the text was mended in place (version 0: it was made afresh): its first
   // `prefix` and last `suffix` characters stayed, of `oldSize`.
@@ -101,6 +109,13 @@ struct TokenRecord {
   // with the context found open so far.
   bool walking = false;
   HighlightContextPtr walkResult;
+  // A step of such a walk whose context's runs are still being made: a
+  // context found by one pattern, holding blank space alone (a string of
+  // megabytes is one step, and a run for each of its blanks). The step as
+  // it is kept once done, and where in its text the next part goes on
+  // (-1: no step waits).
+  TokenStep pendingStep{};
+  qint32 pendingFrom = -1;
 
   // After an edit, until the line is highlighted again: the runs as they
   // were, and how the text changed (its first `prefix` and last `suffix`

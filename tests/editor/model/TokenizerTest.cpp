@@ -388,6 +388,38 @@ TEST(Tokenizer, AOneMegabyteJsonStringIsStillOneToken) {
   ExpectCovers(r.runs, text.size());
 }
 
+// JSON strings are read possessively (a megabyte string is one scan). They
+// must find what the plain alternation finds: escapes, escaped quotes and
+// backslashes, keys against values, strings cut by a line end or left open.
+TEST(Tokenizer, JsonStringsReadPossessivelyFindWhatTheAlternationFinds) {
+  FakeEditor editor;
+  editor.AddStyle(u"string"_qs, kString);
+  editor.AddStyle(u"keyword"_qs, kComment);
+  auto json = Testing::LoadBuiltIn(&editor, u"json"_qs);
+  QString toml = Testing::ReadResourceText(u"definitions/json.toml"_qs);
+  ASSERT_TRUE(toml.contains(u"(?:[^\"\\\\\\r\\n]++|\\\\.)*+"_qs));
+  toml.replace(u"(?:[^\"\\\\\\r\\n]++|\\\\.)*+"_qs, u"(?:[^\"\\\\\\r\\n]|\\\\.)*"_qs);
+  auto plain = HighlightDefinition::Create(&editor);
+  plain->LoadFromTOML(toml);
+  const QString lines[] = {
+      u"{\"key\": \"value\", \"n\": -1.5e3}"_qs,
+      u"{\"a\\\"b\" : \"c\\\\\", \"d\":\"e\\\"\"}"_qs,
+      u"[\"x\\\\\\\"y\", \"\\u00e9\\n\\t\", \"\"]"_qs,
+      u"\"open \\\" never closed"_qs,
+      u"\"ends in a backslash\\"_qs,
+      u"{\"k\"\t\t:1, \"s\" ,\"t\":\"\\\"\":\"u\"}"_qs,
+      u"\"a\"\"b\":\"c\\\n\"d\""_qs,
+      u"\"cut \r by a line end\" \"next\""_qs,
+      u"\"\U0001F600 \u4eca\" : \"cafe\u0301\\\U0001F389\""_qs,
+  };
+  for (const QString& line : lines) {
+    SCOPED_TRACE(line.toStdString());
+    const Result possessive = Tokens(*json, line + u"\r"_qs);
+    const Result alternation = Tokens(*plain, line + u"\r"_qs);
+    EXPECT_EQ(possessive.runs, alternation.runs);
+  }
+}
+
 TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
   FakeEditor editor;
   editor.AddStyle(u"comment"_qs, kComment);
