@@ -37,15 +37,24 @@ void CheckTable(const QString& json, const QString& csv, const QString& delimite
     FUZZ_CHECK_EQUAL(row.size(), header.size());
     const JSONNode& element = *elements[r];
     if (element.Kind() != JSONNode::Kinds::Object) continue;
-    QStringList names;
-    for (qint64 i = 0; i < element.Count(); ++i) names << element.ChildKeyTextAt(i);
+    // Each member's column: its name, or "value" for an empty name, as for a
+    // row that is no object. The members of an object with an empty name
+    // take columns of their own names, which any member's may be.
+    QStringList columns;
+    bool spilled = false;
+    for (qint64 i = 0; i < element.Count(); ++i) {
+      const QString name = element.ChildKeyTextAt(i);
+      columns << (name.isEmpty() ? QStringLiteral("value") : name);
+      spilled = spilled || (name.isEmpty() && element.ChildAt(i).IsContainer());
+    }
+    if (spilled) continue;
     for (qint64 i = 0; i < element.Count(); ++i) {
       const JSONNode& member = element.ChildAt(i);
       // A dotted name may also be the column of a nested member.
-      if (member.IsContainer() || names.count(names[i]) > 1 || names[i].contains(QLatin1Char('.'))) continue;
+      if (member.IsContainer() || columns.count(columns[i]) > 1 || columns[i].contains(QLatin1Char('.'))) continue;
       const QString cell = JsonCsv::CellText(member);
       if (cell.contains(QLatin1Char('\r'))) continue;
-      const qsizetype column = header.indexOf(names[i]);
+      const qsizetype column = header.indexOf(columns[i]);
       FUZZ_CHECK(column >= 0);
       FUZZ_CHECK_EQUAL(row[column], cell);
     }
