@@ -8,6 +8,7 @@
 #include "app/views/ToolView.h"
 #include "app/update/UpdateChecker.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitScale.h"
 #include "tools/AllTools.h"
 #include "tools/encoding/BarcodeCodec.h"
 #include "tools/encoding/Camera.h"
@@ -128,7 +129,7 @@ void ExpectPageLoads(ToolView& view) {
   ASSERT_TRUE(complete.isValid());
   ViewTesting::Show(view);
   view.ArrangeControls();
-  EXPECT_TRUE(complete.wait(30000));
+  EXPECT_TRUE(complete.wait(TestTiming::Scaled(30000)));
   ASSERT_FALSE(complete.isEmpty());
   EXPECT_TRUE(complete.first().value(0).toUrl().scheme().startsWith(QStringLiteral("mossglint-page")));
 }
@@ -161,7 +162,7 @@ TEST_F(LazyModulesTest, PagesKnowTheSchemeRegisteredAsTheModuleLoaded) {
   auto* viewer = view->findChild<QWidget*>(QStringLiteral("Viewer"));
   ASSERT_NE(viewer, nullptr);
   const auto title = [viewer] { return viewer->property("title").toString(); };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return title().startsWith(QStringLiteral("host:")); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return title().startsWith(QStringLiteral("host:")); }, TestTiming::Scaled(30000)));
   EXPECT_EQ(title(), QStringLiteral("host:preview"));
 }
 
@@ -180,7 +181,7 @@ TEST_F(LazyModulesTest, TheUpdateCheckerComesFromTheNetworkModuleAndReadsTheFeed
   EXPECT_TRUE(Loaded(QStringLiteral("libQt6Network")));
   bool done = false;
   checker->Start([&done](UpdateKit::Checker&) { done = true; });
-  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, TestTiming::Scaled(30000)));
   EXPECT_EQ(checker->Result, UpdateKit::Checker::Outcome::NewerRelease) << checker->ErrorMessage.toStdString();
   ASSERT_NE(checker->Release, nullptr);
   EXPECT_EQ(checker->Release->Version, QStringLiteral("9.9.9"));
@@ -201,7 +202,8 @@ TEST_F(LazyModulesTest, TheRestClientViewComesFromTheNetworkModuleAndSends) {
   ASSERT_NE(result, nullptr);
   ViewTesting::Type(url, server.Url(QStringLiteral("/items")));
   ViewTesting::Click(send);
-  EXPECT_TRUE(QTest::qWaitFor([result] { return result->text().startsWith(QStringLiteral("200 ")); }, 30000))
+  EXPECT_TRUE(QTest::qWaitFor([result] { return result->text().startsWith(QStringLiteral("200 ")); },
+                              TestTiming::Scaled(30000)))
       << result->text().toStdString();
 }
 
@@ -240,7 +242,7 @@ TEST_F(LazyModulesTest, TheCameraArrivesWithTheFirstScan) {
   QSignalSpy failed(source.get(), &FrameSource::Failed);
   QSignalSpy frames(source.get(), &FrameSource::FrameReady);
   source->Start();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !frames.isEmpty(); }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty() || !frames.isEmpty(); }, TestTiming::Scaled(30000)));
   source->Stop();
 }
 

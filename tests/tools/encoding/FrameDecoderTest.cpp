@@ -1,6 +1,7 @@
 #include "tools/encoding/FrameDecoder.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WaitScale.h"
 #include "tools/encoding/BarcodeCodec.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 namespace {
 
 // Generous: a bound for a hung worker, not a measure of speed.
-constexpr int kWaitMs = 20000;
+const int kWaitMs = TestTiming::Scaled(20000);
 
 QImage Frame(const QString& text) { return BarcodeCodec::Image(text, 220, 220, BarcodeCodec::QRCode); }
 

@@ -7,6 +7,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitScale.h"
 #include "tools/encoding/BarcodeCodec.h"
 #include "tools/encoding/BarcodeScanner.h"
 #include "tools/encoding/FrameSource.h"
@@ -41,7 +42,7 @@ using namespace ViewTesting;
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const QString kCannotCreate = QStringLiteral("Barcode could not be created with the supplied inputs.");
-constexpr int kWaitMs = 20000;  // a bound for a hung worker, not a measure of speed
+const int kWaitMs = TestTiming::Scaled(20000);  // a bound for a hung worker, not a measure of speed
 
 // Frames a test hands to the scanner by hand.
 class ScriptedFrames : public FrameSource {

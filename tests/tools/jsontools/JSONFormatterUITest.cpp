@@ -6,6 +6,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/EditorViewTesting.h"
 #include "tests/support/WaitForWork.h"
+#include "tests/support/WaitScale.h"
 #include "tools/jsontools/JSONFormatterTool.h"
 #include "tools/jsontools/JSONFormatterUI.h"
 
@@ -30,7 +31,7 @@ class JSONFormatterUITest : public EditorViewFixture<JSONFormatterTool, JSONForm
   // Lets the delayed reformat run.
   void WaitForReformat() {
     EXPECT_TRUE(mUI->mReformatTimer.isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mReformatTimer.isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mReformatTimer.isActive(), TestTiming::Scaled(2000));
   }
 
   void Paste(const QString& text) {

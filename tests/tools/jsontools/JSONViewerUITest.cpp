@@ -2,6 +2,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/support/WaitForWork.h"
+#include "tests/support/WaitScale.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONTreeView.h"
 #include "tools/jsontools/JSONViewerTool.h"
@@ -41,7 +42,7 @@ class JSONViewerUITest : public ToolViewFixture<JSONViewerTool, JSONViewerUI> {
   // Types the query and lets the search run.
   void Find(const QString& query) {
     Type(mUI->FindField, query);
-    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mFindTimer.isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mFindTimer.isActive(), TestTiming::Scaled(2000));
   }
 
   QColor ValueColour(int row) {
@@ -192,7 +193,7 @@ TEST_F(JSONViewerUITest, FindCountsCharacters) {
   // Set, not typed: the test keyboard has no emoji keys.
   for (const QString& query : {wave, wave + wave}) {
     mUI->FindField->setText(query);
-    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mFindTimer.isActive(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mUI->mFindTimer.isActive(), TestTiming::Scaled(2000));
     EXPECT_EQ(mUI->Matches(), query == wave ? QStringList() : QStringList{"1"});
   }
 }

@@ -5,6 +5,7 @@
 // stands in for the system browser and mail client.
 
 #include "editor/control/Editor.h"
+#include "tests/support/WaitScale.h"
 #include "tools/preview/PreviewPage.h"
 #include "tools/preview/PreviewViewer.h"
 
@@ -25,8 +26,9 @@
 
 namespace PreviewTesting {
 
-// Long enough for a loaded machine to start the web engine's processes.
-inline constexpr int kWait = 30000;
+// Long enough for a loaded machine to start the web engine's processes
+// (longer in a sanitizer build).
+inline const int kWait = TestTiming::Scaled(30000);
 
 // Waits until `condition` holds, or fails the test after kWait.
 inline bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kWait); }

@@ -1,5 +1,7 @@
 #include "tools/security/DigestJob.h"
 
+#include "tests/support/WaitScale.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,7 +19,7 @@ namespace {
 using Digests::Algorithm;
 
 // Generous: a bound for a hung worker, not a measure of speed.
-constexpr int kWaitMs = 30000;
+const int kWaitMs = TestTiming::Scaled(30000);
 
 class DigestJobTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitScale.h"
 #include "tools/security/Digests.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ namespace {
 using namespace ViewTesting;
 using Digests::Algorithm;
 
-constexpr int kWaitMs = 60000;
+const int kWaitMs = TestTiming::Scaled(60000);
 
 QString Hex(Algorithm algorithm, const QByteArray& data, bool upper = false) {
   return Digests::Hex(Digests::Digest(algorithm, data), upper);
