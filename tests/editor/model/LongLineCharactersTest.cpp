@@ -10,7 +10,7 @@
 #include "editor/model/StandInText.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenStyle.h"
-#include "tests/editor/model/FakeEditor.h"
+#include "tests/editor/model/WalkedLine.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,10 @@
 #include <sstream>
 
 using namespace DerizeVizo;
-using DerizeVizo::Testing::FakeEditor;
+using DerizeVizo::Testing::WalkedLine;
 
 namespace {
 
-constexpr Color kTextColor = 0x00202020;
 // Longer than the lines the highlighter walks in parts, in characters too.
 constexpr qsizetype kLong = 90000;
 
@@ -58,50 +57,7 @@ std::string Describe(const TextSegment& run) {
   return os.str();
 }
 
-struct Line {
-  FakeEditor editor;
-  HighlightDefinitionPtr definition;
-  TextLinePtr line;
-
-  Line(const QString& toml, const QString& text) {
-    editor.AddStyle(QStringLiteral("comment"), 0x00AA0000u);
-    editor.AddStyle(QStringLiteral("keyword"), 0x000000AAu);
-    editor.AddStyle(QStringLiteral("number"), 0x0000AAAAu);
-    editor.AddStyle(QStringLiteral("type"), 0x00AA00AAu);
-    editor.styles.Set(QStringLiteral("string"), std::make_shared<TokenStyle>(0x0000AA00u, true, true, false,
-                                                                              0x00EEEEEEu, true));
-    editor.styles.Set(QStringLiteral("placeholder"), std::make_shared<TokenStyle>(0x000000AAu, false, false, true,
-                                                                                  0x00DDDDFFu, true));
-    definition = HighlightDefinition::Create(&editor);
-    definition->LoadFromTOML(toml);
-    editor.SetText(text);
-    line = editor.lines->GetLine(0);
-  }
-  // The whole line in one call, or in parts of `steps` steps.
-  void Highlight(qint64 steps) {
-    if (steps == 0) {
-      line->Highlight(definition.get(), *editor.buffer, nullptr, kTextColor, true);
-      return;
-    }
-    WalkBudget budget;
-    budget.steps = steps;
-    int parts = 0;
-    do {
-      line->Highlight(definition.get(), *editor.buffer, nullptr, kTextColor, true, &budget);
-      ++parts;
-    } while (line->HighlightUnfinished() && parts < 1000000);
-    walkedInParts = parts > 1;
-  }
-  void Edit(qint64 at, qint64 removed, const QString& inserted) {
-    const qint64 oldLength = line->Length();
-    editor.buffer->Replace(at, removed, inserted);
-    const qint64 added = editor.buffer->Length() - (oldLength - removed);
-    line->SetLength(oldLength - removed + added);
-    line->InvalidateWordsForEdit(oldLength, at, removed, added);
-  }
-  QString Text() const { return editor.buffer->GetText(0, editor.buffer->Length()); }
-  bool walkedInParts = false;
-};
+using Line = WalkedLine;
 
 // The first difference between the line's runs and symbols and what a walk
 // of its own text (surrogate pairs and all) makes, or empty.
@@ -169,7 +125,7 @@ TEST(LongLineCharacters, RunsAndSymbolsAreThoseOfTheLinesOwnText) {
       l.Highlight(steps);
       ASSERT_FALSE(l.line->HighlightUnfinished());
       if (steps > 0) {
-        EXPECT_TRUE(l.walkedInParts);
+        EXPECT_TRUE(l.parts > 1);
       }
       ASSERT_EQ(DifferFromOwnText(l), "");
       // The line keeps the steps it was walked in, for the next edit.

@@ -8,7 +8,7 @@
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenStyle.h"
-#include "tests/editor/model/FakeEditor.h"
+#include "tests/editor/model/WalkedLine.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,11 @@
 #include <sstream>
 
 using namespace DerizeVizo;
-using DerizeVizo::Testing::FakeEditor;
+using DerizeVizo::Testing::WalkedLine;
 
 namespace {
 
-constexpr Color kTextColor = 0x00202020;
+constexpr Color kTextColor = WalkedLine::kTextColor;
 // Longer than the lines the highlighter walks in parts.
 constexpr qsizetype kLong = 70000;
 
@@ -82,44 +82,9 @@ std::string Differ(const TextLine& line, const TextLine& other) {
   return {};
 }
 
-struct Walked {
-  FakeEditor editor;
-  HighlightDefinitionPtr definition;
-  TextLinePtr line;
-  int parts = 0;
-
-  explicit Walked(const QString& text) {
-    editor.AddStyle(QStringLiteral("comment"), 0x00AA0000u);
-    // Bold and a background, so that a style is more than its colour.
-    editor.styles.Set(QStringLiteral("string"), std::make_shared<TokenStyle>(0x0000AA00u, true, true, false,
-                                                                              0x00EEEEEEu, true));
-    editor.styles.Set(QStringLiteral("placeholder"), std::make_shared<TokenStyle>(0x000000AAu, false, false, true,
-                                                                                  0x00DDDDFFu, true));
-    definition = HighlightDefinition::Create(&editor);
-    definition->LoadFromTOML(kDefinition);
-    editor.SetText(text);
-    line = editor.lines->GetLine(0);
-  }
-  // Walks the first line in parts of `steps` steps each (0: in one walk).
-  void Highlight(qint64 steps) {
-    if (steps == 0) {
-      line->Highlight(definition.get(), *editor.buffer, nullptr, kTextColor, true);
-      return;
-    }
-    WalkBudget budget;
-    budget.steps = steps;
-    parts = 0;
-    do {
-      line->Highlight(definition.get(), *editor.buffer, nullptr, kTextColor, true, &budget);
-      ++parts;
-    } while (line->HighlightUnfinished() && parts < 1000000);
-  }
-  void Edit(qint64 at, qint64 removed, const QString& inserted) {
-    const qint64 oldLength = line->Length();
-    editor.buffer->Replace(at, removed, inserted);
-    line->SetLength(oldLength - removed + inserted.size());
-    line->InvalidateWordsForEdit(oldLength, at, removed, inserted.size());
-  }
+// The first line of a fake editor under the definition above.
+struct Walked : WalkedLine {
+  explicit Walked(const QString& text) : WalkedLine(kDefinition, text) {}
 };
 
 QString Repeated(const QString& unit) {
