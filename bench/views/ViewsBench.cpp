@@ -421,8 +421,8 @@ void RegisterAll() {
   const QString json50 = Input("document-50mb.json", Json, limit);
   Register("BigPaste/JSONandCSV_quoted_cell_100MB", {"csv", csv100, {"mlr", "--icsv", "--ojson", "cat", csv100}});
   Register("BigPaste/JSONandCSV_quoted_cell_50MB", {"csv", csv50, {"mlr", "--icsv", "--ojson", "cat", csv50}});
-  Register("BigPaste/TextDiff_one_line_50MB", {"textdiff", oneLine50, {"diff", oneLine50, "/dev/null"}});
-  Register("BigPaste/TextDiff_lines_50MB", {"textdiff", text50, {"diff", text50, "/dev/null"}});
+  Register("BigPaste/TextDiff_one_line_50MB", {"textdiff", oneLine50, AnyExit({"diff", oneLine50, "/dev/null"})});
+  Register("BigPaste/TextDiff_lines_50MB", {"textdiff", text50, AnyExit({"diff", text50, "/dev/null"})});
   Register("BigPaste/SQLFormatter_50MB", {"sql", sql50, {"sqlformat", "--reindent", sql50}});
   Register("BigPaste/MarkdownPreview_50MB", {"markdown", markdown50, {"cmark", markdown50}});
   Register("BigPaste/RegExpTester_50MB", {"regexp", text50, {"grep", "-oE", "[a-z]+", text50}});
