@@ -30,6 +30,7 @@ bool FrameDecoder::Offer(const QImage& frame) {
     if (mBusy || mStopping) return false;
     mBusy = true;
     mPending = frame;
+    mPendingReady = std::make_unique<QEvent>(kResultsReady);
     mPendingGeneration = mGeneration;
   }
   if (!mWorker.joinable()) mWorker = std::thread(&FrameDecoder::Run, this);
@@ -50,6 +51,7 @@ void FrameDecoder::Forget() {
 void FrameDecoder::Run() {
   for (;;) {
     QImage frame;
+    std::unique_ptr<QEvent> ready;
     quint64 generation = 0;
     {
       std::unique_lock<std::mutex> lock(mLock);
@@ -57,6 +59,7 @@ void FrameDecoder::Run() {
       if (mStopping) return;
       frame = std::move(*mPending);
       mPending.reset();
+      ready = std::move(mPendingReady);
       generation = mPendingGeneration;
     }
     QStringList texts;
@@ -71,7 +74,7 @@ void FrameDecoder::Run() {
       mBusy = false;
       if (!texts.isEmpty()) mResults.emplace_back(generation, std::move(texts));
     }
-    QCoreApplication::postEvent(this, new QEvent(kResultsReady));
+    QCoreApplication::postEvent(this, ready.release());
   }
 }
 

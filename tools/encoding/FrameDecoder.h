@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -56,6 +57,9 @@ class FrameDecoder : public QObject {
   mutable std::mutex mLock;
   std::condition_variable mWake;
   std::optional<QImage> mPending;
+  // The wake-up for the pending frame's results, made on the owner's thread
+  // so that only Qt's event queue hands it over.
+  std::unique_ptr<QEvent> mPendingReady;
   bool mBusy = false;
   bool mStopping = false;
   quint64 mGeneration = 0;

@@ -60,6 +60,7 @@ quint64 DigestJob::Start(Request request) {
     std::lock_guard<std::mutex> lock(mLock);
     ticket = ++mTicket;
     request.ticket = ticket;
+    request.ready = std::make_unique<QEvent>(kResultReady);
     mPending = std::move(request);
   }
   if (!mWorker.joinable()) mWorker = std::thread(&DigestJob::Run, this);
@@ -169,7 +170,7 @@ void DigestJob::Process(Request request) {
     if (!result.error.isEmpty()) {
       std::lock_guard<std::mutex> lock(mLock);
       if (result.ticket == mTicket) mResults.push_back(std::move(result));
-      QCoreApplication::postEvent(this, new QEvent(kResultReady));
+      QCoreApplication::postEvent(this, request.ready.release());
       return;
     }
   }
@@ -217,7 +218,7 @@ void DigestJob::Process(Request request) {
     if (result.ticket != mTicket) return;
     mResults.push_back(std::move(result));
   }
-  QCoreApplication::postEvent(this, new QEvent(kResultReady));
+  QCoreApplication::postEvent(this, request.ready.release());
 }
 
 bool DigestJob::event(QEvent* event) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -72,6 +73,9 @@ class DigestJob : public QObject {
     QByteArray data;
     QByteArray key;
     bool keyed = false;
+    // The wake-up for the owner, made on the owner's thread so that only
+    // Qt's event queue hands it over.
+    std::unique_ptr<QEvent> ready;
   };
 
   quint64 Start(Request request);
