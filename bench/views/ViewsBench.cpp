@@ -62,18 +62,17 @@ QByteArray Json(qsizetype size) {
   return out + "]";
 }
 
-// Prose-like lines of words, as a pasted document.
-QByteArray Words(qsizetype size) {
-  static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
-                                      "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore",
-                                      "et", "dolore", "magna", "aliqua", "caf\xC3\xA9", "na\xC3\xAFve"};
-  std::mt19937 random(7);
+// Words picked at random from `words` (seeded with `seed`), wrapped into
+// lines of a little over `width` bytes, until the text is `size` bytes long.
+template <size_t N>
+QByteArray WrappedWords(const char* const (&words)[N], unsigned seed, qsizetype size, qsizetype width) {
+  std::mt19937 random(seed);
   QByteArray out;
   out.reserve(size + 100);
   qsizetype lineStart = 0;
   while (out.size() < size) {
-    out += words[random() % std::size(words)];
-    if (out.size() - lineStart > 72) {
+    out += words[random() % N];
+    if (out.size() - lineStart > width) {
       out += '\n';
       lineStart = out.size();
     } else {
@@ -81,6 +80,14 @@ QByteArray Words(qsizetype size) {
     }
   }
   return out;
+}
+
+// Prose-like lines of words, as a pasted document.
+QByteArray Words(qsizetype size) {
+  static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
+                                      "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore",
+                                      "et", "dolore", "magna", "aliqua", "caf\xC3\xA9", "na\xC3\xAFve"};
+  return WrappedWords(words, 7, size, 72);
 }
 
 // A million short lines in random order. Few of them repeat (a line is two
@@ -195,19 +202,7 @@ QByteArray MixedScripts(qsizetype size) {
       "\xE0\xA4\x95\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA4\xBE\xE0\xA4\xAC", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA",
       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "\xE2\x9D\xA4\xEF\xB8\x8F",
       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "plain", "text"};
-  std::mt19937 random(9);
-  QByteArray out;
-  qsizetype lineStart = 0;
-  while (out.size() < size) {
-    out += words[random() % std::size(words)];
-    if (out.size() - lineStart > 100) {
-      out += '\n';
-      lineStart = out.size();
-    } else {
-      out += ' ';
-    }
-  }
-  return out;
+  return WrappedWords(words, 9, size, 100);
 }
 
 // A file of NUL bytes (a log padded after a crash, a preallocated file).
