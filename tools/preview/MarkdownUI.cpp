@@ -5,7 +5,10 @@
 #include "platform/LatestWork.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/PlainEditorLoad.h"
+#include "base/LineEnds.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 #include "markdown/model/MKException.h"
 #include "markdown/render/ToHTML.h"
 #include "tools/preview/MarkdownBlocks.h"
@@ -17,7 +20,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
+
+#include <utility>
 
 using namespace FormControls;
 
@@ -39,6 +45,7 @@ MarkdownUI::MarkdownUI() : PreviewPairView(kRenderDelay) {
   mLayout->Place(SaveButton, {120, 712, 110, 20}, Anchors::kLeftBottom);
   PlaceStatus();
   mWork = new LatestWork(this);
+  mInputLoad = new PlainEditorLoad(InputArea);
 
   TabOrder({SelectFileButton, ClipboardButton, ClearButton, SampleButton, InputArea, CopyButton, SaveButton, Viewer});
   Guarded::Connect(Appearance::Changes(), &Appearance::Notifier::Changed, this, [this] { ShowAppearance(); });
@@ -54,8 +61,13 @@ void MarkdownUI::Arrange() {
   mLayout->SetArranged(Viewer, {12, viewerTop, width() - 24, (height() - 80) - viewerTop});
 }
 
-MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optional<QString>& shown) {
+MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optional<QString>& shown, bool whole) {
   Conversion conversion;
+  conversion.Whole = whole;
+  if (!whole) {
+    conversion.Status = PreviewCounts::MarkdownStatus(text);
+    return conversion;
+  }
   try {
     conversion.Html = DuvavozeZiz::ToHTML(text);
   } catch (const DuvavozeZiz::MKException& e) {
@@ -72,14 +84,47 @@ MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optio
   return conversion;
 }
 
+void MarkdownUI::SetInput(const QString& text) {
+  if (text.size() < BackgroundFrom) {
+    mInputLoad->Cancel();
+    mReceived.reset();
+    PreviewPairView::SetInput(text);
+    return;
+  }
+  // The editor takes a big text from a worker, sharing its characters with
+  // the string; meanwhile it shows the old text, read-only. The text as
+  // received is what converts: reading it back would copy it here.
+  mReceived = text;
+  NewInput();
+  mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
+    const QScopedValueRollback<bool> loading(mLoadingInput, true);
+    InputArea->SetText(std::move(ready));
+  });
+  Render();
+}
+
+QString MarkdownUI::InputSource() const { return mReceived ? *mReceived : InputArea->Text(); }
+
+qsizetype MarkdownUI::InputLength() const { return mReceived ? mReceived->size() : InputArea->TextLength(); }
+
 void MarkdownUI::InputChanged() {
-  ++mInputSerial;
-  // A rendering waiting for the text before this change would show what
-  // the user has already changed.
-  mRenderWaiting = false;
+  // The editor has just taken the text received: nothing changed.
+  if (mLoadingInput) return;
+  // A change made while a big text was on its way in wins over it.
+  if (mInputLoad->Pending()) mInputLoad->Cancel();
+  mReceived.reset();
+  NewInput();
   // One edit can raise several changes; the conversion starts once, after
   // them.
   PostPrepare();
+}
+
+void MarkdownUI::NewInput() {
+  ++mInputSerial;
+  // A rendering waiting for the text before this change would show what
+  // the user has already changed; a fragment asked for goes with it.
+  mRenderWaiting = false;
+  mRequest = Request::None;
 }
 
 void MarkdownUI::PostPrepare() {
@@ -91,26 +136,37 @@ void MarkdownUI::PostPrepare() {
 void MarkdownUI::Prepare() {
   mPreparePosted = false;
   if (PreparedNow() || ConvertingNow()) return;
-  StartConversion();
+  StartConversion(false);
 }
 
-void MarkdownUI::StartConversion() {
+void MarkdownUI::StartConversion(bool whole) {
+  const bool deferred = Deferred();
+  whole = whole || !deferred;
   mConverting = mInputSerial;
+  mConvertingWhole = whole;
   mWork->Run(
-      [text = InputText(), hook = mConversionHook, shown = mPageSource, input = mInputSerial] {
+      [source = InputSource(), hook = mConversionHook, shown = mPageSource, input = mInputSerial, deferred,
+       whole] {
         if (hook) hook();
-        Conversion conversion = Convert(text, shown);
+        Conversion conversion = Convert(LineEnds::EditorDocument(source), shown, whole);
         conversion.Input = input;
+        conversion.Deferred = deferred;
         return conversion;
       },
-      [this](Conversion& conversion) {
-        mConverting.reset();
-        mPrepared = std::move(conversion);
-        if (mRenderWaiting) {
-          mRenderWaiting = false;
-          Show(*mPrepared);
-        }
-      });
+      [this](Conversion& conversion) { Converted(conversion); });
+}
+
+void MarkdownUI::Converted(Conversion& conversion) {
+  mConverting.reset();
+  mPrepared = std::move(conversion);
+  // A fragment asked for is shown first, so that what Copy and Save take
+  // is the fragment of the view's last rendering, as always.
+  const bool asked = mRequest != Request::None && PreparedNow();
+  if (mRenderWaiting || asked) {
+    mRenderWaiting = false;
+    Show(*mPrepared);
+  }
+  if (asked) AnswerWith(*mPrepared);
 }
 
 bool MarkdownUI::PreparedNow() const { return mPrepared && mPrepared->Input == mInputSerial; }
@@ -134,18 +190,23 @@ void MarkdownUI::PauseEnded() {
 }
 
 void MarkdownUI::Render() {
-  if (PreparedNow() || InputArea->TextLength() < BackgroundFrom) return RenderNow();
+  if (PreparedNow() || InputLength() < BackgroundFrom) return RenderNow();
   // The page keeps what it shows until the worker's fragment replaces it;
-  // a change before then makes this rendering stale, Clear included. The
-  // text is read out of the editor on the next turn of the event loop, so
-  // that loading a big text into the editor and reading it back are two
-  // waits of the window, not one.
-  if (!ConvertingNow()) PostPrepare();
+  // a change before then makes this rendering stale, Clear included. A
+  // text the user changed is read out of the editor on the next turn of the
+  // event loop, so that loading a big text into the editor and reading it
+  // back are two waits of the window, not one; a text received goes as it is.
+  if (!ConvertingNow()) {
+    if (mReceived)
+      StartConversion(mRequest != Request::None);
+    else
+      PostPrepare();
+  }
   mRenderWaiting = true;
   SetStatus(QStringLiteral("Rendering…"), false);
 }
 
-void MarkdownUI::RenderNow() {
+void MarkdownUI::RenderNow(bool whole) {
   mRenderWaiting = false;
   // Whatever the worker converts is this text, now converted here, or an
   // older one: its result is not needed.
@@ -153,16 +214,51 @@ void MarkdownUI::RenderNow() {
     mWork->Cancel();
     mConverting.reset();
   }
-  if (!PreparedNow()) {
-    mPrepared = Convert(InputText());
+  whole = whole || !Deferred() || mRequest != Request::None;
+  if (!PreparedNow() || (whole && !mPrepared->Whole)) {
+    mPrepared = Convert(LineEnds::EditorDocument(InputSource()), std::nullopt, whole);
     mPrepared->Input = mInputSerial;
+    mPrepared->Deferred = Deferred();
   }
   Show(*mPrepared);
+  if (mRequest != Request::None) AnswerWith(*mPrepared);
 }
 
 const QString& MarkdownUI::HTML() {
-  if (mRenderWaiting) RenderNow();
+  if (mRenderWaiting || !mHTMLWhole) RenderNow(true);
   return mHTML;
+}
+
+void MarkdownUI::Ask(Request request) {
+  // A text within DeferFrom, or one whose fragment is made already: at
+  // once, as the fragment of a text always was.
+  if (!Deferred() || (mHTMLWhole && !mRenderWaiting)) {
+    HTML();
+    mRequest = request;
+    Answer();
+    return;
+  }
+  mRequest = request;
+  if (!(ConvertingNow() && mConvertingWhole)) StartConversion(true);
+  SetStatus(QStringLiteral("Rendering…"), false);
+}
+
+void MarkdownUI::AnswerWith(const Conversion& conversion) {
+  // A text that does not convert has its error in the status and no
+  // fragment to give.
+  if (conversion.Error)
+    mRequest = Request::None;
+  else
+    Answer();
+}
+
+void MarkdownUI::Answer() {
+  const Request request = std::exchange(mRequest, Request::None);
+  if (request == Request::Copy) {
+    QApplication::clipboard()->setText(mHTML);
+  } else if (request == Request::Save && !mHTML.isEmpty()) {
+    SaveTextFile(MarkdownPage::PageHTML(mHTML), QStringLiteral("preview.html"));
+  }
 }
 
 void MarkdownUI::Show(const Conversion& conversion) {
@@ -171,6 +267,8 @@ void MarkdownUI::Show(const Conversion& conversion) {
     return;
   }
   mHTML = conversion.Html;
+  mHTMLWhole = conversion.Whole;
+  mTooLarge = conversion.Deferred || mHTML.size() > PreviewLimit;
   mCutFrom = conversion.CutFrom;
   mCut = conversion.Cut;
   if (mPageReady) {
@@ -188,13 +286,13 @@ void MarkdownUI::Show(const Conversion& conversion) {
 }
 
 QString MarkdownUI::TooLargeNotice() {
-  return QStringLiteral("<p>This document is too large to preview (the limit is 4 MB of HTML). "
+  return QStringLiteral("<p>This document is too large to preview (the limit is 4 MB of Markdown or HTML). "
                         "Copy HTML and Save HTML\u2026 take the whole of it.</p>\n");
 }
 
 const QString& MarkdownUI::PageFragment() const {
   static const QString notice = TooLargeNotice();
-  return mHTML.size() > PreviewLimit ? notice : mHTML;
+  return mTooLarge ? notice : mHTML;
 }
 
 void MarkdownUI::SendUpdate() {
@@ -313,11 +411,8 @@ void MarkdownUI::Viewer_PageLeft() {
   mUpdateWaiting = false;
 }
 
-void MarkdownUI::CopyButton_Pressed() { QApplication::clipboard()->setText(HTML()); }
+void MarkdownUI::CopyButton_Pressed() { Ask(Request::Copy); }
 
-void MarkdownUI::SaveButton_Pressed() {
-  if (HTML().isEmpty()) return;
-  SaveTextFile(MarkdownPage::PageHTML(mHTML), QStringLiteral("preview.html"));
-}
+void MarkdownUI::SaveButton_Pressed() { Ask(Request::Save); }
 
 QString MarkdownUI::SampleRequested() { return PreviewSamples::Markdown(); }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class LatestWork;
+class PlainEditorLoad;
 
 // The Markdown Preview view: a Markdown editor above a live preview. The
 // first rendering loads a page; once that page has loaded, later renderings
@@ -17,8 +18,14 @@ class LatestWork;
 // A text of BackgroundFrom UTF-16 units or more converts on the worker even
 // when it renders at once (a paste, a file, Sample, text from the shell):
 // the preview keeps what it showed and the status says so until the new
-// fragment shows, unless a newer text has superseded it. A fragment past
-// PreviewLimit is not shown: the page says so instead.
+// fragment shows, unless a newer text has superseded it. Such a text also
+// goes into the editor from a worker (PlainEditorLoad), and the view keeps
+// it as it came, so that it is neither copied into the editor nor read back
+// out of it on the user-interface thread. A fragment past PreviewLimit is
+// not shown: the page says so instead. A text past DeferFrom is not
+// converted until Copy HTML or Save HTML… asks for its fragment, which is
+// then made on the worker, the status saying so; a newer text or Clear
+// supersedes that request.
 class MarkdownUI : public PreviewPairView {
   Q_OBJECT
  public:
@@ -30,6 +37,12 @@ class MarkdownUI : public PreviewPairView {
   // for seconds on its way into the page, and the page far longer: the page
   // shows TooLargeNotice() instead. Copy and Save still take the fragment.
   qsizetype PreviewLimit = qsizetype(4) * 1024 * 1024;
+  // A text of this many UTF-16 units or more is too large to preview
+  // whatever its fragment: its conversion would take many times its own
+  // size in memory for a fragment the page does not show. The page shows
+  // the notice and the status the counts; the fragment is made only for
+  // Copy HTML and Save HTML… (or HTML()).
+  qsizetype DeferFrom = qsizetype(4) * 1024 * 1024;
   static QString TooLargeNotice();
 
   QPushButton* CopyButton;
@@ -37,8 +50,12 @@ class MarkdownUI : public PreviewPairView {
 
   // The fragment of the last successful rendering. A rendering that still
   // waits for its conversion is finished here first, so that what Copy and
-  // Save take is the text the user paused on.
+  // Save take is the text the user paused on; so is the fragment of a text
+  // past DeferFrom, here and now.
   const QString& HTML();
+  // True from Copy HTML or Save HTML… on a text past DeferFrom until its
+  // fragment is made and copied or saved, or a newer text supersedes it.
+  bool RequestWaiting() const { return mRequest != Request::None; }
   // True from the end of the typing pause, or from rendering a big text,
   // until the conversion of the text on screen is ready and shown.
   bool RenderWaiting() const { return mRenderWaiting; }
@@ -69,6 +86,7 @@ class MarkdownUI : public PreviewPairView {
   QString SampleRequested() override;
   void Viewer_DocumentComplete() override;
   void Viewer_PageLeft() override;
+  void SetInput(const QString& text) override;
 
  private:
   // A text and what it converts to: the fragment and the status of its
@@ -76,6 +94,10 @@ class MarkdownUI : public PreviewPairView {
   struct Conversion {
     // The change of the input it was made for (mInputSerial).
     quint64 Input = 0;
+    // The text is past DeferFrom: the page shows the notice.
+    bool Deferred = false;
+    // Html is the text's fragment; false for a deferred text's counts alone.
+    bool Whole = true;
     QString Html;
     QString Status;
     std::optional<QString> Error;
@@ -85,20 +107,38 @@ class MarkdownUI : public PreviewPairView {
     std::optional<QString> CutFrom;
     std::optional<ParseCut::Cut> Cut;
   };
-  static Conversion Convert(const QString& text, const std::optional<QString>& shown = std::nullopt);
+  // `text` as the editor holds it; without `whole`, only its counts.
+  static Conversion Convert(const QString& text, const std::optional<QString>& shown, bool whole);
+  // The input as the editor holds it, or will once its load ends: the text
+  // kept as received while it stands, else the editor's.
+  QString InputSource() const;
+  qsizetype InputLength() const;
+  bool Deferred() const { return InputLength() >= DeferFrom; }
   // Starts converting the current input on the worker, unless that is
   // done or under way.
   void Prepare();
   void PostPrepare();
-  void StartConversion();
-  // Render without the worker: what the text converts to shows now.
-  void RenderNow();
+  // `whole`: a deferred text's fragment too, not only its counts.
+  void StartConversion(bool whole);
+  void Converted(Conversion& conversion);
+  // The input changes as a whole or by an edit.
+  void NewInput();
+  // Render without the worker: what the text converts to shows now;
+  // with `whole`, a deferred text's fragment too.
+  void RenderNow(bool whole = false);
   // Whether the conversion of the input as it stands is finished, or on
   // the worker for a result still to come.
   bool PreparedNow() const;
   bool ConvertingNow() const;
   // Shows a finished conversion: the page, the fragment and the status.
   void Show(const Conversion& conversion);
+  // Copy HTML and Save HTML…: at once when the fragment is at hand, else
+  // once the worker has made it.
+  enum class Request { None, Copy, Save };
+  void Ask(Request request);
+  void Answer();
+  // Answers the request waiting for `conversion`, unless it failed.
+  void AnswerWith(const Conversion& conversion);
   // What the page shows of the last rendering: its fragment, or the notice.
   const QString& PageFragment() const;
   void CopyButton_Pressed();
@@ -111,6 +151,16 @@ class MarkdownUI : public PreviewPairView {
   void ShowAppearance();
 
   QString mHTML;
+  // mHTML is the fragment of the text last shown (not a deferred text's
+  // empty stand-in), and whether the page shows the notice instead.
+  bool mHTMLWhole = true;
+  bool mTooLarge = false;
+  Request mRequest = Request::None;
+  // A big text as it was received, while the editor holds it (or is still
+  // loading it) unchanged; null once the user changes it.
+  std::optional<QString> mReceived;
+  PlainEditorLoad* mInputLoad = nullptr;
+  bool mLoadingInput = false;
   // The cut the conversion shown last found for an edit from mCutFrom.
   std::optional<QString> mCutFrom;
   std::optional<ParseCut::Cut> mCut;
@@ -125,6 +175,7 @@ class MarkdownUI : public PreviewPairView {
   quint64 mInputSerial = 0;
   std::optional<Conversion> mPrepared;
   std::optional<quint64> mConverting;
+  bool mConvertingWhole = false;
   bool mPreparePosted = false;
   bool mRenderWaiting = false;
   std::function<void()> mConversionHook;

@@ -51,7 +51,9 @@ class PreviewPairView : public InputCardView {
   // was last given, or the window would never be let shrink back.
   int ArrangeInput();
 
-  void SetInput(const QString& text);
+  // New input as a whole: a file, the clipboard, a sample, Clear, text
+  // from the shell.
+  virtual void SetInput(const QString& text);
   // The input editor's text as the document it stands for
   // (CodeEditors::DocumentText).
   QString InputText() const;

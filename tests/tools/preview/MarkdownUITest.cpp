@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "markdown/render/ToHTML.h"
 #include "platform/Appearance.h"
+#include "base/LineEnds.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/support/WaitForWork.h"
 #include "editor/control/CodeEditors.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -620,6 +622,131 @@ TEST_F(MarkdownUIPreparedTest, NewerTextsAndClearSupersedeABigTextsRendering) {
   EXPECT_FALSE(mView->RenderWaiting());
   Open();
   EXPECT_TRUE(EndsAsAFullSwapOf(second + "copied"));
+}
+
+// A big text goes into the editor from a worker: until it lands the editor
+// keeps the old text and takes no typing, while the text converts as it was
+// received. The editor taking it is no change of the input: it converts
+// once. A change after that, or before the load lands, or Clear, wins.
+TEST_F(MarkdownUIPreparedTest, ABigTextLoadsIntoTheEditorFromAWorkerAndConvertsAsReceived) {
+  mView->BackgroundFrom = kBig;
+  mView->ReceiveText("# small");
+  ASSERT_TRUE(EndsAsAFullSwapOf("# small"));
+  // Lone CRs, which the editor keeps and the document reads as LF, and a
+  // character beyond the BMP.
+  const QString big = BigDocument("big").replace("\n\n- one", "\r\r- one") + "\U0001F600 end";
+  std::atomic<int> conversions = 0;
+  mView->SetConversionHookForTesting([&] { ++conversions; });
+  mView->ReceiveText(big);
+  EXPECT_EQ(mView->InputArea->Text(), "# small");
+  EXPECT_TRUE(mView->InputArea->ReadOnly());
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_EQ(mView->InputArea->Text(), big);
+  EXPECT_FALSE(mView->InputArea->ReadOnly());
+  EXPECT_TRUE(EndsAsAFullSwapOf(LineEnds::EditorDocument(big)));
+  EXPECT_EQ(conversions, 1);
+  EXPECT_EQ(mView->HTML(), DuvavozeZiz::ToHTML(LineEnds::EditorDocument(big)));
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(big));
+
+  // Typed into, the editor's text is the input from then on.
+  Type(mView->InputArea, "typed ");
+  ASSERT_TRUE(Current().startsWith("typed ## big 0"));
+  EXPECT_TRUE(EndsAsAFullSwapOf(Current()));
+  mView->SetConversionHookForTesting({});
+
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "Clear" : "a change");
+    mView->ReceiveText(BigDocument("superseded"));
+    if (clear)
+      Click(mView->ClearButton);
+    else
+      Change("# changed");
+    ASSERT_TRUE(ViewTesting::WaitForWork());
+    EXPECT_EQ(mView->InputArea->Text(), clear ? "" : "# changed");
+    EXPECT_FALSE(mView->InputArea->ReadOnly());
+    EXPECT_TRUE(EndsAsAFullSwapOf(clear ? "" : "# changed"));
+  }
+}
+
+// A text past DeferFrom is not converted for the page, which says it is too
+// large even where its fragment would fit; the status counts. Copy HTML and
+// Save HTML… have the fragment made on the worker, the status saying so,
+// and then copy or save the whole of it. A newer text or Clear supersedes
+// the request: nothing is copied or saved for the text that went.
+TEST_F(MarkdownUIPreparedTest, ATextPastDeferFromConvertsOnlyForCopyAndSave) {
+  QStringList asked;
+  QTemporaryDir dir;
+  const QString target = dir.filePath("out.html");
+  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
+    asked << name;
+    return save ? target : QString();
+  });
+  const auto saved = [&] {
+    QFile file(target);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  mView->BackgroundFrom = kBig;
+  mView->DeferFrom = 2 * kBig;
+  const QString big = BigDocument("deferred");
+  ASSERT_GE(big.size(), mView->DeferFrom);
+  ASSERT_LE(DuvavozeZiz::ToHTML(big).size(), mView->PreviewLimit);
+  mView->ReceiveText(big);
+  EXPECT_TRUE(ShowsFragment(MarkdownUI::TooLargeNotice()));
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(big));
+
+  QApplication::clipboard()->setText("before");
+  Hold();
+  Click(mView->CopyButton);
+  EXPECT_TRUE(mView->RequestWaiting());
+  EXPECT_EQ(Status(), "Rendering…");
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return !mView->RequestWaiting(); }));
+  EXPECT_EQ(QApplication::clipboard()->text(), DuvavozeZiz::ToHTML(big));
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(big));
+  EXPECT_TRUE(ShowsFragment(MarkdownUI::TooLargeNotice()));
+  // Made once, the fragment is at hand.
+  Click(mView->SaveButton);
+  EXPECT_FALSE(mView->RequestWaiting());
+  EXPECT_EQ(asked, QStringList{"preview.html"});
+  EXPECT_EQ(saved(), MarkdownPage::PageHTML(DuvavozeZiz::ToHTML(big)));
+
+  // Save asks where only once the fragment is made.
+  const QString other = big + "other";
+  mView->ReceiveText(other);
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  Hold();
+  Click(mView->SaveButton);
+  EXPECT_EQ(asked.size(), 1);
+  Open();
+  ASSERT_TRUE(WaitFor([&] { return !mView->RequestWaiting(); }));
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(saved(), MarkdownPage::PageHTML(DuvavozeZiz::ToHTML(other)));
+
+  // Superseded: by a newer text during a Copy, by Clear during a Save.
+  const QString newer = big + "newer";
+  Hold();
+  mView->ReceiveText(big + "copied");
+  Click(mView->CopyButton);
+  mView->ReceiveText(newer);
+  EXPECT_FALSE(mView->RequestWaiting());
+  Open();
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_EQ(QApplication::clipboard()->text(), DuvavozeZiz::ToHTML(big));
+  EXPECT_EQ(Status(), PreviewCounts::MarkdownStatus(newer));
+  EXPECT_TRUE(ShowsFragment(MarkdownUI::TooLargeNotice()));
+  Hold();
+  Click(mView->SaveButton);
+  Click(mView->ClearButton);
+  Open();
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_TRUE(EndsAsAFullSwapOf(""));
+
+  // HTML() makes a deferred text's fragment here and now.
+  mView->ReceiveText(newer);
+  EXPECT_EQ(mView->HTML(), DuvavozeZiz::ToHTML(newer));
 }
 
 // In a document whose raw HTML nests the rest, a change near the end
