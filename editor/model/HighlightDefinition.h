@@ -71,15 +71,19 @@ class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinit
   // Highlight with a record, taken in parts so that no part takes much
   // longer than the budget allows: each call goes on where the last one
   // stopped (record, runs and placeholders carry what was done; the caller
-  // keeps them and lineText, which holds no surrogate pairs, unchanged in
-  // between) and stops after the step that spends the budget, or at the
-  // line's end. Every call takes at least one step. The runs go straight
-  // into their compact form, a placeholder run naming its object by its
-  // index in `placeholders`. True when the walk reached the end: record,
-  // runs and placeholders are then what Highlight with a record makes, and
-  // record.result is the context open at the end.
+  // keeps them and lineText unchanged in between) and stops after the step
+  // that spends the budget, or at the line's end. Every call takes at least
+  // one step. The runs go straight into their compact form, a placeholder
+  // run naming its object by its index in `placeholders`. True when the
+  // walk reached the end: record, runs and placeholders are then what
+  // Highlight with a record makes, and record.result is the context open at
+  // the end.
+  // lineText is valid UTF-16. Without `pairs` it holds no surrogate pairs;
+  // with them, `pairs` (made on lineText, kept by the caller from part to
+  // part) maps its positions to characters as the runs are made.
   bool WalkPart(const QString& lineText, CompactRuns& runs, std::vector<TextPlaceholderPtr>& placeholders,
-                const HighlightContextPtr& continuingContext, TokenRecord& record, const WalkBudget& budget);
+                const HighlightContextPtr& continuingContext, TokenRecord& record, const WalkBudget& budget,
+                Utf32::OffsetMapper* pairs = nullptr);
   // The same result as Highlight on the edited line's text, made from the
   // runs the record kept from before the edit: the steps before the edit are
   // walked again without making runs and keep their runs while they come out

@@ -358,10 +358,10 @@ HighlightContextPtr HighlightDefinition::WalkRecording(const QString& lineText, 
 bool HighlightDefinition::WalkPart(const QString& lineText, CompactRuns& runs,
                                    std::vector<TextPlaceholderPtr>& placeholders,
                                    const HighlightContextPtr& continuingContext, TokenRecord& record,
-                                   const WalkBudget& budget) {
+                                   const WalkBudget& budget, Utf32::OffsetMapper* pairs) {
   // Without surrogates, UTF-16 positions are code-point positions.
-  Utf32::OffsetMapper mapper;
-  Tokenizing::Walk walk{this, lineText, &mapper, DefaultColor(), &runs, &placeholders};
+  Utf32::OffsetMapper same;
+  Tokenizing::Walk walk{this, lineText, pairs ? pairs : &same, DefaultColor(), &runs, &placeholders};
   const QStringView text(lineText);
   RegEx& master = mContextRegex;
   const bool resuming = record.walking && (!record.steps.empty() || record.pendingFrom >= 0);

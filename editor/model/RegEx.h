@@ -123,8 +123,8 @@ class RegEx {
 
   // Remembers target for continued searches, from its start.
   void SetTarget(QStringView target);
-  // The same for a text the caller knows to hold no surrogate code units,
-  // which is valid UTF-16 without a check.
+  // The same for a text the caller knows to be valid UTF-16 (no surrogate
+  // code units, or each one half of a pair), taken without a check.
   void SetCleanTarget(QStringView target);
   // SetCleanTarget for a text searched again in turns (a long line walked
   // in parts) that the caller keeps unchanged in between: while it is still

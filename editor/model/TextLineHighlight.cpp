@@ -79,6 +79,23 @@ bool HasSurrogateUnits(QStringView text) {
   return found != 0;
 }
 
+// Whether text holds exactly `characters` characters, every surrogate code
+// in it half of a pair: it then reads as the line's own characters, each
+// pair one of them. (Two lone halves that stand side by side in the buffer
+// would read as one pair: their text is not the line's characters.)
+bool PairsAreCharacters(QStringView text, qint64 characters) {
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  qsizetype pairs = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if ((p[i] & 0xF800u) != 0xD800u) continue;
+    if (!QChar::isHighSurrogate(p[i]) || i + 1 == n || !QChar::isLowSurrogate(p[i + 1])) return false;
+    ++pairs;
+    ++i;
+  }
+  return n - pairs == characters;
+}
+
 // Makes the text a long line's record is tokenized from: the line's text
 // and one extra CR, one unit per character where the definition reads
 // characters beyond the BMP alike (then also for a line of emoji, whose
@@ -196,6 +213,12 @@ void TextLine::Extra::TokensDeleter::operator()(TokenRecord* record) const { del
 
 struct TextLine::PartialWalk {
   TokenRecord record;  // its text is the line's text when the walk began
+  qint64 length = 0;   // the line's length then
+  // A text of surrogate pairs (read so by a definition that tells those
+  // characters apart): its positions as characters, mapped onwards from
+  // where the last part left off, never again from the line's start.
+  bool pairs = false;
+  Utf32::OffsetMapper mapper;
   // The runs made so far, kept compactly as they are made: a walk of
   // millions of runs never holds them as objects.
   CompactRuns compact;
@@ -524,7 +547,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   std::unique_ptr<PartialWalk, Extra::WalkDeleter>& walk = Extras().walk;
   // A walk goes on while its line, definition and incoming context stay
   // (an edit of the line or new styles drop it with the words).
-  if (walk && !(walk->record.walking && walk->record.text.size() == length + 1 &&
+  if (walk && !(walk->record.walking && walk->length == length &&
                 definition->RecordFits(walk->record, incomingContext, false) && definition->StylesHold(walk->record)))
     walk.reset();
   if (!walk) {
@@ -536,10 +559,18 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
     LargeBuffers::AdviseHugePages(text.data(), static_cast<std::size_t>(text.capacity()) * sizeof(QChar));
     const GapBuffer::Spans spans = buffer.GetSpans(Offset(), length);
     MakeRecordText(walk->record, spans, definition->ReadsAstralAlike());
+    walk->length = length;
     if (!walk->record.clean) {
-      // Steps count UTF-16 units, which are then not the line's characters.
-      walk.reset();
-      return false;
+      // The definition reads the line's own text, surrogate pairs and all
+      // (see StandInText.h): its steps count UTF-16 units, which the mapper
+      // turns into characters as the runs are made. A text with a lone
+      // surrogate code is walked whole, as before.
+      if (!PairsAreCharacters(walk->record.text, length + 1)) {
+        walk.reset();
+        return false;
+      }
+      walk->pairs = true;
+      walk->mapper.Reset(walk->record.text);
     }
     // The text stays as it is until the walk is done: its symbols are
     // looked for meanwhile on a helper thread (a line of tens of thousands
@@ -553,7 +584,8 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   // Until the walk is done, the line shows the words it has, and what an
   // edit would need of them stays.
   const bool finished =
-      definition->WalkPart(walk->record.text, walk->compact, walk->placeholders, incomingContext, walk->record, budget);
+      definition->WalkPart(walk->record.text, walk->compact, walk->placeholders, incomingContext, walk->record, budget,
+                           walk->pairs ? &walk->mapper : nullptr);
   if (!finished) return true;
 
   // The walk is done: the line takes what it made, as from one walk.

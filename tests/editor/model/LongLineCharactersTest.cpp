@@ -150,17 +150,50 @@ TEST(LongLineCharacters, RunsAndSymbolsAreThoseOfTheLinesOwnText) {
 }
 
 // A definition whose patterns could tell an emoji from the stand-in reads
-// the line's own text: its runs are still right.
+// the line's own text, surrogate pairs and all: it is still walked in parts
+// (its positions mapped to characters from part to part) and its runs are
+// still right, also after edits that add and take out emoji. A line with a
+// lone surrogate code cannot be read as its characters so: it is walked in
+// one go, and right too.
 TEST(LongLineCharacters, PatternsThatTellCharactersApartReadTheOwnText) {
   const QString properties = QStringLiteral(
       "name = \"Props\"\nengineVersion = \"2.0.0\"\n"
       "[contexts.symbol]\nregex = '\\p{So}+'\nfallback = 'number'\n"
-      "[contexts.word]\nregex = '\\w+'\nfallback = 'keyword'\n");
-  Line l(properties, Repeated(u"word \U0001F600\U0001F389 \U0001D400 # "_qs));
-  EXPECT_FALSE(l.definition->ReadsAstralAlike());
-  l.Highlight(7);
-  ASSERT_FALSE(l.line->HighlightUnfinished());
-  EXPECT_EQ(DifferFromOwnText(l), "");
+      "[contexts.string]\nregex = '\"[^\"]*\"'\nfallback = 'string'\n"
+      "[contexts.word]\nregex = '\\w+'\nfallback = 'keyword'\n"
+      "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
+      "[symbols.fn]\nregex = 'fn \\S+'\n");
+  const struct {
+    const char* name;
+    QString text;
+    bool inParts;
+  } cases[] = {
+      {"emoji and a letter beyond the BMP",
+       Repeated(u"word \U0001F600\U0001F389 \U0001D400 # fn \U0001F680# {{\U0001F525#}} \"\U0001F44D #\" "_qs), true},
+      {"one pair at the end", Repeated(u"word # fn f# "_qs) + u"\U0001F600"_qs, true},
+      {"a lone surrogate code", Repeated(u"word \U0001F600 # "_qs) + QChar(0xD800) + u"x \U0001F389"_qs, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Line l(properties, c.text);
+    EXPECT_FALSE(l.definition->ReadsAstralAlike());
+    l.Highlight(7);
+    ASSERT_FALSE(l.line->HighlightUnfinished());
+    EXPECT_EQ(l.parts > 1, c.inParts);
+    ASSERT_EQ(DifferFromOwnText(l), "");
+    const qint64 length = l.editor.buffer->Length();
+    const struct {
+      qint64 at, removed;
+      QString inserted;
+    } edits[] = {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs}, {3, 0, u"\U0001F4A1"_qs}, {length - 4, 2, u"x"_qs}};
+    for (const auto& edit : edits) {
+      l.Edit(edit.at, edit.removed, edit.inserted);
+      l.Highlight(7);
+      ASSERT_FALSE(l.line->HighlightUnfinished());
+      EXPECT_EQ(l.parts > 1, c.inParts);
+      ASSERT_EQ(DifferFromOwnText(l), "") << "after the edit at " << edit.at;
+    }
+  }
 }
 
 TEST(LongLineCharacters, WhichPatternsReadCharactersBeyondTheBmpAlike) {
