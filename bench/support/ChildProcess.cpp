@@ -95,9 +95,44 @@ Run Measure(const std::string& self, const std::string& resultFile, const std::v
   return run;
 }
 
+namespace {
+
+// Spawn, forking a copy of this process instead of sharing its pages until
+// the program starts (as posix_spawn does): the kernel charges a child's
+// peak resident size with the pages it held before it started the program,
+// and a shared copy holds all of this process's (7 to 8 MB of libraries),
+// which made every peer smaller than that measure that much. A forked copy
+// holds only the few pages of its own that this process wrote.
+Run SpawnForked(const std::vector<std::string>& arguments) {
+  Run run;
+  if (arguments.empty()) return run;
+  std::vector<char*> argv = Pointers(arguments);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(null, STDOUT_FILENO);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(null);
+  if (pid < 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+  run.ok = true;
+  run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
+  run.peakKilobytes = usage.ru_maxrss;
+  return run;
+}
+
+}  // namespace
+
 std::optional<int> MeasureMode(int argc, char** argv) {
   if (argc < 4 || std::strcmp(argv[1], "--measure") != 0) return std::nullopt;
-  const Run run = Spawn(std::vector<std::string>(argv + 3, argv + argc));
+  const Run run = SpawnForked(std::vector<std::string>(argv + 3, argv + argc));
   FILE* file = std::fopen(argv[2], "w");
   if (!file) return 1;
   if (run.ok) std::fprintf(file, "%f %f %ld\n", run.wallMs, run.cpuMs, run.peakKilobytes);

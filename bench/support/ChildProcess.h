@@ -43,8 +43,10 @@ double WallMs(const std::vector<std::string>& arguments, const Options& options 
 
 // Spawn, run from a freshly started copy of this program (`self`): a child
 // spawned from a large process would be charged that process's resident
-// size. The copy reports through `resultFile`; the program's main hands its
-// arguments to MeasureMode first.
+// size. The copy forks to start the program, so that the peak it reports is
+// the program's own (and its children's), not the copy's. The copy reports
+// through `resultFile`; the program's main hands its arguments to
+// MeasureMode first.
 Run Measure(const std::string& self, const std::string& resultFile, const std::vector<std::string>& arguments);
 
 // When started by Measure: runs the program, writes the result and returns
