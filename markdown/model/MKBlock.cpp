@@ -203,7 +203,7 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
                           .arg(startIndex));
   }
   if (IsInlineContainer()) {
-    const std::u32string_view text = line.Characters();
+    const LineText text = line.Characters();
     const qint64 length = line.Length();
     if (startIndex >= length) return;
     qint64 i = startIndex;

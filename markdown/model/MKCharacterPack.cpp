@@ -78,7 +78,7 @@ bool MKCharacterPack::Pack(MKCharacterArray& characters) {
     }
     // The characters that follow on from this one in the same line, each
     // checked against the line as above, join the run in one stretch.
-    const std::u32string_view text = line->Characters();
+    const LineText text = line->Characters();
     const qint64 room = std::min<qint64>(qint64(kMostInRun - (gathered.back().CountAndEnd >> 1)) - 1,
                                          qint64(text.size()) - at - 1);
     qint64 taken = 1;
@@ -127,9 +127,14 @@ void MKCharacterPack::Unpack(MKCharacterArray& characters) {
   const Run* runs = header->Runs();
   for (size_t r = 0; r < header->Count; ++r) {
     const Run& run = runs[r];
-    const char32_t* text = run.Line->Characters().data();
+    const LineText text = run.Line->Characters();
     const qint64 end = qint64(run.From) + run.Count();
-    for (qint64 i = run.From; i < end; ++i) *out++ = MKCharacter(text[i], run.Line, i);
+    if (const char16_t* units = text.Units()) {
+      for (qint64 i = run.From; i < end; ++i) *out++ = MKCharacter(units[i], run.Line, i);
+    } else {
+      const char32_t* codePoints = text.CodePoints();
+      for (qint64 i = run.From; i < end; ++i) *out++ = MKCharacter(codePoints[i], run.Line, i);
+    }
     if (run.EndsLine()) *out++ = MKCharacter::CreateLineEnding(run.Line);
   }
 }
@@ -148,9 +153,9 @@ bool MKCharacterPack::HoldsText() const {
   if (!mRuns) return false;
   for (size_t r = 0; r < mRuns->Count; ++r) {
     const Run& run = mRuns->Runs()[r];
-    const char32_t* text = run.Line->Characters().data();
+    const LineText text = run.Line->Characters();
     for (qint64 i = run.From, end = run.From + run.Count(); i < end; ++i) {
-      if (!IsBlankValue(text[i])) return true;
+      if (!IsBlankValue(text[size_t(i)])) return true;
     }
   }
   return false;

@@ -31,10 +31,9 @@ std::shared_ptr<MKTextBlock> MKDeferredLines::TextBlock(MKBlock& owner, size_t i
   return block;
 }
 
-std::u32string_view MKDeferredLines::Text(size_t index) const {
+LineText MKDeferredLines::Text(size_t index) const {
   const Line& entry = mLines.at(index);
-  const std::u32string_view text = entry.Source->Characters();
-  return entry.StartIndex < text.size() ? text.substr(entry.StartIndex) : std::u32string_view();
+  return entry.Source->Characters().substr(entry.StartIndex);
 }
 
 bool MKDeferredLines::IsBlank(size_t index) const {

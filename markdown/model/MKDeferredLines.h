@@ -29,7 +29,7 @@ class MKDeferredLines {
   std::shared_ptr<MKTextBlock> TextBlock(MKBlock& owner, size_t index) const;
   // The text of the line at `index` from its start, and its phantom spaces:
   // the Contents and PhantomSpaces its text block would have.
-  std::u32string_view Text(size_t index) const;
+  LineText Text(size_t index) const;
   qint64 PhantomSpaces(size_t index) const { return qint64(mLines.at(index).PhantomSpaces); }
   // Whether the line at `index` has no text after its start.
   bool IsBlank(size_t index) const;

@@ -32,16 +32,16 @@ bool IsExactly(std::u32string_view text, std::initializer_list<std::u32string_vi
   return false;
 }
 
-std::u32string MiddleCharacters(std::u32string_view text, qint64 start) {
+std::u32string MiddleCharacters(LineText text, qint64 start) {
   if (start < 0) {
     throw MKException(QStringLiteral("Cannot take characters from index %1 of a text: the index is negative.")
                           .arg(start));
   }
   if (start >= qint64(text.size())) return {};
-  return std::u32string(text.substr(size_t(start)));
+  return text.substr(size_t(start)).ToU32();
 }
 
-std::u32string MiddleCharacters(std::u32string_view text, qint64 start, qint64 count) {
+std::u32string MiddleCharacters(LineText text, qint64 start, qint64 count) {
   if (count <= 0) return {};
   if (start < 0 || start + count > qint64(text.size())) {
     throw MKException(QStringLiteral("Cannot take %1 characters from index %2 of a text of %3 characters.")
@@ -49,7 +49,7 @@ std::u32string MiddleCharacters(std::u32string_view text, qint64 start, qint64 c
                           .arg(start)
                           .arg(qint64(text.size())));
   }
-  return std::u32string(text.substr(size_t(start), size_t(count)));
+  return text.substr(size_t(start), size_t(count)).ToU32();
 }
 
 }  // namespace DuvavozeZiz::StringExtensions

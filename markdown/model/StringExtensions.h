@@ -8,6 +8,7 @@
 // exactly one character fail for the empty text and for longer texts. All
 // comparisons are exact and case-sensitive; the classes are ASCII only.
 
+#include "markdown/model/LineText.h"
 #include "markdown/model/MKTypes.h"
 
 #include <initializer_list>
@@ -45,11 +46,11 @@ bool IsExactly(std::u32string_view text, std::initializer_list<std::u32string_vi
 
 // The characters from `start` to the end; empty when start is at or past the
 // end. A start below 0 raises MKException.
-std::u32string MiddleCharacters(std::u32string_view text, qint64 start);
+std::u32string MiddleCharacters(LineText text, qint64 start);
 
 // `count` characters from `start`; empty for a count of 0 or less. A range
 // that does not lie inside the text raises MKException, so callers check the
 // length first.
-std::u32string MiddleCharacters(std::u32string_view text, qint64 start, qint64 count);
+std::u32string MiddleCharacters(LineText text, qint64 start, qint64 count);
 
 }  // namespace DuvavozeZiz::StringExtensions

@@ -9,11 +9,11 @@ namespace DuvavozeZiz {
 
 namespace {
 
-quint32 CheckedLength(std::u32string_view text) {
-  if (text.size() > std::numeric_limits<quint32>::max()) {
-    throw MKException(QStringLiteral("A line of %1 characters is too long.").arg(qint64(text.size())));
+quint32 CheckedLength(size_t length) {
+  if (length > std::numeric_limits<quint32>::max()) {
+    throw MKException(QStringLiteral("A line of %1 characters is too long.").arg(qint64(length)));
   }
-  return quint32(text.size());
+  return quint32(length);
 }
 
 }  // namespace
@@ -26,8 +26,18 @@ TextLine TextLine::Borrowing(qint64 number, qint64 start, std::u32string_view te
   TextLine line;
   line.Number = number;
   line.Start = start;
-  line.mLength = CheckedLength(text);
+  line.mLength = CheckedLength(text.size());
   line.mData = text.data();
+  return line;
+}
+
+TextLine TextLine::Borrowing(qint64 number, qint64 start, const char16_t* units, size_t count) {
+  TextLine line;
+  line.Number = number;
+  line.Start = start;
+  line.mLength = CheckedLength(count);
+  line.mData = units;
+  line.mNarrow = true;
   return line;
 }
 
@@ -39,6 +49,7 @@ TextLine::TextLine(const TextLine& other)
   } else {
     mData = other.mData;
     mLength = other.mLength;
+    mNarrow = other.mNarrow;
   }
 }
 
@@ -46,6 +57,7 @@ TextLine::TextLine(TextLine&& other) noexcept
     : mData(other.mData),
       mLength(other.mLength),
       mOwnsData(other.mOwnsData),
+      mNarrow(other.mNarrow),
       mBlank(other.mBlank),
       IsDirty(other.IsDirty),
       Number(other.Number),
@@ -53,6 +65,7 @@ TextLine::TextLine(TextLine&& other) noexcept
   other.mData = nullptr;
   other.mLength = 0;
   other.mOwnsData = false;
+  other.mNarrow = false;
   other.mBlank = -1;
 }
 
@@ -67,6 +80,7 @@ TextLine& TextLine::operator=(TextLine&& other) noexcept {
   mData = other.mData;
   mLength = other.mLength;
   mOwnsData = other.mOwnsData;
+  mNarrow = other.mNarrow;
   mBlank = other.mBlank;
   IsDirty = other.IsDirty;
   Number = other.Number;
@@ -74,6 +88,7 @@ TextLine& TextLine::operator=(TextLine&& other) noexcept {
   other.mData = nullptr;
   other.mLength = 0;
   other.mOwnsData = false;
+  other.mNarrow = false;
   other.mBlank = -1;
   return *this;
 }
@@ -81,16 +96,17 @@ TextLine& TextLine::operator=(TextLine&& other) noexcept {
 TextLine::~TextLine() { Release(); }
 
 void TextLine::Release() {
-  if (mOwnsData) delete[] mData;
+  if (mOwnsData) delete[] static_cast<const char32_t*>(mData);
   mData = nullptr;
   mLength = 0;
   mOwnsData = false;
+  mNarrow = false;
 }
 
-void TextLine::SetValue(std::u32string_view value) {
-  const quint32 length = CheckedLength(value);
+void TextLine::SetValue(LineText value) {
+  const quint32 length = CheckedLength(value.size());
   char32_t* copy = length > 0 ? new char32_t[length] : nullptr;
-  std::copy(value.begin(), value.end(), copy);
+  for (size_t i = 0; i < value.size(); ++i) copy[i] = value[i];
   Release();
   mData = copy;
   mLength = length;
@@ -101,7 +117,9 @@ void TextLine::SetValue(std::u32string_view value) {
 bool TextLine::IsBlank() const {
   if (mBlank < 0) {
     mBlank = 1;
-    for (char32_t c : Characters()) {
+    const LineText text = Characters();
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char32_t c = text[i];
       if (c != U' ' && c != U'\t') {
         mBlank = 0;
         break;

@@ -45,7 +45,7 @@ std::u32string GetHtmlTagName(Chars chars, int64_t& p) {
   if (p < 0 || p > last || !IsASCIILetter(chars[p])) return {};
   const int64_t begin = p;
   while (p <= last && (IsASCIILetter(chars[p]) || IsDigit(chars[p]) || chars[p] == U'-')) ++p;
-  return std::u32string(chars.substr(begin, p - begin));
+  return chars.substr(begin, p - begin).ToU32();
 }
 
 namespace {

@@ -21,7 +21,7 @@ namespace DuvavozeZiz {
 
 namespace MKHTMLBlockScanner {
 
-using Chars = std::u32string_view;
+using Chars = LineText;
 
 // Index just after the final ">" of a complete opening tag whose name starts
 // at `start` (just after "<"), or 0. `name` receives the tag name as written

@@ -25,10 +25,15 @@ using ParserText::IsSpaceOrTab;
 
 namespace {
 
-// The code points of a whole source and the lines that refer into them, kept
-// alive together: the lines are handed out through an aliasing pointer to the
-// store.
+// The text of a whole source and the lines that refer into it, kept alive
+// together: the lines are handed out through an aliasing pointer to the
+// store. A source in UTF-16 is kept as it stands (a copy of the string shares
+// its units); only lines holding surrogates have their code points written
+// out, into the chunks of Wide. A source of code points is copied whole into Text.
 struct LineStore {
+  QString Source;
+  // Stays where it is once written: lines point into it as they are made.
+  std::vector<std::unique_ptr<char32_t[]>> Wide;
   // Never cleared before it is written: the copy of a large text then costs
   // one pass over its pages instead of two.
   MKLargeBuffers::TextBuffer Text;
@@ -56,8 +61,29 @@ const char32_t* NextBreak(const char32_t* p, const char32_t* const end) {
   return p;
 }
 
+// The first line feed, carriage return or surrogate from `p` on, or `end`.
+const char16_t* NextStop(const char16_t* p, const char16_t* const end) {
+#if defined(__SSE2__)
+  const __m128i surrogateMask = _mm_set1_epi16(short(0xF800));
+  const __m128i surrogateBits = _mm_set1_epi16(short(0xD800));
+  const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+  const __m128i carriageReturn = _mm_set1_epi16(short(u'\r'));
+  while (end - p >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops =
+        _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(units, surrogateMask), surrogateBits),
+                     _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) return p + __builtin_ctz(unsigned(mask)) / 2;
+    p += 8;
+  }
+#endif
+  while (p < end && *p != u'\n' && *p != u'\r' && !QChar::isSurrogate(*p)) ++p;
+  return p;
+}
+
 // The store's lines, given where every line feed and carriage return stands
-// in its text.
+// in its text of code points.
 MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<size_t>& breaks) {
   const char32_t* const text = store->Text.get();
   const size_t length = store->Length;
@@ -97,13 +123,69 @@ MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
 }
 
 MKParser::Lines MKParser::SplitLines(const QString& source) {
-  // One code-point copy of the whole text (a lone surrogate becomes U+FFFD),
-  // which every line refers into, split into lines as it is made.
+  // The lines read the source's units where they stand; a line holding a
+  // surrogate (a pair, or a lone one, which becomes U+FFFD) reads its code
+  // points from a chunk of Wide, filled as the lines are found.
   auto store = MKMakeShared<LineStore>();
-  store->Text = MKLargeBuffers::TextRoom(size_t(source.size()));
-  std::vector<size_t> breaks;
-  store->Length = ToUtf32(source, store->Text.get(), &breaks);
-  return SplitStore(std::move(store), breaks);
+  store->Source = source;
+  const char16_t* const begin = reinterpret_cast<const char16_t*>(store->Source.constData());
+  const char16_t* const end = begin + store->Source.size();
+  std::vector<TextLine>& lines = store->Lines;
+  {
+    size_t count = 1;
+    for (const char16_t* p = NextStop(begin, end); p < end; p = NextStop(p + 1, end)) {
+      if (*p == u'\n' || (*p == u'\r' && !(p + 1 < end && p[1] == u'\n'))) ++count;
+    }
+    lines.reserve(count);
+    MKLargeBuffers::AdviseHugePages(lines.data(), lines.capacity() * sizeof(TextLine));
+  }
+  constexpr size_t kWideChunk = 64 * 1024;
+  char32_t* wide = nullptr;
+  size_t wideRoom = 0;
+  qint64 start = 0;
+  const char16_t* from = begin;
+  for (;;) {
+    const char16_t* p = NextStop(from, end);
+    bool surrogates = false;
+    while (p < end && QChar::isSurrogate(*p)) {
+      surrogates = true;
+      p = NextStop(p + 1, end);
+    }
+    const qint64 number = qint64(lines.size()) + 1;
+    const size_t units = size_t(p - from);
+    if (!surrogates) {
+      lines.push_back(TextLine::Borrowing(number, start, from, units));
+      start += qint64(units) + 1;
+    } else {
+      if (wideRoom < units) {
+        const size_t size = std::max(units, kWideChunk);
+        store->Wide.push_back(std::make_unique_for_overwrite<char32_t[]>(size));
+        wide = store->Wide.back().get();
+        wideRoom = size;
+      }
+      char32_t* out = wide;
+      for (const char16_t* q = from; q < p; ++q) {
+        if (!QChar::isSurrogate(*q)) {
+          *out++ = *q;
+        } else if (QChar::isHighSurrogate(*q) && q + 1 < p && QChar::isLowSurrogate(q[1])) {
+          *out++ = QChar::surrogateToUcs4(q[0], q[1]);
+          ++q;
+        } else {
+          *out++ = U'\xFFFD';
+        }
+      }
+      const size_t length = size_t(out - wide);
+      lines.push_back(TextLine::Borrowing(number, start, std::u32string_view(wide, length)));
+      start += qint64(length) + 1;
+      wide = out;
+      wideRoom -= length;
+    }
+    if (p == end) break;
+    // A carriage return and the line feed after it end one line.
+    from = p + ((*p == u'\r' && p + 1 < end && p[1] == u'\n') ? 2 : 1);
+  }
+  const std::vector<TextLine>* kept = &store->Lines;
+  return MKParser::Lines(std::move(store), kept);
 }
 
 // The last parse is forgotten before the next text is split, so that two
@@ -211,7 +293,7 @@ std::shared_ptr<MKBlock> MKParser::ParentOf(const MKBlock& block) {
   return parent->shared_from_this();
 }
 
-std::u32string_view MKParser::Chars() const {
+LineText MKParser::Chars() const {
   if (!mCurrentLine) throw MKException("The block parser has no current line.");
   return mCurrentLine->Characters();
 }
@@ -219,7 +301,7 @@ std::u32string_view MKParser::Chars() const {
 // ---------------------------------------------------------------- cursor
 
 void MKParser::FindNextNonWhitespace() {
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   // While the cursor is still inside the white space that the last look-ahead
   // crossed, that look-ahead holds: the character and its column do not
   // depend on where in the run the cursor stands. Deeply indented lines
@@ -240,7 +322,7 @@ void MKParser::FindNextNonWhitespace() {
 }
 
 void MKParser::AdvanceOffset(qint64 count, bool columns) {
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   if (columns) {
     if (count < mRemainingSpaces) {
       mRemainingSpaces -= count;
@@ -278,7 +360,7 @@ bool MKParser::AdvanceOptionalSpace() {
     return true;
   }
   if (mCurrentOffset > mCharsLastIndex) return false;
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const char32_t c = chars[size_t(mCurrentOffset)];
   if (c == U' ') {
     ++mCurrentOffset;
@@ -365,7 +447,7 @@ void MKParser::TryOpenBlocks() {
       case MKBlockTypes::FencedCode: {
         auto* fence = static_cast<MKFencedCodeBlock*>(child);
         if (!fence->ShouldClose) {
-          const std::u32string_view chars = Chars();
+          const LineText chars = Chars();
           qint64 count = fence->FenceOffset;
           while (count > 0 && mCurrentOffset < qint64(chars.size()) && chars[size_t(mCurrentOffset)] == U' ') {
             ++mCurrentOffset;
@@ -392,8 +474,8 @@ void MKParser::TryOpenBlocks() {
         break;
       case MKBlockTypes::Table: {
         // A row needs a pipe somewhere in the table's part of the line.
-        const std::u32string_view rest = Chars().substr(size_t(std::min<qint64>(mCurrentOffset, mCurrentLine->Length())));
-        if (blank || rest.find(U'|') == std::u32string_view::npos) {
+        const LineText rest = Chars().substr(size_t(std::min<qint64>(mCurrentOffset, mCurrentLine->Length())));
+        if (blank || rest.find(U'|') == LineText::npos) {
           if (blank) child->IsLastLineBlank = true;
           mAllMatched = false;
         }

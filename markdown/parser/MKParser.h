@@ -62,9 +62,10 @@ class MKParser {
   void Clear();
 
   // The lines of a text, numbered from 1, after line-ending normalisation.
-  // They borrow from one code-point copy of the text, which they keep alive.
+  // They borrow from one copy of the text, which they keep alive.
   static Lines SplitLines(std::u32string_view source);
-  // The same from UTF-16; a lone surrogate becomes U+FFFD.
+  // The same from UTF-16, whose units the lines read where they stand (a
+  // copy of the string shares them); a lone surrogate becomes U+FFFD.
   static Lines SplitLines(const QString& source);
 
   // Which kinds a node kind may hold as children.
@@ -87,7 +88,7 @@ class MKParser {
   // The recognizers read the current line from mNextNWS; exposed for tests
   // through SetLineForTest.
   bool IsATXHeader(std::optional<ATXHeader>& result) const;
-  static bool IsThematicBreak(std::u32string_view characters, qint64 start);
+  static bool IsThematicBreak(LineText characters, qint64 start);
   bool IsCodeFenceOpening(char32_t fenceChar, std::optional<CodeFence>& result) const;
   bool IsClosingCodeFence(qint64 openingLength) const;
   bool IsSetextHeadingLine(qint64& level) const;
@@ -144,7 +145,7 @@ class MKParser {
                                                         const std::vector<MKTableColumnAlignments>& alignments);
   void AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64 from);
 
-  std::u32string_view Chars() const;
+  LineText Chars() const;
   // The parent of a block the parser made; a missing one is an internal error.
   static std::shared_ptr<MKBlock> ParentOf(const MKBlock& block);
   // IsThematicBreak on a line of the parse, remembering where the last test

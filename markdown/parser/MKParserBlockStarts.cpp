@@ -143,7 +143,7 @@ void MKParser::TryNewBlocks() {
 
 bool MKParser::IsATXHeader(std::optional<ATXHeader>& result) const {
   result.reset();
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const qint64 size = qint64(chars.size());
   qint64 i = mNextNWS;
   qint64 level = 0;
@@ -178,7 +178,7 @@ bool MKParser::IsATXHeader(std::optional<ATXHeader>& result) const {
   return true;
 }
 
-bool MKParser::IsThematicBreak(std::u32string_view characters, qint64 start) {
+bool MKParser::IsThematicBreak(LineText characters, qint64 start) {
   if (start < 0) return false;
   char32_t mark = kNoCharacter;
   qint64 count = 0;
@@ -197,7 +197,7 @@ bool MKParser::IsThematicBreak(std::u32string_view characters, qint64 start) {
 }
 
 bool MKParser::IsThematicBreakOnLine(const TextLine& line, qint64 start) const {
-  const std::u32string_view chars = line.Characters();
+  const LineText chars = line.Characters();
   qint64 first = start;
   while (first < qint64(chars.size()) && IsSpaceOrTab(chars[size_t(first)])) ++first;
   if (first >= qint64(chars.size())) return false;
@@ -224,7 +224,7 @@ bool MKParser::IsThematicBreakOnLine(const TextLine& line, qint64 start) const {
 
 bool MKParser::IsCodeFenceOpening(char32_t fenceChar, std::optional<CodeFence>& result) const {
   result.reset();
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const qint64 last = qint64(chars.size()) - 1;
   if (last < mNextNWS + 2) return false;
   qint64 count = 1;
@@ -244,7 +244,7 @@ bool MKParser::IsCodeFenceOpening(char32_t fenceChar, std::optional<CodeFence>& 
 }
 
 bool MKParser::IsClosingCodeFence(qint64 openingLength) const {
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const qint64 last = qint64(chars.size()) - 1;
   if (last < mNextNWS + openingLength - 1) return false;
   const char32_t fence = chars[size_t(mNextNWS)];
@@ -262,7 +262,7 @@ bool MKParser::IsClosingCodeFence(qint64 openingLength) const {
 
 bool MKParser::IsSetextHeadingLine(qint64& level) const {
   level = 0;
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const qint64 last = qint64(chars.size()) - 1;
   if (mNextNWS > last) return false;
   const char32_t underline = chars[size_t(mNextNWS)];
@@ -314,7 +314,7 @@ std::shared_ptr<MKSetextHeadingBlock> MKParser::ConvertParagraphBlockToSetextHea
 bool MKParser::ParseListMarker(bool indented, const TextLine& line, qint64 position, bool interruptsParagraph,
                                std::shared_ptr<MKListData>& data) const {
   data.reset();
-  const std::u32string_view chars = line.Characters();
+  const LineText chars = line.Characters();
   const qint64 last = qint64(chars.size()) - 1;
   if (position < 0 || position > last || indented) return false;
   const char32_t c = chars[size_t(position)];

@@ -15,7 +15,7 @@ using StringExtensions::IsASCIILetter;
 
 bool MKParser::IsHtmlBlockStart(qint64 start, qint64& type) const {
   type = 0;
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const qint64 last = qint64(chars.size()) - 1;
   const qint64 s = start;
   if (s < 0 || last < s + 1 || chars[size_t(s)] != U'<') return false;
@@ -68,7 +68,7 @@ bool MKParser::IsHtmlBlockStart(qint64 start, qint64& type) const {
 
 bool MKParser::IsHtmlBlockType7Start(qint64 start, qint64& type) const {
   type = 0;
-  const std::u32string_view chars = Chars();
+  const LineText chars = Chars();
   const qint64 last = qint64(chars.size()) - 1;
   const qint64 s = start;
   if (s < 0 || last < s + 2 || chars[size_t(s)] != U'<') return false;

@@ -137,7 +137,8 @@ bool MKParser::TryConvertParagraphToTable() {
   const TextLine& line = *mCurrentLine;
   std::vector<MKTableColumnAlignments> alignments;
   const qint64 from = std::min(mCurrentOffset, line.Length());
-  if (!IsTableDelimiterRow(Chars().substr(size_t(from)), alignments)) return false;
+  thread_local std::u32string rowText;
+  if (!IsTableDelimiterRow(Chars().substr(size_t(from)).ToU32(rowText), alignments)) return false;
 
   mContainer->UnpackCharacters();
   const MKCharacterArray& characters = mContainer->Characters;
@@ -214,8 +215,9 @@ void MKParser::AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64
   row->LineNumber = line.Number;
   row->Start = line.Start;
   body.Children.push_back(row);
+  thread_local std::u32string rowText;
   const std::u32string_view text =
-      std::u32string_view(line.Characters()).substr(size_t(std::clamp<qint64>(from, 0, line.Length())));
+      line.Characters().substr(size_t(std::clamp<qint64>(from, 0, line.Length()))).ToU32(rowText);
   // The cells are read where they stand in the line; only a cell with an
   // escaped pipe needs a text of its own.
   thread_local std::vector<CellRange> ranges;

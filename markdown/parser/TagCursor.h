@@ -15,7 +15,7 @@ namespace DuvavozeZiz::TagCursor {
 inline char32_t CodePointAt(const MKCharacterArray& characters, qint64 index) {
   return characters[size_t(index)].Value();
 }
-inline char32_t CodePointAt(std::u32string_view characters, qint64 index) { return characters[size_t(index)]; }
+inline char32_t CodePointAt(const LineText& characters, qint64 index) { return characters[size_t(index)]; }
 
 inline bool InList(char32_t c, std::initializer_list<char32_t> list) {
   for (char32_t item : list) {

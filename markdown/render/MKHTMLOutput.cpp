@@ -94,6 +94,35 @@ void MKHTMLOutput::AppendEscaped(std::u32string_view text) {
   Commit(out);
 }
 
+void MKHTMLOutput::AppendEscaped(std::u16string_view units) {
+  if (units.empty()) return;
+  char16_t* out = Reserve(6 * qsizetype(units.size()));
+  const char16_t* p = units.data();
+  const char16_t* const end = p + units.size();
+#if defined(__SSE2__)
+  // Eight units a step while none is escaped: they are copied as they stand.
+  const __m128i ampersand = _mm_set1_epi16(short(u'&'));
+  const __m128i quote = _mm_set1_epi16(short(u'"'));
+  const __m128i less = _mm_set1_epi16(short(u'<'));
+  const __m128i greater = _mm_set1_epi16(short(u'>'));
+  while (end - p >= 8) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, ampersand), _mm_cmpeq_epi16(chars, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi16(chars, less), _mm_cmpeq_epi16(chars, greater)));
+    if (_mm_movemask_epi8(special) != 0) {
+      for (int k = 0; k < 8; ++k) out = PutEscaped(out, *p++);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+    out += 8;
+    p += 8;
+  }
+#endif
+  for (; p < end; ++p) out = PutEscaped(out, *p);
+  Commit(out);
+}
+
 char16_t* MKHTMLOutput::PutEntity(char16_t* out, char32_t c) {
   const std::u16string_view entity = c == U'&'   ? u"&amp;"
                                      : c == U'"' ? u"&quot;"

@@ -38,6 +38,8 @@ class MKHTMLOutput {
   void Append(std::u32string_view text);
   // The same with "&", the quotation mark, "<" and ">" written as entities.
   void AppendEscaped(std::u32string_view text);
+  // The same for UTF-16 units none of which is a surrogate.
+  void AppendEscaped(std::u16string_view units);
 
   // Room for `units` more units at the end; write them and then Commit how
   // many were written.

@@ -242,21 +242,32 @@ MKRenderResult MKHTMLRenderer::VisitTextBlock(MKTextBlock& node) {
   return std::nullopt;
 }
 
-void MKHTMLRenderer::WriteText(std::u32string_view contents, qint64 spaces, bool raw) {
+void MKHTMLRenderer::WriteText(LineText contents, qint64 spaces, bool raw) {
   if (ShouldTrimLeadingWhitespace) {
     spaces = 0;
-    contents = TrimStart(contents);
+    contents = contents.substr(size_t(LeadingWhitespace(contents)));
   }
   if (ShouldTrimTrailingWhitespace) {
-    contents = TrimEnd(contents);
+    contents = contents.substr(0, size_t(EndWithoutWhitespace(contents)));
     if (contents.empty()) spaces = 0;
   }
   BeginPiece();
   mOutput.AppendSpaces(spaces);
-  if (raw) {
-    Append(contents);
-  } else {
-    AppendEscaped(contents);
+  if (contents.IsWide()) {
+    const std::u32string_view codePoints(contents.CodePoints(), contents.size());
+    if (raw) {
+      Append(codePoints);
+    } else {
+      AppendEscaped(codePoints);
+    }
+  } else if (!contents.empty()) {
+    // Units without surrogates, each its own code point, go out as they are.
+    const std::u16string_view units(contents.Units(), contents.size());
+    if (raw) {
+      mOutput.Append(QStringView(units.data(), qsizetype(units.size())));
+    } else {
+      mOutput.AppendEscaped(units);
+    }
   }
 }
 

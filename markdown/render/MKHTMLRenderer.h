@@ -133,7 +133,7 @@ class MKHTMLRenderer : public MKRenderer {
   }
 
   // A text block's text: `spaces` spaces, then `contents`, escaped unless `raw`.
-  void WriteText(std::u32string_view contents, qint64 spaces, bool raw);
+  void WriteText(LineText contents, qint64 spaces, bool raw);
   // Renders the children of a code or HTML block, or its deferred lines
   // (MKBlock::DeferredLines) when it has no children yet, `separator`
   // between them.

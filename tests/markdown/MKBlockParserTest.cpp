@@ -85,6 +85,33 @@ TEST(MKBlockParserLines, PositionsCountCodePoints) {
   EXPECT_EQ(emphasis.Start, 2);
 }
 
+// Lines without surrogates read the source's own units, which the lines keep
+// alive; only a line holding a surrogate has its code points written out.
+TEST(MKBlockParserLines, LinesReadTheSourceWhereItStands) {
+  QString text = QString::fromUtf8("plain\n\xF0\x9F\x98\x80 wide\r\ncaf\xC3\xA9\n");
+  text += QChar(0xDC00);
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+  const auto lines = MKParser::SplitLines(text);
+  text = QString();
+  ASSERT_EQ(lines->size(), 4u);
+  struct Expected {
+    bool wide;
+    std::u32string value;
+    qint64 start;
+  } expected[] = {{false, U"plain", 0}, {true, U"\U0001F600 wide", 6}, {false, U"caf\u00E9", 13}, {true, U"\uFFFD", 18}};
+  for (size_t i = 0; i < 4; ++i) {
+    const TextLine& line = (*lines)[i];
+    EXPECT_EQ(line.Characters().IsWide(), expected[i].wide) << i;
+    EXPECT_EQ(line.Value(), expected[i].value) << i;
+    EXPECT_EQ(line.Start, expected[i].start) << i;
+    EXPECT_EQ(line.Length(), qint64(expected[i].value.size())) << i;
+  }
+  EXPECT_EQ((*lines)[0].Characters().Units(), units);
+  EXPECT_EQ((*lines)[2].Characters().Units(), units + 15);
+  EXPECT_EQ((*lines)[1].At(0), U'\U0001F600');
+  EXPECT_EQ((*lines)[2].At(3), U'\u00E9');
+}
+
 TEST(MKBlockParserLines, BlankTextGivesAnEmptyDocument) {
   for (const char* text : {"", "   ", "\n\t\n  \n"}) {
     auto document = Parse(text);

@@ -476,3 +476,19 @@ TEST(MKHTMLOutput, EscapedTextAsWrittenOneCodePointAtATime) {
   output.AppendEscaped(U"if (a < b && c > \"d\") \U0001F600 caf\xE9 {}");
   EXPECT_EQ(output.Take(), QStringLiteral("if (a &lt; b &amp;&amp; c &gt; &quot;d&quot;) \U0001F600 caf\u00E9 {}"));
 }
+
+// Units without surrogates go eight a step: an escaped character at any lane,
+// or in the tail after the last whole step, gives what code points give.
+TEST(MKHTMLOutput, EscapedUnitsAsEscapedCodePoints) {
+  const char16_t tricky[] = {u'&', u'"', u'<', u'>', u'\0', 0xD7FF, 0xE000, 0xFFFF, u'=', u'?'};
+  for (char16_t c : tricky) {
+    for (size_t at = 0; at < 19; ++at) {
+      std::u16string units(19, u'x');
+      units[at] = c;
+      units[18] = u'\xE9';
+      DuvavozeZiz::MKHTMLOutput output;
+      output.AppendEscaped(std::u16string_view(units));
+      EXPECT_EQ(output.Take(), EscapedOneByOne(std::u32string(units.begin(), units.end()))) << qint64(c) << " at " << at;
+    }
+  }
+}

@@ -60,7 +60,7 @@ TEST(MKTextLine, OwnedAndBorrowedText) {
   EXPECT_EQ(owned.Value(), U"abc");
 
   const TextLine borrowed = TextLine::Borrowing(2, 4, std::u32string_view(text).substr(1));
-  EXPECT_EQ(borrowed.Characters().data(), text.data() + 1);
+  EXPECT_EQ(borrowed.Characters().CodePoints(), text.data() + 1);
   EXPECT_EQ(borrowed.Number, 2);
   EXPECT_EQ(borrowed.Finish(), 6);
 
@@ -70,7 +70,7 @@ TEST(MKTextLine, OwnedAndBorrowedText) {
   EXPECT_FALSE(copy.IsBlank());
   EXPECT_TRUE(owned.IsBlank());
   copy = borrowed;
-  EXPECT_EQ(copy.Characters().data(), borrowed.Characters().data());
+  EXPECT_EQ(copy.Characters().CodePoints(), borrowed.Characters().CodePoints());
   TextLine moved = std::move(copy);
   EXPECT_EQ(moved.Value(), U"bc");
 
