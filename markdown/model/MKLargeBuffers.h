@@ -8,8 +8,8 @@
 // on request (Linux with transparent huge pages set to "madvise"), such
 // buffers ask for them; elsewhere the calls change nothing. Huge pages change
 // no content, only how the memory is mapped. A buffer that grows by
-// reallocation (the HTML output) is better left alone: there huge pages cost
-// more memory and save no faults.
+// reallocation is better made large enough ahead (the HTML output is):
+// growing, it is copied, and huge pages then save no faults.
 
 #include <cstddef>
 #include <memory>

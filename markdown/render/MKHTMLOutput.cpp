@@ -1,5 +1,7 @@
 #include "markdown/render/MKHTMLOutput.h"
 
+#include "markdown/model/MKLargeBuffers.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,10 +19,13 @@ constexpr qsizetype kFirstCapacity = 1024;
 }  // namespace
 
 QString MKHTMLOutput::Take() {
-  // Never grown means nothing was written: the null string, as an empty
-  // QString that was only ever appended empty pieces would be.
-  if (mData) mBuffer.resize(mSize);
-  QString text = std::move(mBuffer);
+  // Nothing written is the null string, as an empty QString that was only
+  // ever appended empty pieces would be, whatever room was made ahead.
+  QString text;
+  if (mSize > 0) {
+    mBuffer.resize(mSize);
+    text = std::move(mBuffer);
+  }
   mBuffer = QString();
   mData = nullptr;
   mSize = 0;
@@ -33,6 +38,9 @@ void MKHTMLOutput::Grow(qsizetype units) {
   mBuffer.resize(capacity);
   mData = reinterpret_cast<char16_t*>(mBuffer.data());
   mCapacity = capacity;
+  // Written from start to end, so a large output asks for huge pages: only
+  // the stretch written is ever backed, a page at a time.
+  MKLargeBuffers::AdviseHugePages(mData, size_t(capacity) * sizeof(char16_t));
 }
 
 void MKHTMLOutput::Append(QStringView text) {

@@ -167,6 +167,7 @@ std::u32string MKHTMLRenderer::URLEncode(std::u32string_view text) { return Repl
 
 MKRenderResult MKHTMLRenderer::VisitDocument(MKDocument& node) {
   mOutput.Clear();
+  if (mExpectedSize > 0) mOutput.Reserve(mExpectedSize);
   mLastPieceStart = -1;
   mTasks.clear();
   mDriving = false;

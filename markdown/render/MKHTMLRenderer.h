@@ -33,6 +33,12 @@ class MKHTMLRenderer : public MKRenderer {
  public:
   MKHTMLRenderer() = default;
 
+  // Room for about `units` UTF-16 units of HTML, made as the next document
+  // starts: a large output that grows by doubling copies what it holds at
+  // each step and touches its pages twice. Room not written to costs no
+  // memory.
+  void ExpectOutputSize(qsizetype units) { mExpectedSize = units; }
+
   // `count` spaces; the empty string for 0 or less.
   virtual std::u32string SpacesString(qint64 count) const;
 
@@ -158,6 +164,7 @@ class MKHTMLRenderer : public MKRenderer {
   // The HTML written so far. Only the last piece is ever looked at again (by
   // a soft break), so only where it starts is kept.
   MKHTMLOutput mOutput;
+  qsizetype mExpectedSize = 0;
   qsizetype mLastPieceStart = -1;
   bool ShouldTrimLeadingWhitespace = false;
   bool ShouldTrimTrailingWhitespace = false;

@@ -81,6 +81,8 @@ QString ToHTML(const QString& markdown) {
   // HTML is written, not with the next conversion.
   parser.Clear();
   InlinesOnDemandRenderer renderer;
+  // HTML runs about one and a half times the Markdown it comes from.
+  renderer.ExpectOutputSize(source.size() + source.size() / 2);
   return renderer.VisitDocument(*document).value_or(QString());
 }
 
