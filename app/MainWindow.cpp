@@ -119,7 +119,7 @@ void MainWindow::CreateControls() {
   mFilterField->setObjectName("FilterField");
   mFilterField->setMaxLength(std::numeric_limits<int>::max());
   mFilterField->setPlaceholderText("Filter tools");
-  mFilterField->setClearButtonEnabled(true);
+  // The clear button comes once the window has painted (FinishControls).
   mLayout->Place(mFilterField, {12, 12, 208, 22}, leftTop);
   Guarded::Connect(mFilterField, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!mIgnoreFilter) PopulateList(text);
@@ -409,7 +409,20 @@ bool MainWindow::event(QEvent* event) {
   // A layout request reaches the window whenever a view's needs may have
   // changed (another tool shown, a caption or font changed).
   if (event->type() == QEvent::LayoutRequest) Guarded::Run([this] { FitMinimumToContent(); });
+  if (event->type() == QEvent::Paint && !mControlsFinished) {
+    mControlsFinished = true;
+    // After this paint, whose children are painted within it.
+    QTimer::singleShot(0, this, [this] { Guarded::Run([this] { FinishControls(); }); });
+  }
   return QMainWindow::event(event);
+}
+
+void MainWindow::FinishControls() {
+  // The clear button's icon comes from the desktop's icon theme, whose first
+  // look-up reads the theme's whole index: one of the largest pieces of
+  // work before the first picture, for a button that shows only once the
+  // field holds text.
+  mFilterField->setClearButtonEnabled(true);
 }
 
 QRect MainWindow::AvailableArea() const {

@@ -100,6 +100,8 @@ class MainWindow : public QMainWindow {
   MainWindow();
   void CreateControls();
   void AddMenuHandlers();
+  // What the first picture does not show, added once it is painted.
+  void FinishControls();
   void Opening();
   void RestoreFrame();
   // Grows the window's minimum size past the designed one when the shown
@@ -126,6 +128,7 @@ class MainWindow : public QMainWindow {
   ToolView* mCurrentView = nullptr;
   bool mIgnoreFilter = false;
   bool mSidebarHidden = false;
+  bool mControlsFinished = false;
 
   AnchorLayout* mLayout = nullptr;
   ToolSidebar* mSidebar = nullptr;

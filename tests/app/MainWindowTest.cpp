@@ -9,6 +9,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/ReadableText.h"
+#include "tests/support/WaitScale.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest/QTest>
 
@@ -87,6 +89,23 @@ TEST_F(MainWindowTest, FirstStartShowsTheFirstToolCentred) {
   EXPECT_EQ(window->SidebarListing().Tools.size(), 42);
   EXPECT_TRUE(window->SidebarListing().Grouped);
   EXPECT_EQ(Settings::GetString("lastTool", ""), "Cron Parser");
+}
+
+// The filter's clear button comes once the window has painted: typed text
+// shows it, and pressing it empties the filter and lists every tool again.
+TEST_F(MainWindowTest, TheFilterClearsWithItsButtonOnceTheWindowHasPainted) {
+  MainWindow* window = MainWindow::Instance();
+  QLineEdit* filter = window->FilterField();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return filter->isClearButtonEnabled(); }, TestTiming::Scaled(30000)));
+  QTest::keyClicks(filter, "json");
+  ASSERT_LT(window->SidebarListing().Tools.size(), 42);
+  QToolButton* clear = nullptr;
+  for (QToolButton* button : filter->findChildren<QToolButton*>())
+    if (button->isVisible()) clear = button;
+  ASSERT_NE(clear, nullptr);
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_EQ(filter->text(), "");
+  EXPECT_EQ(window->SidebarListing().Tools.size(), 42);
 }
 
 TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLastTool) {

@@ -4,7 +4,7 @@
 // lie on the screen and inside the window, and opening the first preview
 // must keep the window's native window (the web view's surface must not
 // make the window go away and come back). The first paint must not wait
-// for the OpenGL driver.
+// for the OpenGL driver or for image-format plugins.
 #include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +76,10 @@ TEST_P(WindowOnScreenTest, BothPreviewsShowEveryControlOnTheScreenInTheSameWindo
   EXPECT_EQ(result["hidden"].toInt(), 0) << "the window was hidden";
   // Loading the GL driver costs more than all else the first window needs.
   EXPECT_EQ(result["glAtFirstPaint"].toArray(), QJsonArray()) << "the first paint waited for the OpenGL driver";
+  // Nothing the first window shows is read by an image-format plugin.
+  EXPECT_EQ(result["imagePluginsAtFirstPaint"].toArray(), QJsonArray())
+      << "the first paint waited for image-format plugins";
+  EXPECT_EQ(result["svgSize"].toInt(), 4) << "an image-format plugin was not found after the first paint";
 
   const QJsonArray shown = result["shown"].toArray();
   ASSERT_EQ(shown.size(), 2);

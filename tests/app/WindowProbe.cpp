@@ -4,7 +4,8 @@
 // probe writes down where the window and every named control it shows
 // stand on the screen. It also notes the native window before the first
 // preview and at the end, every time the window was hidden meanwhile, and
-// which OpenGL driver libraries the process held at the first paint.
+// which OpenGL driver libraries and image-format plugins the process held
+// at the first paint.
 //
 // The probe is linked as the application is: the web engine comes from the
 // previews' module, loaded with the first preview, so the preview's viewer
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,21 +43,35 @@ constexpr int kSettle = 1500;
 
 QJsonArray Rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
-// The OpenGL driver's libraries mapped into the process: the vendor's GLX
-// or EGL library, a DRI driver, and LLVM, which the software drivers bring.
-QJsonArray GLDriverLibraries() {
+// The libraries mapped into the process whose path `wanted` picks.
+QJsonArray MappedLibraries(const std::function<bool(const QString& path)>& wanted) {
   QFile maps(QStringLiteral("/proc/self/maps"));
   if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("unreadable /proc/self/maps")};
   QStringList found;
   for (const QByteArray& line : maps.readAll().split('\n')) {
     const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
     if (!line.contains('/') || found.contains(path)) continue;
-    const QString name = path.section('/', -1);
-    if (name.startsWith(QLatin1String("libGLX_")) || name.startsWith(QLatin1String("libEGL_")) ||
-        name.contains(QLatin1String("_dri.so")) || name.startsWith(QLatin1String("libLLVM")))
-      found.append(path);
+    if (wanted(path)) found.append(path);
   }
   return QJsonArray::fromStringList(found);
+}
+
+// The OpenGL driver's libraries: the vendor's GLX or EGL library, a DRI
+// driver, and LLVM, which the software drivers bring.
+QJsonArray GLDriverLibraries() {
+  return MappedLibraries([](const QString& path) {
+    const QString name = path.section('/', -1);
+    return name.startsWith(QLatin1String("libGLX_")) || name.startsWith(QLatin1String("libEGL_")) ||
+           name.contains(QLatin1String("_dri.so")) || name.startsWith(QLatin1String("libLLVM"));
+  });
+}
+
+// An image that only a plugin reads, 4 pixels wide.
+const QByteArray kSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='3'/>";
+
+// Qt's image-format plugins (SVG, JPEG, GIF, ...).
+QJsonArray ImageFormatPlugins() {
+  return MappedLibraries([](const QString& path) { return path.contains(QLatin1String("/imageformats/")); });
 }
 
 // Calls `done` once: with true when the viewer reports its page complete,
@@ -106,6 +122,9 @@ struct Probe {
 
   void Start() {
     result["glAtFirstPaint"] = GLDriverLibraries();
+    result["imagePluginsAtFirstPaint"] = ImageFormatPlugins();
+    // The plugins are still found when an image needs one.
+    result["svgSize"] = QImage::fromData(kSvg, "svg").width();
     MainWindow* window = MainWindow::Instance();
     watcher = new WindowWatcher;
     watcher->setParent(window);
