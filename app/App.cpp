@@ -4,6 +4,7 @@
 #include "app/Favorites.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "platform/Problems.h"
@@ -14,8 +15,12 @@
 #include "app/update/UpdateManager.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+
+#include <exception>
+#include <vector>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) { Fonts::UseApplicationDefault(); }
 
@@ -69,22 +74,66 @@ bool App::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-void App::PasteAndDetect() {
-  const QMimeData* mime = clipboard()->mimeData();
-  if (mime == nullptr || !mime->hasText()) {
-    Dialogs::ShowMessage("There is no text on the clipboard.");
-    return;
-  }
-  const QString text = mime->text();
+namespace {
+
+// The tool that scores `text` highest, at least 20; null when none does. A
+// tie goes to the tool earlier in the list.
+ITool* BestToolFor(const std::vector<ITool*>& tools, const QString& text) {
   qint64 bestScore = 19;
   ITool* best = nullptr;
-  for (ITool* tool : ToolRegistry::All()) {
+  for (ITool* tool : tools) {
     const qint64 score = tool->Detect(text);
     if (score > bestScore) {
       bestScore = score;
       best = tool;
     }
   }
+  return best;
+}
+
+}  // namespace
+
+void App::PasteAndDetect() {
+  // This paste wins over one still being scored.
+  if (mDetectWork) mDetectWork->Cancel();
+  ShowDetecting(false);
+  const QMimeData* mime = clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasText()) {
+    Dialogs::ShowMessage("There is no text on the clipboard.");
+    return;
+  }
+  QString text = mime->text();
+  if (text.size() < DetectInBackgroundFrom) {
+    OpenDetected(BestToolFor(ToolRegistry::All(), text), text);
+    return;
+  }
+  // Every tool reads the whole text, which for a paste of tens of megabytes
+  // adds up to a pause: the scoring runs on a worker while the window
+  // answers, and the busy cursor says so.
+  if (!mDetectWork) mDetectWork = new LatestWork(this);
+  ShowDetecting(true);
+  struct Scored {
+    ITool* best = nullptr;
+    std::exception_ptr failure;
+  };
+  mDetectWork->Run(
+      [tools = ToolRegistry::All(), text] {
+        Scored scored;
+        try {
+          scored.best = BestToolFor(tools, text);
+        } catch (...) {
+          scored.failure = std::current_exception();
+        }
+        return scored;
+      },
+      [this, text](Scored& scored) {
+        ShowDetecting(false);
+        if (scored.failure) std::rethrow_exception(scored.failure);
+        OpenDetected(scored.best, text);
+      });
+}
+
+void App::OpenDetected(ITool* best, const QString& text) {
   if (best == nullptr) {
     Dialogs::ShowMessage("Mossglint could not tell which tool this text is for.");
     return;
@@ -94,6 +143,17 @@ void App::PasteAndDetect() {
   window->ShowTool(best->ToolName(), text);
   if (Tray) Tray->ActivateApp();
 }
+
+void App::ShowDetecting(bool detecting) {
+  if (detecting == mDetecting) return;
+  mDetecting = detecting;
+  if (detecting)
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool App::Detecting() const { return mDetecting; }
 
 void App::ActivateTool(const QString& toolName) {
   MainWindow* window = MainWindow::Instance();
@@ -154,6 +214,8 @@ void App::SetCheck(QAction* item, const QString& toolName) {
 }
 
 void App::ResetForTesting() {
+  if (mDetectWork) mDetectWork->Cancel();
+  ShowDetecting(false);
   mToolsMenuTopItems = 0;
   Tray.reset();
   MainMenuBar::ResetForTesting();

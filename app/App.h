@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 
+class ITool;
+class LatestWork;
 class QAction;
 class TrayController;
 
@@ -48,7 +50,13 @@ class App : public QApplication, public Shell {
   void Quit() override;
 
   // The clipboard's text goes to the tool that scores it highest (at least 20).
+  // A text of DetectInBackgroundFrom UTF-16 units or more is scored on a
+  // worker: the busy cursor shows meanwhile, and a newer Paste and Detect
+  // supersedes it.
   void PasteAndDetect() override;
+  qsizetype DetectInBackgroundFrom = qsizetype(256) * 1024;
+  // True while a big text is being scored.
+  bool Detecting() const;
   // Shows the main window with the named tool (an empty name keeps the tool).
   void ActivateTool(const QString& toolName) override;
   // The Tools menu: favourites, a separator and the submenu of all tools.
@@ -66,4 +74,12 @@ class App : public QApplication, public Shell {
 
   // Tests: forget the Tools menu's state so it is built afresh.
   void ResetForTesting();
+
+ private:
+  // Shows `best` with `text`, or says that no tool takes the text.
+  void OpenDetected(ITool* best, const QString& text);
+  void ShowDetecting(bool detecting);
+
+  LatestWork* mDetectWork = nullptr;
+  bool mDetecting = false;
 };

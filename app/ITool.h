@@ -19,7 +19,8 @@ class ITool {
   // One sentence about the tool, shown in the main window's header.
   virtual QString Description() const = 0;
   // How well `text` suits the tool: 0 not at all, larger is better. Paste
-  // and Detect takes the highest score of at least 20.
+  // and Detect takes the highest score of at least 20. A big text is scored
+  // on a worker thread: Detect reads only the text and what never changes.
   virtual qint64 Detect(const QString& text) const = 0;
   // One to three characters drawn on the tool's badge.
   virtual QString IconText() const = 0;

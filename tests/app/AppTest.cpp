@@ -7,8 +7,11 @@
 #include "app/TrayController.h"
 #include "app/update/UpdateManager.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/WaitForWork.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
@@ -19,8 +22,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QUrlQuery>
+#include <QtTest/QTest>
 
+#include <future>
 #include <stdexcept>
 
 namespace {
@@ -183,6 +189,118 @@ TEST_F(AppTest, PasteAndDetectOpensTheHighestScoreOfAtLeastTwenty) {
     EXPECT_EQ(MainWindow::Existing()->CurrentToolName(), c.opened);
     EXPECT_EQ(ViewOf(c.opened)->Received, QStringList{"  clipboard text \n"});
   }
+}
+
+// A big clipboard text is scored on a worker: the window answers meanwhile,
+// the busy cursor shows, and the latest Paste and Detect is the one that
+// opens a tool. The worker is held at a gate inside a tool's scorer.
+class BigPasteTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    App::Instance()->DetectInBackgroundFrom = 16;
+  }
+  void TearDown() override {
+    Release();
+    EXPECT_TRUE(ViewTesting::WaitForWork());
+    App::Instance()->DetectInBackgroundFrom = qsizetype(256) * 1024;
+    AppTest::TearDown();
+  }
+  // Unix Time scores `score` for texts starting with `lead`, once the gate opens.
+  void Gated(const char* tool, const QString& lead, qint64 score) {
+    Fake(tool)->Score = [gate = mGate.get_future().share(), lead, score](const QString& text) {
+      if (!text.startsWith(lead)) return qint64(0);
+      gate.wait();
+      return score;
+    };
+  }
+  void Release() {
+    if (!mReleased) mGate.set_value();
+    mReleased = true;
+  }
+  static bool Busy() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return App::Instance()->Detecting() && cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+  }
+  static void Paste(const QString& text) {
+    QApplication::clipboard()->setText(text);
+    App::Instance()->PasteAndDetect();
+  }
+
+  std::promise<void> mGate;
+  bool mReleased = false;
+};
+
+TEST_F(BigPasteTest, TheWindowAnswersWhileABigTextIsScored) {
+  Gated("Unix Time", "big", 50);
+  Paste("big text from the clipboard");
+  EXPECT_TRUE(Busy());
+  EXPECT_EQ(MainWindow::Existing(), nullptr);
+  bool ticked = false;
+  QTimer::singleShot(0, [&] { ticked = true; });
+  QTest::qWait(20);
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(MainWindow::Existing(), nullptr);
+
+  Release();
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ASSERT_NE(MainWindow::Existing(), nullptr);
+  EXPECT_EQ(MainWindow::Existing()->CurrentToolName(), "Unix Time");
+  EXPECT_EQ(ViewOf("Unix Time")->Received, QStringList{"big text from the clipboard"});
+  EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(BigPasteTest, TheLatestPasteWins) {
+  struct Case {
+    const char* name;
+    QString second;  // what is pasted while the first text is scored
+    const char* opened;
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"a newer big text", "second big text here", "URL Tools", {}},
+      {"a newer small text", "second", "URL Tools", {}},
+      {"a newer text no tool takes", "nothing claims this one", nullptr,
+       {"Mossglint could not tell which tool this text is for."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete MainWindow::Existing();
+    Messages.clear();
+    mGate = std::promise<void>();
+    mReleased = false;
+    Gated("Unix Time", "first", 90);
+    Fake("URL Tools")->Score = [](const QString& text) { return text.startsWith("second") ? 40 : 0; };
+    Paste("first big text, scored slowly");
+    ASSERT_TRUE(Busy());
+    Paste(c.second);
+    Release();
+    ASSERT_TRUE(ViewTesting::WaitForWork());
+    EXPECT_FALSE(Busy());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Messages, c.messages);
+    if (c.opened == nullptr) {
+      EXPECT_EQ(MainWindow::Existing(), nullptr);
+      continue;
+    }
+    ASSERT_NE(MainWindow::Existing(), nullptr);
+    EXPECT_EQ(MainWindow::Existing()->CurrentToolName(), c.opened);
+    EXPECT_EQ(ViewOf(c.opened)->Received, QStringList{c.second});
+    EXPECT_EQ(MainWindow::Existing()->CachedView("Unix Time"), nullptr);
+  }
+}
+
+TEST_F(BigPasteTest, ABigTextNoToolTakesIsSaidSoAfterItsScoring) {
+  Gated("Unix Time", "big", 19);
+  Paste("big text that scores too low");
+  EXPECT_TRUE(Messages.isEmpty());
+  Release();
+  ASSERT_TRUE(ViewTesting::WaitForWork());
+  EXPECT_EQ(Messages, QStringList{"Mossglint could not tell which tool this text is for."});
+  EXPECT_EQ(MainWindow::Existing(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AppTest, PasteAndDetectWithoutTextOnTheClipboard) {
