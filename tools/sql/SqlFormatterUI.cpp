@@ -3,6 +3,7 @@
 #include "platform/Guarded.h"
 #include "platform/LatestWork.h"
 #include "app/views/IndentChoice.h"
+#include "base/LineEnds.h"
 #include "base/NumberFormat.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
@@ -13,6 +14,7 @@
 #include "tools/sql/SqlFormatter.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -68,10 +70,19 @@ void SqlFormatterUI::Opening() {
 
 QString SqlFormatterUI::IndentUnit() const { return IndentChoice::Unit(IndentMenu->SelectedSegment()); }
 
-void SqlFormatterUI::Recompute() {
+void SqlFormatterUI::Recompute() { RecomputeText(InputText()); }
+
+void SqlFormatterUI::TextReceived(const QString& text) {
+  InputArea->SetText(text);
+  // The editor holds exactly the text it was given: reading 50 MB back out
+  // of it would block the window for seconds only to copy it again.
+  if (mTimer != nullptr) mTimer->stop();
+  RecomputeText(LineEnds::EditorDocument(text));
+}
+
+void SqlFormatterUI::RecomputeText(QString text) {
   // Whatever still runs was for an older input or older choices.
   mWork->Cancel();
-  QString text = InputText();
   if (QStringView(text).trimmed().isEmpty()) {
     OutputArea->SetText(QString());
     SetStatus("Paste or type some SQL to format it.", false);

@@ -33,10 +33,13 @@ class SqlFormatterUI : public EditorPairView {
   void Opening() override;
   QString SampleRequested() override;
   void Recompute() override;
+  void TextReceived(const QString& text) override;
   QString SaveFileName() const override;
 
  private:
   QString IndentUnit() const;
+  // Formats `text`, the input editor's document.
+  void RecomputeText(QString text);
 
   struct Options {
     bool minify = false;

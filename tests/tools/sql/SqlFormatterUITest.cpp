@@ -144,6 +144,26 @@ TEST_F(SqlFormatterUITest, LineEndsInsideLiteralsKeepTheirForm) {
   EXPECT_EQ(Status(), "1 statement, 4 lines");
 }
 
+// A received text is formatted as it stands, without reading it back out of
+// the input editor: the result is what formatting the editor's document
+// gives, whatever the line ends and characters.
+TEST_F(SqlFormatterUITest, AReceivedTextIsFormattedAsTheInputEditorsDocument) {
+  const QString inputs[] = {
+      "select a\r\nfrom t where b = 'x\ry'",
+      "select a\rfrom t -- note\rwhere c = 1",
+      QString::fromUtf8("select '\xF0\x9F\x98\x80', \"caf\xC3\xA9\"\tfrom t"),
+      QString("select 'a") + QChar(0) + QChar(1) + "b' from t\n",
+  };
+  for (const QString& input : inputs) {
+    SCOPED_TRACE(input.toStdString());
+    mUI->ReceiveText(input);
+    const QString output = Output(), status = Status();
+    mUI->ModeMenu_Pressed(0);  // formats the editor's document again
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+  }
+}
+
 // A file saved with a byte-order mark is formatted from its first clause on,
 // and the mark stays out of the result.
 TEST_F(SqlFormatterUITest, AFileWithAByteOrderMark) {
