@@ -418,7 +418,10 @@ void RegisterAll() {
   Register("BigPaste/JSONandCSV_quoted_cell_50MB", {"csv", csv50, {"mlr", "--icsv", "--ojson", "cat", csv50}});
   Register("BigPaste/TextDiff_one_line_50MB", {"textdiff", oneLine50, AnyExit({"diff", oneLine50, "/dev/null"})});
   Register("BigPaste/TextDiff_lines_50MB", {"textdiff", text50, AnyExit({"diff", text50, "/dev/null"})});
-  Register("BigPaste/SQLFormatter_50MB", {"sql", sql50, {"sqlformat", "--reindent", sql50}});
+  // No peer: sqlformat grows faster than the script (33 s for 1 MB of it,
+  // 280 s for 4 MB) and would take hours here; bench_sql sets the two side
+  // by side at sizes it finishes.
+  Register("BigPaste/SQLFormatter_50MB", {"sql", sql50, {}});
   Register("BigPaste/MarkdownPreview_50MB", {"markdown", markdown50, {"cmark", markdown50}});
   Register("BigPaste/RegExpTester_50MB", {"regexp", text50, {"grep", "-oE", "[a-z]+", text50}});
   Register("BigPaste/JSONViewer_50MB", {"jsonviewer", json50, {"jq", ".", json50}});
