@@ -13,9 +13,16 @@
 namespace DerizeVizo::ObjectPool {
 namespace {
 
-constexpr std::size_t kGranule = 16;
+constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargest = 512;
 constexpr std::size_t kArenaSize = 2 * 1024 * 1024;
+
+// The size of the blocks a block of `size` bytes comes from: a multiple of
+// 8, so a 40-byte line record costs 40 bytes, not 48. A class's blocks lie
+// at multiples of its size from the arena's start (2 MB aligned): 16-byte
+// aligned when the size is a multiple of 16, else 8-byte aligned, which is
+// all a type of such a size can need (a type's alignment divides its size).
+constexpr std::size_t ClassSize(std::size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
 
 struct FreeBlock {
   FreeBlock* next;
@@ -60,7 +67,7 @@ char* NewArena() {
 }  // namespace
 
 void* Allocate(std::size_t size) {
-  const std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+  const std::size_t rounded = ClassSize(size);
   if (rounded > kLargest) return ::operator new(size);
   SizeClass& c = gClasses[rounded / kGranule];
   SpinLock lock(c.lock);
@@ -85,7 +92,7 @@ void* Allocate(std::size_t size) {
 }
 
 void Reserve(std::size_t size, std::size_t count) {
-  const std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+  const std::size_t rounded = ClassSize(size);
   if (rounded > kLargest || count == 0) return;
   SizeClass& c = gClasses[rounded / kGranule];
   std::size_t room;
@@ -107,7 +114,7 @@ void Reserve(std::size_t size, std::size_t count) {
 
 void Release(void* block, std::size_t size) {
   if (!block) return;
-  const std::size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
+  const std::size_t rounded = ClassSize(size);
   if (rounded > kLargest) {
     ::operator delete(block);
     return;

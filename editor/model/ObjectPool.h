@@ -15,7 +15,8 @@
 namespace DerizeVizo {
 
 namespace ObjectPool {
-// A block of at least `size` bytes (sizes up to 512 come from the arenas).
+// A block of at least `size` bytes (sizes up to 512 come from the arenas,
+// in steps of 8), aligned for any type of that size.
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size);
 // Makes sure the next `count` blocks of `size` bytes have arenas, and has

@@ -49,13 +49,20 @@ const QString* InternedText(const QString& text) {
 }
 
 // The record's size is what a table pays per line; keep it from growing.
-static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 48, "a line record grew past 48 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(TextLine) <= 40, "a line record grew past 40 bytes");
+
+void TextLine::RefuseRange(qint64 value) {
+  throw UnsupportedOperationException(QStringLiteral("A line cannot start or run to character ") +
+                                      QString::number(value) + QStringLiteral(": the text is too long."));
+}
 
 TextLine::TextLine(qint64 offset, qint64 length, qint64 delimiterLength, qint64 tabWidth, qint64 indent,
                    qint64 continuedFromLine)
-    : mOffset(offset),
-      mLength(length),  // (a new line is not dirty)
-      mTabWidth(static_cast<quint16>(std::clamp<qint64>(tabWidth, 0, kWidestTab))) {
+    : mTabWidth(static_cast<quint16>(std::clamp<qint64>(tabWidth, 0, kWidestTab))) {
+  SetOffset(offset);
+  // (A new line is not dirty.)
+  if (length != static_cast<qint32>(length)) RefuseRange(length);
+  mLength = static_cast<qint32>(length);
   DelimiterLength = static_cast<quint8>(delimiterLength & 3);
   SetIndent(indent);
   SetContinuedFromLine(continuedFromLine);

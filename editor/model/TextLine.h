@@ -21,7 +21,7 @@
 // line table's lock.
 //
 // A table holds one line record per line, millions of them, so a record is
-// kept small (48 bytes on 64-bit systems, its count included). What some
+// kept small (40 bytes on 64-bit systems, its count included). What some
 // lines have (the context open at the line's end, placeholders, symbols)
 // lives in a small part made on first use, and what few lines have
 // (attribute record, block marks and rules, indentation states and indent,
@@ -80,12 +80,18 @@ class TextLine {
 
   // --- range --------------------------------------------------------------
   qint64 Offset() const { return mOffset; }
-  void SetOffset(qint64 value) { mOffset = value; }
+  // Offsets from kFarthestOffset on and lengths past INT32_MAX (far more
+  // than a text the editor can hold) fail with UnsupportedOperationException.
+  void SetOffset(qint64 value) {
+    if (value >= kFarthestOffset || value < -kFarthestOffset) RefuseRange(value);
+    mOffset = value;
+  }
   qint64 Length() const { return mLength; }
   // A real change marks the line dirty.
   void SetLength(qint64 value) {
     if (value == mLength) return;
-    mLength = value;
+    if (value != static_cast<qint32>(value)) RefuseRange(value);
+    mLength = static_cast<qint32>(value);
     IsDirty = true;
   }
   qint64 EndOffset() const { return mOffset + mLength; }
@@ -214,18 +220,20 @@ class TextLine {
   void SetLineSymbols(SymbolDictionaryPtr symbols);
 
  private:
-  qint64 mOffset = 0;
-  qint64 mLength = 0;
-  friend void RetainRecord(const TextLine*) noexcept;
-  friend void ReleaseRecord(const TextLine*) noexcept;
-  mutable std::atomic<qint32> mReferences{0};  // TextLinePtr's count
+  // A table holds millions of records: the offset shares one word with the
+  // tab width and the flags below, and the length and the reference count
+  // share another.
+  static constexpr int kOffsetBits = 36;
+  static constexpr qint64 kFarthestOffset = qint64(1) << (kOffsetBits - 1);
+  [[noreturn]] static void RefuseRange(qint64 value);
+  qint64 mOffset : kOffsetBits = 0;
   // (Tab widths past this are taken as this.)
   static constexpr qint64 kWidestTab = 0xFFFF;
-  quint16 mTabWidth = 0;
+  quint64 mTabWidth : 16 = 0;
 
  public:
   // --- public state -------------------------------------------------------
-  // (Bits, in the room after the counts.)
+  // (Bits, in the rest of the offset's word.)
   quint8 DelimiterLength : 2 = 0;
   bool Folded : 1 = false;
   bool IsDirty : 1 = false;
@@ -240,6 +248,12 @@ class TextLine {
  protected:
   bool Highlighted : 1 = false;
   bool ShowInvisible : 1 = false;
+
+ private:
+  qint32 mLength = 0;
+  friend void RetainRecord(const TextLine*) noexcept;
+  friend void ReleaseRecord(const TextLine*) noexcept;
+  mutable std::atomic<qint32> mReferences{0};  // TextLinePtr's count
 
  public:
   // The highlighting context open at the line's end (null: none, as on most

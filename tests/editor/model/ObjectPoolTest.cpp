@@ -58,3 +58,30 @@ TEST(ObjectPool, ReservedArenasHandOutDistinctBlocks) {
   std::memset(big, 1, 4096);
   ObjectPool::Release(big, 4096);
 }
+
+// Blocks are as large as asked, rounded to 8 bytes (a 40-byte line record
+// costs 40 bytes), and aligned for any type of their size: 16 bytes where
+// the size is a multiple of 16, 8 otherwise.
+TEST(ObjectPool, BlocksAreTheirSizeAndAlignedForIt) {
+  const struct {
+    std::size_t size, step, alignment;
+  } cases[] = {{40, 40, 8}, {37, 40, 8}, {24, 24, 8}, {48, 48, 16}, {33, 40, 8}, {64, 64, 16}, {8, 8, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::vector<void*> blocks;
+    for (int k = 0; k < 2000; ++k) {
+      void* block = ObjectPool::Allocate(c.size);
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % c.alignment, 0u);
+      std::memset(block, 0x5A, c.size);
+      blocks.push_back(block);
+    }
+    ExpectDistinct(blocks, c.size);
+    // Most blocks follow the one before at the class's size.
+    std::sort(blocks.begin(), blocks.end());
+    int packed = 0;
+    for (std::size_t k = 1; k < blocks.size(); ++k)
+      packed += reinterpret_cast<std::uintptr_t>(blocks[k]) - reinterpret_cast<std::uintptr_t>(blocks[k - 1]) == c.step;
+    EXPECT_GT(packed, 1900);
+    for (void* block : blocks) ObjectPool::Release(block, c.size);
+  }
+}

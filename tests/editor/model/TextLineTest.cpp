@@ -79,6 +79,39 @@ TEST(TextLine, LengthChangeMarksDirty) {
   EXPECT_TRUE(line.IsDirty);
 }
 
+// Offset, length, tab width and flags are packed into two words of the
+// record: each keeps its value whatever the others hold, up to the largest
+// each can hold; past that a line is refused, never cut.
+TEST(TextLine, PackedStateKeepsEachValue) {
+  const qint64 farOffset = (qint64(1) << 35) - 1;
+  TextLine line(farOffset, INT32_MAX, 2, 0xFFFF, 0, -1);
+  line.Folded = true;
+  line.InSymbolList = true;
+  EXPECT_EQ(line.Offset(), farOffset);
+  EXPECT_EQ(line.Length(), INT32_MAX);
+  EXPECT_EQ(line.EndOffset(), farOffset + INT32_MAX);
+  EXPECT_EQ(line.DelimiterLength, 2);
+  EXPECT_EQ(line.TabText().size(), 0xFFFF);
+  line.SetOffset(0);
+  line.SetLength(1);
+  EXPECT_TRUE(line.Folded && line.InSymbolList && line.IsDirty && line.Visible);
+  EXPECT_FALSE(line.NeedsIndentation || line.Italic);
+  EXPECT_EQ(line.DelimiterLength, 2);
+  EXPECT_EQ(line.TabText().size(), 0xFFFF);
+  line.SetOffset(-farOffset);
+  EXPECT_EQ(line.Offset(), -farOffset);
+  line.SetTabWidth(3);
+  line.Folded = false;
+  EXPECT_EQ(line.Offset(), -farOffset);
+  EXPECT_EQ(line.Length(), 1);
+  for (const qint64 offset : {farOffset + 1, -farOffset - 2}) EXPECT_THROW(line.SetOffset(offset), UnsupportedOperationException);
+  EXPECT_THROW(line.SetLength(qint64(INT32_MAX) + 1), UnsupportedOperationException);
+  EXPECT_THROW(TextLine(0, qint64(1) << 32, 0, 4, 0, -1), UnsupportedOperationException);
+  EXPECT_THROW(TextLine(farOffset + 1, 0, 0, 4, 0, -1), UnsupportedOperationException);
+  EXPECT_EQ(line.Offset(), -farOffset);
+  EXPECT_EQ(line.Length(), 1);
+}
+
 TEST(TextLine, IndentAndTabWidth) {
   GapBuffer buffer;
   buffer.SetText(u"a\tb"_qs);
