@@ -17,9 +17,13 @@
 
 #include <QFile>
 
+#include <functional>
+#include <initializer_list>
+
 #include <sstream>
 
 using namespace DerizeVizo;
+using DerizeVizo::Testing::LineEdit;
 using DerizeVizo::Testing::WalkedLine;
 
 namespace {
@@ -86,6 +90,21 @@ std::string DifferFromOwnText(Line& l) {
   return {};
 }
 
+// Makes each edit in turn, the line walked again (in parts of `steps`, or
+// in one call) after each, and compares what it shows with a walk of its own
+// text; `after` checks more after each edit. Stops at the first difference.
+void EditAndCompare(Line& l, qint64 steps, std::initializer_list<LineEdit> edits, const std::function<void()>& after) {
+  for (const LineEdit& edit : edits) {
+    l.Edit(edit);
+    l.Highlight(steps);
+    EXPECT_FALSE(l.line->HighlightUnfinished());
+    const std::string differs = DifferFromOwnText(l);
+    EXPECT_EQ(differs, "") << "after the edit at " << edit.at;
+    if (!differs.empty()) return;
+    after();
+  }
+}
+
 QString Repeated(const QString& unit) {
   QString text;
   for (int i = 0; text.size() <= kLong; ++i) text += QString(unit).replace(u"#"_qs, QString::number(i));
@@ -134,17 +153,12 @@ TEST(LongLineCharacters, RunsAndSymbolsAreThoseOfTheLinesOwnText) {
       // Edits after, each re-tokenized around itself: an emoji put in, one
       // taken out, and ASCII in place of a CJK character.
       const qint64 length = l.editor.buffer->Length();
-      const struct {
-        qint64 at, removed;
-        QString inserted;
-      } edits[] = {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs}, {3, 0, u"\U0001F4A1"_qs},
-                   {3, 1, u"x"_qs}, {length - 4, 2, u"\u4e2d"_qs}};
-      for (const auto& edit : edits) {
-        l.Edit(edit.at, edit.removed, edit.inserted);
-        l.Highlight(steps);
-        ASSERT_EQ(DifferFromOwnText(l), "") << "after the edit at " << edit.at;
-        EXPECT_EQ(l.line->TokenizedText().size(), l.line->Length());
-      }
+      EditAndCompare(l, steps,
+                     {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs},
+                      {3, 0, u"\U0001F4A1"_qs},
+                      {3, 1, u"x"_qs},
+                      {length - 4, 2, u"\u4e2d"_qs}},
+                     [&] { EXPECT_EQ(l.line->TokenizedText().size(), l.line->Length()); });
     }
   }
 }
@@ -182,17 +196,9 @@ TEST(LongLineCharacters, PatternsThatTellCharactersApartReadTheOwnText) {
     EXPECT_EQ(l.parts > 1, c.inParts);
     ASSERT_EQ(DifferFromOwnText(l), "");
     const qint64 length = l.editor.buffer->Length();
-    const struct {
-      qint64 at, removed;
-      QString inserted;
-    } edits[] = {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs}, {3, 0, u"\U0001F4A1"_qs}, {length - 4, 2, u"x"_qs}};
-    for (const auto& edit : edits) {
-      l.Edit(edit.at, edit.removed, edit.inserted);
-      l.Highlight(7);
-      ASSERT_FALSE(l.line->HighlightUnfinished());
-      EXPECT_EQ(l.parts > 1, c.inParts);
-      ASSERT_EQ(DifferFromOwnText(l), "") << "after the edit at " << edit.at;
-    }
+    EditAndCompare(l, 7,
+                   {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs}, {3, 0, u"\U0001F4A1"_qs}, {length - 4, 2, u"x"_qs}},
+                   [&] { EXPECT_EQ(l.parts > 1, c.inParts); });
   }
 }
 

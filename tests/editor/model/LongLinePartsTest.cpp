@@ -127,12 +127,10 @@ TEST(LongLineParts, WalkedInPartsAsInOneWalkAndAfterAnEdit) {
     // line as the last one left it.
     // (Places in characters, which the buffer counts.)
     const qint64 length = parts.editor.buffer->Length();
-    const struct {
-      qint64 at, removed;
-      QString inserted;
-    } edits[] = {{length / 2, 3, u"\"{{q}}"_qs}, {0, 0, u"/*"_qs}, {length - 1, 1, u"fn z"_qs}};
+    const DerizeVizo::Testing::LineEdit edits[] = {
+        {length / 2, 3, u"\"{{q}}"_qs}, {0, 0, u"/*"_qs}, {length - 1, 1, u"fn z"_qs}};
     for (const auto& edit : edits) {
-      parts.Edit(edit.at, edit.removed, edit.inserted);
+      parts.Edit(edit);
       parts.Highlight(c.steps);
       const QString now = parts.editor.buffer->GetText(0, parts.editor.buffer->Length());
       Walked fresh(now);

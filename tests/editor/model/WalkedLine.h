@@ -13,6 +13,12 @@
 
 namespace DerizeVizo::Testing {
 
+// An edit of the line: `removed` characters at `at` replaced by `inserted`.
+struct LineEdit {
+  qint64 at, removed;
+  QString inserted;
+};
+
 struct WalkedLine {
   static constexpr Color kTextColor = 0x00202020;
 
@@ -62,6 +68,8 @@ struct WalkedLine {
     line->SetLength(oldLength - removed + added);
     line->InvalidateWordsForEdit(oldLength, at, removed, added);
   }
+
+  void Edit(const LineEdit& edit) { Edit(edit.at, edit.removed, edit.inserted); }
 
   QString Text() const { return editor.buffer->GetText(0, editor.buffer->Length()); }
 };
