@@ -1,10 +1,13 @@
 // Start-up to the main window's first paint on a real X display, for
 // Mossglint and for a minimal Qt Widgets program (one QMainWindow), as whole
 // processes run one after the other, alternating, on an Xvfb server the
-// benchmark starts. Both run in a home folder of the benchmark's own, which
-// a first, untimed run of each fills as a user's start finds it. Mossglint
-// starts with its update check due, against a feed on 127.0.0.1 that takes
-// five seconds to answer: the check must not hold up the first paint.
+// benchmark starts, with a D-Bus session bus of its own as a desktop has
+// (SessionBus.h; session_bus says whether it ran; MOSSGLINT_BENCH_NO_SESSION_BUS
+// set runs both without one). Both run in a home folder of the benchmark's
+// own, which a first, untimed run of each fills as a user's start finds it.
+// Mossglint starts with its update check due, against a feed on 127.0.0.1
+// that takes five seconds to answer: the check must not hold up the first
+// paint.
 //
 // Each probe writes "painted CPU_MS PEAK_KB" once its window has painted
 // (PaintedLine.h), then quits. Figures are medians over the iterations:
@@ -18,6 +21,7 @@
 // With MOSSGLINT_BASELINE_PROBE naming another build's startup_probe, that
 // build runs in the same loop ("baseline_" figures), so a change is
 // measured against its base side by side.
+#include "bench/app/SessionBus.h"
 #include "tests/support/XServer.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,8 +168,15 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     state.SkipWithError(why.isEmpty() ? "no home folder for the probes" : why.toStdString().c_str());
     return;
   }
+  std::optional<SessionBus> bus;
+  QString busWhy;
+  if (qEnvironmentVariableIsEmpty("MOSSGLINT_BENCH_NO_SESSION_BUS")) bus.emplace(&busWhy);
   SlowFeed feed;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (bus && !bus->Address().isEmpty())
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus->Address());
+  else
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
   env.insert("DISPLAY", server.Display());
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.remove("WAYLAND_DISPLAY");
@@ -204,6 +216,8 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   if (!baseline.isEmpty()) Report(state, "baseline_", base, minimal);
   // One request a start: the check did run while the window came up.
   state.counters["feed_requests"] = feed.Requests();
+  state.counters["session_bus"] = bus && !bus->Address().isEmpty() ? 1 : 0;
+  if (!busWhy.isEmpty()) state.SetLabel(busWhy.toStdString());
 }
 BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 

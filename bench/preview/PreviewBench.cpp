@@ -12,6 +12,9 @@
 // change at the document's end (keystroke_sent_ms: until the view has
 // handed the page the update). Each round ends when the page has taken the
 // update in and laid it out.
+//
+// This is a module: PreviewBenchMain.cpp starts the process as the
+// application starts, then loads it, as the application loads its views.
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
@@ -23,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -244,14 +246,10 @@ BENCHMARK(BM_TypingBurst1MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Offscreen, as the tests run the web view.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+// Runs the benchmarks in a process whose application object exists.
+extern "C" Q_DECL_EXPORT int MossglintRunPreviewBench(int argc, char** argv) {
+  // As the views' module does before the first view.
   PreviewScheme::Register();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
