@@ -49,6 +49,7 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   ToolRegistry::SetToolTable(std::move(tools));
 
   App app(argc, argv);
+  FontSetup::ApplicationMade();
   app.SetVersionData();
   MainMenuBar::Instance();
   app.InstallMenuHandlers();
@@ -78,6 +79,8 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   });
   const int status = app.exec();
   app.Closing();
+  // The font thread is done with the application object before it goes.
+  FontSetup::WaitUntilRead();
   return status;
 }
 

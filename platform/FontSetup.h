@@ -5,7 +5,11 @@
 // first picture, and nothing else needs it until the first text is laid out.
 // It can run on a thread of its own while the application object and the
 // menus are made: the configuration it leaves behind is the one Qt would
-// have read itself, so every font comes out as before.
+// have read itself, so every font comes out as before. Once the application
+// object exists, the same thread fills Qt's font database (every installed
+// font registered), which the first font asked for would otherwise do on
+// the user-interface thread; Qt's font database takes its own lock and may
+// be used from any thread.
 namespace FontSetup {
 
 // Starts reading the configuration on a thread of its own. Does nothing
@@ -13,10 +17,16 @@ namespace FontSetup {
 // linked) or when already started.
 void StartReading();
 
-// Waits until the reading started by StartReading has finished; call before
-// the first font is used, so that Qt finds the configuration ready instead
-// of reading it a second time beside the thread. Returns at once when
-// nothing was started.
+// The application object exists: once the configuration is read, the
+// thread fills Qt's font database too. Call right after making it, never
+// after it is gone.
+void ApplicationMade();
+
+// Waits until the work started by StartReading has finished (the font
+// database filled only when ApplicationMade was called before); call
+// before the first font is used, so that Qt finds the configuration ready
+// instead of reading it a second time beside the thread, and before the
+// application object goes. Returns at once when nothing was started.
 void WaitUntilRead();
 
 }  // namespace FontSetup
