@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QRawFont>
 
+#include <array>
 #include <cmath>
 
 namespace DerizeVizo {
@@ -46,9 +47,20 @@ void EachCodePoint(QStringView text, Add&& add) {
   }
 }
 
-bool CommonScript(char32_t c) {
+bool CommonScriptLookedUp(char32_t c) {
   const QChar::Script script = QChar::script(c);
   return script == QChar::Script_Common || script == QChar::Script_Inherited;
+}
+
+// Whether c belongs to no script of its own; Latin-1 from a table, since
+// most text asks for it character by character.
+bool CommonScript(char32_t c) {
+  static const auto latin1 = [] {
+    std::array<bool, 256> table{};
+    for (char32_t k = 0; k < 256; ++k) table[k] = CommonScriptLookedUp(k);
+    return table;
+  }();
+  return c < 256 ? latin1[c] : CommonScriptLookedUp(c);
 }
 
 }  // namespace
@@ -72,7 +84,9 @@ class GlyphWidths::Sum {
       mLeadOpen = false;
       return;
     }
-    const float cell = mWidths.Cell(c);
+    // (Latin-1 measured before, as nearly every character is, straight from its cell.)
+    const float low = c < 256 ? mWidths.mLow[c] : kUnknown;
+    const float cell = low != kUnknown ? low : mWidths.Cell(c);
     if (cell >= 0 && mScriptRun && CommonScript(c)) return Append(c);
     if (cell >= 0 && !mJoin) {
       Flush();
@@ -80,8 +94,11 @@ class GlyphWidths::Sum {
       mLast = c;
       mLastWidth = cell;
       mLastAlone = true;
-      if (mLeadOpen && CommonScript(c) && mLead.size() < kLongestRun) {
-        AppendCodePoint(mLead, c);
+      // (Whether the lead is all of no script is asked only if a complex
+      // script follows it: most texts never need to know.)
+      if (mLeadOpen && mLeadUnits < kLongestRun) {
+        mLead[static_cast<size_t>(mLeadCount++)] = c;
+        mLeadUnits += c > 0xFFFF ? 2 : 1;
         mLeadWidth += cell;
       } else {
         mLeadOpen = false;
@@ -90,9 +107,9 @@ class GlyphWidths::Sum {
     }
     const Shaping kind = ShapingOf(c);
     if (mRun.isEmpty()) {
-      if (kind == Shaping::Script && mLeadOpen && !mLead.isEmpty()) {
+      if (kind == Shaping::Script && mLeadOpen && mLeadCount > 0 && LeadOfNoScript()) {
         mTotal -= mLeadWidth;
-        mRun = mLead;
+        for (qsizetype i = 0; i < mLeadCount; ++i) AppendCodePoint(mRun, mLead[static_cast<size_t>(i)]);
       } else if (kind == Shaping::Joining && mLastAlone) {
         mTotal -= mLastWidth;
         AppendCodePoint(mRun, mLast);
@@ -109,6 +126,12 @@ class GlyphWidths::Sum {
   }
 
  private:
+  bool LeadOfNoScript() const {
+    for (qsizetype i = 0; i < mLeadCount; ++i)
+      if (!CommonScript(mLead[static_cast<size_t>(i)])) return false;
+    return true;
+  }
+
   void Append(char32_t c) {
     AppendCodePoint(mRun, c);
     mLastAlone = false;
@@ -132,8 +155,12 @@ class GlyphWidths::Sum {
   float mLastWidth = 0;
   bool mLastAlone = false;  // mLast was measured alone and can join a run
   bool mJoin = false;       // the run ends in a joiner: the next character joins it
-  // The text's first characters while all are of no script of their own.
-  QString mLead;
+  // The text's first characters (up to kLongestRun UTF-16 units of them),
+  // a run of a complex script's lead when all are of no script of their
+  // own: kept as they come, with no string made unless such a run follows.
+  std::array<char32_t, kLongestRun> mLead;
+  qsizetype mLeadCount = 0;
+  qsizetype mLeadUnits = 0;
   double mLeadWidth = 0;
   bool mLeadOpen = true;
 };
