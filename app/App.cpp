@@ -214,7 +214,10 @@ void App::SetCheck(QAction* item, const QString& toolName) {
 }
 
 void App::ResetForTesting() {
-  if (mDetectWork) mDetectWork->Cancel();
+  // (Waits for scoring still running, which may read the tools a test is
+  // about to replace.)
+  delete mDetectWork;
+  mDetectWork = nullptr;
   ShowDetecting(false);
   mToolsMenuTopItems = 0;
   Tray.reset();

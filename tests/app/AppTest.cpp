@@ -27,6 +27,7 @@
 #include <QtTest/QTest>
 
 #include <future>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -199,6 +200,7 @@ class BigPasteTest : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     App::Instance()->DetectInBackgroundFrom = 16;
+    NewGate();
   }
   void TearDown() override {
     Release();
@@ -206,13 +208,25 @@ class BigPasteTest : public AppTest {
     App::Instance()->DetectInBackgroundFrom = qsizetype(256) * 1024;
     AppTest::TearDown();
   }
-  // Unix Time scores `score` for texts starting with `lead`, once the gate opens.
+  // The tool scores `score` for texts starting with `lead`, once the gate
+  // opens. (Set once per test: a superseded scoring may still be running.)
   void Gated(const char* tool, const QString& lead, qint64 score) {
-    Fake(tool)->Score = [gate = mGate.get_future().share(), lead, score](const QString& text) {
+    Fake(tool)->Score = [this, lead, score](const QString& text) {
       if (!text.startsWith(lead)) return qint64(0);
+      std::shared_future<void> gate;
+      {
+        const std::lock_guard<std::mutex> hold(mLock);
+        gate = mGateOpens;
+      }
       gate.wait();
       return score;
     };
+  }
+  void NewGate() {
+    const std::lock_guard<std::mutex> hold(mLock);
+    mGate = std::promise<void>();
+    mGateOpens = mGate.get_future().share();
+    mReleased = false;
   }
   void Release() {
     if (!mReleased) mGate.set_value();
@@ -227,8 +241,10 @@ class BigPasteTest : public AppTest {
     App::Instance()->PasteAndDetect();
   }
 
+  std::mutex mLock;
   std::promise<void> mGate;
-  bool mReleased = false;
+  std::shared_future<void> mGateOpens;
+  bool mReleased = true;
 };
 
 TEST_F(BigPasteTest, TheWindowAnswersWhileABigTextIsScored) {
@@ -265,14 +281,13 @@ TEST_F(BigPasteTest, TheLatestPasteWins) {
       {"a newer text no tool takes", "nothing claims this one", nullptr,
        {"Mossglint could not tell which tool this text is for."}},
   };
+  Gated("Unix Time", "first", 90);
+  Fake("URL Tools")->Score = [](const QString& text) { return text.startsWith("second") ? 40 : 0; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     delete MainWindow::Existing();
     Messages.clear();
-    mGate = std::promise<void>();
-    mReleased = false;
-    Gated("Unix Time", "first", 90);
-    Fake("URL Tools")->Score = [](const QString& text) { return text.startsWith("second") ? 40 : 0; };
+    NewGate();
     Paste("first big text, scored slowly");
     ASSERT_TRUE(Busy());
     Paste(c.second);
