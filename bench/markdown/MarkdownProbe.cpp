@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 
 #include <cstdio>
 
@@ -19,13 +20,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 1;
   }
-  // Each stage's input goes as soon as the next stage has it, as a converter
-  // that streams would not hold it either.
-  QString markdown = QString::fromUtf8(file.readAll());
+  // The file is decoded from a mapping of it, as it stands in the page cache,
+  // and the HTML is encoded and written a slice at a time, as a converter
+  // that streams its output would: neither the file's bytes nor the HTML's
+  // are held whole beside the texts the engine takes and gives.
+  QString markdown;
+  if (file.size() > 0) {
+    if (const uchar* bytes = file.map(0, file.size())) {
+      markdown = QString::fromUtf8(reinterpret_cast<const char*>(bytes), qsizetype(file.size()));
+      file.unmap(const_cast<uchar*>(bytes));
+    } else {
+      markdown = QString::fromUtf8(file.readAll());
+    }
+  }
   file.close();
+  // Each stage's input goes as soon as the next stage has it.
   QString text = DuvavozeZiz::ToHTML(markdown);
   markdown = QString();
-  const QByteArray html = text.toUtf8();
-  text = QString();
-  return std::fwrite(html.constData(), 1, size_t(html.size()), stdout) == size_t(html.size()) ? 0 : 1;
+  constexpr qsizetype kSlice = 64 * 1024;
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  QByteArray bytes;
+  for (qsizetype at = 0; at < text.size(); at += kSlice) {
+    // The encoder keeps a surrogate pair cut by the slice's end for the next.
+    bytes = encoder(QStringView(text).mid(at, kSlice));
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())) return 1;
+  }
+  return 0;
 }
