@@ -81,8 +81,9 @@ QString ToHTML(const QString& markdown) {
   // HTML is written, not with the next conversion.
   parser.Clear();
   InlinesOnDemandRenderer renderer;
-  // HTML runs about one and a half times the Markdown it comes from.
-  renderer.ExpectOutputSize(source.size() + source.size() / 2);
+  // HTML runs about one and a half times the Markdown it comes from, often
+  // more; room never written to costs nothing.
+  renderer.ExpectOutputSize(2 * source.size());
   return renderer.VisitDocument(*document).value_or(QString());
 }
 
