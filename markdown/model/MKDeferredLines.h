@@ -31,6 +31,10 @@ class MKDeferredLines {
   // the Contents and PhantomSpaces its text block would have.
   LineText Text(size_t index) const;
   qint64 PhantomSpaces(size_t index) const { return qint64(mLines.at(index).PhantomSpaces); }
+  // Where the text of the line at `index` starts, in its line and in the
+  // source: the LocalStart and Start its text block would have.
+  qint64 LocalStart(size_t index) const { return qint64(mLines.at(index).StartIndex); }
+  qint64 Start(size_t index) const { return mLines.at(index).Source->Start + LocalStart(index); }
   // Whether the line at `index` has no text after its start.
   bool IsBlank(size_t index) const;
   void RemoveFirst();

@@ -10,16 +10,23 @@ MKFencedCodeBlock::MKFencedCodeBlock(MKBlock* parent, qint64 start)
 void MKFencedCodeBlock::Finalise(const TextLine* line) {
   if (!IsOpen) return;
   MKBlock::Finalise(line);
-  const bool deferred = Children.empty() && !mDeferred.IsEmpty();
-  if (Children.empty() && !deferred) return;
-  const std::shared_ptr<MKTextBlock> kept = deferred ? mDeferred.TextBlock(*this, 0) : nullptr;
-  const MKTextBlock& opening = deferred ? *kept : AsTextBlock(*Children.front());
+  if (Children.empty()) {
+    // The opening line's text is read where it is kept, without a text block
+    // made for it only to be dropped.
+    if (mDeferred.IsEmpty()) return;
+    InfoStringStart = mDeferred.Start(0);
+    InfoStringLocalStart = mDeferred.LocalStart(0);
+    InfoString = mDeferred.Text(0).ToU32();
+    InfoStringLength = qint64(InfoString.size());
+    mDeferred.RemoveFirst();
+    return;
+  }
+  const MKTextBlock& opening = AsTextBlock(*Children.front());
   InfoStringStart = opening.Start;
   InfoStringLocalStart = opening.LocalStart;
   InfoStringLength = qint64(opening.Contents.size());
   InfoString = opening.Contents;
-  if (deferred) mDeferred.RemoveFirst();
-  else Children.erase(0);
+  Children.erase(0);
 }
 
 }  // namespace DuvavozeZiz
