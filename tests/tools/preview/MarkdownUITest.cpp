@@ -39,6 +39,25 @@ using namespace PreviewTesting;
 using ViewTesting::Click;
 using ViewTesting::ShowsError;
 
+// Answers every file dialog: a save with a file in a folder of its own,
+// an open with nothing; `asked` gathers the names the dialogs suggested.
+struct SaveDialogs {
+  SaveDialogs() {
+    Dialogs::SetFileHookForTesting([this](bool save, const QString& name) {
+      asked << name;
+      return save ? target : QString();
+    });
+  }
+  ~SaveDialogs() { Dialogs::SetFileHookForTesting({}); }
+  QString Saved() const {
+    QFile file(target);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+  QTemporaryDir dir;
+  const QString target = dir.filePath("out.html");
+  QStringList asked;
+};
+
 class MarkdownUITest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -223,28 +242,20 @@ TEST_F(MarkdownUITest, SampleClipboardAndClearReplaceTheInputAndRenderAtOnce) {
 }
 
 TEST_F(MarkdownUITest, CopyHtmlCopiesTheFragmentAndSaveWritesTheWholePage) {
-  QStringList asked;
-  QTemporaryDir dir;
-  const QString target = dir.filePath("out.html");
-  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
-    asked << name;
-    return save ? target : QString();
-  });
+  SaveDialogs dialogs;
   // Nothing rendered: Copy puts an empty text, Save asks nothing.
   QApplication::clipboard()->setText("before");
   Click(mView->CopyButton);
   EXPECT_EQ(QApplication::clipboard()->text(), "");
   Click(mView->SaveButton);
-  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_TRUE(dialogs.asked.isEmpty());
 
   mView->ReceiveText("Caf\u00E9 *\u263A*");
   Click(mView->CopyButton);
   EXPECT_EQ(QApplication::clipboard()->text(), "<p>Caf\u00E9 <em>\u263A</em></p>\n");
   Click(mView->SaveButton);
-  EXPECT_EQ(asked, QStringList{"preview.html"});
-  QFile file(target);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(file.readAll()), MarkdownPage::PageHTML("<p>Caf\u00E9 <em>\u263A</em></p>\n"));
+  EXPECT_EQ(dialogs.asked, QStringList{"preview.html"});
+  EXPECT_EQ(dialogs.Saved(), MarkdownPage::PageHTML("<p>Caf\u00E9 <em>\u263A</em></p>\n"));
 }
 
 TEST_F(MarkdownUITest, FilesLoadFromTheDialogAndFromADrop) {
@@ -674,17 +685,7 @@ TEST_F(MarkdownUIPreparedTest, ABigTextLoadsIntoTheEditorFromAWorkerAndConvertsA
 // and then copy or save the whole of it. A newer text or Clear supersedes
 // the request: nothing is copied or saved for the text that went.
 TEST_F(MarkdownUIPreparedTest, ATextPastDeferFromConvertsOnlyForCopyAndSave) {
-  QStringList asked;
-  QTemporaryDir dir;
-  const QString target = dir.filePath("out.html");
-  Dialogs::SetFileHookForTesting([&](bool save, const QString& name) {
-    asked << name;
-    return save ? target : QString();
-  });
-  const auto saved = [&] {
-    QFile file(target);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  };
+  SaveDialogs dialogs;
   mView->BackgroundFrom = kBig;
   mView->DeferFrom = 2 * kBig;
   const QString big = BigDocument("deferred");
@@ -709,8 +710,8 @@ TEST_F(MarkdownUIPreparedTest, ATextPastDeferFromConvertsOnlyForCopyAndSave) {
   // Made once, the fragment is at hand.
   Click(mView->SaveButton);
   EXPECT_FALSE(mView->RequestWaiting());
-  EXPECT_EQ(asked, QStringList{"preview.html"});
-  EXPECT_EQ(saved(), MarkdownPage::PageHTML(DuvavozeZiz::ToHTML(big)));
+  EXPECT_EQ(dialogs.asked, QStringList{"preview.html"});
+  EXPECT_EQ(dialogs.Saved(), MarkdownPage::PageHTML(DuvavozeZiz::ToHTML(big)));
 
   // Save asks where only once the fragment is made.
   const QString other = big + "other";
@@ -718,11 +719,11 @@ TEST_F(MarkdownUIPreparedTest, ATextPastDeferFromConvertsOnlyForCopyAndSave) {
   ASSERT_TRUE(ViewTesting::WaitForWork());
   Hold();
   Click(mView->SaveButton);
-  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(dialogs.asked.size(), 1);
   Open();
   ASSERT_TRUE(WaitFor([&] { return !mView->RequestWaiting(); }));
-  EXPECT_EQ(asked.size(), 2);
-  EXPECT_EQ(saved(), MarkdownPage::PageHTML(DuvavozeZiz::ToHTML(other)));
+  EXPECT_EQ(dialogs.asked.size(), 2);
+  EXPECT_EQ(dialogs.Saved(), MarkdownPage::PageHTML(DuvavozeZiz::ToHTML(other)));
 
   // Superseded: by a newer text during a Copy, by Clear during a Save.
   const QString newer = big + "newer";
@@ -741,7 +742,7 @@ TEST_F(MarkdownUIPreparedTest, ATextPastDeferFromConvertsOnlyForCopyAndSave) {
   Click(mView->ClearButton);
   Open();
   ASSERT_TRUE(ViewTesting::WaitForWork());
-  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(dialogs.asked.size(), 2);
   EXPECT_TRUE(EndsAsAFullSwapOf(""));
 
   // HTML() makes a deferred text's fragment here and now.
