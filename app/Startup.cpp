@@ -49,7 +49,6 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   ToolRegistry::SetToolTable(std::move(tools));
 
   App app(argc, argv);
-  FontSetup::ApplicationMade();
   app.SetVersionData();
   MainMenuBar::Instance();
   app.InstallMenuHandlers();
@@ -79,8 +78,6 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   });
   const int status = app.exec();
   app.Closing();
-  // The font thread is done with the application object before it goes.
-  FontSetup::WaitUntilRead();
   return status;
 }
 

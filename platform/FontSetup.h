@@ -5,11 +5,7 @@
 // first picture, and nothing else needs it until the first text is laid out.
 // It can run on a thread of its own while the application object and the
 // menus are made: the configuration it leaves behind is the one Qt would
-// have read itself, so every font comes out as before. Once the application
-// object exists, the same thread fills Qt's font database (every installed
-// font registered), which the first font asked for would otherwise do on
-// the user-interface thread; Qt's font database takes its own lock and may
-// be used from any thread.
+// have read itself, so every font comes out as before.
 namespace FontSetup {
 
 // Starts reading the configuration on a thread of its own. Does nothing
@@ -17,16 +13,10 @@ namespace FontSetup {
 // linked) or when already started.
 void StartReading();
 
-// The application object exists: once the configuration is read, the
-// thread fills Qt's font database too. Call right after making it, never
-// after it is gone.
-void ApplicationMade();
-
-// Waits until the work started by StartReading has finished (the font
-// database filled only when ApplicationMade was called before); call
-// before the first font is used, so that Qt finds the configuration ready
-// instead of reading it a second time beside the thread, and before the
-// application object goes. Returns at once when nothing was started.
+// Waits until the reading started by StartReading has finished; call before
+// the first font is used, so that Qt finds the configuration ready instead
+// of reading it a second time beside the thread. Returns at once when
+// nothing was started.
 void WaitUntilRead();
 
 }  // namespace FontSetup
