@@ -16,10 +16,15 @@ namespace {
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargest = 512;
 constexpr std::size_t kArenaSize = 2 * 1024 * 1024;
+// A class's first arena: most classes only ever hold a few hundred blocks
+// (the lines and runs of small texts), and a whole huge page for each of
+// them would be resident from the first block on.
+constexpr std::size_t kFirstArenaSize = 64 * 1024;
 
 // The size of the blocks a block of `size` bytes comes from: a multiple of
 // 8, so a 40-byte line record costs 40 bytes, not 48. A class's blocks lie
-// at multiples of its size from the arena's start (2 MB aligned): 16-byte
+// at multiples of its size from the arena's start (2 MB aligned, or 16 for
+// a class's first, small arena from the heap): 16-byte
 // aligned when the size is a multiple of 16, else 8-byte aligned, which is
 // all a type of such a size can need (a type's alignment divides its size).
 constexpr std::size_t ClassSize(std::size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
@@ -37,6 +42,7 @@ struct SizeClass {
   std::size_t left = 0;
   // Whole arenas made by Reserve, taken in turn once `arena` is used up.
   std::vector<char*> reserved;
+  bool started = false;  // the first, small arena was made
 };
 
 std::array<SizeClass, kLargest / kGranule + 1> gClasses;
@@ -77,13 +83,20 @@ void* Allocate(std::size_t size) {
     return b;
   }
   if (c.left < rounded) {
-    if (c.reserved.empty()) {
+    if (!c.started && c.reserved.empty()) {
+      // (From the heap: 16-byte aligned, which is all ClassSize needs.)
+      c.arena = static_cast<char*>(std::malloc(kFirstArenaSize));
+      if (!c.arena) throw std::bad_alloc();
+      c.left = kFirstArenaSize;
+    } else if (c.reserved.empty()) {
       c.arena = NewArena();
+      c.left = kArenaSize;
     } else {
       c.arena = c.reserved.front();
       c.reserved.erase(c.reserved.begin());
+      c.left = kArenaSize;
     }
-    c.left = kArenaSize;
+    c.started = true;
   }
   void* block = c.arena;
   c.arena += rounded;

@@ -3,8 +3,10 @@
 // Allocation for the editor's many small shared objects (a line record per
 // line, a run per token): fixed-size blocks carved from 2 MB arenas that ask
 // the kernel for huge pages, so that highlighting a large document does not
-// pay one page fault per few tokens and one malloc per token. Freed blocks are
-// kept for reuse; the arenas are never returned to the system.
+// pay one page fault per few tokens and one malloc per token. A size's first
+// blocks come from a small arena of its own, so a size only a few objects
+// have costs no huge page. Freed blocks are kept for reuse; the arenas are
+// never returned to the system.
 //
 //   auto run = MakeRun<TextSegment>(args...);   // a std::shared_ptr
 
