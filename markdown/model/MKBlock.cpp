@@ -232,6 +232,7 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
 void MKBlock::Finalise(const TextLine*) {
   if (!IsOpen) return;
   IsOpen = false;
+  if (MKDeferredLines* deferred = DeferredLines()) deferred->Settle();
   if (Type == MKBlockTypes::BlockQuote) {
     bool onlyEmptyParagraphs = true;
     for (const auto& child : Children) {

@@ -38,6 +38,8 @@ class MKDeferredLines {
   // Whether the line at `index` has no text after its start.
   bool IsBlank(size_t index) const;
   void RemoveFirst();
+  // Gives back the room kept for more lines, once the block is closed.
+  void Settle() { mLines.shrink_to_fit(); }
   void RemoveLast() { mLines.pop_back(); }
   // Sets IsLastLineBlank on the last line's text block to come, as the block
   // parser sets it on a block's last child when a blank line follows.
