@@ -16,16 +16,24 @@ quint32 CheckedLength(size_t length) {
   return quint32(length);
 }
 
+qint32 CheckedPlace(qint64 value) {
+  if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
+    throw MKException(QStringLiteral("A line at %1 lies beyond the longest text.").arg(value));
+  }
+  return qint32(value);
+}
+
 }  // namespace
 
-TextLine::TextLine(qint64 number, qint64 start, std::u32string_view value) : Number(number), Start(start) {
+TextLine::TextLine(qint64 number, qint64 start, std::u32string_view value)
+    : Number(CheckedPlace(number)), Start(CheckedPlace(start)) {
   SetValue(value);
 }
 
 TextLine TextLine::Borrowing(qint64 number, qint64 start, std::u32string_view text) {
   TextLine line;
-  line.Number = number;
-  line.Start = start;
+  line.Number = CheckedPlace(number);
+  line.Start = CheckedPlace(start);
   line.mLength = CheckedLength(text.size());
   line.mData = text.data();
   return line;
@@ -33,8 +41,8 @@ TextLine TextLine::Borrowing(qint64 number, qint64 start, std::u32string_view te
 
 TextLine TextLine::Borrowing(qint64 number, qint64 start, const char16_t* units, size_t count) {
   TextLine line;
-  line.Number = number;
-  line.Start = start;
+  line.Number = CheckedPlace(number);
+  line.Start = CheckedPlace(start);
   line.mLength = CheckedLength(count);
   line.mData = units;
   line.mNarrow = true;
@@ -42,7 +50,7 @@ TextLine TextLine::Borrowing(qint64 number, qint64 start, const char16_t* units,
 }
 
 TextLine::TextLine(const TextLine& other)
-    : mBlank(other.mBlank), IsDirty(other.IsDirty), Number(other.Number), Start(other.Start) {
+    : Number(other.Number), Start(other.Start), IsDirty(other.IsDirty), mBlank(other.mBlank) {
   if (other.mOwnsData) {
     SetValue(other.Characters());
     mBlank = other.mBlank;
@@ -56,12 +64,12 @@ TextLine::TextLine(const TextLine& other)
 TextLine::TextLine(TextLine&& other) noexcept
     : mData(other.mData),
       mLength(other.mLength),
+      Number(other.Number),
+      Start(other.Start),
+      IsDirty(other.IsDirty),
       mOwnsData(other.mOwnsData),
       mNarrow(other.mNarrow),
-      mBlank(other.mBlank),
-      IsDirty(other.IsDirty),
-      Number(other.Number),
-      Start(other.Start) {
+      mBlank(other.mBlank) {
   other.mData = nullptr;
   other.mLength = 0;
   other.mOwnsData = false;

@@ -69,15 +69,20 @@ class TextLine {
   // Code points, or units when mNarrow.
   const void* mData = nullptr;
   quint32 mLength = 0;
+
+ public:
+  // Numbers and starts fit 32 bits (a text of 2^31 code points or lines or
+  // more raises MKException), which keeps a line at 24 bytes: a text of short
+  // lines holds one per line.
+  qint32 Number = 1;
+  qint32 Start = 0;
+  bool IsDirty = true;
+
+ private:
   bool mOwnsData = false;
   bool mNarrow = false;
   // IsBlank's answer: -1 until it is first asked.
   mutable qint8 mBlank = -1;
-
- public:
-  bool IsDirty = true;
-  qint64 Number = 1;
-  qint64 Start = 0;
 };
 
 }  // namespace DuvavozeZiz

@@ -80,6 +80,20 @@ TEST(MKTextLine, OwnedAndBorrowedText) {
   EXPECT_EQ(moved.Value(), U" ");
 }
 
+// A line keeps its number and start in 32 bits: a place beyond them is
+// refused, never cut short.
+TEST(MKTextLine, PlacesBeyondThirtyTwoBitsAreRefused) {
+  const qint64 largest = 2147483647;
+  const TextLine last(largest, largest, U"a");
+  EXPECT_EQ(last.Number, largest);
+  EXPECT_EQ(last.Finish(), largest + 1);
+  EXPECT_THROW(TextLine(largest + 1, 0, U"a"), MKException);
+  EXPECT_THROW(TextLine(1, largest + 1, U"a"), MKException);
+  EXPECT_THROW(TextLine::Borrowing(1, -largest - 2, std::u32string_view(U"a")), MKException);
+  const char16_t units[] = u"ab";
+  EXPECT_THROW(TextLine::Borrowing(1, largest + 1, units, 2), MKException);
+}
+
 TEST(MKCharacter, PositionsAndLineEndings) {
   const TextLine line(2, 20, U"xxxab");
   const MKCharacterArray characters = MKCharacters(U"ab", &line, 3);
