@@ -7,11 +7,13 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitScale.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -65,18 +67,29 @@ TEST_F(StringInspectorUITest, OpensWithTheEmptyTextSummary) {
 TEST_F(StringInspectorUITest, TypingIsAnalysedOnce200msAfterTheLastKey) {
   mUI->InputArea()->setFocus();
   QTest::keyClicks(mUI->InputArea(), QStringLiteral("abcde"));
-  ASSERT_NE(mUI->AnalyzeTimer(), nullptr);
-  EXPECT_TRUE(mUI->AnalyzeTimer()->isActive());
-  EXPECT_TRUE(mUI->AnalyzeTimer()->isSingleShot());
-  EXPECT_EQ(mUI->AnalyzeTimer()->interval(), 200);
-  // Nothing yet: the countdown restarts with every key.
+  QTimer* timer = mUI->AnalyzeTimer();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_TRUE(timer->isSingleShot());
+  EXPECT_EQ(timer->interval(), 200);
+  int analyses = 0;
+  QObject::connect(timer, &QTimer::timeout, [&analyses] { ++analyses; });
+  // The countdown runs out while no event is handled: the timer is due but
+  // has not fired, so nothing is analysed yet however slow the machine is.
+  QTest::qSleep(250);
+  EXPECT_EQ(timer->remainingTime(), 0);
   EXPECT_EQ(Stat("Characters (code points)"), "0");
-  QTest::qWait(100);
+  // Another key starts the countdown again instead of letting the due one
+  // fire: it is 200 ms away once more (unless the key itself took that long).
+  QElapsedTimer sinceKey;
+  sinceKey.start();
   QTest::keyClicks(mUI->InputArea(), QStringLiteral("f"));
-  QTest::qWait(120);
+  const int left = timer->remainingTime();
+  EXPECT_TRUE(left > 0 || sinceKey.elapsed() >= 200) << left;
   EXPECT_EQ(Stat("Characters (code points)"), "0");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Stat("Characters (code points)") == "6"; }, 2000));
-  EXPECT_FALSE(mUI->AnalyzeTimer()->isActive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Stat("Characters (code points)") == "6"; }, TestTiming::Scaled(2000)));
+  EXPECT_EQ(analyses, 1);
+  EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(Status(), "");
 }
 
