@@ -59,13 +59,17 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# A test program's time limit grows in a sanitizer build by the factor its
+# waits do (tests/support/WaitScale.h): the program runs that much slower.
+SANITIZE_TIME_FACTOR = 6
+TSAN_TIME_FACTOR = 10
 empty :=
 space := $(empty) $(empty)
 # A ctest pattern matching exactly the named test programs.
 test_pattern = '^($(subst $(space),|,$(strip $(1))))$$'
 
 sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSSGLINT_TEST_TIME_FACTOR=$(SANITIZE_TIME_FACTOR) \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),--target $(SANITIZE_TESTS))
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 \
@@ -73,7 +77,7 @@ sanitize: deps
 	  ctest --output-on-failure -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),-R $(call test_pattern,$(SANITIZE_TESTS)))
 
 tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSSGLINT_TEST_TIME_FACTOR=$(TSAN_TIME_FACTOR) \
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan-qt.supp" \

@@ -99,6 +99,10 @@ function(mossglint_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  # A sanitizer build runs several times slower; its Makefile target says how much.
+  if(MOSSGLINT_TEST_TIME_FACTOR)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${MOSSGLINT_TEST_TIME_FACTOR}")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
