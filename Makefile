@@ -68,12 +68,15 @@ space := $(empty) $(empty)
 # A ctest pattern matching exactly the named test programs.
 test_pattern = '^($(subst $(space),|,$(strip $(1))))$$'
 
+# The leaks the web engine, fontconfig and udev make themselves are left out
+# by the test programs (tests/support/LibraryLeaks.h), not by a suppressions
+# file: a suppression names a library anywhere on a stack, and would also
+# hide a block our own code loses while the web engine calls it back.
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOSSGLINT_TEST_TIME_FACTOR=$(SANITIZE_TIME_FACTOR) \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),--target $(SANITIZE_TESTS))
 	@cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 \
-	  LSAN_OPTIONS="suppressions=$(CURDIR)/tests/support/lsan-qt.supp print_suppressions=0" \
 	  ctest --output-on-failure -j $(JOBS) $(if $(strip $(SANITIZE_TESTS)),-R $(call test_pattern,$(SANITIZE_TESTS)))
 
 tsan: deps

@@ -4,6 +4,7 @@
 // it), and passes only when the sanitizer reports it. In a build without
 // that sanitizer the test is skipped; the wait factor is tested everywhere.
 
+#include "tests/support/SanitizerBuild.h"
 #include "tests/support/WaitScale.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-#if defined(__SANITIZE_THREAD__)
-#define MOSSGLINT_TSAN 1
-#elif defined(__SANITIZE_ADDRESS__)
-#define MOSSGLINT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define MOSSGLINT_TSAN 1
-#elif __has_feature(address_sanitizer)
-#define MOSSGLINT_ASAN 1
-#endif
-#endif
 
 #ifdef MOSSGLINT_ASAN
 #include <sanitizer/lsan_interface.h>

@@ -1,3 +1,4 @@
+#include "tests/support/LibraryLeaks.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ using TestApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+  LibraryLeaks::LeaveOutAtExit();
 #ifdef MOSSGLINT_GUI_TESTS
   TestEnvironment::PrepareProcess(true);
 #else

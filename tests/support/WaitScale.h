@@ -8,22 +8,16 @@
 // plain one. Only waits for something to happen are scaled; a wait that
 // checks nothing happens (a cancelled reply stays away) keeps its length.
 
+#include "tests/support/SanitizerBuild.h"
+
 #include <QtGlobal>
 
 namespace TestTiming {
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(MOSSGLINT_TSAN)
 inline constexpr int kBuildFactor = 10;
-#elif defined(__SANITIZE_ADDRESS__)
+#elif defined(MOSSGLINT_ASAN)
 inline constexpr int kBuildFactor = 6;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-inline constexpr int kBuildFactor = 10;
-#elif __has_feature(address_sanitizer)
-inline constexpr int kBuildFactor = 6;
-#else
-inline constexpr int kBuildFactor = 1;
-#endif
 #else
 inline constexpr int kBuildFactor = 1;
 #endif

@@ -1,0 +1,17 @@
+#pragma once
+
+// Leaks that the web engine, fontconfig and udev make themselves, left out
+// of a test program's leak check in an AddressSanitizer build. The engine's
+// Chromium keeps objects alive past exit on purpose, and fontconfig and udev
+// keep their set-up until the process ends; none of that is ours to mend.
+// Every other leak is reported as before, including a block that our own
+// code loses while one of these libraries calls it back. In other builds
+// this does nothing.
+namespace LibraryLeaks {
+
+// Call once at the start of main: registers the exit handler that runs a
+// leak check of its own before LeakSanitizer's, and marks the libraries' own
+// leaked blocks as ignored so that LeakSanitizer's check passes over them.
+void LeaveOutAtExit();
+
+}  // namespace LibraryLeaks
