@@ -21,7 +21,7 @@
 // line table's lock.
 //
 // A table holds one line record per line, millions of them, so a record is
-// kept small (40 bytes on 64-bit systems, its count included). What some
+// kept small (48 bytes on 64-bit systems, its count included). What some
 // lines have (the context open at the line's end, placeholders, symbols)
 // lives in a small part made on first use, and what few lines have
 // (attribute record, block marks and rules, indentation states and indent,
@@ -220,20 +220,20 @@ class TextLine {
   void SetLineSymbols(SymbolDictionaryPtr symbols);
 
  private:
-  // A table holds millions of records: the offset shares one word with the
-  // tab width and the flags below, and the length and the reference count
-  // share another.
+  // The offset keeps a word of its own: packed with the tab width and the
+  // flags below, offsets were read back wrong in address-sanitizer builds.
+  // The length and the reference count share a word.
   static constexpr int kOffsetBits = 36;
   static constexpr qint64 kFarthestOffset = qint64(1) << (kOffsetBits - 1);
   [[noreturn]] static void RefuseRange(qint64 value);
-  qint64 mOffset : kOffsetBits = 0;
+  qint64 mOffset = 0;
   // (Tab widths past this are taken as this.)
   static constexpr qint64 kWidestTab = 0xFFFF;
-  quint64 mTabWidth : 16 = 0;
+  quint16 mTabWidth = 0;
 
  public:
   // --- public state -------------------------------------------------------
-  // (Bits, in the rest of the offset's word.)
+  // (Bits, in the room after the tab width.)
   quint8 DelimiterLength : 2 = 0;
   bool Folded : 1 = false;
   bool IsDirty : 1 = false;

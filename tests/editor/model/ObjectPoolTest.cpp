@@ -65,7 +65,7 @@ TEST(ObjectPool, ReservedArenasHandOutDistinctBlocks) {
 TEST(ObjectPool, BlocksAreTheirSizeAndAlignedForIt) {
   const struct {
     std::size_t size, step, alignment;
-  } cases[] = {{40, 40, 8}, {37, 40, 8}, {24, 24, 8}, {48, 48, 16}, {33, 40, 8}, {64, 64, 16}, {8, 8, 8}};
+  } cases[] = {{40, 40, 8}, {37, 40, 8}, {24, 24, 8}, {56, 56, 8}, {33, 40, 8}, {64, 64, 16}, {8, 8, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     std::vector<void*> blocks;

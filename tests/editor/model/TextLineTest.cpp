@@ -79,8 +79,7 @@ TEST(TextLine, LengthChangeMarksDirty) {
   EXPECT_TRUE(line.IsDirty);
 }
 
-// Offset, length, tab width and flags are packed into two words of the
-// record: each keeps its value whatever the others hold, up to the largest
+// Offset, length, tab width and flags share the record's words: each keeps its value whatever the others hold, up to the largest
 // each can hold; past that a line is refused, never cut.
 TEST(TextLine, PackedStateKeepsEachValue) {
   const qint64 farOffset = (qint64(1) << 35) - 1;
