@@ -126,7 +126,7 @@ function(mossglint_tool_tests group)
 endfunction()
 
 # mossglint_web_view_tests(<test names...>)
-# For the test programs that create a Qt WebEngine view. WebEngine's
+# For the test programs that create a Qt WebEngine view (or start one that does). WebEngine's
 # Chromium is not built with the sanitizers and frees some of its own objects
 # through another type than it made them with, which AddressSanitizer reports
 # as new-delete-type-mismatch when the view goes. That check cannot be
