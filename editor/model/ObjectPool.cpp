@@ -45,7 +45,17 @@ struct SizeClass {
   bool started = false;  // the first, small arena was made
 };
 
-std::array<SizeClass, kLargest / kGranule + 1> gClasses;
+// Never destroyed. Its arenas are never given back, and some are made
+// ahead of need: with the table gone at exit, an arena made ahead but not
+// yet taken would have nothing left pointing at it, and the leak check at
+// exit would call it lost. A record released by a destructor that runs late
+// at exit still finds its class's free list.
+union Classes {
+  std::array<SizeClass, kLargest / kGranule + 1> all;
+  constexpr Classes() : all() {}
+  ~Classes() {}
+};
+constinit Classes gClasses;
 
 class SpinLock {
  public:
@@ -75,7 +85,7 @@ char* NewArena() {
 void* Allocate(std::size_t size) {
   const std::size_t rounded = ClassSize(size);
   if (rounded > kLargest) return ::operator new(size);
-  SizeClass& c = gClasses[rounded / kGranule];
+  SizeClass& c = gClasses.all[rounded / kGranule];
   SpinLock lock(c.lock);
   if (FreeBlock* b = c.free) {
     c.free = b->next;
@@ -107,7 +117,7 @@ void* Allocate(std::size_t size) {
 void Reserve(std::size_t size, std::size_t count) {
   const std::size_t rounded = ClassSize(size);
   if (rounded > kLargest || count == 0) return;
-  SizeClass& c = gClasses[rounded / kGranule];
+  SizeClass& c = gClasses.all[rounded / kGranule];
   std::size_t room;
   {
     SpinLock lock(c.lock);
@@ -132,7 +142,7 @@ void Release(void* block, std::size_t size) {
     ::operator delete(block);
     return;
   }
-  SizeClass& c = gClasses[rounded / kGranule];
+  SizeClass& c = gClasses.all[rounded / kGranule];
   SpinLock lock(c.lock);
   auto* b = static_cast<FreeBlock*>(block);
   b->next = c.free;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -84,4 +86,22 @@ TEST(ObjectPool, BlocksAreTheirSizeAndAlignedForIt) {
     EXPECT_GT(packed, 1900);
     for (void* block : blocks) ObjectPool::Release(block, c.size);
   }
+}
+
+// Arenas made ahead and never taken stay the pool's until the process ends:
+// the leak check that runs at exit, after every static object is destroyed,
+// must find them held, as a big text's load on a worker leaves them. In a
+// plain build this only shows that such an exit is clean.
+TEST(ObjectPool, ArenasMadeAheadAreStillHeldAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // On a thread that has ended by the check, so that no stack of its
+        // still points at the arenas; the helpers that fault them in are
+        // given time to end too.
+        std::thread([] { ObjectPool::Reserve(48, 200000); }).join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
