@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,8 +18,31 @@
 namespace TextFit {
 namespace {
 
+// A caption at a font: it measures the same wherever it stands.
+struct Caption {
+  QFont font;
+  QString text;
+  bool operator==(const Caption& other) const { return text == other.text && font == other.font; }
+};
+size_t qHash(const Caption& caption, size_t seed = 0) noexcept { return qHashMulti(seed, caption.font, caption.text); }
+
+// Measuring a caption shapes its text, and a layout measures its buttons
+// again each time it arranges them (at every control placed while a view is
+// built), so each caption is measured once. Only pixel-sized fonts are
+// kept: a font sized in points measures by the resolution of its screen.
 int CaptionWidth(const QWidget* control, const QString& text) {
-  return QFontMetrics(control->font()).size(Qt::TextShowMnemonic, text).width();
+  const QFont& font = control->font();
+  if (font.pixelSize() <= 0) return QFontMetrics(font).size(Qt::TextShowMnemonic, text).width();
+  // Captions change with what a view shows (counts, states): the ones a
+  // window needs are kept, not every one a long session showed.
+  constexpr qsizetype kMostKept = 1024;
+  static QHash<Caption, int> widths;
+  Caption caption{font, text};
+  if (const auto found = widths.constFind(caption); found != widths.constEnd()) return *found;
+  if (widths.size() >= kMostKept) widths.clear();
+  const int width = QFontMetrics(font).size(Qt::TextShowMnemonic, text).width();
+  widths.insert(std::move(caption), width);
+  return width;
 }
 
 // A push button draws its caption inside the style's contents rectangle; what

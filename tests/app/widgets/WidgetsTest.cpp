@@ -206,6 +206,29 @@ TEST_F(AnchorLayoutTextTest, LaterTextsAndFontsAreFittedAgain) {
   EXPECT_FALSE(ReadableText::CutText(label).has_value());
   EXPECT_GT(field->x(), label->geometry().right());
 
+  // A button's caption likewise, measured again for each text and font,
+  // and a caption it had before fits as it did.
+  const int designedWidth = button->width();
+  button->setText("Go");
+  QCoreApplication::processEvents();
+  const int shortWidth = button->width();
+  button->setText("Generate every one of them");
+  QCoreApplication::processEvents();
+  EXPECT_GT(button->width(), designedWidth);
+  EXPECT_FALSE(ReadableText::CutText(button).has_value());
+  const int longWidth = button->width();
+  QFont wide = button->font();
+  wide.setPixelSize(26);
+  button->setFont(wide);
+  QCoreApplication::processEvents();
+  EXPECT_GT(button->width(), longWidth);
+  EXPECT_FALSE(ReadableText::CutText(button).has_value());
+  EXPECT_GT(stretched->x(), button->geometry().right());
+  button->setFont(QFont());
+  button->setText("Go");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(button->width(), shortWidth);
+
   // A hidden control makes no room for itself.
   label->hide();
   QCoreApplication::processEvents();
