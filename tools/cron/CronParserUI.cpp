@@ -88,7 +88,9 @@ void CronParserUI::BuildForm() {
 
   mExprField = Field(QStringLiteral("ExprField"), QStringLiteral("*/15 9-17 * * 1-5"), TextColors::Paper);
   mExprField->setPlaceholderText(QStringLiteral("*/15 9-17 * * 1-5"));
-  mExprField->setFont(Fonts::Named(QStringLiteral("System"), 18));
+  // At 18 pixels in the monospace font the opening gives it: a field sets
+  // out its text again at each font, and this one shows only once opened.
+  mExprField->setFont(Fonts::Named(MonospaceFontName(), 18));
   layout->Place(mExprField, QRect(12, 92, 720, 32), kLeftTopRight);
   Guarded::Connect(mExprField, &QLineEdit::textChanged, this, [this] { ExprField_TextChanged(); });
 

@@ -8,6 +8,7 @@
 #include "app/widgets/ListBox.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "platform/Fonts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
 
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,12 @@ TEST_F(CronParserUITest, OpensOnTheDesignedExpression) {
   EXPECT_EQ(view->StatusLabel()->text(), "Times are in your local time (UTC), standard cron.");
   EXPECT_TRUE(view->CopyButton()->isEnabled());
   EXPECT_EQ(view->DialectMenu()->Segment(0)->focusPolicy(), Qt::NoFocus);
+  // The expression and the lists in the monospace font, the expression large.
+  for (const auto& [control, pixels] : {std::pair<QWidget*, int>{view->ExprField(), 18}, {view->FieldsList(), 13},
+                                        {view->RunsList(), 13}}) {
+    EXPECT_EQ(control->font().pixelSize(), pixels) << control->objectName().toStdString();
+    EXPECT_TRUE(Fonts::MeasuresFixedPitch(QFontMetricsF(control->font()))) << control->objectName().toStdString();
+  }
   // Filling the menus recalculates nothing; opening recalculates once (one
   // read of the clock for the search, one for "From now").
   EXPECT_EQ(mClockReads, 2);
