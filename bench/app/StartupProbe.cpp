@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
   LargeBuffers::KeepFreedMemory();
   // Leave the user's settings alone.
@@ -23,8 +25,12 @@ int main(int argc, char** argv) {
     // Kept in memory only: a start of the application finds its settings on
     // disk already, so writing them is no part of its start-up.
   }
-  return Startup::Run(argc, argv, AllTools(), [] {
+  // MOSSGLINT_PROBE_END_AT_PAINT set ends the process at the painted line,
+  // so a profiler's totals are those of the start-up alone.
+  const bool endAtPaint = !qEnvironmentVariableIsEmpty("MOSSGLINT_PROBE_END_AT_PAINT");
+  return Startup::Run(argc, argv, AllTools(), [endAtPaint] {
     WritePaintedLine();
+    if (endAtPaint) _exit(0);
     QCoreApplication::quit();
   });
 }
