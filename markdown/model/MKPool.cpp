@@ -3,12 +3,23 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace DuvavozeZiz::MKPool {
 
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Once the pool holds this much, chunks are cut as slabs of one huge page
+// each: a large document's tree then faults in 2 MB at a time instead of
+// 4 KB at a time, which on a virtual machine costs more than filling the
+// memory. Small documents never reach it and keep small chunks.
+constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
+constexpr std::int64_t kSlabsFrom = 4 * 1024 * 1024;
 // Every object is preceded by the address of its chunk.
 constexpr std::size_t kHeader = 8;
 // Larger objects come from the general allocator, with a null chunk address.
@@ -20,15 +31,59 @@ struct alignas(8) Chunk {
   // when it moves on, so making an object costs no atomic operation; the
   // hold keeps the count above zero until then.
   std::atomic<std::int64_t> Live{0};
+  bool IsSlab = false;
 };
 
 constexpr std::int64_t kHeld = std::int64_t(1) << 48;
 
-void Drop(Chunk* chunk, std::int64_t count) noexcept {
-  if (chunk->Live.fetch_sub(count, std::memory_order_acq_rel) == count) {
-    chunk->~Chunk();
+// Bytes in chunks not yet given back, on every thread.
+std::atomic<std::int64_t> gPoolBytes{0};
+// One free slab kept for the next one needed: inline nodes are made and
+// released a container at a time, and a slab taken again is already resident.
+std::atomic<Chunk*> gSpareSlab{nullptr};
+
+// A fresh slab aligned to its size, so that the system can back it with one
+// huge page; nullptr where none can be had.
+void* MapSlab() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Twice the size, then the unaligned ends are given back.
+  void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (begin + kSlabBytes - 1) & ~std::uintptr_t(kSlabBytes - 1);
+  if (aligned > begin) munmap(mapped, aligned - begin);
+  const std::uintptr_t end = begin + 2 * kSlabBytes;
+  if (end > aligned + kSlabBytes) munmap(reinterpret_cast<void*>(aligned + kSlabBytes), end - aligned - kSlabBytes);
+  // Only advice: where the kernel refuses, the slab stays in small pages.
+  madvise(reinterpret_cast<void*>(aligned), kSlabBytes, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+#else
+  return nullptr;
+#endif
+}
+
+void UnmapSlab(Chunk* slab) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  munmap(slab, kSlabBytes);
+#else
+  (void)slab;
+#endif
+}
+
+void Free(Chunk* chunk) noexcept {
+  const bool slab = chunk->IsSlab;
+  gPoolBytes.fetch_sub(std::int64_t(slab ? kSlabBytes : kChunkBytes), std::memory_order_relaxed);
+  chunk->~Chunk();
+  if (!slab) {
     ::operator delete(chunk);
+    return;
   }
+  Chunk* expected = nullptr;
+  if (!gSpareSlab.compare_exchange_strong(expected, chunk, std::memory_order_acq_rel)) UnmapSlab(chunk);
+}
+
+void Drop(Chunk* chunk, std::int64_t count) noexcept {
+  if (chunk->Live.fetch_sub(count, std::memory_order_acq_rel) == count) Free(chunk);
 }
 
 // Plain data, so that reaching it costs no check that it was set up; the
@@ -55,15 +110,27 @@ struct CursorEnd {
   ~CursorEnd() { Leave(tCursor); }
 };
 
+// Storage for the next chunk and its size.
+std::pair<void*, std::size_t> NewChunkMemory() {
+  if (gPoolBytes.load(std::memory_order_relaxed) >= kSlabsFrom) {
+    void* slab = gSpareSlab.exchange(nullptr, std::memory_order_acq_rel);
+    if (!slab) slab = MapSlab();
+    if (slab) return {slab, kSlabBytes};
+  }
+  return {::operator new(kChunkBytes), kChunkBytes};
+}
+
 void Start(Cursor& cursor) {
   thread_local CursorEnd end;
   (void)end;
   Leave(cursor);
-  void* memory = ::operator new(kChunkBytes);
+  const auto [memory, bytes] = NewChunkMemory();
+  gPoolBytes.fetch_add(std::int64_t(bytes), std::memory_order_relaxed);
   cursor.Current = new (memory) Chunk();
+  cursor.Current->IsSlab = bytes == kSlabBytes;
   cursor.Current->Live.store(kHeld, std::memory_order_relaxed);
   cursor.Next = static_cast<char*>(memory) + sizeof(Chunk);
-  cursor.End = static_cast<char*>(memory) + kChunkBytes;
+  cursor.End = static_cast<char*>(memory) + bytes;
   cursor.Made = 0;
 }
 

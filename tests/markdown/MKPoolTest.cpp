@@ -28,16 +28,31 @@ struct Large {
 
 TEST(MKPool, ObjectsKeepTheirContentsWhileOthersComeAndGo) {
   // Enough objects to fill many chunks, released every other one and then
-  // the rest in reverse: no object may be overwritten by a later one.
-  std::vector<std::shared_ptr<Filled>> objects;
-  for (int i = 0; i < 2000; ++i) objects.push_back(MKMakeShared<Filled>(static_cast<unsigned char>(i)));
-  for (size_t i = 0; i < objects.size(); i += 2) objects[i].reset();
-  for (int i = 0; i < 500; ++i) MKMakeShared<Filled>(0xEE);
-  for (size_t i = 1; i < objects.size(); i += 2) {
-    const auto expected = static_cast<unsigned char>(i);
-    for (unsigned char b : objects[i]->bytes) ASSERT_EQ(b, expected) << "object " << i;
+  // the rest in reverse: no object may be overwritten by a later one. The
+  // larger count takes the pool past the size where it cuts huge-page slabs.
+  for (const int count : {2000, 60000}) {
+    std::vector<std::shared_ptr<Filled>> objects;
+    for (int i = 0; i < count; ++i) objects.push_back(MKMakeShared<Filled>(static_cast<unsigned char>(i)));
+    for (size_t i = 0; i < objects.size(); i += 2) objects[i].reset();
+    for (int i = 0; i < count / 4; ++i) MKMakeShared<Filled>(0xEE);
+    for (size_t i = 1; i < objects.size(); i += 2) {
+      const auto expected = static_cast<unsigned char>(i);
+      for (unsigned char b : objects[i]->bytes) ASSERT_EQ(b, expected) << "object " << i << " of " << count;
+    }
+    while (!objects.empty()) objects.pop_back();
   }
-  while (!objects.empty()) objects.pop_back();
+}
+
+TEST(MKPool, SlabsGivenBackAreTakenAgainWithoutMixingObjects) {
+  // Two generations of a large tree's worth of objects: the first is
+  // released on another thread, slab by slab, while the second is made.
+  std::vector<std::shared_ptr<Filled>> first;
+  for (int i = 0; i < 40000; ++i) first.push_back(MKMakeShared<Filled>(0x11));
+  std::thread releaser([&first] { first.clear(); });
+  std::vector<std::shared_ptr<Filled>> second;
+  for (int i = 0; i < 40000; ++i) second.push_back(MKMakeShared<Filled>(static_cast<unsigned char>(i % 200)));
+  releaser.join();
+  for (int i = 0; i < 40000; i += 97) ASSERT_EQ(second[size_t(i)]->bytes[199], static_cast<unsigned char>(i % 200));
 }
 
 TEST(MKPool, LargeObjectsAndAlignment) {
