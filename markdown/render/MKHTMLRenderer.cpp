@@ -116,14 +116,17 @@ void MKHTMLRenderer::ScheduleChildren(MKBlock& node, std::u32string_view separat
 
 void MKHTMLRenderer::RenderChild(const Task& task) {
   MKBlock& node = *task.node;
+  qsizetype index = task.number;
+  // The document's earlier blocks are written in full once a later one is
+  // due; those let go of shift the rest to the front.
+  if (index > 0 && &node == mDocument) index -= TopLevelBlocksWritten(*mDocument, index);
   const qsizetype count = node.Children.size();
-  const qsizetype index = task.number;
   if (index >= count) return;
-  if (index > 0 && !task.text.empty()) Write(task.text);
+  if (task.number > 0 && !task.text.empty()) Write(task.text);
   // The next child waits below the work this one schedules.
   if (index + 1 < count) {
     Task next = task;
-    ++next.number;
+    next.number = index + 1;
     Schedule(next);
   }
   node.Children[index]->Accept(*this);
@@ -173,7 +176,9 @@ MKRenderResult MKHTMLRenderer::VisitDocument(MKDocument& node) {
   mDriving = false;
   ShouldTrimLeadingWhitespace = false;
   ShouldTrimTrailingWhitespace = false;
+  mDocument = &node;
   RenderChildren(node);
+  mDocument = nullptr;
   return mOutput.Take();
 }
 

@@ -78,6 +78,18 @@ class MKHTMLRenderer : public MKRenderer {
   // included, passes unchanged.
   static std::u32string URLEncode(std::u32string_view text);
 
+ protected:
+  // Called while a document is written, each time the top-level blocks
+  // before `count` are written in full and the one at `count` is next. A
+  // writer that owns the tree may let written blocks go (nothing written
+  // later reads them): it erases the first ones from the document's
+  // children and returns how many it erased.
+  virtual qsizetype TopLevelBlocksWritten(MKDocument& document, qsizetype count) {
+    (void)document;
+    (void)count;
+    return 0;
+  }
+
  private:
   struct Task {
     // RenderChildren renders the child of `node` at index `number` (after
@@ -170,6 +182,8 @@ class MKHTMLRenderer : public MKRenderer {
   bool ShouldTrimTrailingWhitespace = false;
   std::vector<Task> mTasks;
   bool mDriving = false;
+  // The document being written, whose children TopLevelBlocksWritten hears of.
+  MKDocument* mDocument = nullptr;
   // Reused for the text of each inline text node, so that plain text costs
   // no allocation.
   std::u32string mScratch;

@@ -43,6 +43,16 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
     return MKHTMLRenderer::VisitTableCell(node);
   }
 
+ protected:
+  // The tree is this conversion's alone: a block written goes at once, so a
+  // large document's nodes are given back as its HTML grows instead of all
+  // being held until the end.
+  qsizetype TopLevelBlocksWritten(MKDocument& document, qsizetype count) override {
+    ReleasePrevious();
+    document.Children.erase(0, count);
+    return count;
+  }
+
  private:
   // Inline containers never nest and their work is done before the renderer
   // moves on, so the previous one is completely written when the next is

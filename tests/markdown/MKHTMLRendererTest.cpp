@@ -1,4 +1,6 @@
 #include "markdown/model/MKException.h"
+#include "markdown/parser/MKInlineScanner.h"
+#include "markdown/parser/MKParser.h"
 #include "markdown/render/MKHTMLOutput.h"
 #include "markdown/render/MKHTMLRenderer.h"
 #include "tests/markdown/MKTestSupport.h"
@@ -426,6 +428,48 @@ TEST_F(MKHTMLRendering, DeepTreesRenderWithoutRecursion) {
   Text(inner, "x");
   const std::string html = Render();
   EXPECT_EQ(html.size(), size_t(depth) * (std::strlen("<blockquote>\n</blockquote>\n") + 9) + 8 + 1);
+}
+
+// A writer that owns its tree hears of each top-level block once it is
+// written in full, and may let it go there: the HTML is the same whether it
+// does or not, and every block but the last is heard of, in order.
+class BlocksHeard : public MKHTMLRenderer {
+ public:
+  explicit BlocksHeard(bool release) : mRelease(release) {}
+  std::vector<qint64> Kinds;
+
+ protected:
+  qsizetype TopLevelBlocksWritten(MKDocument& document, qsizetype count) override {
+    const qsizetype first = mRelease ? 0 : count - 1;
+    Kinds.push_back(qint64(document.Children[first]->Type));
+    if (!mRelease) return 0;
+    document.Children.erase(0, count);
+    return count;
+  }
+
+ private:
+  bool mRelease;
+};
+
+TEST(MKHTMLRendererBlocks, WrittenBlocksMayGoAsTheWriterMovesOn) {
+  const QString markdown = QStringLiteral(
+      "# Title\n\n    code\n\npara *one*\n\n- a\n  - b\n\n> quote\n> - c\n\n***\n\n| x |\n| - |\n| y |\n\nlast");
+  const std::vector<qint64> expectedKinds = {
+      qint64(MKBlockTypes::ATXHeading), qint64(MKBlockTypes::IndentedCode), qint64(MKBlockTypes::Paragraph),
+      qint64(MKBlockTypes::List),       qint64(MKBlockTypes::BlockQuote),   qint64(MKBlockTypes::ThematicBreak),
+      qint64(MKBlockTypes::Table)};
+  std::string expected;
+  for (const bool release : {false, true}) {
+    MKParser parser;
+    const std::shared_ptr<MKDocument> document = parser.ParseSource(markdown);
+    BlocksHeard renderer(release);
+    const std::string html = renderer.VisitDocument(*document).value_or(QString()).toStdString();
+    if (!release) expected = html;
+    EXPECT_EQ(html, expected) << "release " << release;
+    EXPECT_EQ(renderer.Kinds, expectedKinds) << "release " << release;
+    EXPECT_EQ(document->Children.size(), release ? 1 : 8);
+  }
+  EXPECT_NE(expected.find("<p>last</p>"), std::string::npos);
 }
 
 TEST(MKHTMLRendererText, EncodingHelpers) {
