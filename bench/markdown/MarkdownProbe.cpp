@@ -2,10 +2,12 @@
 // process beside cmark: reads the Markdown file named as its argument and
 // writes the HTML to its standard output, as cmark does.
 
+#include "base/LargeBuffers.h"
 #include "markdown/render/ToHTML.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cstdio>
@@ -24,13 +26,21 @@ int main(int argc, char** argv) {
   // and the HTML is encoded and written a slice at a time, as a converter
   // that streams its output would: neither the file's bytes nor the HTML's
   // are held whole beside the texts the engine takes and gives.
+  // The text is decoded into room made for it whole, as large results are
+  // (see LargeBuffers): a byte gives at most one unit.
   QString markdown;
+  const auto decode = [&markdown](QByteArrayView bytes) {
+    markdown = LargeBuffers::UninitializedString(bytes.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* end = decoder.appendToBuffer(markdown.data(), bytes);
+    markdown.resize(end - markdown.constData());
+  };
   if (file.size() > 0) {
     if (const uchar* bytes = file.map(0, file.size())) {
-      markdown = QString::fromUtf8(reinterpret_cast<const char*>(bytes), qsizetype(file.size()));
+      decode(QByteArrayView(bytes, qsizetype(file.size())));
       file.unmap(const_cast<uchar*>(bytes));
     } else {
-      markdown = QString::fromUtf8(file.readAll());
+      decode(file.readAll());
     }
   }
   file.close();
