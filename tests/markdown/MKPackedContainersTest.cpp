@@ -119,6 +119,69 @@ TEST(MKPackedContainers, ClosedContainersHoldNoCharactersOrTextBlocks) {
   EXPECT_EQ(static_cast<MKFencedCodeBlock&>(*document->Children[2]).InfoStringLocalStart, 3);
 }
 
+// A code block's waiting lines give the same answers in either of their
+// forms: two bytes a line while the lines follow one another and start near
+// their beginning, 16 bytes once a line does not (out of order, a start
+// past the packed range, a phantom count a tab cannot leave).
+TEST(MKDeferredLinesTest, BothFormsGiveTheSameLines) {
+  std::vector<TextLine> lines;
+  qint64 start = 0;
+  for (const std::u32string& text : {std::u32string(U"\tcode"), std::u32string(U""), std::u32string(U"  x \U0001F600"),
+                                     std::u32string(9000, U' ') + U"far", std::u32string(U"last")}) {
+    lines.emplace_back(qint64(lines.size()) + 1, start, text);
+    start += qint64(text.size()) + 1;
+  }
+  struct Added {
+    size_t line;
+    qint64 from, phantom;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Added> added;
+  } cases[] = {
+      {"packed", {{0, 1, 2}, {1, 0, 0}, {2, 2, 3}, {3, 9, 0}, {4, 4, 0}}},
+      {"a line skipped", {{0, 1, 2}, {2, 2, 3}, {3, 9, 0}}},
+      {"a far start", {{2, 2, 3}, {3, 9000, 0}, {4, 1, 0}}},
+      {"many phantom spaces", {{0, 0, 0}, {1, 0, 4}, {2, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    MKDeferredLines deferred;
+    std::vector<std::string> expected;
+    auto describe = [](const TextLine& line, qint64 from, qint64 phantom, bool blank) {
+      return U8(line.Characters().substr(size_t(from)).ToU32()) + " from " + std::to_string(from) + " at " +
+             std::to_string(line.Start + from) + " phantom " + std::to_string(phantom) + " empty " +
+             std::to_string(from >= line.Length()) + " blank " + std::to_string(blank);
+    };
+    for (const Added& a : c.added) {
+      deferred.Add(lines[a.line], a.from, a.phantom);
+      expected.push_back(describe(lines[a.line], a.from, a.phantom, false));
+    }
+    deferred.MarkLastLineBlank();
+    expected.back().back() = '1';
+    deferred.RemoveFirst();
+    expected.erase(expected.begin());
+    deferred.Settle();
+    auto owner = std::make_shared<MKIndentedCodeBlock>(nullptr, 0);
+    std::vector<std::string> got;
+    for (size_t i = 0; i < deferred.Size(); ++i) {
+      const auto block = deferred.TextBlock(*owner, i);
+      const std::string fromBlock = describe(*block->Line, block->LocalStart, block->PhantomSpaces, block->IsLastLineBlank);
+      got.push_back(describe(*block->Line, deferred.LocalStart(i), deferred.PhantomSpaces(i), block->IsLastLineBlank));
+      EXPECT_EQ(fromBlock, got.back()) << c.name;
+      EXPECT_EQ(U8(deferred.Text(i).ToU32()), U8(block->Contents)) << c.name;
+      EXPECT_EQ(deferred.Start(i), block->Start) << c.name;
+      EXPECT_EQ(deferred.IsBlank(i), block->IsBlank()) << c.name;
+    }
+    EXPECT_EQ(got, expected) << c.name;
+    deferred.RemoveLast();
+    EXPECT_EQ(deferred.Size(), expected.size() - 1) << c.name;
+    EXPECT_THROW(deferred.Text(expected.size()), std::out_of_range) << c.name;
+    deferred.MakeTextBlocks(*owner);
+    EXPECT_TRUE(deferred.IsEmpty()) << c.name;
+    EXPECT_EQ(size_t(owner->Children.size()), expected.size() - 1) << c.name;
+  }
+}
+
 class MKCharacterPackTest : public DocumentTest {};
 
 TEST_F(MKCharacterPackTest, RoundTripKeepsEveryCharacter) {
