@@ -17,9 +17,10 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // Once the pool holds this much, chunks are cut as slabs of one huge page
 // each: a large document's tree then faults in 2 MB at a time instead of
 // 4 KB at a time, which on a virtual machine costs more than filling the
-// memory. Small documents never reach it and keep small chunks.
+// memory. Documents of up to a hundred kilobytes or so never reach it and
+// keep small chunks.
 constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
-constexpr std::int64_t kSlabsFrom = 4 * 1024 * 1024;
+constexpr std::int64_t kSlabsFrom = 1024 * 1024;
 // Every object is preceded by the address of its chunk.
 constexpr std::size_t kHeader = 8;
 // Larger objects come from the general allocator, with a null chunk address.
