@@ -35,12 +35,22 @@ QString MKHTMLOutput::Take() {
 
 void MKHTMLOutput::Grow(qsizetype units) {
   const qsizetype capacity = std::max({2 * mCapacity, mSize + units, kFirstCapacity});
-  mBuffer.resize(capacity);
+  const size_t bytes = size_t(capacity) * sizeof(char16_t);
+  if (bytes < MKLargeBuffers::kLeast) {
+    mBuffer.resize(capacity);
+  } else {
+    // A large output is written from start to end, so it asks for huge
+    // pages: only the stretch written is ever backed, 2 MB at a time. It
+    // moves to new room when it grows: grown in place, the advice has split
+    // its mapping, so the system cannot move it whole and the allocator
+    // copies it into plain pages, one fault every 4 KB.
+    QString grown(capacity, Qt::Uninitialized);
+    MKLargeBuffers::AdviseHugePages(grown.data(), bytes);
+    if (mSize > 0) std::memcpy(static_cast<void*>(grown.data()), mData, size_t(mSize) * sizeof(char16_t));
+    mBuffer = std::move(grown);
+  }
   mData = reinterpret_cast<char16_t*>(mBuffer.data());
   mCapacity = capacity;
-  // Written from start to end, so a large output asks for huge pages: only
-  // the stretch written is ever backed, a page at a time.
-  MKLargeBuffers::AdviseHugePages(mData, size_t(capacity) * sizeof(char16_t));
 }
 
 void MKHTMLOutput::Append(QStringView text) {

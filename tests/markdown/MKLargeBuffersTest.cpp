@@ -30,14 +30,21 @@ TEST(MKLargeBuffers, TextRoomHoldsEveryCodePointAskedFor) {
 
 // A document whose code points take more than the threshold is split into
 // the same lines as a small one: each paragraph renders as it does alone,
-// line endings of every kind included.
+// line endings of every kind included. Tables write three times the text
+// they come from, so their output outgrows the room made for it ahead and
+// moves, large, to room of its own.
 TEST(MKLargeBuffers, LargeDocumentRendersAsItsPieces) {
-  const QString piece = QStringLiteral("Some *text* with \U0001F600 and `code`\r\nnext line\rlast\n\n");
-  const QString pieceHtml = DuvavozeZiz::ToHTML(piece);
-  const qsizetype repetitions = qsizetype(kLeast / sizeof(char32_t)) / piece.size() + 100;
-  const QString html = DuvavozeZiz::ToHTML(piece.repeated(repetitions));
-  ASSERT_EQ(html.size(), pieceHtml.size() * repetitions);
-  EXPECT_EQ(html, pieceHtml.repeated(repetitions));
+  const QString pieces[] = {
+      QStringLiteral("Some *text* with \U0001F600 and `code`\r\nnext line\rlast\n\n"),
+      QStringLiteral("| a | b | \U0001F600 |\n|---|:-:|--:|\n| c | | e |\n|||\n\n"),
+  };
+  for (const QString& piece : pieces) {
+    const QString pieceHtml = DuvavozeZiz::ToHTML(piece);
+    const qsizetype repetitions = qsizetype(kLeast / sizeof(char32_t)) / piece.size() + 100;
+    const QString html = DuvavozeZiz::ToHTML(piece.repeated(repetitions));
+    ASSERT_EQ(html.size(), pieceHtml.size() * repetitions) << piece.toStdString();
+    EXPECT_EQ(html, pieceHtml.repeated(repetitions)) << piece.toStdString();
+  }
 }
 
 }  // namespace
