@@ -1,9 +1,20 @@
 #pragma once
 
-// The runs of a long line, kept small: 16 bytes a run (offset, length, type,
-// an index into the line's few styles or, for a placeholder, into the line's
-// placeholders, and the measured width) in place of a pooled TextSegment and
-// a pointer to it (56 bytes). A 10 MB line holds millions of runs.
+// The runs of a long line, kept small: 4 bytes for most runs in place of a
+// pooled TextSegment and a pointer to it (56 bytes). A 50 MB line holds
+// fifteen million runs (a word and a blank each, inside one string).
+//
+// A run is kept packed in one 32-bit cell when it starts where the run
+// before it ends (the first run: at 0), is not a placeholder and fits: its
+// length, which of the line's few kinds (type and style) it is, and its
+// measured width as an index into the line's table of the widths measured
+// (words of one length and style measure alike, so a line has few). Any
+// other run is kept whole (offset, length, type, style or placeholder index,
+// width) in a list beside the cells, its cell naming it there; it keeps its
+// own offset, and the runs packed after it follow from it. Every 64th run's
+// offset is kept, so a run's offset is a short count from there. Whichever
+// way a run is kept, it reads back exactly as it was given: the form is
+// never seen from outside.
 //
 // Real runs are made only for what is read word by word (painting and
 // measuring go along the line a stretch at a time): a window of them, made
@@ -57,16 +68,22 @@ class CompactRuns {
   // Room for `count` runs: a list filled over many parts grows once ahead of
   // time (room not filled costs address space, not memory) rather than by
   // copying millions of runs at each doubling.
-  void Reserve(size_t count) { mRuns.reserve(count); }
+  void Reserve(size_t count) {
+    mRuns.reserve(count);
+    mStarts.reserve((count >> kBlockShift) + 1);
+  }
   // Has the room for runs up to `count` (within the room reserved) made
   // resident on a helper thread, ahead of the runs appended into it.
   void FaultInAhead(size_t count);
   size_t Capacity() const { return mRuns.capacity(); }
   bool empty() const { return mRuns.empty(); }
 
-  qint64 Offset(size_t i) const { return mRuns[i].offset; }
-  qint64 Length(size_t i) const { return mRuns[i].length; }
-  int Type(size_t i) const { return mRuns[i].type; }
+  qint64 Offset(size_t i) const;
+  qint64 Length(size_t i) const { return LengthOfCell(mRuns[i]); }
+  int Type(size_t i) const {
+    const quint32 cell = mRuns[i];
+    return static_cast<int>(IsWhole(cell) ? Whole(cell).type : KindOf(cell).type);
+  }
   bool HasBackground(size_t i) const;
   size_t BackgroundRuns() const;
   // The measured width of run i, or -1 (a placeholder's is its object's).
@@ -111,6 +128,7 @@ class CompactRuns {
 
  private:
   static constexpr quint8 kBold = 1, kItalic = 2, kUnderline = 4, kBackground = 8, kDefaultColor = 16;
+  // A run kept whole.
   struct Run {
     qint32 offset;
     qint32 length;
@@ -119,15 +137,70 @@ class CompactRuns {
     float width;
   };
   static_assert(sizeof(Run) == 16);
+  // A cell: with kWhole set, the rest is the index of its run in mWhole;
+  // else the length (kLengthBits), the kind (kKindBits) and the width's
+  // code (the rest; 0: not measured, else 1 + its index in mWidths).
+  static constexpr quint32 kWhole = 1u << 31;
+  static constexpr int kLengthBits = 11, kKindBits = 6, kWidthShift = kLengthBits + kKindBits;
+  static constexpr quint32 kLengthMask = (1u << kLengthBits) - 1;
+  static constexpr quint32 kKindMask = (1u << kKindBits) - 1;
+  static constexpr quint32 kMostWidthCodes = (kWhole >> kWidthShift) - 1;
+  static constexpr size_t kBlockShift = 6;  // an offset kept every 64 runs
+  struct Kind {
+    quint32 style;
+    quint32 type;
+  };
+  static bool IsWhole(quint32 cell) { return (cell & kWhole) != 0; }
+  Run& Whole(quint32 cell) const { return mWhole[cell & ~kWhole]; }
+  const Kind& KindOf(quint32 cell) const { return mKinds[(cell >> kLengthBits) & kKindMask]; }
+  float WidthOfCell(quint32 cell) const {
+    if (IsWhole(cell)) return Whole(cell).width;
+    const quint32 code = cell >> kWidthShift;
+    return code == 0 ? -1.0f : mWidths[code - 1];
+  }
+  qint64 LengthOfCell(quint32 cell) const {
+    return IsWhole(cell) ? Whole(cell).length : static_cast<qint64>(cell & kLengthMask);
+  }
+  // The code of a width in the table, added when new; 0 for not measured,
+  // kWhole when the table is full.
+  quint32 WidthCode(float width) const;
+  // Writes run i's width (the run is kept whole when its code is not to be had).
+  void SetWidth(size_t i, float width) const;
+  // Forgets every width kept (the window aside).
+  void ForgetKeptWidths() const;
+  // The cell for a run that follows the runs kept so far (mEnd), packed
+  // where it can be; mEnd moves to its end.
+  quint32 Encode(const Run& run);
+  // Run i as a whole run, its offset given.
+  Run Decoded(size_t i, qint64 offset) const;
+  // Appends the run.
+  void Push(const Run& run);
+  // Keeps run i whole from now on, at `offset`.
+  void KeepWhole(size_t i, qint64 offset);
+  // Makes the kept offsets of the blocks from `block` on again.
+  void MakeStarts(size_t block);
+  qint64 EndOfRun(size_t i) const { return Offset(i) + Length(i); }
+  // Lets go of the whole runs no cell names any more, once they are many.
+  void DropUnusedWhole();
   // Checks what a run can hold and empties the window (the runs change).
   void BeginAppend(qint64 offset, qint64 length);
   // Writes the window back; its runs stay for the next window to fill.
   void FlushWindow() const;
-  void Fill(TextSegment& into, size_t i) const;
+  void Fill(TextSegment& into, size_t i, qint64 offset) const;
 
   // (Tens of megabytes on a long line, written once as the walk goes: in
   // huge pages, the first touch of that much fresh memory costs far less.)
-  LargeVector<Run> mRuns;
+  // The widths are written as painting measures, hence mutable, as the window.
+  mutable LargeVector<quint32> mRuns;
+  mutable std::vector<Run> mWhole;
+  size_t mUnusedWhole = 0;
+  std::vector<qint64> mStarts;  // the offset of runs 0, 64, 128, ...
+  qint64 mEnd = 0;              // where the last run ends (0: none)
+  std::vector<Kind> mKinds;
+  quint32 mLastKind = 0;
+  mutable std::vector<float> mWidths;
+  // Width to code, searched by the width's bits (kept to the table's size).
+  mutable std::vector<quint32> mWidthSlots;
   std::vector<Style> mStyles;
   quint32 mLastStyle = 0;
   // The font the kept widths were measured in (none before any).
@@ -154,27 +227,42 @@ size_t CompactRuns::MeasureAlong(size_t from, size_t to, FontName font, qint16 s
   // again; they are forgotten at the first run measured here.
   bool sameFont = mNoted && mFont == font && mSize == size;
   size_t i = from;
+  qint64 offset = Offset(from);
   for (; i < to; ++i) {
-    Run& run = mRuns[i];
-    if (run.type == TextSegment::TypePlaceholder) break;
-    const float before = run.width;
+    const quint32 cell = mRuns[i];
+    qint64 length;
+    quint32 type, style;
+    if (IsWhole(cell)) {
+      const Run& run = Whole(cell);
+      if (run.type == TextSegment::TypePlaceholder) break;
+      offset = run.offset;
+      length = run.length;
+      type = run.type;
+      style = run.style;
+    } else {
+      const Kind& kind = KindOf(cell);
+      length = static_cast<qint64>(cell & kLengthMask);
+      type = kind.type;
+      style = kind.style;
+    }
+    const float before = WidthOfCell(cell);
     const bool beforeSameFont = sameFont;
+    float now = before;
     if (before < 0 || again || !sameFont) {
-      const quint8 flags = mStyles[run.style].flags;
-      const float width = measure(static_cast<qint64>(run.offset), static_cast<qint64>(run.length),
-                                  static_cast<int>(run.type), (flags & kBold) != 0, (flags & kItalic) != 0,
-                                  (flags & kUnderline) != 0);
+      const quint8 flags = mStyles[style].flags;
+      now = measure(offset, length, static_cast<int>(type), (flags & kBold) != 0, (flags & kItalic) != 0,
+                    (flags & kUnderline) != 0);
       if (!sameFont) {
         // (This run's own old width is reported to seen as it was.)
-        if (mNoted)
-          for (Run& other : mRuns) other.width = -1;
+        if (mNoted) ForgetKeptWidths();
         mFont = font;
         mSize = size;
         mNoted = sameFont = true;
       }
-      run.width = width;
+      SetWidth(i, now);
     }
-    seen(i, run.width, before, beforeSameFont && before >= 0);
+    seen(i, now, before, beforeSameFont && before >= 0);
+    offset += length;
   }
   return i;
 }
