@@ -38,21 +38,33 @@ void CheckNoDifference(const std::string& difference) {
 }
 
 // Each line of the editor's text tokenized whole, starting in the context
-// the line above left open.
-void CheckLines(HighlightDefinition& definition, FakeEditor& editor) {
+// the line above left open. That is how the last comparison tokenized the
+// same text afresh, so its runs are taken from there.
+void CheckLines(Bench& bench) {
+  HighlightDefinition& definition = bench.Definition();
+  FakeEditor& editor = bench.Editor();
+  const std::vector<Tokenized>& fresh = bench.FreshLines();
+  FUZZ_CHECK(static_cast<qint64>(fresh.size()) == editor.lines->Count());
   HighlightContextPtr incoming;
   for (qint64 i = 0; i < editor.lines->Count(); ++i) {
     const TextLinePtr line = editor.lines->GetLine(i);
     const QString text = editor.buffer->GetText(line->Offset(), line->Length()) + QLatin1Char('\r');
-    std::vector<TextSegmentPtr> runs;
-    std::vector<TextPlaceholderPtr> placeholders;
-    const HighlightContextPtr open = definition.Highlight(text, runs, placeholders, incoming);
+    const Tokenized& whole = fresh[i];
+    std::vector<TextSegmentPtr> ownRuns;
+    HighlightContextPtr open = whole.open;
+    if (!whole.lineEnd) {
+      // An empty last line, which the comparison leaves alone.
+      std::vector<TextPlaceholderPtr> placeholders;
+      open = definition.Highlight(text, ownRuns, placeholders, incoming);
+    }
     qint64 at = 0;
-    for (const TextSegmentPtr& run : runs) {
+    const auto covers = [&at](const TextSegmentPtr& run) {
       FUZZ_CHECK(run->Offset() == at);
       FUZZ_CHECK(run->Length() >= 0);
       at += run->Length();
-    }
+    };
+    for (const TextSegmentPtr& run : whole.lineEnd ? whole.runs : ownRuns) covers(run);
+    if (whole.lineEnd) covers(whole.lineEnd);
     FUZZ_CHECK(at == static_cast<qint64>(text.toUcs4().size()));
     FUZZ_CHECK(definition.ClosingContext(text, incoming) == open);
     incoming = open;
@@ -96,10 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qint64 length = bench.Editor().buffer->Length();
   const qint64 at = static_cast<qint64>(place) % (length + 1);
   const qint64 removed = std::min(removeAtMost, length - at);
-  CheckNoDifference(bench.Edit(at, removed, inserted, (choices & 2) != 0));
-  // Typing on at the same place: the line's kept steps were mended once already.
-  if (choices & 4) CheckNoDifference(bench.Edit(at + inserted.toUcs4().size(), 0, inserted, (choices & 8) != 0));
-  CheckLines(bench.Definition(), bench.Editor());
+  if (choices & 4) {
+    // Typing on at the same place: the line's kept steps were mended once
+    // already. Only the text typing ends in is compared (a fresh
+    // tokenization costs as much as the edits): the same input without
+    // this choice compares the first edit.
+    bench.Type(at, removed, inserted, (choices & 2) != 0);
+    CheckNoDifference(bench.Edit(at + inserted.toUcs4().size(), 0, inserted, (choices & 8) != 0));
+  } else {
+    CheckNoDifference(bench.Edit(at, removed, inserted, (choices & 2) != 0));
+  }
+  CheckLines(bench);
+  // What the input allocated is freed before it ends: libFuzzer runs an
+  // input again, looking for a leak, whenever it allocated more than it freed.
+  bench.Clear();
   Bench::DeliverNotices();
   return 0;
 }

@@ -13,7 +13,7 @@
 namespace {
 
 void Check(const QString& html) {
-  qsizetype previous = -1;
+  std::optional<ParseCut::Cut> previous;
   for (const qsizetype limit : {html.size() / 3, html.size() / 2, html.size(), html.size() + 1}) {
     const std::optional<ParseCut::Cut> cut = ParseCut::Last(html, limit);
     if (!cut) continue;
@@ -22,8 +22,17 @@ void Check(const QString& html) {
                html[cut->Position + 1].isLetter());
     FUZZ_CHECK(html.indexOf(u'>', cut->Position) < limit);
     FUZZ_CHECK_EQUAL(cut->Open.size(), cut->Marked.size());
-    FUZZ_CHECK(cut->Position >= previous);
-    previous = cut->Position;
+    FUZZ_CHECK(!previous || cut->Position >= previous->Position);
+    // The same point found under a larger limit is the same cut, whose
+    // replay was checked already.
+    if (previous && cut->Position == previous->Position) {
+      FUZZ_CHECK_EQUAL(cut->Open, previous->Open);
+      FUZZ_CHECK(cut->Marked == previous->Marked);
+      FUZZ_CHECK_EQUAL(cut->Replay, previous->Replay);
+      FUZZ_CHECK_EQUAL(cut->Leftover, previous->Leftover);
+      continue;
+    }
+    previous = cut;
     // The replay followed by a start tag leaves the same elements open.
     const QString again = cut->Replay + QStringLiteral("<br>");
     const std::optional<ParseCut::Cut> replayed = ParseCut::Last(again, again.size());

@@ -78,6 +78,7 @@ inline std::string FirstDifference(const LineState& got, const LineState& want) 
 // line's text, walked whole, as a line that keeps nothing is tokenized.
 struct Tokenized {
   std::vector<TextSegmentPtr> runs;
+  TextSegmentPtr lineEnd;  // the run of the extra line end, left out of runs
   std::vector<TextPlaceholderPtr> placeholders;
   SymbolDictionaryPtr symbols;
   HighlightContextPtr open;
@@ -87,16 +88,30 @@ inline Tokenized TokenizeWhole(HighlightDefinition& definition, const QString& l
   Tokenized t;
   if (lineText.isEmpty()) return t;
   t.open = definition.Highlight(lineText + u"\r"_qs, t.runs, t.placeholders, incoming);
-  if (!t.runs.empty()) t.runs.pop_back();  // the extra line end
+  if (!t.runs.empty()) {
+    t.lineEnd = std::move(t.runs.back());
+    t.runs.pop_back();
+  }
   t.symbols = definition.ScanSymbols(lineText);
   return t;
 }
 
 // Highlights every line as the highlighter does, each starting in the
-// context the line above left open, and describes them. As the oracle, each
-// line's text is instead tokenized whole by the definition.
-inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& definition, bool oracle = false) {
+// context the line above left open.
+inline void HighlightLines(FakeEditor& editor, HighlightDefinition& definition) {
+  HighlightContextPtr incoming;
+  for (qint64 i = 0; i < editor.lines->Count(); ++i)
+    incoming = editor.lines->GetLine(i)->Highlight(&definition, *editor.buffer, incoming, kTextColor, true);
+}
+
+// Highlights every line as HighlightLines does, and describes them. As the
+// oracle, each line's text is instead tokenized whole by the definition;
+// `kept`, if given, then receives each line's tokenization.
+inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefinition& definition, bool oracle = false,
+                                           std::vector<Tokenized>* kept = nullptr) {
   std::vector<LineState> out;
+  out.reserve(editor.lines->Count());
+  if (kept) kept->clear();
   HighlightContextPtr incoming;
   QString state;
   for (qint64 i = 0; i < editor.lines->Count(); ++i) {
@@ -140,6 +155,7 @@ inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefiniti
     s.blockIndent = probe.BlockIndentation();
     s.stateOut = state = probe.IndentationStateOut();
     out.push_back(std::move(s));
+    if (kept) kept->push_back(std::move(whole));
     incoming = open;
   }
   return out;
@@ -177,20 +193,25 @@ class Bench {
   bool Loaded() const { return mDefinition != nullptr; }
   void SetText(const QString& text) {
     mEditor.SetText(text);
-    HighlightAll(mEditor, *mDefinition);
+    HighlightLines(mEditor, *mDefinition);
+  }
+  // Drops both texts and what was made for them, so that a run of many
+  // texts (a fuzz target's inputs) frees within each what it allocated.
+  void Clear() {
+    mEditor.SetText(QString());
+    mFresh.SetText(QString());
+    mFreshLines.clear();
   }
   FakeEditor& Editor() { return mEditor; }
+  // Each line's fresh tokenization in the last comparison.
+  const std::vector<Tokenized>& FreshLines() const { return mFreshLines; }
   HighlightDefinition& Definition() { return *mDefinition; }
   // Replaces and compares; on a difference, says where (empty when the same).
   // With plainFirst, the edited line is split into plain words before it is
   // highlighted, as when the editor measures the caret before the
   // highlighter comes by.
   std::string Edit(qint64 at, qint64 removed, const QString& text, bool plainFirst = false) {
-    mEditor.PrivateReplace(at, removed, text, true, -1, false, false, true);
-    if (plainFirst) {
-      const TextLinePtr line = mEditor.lines->GetLine(mEditor.lines->GetLineNumberForOffset(at, 0));
-      if (line) line->ParseLine(*mEditor.buffer, kTextColor);
-    }
+    Replace(at, removed, text, plainFirst);
     const std::string difference = Difference();
     if (difference.empty()) return {};
     QString shown = text;
@@ -203,7 +224,7 @@ class Bench {
   std::string Difference() {
     const std::vector<LineState> got = HighlightAll(mEditor, *mDefinition);
     mFresh.SetText(mEditor.buffer->GetText(0, mEditor.buffer->Length()));
-    const std::vector<LineState> want = HighlightAll(mFresh, *mDefinition, true);
+    const std::vector<LineState> want = HighlightAll(mFresh, *mDefinition, true, &mFreshLines);
     std::ostringstream os;
     if (got.size() != want.size()) {
       os << got.size() << " lines, a fresh text has " << want.size();
@@ -217,10 +238,26 @@ class Bench {
     return os.str();
   }
 
+  // Replaces and highlights the lines again, as Edit does, comparing
+  // nothing: typing that goes on before the comparison.
+  void Type(qint64 at, qint64 removed, const QString& text, bool plainFirst = false) {
+    Replace(at, removed, text, plainFirst);
+    HighlightLines(mEditor, *mDefinition);
+  }
+
  private:
+  void Replace(qint64 at, qint64 removed, const QString& text, bool plainFirst) {
+    mEditor.PrivateReplace(at, removed, text, true, -1, false, false, true);
+    if (plainFirst) {
+      const TextLinePtr line = mEditor.lines->GetLine(mEditor.lines->GetLineNumberForOffset(at, 0));
+      if (line) line->ParseLine(*mEditor.buffer, kTextColor);
+    }
+  }
+
   QString mLanguage;
   FakeEditor mEditor;
   FakeEditor mFresh;
+  std::vector<Tokenized> mFreshLines;
   std::shared_ptr<HighlightDefinition> mDefinition;
 };
 
