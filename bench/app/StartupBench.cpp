@@ -15,6 +15,9 @@
 //                  minimal program);
 //   paint_cpu_ms   processor time the process had used by then, every
 //                  thread ("cpu_ratio");
+//   paint_main_cpu_ms  that of the user-interface thread alone, the one the
+//                  window waits for ("main_cpu_ratio"; 0 from a probe that
+//                  does not say);
 //   process_ms     start to the process's end ("process_ratio");
 //   process_cpu_ms processor time of the whole process ("process_cpu_ratio");
 //   paint_peak_mb  peak resident size at the paint.
@@ -91,6 +94,7 @@ struct Run {
   bool ok = false;
   double paintMs = 0;     // start to the painted line
   double paintCpuMs = 0;  // as the probe reported it
+  double paintMainCpuMs = 0;
   double paintPeakMb = 0;
   double processMs = 0;   // start to the process's end
   double processCpuMs = 0;
@@ -115,10 +119,11 @@ Run RunProbe(const QString& program, const QProcessEnvironment& env) {
   QByteArray out;
   while (!out.contains('\n') && process.waitForReadyRead(60000)) out += process.readAllStandardOutput();
   const QList<QByteArray> words = out.trimmed().split(' ');
-  if (words.size() != 3 || words[0] != "painted") return {};
+  if (words.size() < 3 || words[0] != "painted") return {};
   run.paintMs = timer.nsecsElapsed() / 1e6;
   run.paintCpuMs = words[1].toDouble();
   run.paintPeakMb = words[2].toDouble() / 1024;
+  if (words.size() > 3) run.paintMainCpuMs = words[3].toDouble();
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
     return {};
   run.processMs = timer.nsecsElapsed() / 1e6;
@@ -151,11 +156,13 @@ void Report(benchmark::State& state, const std::string& prefix, const Runs& ours
   };
   state.counters[prefix + "paint_ms"] = ours.Median(&Run::paintMs);
   state.counters[prefix + "paint_cpu_ms"] = ours.Median(&Run::paintCpuMs);
+  state.counters[prefix + "paint_main_cpu_ms"] = ours.Median(&Run::paintMainCpuMs);
   state.counters[prefix + "paint_peak_mb"] = ours.Median(&Run::paintPeakMb);
   state.counters[prefix + "process_ms"] = ours.Median(&Run::processMs);
   state.counters[prefix + "process_cpu_ms"] = ours.Median(&Run::processCpuMs);
   state.counters[prefix + "ratio"] = ratio(&Run::paintMs);
   state.counters[prefix + "cpu_ratio"] = ratio(&Run::paintCpuMs);
+  state.counters[prefix + "main_cpu_ratio"] = ratio(&Run::paintMainCpuMs);
   state.counters[prefix + "process_ratio"] = ratio(&Run::processMs);
   state.counters[prefix + "process_cpu_ratio"] = ratio(&Run::processCpuMs);
 }
@@ -212,6 +219,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   Report(state, "", mossglint, minimal);
   state.counters["minimal_qt_paint_ms"] = minimal.Median(&Run::paintMs);
   state.counters["minimal_qt_paint_cpu_ms"] = minimal.Median(&Run::paintCpuMs);
+  state.counters["minimal_qt_paint_main_cpu_ms"] = minimal.Median(&Run::paintMainCpuMs);
   state.counters["minimal_qt_paint_peak_mb"] = minimal.Median(&Run::paintPeakMb);
   if (!baseline.isEmpty()) Report(state, "baseline_", base, minimal);
   // One request a start: the check did run while the window came up.
