@@ -16,6 +16,7 @@
 #include "app/Startup.h"
 #include "app/views/ToolView.h"
 #include "tools/AllTools.h"
+#include "tests/support/LibraryLeaks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -194,6 +195,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: window_probe RESULT\n", stderr);
     return 2;
   }
+  // Under AddressSanitizer the real application's exit is checked for leaks
+  // by the same rule as a test program's.
+  LibraryLeaks::LeaveOutAtExit();
   // Leave the user's settings alone.
   QStandardPaths::setTestModeEnabled(true);
   Probe probe;

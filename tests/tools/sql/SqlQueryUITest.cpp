@@ -2,6 +2,7 @@
 #include "app/widgets/ListBox.h"
 #include "editor/control/Editor.h"
 #include "tests/support/EditorViewTesting.h"
+#include "tests/support/SanitizerBuild.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/sql/SqlQueryTool.h"
 #include "tools/sql/SqlQueryUI.h"
@@ -17,6 +18,8 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <chrono>
 
 using namespace ViewTesting;
 
@@ -297,10 +300,19 @@ TEST_F(SqlQueryUITest, HugeCellsOfACraftedFileAreBounded) {
   AnswerOpen(path);
   Click(mUI->OpenButton);
   ASSERT_EQ(MenuItems(), QStringList({"feeds", "huge", "rows"}));
+  // The budget is not what is tested here: past half the length limit
+  // SQLite's printf grows its string a few bytes at a time (millions of
+  // reallocations, seconds of a quiet machine, minutes of a busy one), and
+  // no budget may cut the 1 GB view short before it gives its NULL.
+  mUI->RunBudget = std::chrono::minutes(30);
 
+#ifndef MOSSGLINT_ASAN
+  // (Under AddressSanitizer every reallocation copies the whole string:
+  // millions of copies of 50 to 100 MB would never end.)
   mUI->TableMenu->setCurrentIndex(1);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0), QStringList{"NULL"});
+#endif
 
   mUI->TableMenu->setCurrentIndex(2);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 100);
