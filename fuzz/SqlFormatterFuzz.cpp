@@ -47,8 +47,8 @@ QStringList Tokens(const QString& sql, bool comments) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString sql = QString::fromUtf8(FuzzBytes(data, size));
-  const QStringList known = {QString(), QStringLiteral("A comment is not closed."),
-                             QStringLiteral("A quoted string or name is not closed.")};
+  static const QStringList known = {QString(), QStringLiteral("A comment is not closed."),
+                                    QStringLiteral("A quoted string or name is not closed.")};
 
   // Keywords as typed (2), so the tokens compare as they are.
   SqlFormatter printer;
