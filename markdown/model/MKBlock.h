@@ -18,9 +18,10 @@
 //   overrides run the base Finalise first.
 // - In a document that packs closed containers (MKDocument::
 //   PacksClosedContainers) a paragraph or heading holds its characters in
-//   PackedCharacters(), from its first line on, and a code or HTML block its
-//   lines in DeferredLines() instead of text blocks; unpacked, both are
-//   exactly what a plain parse holds. Whatever must read such a container's
+//   PackedCharacters(), from its first line on, a table's body cell where
+//   its text stands in its line, and a code or HTML block its lines in
+//   DeferredLines() instead of text blocks; unpacked, all are exactly what
+//   a plain parse holds. Whatever must read such a container's
 //   characters one by one while the blocks are parsed unpacks them first
 //   (UnpackCharacters); the container then goes on in Characters.
 // - Destroying a tree never recurses, however deep it is, and no operation of
@@ -99,9 +100,9 @@ class MKBlock : public std::enable_shared_from_this<MKBlock> {
   // in a document that packs closed containers; nullptr for other kinds.
   virtual MKDeferredLines* DeferredLines() { return nullptr; }
   // Whether the node has characters, in Characters or packed.
-  bool HoldsCharacters();
+  virtual bool HoldsCharacters();
   // Moves packed characters into Characters, ahead of any already there.
-  void UnpackCharacters();
+  virtual void UnpackCharacters();
   virtual MKBlock* NextSibling() const;
   // Reads the link reference definitions at the front of Characters into the
   // document's References and removes them; run by the Finalise of

@@ -6,6 +6,8 @@
 
 #include "markdown/model/MKBlock.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace DuvavozeZiz {
@@ -40,9 +42,28 @@ class MKTableCellBlock : public MKBlock {
   MKTableCellBlock(MKBlock* parent, qint64 start);
   bool IsInlineContainer() const override { return true; }
 
+  // In a document that packs closed containers, a body cell keeps where its
+  // text stands in its line, the `count` characters from `from`, instead of
+  // a character record each, until its inline pass unpacks them. The
+  // characters unpacked are those the cell would hold otherwise: the text
+  // with each "\\|" as a pipe (when `escapedPipes`), numbered from 0 on the
+  // line. The stretch must lie inside the line (MKException otherwise).
+  void KeepText(const TextLine& line, qint64 from, qint64 count, bool escapedPipes);
+  bool HoldsCharacters() override;
+  void UnpackCharacters() override;
+
   MKTableColumnAlignments Alignment = MKTableColumnAlignments::None;
   qint64 ColumnIndex = 0;
   bool IsHeader = false;
+
+ private:
+  const TextLine* mKeptLine = nullptr;
+  qint32 mKeptFrom = 0;
+  qint32 mKeptCount = 0;
+  bool mKeptEscapedPipes = false;
 };
+
+// A cell's text with each "\\|" written as the pipe it stands for.
+std::u32string UnescapedPipes(std::u32string_view raw);
 
 }  // namespace DuvavozeZiz

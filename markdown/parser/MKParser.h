@@ -53,7 +53,8 @@ class MKParser {
   // builds a container's inline nodes later, one container at a time, with
   // one delimiter stack for the document.
   // With MKClosedContainers::Pack, closed paragraphs and headings keep their
-  // characters packed (MKDocument::PacksClosedContainers): unpack each
+  // characters packed and table body cells where their text stands
+  // (MKDocument::PacksClosedContainers): unpack each (UnpackCharacters)
   // before its inline pass.
   std::shared_ptr<MKDocument> ParseBlocks(const QString& source,
                                           MKClosedContainers closed = MKClosedContainers::Keep);

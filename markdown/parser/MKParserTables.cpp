@@ -60,20 +60,11 @@ void SplitCells(std::u32string_view text, std::vector<CellRange>& cells) {
   if (!cells.empty() && cells.back().From == cells.back().To) cells.pop_back();
 }
 
-// A cell's text with each "\\|" written as the pipe it stands for.
-std::u32string Unescaped(std::u32string_view raw) {
-  std::u32string text;
-  text.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == U'\\' && i + 1 < raw.size() && raw[i + 1] == U'|') ++i;
-    text.push_back(raw[i]);
-  }
-  return text;
-}
-
 // Makes the row's cells: exactly one per column, texts beyond the last
-// column dropped, missing ones empty.
-void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32string_view>& cells, qint64 columns,
+// column dropped, missing ones empty. A cell's text is either given
+// (`cells`) or kept where it stands in the line, `from` on (`ranges`).
+void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32string_view>& cells,
+              const std::vector<CellRange>* ranges, qint64 from, qint64 columns,
               const std::vector<MKTableColumnAlignments>& alignments, bool header) {
   for (qint64 i = 0; i < columns; ++i) {
     auto cell = MKMakeShared<MKTableCellBlock>(&row, line.Start);
@@ -82,7 +73,14 @@ void AddCells(MKBlock& row, const TextLine& line, const std::vector<std::u32stri
     cell->IsHeader = header;
     cell->ColumnIndex = i;
     if (i < qint64(alignments.size())) cell->Alignment = alignments[size_t(i)];
-    if (i < qint64(cells.size())) cell->Characters = MKCharacters(cells[size_t(i)], &line, 0);
+    if (ranges) {
+      if (i < qint64(ranges->size())) {
+        const CellRange& range = (*ranges)[size_t(i)];
+        cell->KeepText(line, from + qint64(range.From), qint64(range.To - range.From), range.Escaped);
+      }
+    } else if (i < qint64(cells.size())) {
+      cell->Characters = MKCharacters(cells[size_t(i)], &line, 0);
+    }
     row.Children.push_back(cell);
   }
 }
@@ -128,7 +126,7 @@ std::vector<std::u32string> MKParser::ParseTableRowCells(std::u32string_view tex
   cells.reserve(ranges.size());
   for (const CellRange& range : ranges) {
     const std::u32string_view raw = text.substr(range.From, range.To - range.From);
-    cells.push_back(range.Escaped ? Unescaped(raw) : std::u32string(raw));
+    cells.push_back(range.Escaped ? UnescapedPipes(raw) : std::u32string(raw));
   }
   return cells;
 }
@@ -194,7 +192,7 @@ std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(const std::share
   row->Start = headerLine.Start;
   head->Children.push_back(row);
   const std::vector<std::u32string_view> cells(headerCells.begin(), headerCells.end());
-  AddCells(*row, headerLine, cells, table->ColumnCount, alignments, true);
+  AddCells(*row, headerLine, cells, nullptr, 0, table->ColumnCount, alignments, true);
 
   auto body = MKMakeShared<MKTableBodyBlock>(table.get(), delimiterLine.Start);
   body->LineNumber = delimiterLine.Number;
@@ -216,14 +214,19 @@ void MKParser::AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64
   row->Start = line.Start;
   body.Children.push_back(row);
   thread_local std::u32string rowText;
-  const std::u32string_view text =
-      line.Characters().substr(size_t(std::clamp<qint64>(from, 0, line.Length()))).ToU32(rowText);
+  const qint64 rowStart = std::clamp<qint64>(from, 0, line.Length());
+  const std::u32string_view text = line.Characters().substr(size_t(rowStart)).ToU32(rowText);
   // The cells are read where they stand in the line; only a cell with an
-  // escaped pipe needs a text of its own.
+  // escaped pipe needs a text of its own. A document written a container at
+  // a time keeps only where they stand until then.
   thread_local std::vector<CellRange> ranges;
   thread_local std::vector<std::u32string_view> cells;
   SplitCells(text, ranges);
   cells.clear();
+  if (mDoc && mDoc->PacksClosedContainers) {
+    AddCells(*row, line, cells, &ranges, rowStart, table.ColumnCount, table.ColumnAlignments, false);
+    return;
+  }
   // Reserved whole, so that the views taken of its texts stay valid.
   std::vector<std::u32string> unescaped;
   if (std::any_of(ranges.begin(), ranges.end(), [](const CellRange& range) { return range.Escaped; })) {
@@ -234,11 +237,11 @@ void MKParser::AddTableDataRow(MKTableBlock& table, const TextLine& line, qint64
     if (!range.Escaped) {
       cells.push_back(raw);
     } else {
-      unescaped.push_back(Unescaped(raw));
+      unescaped.push_back(UnescapedPipes(raw));
       cells.push_back(unescaped.back());
     }
   }
-  AddCells(*row, line, cells, table.ColumnCount, table.ColumnAlignments, false);
+  AddCells(*row, line, cells, nullptr, 0, table.ColumnCount, table.ColumnAlignments, false);
 }
 
 }  // namespace DuvavozeZiz

@@ -59,7 +59,7 @@ class InlinesOnDemandRenderer : public MKHTMLRenderer {
   // prepared.
   void Prepare(MKBlock& container) {
     ReleasePrevious();
-    if (MKCharacterPack* pack = container.PackedCharacters()) pack->Unpack(container.Characters);
+    container.UnpackCharacters();
     // The text runs refer to the container's characters, which stay until
     // its nodes are written and released.
     MKInlineScanner::ParseInlines(container, mDelimiters, MKInlineScanner::RunCharacters::Referred);

@@ -20,11 +20,12 @@ using namespace DuvavozeZiz::Testing;
 
 // Every node of a tree in document order, one line each, with what the
 // parser decided about it. Packed containers are unpacked as the walk reaches
-// them, the way a writer does.
+// them, the way a writer does (table cells keep their text where it stands
+// in the line until then).
 std::string Described(MKBlock& root) {
   std::ostringstream out;
   WalkInDocumentOrder(&root, [&out](MKBlock& node) {
-    if (MKCharacterPack* pack = node.PackedCharacters()) pack->Unpack(node.Characters);
+    node.UnpackCharacters();
     if (MKDeferredLines* lines = node.DeferredLines()) lines->MakeTextBlocks(node);
     out << qint64(node.Type) << " start " << node.Start << " line " << node.LineNumber << " open " << node.IsOpen
         << " blank " << node.IsLastLineBlank << " children " << node.Children.size() << " [";
@@ -79,6 +80,9 @@ const char* const kSources[] = {
     "> a | b\n> |-|-|-|\nlazy after it",
     // A setext underline under definitions only stays text.
     "[d]: /u\n===\nmore",
+    // Table rows inside a quote and a list item, with text beyond the Basic
+    // Multilingual Plane, escaped pipes, a short row and a row too long.
+    "> | a | b |\n> |---|---|\n> | \xF0\x9F\x98\x80 x | y \\| z | extra |\n> |short|\n\n- | p |\n  |---|\n  |  q  |",
 };
 
 TEST(MKPackedContainers, UnpackedTreeEqualsThePlainOne) {
@@ -180,6 +184,30 @@ TEST(MKDeferredLinesTest, BothFormsGiveTheSameLines) {
     EXPECT_TRUE(deferred.IsEmpty()) << c.name;
     EXPECT_EQ(size_t(owner->Children.size()), expected.size() - 1) << c.name;
   }
+}
+
+class MKTableCellTest : public DocumentTest {};
+
+// A body cell kept where its text stands gives, unpacked, the characters a
+// cell made from its text holds; a stretch outside its line is refused.
+TEST_F(MKTableCellTest, KeptTextUnpacksAsTheCellsCharacters) {
+  const TextLine& line = source.Add("| a \\| \xF0\x9F\x98\x80 | b |");
+  MKTableCellBlock cell(nullptr, 0);
+  EXPECT_FALSE(cell.HoldsCharacters());
+  cell.KeepText(line, 2, 6, true);
+  EXPECT_TRUE(cell.HoldsCharacters());
+  EXPECT_TRUE(cell.Characters.empty());
+  cell.UnpackCharacters();
+  EXPECT_EQ(cell.Characters, MKCharacters(U"a | \U0001F600", &line, 0));
+  cell.UnpackCharacters();
+  EXPECT_EQ(cell.Characters.size(), 5u) << "unpacked once";
+
+  MKTableCellBlock plain(nullptr, 0);
+  plain.KeepText(line, 11, 1, false);
+  plain.UnpackCharacters();
+  EXPECT_EQ(plain.Characters, MKCharacters(U"b", &line, 0));
+  EXPECT_THROW(plain.KeepText(line, 10, 5, false), MKException);
+  EXPECT_THROW(plain.KeepText(line, -1, 1, false), MKException);
 }
 
 class MKCharacterPackTest : public DocumentTest {};
