@@ -4,6 +4,7 @@
 #include "editor/model/Exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 namespace DerizeVizo {
@@ -17,7 +18,7 @@ constexpr quint32 kMostIndexes = (1u << 24) - 1;
 // most of the list.
 constexpr size_t kUnusedWholeKept = 4096;
 
-size_t WidthSlot(quint32 bits, size_t mask) { return static_cast<size_t>((bits * 2654435761u) >> 7) & mask; }
+std::atomic<bool> gEveryRunWhole{false};
 
 }  // namespace
 
@@ -43,18 +44,18 @@ CompactRuns::Style CompactRuns::StyleOf(Color text, Color back, bool bold, bool 
   return {text, back, flags};
 }
 
+void CompactRuns::KeepEveryRunWholeForTesting(bool whole) { gEveryRunWhole.store(whole, std::memory_order_relaxed); }
+
 // --- the cells ---------------------------------------------------------------
 
-quint32 CompactRuns::WidthCode(float width) const {
-  if (width < 0) return 0;
+quint32 CompactRuns::AddWidth(float width) const {
   // (NaN has no code: compared by bits, it would read back as another.)
   if (width != width) return kWhole;
   const quint32 bits = std::bit_cast<quint32>(width);
   if (mWidthSlots.empty()) mWidthSlots.assign(64, 0);
   size_t mask = mWidthSlots.size() - 1;
   size_t slot = WidthSlot(bits, mask);
-  for (; mWidthSlots[slot] != 0; slot = (slot + 1) & mask)
-    if (std::bit_cast<quint32>(mWidths[mWidthSlots[slot] - 1]) == bits) return mWidthSlots[slot];
+  while (mWidthSlots[slot] != 0) slot = (slot + 1) & mask;
   if (mWidths.size() >= kMostWidthCodes) return kWhole;
   mWidths.push_back(width);
   const auto code = static_cast<quint32>(mWidths.size());
@@ -76,7 +77,8 @@ quint32 CompactRuns::WidthCode(float width) const {
 quint32 CompactRuns::Encode(const Run& run) {
   const qint64 start = mEnd;
   mEnd = static_cast<qint64>(run.offset) + run.length;
-  if (run.type != TextSegment::TypePlaceholder && run.offset == start && run.length >= 0 &&
+  if (!gEveryRunWhole.load(std::memory_order_relaxed) && run.type != TextSegment::TypePlaceholder &&
+      run.offset == start && run.length >= 0 &&
       static_cast<quint32>(run.length) <= kLengthMask) {
     quint32 kind = mLastKind;
     if (kind >= mKinds.size() || mKinds[kind].style != run.style || mKinds[kind].type != run.type) {

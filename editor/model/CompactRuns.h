@@ -37,6 +37,7 @@
 #include "base/LargeVector.h"
 #include "editor/model/TextSegment.h"
 
+#include <bit>
 #include <vector>
 
 namespace DerizeVizo {
@@ -77,6 +78,11 @@ class CompactRuns {
   void FaultInAhead(size_t count);
   size_t Capacity() const { return mRuns.capacity(); }
   bool empty() const { return mRuns.empty(); }
+  // The runs kept whole (not packed) now.
+  size_t KeptWhole() const { return mWhole.size() - mUnusedWhole; }
+  // For tests: every run appended from now on, in any list, is kept whole,
+  // so that a line kept packed can be set beside the same line kept whole.
+  static void KeepEveryRunWholeForTesting(bool whole);
 
   qint64 Offset(size_t i) const;
   qint64 Length(size_t i) const { return LengthOfCell(mRuns[i]); }
@@ -163,7 +169,20 @@ class CompactRuns {
   }
   // The code of a width in the table, added when new; 0 for not measured,
   // kWhole when the table is full.
-  quint32 WidthCode(float width) const;
+  // (Asked for each run a paint measures: the search is kept here.)
+  quint32 WidthCode(float width) const {
+    if (width < 0) return 0;
+    const quint32 bits = std::bit_cast<quint32>(width);
+    if (!mWidthSlots.empty()) {
+      const size_t mask = mWidthSlots.size() - 1;
+      for (size_t slot = WidthSlot(bits, mask); mWidthSlots[slot] != 0; slot = (slot + 1) & mask)
+        if (std::bit_cast<quint32>(mWidths[mWidthSlots[slot] - 1]) == bits) return mWidthSlots[slot];
+    }
+    return AddWidth(width);
+  }
+  static size_t WidthSlot(quint32 bits, size_t mask) { return static_cast<size_t>((bits * 2654435761u) >> 7) & mask; }
+  // WidthCode for a width not in the table yet.
+  quint32 AddWidth(float width) const;
   // Writes run i's width (the run is kept whole when its code is not to be had).
   void SetWidth(size_t i, float width) const;
   // Forgets every width kept (the window aside).
@@ -259,7 +278,12 @@ size_t CompactRuns::MeasureAlong(size_t from, size_t to, FontName font, qint16 s
         mSize = size;
         mNoted = sameFont = true;
       }
-      SetWidth(i, now);
+      quint32& kept = mRuns[i];
+      const quint32 code = IsWhole(kept) ? kWhole : WidthCode(now);
+      if (code != kWhole)
+        kept = (kept & ((1u << kWidthShift) - 1)) | (code << kWidthShift);
+      else
+        SetWidth(i, now);
     }
     seen(i, now, before, beforeSameFont && before >= 0);
     offset += length;

@@ -4,6 +4,7 @@
 #include "tests/editor_control/EditorHarness.h"
 
 #include "editor/control/CodeEditors.h"
+#include "editor/model/CompactRuns.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineHighlighter.h"
 #include "editor/model/TextLine.h"
@@ -176,4 +177,85 @@ TEST_F(LongLine, ALineTokenizedOverSlicesEndsAsOneTokenizedAtOnce) {
   // The event loop turned between the parts.
   EXPECT_GT(turnsInParts, 0);
   EXPECT_FALSE(painted.isNull());
+}
+
+// A long line's runs are kept packed where they can be. A line kept so must
+// show and answer exactly as the same line with every run kept whole: the
+// colours, the blanks shown as dots, the selection, the caret, where a click
+// lands, and what typing into it shows. The line is a CSV cell of prose
+// turned into one JSON string (a run for each word and each blank), with a
+// word longer than a packed run holds, tabs and letters beyond ASCII.
+TEST_F(LongLine, RunsKeptPackedShowAndAnswerAsRunsKeptWhole) {
+  QString cell;
+  const QString words[] = {QStringLiteral("lorem"), QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve"),
+                           QStringLiteral("x"), QStringLiteral("tempor\t"), QStringLiteral("\u00e9t\u00e9")};
+  for (int i = 0; cell.size() < 70000; ++i) {
+    cell += words[i % 6] + (i % 11 == 10 ? QStringLiteral("\\n") : QStringLiteral(" "));
+    if (i == 900) cell += QString(3000, QLatin1Char('w')) + QLatin1Char(' ');
+  }
+  const QString text = QStringLiteral("[\n  {\n    \"id\": \"1\",\n    \"text\": \"") + cell + QStringLiteral("\"\n  }\n]");
+
+  const qint64 line = 3;
+  const qint64 start = text.indexOf(QStringLiteral("\"text\""));
+  const qint64 longWord = text.indexOf(QString(3000, QLatin1Char('w')));
+  // What the editor shows and answers at places along the line, with a
+  // selection across each place.
+  struct Seen {
+    QStringList runs;
+    std::vector<QImage> pictures;
+    std::vector<double> places;  // x and y of characters around each place
+    std::vector<qint64> hits;    // the character a click beside each lands on
+    bool operator==(const Seen&) const = default;
+  };
+  const auto look = [&] {
+    Seen seen{Runs(editor, line), {}, {}, {}};
+    for (const qint64 at : {start + 12, longWord + 1500, start + 20001, start + 45678, text.size() - 20}) {
+      editor->ChangeSelection(at - 25, 50, false);
+      editor->RevealOffset(at);
+      seen.pictures.push_back(Paint());
+      for (const qint64 k : {at - 7, at, at + 3}) {
+        double x = 0, y = 0;
+        editor->XYAtCharPos(k, x, y);
+        seen.places.insert(seen.places.end(), {x, y});
+        seen.hits.push_back(editor->CharPosAtXY(static_cast<qint64>(x) + 5, static_cast<qint64>(y)));
+      }
+    }
+    return seen;
+  };
+  // The text highlighted, then typed into in the middle of the line (a
+  // blank and a word, a quote that ends the string early, a backspace).
+  const auto shown = [&](bool whole) {
+    DerizeVizo::CompactRuns::KeepEveryRunWholeForTesting(whole);
+    std::vector<Seen> out;
+    editor->SetDisplayInvisibleCharacters(true);
+    editor->SetText(text);
+    Paint();
+    Settle(editor);
+    EXPECT_GT(editor->PrivateLines()->GetLine(line)->Length(), 70000);
+    out.push_back(look());
+    for (const QString& typed : {QStringLiteral(" ab"), QStringLiteral("\"")}) {
+      editor->SetCaretPos(start + 30001);
+      Type(typed);
+      Paint();
+      Settle(editor);
+      out.push_back(look());
+    }
+    editor->SetCaretPos(start + 30001);
+    Key(Qt::Key_Backspace);
+    Paint();
+    Settle(editor);
+    out.push_back(look());
+    DerizeVizo::CompactRuns::KeepEveryRunWholeForTesting(false);
+    return out;
+  };
+  const std::vector<Seen> packed = shown(false);
+  const std::vector<Seen> whole = shown(true);
+  ASSERT_EQ(packed.size(), whole.size());
+  for (size_t i = 0; i < packed.size(); ++i) {
+    EXPECT_EQ(packed[i].runs, whole[i].runs) << i;
+    EXPECT_EQ(packed[i].places, whole[i].places) << i;
+    EXPECT_EQ(packed[i].hits, whole[i].hits) << i;
+    EXPECT_TRUE(packed[i].pictures == whole[i].pictures) << i;
+  }
+  EXPECT_NE(packed[0].pictures, packed[1].pictures);
 }

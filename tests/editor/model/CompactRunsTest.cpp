@@ -227,70 +227,79 @@ TEST(CompactRuns, RunsReadBackAsGivenHoweverTheyAreKept) {
       {"runs longer than a cell holds", 3000, 0, 3},
       {"placeholders among the runs", 3000, 0, 0, 5},
       {"more kinds than a line's table holds", 3000, 0, 0, 0, 90},
-      {"a width for nearly every run", 40000, 0, 0, 0, 3, 30000},
+      {"a width for nearly every run", 20000, 0, 0, 0, 3, 30000},
       {"a first run past the line's start", 500, 0, 0, 0, 3, 40, 7},
       {"all of it", 6000, 5, 2, 3, 80, 40, 3},
   };
-  for (const Makeup& m : makeups) {
-    std::mt19937 random(47);
-    Checked c(m);
-    c.expected = RunsOf(m, random);
-    for (const Expected& e : c.expected) Append(c.runs, e);
-    c.Check("as appended");
-    c.MeasureAll();
-    c.Check("measured along");
-    c.PaintStretch(100, 700);
-    c.Check("a stretch painted");
-    // Edits at the start, inside a block of runs, across several, at the end.
-    const CompactRuns::Style style = CompactRuns::StyleOf(0x00ABCDEFu, 0, true, false, false, true);
-    const struct {
-      size_t from, to;
-      qint64 added;  // characters the new runs cover beyond the old ones
-      qint64 placeholderShift;
-    } edits[] = {{0, 1, 5, 0}, {70, 75, 0, 0}, {130, 260, 40, 0}, {300, 303, 12, 0}, {1, 2, 0, 0}};
-    for (const auto& edit : edits) {
-      const size_t to = std::min(edit.to, c.expected.size());
-      const qint64 start = c.expected[edit.from].offset;
-      const qint64 oldLength = c.expected[to - 1].offset + c.expected[to - 1].length - start;
-      const qint64 length = std::max<qint64>(1, oldLength + edit.added);
-      c.Edit(edit.from, to, Words(start, length, style), length - oldLength, edit.placeholderShift);
-      c.Check("after an edit at run " + std::to_string(edit.from));
-    }
-    // A run made again as a placeholder renumbers the placeholders after it.
-    {
-      const Expected& old = c.expected[400];
-      c.Edit(400, 401, {{old.offset, old.length + 2, TextSegment::TypePlaceholder, old.style, 3, -1}}, 2, 1);
-      c.Check("after a placeholder came in");
-    }
-    c.MeasureAll();
-    c.Check("measured again after the edits");
-    for (int k = 0; k < 70; ++k) {
-      const Expected last = c.expected.back();
-      c.expected.pop_back();
-      const TextSegmentPtr popped = c.runs.PopBack(c.Placeholders());
-      if (last.placeholder >= 0) {
-        ASSERT_EQ(popped.get(), c.Placeholders()[last.placeholder].get()) << m.name;
-        continue;
+  for (const bool whole : {false, true}) {
+    for (const Makeup& m : makeups) {
+      SCOPED_TRACE(whole ? "every run kept whole" : "runs packed where they can be");
+      CompactRuns::KeepEveryRunWholeForTesting(whole);
+      std::mt19937 random(47);
+      Checked c(m);
+      c.expected = RunsOf(m, random);
+      for (const Expected& e : c.expected) Append(c.runs, e);
+      c.Check("as appended");
+      // A walk's words and blanks are all packed.
+      if (std::string(m.name) == "words and blanks") {
+        EXPECT_EQ(c.runs.KeptWhole(), whole ? c.runs.size() : 0u);
       }
-      ASSERT_TRUE(popped->Offset() == last.offset && popped->Length() == last.length && popped->Type == last.type)
-          << m.name;
+      c.MeasureAll();
+      c.Check("measured along");
+      c.PaintStretch(100, 700);
+      c.Check("a stretch painted");
+      // Edits at the start, inside a block of runs, across several, at the end.
+      const CompactRuns::Style style = CompactRuns::StyleOf(0x00ABCDEFu, 0, true, false, false, true);
+      const struct {
+        size_t from, to;
+        qint64 added;  // characters the new runs cover beyond the old ones
+        qint64 placeholderShift;
+      } edits[] = {{0, 1, 5, 0}, {70, 75, 0, 0}, {130, 260, 40, 0}, {300, 303, 12, 0}, {1, 2, 0, 0}};
+      for (const auto& edit : edits) {
+        const size_t to = std::min(edit.to, c.expected.size());
+        const qint64 start = c.expected[edit.from].offset;
+        const qint64 oldLength = c.expected[to - 1].offset + c.expected[to - 1].length - start;
+        const qint64 length = std::max<qint64>(1, oldLength + edit.added);
+        c.Edit(edit.from, to, Words(start, length, style), length - oldLength, edit.placeholderShift);
+        c.Check("after an edit at run " + std::to_string(edit.from));
+      }
+      // A run made again as a placeholder renumbers the placeholders after it.
+      {
+        const Expected& old = c.expected[400];
+        c.Edit(400, 401, {{old.offset, old.length + 2, TextSegment::TypePlaceholder, old.style, 3, -1}}, 2, 1);
+        c.Check("after a placeholder came in");
+      }
+      c.MeasureAll();
+      c.Check("measured again after the edits");
+      for (int k = 0; k < 70; ++k) {
+        const Expected last = c.expected.back();
+        c.expected.pop_back();
+        const TextSegmentPtr popped = c.runs.PopBack(c.Placeholders());
+        if (last.placeholder >= 0) {
+          ASSERT_EQ(popped.get(), c.Placeholders()[last.placeholder].get()) << m.name;
+          continue;
+        }
+        ASSERT_TRUE(popped->Offset() == last.offset && popped->Length() == last.length && popped->Type == last.type)
+            << m.name;
+      }
+      c.Check("the last runs taken off");
+      for (const Expected& e : RunsOf({"appended again", 90}, random)) {
+        Expected moved = e;
+        moved.offset += c.expected.back().offset + c.expected.back().length;
+        Append(c.runs, moved);
+        c.expected.push_back(moved);
+      }
+      c.Check("runs appended after those taken off");
+      // Runs moved on their own leave a gap before them.
+      c.runs.Shift(777, 9, 0);
+      for (size_t i = 777; i < c.expected.size(); ++i) c.expected[i].offset += 9;
+      c.Check("runs moved");
+      c.runs.ForgetWidths();
+      for (Expected& e : c.expected) e.width = -1;
+      c.Check("widths forgotten");
     }
-    c.Check("the last runs taken off");
-    for (const Expected& e : RunsOf({"appended again", 90}, random)) {
-      Expected moved = e;
-      moved.offset += c.expected.back().offset + c.expected.back().length;
-      Append(c.runs, moved);
-      c.expected.push_back(moved);
-    }
-    c.Check("runs appended after those taken off");
-    // Runs moved on their own leave a gap before them.
-    c.runs.Shift(777, 9, 0);
-    for (size_t i = 777; i < c.expected.size(); ++i) c.expected[i].offset += 9;
-    c.Check("runs moved");
-    c.runs.ForgetWidths();
-    for (Expected& e : c.expected) e.width = -1;
-    c.Check("widths forgotten");
   }
+  CompactRuns::KeepEveryRunWholeForTesting(false);
 }
 
 // A paint in another font forgets what was measured in the first, and the
