@@ -66,7 +66,8 @@ class LocalHttpServer {
     QObject::connect(&mServer, &QTcpServer::newConnection, &mServer, [this] { Accept(); });
     mLifetime.setSingleShot(true);
     QObject::connect(&mLifetime, &QTimer::timeout, &mServer, [this] { Stop(); });
-    mLifetime.start(lifetimeMs);
+    // A sanitizer build's tests take that much longer to ask all they ask.
+    mLifetime.start(TestTiming::Scaled(lifetimeMs));
   }
   ~LocalHttpServer() { Stop(); }
 

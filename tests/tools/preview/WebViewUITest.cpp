@@ -1,5 +1,6 @@
 // The previews' web viewer on its own: what it lets a page do and where it
 // lets a page go.
+#include "tests/support/WaitScale.h"
 #include "tests/tools/preview/PreviewTesting.h"
 #include "tools/preview/HtmlPageSource.h"
 #include "tools/preview/MarkdownPage.h"
@@ -213,6 +214,10 @@ TEST_F(WebViewTest, OnlyTheUsersOwnClicksOpenLinksOutside) {
 TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
   const QString paragraph = "<p>A paragraph of ordinary words, long enough to fill a line or two of the preview.</p>\n";
   const int count = 2 * 1024 * 1024 / int(paragraph.size()) + 100;
+  // Laying out 24,000 paragraphs can outlast the renderer's budget (7 s for
+  // this page, then as long again in a fresh renderer) on a busy machine,
+  // and the page would be given up; the budget is tested on its own.
+  mViewer->SetRenderBudgetForTesting(TestTiming::Scaled(120000));
   // No charset in the page: the viewer serves its pages as UTF-8.
   Load("<!DOCTYPE html><body><h1>Caf\u00E9</h1>" + paragraph.repeated(count) + "<h2>\u00FCber</h2></body>");
   EXPECT_EQ(Evaluate(mViewer.get(), "document.querySelectorAll('p').length").toInt(), count);

@@ -45,6 +45,13 @@ class RestClientUITest : public ToolViewFixture<RestClientTool, RestClientUI> {
     QTest::keyClick(mUI->UrlField(), Qt::Key_Return);
   }
   void WaitDone() { ASSERT_TRUE(WaitUntil([this] { return !mUI->IsSending(); }, 15000)); }
+  // For an exchange of tens of megabytes, which a sanitizer build on a busy
+  // machine can take longer than the default 30 seconds to carry: the
+  // longest timeout a request may have.
+  void AllowTheLongestTimeout() {
+    Click(mUI->ReqTabs()->Segment(3));
+    Type(mUI->TimeoutField(), "60");
+  }
   QString Result() const { return mUI->ResultLabel()->text(); }
   QString Status() const { return mUI->StatusLabel()->text(); }
 };
@@ -583,6 +590,7 @@ TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
   LocalHttpServer server([&big](QTcpSocket* socket, const LocalHttpServer::Request&) {
     LocalHttpServer::Reply(socket, 200, big);
   });
+  AllowTheLongestTimeout();
   Send(server.Url("/big"));
   WaitDone();
   EXPECT_TRUE(Result().startsWith("200 OK")) << Result().toStdString();
@@ -606,6 +614,7 @@ TEST_F(RestClientUITest, EndlessBodiesStopAtTheLimit) {
       {LocalHttpServer::Endless::HugeLength, euros, 859488 * 21 + 10},
       {LocalHttpServer::Endless::Chunked, QByteArray(63, 'c') + "\n", 50 * 1024 * 1024},
   };
+  AllowTheLongestTimeout();
   for (const Case& c : cases) {
     auto written = std::make_shared<qint64>(0);
     LocalHttpServer server([&c, written](QTcpSocket* socket, const LocalHttpServer::Request&) {
