@@ -226,13 +226,8 @@ void MainWindow::Opening() {
   if (Settings::GetInteger("sidebarHidden", 0) == 1) SetSidebarHidden(true);
   ITool* tool = ToolRegistry::Find(Settings::GetString("lastTool", ""));
   if (tool == nullptr && !ToolRegistry::All().empty()) tool = ToolRegistry::All().front();
-  // The list comes first, its tool marked, so that the first picture of its
-  // rows is drawn on a worker while the tool's view is made.
-  PopulateList("", tool);
-  if (tool != nullptr && !mSidebarHidden) mSidebar->PaintAhead();
   if (tool != nullptr) DisplayTool(tool);
-  // A tool whose view could not be made is not the current one.
-  if (mCurrentTool != tool) PopulateList("");
+  PopulateList("");
   UpdateTitle();
 }
 
@@ -359,9 +354,7 @@ void MainWindow::ShowWindow() {
   activateWindow();
 }
 
-void MainWindow::PopulateList(const QString& filter) { PopulateList(filter, mCurrentTool); }
-
-void MainWindow::PopulateList(const QString& filter, ITool* current) {
+void MainWindow::PopulateList(const QString& filter) {
   const bool noFilter = filter.trimmed().isEmpty();
   const std::vector<ITool*> candidates = noFilter ? ToolRegistry::All() : ToolRegistry::Search(filter);
   if (mToolViewButton->SelectedSegment() == 1) {
@@ -371,7 +364,7 @@ void MainWindow::PopulateList(const QString& filter, ITool* current) {
   } else {
     mListing = {ToList(candidates), true, "No tools match", mListing.Fills + 1};
   }
-  mSidebar->SetTools(mListing.Tools, current, mListing.Grouped, mListing.EmptyMessage);
+  mSidebar->SetTools(mListing.Tools, mCurrentTool, mListing.Grouped, mListing.EmptyMessage);
 }
 
 void MainWindow::ToggleFavorite(ITool* tool) {

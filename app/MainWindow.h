@@ -46,8 +46,6 @@ class MainWindow : public QMainWindow {
 
   void DisplayTool(ITool* tool);
   void PopulateList(const QString& filter);
-  // With `current` marked in the list rather than the current tool.
-  void PopulateList(const QString& filter, ITool* current);
   void ToggleFavorite(ITool* tool);
   void UpdateTitle();
   void SetSidebarHidden(bool hidden);

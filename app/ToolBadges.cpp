@@ -41,13 +41,7 @@ QColor CategoryColor(const QString& category) {
 }
 
 QFont SystemFont(const QPainter& g, double size, bool bold) {
-  return SystemFont(g, Fonts::Resolved(QStringLiteral("System")), size, bold);
-}
-
-QFont SystemFont(const QPainter& g, const QFont& system, double size, bool bold) {
-  QFont font = system;
-  font.setPixelSize(Fonts::kDefaultPixelSize);
-  font.setBold(bold);
+  QFont font = Fonts::Named(QStringLiteral("System"), 0, bold);
   // Qt turns points into pixels at the device's resolution; undo that so
   // the text keeps its size against the pixel layout on every screen.
   const QPaintDevice* device = g.device();
@@ -56,28 +50,19 @@ QFont SystemFont(const QPainter& g, const QFont& system, double size, bool bold)
   return font;
 }
 
-QString BadgeText(const ITool& tool) {
-  const QString text = tool.IconText();
-  return text.isEmpty() ? CodePoints::Mid(tool.ToolName(), 0, 1) : text;
-}
-
 void Draw(QPainter& g, qint64 x, qint64 y, qint64 size, const ITool& tool) {
-  DrawBadge(g, x, y, size, CategoryColor(tool.Category()), BadgeText(tool),
-            Fonts::Resolved(QStringLiteral("System")));
-}
-
-void DrawBadge(QPainter& g, qint64 x, qint64 y, qint64 size, const QColor& colour, const QString& text,
-               const QFont& system) {
   g.save();
   g.setRenderHint(QPainter::Antialiasing, true);
   g.setPen(Qt::NoPen);
-  g.setBrush(colour);
+  g.setBrush(CategoryColor(tool.Category()));
   // The corner arcs are 0.3 of the side across, so the radius is half that.
   const double radius = 0.3 * size / 2.0;
   g.drawRoundedRect(QRectF(x, y, size, size), radius, radius);
 
+  QString text = tool.IconText();
+  if (text.isEmpty()) text = CodePoints::Mid(tool.ToolName(), 0, 1);
   const double fontSize = CodePoints::Count(text) >= 3 ? 0.34 * size : 0.44 * size;
-  const QFont font = SystemFont(g, system, fontSize, true);
+  const QFont font = SystemFont(g, fontSize, true);
   g.setFont(font);
   const QFontMetricsF metrics(font, g.device());
   g.setPen(QColor(255, 255, 255));
@@ -88,15 +73,10 @@ void DrawBadge(QPainter& g, qint64 x, qint64 y, qint64 size, const QColor& colou
 }
 
 void DrawHeart(QPainter& g, qint64 x, qint64 y, qint64 size, bool filled, const QColor& colour) {
-  DrawHeart(g, x, y, size, filled, colour, Fonts::Resolved(QStringLiteral("System")));
-}
-
-void DrawHeart(QPainter& g, qint64 x, qint64 y, qint64 size, bool filled, const QColor& colour,
-               const QFont& system) {
   g.save();
   g.setRenderHint(QPainter::Antialiasing, true);
   const QString glyph = filled ? QString(QChar(0x2665)) : QString(QChar(0x2661));
-  const QFont font = SystemFont(g, system, 0.9 * size, false);
+  const QFont font = SystemFont(g, 0.9 * size, false);
   g.setFont(font);
   const QFontMetricsF metrics(font, g.device());
   g.setPen(colour);

@@ -29,14 +29,4 @@ void DrawHeart(QPainter& g, qint64 x, qint64 y, qint64 size, bool filled, const 
 // device's resolution.
 QFont SystemFont(const QPainter& g, double size, bool bold);
 
-// The same shapes and font from `system`, the system font as
-// Fonts::Resolved("System") gives it, for painting on a thread that must
-// not ask the desktop's theme for it.
-QString BadgeText(const ITool& tool);
-void DrawBadge(QPainter& g, qint64 x, qint64 y, qint64 size, const QColor& colour, const QString& text,
-               const QFont& system);
-void DrawHeart(QPainter& g, qint64 x, qint64 y, qint64 size, bool filled, const QColor& colour,
-               const QFont& system);
-QFont SystemFont(const QPainter& g, const QFont& system, double size, bool bold);
-
 }  // namespace ToolBadges

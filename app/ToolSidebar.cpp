@@ -4,23 +4,20 @@
 #include "app/ITool.h"
 #include "app/ToolBadges.h"
 #include "platform/Appearance.h"
-#include "platform/Fonts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QImage>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 #include <QWheelEvent>
 #include <QtMath>
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 
 namespace SidebarGeometry {
 
@@ -67,20 +64,47 @@ using namespace SidebarGeometry;
 
 namespace {
 
-// A picture drawn ahead is drawn in the format of the window's backing
-// store on X. It copies pixel for pixel into that format and into the
-// opaque one of the same layout (offscreen windows, rendered images): the
-// picture covers the whole control with opaque colour.
-constexpr QImage::Format kPictureFormat = QImage::Format_ARGB32_Premultiplied;
+// The colours of one appearance, all opaque.
+struct Palette {
+  QColor Background;
+  QColor Divider;
+  QColor PrimaryText;
+  QColor SecondaryText;
+  QColor HoverFill;
+  QColor Thumb;
+  QColor ThumbDragged;
+};
 
-bool TakesPicture(const QPaintDevice* target) {
-  if (target == nullptr || target->devType() != QInternal::Image) return false;
-  const QImage::Format format = static_cast<const QImage*>(target)->format();
-  return format == kPictureFormat || format == QImage::Format_RGB32;
+const QColor kSelectionFill(10, 132, 255);
+const QColor kOnSelection(255, 255, 255);
+const QColor kFavoriteHeart(255, 69, 58);
+
+Palette CurrentPalette() {
+  if (Appearance::IsDark()) {
+    return {QColor(34, 34, 36),    QColor(62, 62, 66),    QColor(235, 235, 240), QColor(150, 150, 158),
+            QColor(52, 52, 56),    QColor(112, 112, 120), QColor(170, 170, 178)};
+  }
+  return {QColor(240, 240, 243), QColor(215, 215, 220), QColor(30, 30, 32),    QColor(120, 120, 128),
+          QColor(226, 226, 231), QColor(168, 168, 176), QColor(110, 110, 118)};
+}
+
+void FillRect(QPainter& g, qint64 x, qint64 y, qint64 w, qint64 h, const QColor& colour) {
+  g.fillRect(QRectF(x, y, w, h), colour);
+}
+
+// A rounded rectangle given with the full width and height of its corner
+// arcs, as the layout describes them.
+void FillRoundRect(QPainter& g, qint64 x, qint64 y, qint64 w, qint64 h, double arcW, double arcH,
+                   const QColor& colour) {
+  g.save();
+  g.setRenderHint(QPainter::Antialiasing, true);
+  g.setPen(Qt::NoPen);
+  g.setBrush(colour);
+  g.drawRoundedRect(QRectF(x, y, w, h), arcW / 2.0, arcH / 2.0);
+  g.restore();
 }
 
 }  // namespace
-
 
 ToolSidebar::ToolSidebar(QWidget* parent) : QWidget(parent) {
   // Tab may bring the focus here and moves it on again; a click takes it in
@@ -272,92 +296,79 @@ bool ToolSidebar::ContextualMenuItemSelected(const QAction* item) {
   return true;
 }
 
-SidebarFrame ToolSidebar::Frame() const {
-  SidebarFrame frame;
-  frame.Size = size();
-  frame.Dark = Appearance::IsDark();
-  frame.System = Fonts::Resolved(QStringLiteral("System"));
-  frame.Empty = mItems.isEmpty();
-  if (frame.Empty) {
-    frame.EmptyMessage = mEmptyMessage;
-    return frame;
-  }
+void ToolSidebar::Paint(QPainter& g) {
+  const Palette palette = CurrentPalette();
+  const qint64 w = width();
   const qint64 h = height();
+
+  FillRect(g, 0, 0, w, h, palette.Background);
+  FillRect(g, w - 1, 0, 1, h, palette.Divider);
+
+  if (mItems.isEmpty()) {
+    g.setFont(ToolBadges::SystemFont(g, 13, false));
+    g.setPen(palette.SecondaryText);
+    const QStringList lines = mEmptyMessage.split(QLatin1Char('|'));
+    for (qint64 i = 0; i < lines.size(); ++i) {
+      g.drawText(QPointF(18, 106 + 18 * i), lines[i]);
+    }
+    return;
+  }
+
   for (qint64 i = 0; i < mItems.size(); ++i) {
     const SidebarItem& item = mItems[i];
     const qint64 top = kListTop + mTops[i] - mScroll;
-    if (top + RowHeight(item.IsHeader) < 0 || top > h) continue;
-    if (!item.IsHeader && item.Tool == nullptr) continue;
-    SidebarFrame::Row row;
-    row.Top = top;
-    row.IsHeader = item.IsHeader;
-    row.Title = item.Title;
-    if (!item.IsHeader) {
-      const QString toolName = item.Tool->ToolName();
-      row.Selected = !mSelectedName.isEmpty() && mSelectedName.compare(toolName, Qt::CaseInsensitive) == 0;
-      row.Hovered = i == mHover;
-      row.Favorite = Favorites::IsFavorite(toolName);
-      row.BadgeColour = ToolBadges::CategoryColor(item.Tool->Category());
-      row.BadgeText = ToolBadges::BadgeText(*item.Tool);
+    const qint64 rowHeight = RowHeight(item.IsHeader);
+    if (top + rowHeight < 0 || top > h) continue;
+
+    if (item.IsHeader) {
+      g.setFont(ToolBadges::SystemFont(g, 10.5, true));
+      g.setPen(palette.SecondaryText);
+      g.drawText(QPointF(18, top + 22), item.Title.toUpper());
+      continue;
     }
-    frame.Rows.append(row);
+    if (item.Tool == nullptr) continue;
+
+    const QString toolName = item.Tool->ToolName();
+    const bool selected =
+        !mSelectedName.isEmpty() && mSelectedName.compare(toolName, Qt::CaseInsensitive) == 0;
+    if (selected) {
+      FillRoundRect(g, 8, top + 1, w - 17, 30, 10, 10, kSelectionFill);
+    } else if (i == mHover) {
+      FillRoundRect(g, 8, top + 1, w - 17, 30, 10, 10, palette.HoverFill);
+    }
+
+    ToolBadges::Draw(g, 16, top + 5, 22, *item.Tool);
+
+    const QFont nameFont = ToolBadges::SystemFont(g, 13, false);
+    g.setFont(nameFont);
+    g.setPen(selected ? kOnSelection : palette.PrimaryText);
+    const double ascent = QFontMetricsF(nameFont, g.device()).ascent();
+    g.drawText(QPointF(46, top + (32 + ascent) / 2.0 - 2.0), item.Title);
+
+    const qint64 heartX = w - kHeartZone;
+    if (Favorites::IsFavorite(toolName)) {
+      ToolBadges::DrawHeart(g, heartX, top + 7, 18, true, selected ? kOnSelection : kFavoriteHeart);
+    } else if (i == mHover) {
+      ToolBadges::DrawHeart(g, heartX, top + 7, 18, false, selected ? kOnSelection : palette.SecondaryText);
+    }
   }
-  frame.ShowsThumb = MaxScroll() > 0;
-  if (frame.ShowsThumb) {
-    ThumbMetrics(frame.ThumbTop, frame.ThumbLength);
-    frame.ThumbDragged = mDraggingThumb;
+
+  // The band under the filter field covers rows scrolled up into it; the
+  // divider is drawn again so it runs unbroken.
+  FillRect(g, 0, 0, w, kBandHeight, palette.Background);
+  FillRect(g, w - 1, 0, 1, kBandHeight, palette.Divider);
+
+  if (MaxScroll() > 0) {
+    qint64 thumbTop = 0;
+    qint64 thumbHeight = 0;
+    ThumbMetrics(thumbTop, thumbHeight);
+    FillRoundRect(g, w - 9, thumbTop, 6, thumbHeight, 6, 6,
+                  mDraggingThumb ? palette.ThumbDragged : palette.Thumb);
   }
-  return frame;
-}
-
-void ToolSidebar::Paint(QPainter& g) { Frame().Paint(g); }
-
-// The picture drawn ahead, with what it shows and the pixel ratio it was
-// drawn for.
-struct ToolSidebar::Ahead {
-  SidebarFrame frame;
-  qreal ratio = 1;
-  std::future<QImage> picture;
-};
-
-ToolSidebar::~ToolSidebar() = default;
-
-void ToolSidebar::PaintAhead() {
-  if (!isVisible() || size().isEmpty()) return;
-  auto ahead = std::make_unique<Ahead>();
-  ahead->frame = Frame();
-  ahead->ratio = devicePixelRatioF();
-  try {
-    ahead->picture = std::async(std::launch::async, [frame = ahead->frame, ratio = ahead->ratio] {
-      QImage image(frame.Size * ratio, kPictureFormat);
-      if (image.isNull()) return image;
-      image.setDevicePixelRatio(ratio);
-      QPainter g(&image);
-      frame.Paint(g);
-      return image;
-    });
-  } catch (const std::system_error&) {
-    return;  // no thread to draw on: the paint draws as usual
-  }
-  mAhead = std::move(ahead);
 }
 
 void ToolSidebar::paintEvent(QPaintEvent*) {
   QPainter g(this);
-  // The picture drawn ahead shows when what it shows is still what the
-  // control shows and the paint goes into an image it copies into pixel for
-  // pixel; otherwise (and after it) the paint draws.
-  if (const std::unique_ptr<Ahead> ahead = std::move(mAhead)) {
-    const QPaintDevice* target = g.paintEngine() != nullptr ? g.paintEngine()->paintDevice() : nullptr;
-    if (TakesPicture(target) && ahead->ratio == devicePixelRatioF() && ahead->frame == Frame()) {
-      const QImage picture = ahead->picture.get();
-      if (!picture.isNull()) {
-        g.drawImage(QPoint(0, 0), picture);
-        ++mPicturesDrawnAhead;
-        return;
-      }
-    }
-  }
   Paint(g);
 }
 

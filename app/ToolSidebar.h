@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/SidebarFrame.h"
 #include "app/SidebarItem.h"
 
 #include <QList>
@@ -8,7 +7,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-#include <memory>
 #include <optional>
 
 class ITool;
@@ -71,7 +69,6 @@ class ToolSidebar : public QWidget {
 
  public:
   explicit ToolSidebar(QWidget* parent = nullptr);
-  ~ToolSidebar() override;
 
   // Replaces every row. `tools` in display order; `grouped` puts a category
   // header before each run of one category; `emptyMessage` ("|" between
@@ -79,11 +76,6 @@ class ToolSidebar : public QWidget {
   // the selected one and is scrolled into view when the current tool changed.
   virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped,
                         const QString& emptyMessage);
-
-  // Starts drawing the rows as they stand on a worker thread, for the next
-  // paint to show if nothing it shows has changed by then: the window's
-  // first picture of the rows is drawn while its other controls are made.
-  void PaintAhead();
 
  signals:
   void ToolChosen(ITool* tool);
@@ -118,12 +110,8 @@ class ToolSidebar : public QWidget {
   bool ConstructContextualMenu(QMenu& base, qint64 x, qint64 y);
   bool ContextualMenuItemSelected(const QAction* item);
   void Paint(QPainter& g);
-  // What the control shows as it stands.
-  SidebarFrame Frame() const;
 
  private:
-  struct Ahead;
-
   friend class ToolSidebarProbe;  // tests read the row state
 
   void Choose(qint64 index);
@@ -149,8 +137,4 @@ class ToolSidebar : public QWidget {
   bool mPressClaimed = false;
   // Wheel motion smaller than one notch, kept for the next event.
   int mWheelRemainder = 0;
-
-  std::unique_ptr<Ahead> mAhead;
-  // How many paints showed a picture drawn ahead.
-  int mPicturesDrawnAhead = 0;
 };

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,7 +32,6 @@ class ToolSidebarProbe {
   static QString SelectedName(const ToolSidebar& s) { return s.mSelectedName; }
   static qint64 Hover(const ToolSidebar& s) { return s.mHover; }
   static bool DraggingThumb(const ToolSidebar& s) { return s.mDraggingThumb; }
-  static int PicturesDrawnAhead(const ToolSidebar& s) { return s.mPicturesDrawnAhead; }
   static qint64 ContentHeight(const ToolSidebar& s) { return s.ContentHeight(); }
   static qint64 MaxScroll(const ToolSidebar& s) { return s.MaxScroll(); }
   static qint64 ItemAt(const ToolSidebar& s, qint64 y) { return s.ItemAt(y); }
@@ -590,11 +588,11 @@ class SidebarPaintTest : public ToolSidebarTest {
     ToolSidebarTest::TearDown();
   }
 
-  QImage Render(QImage::Format format = QImage::Format_RGB32) {
-    QImage image(sidebar.size(), format);
+  QImage Render() {
+    QImage image(sidebar.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     sidebar.render(&image);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image;
   }
 
   // Whether any pixel of the area is close to the colour.
@@ -771,47 +769,6 @@ TEST_F(SidebarPaintTest, DarkAppearanceChangesAllButTheFixedColours) {
   const QImage empty = Render();
   EXPECT_EQ(empty.pixelColor(100, 300), kDark.background);
   EXPECT_TRUE(Has(empty, QRect(18, 97, 60, 9), kDark.secondary, 20));
-}
-
-// The first picture of the rows may be drawn on a worker ahead of the paint.
-// A paint shows it only as the paint would have drawn it, pixel for pixel, in
-// the window's format and the opaque one; whatever changed in between (rows,
-// selection, hover, favourites, appearance, size) is drawn as it now stands.
-TEST_F(SidebarPaintTest, APictureDrawnAheadShowsOnlyWhatThePaintWouldDraw) {
-  ITool* one = Make("One", "JSON", "{ }");
-  ITool* two = Make("Two", "Text");
-  Favorites::Toggle("Two");
-  const QList<ITool*> list = QList<ITool*>{one, two} + TwelveCategories();
-  sidebar.SetTools(list, two, true, "");
-  Hover(100, 114 + 10);
-  const QImage drawn = Render();
-  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-    const int shown = Probe::PicturesDrawnAhead(sidebar);
-    sidebar.PaintAhead();
-    EXPECT_EQ(Render(format), drawn) << format;
-    EXPECT_EQ(Probe::PicturesDrawnAhead(sidebar), shown + 1) << format;
-    EXPECT_EQ(Render(format), drawn) << "a picture shows once";
-  }
-
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-  };
-  const Change changes[] = {
-      {"rows", [&] { sidebar.SetTools({two, one}, one, false, ""); }},
-      {"hover", [&] { Hover(100, 84 + 10); }},
-      {"favourite", [&] { Favorites::Toggle("One"); }},
-      {"appearance", [&] { Appearance::SetDarkForTesting(true); }},
-      {"size", [&] { sidebar.resize(232, 300); }},
-  };
-  for (const Change& change : changes) {
-    sidebar.PaintAhead();
-    change.make();
-    const int shown = Probe::PicturesDrawnAhead(sidebar);
-    const QImage now = Render();
-    EXPECT_EQ(Probe::PicturesDrawnAhead(sidebar), shown) << change.what;
-    EXPECT_EQ(now, Render()) << change.what;
-  }
 }
 
 }  // namespace
