@@ -3,11 +3,13 @@
 #include "app/App.h"
 #include "platform/FontSetup.h"
 #include "platform/Guarded.h"
+#include "platform/WarmUp.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/TextFiles.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -49,6 +51,10 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   ToolRegistry::SetToolTable(std::move(tools));
 
   App app(argc, argv);
+  WarmUp::Start();
+  // However this returns, the font reader's thread, which uses the
+  // application object, has ended before that goes.
+  const auto finish = qScopeGuard(FontSetup::Finish);
   app.SetVersionData();
   MainMenuBar::Instance();
   app.InstallMenuHandlers();
