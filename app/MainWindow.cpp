@@ -5,6 +5,7 @@
 #include "app/Feedback.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
+#include "platform/WindowStoreAhead.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
 #include "app/widgets/PanelColors.h"
@@ -78,6 +79,9 @@ MainWindow* MainWindow::Instance() {
     auto* window = new MainWindow();
     gMainWindow = window;
     window->show();
+    // The first tool's view is built while a worker readies the store the
+    // first paint draws into.
+    const WindowStoreAhead store(window);
     window->Opening();
   }
   return gMainWindow;

@@ -9,7 +9,7 @@
 // that takes five seconds to answer: the check must not hold up the first
 // paint.
 //
-// Each probe writes "painted CPU_MS PEAK_KB" once its window has painted
+// Each probe writes "painted CPU_MS PEAK_KB ..." once its window has painted
 // (PaintedLine.h), then quits. Figures are medians over the iterations:
 //   paint_ms       start of the process to that line ("ratio" against the
 //                  minimal program);
@@ -18,6 +18,8 @@
 //   paint_main_cpu_ms  that of the user-interface thread alone, the one the
 //                  window waits for ("main_cpu_ratio"; 0 from a probe that
 //                  does not say);
+//   paint_main_faults  the page faults that thread had taken by then (0 from
+//                  a probe that does not say);
 //   process_ms     start to the process's end ("process_ratio");
 //   process_cpu_ms processor time of the whole process ("process_cpu_ratio");
 //   paint_peak_mb  peak resident size at the paint.
@@ -95,6 +97,7 @@ struct Run {
   double paintMs = 0;     // start to the painted line
   double paintCpuMs = 0;  // as the probe reported it
   double paintMainCpuMs = 0;
+  double paintMainFaults = 0;
   double paintPeakMb = 0;
   double processMs = 0;   // start to the process's end
   double processCpuMs = 0;
@@ -124,6 +127,7 @@ Run RunProbe(const QString& program, const QProcessEnvironment& env) {
   run.paintCpuMs = words[1].toDouble();
   run.paintPeakMb = words[2].toDouble() / 1024;
   if (words.size() > 3) run.paintMainCpuMs = words[3].toDouble();
+  if (words.size() > 4) run.paintMainFaults = words[4].toDouble();
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
     return {};
   run.processMs = timer.nsecsElapsed() / 1e6;
@@ -157,6 +161,7 @@ void Report(benchmark::State& state, const std::string& prefix, const Runs& ours
   state.counters[prefix + "paint_ms"] = ours.Median(&Run::paintMs);
   state.counters[prefix + "paint_cpu_ms"] = ours.Median(&Run::paintCpuMs);
   state.counters[prefix + "paint_main_cpu_ms"] = ours.Median(&Run::paintMainCpuMs);
+  state.counters[prefix + "paint_main_faults"] = ours.Median(&Run::paintMainFaults);
   state.counters[prefix + "paint_peak_mb"] = ours.Median(&Run::paintPeakMb);
   state.counters[prefix + "process_ms"] = ours.Median(&Run::processMs);
   state.counters[prefix + "process_cpu_ms"] = ours.Median(&Run::processCpuMs);
@@ -220,6 +225,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["minimal_qt_paint_ms"] = minimal.Median(&Run::paintMs);
   state.counters["minimal_qt_paint_cpu_ms"] = minimal.Median(&Run::paintCpuMs);
   state.counters["minimal_qt_paint_main_cpu_ms"] = minimal.Median(&Run::paintMainCpuMs);
+  state.counters["minimal_qt_paint_main_faults"] = minimal.Median(&Run::paintMainFaults);
   state.counters["minimal_qt_paint_peak_mb"] = minimal.Median(&Run::paintPeakMb);
   if (!baseline.isEmpty()) Report(state, "baseline_", base, minimal);
   // One request a start: the check did run while the window came up.

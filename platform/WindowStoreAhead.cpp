@@ -1,0 +1,66 @@
+#include "platform/WindowStoreAhead.h"
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::uintptr_t kPage = 4096;
+// The worker looks whether it should stop after this much, so the window's
+// thread never waits long for it.
+constexpr std::uintptr_t kStep = 64 * kPage;
+
+#ifdef MADV_POPULATE_WRITE
+void Fill(std::uintptr_t begin, std::uintptr_t end, const std::atomic<bool>& stop) {
+  // Resident first, a step per call, as a write would make them, without
+  // writing: the kernel allocates and clears the pages without a trap each.
+  for (std::uintptr_t at = begin; at < end; at += kStep) {
+    if (stop.load(std::memory_order_relaxed)) return;
+    // Refused (an older kernel): reading alone would only map each page
+    // read-only, and the paint's write would trap again; leave it all.
+    if (madvise(reinterpret_cast<void*>(at), std::min(kStep, end - at), MADV_POPULATE_WRITE) != 0) return;
+  }
+  // Where the machine is virtual and keeps its own page tables beside the
+  // system's, the first access of a page from user space still stops in
+  // the hypervisor; one read of each page takes that here, for the window's
+  // thread too, since the tables are the process's.
+  for (std::uintptr_t at = begin; at < end; at += kStep) {
+    if (stop.load(std::memory_order_relaxed)) return;
+    for (std::uintptr_t page = at; page < std::min(at + kStep, end); page += kPage)
+      (void)*reinterpret_cast<const volatile unsigned char*>(page);
+  }
+}
+#endif
+
+}  // namespace
+
+WindowStoreAhead::WindowStoreAhead(QWidget* window) {
+#ifdef MADV_POPULATE_WRITE
+  if (window == nullptr || !window->isWindow() || !window->isVisible()) return;
+  QBackingStore* store = window->backingStore();
+  if (store == nullptr) return;
+  // The size the paint compares with: it keeps a store of the window's size.
+  if (store->size() != window->size()) store->resize(window->size());
+  QPaintDevice* device = store->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return;
+  const auto* image = static_cast<const QImage*>(device);
+  const auto data = reinterpret_cast<std::uintptr_t>(image->constBits());
+  if (data == 0 || image->sizeInBytes() <= 0) return;
+  const std::uintptr_t begin = data & ~(kPage - 1);
+  const std::uintptr_t end = data + static_cast<std::uintptr_t>(image->sizeInBytes());
+  mWorker = std::thread([this, begin, end] { Fill(begin, end, mStop); });
+#else
+  (void)window;
+#endif
+}
+
+WindowStoreAhead::~WindowStoreAhead() {
+  mStop.store(true, std::memory_order_relaxed);
+  if (mWorker.joinable()) mWorker.join();
+}
