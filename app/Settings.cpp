@@ -4,6 +4,7 @@
 #include "base/RegularFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -43,15 +44,19 @@ void KeepDamagedFile(const QString& path) {
 void RemoveStaleTemporaryFiles(const QString& path) {
   const QFileInfo target(path);
   const QString prefix = target.fileName() + QLatin1Char('.');
-  QDir folder = target.dir();
-  const QFileInfoList entries =
-      folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
-  for (const QFileInfo& entry : entries) {
-    const QString suffix = entry.fileName().mid(prefix.size());
+  // Names are matched here rather than by a name filter: a filter is a
+  // wildcard pattern that Qt compiles (and JIT-compiles) on every start,
+  // before the window can show, to look at a folder of one or two files.
+  QDirIterator entries(target.path(), QDir::Files | QDir::Hidden | QDir::System);
+  while (entries.hasNext()) {
+    const QString file = entries.next();
+    const QString name = entries.fileName();
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+    const QStringView suffix = QStringView(name).mid(prefix.size());
     const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
       return c.isDigit() || (c.unicode() < 128 && c.isLetter());
     });
-    if (random) QFile::remove(entry.filePath());
+    if (random) QFile::remove(file);
   }
 }
 

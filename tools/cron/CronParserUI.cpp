@@ -86,11 +86,12 @@ void CronParserUI::BuildForm() {
   card->Place(mCountMenu, QRect(QPoint(594, 46) - origin, QSize(130, 24)), kTopRight);
   Guarded::Connect(mCountMenu, &SegmentedButton::Pressed, this, [this] { CountMenu_Pressed(); });
 
-  mExprField = Field(QStringLiteral("ExprField"), QStringLiteral("*/15 9-17 * * 1-5"), TextColors::Paper);
-  mExprField->setPlaceholderText(QStringLiteral("*/15 9-17 * * 1-5"));
-  // At 18 pixels in the monospace font the opening gives it: a field sets
-  // out its text again at each font, and this one shows only once opened.
+  // At 18 pixels in the monospace font the opening gives it, and the font
+  // before the text: a field sets out its text again at each font.
+  mExprField = Field(QStringLiteral("ExprField"), QString(), TextColors::Paper);
   mExprField->setFont(Fonts::Named(MonospaceFontName(), 18));
+  mExprField->setText(QStringLiteral("*/15 9-17 * * 1-5"));
+  mExprField->setPlaceholderText(QStringLiteral("*/15 9-17 * * 1-5"));
   layout->Place(mExprField, QRect(12, 92, 720, 32), kLeftTopRight);
   Guarded::Connect(mExprField, &QLineEdit::textChanged, this, [this] { ExprField_TextChanged(); });
 
@@ -147,12 +148,14 @@ QStringList CronParserUI::Examples() {
 
 void CronParserUI::Opening() {
   PrimaryInput = mExprField;
-  mFieldsList->SetHeadings({QStringLiteral("Field"), QStringLiteral("Value"), QStringLiteral("Meaning")});
-  mRunsList->SetHeadings({QStringLiteral("#"), QStringLiteral("When"), QStringLiteral("From now")});
+  // Fonts before headings: a list's header measures all its sections again
+  // at once when its font changes, and has one section yet.
   const QFont mono = Fonts::Named(MonospaceFontName());
   mFieldsList->setFont(mono);
   mRunsList->setFont(mono);
   mExprField->setFont(Fonts::Named(MonospaceFontName(), 18));
+  mFieldsList->SetHeadings({QStringLiteral("Field"), QStringLiteral("Value"), QStringLiteral("Meaning")});
+  mRunsList->SetHeadings({QStringLiteral("#"), QStringLiteral("When"), QStringLiteral("From now")});
 
   // A combo box signals on its first row and on code's own selections.
   mUpdatingMenus = true;

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,37 @@ TEST_F(CronParserUITest, OpensOnTheDesignedExpression) {
   // Filling the menus recalculates nothing; opening recalculates once (one
   // read of the clock for the search, one for "From now").
   EXPECT_EQ(mClockReads, 2);
+}
+
+// Each list shows its columns at their designed widths under a header as
+// tall as a list given its font and headings in one go measures it, whatever
+// order the opening sets them in.
+TEST_F(CronParserUITest, ListsOpenWithTheirColumnsAndHeader) {
+  const auto view = Open();
+  QApplication::processEvents();
+  struct Case {
+    ListBox* list;
+    QStringList headings;
+    QString widths;
+    int first, second;
+  };
+  for (const Case& c : {Case{view->FieldsList(), {"Field", "Value", "Meaning"}, "130,150,*", 130, 150},
+                        Case{view->RunsList(), {"#", "When", "From now"}, "46,300,*", 46, 300}}) {
+    SCOPED_TRACE(c.list->objectName().toStdString());
+    const QHeaderView* header = c.list->header();
+    EXPECT_EQ(header->sectionSize(0), c.first);
+    EXPECT_EQ(header->sectionSize(1), c.second);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), c.list->viewport()->width());
+    ListBox reference;
+    reference.SetHeadings(c.headings);
+    reference.SetColumnWidths(c.widths);
+    reference.setFont(c.list->font());
+    reference.resize(c.list->size());
+    ViewTesting::Show(reference);
+    QApplication::processEvents();
+    EXPECT_EQ(header->height(), reference.header()->height());
+    EXPECT_EQ(header->sizeHint(), reference.header()->sizeHint());
+  }
 }
 
 TEST_F(CronParserUITest, ControlsFollowTheViewsSize) {
