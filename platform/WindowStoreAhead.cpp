@@ -17,7 +17,9 @@ constexpr std::uintptr_t kPage = 4096;
 constexpr std::uintptr_t kStep = 64 * kPage;
 
 #ifdef MADV_POPULATE_WRITE
-void Fill(std::uintptr_t begin, std::uintptr_t end, const std::atomic<bool>& stop) {
+// [data, end) is the store's image, which need not start on a page.
+void Fill(std::uintptr_t data, std::uintptr_t end, const std::atomic<bool>& stop) {
+  const std::uintptr_t begin = data & ~(kPage - 1);
   // Resident first, a step per call, as a write would make them, without
   // writing: the kernel allocates and clears the pages without a trap each.
   for (std::uintptr_t at = begin; at < end; at += kStep) {
@@ -29,11 +31,12 @@ void Fill(std::uintptr_t begin, std::uintptr_t end, const std::atomic<bool>& sto
   // Where the machine is virtual and keeps its own page tables beside the
   // system's, the first access of a page from user space still stops in
   // the hypervisor; one read of each page takes that here, for the window's
-  // thread too, since the tables are the process's.
+  // thread too, since the tables are the process's. Only the image's own
+  // bytes are read: its first page may hold other memory before it.
   for (std::uintptr_t at = begin; at < end; at += kStep) {
     if (stop.load(std::memory_order_relaxed)) return;
     for (std::uintptr_t page = at; page < std::min(at + kStep, end); page += kPage)
-      (void)*reinterpret_cast<const volatile unsigned char*>(page);
+      (void)*reinterpret_cast<const volatile unsigned char*>(std::max(page, data));
   }
 }
 #endif
@@ -52,9 +55,8 @@ WindowStoreAhead::WindowStoreAhead(QWidget* window) {
   const auto* image = static_cast<const QImage*>(device);
   const auto data = reinterpret_cast<std::uintptr_t>(image->constBits());
   if (data == 0 || image->sizeInBytes() <= 0) return;
-  const std::uintptr_t begin = data & ~(kPage - 1);
   const std::uintptr_t end = data + static_cast<std::uintptr_t>(image->sizeInBytes());
-  mWorker = std::thread([this, begin, end] { Fill(begin, end, mStop); });
+  mWorker = std::thread([this, data, end] { Fill(data, end, mStop); });
 #else
   (void)window;
 #endif
