@@ -1,8 +1,11 @@
 #include "platform/WindowStoreAhead.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -43,6 +46,45 @@ void Fill(std::uintptr_t data, std::uintptr_t end, const std::atomic<bool>& stop
 
 }  // namespace
 
+// Watches the window and its native window for what comes before its store
+// is written, made again or destroyed: an expose or an update (the paint,
+// which makes the store again if the window's size changed meanwhile), the
+// window hidden or closed (on its way to being destroyed), its native
+// window going. A resize alone changes nothing until the paint.
+class WindowStoreAhead::Watch : public QObject {
+ public:
+  Watch(WindowStoreAhead* owner, QWidget* window) : mOwner(owner), mWindow(window), mHandle(window->windowHandle()) {
+    mWindow->installEventFilter(this);
+    if (mHandle) mHandle->installEventFilter(this);
+  }
+  ~Watch() override {
+    if (mWindow) mWindow->removeEventFilter(this);
+    if (mHandle) mHandle->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Hide:
+      case QEvent::Close:
+      case QEvent::Expose:
+      case QEvent::UpdateRequest:
+      case QEvent::Paint:
+      case QEvent::PlatformSurface:
+        mOwner->Stop();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  WindowStoreAhead* mOwner;
+  QPointer<QWidget> mWindow;
+  QPointer<QWindow> mHandle;
+};
+
 WindowStoreAhead::WindowStoreAhead(QWidget* window) {
 #ifdef MADV_POPULATE_WRITE
   if (window == nullptr || !window->isWindow() || !window->isVisible()) return;
@@ -56,13 +98,16 @@ WindowStoreAhead::WindowStoreAhead(QWidget* window) {
   const auto data = reinterpret_cast<std::uintptr_t>(image->constBits());
   if (data == 0 || image->sizeInBytes() <= 0) return;
   const std::uintptr_t end = data + static_cast<std::uintptr_t>(image->sizeInBytes());
+  mWatch = std::make_unique<Watch>(this, window);
   mWorker = std::thread([this, data, end] { Fill(data, end, mStop); });
 #else
   (void)window;
 #endif
 }
 
-WindowStoreAhead::~WindowStoreAhead() {
+WindowStoreAhead::~WindowStoreAhead() { Stop(); }
+
+void WindowStoreAhead::Stop() {
   mStop.store(true, std::memory_order_relaxed);
   if (mWorker.joinable()) mWorker.join();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 class QWidget;
@@ -15,11 +16,13 @@ class QWidget;
 // Invariants: the store is made at the window's present size, the size and
 // format Qt's paint would give it, so the paint uses this store and draws
 // what it would have drawn. The worker only reads the store and asks the
-// kernel about its range; the window does not paint while the object lives
-// (its paint needs the event loop), and the destructor stops the worker
-// where it is and joins it, so the object must not outlive the store: keep
-// it to a scope on the window's thread that neither runs the event loop nor
-// destroys the window. Where the kernel cannot populate (older kernels,
+// kernel about its range, and never while anything may write or free it:
+// the window paints only from the event loop, and before it paints, is
+// resized (its store made again) or hidden (on its way to being destroyed),
+// it tells this object, which stops the worker where it is and joins it,
+// as the destructor does. So an event loop turned inside the object's scope
+// (a modal problem report) is safe; keep the object itself to a scope on
+// the window's thread. Where the kernel cannot populate (older kernels,
 // other systems), nothing is done and the paint faults the pages in as
 // before. If the window's size changes before the paint, Qt simply makes
 // the store again at the paint, as it would have.
@@ -32,6 +35,11 @@ class WindowStoreAhead {
   WindowStoreAhead& operator=(const WindowStoreAhead&) = delete;
 
  private:
+  class Watch;
+  // Stops the worker and joins it; on the window's thread.
+  void Stop();
+
   std::atomic<bool> mStop{false};
   std::thread mWorker;
+  std::unique_ptr<Watch> mWatch;
 };

@@ -121,6 +121,23 @@ TEST(WindowStoreAheadTest, WindowResizedBeforeItsPaintGetsAStoreOfItsNewSize) {
   EXPECT_EQ(StoreImage(window)->copy(), expected);
 }
 
+TEST(WindowStoreAheadTest, AnEventLoopTurnedWhileTheStoreIsReadiedStopsTheWorkerFirst) {
+  // A store of some 20 MB keeps the worker busy well past the paint, which
+  // frees the store it reads, since the window has grown meanwhile; as a
+  // modal problem report's event loop would do inside the scope.
+  const QSize grown(2600, 2100);
+  const QImage expected = PaintedByQtAlone(grown);
+  for (int round = 0; round < 3; ++round) {
+    SampleWindow window(QSize(2500, 2000));
+    window.show();
+    const WindowStoreAhead ahead(&window);
+    window.resize(grown);
+    ASSERT_TRUE(WaitForFirstPaint(window));
+    EXPECT_EQ(window.backingStore()->size(), grown);
+    EXPECT_EQ(StoreImage(window)->copy(), expected);
+  }
+}
+
 TEST(WindowStoreAheadTest, LeavesWidgetsThatAreNotShownWindowsAlone) {
   SampleWindow hidden(QSize(300, 200));
   { const WindowStoreAhead ahead(&hidden); }
