@@ -6,12 +6,14 @@
 //          before the first font is asked for;
 //   early  reader and warm-up started, then left at once, as a start that
 //          ends before its window shows;
-//   no-app reader started, the program ends before any application object.
+//   no-app reader started and its reading done, the program ends before any
+//          application object.
 // cold and warm print the font database's families and the fonts the
 // window's text is set in, as this thread sees them.
 #include "platform/FontSetup.h"
 #include "platform/Fonts.h"
 #include "platform/WarmUp.h"
+#include "tests/support/LibraryLeaks.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -50,10 +52,18 @@ void PrintFonts() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LibraryLeaks::LeaveOutAtExit();
   const char* mode = argc > 1 ? argv[1] : "";
   const bool cold = std::strcmp(mode, "cold") == 0;
   if (!cold) FontSetup::StartReading();
-  if (std::strcmp(mode, "no-app") == 0) return 0;
+  if (std::strcmp(mode, "no-app") == 0) {
+    // Once the configuration is read, the reader's thread waits for work
+    // that never comes; the program must still end. Waiting for the reading
+    // also keeps fontconfig's own set-up from being allocated while a leak
+    // check runs at exit.
+    FontSetup::WaitUntilRead();
+    return 0;
+  }
   QApplication app(argc, argv);
   if (cold) {
     PrintFonts();
