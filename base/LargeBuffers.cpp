@@ -32,9 +32,9 @@ void AdviseHugePages(void* data, std::size_t bytes) {
 #endif
 }
 
-void FaultIn(void* data, std::size_t bytes) {
+bool FaultIn(void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-  if (data == nullptr || bytes == 0) return;
+  if (data == nullptr || bytes == 0) return true;
   constexpr std::uintptr_t kPage = 4096;
   std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data) + bytes;
@@ -43,12 +43,14 @@ void FaultIn(void* data, std::size_t bytes) {
   // range is no longer mapped, or where the kernel cannot populate.
   while (at < end) {
     const std::uintptr_t next = std::min(end, (at + kHugePage) & ~(kHugePage - 1));
-    if (madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return;
+    if (madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return false;
     at = next;
   }
+  return true;
 #else
   (void)data;
   (void)bytes;
+  return false;
 #endif
 }
 

@@ -18,8 +18,10 @@ namespace LargeBuffers {
 void AdviseHugePages(void* data, std::size_t bytes);
 
 // Makes the pages of [data, data + bytes) resident now, on this thread, as
-// writing them would, without changing what they hold.
-void FaultIn(void* data, std::size_t bytes);
+// writing them would, without changing what they hold. False where the
+// kernel could not (an older kernel, a range no longer mapped): the rest of
+// the range is then left to fault in when used.
+bool FaultIn(void* data, std::size_t bytes);
 // FaultIn on a helper thread, for room that this thread will fill front to
 // back a while later (a walk's runs, part after part): on a virtual machine
 // the first touch of fresh memory can cost more than filling it, and that

@@ -1,5 +1,7 @@
 #include "platform/HeapReserve.h"
 
+#include "base/LargeBuffers.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
@@ -41,8 +43,8 @@ void Grow(std::size_t bytes) {
   if (end <= begin || end - begin > bytes + (std::uintptr_t(1) << 20)) return;
   // Only the kernel writes here, and it leaves the contents as they are:
   // the window's thread may already be allocating from the front of it.
-  gWorker.thread = std::thread(
-      [begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
+  gWorker.thread =
+      std::thread([begin, end] { LargeBuffers::FaultIn(reinterpret_cast<void*>(begin), end - begin); });
 #else
   (void)bytes;
 #endif

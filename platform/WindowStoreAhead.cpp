@@ -1,5 +1,7 @@
 #include "platform/WindowStoreAhead.h"
 
+#include "base/LargeBuffers.h"
+
 #include <QBackingStore>
 #include <QEvent>
 #include <QImage>
@@ -29,7 +31,7 @@ void Fill(std::uintptr_t data, std::uintptr_t end, const std::atomic<bool>& stop
     if (stop.load(std::memory_order_relaxed)) return;
     // Refused (an older kernel): reading alone would only map each page
     // read-only, and the paint's write would trap again; leave it all.
-    if (madvise(reinterpret_cast<void*>(at), std::min(kStep, end - at), MADV_POPULATE_WRITE) != 0) return;
+    if (!LargeBuffers::FaultIn(reinterpret_cast<void*>(at), std::min(kStep, end - at))) return;
   }
   // Where the machine is virtual and keeps its own page tables beside the
   // system's, the first access of a page from user space still stops in

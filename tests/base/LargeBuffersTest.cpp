@@ -37,19 +37,21 @@ TEST(LargeBuffers, FaultingInKeepsContentsAndMakesPagesResident) {
   ASSERT_GE(before, 32u);
 
   // An unaligned range across both halves.
-  LargeBuffers::FaultIn(data + 100, bytes - 200);
+  const bool faultedIn = LargeBuffers::FaultIn(data + 100, bytes - 200);
   for (size_t i = 0; i < bytes / 2; ++i) ASSERT_EQ(data[i], static_cast<unsigned char>(i * 7 + 1)) << i;
   for (size_t i = bytes / 2; i < bytes; ++i) ASSERT_EQ(data[i], 0) << i;
 #ifdef MADV_POPULATE_WRITE
   const size_t resident = ResidentPages(data, bytes);
   // (A kernel older than the advice leaves the pages as they were.)
-  EXPECT_TRUE(resident == 64u || resident == before) << resident;
+  EXPECT_TRUE(faultedIn ? resident == 64u : resident == before) << faultedIn << " " << resident;
+#else
+  EXPECT_FALSE(faultedIn);
 #endif
 
   LargeBuffers::FaultIn(nullptr, bytes);
   LargeBuffers::FaultIn(data, 0);
   ASSERT_EQ(munmap(map, bytes), 0);
-  LargeBuffers::FaultIn(data, bytes);  // no longer mapped
+  EXPECT_FALSE(LargeBuffers::FaultIn(data, bytes));  // no longer mapped
   LargeBuffers::FaultInAhead(data, bytes);
   LargeBuffers::FaultInAhead(nullptr, bytes);
 }
