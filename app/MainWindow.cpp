@@ -78,6 +78,11 @@ MainWindow* MainWindow::Instance() {
   if (!gMainWindow) {
     auto* window = new MainWindow();
     gMainWindow = window;
+    // Placed before it is mapped, the window appears where and as large as
+    // it will stay: moved once mapped, the display server would copy what
+    // it shows and the window would jump. Opening() restores it again, to
+    // the same frame.
+    window->RestoreFrame();
     window->show();
     // The first tool's view is built while a worker readies the store the
     // first paint draws into.

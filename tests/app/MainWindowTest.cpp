@@ -127,6 +127,54 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLast
   EXPECT_EQ(next->CurrentToolName(), "JSON Formatter");
 }
 
+// The window is placed before it appears: when it is first shown it already
+// stands where it is restored to, at the restored size, so it neither jumps
+// nor changes size once on screen, at a first start as after one that left a
+// frame behind.
+TEST_F(MainWindowTest, TheWindowIsPlacedBeforeItAppears) {
+  struct FirstShow : QObject {
+    QRect Frame;
+    bool Seen = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (!Seen && event->type() == QEvent::Show && watched == MainWindow::Existing()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        Frame = QRect(window->pos(), window->size());
+        Seen = true;
+      }
+      return false;
+    }
+  };
+  struct Case {
+    const char* name;
+    bool stored;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"first start", false, QRect(220, 42, 1000, 800)},
+      {"stored frame", true, QRect(50, 60, 1100, 700)},
+  };
+  for (const Case& c : cases) {
+    if (MainWindow* old = MainWindow::Existing()) {
+      old->close();
+      delete MainWindow::Existing();
+    }
+    Settings::ResetForTesting();
+    if (c.stored) {
+      Settings::SetInteger("windowLeft", c.expected.x());
+      Settings::SetInteger("windowTop", c.expected.y());
+      Settings::SetInteger("windowWidth", c.expected.width());
+      Settings::SetInteger("windowHeight", c.expected.height());
+    }
+    FirstShow watch;
+    qApp->installEventFilter(&watch);
+    MainWindow* window = MainWindow::Instance();
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.Seen) << c.name;
+    EXPECT_EQ(watch.Frame, c.expected) << c.name;
+    EXPECT_EQ(QRect(window->frameGeometry().topLeft(), window->size()), c.expected) << c.name;
+  }
+}
+
 TEST_F(MainWindowTest, HeaderTextsAreReadableInBothAppearances) {
   UseTools({});  // keeps the empty-list label up
   MainWindow* window = MainWindow::Instance();
