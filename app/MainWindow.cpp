@@ -80,8 +80,7 @@ MainWindow* MainWindow::Instance() {
     gMainWindow = window;
     // Placed before it is mapped, the window appears where and as large as
     // it will stay: moved once mapped, the display server would copy what
-    // it shows and the window would jump. Opening() restores it again, to
-    // the same frame.
+    // it shows and the window would jump.
     window->RestoreFrame();
     window->show();
     // The first tool's view is built while a worker readies the store the
@@ -231,7 +230,6 @@ void MainWindow::Opening() {
   mViews.clear();
   ApplyColorPair(mDescLabel, QPalette::WindowText, kDescriptionText);
   mToolViewButton->SetSelectedSegment(static_cast<int>(Settings::GetInteger("sidebarView", 0)));
-  RestoreFrame();
   if (Settings::GetInteger("sidebarHidden", 0) == 1) SetSidebarHidden(true);
   ITool* tool = ToolRegistry::Find(Settings::GetString("lastTool", ""));
   if (tool == nullptr && !ToolRegistry::All().empty()) tool = ToolRegistry::All().front();

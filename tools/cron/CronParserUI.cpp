@@ -86,8 +86,8 @@ void CronParserUI::BuildForm() {
   card->Place(mCountMenu, QRect(QPoint(594, 46) - origin, QSize(130, 24)), kTopRight);
   Guarded::Connect(mCountMenu, &SegmentedButton::Pressed, this, [this] { CountMenu_Pressed(); });
 
-  // At 18 pixels in the monospace font the opening gives it, and the font
-  // before the text: a field sets out its text again at each font.
+  // At 18 pixels in the monospace font, set before the text: a field sets
+  // out its text again at each font.
   mExprField = Field(QStringLiteral("ExprField"), QString(), TextColors::Paper);
   mExprField->setFont(Fonts::Named(MonospaceFontName(), 18));
   mExprField->setText(QStringLiteral("*/15 9-17 * * 1-5"));
@@ -153,7 +153,6 @@ void CronParserUI::Opening() {
   const QFont mono = Fonts::Named(MonospaceFontName());
   mFieldsList->setFont(mono);
   mRunsList->setFont(mono);
-  mExprField->setFont(Fonts::Named(MonospaceFontName(), 18));
   mFieldsList->SetHeadings({QStringLiteral("Field"), QStringLiteral("Value"), QStringLiteral("Meaning")});
   mRunsList->SetHeadings({QStringLiteral("#"), QStringLiteral("When"), QStringLiteral("From now")});
 
