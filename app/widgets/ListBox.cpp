@@ -1,8 +1,45 @@
 #include "app/widgets/ListBox.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleOptionHeader>
+
+namespace {
+
+// Qt's header measures each caption as if it were bold, for styles that draw
+// the sorted or selected section in bold. A list box neither sorts nor
+// highlights a section, so its captions are measured in the font they are
+// drawn in; measuring in bold would load a bold face the list never draws.
+class ListHeader : public QHeaderView {
+ public:
+  explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    ensurePolished();
+    const QVariant size = model()->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+    if (size.isValid()) return size.toSize();
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    const QVariant font = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
+    option.fontMetrics = QFontMetrics(font.canConvert<QFont>() ? font.value<QFont>() : this->font());
+    option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QVariant decoration = model()->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+    option.icon = decoration.value<QIcon>();
+    if (option.icon.isNull()) option.icon = decoration.value<QPixmap>();
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+  }
+};
+
+}  // namespace
 
 ListBox::ListBox(QWidget* parent) : QTreeWidget(parent) {
+  setHeader(new ListHeader(this));
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setSortingEnabled(false);

@@ -4,17 +4,21 @@
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/ListBox.h"
+#include "platform/Fonts.h"
 #include "tests/support/ReadableText.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -346,6 +350,36 @@ TEST(AnchorLayoutTest, WrappedLabelsTakeTheirLinesAndPushWhatIsBelow) {
   EXPECT_FALSE(ReadableText::CutText(note).has_value()) << ReadableText::CutText(note).value_or("").toStdString();
   EXPECT_GT(below->y(), note->geometry().bottom());
   EXPECT_EQ(beside->geometry(), QRect(200, 30, 80, 24)) << "not below the label";
+}
+
+// A list box's header is laid out as Qt lays out a tree's, except that its
+// captions are measured in the font they are drawn in, not in bold.
+TEST(ListBoxTest, HeaderCaptionsAreMeasuredInTheirOwnFont) {
+  const QFont font = Fonts::Named(QStringLiteral("System"), 15);
+  const QString caption = QStringLiteral("Measured heading");
+  ListBox list;
+  QTreeWidget stock;
+  for (QTreeWidget* tree : {static_cast<QTreeWidget*>(&list), &stock}) {
+    tree->setFont(font);
+    tree->resize(400, 200);
+  }
+  list.SetHeadings({caption, QStringLiteral("Value")});
+  list.SetColumnWidths(QStringLiteral("150,*"));
+  stock.setHeaderLabels({caption, QStringLiteral("Value")});
+  list.show();
+  QCoreApplication::processEvents();
+
+  QFont bold = font;
+  bold.setBold(true);
+  const int boldExtra = QFontMetrics(bold).horizontalAdvance(caption) - QFontMetrics(font).horizontalAdvance(caption);
+  ASSERT_GT(boldExtra, 0);
+  EXPECT_EQ(stock.header()->sectionSizeHint(0) - list.header()->sectionSizeHint(0), boldExtra);
+  EXPECT_EQ(list.header()->sizeHint().height(), stock.header()->sizeHint().height());
+  EXPECT_EQ(list.header()->defaultAlignment(), stock.header()->defaultAlignment());
+  EXPECT_EQ(list.headerItem()->text(0), caption);
+  EXPECT_EQ(list.header()->sectionSize(0), 150);
+  EXPECT_EQ(list.header()->sectionSize(1), list.header()->width() - 150) << "the * column takes what is left";
+  EXPECT_FALSE(list.header()->sectionsMovable());
 }
 
 TEST(ReadableTextTest, ContrastRatioFollowsTheRelativeLuminance) {
