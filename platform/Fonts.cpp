@@ -35,8 +35,9 @@ QString FixedFamily(const QString& name) {
     QFont font(candidate);
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kDefaultPixelSize);
-    family = QFontInfo(font).family();
-    if (MeasuresFixedPitch(QFontMetricsF(font))) break;
+    const QFontInfo info(font);
+    family = info.family();
+    if (info.fixedPitch() || MeasuresFixedPitch(QFontMetricsF(font))) break;
   }
   return family;
 }

@@ -10,10 +10,11 @@ class QFontMetricsF;
 // font; views, the editor and the windows all ask here.
 //
 // "Menlo" (or any name that is not "System") becomes the first of these that
-// measures as fixed-pitch: the named family itself when it is installed,
-// "DejaVu Sans Mono", the desktop's fixed font, then "monospace". Pitch is
-// measured, not read from the font's flag: some monospace fonts (Noto Sans
-// Mono) do not say they are, and some aliases resolve to a proportional font.
+// is fixed-pitch: the named family itself when it is installed,
+// "DejaVu Sans Mono", the desktop's fixed font, then "monospace". A font the
+// font library lists as monospace is taken as it is; any other is measured,
+// not judged by its own flag: some monospace fonts (Noto Sans Mono) are not
+// listed as such, and some aliases resolve to a proportional font.
 //
 // Sizes are pixels: the layouts were drawn for a point per pixel, so a
 // desktop that counts 96 dots per inch (13 points would be 17 pixels) or a
