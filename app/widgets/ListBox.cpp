@@ -32,6 +32,7 @@ class ListHeader : public QHeaderView {
     const QVariant decoration = model()->headerData(logicalIndex, orientation(), Qt::DecorationRole);
     option.icon = decoration.value<QIcon>();
     if (option.icon.isNull()) option.icon = decoration.value<QPixmap>();
+    if (isSortIndicatorShown()) option.sortIndicator = QStyleOptionHeader::SortDown;
     return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
   }
 };
