@@ -23,6 +23,11 @@
 //   process_ms     start to the process's end ("process_ratio");
 //   process_cpu_ms processor time of the whole process ("process_cpu_ratio");
 //   paint_peak_mb  peak resident size at the paint.
+// The minimal program also runs showing one line of text ("text_qt_"
+// figures): a window's first text costs font engines, glyphs and shaping that
+// a window without text never pays, so "text_qt_ratio" is that cost against
+// the bare window, and "ratio_to_text_qt" is Mossglint against the window
+// with its line.
 // With MOSSGLINT_BASELINE_PROBE naming another build's startup_probe, that
 // build runs in the same loop ("baseline_" figures), so a change is
 // measured against its base side by side.
@@ -110,14 +115,14 @@ double ChildrenCpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-Run RunProbe(const QString& program, const QProcessEnvironment& env) {
+Run RunProbe(const QString& program, const QProcessEnvironment& env, const QStringList& arguments = {}) {
   QProcess process;
   process.setProcessEnvironment(env);
   process.setStandardErrorFile(QProcess::nullDevice());
   const double cpuBefore = ChildrenCpuMs();
   QElapsedTimer timer;
   timer.start();
-  process.start(program, {});
+  process.start(program, arguments);
   Run run;
   QByteArray out;
   while (!out.contains('\n') && process.waitForReadyRead(60000)) out += process.readAllStandardOutput();
@@ -201,24 +206,27 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   const QString baseline = qEnvironmentVariable("MOSSGLINT_BASELINE_PROBE");
   if (!baseline.isEmpty()) ours.append(baseline);
   // First runs, untimed: the settings file written, the libraries read.
+  const QStringList withText{"--text"};
   for (const QString& program : ours + QStringList{MINIMAL_PROBE}) {
     if (!RunProbe(program, program == MINIMAL_PROBE ? env : ourEnv).ok) {
       state.SkipWithError(("did not start or did not paint: " + program).toStdString().c_str());
       return;
     }
   }
-  Runs mossglint, minimal, base;
+  Runs mossglint, minimal, minimalText, base;
   for (auto _ : state) {
     const Run a = RunProbe(STARTUP_PROBE, ourEnv);
     const Run b = RunProbe(MINIMAL_PROBE, env);
+    const Run t = RunProbe(MINIMAL_PROBE, env, withText);
     const Run c = baseline.isEmpty() ? Run{true} : RunProbe(baseline, ourEnv);
-    if (!a.ok || !b.ok || !c.ok) {
+    if (!a.ok || !b.ok || !t.ok || !c.ok) {
       state.SkipWithError("a probe did not start or did not paint");
       return;
     }
     state.SetIterationTime(a.paintMs / 1000.0);
     mossglint.all.push_back(a);
     minimal.all.push_back(b);
+    minimalText.all.push_back(t);
     base.all.push_back(c);
   }
   Report(state, "", mossglint, minimal);
@@ -227,6 +235,12 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["minimal_qt_paint_main_cpu_ms"] = minimal.Median(&Run::paintMainCpuMs);
   state.counters["minimal_qt_paint_main_faults"] = minimal.Median(&Run::paintMainFaults);
   state.counters["minimal_qt_paint_peak_mb"] = minimal.Median(&Run::paintPeakMb);
+  const double bare = minimal.Median(&Run::paintMs);
+  const double text = minimalText.Median(&Run::paintMs);
+  state.counters["text_qt_paint_ms"] = text;
+  state.counters["text_qt_paint_main_cpu_ms"] = minimalText.Median(&Run::paintMainCpuMs);
+  state.counters["text_qt_ratio"] = bare > 0 ? text / bare : 0;
+  state.counters["ratio_to_text_qt"] = text > 0 ? mossglint.Median(&Run::paintMs) / text : 0;
   if (!baseline.isEmpty()) Report(state, "baseline_", base, minimal);
   // One request a start: the check did run while the window came up.
   state.counters["feed_requests"] = feed.Requests();
