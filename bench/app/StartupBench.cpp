@@ -206,13 +206,13 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   const QString baseline = qEnvironmentVariable("MOSSGLINT_BASELINE_PROBE");
   if (!baseline.isEmpty()) ours.append(baseline);
   // First runs, untimed: the settings file written, the libraries read.
-  const QStringList withText{"--text"};
   for (const QString& program : ours + QStringList{MINIMAL_PROBE}) {
     if (!RunProbe(program, program == MINIMAL_PROBE ? env : ourEnv).ok) {
       state.SkipWithError(("did not start or did not paint: " + program).toStdString().c_str());
       return;
     }
   }
+  const QStringList withText{"--text"};
   Runs mossglint, minimal, minimalText, base;
   for (auto _ : state) {
     const Run a = RunProbe(STARTUP_PROBE, ourEnv);
