@@ -1,30 +1,23 @@
 #include "app/views/TextConverterView.h"
 
 #include "base/CodePoints.h"
-#include "app/widgets/ExactText.h"
-#include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "base/NumberFormat.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/PlainEditor.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
+#include "editor/control/Editor.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace FormControls;
 using namespace Anchors;
-
-namespace {
-
-const AreaOptions kAreas{.colors = TextColors::Paper, .wrap = QPlainTextEdit::NoWrap};
-
-}  // namespace
 
 TextConverterView::TextConverterView(QWidget* parent, const QString& forward, const QString& backward,
                                      int modeWidth, QRect styleRect)
@@ -60,11 +53,11 @@ TextConverterView::TextConverterView(QWidget* parent, const QString& forward, co
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
   mLayout->Place(mInputLabel, QRect(12, 88, 300, 20), kLeftTop);
-  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
+  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), {}, this);
   mLayout->Place(mInputArea, QRect(12, 108, 720, 236), kLeftTopRight);
   mOutputLabel = Label(QStringLiteral("OutputLabel"), QStringLiteral("Output"), LabelColors::Panel, this);
   mLayout->Place(mOutputLabel, QRect(12, 356, 300, 20), kLeftTop);
-  mOutputArea = TextArea(QStringLiteral("OutputArea"), true, kAreas, this);
+  mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), {.readOnly = true}, this);
   mLayout->Place(mOutputArea, QRect(12, 376, 720, 320), kAll);
 
   mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
@@ -77,18 +70,21 @@ TextConverterView::TextConverterView(QWidget* parent, const QString& forward, co
   mLayout->Place(mStatusLabel, QRect(262, 714, 470, 20), kLeftRightBottom);
 
   Guarded::Connect(mModeMenu, &SegmentedButton::Pressed, this, &TextConverterView::ModeMenu_Pressed);
-  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &TextConverterView::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mInputArea->Events.TextChanged = [this] {
+    if (!mSettingInput) InputArea_TextChanged();
+  };
 }
 
 void TextConverterView::SetUpAreas() {
   PrimaryInput = mInputArea;
   AcceptFileDrops(mInputArea);
-  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
-  mOutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  PlainEditor::SetFont(mInputArea, MonospaceFontName(), 13);
+  PlainEditor::SetFont(mOutputArea, MonospaceFontName(), 13);
 }
 
 void TextConverterView::ShowResult(const QString& input, const QString& output) {
-  ExactText::Set(mOutputArea, output);
+  mOutputArea->SetText(output);
   if (input.isEmpty()) {
     SetStatus(QStringLiteral("Type or paste some text."), false);
   } else {
@@ -100,6 +96,12 @@ void TextConverterView::ShowResult(const QString& input, const QString& output) 
 }
 
 void TextConverterView::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
+
+void TextConverterView::SetInput(const QString& text) {
+  mSettingInput = true;
+  mInputArea->SetText(text);
+  mSettingInput = false;
+}
 
 void TextConverterView::SelectFileButton_Pressed() { OpenTextFile(); }
 
@@ -117,26 +119,26 @@ void TextConverterView::ModeMenu_Pressed() {
 void TextConverterView::InputArea_TextChanged() { Convert(); }
 
 void TextConverterView::CopyButton_Pressed() {
-  QApplication::clipboard()->setText(ExactText::Get(mOutputArea));
+  QApplication::clipboard()->setText(mOutputArea->Text());
   SetStatus(QStringLiteral("Copied."), false);
 }
 
 void TextConverterView::SwapButton_Pressed() {
-  const QString output = ExactText::Get(mOutputArea);
+  const QString output = mOutputArea->Text();
   mModeMenu->SetSelectedSegment(mModeMenu->SelectedSegment() == 0 ? 1 : 0);
-  ExactText::Set(mInputArea, output);
+  SetInput(output);
   UpdateControls();
   Convert();
 }
 
 void TextConverterView::ClearRequested() {
-  ExactText::Set(mInputArea, QString());
+  SetInput(QString());
   Convert();
 }
 
 void TextConverterView::FileError(const QString& message) { SetStatus(message, true); }
 
 void TextConverterView::FileLoaded(const QString& text, const QString&) {
-  ExactText::Set(mInputArea, text);
+  SetInput(text);
   Convert();
 }

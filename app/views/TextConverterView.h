@@ -7,14 +7,18 @@
 class AnchorLayout;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 class SegmentedButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // The shape the two-way text converters share: a card with the input
-// buttons, a two-way ModeMenu and a StyleMenu; plain text areas for the
-// input above and the result below; Copy, "Use as input" and a status line.
+// buttons, a two-way ModeMenu and a StyleMenu; plain editors for the input
+// above and the result below (they lay out only what is in sight, so a line
+// of megabytes shows at once); Copy, "Use as input" and a status line.
 // The designed size is 744 x 776. The result follows every change of the
 // input, of the mode and of the view's own choices.
 class TextConverterView : public ToolView {
@@ -29,9 +33,9 @@ class TextConverterView : public ToolView {
   SegmentedButton* ModeMenu() const { return mModeMenu; }
   QComboBox* StyleMenu() const { return mStyleMenu; }
   QLabel* InputLabel() const { return mInputLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   QLabel* OutputLabel() const { return mOutputLabel; }
-  QPlainTextEdit* OutputArea() const { return mOutputArea; }
+  DerizeVizo::Editor* OutputArea() const { return mOutputArea; }
   QPushButton* CopyButton() const { return mCopyButton; }
   QPushButton* SwapButton() const { return mSwapButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
@@ -59,6 +63,8 @@ class TextConverterView : public ToolView {
   // Shows `output` and the counts of both texts.
   void ShowResult(const QString& input, const QString& output);
   void SetStatus(const QString& text, bool isError);
+  // Replaces the input without converting; the caller converts.
+  void SetInput(const QString& text);
 
   // Fills OutputArea and the status from the input and the choices.
   virtual void Convert() = 0;
@@ -78,10 +84,12 @@ class TextConverterView : public ToolView {
   SegmentedButton* mModeMenu;
   QComboBox* mStyleMenu;
   QLabel* mInputLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   QLabel* mOutputLabel;
-  QPlainTextEdit* mOutputArea;
+  DerizeVizo::Editor* mOutputArea;
   QPushButton* mCopyButton;
   QPushButton* mSwapButton;
   QLabel* mStatusLabel;
+  // While SetInput replaces the input: its change event converts nothing.
+  bool mSettingInput = false;
 };

@@ -76,6 +76,9 @@ struct Case {
   // Or the input goes through Paste and Detect from the clipboard, to
   // whichever tool takes it (`output` then names no control).
   bool detect = false;
+  // Or the input is put on the clipboard and pasted with Ctrl+V into the
+  // control of this name, as a user pastes into a box.
+  const char* pasteInto = nullptr;
 };
 
 QWidget* Child(ToolView* view, const char* name) { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
@@ -143,6 +146,13 @@ const Case kCases[] = {
     {"textdiff", "Text Diff", nullptr, "DiffArea", nullptr},
     {"jsonviewer", "JSON Viewer", nullptr, "JSONTree", nullptr},
     {"detect", "JSON Formatter", nullptr, "", nullptr, nullptr, false, true},
+    // One long line pasted into a tool's box.
+    {"hash-line", "Hash Generator", nullptr, "Md5Field", nullptr, nullptr, false, false, "InputArea"},
+    {"jwt-line", "JWT Debugger", nullptr, "ClaimsArea", nullptr, nullptr, false, false, "TokenArea"},
+    {"url-line", "URL Tools", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
+    {"barcode-line", "Barcodes", nullptr, "InputArea", nullptr, nullptr, false, false, "InputArea"},
+    {"entities-line", "HTML Entities", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
+    {"backslash-line", "Backslash Escape", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
 };
 
 class Probe : public QObject {
@@ -166,7 +176,19 @@ class Probe : public QObject {
       return;
     }
     WatchOutput();
-    if (mCase.pasteAgain) {
+    if (mCase.pasteInto != nullptr) {
+      QWidget* box = Child(mView, mCase.pasteInto);
+      if (box == nullptr) return Fail("no box to paste into");
+      Settle([this, box] {
+        QGuiApplication::clipboard()->setText(mInput);
+        box->setFocus(Qt::OtherFocusReason);
+        Begin();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+      });
+    } else if (mCase.pasteAgain) {
       // The same amount of text again, not the same text (a paste of what is
       // already there could be taken for no change), made before the clock.
       QString again = mInput;

@@ -205,6 +205,20 @@ QByteArray MixedScripts(qsizetype size) {
   return WrappedWords(words, 9, size, 100);
 }
 
+// Base64 on one line, as a pasted blob: no break opportunity in the whole
+// text.
+QByteArray Base64Line(qsizetype size) { return Words(size / 4 * 3).toBase64(); }
+
+// Chinese, Japanese and Korean prose on one line.
+QByteArray CjkLine(qsizetype size) { return CjkProse(size).replace('\n', ""); }
+
+// A token whose payload is one claim of nearly the whole size.
+QByteArray JwtLine(qsizetype size) {
+  const QByteArray payload = "{\"sub\":\"" + QByteArray(size / 4 * 3, 'x') + "\"}";
+  return "eyJhbGciOiJub25lIn0." +
+         payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + ".";
+}
+
 // A file of NUL bytes (a log padded after a crash, a preallocated file).
 QByteArray Nuls(qsizetype size) { return QByteArray(size, '\0'); }
 
@@ -426,6 +440,21 @@ void RegisterAll() {
   Register("BigPaste/RegExpTester_50MB", {"regexp", text50, {"grep", "-oE", "[a-z]+", text50}});
   Register("BigPaste/JSONViewer_50MB", {"jsonviewer", json50, {"jq", ".", json50}});
   Register("BigPaste/PasteAndDetect_50MB", {"detect", oneLine50, {}});
+
+  // One unbroken 1 MB line pasted with Ctrl+V into a tool's box, for the
+  // longest block of the window: such a line once cost seconds to lay out
+  // in a text box. The peer, where there is one, is the tool a developer
+  // would run on the same file.
+  const QString base64Line1 = Input("base64-line-1mb.txt", Base64Line, 1 * kMB);
+  const QString cjkLine1 = Input("cjk-line-1mb.txt", CjkLine, 1 * kMB);
+  const QString jwtLine1 = Input("jwt-line-1mb.txt", JwtLine, 1 * kMB);
+  Register("LongLine/HashGenerator_1MB", {"hash-line", base64Line1, {"sha256sum", base64Line1}});
+  Register("LongLine/JWTDebugger_1MB", {"jwt-line", jwtLine1, {}});
+  Register("LongLine/URLTools_1MB", {"url-line", base64Line1, {}});
+  Register("LongLine/URLTools_1MB_cjk", {"url-line", cjkLine1, {}});
+  Register("LongLine/Barcodes_1MB", {"barcode-line", base64Line1, {}});
+  Register("LongLine/HTMLEntities_1MB_cjk", {"entities-line", cjkLine1, {}});
+  Register("LongLine/BackslashEscape_1MB_cjk", {"backslash-line", cjkLine1, {}});
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "base/FileWriting.h"
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "app/widgets/PlainEditor.h"
+#include "editor/control/Editor.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "base/NumberFormat.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 
@@ -37,12 +37,15 @@ namespace {
 
 constexpr int kPreviewSize = 220;
 
-// Both areas: black text on white, wrapped, with a vertical scroll bar always
-// shown; Tab moves on to the next control.
-const AreaOptions kAreas{.colors = TextColors::Paper,
-                         .horizontal = Qt::ScrollBarAlwaysOff,
-                         .vertical = Qt::ScrollBarAlwaysOn,
-                         .tabChangesFocus = true};
+// Both areas: plain editors (black text on white), with a vertical scroll
+// bar always shown; Tab moves on to the next control. They lay out only what
+// is in sight, so a pasted line of megabytes shows at once.
+const PlainEditor::Options kInput{
+    .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
+const PlainEditor::Options kResult{.readOnly = true,
+                                   .horizontal = Qt::ScrollBarAlwaysOff,
+                                   .vertical = Qt::ScrollBarAlwaysOn,
+                                   .tabChangesFocus = true};
 
 // A picture file that could not be opened or written.
 class ImageFileException : public std::runtime_error {
@@ -92,9 +95,12 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   mCreateLabel = MakeHeading(QStringLiteral("CreateLabel"), QStringLiteral("Create a barcode"), this);
   layout->Place(mCreateLabel, QRect(12, 12, 300, 20), leftTop);
 
-  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
+  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), kInput, this);
   layout->Place(mInputArea, QRect(12, 40, 720, 80), leftTopRight);
-  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &QRCodeUI::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mInputArea->Events.TextChanged = [this] {
+    if (!mSettingInput) InputArea_TextChanged();
+  };
 
   auto* canvas = new Canvas(this);
   canvas->PaintHandler = [this](QPainter& g) { QRCanvas_Paint(g); };
@@ -155,7 +161,7 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
                        &QRCodeUI::ScanButton_Pressed, this);
   layout->Place(mScanButton, QRect(288, 432, 160, 20), leftTop);
 
-  mResultArea = TextArea(QStringLiteral("ResultArea"), true, kAreas, this);
+  mResultArea = PlainEditor::Make(QStringLiteral("ResultArea"), kResult, this);
   layout->Place(mResultArea, QRect(12, 464, 720, 72), leftTopRight);
 
   mCopyResultButton = Button(QStringLiteral("CopyResultButton"), QStringLiteral("Copy"), this,
@@ -178,13 +184,15 @@ QRCodeUI::~QRCodeUI() = default;
 
 void QRCodeUI::Opening() {
   PrimaryInput = mInputArea;
-  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
-  mResultArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  PlainEditor::SetFont(mInputArea, MonospaceFontName(), 13);
+  PlainEditor::SetFont(mResultArea, MonospaceFontName(), 13);
   UpdateQR();
 }
 
 void QRCodeUI::TextReceived(const QString& text) {
-  ExactText::Set(mInputArea, text);
+  mSettingInput = true;
+  mInputArea->SetText(text);
+  mSettingInput = false;
   UpdateQR();
 }
 
@@ -209,8 +217,9 @@ QImage QRCodeUI::MakeBarcode(const QString& text, int size) const {
 
 void QRCodeUI::UpdateQR() {
   mQR = QImage();
-  // The exact text: line ends typed or pasted as CR LF are part of the code.
-  const QString text = ExactText::Get(mInputArea);
+  // The editor keeps the text exactly: line ends typed or pasted as CR LF
+  // are part of the code.
+  const QString text = mInputArea->Text();
   if (text.isEmpty()) {
     ShowStatus(mCreateStatus, QStringLiteral("Type or paste some text above."), false);
   } else {
@@ -250,7 +259,7 @@ void QRCodeUI::QRCanvas_Paint(QPainter& g) {
 }
 
 void QRCodeUI::CopyImageButton_Pressed() {
-  const QString text = ExactText::Get(mInputArea);
+  const QString text = mInputArea->Text();
   if (text.isEmpty()) return;
   const int size = ExportSize();
   try {
@@ -263,7 +272,7 @@ void QRCodeUI::CopyImageButton_Pressed() {
 }
 
 void QRCodeUI::SaveButton_Pressed() {
-  const QString text = ExactText::Get(mInputArea);
+  const QString text = mInputArea->Text();
   if (text.isEmpty()) return;
   const QString suggested = mTypeMenu->SelectedSegment() == BarcodeCodec::Code128 ? QStringLiteral("barcode.png")
                                                                                     : QStringLiteral("qrcode.png");
@@ -282,17 +291,17 @@ void QRCodeUI::ReadPicture(const QImage& picture) {
   try {
     texts = BarcodeCodec::FromImage(picture);
   } catch (const std::exception& e) {
-    ExactText::Set(mResultArea, QString());
+    mResultArea->SetText(QString());
     ShowStatus(mReadStatus, QStringLiteral("Could not read the image: ") + MessageOf(e), true);
     return;
   }
   const qsizetype n = texts.size();
   if (n == 0) {
-    ExactText::Set(mResultArea, QString());
+    mResultArea->SetText(QString());
     ShowStatus(mReadStatus, QStringLiteral("No QR code or barcode was found in that image."), true);
     return;
   }
-  ExactText::Set(mResultArea, texts.join(QLatin1Char('\n')));
+  mResultArea->SetText(texts.join(QLatin1Char('\n')));
   ShowStatus(mReadStatus,
              QStringLiteral("Found ") + QString::number(n) + (n == 1 ? QStringLiteral(" code.") : QStringLiteral(" codes.")),
              false);
@@ -333,11 +342,11 @@ void QRCodeUI::ScanButton_Pressed() {
   mScanner->StartScan();
 }
 
-void QRCodeUI::CopyResultButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mResultArea)); }
+void QRCodeUI::CopyResultButton_Pressed() { QApplication::clipboard()->setText(mResultArea->Text()); }
 
 void QRCodeUI::Scanner_ScanCompleted(const QString& value) {
   mScanner->StopScan();
-  ExactText::Set(mResultArea, value);
+  mResultArea->SetText(value);
   ShowStatus(mReadStatus, QStringLiteral("Scanned with the camera."), false);
 }
 

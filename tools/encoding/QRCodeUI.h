@@ -7,14 +7,18 @@
 class BarcodeScanner;
 class QLabel;
 class QPainter;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 class SegmentedButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // Barcodes: the upper card makes a QR Code or Code 128 picture of the typed
 // text, to copy or save as PNG; the lower card reads codes from a picture
-// file, the clipboard's picture or the camera.
+// file, the clipboard's picture or the camera. Both texts live in plain
+// editors, which lay out only what is in sight.
 class QRCodeUI : public ToolView {
   Q_OBJECT
 
@@ -24,7 +28,7 @@ class QRCodeUI : public ToolView {
 
   RoundedCard* Card1() const { return mCard1; }
   QLabel* CreateLabel() const { return mCreateLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   QWidget* QRCanvas() const { return mQRCanvas; }
   QLabel* TypeLabel() const { return mTypeLabel; }
   SegmentedButton* TypeMenu() const { return mTypeMenu; }
@@ -38,7 +42,7 @@ class QRCodeUI : public ToolView {
   QPushButton* OpenImageButton() const { return mOpenImageButton; }
   QPushButton* PasteImageButton() const { return mPasteImageButton; }
   QPushButton* ScanButton() const { return mScanButton; }
-  QPlainTextEdit* ResultArea() const { return mResultArea; }
+  DerizeVizo::Editor* ResultArea() const { return mResultArea; }
   QPushButton* CopyResultButton() const { return mCopyResultButton; }
   QLabel* ReadStatus() const { return mReadStatus; }
   BarcodeScanner* Scanner() const { return mScanner; }
@@ -73,7 +77,7 @@ class QRCodeUI : public ToolView {
 
   RoundedCard* mCard1;
   QLabel* mCreateLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   QWidget* mQRCanvas;
   QLabel* mTypeLabel;
   SegmentedButton* mTypeMenu;
@@ -87,8 +91,11 @@ class QRCodeUI : public ToolView {
   QPushButton* mOpenImageButton;
   QPushButton* mPasteImageButton;
   QPushButton* mScanButton;
-  QPlainTextEdit* mResultArea;
+  DerizeVizo::Editor* mResultArea;
   QPushButton* mCopyResultButton;
   QLabel* mReadStatus;
   BarcodeScanner* mScanner;
+  // While TextReceived replaces the input: its change event makes no
+  // barcode, TextReceived makes one afterwards.
+  bool mSettingInput = false;
 };

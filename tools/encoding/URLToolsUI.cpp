@@ -1,6 +1,7 @@
 #include "tools/encoding/URLToolsUI.h"
 
-#include "app/widgets/ExactText.h"
+#include "app/widgets/PlainEditor.h"
+#include "editor/control/Editor.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace FormControls;
@@ -25,10 +25,12 @@ constexpr int kFullURL = 1;
 
 // Both areas: black text on white, wrapped, with a vertical scroll bar always
 // shown; Tab moves on to the next control.
-const AreaOptions kAreas{.colors = TextColors::Paper,
-                         .horizontal = Qt::ScrollBarAlwaysOff,
-                         .vertical = Qt::ScrollBarAlwaysOn,
-                         .tabChangesFocus = true};
+const PlainEditor::Options kInput{
+    .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
+const PlainEditor::Options kOutput{.readOnly = true,
+                                   .horizontal = Qt::ScrollBarAlwaysOff,
+                                   .vertical = Qt::ScrollBarAlwaysOn,
+                                   .tabChangesFocus = true};
 
 }  // namespace
 
@@ -67,14 +69,17 @@ URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent) {
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 80, 300, 20), leftTop);
 
-  mInputArea = TextArea(QStringLiteral("InputArea"), false, kAreas, this);
+  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), kInput, this);
   layout->Place(mInputArea, QRect(12, 100, 720, 220), leftTopRight);
-  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &URLToolsUI::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mInputArea->Events.TextChanged = [this] {
+    if (!mSettingInput) InputArea_TextChanged();
+  };
 
   mOutputLabel = Label(QStringLiteral("OutputLabel"), QStringLiteral("Output"), LabelColors::Panel, this);
   layout->Place(mOutputLabel, QRect(12, 332, 300, 20), leftTop);
 
-  mOutputArea = TextArea(QStringLiteral("OutputArea"), true, kAreas, this);
+  mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), kOutput, this);
   layout->Place(mOutputArea, QRect(12, 352, 720, 344), leftTopRight | Qt::BottomEdge);
 
   mCopyButton =
@@ -89,8 +94,8 @@ URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent) {
 
 void URLToolsUI::Opening() {
   PrimaryInput = mInputArea;
-  mInputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
-  mOutputArea->setFont(Fonts::Named(MonospaceFontName(), 13));
+  PlainEditor::SetFont(mInputArea, MonospaceFontName(), 13);
+  PlainEditor::SetFont(mOutputArea, MonospaceFontName(), 13);
   Convert();
 }
 
@@ -102,10 +107,10 @@ void URLToolsUI::PlusCheck_ValueChanged() { Convert(); }
 
 void URLToolsUI::InputArea_TextChanged() { Convert(); }
 
-void URLToolsUI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mOutputArea)); }
+void URLToolsUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mOutputArea->Text()); }
 
 void URLToolsUI::ClearRequested() {
-  ExactText::Set(mInputArea, QString());
+  SetInput(QString());
   Convert();
 }
 
@@ -114,7 +119,7 @@ QString URLToolsUI::SampleRequested() {
 }
 
 void URLToolsUI::TextReceived(const QString& text) {
-  ExactText::Set(mInputArea, text);
+  SetInput(text);
   const QString t = text.trimmed().toLower();
   if (t.startsWith(QLatin1StringView("http://")) || t.startsWith(QLatin1StringView("https://")) ||
       t.startsWith(QLatin1StringView("ftp://"))) {
@@ -128,33 +133,38 @@ void URLToolsUI::TextReceived(const QString& text) {
 }
 
 void URLToolsUI::Convert() {
-  // The exact input: a text area would report CR LF as LF, and those bytes
-  // must be encoded as they are.
-  const QString text = ExactText::Get(mInputArea);
+  // The editor keeps the input exactly: CR LF is encoded as it is.
+  const QString text = mInputArea->Text();
   if (text.isEmpty()) {
-    ExactText::Set(mOutputArea, QString());
+    mOutputArea->SetText(QString());
     SetStatus(QStringLiteral("Enter a URL or some text."), false);
     return;
   }
   const int mode = mModeMenu->SelectedSegment();
   if (mode == Encode) {
-    ExactText::Set(mOutputArea, URLCoding::PercentEncode(text, mScopeMenu->SelectedSegment() == kFullURL));
+    mOutputArea->SetText(URLCoding::PercentEncode(text, mScopeMenu->SelectedSegment() == kFullURL));
     SetStatus(QStringLiteral("Encoded."), false);
   } else if (mode == Decode) {
     QByteArray decoded;
     const QString message = URLCoding::PercentDecode(text, mPlusCheck->isChecked(), decoded);
     if (!message.isEmpty()) {
-      ExactText::Set(mOutputArea, QString());
+      mOutputArea->SetText(QString());
       SetStatus(message, true);
       return;
     }
     // Bytes that are not valid UTF-8 show as replacement characters.
-    ExactText::Set(mOutputArea, QString::fromUtf8(decoded));
+    mOutputArea->SetText(QString::fromUtf8(decoded));
     SetStatus(QStringLiteral("Decoded."), false);
   } else {
-    ExactText::Set(mOutputArea, URLCoding::ParseURL(text.trimmed()));
+    mOutputArea->SetText(URLCoding::ParseURL(text.trimmed()));
     SetStatus(QStringLiteral("Parsed."), false);
   }
+}
+
+void URLToolsUI::SetInput(const QString& text) {
+  mSettingInput = true;
+  mInputArea->SetText(text);
+  mSettingInput = false;
 }
 
 void URLToolsUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -4,13 +4,18 @@
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 class SegmentedButton;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // URL Tools: percent-encodes or decodes the input, or takes a URL apart,
 // recomputing the output on every change of the input or of a control.
+// Both texts live in plain editors, which lay out only what is in sight: an
+// encoding is up to nine times as long as its input, often on one line.
 class URLToolsUI : public InputCardView {
   Q_OBJECT
 
@@ -21,9 +26,9 @@ class URLToolsUI : public InputCardView {
   SegmentedButton* ScopeMenu() const { return mScopeMenu; }
   QCheckBox* PlusCheck() const { return mPlusCheck; }
   QLabel* InputLabel() const { return mInputLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   QLabel* OutputLabel() const { return mOutputLabel; }
-  QPlainTextEdit* OutputArea() const { return mOutputArea; }
+  DerizeVizo::Editor* OutputArea() const { return mOutputArea; }
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
@@ -42,14 +47,18 @@ class URLToolsUI : public InputCardView {
   void Opening() override;
   void Convert();
   void SetStatus(const QString& text, bool isError);
+  // Replaces the input without converting; the caller converts.
+  void SetInput(const QString& text);
 
   SegmentedButton* mModeMenu;
   SegmentedButton* mScopeMenu;
   QCheckBox* mPlusCheck;
   QLabel* mInputLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   QLabel* mOutputLabel;
-  QPlainTextEdit* mOutputArea;
+  DerizeVizo::Editor* mOutputArea;
   QPushButton* mCopyButton;
   QLabel* mStatusLabel;
+  // While SetInput replaces the input: its change event converts nothing.
+  bool mSettingInput = false;
 };

@@ -1,6 +1,6 @@
 #include "tools/escaping/BackslashEscapeUI.h"
 
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
 #include "platform/Guarded.h"
 #include "app/Settings.h"
 #include "app/widgets/AnchorLayout.h"
@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -72,14 +71,14 @@ QString BackslashEscapeUI::SampleRequested() {
 }
 
 void BackslashEscapeUI::TextReceived(const QString& text) {
-  ExactText::Set(mInputArea, text);
+  SetInput(text);
   if (BackslashEscape::LooksEscaped(text)) mModeMenu->SetSelectedSegment(Unescape);
   UpdateControls();
   Convert();
 }
 
 void BackslashEscapeUI::Convert() {
-  const QString input = ExactText::Get(mInputArea);
+  const QString input = mInputArea->Text();
   const int style = mStyleMenu->currentIndex();
   const QString output = mModeMenu->SelectedSegment() != Escape
                              ? BackslashEscape::Unescape(input, style, mWrapCheck->isChecked())

@@ -1,13 +1,12 @@
 #include "tools/escaping/HtmlEntityUI.h"
 
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
 #include "platform/Guarded.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tools/escaping/HtmlEntities.h"
 
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 using namespace FormControls;
@@ -49,14 +48,14 @@ QString HtmlEntityUI::SampleRequested() {
 }
 
 void HtmlEntityUI::TextReceived(const QString& text) {
-  ExactText::Set(mInputArea, text);
+  SetInput(text);
   mModeMenu->SetSelectedSegment(HtmlEntities::LooksEncoded(text) ? Decode : Encode);
   UpdateControls();
   Convert();
 }
 
 void HtmlEntityUI::Convert() {
-  const QString input = ExactText::Get(mInputArea);
+  const QString input = mInputArea->Text();
   const QString output = mModeMenu->SelectedSegment() == Encode
                              ? HtmlEntities::Encode(input, mStyleMenu->currentIndex())
                              : HtmlEntities::Decode(input);

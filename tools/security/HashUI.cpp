@@ -1,7 +1,8 @@
 #include "tools/security/HashUI.h"
 
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "app/widgets/PlainEditor.h"
+#include "editor/control/Editor.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "base/NumberFormat.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace FormControls;
@@ -62,12 +62,11 @@ HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 80, 300, 20), kLeftTop);
-  mInputArea = TextArea(QStringLiteral("InputArea"), false,
-                        {.colors = TextColors::Paper,
-                         .horizontal = Qt::ScrollBarAlwaysOff,
-                         .vertical = Qt::ScrollBarAsNeeded,
-                         .tabChangesFocus = true},
-                        this);
+  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"),
+                                 {.horizontal = Qt::ScrollBarAlwaysOff,
+                                  .vertical = Qt::ScrollBarAsNeeded,
+                                  .tabChangesFocus = true},
+                                 this);
   layout->Place(mInputArea, QRect(12, 100, 720, 130), kLeftTopRight);
 
   mCard2 = Card(QStringLiteral("Card2"), this);
@@ -89,7 +88,10 @@ HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
 
   Guarded::Connect(mHmacField, &QLineEdit::textChanged, this, &HashUI::HmacField_TextChanged);
   Guarded::Connect(mUpperCheck, &QCheckBox::toggled, this, &HashUI::UpperCheck_ValueChanged);
-  Guarded::Connect(mInputArea, &QPlainTextEdit::textChanged, this, &HashUI::InputArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mInputArea->Events.TextChanged = [this] {
+    if (!mSettingInput) InputArea_TextChanged();
+  };
   Guarded::Connect(&mJob, &DigestJob::Finished, this, &HashUI::JobFinished);
 
   TabOrder({ClipboardButton, SampleButton, ClearButton, mHashFileButton, mHmacField, mUpperCheck, mInputArea,
@@ -102,7 +104,7 @@ bool HashUI::Hashing() const { return mRunning != Job::None; }
 void HashUI::Opening() {
   PrimaryInput = mInputArea;
   const QFont mono = Fonts::Named(MonospaceFontName(), 13);
-  mInputArea->setFont(mono);
+  PlainEditor::SetFont(mInputArea, MonospaceFontName(), 13);
   mHmacField->setFont(mono);
   for (QLineEdit* field : mFields) field->setFont(mono);
   Compute();
@@ -144,16 +146,20 @@ void HashUI::InputArea_TextChanged() {
 void HashUI::CopyButton_Pressed(int row) { QApplication::clipboard()->setText(mFields[row]->text()); }
 
 void HashUI::ClearRequested() {
-  BackToText();
-  ExactText::Set(mInputArea, QString());
-  Compute();
+  SetInput(QString());
 }
 
 QString HashUI::SampleRequested() { return QStringLiteral("Hello, Mossglint!"); }
 
 void HashUI::TextReceived(const QString& text) {
+  SetInput(text);
+}
+
+void HashUI::SetInput(const QString& text) {
   BackToText();
-  ExactText::Set(mInputArea, text);
+  mSettingInput = true;
+  mInputArea->SetText(text);
+  mSettingInput = false;
   Compute();
 }
 
@@ -176,8 +182,9 @@ void HashUI::Compute() {
     }
     return;
   }
-  // The exact text: pasted CR LF and U+00A0 are hashed as they came.
-  const QByteArray data = ExactText::Get(mInputArea).toUtf8();
+  // The editor keeps the text exactly: pasted CR LF and U+00A0 are hashed
+  // as they came.
+  const QByteArray data = mInputArea->Text().toUtf8();
   SetStatus(Count(data.size()) + QStringLiteral(" bytes of text") + (key.isEmpty() ? QString() : QStringLiteral(" (HMAC)")),
             false);
   for (size_t k = 0; k < Digests::kAll.size(); ++k) mFields[k]->setText(DigestOf(data, Digests::kAll[k], key));

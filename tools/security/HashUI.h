@@ -12,12 +12,17 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 
+namespace DerizeVizo {
+class Editor;
+}
+
 // Hash Generator: six digests (or, with a key, six HMACs) of the input text,
-// recomputed on every change, or of a file chosen with "Hash File…".
+// recomputed on every change, or of a file chosen with "Hash File…". The
+// input is a plain editor, which lays out only what is in sight, so a pasted
+// 1 MB line (a minified JSON, a base64 blob) shows at once.
 //
 // A file (up to 200 MB) is read and hashed by a DigestJob on worker threads,
 // so the window stays responsive; its bytes are then held, so a new key
@@ -37,7 +42,7 @@ class HashUI : public InputCardView {
   QLineEdit* HmacField() const { return mHmacField; }
   QCheckBox* UpperCheck() const { return mUpperCheck; }
   QLabel* InputLabel() const { return mInputLabel; }
-  QPlainTextEdit* InputArea() const { return mInputArea; }
+  DerizeVizo::Editor* InputArea() const { return mInputArea; }
   RoundedCard* Card2() const { return mCard2; }
   QLabel* Md5Label() const { return mLabels[0]; }
   QLineEdit* Md5Field() const { return mFields[0]; }
@@ -82,6 +87,7 @@ class HashUI : public InputCardView {
   QString DigestOf(const QByteArray& data, Digests::Algorithm algorithm, const QString& key) const;
   void SetStatus(const QString& text, bool isError);
   void BackToText();
+  void SetInput(const QString& text);
   void ShowHeldDigests();
   void JobFinished(const DigestJob::Result& result);
 
@@ -93,13 +99,16 @@ class HashUI : public InputCardView {
   DigestJob mJob;
   Job mRunning = Job::None;
   QString mRunningKey;
+  // While SetInput replaces the input: its change event computes nothing,
+  // SetInput computes once afterwards.
+  bool mSettingInput = false;
 
   QPushButton* mHashFileButton;
   QLabel* mHmacLabel;
   QLineEdit* mHmacField;
   QCheckBox* mUpperCheck;
   QLabel* mInputLabel;
-  QPlainTextEdit* mInputArea;
+  DerizeVizo::Editor* mInputArea;
   RoundedCard* mCard2;
   std::array<QLabel*, 6> mLabels{};
   std::array<QLineEdit*, 6> mFields{};

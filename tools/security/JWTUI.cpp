@@ -1,6 +1,7 @@
 #include "tools/security/JWTUI.h"
 
 #include "app/widgets/ExactText.h"
+#include "app/widgets/PlainEditor.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
@@ -16,7 +17,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace FormControls;
@@ -43,12 +43,11 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
 
   mTokenLabel = Label(QStringLiteral("TokenLabel"), QStringLiteral("Token"), LabelColors::Panel, this);
   mLayout->Place(mTokenLabel, QRect(12, 80, 300, 20), kLeftTop);
-  mTokenArea = TextArea(QStringLiteral("TokenArea"), false,
-                        {.colors = TextColors::Paper,
-                         .horizontal = Qt::ScrollBarAlwaysOff,
-                         .vertical = Qt::ScrollBarAsNeeded,
-                         .tabChangesFocus = true},
-                        this);
+  mTokenArea = PlainEditor::Make(QStringLiteral("TokenArea"),
+                                 {.horizontal = Qt::ScrollBarAlwaysOff,
+                                  .vertical = Qt::ScrollBarAsNeeded,
+                                  .tabChangesFocus = true},
+                                 this);
   mLayout->Place(mTokenArea, QRect(12, 100, 720, 90), kLeftTopRight);
 
   mHeaderLabel = Label(QStringLiteral("HeaderLabel"), QStringLiteral("Header"), LabelColors::Panel, this);
@@ -64,11 +63,11 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
 
   mClaimsLabel = Label(QStringLiteral("ClaimsLabel"), QStringLiteral("Claims"), LabelColors::Panel, this);
   mLayout->Place(mClaimsLabel, QRect(12, 336, 300, 20), kLeftTop);
-  mClaimsArea = TextArea(QStringLiteral("ClaimsArea"), true,
-                         {.colors = TextColors::Paper,
-                          .horizontal = Qt::ScrollBarAlwaysOff,
-                          .vertical = Qt::ScrollBarAsNeeded},
-                         this);
+  mClaimsArea = PlainEditor::Make(QStringLiteral("ClaimsArea"),
+                                  {.readOnly = true,
+                                   .horizontal = Qt::ScrollBarAlwaysOff,
+                                   .vertical = Qt::ScrollBarAsNeeded},
+                                  this);
   mLayout->Place(mClaimsArea, QRect(12, 356, 720, 80), kLeftTopRight);
   mSignatureLabel = Label(QStringLiteral("SignatureLabel"), QString(), LabelColors::Panel, this);
   QFont bold = mSignatureLabel->font();
@@ -89,7 +88,10 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
   mLayout->Place(mStatusLabel, QRect(262, 714, 468, 20), kLeftBottom);
 
   Guarded::Connect(mSecretField, &QLineEdit::textChanged, this, &JWTUI::SecretField_TextChanged);
-  Guarded::Connect(mTokenArea, &QPlainTextEdit::textChanged, this, &JWTUI::TokenArea_TextChanged);
+  // The editor runs its event handlers under its own guard.
+  mTokenArea->Events.TextChanged = [this] {
+    if (!mSettingToken) TokenArea_TextChanged();
+  };
 
   TabOrder({ClipboardButton, SampleButton, ClearButton, mSecretField, mTokenArea, mHeaderArea, mPayloadArea,
             mClaimsArea, mCopyHeaderButton, mCopyPayloadButton});
@@ -98,8 +100,8 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
 void JWTUI::Opening() {
   PrimaryInput = mTokenArea;
   const QString font = MonospaceFontName();
-  mTokenArea->setFont(Fonts::Named(font, 12));
-  mClaimsArea->setFont(Fonts::Named(font));
+  PlainEditor::SetFont(mTokenArea, font, 12);
+  PlainEditor::SetFont(mClaimsArea, font, 13);
   mSecretField->setFont(Fonts::Named(font));
   CodeEditors::Setup(mHeaderArea, "json", font, 12, false, false);
   CodeEditors::Setup(mPayloadArea, "json", font, 12, false, false);
@@ -122,27 +124,28 @@ void JWTUI::CopyHeaderButton_Pressed() { QApplication::clipboard()->setText(Code
 
 void JWTUI::CopyPayloadButton_Pressed() { QApplication::clipboard()->setText(CodeEditors::DocumentText(mPayloadArea)); }
 
-void JWTUI::ClearRequested() {
-  ExactText::Set(mTokenArea, QString());
-  Decode();
-}
+void JWTUI::ClearRequested() { SetToken(QString()); }
 
 QString JWTUI::SampleRequested() {
   mSecretField->setText(QString::fromLatin1(JwtDecoding::kSampleSecret));
   return JwtDecoding::SampleToken();
 }
 
-void JWTUI::TextReceived(const QString& text) {
-  ExactText::Set(mTokenArea, text.trimmed());
+void JWTUI::TextReceived(const QString& text) { SetToken(text.trimmed()); }
+
+void JWTUI::SetToken(const QString& text) {
+  mSettingToken = true;
+  mTokenArea->SetText(text);
+  mSettingToken = false;
   Decode();
 }
 
 void JWTUI::Decode() {
   const JwtDecoding::Decoded decoded =
-      JwtDecoding::Decode(ExactText::Get(mTokenArea), ExactText::Get(mSecretField), mNow());
+      JwtDecoding::Decode(mTokenArea->Text(), ExactText::Get(mSecretField), mNow());
   mHeaderArea->SetText(decoded.header);
   mPayloadArea->SetText(decoded.payload);
-  ExactText::Set(mClaimsArea, decoded.claims);
+  mClaimsArea->SetText(decoded.claims);
   mSignatureLabel->setText(QString());
   ShowStatus(mStatusLabel, decoded.status, decoded.statusIsError);
   if (!decoded.verdict) return;

@@ -7,7 +7,6 @@
 class AnchorLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
 namespace DerizeVizo {
@@ -17,7 +16,8 @@ class Editor;
 // JWT Debugger: decodes the token on every change of it or of the secret,
 // at once, showing header and payload as indented JSON, the registered
 // claims with their dates, and the signature verdict. The view keeps no
-// state beyond its controls.
+// state beyond its controls. The token and the claims live in plain editors,
+// which lay out only what is in sight: a token of megabytes shows at once.
 class JWTUI : public InputCardView {
   Q_OBJECT
 
@@ -30,13 +30,13 @@ class JWTUI : public InputCardView {
   QLabel* SecretLabel() const { return mSecretLabel; }
   QLineEdit* SecretField() const { return mSecretField; }
   QLabel* TokenLabel() const { return mTokenLabel; }
-  QPlainTextEdit* TokenArea() const { return mTokenArea; }
+  DerizeVizo::Editor* TokenArea() const { return mTokenArea; }
   QLabel* HeaderLabel() const { return mHeaderLabel; }
   DerizeVizo::Editor* HeaderArea() const { return mHeaderArea; }
   QLabel* PayloadLabel() const { return mPayloadLabel; }
   DerizeVizo::Editor* PayloadArea() const { return mPayloadArea; }
   QLabel* ClaimsLabel() const { return mClaimsLabel; }
-  QPlainTextEdit* ClaimsArea() const { return mClaimsArea; }
+  DerizeVizo::Editor* ClaimsArea() const { return mClaimsArea; }
   QLabel* SignatureLabel() const { return mSignatureLabel; }
   QPushButton* CopyHeaderButton() const { return mCopyHeaderButton; }
   QPushButton* CopyPayloadButton() const { return mCopyPayloadButton; }
@@ -56,21 +56,25 @@ class JWTUI : public InputCardView {
 
  private:
   void Decode();
+  void SetToken(const QString& text);
 
   std::function<double()> mNow;
   AnchorLayout* mLayout;
   QLabel* mSecretLabel;
   QLineEdit* mSecretField;
   QLabel* mTokenLabel;
-  QPlainTextEdit* mTokenArea;
+  DerizeVizo::Editor* mTokenArea;
   QLabel* mHeaderLabel;
   DerizeVizo::Editor* mHeaderArea;
   QLabel* mPayloadLabel;
   DerizeVizo::Editor* mPayloadArea;
   QLabel* mClaimsLabel;
-  QPlainTextEdit* mClaimsArea;
+  DerizeVizo::Editor* mClaimsArea;
   QLabel* mSignatureLabel;
   QPushButton* mCopyHeaderButton;
   QPushButton* mCopyPayloadButton;
   QLabel* mStatusLabel;
+  // While SetToken replaces the token: its change event decodes nothing,
+  // SetToken decodes once afterwards.
+  bool mSettingToken = false;
 };

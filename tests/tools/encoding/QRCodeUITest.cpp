@@ -2,7 +2,8 @@
 #include "tools/encoding/QRCodeUI.h"
 
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
+#include "platform/Fonts.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
@@ -24,7 +25,6 @@
 #include <QMediaDevices>
 #include <QMimeData>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -75,7 +75,7 @@ class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
   // deleting it.
   void SetInput(const QString& text) {
     mUI->InputArea()->setFocus();
-    mUI->InputArea()->selectAll();
+    mUI->InputArea()->SelectAll();
     if (text.isEmpty()) {
       QTest::keyClick(mUI->InputArea(), Qt::Key_Delete);
       return;
@@ -98,7 +98,7 @@ class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
 
   QString CreateStatus() const { return mUI->CreateStatus()->text(); }
   QString ReadStatus() const { return mUI->ReadStatus()->text(); }
-  QString Result() const { return ExactText::Get(mUI->ResultArea()); }
+  QString Result() const { return mUI->ResultArea()->Text(); }
 
   QString mChosenFile;
   QStringList mDialogs;
@@ -116,9 +116,11 @@ TEST_F(QRCodeUITest, OpensWithThePlaceholder) {
   EXPECT_TRUE(ReadStatus().isEmpty());
   EXPECT_TRUE(mUI->Preview().isNull());
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->InputArea());
-  EXPECT_EQ(mUI->InputArea()->font().pixelSize(), 13);
-  EXPECT_EQ(mUI->ResultArea()->font().pixelSize(), 13);
-  EXPECT_TRUE(mUI->ResultArea()->isReadOnly());
+  for (DerizeVizo::Editor* area : {mUI->InputArea(), mUI->ResultArea()}) {
+    EXPECT_TRUE(IsMonospace(Fonts::Resolved(area->FontName())));
+    EXPECT_EQ(area->FontSize(), 13);
+  }
+  EXPECT_TRUE(mUI->ResultArea()->ReadOnly());
   EXPECT_TRUE(mUI->CreateLabel()->font().bold());
   EXPECT_FALSE(mUI->CanOpenFile());
 
@@ -440,7 +442,7 @@ TEST_F(QRCodeUITest, CopyResultWhenEmpty) {
 
 TEST_F(QRCodeUITest, CameraScanReadsAFrameAndStops) {
   QPointer<ScriptedFrames>& frames = ScriptCamera();
-  mUI->ResultArea()->setPlainText(QStringLiteral("one\ntwo\nthree"));
+  mUI->ResultArea()->SetText(QStringLiteral("one\ntwo\nthree"));
   Click(mUI->ScanButton());
   EXPECT_EQ(ReadStatus(), QStringLiteral("Point the camera at a QR code or barcode..."));
   EXPECT_FALSE(ShowsError(mUI->ReadStatus()));

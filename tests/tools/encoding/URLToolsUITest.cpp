@@ -1,7 +1,8 @@
 #include "tools/encoding/URLToolsTool.h"
 #include "tools/encoding/URLToolsUI.h"
 
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
+#include "platform/Fonts.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -34,7 +34,7 @@ class URLToolsUITest : public ToolViewFixture<URLToolsTool, URLToolsUI> {
   void PasteIntoInput(const QString& text) {
     QApplication::clipboard()->setText(text);
     mUI->InputArea()->setFocus();
-    mUI->InputArea()->selectAll();
+    mUI->InputArea()->SelectAll();
     QTest::keyClick(mUI->InputArea(), Qt::Key_V, Qt::ControlModifier);
   }
   void ClickMode(int index) { Click(mUI->ModeMenu()->Segment(index)); }
@@ -43,7 +43,7 @@ class URLToolsUITest : public ToolViewFixture<URLToolsTool, URLToolsUI> {
     if (mUI->PlusCheck()->isChecked() != on) Click(mUI->PlusCheck());
   }
 
-  QString Output() const { return ExactText::Get(mUI->OutputArea()); }
+  QString Output() const { return mUI->OutputArea()->Text(); }
   QString Status() const { return mUI->StatusLabel()->text(); }
   bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
 };
@@ -52,15 +52,16 @@ TEST_F(URLToolsUITest, OpensReadyToEncode) {
   EXPECT_EQ(mUI->ModeMenu()->SelectedSegment(), 0);
   EXPECT_EQ(mUI->ScopeMenu()->SelectedSegment(), 0);
   EXPECT_FALSE(mUI->PlusCheck()->isChecked());
-  EXPECT_TRUE(mUI->InputArea()->toPlainText().isEmpty());
-  EXPECT_TRUE(mUI->OutputArea()->toPlainText().isEmpty());
+  EXPECT_TRUE(mUI->InputArea()->Text().isEmpty());
+  EXPECT_TRUE(mUI->OutputArea()->Text().isEmpty());
   EXPECT_EQ(Status(), kPrompt);
   EXPECT_FALSE(StatusIsError());
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->InputArea());
-  EXPECT_EQ(mUI->InputArea()->font().pixelSize(), 13);
-  EXPECT_EQ(mUI->OutputArea()->font().pixelSize(), 13);
-  EXPECT_TRUE(IsMonospace(mUI->InputArea()->font()));
-  EXPECT_TRUE(mUI->OutputArea()->isReadOnly());
+  for (DerizeVizo::Editor* area : {mUI->InputArea(), mUI->OutputArea()}) {
+    EXPECT_TRUE(IsMonospace(Fonts::Resolved(area->FontName())));
+    EXPECT_EQ(area->FontSize(), 13);
+  }
+  EXPECT_TRUE(mUI->OutputArea()->ReadOnly());
   EXPECT_FALSE(mUI->CanOpenFile());
 }
 
@@ -134,7 +135,7 @@ TEST_F(URLToolsUITest, ReceivedTextChoosesTheMode) {
   const Row rows[] = {{" HTTP://x ", 2}, {"ftp://h/f", 2}, {"a%41", 1}, {"100%zz", 0}, {"50%", 0}, {"plain", 0}};
   for (const Row& row : rows) {
     mTool.ReceiveText(mUI, U(row.text));
-    EXPECT_EQ(ExactText::Get(mUI->InputArea()), U(row.text));
+    EXPECT_EQ(mUI->InputArea()->Text(), U(row.text));
     EXPECT_EQ(mUI->ModeMenu()->SelectedSegment(), row.mode) << row.text;
     EXPECT_EQ(mUI->ScopeMenu()->SelectedSegment(), 1);
     EXPECT_TRUE(mUI->PlusCheck()->isChecked());
@@ -161,7 +162,7 @@ TEST_F(URLToolsUITest, ClearKeepsModeScopeAndCheckBox) {
   PasteIntoInput(QStringLiteral("a+b"));
   ASSERT_EQ(Output(), QStringLiteral("a b"));
   Click(mUI->ClearButton);
-  EXPECT_TRUE(ExactText::Get(mUI->InputArea()).isEmpty());
+  EXPECT_TRUE(mUI->InputArea()->Text().isEmpty());
   EXPECT_TRUE(Output().isEmpty());
   EXPECT_EQ(Status(), kPrompt);
   EXPECT_EQ(mUI->ModeMenu()->SelectedSegment(), 1);

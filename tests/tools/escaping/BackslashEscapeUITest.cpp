@@ -1,7 +1,7 @@
 #include "tools/escaping/BackslashEscapeTool.h"
 #include "tools/escaping/BackslashEscapeUI.h"
 
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/Settings.h"
 #include "app/widgets/SegmentedButton.h"
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -48,8 +47,8 @@ class BackslashEscapeUITest : public ::testing::Test {
   void SetCheck(QCheckBox* box, bool on) {
     if (box->isChecked() != on) Click(box);
   }
-  QString Input() const { return ExactText::Get(mView->InputArea()); }
-  QString Output() const { return ExactText::Get(mView->OutputArea()); }
+  QString Input() const { return mView->InputArea()->Text(); }
+  QString Output() const { return mView->OutputArea()->Text(); }
   QString Status() const { return mView->StatusLabel()->text(); }
   int Mode() const { return mView->ModeMenu()->SelectedSegment(); }
 

@@ -2,7 +2,7 @@
 #include "tools/escaping/HtmlEntityUI.h"
 
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -39,11 +38,11 @@ class HtmlEntityUITest : public ToolViewFixture<HtmlEntityTool, HtmlEntityUI> {
   void Type(const QString& text) {
     QApplication::clipboard()->setText(text);
     mUI->InputArea()->setFocus();
-    mUI->InputArea()->selectAll();
+    mUI->InputArea()->SelectAll();
     QTest::keyClick(mUI->InputArea(), Qt::Key_V, Qt::ControlModifier);
   }
-  QString Input() const { return ExactText::Get(mUI->InputArea()); }
-  QString Output() const { return ExactText::Get(mUI->OutputArea()); }
+  QString Input() const { return mUI->InputArea()->Text(); }
+  QString Output() const { return mUI->OutputArea()->Text(); }
   QString Status() const { return mUI->StatusLabel()->text(); }
   int Mode() const { return mUI->ModeMenu()->SelectedSegment(); }
 };

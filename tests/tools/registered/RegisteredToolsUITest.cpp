@@ -1,7 +1,6 @@
 // The tools of the encoding, converter, generator and preview groups as the
 // application registers them, reached the ways a user reaches them.
 #include "app/App.h"
-#include "app/widgets/ExactText.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/ToolRegistry.h"
@@ -222,9 +221,9 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          auto* ui = dynamic_cast<URLToolsUI*>(view);
          ASSERT_NE(ui, nullptr);
          // The text arrives unchanged; the parse reads it trimmed.
-         EXPECT_EQ(ui->InputArea()->toPlainText(), "https://user@docs.example.com:8080/a/b%20c?q=1#top\n");
+         EXPECT_EQ(ui->InputArea()->Text(), "https://user@docs.example.com:8080/a/b%20c?q=1#top\n");
          EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 2);
-         EXPECT_TRUE(ui->OutputArea()->toPlainText().startsWith("Scheme:    https\nUser:      user\n"));
+         EXPECT_TRUE(ui->OutputArea()->Text().startsWith("Scheme:    https\nUser:      user\n"));
          EXPECT_EQ(ui->StatusLabel()->text(), "Parsed.");
        }},
       {"hello%20world", "URL Tools",
@@ -232,7 +231,7 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          auto* ui = dynamic_cast<URLToolsUI*>(view);
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 1);
-         EXPECT_EQ(ui->OutputArea()->toPlainText(), "hello world");
+         EXPECT_EQ(ui->OutputArea()->Text(), "hello world");
        }},
       {"  0x1F\n", "Number Base",
        [](ToolView* view) {
@@ -280,14 +279,14 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          auto* ui = dynamic_cast<HtmlEntityUI*>(view);
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 1);
-         EXPECT_EQ(ui->OutputArea()->toPlainText(), QString::fromUtf8("Fish & chips \xC3\xA9"));
+         EXPECT_EQ(ui->OutputArea()->Text(), QString::fromUtf8("Fish & chips \xC3\xA9"));
        }},
       {"say \\\"hi\\\"\\tthen\\u00e9", "Backslash Escape",
        [](ToolView* view) {
          auto* ui = dynamic_cast<BackslashEscapeUI*>(view);
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 1);
-         EXPECT_EQ(ui->OutputArea()->toPlainText(), QString::fromUtf8("say \"hi\"\tthen\xC3\xA9"));
+         EXPECT_EQ(ui->OutputArea()->Text(), QString::fromUtf8("say \"hi\"\tthen\xC3\xA9"));
        }},
       {"zero\xE2\x80\x8Bwidth", "String Inspector",
        [](ToolView* view) {
@@ -367,8 +366,8 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
        [](ToolView* view) {
          auto* ui = dynamic_cast<JWTUI*>(view);
          ASSERT_NE(ui, nullptr);
-         EXPECT_EQ(ExactText::Get(ui->TokenArea()), "eyJhbGciOiJub25lIn0.\neyJzdWIiOiI0MiJ9.");
-         EXPECT_EQ(ui->ClaimsArea()->toPlainText(), "sub:  42");
+         EXPECT_EQ(ui->TokenArea()->Text(), "eyJhbGciOiJub25lIn0.\neyJzdWIiOiI0MiJ9.");
+         EXPECT_EQ(ui->ClaimsArea()->Text(), "sub:  42");
          EXPECT_EQ(ui->StatusLabel()->text(), "Decoded.");
        }},
       {"<!DOCTYPE html>\n<p>Hi</p>", "HTML Preview",

@@ -2,7 +2,7 @@
 #include "tools/security/HashUI.h"
 
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "editor/control/Editor.h"
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -125,7 +124,7 @@ TEST_F(HashUITest, TextIsHashedAsItsExactUtf8Bytes) {
 
 TEST_F(HashUITest, AKeyMakesHmacsAndCaseOnlyRewritesTheDigits) {
   Click(mUI->SampleButton);
-  EXPECT_EQ(ExactText::Get(mUI->InputArea()), "Hello, Mossglint!");
+  EXPECT_EQ(mUI->InputArea()->Text(), "Hello, Mossglint!");
   EXPECT_EQ(QApplication::focusWidget(), mUI->InputArea());
   TypeKey(QStringLiteral(" "));
   ExpectHmacsOf(" ", "Hello, Mossglint!");

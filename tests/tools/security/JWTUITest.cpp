@@ -1,7 +1,6 @@
 #include "tools/security/JWTTool.h"
 #include "tools/security/JWTUI.h"
 
-#include "app/widgets/ExactText.h"
 #include "editor/control/Editor.h"
 #include "tests/support/ViewTesting.h"
 #include "tools/security/JwtDecoding.h"
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -47,13 +45,13 @@ TEST_F(JWTUITest, OpensEmptyWithReadOnlyEditors) {
 TEST_F(JWTUITest, SampleVerifiesAndASecretEditBreaksIt) {
   Click(mUI->SampleButton);
   EXPECT_EQ(mUI->SecretField()->text(), "demo-hmac-passkey12");
-  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), JwtDecoding::SampleToken());
+  EXPECT_EQ(mUI->TokenArea()->Text(), JwtDecoding::SampleToken());
   EXPECT_EQ(QApplication::focusWidget(), mUI->TokenArea());
   EXPECT_EQ(mUI->StatusLabel()->text(), "Decoded.");
   EXPECT_EQ(mUI->SignatureLabel()->text(), "Signature verified (HS256)");
   EXPECT_EQ(TextColour(mUI->SignatureLabel()), kGreen);
   EXPECT_EQ(mUI->HeaderArea()->Text(), "{\n  \"alg\": \"HS256\",\n  \"typ\": \"JWT\"\n}");
-  EXPECT_EQ(mUI->ClaimsArea()->toPlainText(), "sub:  1234567890\niat:  2018-01-18 01:30:22 UTC (1 minute ago)");
+  EXPECT_EQ(mUI->ClaimsArea()->Text(), "sub:  1234567890\niat:  2018-01-18 01:30:22 UTC (1 minute ago)");
 
   mUI->SecretField()->setFocus();
   mUI->SecretField()->end(false);
@@ -68,11 +66,11 @@ TEST_F(JWTUITest, SampleVerifiesAndASecretEditBreaksIt) {
   EXPECT_NE(TextColour(mUI->SignatureLabel()), kGreen);
 
   Click(mUI->ClearButton);
-  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "");
+  EXPECT_EQ(mUI->TokenArea()->Text(), "");
   EXPECT_EQ(mUI->SecretField()->text(), "");
   EXPECT_EQ(mUI->StatusLabel()->text(), "Paste a JSON Web Token (it looks like xxxxx.yyyyy.zzzzz).");
   EXPECT_EQ(mUI->HeaderArea()->Text(), "");
-  EXPECT_EQ(mUI->ClaimsArea()->toPlainText(), "");
+  EXPECT_EQ(mUI->ClaimsArea()->Text(), "");
   EXPECT_EQ(mUI->SignatureLabel()->text(), "");
 }
 
@@ -94,13 +92,13 @@ TEST_F(JWTUITest, TypedTokenDecodesAtEveryKey) {
   EXPECT_EQ(mUI->StatusLabel()->text(), "Decoded.");
   EXPECT_EQ(TextColour(mUI->StatusLabel()), mPlainColour);
   EXPECT_EQ(mUI->PayloadArea()->Text(), "{\n  \"exp\": 1\n}");
-  EXPECT_EQ(mUI->ClaimsArea()->toPlainText(), "exp:  1970-01-01 00:00:01 UTC (48 years ago)  EXPIRED");
+  EXPECT_EQ(mUI->ClaimsArea()->Text(), "exp:  1970-01-01 00:00:01 UTC (48 years ago)  EXPIRED");
   EXPECT_EQ(mUI->SignatureLabel()->text(), "Unsecured token (alg: none): there is no signature to check.");
 }
 
 TEST_F(JWTUITest, ReceivedTextIsTrimmed) {
   mView->ReceiveText("\n\n " + JwtDecoding::SampleToken() + "\r\n");
-  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), JwtDecoding::SampleToken());
+  EXPECT_EQ(mUI->TokenArea()->Text(), JwtDecoding::SampleToken());
   EXPECT_EQ(mUI->SignatureLabel()->text(), "Enter the secret above to check the HS256 signature.");
 }
 
@@ -135,11 +133,11 @@ TEST_F(JWTUITest, CopyButtonsCopyTheEditorsWithoutAMessage) {
 TEST_F(JWTUITest, ClipboardButtonPastesTheToken) {
   QApplication::clipboard()->setText(" eyJhbGciOiJSUzI1NiJ9.e30.x ");
   Click(mUI->ClipboardButton);
-  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "eyJhbGciOiJSUzI1NiJ9.e30.x");
+  EXPECT_EQ(mUI->TokenArea()->Text(), "eyJhbGciOiJSUzI1NiJ9.e30.x");
   EXPECT_EQ(mUI->SignatureLabel()->text(), "Algorithm RS256: the signature is not checked (it needs a public key).");
   QApplication::clipboard()->clear();
   Click(mUI->ClipboardButton);
-  EXPECT_EQ(ExactText::Get(mUI->TokenArea()), "eyJhbGciOiJSUzI1NiJ9.e30.x");
+  EXPECT_EQ(mUI->TokenArea()->Text(), "eyJhbGciOiJSUzI1NiJ9.e30.x");
 }
 
 }  // namespace
