@@ -105,11 +105,12 @@ qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
       e = seg->Offset() + seg->Length() / 2;
     }
   } else if (lo <= line->Length()) {
+    // A point left of the middle of the character before the boundary
+    // belongs before that character: its middle as drawn, between where it
+    // begins and where it ends in the line.
     const double f = width(lo);
     const qint64 prev = std::max<qint64>(lo - 1, 0);
-    const QString shown = line->CharToDisplayAt(*TextStorage(), prev, mDisplayInvisibleCharacters);
-    QFont font = EditorFont(seg && seg->Bold, seg && seg->Italic, seg && seg->Underline);
-    const double half = std::trunc(QFontMetricsF(font).horizontalAdvance(shown)) / 2.0;
+    const double half = (f - width(prev)) / 2.0;
     e = (f - half > x) ? prev : lo;
   }
   return line->Offset() + std::min(e, line->Length() - line->DelimiterLength);

@@ -1,22 +1,34 @@
 #include "editor/model/GlyphWidths.h"
 
+#include "editor/model/ContextGlyphs.h"
 #include "platform/Fonts.h"
 
-#include <QChar>
-#include <QHash>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QRawFont>
+#include <QTextLayout>
 
-#include <array>
 #include <cmath>
+#include <deque>
 
 namespace DerizeVizo {
 
 namespace {
 
-// A run shaped at once is cut after this many characters: a long line of a
-// complex script is shaped a stretch at a time.
-constexpr qsizetype kLongestRun = 256;
+// The toolkit cuts its items after this many UTF-16 units, and shapes each
+// item apart: a run is never longer.
+constexpr qsizetype kItemUnits = 4096;
+// Runs up to this many UTF-16 units have their widths kept, and at most
+// this many of them.
+constexpr qsizetype kKeptRunUnits = 64;
+constexpr qsizetype kMostKeptRuns = 4096;
+// While a text is walked for where it passes a place, a long run's
+// characters are shaped a stretch of this many UTF-16 units at a time.
+constexpr qsizetype kGuessUnits = 256;
+// How far past a caret's place its run is read for the context it is
+// shaped in.
+constexpr qsizetype kContextUnits = 32;
 // The font measure's tab stops, in pixels from the start of the text.
 constexpr double kTabStop = 80;
 // Tables kept for the whole process; past this many (sizes zoomed through)
@@ -32,6 +44,12 @@ void AppendCodePoint(QString& out, char32_t c) {
   }
 }
 
+QString CodePoint(char32_t c) {
+  QString out;
+  AppendCodePoint(out, c);
+  return out;
+}
+
 // Calls add with each code point of text; a lone surrogate is one of its own.
 template <class Add>
 void EachCodePoint(QStringView text, Add&& add) {
@@ -39,130 +57,315 @@ void EachCodePoint(QStringView text, Add&& add) {
   for (qsizetype i = 0, n = text.size(); i < n; ++i) {
     const char16_t u = p[i];
     if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-      add(QChar::surrogateToUcs4(u, p[i + 1]));
+      if (!add(QChar::surrogateToUcs4(u, p[i + 1]))) return;
       ++i;
-    } else {
-      add(char32_t(u));
+    } else if (!add(char32_t(u))) {
+      return;
     }
   }
 }
 
-bool CommonScriptLookedUp(char32_t c) {
-  const QChar::Script script = QChar::script(c);
-  return script == QChar::Script_Common || script == QChar::Script_Inherited;
+// Calls add with each character of spans until it returns false.
+template <class Add>
+void EachCharacter(const TextSpans& spans, Add&& add) {
+  spans.Visit([&](const auto& pieces) {
+    for (const auto c : pieces.first)
+      if (!add(char32_t(c))) return;
+    for (const auto c : pieces.second)
+      if (!add(char32_t(c))) return;
+  });
 }
 
-// Whether c belongs to no script of its own; Latin-1 from a table, since
+// The script of c as the toolkit's items see it; Latin-1 from a table, since
 // most text asks for it character by character.
-bool CommonScript(char32_t c) {
+QChar::Script ScriptOf(char32_t c) {
   static const auto latin1 = [] {
-    std::array<bool, 256> table{};
-    for (char32_t k = 0; k < 256; ++k) table[k] = CommonScriptLookedUp(k);
+    std::array<QChar::Script, 256> table{};
+    for (char32_t k = 0; k < 256; ++k) table[k] = QChar::script(k);
     return table;
   }();
-  return c < 256 ? latin1[c] : CommonScriptLookedUp(c);
+  return c < 256 ? latin1[c] : QChar::script(c);
+}
+
+// Whether c has a script of its own (Unknown, Inherited and Common take
+// the script of the text around them).
+bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
+
+bool IsMark(char32_t c) {
+  if (c < 0x300) return false;
+  switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters that are an item of their own: the tab and the separators.
+bool OwnItem(char32_t c) { return c == U'\t' || c == 0x2028 || c == 0x2029 || c == 0xFFFC; }
+
+// Where a text's items begin: the script of its first character with a
+// script of its own (Common when it has none), which the characters before
+// it take too, and that character.
+struct Start {
+  QChar::Script script = QChar::Script_Common;
+  char32_t anchor = 0;
+};
+
+template <class Each>
+Start FirstScript(Each&& each) {
+  Start start;
+  each([&](char32_t c) {
+    const QChar::Script script = ScriptOf(c);
+    if (!OwnScript(script)) return true;
+    start = {script, c};
+    return false;
+  });
+  return start;
 }
 
 }  // namespace
 
-// Adds up the widths of characters given one at a time, shaping the runs
-// that need it as the font's measure of the whole text would shape them:
-// a mark with the character it marks, and a run of a complex script with
-// the spaces, digits and signs after it (and, at the text's start, before
-// it), which the font measure takes in that script too.
-class GlyphWidths::Sum {
+// Follows the toolkit's items through a text, a character at a time, and
+// says how each character is measured.
+class GlyphWidths::Walk {
  public:
-  Sum(GlyphWidths& widths, bool nulShown) : mWidths(widths), mNulShown(nulShown) {}
+  enum class How {
+    Tab,      // to the next tab stop
+    OwnItem,  // a separator: alone, in an item of its own
+    Alone,    // its width alone is its width here
+    InRun,    // shaped in a run with its neighbours
+    Joins,    // shaped with the character before it
+  };
+  struct Step {
+    How how;
+    bool newItem;  // c begins an item (the run before it ends there)
+    float width;   // its width alone, as far as it is known
+  };
 
-  void Add(char32_t c) {
-    if (c == 1 && mNulShown) c = 0x2400;
-    if (c == U'\t') {
-      Flush();
-      mTotal = (std::floor(mTotal / kTabStop) + 1) * kTabStop;
-      mLastAlone = false;
+  Walk(GlyphWidths& widths, Start start)
+      : mWidths(widths),
+        mScript(start.script),
+        mAnchor(start.anchor),
+        mCells(&widths.CellsOf(start.script)),
+        mComplex(start.anchor != 0 && ShapingOf(start.anchor) == Shaping::Script),
+        mSingleScript(start.anchor == 0) {}
+
+  Step Next(char32_t c) {
+    if (OwnItem(c)) {
+      mItemUnits = kItemUnits;  // (the next character begins an item)
       mJoin = false;
-      mLeadOpen = false;
-      return;
+      mLastOwn = false;
+      if (c == U'\t') return {How::Tab, true, 0};
+      return {How::OwnItem, true, mWidths.CellOf(*mCells, mScript, mAnchor, c).width};
     }
-    // (Latin-1 measured before, as nearly every character is, straight from its cell.)
-    const float low = c < 256 ? mWidths.mLow[c] : kUnknown;
-    const float cell = low != kUnknown ? low : mWidths.Cell(c);
-    if (cell >= 0 && mScriptRun && CommonScript(c)) return Append(c);
-    if (cell >= 0 && !mJoin) {
-      Flush();
-      mTotal += cell;
-      mLast = c;
-      mLastWidth = cell;
-      mLastAlone = true;
-      // (Whether the lead is all of no script is asked only if a complex
-      // script follows it: most texts never need to know.)
-      if (mLeadOpen && mLeadUnits < kLongestRun) {
-        mLead[static_cast<size_t>(mLeadCount++)] = c;
-        mLeadUnits += c > 0xFFFF ? 2 : 1;
-        mLeadWidth += cell;
-      } else {
-        mLeadOpen = false;
-      }
-      return;
+    const QChar::Script own = ScriptOf(c);
+    bool newItem = false;
+    // A mark stays in its base character's item, whatever its script.
+    if (OwnScript(own) && own != mScript && !IsMark(c)) {
+      mScript = own;
+      mAnchor = c;
+      mCells = &mWidths.CellsOf(own);
+      mComplex = ShapingOf(c) == Shaping::Script;
+      newItem = true;
+      mItemUnits = 0;
+    } else if (mItemUnits >= kItemUnits) {
+      newItem = true;
+      mItemUnits = 0;
     }
-    const Shaping kind = ShapingOf(c);
-    if (mRun.isEmpty()) {
-      if (kind == Shaping::Script && mLeadOpen && mLeadCount > 0 && LeadOfNoScript()) {
-        mTotal -= mLeadWidth;
-        for (qsizetype i = 0; i < mLeadCount; ++i) AppendCodePoint(mRun, mLead[static_cast<size_t>(i)]);
-      } else if (kind == Shaping::Joining && mLastAlone) {
-        mTotal -= mLastWidth;
-        AppendCodePoint(mRun, mLast);
-      }
-    }
-    mLeadOpen = false;
-    mScriptRun = mScriptRun || kind == Shaping::Script;
-    Append(c);
+    mItemUnits += c > 0xFFFF ? 2 : 1;
+    mLastOwn = OwnScript(own) && !IsMark(c);
+    const Shaping shaping = ShapingOf(c);
+    const bool joins = mJoin || shaping == Shaping::Joining;
+    mJoin = c == 0x200D;
+    if (joins && !newItem) return {How::Joins, false, 0};
+    if (mComplex || shaping != Shaping::Alone) return {How::InRun, newItem, -1};
+    const Cell& cell = mWidths.CellOf(*mCells, mScript, mAnchor, c);
+    return {cell.inContext ? How::InRun : How::Alone, newItem, cell.width};
   }
 
+  QChar::Script Script() const { return mScript; }
+  char32_t Anchor() const { return mAnchor; }
+  // Whether the character just walked has a script of its own (and is no
+  // mark): a text cut before it is itemized after the cut as it is whole,
+  // if the text has such a character before it too (or none at all).
+  bool SetsScript() const { return mLastOwn; }
+  bool SingleScript() const { return mSingleScript; }
+
+ private:
+  GlyphWidths& mWidths;
+  QChar::Script mScript;
+  char32_t mAnchor;  // the character that began the item's script (0: none has)
+  Cells* mCells;
+  bool mComplex;      // the item is of a complex script: shaped whole
+  bool mSingleScript;  // no character of the text has a script of its own
+  qsizetype mItemUnits = 0;
+  bool mJoin = false;  // the last character was a joiner: the next joins it
+  bool mLastOwn = false;
+};
+
+// Adds up the widths of characters given one at a time, shaping the runs
+// that need it as the toolkit shapes them.
+class GlyphWidths::Sum {
+ public:
+  Sum(GlyphWidths& widths, bool nulShown, Start start)
+      : mWidths(widths), mWalk(widths, start), mNulShown(nulShown) {}
+
+  // Adds c. Returns whether a text cut just before c is drawn as it is
+  // whole (see CutBefore); the run before c is then shaped already, and
+  // Total() before c was added is CutTotal().
+  bool Add(char32_t c) {
+    if (c == 1 && mNulShown) c = 0x2400;
+    const Walk::Step step = mWalk.Next(c);
+    const bool ownScript = mWalk.SetsScript();
+    const bool clean = step.how != Walk::How::Joins &&
+                       !(step.how == Walk::How::InRun && !step.newItem && !mRun.isEmpty()) &&
+                       (mWalk.SingleScript() || (ownScript && mSeenOwnScript));
+    mSeenOwnScript = mSeenOwnScript || ownScript;
+    if (clean) {
+      // (The run before c ends here in any case: shaping it now changes nothing.)
+      Flush();
+      mCutTotal = mTotal;
+    }
+    switch (step.how) {
+      case Walk::How::Tab:
+        Flush();
+        mTotal = (std::floor(mTotal / kTabStop) + 1) * kTabStop;
+        mLastAlone = false;
+        break;
+      case Walk::How::OwnItem:
+        Flush();
+        mTotal += step.width;
+        mLastAlone = false;
+        break;
+      case Walk::How::Alone:
+        Flush();
+        mTotal += step.width;
+        mLast = c;
+        mLastWidth = step.width;
+        mLastAlone = true;
+        break;
+      case Walk::How::Joins:
+        if (mRun.isEmpty() && mLastAlone) {
+          // The character before joins the run, measured with it instead.
+          mTotal -= mLastWidth;
+          mRunEstimate += mLastWidth;
+          Append(mLast);
+        }
+        Append(c);
+        Guess();
+        break;
+      case Walk::How::InRun:
+        if (step.newItem) Flush();
+        Append(c);
+        mRunEstimate += step.width >= 0 ? step.width : mWidths.mAverage;
+        Guess();
+        break;
+    }
+    return clean;
+  }
+
+  // Makes Estimate() shape a long run a stretch at a time, instead of
+  // adding up its characters' widths alone (which kerning throws off by
+  // a pixel every few characters).
+  void ShapeStretches() { mStretches = true; }
+
+  // What the characters added so far measure, when the run they end in is
+  // shaped as it stands.
   double Total() {
     Flush();
     return mTotal;
   }
+  // The same from their widths alone, without shaping the run (but for
+  // its stretches shaped already, see ShapeStretches).
+  double Estimate() const { return mTotal + mStretchesWidth + mRunEstimate; }
+  double CutTotal() const { return mCutTotal; }
 
- private:
-  bool LeadOfNoScript() const {
-    for (qsizetype i = 0; i < mLeadCount; ++i)
-      if (!CommonScript(mLead[static_cast<size_t>(i)])) return false;
-    return true;
+  // From here on only the characters added so far count: the characters
+  // still added are the context of the run that holds them, until it ends.
+  void Stop() {
+    mStopped = true;
+    mStopUnits = mRun.size();
+    if (mRun.isEmpty()) Finish(mTotal);
   }
-
-  void Append(char32_t c) {
-    AppendCodePoint(mRun, c);
-    mLastAlone = false;
-    mJoin = c == 0x200D;
-    if (mRun.size() >= kLongestRun && !mJoin) Flush();
+  bool Finished() const { return mFinished; }
+  double Prefix() {
+    if (!mFinished) Flush();
+    return mPrefix;
   }
 
   void Flush() {
     if (mRun.isEmpty()) return;
-    mTotal += mWidths.ShapedWidth(mRun);
+    const char32_t anchor = mRunAnchorNeeded ? mRunAnchor : 0;
+    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, anchor, mStopUnits));
+    mTotal += mWidths.ShapedWidth(mRun, anchor);
     mRun.resize(0);
-    mScriptRun = false;
+    mRunEstimate = 0;
+    mStretchesFrom = 0;
+    mStretchesWidth = 0;
+  }
+
+ private:
+  void Guess() {
+    if (!mStretches || mRun.size() - mStretchesFrom < kGuessUnits) return;
+    // (A stretch after the first is shaped after the item's first character,
+    // for its script.)
+    const char32_t anchor = mStretchesFrom > 0 ? (OwnScript(mWalk.Script()) ? mWalk.Anchor() : 0)
+                            : mRunAnchorNeeded ? mRunAnchor
+                                               : 0;
+    mStretchesWidth += mWidths.ShapedWidth(mRun.mid(mStretchesFrom), anchor);
+    mStretchesFrom = mRun.size();
+    mRunEstimate = 0;
+  }
+
+  void Append(char32_t c) {
+    if (mRun.isEmpty()) {
+      mRunAnchor = mWalk.Anchor();
+      mRunScriptKnown = false;
+      mRunAnchorNeeded = OwnScript(mWalk.Script());
+    }
+    // The run alone is itemized as here if its first character with a
+    // script of its own has the item's script; else its item's first
+    // character is shaped before it, as context.
+    if (!mRunScriptKnown) {
+      const QChar::Script own = ScriptOf(c);
+      if (OwnScript(own)) {
+        mRunScriptKnown = true;
+        mRunAnchorNeeded = own != mWalk.Script();
+      }
+    }
+    AppendCodePoint(mRun, c);
+    mLastAlone = false;
+  }
+
+  void Finish(double prefix) {
+    mPrefix = prefix;
+    mFinished = true;
   }
 
   GlyphWidths& mWidths;
+  Walk mWalk;
   const bool mNulShown;
   double mTotal = 0;
+  double mCutTotal = 0;
   QString mRun;  // characters waiting to be shaped together
-  bool mScriptRun = false;  // the run holds letters of a complex script
+  double mRunEstimate = 0;  // the widths alone of its characters not in stretches
+  bool mStretches = false;
+  qsizetype mStretchesFrom = 0;  // the run's units shaped in stretches
+  double mStretchesWidth = 0;
+  char32_t mRunAnchor = 0;
+  bool mRunScriptKnown = false;
+  bool mRunAnchorNeeded = false;
   char32_t mLast = 0;
   float mLastWidth = 0;
   bool mLastAlone = false;  // mLast was measured alone and can join a run
-  bool mJoin = false;       // the run ends in a joiner: the next character joins it
-  // The text's first characters (up to kLongestRun UTF-16 units of them),
-  // a run of a complex script's lead when all are of no script of their
-  // own: kept as they come, with no string made unless such a run follows.
-  std::array<char32_t, kLongestRun> mLead;
-  qsizetype mLeadCount = 0;
-  qsizetype mLeadUnits = 0;
-  double mLeadWidth = 0;
-  bool mLeadOpen = true;
+  bool mSeenOwnScript = false;
+  bool mStopped = false;
+  qsizetype mStopUnits = 0;
+  bool mFinished = false;
+  double mPrefix = 0;
 };
 
 std::shared_ptr<GlyphWidths> GlyphWidths::For(const QFont& font, const QPaintDevice* device) {
@@ -181,17 +384,20 @@ std::shared_ptr<GlyphWidths> GlyphWidths::For(const QFont& font, const QPaintDev
 }
 
 GlyphWidths::GlyphWidths(const QFont& font, const QPaintDevice* device)
-    : mMetrics(font, device), mFont(font), mPages(0x110000 / 256) {
+    : mMetrics(font, device), mFont(device ? QFont(font, device) : font) {
   // Measured on the surface itself: a font's own fixed-pitch flag is missing
   // from some monospace fonts.
   mFixedPitch = Fonts::MeasuresFixedPitch(mMetrics);
   if (mFixedPitch) mAdvance = mMetrics.horizontalAdvance(QLatin1Char('M'));
-  mLow.fill(kUnknown);
+  mAverage = mFixedPitch ? mAdvance : mMetrics.averageCharWidth();
+  mFamily = QFontInfo(mFont).family();
 }
 
 GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
   if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;  // (the soft hyphen formats)
   if (c >= 0xD800 && c <= 0xDFFF) return Shaping::Alone;  // a lone surrogate code
+  // A fraction slash makes numerators and denominators of the digits around it.
+  if (c == 0x2044) return Shaping::Joining;
   switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
@@ -240,41 +446,87 @@ GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
   }
 }
 
-float GlyphWidths::Measure(char32_t c) {
-  if (InContext(c)) return kShaped;
-  if (!mFixedPitch) {
-    // The font's own characters are kerned with each other; a fallback
-    // font's are measured alone (never kerned with the font's).
-    if (!mRaw) mRaw = QRawFont::fromFont(mFont);
-    if ((c >= 0x20 && c <= 0x7E) || mRaw->supportsCharacter(static_cast<uint>(c))) return kShaped;
+GlyphWidths::Cells& GlyphWidths::CellsOf(QChar::Script script) {
+  std::unique_ptr<Cells>& cells = mScripts[static_cast<size_t>(script)];
+  if (!cells) {
+    cells = std::make_unique<Cells>();
+    cells->pages.resize(0x110000 / 256);
+    // A fixed-pitch font draws printable ASCII of Latin text one advance
+    // each, never adjusted in context.
+    if (mFixedPitch && (script == QChar::Script_Latin || script == QChar::Script_Common))
+      for (char32_t c = 0x20; c <= 0x7E; ++c) cells->low[c] = {static_cast<float>(mAdvance), false};
   }
-  QString alone;
-  AppendCodePoint(alone, c);
-  return static_cast<float>(mMetrics.horizontalAdvance(alone));
+  return *cells;
 }
 
-float GlyphWidths::Cell(char32_t c) {
-  if (c < 256) {
-    float& cell = mLow[c];
-    if (cell == kUnknown) cell = (mFixedPitch && c >= 0x20 && c <= 0x7E) ? static_cast<float>(mAdvance) : Measure(c);
-    return cell;
-  }
+GlyphWidths::Cell& GlyphWidths::PageCell(Cells& cells, char32_t c) {
   if (c > 0x10FFFF) c = 0xFFFD;
-  auto& page = mPages[c >> 8];
-  if (!page) {
-    page = std::make_unique<std::array<float, 256>>();
-    page->fill(kUnknown);
+  std::unique_ptr<Page>& page = cells.pages[c >> 8];
+  if (!page) page = std::make_unique<Page>();
+  return (*page)[c & 0xFF];
+}
+
+GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, char32_t c) {
+  if (c > 0x10FFFF) c = 0xFFFD;
+  // A character of no script of its own is measured after the character
+  // that began its item, so that it resolves to the font it is drawn in
+  // there: the item's script picks the fonts.
+  QString text;
+  if (OwnScript(script) && !OwnScript(ScriptOf(c)) && anchor != 0) AppendCodePoint(text, anchor);
+  const auto from = static_cast<int>(text.size());
+  AppendCodePoint(text, c);
+  QTextLayout layout(text, mFont);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  Cell cell;
+  cell.width = static_cast<float>(line.cursorToX(static_cast<int>(text.size())) - line.cursorToX(from));
+  if (cell.width < 0) cell.width = 0;
+  const QString alone = CodePoint(c);
+  for (const QGlyphRun& run : layout.glyphRuns(from, static_cast<int>(text.size()) - from)) {
+    const QRawFont font = run.rawFont();
+    QList<quint32> glyphs = run.glyphIndexes();
+    glyphs += font.glyphIndexesForString(alone);
+    if (AdjustedInContext(font, glyphs)) cell.inContext = true;
   }
-  float& cell = (*page)[c & 0xFF];
-  if (cell == kUnknown) cell = Measure(c);
   return cell;
 }
 
-double GlyphWidths::ShapedWidth(QStringView run) { return mMetrics.horizontalAdvance(run.toString()); }
+bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const {
+  if (!font.isValid()) return false;
+  // A fixed-pitch font's glyphs keep their one advance, whatever replaces them.
+  if (mFixedPitch && font.familyName() == mFamily) return false;
+  const std::shared_ptr<const ContextGlyphs> context = ContextGlyphs::Of(font);
+  for (const quint32 glyph : glyphs)
+    if (glyph != 0 && context->InContext(glyph)) return true;
+  return false;
+}
+
+double GlyphWidths::ShapedWidth(const QString& run, char32_t anchor, qsizetype count) {
+  QString text;
+  if (anchor != 0) AppendCodePoint(text, anchor);
+  const auto from = static_cast<int>(text.size());
+  text += run;
+  // (Kept by the anchor's length too: the same characters measure otherwise
+  // with their first as the anchor than as part of the run.)
+  const bool keep = count < 0 && run.size() <= kKeptRunUnits;
+  QString key;
+  if (keep) {
+    key = QChar(u'0' + from) + text;
+    if (auto found = mRuns.constFind(key); found != mRuns.constEnd()) return *found;
+  }
+  const double end = count < 0 ? mMetrics.horizontalAdvance(text) : mMetrics.horizontalAdvance(text, from + static_cast<int>(count));
+  const double width = end - (from > 0 ? mMetrics.horizontalAdvance(text, from) : 0.0);
+  if (keep) {
+    if (mRuns.size() >= kMostKeptRuns) mRuns.clear();
+    mRuns.insert(key, width);
+  }
+  return width;
+}
 
 double GlyphWidths::Width(const TextSpans& spans, bool nulShown) {
   const std::lock_guard<std::mutex> guard(mLock);
-  Sum sum(*this, nulShown);
+  Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(spans, take); }));
   spans.Visit([&](const auto& pieces) {
     for (const auto c : pieces.first) sum.Add(char32_t(c));
     for (const auto c : pieces.second) sum.Add(char32_t(c));
@@ -284,33 +536,66 @@ double GlyphWidths::Width(const TextSpans& spans, bool nulShown) {
 
 double GlyphWidths::Width(QStringView text, bool nulShown) {
   const std::lock_guard<std::mutex> guard(mLock);
-  Sum sum(*this, nulShown);
-  EachCodePoint(text, [&](char32_t c) { sum.Add(c); });
+  Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCodePoint(text, take); }));
+  EachCodePoint(text, [&](char32_t c) {
+    sum.Add(c);
+    return true;
+  });
   return sum.Total();
+}
+
+double GlyphWidths::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown) {
+  if (count <= 0) return 0;
+  if (count >= spans.size()) return Width(spans, nulShown);
+  const std::lock_guard<std::mutex> guard(mLock);
+  Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(spans, take); }));
+  qint64 index = 0;
+  qsizetype after = 0;
+  EachCharacter(spans, [&](char32_t c) {
+    if (index++ == count) sum.Stop();
+    if (sum.Finished()) return false;
+    if (index > count) {
+      after += c > 0xFFFF ? 2 : 1;
+      if (after > kContextUnits) return false;
+    }
+    sum.Add(c);
+    return true;
+  });
+  return sum.Prefix();
 }
 
 qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown) {
   const std::lock_guard<std::mutex> guard(mLock);
-  // (Characters shaped in runs count as an average character here, and
-  // those that join the one before them as nothing.)
-  const double shaped = mFixedPitch ? mAdvance : mMetrics.averageCharWidth();
-  double total = 0;
+  Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(spans, take); }));
+  sum.ShapeStretches();
   qint64 index = 0;
-  const auto past = [&](char32_t c) {
-    if (c == 1 && nulShown) c = 0x2400;
-    const float cell = c == U'\t' ? static_cast<float>(kTabStop) : Cell(c);
-    total += cell >= 0 ? cell : ShapingOf(c) == Shaping::Joining ? 0 : shaped;
-    if (total > x) return true;
+  EachCharacter(spans, [&](char32_t c) {
+    sum.Add(c);
+    if (sum.Estimate() > x) return false;
     ++index;
-    return false;
-  };
-  spans.Visit([&](const auto& pieces) {
-    for (const auto c : pieces.first)
-      if (past(char32_t(c))) return;
-    for (const auto c : pieces.second)
-      if (past(char32_t(c))) return;
+    return true;
   });
   return index;
+}
+
+GlyphWidths::Cut GlyphWidths::CutBefore(const TextSpans& spans, double x, qint64 margin, bool nulShown) {
+  const std::lock_guard<std::mutex> guard(mLock);
+  Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(spans, take); }));
+  sum.ShapeStretches();
+  // The clean cuts of the last `margin` characters, and the last before them.
+  std::deque<Cut> recent;
+  Cut best;
+  qint64 index = 0;
+  EachCharacter(spans, [&](char32_t c) {
+    if (sum.Add(c) && index > 0) recent.push_back({index, sum.CutTotal()});
+    ++index;
+    while (!recent.empty() && recent.front().index <= index - 1 - margin) {
+      best = recent.front();
+      recent.pop_front();
+    }
+    return sum.Estimate() <= x;
+  });
+  return best;
 }
 
 }  // namespace DerizeVizo

@@ -6,18 +6,27 @@
 // character the font lacks has its fallback font looked for once, not in
 // every stretch of text that holds it.
 //
+// The toolkit draws a text in items: it cuts the text where the script
+// changes (characters of no script of their own, such as blanks, digits and
+// punctuation, take the script of the text before them, or at the text's
+// start of the text after them), and every item's characters are drawn in
+// the fonts that script resolves to. So a blank after kana may be drawn in a
+// CJK font, and the same blank after Latin letters in the font itself.
+//
 // Contract:
 // - Width of a text is what the font's own measure of the whole text gives
-//   (QFontMetricsF::horizontalAdvance), for every text whose characters are
-//   not shaped in context. NUL and the other control characters are such
-//   characters: measured alone, as the font draws them (its box).
-// - Characters whose shape or width depends on their neighbours (marks,
-//   joiners, variation selectors, format characters, emoji modifiers and
-//   flags, right-to-left and complex scripts) are shaped in short runs with
-//   the character before them: never a whole long text at once.
-// - In a font that is not fixed pitch, the characters the font itself has
-//   are kerned with each other: they are shaped in runs too, which the
-//   characters of fallback fonts (never kerned with them) cut.
+//   (QFontMetricsF::horizontalAdvance), for any text and any installed
+//   fallback fonts. NUL and the other control characters are measured as the
+//   font draws them (its box).
+// - Widths are kept per script of the item and character, with the font the
+//   character resolved to there. A character whose glyph that font adjusts
+//   in context (kerning, ligatures, contextual forms: see ContextGlyphs) is
+//   shaped in a run with the neighbours it can be adjusted with, as are
+//   marks, joiners, variation selectors, format characters, emoji modifiers
+//   and flags (with the character before them) and whole items of a complex
+//   script (right to left, Indic, Thai and the like). A run is never longer
+//   than one of the toolkit's own items (4096 UTF-16 units): no long text is
+//   shaped whole. A fixed-pitch font's own characters are never in context.
 // - A tab advances to the next stop of the font measure's own tab stops.
 // - One caller at a time measures with a table (it holds a lock).
 //
@@ -26,18 +35,21 @@
 
 #include "editor/model/TextSpans.h"
 
+#include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QRawFont>
+#include <QHash>
+#include <QList>
+#include <QString>
 #include <QStringView>
 
 #include <array>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 class QPaintDevice;
+class QRawFont;
 
 namespace DerizeVizo {
 
@@ -54,10 +66,23 @@ class GlyphWidths {
   // for it (U+2400).
   double Width(const TextSpans& spans, bool nulShown = false);
   double Width(QStringView text, bool nulShown = false);
+  // How far the first `count` characters reach where the whole text is
+  // drawn (QFontMetricsF::horizontalAdvance(text, count)): a caret's place.
+  // Only the run that holds the count is shaped past it.
+  double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
   // The index of the first character that ends past x (spans.size() when
-  // none does), from the widths the characters have alone: where to cut a
-  // long text that is drawn only in part.
+  // none does), from the widths the characters have alone.
   qint64 IndexAt(const TextSpans& spans, double x, bool nulShown = false);
+  // Where to cut a long text drawn only in part: the last index at least
+  // `margin` characters before the one that ends past x, where the text
+  // drawn as two parts is drawn as it is whole (no item's script, no run
+  // shaped in context is cut), with the width of the part before it. Index
+  // 0 when there is none; index spans.size() when the text ends before x.
+  struct Cut {
+    qint64 index = 0;
+    double width = 0;
+  };
+  Cut CutBefore(const TextSpans& spans, double x, qint64 margin, bool nulShown = false);
 
   // What each printable ASCII character measures in a fixed-pitch font; -1
   // when the font does not measure fixed pitch.
@@ -65,32 +90,54 @@ class GlyphWidths {
 
   // How c is measured, whatever the font: alone, shaped with the character
   // before it (marks, joiners, variation selectors, format characters,
-  // emoji modifiers and flags), or in a run of its complex script (right to
-  // left, Indic, Thai and the like).
+  // emoji modifiers and flags, the fraction slash), or in a run of its
+  // complex script (right to left, Indic, Thai and the like).
   enum class Shaping { Alone, Joining, Script };
   static Shaping ShapingOf(char32_t c);
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
 
  private:
-  // A cell's value: its width, or one of these.
-  static constexpr float kUnknown = -1;  // not measured yet
-  static constexpr float kShaped = -2;   // shaped in a run
+  // What a character measures alone in one script's items, and whether the
+  // font it resolved to there adjusts it in context.
+  struct Cell {
+    float width = -1;  // -1: not measured yet
+    bool inContext = false;
+  };
+  using Page = std::array<Cell, 256>;
+  // One script's cells: the first 256 characters, then pages made on first use.
+  struct Cells {
+    Page low;
+    std::vector<std::unique_ptr<Page>> pages;
+  };
+  class Walk;
   class Sum;
 
-  // The cell of c, measured if need be (under mLock).
-  float Cell(char32_t c);
-  float Measure(char32_t c);
-  double ShapedWidth(QStringView run);
+  // The cells of a script's items (under mLock).
+  Cells& CellsOf(QChar::Script script);
+  // The cell of c in an item of `script` begun by `anchor`, measured if need be.
+  const Cell& CellOf(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
+    Cell& cell = c < 256 ? cells.low[c] : PageCell(cells, c);
+    if (cell.width < 0) cell = Measure(script, anchor, c);
+    return cell;
+  }
+  Cell& PageCell(Cells& cells, char32_t c);
+  Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
+  bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;
+  // The width of a run shaped as one, in an item of the anchor's script
+  // (anchor 0: the run's own characters set its script); with count >= 0,
+  // of its first count UTF-16 units only.
+  double ShapedWidth(const QString& run, char32_t anchor, qsizetype count = -1);
 
   std::mutex mLock;
   QFontMetricsF mMetrics;
-  QFont mFont;
-  std::optional<QRawFont> mRaw;  // the font itself, without fallbacks (made on first use)
+  QFont mFont;  // resolved for the surface
   bool mFixedPitch = false;
+  QString mFamily;  // the font's own family, as the font library names it
   double mAdvance = -1;  // printable ASCII's one advance in a fixed-pitch font
-  // Cells for the first 256 characters, then pages of 256 made on first use.
-  std::array<float, 256> mLow;
-  std::vector<std::unique_ptr<std::array<float, 256>>> mPages;
+  double mAverage = 0;   // a character's width where only a guess is needed
+  std::array<std::unique_ptr<Cells>, QChar::ScriptCount> mScripts;
+  // Widths of short runs already shaped, by their anchor and text.
+  QHash<QString, double> mRuns;
 };
 
 }  // namespace DerizeVizo

@@ -84,6 +84,19 @@ double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
   return s.widths->Width(spans, nulShown);
 }
 
+double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown) {
+  if (count <= 0) return 0;
+  if (count >= spans.size()) return TextWidth(spans, nulShown);
+  Style& s = CurrentStyle();
+  // (Printable ASCII in a fixed-pitch font is never adjusted in context:
+  // only the characters counted are looked at.)
+  if (s.asciiAdvance >= 0 && spans.Mid(0, count).VisitCells([&](const auto& pieces) {
+        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
+      }))
+    return s.asciiAdvance * static_cast<double>(count);
+  return s.widths->PrefixWidth(spans, count, nulShown);
+}
+
 double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
   TextSpans spans;
   spans.narrow = false;
@@ -112,8 +125,12 @@ void Graphics::DrawVisibleText(const TextSpans& spans, double x, double baseline
   double start = x;
   if (n > 4 * kMargin) {
     GlyphWidths& widths = *CurrentStyle().widths;
-    if (x < 0) from = std::max<qint64>(0, widths.IndexAt(spans, -x, nulShown) - kMargin);
-    if (from > 0) start = x + TextWidth(spans.Mid(0, from), nulShown);
+    if (x < 0) {
+      // Cut where the part right of the cut is drawn as in the whole text.
+      const GlyphWidths::Cut cut = widths.CutBefore(spans, -x, kMargin, nulShown);
+      from = cut.index;
+      start = x + cut.width;
+    }
     to = std::min(n, from + widths.IndexAt(spans.Mid(from, n - from), mWidth - start, nulShown) + kMargin);
   }
   QString shown;

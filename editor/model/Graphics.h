@@ -9,9 +9,9 @@
 // is the one the application maps that name to (Fonts::Resolved).
 // Widths of printable ASCII in a fixed-pitch font are computed from one
 // advance, so a very long line is not shaped glyph by glyph to be measured;
-// any other text is measured from the widths its characters have alone,
-// kept once per font (GlyphWidths), and only the runs that need it are
-// shaped.
+// any other text is measured from the widths its characters have alone in
+// the fonts they are drawn in, kept once per font (GlyphWidths), and only
+// the runs that need it are shaped.
 
 #include "editor/model/Colors.h"
 #include "editor/model/GlyphWidths.h"
@@ -60,6 +60,10 @@ class Graphics {
   // `nulShown`: a character of code 1 is measured as the picture shown for it.
   double TextWidth(const TextSpans& spans, bool nulShown = false);
   double TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown = false);
+  // How far the first `count` characters reach where the whole is drawn
+  // (a caret's place): their own width, but for characters the font
+  // adjusts in context (kerning, ligatures), adjusted by those after them.
+  double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
   // What TextWidth gives for each printable ASCII character (0x20 to 0x7E)
   // in the present style, a count of them being that many times as wide;
   // -1 when the font does not measure fixed pitch.

@@ -94,9 +94,11 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
       case TypePlaceholder:
         return static_cast<float>(g.TextWidth(PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w))));
       default: {
-        // The word's characters, measured where the store holds them.
-        const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), count);
-        return static_cast<float>(g.TextWidth(spans));
+        // The word's characters, measured where the store holds them, as
+        // they are drawn: a word counted in part reaches as far as its
+        // first characters do in the whole word, which may adjust them.
+        const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), w.Length());
+        return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true) : g.TextWidth(spans, true));
       }
     }
   };

@@ -34,6 +34,15 @@ const QString kTexts[] = {
     QString(3, QChar(0)) + u"nul\u0001\u0002\u001f\u007f\u0085 ctl"_qs,               // NUL and control characters
     u"\u00e9\u00a0\u00ad\u2028\ufeff\ue000"_qs + QChar(0xD800) + u"x"_qs,           // format, private use, lone surrogate
     u"tab\there\tand\t\tthere"_qs,
+    // Blanks, digits and signs take the script of the text before them, and
+    // so the fonts it is drawn in: after kana and Hangul, those of a CJK font
+    // (which kerns kana and its own Latin); at the start, those after them.
+    u"\u30c6\u30ad\u30b9\u30c8\u3092\u8aad\u307f\u307e\u3059\u3002 \u3072\u3089\u304c\u306a 12, (x)"_qs,
+    u"\u6570\u636e 2024 \u5e74\u3001\u7b2c 3 \u56db\u534a\u671f\u3002(\u6ce8) \uff3b\u62ec\u5f27\uff3d"_qs,
+    u"  \u3000\u30fb\u30ab\u30bf\u30ab\u30ca 12 AVA"_qs,
+    u"\ud55c\uad6d\uc5b4 \ubb38\uc7a5\uc785\ub2c8\ub2e4. 2024\ub144 (\uac00)"_qs,
+    u"\u4e2d\U0001F600\u6587 \u2705 \U0001F44D\U0001F3FD \u30c6\U0001F600 \u0410\u0412"_qs,  // emoji beside CJK
+    u"AVATAR To Wa. \u201cfi\u201d ffl 1\u20442 3\u20444"_qs,  // kerning, ligatures, fractions
 };
 
 QString Repeated(const QString& text) {
@@ -83,6 +92,89 @@ TEST(GlyphWidths, TextMeasuresAsTheFontShapesItWhole) {
   }
 }
 
+// A run shaped in context is cut only where the toolkit cuts the text (its
+// items end after 4096 UTF-16 units): a long line of kana or kerned Latin
+// measures as the whole is drawn, in pieces of the parts.
+TEST(GlyphWidths, ALongRunMeasuresAsItsItemsAreShaped) {
+  Surface s;
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    s.g->SetFont(name, 12, false, false, false);
+    for (const QString& unit : {u"\u30c6\u30ad\u30b9\u30c8"_qs, u"AVATAR To "_qs, u"\u4e2d\u6587\u3002\U0001F600"_qs}) {
+      QString text;
+      while (text.size() < 9000) text += unit;
+      SCOPED_TRACE(name.toStdString() + ": " + unit.toStdString());
+      const double expected = FontsOwnWidth(font, s.painter->device(), text);
+      EXPECT_NEAR(s.g->TextWidth(text), expected, 0.01);
+      const std::u32string all = text.toStdU32String();
+      EXPECT_NEAR(s.g->TextWidth(std::u32string_view(all).substr(0, 4097), std::u32string_view(all).substr(4097)),
+                  expected, 0.01);
+    }
+  }
+}
+
+// A caret's place: the first characters of a text reach as far as they do
+// where the whole text is drawn, which kerning and the script of the text
+// after a blank decide.
+TEST(GlyphWidths, APrefixReachesWhereTheWholeTextDrawsIt) {
+  Surface s;
+  const QString texts[] = {
+      u"AVATAR To Wa. 12"_qs,
+      u"\u30c6\u30ad\u30b9\u30c8\u3092\u8aad\u307f\u307e\u3059\u3002 12 \u3072\u3089"_qs,
+      u"  \u3000\u30ab\u30bf\u30ab\u30ca (x) \u4e2d\u6587\uff0c12"_qs,
+      u"ab\U0001F600\u4e2d\U0001F600 \u0644\u0627 cd"_qs,
+  };
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    s.g->SetFont(name, 12, false, false, false);
+    for (const QString& text : texts) {
+      const std::u32string all = text.toStdU32String();
+      TextSpans spans;
+      spans.narrow = false;
+      spans.widePieces = {std::span<const char32_t>(all).first(all.size() / 2),
+                          std::span<const char32_t>(all).subspan(all.size() / 2)};
+      qsizetype units = 0;
+      for (size_t count = 0; count <= all.size(); ++count) {
+        SCOPED_TRACE(name.toStdString() + ": " + text.toStdString() + " count " + std::to_string(count));
+        EXPECT_NEAR(s.g->PrefixWidth(spans, static_cast<qint64>(count)),
+                    count == 0 ? 0.0 : metrics.horizontalAdvance(text, static_cast<int>(units)), 0.01);
+        if (count < all.size()) units += all[count] > 0xFFFF ? 2 : 1;
+      }
+    }
+  }
+}
+
+// The caret stands where a line's words draw the character after it: each
+// word drawn apart, a word counted in part reaching as far as its first
+// characters do in the whole word.
+TEST(GlyphWidths, ALineCountsItsWordsAsTheyAreDrawn) {
+  Surface s;
+  const QString text = u"\u30c6\u30ad\u30b9\u30c8 AVATAR \u4e2d\u6587\uff0c12 \u3042 x"_qs;
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    SCOPED_TRACE(name.toStdString());
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    s.g->SetFont(name, 12, false, false, false);
+    GapBuffer buffer;
+    buffer.SetText(text);
+    TextLinePtr line = MakeTextLine(0, buffer.Length(), 0, 4, 0, -1);
+    double before = 0;  // the width of the words before the one counted in
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      const qsizetype blank = text.indexOf(u' ', wordStart);
+      const QString word = text.mid(wordStart, (blank < 0 ? text.size() : blank) - wordStart);
+      EXPECT_NEAR(line->TextWidth(buffer, *s.g, false, i),
+                  before + metrics.horizontalAdvance(word, static_cast<int>(i - wordStart)), 0.01)
+          << i;
+      if (i == blank) {
+        before += metrics.horizontalAdvance(word) + metrics.horizontalAdvance(u" "_qs);
+        wordStart = i + 1;
+      }
+    }
+  }
+}
+
 // NUL is held as code 1 and shown as its picture: measured as that picture.
 TEST(GlyphWidths, AShownNulMeasuresAsItsPicture) {
   Surface s;
@@ -117,21 +209,28 @@ TEST(GlyphWidths, HowEachCharacterIsShaped) {
 // A long line of NULs, CJK or emoji is drawn only where it shows, with its
 // glyphs where drawing the whole text would put them.
 TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
-  for (const QString& unit : {QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs}) {
-    SCOPED_TRACE(unit.toStdString());
-    QString text;
-    while (text.size() < 9000) text += unit;
-    for (const double x : {0.0, -20000.0 - 0.5}) {
-      Surface part(300, 30), whole(300, 30);
-      for (Surface* s : {&part, &whole}) s->g->SetDrawingColor(kBlack);
-      const std::u32string cells = text.toStdU32String();
-      TextSpans spans;
-      spans.narrow = false;
-      spans.widePieces = {std::span<const char32_t>(cells).first(cells.size() / 3),
-                          std::span<const char32_t>(cells).subspan(cells.size() / 3)};
-      part.g->DrawVisibleText(spans, x, 20);
-      whole.g->DrawText(text, x, 20);
-      EXPECT_EQ(part.image, whole.image);
+  const QString units[] = {QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs,
+                           u"\u30c6\u30ad\u30b9\u30c8"_qs, u" (\u4e2d) 1"_qs, u"AVATAR"_qs};
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    for (const QString& unit : units) {
+      SCOPED_TRACE(name.toStdString() + ": " + unit.toStdString());
+      QString text;
+      while (text.size() < 9000) text += unit;
+      for (const double x : {0.0, -20000.0 - 0.5}) {
+        Surface part(300, 30), whole(300, 30);
+        for (Surface* s : {&part, &whole}) {
+          s->g->SetFont(name, 12, false, false, false);
+          s->g->SetDrawingColor(kBlack);
+        }
+        const std::u32string cells = text.toStdU32String();
+        TextSpans spans;
+        spans.narrow = false;
+        spans.widePieces = {std::span<const char32_t>(cells).first(cells.size() / 3),
+                            std::span<const char32_t>(cells).subspan(cells.size() / 3)};
+        part.g->DrawVisibleText(spans, x, 20);
+        whole.g->DrawText(text, x, 20);
+        EXPECT_EQ(part.image, whole.image);
+      }
     }
   }
 }
