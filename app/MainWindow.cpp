@@ -5,7 +5,6 @@
 #include "app/Feedback.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
-#include "platform/WindowStoreAhead.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
 #include "app/widgets/PanelColors.h"
@@ -83,9 +82,6 @@ MainWindow* MainWindow::Instance() {
     // it shows and the window would jump.
     window->RestoreFrame();
     window->show();
-    // The first tool's view is built while a worker readies the store the
-    // first paint draws into.
-    const WindowStoreAhead store(window);
     window->Opening();
   }
   return gMainWindow;

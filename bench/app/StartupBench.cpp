@@ -28,6 +28,7 @@
 // a window without text never pays, so "text_qt_ratio" is that cost against
 // the bare window, and "ratio_to_text_qt" is Mossglint against the window
 // with its line.
+// MOSSGLINT_BENCH_ROUNDS sets the runs of each program (11 unless set).
 // With MOSSGLINT_BASELINE_PROBE naming another build's startup_probe, that
 // build runs in the same loop ("baseline_" figures), so a change is
 // measured against its base side by side.
@@ -247,13 +248,19 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   state.counters["session_bus"] = bus && !bus->Address().isEmpty() ? 1 : 0;
   if (!busWhy.isEmpty()) state.SetLabel(busWhy.toStdString());
 }
-BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+int Rounds() {
+  const int rounds = qEnvironmentVariableIntValue("MOSSGLINT_BENCH_ROUNDS");
+  return rounds > 0 ? rounds : 11;
+}
 
 }  // namespace
 
 // The slow feed's thread runs an event loop, which needs the application
 // object.
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("BM_StartupToFirstPaint", BM_StartupToFirstPaint)
+      ->UseManualTime()->Iterations(Rounds())->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   QCoreApplication app(argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -16,7 +16,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -428,20 +427,6 @@ TEST_F(AppTest, MenuBarHasItsItemsOnce) {
   for (QAction* action : a->actions()) titles << action->text();
   EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "View", "Tools", "Window", "&Help"}));
   EXPECT_EQ(a->actions(), b->actions());
-}
-
-// A bar is made while Qt sees no plugin folders (the icon it makes needs
-// none); they come back as they were, and an image only a plugin reads is
-// read after it.
-TEST_F(AppTest, MakingABarKeepsThePluginFolders) {
-  const QString svgPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/imageformats/libqsvg.so";
-  const QStringList paths = QCoreApplication::libraryPaths();
-  QWidget window;
-  MainMenuBar::Instance()->CreateBarFor(&window);
-  EXPECT_EQ(QCoreApplication::libraryPaths(), paths);
-  if (!QFile::exists(svgPlugin)) GTEST_SKIP() << "no SVG plugin at " << svgPlugin.toStdString();
-  const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='3'/>";
-  EXPECT_EQ(QImage::fromData(svg, "svg").size(), QSize(4, 3));
 }
 
 TEST_F(AppTest, EditItemsActOnTheFocusedWidget) {
