@@ -103,6 +103,8 @@ GapBuffer* Editor::TextStorage() {
   return mTextStorage.get();
 }
 
+void Editor::KeepEveryRunWhole(bool whole) { TextStorage()->KeepEveryRunWhole(whole); }
+
 const GapBuffer* Editor::TextStorage() const { return const_cast<Editor*>(this)->TextStorage(); }
 
 LineManager* Editor::Lines() {

@@ -123,6 +123,10 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // The highlighter, once highlighting has started (tests bound the size of
   // a long line's parts through it, since they do not measure time).
   LineHighlighter* PrivateHighlighter() { return mHighlighter.get(); }
+  // Long lines highlighted from now on keep every run whole rather than
+  // packed (see CompactRuns), so that tests can set a line kept packed
+  // beside the same line kept whole.
+  void KeepEveryRunWhole(bool whole);
   void PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) override;
   void PrivateReplace(qint64 offset, qint64 length, const QString& text, bool markIndent,
                       qint64 eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) override;

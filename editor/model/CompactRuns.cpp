@@ -4,7 +4,6 @@
 #include "editor/model/Exceptions.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 
 namespace DerizeVizo {
@@ -17,8 +16,6 @@ constexpr quint32 kMostIndexes = (1u << 24) - 1;
 // Whole runs no cell names any more are let go once they are this many and
 // most of the list.
 constexpr size_t kUnusedWholeKept = 4096;
-
-std::atomic<bool> gEveryRunWhole{false};
 
 }  // namespace
 
@@ -43,8 +40,6 @@ CompactRuns::Style CompactRuns::StyleOf(Color text, Color back, bool bold, bool 
                                            (background ? kBackground : 0) | (defaultColor ? kDefaultColor : 0));
   return {text, back, flags};
 }
-
-void CompactRuns::KeepEveryRunWholeForTesting(bool whole) { gEveryRunWhole.store(whole, std::memory_order_relaxed); }
 
 // --- the cells ---------------------------------------------------------------
 
@@ -77,7 +72,7 @@ quint32 CompactRuns::AddWidth(float width) const {
 quint32 CompactRuns::Encode(const Run& run) {
   const qint64 start = mEnd;
   mEnd = static_cast<qint64>(run.offset) + run.length;
-  if (!gEveryRunWhole.load(std::memory_order_relaxed) && run.type != TextSegment::TypePlaceholder &&
+  if (!mEveryRunWhole && run.type != TextSegment::TypePlaceholder &&
       run.offset == start && run.length >= 0 &&
       static_cast<quint32>(run.length) <= kLengthMask) {
     quint32 kind = mLastKind;

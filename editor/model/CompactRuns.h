@@ -80,9 +80,10 @@ class CompactRuns {
   bool empty() const { return mRuns.empty(); }
   // The runs kept whole (not packed) now.
   size_t KeptWhole() const { return mWhole.size() - mUnusedWhole; }
-  // For tests: every run appended from now on, in any list, is kept whole,
-  // so that a line kept packed can be set beside the same line kept whole.
-  static void KeepEveryRunWholeForTesting(bool whole);
+  // Every run appended from now on kept whole, never packed (false, the
+  // default: packed where it can be), so that a line kept packed can be set
+  // beside the same line kept whole. The choice moves with the list.
+  void KeepEveryRunWhole(bool whole) { mEveryRunWhole = whole; }
 
   qint64 Offset(size_t i) const;
   qint64 Length(size_t i) const { return LengthOfCell(mRuns[i]); }
@@ -234,6 +235,7 @@ class CompactRuns {
   // The window stands for runs (else its runs are only kept for reuse).
   mutable bool mWindowLive = false;
   mutable quint64 mVersion = 0;
+  bool mEveryRunWhole = false;
 };
 
 template <class Measure, class Seen>

@@ -73,6 +73,12 @@ class GapBuffer {
   // cells. Only a prepared text whose writer promised it sets this; an edit
   // that puts in anything else clears it. False makes no claim.
   bool PrintableAscii() const { return mPrintableAscii; }
+  // How the lines of this text keep a long line's runs (see CompactRuns):
+  // packed where they can be (the default), or every run whole, so that a
+  // test can set a line kept packed beside the same line kept whole. Lines
+  // highlighted afterwards follow it.
+  void KeepEveryRunWhole(bool whole) { mEveryRunWhole = whole; }
+  bool KeepsEveryRunWhole() const { return mEveryRunWhole; }
 
  protected:
   virtual void CheckBounds(qint64 index) const;
@@ -93,6 +99,7 @@ class GapBuffer {
 
   qint64 mGapEnd = 0;
   bool mPrintableAscii = false;
+  bool mEveryRunWhole = false;
   mutable std::u32string mSpanCache;  // only for storages that are not memory blocks
   mutable const IBufferStorage* mKnownStorage = nullptr;  // the storage Block last looked at
   mutable const StorageMemoryBlock* mKnownBlock = nullptr;  // and that storage as a memory block, if it is one

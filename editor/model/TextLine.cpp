@@ -259,9 +259,10 @@ TextSegmentPtr TextLine::WordHolding(qint64 at) const {
   return nullptr;
 }
 
-void TextLine::CompactWords() {
+void TextLine::CompactWords(bool everyRunWhole) {
   if (mWords.empty()) return;
   auto runs = std::make_unique<CompactRuns>();
+  runs->KeepEveryRunWhole(everyRunWhole);
   const std::vector<TextPlaceholderPtr>& placeholders = Placeholders().View();
   size_t placeholder = 0;
   for (const TextSegmentPtr& w : mWords) {

@@ -406,7 +406,7 @@ class TextLine {
     return mExtra && mExtra->compact ? mExtra->compact->WidthOf(i, Placeholders().View()) : mWords[i]->Width;
   }
   // Keeps the words made by a walk of a long line compactly.
-  void CompactWords();
+  void CompactWords(bool everyRunWhole);
   // Forgets what the last highlighting found; false when there is nothing to
   // tokenize (an empty line, or no definition: the line is then plain words).
   bool StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor);

@@ -511,7 +511,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
     if (words.empty()) mWords.clear();
     if (Placeholders().empty()) ClearPlaceholders();
     // A long line's runs are kept compactly (see CompactRuns).
-    if (steps && steps->lastRun) CompactWords();
+    if (steps && steps->lastRun) CompactWords(buffer.KeepsEveryRunWhole());
     if (steps) {
       steps->runCount = WordCount();
       steps->placeholderCount = Placeholders().size();
@@ -552,6 +552,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
     walk.reset();
   if (!walk) {
     walk.reset(new PartialWalk());
+    walk->compact.KeepEveryRunWhole(buffer.KeepsEveryRunWhole());
     QString& text = walk->record.text;
     // (Tens of megabytes of fresh memory, written once: in huge pages the
     // first touch costs far less.)

@@ -225,7 +225,7 @@ TEST_F(LongLine, RunsKeptPackedShowAndAnswerAsRunsKeptWhole) {
   // The text highlighted, then typed into in the middle of the line (a
   // blank and a word, a quote that ends the string early, a backspace).
   const auto shown = [&](bool whole) {
-    DerizeVizo::CompactRuns::KeepEveryRunWholeForTesting(whole);
+    editor->KeepEveryRunWhole(whole);
     std::vector<Seen> out;
     editor->SetDisplayInvisibleCharacters(true);
     editor->SetText(text);
@@ -245,7 +245,6 @@ TEST_F(LongLine, RunsKeptPackedShowAndAnswerAsRunsKeptWhole) {
     Paint();
     Settle(editor);
     out.push_back(look());
-    DerizeVizo::CompactRuns::KeepEveryRunWholeForTesting(false);
     return out;
   };
   const std::vector<Seen> packed = shown(false);

@@ -234,9 +234,9 @@ TEST(CompactRuns, RunsReadBackAsGivenHoweverTheyAreKept) {
   for (const bool whole : {false, true}) {
     for (const Makeup& m : makeups) {
       SCOPED_TRACE(whole ? "every run kept whole" : "runs packed where they can be");
-      CompactRuns::KeepEveryRunWholeForTesting(whole);
       std::mt19937 random(47);
       Checked c(m);
+      c.runs.KeepEveryRunWhole(whole);
       c.expected = RunsOf(m, random);
       for (const Expected& e : c.expected) Append(c.runs, e);
       c.Check("as appended");
@@ -299,7 +299,6 @@ TEST(CompactRuns, RunsReadBackAsGivenHoweverTheyAreKept) {
       c.Check("widths forgotten");
     }
   }
-  CompactRuns::KeepEveryRunWholeForTesting(false);
 }
 
 // A paint in another font forgets what was measured in the first, and the
