@@ -2,21 +2,39 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
+#include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 
 #include <sys/mman.h>
 
+namespace LargeBuffers {
+
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
-// Below this, the heap usually serves the memory from pages already in use.
-constexpr std::size_t kWorthFrom = std::size_t(4) << 20;
+std::size_t MappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+bool Mapped(std::size_t bytes) { return bytes >= kHugePage; }
+
+// A mapping of `length` bytes (a multiple of kHugePage) starting on a huge
+// page: one larger by a huge page is made and its unaligned ends given back.
+void* Map(std::size_t length) {
+  void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = begin + length + kHugePage;
+  if (aligned > begin) munmap(mapped, aligned - begin);
+  if (end > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
+#ifdef MADV_HUGEPAGE
+  // Only advice: where the kernel refuses, the memory stays in small pages.
+  madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(aligned);
+}
 
 }  // namespace
-
-namespace LargeBuffers {
 
 void AdviseHugePages(void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -24,7 +42,6 @@ void AdviseHugePages(void* data, std::size_t bytes) {
   const auto begin = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
   const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-  // Only advice: where the kernel refuses, the memory stays in small pages.
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
   (void)data;
@@ -36,17 +53,9 @@ bool FaultIn(void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   if (data == nullptr || bytes == 0) return true;
   constexpr std::uintptr_t kPage = 4096;
-  std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data) + bytes;
-  // A huge page at a time, so that a helper keeps just ahead of a writer
-  // rather than taking the whole range in one call; it stops where the
-  // range is no longer mapped, or where the kernel cannot populate.
-  while (at < end) {
-    const std::uintptr_t next = std::min(end, (at + kHugePage) & ~(kHugePage - 1));
-    if (madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return false;
-    at = next;
-  }
-  return true;
+  return madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE) == 0;
 #else
   (void)data;
   (void)bytes;
@@ -54,11 +63,64 @@ bool FaultIn(void* data, std::size_t bytes) {
 #endif
 }
 
-void FaultInAhead(void* data, std::size_t bytes) {
-  if (data == nullptr || bytes < kWorthFrom) return;
-  // (The helper shares nothing with the caller: it only asks the kernel for
-  // pages, which leaves the memory's contents as they are.)
-  std::thread([data, bytes] { FaultIn(data, bytes); }).detach();
+void* AllocateRoom(std::size_t bytes) {
+  bytes = std::max<std::size_t>(bytes, 1);
+  if (Mapped(bytes)) return Map(MappedLength(bytes));
+  void* room = std::malloc(bytes);
+  if (room == nullptr) throw std::bad_alloc();
+  return room;
+}
+
+void* ResizeRoom(void* room, std::size_t bytes, std::size_t newBytes) {
+  if (room == nullptr) return AllocateRoom(newBytes);
+  bytes = std::max<std::size_t>(bytes, 1);
+  newBytes = std::max<std::size_t>(newBytes, 1);
+  if (Mapped(bytes) && Mapped(newBytes)) {
+    const std::size_t length = MappedLength(bytes);
+    const std::size_t newLength = MappedLength(newBytes);
+    if (newLength == length) return room;
+    if (newLength < length) {
+      munmap(static_cast<char*>(room) + newLength, length - newLength);
+      return room;
+    }
+    // Grown in place where the addresses after it are free; else the pages
+    // move to a fresh aligned mapping, without a copy.
+    void* grown = mremap(room, length, newLength, 0);
+    if (grown != MAP_FAILED) {
+#ifdef MADV_HUGEPAGE
+      madvise(grown, newLength, MADV_HUGEPAGE);
+#endif
+      return grown;
+    }
+    void* target = Map(newLength);
+    grown = mremap(room, length, newLength, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    if (grown == MAP_FAILED) {
+      munmap(target, newLength);
+      throw std::bad_alloc();
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(grown, newLength, MADV_HUGEPAGE);
+#endif
+    return grown;
+  }
+  if (!Mapped(bytes) && !Mapped(newBytes)) {
+    void* resized = std::realloc(room, newBytes);
+    if (resized == nullptr) throw std::bad_alloc();
+    return resized;
+  }
+  // Between heap and mapping: fresh room and one copy.
+  void* fresh = AllocateRoom(newBytes);
+  std::memcpy(fresh, room, std::min(bytes, newBytes));
+  FreeRoom(room, bytes);
+  return fresh;
+}
+
+void FreeRoom(void* room, std::size_t bytes) noexcept {
+  if (room == nullptr) return;
+  if (Mapped(std::max<std::size_t>(bytes, 1)))
+    munmap(room, MappedLength(bytes));
+  else
+    std::free(room);
 }
 
 QString UninitializedString(qsizetype size) {

@@ -5,16 +5,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
-#include <sys/mman.h>
-
 namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
-
 constexpr quint64 kOnes = 0x0101010101010101ULL;
 constexpr quint64 kHighs = 0x8080808080808080ULL;
 
@@ -34,11 +28,8 @@ quint64 StringSpecials(quint64 word) {
 // The parsed bytes and the memory of every node and key array of one tree.
 // Nodes hold plain pointers into both, so they live exactly as long as this.
 struct JSONParser::Document {
-  struct Free {
-    void operator()(std::byte* p) const { std::free(p); }
-  };
   QByteArray bytes;
-  std::vector<std::unique_ptr<std::byte[], Free>> blocks;
+  std::vector<LargeBuffers::Room<std::byte>> blocks;
   std::byte* next = nullptr;
   size_t left = 0;
   size_t blockSize = 4096;
@@ -48,17 +39,11 @@ struct JSONParser::Document {
     static_assert(alignof(T) <= alignof(std::max_align_t));
     const size_t size = (sizeof(T) * count + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     if (size > left) {
-      // Blocks double up to 8 MB; large blocks sit on 2 MB boundaries and may
-      // use huge pages, since a large document touches every page of them.
-      blockSize = std::min<size_t>(blockSize * 2, kHugePage * 4);
+      // Blocks double up to 8 MB; large ones are in huge pages, since a
+      // large document touches every page of them.
+      blockSize = std::min<size_t>(blockSize * 2, LargeBuffers::kHugePage * 4);
       const size_t bytes = std::max(size, blockSize);
-      const size_t align = bytes >= kHugePage ? kHugePage : alignof(std::max_align_t);
-      auto* block = static_cast<std::byte*>(std::aligned_alloc(align, (bytes + align - 1) / align * align));
-      if (block == nullptr) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-      if (align == kHugePage) madvise(block, bytes, MADV_HUGEPAGE);
-#endif
-      blocks.emplace_back(block);
+      blocks.push_back(LargeBuffers::MakeRoom<std::byte>(bytes));
       next = blocks.back().get();
       left = bytes;
     }

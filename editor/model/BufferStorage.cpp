@@ -7,51 +7,14 @@
 #include "base/Utf8Text.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace DerizeVizo {
 
 namespace {
 
-// Blocks from this size on are mapped directly, in whole huge pages.
-constexpr size_t kMapFrom = 4u << 20;
-constexpr size_t kHugePage = 2u << 20;
-
-size_t MappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
-
-void* MapBlock(size_t length) {
-  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  madvise(p, length, MADV_HUGEPAGE);
-  return p;
-}
-
-void FreeBlock(void* p, size_t mapped) {
-  if (mapped)
-    munmap(p, mapped);
-  else
-    std::free(p);
-}
-
 size_t BytesFor(qint64 size, int cellBytes) {
   return static_cast<size_t>(std::max<qint64>(size, 1)) * static_cast<size_t>(cellBytes);
-}
-
-// A fresh block for bytes: mapped from kMapFrom on (mapped says how much was
-// mapped), else from the heap (mapped 0).
-void* NewBlock(size_t bytes, size_t& mapped) {
-  if (bytes >= kMapFrom) {
-    mapped = MappedLength(bytes);
-    return MapBlock(mapped);
-  }
-  mapped = 0;
-  void* p = std::malloc(bytes);
-  if (!p) throw std::bad_alloc();
-  return p;
 }
 
 // Copies n characters known to be below 256 into narrow cells.
@@ -70,7 +33,7 @@ bool AllNarrow(std::u32string_view text) {
 
 StorageMemoryBlock::StorageMemoryBlock(qint64 size, bool wide) : mWide(wide) { SetSize(size); }
 
-StorageMemoryBlock::~StorageMemoryBlock() { FreeBlock(mStorage, mMappedBytes); }
+StorageMemoryBlock::~StorageMemoryBlock() { LargeBuffers::FreeRoom(mStorage, mBytes); }
 
 void StorageMemoryBlock::SetSize(qint64 size) {
   // (In the width the shared text would have had; a mixed block's cells
@@ -88,19 +51,16 @@ void StorageMemoryBlock::SetSize(qint64 size) {
   }
   // The callers overwrite every cell right afterwards, so nothing needs
   // keeping; resizing still reuses the pages a large block already has.
-  if (mMappedBytes && bytes >= kMapFrom) {
+  if (mStorage && mBytes >= LargeBuffers::kHugePage && bytes >= LargeBuffers::kHugePage) {
     ResizeBytes(bytes);
     mSize = size;
     return;
   }
-  FreeBlock(mStorage, mMappedBytes);
+  LargeBuffers::FreeRoom(mStorage, mBytes);
   mStorage = nullptr;
-  mMappedBytes = 0;
   mBytes = 0;
   mSize = 0;
-  size_t mapped = 0;
-  mStorage = NewBlock(bytes, mapped);
-  mMappedBytes = mapped;
+  mStorage = LargeBuffers::AllocateRoom(bytes);
   mBytes = bytes;
   mSize = size;
 }
@@ -114,29 +74,7 @@ void StorageMemoryBlock::Resize(qint64 size) {
 }
 
 void StorageMemoryBlock::ResizeBytes(size_t bytes) {
-  if (mMappedBytes && bytes >= kMapFrom) {
-    const size_t length = MappedLength(bytes);
-    if (length != mMappedBytes) {
-      void* p = mremap(mStorage, mMappedBytes, length, MREMAP_MAYMOVE);
-      if (p == MAP_FAILED) throw std::bad_alloc();
-      madvise(p, length, MADV_HUGEPAGE);
-      mStorage = p;
-      mMappedBytes = length;
-    }
-  } else if (!mMappedBytes && bytes < kMapFrom) {
-    void* p = std::realloc(mStorage, bytes);
-    if (!p) throw std::bad_alloc();
-    mStorage = p;
-  } else {
-    // Crossing between a small and a large block: a fresh block and one copy.
-    const size_t keep = std::min(bytes, mBytes);
-    size_t mapped = 0;
-    void* fresh = NewBlock(bytes, mapped);
-    if (mStorage) std::memcpy(fresh, mStorage, keep);
-    FreeBlock(mStorage, mMappedBytes);
-    mStorage = fresh;
-    mMappedBytes = mapped;
-  }
+  mStorage = LargeBuffers::ResizeRoom(mStorage, mBytes, bytes);
   mBytes = bytes;
 }
 
@@ -157,9 +95,8 @@ void StorageMemoryBlock::Widen() {
 }
 
 void StorageMemoryBlock::Share(QString text) {
-  FreeBlock(mStorage, mMappedBytes);
+  LargeBuffers::FreeRoom(mStorage, mBytes);
   mStorage = nullptr;
-  mMappedBytes = 0;
   mBytes = 0;
   mWide = false;
   mMarks = std::vector<WideMark>();
@@ -239,9 +176,6 @@ void StorageMemoryBlock::Assign(QStringView text) {
   const qsizetype n = text.size();
   mWide = false;
   SetSize(n);
-  // Most of the time of storing a big text goes on the first touch of its
-  // fresh pages: a helper makes them ready ahead of the copy.
-  LargeBuffers::FaultInAhead(NarrowData(), static_cast<size_t>(n));
   // Written narrow while the text allows it, checked a block at a time; a
   // block with a wider unit is written again a character at a time, the
   // few wider characters marked. Past the marks a big text may have (or at
@@ -378,7 +312,6 @@ bool StorageMemoryBlock::AssignUtf8(std::string_view utf8) {
   const auto n = static_cast<qint64>(utf8.size());
   // A cell at most for every byte.
   SetSize(n);
-  LargeBuffers::FaultInAhead(NarrowData(), static_cast<size_t>(n));
   const qint64 mostMarks = n >= kMixedFrom ? n / kCellsPerMark : 0;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + n;

@@ -140,13 +140,12 @@ class StorageMemoryBlock final : public IBufferStorage {
   Latin1* NarrowData() { return static_cast<Latin1*>(mStorage); }
 
   // Cells are not cleared when made: every cell the buffer reads was written
-  // first. A large block is mapped from the system in huge pages (a page
-  // fault costs far more than the copy it guards on this kind of machine).
+  // first. A large block is in huge pages (LargeBuffers: a page fault costs
+  // far more than the copy it guards on a virtual machine).
   void* mStorage = nullptr;
   qint64 mSize = 0;
   bool mWide = false;
-  size_t mBytes = 0;        // bytes the block holds now
-  size_t mMappedBytes = 0;  // 0: the block comes from malloc
+  size_t mBytes = 0;  // bytes the block holds now (0: no block)
   // While mShared the characters are mUnits' (mStorage is null).
   QString mUnits;
   bool mShared = false;

@@ -1,6 +1,5 @@
 #include "editor/model/CompactRuns.h"
 
-#include "base/LargeBuffers.h"
 #include "editor/model/Exceptions.h"
 
 #include <algorithm>
@@ -205,12 +204,6 @@ void CompactRuns::Append(const TextSegment& run, qint64 placeholderIndex, bool w
     }
     if (font == mFont && run.LastSize == mSize) SetWidth(mRuns.size() - 1, run.Width);
   }
-}
-
-void CompactRuns::FaultInAhead(size_t count) {
-  const size_t to = std::min(count, mRuns.capacity());
-  if (to <= mRuns.size()) return;
-  LargeBuffers::FaultInAhead(mRuns.data() + mRuns.size(), (to - mRuns.size()) * sizeof(quint32));
 }
 
 // --- reading -----------------------------------------------------------------

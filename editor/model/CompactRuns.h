@@ -73,9 +73,6 @@ class CompactRuns {
     mRuns.reserve(count);
     mStarts.reserve((count >> kBlockShift) + 1);
   }
-  // Has the room for runs up to `count` (within the room reserved) made
-  // resident on a helper thread, ahead of the runs appended into it.
-  void FaultInAhead(size_t count);
   size_t Capacity() const { return mRuns.capacity(); }
   bool empty() const { return mRuns.empty(); }
   // The runs kept whole (not packed) now.

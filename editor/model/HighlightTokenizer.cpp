@@ -53,16 +53,12 @@ void MakeRoomAhead(std::vector<T>& items, qsizetype covered, qsizetype total) {
 }
 
 // The same for the compact runs of a walk in parts (their list asks for huge
-// pages itself). Tens of megabytes of them are written in the parts to come:
-// the room expected is faulted in on a helper meanwhile (on a virtual
-// machine, first touches were nearly a third of the walk's time).
+// pages itself).
 void MakeRoomAhead(CompactRuns& runs, qsizetype covered, qsizetype total) {
   if (covered <= 0 || covered >= total || runs.empty()) return;
   const double expected = static_cast<double>(runs.size()) * static_cast<double>(total) / static_cast<double>(covered);
   if (static_cast<double>(runs.Capacity()) >= expected) return;
   runs.Reserve(static_cast<size_t>(expected * 1.25) + 64);
-  // (Only what is expected: the margin beyond it stays address space.)
-  runs.FaultInAhead(static_cast<size_t>(expected));
 }
 
 // Whether text holds a CR followed by an LF (a line's text holds at most one,

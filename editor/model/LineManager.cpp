@@ -5,7 +5,6 @@
 #include "editor/model/Exceptions.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/MessageCentre.h"
-#include "editor/model/ObjectPool.h"
 #include "editor/model/PreparedText.h"
 #include "editor/model/RecordDisposal.h"
 
@@ -329,12 +328,11 @@ void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) 
   text.mLongestLength = 0;
   text.mLineEnding.clear();
   qint64 start = 0;
-  // A fault a page as the list fills, and one for each arena of records,
-  // would cost more than the records themselves: the pages for the next
-  // stretch of records are asked for ahead, the list's at once and the
-  // arenas' on helper threads. Never more than a stretch ahead, nor many
-  // more records than the characters left hold at the rate seen so far, so
-  // that little memory is made ready for nothing.
+  // A fault a page as the list fills would cost more than its records: the
+  // list's pages for the next stretch of records are asked for in one call.
+  // Never more than a stretch ahead, nor many more records than the
+  // characters left hold at the rate seen so far, so that little memory is
+  // made ready for nothing.
   constexpr size_t kAhead = size_t(1) << 16;
   const auto prepareAhead = [&] {
     const size_t made = lines.size();
@@ -343,7 +341,6 @@ void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) 
       wanted = std::min(kAhead, static_cast<size_t>(double(n - size_t(start)) * double(made) / double(start) * 1.125) + 1);
     const size_t to = std::min(lines.capacity(), made + wanted);
     if (to > made) LargeBuffers::FaultIn(lines.data() + made, (to - made) * sizeof(TextLinePtr));
-    ObjectPool::Reserve(sizeof(TextLine), wanted);
   };
   prepareAhead();
   auto make = [&](qint64 end, qint64 delimiter) {

@@ -2,20 +2,16 @@
 
 #include "base/LargeBuffers.h"
 
-#include <sys/mman.h>
-
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <thread>
-#include <vector>
 
 namespace DerizeVizo::ObjectPool {
 namespace {
 
 constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargest = 512;
-constexpr std::size_t kArenaSize = 2 * 1024 * 1024;
+constexpr std::size_t kArenaSize = LargeBuffers::kHugePage;
 // A class's first arena: most classes only ever hold a few hundred blocks
 // (the lines and runs of small texts), and a whole huge page for each of
 // them would be resident from the first block on.
@@ -40,16 +36,11 @@ struct SizeClass {
   std::size_t freeCount = 0;  // blocks on `free`
   char* arena = nullptr;
   std::size_t left = 0;
-  // Whole arenas made by Reserve, taken in turn once `arena` is used up.
-  std::vector<char*> reserved;
   bool started = false;  // the first, small arena was made
 };
 
-// Never destroyed. Its arenas are never given back, and some are made
-// ahead of need: with the table gone at exit, an arena made ahead but not
-// yet taken would have nothing left pointing at it, and the leak check at
-// exit would call it lost. A record released by a destructor that runs late
-// at exit still finds its class's free list.
+// Never destroyed: its arenas are never given back, and a record released
+// by a destructor that runs late at exit still finds its class's free list.
 union Classes {
   std::array<SizeClass, kLargest / kGranule + 1> all;
   constexpr Classes() : all() {}
@@ -73,12 +64,6 @@ class SpinLock {
   std::atomic_flag& mFlag;
 };
 
-char* NewArena() {
-  void* p = std::aligned_alloc(kArenaSize, kArenaSize);
-  if (!p) throw std::bad_alloc();
-  madvise(p, kArenaSize, MADV_HUGEPAGE);
-  return static_cast<char*>(p);
-}
 
 }  // namespace
 
@@ -93,46 +78,17 @@ void* Allocate(std::size_t size) {
     return b;
   }
   if (c.left < rounded) {
-    if (!c.started && c.reserved.empty()) {
-      // (From the heap: 16-byte aligned, which is all ClassSize needs.)
-      c.arena = static_cast<char*>(std::malloc(kFirstArenaSize));
-      if (!c.arena) throw std::bad_alloc();
-      c.left = kFirstArenaSize;
-    } else if (c.reserved.empty()) {
-      c.arena = NewArena();
-      c.left = kArenaSize;
-    } else {
-      c.arena = c.reserved.front();
-      c.reserved.erase(c.reserved.begin());
-      c.left = kArenaSize;
-    }
+    // (The first from the heap: 16-byte aligned, which is all ClassSize
+    // needs; the others on huge pages.)
+    const std::size_t size = c.started ? kArenaSize : kFirstArenaSize;
+    c.arena = static_cast<char*>(LargeBuffers::AllocateRoom(size));
+    c.left = size;
     c.started = true;
   }
   void* block = c.arena;
   c.arena += rounded;
   c.left -= rounded;
   return block;
-}
-
-void Reserve(std::size_t size, std::size_t count) {
-  const std::size_t rounded = ClassSize(size);
-  if (rounded > kLargest || count == 0) return;
-  SizeClass& c = gClasses.all[rounded / kGranule];
-  std::size_t room;
-  {
-    SpinLock lock(c.lock);
-    room = c.freeCount + c.left / rounded + c.reserved.size() * (kArenaSize / rounded);
-  }
-  if (room >= count) return;
-  const std::size_t perArena = kArenaSize / rounded;
-  std::vector<char*> made((count - room + perArena - 1) / perArena);
-  for (char*& arena : made) arena = NewArena();
-  // Taken in the order made: the caller starts on the first while the
-  // helpers clear the rest. A helper only asks the kernel for the pages and
-  // never touches their contents, so it shares nothing with the caller.
-  for (char* arena : made) std::thread([arena] { LargeBuffers::FaultIn(arena, kArenaSize); }).detach();
-  SpinLock lock(c.lock);
-  c.reserved.insert(c.reserved.end(), made.begin(), made.end());
 }
 
 void Release(void* block, std::size_t size) {

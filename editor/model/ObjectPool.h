@@ -1,8 +1,8 @@
 #pragma once
 
 // Allocation for the editor's many small shared objects (a line record per
-// line, a run per token): fixed-size blocks carved from 2 MB arenas that ask
-// the kernel for huge pages, so that highlighting a large document does not
+// line, a run per token): fixed-size blocks carved from 2 MB arenas in huge
+// pages (LargeBuffers), so that highlighting a large document does not
 // pay one page fault per few tokens and one malloc per token. A size's first
 // blocks come from a small arena of its own, so a size only a few objects
 // have costs no huge page. Freed blocks are kept for reuse; the arenas are
@@ -21,11 +21,6 @@ namespace ObjectPool {
 // in steps of 8), aligned for any type of that size.
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size);
-// Makes sure the next `count` blocks of `size` bytes have arenas, and has
-// those not yet made faulted in on helper threads, one an arena, while the
-// caller goes on: a hundred thousand line records made one after another
-// then do not wait for each 2 MB page to be cleared in turn.
-void Reserve(std::size_t size, std::size_t count);
 }  // namespace ObjectPool
 
 template <class T>

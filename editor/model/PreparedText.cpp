@@ -1,6 +1,5 @@
 #include "editor/model/PreparedText.h"
 
-#include "base/LargeBuffers.h"
 #include "base/Utf8Text.h"
 
 #include "editor/model/LineManager.h"
@@ -63,8 +62,6 @@ PreparedText::PreparedText(QString text, qint64 tabWidth) : mTabWidth(tabWidth) 
 PreparedText::PreparedText(qint64 length, qint64 tabWidth, const std::function<void(Latin1* cells)>& write)
     : mTabWidth(tabWidth) {
   mStorage = std::make_unique<StorageMemoryBlock>(length);
-  // One writer from front to back: a helper makes the pages ready ahead of it.
-  LargeBuffers::FaultInAhead(mStorage->Bytes(), static_cast<size_t>(length));
   write(mStorage->Bytes());
   mLength = length;
   LineManager::PrepareLines(*this);

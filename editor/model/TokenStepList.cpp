@@ -228,8 +228,6 @@ void TokenStepList::MakeRoomAhead(qsizetype covered, qsizetype total) {
   if (static_cast<double>(mBytes.capacity()) < expected) {
     mBytes.reserve(static_cast<size_t>(expected * 1.25) + 64);
     LargeBuffers::AdviseHugePages(mBytes.data() + mBytes.size(), mBytes.capacity() - mBytes.size());
-    // (Faulted in on a helper while the walk goes on, as its runs are.)
-    LargeBuffers::FaultInAhead(mBytes.data() + mBytes.size(), static_cast<size_t>(expected) - mBytes.size());
   }
   const double checkpoints = static_cast<double>(mCheckpoints.size()) * ratio;
   if (static_cast<double>(mCheckpoints.capacity()) < checkpoints)

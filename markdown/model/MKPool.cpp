@@ -1,13 +1,11 @@
 #include "markdown/model/MKPool.h"
 
+#include "base/LargeBuffers.h"
+
 #include <atomic>
 #include <cstdint>
 #include <new>
 #include <utility>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace DuvavozeZiz::MKPool {
 
@@ -19,7 +17,7 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // 4 KB at a time, which on a virtual machine costs more than filling the
 // memory. Documents of up to a hundred kilobytes or so never reach it and
 // keep small chunks.
-constexpr std::size_t kSlabBytes = 2 * 1024 * 1024;
+constexpr std::size_t kSlabBytes = LargeBuffers::kHugePage;
 constexpr std::int64_t kSlabsFrom = 1024 * 1024;
 // Every object is preceded by the address of its chunk.
 constexpr std::size_t kHeader = 8;
@@ -43,34 +41,6 @@ std::atomic<std::int64_t> gPoolBytes{0};
 // released a container at a time, and a slab taken again is already resident.
 std::atomic<Chunk*> gSpareSlab{nullptr};
 
-// A fresh slab aligned to its size, so that the system can back it with one
-// huge page; nullptr where none can be had.
-void* MapSlab() {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Twice the size, then the unaligned ends are given back.
-  void* mapped = mmap(nullptr, 2 * kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) return nullptr;
-  const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (begin + kSlabBytes - 1) & ~std::uintptr_t(kSlabBytes - 1);
-  if (aligned > begin) munmap(mapped, aligned - begin);
-  const std::uintptr_t end = begin + 2 * kSlabBytes;
-  if (end > aligned + kSlabBytes) munmap(reinterpret_cast<void*>(aligned + kSlabBytes), end - aligned - kSlabBytes);
-  // Only advice: where the kernel refuses, the slab stays in small pages.
-  madvise(reinterpret_cast<void*>(aligned), kSlabBytes, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
-#else
-  return nullptr;
-#endif
-}
-
-void UnmapSlab(Chunk* slab) noexcept {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  munmap(slab, kSlabBytes);
-#else
-  (void)slab;
-#endif
-}
-
 void Free(Chunk* chunk) noexcept {
   const bool slab = chunk->IsSlab;
   gPoolBytes.fetch_sub(std::int64_t(slab ? kSlabBytes : kChunkBytes), std::memory_order_relaxed);
@@ -80,7 +50,8 @@ void Free(Chunk* chunk) noexcept {
     return;
   }
   Chunk* expected = nullptr;
-  if (!gSpareSlab.compare_exchange_strong(expected, chunk, std::memory_order_acq_rel)) UnmapSlab(chunk);
+  if (!gSpareSlab.compare_exchange_strong(expected, chunk, std::memory_order_acq_rel))
+    LargeBuffers::FreeRoom(chunk, kSlabBytes);
 }
 
 void Drop(Chunk* chunk, std::int64_t count) noexcept {
@@ -115,8 +86,8 @@ struct CursorEnd {
 std::pair<void*, std::size_t> NewChunkMemory() {
   if (gPoolBytes.load(std::memory_order_relaxed) >= kSlabsFrom) {
     void* slab = gSpareSlab.exchange(nullptr, std::memory_order_acq_rel);
-    if (!slab) slab = MapSlab();
-    if (slab) return {slab, kSlabBytes};
+    if (!slab) slab = LargeBuffers::AllocateRoom(kSlabBytes);
+    return {slab, kSlabBytes};
   }
   return {::operator new(kChunkBytes), kChunkBytes};
 }

@@ -7,7 +7,7 @@
 #include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/model/MKException.h"
-#include "markdown/model/MKLargeBuffers.h"
+#include "base/LargeBuffers.h"
 #include "markdown/model/MKText.h"
 #include "markdown/model/MKTreeWalk.h"
 #include "markdown/parser/MKInlineScanner.h"
@@ -36,7 +36,7 @@ struct LineStore {
   std::vector<std::unique_ptr<char32_t[]>> Wide;
   // Never cleared before it is written: the copy of a large text then costs
   // one pass over its pages instead of two.
-  MKLargeBuffers::TextBuffer Text;
+  LargeBuffers::Room<char32_t> Text;
   size_t Length = 0;
   std::vector<TextLine> Lines;
 };
@@ -88,7 +88,7 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<s
   const char32_t* const text = store->Text.get();
   const size_t length = store->Length;
   store->Lines.reserve(breaks.size() + 1);
-  MKLargeBuffers::AdviseHugePages(store->Lines.data(), store->Lines.capacity() * sizeof(TextLine));
+  LargeBuffers::AdviseHugePages(store->Lines.data(), store->Lines.capacity() * sizeof(TextLine));
   qint64 start = 0;
   size_t from = 0;
   for (size_t b = 0;; ++b) {
@@ -113,7 +113,7 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<s
 
 MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   auto store = MKMakeShared<LineStore>();
-  store->Text = MKLargeBuffers::TextRoom(source.size());
+  store->Text = LargeBuffers::MakeRoom<char32_t>(source.size());
   store->Length = source.copy(store->Text.get(), source.size());
   std::vector<size_t> breaks;
   const char32_t* const begin = store->Text.get();
@@ -137,7 +137,7 @@ MKParser::Lines MKParser::SplitLines(const QString& source) {
       if (*p == u'\n' || (*p == u'\r' && !(p + 1 < end && p[1] == u'\n'))) ++count;
     }
     lines.reserve(count);
-    MKLargeBuffers::AdviseHugePages(lines.data(), lines.capacity() * sizeof(TextLine));
+    LargeBuffers::AdviseHugePages(lines.data(), lines.capacity() * sizeof(TextLine));
   }
   constexpr size_t kWideChunk = 64 * 1024;
   char32_t* wide = nullptr;

@@ -1,6 +1,6 @@
 #include "markdown/render/MKHTMLOutput.h"
 
-#include "markdown/model/MKLargeBuffers.h"
+#include "base/LargeBuffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +36,7 @@ QString MKHTMLOutput::Take() {
 void MKHTMLOutput::Grow(qsizetype units) {
   const qsizetype capacity = std::max({2 * mCapacity, mSize + units, kFirstCapacity});
   const size_t bytes = size_t(capacity) * sizeof(char16_t);
-  if (bytes < MKLargeBuffers::kLeast) {
+  if (bytes < LargeBuffers::kWorthFrom) {
     mBuffer.resize(capacity);
   } else {
     // A large output is written from start to end, so it asks for huge
@@ -44,8 +44,7 @@ void MKHTMLOutput::Grow(qsizetype units) {
     // moves to new room when it grows: grown in place, the advice has split
     // its mapping, so the system cannot move it whole and the allocator
     // copies it into plain pages, one fault every 4 KB.
-    QString grown(capacity, Qt::Uninitialized);
-    MKLargeBuffers::AdviseHugePages(grown.data(), bytes);
+    QString grown = LargeBuffers::UninitializedString(capacity);
     if (mSize > 0) std::memcpy(static_cast<void*>(grown.data()), mData, size_t(mSize) * sizeof(char16_t));
     mBuffer = std::move(grown);
   }

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -24,10 +22,9 @@ void ExpectDistinct(std::vector<void*> blocks, std::size_t size) {
 
 }  // namespace
 
-// Blocks come from arenas made ahead as from arenas made on demand: each
-// block distinct and writable, in any mix of reserving, allocating and
-// releasing, from two threads at once.
-TEST(ObjectPool, ReservedArenasHandOutDistinctBlocks) {
+// Blocks from several arenas, some released and handed out again: each
+// block distinct and writable, made from two threads at once.
+TEST(ObjectPool, ArenasHandOutDistinctBlocks) {
   constexpr std::size_t kSize = 48;
   constexpr std::size_t kCount = 120000;  // about three arenas
   std::vector<void*> released;
@@ -36,7 +33,6 @@ TEST(ObjectPool, ReservedArenasHandOutDistinctBlocks) {
 
   std::vector<void*> a, b;
   auto make = [](std::vector<void*>& out, unsigned char mark) {
-    ObjectPool::Reserve(kSize, kCount);
     for (std::size_t k = 0; k < kCount; ++k) {
       void* block = ObjectPool::Allocate(kSize);
       std::memset(block, mark, kSize);
@@ -53,9 +49,7 @@ TEST(ObjectPool, ReservedArenasHandOutDistinctBlocks) {
   ExpectDistinct(all, kSize);
   for (void* block : all) ObjectPool::Release(block, kSize);
 
-  // Nothing to make ahead: too large for the arenas, or nothing asked.
-  ObjectPool::Reserve(4096, 10);
-  ObjectPool::Reserve(kSize, 0);
+  // Too large for the arenas: from the heap.
   void* big = ObjectPool::Allocate(4096);
   std::memset(big, 1, 4096);
   ObjectPool::Release(big, 4096);
@@ -86,22 +80,4 @@ TEST(ObjectPool, BlocksAreTheirSizeAndAlignedForIt) {
     EXPECT_GT(packed, 1900);
     for (void* block : blocks) ObjectPool::Release(block, c.size);
   }
-}
-
-// Arenas made ahead and never taken stay the pool's until the process ends:
-// the leak check that runs at exit, after every static object is destroyed,
-// must find them held, as a big text's load on a worker leaves them. In a
-// plain build this only shows that such an exit is clean.
-TEST(ObjectPool, ArenasMadeAheadAreStillHeldAtExit) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        // On a thread that has ended by the check, so that no stack of its
-        // still points at the arenas; the helpers that fault them in are
-        // given time to end too.
-        std::thread([] { ObjectPool::Reserve(48, 200000); }).join();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
