@@ -1,5 +1,6 @@
 #include "bench/markdown/MarkdownShapes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace MarkdownShapes {
@@ -209,6 +210,116 @@ std::string NestedLists(size_t bytes) {
   return w.Take();
 }
 
+// Lists nested up to 16 levels, their items holding code blocks (fenced and
+// indented) and quotes now and then: every line goes through a deep stack of
+// open containers.
+std::string DeepLists(size_t bytes) {
+  Writer w(6, bytes);
+  constexpr size_t kDeepest = 16;
+  constexpr const char* kStatements[] = {"if (ready) {", "  run(items[i]);", "}", "x = a & b;", "let s = \"<b>\";"};
+  while (!w.Full()) {
+    const size_t items = 8 + w.D().Below(24);
+    size_t depth = 0;
+    std::string indents[kDeepest + 2];
+    for (size_t i = 0; i < items; ++i) {
+      if (i > 0 && depth < kDeepest && w.D().Chance(60)) ++depth;
+      else if (depth > 0 && w.D().Chance(25)) depth -= 1 + w.D().Below(std::min<size_t>(depth, 4));
+      const std::string& indent = indents[depth];
+      const std::string marker = depth % 3 == 2 ? std::to_string(1 + i) + ". " : (depth % 2 ? "* " : "- ");
+      w.Put(indent);
+      w.Put(marker);
+      const std::string inner = indent + std::string(marker.size(), ' ');
+      indents[depth + 1] = inner;
+      w.Prose(1 + w.D().Below(2), inner, 20, 48);
+      switch (w.D().Below(8)) {
+        case 0:
+        case 1: {  // a fenced block inside the item
+          w.Put("\n");
+          w.Put(inner);
+          w.Put("```\n");
+          for (size_t l = 0, n = 2 + w.D().Below(6); l < n; ++l) {
+            w.Put(inner);
+            w.Put(w.D().Pick(kStatements));
+            w.Put("\n");
+          }
+          w.Put(inner);
+          w.Put("```\n");
+          break;
+        }
+        case 2: {  // an indented block inside the item
+          w.Put("\n");
+          for (size_t l = 0, n = 2 + w.D().Below(4); l < n; ++l) {
+            w.Put(inner);
+            w.Put("    ");
+            w.Put(w.D().Pick(kStatements));
+            w.Put("\n");
+          }
+          w.Put("\n");
+          break;
+        }
+        case 3: {  // a quote inside the item
+          w.Put(inner);
+          w.Put("> ");
+          const std::string quoted = inner + "> ";
+          w.Prose(1 + w.D().Below(2), quoted, 20, 48);
+          break;
+        }
+        default: break;
+      }
+    }
+    w.Put("\n");
+    w.Prose(1, "", 10);
+    w.Put("\n");
+  }
+  return w.Take();
+}
+
+// Quotes nested up to 12 levels, holding lists and code blocks.
+std::string DeepQuotes(size_t bytes) {
+  Writer w(7, bytes);
+  constexpr size_t kDeepest = 12;
+  while (!w.Full()) {
+    const size_t lines = 6 + w.D().Below(16);
+    size_t depth = 1;
+    for (size_t l = 0; l < lines; ++l) {
+      if (depth < kDeepest && w.D().Chance(55)) ++depth;
+      else if (depth > 1 && w.D().Chance(20)) depth -= 1 + w.D().Below(std::min<size_t>(depth - 1, 3));
+      std::string prefix;
+      for (size_t d = 0; d < depth; ++d) prefix += "> ";
+      switch (w.D().Below(6)) {
+        case 0: {  // a short list
+          for (size_t k = 0, n = 1 + w.D().Below(3); k < n; ++k) {
+            w.Put(prefix);
+            w.Put("- ");
+            w.Prose(1, prefix + "  ", 25, 40);
+          }
+          break;
+        }
+        case 1: {  // a fenced block
+          w.Put(prefix);
+          w.Put("```\n");
+          for (size_t k = 0, n = 1 + w.D().Below(4); k < n; ++k) {
+            w.Put(prefix);
+            w.Put(w.D().Pick(kCodeWords));
+            w.Put("\n");
+          }
+          w.Put(prefix);
+          w.Put("```\n");
+          break;
+        }
+        default:
+          w.Put(prefix);
+          w.Prose(1 + w.D().Below(2), prefix, 40, 56);
+          break;
+      }
+      w.Put(prefix);
+      w.Put("\n");
+    }
+    w.Put("\n");
+  }
+  return w.Take();
+}
+
 std::string Tables(size_t bytes) {
   Writer w(3, bytes);
   constexpr const char* kAlignments[] = {"---", ":---", "---:", ":---:"};
@@ -320,7 +431,9 @@ const std::vector<ShapeName>& All() {
                                                 {Shape::NestedLists, "nested_lists"},
                                                 {Shape::Tables, "tables"},
                                                 {Shape::NestedQuotes, "nested_quotes"},
-                                                {Shape::Code, "code"}};
+                                                {Shape::Code, "code"},
+                                                {Shape::DeepLists, "deep_lists"},
+                                                {Shape::DeepQuotes, "deep_quotes"}};
   return shapes;
 }
 
@@ -331,6 +444,8 @@ std::string Generate(Shape shape, size_t bytes) {
     case Shape::Tables: return Tables(bytes);
     case Shape::NestedQuotes: return NestedQuotes(bytes);
     case Shape::Code: return Code(bytes);
+    case Shape::DeepLists: return DeepLists(bytes);
+    case Shape::DeepQuotes: return DeepQuotes(bytes);
   }
   return {};
 }

@@ -3,7 +3,8 @@
 // Markdown documents of the shapes people write, made to any size from a
 // fixed seed, so that the engine is measured (and its output checked) on the
 // same bytes every time: README-like prose, nested lists, pipe tables,
-// nested block quotes with emphasis, and code blocks.
+// nested block quotes with emphasis, code blocks, and lists and quotes
+// nested far deeper, with code and each other inside.
 //
 // The text is UTF-8 and mostly ASCII, with some accented Latin, CJK and
 // emoji words. A document ends at the first block boundary past the size
@@ -15,7 +16,7 @@
 
 namespace MarkdownShapes {
 
-enum class Shape { Readme, NestedLists, Tables, NestedQuotes, Code };
+enum class Shape { Readme, NestedLists, Tables, NestedQuotes, Code, DeepLists, DeepQuotes };
 
 struct ShapeName {
   Shape shape;

@@ -1,7 +1,8 @@
 // The benchmark's documents, at a small size, written exactly as recorded:
-// README-like prose, nested lists, pipe tables, nested quotes and code reach
-// paths (containers inside containers, deferred code lines, table cells,
-// lazy lines, references defined once and used throughout) in numbers and
+// README-like prose, nested lists, pipe tables, nested quotes, code, and
+// lists and quotes nested far deeper with code inside reach paths
+// (containers inside containers, deferred code lines, table cells, lazy
+// lines, references defined once and used throughout) in numbers and
 // mixtures the conformance examples do not. A change made for speed must not
 // change a byte of the HTML.
 
