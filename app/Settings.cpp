@@ -106,7 +106,12 @@ void EnsureLoaded() {
     KeepDamagedFile(path);
     return;
   }
-  *mValues = document.object();
+  // Qt lists a key that begins with U+FEFF without the mark, yet looks it up
+  // with the mark, so such a key could not be read until the file was saved
+  // again. Storing every member again under the key Qt lists makes what is
+  // listed and what is found agree from the start.
+  const QJsonObject read = document.object();
+  for (auto member = read.begin(); member != read.end(); ++member) mValues->insert(member.key(), member.value());
 }
 
 void Save() {

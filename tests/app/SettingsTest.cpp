@@ -292,6 +292,24 @@ TEST_F(SettingsTest, ByteOrderMarkIsAccepted) {
   EXPECT_EQ(Settings::GetInteger("windowHeight", 0), 700);
 }
 
+TEST_F(SettingsTest, AKeyThatBeginsWithAByteOrderMarkReadsAsItIsListed) {
+  // The mark inside the object, not at the file's start: Qt's reader drops it
+  // from the listed key.
+  WriteFile(mPath, "{\"\xEF\xBB\xBFwidth\":5,\"\xEF\xBB\xBFname\":\"x\",\"plain\":7}");
+  const QJsonObject listed = QJsonDocument::fromJson(ReadFile(mPath)).object();
+  for (const QString& key : listed.keys()) {
+    EXPECT_NE(Settings::GetString(key, "absent"), "absent") << key.toStdString();
+  }
+  EXPECT_EQ(Settings::GetInteger("width", 0), 5);
+  EXPECT_EQ(Settings::GetString("name", ""), "x");
+  EXPECT_EQ(Settings::GetInteger("plain", 0), 7);
+  // What a save writes reads back the same.
+  Settings::Save();
+  Restart();
+  EXPECT_EQ(Settings::GetInteger("width", 0), 5);
+  EXPECT_EQ(Settings::GetString("name", ""), "x");
+}
+
 class FavoritesTest : public SettingsTest {};
 
 TEST_F(FavoritesTest, NamesSkipEmptyPiecesAndKeepOrder) {
