@@ -19,11 +19,6 @@ void RoundedCard::SetBorder(const ColorPair& border) {
   update();
 }
 
-void RoundedCard::SetBorderThickness(int pixels) {
-  mBorderThickness = pixels;
-  update();
-}
-
 void RoundedCard::SetCornerSize(int pixels) {
   mCornerSize = pixels;
   update();

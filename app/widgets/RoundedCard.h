@@ -14,7 +14,6 @@ class RoundedCard : public QWidget {
 
   void SetFill(const ColorPair& fill);
   void SetBorder(const ColorPair& border);
-  void SetBorderThickness(int pixels);
   // Diameter of the corner arcs, in pixels.
   void SetCornerSize(int pixels);
 
@@ -27,6 +26,6 @@ class RoundedCard : public QWidget {
  private:
   ColorPair mFill;
   ColorPair mBorder;
-  int mBorderThickness = 1;
+  static constexpr int mBorderThickness = 1;
   int mCornerSize = 14;
 };

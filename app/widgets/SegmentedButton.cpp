@@ -88,10 +88,6 @@ QString SegmentedButton::SegmentCaption(int index) const {
   return button != nullptr ? button->text() : QString();
 }
 
-void SegmentedButton::SetSegmentCaption(int index, const QString& caption) {
-  if (QAbstractButton* button = Segment(index)) button->setText(caption);
-}
-
 QAbstractButton* SegmentedButton::Segment(int index) const { return mGroup->button(index); }
 
 void SegmentedButton::SetTabStop(bool tabStop) {

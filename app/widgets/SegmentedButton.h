@@ -28,7 +28,6 @@ class SegmentedButton : public QWidget {
   void SetSelectedSegment(int index);
 
   QString SegmentCaption(int index) const;
-  void SetSegmentCaption(int index, const QString& caption);
 
   // The segment's button, for tests that click it and for tooltips.
   QAbstractButton* Segment(int index) const;

@@ -12,6 +12,7 @@
 
 #include "base/LargeBuffers.h"
 #include "bench/support/ChildProcess.h"
+#include "platform/LatestWork.h"
 #include "json/JSONParser.h"
 #include "tools/jsontools/JSONTreeModel.h"
 #include "tools/jsontools/JSONViewerUI.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -114,8 +116,9 @@ void BM_PrettyPrint40MB(benchmark::State& state) {
 }
 BENCHMARK(BM_PrettyPrint40MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The viewer's LoadText: the text to UTF-8, the strict parse, the root row
-// expanded (5,000 child rows and the row of the rest) and selected.
+// The viewer's LoadText until its rows show: the text to UTF-8, the strict
+// parse (on the viewer's worker for a text this size), the root row expanded
+// (5,000 child rows and the row of the rest) and selected.
 void BM_ViewerLoad40MB(benchmark::State& state) {
   const QString text = QString::fromUtf8(TheDocument().bytes);
   JSONViewerUI view;
@@ -124,7 +127,9 @@ void BM_ViewerLoad40MB(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     view.LoadText(text);
+    while (LatestWork::Outstanding() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    if (view.Model->Count() == 0) state.SkipWithError("the viewer showed no rows");
   }
   state.counters["rows"] = double(view.Model->Count());
 }

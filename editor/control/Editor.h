@@ -351,7 +351,6 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void SetLineNumberOffset(qint64) { mLineNumberOffset = 0; }
 
   // Read-only views for the host and for tests.
-  qint64 CurrentEventIDForTesting() const { return CurrentEventID; }
   bool CaretVisibleForTesting() const { return CaretVisible; }
   bool RedrawEverythingForTesting() const { return mRedrawEverything; }
   bool BlinkerRunningForTesting() const;
@@ -493,7 +492,6 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void RedrawNow();
   void EnableBlinker(bool enable);
   void BlinkTick();
-  void ScheduleUpdate();
 
   // Highlighter.
   void Highlight();

@@ -11,7 +11,7 @@
 //   pool (locked), so it may run on another thread. Highlighted records reach
 //   shared highlighting state and are dropped by their owner.
 // - A record still referenced elsewhere is only released here; its last
-//   holder frees it, as before.
+//   holder frees it on whatever thread that holder runs.
 // - One thread of its own, started on first use, takes the lists in order.
 
 #include "editor/model/TextLinePtr.h"

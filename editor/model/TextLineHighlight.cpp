@@ -565,7 +565,7 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
       // The definition reads the line's own text, surrogate pairs and all
       // (see StandInText.h): its steps count UTF-16 units, which the mapper
       // turns into characters as the runs are made. A text with a lone
-      // surrogate code is walked whole, as before.
+      // surrogate code is walked whole instead.
       if (!PairsAreCharacters(walk->record.text, length + 1)) {
         walk.reset();
         return false;

@@ -2,8 +2,8 @@
 
 namespace DuvavozeZiz {
 
-MKException::MKException(const QString& message, qint64 errorNumber)
-    : std::runtime_error(message.toStdString()), mMessage(message), mErrorNumber(errorNumber) {}
+MKException::MKException(const QString& message)
+    : std::runtime_error(message.toStdString()), mMessage(message) {}
 
 MKEdgeCase::MKEdgeCase() : std::runtime_error(std::string()) {}
 

@@ -19,14 +19,12 @@ namespace DuvavozeZiz {
 
 class MKException : public std::runtime_error {
  public:
-  explicit MKException(const QString& message, qint64 errorNumber = 0);
+  explicit MKException(const QString& message);
 
   QString Message() const { return mMessage; }
-  qint64 ErrorNumber() const { return mErrorNumber; }
 
  private:
   QString mMessage;
-  qint64 mErrorNumber = 0;
 };
 
 class MKEdgeCase : public std::runtime_error {

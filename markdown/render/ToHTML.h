@@ -3,10 +3,12 @@
 // The one entry to the Markdown engine: Markdown text in, an HTML fragment
 // out (no html, head or body element).
 //
-// One parser, made on first use, serves every conversion in turn; a new
-// renderer serves each. Not re-entrant: call it from one thread (the user
-// interface's). An internal error raises DuvavozeZiz::MKException and the
-// next conversion starts afresh.
+// Each thread has one parser, made on its first conversion, that serves that
+// thread's conversions in turn; a new renderer serves each. Any thread may
+// convert, and threads convert at the same time without sharing a parser,
+// but a conversion must not start another on its own thread. An internal
+// error raises DuvavozeZiz::MKException and the next conversion starts
+// afresh.
 
 #include <QString>
 

@@ -162,11 +162,27 @@ TEST(TOMLReader, KeysTablesAndOrder) {
   auto order = ParseTOML(u"[a]\n[a.z]\n[a.b]"_qs);
   EXPECT_EQ(order->Value(u"a"_qs).Table()->Keys(), (QStringList{u"z"_qs, u"b"_qs}));
 
-  EXPECT_NO_THROW(ParseTOML(u"[a.b]\n[a]"_qs));
-  EXPECT_NO_THROW(ParseTOML(u"[a]\n[a.b]"_qs));
-  EXPECT_NO_THROW(ParseTOML(u"a.b = 1\n[a.c]"_qs));
-  EXPECT_NO_THROW(ParseTOML(u"[a] # note"_qs));
-  EXPECT_NO_THROW(ParseTOML(u"[[ a ]]"_qs));
+  // A table named after its sub-table, before it or after it, is one table.
+  for (const char16_t* text : {u"[a.b]\n[a]", u"[a]\n[a.b]"}) {
+    const TKValue a = ParseTOML(QString::fromUtf16(text))->Value(u"a"_qs);
+    ASSERT_TRUE(a.IsTable());
+    EXPECT_EQ(a.Table()->Keys(), QStringList{u"b"_qs});
+    EXPECT_TRUE(a.Table()->Value(u"b"_qs).IsTable());
+  }
+  // A dotted key's table takes a sub-table header of another name.
+  const TKValue dotted = ParseTOML(u"a.b = 1\n[a.c]"_qs)->Value(u"a"_qs);
+  ASSERT_TRUE(dotted.IsTable());
+  EXPECT_EQ(dotted.Table()->Keys(), (QStringList{u"b"_qs, u"c"_qs}));
+  EXPECT_EQ(dotted.Table()->Value(u"b"_qs).Integer(), 1);
+  EXPECT_TRUE(dotted.Table()->Value(u"c"_qs).IsTable());
+  // A comment after a header, and blanks inside an array-of-tables header.
+  const TKValue noted = ParseTOML(u"[a] # note"_qs)->Value(u"a"_qs);
+  ASSERT_TRUE(noted.IsTable());
+  EXPECT_TRUE(noted.Table()->Keys().isEmpty());
+  const TKValue spaced = ParseTOML(u"[[ a ]]"_qs)->Value(u"a"_qs);
+  ASSERT_TRUE(spaced.IsArray());
+  ASSERT_EQ(spaced.Array()->size(), 1u);
+  EXPECT_TRUE((*spaced.Array())[0].IsTable());
 
   auto aot = ParseTOML(u"[[a]]\nx = 1\n[[a]]\nx = 2\n[a.b]\ny = 3"_qs);
   const auto& arr = *aot->Value(u"a"_qs).Array();

@@ -154,8 +154,6 @@ void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   ConvertText(text);
 }
 
-void Base64UI::SetOutput(const QString& text) { OutputArea->SetText(text); }
-
 void Base64UI::Convert() {
   ConvertText(mInputLoad->Pending() ? mInputLoad->PendingText() : InputArea->Text());
 }

@@ -111,7 +111,6 @@ class Base64UI : public InputCardView {
   // Replaces the input and converts once; `bytes`, when given, are what
   // the text stands for (see mSwappedBytes).
   void SetInput(const QString& text, const QByteArray* bytes = nullptr);
-  void SetOutput(const QString& text);
 
   // While SetInput replaces the input: its change runs no conversion of
   // its own, SetInput converts once afterwards.

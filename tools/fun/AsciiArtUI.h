@@ -38,7 +38,6 @@ class AsciiArtUI : public ToolView {
   QLabel* StatusLabel() const { return mStatusLabel; }
 
   const QImage& Picture() const { return mPicture; }
-  QSize PictureSize() const { return mPictureSize; }
   const QString& SourceName() const { return mName; }
 
  protected:

@@ -39,10 +39,6 @@ class RegExpUI : public InputCardView {
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
 
-  // How long one run may take and how many steps one search may; tests
-  // narrow them.
-  void SetLimits(const PatternRun::Limits& limits) { mLimits = limits; }
-
   void PatternField_TextChanged();
   void ReplaceField_TextChanged();
   void IgnoreCaseCheck_ValueChanged();
