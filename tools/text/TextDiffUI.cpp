@@ -95,7 +95,6 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   setFocusPolicy(Qt::NoFocus);
   mLayout = new AnchorLayout(this, QSize(744, 776));
   mCompareWork = new LatestWork(this);
-  mReadWork = new LatestWork(this);
 
   // Paste Original, Paste Changed, Swap, Sample and Clear in a row.
   mPasteRightButton = Button(QStringLiteral("PasteRightButton"), QStringLiteral("Paste Changed"), this,
@@ -130,6 +129,7 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   mLayout->Place(mOriginalLabel, QRect(12, 80, 300, 20), kLeftTop);
   mLeft.area = PlainEditor::Make(QStringLiteral("LeftArea"), kBoxes, this);
   mLeft.load = new PlainEditorLoad(mLeft.area);
+  mLeft.read = new LatestWork(this);
   mLayout->Place(mLeft.area, QRect(12, 100, 354, 200), kLeftTop);
   // The editor runs its event handlers under its own guard.
   mLeft.area->Events.TextChanged = [this] { LeftArea_TextChanged(); };
@@ -137,6 +137,7 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   mLayout->Place(mChangedLabel, QRect(378, 80, 300, 20), kLeftTop);
   mRight.area = PlainEditor::Make(QStringLiteral("RightArea"), kBoxes, this);
   mRight.load = new PlainEditorLoad(mRight.area);
+  mRight.read = new LatestWork(this);
   mLayout->Place(mRight.area, QRect(378, 100, 354, 200), kLeftTop);
   mRight.area->Events.TextChanged = [this] { RightArea_TextChanged(); };
   mDiffLabel = Label(QStringLiteral("DiffLabel"), QStringLiteral("Differences"), LabelColors::Panel, this);
@@ -228,10 +229,7 @@ void TextDiffUI::TextReceived(const QString& text) { SetBoxText(mLeft, text); }
 
 void TextDiffUI::SetBoxText(Box& box, const QString& text) {
   // A newer text wins over a file still being read into the box.
-  if (mReading == &box) {
-    mReadWork->Cancel();
-    mReading = nullptr;
-  }
+  box.read->Cancel();
   box.text = text;
   box.known = true;
   if (text.size() >= BackgroundFrom) {
@@ -262,17 +260,14 @@ const QString& TextDiffUI::BoxText(Box& box) {
 
 void TextDiffUI::BoxChanged(Box& box) {
   if (box.setting) return;
-  // Typed, pasted or dropped text: the box now holds what the user made.
-  if (mReading == &box) {
-    mReadWork->Cancel();
-    mReading = nullptr;
-  }
+  // Typed, pasted or dropped text: the box now holds what the user made,
+  // and a file still being read for it comes too late.
+  box.read->Cancel();
   box.known = false;
   Compare();
 }
 
 void TextDiffUI::Compare() {
-  ++mComparisonSerial;
   mLoadMessage.reset();
   if (BoxText(mLeft).size() + BoxText(mRight).size() < BackgroundFrom) {
     // Whatever still runs was for older texts or options.
@@ -374,16 +369,14 @@ void TextDiffUI::ReadFileInto(Box& box, const QString& path) {
   }
   // A big file is read and decoded on the worker; the box keeps its text
   // until then, and a newer text for the box supersedes the read.
-  mReading = &box;
-  mReadWork->Run([file] { return ReadDescriptor(*file, kFileLimit); },
-                 [this, &box, name](FileRead& read) {
-                   mReading = nullptr;
-                   if (read.problem) {
-                     SetStatus(*read.problem, true);
-                     return;
-                   }
-                   Loaded(box, read.text, name);
-                 });
+  box.read->Run([file] { return ReadDescriptor(*file, kFileLimit); },
+                [this, &box, name](FileRead& read) {
+                  if (read.problem) {
+                    SetStatus(*read.problem, true);
+                    return;
+                  }
+                  Loaded(box, read.text, name);
+                });
 }
 
 void TextDiffUI::Loaded(Box& box, const QString& text, const QString& name) {

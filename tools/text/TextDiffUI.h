@@ -89,6 +89,8 @@ class TextDiffUI : public InputCardView {
   struct Box {
     DerizeVizo::Editor* area = nullptr;
     PlainEditorLoad* load = nullptr;
+    // Reads a big file for the box; a newer text for the box supersedes it.
+    LatestWork* read = nullptr;
     QString text;
     // False once the user has edited the box: its text is then read from it.
     bool known = true;
@@ -113,12 +115,9 @@ class TextDiffUI : public InputCardView {
   Box mLeft;
   Box mRight;
   LatestWork* mCompareWork = nullptr;
-  LatestWork* mReadWork = nullptr;
   // A big comparison starts once the handler that asked for it is done, so
   // that a swap or a clear starts one, not two.
   bool mComparisonPosted = false;
-  // Counts comparisons asked for: a posted start for an older one is dropped.
-  quint64 mComparisonSerial = 0;
   // The kinds of the lines the difference list shows, while it is coloured.
   std::vector<LineDiff::Kind> mColouredKinds;
   // The last comparison's outcome: a refusal stays visible after a file loads.
@@ -126,8 +125,6 @@ class TextDiffUI : public InputCardView {
   // The load message of a file whose comparison is still on its way: it
   // stays in the status when that comparison is shown (unless refused).
   std::optional<QString> mLoadMessage;
-  // The box a file is being read into on the worker, if any.
-  Box* mReading = nullptr;
 
   QPushButton* mPasteRightButton;
   QPushButton* mOpenLeftButton;
