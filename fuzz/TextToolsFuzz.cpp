@@ -97,15 +97,16 @@ void CheckDiff(const QString& left, const QString& right, uint8_t flags) {
   FUZZ_CHECK_EQUAL(result.leftLines, leftLines.size());
   FUZZ_CHECK_EQUAL(result.rightLines, rightLines.size());
   if (result.outcome != LineDiff::Outcome::Compared) {
-    FUZZ_CHECK(result.lines.isEmpty());
+    FUZZ_CHECK(result.kinds.empty() && result.Text().isEmpty());
     return;
   }
-  FUZZ_CHECK_EQUAL(result.lines.size(), qsizetype(result.kinds.size()));
+  const QStringList lines = result.Lines();
+  FUZZ_CHECK_EQUAL(lines.size(), qsizetype(result.kinds.size()));
   QStringList fromLeft;
   QStringList rightKeys;
   qint64 added = 0, removed = 0, unchanged = 0;
-  for (qsizetype k = 0; k < result.lines.size(); ++k) {
-    const QString line = result.lines.at(k).mid(2);
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const QString line = lines.at(k).mid(2);
     switch (result.kinds[size_t(k)]) {
       case LineDiff::Kind::Unchanged:
         ++unchanged;

@@ -36,6 +36,7 @@ DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* p
   editor->ActsAsTextArea = true;
   editor->TabMovesFocus = options.tabChangesFocus;
   editor->ReadOnlyKeepsTab = options.readOnlyKeepsTab;
+  editor->HidesSelectionWithoutFocus = options.hideSelectionWithoutFocus;
   // The margin a text area keeps: the text stands off the left border, and
   // scrolled to its end the longest line keeps the same margin (the left
   // one is not in the scroll width) with the caret beside its last glyph.

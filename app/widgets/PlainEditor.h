@@ -40,6 +40,8 @@ struct Options {
   // A read-only area lets Tab out whatever tabChangesFocus says, since it
   // types nothing; true keeps Tab in it (Shift+Tab and Ctrl+Tab still leave).
   bool readOnlyKeepsTab = false;
+  // True: no selection shows while the area does not have the focus.
+  bool hideSelectionWithoutFocus = false;
 };
 
 // The inner margin between the border and the text, in pixels.

@@ -5,6 +5,7 @@
 // its colours; the listing, highlights and replacement).
 #include "app/widgets/ExactText.h"
 #include "bench/support/ChildProcess.h"
+#include "editor/control/Editor.h"
 #include "tools/text/LineDiff.h"
 #include "tools/text/LineSorting.h"
 #include "tools/text/PatternRun.h"
@@ -106,8 +107,9 @@ void BM_Diff2000(benchmark::State& state) {
   }
   TextDiffUI view;
   view.show();
-  ExactText::Set(view.LeftArea(), leftText);
-  ExactText::Set(view.RightArea(), rightText);
+  // Set as typing would: each box's change compares.
+  view.LeftArea()->SetText(leftText);
+  view.RightArea()->SetText(rightText);
   // One comparison per press of an option, the difference area filled and coloured.
   SideBySide(
       state, [&] { view.IgnoreSpaceCheck()->toggle(); }, "diff", "diff_ms", {"--minimal", leftPath, rightPath});

@@ -36,6 +36,7 @@
 #include "tools/AllTools.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -113,6 +114,18 @@ void ToggleIgnoreCase(ToolView* view) {
   if (auto* check = view->findChild<QCheckBox*>(QStringLiteral("IgnoreCaseCheck"))) check->toggle();
 }
 
+// The input file's path: a case may read a file beside it.
+QString gInputPath;
+
+// Text Diff's changed box takes the file beside the input (INPUT.changed)
+// through its paste button, before the input goes into the original box.
+void PasteChangedBeside(ToolView* view) {
+  QFile file(gInputPath + QStringLiteral(".changed"));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(file.readAll()));
+  if (auto* button = view->findChild<QAbstractButton*>(QStringLiteral("PasteRightButton"))) button->click();
+}
+
 void DedupeOn(ToolView* view) {
   if (auto* dedupe = view->findChild<QCheckBox*>(QStringLiteral("DedupeCheck"))) dedupe->setChecked(true);
 }
@@ -144,6 +157,7 @@ const Case kCases[] = {
      },
      "MatchesArea", nullptr},
     {"textdiff", "Text Diff", nullptr, "DiffArea", nullptr},
+    {"textdiff-pair", "Text Diff", PasteChangedBeside, "DiffArea", nullptr},
     {"jsonviewer", "JSON Viewer", nullptr, "JSONTree", nullptr},
     {"detect", "JSON Formatter", nullptr, "", nullptr, nullptr, false, true},
     // One long line pasted into a tool's box.
@@ -466,6 +480,7 @@ int main(int argc, char** argv) {
   if (!file.open(QIODevice::ReadOnly)) return 2;
   const QString input = QString::fromUtf8(file.readAll());
   file.close();
+  gInputPath = QString::fromLocal8Bit(argv[2]);
   const QString resultFile = QString::fromLocal8Bit(argv[3]);
 
   // No update check: its network traffic is no part of any case.

@@ -242,6 +242,28 @@ QString Input(const QString& name, const Generator& make, qsizetype size) {
   return path;
 }
 
+// A changed copy of a text beside it (PATH.changed), for the cases that
+// compare two texts: every `every`-th line of it rewritten, or, in a text
+// of one line, a word in its middle.
+QString Changed(const QString& path, int every) {
+  const QString changed = path + ".changed";
+  if (!QFile::exists(changed)) {
+    QFile in(path), out(changed);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+      QByteArray text = in.readAll();
+      if (!text.contains('\n')) {
+        text.insert(text.size() / 2, "changed ");
+      } else {
+        QList<QByteArray> lines = text.split('\n');
+        for (qsizetype k = 0; k < lines.size(); k += every) lines[k] = "changed " + QByteArray::number(k);
+        text = lines.join('\n');
+      }
+      out.write(text);
+    }
+  }
+  return changed;
+}
+
 // --- Running both sides. ---
 
 struct Probed {
@@ -413,6 +435,25 @@ void RegisterAll() {
     Register(("TextDiff/10MB_" + name).c_str(), {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
   }
   Register("MarkdownPreview/keystroke_1MB", {"markdown-key", markdown1, {}});
+
+  // Text Diff: lines against an empty side (the original box takes the
+  // text), two lists of 2,000 lines (the most the comparison takes), and two
+  // 500 KB texts of one line each, the changed one in the box first.
+  Register("TextDiff/lines_1MB_vs_empty", {"textdiff", text1, AnyExit({"diff", text1, "/dev/null"})});
+  Register("TextDiff/lines_10MB_vs_empty", {"textdiff", text10, AnyExit({"diff", text10, "/dev/null"})});
+  const QString lines2000 = Input(
+      "lines-2000.txt",
+      [](qsizetype count) {
+        QList<QByteArray> lines = Words(count * 100).split('\n');
+        lines.resize(count);
+        return lines.join('\n') + '\n';
+      },
+      2000);
+  const QString lines2000Changed = Changed(lines2000, 7);
+  Register("TextDiff/2000_by_2000_lines", {"textdiff-pair", lines2000, AnyExit({"diff", lines2000, lines2000Changed})});
+  const QString line500 = Input("one-line-500kb.json", OneLine, 500 * 1024);
+  const QString line500Changed = Changed(line500, 0);
+  Register("TextDiff/two_500KB_one_line", {"textdiff-pair", line500, AnyExit({"diff", line500, line500Changed})});
 
   // Pastes of the file limit's size, for the longest block and the memory
   // they take beside the input's own size (input_mb); the peer, where there

@@ -340,6 +340,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // refuses dragged text, and selected text takes the palette's
   // highlighted-text colour. A code editor keeps its own ways with these.
   bool ActsAsTextArea = false;
+  // The selection is not drawn while the editor does not have the focus
+  // (where it would otherwise show in a dimmed colour); it is kept.
+  bool HidesSelectionWithoutFocus = false;
 
   // ---- Gutter images and measuring ----
   const QImage& BlockStartImage();

@@ -71,6 +71,9 @@ struct EditorEvents {
   std::function<void(qint64 offset, const QString& text)> TextInserted;
   std::function<void(qint64 offset, const QString& text)> TextRemoved;
   std::function<bool(qint64 lineIndex, Color& color)> UseBackgroundColorForLine;
+  // The colour a line's text is drawn in where its words have none of their
+  // own (a plain area's whole line): answering true sets it for that line.
+  std::function<bool(qint64 lineIndex, Color& color)> UseTextColorForLine;
   std::function<QImage(qint64 lineIndex)> UseBookmarkIconForLine;
   std::function<void()> VerticalScrollValueChanged;
   std::function<void(const QString& word)> WordUnderMouse;

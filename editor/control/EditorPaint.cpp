@@ -340,7 +340,7 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   if (mHighlightedRanges) ranges = mHighlightedRanges->SelectionsForLine(lineIndex);
   line->AppendHighlightedWords(ranges, lineIndex);
   const CharSelectionPtr selected = std::make_shared<CharSelection>(selection);
-  ranges.push_back(selected);
+  if (mHasFocus || !HidesSelectionWithoutFocus) ranges.push_back(selected);
   // Where the selection's colour fills this row, for a text area's selected
   // text to be drawn again in the highlighted-text colour.
   QRectF selectedRect;
@@ -387,7 +387,12 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     Events.PaintBelowLine(lineIndex, painter, x, y, w, h);
   }
   const QImage& trail = BlockFoldedTrailImage();
-  line->Paint(*TextStorage(), g, textOrigin, baseline, TextColor(), mDisplayInvisibleCharacters,
+  Color textColor = TextColor();
+  if (Events.UseTextColorForLine) {
+    Color chosen = textColor;
+    if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
+  }
+  line->Paint(*TextStorage(), g, textOrigin, baseline, textColor, mDisplayInvisibleCharacters,
               mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
   if (!selectedRect.isEmpty()) {
     painter.save();

@@ -4,8 +4,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 
 namespace LineDiff {
@@ -28,7 +30,10 @@ class SuffixTable {
     // below, which turns the prefix lengths of the bit form into suffix lengths.
     std::unordered_map<int, std::vector<std::uint64_t>> masks;
     for (qsizetype t = 0; t < mQ; ++t) {
-      auto& mask = masks[y[static_cast<size_t>(mQ - 1 - t)]];
+      // A negative key matches nothing.
+      const int key = y[static_cast<size_t>(mQ - 1 - t)];
+      if (key < 0) continue;
+      auto& mask = masks[key];
       if (mask.empty()) mask.assign(static_cast<size_t>(mWords), 0);
       mask[static_cast<size_t>(t / 64)] |= std::uint64_t{1} << (t % 64);
     }
@@ -52,15 +57,23 @@ class SuffixTable {
         row[w] = total | (v & ~mask[w]);
       }
     }
+    // The ones before each word of each row, so that a length takes one
+    // word's count instead of a row's: the walk asks for two lengths at each
+    // of its steps, and a long side has as many steps as words a row.
+    mOnes.assign(static_cast<size_t>((mP + 1) * (mWords + 1)), 0);
+    for (qsizetype k = 0; k <= mP; ++k) {
+      const std::uint64_t* row = Row(k);
+      std::uint32_t* ones = mOnes.data() + k * (mWords + 1);
+      for (qsizetype w = 0; w < mWords; ++w) ones[w + 1] = ones[w] + static_cast<std::uint32_t>(std::popcount(row[w]));
+    }
   }
 
   // Length of a longest common subsequence of x[r..] and y[c..].
   qint64 Length(qsizetype r, qsizetype c) const {
     const std::uint64_t* row = Row(mP - r);
     const qsizetype bits = mQ - c;
-    qint64 ones = 0;
     const qsizetype full = bits / 64;
-    for (qsizetype w = 0; w < full; ++w) ones += std::popcount(row[w]);
+    qint64 ones = mOnes[static_cast<size_t>((mP - r) * (mWords + 1) + full)];
     if (bits % 64 != 0) ones += std::popcount(row[full] & ((std::uint64_t{1} << (bits % 64)) - 1));
     return bits - ones;
   }
@@ -73,22 +86,78 @@ class SuffixTable {
   qsizetype mQ;
   qsizetype mWords;
   std::vector<std::uint64_t> mRows;
+  std::vector<std::uint32_t> mOnes;
 };
+
+// A line of a text: where it starts and how long it is, line end left out.
+struct Span {
+  qsizetype start = 0;
+  qsizetype length = 0;
+};
+
+// The lines of a text as places in it, by the rules of SplitLines.
+std::vector<Span> Spans(QStringView text) {
+  std::vector<Span> spans;
+  const qsizetype size = text.size();
+  qsizetype start = 0;
+  if (!text.contains(QLatin1Char('\r'))) {
+    // The common case, found by the library's fast search for one character.
+    for (qsizetype end; (end = text.indexOf(QLatin1Char('\n'), start)) >= 0; start = end + 1)
+      spans.push_back({start, end - start});
+  } else {
+    const char16_t* d = text.utf16();
+    for (qsizetype i = 0; i < size; ++i) {
+      if (d[i] != u'\n' && d[i] != u'\r') continue;
+      spans.push_back({start, i - start});
+      if (d[i] == u'\r' && i + 1 < size && d[i + 1] == u'\n') ++i;
+      start = i + 1;
+    }
+  }
+  // What follows the last line end; nothing when the text ends with one.
+  if (start < size) spans.push_back({start, size - start});
+  return spans;
+}
+
+QStringView At(QStringView text, const Span& span) { return text.mid(span.start, span.length); }
+
+// Numbers for the keys of both sides, equal where the keys are. The side
+// with fewer lines names the keys; a line of the other side whose key it
+// does not have can match nothing and gets -1, so a million lines against a
+// few keep no table of their own keys.
+template <class KeyFn>
+void NumberKeys(QStringView a, const std::vector<Span>& aSpans, QStringView b, const std::vector<Span>& bSpans,
+                KeyFn keyOf, std::vector<int>& aIds, std::vector<int>& bIds) {
+  using Key = std::invoke_result_t<KeyFn, QStringView>;
+  const bool aNames = aSpans.size() <= bSpans.size();
+  const QStringView namer = aNames ? a : b;
+  const QStringView other = aNames ? b : a;
+  const std::vector<Span>& namerSpans = aNames ? aSpans : bSpans;
+  const std::vector<Span>& otherSpans = aNames ? bSpans : aSpans;
+  std::vector<int>& namerIds = aNames ? aIds : bIds;
+  std::vector<int>& otherIds = aNames ? bIds : aIds;
+  QHash<Key, int> ids;
+  ids.reserve(static_cast<qsizetype>(namerSpans.size()));
+  namerIds.reserve(namerSpans.size());
+  for (const Span& span : namerSpans) {
+    Key key = keyOf(At(namer, span));
+    auto it = ids.constFind(key);
+    if (it == ids.constEnd()) it = ids.insert(std::move(key), static_cast<int>(ids.size()));
+    namerIds.push_back(*it);
+  }
+  otherIds.reserve(otherSpans.size());
+  for (const Span& span : otherSpans) otherIds.push_back(ids.value(keyOf(At(other, span)), -1));
+}
 
 }  // namespace
 
 QStringList SplitLines(const QString& text) {
-  if (text.isEmpty()) return {};
-  QString unified = text;
-  unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = unified.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QStringList lines;
+  for (const Span& span : Spans(text)) lines.append(At(text, span).toString());
   return lines;
 }
 
-QString KeyOf(const QString& line, const Options& options) {
-  QString key = line;
+QString KeyOf(QStringView line, const Options& options) {
+  QString key = line.toString();
   if (options.ignoreSpace) {
     key.remove(QLatin1Char(' '));
     key.remove(QLatin1Char('\t'));
@@ -99,10 +168,10 @@ QString KeyOf(const QString& line, const Options& options) {
 
 Result Compare(const QString& left, const QString& right, const Options& options) {
   Result result;
-  const QStringList leftLines = SplitLines(left);
-  const QStringList rightLines = SplitLines(right);
-  const qsizetype n = leftLines.size();
-  const qsizetype m = rightLines.size();
+  const std::vector<Span> leftSpans = Spans(left);
+  const std::vector<Span> rightSpans = Spans(right);
+  const auto n = static_cast<qsizetype>(leftSpans.size());
+  const auto m = static_cast<qsizetype>(rightSpans.size());
   result.leftLines = n;
   result.rightLines = m;
   if (n == 0 && m == 0) return result;
@@ -111,66 +180,91 @@ Result Compare(const QString& left, const QString& right, const Options& options
     return result;
   }
   result.outcome = Outcome::Compared;
-  result.lines.reserve(n + m);
-  result.kinds.reserve(static_cast<size_t>(n + m));
-  auto append = [&result](const char* mark, const QString& line, Kind kind) {
-    result.lines.append(QLatin1StringView(mark) + line);
-    result.kinds.push_back(kind);
-  };
+  std::vector<Kind>& kinds = result.kinds;
+  kinds.reserve(static_cast<size_t>(n + m));
 
   qsizetype i = 0;
   qsizetype j = 0;
   if (n > 0 && m > 0) {
     // Keys become small numbers once, so the table and the walk compare
     // integers, not strings.
-    QHash<QString, int> ids;
-    auto idsOf = [&](const QStringList& lines) {
-      std::vector<int> keys;
-      keys.reserve(static_cast<size_t>(lines.size()));
-      for (const QString& line : lines) {
-        QString key = KeyOf(line, options);
-        auto it = ids.constFind(key);
-        if (it == ids.constEnd()) it = ids.insert(std::move(key), static_cast<int>(ids.size()));
-        keys.push_back(*it);
-      }
-      return keys;
-    };
-    const std::vector<int> leftKeys = idsOf(leftLines);
-    const std::vector<int> rightKeys = idsOf(rightLines);
+    std::vector<int> leftKeys;
+    std::vector<int> rightKeys;
+    if (options.ignoreCase || options.ignoreSpace)
+      NumberKeys(left, leftSpans, right, rightSpans, [&options](QStringView line) { return KeyOf(line, options); },
+                 leftKeys, rightKeys);
+    else
+      NumberKeys(left, leftSpans, right, rightSpans, [](QStringView line) { return line; }, leftKeys, rightKeys);
     // The bit rows run along the longer side, so the table has as few rows as possible.
     const bool rowsAreLeft = m >= n;
     const SuffixTable table = rowsAreLeft ? SuffixTable(leftKeys, rightKeys) : SuffixTable(rightKeys, leftKeys);
     auto lcs = [&](qsizetype a, qsizetype b) { return rowsAreLeft ? table.Length(a, b) : table.Length(b, a); };
+    auto same = [&](qsizetype a, qsizetype b) {
+      const int key = leftKeys[static_cast<size_t>(a)];
+      return key >= 0 && key == rightKeys[static_cast<size_t>(b)];
+    };
 
     while (i < n && j < m) {
-      if (leftKeys[static_cast<size_t>(i)] == rightKeys[static_cast<size_t>(j)]) {
-        append("  ", leftLines[i], Kind::Unchanged);
+      if (same(i, j)) {
+        kinds.push_back(Kind::Unchanged);
         ++i;
         ++j;
       } else if (lcs(i + 1, j) >= lcs(i, j + 1)) {
-        append("- ", leftLines[i], Kind::Removed);
+        kinds.push_back(Kind::Removed);
         ++i;
       } else {
-        append("+ ", rightLines[j], Kind::Added);
+        kinds.push_back(Kind::Added);
         ++j;
       }
     }
   }
-  for (; i < n; ++i) append("- ", leftLines[i], Kind::Removed);
-  for (; j < m; ++j) append("+ ", rightLines[j], Kind::Added);
+  kinds.insert(kinds.end(), static_cast<size_t>(n - i), Kind::Removed);
+  kinds.insert(kinds.end(), static_cast<size_t>(m - j), Kind::Added);
 
-  for (Kind kind : result.kinds) {
-    if (kind == Kind::Added)
+  // The list is written into one string of its exact length: the kinds
+  // replayed give the line each entry shows.
+  qsizetype length = static_cast<qsizetype>(kinds.size()) - 1;
+  i = 0;
+  j = 0;
+  for (Kind kind : kinds) {
+    if (kind == Kind::Added) {
       ++result.added;
-    else if (kind == Kind::Removed)
-      ++result.removed;
-    else
-      ++result.unchanged;
+      length += 2 + rightSpans[static_cast<size_t>(j++)].length;
+    } else {
+      if (kind == Kind::Removed)
+        ++result.removed;
+      else
+        ++result.unchanged, ++j;
+      length += 2 + leftSpans[static_cast<size_t>(i++)].length;
+    }
+  }
+  result.text = QString(length, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(result.text.data());
+  i = 0;
+  j = 0;
+  bool first = true;
+  for (Kind kind : kinds) {
+    if (!first) *out++ = u'\n';
+    first = false;
+    // An unchanged line shows the original's text, however the other side writes it.
+    const bool fromLeft = kind != Kind::Added;
+    const QStringView line = fromLeft ? At(left, leftSpans[static_cast<size_t>(i)])
+                                      : At(right, rightSpans[static_cast<size_t>(j)]);
+    if (kind == Kind::Unchanged) ++i, ++j;
+    else if (fromLeft) ++i;
+    else ++j;
+    *out++ = kind == Kind::Added ? u'+' : kind == Kind::Removed ? u'-' : u' ';
+    *out++ = u' ';
+    std::copy(line.utf16(), line.utf16() + line.size(), out);
+    out += line.size();
   }
   return result;
 }
 
-QString Result::Text() const { return lines.join(QLatin1Char('\n')); }
+QStringList Result::Lines() const {
+  if (kinds.empty()) return {};
+  return text.split(QLatin1Char('\n'));
+}
 
 QString Result::Summary() const {
   if (outcome != Outcome::Compared) return {};

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -22,7 +23,7 @@ inline constexpr qint64 kMaxCells = 4'000'000;
 // Difference lists longer than this are shown without colours.
 inline constexpr qsizetype kMaxColouredLines = 4000;
 
-enum class Kind { Unchanged = 0, Added = 1, Removed = 2 };
+enum class Kind : quint8 { Unchanged = 0, Added = 1, Removed = 2 };
 
 struct Options {
   bool ignoreCase = false;
@@ -35,15 +36,19 @@ struct Result {
   Outcome outcome = Outcome::BothEmpty;
   qint64 leftLines = 0;
   qint64 rightLines = 0;
-  // One entry per line of the difference list: its mark and text, its kind.
-  QStringList lines;
+  // The difference list: every line with its mark, joined with LF, no line
+  // end after the last. Made whole in one string, so that a list of a
+  // million lines costs its characters and not a string apiece.
+  QString text;
+  // The kind of each line of the list, in order.
   std::vector<Kind> kinds;
   qint64 added = 0;
   qint64 removed = 0;
   qint64 unchanged = 0;
 
-  // The list joined with LF, no line end after the last line.
-  QString Text() const;
+  const QString& Text() const { return text; }
+  // The lines of the list, one string each.
+  QStringList Lines() const;
   // "No differences" or "+a added   -r removed   u unchanged" (empty unless compared).
   QString Summary() const;
   QString Status() const;
@@ -51,7 +56,7 @@ struct Result {
 };
 
 QStringList SplitLines(const QString& text);
-QString KeyOf(const QString& line, const Options& options);
+QString KeyOf(QStringView line, const Options& options);
 Result Compare(const QString& left, const QString& right, const Options& options);
 
 }  // namespace LineDiff

@@ -1,59 +1,90 @@
 #include "tools/text/TextDiffUI.h"
 
-#include "platform/Dialogs.h"
-#include "app/widgets/MessageLine.h"
-#include "app/widgets/ExactText.h"
-#include "platform/Fonts.h"
-#include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/MessageLine.h"
+#include "app/widgets/PlainEditor.h"
+#include "app/widgets/PlainEditorLoad.h"
 #include "base/RegularFile.h"
+#include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
-#include <QUrl>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Anchors;
 using namespace FormControls;
 
 namespace {
 
-const AreaOptions kAreas{.colors = TextColors::Paper,
-                         .horizontal = Qt::ScrollBarAlwaysOff,
-                         .vertical = Qt::ScrollBarAlwaysOn,
-                         .tabChangesFocus = true,
-                         .hideSelectionWithoutFocus = true};
+// The areas have no horizontal scroll bar of their own choosing: a plain
+// editor does not wrap, so a line wider than the area brings one.
+const PlainEditor::Options kBoxes{.horizontal = Qt::ScrollBarAlwaysOff,
+                                  .vertical = Qt::ScrollBarAlwaysOn,
+                                  .tabChangesFocus = true,
+                                  .hideSelectionWithoutFocus = true};
+const PlainEditor::Options kList{.readOnly = true,
+                                 .horizontal = Qt::ScrollBarAlwaysOff,
+                                 .vertical = Qt::ScrollBarAlwaysOn,
+                                 .tabChangesFocus = true,
+                                 .hideSelectionWithoutFocus = true};
 
-// What each box takes: beyond it, the text area would hold the window for
-// seconds laying the text out (and the comparison refuses far less).
-constexpr qsizetype kBoxCharacters = 4'000'000;
-constexpr qsizetype kBoxLineCharacters = 250'000;
-
-const QColor kAddedColor(46, 160, 67);
-const QColor kRemovedColor(220, 60, 50);
+const DerizeVizo::Color kAddedColor = DerizeVizo::RGB(46, 160, 67);
+const DerizeVizo::Color kRemovedColor = DerizeVizo::RGB(220, 60, 50);
 
 const QString kOriginalSample = QStringLiteral(
     "Mossglint\nA toolbox for programmers\nVersion 1\nJSON, Base64\nBuilt with Qt and C++");
 const QString kChangedSample = QStringLiteral(
     "Mossglint\nA toolbox for developers\nVersion 2\nJSON, Base64, Hash\nBuilt with Qt and C++");
 
-// The local file of the first dropped item, if it carries one; of several
-// files dropped at once only the first is read.
-QString DroppedFile(const QMimeData* mime) {
-  if (mime == nullptr || !mime->hasUrls()) return {};
-  const QList<QUrl> urls = mime->urls();
-  if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
-  return urls.first().toLocalFile();
+const QString kTooLarge = QStringLiteral("That file is too large (the limit is 50 MB).");
+const QString kCouldNotRead = QStringLiteral("Could not read the file: ");
+
+// A file read on the worker: its text, or why it could not be read.
+struct FileRead {
+  QString text;
+  std::optional<QString> problem;
+};
+
+// Reads at most the limit plus one byte from an open descriptor, so that a
+// file that grew since it was measured cannot make the read go on without end.
+FileRead ReadDescriptor(int descriptor, qint64 limit) {
+  FileRead read;
+  QByteArray bytes;
+  qint64 total = 0;
+  QByteArray chunk(qsizetype(1) << 20, Qt::Uninitialized);
+  while (total <= limit) {
+    const ssize_t got = ::read(descriptor, chunk.data(), size_t(std::min<qint64>(chunk.size(), limit + 1 - total)));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      read.problem = kCouldNotRead + QString::fromLocal8Bit(std::strerror(errno));
+      return read;
+    }
+    if (got == 0) break;
+    bytes.append(chunk.constData(), got);
+    total += got;
+  }
+  if (total > limit) {
+    read.problem = kTooLarge;
+    return read;
+  }
+  read.text = QString::fromUtf8(bytes);
+  return read;
 }
 
 }  // namespace
@@ -63,6 +94,7 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   mLayout = new AnchorLayout(this, QSize(744, 776));
+  mCompareWork = new LatestWork(this);
 
   // Paste Original, Paste Changed, Swap, Sample and Clear in a row.
   mPasteRightButton = Button(QStringLiteral("PasteRightButton"), QStringLiteral("Paste Changed"), this,
@@ -95,19 +127,32 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   mLayout->Place(mSummaryLabel, QRect(400, 312, 332, 20), kTopRight);
   mOriginalLabel = Label(QStringLiteral("OriginalLabel"), QStringLiteral("Original"), LabelColors::Panel, this);
   mLayout->Place(mOriginalLabel, QRect(12, 80, 300, 20), kLeftTop);
-  mLeftArea = TextArea(QStringLiteral("LeftArea"), false, kAreas, this);
-  mLayout->Place(mLeftArea, QRect(12, 100, 354, 200), kLeftTop);
-  Guarded::Connect(mLeftArea, &QPlainTextEdit::textChanged, this, &TextDiffUI::LeftArea_TextChanged);
+  mLeft.area = PlainEditor::Make(QStringLiteral("LeftArea"), kBoxes, this);
+  mLeft.load = new PlainEditorLoad(mLeft.area);
+  mLeft.read = new LatestWork(this);
+  mLayout->Place(mLeft.area, QRect(12, 100, 354, 200), kLeftTop);
+  // The editor runs its event handlers under its own guard.
+  mLeft.area->Events.TextChanged = [this] { LeftArea_TextChanged(); };
   mChangedLabel = Label(QStringLiteral("ChangedLabel"), QStringLiteral("Changed"), LabelColors::Panel, this);
   mLayout->Place(mChangedLabel, QRect(378, 80, 300, 20), kLeftTop);
-  mRightArea = TextArea(QStringLiteral("RightArea"), false, kAreas, this);
-  mLayout->Place(mRightArea, QRect(378, 100, 354, 200), kLeftTop);
-  Guarded::Connect(mRightArea, &QPlainTextEdit::textChanged, this, &TextDiffUI::RightArea_TextChanged);
+  mRight.area = PlainEditor::Make(QStringLiteral("RightArea"), kBoxes, this);
+  mRight.load = new PlainEditorLoad(mRight.area);
+  mRight.read = new LatestWork(this);
+  mLayout->Place(mRight.area, QRect(378, 100, 354, 200), kLeftTop);
+  mRight.area->Events.TextChanged = [this] { RightArea_TextChanged(); };
   mDiffLabel = Label(QStringLiteral("DiffLabel"), QStringLiteral("Differences"), LabelColors::Panel, this);
   mLayout->Place(mDiffLabel, QRect(12, 312, 300, 20), kLeftTop);
-  mDiffArea = TextArea(QStringLiteral("DiffArea"), true, kAreas, this);
-  mDiffArea->setAcceptDrops(false);
+  mDiffArea = PlainEditor::Make(QStringLiteral("DiffArea"), kList, this);
   mLayout->Place(mDiffArea, QRect(12, 332, 720, 364), kAll);
+  // Added and removed lines take their colours where the list is short
+  // enough to be coloured; every other line keeps the area's own.
+  mDiffArea->Events.UseTextColorForLine = [this](qint64 line, DerizeVizo::Color& colour) {
+    if (line < 0 || line >= static_cast<qint64>(mColouredKinds.size())) return false;
+    const LineDiff::Kind kind = mColouredKinds[static_cast<size_t>(line)];
+    if (kind == LineDiff::Kind::Unchanged) return false;
+    colour = kind == LineDiff::Kind::Added ? kAddedColor : kRemovedColor;
+    return true;
+  };
   mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy Diff"), this,
                        &TextDiffUI::CopyButton_Pressed, this);
   mLayout->Place(mCopyButton, QRect(12, 712, 100, 20), kLeftBottom);
@@ -115,21 +160,16 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   mLayout->Place(mStatusLabel, QRect(124, 714, 606, 20), kLeftBottom);
 
   TabOrder({PasteLeftButton(), mPasteRightButton, mSwapButton, SampleButton(), ClearButton(), mIgnoreCaseCheck,
-            mIgnoreSpaceCheck, mOpenLeftButton, mOpenRightButton, mLeftArea, mRightArea, mDiffArea, mCopyButton});
+            mIgnoreSpaceCheck, mOpenLeftButton, mOpenRightButton, mLeft.area, mRight.area, mDiffArea, mCopyButton});
 }
 
 void TextDiffUI::Opening() {
-  PrimaryInput = mLeftArea;
-  for (QPlainTextEdit* area : {mLeftArea, mRightArea, mDiffArea}) area->setFont(Fonts::Named(MonospaceFontName(), 12));
-  for (QPlainTextEdit* area : {mLeftArea, mRightArea}) {
-    ExactText::SetLimit(area,
-                        {kBoxCharacters, kBoxLineCharacters, [this](const QString& why) { SetStatus(why, true); }});
-    // The exact-text helper watches the area first, so this filter, installed
-    // after it, sees a dropped file before the helper's text drop does.
-    ExactText::Get(area);
-    area->setAcceptDrops(true);
-    area->viewport()->installEventFilter(this);
-  }
+  PrimaryInput = mLeft.area;
+  for (DerizeVizo::Editor* area : {mLeft.area, mRight.area, mDiffArea})
+    PlainEditor::SetFont(area, MonospaceFontName(), 12);
+  // A file dropped on a box is read into that box; the list takes none.
+  mLeft.area->SetFileDropHandler([this](const QString& path) { ReadFileInto(mLeft, path); });
+  mRight.area->SetFileDropHandler([this](const QString& path) { ReadFileInto(mRight, path); });
   Compare();
 }
 
@@ -137,166 +177,219 @@ void TextDiffUI::Arrange() {
   const int w = width();
   const int half = (w - 36) / 2;
   const int right = half + 24;
-  mLayout->Move(mLeftArea, QRect(12, 100, half, 200));
-  mLayout->Move(mRightArea, QRect(right, 100, w - 12 - right, 200));
+  mLayout->Move(mLeft.area, QRect(12, 100, half, 200));
+  mLayout->Move(mRight.area, QRect(right, 100, w - 12 - right, 200));
   mLayout->Move(mChangedLabel, QRect(right, 80, 300, 20));
   // SummaryLabel keeps its distance to the right edge by its lock.
 }
 
-bool TextDiffUI::eventFilter(QObject* watched, QEvent* event) {
-  QPlainTextEdit* area = nullptr;
-  if (watched == mLeftArea->viewport()) area = mLeftArea;
-  if (watched == mRightArea->viewport()) area = mRightArea;
-  if (area == nullptr) return ToolView::eventFilter(watched, event);
-  const auto type = event->type();
-  if (type == QEvent::DragEnter || type == QEvent::DragMove) {
-    auto* drag = static_cast<QDragMoveEvent*>(event);
-    if (!DroppedFile(drag->mimeData()).isEmpty()) {
-      drag->acceptProposedAction();
-      return true;
-    }
-  } else if (type == QEvent::Drop) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QString path = DroppedFile(drop->mimeData());
-    if (!path.isEmpty()) {
-      drop->acceptProposedAction();
-      Guarded::Run([&] { ReadFileInto(area, path); });
-      return true;
-    }
-  }
-  return ToolView::eventFilter(watched, event);
-}
-
 void TextDiffUI::PasteLeftButton_Pressed() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
-  if (mime != nullptr && mime->hasText()) ExactText::Set(mLeftArea, mime->text());
+  if (mime != nullptr && mime->hasText()) SetBoxText(mLeft, mime->text());
 }
 
 void TextDiffUI::PasteRightButton_Pressed() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
-  if (mime != nullptr && mime->hasText()) ExactText::Set(mRightArea, mime->text());
+  if (mime != nullptr && mime->hasText()) SetBoxText(mRight, mime->text());
 }
 
-void TextDiffUI::OpenLeftButton_Pressed() { OpenInto(mLeftArea, QStringLiteral("Choose the original file")); }
+void TextDiffUI::OpenLeftButton_Pressed() { OpenInto(mLeft, QStringLiteral("Choose the original file")); }
 
-void TextDiffUI::OpenRightButton_Pressed() { OpenInto(mRightArea, QStringLiteral("Choose the changed file")); }
+void TextDiffUI::OpenRightButton_Pressed() { OpenInto(mRight, QStringLiteral("Choose the changed file")); }
 
 void TextDiffUI::SwapButton_Pressed() {
-  const QString left = ExactText::Get(mLeftArea);
-  ExactText::Set(mLeftArea, ExactText::Get(mRightArea));
-  ExactText::Set(mRightArea, left);
+  const QString left = BoxText(mLeft);
+  SetBoxText(mLeft, BoxText(mRight));
+  SetBoxText(mRight, left);
 }
 
 void TextDiffUI::IgnoreCaseCheck_ValueChanged() { Compare(); }
 
 void TextDiffUI::IgnoreSpaceCheck_ValueChanged() { Compare(); }
 
-void TextDiffUI::LeftArea_TextChanged() { Compare(); }
+void TextDiffUI::LeftArea_TextChanged() { BoxChanged(mLeft); }
 
-void TextDiffUI::RightArea_TextChanged() { Compare(); }
+void TextDiffUI::RightArea_TextChanged() { BoxChanged(mRight); }
 
-void TextDiffUI::CopyButton_Pressed() { QApplication::clipboard()->setText(ExactText::Get(mDiffArea)); }
+void TextDiffUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mDiffArea->Text()); }
 
+// Each box's change compares; a comparison more after them would compare
+// the same texts again.
 void TextDiffUI::ClearRequested() {
-  ExactText::Set(mLeftArea, QString());
-  ExactText::Set(mRightArea, QString());
-  Compare();
+  SetBoxText(mLeft, QString());
+  SetBoxText(mRight, QString());
 }
 
 QString TextDiffUI::SampleRequested() {
-  ExactText::Set(mRightArea, kChangedSample);
+  SetBoxText(mRight, kChangedSample);
   return kOriginalSample;
 }
 
-void TextDiffUI::TextReceived(const QString& text) {
-  if (ExactText::Refuses(mLeftArea, text)) return;
-  ExactText::Set(mLeftArea, text);
+void TextDiffUI::TextReceived(const QString& text) { SetBoxText(mLeft, text); }
+
+void TextDiffUI::SetBoxText(Box& box, const QString& text) {
+  // A newer text wins over a file still being read into the box.
+  box.read->Cancel();
+  box.text = text;
+  box.known = true;
+  if (text.size() >= BackgroundFrom) {
+    // The editor takes a big text from a worker, sharing its characters
+    // with the string; meanwhile it shows the old text, read-only.
+    box.load->Start(text, [&box](DerizeVizo::PreparedText& ready) {
+      box.setting = true;
+      box.area->SetText(std::move(ready));
+      box.setting = false;
+    });
+  } else {
+    box.load->Cancel();
+    box.setting = true;
+    box.area->SetText(text);
+    box.setting = false;
+  }
+  box.area->ResetScroll();
+  Compare();
+}
+
+const QString& TextDiffUI::BoxText(Box& box) {
+  if (!box.known) {
+    box.text = box.area->Text();
+    box.known = true;
+  }
+  return box.text;
+}
+
+void TextDiffUI::BoxChanged(Box& box) {
+  if (box.setting) return;
+  // Typed, pasted or dropped text: the box now holds what the user made,
+  // and a file still being read for it comes too late.
+  box.read->Cancel();
+  box.known = false;
   Compare();
 }
 
 void TextDiffUI::Compare() {
-  const LineDiff::Result result =
-      LineDiff::Compare(ExactText::Get(mLeftArea), ExactText::Get(mRightArea),
-                        {.ignoreCase = mIgnoreCaseCheck->isChecked(), .ignoreSpace = mIgnoreSpaceCheck->isChecked()});
-  mLastOutcome = result.outcome;
-  ExactText::Set(mDiffArea, result.Text());
-  // Colours go on as extra selections, in one batch: the text itself, its
-  // undo history and its change signal stay untouched. Lines hold no CR or
-  // LF, so every character is one document position. A run of lines of one
-  // kind is one range (the line ends between them take the colour too, which
-  // shows nothing), so thousands of changed lines need a handful of ranges.
-  QList<QTextEdit::ExtraSelection> colours;
-  if (result.lines.size() <= LineDiff::kMaxColouredLines) {
-    QTextCharFormat added, removed;
-    added.setForeground(kAddedColor);
-    removed.setForeground(kRemovedColor);
-    qsizetype position = 0;
-    qsizetype k = 0;
-    while (k < result.lines.size()) {
-      const LineDiff::Kind kind = result.kinds[static_cast<size_t>(k)];
-      const qsizetype start = position;
-      qsizetype end = position;
-      for (; k < result.lines.size() && result.kinds[static_cast<size_t>(k)] == kind; ++k) {
-        end = position + result.lines[k].size();
-        position = end + 1;
-      }
-      if (kind == LineDiff::Kind::Unchanged) continue;
-      QTextCursor cursor(mDiffArea->document());
-      cursor.setPosition(static_cast<int>(start));
-      cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-      colours.append({cursor, kind == LineDiff::Kind::Added ? added : removed});
-    }
+  mLoadMessage.reset();
+  if (BoxText(mLeft).size() + BoxText(mRight).size() < BackgroundFrom) {
+    // Whatever still runs was for older texts or options.
+    mCompareWork->Cancel();
+    const LineDiff::Result result =
+        LineDiff::Compare(mLeft.text, mRight.text,
+                          {.ignoreCase = mIgnoreCaseCheck->isChecked(), .ignoreSpace = mIgnoreSpaceCheck->isChecked()});
+    ShowResult(result, nullptr);
+    return;
   }
-  // Each range would ask for its own repaint; one repaint of the whole area
-  // afterwards is far cheaper.
-  mDiffArea->setUpdatesEnabled(false);
-  mDiffArea->setExtraSelections(colours);
-  mDiffArea->setUpdatesEnabled(true);
+  // Big texts: the comparison starts once this event's handlers are done,
+  // so that setting both boxes (Swap, Sample) starts one, for the last
+  // texts; the list shown so far stays until it is done.
+  mCompareWork->Cancel();
+  if (mComparisonPosted) return;
+  mComparisonPosted = true;
+  QTimer::singleShot(0, this, [this] {
+    mComparisonPosted = false;
+    Guarded::Run([this] { StartComparison(); });
+  });
+}
+
+void TextDiffUI::StartComparison() {
+  const QString left = BoxText(mLeft);
+  const QString right = BoxText(mRight);
+  if (left.size() + right.size() < BackgroundFrom) {
+    // Smaller texts came in since the start was posted; they compared then.
+    return;
+  }
+  struct Compared {
+    LineDiff::Result result;
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  const LineDiff::Options options{.ignoreCase = mIgnoreCaseCheck->isChecked(),
+                                  .ignoreSpace = mIgnoreSpaceCheck->isChecked()};
+  const std::optional<qint64> tabWidth = mDiffArea->PreparationTabWidth();
+  mCompareWork->Run(
+      [left, right, options, tabWidth] {
+        Compared compared{LineDiff::Compare(left, right, options), std::nullopt};
+        // The list moves into the preparation, which lets go of the string
+        // once its characters are stored.
+        if (tabWidth) compared.ready.emplace(std::move(compared.result.text), *tabWidth);
+        return compared;
+      },
+      [this](Compared& compared) {
+        ShowResult(compared.result, compared.ready ? &*compared.ready : nullptr);
+        if (mLoadMessage && compared.result.outcome != LineDiff::Outcome::TooLong) SetStatus(*mLoadMessage, false);
+        mLoadMessage.reset();
+      });
+}
+
+void TextDiffUI::ShowResult(const LineDiff::Result& result, DerizeVizo::PreparedText* ready) {
+  mLastOutcome = result.outcome;
+  if (result.kinds.size() <= static_cast<size_t>(LineDiff::kMaxColouredLines))
+    mColouredKinds = result.kinds;
+  else
+    mColouredKinds.clear();
+  mDiffArea->SetText(ready, result.text);
+  mDiffArea->ResetScroll();
+  mDiffArea->Redraw(true);
   mSummaryLabel->setText(result.Summary());
   SetStatus(result.Status(), result.StatusIsError());
 }
 
-void TextDiffUI::OpenInto(QPlainTextEdit* area, const QString& prompt) {
+void TextDiffUI::OpenInto(Box& box, const QString& prompt) {
   const QString path = Dialogs::ChooseOpenFile(prompt);
   if (path.isEmpty()) return;
-  ReadFileInto(area, path);
+  ReadFileInto(box, path);
 }
 
-void TextDiffUI::ReadFileInto(QPlainTextEdit* area, const QString& path) {
-  const QFileInfo info(path);
+void TextDiffUI::ReadFileInto(Box& box, const QString& path) {
+  const QString name = QFileInfo(path).fileName();
   // Devices, pipes and sockets have no length to check and may never end.
-  QFile file(path);
-  if (const RegularFile::Problem problem = RegularFile::Open(file)) {
+  RegularFile::Problem problem;
+  const int descriptor = RegularFile::OpenDescriptor(path, problem);
+  if (descriptor < 0) {
     SetStatus(problem.Sentence(), true);
     return;
   }
-  const QString tooLarge = QStringLiteral("That file is too large (the limit is 50 MB).");
-  if (file.size() > kFileLimit) {
-    SetStatus(tooLarge, true);
+  // Closed however the read ends, also when a newer one drops it unread.
+  const auto file = std::shared_ptr<int>(new int(descriptor), [](int* fd) {
+    ::close(*fd);
+    delete fd;
+  });
+  struct stat status {};
+  const qint64 size = ::fstat(*file, &status) == 0 ? qint64(status.st_size) : 0;
+  if (size > kFileLimit) {
+    SetStatus(kTooLarge, true);
     return;
   }
-  // Never more than the limit plus one byte: a file that grew since it was
-  // measured cannot make the read go on without end.
-  const QByteArray bytes = file.read(kFileLimit + 1);
-  if (file.error() != QFileDevice::NoError) {
-    SetStatus(QStringLiteral("Could not read the file: ") + file.errorString(), true);
+  if (size < BackgroundFrom) {
+    const FileRead read = ReadDescriptor(*file, kFileLimit);
+    if (read.problem) {
+      SetStatus(*read.problem, true);
+      return;
+    }
+    Loaded(box, read.text, name);
     return;
   }
-  file.close();
-  if (bytes.size() > kFileLimit) {
-    SetStatus(tooLarge, true);
-    return;
-  }
-  const QString text = QString::fromUtf8(bytes);
-  if (ExactText::Refuses(area, text)) return;
-  ExactText::Set(area, text);
+  // A big file is read and decoded on the worker; the box keeps its text
+  // until then, and a newer text for the box supersedes the read.
+  box.read->Run([file] { return ReadDescriptor(*file, kFileLimit); },
+                [this, &box, name](FileRead& read) {
+                  if (read.problem) {
+                    SetStatus(*read.problem, true);
+                    return;
+                  }
+                  Loaded(box, read.text, name);
+                });
+}
+
+void TextDiffUI::Loaded(Box& box, const QString& text, const QString& name) {
+  SetBoxText(box, text);
   // Texts too long to compare: the refusal the comparison just showed is
   // what the user needs to see, not that the file loaded.
-  if (mLastOutcome == LineDiff::Outcome::TooLong) return;
-  SetStatus(QStringLiteral("Loaded ") + info.fileName() + QStringLiteral(" into the ") +
-                (area == mLeftArea ? QStringLiteral("original") : QStringLiteral("changed")) +
-                QStringLiteral(" box."),
-            false);
+  if (mLastOutcome == LineDiff::Outcome::TooLong && !mCompareWork->Busy() && !mComparisonPosted) return;
+  const QString message = QStringLiteral("Loaded ") + name + QStringLiteral(" into the ") +
+                          (&box == &mLeft ? QStringLiteral("original") : QStringLiteral("changed")) +
+                          QStringLiteral(" box.");
+  SetStatus(message, false);
+  // A comparison still on its way keeps this message when it shows.
+  if (mCompareWork->Busy() || mComparisonPosted) mLoadMessage = message;
 }
 
 void TextDiffUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -3,17 +3,34 @@
 #include "app/views/InputCardView.h"
 #include "tools/text/LineDiff.h"
 
+#include <optional>
+#include <vector>
+
 class AnchorLayout;
+class LatestWork;
+class PlainEditorLoad;
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class RoundedCard;
+
+namespace DerizeVizo {
+class Editor;
+class PreparedText;
+}  // namespace DerizeVizo
 
 // Text Diff: an original and a changed text side by side, compared line by
 // line on every change into a coloured difference list with a summary.
 // Texts come in typed, pasted, from a file (opened or dropped on a box),
 // swapped, as the sample, or from the application (into the original box).
+//
+// The three areas are plain editors, which lay out only the rows in sight,
+// so a 50 MB file or a megabyte on one line goes in at once. Texts of
+// BackgroundFrom UTF-16 units or more (the two boxes together) are compared
+// on a worker thread, and a box takes such a text from a worker too: the
+// list, the summary and the status show when the comparison is done, unless
+// a newer change has superseded it. A file of BackgroundFrom bytes or more
+// is read on a worker. Smaller texts compare at once, as they always did.
 class TextDiffUI : public InputCardView {
   Q_OBJECT
 
@@ -34,13 +51,17 @@ class TextDiffUI : public InputCardView {
   QCheckBox* IgnoreSpaceCheck() const { return mIgnoreSpaceCheck; }
   QLabel* SummaryLabel() const { return mSummaryLabel; }
   QLabel* OriginalLabel() const { return mOriginalLabel; }
-  QPlainTextEdit* LeftArea() const { return mLeftArea; }
+  DerizeVizo::Editor* LeftArea() const { return mLeft.area; }
   QLabel* ChangedLabel() const { return mChangedLabel; }
-  QPlainTextEdit* RightArea() const { return mRightArea; }
+  DerizeVizo::Editor* RightArea() const { return mRight.area; }
   QLabel* DiffLabel() const { return mDiffLabel; }
-  QPlainTextEdit* DiffArea() const { return mDiffArea; }
+  DerizeVizo::Editor* DiffArea() const { return mDiffArea; }
   QPushButton* CopyButton() const { return mCopyButton; }
   QLabel* StatusLabel() const { return mStatusLabel; }
+
+  // Texts and files from this size on are handled away from the
+  // user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
 
   void PasteLeftButton_Pressed();
   void PasteRightButton_Pressed();
@@ -61,17 +82,49 @@ class TextDiffUI : public InputCardView {
   void Opening() override;
   QString SampleRequested() override;
   void TextReceived(const QString& text) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // An input box and the exact text it holds (or is taking in from a
+  // worker), kept beside it so that a big text is never read back out.
+  struct Box {
+    DerizeVizo::Editor* area = nullptr;
+    PlainEditorLoad* load = nullptr;
+    // Reads a big file for the box; a newer text for the box supersedes it.
+    LatestWork* read = nullptr;
+    QString text;
+    // False once the user has edited the box: its text is then read from it.
+    bool known = true;
+    // True while the view itself sets the box's text.
+    bool setting = false;
+  };
+
+  // Puts the text into the box and compares, as a change of its text does.
+  void SetBoxText(Box& box, const QString& text);
+  const QString& BoxText(Box& box);
+  void BoxChanged(Box& box);
   void Compare();
-  void OpenInto(QPlainTextEdit* area, const QString& prompt);
-  void ReadFileInto(QPlainTextEdit* area, const QString& path);
+  void StartComparison();
+  void ShowResult(const LineDiff::Result& result, DerizeVizo::PreparedText* ready);
+  void OpenInto(Box& box, const QString& prompt);
+  void ReadFileInto(Box& box, const QString& path);
+  // A file's text has been read: into the box it goes, and the load is said.
+  void Loaded(Box& box, const QString& text, const QString& name);
   void SetStatus(const QString& text, bool isError);
 
   AnchorLayout* mLayout = nullptr;
+  Box mLeft;
+  Box mRight;
+  LatestWork* mCompareWork = nullptr;
+  // A big comparison starts once the handler that asked for it is done, so
+  // that a swap or a clear starts one, not two.
+  bool mComparisonPosted = false;
+  // The kinds of the lines the difference list shows, while it is coloured.
+  std::vector<LineDiff::Kind> mColouredKinds;
   // The last comparison's outcome: a refusal stays visible after a file loads.
   LineDiff::Outcome mLastOutcome = LineDiff::Outcome::BothEmpty;
+  // The load message of a file whose comparison is still on its way: it
+  // stays in the status when that comparison is shown (unless refused).
+  std::optional<QString> mLoadMessage;
 
   QPushButton* mPasteRightButton;
   QPushButton* mOpenLeftButton;
@@ -81,11 +134,9 @@ class TextDiffUI : public InputCardView {
   QCheckBox* mIgnoreSpaceCheck;
   QLabel* mSummaryLabel;
   QLabel* mOriginalLabel;
-  QPlainTextEdit* mLeftArea;
   QLabel* mChangedLabel;
-  QPlainTextEdit* mRightArea;
   QLabel* mDiffLabel;
-  QPlainTextEdit* mDiffArea;
+  DerizeVizo::Editor* mDiffArea;
   QPushButton* mCopyButton;
   QLabel* mStatusLabel;
 };

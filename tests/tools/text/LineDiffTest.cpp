@@ -23,16 +23,19 @@ QString Fixture(const QString& name) {
 
 // The plain table of longest common subsequences of suffixes, filled from
 // the ends, and the walk from the starts: the oracle for the bit rows.
-QStringList ReferenceDiff(const QStringList& a, const QStringList& b) {
+QStringList ReferenceDiff(const QStringList& a, const QStringList& b, const LineDiff::Options& options = {}) {
   const qsizetype n = a.size(), m = b.size();
+  QStringList ka, kb;
+  for (const QString& line : a) ka << LineDiff::KeyOf(line, options);
+  for (const QString& line : b) kb << LineDiff::KeyOf(line, options);
   std::vector<std::vector<int>> L(static_cast<size_t>(n + 1), std::vector<int>(static_cast<size_t>(m + 1), 0));
   for (qsizetype i = n - 1; i >= 0; --i)
     for (qsizetype j = m - 1; j >= 0; --j)
-      L[i][j] = a[i] == b[j] ? L[i + 1][j + 1] + 1 : std::max(L[i + 1][j], L[i][j + 1]);
+      L[i][j] = ka[i] == kb[j] ? L[i + 1][j + 1] + 1 : std::max(L[i + 1][j], L[i][j + 1]);
   QStringList out;
   qsizetype i = 0, j = 0;
   while (i < n && j < m) {
-    if (a[i] == b[j]) {
+    if (ka[i] == kb[j]) {
       out << "  " + a[i++];
       ++j;
     } else if (L[i + 1][j] >= L[i][j + 1]) {
@@ -95,26 +98,37 @@ TEST(LineDiffTest, KeepsAsManyLinesAsGnuDiffMinimal) {
     EXPECT_EQ(result.unchanged, parts[1].toLongLong()) << parts[0].toStdString();
     EXPECT_EQ(result.unchanged + result.removed, LineDiff::SplitLines(a).size());
     EXPECT_EQ(result.unchanged + result.added, LineDiff::SplitLines(b).size());
-    EXPECT_EQ(result.lines, ReferenceDiff(LineDiff::SplitLines(a), LineDiff::SplitLines(b)));
+    EXPECT_EQ(result.Lines(), ReferenceDiff(LineDiff::SplitLines(a), LineDiff::SplitLines(b)));
     ++pairs;
   }
   EXPECT_EQ(pairs, 3);
 }
 
 // The bit rows must give exactly the plain table's walk, ties included: many
-// small random texts over a tiny alphabet, with sizes around the 64-bit word.
+// small random texts over tiny alphabets, with sizes around the 64-bit word.
+// The two sides' alphabets only partly overlap, so either side may hold
+// lines the other has nowhere; half the rounds ignore case and blanks over
+// lines written in mixed case with spaces.
 TEST(LineDiffTest, WalksExactlyAsThePlainTableDoes) {
   QRandomGenerator random(42);
   for (int round = 0; round < 400; ++round) {
-    auto make = [&random] {
+    const bool loose = round % 2 == 1;
+    auto make = [&random, loose](int first) {
       QStringList lines;
       const int count = static_cast<int>(random.bounded(140));
-      for (int k = 0; k < count; ++k) lines << QString(QChar(u'a' + random.bounded(3)));
+      for (int k = 0; k < count; ++k) {
+        QString line(QChar(u'a' + first + random.bounded(3)));
+        if (loose && random.bounded(2)) line = line.toUpper();
+        if (loose && random.bounded(3) == 0) line = " " + line + "\t";
+        lines << line;
+      }
       return lines;
     };
-    const QStringList a = make(), b = make();
-    const LineDiff::Result result = LineDiff::Compare(a.join('\n'), b.join('\n'), {});
-    ASSERT_EQ(result.lines, ReferenceDiff(a, b)) << round;
+    const QStringList a = make(static_cast<int>(random.bounded(2))), b = make(static_cast<int>(random.bounded(2)));
+    const LineDiff::Options options{.ignoreCase = loose, .ignoreSpace = loose};
+    const LineDiff::Result result = LineDiff::Compare(a.join('\n'), b.join('\n'), options);
+    ASSERT_EQ(result.Lines(), ReferenceDiff(a, b, options)) << round;
+    ASSERT_EQ(result.kinds.size(), static_cast<size_t>(result.Lines().size()));
   }
 }
 
@@ -139,7 +153,8 @@ TEST(LineDiffTest, RefusesOnlyWhenTheLineCountsMultiplyToMoreThanFourMillion) {
     const LineDiff::Result result = LineDiff::Compare(lines(c.left), lines(c.right), {});
     EXPECT_EQ(result.outcome, c.outcome) << c.left << " x " << c.right;
     if (c.outcome == LineDiff::Outcome::TooLong) {
-      EXPECT_TRUE(result.lines.isEmpty());
+      EXPECT_TRUE(result.kinds.empty());
+      EXPECT_TRUE(result.Text().isEmpty());
       EXPECT_TRUE(result.StatusIsError());
     } else {
       EXPECT_EQ(result.unchanged + result.removed, c.left);

@@ -1,9 +1,11 @@
 #include "platform/Dialogs.h"
-#include "app/widgets/ExactText.h"
+#include "platform/Fonts.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
+#include "editor/control/Editor.h"
 #include "tools/text/TextDiffTool.h"
 #include "tools/text/TextDiffUI.h"
 
@@ -19,14 +21,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
-#include <QTextCursor>
 #include <QUrl>
 
 #include <unistd.h>
@@ -65,16 +65,19 @@ class TextDiffUITest : public ToolViewFixture<TextDiffTool, TextDiffUI> {
     if (mUI->IgnoreCaseCheck()->isChecked() != ignoreCase) Click(mUI->IgnoreCaseCheck());
     if (mUI->IgnoreSpaceCheck()->isChecked() != ignoreSpace) Click(mUI->IgnoreSpaceCheck());
   }
-  // Drops local files on an area as a file manager does.
-  static void DropFiles(QPlainTextEdit* area, const QStringList& paths) {
+  // Drops local files on an area as a file manager does; true when the
+  // area took the drag.
+  static bool DropFiles(DerizeVizo::Editor* area, const QStringList& paths) {
     QMimeData mime;
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
     mime.setUrls(urls);
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area->viewport(), &enter);
+    if (!enter.isAccepted()) return false;
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area->viewport(), &drop);
+    return true;
   }
   static QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     QFile file(dir.filePath(name));
@@ -83,20 +86,26 @@ class TextDiffUITest : public ToolViewFixture<TextDiffTool, TextDiffUI> {
     return file.fileName();
   }
 
-  // Each coloured range of the difference list: start, end, colour.
+  // The colour of each line of the difference list that has one of its own.
   struct Coloured {
-    int start, end;
+    qint64 line;
     QColor colour;
     bool operator==(const Coloured&) const = default;
   };
   std::vector<Coloured> Colours() const {
     std::vector<Coloured> out;
-    for (const auto& s : mUI->DiffArea()->extraSelections())
-      out.push_back({s.cursor.selectionStart(), s.cursor.selectionEnd(), s.format.foreground().color()});
+    DerizeVizo::Editor* area = mUI->DiffArea();
+    for (qint64 line = 0; line < area->LineCount(); ++line) {
+      DerizeVizo::Color colour = 0;
+      if (area->Events.UseTextColorForLine && area->Events.UseTextColorForLine(line, colour))
+        out.push_back({line, DerizeVizo::ToQColor(colour)});
+    }
     return out;
   }
 
-  QString Diff() const { return ExactText::Get(mUI->DiffArea()); }
+  QString Diff() const { return mUI->DiffArea()->Text(); }
+  QString Left() const { return mUI->LeftArea()->Text(); }
+  QString Right() const { return mUI->RightArea()->Text(); }
   QString Summary() const { return mUI->SummaryLabel()->text(); }
   QString Status() const { return mUI->StatusLabel()->text(); }
   bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
@@ -110,11 +119,12 @@ TEST_F(TextDiffUITest, OpensWithTheComparisonPromptAndNoFileCommand) {
   EXPECT_FALSE(mUI->IgnoreCaseCheck()->isChecked());
   EXPECT_FALSE(mUI->IgnoreSpaceCheck()->isChecked());
   EXPECT_EQ(mUI->PrimaryInput.data(), mUI->LeftArea());
-  for (QPlainTextEdit* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
-    EXPECT_TRUE(IsMonospace(area->font()));
-    EXPECT_EQ(area->font().pixelSize(), 12);
+  for (DerizeVizo::Editor* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
+    EXPECT_TRUE(IsMonospace(Fonts::Resolved(area->FontName())));
+    EXPECT_EQ(area->FontSize(), 12);
   }
-  EXPECT_TRUE(mUI->DiffArea()->isReadOnly());
+  EXPECT_TRUE(mUI->DiffArea()->ReadOnly());
+  EXPECT_FALSE(mUI->LeftArea()->ReadOnly());
   EXPECT_FALSE(mUI->CanOpenFile());
   EXPECT_EQ(mTool.Detect("a\nb\nc\nd"), 0);
 }
@@ -176,11 +186,15 @@ TEST_F(TextDiffUITest, ComparesLineByLine) {
       {"\xF0\x9F\x98\x80 A", "\xF0\x9F\x98\x80" "a", true, true, "  \xF0\x9F\x98\x80 A", "No differences",
        "Compared 1 and 1 lines."},
   };
+  // At once, and again with every text compared on the worker.
+  for (const qsizetype backgroundFrom : {mUI->BackgroundFrom, qsizetype{0}})
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.left) + " | " + c.right);
+    SCOPED_TRACE(std::string(c.left) + " | " + c.right + " from " + std::to_string(backgroundFrom));
+    mUI->BackgroundFrom = backgroundFrom;
     SetChecks(c.ignoreCase, c.ignoreSpace);
     PasteLeft(QString::fromUtf8(c.left));
     PasteRight(QString::fromUtf8(c.right));
+    ASSERT_TRUE(WaitForWork());
     EXPECT_EQ(Diff(), QString::fromUtf8(c.diff));
     EXPECT_EQ(Summary(), QString::fromUtf8(c.summary));
     EXPECT_EQ(Status(), QString::fromUtf8(c.status));
@@ -188,54 +202,71 @@ TEST_F(TextDiffUITest, ComparesLineByLine) {
   }
 }
 
+// Pixels of `area`'s own painting near a colour.
+int PixelsNear(DerizeVizo::Editor* area, const QColor& colour, int top, int bottom) {
+  const QImage image = area->RenderForTesting();
+  int near = 0;
+  for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                          std::abs(c.blue() - colour.blue()) < 40
+                  ? 1
+                  : 0;
+    }
+  return near;
+}
+
 TEST_F(TextDiffUITest, ColoursAddedAndRemovedLinesWithoutTouchingTheText) {
   PasteLeft("a\nbb\nc");
   PasteRight("a\nx\nc\nd");
   EXPECT_EQ(Diff(), "  a\n- bb\n+ x\n  c\n+ d");
   const QColor green(46, 160, 67), red(220, 60, 50);
-  EXPECT_EQ(Colours(), (std::vector<Coloured>{{4, 8, red}, {9, 12, green}, {17, 20, green}}));
-  EXPECT_FALSE(mUI->DiffArea()->document()->isUndoAvailable());
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{1, red}, {2, green}, {4, green}}));
+  EXPECT_FALSE(mUI->DiffArea()->CanUndo());
+  // The colours are what the list paints: each row in its own.
+  const int row = static_cast<int>(mUI->DiffArea()->TextHeight());
+  EXPECT_EQ(PixelsNear(mUI->DiffArea(), red, 0, row), 0);
+  EXPECT_GT(PixelsNear(mUI->DiffArea(), red, row, 2 * row), 0);
+  EXPECT_EQ(PixelsNear(mUI->DiffArea(), green, row, 2 * row), 0);
+  EXPECT_GT(PixelsNear(mUI->DiffArea(), green, 2 * row, 3 * row), 0);
   // A new comparison leaves no colour of the last one behind.
   PasteRight("a\nbb\nc");
   EXPECT_TRUE(Colours().empty());
+  EXPECT_EQ(PixelsNear(mUI->DiffArea(), red, 0, 4 * row), 0);
   // Over 4,000 lines the list shows without colours.
   PasteLeft(Lines(4001, "l"));
   PasteRight("");
   EXPECT_EQ(Summary(), "+0 added   -4,001 removed   0 unchanged");
   EXPECT_TRUE(Colours().empty());
+  EXPECT_EQ(PixelsNear(mUI->DiffArea(), red, 0, 4 * row), 0);
   PasteLeft(Lines(4000, "l"));
-  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, int(Diff().size()), red}}));
-  // A run of lines of one kind is coloured as one range.
-  PasteLeft("a\nb");
-  PasteRight("c\nd");
-  EXPECT_EQ(Diff(), "- a\n- b\n+ c\n+ d");
-  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, 7, red}, {8, 15, green}}));
+  EXPECT_EQ(Colours().size(), 4000u);
+  EXPECT_EQ(Colours().back(), (Coloured{3999, red}));
 }
 
 // An area shows no selection while another control has the focus; it is
-// back when Shift+Tab returns, and a right click's menu keeps it.
+// back when Shift+Tab returns. The selection itself stays.
 TEST_F(TextDiffUITest, TheAreasHideTheirSelectionWithoutTheFocus) {
   PasteLeft("alpha\nbeta");
   PasteRight("alpha\ngamma");
-  for (QPlainTextEdit* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
+  for (DerizeVizo::Editor* area : {mUI->LeftArea(), mUI->RightArea(), mUI->DiffArea()}) {
     SCOPED_TRACE(area->objectName().toStdString());
     area->setFocus(Qt::TabFocusReason);
-    area->verticalScrollBar()->setValue(0);
-    QTextCursor cursor(area->document());
-    cursor.setPosition(1);
-    cursor.setPosition(4, QTextCursor::KeepAnchor);
-    area->setTextCursor(cursor);
+    area->ChangeSelection(0, 0, false);
     QTest::keyClick(area, Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), area);
-    EXPECT_FALSE(area->textCursor().hasSelection());
-    EXPECT_EQ(area->textCursor().position(), 4);
+    const QImage plain = area->RenderForTesting();
+    area->setFocus(Qt::TabFocusReason);
+    area->ChangeSelection(1, 3, false);
+    QTest::keyClick(area, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), area);
+    EXPECT_EQ(area->RenderForTesting(), plain);
+    EXPECT_EQ(area->SelectionStart(), 1);
+    EXPECT_EQ(area->SelectionLength(), 3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), area);
-    EXPECT_EQ(area->textCursor().selectionStart(), 1);
-    EXPECT_EQ(area->textCursor().selectionEnd(), 4);
-    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QApplication::sendEvent(area, &popup);
-    EXPECT_TRUE(area->textCursor().hasSelection());
+    EXPECT_NE(area->RenderForTesting(), plain);
   }
   // The colours of the differences stay on their lines meanwhile.
   EXPECT_FALSE(Colours().empty());
@@ -285,9 +316,9 @@ TEST_F(TextDiffUITest, ArrangeSplitsTheWidthBetweenTheColumns) {
 
 TEST_F(TextDiffUITest, PasteReplacesTheWholeBoxAndKeepsItsCharacters) {
   PasteLeft("old\nlines");
-  mUI->LeftArea()->moveCursor(QTextCursor::End);
+  mUI->LeftArea()->SetCaretPos(mUI->LeftArea()->TextLength());
   PasteLeft(QString::fromUtf8("x\xC2\xA0y\r\nz"));
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), QString::fromUtf8("x\xC2\xA0y\r\nz"));
+  EXPECT_EQ(Left(), QString::fromUtf8("x\xC2\xA0y\r\nz"));
   EXPECT_EQ(Diff(), QString::fromUtf8("- x\xC2\xA0y\n- z"));
   Click(mUI->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("- x\xC2\xA0y\n- z"));
@@ -295,7 +326,7 @@ TEST_F(TextDiffUITest, PasteReplacesTheWholeBoxAndKeepsItsCharacters) {
   // No text on the clipboard: nothing changes.
   QApplication::clipboard()->clear();
   Click(mUI->PasteRightButton());
-  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "");
+  EXPECT_EQ(Right(), "");
   EXPECT_EQ(Status(), "Compared 2 and 0 lines.");
 }
 
@@ -303,17 +334,17 @@ TEST_F(TextDiffUITest, SwapSampleClearAndReceivedText) {
   PasteLeft("a\nb");
   PasteRight("b\nc\nd");
   Click(mUI->SwapButton());
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "b\nc\nd");
+  EXPECT_EQ(Left(), "b\nc\nd");
   EXPECT_EQ(Summary(), "+1 added   -2 removed   1 unchanged");
   Click(mUI->SwapButton());
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "a\nb");
+  EXPECT_EQ(Left(), "a\nb");
   EXPECT_EQ(Summary(), "+2 added   -1 removed   1 unchanged");
 
   Click(mUI->IgnoreCaseCheck());
   mUI->CopyButton()->setFocus();
   Click(mUI->SampleButton());
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()).count('\n'), 4);
-  EXPECT_EQ(ExactText::Get(mUI->RightArea()).count('\n'), 4);
+  EXPECT_EQ(Left().count('\n'), 4);
+  EXPECT_EQ(Right().count('\n'), 4);
   EXPECT_EQ(Summary(), "+3 added   -3 removed   2 unchanged");
   EXPECT_EQ(Status(), "Compared 5 and 5 lines.");
   const QStringList marks = Diff().split('\n');
@@ -325,13 +356,13 @@ TEST_F(TextDiffUITest, SwapSampleClearAndReceivedText) {
 
   mUI->CopyButton()->setFocus();
   mTool.ReceiveText(mUI, "received\r\ntext");
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "received\r\ntext");
-  EXPECT_EQ(ExactText::Get(mUI->RightArea()).count('\n'), 4);
+  EXPECT_EQ(Left(), "received\r\ntext");
+  EXPECT_EQ(Right().count('\n'), 4);
   EXPECT_EQ(QApplication::focusWidget(), mUI->CopyButton());
 
   Click(mUI->ClearButton());
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "");
-  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "");
+  EXPECT_EQ(Left(), "");
+  EXPECT_EQ(Right(), "");
   EXPECT_EQ(Diff(), "");
   EXPECT_EQ(Summary(), "");
   EXPECT_EQ(Status(), kPrompt);
@@ -354,7 +385,7 @@ TEST_F(TextDiffUITest, OpenedFilesLoadIntoTheirBoxWithAStatus) {
   PasteLeft("one\ntwo");
   Click(mUI->OpenRightButton());
   EXPECT_EQ(asked, "Choose the changed file");
-  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "one\r\ntwo\n");
+  EXPECT_EQ(Right(), "one\r\ntwo\n");
   EXPECT_EQ(Summary(), "No differences");
   EXPECT_EQ(Status(), "Loaded notes.txt into the changed box.");
   EXPECT_FALSE(StatusIsError());
@@ -363,13 +394,13 @@ TEST_F(TextDiffUITest, OpenedFilesLoadIntoTheirBoxWithAStatus) {
   answer.clear();
   Click(mUI->OpenLeftButton());
   EXPECT_EQ(asked, "Choose the original file");
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "one\ntwo");
+  EXPECT_EQ(Left(), "one\ntwo");
   EXPECT_EQ(Status(), "Loaded notes.txt into the changed box.");
 
   // An empty file empties its box and still reports the load.
   answer = Write(dir, "empty.txt", "");
   Click(mUI->OpenLeftButton());
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "");
+  EXPECT_EQ(Left(), "");
   EXPECT_EQ(Status(), "Loaded empty.txt into the original box.");
 }
 
@@ -398,7 +429,7 @@ TEST_F(TextDiffUITest, FilesThatCannotBeUsedLeaveTheBoxAndSayWhy) {
     DropFiles(mUI->RightArea(), {c.path});
     EXPECT_TRUE(Status().startsWith(c.status)) << Status().toStdString();
     EXPECT_TRUE(StatusIsError());
-    EXPECT_EQ(ExactText::Get(mUI->RightArea()), "kept");
+    EXPECT_EQ(Right(), "kept");
   }
 }
 
@@ -408,12 +439,13 @@ TEST_F(TextDiffUITest, DropsReadTheFirstFileIntoTheBoxDroppedOn) {
   const QString second = Write(dir, "second.txt", "2");
   const QString third = Write(dir, "third.txt", "3");
   DropFiles(mUI->RightArea(), {first, second, third});
-  EXPECT_EQ(ExactText::Get(mUI->RightArea()), "1");
+  EXPECT_EQ(Right(), "1");
   EXPECT_EQ(Status(), "Loaded first.txt into the changed box.");
   DropFiles(mUI->LeftArea(), {third});
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "3");
+  EXPECT_EQ(Left(), "3");
   EXPECT_EQ(Status(), "Loaded third.txt into the original box.");
-  EXPECT_FALSE(mUI->DiffArea()->acceptDrops());
+  // The list takes no file.
+  EXPECT_FALSE(DropFiles(mUI->DiffArea(), {first}));
 }
 
 // A file too long to compare still loads, and the refusal stays in sight
@@ -422,7 +454,7 @@ TEST_F(TextDiffUITest, ARefusedComparisonStaysVisibleAfterAFileLoads) {
   QTemporaryDir dir;
   PasteRight(Lines(2000, "r"));
   DropFiles(mUI->LeftArea(), {Write(dir, "long.txt", Lines(2001, "l").toUtf8())});
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()), Lines(2001, "l"));
+  EXPECT_EQ(Left(), Lines(2001, "l"));
   EXPECT_EQ(Status(), kTooLong);
   EXPECT_TRUE(StatusIsError());
   EXPECT_EQ(Diff(), "");
@@ -431,41 +463,94 @@ TEST_F(TextDiffUITest, ARefusedComparisonStaysVisibleAfterAFileLoads) {
 
 }  // namespace
 
-// A text the box could only show by holding the window for seconds (too
-// long in all, or on one line) is refused, however it comes, with the
-// reason; the box keeps what it had and the comparison stands.
-TEST_F(TextDiffUITest, TextsPastWhatABoxTakesAreRefusedWhicheverWayTheyCome) {
-  const QString why = "That text is too long for this box (the limit is 4,000,000 characters, 250,000 on one line).";
-  const QString oneLine(250'001, u'a');
+// Texts far past what a Qt text area lays out in good time go into the
+// boxes whichever way they come, and compare on the worker: a 300 KB line
+// and 10 MB of lines, pasted, received, opened and dropped.
+TEST_F(TextDiffUITest, BigTextsAndLongLinesAreTakenWhicheverWayTheyCome) {
+  const QString oneLine = QString(300'000, u'a') + QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80");
+  QString otherLine = oneLine;
+  otherLine[150'000] = u'b';
   QString manyLines;
-  for (int i = 0; i < 400'001; ++i) manyLines += "line line\n";  // 4,000,010 characters
-  PasteLeft("kept");
-  PasteRight("other");
-  const QString diff = Diff();
+  for (int i = 0; i < 900'000; ++i) manyLines += QStringLiteral("line %1\n").arg(i);
+  ASSERT_GT(manyLines.size(), 10'000'000);
 
+  PasteLeft(oneLine);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Left(), oneLine);
+  EXPECT_EQ(Diff(), "- " + oneLine);
+  EXPECT_EQ(Summary(), "+0 added   -1 removed   0 unchanged");
+  EXPECT_EQ(Status(), "Compared 1 and 0 lines.");
+  PasteRight(otherLine);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Diff(), "- " + oneLine + "\n+ " + otherLine);
+  EXPECT_EQ(Summary(), "+1 added   -1 removed   0 unchanged");
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, QColor(220, 60, 50)}, {1, QColor(46, 160, 67)}}));
+
+  mView->ReceiveText(manyLines);
+  PasteRight("");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Left(), manyLines);
+  EXPECT_EQ(Summary(), "+0 added   -900,000 removed   0 unchanged");
+  EXPECT_EQ(Status(), "Compared 900,000 and 0 lines.");
+  EXPECT_EQ(mUI->DiffArea()->LineCount(), 900'000);
+  EXPECT_EQ(mUI->DiffArea()->GetLine(899'999), "- line 899999");
+  EXPECT_TRUE(Colours().empty());
+
+  // Opened and dropped, each file read on the worker; the load message
+  // stays once the comparison shows.
   QTemporaryDir dir;
-  const QString file = Write(dir, "long.txt", oneLine.toUtf8());
-  const std::function<void(const QString&)> ways[] = {
-      [&](const QString& text) { PasteLeft(text); },
-      [&](const QString& text) {
-        QApplication::clipboard()->setText(text);
-        mUI->LeftArea()->setFocus();
-        QTest::keyClick(mUI->LeftArea(), Qt::Key_V, Qt::ControlModifier);
-      },
-      [&](const QString& text) { mView->ReceiveText(text); },
-      [&](const QString&) { DropFiles(mUI->LeftArea(), {file}); },
-  };
-  for (const QString& text : {oneLine, manyLines}) {
-    for (const auto& way : ways) {
-      mUI->StatusLabel()->clear();
-      way(text);
-      EXPECT_EQ(ExactText::Get(mUI->LeftArea()), "kept");
-      EXPECT_EQ(Diff(), diff);
-      EXPECT_EQ(Status(), why);
-      EXPECT_TRUE(StatusIsError());
-    }
-  }
-  // Just within the limit on one line, a text goes in.
-  PasteLeft(oneLine.chopped(1));
-  EXPECT_EQ(ExactText::Get(mUI->LeftArea()).size(), 250'000);
+  const QString lines = Write(dir, "lines.txt", manyLines.toUtf8());
+  const QString line = Write(dir, "line.json", oneLine.toUtf8());
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) { return lines; });
+  PasteLeft("");
+  Click(mUI->OpenRightButton());
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Right(), manyLines);
+  EXPECT_EQ(Summary(), "+900,000 added   -0 removed   0 unchanged");
+  EXPECT_EQ(Status(), "Loaded lines.txt into the changed box.");
+  EXPECT_FALSE(StatusIsError());
+  ASSERT_TRUE(DropFiles(mUI->LeftArea(), {line}));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Left(), oneLine);
+  EXPECT_EQ(Summary(), "+900,000 added   -1 removed   0 unchanged");
+  EXPECT_EQ(Status(), "Loaded line.json into the original box.");
+  EXPECT_TRUE(Diff().startsWith("- " + oneLine + "\n+ line 0\n"));
+
+  // Swap compares the exchanged texts, once they are both in.
+  Click(mUI->SwapButton());
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Left(), manyLines);
+  EXPECT_EQ(Right(), oneLine);
+  EXPECT_EQ(Summary(), "+1 added   -900,000 removed   0 unchanged");
+}
+
+// A newer change supersedes a comparison still on the worker: its list
+// never shows, whether the newer one compares at once or on the worker too.
+TEST_F(TextDiffUITest, ANewerChangeSupersedesAComparisonOnTheWorker) {
+  QString big;
+  for (int i = 0; i < 60'000; ++i) big += QStringLiteral("row %1\n").arg(i);
+  PasteLeft(big);
+  Click(mUI->ClearButton());
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Diff(), "");
+  EXPECT_EQ(Summary(), "");
+  EXPECT_EQ(Status(), kPrompt);
+
+  mUI->BackgroundFrom = 0;
+  PasteLeft("a\nb");
+  PasteRight("b\nc");
+  PasteRight("a\nb\nc");
+  Click(mUI->IgnoreCaseCheck());
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Diff(), "  a\n  b\n+ c");
+  EXPECT_EQ(Summary(), "+1 added   -0 removed   2 unchanged");
+  EXPECT_EQ(Status(), "Compared 2 and 3 lines.");
+
+  // A file read on the worker is superseded by a paste into its box.
+  QTemporaryDir dir;
+  ASSERT_TRUE(DropFiles(mUI->RightArea(), {Write(dir, "late.txt", "late")}));
+  PasteRight("pasted");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Right(), "pasted");
+  EXPECT_EQ(Status(), "Compared 2 and 1 lines.");
 }
