@@ -1,5 +1,6 @@
 #include "platform/Problems.h"
 
+#include "base/VisibleText.h"
 #include "platform/Dialogs.h"
 #include "platform/Ticks.h"
 
@@ -53,7 +54,7 @@ bool UnhandledException(std::exception_ptr error) {
   mReportingError = true;
   const QString explanation =
       "Something unexpected happened, so the last action may not have finished. Mossglint will keep running.\n\n" +
-      ClassName(error) + ": " + Message(error);
+      ClassName(error) + ": " + VisibleText::Of(Message(error));
   try {
     Dialogs::ShowProblem("Mossglint ran into a problem.", explanation);
   } catch (...) {

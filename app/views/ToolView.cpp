@@ -2,6 +2,7 @@
 
 #include "base/FileWriting.h"
 #include "base/Utf8Text.h"
+#include "base/VisibleText.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorControl.h"
 #include "platform/Guarded.h"
@@ -226,7 +227,9 @@ void ToolView::ShowStatus(QLabel* label, const QString& text, bool isError) {
   }
   // A status says what just happened, at any length: it never widens the view.
   MessageLine::Use(label);
-  label->setText(text);
+  // A status may quote the input: a NUL or a bidirectional override in it
+  // would cut the line short or turn it around.
+  label->setText(VisibleText::Of(text));
   if (isError) {
     ApplyColorPair(label, QPalette::WindowText, ColorPair::Single(kErrorColor));
     return;

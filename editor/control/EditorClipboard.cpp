@@ -1,6 +1,8 @@
 // The clipboard, the Edit menu's commands and the contextual menu.
 #include "editor/control/Editor.h"
+#include "editor/control/OutgoingText.h"
 
+#include "base/LineEnds.h"
 #include "platform/Guarded.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/LineManager.h"
@@ -15,18 +17,18 @@ namespace DerizeVizo {
 
 // ---- Clipboard and the edit menu ----
 
-namespace {
-
-QString ToClipboard(QString text) {
+QString OutgoingSelectionText(const Editor& editor) {
+  // Other programs read a lone CR as no line end at all: the code editor's
+  // inner delimiter never leaves it.
+  const QString selected = editor.SelectionText();
+  QString text = editor.KeepInsertedLineEnds ? selected : LineEnds::EditorDocument(selected);
   text.replace(QChar(0x0001), QChar(0x0000));
   return text;
 }
 
-}  // namespace
-
 void Editor::Copy() {
   if (mSelectionLength == 0) return;
-  QGuiApplication::clipboard()->setText(ToClipboard(SelectionText()));
+  QGuiApplication::clipboard()->setText(OutgoingSelectionText(*this));
 }
 
 void Editor::Paste() {
@@ -44,7 +46,7 @@ void Editor::Paste() {
 bool Editor::EditCut() {
   // With nothing selected the clipboard keeps what it held.
   if (mSelectionLength > 0) {
-    QGuiApplication::clipboard()->setText(ToClipboard(SelectionText()));
+    QGuiApplication::clipboard()->setText(OutgoingSelectionText(*this));
     SetSelectionText(QString());
   }
   Redraw(false);

@@ -1,5 +1,6 @@
 // Dragging the selected text out, and text, files and links dropped in.
 #include "editor/control/Editor.h"
+#include "editor/control/OutgoingText.h"
 
 #include "base/CodePoints.h"
 #include "platform/Guarded.h"
@@ -46,7 +47,7 @@ void Editor::HandleTextDrag(qint64 x, qint64 y) {
   const QImage image = SelectedTextDragImage();
   auto* drag = new QDrag(this);
   auto* data = new QMimeData;
-  data->setText(SelectionText());
+  data->setText(OutgoingSelectionText(*this));
   drag->setMimeData(data);
   drag->setPixmap(QPixmap::fromImage(image));
   drag->setHotSpot(QPoint(0, 0));
@@ -118,10 +119,12 @@ void Editor::dropEvent(QDropEvent* e) {
     e->ignore();
     return;
   }
-  const QString text = data->text();
+  QString text = data->text();
+  const bool fromHere = DragSource == this;
+  // The editor's own text travelled with NUL for its inner U+0001.
+  if (fromHere) text.replace(QChar(0x0000), QChar(0x0001));
   CurrentEventID = TickCount();
   SetIgnoreRepaint(true);
-  const bool fromHere = DragSource == this;
   if (fromHere && DragTextSelection && DragTextSelection->Offset() <= DragTextPos &&
       DragTextPos <= DragTextSelection->EndOffset()) {
     SetIgnoreRepaint(false);

@@ -1,8 +1,11 @@
 #include "tests/editor_control/EditorHarness.h"
 
 #include <QClipboard>
+#include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+
+#include <functional>
 
 using EditorTesting::EditorHarness;
 
@@ -51,6 +54,76 @@ TEST_F(Clipboard, TheNulCharacterTravelsAsU0001InsideTheEditor) {
   editor->SelectAll();
   editor->Copy();
   EXPECT_EQ(clipboard()->text(), QString::fromUtf16(u"a\0b", 3));
+}
+
+// Whatever way the selection leaves, other programs get LF where the code
+// editor ends lines with its inner CR, a CR LF the text came with, and NUL
+// for the inner U+0001; a plain text area hands out its exact characters.
+TEST_F(Clipboard, TextLeavesWithTheDocumentsLineEndsAndNul) {
+  struct Case {
+    const char* name;
+    bool plain;  // a plain text area, which keeps the line ends it was given
+    std::function<void()> fill;
+    QByteArray out;
+  };
+  const auto typed = [this](const QString& t) { return [this, t] { Type(t); }; };
+  const auto pasted = [this](const QString& t) {
+    return [this, t] {
+      clipboard()->setText(t);
+      editor->Paste();
+    };
+  };
+  const auto set = [this](const QString& t) { return [this, t] { editor->SetText(t); }; };
+  const Case cases[] = {
+      {"typed Return", false, typed(QStringLiteral("select 1\nfrom t")), QByteArray("select 1\nfrom t")},
+      {"pasted LF", false, pasted(QStringLiteral("ab\ncd\n")), QByteArray("ab\ncd\n")},
+      {"pasted CR LF", false, pasted(QStringLiteral("ab\r\ncd")), QByteArray("ab\ncd")},
+      {"pasted lone CR", false, pasted(QStringLiteral("ab\rcd")), QByteArray("ab\ncd")},
+      {"set with LF", false, set(QStringLiteral("ab\ncd")), QByteArray("ab\ncd")},
+      {"set with CR LF", false, set(QStringLiteral("ab\r\ncd\rx")), QByteArray("ab\r\ncd\nx")},
+      {"a NUL", false, pasted(QString::fromUtf16(u"ab\0c\nd", 6)), QByteArray("ab\0c\nd", 6)},
+      {"plain, typed Return", true, typed(QStringLiteral("ab\ncd")), QByteArray("ab\ncd")},
+      {"plain, set with lone CR", true, set(QStringLiteral("ab\rcd\r\n")), QByteArray("ab\rcd\r\n")},
+  };
+  WithUndo();
+  QMimeData dragged;
+  DerizeVizo::Editor::SetDragRunnerForTesting([&](QDrag& drag) {
+    dragged.setText(drag.mimeData()->text());
+    return Qt::IgnoreAction;
+  });
+  const auto bytes = [&] { return clipboard()->mimeData()->data(QStringLiteral("text/plain")); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fill = [&] {
+      editor->SetText(QString());
+      editor->KeepInsertedLineEnds = c.plain;
+      now += 1;
+      c.fill();
+      editor->SelectAll();
+    };
+    fill();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(bytes(), c.out) << "copy";
+    fill();
+    clipboard()->clear();
+    QMenu menu;
+    editor->BuildContextualMenu(menu, 0, 0);
+    for (QAction* a : menu.actions())
+      if (a->text() == QStringLiteral("&Copy")) a->trigger();
+    EXPECT_EQ(bytes(), c.out) << "the menu's Copy";
+    fill();
+    dragged.clear();
+    Press(At(1));
+    Move(At(1) + QPoint(10, 0));
+    Release(At(1) + QPoint(10, 0));
+    EXPECT_EQ(dragged.text().toUtf8(), c.out) << "drag";
+    fill();
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(bytes(), c.out) << "cut";
+    EXPECT_EQ(Text(), QString());
+  }
+  DerizeVizo::Editor::SetDragRunnerForTesting(nullptr);
+  editor->KeepInsertedLineEnds = false;
 }
 
 TEST_F(Clipboard, APasteIsItsOwnUndoStep) {

@@ -35,7 +35,12 @@ PreviewPage::PreviewPage(QWebEngineProfile* profile, QObject* parent) : QWebEngi
   s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
   s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-  s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // The engine hands a scheme it does not load itself (mailto) to the
+  // desktop only after asking acceptNavigationRequest, and only for a user's
+  // click; refusing all such schemes would drop a mail link before that
+  // check saw it. The check opens what it lets out and answers false, so the
+  // engine never opens it a second time.
+  s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
   // Asked for only when createWindow makes no window, which it never does.
   Guarded::Connect(this, &QWebEnginePage::newWindowRequested, this, &PreviewPage::NewWindowRequested);
 }

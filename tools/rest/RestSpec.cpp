@@ -96,7 +96,12 @@ QStringList RestSpec::EffectiveHeaders(bool includeContentType) const {
     if (SendsBody() && !HasHeader(QStringLiteral("Content-Type")))
       lines << QStringLiteral("Content-Type: ") + ContentType();
   } else {
-    lines.removeIf([](const QString& line) { return line.toLower().startsWith(QLatin1StringView("content-type:")); });
+    // Read by its trimmed name, as every other header is: "Content-Type :x"
+    // is a content type too, and goes with the body.
+    lines.removeIf([](const QString& line) {
+      return line.left(line.indexOf(QLatin1Char(':'))).trimmed().compare(QLatin1StringView("Content-Type"),
+                                                                          Qt::CaseInsensitive) == 0;
+    });
   }
   return lines;
 }
@@ -136,9 +141,11 @@ QString RestSpec::ShellQuote(const QString& text) {
 namespace {
 
 // The "-H" lines of the copied command: the effective header lines as the
-// HTTP client sends them (RestExchange), in their order. Only the body's
-// own Content-Type line, and none without a body; a header with an empty
-// value in curl's form for it.
+// HTTP client sends them (RestExchange), in their order, each as "Name:
+// value" with its name and value trimmed, as the client sends it (curl would
+// send "X-A :b" as written, a header the client never sends). Only the
+// body's own Content-Type line, and none without a body; a header with an
+// empty value in curl's form for it.
 QStringList CurlHeaderLines(const RestSpec& spec) {
   const QStringList lines = spec.EffectiveHeaders(true);
   const QString sentType = spec.ContentType();
@@ -154,10 +161,10 @@ QStringList CurlHeaderLines(const RestSpec& spec) {
       // line with no value is not what it sends.
       if (!typeWritten && !sentType.isEmpty() && value == sentType) {
         typeWritten = true;
-        out << line;
+        out << name + QStringLiteral(": ") + value;
       }
     } else if (!value.isEmpty()) {
-      out << line;
+      out << name + QStringLiteral(": ") + value;
     } else if (std::none_of(lines.begin() + i + 1, lines.end(), [&](const QString& later) {
                  return nameOf(later).compare(name, Qt::CaseInsensitive) == 0;
                })) {

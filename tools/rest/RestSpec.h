@@ -42,8 +42,8 @@ class RestSpec {
   QString EffectiveBody() const;
   // Written lines, then the generated Authorization line, then (when asked)
   // the generated Content-Type line. Without the content type, every line
-  // that starts "content-type:" is dropped, since the HTTP client takes the
-  // type together with the body.
+  // whose trimmed name is Content-Type (letter case ignored) is dropped,
+  // since the HTTP client takes the type together with the body.
   QStringList EffectiveHeaders(bool includeContentType) const;
   bool HasHeader(const QString& name) const;
   // Trimmed header lines in text order; blank, "#" and colon-less lines out.

@@ -117,7 +117,8 @@ TEST_F(Base64UITest, DecodeErrorsNameTheCharacterAndPosition) {
   EXPECT_EQ(Output(), "abc");
   EXPECT_FALSE(StatusIsError());
   mView->InputArea->SetText(QStringLiteral("YW\uFEFFJj"));
-  EXPECT_EQ(Status(), "Not valid Base64: unexpected character '\uFEFF' at position 3.");
+  // Named in a visible form: the mark itself draws as nothing.
+  EXPECT_EQ(Status(), "Not valid Base64: unexpected character 'U+FEFF' at position 3.");
 }
 
 TEST_F(Base64UITest, SampleInDecodeModeFailsOnItsExclamationMark) {

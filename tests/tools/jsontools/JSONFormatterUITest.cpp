@@ -247,6 +247,20 @@ TEST_F(JSONFormatterUITest, FileErrorsKeepTheInput) {
   EXPECT_EQ(mUI->InputArea->Text(), "{\"from\": \"file\"}\n");
 }
 
+// A message that quotes a character of a file full of NUL bytes shows the
+// NUL's picture: a raw NUL would end the line where it is drawn or copied.
+TEST_F(JSONFormatterUITest, AQuotedControlCharacterShowsInAVisibleForm) {
+  QTemporaryDir dir;
+  QFile nuls(dir.filePath("nuls.json"));
+  ASSERT_TRUE(nuls.open(QIODevice::WriteOnly));
+  nuls.write(QByteArray(4096, '\0'));
+  nuls.close();
+  Dialogs::SetFileHookForTesting([&](bool, const QString&) { return nuls.fileName(); });
+  Click(mUI->SelectFileButton);
+  EXPECT_EQ(Status(), u"Line 1, column 1: Unexpected character '\u2400'"_qs);
+  EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+}
+
 // Big inputs are reformatted on a worker thread. What shows in the end is
 // what the same input shows when reformatted at once, the caret's jump to an
 // error included.

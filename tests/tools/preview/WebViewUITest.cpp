@@ -87,7 +87,7 @@ TEST_F(WebViewTest, TheViewerSettingsKeepPagesFromLocalFilesAndNewWindows) {
   QWebEngineSettings* s = mViewer->Page()->settings();
   EXPECT_FALSE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
   EXPECT_FALSE(s->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
-  EXPECT_EQ(s->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
+  EXPECT_EQ(s->unknownUrlSchemePolicy(), QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
   mViewer->SetPageScriptsEnabled(false);
   EXPECT_FALSE(s->testAttribute(QWebEngineSettings::JavascriptEnabled));
 }
@@ -150,6 +150,55 @@ TEST_F(WebViewTest, AClickedWebLinkOpensOutsideAndThePageStays) {
   }));
   for (const QUrl& url : outside.Opened) EXPECT_EQ(url, QUrl("https://example.com/page"));
   EXPECT_EQ(mViewer->Page()->url().toString(), own);
+}
+
+// A clicked mail link goes to the desktop's mail client once, in the
+// Markdown page and in an HTML page with scripts on and off, and the page
+// stays; a link to a scheme of no browser or mail client opens nothing,
+// even with a handler for it on the desktop.
+TEST_F(WebViewTest, AClickedMailLinkOpensTheMailClientOnceAndOtherSchemesNothing) {
+  const QString links =
+      "<p><a id=\"m\" href=\"mailto:a@b.test?subject=Hi\">write to us</a></p>"
+      "<p><a id=\"o\" href=\"mossglint-other:thing\">other</a></p>";
+  const struct {
+    const char* name;
+    QString page;
+    bool scripts;
+  } cases[] = {
+      {"Markdown page", MarkdownPage::PageHTML(links), false},
+      {"HTML page, scripts off", HtmlPageSource::PageSource("<!DOCTYPE html><body>" + links, false), false},
+      {"HTML page, scripts on", HtmlPageSource::PageSource("<!DOCTYPE html><body>" + links, true), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UrlRecorder outside({"http", "https", "mailto", "mossglint-other"});
+    mViewer->SetPageScriptsEnabled(c.scripts);
+    Load(c.page);
+    const QString own = PageAddress(mViewer.get());
+    QWidget* surface = mViewer->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const auto centre = [&](const char* id) {
+      const QVariantList r =
+          Evaluate(mViewer.get(), QStringLiteral("(function(){var r=document.getElementById('%1')"
+                                                 ".getBoundingClientRect();return [r.x+r.width/2,r.y+r.height/2];})()")
+                                      .arg(QLatin1String(id)))
+              .toList();
+      return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint(-1, -1);
+    };
+    const QPoint other = centre("o");
+    const QPoint mail = centre("m");
+    // The first frame may reach the screen after the load completes: click
+    // until the link answers.
+    EXPECT_TRUE(WaitFor([&] {
+      if (outside.Opened.isEmpty()) QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, mail);
+      return QTest::qWaitFor([&] { return !outside.Opened.isEmpty(); }, 2000);
+    }));
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, other);
+    QTest::qWait(TestTiming::Scaled(1000));
+    EXPECT_EQ(outside.Opened, QList<QUrl>{QUrl("mailto:a@b.test?subject=Hi")});
+    EXPECT_EQ(mViewer->Page()->url().toString(), own);
+    EXPECT_EQ(Evaluate(mViewer.get(), "document.getElementById('m').textContent").toString(), "write to us");
+  }
 }
 
 // Without scripts only the user clicks links, so every click opens its link:

@@ -2,29 +2,15 @@
 #include "tools/rest/RestSupport.h"
 
 #include "tests/support/LocalHttpServer.h"
+#include "tests/tools/rest/RunCurl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 namespace {
-
-// Runs a copied command with the real curl against the local server; true
-// when curl finished.
-bool RunCurl(const QString& command) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
-    env.remove(name);
-  process.setProcessEnvironment(env);
-  process.start("/bin/sh", {"-c", command + " \\\n  -s -o /dev/null --noproxy '*' -m 10"});
-  return WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 15000) &&
-         process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 // What the copied command makes curl send is what the request says is sent.
 TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {

@@ -8,6 +8,7 @@
 #include "editor/control/Editor.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/tools/rest/RunCurl.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QtTest/QTest>
 
@@ -538,6 +540,56 @@ TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
   ASSERT_EQ(server.Requests().size(), 1);
   EXPECT_EQ(server.Requests().first().body, "one\ntwo");
   EXPECT_TRUE(Settings::GetString("restHistory", "").contains("one\\ntwo"));
+}
+
+// A header line is read by its trimmed name in any letter case, whatever
+// the spaces around its colon: the request sent and the copied command
+// carry the same headers, and a stray Content-Type goes with the body.
+TEST_F(RestClientUITest, TheRequestSentAndTheCopiedCommandCarryTheSameHeaders) {
+  if (QStandardPaths::findExecutable("curl").isEmpty()) GTEST_SKIP() << "curl is not installed";
+  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
+    LocalHttpServer::Reply(socket, 200, "ok");
+  });
+  const QByteArray names[] = {"Content-Type", "X-A"};
+  struct Case {
+    const char* headers;
+    bool body;
+    const char* contentType;  // what both send; empty: none
+  } cases[] = {
+      {"Content-Type :application/json", false, ""},
+      {"Content-Type :text/csv", true, "text/csv"},
+      {"content-type: text/csv", false, ""},
+      {"content-type: text/csv", true, "text/csv"},
+      {"X-A :b", false, ""},
+      {"X-A :b", true, "application/json"},
+  };
+  mView->ReceiveText("{\"k\": 1}");  // a JSON body, sent with a POST and not with a GET
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.headers) + (c.body ? ", with a body" : ""));
+    mUI->MethodMenu()->setCurrentIndex(c.body ? 1 : 0);
+    mUI->HeadersArea()->SetText(QString::fromLatin1(c.headers));
+    const QString path = "/h" + QString::number(++n);
+    mUI->UrlField()->clear();
+    Send(server.Url(path));
+    WaitDone();
+    Click(mUI->CopyCurlButton());
+    ASSERT_TRUE(RunCurl(QApplication::clipboard()->text())) << QApplication::clipboard()->text().toStdString();
+    const QList<LocalHttpServer::Request> got = server.TakeRequests();
+    ASSERT_EQ(got.size(), 2);
+    for (const QByteArray& name : names) {
+      // Names compare in any letter case, but as sent: "X-A " is not "X-A".
+      const auto carried = [&](const LocalHttpServer::Request& r) {
+        QList<QByteArray> values;
+        for (const auto& [n, v] : r.headers)
+          if (n.trimmed().compare(name, Qt::CaseInsensitive) == 0) values << n.toLower() + ": " + v;
+        return values;
+      };
+      EXPECT_EQ(carried(got[0]), carried(got[1])) << name.toStdString();
+    }
+    EXPECT_EQ(got[0].Header("Content-Type"), QByteArray(c.contentType));
+    EXPECT_EQ(got[1].Header("Content-Type"), QByteArray(c.contentType));
+  }
 }
 
 // A body that came with CR LF line ends is sent and copied with them (a

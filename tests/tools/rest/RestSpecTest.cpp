@@ -88,9 +88,11 @@ TEST(RestSpecTest, WrittenContentTypeWinsAndIsDroppedForTheClient) {
   spec.Headers = "Content-Type:";
   EXPECT_EQ(spec.ContentType(), "application/json");
   EXPECT_EQ(spec.EffectiveHeaders(true), QStringList({"Content-Type:", "Content-Type: application/json"}));
-  // Only the exact "content-type:" prefix is dropped.
-  spec.Headers = "Content-Type : text/csv";
-  EXPECT_EQ(spec.EffectiveHeaders(false), QStringList({"Content-Type : text/csv"}));
+  // A line is dropped by its trimmed name, in any letter case, whatever the
+  // spaces around its colon; a name that only begins alike stays.
+  spec.Headers = "Content-Type : text/csv\n  CONTENT-TYPE:x\nContent-Type-Options: y\nX-A :b";
+  EXPECT_EQ(spec.ContentType(), "text/csv");
+  EXPECT_EQ(spec.EffectiveHeaders(false), QStringList({"Content-Type-Options: y", "X-A :b"}));
 }
 
 TEST(RestSpecTest, AuthorizationLines) {
