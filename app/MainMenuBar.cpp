@@ -178,7 +178,7 @@ void MainMenuBar::EditMenu() {
   AddItem(menu, "EditSeparator2", "-");
   AddItem(menu, "EditSelectAll", "Select &All", "Ctrl+A");
   AddItem(menu, "EditSeparator3", "-");
-  AddItem(menu, "EditPasteAndDetect", "Paste and &Detect");
+  AddItem(menu, "EditPasteAndDetect", "Paste and D&etect");  // "&Delete" has D
   for (const char* name : kEditCommands) {
     const QString command = name;
     Guarded::Connect(Item(command), &QAction::triggered, this,

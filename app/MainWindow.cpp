@@ -3,6 +3,7 @@
 #include "app/about/AboutWindow.h"
 #include "app/Favorites.h"
 #include "app/Feedback.h"
+#include "app/FilterFieldKeys.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/ITool.h"
@@ -128,6 +129,7 @@ void MainWindow::CreateControls() {
   Guarded::Connect(mFilterField, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!mIgnoreFilter) PopulateList(text);
   });
+  FilterFieldKeys::Install(mFilterField, mSidebar);
 
   mToolViewButton = new SegmentedButton(content);
   mToolViewButton->setObjectName("ToolViewButton");
@@ -188,7 +190,8 @@ void MainWindow::CreateControls() {
   ApplyColorPair(mEmptyLabel, QPalette::WindowText, headerText);
   mLayout->Place(mEmptyLabel, {244, 380, 744, 20}, leftTop | Qt::RightEdge);
 
-  setTabOrder(mSidebar, mFilterField);
+  // Tab goes from the filter into the list it narrows.
+  setTabOrder(mFilterField, mSidebar);
 }
 
 void MainWindow::AddMenuHandlers() {

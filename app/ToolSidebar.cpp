@@ -198,6 +198,21 @@ void ToolSidebar::Choose(qint64 index) {
   emit ToolChosen(tool);
 }
 
+bool ToolSidebar::ChooseFirstTool() {
+  for (qint64 i = 0; i < mItems.size(); ++i) {
+    if (mItems[i].IsHeader) continue;
+    Choose(i);
+    EnsureVisible(i);
+    return true;
+  }
+  return false;
+}
+
+void ToolSidebar::EnterFromFilter() {
+  setFocus(Qt::OtherFocusReason);
+  if (mSelected < 0) KeyDown(Qt::Key_Down);
+}
+
 bool ToolSidebar::MouseDown(qint64 x, qint64 y, bool contextual) {
   if (contextual) return false;
   setFocus(Qt::MouseFocusReason);

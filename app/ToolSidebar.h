@@ -77,6 +77,14 @@ class ToolSidebar : public QWidget {
   virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped,
                         const QString& emptyMessage);
 
+  // The keyboard's ways in from the filter field above the list.
+  // Chooses the first tool row, as a click on it would, and scrolls it into
+  // view; false when no tool is listed.
+  bool ChooseFirstTool();
+  // Takes the keyboard focus; with no listed row marked as the current tool,
+  // Down's first step is taken too, choosing the first tool row.
+  void EnterFromFilter();
+
  signals:
   void ToolChosen(ITool* tool);
   void FavoriteToggled(ITool* tool);

@@ -21,13 +21,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
 
 QPointer<AboutWindow> gWindow;
 
-const QColor kGrey(128, 128, 128);
 const QColor kLinkLight(10, 102, 214);
 const QColor kLinkDark(110, 170, 255);
 const char* const kNoticesText = "Open Source License Notices";
@@ -54,6 +54,11 @@ AboutWindow::AboutWindow() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(380, 392);
   CreateControls();
+  // Closed from the keyboard as a desktop dialog is, whichever control has the focus.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    Guarded::Connect(shortcut, &QShortcut::activated, this, [this] { close(); });
+  }
   CenterOnMainScreen(this);
 }
 
@@ -71,6 +76,8 @@ void AboutWindow::CreateControls() {
     created->setFont(font);
     created->setWordWrap(true);
     created->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Every line, the version and copyright too, in the label pair: one fixed
+    // grey cannot stay readable on both the light and the dark window.
     ApplyColorPair(created, QPalette::WindowText, LabelText());
     layout->Place(created, rect);
     return created;
@@ -104,11 +111,9 @@ void AboutWindow::CreateControls() {
 void AboutWindow::Event_Opening() {
   mVersionLabel->setText("Version " + QString::number(App::kMajorVersion) + "." +
                          QString::number(App::kMinorVersion) + "." + QString::number(App::kBugVersion));
-  ApplyColorPair(mVersionLabel, QPalette::WindowText, ColorPair::Single(kGrey));
   mTaglineLabel->setText("Developer tools in one box - " + QString::number(ToolRegistry::All().size()) + " tools");
   mCopyrightLabel->setText("Copyright (c) " + QString::number(QDate::currentDate().year()) +
                            " the Mossglint developers. All rights reserved.");
-  ApplyColorPair(mCopyrightLabel, QPalette::WindowText, ColorPair::Single(kGrey));
   // Stores nothing: the handler writes only a value that differs.
   mUpdateCheckBox->setChecked(UpdateManager::AutoCheckEnabled());
 }

@@ -20,8 +20,8 @@ class Editor;
 // the selection's exact characters on the clipboard. Editable areas undo.
 //
 // It behaves as a desktop text area: an inner margin keeps the text off the
-// border, selected text takes the palette's highlighted-text colour,
-// Shift+Tab never types (it moves the focus back), Ctrl+Tab moves the focus
+// border, selected text stays readable on the selection as in every
+// editor (editor/model/SelectionColors.h), Shift+Tab never types (it moves the focus back), Ctrl+Tab moves the focus
 // on, a read-only area lets Tab out too and refuses dragged text, the
 // contextual menu has Undo and Redo, and an input method's pre-edit text
 // shows at the caret.

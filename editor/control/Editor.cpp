@@ -12,6 +12,7 @@
 #include "editor/model/LineHighlighter.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/ModifiedLineRangeManager.h"
+#include "editor/model/SelectionColors.h"
 #include "editor/model/TokenStyle.h"
 #include "editor/undo/UndoManager.h"
 #include "platform/Ticks.h"
@@ -236,8 +237,14 @@ void Editor::SetSuggestionPopupTextColor(Color c) {
 }
 
 Color Editor::TextSelectionColor() const {
-  if (mUseSystemTextSelectionColor) return Appearance::TextSelectionColor();
-  return mTextSelectionColor;
+  if (!mUseSystemTextSelectionColor) return mTextSelectionColor;
+  // The system's highlight, made a fill that this editor's own colours stay
+  // readable on (a few microseconds for a theme's styles, once a paint).
+  std::vector<Color> inks;
+  inks.reserve(TokenStyles.size());
+  for (const StyleEntry& entry : TokenStyles)
+    if (entry.style) inks.push_back(entry.style->TextColor);
+  return SelectionColors::Fill(Appearance::TextSelectionColor(), mBackColor, TextColor(), inks);
 }
 
 void Editor::SetVerticalRulerColor(Color c) {

@@ -341,9 +341,10 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   line->AppendHighlightedWords(ranges, lineIndex);
   const CharSelectionPtr selected = std::make_shared<CharSelection>(selection);
   if (mHasFocus || !HidesSelectionWithoutFocus) ranges.push_back(selected);
-  // Where the selection's colour fills this row, for a text area's selected
-  // text to be drawn again in the highlighted-text colour.
+  // Where the selection fills this row, and with what: the selected text is
+  // drawn again there, each run in a colour that stands out from the fill.
   QRectF selectedRect;
+  Color selectedFill = kBlack;
   if (MatchingBlockHighlight) ranges.push_back(std::make_shared<CharSelection>(*MatchingBlockHighlight));
   for (const CharSelectionPtr& range : ranges) {
     if (!range->IsLineIndexInRange(lineIndex)) continue;
@@ -366,7 +367,10 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     } else {
       rect = QRectF(x1, rowTop, x2 - x1, rowHeight);
     }
-    if (range == selected && ActsAsTextArea && color == range->SelectionColor) selectedRect = rect;
+    if (range == selected) {
+      selectedRect = rect;
+      selectedFill = color;
+    }
     if (range->Rounded && !inside) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(ToQColor(color));
@@ -397,9 +401,11 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   if (!selectedRect.isEmpty()) {
     painter.save();
     painter.setClipRect(selectedRect);
-    painter.fillRect(selectedRect, ToQColor(selection.SelectionColor));
-    line->Paint(*TextStorage(), g, textOrigin, baseline, Appearance::HighlightedTextColor(), mDisplayInvisibleCharacters,
+    painter.fillRect(selectedRect, ToQColor(selectedFill));
+    g.SetSelectionFill(selectedFill, TextColor());
+    line->Paint(*TextStorage(), g, textOrigin, baseline, TextColor(), mDisplayInvisibleCharacters,
                 mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+    g.SetSelectionFill(std::nullopt);
     painter.restore();
   }
   if (Events.PaintAboveLine) {

@@ -1,5 +1,6 @@
 #include "editor/model/Graphics.h"
 
+#include "editor/model/SelectionColors.h"
 #include "platform/Fonts.h"
 
 #include <algorithm>
@@ -19,6 +20,12 @@ QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic
   font.setItalic(italic);
   font.setUnderline(underline);
   return font;
+}
+
+Color Graphics::TextInk(Color ink) const {
+  if (!mSelectionFill) return ink;
+  if (!mLastInk || mLastInk->first != ink) mLastInk.emplace(ink, SelectionColors::Ink(ink, *mSelectionFill, mSelectionText));
+  return mLastInk->second;
 }
 
 void Graphics::SetFontName(const QString& name) {

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <optional>
 #include <algorithm>
 #include <span>
@@ -52,6 +53,15 @@ class Graphics {
   void SetFont(const QString& name, float size, bool bold, bool italic, bool underline);
   Color DrawingColor() const { return mColor; }
   void SetDrawingColor(Color color) { mColor = color; }
+  // While text is drawn over a selection: the colour a run of text is drawn
+  // in instead of its own, so that it stands out from the fill (see
+  // SelectionColors). Outside a selection each run keeps its own colour.
+  void SetSelectionFill(std::optional<Color> fill, Color text = kBlack) {
+    mSelectionFill = fill;
+    mSelectionText = text;
+    mLastInk.reset();
+  }
+  Color TextInk(Color ink) const;
 
   double TextWidth(const QString& text);
   // The width of characters as the editor's store holds them (two pieces,
@@ -127,6 +137,9 @@ class Graphics {
   bool mItalic = false;
   bool mUnderline = false;
   Color mColor = kBlack;
+  std::optional<Color> mSelectionFill;
+  Color mSelectionText = kBlack;
+  mutable std::optional<std::pair<Color, Color>> mLastInk;  // the last run's colour and what it became
   std::array<Style, 8> mStyles;  // by bold, italic, underline; reset when the font changes
 };
 

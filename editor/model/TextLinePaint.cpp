@@ -297,7 +297,7 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
   g.SetBold(false);
   g.SetItalic(Italic);
   g.SetUnderline(false);
-  g.SetDrawingColor(textColor);
+  g.SetDrawingColor(g.TextInk(textColor));
   const bool rowShows = y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
   // A text word is measured and drawn in pieces of at most kPiece
   // characters, as far as the view reaches.
@@ -496,7 +496,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     } else {
       seen = true;
       // Plain words follow the current text colour (themes change it).
-      g.SetDrawingColor(w.Type == TypePlaceholder || !w.UsesDefaultColor ? w.TextColor : textColor);
+      g.SetDrawingColor(w.Type == TypePlaceholder ? w.TextColor : g.TextInk(w.UsesDefaultColor ? textColor : w.TextColor));
     }
     // The word's text is read from the buffer only to measure or draw it: a
     // long line with cached widths is gone through without copying it.

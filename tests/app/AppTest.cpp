@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtTest/QTest>
@@ -403,7 +404,7 @@ TEST_F(AppTest, MenuBarHasItsItemsOnce) {
       {"EditUndo", "&Undo", "Ctrl+Z"},                {"EditCut", "Cu&t", "Ctrl+X"},
       {"EditCopy", "&Copy", "Ctrl+C"},                {"EditPaste", "&Paste", "Ctrl+V"},
       {"EditClear", "&Delete", ""},                   {"EditSelectAll", "Select &All", "Ctrl+A"},
-      {"EditPasteAndDetect", "Paste and &Detect", ""}, {"ViewToggleSidebar", "Hide Sidebar", "Ctrl+B"},
+      {"EditPasteAndDetect", "Paste and D&etect", ""}, {"ViewToggleSidebar", "Hide Sidebar", "Ctrl+B"},
       {"ViewFilter", "&Filter", "Ctrl+F"},            {"ToolsAll", "All", ""},
       {"WindowMinimize", "Minimize", "Ctrl+M"},       {"WindowMaximize", "Maximize", ""},
       {"HelpAboutMossglint", "About Mossglint", ""},  {"HelpCheckForUpdates", "Check for Updates\u2026", ""},
@@ -427,6 +428,37 @@ TEST_F(AppTest, MenuBarHasItsItemsOnce) {
   for (QAction* action : a->actions()) titles << action->text();
   EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "View", "Tools", "Window", "&Help"}));
   EXPECT_EQ(a->actions(), b->actions());
+}
+
+// Within a menu no two items share an access key, so each key reaches its
+// item: with the Edit menu open, E runs Paste and Detect.
+TEST_F(AppTest, AccessKeysAreUniqueWithinEachMenu) {
+  MainMenuBar* bar = MainMenuBar::Instance();
+  for (const char* name : {"FileMenu", "EditMenu", "ViewMenu", "ToolsMenu", "WindowMenu", "HelpMenu"}) {
+    QMenu* menu = bar->Menu(name);
+    ASSERT_NE(menu, nullptr) << name;
+    QMap<QString, QString> keys;
+    for (const QAction* item : menu->actions()) {
+      const QString key = QKeySequence::mnemonic(item->text()).toString().toLower();
+      if (key.isEmpty()) continue;
+      EXPECT_FALSE(keys.contains(key)) << name << ": " << item->text().toStdString() << " and "
+                                       << keys.value(key).toStdString() << " share " << key.toStdString();
+      keys.insert(key, item->text());
+    }
+  }
+
+  QWidget window;
+  bar->CreateBarFor(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QMenu* edit = bar->Menu("EditMenu");
+  QSignalSpy pasteAndDetect(bar->Item("EditPasteAndDetect"), &QAction::triggered);
+  QSignalSpy clear(bar->Item("EditClear"), &QAction::triggered);
+  edit->popup(QPoint(0, 0));
+  QTest::keyClick(edit, Qt::Key_E);
+  EXPECT_EQ(pasteAndDetect.count(), 1);
+  EXPECT_EQ(clear.count(), 0);
+  EXPECT_FALSE(edit->isVisible());
 }
 
 TEST_F(AppTest, EditItemsActOnTheFocusedWidget) {

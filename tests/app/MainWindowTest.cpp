@@ -408,7 +408,9 @@ TEST_F(MainWindowTest, AHiddenSidebarIsRestoredAndTheFilterCommandShowsIt) {
   EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
 }
 
-TEST_F(MainWindowTest, TheSidebarIsFirstInTheFocusOrderAndAContextualClickLeavesTheFocus) {
+// Tab goes from the filter into the list it narrows, Shift+Tab back; a
+// contextual click on the list leaves the focus where it was.
+TEST_F(MainWindowTest, TabLeadsFromTheFilterIntoTheSidebarAndAContextualClickLeavesTheFocus) {
   MainWindow* window = MainWindow::Instance();
   QApplication::setActiveWindow(window);
   window->FilterField()->setFocus();
@@ -420,12 +422,68 @@ TEST_F(MainWindowTest, TheSidebarIsFirstInTheFocusOrderAndAContextualClickLeaves
   EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
   EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
 
-  QTest::keyClick(window->FilterField(), Qt::Key_Backtab);
+  QTest::keyClick(window->FilterField(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), window->Sidebar());
   QTest::keyClick(window->Sidebar(), Qt::Key_Down);
   EXPECT_EQ(window->CurrentToolName(), "Number Base");
-  QTest::keyClick(window->Sidebar(), Qt::Key_Tab);
+  QTest::keyClick(window->Sidebar(), Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
+}
+
+// The filter field's keys lead on into the list: Return opens the first
+// listed tool as a click would and keeps the filter, Down moves into the
+// list, Escape empties the filter.
+TEST_F(MainWindowTest, TheFilterFieldsKeysLeadIntoTheList) {
+  MainWindow* window = MainWindow::Instance();
+  QApplication::setActiveWindow(window);
+  QLineEdit* filter = window->FilterField();
+  filter->setFocus();
+
+  QTest::keyClicks(filter, "base64");
+  ASSERT_FALSE(window->SidebarListing().Tools.isEmpty());
+  const QString first = window->SidebarListing().Tools.front()->ToolName();
+  ASSERT_NE(first, window->CurrentToolName());
+  const int fills = window->SidebarListing().Fills;
+  QTest::keyClick(filter, Qt::Key_Return);
+  EXPECT_EQ(window->CurrentToolName(), first);
+  EXPECT_EQ(filter->text(), "base64");
+  EXPECT_EQ(window->SidebarListing().Fills, fills);  // the list stays as it was
+  EXPECT_EQ(QApplication::focusWidget(), filter);
+  QTest::keyClick(filter, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter too
+  EXPECT_EQ(window->CurrentToolName(), first);
+
+  // Escape empties the filter and lists every tool again; on an empty
+  // filter it does nothing more.
+  QTest::keyClick(filter, Qt::Key_Escape);
+  EXPECT_EQ(filter->text(), "");
+  EXPECT_EQ(window->SidebarListing().Tools.size(), 42);
+  QTest::keyClick(filter, Qt::Key_Escape);
+  EXPECT_EQ(filter->text(), "");
+  EXPECT_EQ(QApplication::focusWidget(), filter);
+
+  // Down with the current tool not listed: into the list, on its first tool.
+  QTest::keyClicks(filter, "jwt");
+  ASSERT_EQ(Names(window->SidebarListing().Tools), QStringList{"JWT Debugger"});
+  QTest::keyClick(filter, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), window->Sidebar());
+  EXPECT_EQ(window->CurrentToolName(), "JWT Debugger");
+  EXPECT_EQ(filter->text(), "jwt");
+
+  // Down with the current tool listed: into the list, the tool stays.
+  filter->setFocus();
+  filter->setText("json");
+  ASSERT_GE(window->SidebarListing().Tools.size(), 2);
+  window->ShowTool("JSON Viewer", "");
+  filter->setText("json");
+  QTest::keyClick(filter, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), window->Sidebar());
+  EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
+
+  // A filter that lists nothing: Return changes nothing.
+  filter->setFocus();
+  filter->setText("xyz");
+  QTest::keyClick(filter, Qt::Key_Return);
+  EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
 }
 
 TEST_F(MainWindowTest, OpenFileFollowsTheShownView) {

@@ -4,10 +4,17 @@
 #include "editor/control/CodeEditors.h"
 #include "editor/model/EditorTheme.h"
 #include "editor/model/HighlightDefinition.h"
+#include "editor/model/SelectionColors.h"
 #include "editor/model/TokenStyle.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QMap>
+#include <QPalette>
 #include <QEventLoop>
+
+#include <algorithm>
 
 using DerizeVizo::Color;
 using EditorTesting::EditorHarness;
@@ -48,6 +55,69 @@ TEST_F(CodeEditorSetup, SetupConfiguresAnEditableEditor) {
               editor->HasBottomBorder());
   EXPECT_EQ(editor->BorderColor(), (90u << 24) | DerizeVizo::RGB(128, 128, 128));
   ASSERT_NE(editor->SyntaxDefinition(), nullptr);
+}
+
+// Ctrl+A in a JSON editor under a light and a dark desktop: read from the
+// painted pixels, the selection shows against the editor's background and
+// every token on it is drawn in a colour that keeps at least 3:1 on it
+// (the highlight as it comes left strings at 1.5:1 on the light desktop).
+TEST_F(CodeEditorSetup, SelectedCodeStaysReadableInBothAppearances) {
+  const QPalette saved = QApplication::palette();
+  QPalette light = saved;
+  light.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+  light.setColor(QPalette::HighlightedText, Qt::white);
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(40, 40, 42));
+  dark.setColor(QPalette::WindowText, QColor(236, 236, 236));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(236, 236, 236));
+  dark.setColor(QPalette::Highlight, QColor(10, 95, 200));
+  const auto contrast = [](const QColor& a, const QColor& b) {
+    return DerizeVizo::SelectionColors::Contrast(DerizeVizo::FromQColor(a), DerizeVizo::FromQColor(b));
+  };
+  //                        0123456789012345678901234567890123456789012345678
+  const QString text = QStringLiteral(R"({"key": "va\nlue", "n": 12, "t": true, "x": null})");
+  struct Token {
+    const char* what;
+    qint64 from, to;
+  };
+  const Token tokens[] = {{"key", 1, 6},     {"string", 8, 11}, {"escape", 11, 13}, {"string end", 13, 17},
+                          {"number", 24, 26}, {"true", 33, 37},  {"null", 44, 48}};
+  for (const bool isDark : {false, true}) {
+    SCOPED_TRACE(isDark ? "dark" : "light");
+    QApplication::setPalette(isDark ? dark : light);
+    Appearance::SetDarkForTesting(isDark);
+    CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, false);
+    bool highlighted = false;
+    editor->Events.HighlightingComplete = [&] { highlighted = true; };
+    editor->SetText(text);
+    ASSERT_TRUE(RunUntil([&] { return highlighted; }));
+    editor->Events.HighlightingComplete = nullptr;
+    editor->setFocus();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(editor->SelectionLength(), text.size());
+    const QImage image = editor->RenderForTesting();
+    const QColor back = DerizeVizo::ToQColor(editor->BackColor());
+    for (const Token& token : tokens) {
+      SCOPED_TRACE(token.what);
+      double x1 = 0, x2 = 0, y = 0;
+      editor->XYAtCharPos(token.from, x1, y);
+      editor->XYAtCharPos(token.to, x2, y);
+      const int top = static_cast<int>(y - editor->TextHeight()) + 1, bottom = static_cast<int>(y) - 1;
+      QMap<QRgb, int> counts;
+      for (int py = top; py <= bottom; ++py)
+        for (int px = static_cast<int>(x1) + 1; px < static_cast<int>(x2); ++px) ++counts[image.pixel(px, py)];
+      ASSERT_FALSE(counts.isEmpty());
+      QRgb fill = counts.firstKey();
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(fill)) fill = it.key();
+      EXPECT_GE(contrast(QColor(fill), back), DerizeVizo::SelectionColors::kFillContrast);
+      double best = 1;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrast(QColor(it.key()), QColor(fill)));
+      EXPECT_GE(best, 3.0) << QColor(fill).name().toStdString();
+    }
+  }
+  QApplication::setPalette(saved);
 }
 
 TEST_F(CodeEditorSetup, AReadOnlyEditorGetsNoUndoAndNoAutoIndent) {

@@ -30,16 +30,20 @@ void FractalRenderer::ResetView(int canvasWidth) {
   startScale = scale;
 }
 
-void FractalRenderer::EnsurePicture(int width, int height) {
+void FractalRenderer::EnsurePicture(int width, int height, double pixelRatio) {
   width = std::max(1, width);
   height = std::max(1, height);
-  if (!mPicture.isNull() && mPicture.width() == width && mPicture.height() == height) return;
+  if (!mPicture.isNull() && mPicture.width() == width && mPicture.height() == height) {
+    if (mPicture.devicePixelRatio() != pixelRatio) mPicture.setDevicePixelRatio(pixelRatio);
+    return;
+  }
   if (!mPicture.isNull()) {
     const double w0 = mPicture.width();
     scale = w0 * scale / width;
     startScale = w0 * startScale / width;
   }
   mPicture = QImage(width, height, QImage::Format_RGB32);
+  mPicture.setDevicePixelRatio(pixelRatio);
   mPicture.fill(Qt::black);
 }
 
@@ -55,9 +59,9 @@ void FractalRenderer::ZoomAbout(double factor, double px, double py) {
   scale = next;
 }
 
-void FractalRenderer::Pan(qint64 dx, qint64 dy) {
-  centerX -= static_cast<double>(dx) * scale;
-  centerY -= static_cast<double>(dy) * scale;
+void FractalRenderer::Pan(double dx, double dy) {
+  centerX -= dx * scale;
+  centerY -= dy * scale;
 }
 
 double FractalRenderer::PlaneX(double x) const { return centerX + (x - mPicture.width() / 2.0) * scale; }

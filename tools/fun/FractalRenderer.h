@@ -44,16 +44,18 @@ class FractalRenderer {
 
   // The reset view of `kind` for a canvas `canvasWidth` wide (0 counts as 1).
   void ResetView(int canvasWidth);
-  // Makes the picture `width` x `height` (each at least 1). A new width
-  // rescales so that the plane width across the canvas stays the same.
-  void EnsurePicture(int width, int height);
+  // Makes the picture `width` x `height` pixels (each at least 1), to be
+  // shown at `pixelRatio` pixels a point. A new width rescales so that the
+  // plane width across the canvas stays the same.
+  void EnsurePicture(int width, int height, double pixelRatio = 1);
   // Whether a zoom by `factor` stays within 0.25 to 10^13 of the reset view.
   bool CanZoom(double factor) const;
   // Zooms by `factor` keeping the plane point at picture position (px, py)
   // in place. Call only when CanZoom.
   void ZoomAbout(double factor, double px, double py);
-  // Moves the centre so the content follows a pointer moved by (dx, dy).
-  void Pan(qint64 dx, qint64 dy);
+  // Moves the centre so the content follows a pointer moved by (dx, dy)
+  // picture pixels.
+  void Pan(double dx, double dy);
   // The plane point under picture position (x, y).
   double PlaneX(double x) const;
   double PlaneY(double y) const;

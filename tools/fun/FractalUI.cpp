@@ -207,14 +207,15 @@ void FractalUI::SaveButton_Pressed() {
 
 void FractalUI::FractalCanvas_Paint(QPainter& g) {
   g.fillRect(QRect(0, 0, mFractalCanvas->width(), mFractalCanvas->height()), Qt::black);
-  if (!mRender.Picture().isNull()) g.drawImage(0, 0, mRender.Picture());
+  if (!mRender.Picture().isNull()) g.drawImage(QPointF(0, 0), mRender.Picture());
 }
 
 bool FractalUI::FractalCanvas_MouseDown(QPoint at) {
   if ((mFractalCanvas->Modifiers() & Qt::ShiftModifier) && mRender.kind == Fractal::kMandelbrot &&
       !mRender.Picture().isNull()) {
-    mRender.juliaX = mRender.PlaneX(at.x());
-    mRender.juliaY = mRender.PlaneY(at.y());
+    const QPointF point = ToPicture(at);
+    mRender.juliaX = mRender.PlaneX(point.x());
+    mRender.juliaY = mRender.PlaneY(point.y());
     {
       // The menus show the choice; their handlers would only repeat the
       // render started below.
@@ -236,7 +237,7 @@ bool FractalUI::FractalCanvas_MouseDown(QPoint at) {
 void FractalUI::FractalCanvas_MouseDrag(QPoint at) {
   // No band of the earlier render may draw at the moved centre.
   mRenderTimer->stop();
-  mRender.Pan(at.x() - mDragX, at.y() - mDragY);
+  mRender.Pan(static_cast<double>(at.x() - mDragX) * PixelRatio(), static_cast<double>(at.y() - mDragY) * PixelRatio());
   mDragX = at.x();
   mDragY = at.y();
   RequestPreview();
@@ -246,7 +247,8 @@ void FractalUI::FractalCanvas_MouseUp() { StartRender(true); }
 
 bool FractalUI::FractalCanvas_MouseWheel(QPoint at, int deltaY) {
   if (deltaY == 0) return false;
-  ZoomBy(std::pow(1.2, -deltaY), at.x(), at.y());
+  const QPointF point = ToPicture(at);
+  ZoomBy(std::pow(1.2, -deltaY), point.x(), point.y());
   return true;
 }
 
@@ -261,12 +263,22 @@ void FractalUI::RequestPreview() {
 
 void FractalUI::BuildPalette() { mRender.palette = Fractal::BuildPalette(mPaletteMenu->currentIndex()); }
 
-void FractalUI::ResetView() { mRender.ResetView(mFractalCanvas->width()); }
+double FractalUI::PixelRatio() const { return mFractalCanvas->devicePixelRatioF(); }
+
+QSize FractalUI::PictureSize() const {
+  const double ratio = PixelRatio();
+  return {qRound(mFractalCanvas->width() * ratio), qRound(mFractalCanvas->height() * ratio)};
+}
+
+QPointF FractalUI::ToPicture(QPoint at) const { return QPointF(at) * PixelRatio(); }
+
+void FractalUI::ResetView() { mRender.ResetView(PictureSize().width()); }
 
 void FractalUI::StartRender(bool progressive) {
   mRenderTimer->stop();
   mPreviewTimer->stop();
-  mRender.EnsurePicture(mFractalCanvas->width(), mFractalCanvas->height());
+  const QSize size = PictureSize();
+  mRender.EnsurePicture(size.width(), size.height(), PixelRatio());
   mIterValue->setText(QString::number(mIterSlider->value()));
   mRender.iterations = Fractal::EffectiveIterations(mIterSlider->value(), mAutoCheck->isChecked(), mRender.Zoom());
   mStarted.start();

@@ -4,6 +4,9 @@
 #include "tools/fun/FractalRenderer.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
 
 class Canvas;
 class QCheckBox;
@@ -77,6 +80,12 @@ class FractalUI : public ToolView {
   bool FractalCanvas_MouseWheel(QPoint at, int deltaY);
 
   void BuildPalette();
+  // The picture has one pixel per device pixel of the canvas, so it is
+  // sharp on a scaled screen; pointer positions in points are turned into
+  // picture pixels.
+  double PixelRatio() const;
+  QSize PictureSize() const;
+  QPointF ToPicture(QPoint at) const;
   void ResetView();
   void StartRender(bool progressive);
   void RequestPreview();

@@ -1,6 +1,7 @@
 #include "tools/preview/PreviewEngine.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 
 // Qt sets its shared context through this function, exported for the
@@ -23,7 +24,27 @@ void ReleaseSharedContext() {
   gShared = nullptr;
 }
 
+QLoggingCategory::CategoryFilter gEarlierFilter = nullptr;
+
+// Chained after whatever filter was in place (the rules of QT_LOGGING_RULES
+// among them), so only the engine's own category changes.
+void QuietFilter(QLoggingCategory* category) {
+  if (gEarlierFilter != nullptr) gEarlierFilter(category);
+  if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+    category->setEnabled(QtDebugMsg, false);
+    category->setEnabled(QtInfoMsg, false);
+  }
+}
+
 }  // namespace
+
+void QuietenSetUpReport() {
+  static const bool installed = [] {
+    gEarlierFilter = QLoggingCategory::installFilter(QuietFilter);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
 
 void PrepareSharedContext() {
   if (QOpenGLContext::globalShareContext() != nullptr) return;

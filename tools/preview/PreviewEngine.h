@@ -11,4 +11,9 @@ namespace PreviewEngine {
 // before the web engine's libraries are loaded.
 void PrepareSharedContext();
 
+// Keeps the engine's report of its graphics set-up (a score of lines of
+// information, printed as its first page is made) off the terminal; its
+// warnings still show. Call before the engine's first object; once is enough.
+void QuietenSetUpReport();
+
 }  // namespace PreviewEngine

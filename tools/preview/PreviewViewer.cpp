@@ -35,6 +35,7 @@ constexpr int kEndWait = 3000;
 QWidget* DrawInSoftware(QWidget* parent) {
   static const bool chosen = [] {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    PreviewEngine::QuietenSetUpReport();
     PreviewEngine::PrepareSharedContext();
     return true;
   }();

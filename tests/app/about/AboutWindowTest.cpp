@@ -10,6 +10,7 @@
 #include "app/widgets/Canvas.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/ReadableText.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -74,7 +75,6 @@ TEST_F(AboutWindowTest, TheHelpMenuShowsOneAboutWindowWithItsTexts) {
   EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(about->NameLabel()->text(), "Mossglint");
   EXPECT_EQ(about->VersionLabel()->text(), "Version 1.1.0");
-  EXPECT_EQ(about->VersionLabel()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
   EXPECT_EQ(about->TaglineLabel()->text(), "Developer tools in one box - 42 tools");
   EXPECT_TRUE(about->CopyrightLabel()->text().contains(QString::number(QDate::currentDate().year())));
   EXPECT_EQ(about->IconCanvas()->geometry(), QRect(126, 24, 128, 128));
@@ -169,12 +169,48 @@ TEST_F(AboutWindowTest, LinksTakeTheirColourFromTheAppearanceAtEachPaint) {
   EXPECT_FALSE(HasPixel(picture, light));
 }
 
-TEST_F(AboutWindowTest, LabelsInTheDefaultColourStayReadableWhenDark) {
-  Appearance::SetDarkForTesting(true);
-  AboutWindow* about = AboutWindow::Instance();
-  for (QLabel* label : {about->NameLabel(), about->TaglineLabel()})
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), LabelText().Dark) << label->objectName().toStdString();
-  EXPECT_EQ(about->VersionLabel()->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+// Every line, the version and the copyright included, stands out from the
+// window it is drawn on in the light and the dark appearance alike.
+TEST_F(AboutWindowTest, EveryLabelIsReadableInBothAppearances) {
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(40, 40, 42));
+  dark.setColor(QPalette::WindowText, QColor(236, 236, 236));
+  for (const bool isDark : {false, true}) {
+    SCOPED_TRACE(isDark ? "dark" : "light");
+    QApplication::setPalette(isDark ? dark : light);
+    Appearance::SetDarkForTesting(isDark);
+    AboutWindow* about = AboutWindow::Instance();
+    for (QLabel* label : {about->NameLabel(), about->VersionLabel(), about->TaglineLabel(), about->CopyrightLabel()}) {
+      const QColor text = label->palette().color(QPalette::WindowText);
+      EXPECT_GE(ReadableText::ContrastRatio(text, ReadableText::Backdrop(label)), 4.5)
+          << label->objectName().toStdString() << " " << text.name().toStdString();
+    }
+    CloseAndDelete(about);
+  }
+  QApplication::setPalette(light);
+}
+
+// Escape and Ctrl+W close it from whichever control has the focus, as the
+// title bar's close button does: the next request makes a new window.
+TEST_F(AboutWindowTest, EscapeAndCtrlWCloseIt) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Case cases[] = {{"Escape", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+W", Qt::Key_W, Qt::ControlModifier}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AboutWindow* about = AboutWindow::Instance();
+    QApplication::setActiveWindow(about);
+    about->UpdateCheckBox()->setFocus();
+    const bool ticked = about->UpdateCheckBox()->isChecked();
+    QTest::keyClick(about->UpdateCheckBox(), c.key, c.modifiers);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(AboutWindow::Existing(), nullptr);
+    EXPECT_EQ(UpdateManager::AutoCheckEnabled(), ticked);  // the key changed nothing else
+  }
 }
 
 TEST_F(AboutWindowTest, TheIconIsTheApplicationsPictureScaledIntoItsCanvas) {

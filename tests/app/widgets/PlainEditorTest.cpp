@@ -5,6 +5,7 @@
 #include "editor/control/Editor.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineManager.h"
+#include "editor/model/SelectionColors.h"
 #include "editor/model/TextLine.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
@@ -23,6 +25,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -322,28 +325,51 @@ TEST_F(TextAreaTest, TheTextAndTheCaretKeepAMarginFromTheBorder) {
   EXPECT_GT(caretPixels, rowHeight / 2);
 }
 
-TEST_F(TextAreaTest, SelectedTextTakesThePalettesHighlightedTextColour) {
+// Selected text follows the rule every editor follows: on a highlight too
+// dark for the area's black text, the selection is filled with the
+// highlight blended towards the paper, and the text stays black and
+// readable on it; a pale highlight is used as it comes.
+TEST_F(TextAreaTest, SelectedTextStaysReadableOnTheHighlight) {
   const QPalette saved = QApplication::palette();
-  QPalette palette = saved;
-  palette.setColor(QPalette::Highlight, QColor(0, 0, 160));
-  palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
-  QApplication::setPalette(palette);
-  mArea->SetText(QStringLiteral("WWWWWWWW"));
-  mArea->ChangeSelection(0, 8, false);
-  const QImage image = mArea->RenderForTesting();
-  QApplication::setPalette(saved);
-  double right = 0, bottom = 0;
-  mArea->XYAtCharPos(8, right, bottom);
-  int yellow = 0, dark = 0;
-  for (int y = 1; y < static_cast<int>(bottom); ++y) {
-    for (int x = PlainEditor::kInnerMargin; x < static_cast<int>(right); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      yellow += c.red() > 200 && c.green() > 200 && c.blue() < 100 ? 1 : 0;
-      dark += c.red() < 60 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+  struct Case {
+    const char* name;
+    QColor highlight;
+    bool asItComes;
+  };
+  const Case cases[] = {{"dark blue", QColor(0, 0, 160), false}, {"pale blue", QColor(0xB3, 0xD7, 0xFF), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPalette palette = saved;
+    palette.setColor(QPalette::Highlight, c.highlight);
+    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+    QApplication::setPalette(palette);
+    mArea->SetText(QStringLiteral("WWWWWWWW"));
+    mArea->ChangeSelection(0, 8, false);
+    const QImage image = mArea->RenderForTesting();
+    QApplication::setPalette(saved);
+    double right = 0, bottom = 0;
+    mArea->XYAtCharPos(8, right, bottom);
+    QMap<QRgb, int> counts;
+    for (int y = 1; y < static_cast<int>(bottom); ++y)
+      for (int x = PlainEditor::kInnerMargin; x < static_cast<int>(right); ++x) ++counts[image.pixel(x, y)];
+    QRgb fill = counts.firstKey();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      if (it.value() > counts.value(fill)) fill = it.key();
+    const auto contrast = [](QRgb a, QRgb b) {
+      return DerizeVizo::SelectionColors::Contrast(DerizeVizo::FromQColor(QColor(a)), DerizeVizo::FromQColor(QColor(b)));
+    };
+    EXPECT_EQ(fill == c.highlight.rgb(), c.asItComes) << QColor(fill).name().toStdString();
+    EXPECT_GE(contrast(fill, qRgb(255, 255, 255)), DerizeVizo::SelectionColors::kFillContrast);
+    // The text is drawn in the area's black, not in the highlighted-text
+    // colour, and reads as body text on the fill.
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+      const QColor pixel(it.key());
+      EXPECT_FALSE(pixel.red() > 200 && pixel.green() > 200 && pixel.blue() < 100) << pixel.name().toStdString();
+      best = std::max(best, contrast(it.key(), fill));
     }
+    EXPECT_GE(best, DerizeVizo::SelectionColors::kTextContrast);
   }
-  EXPECT_GT(yellow, 20);
-  EXPECT_EQ(dark, 0);  // no black text left under the selection
 }
 
 // The area does not wrap: a long line gets a horizontal scroll bar, also in

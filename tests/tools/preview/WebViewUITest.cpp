@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,9 +23,29 @@
 #include <QWebEngineSettings>
 
 #include <memory>
+#include <mutex>
+
+namespace {
+
+// The logging categories of every message this program printed, from
+// before the application object on, whichever test made the first page.
+std::mutex gPrintedLock;
+QStringList gPrintedCategories;
+QtMessageHandler gEarlierHandler = nullptr;
+
+void RecordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  {
+    const std::lock_guard<std::mutex> lock(gPrintedLock);
+    gPrintedCategories << QString::fromLatin1(context.category != nullptr ? context.category : "");
+  }
+  if (gEarlierHandler != nullptr) gEarlierHandler(type, context, message);
+}
+
+}  // namespace
 
 // The page scheme must be known before the application object exists.
 QApplication* CreateTestApplication(int& argc, char** argv) {
+  gEarlierHandler = qInstallMessageHandler(RecordMessage);
   PreviewScheme::Register();
   return new QApplication(argc, argv);
 }
@@ -53,6 +74,20 @@ class WebViewTest : public ::testing::Test {
 
   std::unique_ptr<PreviewViewer> mViewer;
 };
+
+// The engine's report of its graphics set-up, printed as its first page is
+// made, stays off the terminal; its warnings would still show.
+TEST_F(WebViewTest, TheEnginesSetUpReportIsNotPrinted) {
+  Load("<p>shown</p>");
+  {
+    const std::lock_guard<std::mutex> lock(gPrintedLock);
+    EXPECT_FALSE(gPrintedCategories.contains("qt.webenginecontext"));
+  }
+  const QLoggingCategory engine("qt.webenginecontext");
+  EXPECT_FALSE(engine.isInfoEnabled());
+  EXPECT_TRUE(engine.isWarningEnabled());
+  EXPECT_TRUE(QLoggingCategory("qt.webengine.other").isInfoEnabled());
+}
 
 TEST_F(WebViewTest, NavigationRules) {
   PreviewPage* page = mViewer->Page();
