@@ -89,9 +89,10 @@ TEST(PatternRunTest, TheReplacedTextStopsAtItsLimit) {
                                      "characters.").arg(c.limit));
     EXPECT_TRUE(result.replaced.isEmpty());
   }
-  // Every character of a large text repeated 5,000 times.
-  const PatternRun::Result huge =
-      PatternRun::Run(".", QString("\\0").repeated(5000), QString(1'000'000, 'a'), {});
+  // Every character of a large text repeated 5,000 times; the time budget
+  // is out of the way, so that the length is what stops it on a slow machine.
+  const PatternRun::Result huge = PatternRun::Run(".", QString("\\0").repeated(5000), QString(1'000'000, 'a'), {},
+                                                  {.budget = std::chrono::minutes(10)});
   EXPECT_EQ(huge.outcome, Outcome::Failed);
   EXPECT_EQ(huge.status, "Could not run that pattern: the replaced text would be longer than 32,000,000 characters.");
 }
