@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "base/FileWriting.h"
+
 #include "app/App.h"
 #include "platform/FontSetup.h"
 #include "platform/Guarded.h"
@@ -43,6 +45,8 @@ class FirstPaintWatcher : public QObject {
 namespace Startup {
 
 int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, std::function<void()> firstPaint) {
+  // A file-size limit on the process makes a save fail, not end the program.
+  FileWriting::IgnoreFileSizeSignal();
   // Qt 6 follows high-resolution displays by itself, and the views follow
   // the desktop's light or dark palette (platform/Appearance.h).
   FontSetup::StartReading();

@@ -5,7 +5,9 @@
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <mutex>
 
 namespace FileWriting {
 
@@ -18,6 +20,11 @@ bool DiskIsFull(const QFileDevice& file) {
 }
 
 }  // namespace
+
+void IgnoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
 
 QString FailureText(const QFileDevice& file) {
   if (DiskIsFull(file)) return QStringLiteral("The disk is full.");
@@ -38,6 +45,7 @@ QString Commit(QSaveFile& file) {
 }
 
 QString WriteWhole(const QString& path, const QByteArray& bytes, const Options& options) {
+  IgnoreFileSizeSignal();
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return FailureText(file);
   if (options.permissions && !file.setPermissions(options.permissions)) {

@@ -20,6 +20,12 @@ struct Options {
   QFileDevice::Permissions permissions = {};
 };
 
+// A write past the process's file-size limit (ulimit -f) raises SIGXFSZ,
+// which ends the process; ignored, the write fails with EFBIG and is
+// reported as any other failed write. Start-up calls this for the whole
+// program; WriteWhole makes sure of it too.
+void IgnoreFileSizeSignal();
+
 // Writes `bytes` to `path` in one atomic replace. Returns the empty text on
 // success, else why it failed ("The disk is full." when it is).
 QString WriteWhole(const QString& path, const QByteArray& bytes, const Options& options = {});

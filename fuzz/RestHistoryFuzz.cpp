@@ -6,17 +6,54 @@
 // nothing: cleaning a stored entry twice is cleaning it once. A menu row
 // is at most 60 characters.
 //
+// A JSON body's cleaning keeps the body's shape: Qt's reader finds the same
+// members and kinds of value before and after, and cleaning it again
+// changes nothing.
+//
 // Input: the stored text; the same text cut at U+0001 gives the method,
 // URL, headers, body, password and token of a request to add.
 
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
+#include "tools/rest/Credentials.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
 
 #include <QJsonDocument>
 
 namespace {
+
+// The members and kinds of value of a JSON value, without the values.
+QString ShapeOf(const QJsonValue& value) {
+  if (value.isObject()) {
+    QString shape = QStringLiteral("{");
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) shape += it.key() + QLatin1Char(':') + ShapeOf(*it) + QLatin1Char(',');
+    return shape + QLatin1Char('}');
+  }
+  if (value.isArray()) {
+    QString shape = QStringLiteral("[");
+    for (const QJsonValue& element : value.toArray()) shape += ShapeOf(element) + QLatin1Char(',');
+    return shape + QLatin1Char(']');
+  }
+  return QString::number(int(value.type()));
+}
+
+void CheckJsonCleaning(const QString& body) {
+  const std::optional<QString> clean = Credentials::WithoutJsonCredentials(body);
+  if (!clean) return;
+  FUZZ_CHECK(Credentials::WithoutJsonCredentials(*clean) == clean);
+  QJsonParseError before, after;
+  const QJsonDocument original = QJsonDocument::fromJson(body.toUtf8(), &before);
+  const QJsonDocument cleaned = QJsonDocument::fromJson(clean->toUtf8(), &after);
+  // (A number Qt cannot hold may be refused before and read after, as 0.)
+  if (before.error == QJsonParseError::NoError && after.error == QJsonParseError::NoError) {
+    const auto root = [](const QJsonDocument& document) {
+      return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    };
+    FUZZ_CHECK_EQUAL(ShapeOf(root(cleaned)), ShapeOf(root(original)));
+  }
+}
 
 void CheckEntry(const QJsonObject& entry) {
   FUZZ_CHECK(CodePoints::Count(RestHistory::RowText(entry)) <= 60);
@@ -47,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spec.AuthPass = parts.value(4);
   spec.AuthToken = parts.value(5);
   spec.AuthKind = parts.size() % 3;
+  CheckJsonCleaning(spec.Body);
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);

@@ -3,6 +3,8 @@
 // minified text hold the same tokens (the minified one without comments), so
 // no two tokens have run together into another and no comment has appeared
 // out of an operator. Both report the same warning and statement count.
+// Text nested too deep to indent is not printed: the printer says so, and
+// no printed line stands deeper than the limit.
 
 #include "fuzz/FuzzCheck.h"
 #include "tools/sql/SqlFormatter.h"
@@ -59,7 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(printer.Warning(), minifier.Warning());
   FUZZ_CHECK(printer.StatementCount() >= 0);
   FUZZ_CHECK_EQUAL(printer.StatementCount(), minifier.StatementCount());
-  FUZZ_CHECK_EQUAL(Tokens(printed, true), Tokens(sql, true));
+  if (printer.Fault().isEmpty()) {
+    FUZZ_CHECK_EQUAL(Tokens(printed, true), Tokens(sql, true));
+    // Block comments and quoted text keep their own lines as written.
+    const QString deepest = QStringLiteral("  ").repeated(SqlFormatter::kMaxIndentDepth + 1);
+    if (!sql.contains(QStringLiteral("/*")) && !sql.contains(QLatin1Char('\'')) && !sql.contains(QLatin1Char('"')) &&
+        !sql.contains(QLatin1Char('`')) && !sql.contains(QLatin1Char('[')))
+      for (const QString& line : printed.split(QLatin1Char('\n'))) FUZZ_CHECK(!line.startsWith(deepest));
+  } else {
+    FUZZ_CHECK(printer.Fault().startsWith(QStringLiteral("The SQL nests more than ")));
+    FUZZ_CHECK(printed.isEmpty());
+  }
   FUZZ_CHECK_EQUAL(Tokens(minified, false), Tokens(sql, false));
   FUZZ_CHECK(!printed.endsWith(QLatin1Char('\n')));
 

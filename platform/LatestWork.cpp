@@ -8,6 +8,10 @@ namespace {
 
 const QEvent::Type kResultReady = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// The work this worker thread runs: its owner and ticket.
+thread_local const std::atomic<quint64>* tLatest = nullptr;
+thread_local quint64 tTicket = 0;
+
 }  // namespace
 
 std::atomic<int> LatestWork::sOutstanding{0};
@@ -33,7 +37,12 @@ void LatestWork::SetBusy(bool busy) {
   sOutstanding.fetch_add(busy ? 1 : -1, std::memory_order_acq_rel);
 }
 
+bool LatestWork::Superseded() {
+  return tLatest != nullptr && tLatest->load(std::memory_order_relaxed) != tTicket;
+}
+
 void LatestWork::Supersede(quint64 ticket) {
+  mLatest.store(ticket, std::memory_order_relaxed);
   if (mPending && mPending->ticket < ticket) mPending.reset();
   if (mFinished && mFinished->ticket < ticket) mFinished.reset();
 }
@@ -72,11 +81,14 @@ void LatestWork::Loop() {
     }
     Finished finished;
     finished.ticket = job.ticket;
+    tLatest = &mLatest;
+    tTicket = job.ticket;
     try {
       finished.deliver = job.job();
     } catch (...) {
       finished.failure = std::current_exception();
     }
+    tLatest = nullptr;
     // What the job captured goes here, on the worker, not with the result.
     job.job = nullptr;
     bool current = false;

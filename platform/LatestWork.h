@@ -57,6 +57,12 @@ class LatestWork : public QObject {
   // dropped: what a test waits for before it reads a view's output.
   static int Outstanding();
 
+  // Called from inside `work`: true once Run, Cancel or the destructor has
+  // superseded the work running on this thread, so that an engine that looks
+  // now and then can stop early instead of running to its end for nothing.
+  // False on any other thread.
+  static bool Superseded();
+
  protected:
   bool event(QEvent* event) override;
 
@@ -89,6 +95,8 @@ class LatestWork : public QObject {
   std::optional<Pending> mPending;
   std::optional<Finished> mFinished;
   quint64 mTicket = 0;
+  // mTicket as the worker may read it without the lock.
+  std::atomic<quint64> mLatest{0};
   bool mStopping = false;
   bool mBusy = false;  // owner's thread only
   static std::atomic<int> sOutstanding;

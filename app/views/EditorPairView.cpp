@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -124,6 +125,24 @@ void EditorPairView::RecomputeNow() {
   // Setting the input started the typing pause; the result is computed now,
   // so a second run when the pause ends would only repeat it.
   if (mTimer != nullptr) mTimer->stop();
+  Recompute();
+}
+
+void EditorPairView::hideEvent(QHideEvent* event) {
+  InputCardView::hideEvent(event);
+  // A minimised window hides its views too, but the user has not moved on.
+  if (event->spontaneous()) return;
+  const bool typing = mTimer != nullptr && mTimer->isActive();
+  if (!typing && (mWork == nullptr || !mWork->Busy())) return;
+  if (mTimer != nullptr) mTimer->stop();
+  if (mWork != nullptr) mWork->Cancel();
+  mRecomputeWhenShown = true;
+}
+
+void EditorPairView::showEvent(QShowEvent* event) {
+  InputCardView::showEvent(event);
+  if (!mRecomputeWhenShown) return;
+  mRecomputeWhenShown = false;
   Recompute();
 }
 

@@ -102,8 +102,15 @@ class EditorPairView : public InputCardView {
   void FileLoaded(const QString& text, const QString& path) override;
   void TextReceived(const QString& text) override;
 
+  // Leaving the view (another tool is chosen) cancels the result being
+  // made and the typing pause; coming back makes it again.
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
   AnchorLayout* mLayout = nullptr;
 
  private:
   void RecomputeTimerFired();
+
+  bool mRecomputeWhenShown = false;
 };

@@ -7,6 +7,10 @@
 // the kernel's peak resident size of that child is compared with the peer's
 // and with the input's size.
 //
+// Deep: 20,000 nested sub-queries and 20,000 nested CASE expressions, which
+// the formatter refuses to indent past its limit; time here, peak memory
+// from a child started with --check FILE, beside sqlformat.
+//
 // Detect: what Paste and Detect asks of a clipboard text, every registered
 // tool's Detect, on 50 MB texts of several shapes, beside file --mime-type
 // (which reads a bounded prefix of the file). Peak memory from a child
@@ -94,6 +98,36 @@ void BM_Format(benchmark::State& state) {
 }
 BENCHMARK(BM_Format)->Arg(5)->Arg(50)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+void BM_FormatDeep(benchmark::State& state, const char* shape) {
+  const int depth = 20000;
+  const QString sql = std::strcmp(shape, "subqueries") == 0
+                          ? QString("select * from (").repeated(depth) + "select 1" + QString(")").repeated(depth)
+                          : "select " + QString("case when a then ").repeated(depth) + "1" +
+                                QString(" end").repeated(depth);
+  const QString path = Write(QString("deep-%1.sql").arg(shape), sql);
+  double ours = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    SqlFormatter formatter;
+    benchmark::DoNotOptimize(formatter.Format(sql, QStringLiteral("  "), 0));
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(elapsed / 1000.0);
+    ours += elapsed;
+  }
+  state.counters["mossglint_ms"] = ours / double(state.iterations());
+  state.counters["input_MB"] = double(sql.size()) / (1024 * 1024);
+  const ChildProcess::Run self = Measure({gSelf, "--check", path.toStdString()});
+  if (self.ok) state.counters["mossglint_peak_MB"] = self.peakKilobytes / 1024.0;
+  const ChildProcess::Run peer = Measure({"sqlformat", "--reindent", "--keywords", "upper", path.toStdString()});
+  if (peer.ok) {
+    state.counters["sqlformat_ms"] = peer.wallMs;
+    state.counters["sqlformat_peak_MB"] = peer.peakKilobytes / 1024.0;
+  }
+}
+BENCHMARK_CAPTURE(BM_FormatDeep, subqueries, "subqueries")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FormatDeep, cases, "cases")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // 50 MB texts that the detectors meet on a clipboard.
 QString DetectText(const std::string& shape) {
   constexpr qsizetype kSize = 50LL * 1024 * 1024;
@@ -163,6 +197,13 @@ int main(int argc, char** argv) {
     const QString text = ReadAll(argv[2]);
     SqlFormatter formatter;
     return formatter.Format(text, QStringLiteral("  "), 0).isEmpty() ? 1 : 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
+    // Formats and drops the result, whatever the outcome: for peak memory.
+    const QString text = ReadAll(argv[2]);
+    SqlFormatter formatter;
+    formatter.Format(text, QStringLiteral("  "), 0);
+    return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "--detect") == 0) {
     const QString text = ReadAll(argv[2]);

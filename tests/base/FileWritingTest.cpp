@@ -9,6 +9,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray Read(const QString& path) {
@@ -37,6 +41,28 @@ TEST(FileWritingTest, WritesWholeFilesWithTheirPermissions) {
   const QString failure = FileWriting::WriteWhole(dir.filePath("no/such/folder/x"), "x");
   EXPECT_FALSE(failure.isEmpty());
   EXPECT_NE(failure, "Unknown error");
+}
+
+// A file-size limit on the process (ulimit -f) makes a larger write fail
+// and keeps the old file, as a full disk does; it does not end the process.
+TEST(FileWritingTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("settings.json");
+  Write(path, "old content");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    const QString failure = FileWriting::WriteWhole(path, QByteArray(100000, 'x'));
+    _exit(failure.isEmpty() ? 1 : Read(path) != "old content" ? 2 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(path), "old content");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"settings.json"}));
 }
 
 // On a full disk a write can take part of the bytes without an error, and

@@ -2,8 +2,11 @@
 
 #include "tools/escaping/BackslashEscape.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace CurlCodeGen {
 
@@ -84,34 +87,57 @@ QString HeaderName(const QString& line) { return line.left(line.indexOf(QLatin1C
 
 // Names given on more than one header line, as first written.
 QStringList RepeatedNames(const QStringList& lines) {
-  QStringList names;
-  for (const QString& line : lines) names << HeaderName(line);
+  // Each name's first line and how often it is given, in one pass.
+  QHash<QString, qsizetype> count;
+  QList<std::pair<QString, qsizetype>> firsts;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString name = HeaderName(lines.at(i));
+    qsizetype& seen = count[name];
+    if (seen++ == 0) firsts.append({name, i});
+  }
   QStringList repeated;
-  for (qsizetype i = 0; i < names.size(); ++i)
-    if (names.indexOf(names.at(i)) == i && names.lastIndexOf(names.at(i)) != i)
-      repeated << SplitHeader(lines.at(i)).at(0);
+  for (const auto& [name, first] : firsts)
+    if (count.value(name) > 1) repeated << SplitHeader(lines.at(first)).at(0);
   return repeated;
 }
 
 // Header lines for a client that holds one value per name: the values of a
 // repeated name join the first line of that name, with ", " as a list is
-// joined (RFC 9110), cookies with "; ".
+// joined (RFC 9110), cookies with "; ". One pass: each line finds its
+// name's first line through a map and appends to that line's value.
 QStringList JoinedHeaders(const QStringList& lines) {
-  QStringList out;
-  QStringList names;
+  struct Joined {
+    QString line;   // the first line, as written
+    QString value;  // its value with the later ones joined; empty while alone
+    bool repeated = false;
+  };
+  std::vector<Joined> out;
+  QHash<QString, qsizetype> at;
   for (const QString& line : lines) {
     const QString name = HeaderName(line);
-    const qsizetype at = names.indexOf(name);
-    if (at < 0) {
-      names << name;
-      out << line;
+    const auto known = at.constFind(name);
+    if (known == at.constEnd()) {
+      at.insert(name, qsizetype(out.size()));
+      out.push_back({line, QString(), false});
       continue;
     }
-    const QStringList pair = SplitHeader(out.at(at));
-    const QString separator = name == QLatin1StringView("cookie") ? QStringLiteral("; ") : QStringLiteral(", ");
-    out[at] = pair.at(0) + QStringLiteral(": ") + pair.at(1) + separator + SplitHeader(line).at(1);
+    Joined& first = out[size_t(*known)];
+    if (!first.repeated) {
+      first.value = SplitHeader(first.line).at(1);
+      first.repeated = true;
+    }
+    // The value joined so far is read trimmed, as a line of its own would
+    // be: after an empty value the separator loses its space.
+    while (!first.value.isEmpty() && first.value.back().isSpace()) first.value.chop(1);
+    first.value += name == QLatin1StringView("cookie") ? QLatin1StringView("; ") : QLatin1StringView(", ");
+    first.value += SplitHeader(line).at(1);
   }
-  return out;
+  QStringList joined;
+  joined.reserve(qsizetype(out.size()));
+  for (Joined& header : out)
+    joined << (header.repeated ? SplitHeader(header.line).at(0) + QStringLiteral(": ") + header.value
+                               : std::move(header.line));
+  return joined;
 }
 
 bool IsAscii(const QString& text) {

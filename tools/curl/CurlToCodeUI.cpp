@@ -89,7 +89,7 @@ void CurlToCodeUI::Recompute() {
     return;
   }
   // The code runs, but sends less than the command: say what is missing.
-  SetStatus(summary + " - not carried over: " + notCarried.join(", ") + ".", false);
+  SetStatus(summary + " - not carried over: " + RestSupport::NotCarriedText(notCarried) + ".", false);
   ApplyColorPair(StatusLabel, QPalette::WindowText, ColorPair::Single(kWarningColor));
 }
 

@@ -37,7 +37,19 @@ int XmlSpaceOf(const XmlAttributes& attributes) {
 class Writer {
  public:
   Writer(QString& out, QStringView unit, bool minify, bool onePerLine, bool removeComments)
-      : mOut(out), mUnit(unit), mMinify(minify), mOnePerLine(onePerLine), mRemoveComments(removeComments) {}
+      : mOut(out),
+        mUnit(unit),
+        mMinify(minify),
+        mOnePerLine(onePerLine),
+        mRemoveComments(removeComments),
+        // An attribute line stands one level deeper than its tag.
+        mIndent(minify ? QString() : unit.toString().repeated(XmlFormatter::kMaxIndentDepth + 1)) {}
+
+  // The line of the start tag that would have opened a level deeper than
+  // the formatter indents; 0 while there is none. Nothing is written from
+  // that tag on.
+  qint64 TooDeepAt() const { return mTooDeepAt; }
+  QStringView TooDeepName() const { return mTooDeepName; }
 
   // Writes `piece`; `next` and `afterNext` are the pieces after it (null
   // past the end), which an element written on one line takes along.
@@ -81,8 +93,11 @@ class Writer {
     if (mInline > 0 || mMinify) return;
     if (!mFirst) mOut += u'\n';
     mFirst = false;
-    for (qint64 level = 0; level < mDepth; ++level) mOut += mUnit;
+    AppendIndent(mDepth);
   }
+
+  // One slice of the prepared indentation: no loop over the levels.
+  void AppendIndent(qint64 levels) { mOut += QStringView(mIndent).left(levels * mUnit.size()); }
 
   void Verbatim(QStringView text) {
     BeginItem();
@@ -122,7 +137,7 @@ class Writer {
     for (const XmlAttribute& attribute : mAttributes) {
       if (split) {
         mOut += u'\n';
-        for (qint64 level = 0; level <= mDepth; ++level) mOut += mUnit;
+        AppendIndent(mDepth + 1);
       } else {
         mOut += u' ';
       }
@@ -203,6 +218,11 @@ class Writer {
         return 3;
       }
     }
+    if (!mMinify && mDepth == XmlFormatter::kMaxIndentDepth) {
+      mTooDeepAt = piece.Line;
+      mTooDeepName = piece.Name;
+      return 1;
+    }
     BeginItem();
     AppendTag(piece.Name, u">", TagPerLine());
     mPreserve.push_back(preserve);
@@ -223,6 +243,10 @@ class Writer {
   qint64 mInline = 0;
   // The attributes of the tag being written, reused from tag to tag.
   XmlAttributes mAttributes;
+  // The indent unit repeated for the deepest line that can be written.
+  const QString mIndent;
+  qint64 mTooDeepAt = 0;
+  QStringView mTooDeepName;
 };
 
 // The scanner's pieces with room to look two ahead; every piece passes the
@@ -266,6 +290,14 @@ class Lookahead {
 
 QString XmlFormatter::ErrorMessage() const { return mError; }
 
+void XmlFormatter::SetCancel(std::function<bool()> cancelled) { mCancelled = std::move(cancelled); }
+
+QString XmlFormatter::Cancel() {
+  mError = QStringLiteral("Cancelled.");
+  mWellFormedFault.clear();
+  return {};
+}
+
 QString XmlFormatter::WellFormedFault() const { return mWellFormedFault; }
 
 QString XmlFormatter::Format(const QString& text, const QString& indentUnit, bool minify, bool oneAttributePerLine,
@@ -285,8 +317,8 @@ QString XmlFormatter::Format(const QString& text, const QString& indentUnit, boo
   }
 
   // One pass: each piece is checked as it is read and written as soon as
-  // the pieces after it that its layout depends on are known. The output
-  // is dropped at the first fault; reading goes on after a nesting fault
+  // the pieces after it that its layout depends on are known. Writing stops
+  // at the first fault and the output is dropped there; reading goes on
   // only to find an unclosed construct, whose message comes first.
   QString out;
   out.reserve(chars.size() + (minify ? 0 : chars.size() / 2));
@@ -298,18 +330,41 @@ QString XmlFormatter::Format(const QString& text, const QString& indentUnit, boo
   Lookahead pieces(scanner, nesting, rules);
   bool hasBefore = false;
   Kind before = Kind::Text;
+  // Asked every so many pieces: often enough to stop within a frame or two,
+  // seldom enough to cost nothing.
+  constexpr int kCancelEvery = 4096;
+  int untilCancelCheck = kCancelEvery;
+  const auto cancelled = [&] {
+    if (!mCancelled || --untilCancelCheck > 0) return false;
+    untilCancelCheck = kCancelEvery;
+    return mCancelled();
+  };
   while (const XmlPiece* piece = pieces.Peek(0)) {
     const XmlPiece* next = pieces.Peek(1);
     const XmlPiece* afterNext = next != nullptr ? pieces.Peek(2) : nullptr;
     if (!nesting.Fault().isEmpty()) break;
     const int used = writer.Write(*piece, next, afterNext, hasBefore && before != Kind::StartTag);
+    if (writer.TooDeepAt() > 0) break;
     for (int i = 0; i < used; ++i) before = pieces.Advance();
     hasBefore = true;
+    if (cancelled()) return Cancel();
   }
+  const bool faulted = !nesting.Fault().isEmpty() || writer.TooDeepAt() > 0;
+  if (faulted) out = QString();
   XmlPiece rest;
-  while (scanner.Next(rest)) rules.Visit(rest);
+  while (scanner.Next(rest)) {
+    // After a fault only the scanner's own faults matter.
+    if (!faulted) rules.Visit(rest);
+    if (cancelled()) return Cancel();
+  }
   if (!scanner.Fault().isEmpty()) {
     mError = scanner.Fault();
+    return {};
+  }
+  if (nesting.Fault().isEmpty() && writer.TooDeepAt() > 0) {
+    mError = QStringLiteral("Line ") + QString::number(writer.TooDeepAt()) + QStringLiteral(": <") +
+             writer.TooDeepName().toString() + QStringLiteral("> nests more than ") + QString::number(kMaxIndentDepth) +
+             QStringLiteral(" levels deep, too deep to indent; Minify writes it without indentation.");
     return {};
   }
   if (!nesting.Finish()) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 // A lexical XML formatter: it splits the text into tokens, checks that end
 // tags close start tags in order, and writes the tokens again, indented or
 // minified. Format does this in one pass over the text, writing into one
@@ -20,9 +22,22 @@
 // well-formedness rules (a single root, names, attributes, references,
 // characters): WellFormedFault names the first rule it breaks. Format empties
 // both before each run, so one object serves many runs.
+//
+// Pretty-printing indents at most kMaxIndentDepth levels: the indentation of
+// every line is written out, so deeper nesting would cost memory with the
+// square of its depth for text no one reads. A start tag that would open a
+// deeper level is a fault of its own (after the tokenizer's, before the
+// nesting faults that come later in the text); minifying has no limit.
 class XmlFormatter {
  public:
+  static constexpr qint64 kMaxIndentDepth = 100;
+
   virtual ~XmlFormatter() = default;
+
+  // Format asks `cancelled` now and then, from the thread it runs on; once
+  // it answers true, Format stops and returns the empty string with the
+  // message "Cancelled.".
+  void SetCancel(std::function<bool()> cancelled);
 
   // The first fault of the last Format run; empty when it succeeded.
   virtual QString ErrorMessage() const;
@@ -51,6 +66,9 @@ class XmlFormatter {
   static bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
  private:
+  QString Cancel();
+
   QString mError;
   QString mWellFormedFault;
+  std::function<bool()> mCancelled;
 };

@@ -102,6 +102,8 @@ void XmlFormatterUI::Recompute() {
 XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& options,
                                                  std::optional<qint64> tabWidth) {
   XmlFormatter formatter;
+  // Work for an input or options the user has left stops early.
+  formatter.SetCancel([] { return LatestWork::Superseded(); });
   Formatted formatted;
   formatted.output = formatter.Format(text, options.indentUnit, options.minify, options.oneAttributePerLine,
                                       options.removeComments);

@@ -1,6 +1,10 @@
 #include "tools/rest/Credentials.h"
 
 #include <QByteArray>
+#include <QHash>
+
+#include <string>
+#include <vector>
 
 namespace Credentials {
 
@@ -134,5 +138,194 @@ QString WithoutCredentials(const QString& url) {
 }
 
 QString WithoutFormCredentials(const QString& body) { return WithoutSecretPairs(body, u"&\r\n"); }
+
+namespace {
+
+// Reads strict JSON once, front to back, with a stack of its own (a body may
+// nest deeper than a call stack goes), copying it to the clean text as it
+// goes.
+class JsonCleaner {
+ public:
+  explicit JsonCleaner(const QString& text) : mText(text), mEnd(text.size()) { mOut.reserve(text.size()); }
+
+  std::optional<QString> Run() {
+    SkipSpace();
+    if (!Value(false)) return std::nullopt;
+    // The rest of the document: closers, commas, members and values.
+    while (!mFrames.empty()) {
+      Frame& frame = mFrames.back();
+      SkipSpace();
+      if (mAt >= mEnd) return std::nullopt;
+      const QChar c = mText[mAt];
+      if (c == (frame.object ? u'}' : u']')) {
+        Copy(1);
+        mFrames.pop_back();
+        continue;
+      }
+      if (frame.count > 0) {
+        if (c != u',') return std::nullopt;
+        Copy(1);
+        SkipSpace();
+      }
+      ++frame.count;
+      bool secret = frame.secret;
+      if (frame.object) {
+        std::optional<QString> name = String(false);
+        if (!name) return std::nullopt;
+        SkipSpace();
+        if (mAt >= mEnd || mText[mAt] != u':') return std::nullopt;
+        Copy(1);
+        SkipSpace();
+        secret = secret || IsSecret(*name);
+      }
+      if (!Value(secret)) return std::nullopt;
+    }
+    SkipSpace();
+    if (mAt != mEnd) return std::nullopt;
+    return std::move(mOut);
+  }
+
+ private:
+  struct Frame {
+    bool object = false;
+    bool secret = false;
+    qsizetype count = 0;
+  };
+
+  void Copy(qsizetype length) {
+    mOut += QStringView(mText).sliced(mAt, length);
+    mAt += length;
+  }
+
+  void SkipSpace() {
+    const qsizetype from = mAt;
+    while (mAt < mEnd && (mText[mAt] == u' ' || mText[mAt] == u'\t' || mText[mAt] == u'\n' || mText[mAt] == u'\r'))
+      ++mAt;
+    mOut += QStringView(mText).sliced(from, mAt - from);
+  }
+
+  // Names repeat across the elements of an array: each is judged once.
+  bool IsSecret(const QString& name) {
+    auto known = mJudged.constFind(name);
+    if (known != mJudged.constEnd()) return *known;
+    const bool secret = IsCredentialName(name);
+    mJudged.insert(name, secret);
+    return secret;
+  }
+
+  // A value at mAt: a scalar is copied (or emptied when secret), a
+  // container's opener is copied and its frame pushed.
+  bool Value(bool secret) {
+    if (mAt >= mEnd) return false;
+    const QChar c = mText[mAt];
+    if (c == u'{' || c == u'[') {
+      Copy(1);
+      mFrames.push_back({c == u'{', secret, 0});
+      return true;
+    }
+    if (c == u'"') return String(secret).has_value();
+    for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {
+      if (QStringView(mText).sliced(mAt).startsWith(word)) {
+        Copy(word.size());
+        return true;
+      }
+    }
+    return Number(secret);
+  }
+
+  // A string at mAt, copied or written as "" when `blank`; its decoded
+  // text, or nothing when it is not a JSON string.
+  std::optional<QString> String(bool blank) {
+    if (mAt >= mEnd || mText[mAt] != u'"') return std::nullopt;
+    const qsizetype from = mAt;
+    QString decoded;
+    qsizetype i = from + 1;
+    while (true) {
+      if (i >= mEnd) return std::nullopt;
+      const char16_t c = mText[i].unicode();
+      if (c == u'"') break;
+      if (c < 0x20) return std::nullopt;
+      if (c != u'\\') {
+        decoded += QChar(c);
+        ++i;
+        continue;
+      }
+      if (i + 1 >= mEnd) return std::nullopt;
+      const char16_t e = mText[i + 1].unicode();
+      const char16_t* simple = u"\"\\/bfnrt";
+      const char16_t* meaning = u"\"\\/\b\f\n\r\t";
+      const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
+      if (found != nullptr) {
+        decoded += QChar(meaning[found - simple]);
+        i += 2;
+        continue;
+      }
+      if (e != u'u' || i + 6 > mEnd) return std::nullopt;
+      char16_t unit = 0;
+      for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t h = mText[k].unicode();
+        int digit = -1;
+        if (h >= u'0' && h <= u'9') digit = h - u'0';
+        if (h >= u'a' && h <= u'f') digit = h - u'a' + 10;
+        if (h >= u'A' && h <= u'F') digit = h - u'A' + 10;
+        if (digit < 0) return std::nullopt;
+        unit = char16_t(unit * 16 + digit);
+      }
+      decoded += QChar(unit);
+      i += 6;
+    }
+    const qsizetype end = i + 1;
+    if (blank) {
+      mOut += QLatin1StringView("\"\"");
+      mAt = end;
+    } else {
+      Copy(end - from);
+    }
+    return decoded;
+  }
+
+  bool Number(bool blank) {
+    const qsizetype from = mAt;
+    qsizetype i = mAt;
+    const auto digits = [&] {
+      const qsizetype start = i;
+      while (i < mEnd && mText[i] >= u'0' && mText[i] <= u'9') ++i;
+      return i > start;
+    };
+    if (i < mEnd && mText[i] == u'-') ++i;
+    if (i < mEnd && mText[i] == u'0') {
+      ++i;
+    } else if (!digits()) {
+      return false;
+    }
+    if (i < mEnd && mText[i] == u'.') {
+      ++i;
+      if (!digits()) return false;
+    }
+    if (i < mEnd && (mText[i] == u'e' || mText[i] == u'E')) {
+      ++i;
+      if (i < mEnd && (mText[i] == u'+' || mText[i] == u'-')) ++i;
+      if (!digits()) return false;
+    }
+    if (blank) {
+      mOut += QLatin1Char('0');
+      mAt = i;
+    } else {
+      Copy(i - from);
+    }
+    return true;
+  }
+
+  const QString& mText;
+  const qsizetype mEnd;
+  qsizetype mAt = 0;
+  QString mOut;
+  std::vector<Frame> mFrames;
+  QHash<QString, bool> mJudged;
+};
+
+}  // namespace
+
+std::optional<QString> WithoutJsonCredentials(const QString& text) { return JsonCleaner(text).Run(); }
 
 }  // namespace Credentials

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // Which parts of a request carry credentials, so that they go only to the
 // host they were written for and are never written to the history. One
 // list of secret words decides for header names, URL parameters and form
@@ -39,5 +41,15 @@ QString WithoutCredentials(const QString& url);
 // percent-decoded), and a credential field keeps its name and "=". Line
 // ends and every other character stay as written.
 QString WithoutFormCredentials(const QString& body);
+
+// A JSON text without the values of its credential members, at any depth:
+// a member whose name is a credential name has its string emptied ("") and
+// its number set to 0; inside an object or array held by such a member,
+// every string and number is emptied so. Names are read with their escapes
+// decoded. Everything else stays as written: white space, member order,
+// true, false and null, the other values. Nothing when the text is not
+// strict JSON (RFC 8259: no comments, no trailing commas, no single
+// quotes).
+std::optional<QString> WithoutJsonCredentials(const QString& text);
 
 }  // namespace Credentials

@@ -219,8 +219,8 @@ void RestClientUI::TextReceived(const QString& text) {
       }
       // The request runs, but sends less than the command: say what is
       // missing rather than drop it.
-      SetStatus(QStringLiteral("Imported the cURL command - not carried over: ") + notImported.join(QStringLiteral(", ")) +
-                    QLatin1Char('.'),
+      SetStatus(QStringLiteral("Imported the cURL command - not carried over: ") +
+                    RestSupport::NotCarriedText(notImported) + QLatin1Char('.'),
                 false);
       ApplyColorPair(mStatusLabel, QPalette::WindowText, ColorPair::Single(kOrange));
       return;

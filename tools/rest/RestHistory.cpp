@@ -56,9 +56,19 @@ bool IsFormBody(const QJsonObject& record) {
       .contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive);
 }
 
+// A JSON body keeps its shape with its secrets emptied; it is cleaned
+// before it is cut, as a cut body is no longer JSON. Text that is not
+// strict JSON stays as written.
+QString WithoutJsonSecrets(QString body) {
+  const QStringView start = QStringView(body).trimmed();
+  if (!start.startsWith(QLatin1Char('{')) && !start.startsWith(QLatin1Char('['))) return body;
+  std::optional<QString> clean = Credentials::WithoutJsonCredentials(body);
+  return clean ? std::move(*clean) : body;
+}
+
 QJsonObject Clean(QJsonObject record) {
   QString body = record.value(QStringLiteral("body")).toString();
-  if (IsFormBody(record)) body = Credentials::WithoutFormCredentials(body);
+  body = IsFormBody(record) ? Credentials::WithoutFormCredentials(body) : WithoutJsonSecrets(std::move(body));
   record.insert(QStringLiteral("authPass"), QString());
   record.insert(QStringLiteral("authToken"), QString());
   record.insert(QStringLiteral("headers"), CleanHeaders(record.value(QStringLiteral("headers")).toString()));

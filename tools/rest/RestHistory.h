@@ -11,9 +11,13 @@
 // request records, newest first, at most 25, kept as one settings string.
 // No secret is ever written: passwords, tokens, the values of credential
 // headers (Authorization, Cookie, keys, tokens, secrets; see Credentials.h),
-// the credentials of the URL and the credential fields of a form body are
-// dropped before a record is stored. A
-// body is kept up to kBodyLimit bytes, so the settings file stays small.
+// the credentials of the URL, the credential fields of a form body and the
+// credential members of a JSON body, at any depth, are dropped before a
+// record is stored. A body is kept up to kBodyLimit bytes, so the settings
+// file stays small; a JSON body is cleaned before it is cut.
+//
+// Entries are compared as stored, so two requests that differ only in a
+// secret (a password in the JSON body, say) are one entry.
 namespace RestHistory {
 
 inline constexpr int kLimit = 25;

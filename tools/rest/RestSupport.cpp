@@ -1,6 +1,7 @@
 #include "tools/rest/RestSupport.h"
 
 #include "base/ByteOrderMark.h"
+#include "base/NumberFormat.h"
 #include "base/TextScan.h"
 #include "tools/escaping/ShellWords.h"
 #include "tools/textinspect/UnicodeUtil.h"
@@ -469,6 +470,23 @@ std::optional<RestSpec> ParseCurl(const QString& commandLine) {
   std::optional<CurlCommand> command = ReadCurl(commandLine);
   if (!command) return std::nullopt;
   return std::move(command->request);
+}
+
+QString NotCarriedText(const QStringList& items) {
+  constexpr qsizetype kShown = 5;
+  QStringList shown;
+  QSet<QString> distinct;
+  for (const QString& item : items) {
+    if (distinct.contains(item)) continue;
+    distinct.insert(item);
+    shown << item;
+    if (shown.size() == kShown) break;
+  }
+  // The rest, repeats of the items shown included, as a count.
+  const qsizetype more = items.size() - shown.size();
+  QString text = shown.join(QStringLiteral(", "));
+  if (more > 0) text += QStringLiteral(" and ") + NumberFormat::Format(more, "#,0") + QStringLiteral(" more");
+  return text;
 }
 
 QStringList NotImported(const CurlCommand& command, const QStringList& methods) {

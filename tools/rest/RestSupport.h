@@ -41,6 +41,10 @@ std::optional<RestSpec> ParseCurl(const QString& commandLine);
 // cannot hold. A method it does not offer becomes GET, and GET sends no
 // body; a method is sent in capitals; there is no multipart form.
 QStringList NotImported(const CurlCommand& command, const QStringList& methods);
+// What a command leaves out, as a status names it: the first five different
+// items, then how many more there are ("and 12 more"), so that a command of
+// a million options gives a short line.
+QString NotCarriedText(const QStringList& items);
 
 // True when a line, trimmed and lower-cased, starts with the name and ":"
 // (an empty value counts).

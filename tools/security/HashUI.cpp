@@ -129,7 +129,13 @@ void HashUI::HashFileButton_Pressed() {
   mJob.HashFile(path, key.toUtf8(), !key.isEmpty());
   mRunning = Job::ReadFile;
   mRunningKey = key;
-  SetStatus(QStringLiteral("Hashing the file ") + info.fileName() + QStringLiteral(" (") + Count(info.size()) +
+  mFileName = info.fileName();
+  mReportedSize = info.size();
+  ShowFileStatus(mReportedSize);
+}
+
+void HashUI::ShowFileStatus(qint64 bytes) {
+  SetStatus(QStringLiteral("Hashing the file ") + mFileName + QStringLiteral(" (") + Count(bytes) +
                 QStringLiteral(" bytes). Edit the input text to go back to text."),
             false);
 }
@@ -210,7 +216,12 @@ void HashUI::JobFinished(const DigestJob::Result& result) {
     SetStatus(QStringLiteral("Could not read the file: ") + result.error, true);
     return;
   }
-  if (finished == Job::ReadFile) mFileData = result.data;
+  if (finished == Job::ReadFile) {
+    mFileData = result.data;
+    // A file may hold other than its size says: files of /proc report 0
+    // bytes. The status counts what was read.
+    if (result.data.size() != mReportedSize) ShowFileStatus(result.data.size());
+  }
   mHeldDigests = result.digests;
   mHeldKey = QString::fromUtf8(result.key);
   ShowHeldDigests();

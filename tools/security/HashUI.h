@@ -86,6 +86,8 @@ class HashUI : public InputCardView {
   void Compute();
   QString DigestOf(const QByteArray& data, Digests::Algorithm algorithm, const QString& key) const;
   void SetStatus(const QString& text, bool isError);
+  // "Hashing the file NAME (N bytes). ..." for the file being hashed.
+  void ShowFileStatus(qint64 bytes);
   void BackToText();
   void SetInput(const QString& text);
   void ShowHeldDigests();
@@ -102,6 +104,9 @@ class HashUI : public InputCardView {
   // While SetInput replaces the input: its change event computes nothing,
   // SetInput computes once afterwards.
   bool mSettingInput = false;
+  // The file being hashed: its name and the size the file system gave.
+  QString mFileName;
+  qint64 mReportedSize = 0;
 
   QPushButton* mHashFileButton;
   QLabel* mHmacLabel;

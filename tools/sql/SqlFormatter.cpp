@@ -374,9 +374,12 @@ QString SqlFormatter::Minify(const QString& sql, qint64 caseChoice) {
   Load();
   mCase = caseChoice;
   mWarning.clear();
+  mFault.clear();
   mStatements = 0;
   Reader reader(sql, mWarning);
   Lookahead raw{[&reader]() { return reader.Next(); }, {}};
+  constexpr int kCancelEvery = 4096;
+  int untilCancelCheck = kCancelEvery;
   QString out;
   out.reserve(sql.size());
   mPrevUnary = false;
@@ -384,6 +387,13 @@ QString SqlFormatter::Minify(const QString& sql, qint64 caseChoice) {
   SqlTokenPtr previous;
   bool pending = false;
   while (SqlTokenPtr token = MergeNext(raw)) {
+    if (mCancelled && --untilCancelCheck == 0) {
+      untilCancelCheck = kCancelEvery;
+      if (mCancelled()) {
+        mFault = QStringLiteral("Cancelled.");
+        return {};
+      }
+    }
     if (token->Kind == SqlToken::LineComment || token->Kind == SqlToken::BlockComment) continue;
     const bool sign = token->Kind == SqlToken::Operator &&
                       (token->Text == QLatin1String("-") || token->Text == QLatin1String("+")) &&
@@ -419,7 +429,13 @@ void SqlFormatter::PutLine(const QString& line) {
 
 void SqlFormatter::BreakLine(qint64 indent) {
   if (HasText(mCur)) PutLine(TrimEnd(mCur));
-  mCur = mUnit.repeated(indent);
+  if (indent > kMaxIndentDepth) {
+    mTooDeep = true;
+    indent = kMaxIndentDepth;
+  }
+  // One slice of the prepared indentation, not a copy of the unit per level.
+  mCur.clear();
+  mCur += QStringView(mIndent).left(indent * mUnit.size());
   mLineIndent = indent;
   mAtLineStart = true;
 }
@@ -579,8 +595,11 @@ void SqlFormatter::PrintPlain(const SqlToken& token) {
 QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint64 caseChoice) {
   Load();
   mUnit = indentUnit;
+  mIndent = indentUnit.repeated(kMaxIndentDepth);
   mCase = caseChoice;
   mWarning.clear();
+  mFault.clear();
+  mTooDeep = false;
   mStatements = 0;
   Reader reader(sql, mWarning);
   Lookahead raw{[&reader]() { return reader.Next(); }, {}};
@@ -602,8 +621,30 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
   mPendingBreak = mBetween = mForceBreak = mTopNumber = mPrevUnary = false;
   mPrev.reset();
   bool inStatement = false;
+  // Asked every so many tokens: often enough to stop within a frame or two.
+  constexpr int kCancelEvery = 4096;
+  int untilCancelCheck = kCancelEvery;
 
   while (SqlTokenPtr token = tokens.Take()) {
+    if (mCancelled && --untilCancelCheck == 0) {
+      untilCancelCheck = kCancelEvery;
+      if (mCancelled()) {
+        mFault = QStringLiteral("Cancelled.");
+        break;
+      }
+    }
+    if (mTooDeep) {
+      // Nothing more is laid out; the statements and the tokenizer's warning
+      // are still counted to the end.
+      mOut = QString();
+      if (token->Kind == SqlToken::Semicolon) {
+        ++mStatements;
+        inStatement = false;
+      } else if (token->Kind != SqlToken::LineComment && token->Kind != SqlToken::BlockComment) {
+        inStatement = true;
+      }
+      continue;
+    }
     const SqlToken* next = tokens.At(0);
     if (mForceBreak) {
       BreakLine(mLineIndent);
@@ -668,6 +709,10 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
   mCur.clear();
   QString out = std::move(mOut);
   mOut = QString();
+  if (mTooDeep && mFault.isEmpty())
+    mFault = QStringLiteral("The SQL nests more than ") + QString::number(kMaxIndentDepth) +
+             QStringLiteral(" levels deep (sub-queries, CASE), too deep to indent; Minify writes it on one line.");
+  if (!mFault.isEmpty()) return {};
   out.squeeze();
   return out;
 }

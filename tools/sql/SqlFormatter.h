@@ -21,8 +21,16 @@
 // Format and Minify read the text as a stream: tokens are cut, merged and
 // written a few at a time, and the output is one growing text, so a run
 // holds the input, the output and a handful of tokens, whatever the size.
+//
+// Format indents at most kMaxIndentDepth levels: every line's indentation is
+// written out, so deeper nesting (sub-queries, CASE in CASE) would cost
+// memory with the square of its depth. Text that would need a deeper line is
+// not laid out: Format returns the empty text and Fault says why; Minify has
+// no limit.
 class SqlFormatter {
  public:
+  static constexpr qint64 kMaxIndentDepth = 100;
+
   virtual ~SqlFormatter() = default;
 
   // caseChoice: 0 upper-cases keywords, 1 lower-cases them, anything else
@@ -34,6 +42,13 @@ class SqlFormatter {
   // Of the last run: empty, "A comment is not closed." or "A quoted string
   // or name is not closed.".
   virtual QString Warning() const;
+  // Of the last Format run: empty, or why it wrote nothing (nesting too deep
+  // to indent, or "Cancelled.").
+  QString Fault() const { return mFault; }
+  // Format and Minify ask `cancelled` now and then, from the thread they run
+  // on; once it answers true they stop and return the empty text, with the
+  // fault "Cancelled.".
+  void SetCancel(std::function<bool()> cancelled) { mCancelled = std::move(cancelled); }
 
   // The stages, public so that each can be checked on its own.
   void Load();
@@ -100,5 +115,10 @@ class SqlFormatter {
   qint64 mStatements = 0;
   bool mTopNumber = false;
   QString mUnit;
+  // mUnit repeated for the deepest line Format writes.
+  QString mIndent;
   QString mWarning;
+  QString mFault;
+  bool mTooDeep = false;
+  std::function<bool()> mCancelled;
 };

@@ -106,10 +106,17 @@ void SqlFormatterUI::RecomputeText(QString text) {
 SqlFormatterUI::Formatted SqlFormatterUI::Format(QString text, const Options& options,
                                                  std::optional<qint64> tabWidth) {
   SqlFormatter formatter;
+  // Work for an input or choices the user has left stops early.
+  formatter.SetCancel([] { return LatestWork::Superseded(); });
   Formatted formatted;
   formatted.output = options.minify ? formatter.Minify(text, options.caseChoice)
                                     : formatter.Format(text, options.indentUnit, options.caseChoice);
   text = QString();
+  if (!formatter.Fault().isEmpty()) {
+    formatted.status = formatter.Fault();
+    formatted.isError = true;
+    return formatted;
+  }
   const QString& result = formatted.output;
   const qint64 statements = formatter.StatementCount();
   // CR LF, CR and LF each end a line; counted in place, as the result may be large.

@@ -1,6 +1,7 @@
 #include "tools/text/PatternRun.h"
 
 #include "base/CodePoints.h"
+#include "base/NumberFormat.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -19,6 +20,12 @@ namespace {
 struct RunFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+RunFailure TooLong(const Limits& limits) {
+  return RunFailure(QStringLiteral("the replaced text would be longer than %1 characters.")
+                        .arg(NumberFormat::Format(qint64(limits.replacedLimit), QStringLiteral("#,0")))
+                        .toStdString());
+}
 
 QString EngineMessage(int code) {
   PCRE2_UCHAR16 buffer[256];
@@ -249,15 +256,21 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
         if (result.matchCount == kMaxListed) finishListing();
       }
 
-      // Every match is replaced, also past the listed ones.
-      replaced.append(QStringView(text).mid(qsizetype(copiedUpTo), qsizetype(matchStart - copiedUpTo)));
+      // Every match is replaced, also past the listed ones; each piece is
+      // measured before it is written, so the text never passes its limit.
+      const auto append = [&](QStringView piece) {
+        if (replaced.size() + piece.size() > limits.replacedLimit)
+          throw TooLong(limits);
+        replaced.append(piece);
+      };
+      append(QStringView(text).mid(qsizetype(copiedUpTo), qsizetype(matchStart - copiedUpTo)));
       for (const Piece& piece : pieces) {
         if (piece.group == -1) {
-          replaced.append(piece.literal);
+          append(piece.literal);
         } else if (piece.group >= 0 && piece.group < rc) {
           const PCRE2_SIZE gs = ovector[2 * piece.group];
           const PCRE2_SIZE ge = ovector[2 * piece.group + 1];
-          if (gs != PCRE2_UNSET && ge > gs) replaced.append(QStringView(text).mid(qsizetype(gs), qsizetype(ge - gs)));
+          if (gs != PCRE2_UNSET && ge > gs) append(QStringView(text).mid(qsizetype(gs), qsizetype(ge - gs)));
         }
       }
       copiedUpTo = matchEnd;
@@ -271,6 +284,8 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
       matchFlags = matchEnd == matchStart ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0;
     }
     finishListing();
+    if (replaced.size() + (text.size() - qsizetype(copiedUpTo)) > limits.replacedLimit)
+      throw TooLong(limits);
     replaced.append(QStringView(text).mid(qsizetype(copiedUpTo)));
     result.replaced = std::move(replaced);
   } catch (const RunFailure& failure) {

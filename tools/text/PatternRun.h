@@ -21,7 +21,10 @@
 //   and any other backslash is kept as written.
 // - The run is bounded: each search step gives up after a number of engine
 //   steps (catastrophic backtracking), and the whole run after a time
-//   budget. Either ends the run with an error instead of a freeze; a text
+//   budget, and the replaced text may grow to `replacedLimit` characters
+//   (UTF-16 units): a replacement that repeats the match thousands of times
+//   would otherwise fill the memory before the budget is spent. Each ends
+//   the run with an error instead of a freeze; a text
 //   that is not valid UTF-16 is searched with its lone surrogates read as
 //   U+FFFD (positions stay the same).
 namespace PatternRun {
@@ -37,6 +40,7 @@ struct Options {
 struct Limits {
   std::uint32_t matchLimit = 5'000'000;
   std::chrono::milliseconds budget{2000};
+  qsizetype replacedLimit = 32'000'000;
 };
 
 struct Highlight {

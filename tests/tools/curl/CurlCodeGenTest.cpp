@@ -461,6 +461,28 @@ TEST(CurlCodeGenTest, RepeatedHeaders) {
   }
 }
 
+// A joined value reads as the values trimmed: an empty one leaves its
+// separator without the space. Many lines of one name, and many names,
+// join in one pass.
+TEST(CurlCodeGenTest, RepeatedHeadersJoinedInOnePass) {
+  RestSpec spec = GetPlain();
+  spec.Headers = "X-A: a\nx-a:\nX-A :  b  \nCookie:\nCookie: c=1";
+  EXPECT_TRUE(Generate(spec, 0).contains("    \"X-A\": \"a,, b\",\n    \"Cookie\": \"; c=1\"\n"))
+      << Generate(spec, 0).toStdString();
+
+  constexpr int kLines = 200000;
+  QStringList lines;
+  for (int i = 0; i < kLines; ++i) lines << QStringLiteral("X-Same: %1").arg(i % 10);
+  for (int i = 0; i < kLines; ++i) lines << QStringLiteral("X-Name-%1: v").arg(i);
+  spec.Headers = lines.join('\n');
+  const QString code = Generate(spec, 1);
+  EXPECT_TRUE(code.contains("    \"X-Same\": \"0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1,"));
+  EXPECT_TRUE(code.contains(QStringLiteral("    \"X-Name-%1\": \"v\"").arg(kLines - 1)));
+  const QStringList notCarried = NotCarried(spec, 1);
+  ASSERT_EQ(notCarried.size(), 1);
+  EXPECT_EQ(notCarried.first(), "-H X-Same given more than once (sent as one line, the values joined)");
+}
+
 // curl sends a header's text as its UTF-8 bytes. fetch sends characters as
 // bytes, so it gets the characters of the UTF-8 bytes; both HttpClients
 // take ASCII only, and leave the header out with a comment and the status.

@@ -583,3 +583,119 @@ TEST(XmlFormatterTest, WritesWhatTheWholeTokenListGives) {
   // Most documents are well-formed, so the layout is what is compared.
   EXPECT_GT(formatted, 4000);
 }
+
+// Pretty-printing indents at most 100 levels; a start tag that would open a
+// deeper one stops the run with its own message, while minifying and the
+// scanner's own faults are untouched by the limit.
+TEST(XmlFormatterTest, NestingDeeperThanTheIndentLimit) {
+  const auto nested = [](int depth, const QString& inner) {
+    return QString("<a>").repeated(depth) + inner + QString("</a>").repeated(depth);
+  };
+  const auto tooDeep = [](int line) {
+    return QString("Line %1: <a> nests more than 100 levels deep, too deep to indent; Minify writes it without "
+                   "indentation.")
+        .arg(line);
+  };
+  const QString neverClosed = "Line 1: a tag, comment or section that starts here is never closed.";
+  struct Case {
+    QString text;
+    QString message;
+    QString minified;  // the message when minifying
+  };
+  const Case cases[] = {
+      {nested(100, "<b/>"), "", ""},
+      // The innermost element stays on its line and opens no level.
+      {nested(101, ""), "", ""},
+      {nested(101, "x"), "", ""},
+      {nested(101, "<b/>"), tooDeep(1), ""},
+      {nested(30000, "<b/>"), tooDeep(1), ""},
+      // Never closed: the deep level is found long before the end.
+      {QString("<a>").repeated(30000), tooDeep(1), "<a> opened on line 1 is never closed."},
+      {"<c>\n" + QString("<a>").repeated(101) + "\n<b/>", tooDeep(2), "<a> opened on line 2 is never closed."},
+      // The scanner's faults come first, wherever they stand.
+      {nested(200, "<b/>") + "<!--", neverClosed, neverClosed},
+      {QString("<a>").repeated(200) + "<>", "Line 1: a tag has no name.", "Line 1: a tag has no name."},
+      // A nesting fault before the deep level is the first fault.
+      {"<c></d>" + nested(200, "<b/>"), "Line 1: expected </c> (opened on line 1) but found </d>.",
+       "Line 1: expected </c> (opened on line 1) but found </d>."},
+  };
+  for (const Case& c : cases) {
+    for (const QString& unit : {QString("  "), QString("\t")}) {
+      XmlFormatter formatter;
+      const QString out = formatter.Format(c.text, unit, false, false, false);
+      EXPECT_EQ(formatter.ErrorMessage(), c.message) << c.text.left(60).toStdString();
+      EXPECT_EQ(out.isEmpty(), !c.message.isEmpty());
+    }
+    XmlFormatter minifier;
+    minifier.Format(c.text, "  ", true, false, false);
+    EXPECT_EQ(minifier.ErrorMessage(), c.minified) << c.text.left(60).toStdString();
+  }
+}
+
+// Random shapes of nesting around the limit: a run either fails with the
+// depth message exactly when some line would stand deeper than 100 levels,
+// or writes every line at its level, with no line deeper than the limit and
+// the output no more than the limit's indentation per line beyond the input.
+TEST(XmlFormatterTest, IndentationOfRandomNestingStaysWithinTheLimit) {
+  std::mt19937_64 random(20260965);
+  for (int round = 0; round < 300; ++round) {
+    // A path of open elements, each with a few siblings of kinds that stay
+    // on one line or open levels of their own.
+    const int depth = std::uniform_int_distribution<int>(90, 110)(random);
+    QString text;
+    int deepest = 0;
+    for (int level = 0; level < depth; ++level) {
+      text += "<e>";
+      if (random() % 3 == 0) {
+        text += "<s/>";
+        deepest = std::max(deepest, level + 1);
+      }
+      if (random() % 5 == 0) {
+        text += "<t>x</t>";
+        deepest = std::max(deepest, level + 1);
+      }
+    }
+    const bool leaf = random() % 2 == 0;
+    if (leaf) {
+      text += "<s/>";
+      deepest = std::max(deepest, depth);
+    }
+    text += QString("</e>").repeated(depth);
+    // Each element's line stands at its level; with nothing inside, the
+    // innermost element is one line and opens no level of its own.
+    const int widestLine = std::max(depth - 1, deepest);
+    const QString unit = random() % 2 ? "\t" : "    ";
+
+    XmlFormatter formatter;
+    const QString out = formatter.Format(text, unit, false, false, false);
+    if (widestLine > XmlFormatter::kMaxIndentDepth) {
+      EXPECT_TRUE(formatter.ErrorMessage().contains("nests more than 100 levels deep")) << text.toStdString();
+      EXPECT_TRUE(out.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(formatter.ErrorMessage(), "") << text.toStdString();
+    qsizetype widest = 0;
+    const QStringList lines = out.split('\n');
+    for (const QString& line : lines) {
+      qsizetype indent = 0;
+      while (line.mid(indent).startsWith(unit)) indent += unit.size();
+      widest = std::max(widest, indent / unit.size());
+    }
+    EXPECT_EQ(widest, widestLine) << text.toStdString();
+    EXPECT_LE(out.size(), text.size() + lines.size() * (XmlFormatter::kMaxIndentDepth * unit.size() + 1));
+  }
+}
+
+TEST(XmlFormatterTest, ACancelledRunStopsWithItsMessage) {
+  const QString text = QString("<a><b>x</b><c/></a>").repeated(20000);
+  int asked = 0;
+  XmlFormatter formatter;
+  formatter.SetCancel([&asked] { return ++asked == 2; });
+  EXPECT_EQ(formatter.Format(text, "  ", false, false, false), "");
+  EXPECT_EQ(formatter.ErrorMessage(), "Cancelled.");
+  EXPECT_EQ(asked, 2);
+  // A run nobody cancels goes to its end.
+  formatter.SetCancel([] { return false; });
+  EXPECT_FALSE(formatter.Format(text, "  ", false, false, false).isEmpty());
+  EXPECT_EQ(formatter.ErrorMessage(), "");
+}

@@ -234,3 +234,42 @@ TEST_F(XmlFormatterUITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Output(), "<g/>");
 }
+
+// Nesting too deep to indent (as "Paste and Detect" may hand over) ends in
+// the formatter's message at once, with no result; Minify lays it out.
+TEST_F(XmlFormatterUITest, NestingTooDeepToIndentIsRefusedWithItsMessage) {
+  const QString deep = QString("<a>").repeated(30000) + "<b/>" + QString("</a>").repeated(30000);
+  for (const qsizetype backgroundFrom : {qsizetype(1) << 40, qsizetype(0)}) {
+    mUI->BackgroundFrom = backgroundFrom;
+    mUI->ReceiveText(deep);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(Status(), "Line 1: <a> nests more than 100 levels deep, too deep to indent; Minify writes it without "
+                        "indentation.");
+    EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  }
+  Click(mUI->ModeMenu->Segment(1));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), deep);
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+// Moving on to another tool cancels the pass still running (and a typing
+// pause); coming back runs it again.
+TEST_F(XmlFormatterUITest, LeavingTheViewCancelsItsWork) {
+  const QString big = QString("<r>") + QString("<a x='1'>t</a>").repeated(50000) + "</r>";
+  mUI->BackgroundFrom = 0;
+  mUI->ReceiveText(big);
+  mUI->hide();
+  EXPECT_EQ(LatestWork::Outstanding(), 0);
+  EXPECT_EQ(Output(), "");
+  mUI->show();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_TRUE(Output().startsWith("<r>\n  <a x='1'>t</a>\n"));
+
+  TypeIntoInput(" ");
+  mUI->hide();
+  mUI->show();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_TRUE(Status().startsWith("Well-formed XML: ")) << Status().toStdString();
+}

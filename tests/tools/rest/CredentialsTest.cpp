@@ -67,4 +67,41 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
     EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
 }
 
+// Secret members lose their values at any depth, and everything under a
+// secret member goes too; the text keeps its shape and its white space.
+TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"password":"pw1","client_secret":"cs1","refresh_token":"rt1","user":"ann"})",
+       R"({"password":"","client_secret":"","refresh_token":"","user":"ann"})"},
+      {"{\n  \"user\": \"ann\",\n  \"otp\": 123456,\n  \"remember\": true\n}",
+       "{\n  \"user\": \"ann\",\n  \"otp\": 0,\n  \"remember\": true\n}"},
+      // Deep down, in arrays, and everything a secret member holds.
+      {R"([{"a":[{"b":{"apiKey":"k1","n":-1.5e3}}]},{"auth":{"user":"u","pass":["p",2,null,false]}}])",
+       R"([{"a":[{"b":{"apiKey":"","n":-1.5e3}}]},{"auth":{"user":"","pass":["",0,null,false]}}])"},
+      // Names are read with their escapes; values written with escapes go whole.
+      {R"({"pass\u0077ord":"a\"b\\c\u00e9","x-api-key":"k"})", R"({"pass\u0077ord":"","x-api-key":""})"},
+      {R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})",
+       R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})"},
+      {"  []  ", "  []  "},
+      {R"("password")", R"("password")"},
+  };
+  for (const auto& [body, clean] : cases) {
+    const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(QString::fromUtf8(body));
+    ASSERT_TRUE(cleaned.has_value()) << body;
+    EXPECT_EQ(*cleaned, QString::fromUtf8(clean)) << body;
+  }
+  // Text that is not strict JSON is left to the caller.
+  for (const char* lenient : {R"({password: "pw"})", R"({'password': 'pw'})", R"({"password": "pw",})",
+                              R"({"password": "pw"} // note)", R"({"password": "pw")", R"({"a": 01})",
+                              R"({"a": "\x41"})", "{\"a\": \"tab\there\"}", R"([1 2])", R"({"a" 1})", "",
+                              R"({"password": "pw"}})", R"({"a": tru})", R"({"a": -})", R"({"a": 1.})"})
+    EXPECT_FALSE(Credentials::WithoutJsonCredentials(QString::fromUtf8(lenient)).has_value()) << lenient;
+  // Nesting deeper than any call stack is read all the same.
+  const QString deep = QString("{\"a\":").repeated(200000) + "{\"token\":\"t\"}" + QString("}").repeated(200000);
+  const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(deep);
+  ASSERT_TRUE(cleaned.has_value());
+  EXPECT_TRUE(cleaned->contains("{\"token\":\"\"}"));
+  EXPECT_EQ(cleaned->size(), deep.size() - 1);
+}
+
 }  // namespace

@@ -277,4 +277,28 @@ TEST(CurlCommandTest, WhatTheRequestFormCannotHold) {
     EXPECT_EQ(RestSupport::NotImported(Read(c.command), methods), c.notImported) << c.command;
 }
 
+// A status names the first five different items and counts the rest, so a
+// command of a million left-out options gives one short line.
+TEST(CurlCommandTest, LeftOutItemsAsAShortList) {
+  const struct {
+    QStringList items;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{"a"}, "a"},
+      {{"a", "b", "c", "d", "e"}, "a, b, c, d, e"},
+      {{"a", "b", "c", "d", "e", "f", "g"}, "a, b, c, d, e and 2 more"},
+      // Repeats are not named twice; they count among the rest.
+      {{"a", "a", "b", "a"}, "a, b and 2 more"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RestSupport::NotCarriedText(c.items), c.text) << c.text;
+
+  const QString command = "curl http://x " + QString("\\\n curl http://x ").repeated(100000);
+  const QStringList leftOut = Read(command).leftOut;
+  EXPECT_EQ(leftOut.size(), 200000);
+  const QString text = RestSupport::NotCarriedText(leftOut);
+  EXPECT_EQ(text, "curl (only the first address is converted), http://x (only the first address is converted) and "
+                  "199,998 more");
+}
+
 }  // namespace

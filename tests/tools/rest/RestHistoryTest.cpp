@@ -85,7 +85,9 @@ TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
       {RestSpec::BodyText, "content-type: application/x-www-form-urlencoded; charset=utf-8", "a=1&token=t1",
        "a=1&token="},
       {RestSpec::BodyText, "", "client_secret=cs1", "client_secret=cs1"},
-      {RestSpec::BodyJson, "", "{\"password\":\"pw\"}", "{\"password\":\"pw\"}"},
+      {RestSpec::BodyJson, "", "{\"password\":\"pw\"}", "{\"password\":\"\"}"},
+      // A form is read as a form, whatever it holds.
+      {RestSpec::BodyForm, "", "{\"password\":\"pw\"}", "{\"password\":\"pw\"}"},
   };
   for (const Case& c : cases) {
     RestSpec spec = Request("POST", "https://api.test/token", c.body);
@@ -93,6 +95,39 @@ TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
     spec.Headers = c.headers;
     EXPECT_EQ(RestHistory::Record(spec).value("body").toString(), c.kept) << c.body;
   }
+}
+
+// A JSON body loses its secrets at any depth before it is cut, and keeps
+// its shape; lenient or broken JSON is kept as written. Requests that differ
+// only in a secret of the body are then one entry.
+TEST(RestHistoryTest, JsonBodiesLoseTheirSecretMembers) {
+  const QString login =
+      R"({"user":"ann","password":"pw1","client_secret":"cs1","refresh_token":"rt1","scope":["read"]})";
+  struct Case {
+    qint64 bodyType;
+    QString body;
+    QString kept;
+  };
+  const QString filler = QString("x").repeated(RestHistory::kBodyLimit);
+  const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
+  const Case cases[] = {
+      {RestSpec::BodyJson, login, R"({"user":"ann","password":"","client_secret":"","refresh_token":"","scope":["read"]})"},
+      // A JSON body sent as text is still JSON.
+      {RestSpec::BodyText, "\n[{\"session\": {\"id\": 7}}]\n", "\n[{\"session\": {\"id\": 0}}]\n"},
+      // Larger than the limit: the secret after the cut point is gone too.
+      {RestSpec::BodyJson, "{\"note\":\"" + filler + "\",\"password\":\"pw2\"}", "{\"note\":\"" + filler.left(RestHistory::kBodyLimit - 9) + cut},
+      {RestSpec::BodyJson, "{\"password\":\"" + filler + "\"}", "{\"password\":\"\"}"},
+      {RestSpec::BodyJson, "{password: 'pw3'}", "{password: 'pw3'}"},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec = Request("POST", "https://api.test/login", c.body);
+    spec.BodyType = c.bodyType;
+    EXPECT_EQ(RestHistory::Record(spec).value("body").toString(), c.kept) << c.body.left(60).toStdString();
+  }
+  const QString stored = RestHistory::Add(RestHistory::Add({}, Request("POST", "https://api.test/login", login)),
+                                          Request("POST", "https://api.test/login", QString(login).replace("pw1", "pw9")));
+  for (const char* secret : {"pw1", "pw9", "cs1", "rt1"}) EXPECT_FALSE(stored.contains(secret)) << secret;
+  EXPECT_EQ(RestHistory::Load(stored).size(), 1);
 }
 
 // A large body is kept in part, saying so, and never cut inside a

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -237,6 +238,23 @@ TEST_F(HashUITest, TheTwoHundredMegabyteLimit) {
   EXPECT_EQ(Status(), "Hashing the file exact.bin (209,715,200 bytes). Edit the input text to go back to text.");
   WaitForHashing();
   EXPECT_EQ(mUI->Sha256Field()->text(), Hex(Algorithm::Sha256, QByteArray(limit, '\0')));
+}
+
+// Files of /proc report a size of 0 but hold text: the status counts the
+// bytes read, and the digests are those of the bytes.
+TEST_F(HashUITest, AFileThatReportsNoSizeIsCountedAsRead) {
+  const QString path = QStringLiteral("/proc/self/cmdline");
+  if (!QFileInfo::exists(path) || QFileInfo(path).size() != 0) GTEST_SKIP() << "no /proc here";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  ASSERT_FALSE(content.isEmpty());
+  HashFile(path);
+  EXPECT_EQ(Status(), "Hashing the file cmdline (0 bytes). Edit the input text to go back to text.");
+  WaitForHashing();
+  EXPECT_EQ(Status(), QStringLiteral("Hashing the file cmdline (%1 bytes). Edit the input text to go back to text.")
+                          .arg(QLocale(QLocale::English).toString(content.size())));
+  EXPECT_EQ(mUI->Sha256Field()->text(), Hex(Algorithm::Sha256, content));
 }
 
 TEST_F(HashUITest, WideningMovesTheCopyButtonsAndTallerMovesNothing) {

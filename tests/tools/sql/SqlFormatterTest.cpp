@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <random>
+
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -234,6 +239,109 @@ TEST(SqlFormatterTest, WarningAndCountBelongToTheLastRun) {
   EXPECT_EQ(formatter.Format(QString(), QStringLiteral("  "), 0), QString());
   EXPECT_EQ(formatter.Warning(), QString());
   EXPECT_EQ(formatter.StatementCount(), 0);
+}
+
+// The widest indentation of a layout, in units.
+qsizetype WidestIndent(const QString& out, const QString& unit) {
+  qsizetype widest = 0;
+  for (const QString& line : out.split('\n')) {
+    qsizetype indent = 0;
+    while (QStringView(line).mid(indent).startsWith(unit)) indent += unit.size();
+    widest = std::max(widest, indent / unit.size());
+  }
+  return widest;
+}
+
+const QString kTooDeep = U("The SQL nests more than 100 levels deep (sub-queries, CASE), too deep to indent; "
+                           "Minify writes it on one line.");
+
+// Format indents at most 100 levels: text that needs a deeper line is not
+// laid out, and says so; statements are still counted, and Minify, which
+// writes no indentation, takes any depth.
+TEST(SqlFormatterTest, NestingDeeperThanTheIndentLimit) {
+  const auto subqueries = [](int depth) {
+    return QString("select * from (").repeated(depth) + "select 1" + QString(")").repeated(depth);
+  };
+  const auto cases = [](int depth) {
+    return "select " + QString("case when a then ").repeated(depth) + "1" + QString(" end").repeated(depth);
+  };
+  struct Case {
+    QString sql;
+    bool tooDeep;
+    qint64 statements;
+  };
+  const Case table[] = {
+      {subqueries(90), false, 1},
+      {subqueries(20000), true, 1},
+      {cases(60), false, 1},
+      {cases(200000), true, 1},
+      {subqueries(500) + "; select 2; select 3", true, 3},
+      // Parentheses that stay on their line add no indentation.
+      {"select " + QString("(").repeated(200000) + "1" + QString(")").repeated(200000), false, 1},
+  };
+  for (const Case& c : table) {
+    for (const QString& unit : {QString("  "), QString("\t")}) {
+      SqlFormatter formatter;
+      const QString out = formatter.Format(c.sql, unit, 0);
+      EXPECT_EQ(formatter.Fault(), c.tooDeep ? kTooDeep : QString()) << c.sql.left(60).toStdString();
+      EXPECT_EQ(out.isEmpty(), c.tooDeep);
+      EXPECT_LE(WidestIndent(out, unit), SqlFormatter::kMaxIndentDepth);
+      EXPECT_EQ(formatter.StatementCount(), c.statements);
+    }
+    SqlFormatter minifier;
+    EXPECT_FALSE(minifier.Minify(c.sql, 0).isEmpty());
+    EXPECT_EQ(minifier.Fault(), QString());
+  }
+  // A later run on the same object starts without the fault.
+  SqlFormatter formatter;
+  formatter.Format(subqueries(200), "  ", 0);
+  EXPECT_EQ(formatter.Format("select 1", "  ", 0), U("SELECT\n  1"));
+  EXPECT_EQ(formatter.Fault(), QString());
+}
+
+// Random mixes of sub-queries, CASE and inline parentheses around the
+// limit: either the layout keeps every token with no line deeper than 100
+// levels, or it is refused with the depth message; a deeper mix of the same
+// shape is never laid out when a shallower one was refused.
+TEST(SqlFormatterTest, IndentationOfRandomNestingStaysWithinTheLimit) {
+  std::mt19937_64 random(6519);
+  const QStringList openers = {"select * from (", "select case when a then ", "select f(", "select x in ("};
+  const QStringList closers = {")", " end", ")", ")"};
+  for (int round = 0; round < 200; ++round) {
+    const int depth = std::uniform_int_distribution<int>(30, 130)(random);
+    QString sql;
+    QStringList closing;
+    for (int level = 0; level < depth; ++level) {
+      const int k = int(random() % openers.size());
+      sql += openers[k];
+      closing.prepend(closers[k]);
+    }
+    sql += "1" + closing.join(QString());
+    SqlFormatter formatter;
+    const QString out = formatter.Format(sql, "  ", 2);
+    if (!formatter.Fault().isEmpty()) {
+      EXPECT_EQ(formatter.Fault(), kTooDeep);
+      EXPECT_TRUE(out.isEmpty());
+      continue;
+    }
+    EXPECT_LE(WidestIndent(out, "  "), SqlFormatter::kMaxIndentDepth) << sql.toStdString();
+    QString written = out, read = sql;
+    written.remove(QRegularExpression("\\s"));
+    read.remove(QRegularExpression("\\s"));
+    EXPECT_EQ(written, read);
+  }
+}
+
+TEST(SqlFormatterTest, ACancelledRunStopsWithItsFault) {
+  const QString sql = QString("select a, b from t where c = 1;").repeated(5000);
+  for (bool minify : {false, true}) {
+    int asked = 0;
+    SqlFormatter formatter;
+    formatter.SetCancel([&asked] { return ++asked == 2; });
+    EXPECT_EQ(minify ? formatter.Minify(sql, 0) : formatter.Format(sql, "  ", 0), QString());
+    EXPECT_EQ(formatter.Fault(), U("Cancelled."));
+    EXPECT_EQ(asked, 2);
+  }
 }
 
 }  // namespace

@@ -245,3 +245,22 @@ TEST_F(SqlFormatterUITest, NewerInputChoiceOrClearSupersedesWork) {
   EXPECT_EQ(Output(), "");
   EXPECT_EQ(Status(), "Paste or type some SQL to format it.");
 }
+
+// SQL nested too deep to indent shows the formatter's reason and no result,
+// at once or from the background; Minify lays it out.
+TEST_F(SqlFormatterUITest, NestingTooDeepToIndentIsRefusedWithItsReason) {
+  const QString deep = "select " + QString("case when a then ").repeated(20000) + "1" + QString(" end").repeated(20000);
+  for (const qsizetype backgroundFrom : {qsizetype(1) << 40, qsizetype(0)}) {
+    mUI->BackgroundFrom = backgroundFrom;
+    mUI->ReceiveText(deep);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(Status(), "The SQL nests more than 100 levels deep (sub-queries, CASE), too deep to indent; Minify "
+                        "writes it on one line.");
+    EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+  }
+  Click(mUI->ModeMenu->Segment(1));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_TRUE(Output().startsWith("SELECT CASE WHEN a THEN CASE"));
+  EXPECT_EQ(Status(), "1 statement, 1 line (comments removed)");
+}

@@ -57,6 +57,46 @@ TEST(PatternRunTest, RunawayPatternsAndSpentBudgetsAreFailures) {
   EXPECT_TRUE(late.replaced.isEmpty());
 }
 
+// The replaced text is measured before each piece is written: a
+// replacement that repeats every match thousands of times fails at the
+// limit instead of filling the memory while the time budget lasts.
+TEST(PatternRunTest, TheReplacedTextStopsAtItsLimit) {
+  const struct {
+    const char* pattern;
+    QString replacement;
+    QString text;
+    qsizetype limit;
+    const char* result;  // null: the run fails
+  } cases[] = {
+      {"b", "xy", "abc", 4, "axyc"},
+      {"b", "xyz", "abc", 4, nullptr},
+      {"c", "", "abcc", 2, "ab"},
+      // The text after the last match counts too.
+      {"a", "", "abcd", 2, nullptr},
+      {"x*", "--", "ab", 8, "--a--b--"},
+      {"x*", "--", "ab", 7, nullptr},
+  };
+  for (const auto& c : cases) {
+    const PatternRun::Result result = PatternRun::Run(U(c.pattern), c.replacement, c.text, {},
+                                                      {.replacedLimit = c.limit});
+    if (c.result != nullptr) {
+      EXPECT_EQ(result.outcome, Outcome::Done) << c.pattern;
+      EXPECT_EQ(result.replaced, U(c.result)) << c.pattern;
+      continue;
+    }
+    EXPECT_EQ(result.outcome, Outcome::Failed) << c.pattern;
+    EXPECT_EQ(result.status, QString("Could not run that pattern: the replaced text would be longer than %1 "
+                                     "characters.").arg(c.limit));
+    EXPECT_TRUE(result.replaced.isEmpty());
+  }
+  // Every character of a large text repeated 5,000 times; the time budget
+  // is out of the way, so that the length is what stops it on a slow machine.
+  const PatternRun::Result huge = PatternRun::Run(".", QString("\\0").repeated(5000), QString(1'000'000, 'a'), {},
+                                                  {.budget = std::chrono::minutes(10)});
+  EXPECT_EQ(huge.outcome, Outcome::Failed);
+  EXPECT_EQ(huge.status, "Could not run that pattern: the replaced text would be longer than 32,000,000 characters.");
+}
+
 TEST(PatternRunTest, InvalidPatternsNameTheEnginesReason) {
   for (const char* pattern : {"[", "(a", "a{2,1}", "\\C"}) {
     const PatternRun::Result result = PatternRun::Run(pattern, "", "abc", {});
