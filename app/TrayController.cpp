@@ -5,38 +5,61 @@
 #include "app/MainWindow.h"
 #include "app/Shell.h"
 #include "app/ToolRegistry.h"
-#include "platform/Appearance.h"
 #include "platform/Ticks.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
 namespace {
 
-// A toolbox with a carrying handle, in one colour on a clear background.
-QIcon ToolboxIcon(const QColor& colour) {
-  QPixmap pixmap(36, 36);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(colour, 3));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(QRectF(12, 5, 12, 9), 2, 2);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
+// The toolbox's shape: a carrying handle over a box split by its latch.
+QPainterPath Toolbox() {
+  QPainterPath handleOutline;
+  handleOutline.addRoundedRect(QRectF(12, 5, 12, 9), 2, 2);
+  QPainterPathStroker handlePen;
+  handlePen.setWidth(3);
   QPainterPath body;
   body.addRoundedRect(QRectF(3, 12, 30, 20), 3, 3);
   QPainterPath latch;
   latch.addRect(QRectF(3, 19, 30, 2));
-  painter.drawPath(body.subtracted(latch));
-  return QIcon(pixmap);
+  return handlePen.createStroke(handleOutline).united(body.subtracted(latch)).simplified();
+}
+
+// The panel the tray sits on is the desktop's, light or dark whatever the
+// application's own appearance, and the desktop does not say which: a dark
+// toolbox edged in white stands out from either.
+QIcon TwoToneToolbox() {
+  constexpr int kSize = 36;
+  const QPainterPath shape = Toolbox();
+  QPainterPathStroker edge;
+  edge.setWidth(3);
+  edge.setJoinStyle(Qt::RoundJoin);
+  QIcon icon;
+  for (int scale : {1, 2}) {
+    QPixmap pixmap(kSize * scale, kSize * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawPath(edge.createStroke(shape).united(shape));
+    painter.setBrush(QColor(24, 24, 24));
+    painter.drawPath(shape);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 }  // namespace
+
+QIcon TrayController::Icon() { return TwoToneToolbox(); }
 
 TrayController::TrayController() : RootMenu(MakeMenu()) {}
 
@@ -80,20 +103,13 @@ QAction* TrayController::NewItem(QMenu* menu, const QString& caption, const QStr
 
 void TrayController::Install() {
   if (mStatusItem != nullptr || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-  mStatusItem = new QSystemTrayIcon(this);
-  UpdateIcon();
+  mStatusItem = new QSystemTrayIcon(Icon(), this);
   mStatusItem->setToolTip("Mossglint");
   mStatusItem->setContextMenu(RootMenu.get());
   Guarded::Connect(mStatusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger && RootMenu) RootMenu->popup(QCursor::pos());
   });
-  Guarded::Connect(Appearance::Changes(), &Appearance::Notifier::Changed, mStatusItem, [this] { UpdateIcon(); });
   mStatusItem->show();
-}
-
-void TrayController::UpdateIcon() {
-  if (mStatusItem != nullptr)
-    mStatusItem->setIcon(ToolboxIcon(Appearance::IsDark() ? QColor(235, 235, 235) : QColor(0, 0, 0)));
 }
 
 void TrayController::Rebuild() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -27,6 +28,10 @@ class TrayController : public QObject {
   // The status menu; replaced by every Rebuild.
   std::unique_ptr<QMenu> RootMenu;
 
+  // The tray's icon: one picture that reads on a light panel and on a dark
+  // one alike.
+  static QIcon Icon();
+
   // Puts the icon into the tray with its menu (nothing without a tray).
   void Install();
   // Builds the menu again (after the favourites changed).
@@ -44,7 +49,6 @@ class TrayController : public QObject {
  private:
   std::unique_ptr<QMenu> MakeMenu();
   QAction* NewItem(QMenu* menu, const QString& caption, const QString& tag);
-  void UpdateIcon();
 
   QSystemTrayIcon* mStatusItem = nullptr;
   QString mLastTag;

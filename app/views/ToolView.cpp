@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EditorControl.h"
 #include "platform/Guarded.h"
+#include "app/widgets/Arranging.h"
 #include "app/widgets/MessageLine.h"
 #include "base/RegularFile.h"
 
@@ -58,7 +59,11 @@ void ToolView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void ToolView::ArrangeControls() { Arrange(); }
+void ToolView::ArrangeControls() {
+  // What a view computes from its current width holds for that width only;
+  // the window's minimum stays what the view's design needs.
+  Arranging::ForCurrentSize([this] { Arrange(); });
+}
 
 bool ToolView::CanOpenFile() {
   if (mOpenButtonState != 0) return mOpenButtonState == 1;

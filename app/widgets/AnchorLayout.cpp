@@ -1,5 +1,6 @@
 #include "app/widgets/AnchorLayout.h"
 
+#include "app/widgets/Arranging.h"
 #include "app/widgets/TextFit.h"
 
 #include <QWidget>
@@ -38,6 +39,11 @@ void AnchorLayout::Place(QWidget* widget, const QRect& designRect, Qt::Edges edg
 }
 
 void AnchorLayout::Move(QWidget* widget, const QRect& designRect) {
+  // A view arranging itself for its current size changes no design.
+  if (Arranging::Active()) {
+    SetArranged(widget, designRect);
+    return;
+  }
   for (Entry& entry : mEntries) {
     if (entry.item->widget() != widget) continue;
     entry.designRect = designRect;

@@ -2,11 +2,13 @@
 #include "app/Favorites.h"
 #include "app/Feedback.h"
 #include "app/MainMenuBar.h"
+#include "platform/Appearance.h"
 #include "platform/Problems.h"
 #include "app/ToolMenuItem.h"
 #include "app/TrayController.h"
 #include "app/update/UpdateManager.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/ReadableText.h"
 #include "tests/support/WaitForWork.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTimer>
@@ -361,6 +364,35 @@ TEST_F(AppTest, TrayMenuListsFavouritesThenAllToolsThenCommands) {
   tray.Rebuild();
   EXPECT_EQ(Captions(tray.RootMenu.get()).mid(0, 3), (QStringList{"No favorites yet", "-", "All Tools"}));
   EXPECT_FALSE(tray.RootMenu->actions()[0]->isEnabled());
+}
+
+// The panel holding the tray is the desktop's, light or dark whatever the
+// application's own appearance: at the sizes trays draw icons, the icon
+// stands out from a light panel and from a dark one, in either appearance.
+TEST_F(AppTest, TheTrayIconStandsOutOnLightAndDarkPanels) {
+  const QColor panels[] = {QColor(255, 255, 255), QColor(239, 239, 239), QColor(128, 128, 128),
+                           QColor(48, 48, 48), QColor(0, 0, 0)};
+  for (const bool dark : {false, true}) {
+    Appearance::SetDarkForTesting(dark);
+    const QIcon icon = TrayController::Icon();
+    for (const int size : {16, 22, 24, 32}) {
+      for (const QColor& panel : panels) {
+        QImage shown(size, size, QImage::Format_ARGB32);
+        shown.fill(panel);
+        QPainter painter(&shown);
+        icon.paint(&painter, shown.rect());
+        painter.end();
+        // The pixels that differ from the panel as much as large text must.
+        int standingOut = 0;
+        for (int y = 0; y < size; ++y)
+          for (int x = 0; x < size; ++x)
+            if (ReadableText::ContrastRatio(shown.pixelColor(x, y), panel) >= 3.0) ++standingOut;
+        EXPECT_GE(standingOut, size * size / 8)
+            << (dark ? "dark" : "light") << " appearance, " << size << " px on " << panel.name().toStdString();
+      }
+    }
+  }
+  Appearance::SetDarkForTesting(std::nullopt);
 }
 
 TEST_F(AppTest, TrayChoicesRepeatedWithinAThirdOfASecondRunOnce) {

@@ -1,6 +1,7 @@
 #include "app/widgets/PanelColors.h"
 #include "platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
+#include "app/widgets/Arranging.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "app/widgets/FormControls.h"
@@ -136,6 +137,28 @@ TEST(AnchorLayoutTest, ContainerResizeMovesPlacedWidgets) {
   EXPECT_EQ(child->geometry(), QRect(10, 20, 580, 30));
   layout->Move(child, {50, 20, 340, 30});
   EXPECT_EQ(child->geometry(), QRect(50, 20, 540, 30));
+}
+
+// Moved while a view arranges itself, a widget stands where it was put for
+// the container's current size, and the container needs no more than its
+// design: the right half of a wide container is no design.
+TEST(AnchorLayoutTest, AMoveWhileArrangingHoldsForTheCurrentSizeOnly) {
+  QWidget container;
+  auto* layout = new AnchorLayout(&container, {400, 300});
+  auto* right = new QWidget;
+  layout->Place(right, {206, 20, 182, 30});
+  container.resize(1000, 300);
+  container.show();
+  Arranging::ForCurrentSize([&] { layout->Move(right, {506, 20, 482, 30}); });
+  EXPECT_EQ(right->geometry(), QRect(506, 20, 482, 30));
+  EXPECT_EQ(layout->DesignRect(right), QRect(206, 20, 182, 30));
+  EXPECT_EQ(layout->minimumSize().width(), 206 + 182);
+  container.resize(400, 300);
+  EXPECT_EQ(right->geometry(), QRect(206, 20, 182, 30)) << "back to its design until arranged anew";
+
+  // Outside an arrangement a move is a new design, as hiding a panel makes.
+  layout->Move(right, {506, 20, 482, 30});
+  EXPECT_EQ(layout->DesignRect(right), QRect(506, 20, 482, 30));
 }
 
 // A row drawn for a narrower font than the one in use: every caption is

@@ -53,6 +53,7 @@
 #include "tools/fun/GameOfLifeUI.h"
 #include "tools/system/ClipboardInspectorUI.h"
 #include "tools/system/SystemInfoUI.h"
+#include "tests/support/ReadableText.h"
 #include "tests/support/ShellTesting.h"
 
 #include <gtest/gtest.h>
@@ -685,6 +686,75 @@ TEST_F(RegisteredToolsTest, RestClientHandsAJsonResponseToTheViewer) {
   rest->ViewerButton()->click();
   EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
   EXPECT_TRUE(mMessages.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Lets the window's minimum follow the shown view until it holds still (a
+// view with a web page takes a few passes), the window at that minimum.
+QSize FitToMinimum(MainWindow* window) {
+  for (int pass = 0; pass < 20; ++pass) {
+    ReadableText::SettleLayouts();
+    const QSize minimum = window->minimumSize();
+    window->resize(minimum);
+    ReadableText::SettleLayouts();
+    if (window->minimumSize() == minimum && window->size() == minimum) break;
+  }
+  return window->minimumSize();
+}
+
+// Sizes the window as a user's drag does: the size changes, then, once it
+// holds still, every view is arranged for it.
+void ResizeTo(MainWindow* window, QSize size) {
+  window->resize(size);
+  ReadableText::SettleLayouts();
+  window->Resized();
+  ReadableText::SettleLayouts();
+}
+
+// A view lays itself out for the size it is given; what it computes for a
+// wide window must not become what the window needs, or the window could
+// never be made narrow again.
+TEST_F(RegisteredToolsTest, WideningTheWindowNeverRaisesItsMinimum) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowWindow();
+  for (ITool* tool : ToolRegistry::All()) {
+    const std::string name = tool->ToolName().toStdString();
+    window->DisplayTool(tool);
+    const QSize minimum = FitToMinimum(window);
+    for (int round = 0; round < 2; ++round) {
+      ResizeTo(window, {1300, 850});
+      ResizeTo(window, {MainWindow::kMinimumWidth, MainWindow::kMinimumHeight});
+      EXPECT_EQ(window->minimumSize(), minimum) << name << ", round " << round;
+      EXPECT_EQ(window->size(), minimum) << name << ", round " << round;
+    }
+  }
+}
+
+// A window closed wide opens as wide, and can be made as narrow as ever.
+TEST_F(RegisteredToolsTest, AWideFrameKeptFromTheLastRunRaisesNoMinimum) {
+  for (const char* tool : {"JWT Debugger", "Text Diff"}) {
+    SCOPED_TRACE(tool);
+    MainWindow* first = MainWindow::Instance();
+    first->ShowTool(tool, "");
+    const QSize minimum = FitToMinimum(first);
+    ResizeTo(first, {1100, 800});
+    first->close();
+    delete MainWindow::Existing();
+    Settings::ResetForTesting();  // as a new start reads the file
+
+    MainWindow* next = MainWindow::Instance();
+    ASSERT_EQ(next->CurrentToolName(), tool);
+    ASSERT_EQ(next->width(), 1100);
+    ReadableText::SettleLayouts();
+    EXPECT_EQ(next->minimumSize(), minimum);
+    ResizeTo(next, {MainWindow::kMinimumWidth, MainWindow::kMinimumHeight});
+    EXPECT_EQ(next->size(), minimum);
+    next->close();
+    delete MainWindow::Existing();
+  }
 }
 
 }  // namespace
