@@ -53,15 +53,13 @@ QImage Image(const QString& value, int width, int height, int type) {
     // are not meant for users.
     throw BarcodeException(QString::fromLatin1(kCannotCreate));
   }
-  // A code with more modules than pixels comes back larger than asked for.
-  if (matrix.width() != width || matrix.height() != height) {
-    throw BarcodeException(QString::fromLatin1(kCannotCreate));
-  }
-  QImage image(width, height, QImage::Format_Grayscale8);
+  // A code with more modules than pixels comes back larger than asked for,
+  // at one pixel per module.
+  QImage image(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
   if (image.isNull()) throw BarcodeException(QString::fromLatin1(kCannotCreate));
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < image.height(); ++y) {
     uchar* row = image.scanLine(y);
-    for (int x = 0; x < width; ++x) row[x] = matrix.get(x, y) ? 0 : 255;
+    for (int x = 0; x < image.width(); ++x) row[x] = matrix.get(x, y) ? 0 : 255;
   }
   return image;
 }

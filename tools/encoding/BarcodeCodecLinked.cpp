@@ -2,7 +2,7 @@
 
 namespace BarcodeCodec {
 
-QImage Image(const QString& value, int width, int height, int type) {
+QImage WriterImage(const QString& value, int width, int height, int type) {
   return BarcodeZXing::Image(value, width, height, type);
 }
 

@@ -3,7 +3,7 @@
 
 namespace BarcodeCodec {
 
-QImage Image(const QString& value, int width, int height, int type) {
+QImage WriterImage(const QString& value, int width, int height, int type) {
   return LazyModule::Function<BarcodeZXing::ImageMaker>(QStringLiteral("mossglint_barcode.so"),
                                                         "MossglintBarcodeImage")(value, width, height, type);
 }

@@ -36,6 +36,7 @@ using namespace FormControls;
 namespace {
 
 constexpr int kPreviewSize = 220;
+constexpr int kLargestExportSize = 1024;
 
 // Both areas: plain editors (black text on white), with a vertical scroll
 // bar always shown; Tab moves on to the next control. They lay out only what
@@ -208,11 +209,34 @@ int QRCodeUI::ExportSize() const {
   }
 }
 
-QImage QRCodeUI::MakeBarcode(const QString& text, int size) const {
+QImage QRCodeUI::MakeBarcode(const QString& text, int size, BarcodeCodec::Fit fit) const {
   if (mTypeMenu->SelectedSegment() == BarcodeCodec::Code128) {
-    return BarcodeCodec::Image(text, size, qMax(60, size / 3), BarcodeCodec::Code128);
+    return BarcodeCodec::Image(text, size, qMax(60, size / 3), BarcodeCodec::Code128, fit);
   }
-  return BarcodeCodec::Image(text, size, size, BarcodeCodec::QRCode);
+  return BarcodeCodec::Image(text, size, size, BarcodeCodec::QRCode, fit);
+}
+
+QImage QRCodeUI::MakeExport(const QString& text, int& size) const {
+  // A picture to scan has whole pixels per module: a long code goes out at
+  // a larger size rather than blurred or refused.
+  size = ExportSize();
+  for (;;) {
+    try {
+      return MakeBarcode(text, size, BarcodeCodec::Fit::WholeModules);
+    } catch (const BarcodeSizeException&) {
+      if (size >= kLargestExportSize) throw;
+      size = size < 512 ? 512 : kLargestExportSize;
+    }
+  }
+}
+
+void QRCodeUI::ShowTooWide(const BarcodeSizeException& e) {
+  ShowStatus(mCreateStatus,
+             QStringLiteral("That text can't be turned into this barcode: it needs a picture %1 pixels wide, and the "
+                            "largest export size is %2.")
+                 .arg(e.NeededWidth())
+                 .arg(kLargestExportSize),
+             true);
 }
 
 void QRCodeUI::UpdateQR() {
@@ -224,7 +248,9 @@ void QRCodeUI::UpdateQR() {
     ShowStatus(mCreateStatus, QStringLiteral("Type or paste some text above."), false);
   } else {
     try {
-      mQR = MakeBarcode(text, kPreviewSize);
+      // Any code the writer can make shows, scaled down where its modules
+      // outnumber the preview's pixels.
+      mQR = MakeBarcode(text, kPreviewSize, BarcodeCodec::Fit::ScaleDown);
       ShowStatus(mCreateStatus,
                  NumberFormat::Format(static_cast<qint64>(text.toUtf8().size()), QStringLiteral("#,0")) +
                      QStringLiteral(" bytes encoded."),
@@ -261,11 +287,13 @@ void QRCodeUI::QRCanvas_Paint(QPainter& g) {
 void QRCodeUI::CopyImageButton_Pressed() {
   const QString text = mInputArea->Text();
   if (text.isEmpty()) return;
-  const int size = ExportSize();
   try {
-    QApplication::clipboard()->setImage(MakeBarcode(text, size));
+    int size = 0;
+    QApplication::clipboard()->setImage(MakeExport(text, size));
     ShowStatus(mCreateStatus, QStringLiteral("Copied a ") + QString::number(size) + QStringLiteral(" pixel image."),
                false);
+  } catch (const BarcodeSizeException& e) {
+    ShowTooWide(e);
   } catch (const std::exception& e) {
     ShowStatus(mCreateStatus, QStringLiteral("Could not copy the image: ") + MessageOf(e), true);
   }
@@ -279,8 +307,11 @@ void QRCodeUI::SaveButton_Pressed() {
   const QString path = Dialogs::ChooseSaveFile(suggested);
   if (path.isEmpty()) return;
   try {
-    SavePng(MakeBarcode(text, ExportSize()), path);
+    int size = 0;
+    SavePng(MakeExport(text, size), path);
     ShowStatus(mCreateStatus, QStringLiteral("Saved ") + QFileInfo(path).fileName() + QStringLiteral("."), false);
+  } catch (const BarcodeSizeException& e) {
+    ShowTooWide(e);
   } catch (const std::exception& e) {
     ShowStatus(mCreateStatus, QStringLiteral("Could not save the image: ") + MessageOf(e), true);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/ToolView.h"
+#include "tools/encoding/BarcodeCodec.h"
 
 #include <QImage>
 
@@ -69,8 +70,14 @@ class QRCodeUI : public ToolView {
  private:
   void Opening() override;
   void UpdateQR();
-  QImage MakeBarcode(const QString& text, int size) const;
+  QImage MakeBarcode(const QString& text, int size, BarcodeCodec::Fit fit) const;
   int ExportSize() const;
+  // The picture to copy or save: at the export size, or at the next size
+  // offered when the code's modules need more pixels; `size` gets the size
+  // made. Throws BarcodeSizeException when no size offered holds the code.
+  QImage MakeExport(const QString& text, int& size) const;
+  // The status for a code no export size holds.
+  void ShowTooWide(const BarcodeSizeException& e);
   void ReadPicture(const QImage& picture);
 
   QImage mQR;

@@ -52,18 +52,47 @@ TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
       {QString(3000, QLatin1Char('x')), 1024, 1024, BarcodeCodec::QRCode},  // too much data
       {QString(), 220, 220, BarcodeCodec::QRCode},
       {QString(), 220, 73, BarcodeCodec::Code128},
-      // More bars than pixels: the writer would return a wider picture.
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CreateFailure(c.value, c.width, c.height, c.type), message) << c.value.left(10).toStdString();
+    for (auto fit : {BarcodeCodec::Fit::WholeModules, BarcodeCodec::Fit::ScaleDown}) {
+      EXPECT_THROW(BarcodeCodec::Image(c.value, c.width, c.height, c.type, fit), BarcodeException);
+    }
+  }
+}
+
+// A code with more modules than pixels: refused with the width it needs
+// when modules must stay whole, scaled down to the size asked otherwise.
+TEST(BarcodeImage, ACodeWiderThanThePicture) {
+  struct Case { QString value; int width; int height; int type; };
+  const Case cases[] = {
       {QString(30, QLatin1Char('x')), 220, 73, BarcodeCodec::Code128},
       {QString(30, QLatin1Char('x')), 256, 85, BarcodeCodec::Code128},
       {QString(2900, QLatin1Char('x')), 180, 180, BarcodeCodec::QRCode},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CreateFailure(c.value, c.width, c.height, c.type), message) << c.value.left(10).toStdString();
+    SCOPED_TRACE(c.value.size());
+    const int needed = BarcodeCodec::NeededWidth(c.value, c.type);
+    EXPECT_GT(needed, c.width);
+    try {
+      BarcodeCodec::Image(c.value, c.width, c.height, c.type);
+      ADD_FAILURE() << "no failure";
+    } catch (const BarcodeSizeException& e) {
+      EXPECT_EQ(e.NeededWidth(), needed);
+      EXPECT_EQ(e.Message(), QStringLiteral("The code needs a picture %1 pixels wide, more than the %2 asked for.")
+                                 .arg(needed)
+                                 .arg(c.width));
+    }
+    const QImage scaled = BarcodeCodec::Image(c.value, c.width, c.height, c.type, BarcodeCodec::Fit::ScaleDown);
+    EXPECT_EQ(scaled.size(), QSize(c.width, c.height));
+    // At the width it needs, it draws with whole modules and reads back.
+    const QImage whole = BarcodeCodec::Image(c.value, needed, c.type == BarcodeCodec::QRCode ? needed : c.height,
+                                             c.type);
+    EXPECT_EQ(BarcodeCodec::FromImage(whole), QStringList{c.value});
   }
-  // The same long value fits once the picture is wide enough.
-  EXPECT_EQ(BarcodeCodec::Image(QString(30, QLatin1Char('x')), 512, 170, BarcodeCodec::Code128).size(), QSize(512, 170));
-  EXPECT_EQ(BarcodeCodec::Image(QString(2900, QLatin1Char('x')), 220, 220, BarcodeCodec::QRCode).size(),
-            QSize(220, 220));
+  // A code that fits is the same picture either way.
+  EXPECT_EQ(BarcodeCodec::Image(QStringLiteral("fits"), 256, 85, BarcodeCodec::Code128, BarcodeCodec::Fit::ScaleDown),
+            BarcodeCodec::Image(QStringLiteral("fits"), 256, 85, BarcodeCodec::Code128));
 }
 
 TEST(BarcodeRead, QRCodeMadeByAnotherEncoder) {

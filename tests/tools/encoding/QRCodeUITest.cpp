@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -177,17 +178,82 @@ TEST_F(QRCodeUITest, Code128PreviewAndItsFailures) {
   ASSERT_EQ(mUI->Preview().size(), QSize(220, 73));
   EXPECT_EQ(BarcodeCodec::FromImage(mUI->Preview()), QStringList{QStringLiteral("ABC-123")});
 
-  // Not ASCII, or more bars than the 220 pixels hold: the one message, never a stretched picture.
-  for (const QString& text : {U("caf\xC3\xA9"), QString(30, QLatin1Char('x'))}) {
-    SetInput(text);
-    EXPECT_EQ(CreateStatus(), QStringLiteral("That text can't be turned into this barcode: ") + kCannotCreate);
-    EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
-    EXPECT_TRUE(mUI->Preview().isNull());
-  }
+  // Not ASCII: the one message, and no picture.
+  SetInput(U("caf\xC3\xA9"));
+  EXPECT_EQ(CreateStatus(), QStringLiteral("That text can't be turned into this barcode: ") + kCannotCreate);
+  EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
+  EXPECT_TRUE(mUI->Preview().isNull());
   // The same text is a fine QR Code.
   ChooseType(0);
-  EXPECT_EQ(CreateStatus(), QStringLiteral("30 bytes encoded."));
+  EXPECT_EQ(CreateStatus(), QStringLiteral("5 bytes encoded."));
   EXPECT_FALSE(ShowsError(mUI->CreateStatus()));
+}
+
+// Every code the writer makes shows in the preview, with whole pixels per
+// module where they fit and scaled down where they do not; a copy or a save
+// at a size too small for the code's modules comes out at the next size
+// that holds it, and a code no size holds says how wide it needs to be.
+TEST_F(QRCodeUITest, LongCodesPreviewAndExportAtASizeThatHoldsThem) {
+  const QString texts[] = {
+      QStringLiteral("A1"),
+      QString(16, QLatin1Char('A')),
+      QStringLiteral("SN-2026-0042-ABCDEFGH-serial-0123456789X"),  // 40
+      QStringLiteral("https://example.com/orders/2026/12/15/item?id=0123456789&ref=abcdefghijklmnopqrs"),  // 80
+  };
+  const int sizes[] = {256, 512, 1024};
+  for (int type : {0, 1}) {
+    ChooseType(type);
+    for (const QString& text : texts) {
+      SCOPED_TRACE(QStringLiteral("type %1, %2 characters").arg(type).arg(text.size()).toStdString());
+      SetInput(text);
+      const int needed = BarcodeCodec::NeededWidth(text, type);
+      EXPECT_EQ(CreateStatus(), QStringLiteral("%1 bytes encoded.").arg(text.size()));
+      EXPECT_FALSE(ShowsError(mUI->CreateStatus()));
+      const QImage preview = mUI->Preview();
+      ASSERT_EQ(preview.size(), QSize(220, type == 1 ? 73 : 220));
+      // Dark bars or modules reach across the picture's middle row.
+      const QImage gray = preview.convertToFormat(QImage::Format_Grayscale8);
+      int darkest = 255;
+      for (int x = 0; x < 220; ++x) darkest = std::min(darkest, qGray(gray.pixel(x, gray.height() / 2)));
+      EXPECT_LT(darkest, 160);
+      if (needed <= 220) {
+        EXPECT_EQ(BarcodeCodec::FromImage(preview), QStringList{text});
+      }
+      for (int i = 0; i < 3; ++i) {
+        ChooseSize(i);
+        int made = sizes[i];
+        while (made < needed && made < 1024) made *= 2;
+        QApplication::clipboard()->clear();
+        Click(mUI->CopyImageButton());
+        const QImage copied = QApplication::clipboard()->image();
+        EXPECT_EQ(copied.size(), QSize(made, type == 1 ? made / 3 : made)) << "export size " << sizes[i];
+        EXPECT_EQ(CreateStatus(), QStringLiteral("Copied a %1 pixel image.").arg(made));
+        EXPECT_EQ(BarcodeCodec::FromImage(copied), QStringList{text}) << "export size " << sizes[i];
+      }
+    }
+  }
+
+  // Control characters and lower case alternate: each needs a shift, and
+  // the bars outgrow the largest export size.
+  const QString shifting = QStringLiteral("\x01" "a").repeated(40);
+  SetInput(shifting);
+  ChooseType(1);
+  const int needed = BarcodeCodec::NeededWidth(shifting, 1);
+  ASSERT_GT(needed, 1024);
+  EXPECT_EQ(mUI->Preview().size(), QSize(220, 73));
+  const QString tooWide = QStringLiteral(
+                              "That text can't be turned into this barcode: it needs a picture %1 pixels wide, and the "
+                              "largest export size is 1024.")
+                              .arg(needed);
+  QApplication::clipboard()->setText(QStringLiteral("untouched"));
+  Click(mUI->CopyImageButton());
+  EXPECT_EQ(CreateStatus(), tooWide);
+  EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+  mChosenFile = mDir.filePath(QStringLiteral("wide.png"));
+  Click(mUI->SaveButton());
+  EXPECT_EQ(CreateStatus(), tooWide);
+  EXPECT_FALSE(QFile::exists(mChosenFile));
 }
 
 TEST_F(QRCodeUITest, Code128PreviewIsCentredUnscaled) {
