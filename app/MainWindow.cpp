@@ -63,6 +63,11 @@ constexpr int kDesignHeight = 800;
 // Of the screen's available height, what the window leaves free at most:
 // room for its title bar and a margin.
 constexpr int kScreenHeightKept = 60;
+// How far short of its display a frame may fall and still fill it (a
+// maximised window may lose its borders).
+constexpr int kFillSlack = 16;
+// How long a window manager takes to finish a frame change, in ms.
+constexpr int kFrameSettle = 250;
 const QColor kGrey(128, 128, 128);
 // The tool's description: a quieter grey than the title's, yet dark enough
 // (light) or light enough (dark) to read against the window at 4.5 : 1.
@@ -81,8 +86,14 @@ MainWindow* MainWindow::Instance() {
     // Placed before it is mapped, the window appears where and as large as
     // it will stay: moved once mapped, the display server would copy what
     // it shows and the window would jump.
-    window->RestoreFrame();
-    window->show();
+    if (window->RestoreFrame()) {
+      // Mapped maximised, the window manager never saw the frame to go back
+      // to; the window returns to it itself.
+      window->mReturnToNormal = true;
+      window->showMaximized();
+    } else {
+      window->show();
+    }
     window->Opening();
   }
   return gMainWindow;
@@ -262,13 +273,43 @@ bool MainWindow::IsOnScreen(const QList<QRect>& displays, qint64 x, qint64 y) {
   return false;
 }
 
+QRect MainWindow::FittedFrame(const QList<QRect>& displays, const QRect& frame, QMargins margins) {
+  const QRect outer = frame.marginsAdded(margins);
+  QRect area = displays.value(0, QRect(0, 0, kDesignWidth, kDesignHeight));
+  qint64 most = 0;
+  for (const QRect& display : displays) {
+    const QRect shared = display.intersected(outer);
+    const qint64 held = qint64(shared.width()) * shared.height();
+    if (held > most) {
+      most = held;
+      area = display;
+    }
+  }
+  const int sides = margins.left() + margins.right();
+  const int ends = margins.top() + margins.bottom();
+  const int width = std::max(kMinimumWidth, std::min(frame.width(), area.width() - sides));
+  const int height = std::max(kMinimumHeight, std::min({frame.height(), area.height() - kScreenHeightKept,
+                                                        area.height() - ends}));
+  // Too large for the display even so (a display below the minimum size):
+  // its top-left corner, with the title bar, stays on it.
+  auto place = [](int at, int extent, int start, int room) {
+    return extent >= room ? start : std::clamp(at, start, start + room - extent);
+  };
+  return QRect(place(frame.x(), width + sides, area.left(), area.width()),
+               place(frame.y(), height + ends, area.top(), area.height()), width, height);
+}
+
 QRect MainWindow::RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y, qint64 w, qint64 h,
-                                QSize current) {
+                                QSize current, QMargins margins) {
   const QRect main = displays.value(0, QRect(0, 0, kDesignWidth, kDesignHeight));
   const qint64 availW = main.width();
   const qint64 availH = main.height();
-  if (w >= kMinimumWidth && h >= kMinimumHeight && IsOnScreen(displays, x, y))
-    return QRect(int(x), int(y), int(qMin(w, availW)), int(qMin(h, availH - kScreenHeightKept)));
+  if (w >= kMinimumWidth && h >= kMinimumHeight && IsOnScreen(displays, x, y)) {
+    // On a display, (x, y) fits an int; no window is larger than its
+    // maximum size.
+    const QRect saved(int(x), int(y), int(qMin<qint64>(w, 32000)), int(qMin<qint64>(h, 32000)));
+    return FittedFrame(displays, saved, margins);
+  }
   const qint64 width = qMax<qint64>(kMinimumWidth, qMin<qint64>(current.width(), availW));
   const qint64 height = qMax<qint64>(kMinimumHeight, qMin<qint64>(current.height(), availH - kScreenHeightKept));
   const qint64 left = main.left() + (availW - width) / 2;
@@ -276,14 +317,76 @@ QRect MainWindow::RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y
   return QRect(int(left), int(top), int(width), int(height));
 }
 
-void MainWindow::RestoreFrame() {
+QMargins MainWindow::FrameMargins() const {
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                  outer.bottom() - inner.bottom());
+}
+
+bool MainWindow::RestoreFrame() {
+  const QMargins margins = FrameMargins();
   const QRect frame = RestoredFrame(Displays(), Settings::GetInteger("windowLeft", 0),
                                     Settings::GetInteger("windowTop", 0), Settings::GetInteger("windowWidth", 0),
-                                    Settings::GetInteger("windowHeight", 0), QSize(kDesignWidth, kDesignHeight));
+                                    Settings::GetInteger("windowHeight", 0), QSize(kDesignWidth, kDesignHeight),
+                                    margins);
   // The position is the frame's, title bar included, as the settings keep
-  // it; the size is the window's own.
+  // it; the size is the window's own. A maximised window has this frame to
+  // go back to.
   resize(frame.size());
   move(frame.topLeft());
+  mNormalFrame = QRect(pos(), size());
+  mEarlierNormalFrame = QRect();
+  // Before the window is mapped its title bar and borders are unknown (the
+  // window manager adds them): the frame is fitted again once they are.
+  mFitOnceMapped = margins.isNull();
+  return Settings::GetInteger("windowMaximized", 0) == 1;
+}
+
+void MainWindow::FitRestoredFrame() {
+  if (!mFitOnceMapped || !isVisible() || (windowState() & ~Qt::WindowActive) != Qt::WindowNoState) return;
+  const QMargins margins = FrameMargins();
+  if (margins.isNull()) return;
+  mFitOnceMapped = false;
+  const QRect fitted = FittedFrame(Displays(), QRect(pos(), size()), margins);
+  // Only ever smaller: a window kept below its minimum on purpose stays so.
+  if (fitted.size() != size()) resize(fitted.size().boundedTo(size()));
+  if (fitted.topLeft() != pos()) move(fitted.topLeft());
+}
+
+void MainWindow::ReturnToNormalFrame(bool settled) {
+  if (!mReturnToNormal || (windowState() & ~Qt::WindowActive) != Qt::WindowNoState) return;
+  if (QRect(pos(), size()) == mNormalFrame) {
+    // The window manager may still put its borders back around the window
+    // a moment later, and so move the frame: only a frame that stays put
+    // has come back.
+    if (settled) mReturnToNormal = false;
+  } else if (++mReturnTries > 4) {
+    // A window manager that insists on a frame of its own: that frame is
+    // the window's.
+    mReturnToNormal = false;
+    return;
+  } else {
+    resize(mNormalFrame.size());
+    move(mNormalFrame.topLeft());
+  }
+  if (mReturnToNormal)
+    QTimer::singleShot(kFrameSettle, this, [this] { Guarded::Run([this] { ReturnToNormalFrame(true); }); });
+}
+
+void MainWindow::FollowFrame() {
+  ReturnToNormalFrame(false);
+  if (mReturnToNormal) return;
+  NoteNormalFrame();
+  FitRestoredFrame();
+}
+
+void MainWindow::NoteNormalFrame() {
+  if (!isVisible() || (windowState() & ~Qt::WindowActive) != Qt::WindowNoState) return;
+  const QRect frame(pos(), size());
+  if (frame == mNormalFrame) return;
+  mEarlierNormalFrame = mNormalFrame;
+  mNormalFrame = frame;
 }
 
 void MainWindow::SetSidebarHidden(bool hidden) {
@@ -403,8 +506,34 @@ void MainWindow::Resized() {
   for (ToolView* view : mViews) view->ArrangeControls();
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  Guarded::Run([this] { FollowFrame(); });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((windowState() & large) && !(before & large)) {
+      // A window manager that maximises the window itself sends the new
+      // frame before the new state, so the frame last taken for a normal
+      // one may be the maximised one: it then fills its display.
+      const QRect area = AvailableArea();
+      const QSize noted = mNormalFrame.marginsAdded(FrameMargins()).size();
+      if (mEarlierNormalFrame.isValid() && !area.isEmpty() && noted.width() >= area.width() - kFillSlack &&
+          noted.height() >= area.height() - kFillSlack)
+        mNormalFrame = mEarlierNormalFrame;
+    }
+    if ((before & large) && !(windowState() & large) && mReturnToNormal)
+      QTimer::singleShot(0, this, [this] { Guarded::Run([this] { FollowFrame(); }); });
+  }
+  QMainWindow::changeEvent(event);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  Guarded::Run([this] { FollowFrame(); });
   Guarded::Run([this] { Resizing(); });
   // Qt does not tell when a resize is over; the size staying put for a
   // moment counts as the end.
@@ -490,15 +619,27 @@ void MainWindow::FitMinimumToContent() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   Guarded::Run([this] {
     // The frame's position and the window's own size, as RestoreFrame
-    // takes them.
-    const QRect frame(pos(), size());
-    if (frame.width() >= kMinimumWidth && frame.height() >= kMinimumHeight) {
+    // takes them; maximised, the frame it goes back to, and that it was
+    // maximised.
+    const bool maximized = isMaximized();
+    const QRect frame = maximized ? mNormalFrame : QRect(pos(), size());
+    const bool keepFrame = frame.width() >= kMinimumWidth && frame.height() >= kMinimumHeight;
+    if (!keepFrame && !maximized) {
+      // Nothing of this frame is kept; the next start is not maximised.
+      if (Settings::GetInteger("windowMaximized", 0) != 0) {
+        Settings::SetInteger("windowMaximized", 0);
+        Settings::Save();
+      }
+      return;
+    }
+    if (keepFrame) {
       Settings::SetInteger("windowLeft", frame.x());
       Settings::SetInteger("windowTop", frame.y());
       Settings::SetInteger("windowWidth", frame.width());
       Settings::SetInteger("windowHeight", frame.height());
-      Settings::Save();
     }
+    Settings::SetInteger("windowMaximized", maximized ? 1 : 0);
+    Settings::Save();
   });
   QMainWindow::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMap>
 #include <QPointer>
 #include <QRect>
@@ -56,11 +57,19 @@ class MainWindow : public QMainWindow {
   void Resizing();
   void Resized();
 
-  // The window's frame from the saved settings, or centred on the main
-  // display. `displays` are the displays' available areas, the main display
-  // first.
+  // The window's frame from the saved settings (its position, title bar
+  // included, and the window's own size), or centred on the main display.
+  // `displays` are the displays' available areas, the main display first;
+  // `margins` what the window system draws around the window (title bar,
+  // borders), when known. A saved frame comes back as FittedFrame puts it.
   static QRect RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y, qint64 width, qint64 height,
-                             QSize current);
+                             QSize current, QMargins margins = {});
+  // `frame` (the frame's position, the window's own size) whole on the
+  // display that holds most of it (the main display when none holds any):
+  // left as it is when it fits, otherwise shrunk to the display and moved
+  // onto it, its margins included. Its height stays within the display's
+  // height less the room kept for a title bar.
+  static QRect FittedFrame(const QList<QRect>& displays, const QRect& frame, QMargins margins);
   // Whether a window with its top-left corner at (x, y) can be reached.
   static bool IsOnScreen(const QList<QRect>& displays, qint64 x, qint64 y);
   // Tests: the displays' available areas instead of the real screens'.
@@ -93,7 +102,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -103,7 +114,24 @@ class MainWindow : public QMainWindow {
   // What the first picture does not show, added once it is painted.
   void FinishControls();
   void Opening();
-  void RestoreFrame();
+  // Puts the window where the settings say, and says whether it comes back
+  // maximised.
+  bool RestoreFrame();
+  // What the window system draws around the window; null until it is known
+  // (once the window is mapped, under a window manager that decorates it).
+  QMargins FrameMargins() const;
+  // The restored frame placed before the window manager's margins were
+  // known: once they are, the whole frame, title bar included, is fitted
+  // onto the display.
+  void FitRestoredFrame();
+  // Remembers the frame to go back to from maximised.
+  void NoteNormalFrame();
+  // Back from maximised, puts the window at the frame it had before, when
+  // the window manager does not (the window came up maximised).
+  // `settled`: the frame has not changed for a while.
+  void ReturnToNormalFrame(bool settled);
+  // Follows a change of the window's frame: the three above.
+  void FollowFrame();
   // Grows the window's minimum size past the designed one when the shown
   // content needs more, never past the screen; back to the designed one when
   // it no longer does, and the window back to the size it had before it grew
@@ -129,6 +157,18 @@ class MainWindow : public QMainWindow {
   bool mIgnoreFilter = false;
   bool mSidebarHidden = false;
   bool mControlsFinished = false;
+  // Set from the restore until the frame has been fitted with its margins.
+  bool mFitOnceMapped = false;
+  // The frame (position, title bar included, and the window's own size) the
+  // window had when last neither maximised, minimised nor full screen, and
+  // the one before it: the window manager may report the maximised size a
+  // moment before the state that explains it.
+  QRect mNormalFrame;
+  QRect mEarlierNormalFrame;
+  // Set while the window, restored maximised, has not yet gone back to its
+  // normal frame; the tries so far.
+  bool mReturnToNormal = false;
+  int mReturnTries = 0;
 
   AnchorLayout* mLayout = nullptr;
   ToolSidebar* mSidebar = nullptr;

@@ -37,26 +37,43 @@ TEST(MainWindowFrameTest, RestoredFrame) {
     QList<QRect> displays;
     qint64 x, y, w, h;
     QRect expected;
+    QMargins margins = {};
   };
   const QRect second(1440, 0, 1920, 1080);
+  const QRect laptop(0, 0, 1280, 720);
+  // A title bar and thin borders, as a window manager draws them.
+  const QMargins frame(1, 25, 1, 1);
   const Case cases[] = {
       // First start: centred.
       {kDisplay, 0, 0, 0, 0, QRect(220, 42, 1000, 800)},
       {{QRect(0, 25, 1441, 875)}, 0, 0, 0, 0, QRect(220, 42, 1000, 800)},
       {{QRect(0, 25, 1440, 700)}, 0, 0, 0, 0, QRect(220, 35, 1000, 680)},
-      // A saved frame is used, its height limited by the main display.
-      {kDisplay, 100, 100, 1200, 900, QRect(100, 100, 1200, 815)},
+      // A saved frame that fits is used as it is.
       {kDisplay, 50, 60, 1000, 800, QRect(50, 60, 1000, 800)},
+      {kDisplay, 50, 60, 1000, 800, QRect(50, 60, 1000, 800), frame},
+      // Its height is limited by the display; then it moves up to stay on it.
+      {kDisplay, 100, 100, 1200, 900, QRect(100, 85, 1200, 815)},
+      // From a larger screen: shrunk (to no less than the minimum size) and
+      // moved onto the display, title bar and borders included.
+      {{laptop}, 900, 400, 1500, 1000, QRect(0, 40, 1280, 680)},
+      {{laptop}, 900, 400, 1500, 1000, QRect(0, 14, 1278, 680), frame},
+      // A display below the minimum size: the corner stays on it.
+      {{QRect(0, 0, 800, 600)}, 0, 0, 1000, 800, QRect(0, 0, 940, 680)},
       // Below the minimum size: centred.
       {kDisplay, 100, 100, 939, 800, QRect(220, 42, 1000, 800)},
       {kDisplay, 100, 100, 1000, 679, QRect(220, 42, 1000, 800)},
-      // On a second display that is attached, or no longer is.
-      {{kDisplay[0], second}, 2000, 100, 1600, 1000, QRect(2000, 100, 1440, 815)},
+      // On an attached second display: kept when it fits there, whatever the
+      // main display's size; else moved onto it.
+      {{kDisplay[0], second}, 2000, 100, 1200, 900, QRect(2000, 100, 1200, 900)},
+      {{kDisplay[0], second}, 2000, 100, 1600, 1000, QRect(1760, 80, 1600, 1000)},
+      // Its corner on the main display, most of it on the second: there.
+      {{kDisplay[0], second}, 1000, 100, 1400, 800, QRect(1440, 100, 1400, 800)},
+      // On a display that is no longer attached: centred on the main one.
       {kDisplay, 2000, 100, 1600, 1000, QRect(220, 42, 1000, 800)},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MainWindow::RestoredFrame(c.displays, c.x, c.y, c.w, c.h, designed), c.expected)
-        << c.x << "," << c.y << " " << c.w << "x" << c.h;
+    EXPECT_EQ(MainWindow::RestoredFrame(c.displays, c.x, c.y, c.w, c.h, designed, c.margins), c.expected)
+        << c.x << "," << c.y << " " << c.w << "x" << c.h << " margins " << c.margins.top();
 }
 
 TEST(MainWindowFrameTest, IsOnScreenBoundaries) {
@@ -692,6 +709,39 @@ TEST_F(MainWindowTest, GrowthInHeightStaysOnALaptopScreen) {
     EXPECT_TRUE(laptop.contains(window->frameGeometry())) << window->frameGeometry().y();
     delete MainWindow::Existing();
   }
+}
+
+// Closed maximised, the window keeps the frame it goes back to in the four
+// frame keys and comes back maximised; closed as it is, it comes back so.
+TEST_F(MainWindowTest, TheMaximisedStateComesBackWithTheFrameToGoBackTo) {
+  MainWindow* window = MainWindow::Instance();
+  window->resize(1000, 800);
+  window->move(50, 60);
+  ReadableText::SettleLayouts();
+  window->MenuItem("WindowMaximize")->trigger();
+  ReadableText::SettleLayouts();
+  ASSERT_TRUE(window->isMaximized());
+  window->close();
+  delete MainWindow::Existing();
+  EXPECT_EQ(Settings::GetInteger("windowMaximized", -1), 1);
+  EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 50);
+  EXPECT_EQ(Settings::GetInteger("windowTop", -1), 60);
+  EXPECT_EQ(Settings::GetInteger("windowWidth", -1), 1000);
+  EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 800);
+
+  Settings::ResetForTesting();  // as a new start reads the file
+  MainWindow* next = MainWindow::Instance();
+  ReadableText::SettleLayouts();
+  EXPECT_TRUE(next->isMaximized());
+  next->showNormal();
+  ReadableText::SettleLayouts();
+  EXPECT_EQ(QRect(next->frameGeometry().topLeft(), next->size()), QRect(50, 60, 1000, 800));
+  next->close();
+  delete MainWindow::Existing();
+  EXPECT_EQ(Settings::GetInteger("windowMaximized", -1), 0);
+
+  Settings::ResetForTesting();
+  EXPECT_FALSE(MainWindow::Instance()->isMaximized());
 }
 
 TEST_F(MainWindowTest, ClosingBelowTheMinimumSizeStoresNothing) {
