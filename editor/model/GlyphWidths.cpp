@@ -19,9 +19,11 @@ namespace {
 // The toolkit cuts its items after this many UTF-16 units, and shapes each
 // item apart: a run is never longer.
 constexpr qsizetype kItemUnits = 4096;
-// Runs up to this many UTF-16 units have their widths kept, and at most
-// this many of them.
-constexpr qsizetype kKeptRunUnits = 64;
+// Runs up to this many UTF-16 units (an item's longest) have their widths
+// kept, and at most this many of them: a long line of one character drawn
+// in a font that adjusts it in context (NUL pictures in a CJK fallback) is
+// then shaped once, not once a stretch.
+constexpr qsizetype kKeptRunUnits = 4096;
 constexpr qsizetype kMostKeptRuns = 4096;
 // While a text is walked for where it passes a place, a long run's
 // characters are shaped a stretch of this many UTF-16 units at a time.
