@@ -174,8 +174,7 @@ void App::RebuildToolsMenu() {
 
   QAction* all = MainMenuBar::Instance()->Item("ToolsAll");
   QList<QAction*> top;
-  for (ITool* tool : Favorites::SortedAmong(ToolRegistry::All()))
-    top.append(new ToolMenuItem(tool->ToolName(), tools));
+  for (ITool* tool : Favorites::SortedAmong(ToolRegistry::All())) top.append(new ToolMenuItem(tool->ToolName(), tools));
   if (top.isEmpty()) {
     auto* none = new QAction("No favorites yet", tools);
     none->setEnabled(false);

@@ -46,9 +46,8 @@ QLibrary* Load(const QString& name) {
     reason = library->errorString();
     delete library;
   }
-  throw std::runtime_error(QStringLiteral("The part of Mossglint in \"%1\" could not be loaded: %2.")
-                               .arg(name, reason)
-                               .toStdString());
+  throw std::runtime_error(
+      QStringLiteral("The part of Mossglint in \"%1\" could not be loaded: %2.").arg(name, reason).toStdString());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 
 QPointer<MainMenuBar> gInstance;
 
-const char* const kEditCommands[] = {"EditUndo", "EditRedo", "EditCut", "EditCopy",
+const char* const kEditCommands[] = {"EditUndo",  "EditRedo",  "EditCut",      "EditCopy",
                                      "EditPaste", "EditClear", "EditSelectAll"};
 
 bool ClipboardHasText() {

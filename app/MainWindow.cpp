@@ -288,8 +288,8 @@ QRect MainWindow::FittedFrame(const QList<QRect>& displays, const QRect& frame, 
   const int sides = margins.left() + margins.right();
   const int ends = margins.top() + margins.bottom();
   const int width = std::max(kMinimumWidth, std::min(frame.width(), area.width() - sides));
-  const int height = std::max(kMinimumHeight, std::min({frame.height(), area.height() - kScreenHeightKept,
-                                                        area.height() - ends}));
+  const int height =
+      std::max(kMinimumHeight, std::min({frame.height(), area.height() - kScreenHeightKept, area.height() - ends}));
   // Too large for the display even so (a display below the minimum size):
   // its top-left corner, with the title bar, stays on it.
   auto place = [](int at, int extent, int start, int room) {
@@ -299,8 +299,8 @@ QRect MainWindow::FittedFrame(const QList<QRect>& displays, const QRect& frame, 
                place(frame.y(), height + ends, area.top(), area.height()), width, height);
 }
 
-QRect MainWindow::RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y, qint64 w, qint64 h,
-                                QSize current, QMargins margins) {
+QRect MainWindow::RestoredFrame(const QList<QRect>& displays, qint64 x, qint64 y, qint64 w, qint64 h, QSize current,
+                                QMargins margins) {
   const QRect main = displays.value(0, QRect(0, 0, kDesignWidth, kDesignHeight));
   const qint64 availW = main.width();
   const qint64 availH = main.height();
@@ -326,10 +326,10 @@ QMargins MainWindow::FrameMargins() const {
 
 bool MainWindow::RestoreFrame() {
   const QMargins margins = FrameMargins();
-  const QRect frame = RestoredFrame(Displays(), Settings::GetInteger("windowLeft", 0),
-                                    Settings::GetInteger("windowTop", 0), Settings::GetInteger("windowWidth", 0),
-                                    Settings::GetInteger("windowHeight", 0), QSize(kDesignWidth, kDesignHeight),
-                                    margins);
+  const QRect frame =
+      RestoredFrame(Displays(), Settings::GetInteger("windowLeft", 0), Settings::GetInteger("windowTop", 0),
+                    Settings::GetInteger("windowWidth", 0), Settings::GetInteger("windowHeight", 0),
+                    QSize(kDesignWidth, kDesignHeight), margins);
   // The position is the frame's, title bar included, as the settings keep
   // it; the size is the window's own. A maximised window has this frame to
   // go back to.
@@ -467,8 +467,8 @@ void MainWindow::PopulateList(const QString& filter) {
   const bool noFilter = filter.trimmed().isEmpty();
   const std::vector<ITool*> candidates = noFilter ? ToolRegistry::All() : ToolRegistry::Search(filter);
   if (mToolViewButton->SelectedSegment() == 1) {
-    const QString message =
-        noFilter ? QStringLiteral("No favorites yet.|Click the heart on a tool|to add it here.") : "No favorites match.";
+    const QString message = noFilter ? QStringLiteral("No favorites yet.|Click the heart on a tool|to add it here.")
+                                     : "No favorites match.";
     mListing = {ToList(Favorites::SortedAmong(candidates)), false, message, mListing.Fills + 1};
   } else {
     mListing = {ToList(candidates), true, "No tools match", mListing.Fills + 1};

@@ -53,9 +53,8 @@ void RemoveStaleTemporaryFiles(const QString& path) {
     const QString name = entries.fileName();
     if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseInsensitive)) continue;
     const QStringView suffix = QStringView(name).mid(prefix.size());
-    const bool random = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-      return c.isDigit() || (c.unicode() < 128 && c.isLetter());
-    });
+    const bool random = std::all_of(suffix.begin(), suffix.end(),
+                                    [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
     if (random) QFile::remove(file);
   }
 }

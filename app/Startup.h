@@ -15,7 +15,6 @@ namespace Startup {
 // closes the application. `firstPaint`, when given, runs once the main
 // window has painted for the first time, before the application's opening.
 // Returns the event loop's exit code.
-int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools,
-        std::function<void()> firstPaint = {});
+int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, std::function<void()> firstPaint = {});
 
 }  // namespace Startup

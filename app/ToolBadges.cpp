@@ -21,10 +21,9 @@ struct CategoryEntry {
 
 // Checked in this order; the first match wins.
 constexpr CategoryEntry kCategoryColors[] = {
-    {"JSON", 10, 132, 255},      {"Encoding", 175, 82, 222}, {"Converters", 48, 176, 199},
-    {"Design", 255, 55, 95},     {"Security", 52, 199, 89},  {"Text", 88, 86, 214},
-    {"Generators", 255, 149, 0}, {"Time", 50, 173, 230},     {"System", 120, 120, 128},
-    {"Fun Stuff", 255, 204, 0},
+    {"JSON", 10, 132, 255},    {"Encoding", 175, 82, 222}, {"Converters", 48, 176, 199}, {"Design", 255, 55, 95},
+    {"Security", 52, 199, 89}, {"Text", 88, 86, 214},      {"Generators", 255, 149, 0},  {"Time", 50, 173, 230},
+    {"System", 120, 120, 128}, {"Fun Stuff", 255, 204, 0},
 };
 
 const QColor kOtherCategory(142, 142, 147);

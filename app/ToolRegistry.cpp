@@ -58,7 +58,8 @@ std::vector<ITool*> Search(const QString& query) {
   const QStringList words = query.toLower().trimmed().split(QLatin1Char(' '));
   std::vector<ITool*> result;
   for (ITool* tool : All()) {
-    const QString text = (tool->ToolName() + " " + tool->Category() + " " + tool->Keywords() + " " + tool->Description()).toLower();
+    const QString text =
+        (tool->ToolName() + " " + tool->Category() + " " + tool->Keywords() + " " + tool->Description()).toLower();
     const bool matches = std::all_of(words.begin(), words.end(),
                                      [&](const QString& word) { return word.isEmpty() || text.contains(word); });
     if (matches) result.push_back(tool);

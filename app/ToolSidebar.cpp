@@ -25,9 +25,7 @@ qint64 MaxScroll(qint64 contentHeight, qint64 height) {
   return std::max<qint64>(0, contentHeight + kListTop + kBottomMargin - height);
 }
 
-qint64 TrackHeight(qint64 height) {
-  return std::max<qint64>(1, height - kListTop - kBottomMargin);
-}
+qint64 TrackHeight(qint64 height) { return std::max<qint64>(1, height - kListTop - kBottomMargin); }
 
 Thumb ThumbMetrics(qint64 contentHeight, qint64 height, qint64 scroll) {
   const qint64 content = contentHeight + kBottomMargin;
@@ -52,8 +50,7 @@ qint64 EnsureVisibleScroll(qint64 rowTop, qint64 scroll, qint64 contentHeight, q
   if (screenTop < kListTop) return std::max<qint64>(0, rowTop - kRevealAbove);
   // The row's bottom is taken as a tool row's height below its top.
   if (height < screenTop + kToolHeight) {
-    return std::min(MaxScroll(contentHeight, height),
-                    rowTop + kListTop + kToolHeight + kBottomMargin - height);
+    return std::min(MaxScroll(contentHeight, height), rowTop + kListTop + kToolHeight + kBottomMargin - height);
   }
   return scroll;
 }
@@ -81,10 +78,10 @@ const QColor kFavoriteHeart(255, 69, 58);
 
 Palette CurrentPalette() {
   if (Appearance::IsDark()) {
-    return {QColor(34, 34, 36),    QColor(62, 62, 66),    QColor(235, 235, 240), QColor(150, 150, 158),
-            QColor(52, 52, 56),    QColor(112, 112, 120), QColor(170, 170, 178)};
+    return {QColor(34, 34, 36), QColor(62, 62, 66),    QColor(235, 235, 240), QColor(150, 150, 158),
+            QColor(52, 52, 56), QColor(112, 112, 120), QColor(170, 170, 178)};
   }
-  return {QColor(240, 240, 243), QColor(215, 215, 220), QColor(30, 30, 32),    QColor(120, 120, 128),
+  return {QColor(240, 240, 243), QColor(215, 215, 220), QColor(30, 30, 32),   QColor(120, 120, 128),
           QColor(226, 226, 231), QColor(168, 168, 176), QColor(110, 110, 118)};
 }
 
@@ -116,8 +113,7 @@ ToolSidebar::ToolSidebar(QWidget* parent) : QWidget(parent) {
   connect(Appearance::Changes(), &Appearance::Notifier::Changed, this, [this] { update(); });
 }
 
-void ToolSidebar::SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped,
-                           const QString& emptyMessage) {
+void ToolSidebar::SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped, const QString& emptyMessage) {
   const QString previousName = mSelectedName;
   mItems.clear();
   mTops.clear();
@@ -298,8 +294,8 @@ bool ToolSidebar::ConstructContextualMenu(QMenu& base, qint64 x, qint64 y) {
   if (i < 0 || mItems[i].IsHeader) return false;
   mContextTool = mItems[i].Tool;
   const bool favorite = Favorites::IsFavorite(mContextTool->ToolName());
-  QAction* item = base.addAction(favorite ? QStringLiteral("Remove from Favorites")
-                                          : QStringLiteral("Add to Favorites"));
+  QAction* item =
+      base.addAction(favorite ? QStringLiteral("Remove from Favorites") : QStringLiteral("Add to Favorites"));
   item->setData(QStringLiteral("favorite"));
   return true;
 }
@@ -344,8 +340,7 @@ void ToolSidebar::Paint(QPainter& g) {
     if (item.Tool == nullptr) continue;
 
     const QString toolName = item.Tool->ToolName();
-    const bool selected =
-        !mSelectedName.isEmpty() && mSelectedName.compare(toolName, Qt::CaseInsensitive) == 0;
+    const bool selected = !mSelectedName.isEmpty() && mSelectedName.compare(toolName, Qt::CaseInsensitive) == 0;
     if (selected) {
       FillRoundRect(g, 8, top + 1, w - 17, 30, 10, 10, kSelectionFill);
     } else if (i == mHover) {
@@ -377,8 +372,7 @@ void ToolSidebar::Paint(QPainter& g) {
     qint64 thumbTop = 0;
     qint64 thumbHeight = 0;
     ThumbMetrics(thumbTop, thumbHeight);
-    FillRoundRect(g, w - 9, thumbTop, 6, thumbHeight, 6, 6,
-                  mDraggingThumb ? palette.ThumbDragged : palette.Thumb);
+    FillRoundRect(g, w - 9, thumbTop, 6, thumbHeight, 6, 6, mDraggingThumb ? palette.ThumbDragged : palette.Thumb);
   }
 }
 

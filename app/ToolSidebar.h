@@ -74,8 +74,7 @@ class ToolSidebar : public QWidget {
   // header before each run of one category; `emptyMessage` ("|" between
   // lines) shows while there are no rows. The current tool's row becomes
   // the selected one and is scrolled into view when the current tool changed.
-  virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped,
-                        const QString& emptyMessage);
+  virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped, const QString& emptyMessage);
 
   // The keyboard's ways in from the filter field above the list.
   // Chooses the first tool row, as a click on it would, and scrolls it into

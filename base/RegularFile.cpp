@@ -40,10 +40,14 @@ QString Problem::Sentence() const {
 
 QString Problem::Reason() const {
   switch (kind) {
-    case Kind::None: return QString();
-    case Kind::Folder: return QStringLiteral("it is a folder");
-    case Kind::NotRegular: return QStringLiteral("it is not a regular file");
-    case Kind::System: return reason;
+    case Kind::None:
+      return QString();
+    case Kind::Folder:
+      return QStringLiteral("it is a folder");
+    case Kind::NotRegular:
+      return QStringLiteral("it is not a regular file");
+    case Kind::System:
+      return reason;
   }
   return QString();
 }

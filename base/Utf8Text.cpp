@@ -34,8 +34,8 @@ QString Decode(std::string_view utf8) {
   while (utf8.substr(size_t(marks) * kMark.size()).starts_with(kMark)) ++marks;
   const std::string_view rest = utf8.substr(size_t(marks) * kMark.size());
   // The decoder would drop a mark at the start too; none is left there.
-  QString text = qsizetype(rest.size()) >= kLarge ? DecodeLarge(rest)
-                                                  : QString::fromUtf8(rest.data(), qsizetype(rest.size()));
+  QString text =
+      qsizetype(rest.size()) >= kLarge ? DecodeLarge(rest) : QString::fromUtf8(rest.data(), qsizetype(rest.size()));
   if (marks > 0) text.prepend(QString(marks, QChar(0xFEFF)));
   return text;
 }
@@ -104,8 +104,8 @@ bool WalkLatin1(std::string_view utf8, Block&& block, One&& one) {
 
 qsizetype Latin1Size(std::string_view utf8) {
   qsizetype characters = 0;
-  const bool latin1 = WalkLatin1(utf8, [&](const unsigned char*) { characters += 64; },
-                                 [&](unsigned char) { ++characters; });
+  const bool latin1 = WalkLatin1(
+      utf8, [&](const unsigned char*) { characters += 64; }, [&](unsigned char) { ++characters; });
   return latin1 ? characters : -1;
 }
 

@@ -53,8 +53,8 @@ QString Of(QStringView text) {
   bool plain = true;
   for (QChar ch : text) {
     const char16_t u = ch.unicode();
-    if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || IsSurrogate(u) || ch.category() == QChar::Other_Format ||
-        u == 0x2028 || u == 0x2029) {
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || IsSurrogate(u) || ch.category() == QChar::Other_Format || u == 0x2028 ||
+        u == 0x2029) {
       plain = false;
       break;
     }

@@ -72,7 +72,8 @@ void CheckText(const QString& text) {
 }
 
 void CheckSignature(const QString& text, const QByteArray& bytes) {
-  const QStringList probes = ClipboardFormats::Probes(ClipboardFormats::SplitExtras(QString::fromLatin1(bytes.left(40))));
+  const QStringList probes =
+      ClipboardFormats::Probes(ClipboardFormats::SplitExtras(QString::fromLatin1(bytes.left(40))));
   QMimeData mime;
   mime.setText(text);
   mime.setData(QStringLiteral("application/octet-stream"), bytes);

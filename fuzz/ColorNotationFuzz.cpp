@@ -44,8 +44,10 @@ void CheckShown(const Channels& c) {
       std::fprintf(stderr, "unreadable: %s\n", FuzzShow(n.text).constData());
       FUZZ_CHECK(false);
     }
-    const qint64 off = std::max({std::abs(back.red - c.red), std::abs(back.green - c.green), std::abs(back.blue - c.blue)});
-    if (off > 8) std::fprintf(stderr, "%s is %lld steps off\n", FuzzShow(n.text).constData(), static_cast<long long>(off));
+    const qint64 off =
+        std::max({std::abs(back.red - c.red), std::abs(back.green - c.green), std::abs(back.blue - c.blue)});
+    if (off > 8)
+      std::fprintf(stderr, "%s is %lld steps off\n", FuzzShow(n.text).constData(), static_cast<long long>(off));
     FUZZ_CHECK(off <= 8);
   }
 }
@@ -59,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qint64 score = ColorNotation::Detect(text);
   FUZZ_CHECK(score == 0 || score == 80 || score == 85);
 
-  for (Reader reader : {&ColorNotation::ParseHex, &ColorNotation::ParseRGB, &ColorNotation::ParseHSL,
-                        &ColorNotation::ParseHSV}) {
+  for (Reader reader :
+       {&ColorNotation::ParseHex, &ColorNotation::ParseRGB, &ColorNotation::ParseHSL, &ColorNotation::ParseHSV}) {
     Channels c;
     if (!Read(reader, text, c)) {
       FUZZ_CHECK(c.red == -7 && c.green == -7 && c.blue == -7);

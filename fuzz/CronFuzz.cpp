@@ -30,8 +30,9 @@ bool Matches(const CronSchedule& schedule, qint64 seconds) {
   const qint64 inDay = seconds - days * 86400;
   const year_month_day date{sys_days{std::chrono::days{days}}};
   const qint64 year = int(date.year()), month = unsigned(date.month()), day = unsigned(date.day());
-  return Has(schedule.Second, inDay % 60) && Has(schedule.Minute, inDay / 60 % 60) && Has(schedule.Hour, inDay / 3600) &&
-         Has(schedule.Mon, month) && schedule.DayMatches(year, month, day) && schedule.YearMatches(year);
+  return Has(schedule.Second, inDay % 60) && Has(schedule.Minute, inDay / 60 % 60) &&
+         Has(schedule.Hour, inDay / 3600) && Has(schedule.Mon, month) && schedule.DayMatches(year, month, day) &&
+         schedule.YearMatches(year);
 }
 
 }  // namespace

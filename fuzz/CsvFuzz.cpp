@@ -22,7 +22,8 @@ void CheckTable(const QString& json, const QString& csv, const QString& delimite
   const QList<QStringList> rows = JsonCsv::ParseCSV(csv, delimiter);
   if (rows.isEmpty() || (rows.size() == 1 && rows.first() == QStringList{QString()})) return;
   const QStringList& header = rows.first();
-  if (header.join(QString()).contains(QLatin1Char('\r')) || QSet<QString>(header.begin(), header.end()).size() != header.size())
+  if (header.join(QString()).contains(QLatin1Char('\r')) ||
+      QSet<QString>(header.begin(), header.end()).size() != header.size())
     return;
   const JSONNodePtr root = JSONParser().Parse(json);
   std::vector<const JSONNode*> elements;

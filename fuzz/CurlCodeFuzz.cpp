@@ -17,7 +17,8 @@ namespace {
 // A JSON string literal (as JavaScript, Python, Go, C# and Java read it).
 std::optional<QString> ReadDoubleQuoted(const QString& literal) {
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson((QLatin1Char('[') + literal + QLatin1Char(']')).toUtf8(), &error);
+  const QJsonDocument document =
+      QJsonDocument::fromJson((QLatin1Char('[') + literal + QLatin1Char(']')).toUtf8(), &error);
   if (error.error != QJsonParseError::NoError || document.array().size() != 1 || !document.array().at(0).isString())
     return std::nullopt;
   return document.array().at(0).toString();
@@ -70,13 +71,27 @@ std::optional<QString> ReadSwiftQuoted(const QString& literal) {
     }
     if (++i >= body.size()) return std::nullopt;
     switch (body.at(i).unicode()) {
-      case '0': out += QChar(0); break;
-      case '\\': out += u'\\'; break;
-      case 't': out += u'\t'; break;
-      case 'n': out += u'\n'; break;
-      case 'r': out += u'\r'; break;
-      case '"': out += u'"'; break;
-      case '\'': out += u'\''; break;
+      case '0':
+        out += QChar(0);
+        break;
+      case '\\':
+        out += u'\\';
+        break;
+      case 't':
+        out += u'\t';
+        break;
+      case 'n':
+        out += u'\n';
+        break;
+      case 'r':
+        out += u'\r';
+        break;
+      case '"':
+        out += u'"';
+        break;
+      case '\'':
+        out += u'\'';
+        break;
       case 'u': {
         const qsizetype close = body.indexOf(u'}', i);
         if (i + 1 >= body.size() || body.at(i + 1) != u'{' || close < 0) return std::nullopt;

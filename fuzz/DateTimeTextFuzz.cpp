@@ -61,13 +61,13 @@ void CheckDates(const QString& first, const QString& second, const QString& amou
 }
 
 void CheckZones(const QString& text, const QString& source) {
-  const QStringList zones = {QStringLiteral("local"), QStringLiteral("UTC"), QStringLiteral("Asia/Kolkata"),
-                             QStringLiteral("America/St_Johns"), QStringLiteral("Not/AZone"), source};
+  const QStringList zones = {QStringLiteral("local"),        QStringLiteral("UTC"),
+                             QStringLiteral("Asia/Kolkata"), QStringLiteral("America/St_Johns"),
+                             QStringLiteral("Not/AZone"),    source};
   double seconds = 0;
   if (TimeZoneConversion::ParseTime(text, QTimeZone::utc(), kNow, seconds)) FUZZ_CHECK(std::isfinite(seconds));
   for (bool hour24 : {false, true}) {
-    const TimeZoneConversion::Outcome outcome =
-        TimeZoneConversion::Convert(text, source, zones, hour24, Clock());
+    const TimeZoneConversion::Outcome outcome = TimeZoneConversion::Convert(text, source, zones, hour24, Clock());
     FUZZ_CHECK(!outcome.status.isEmpty());
     if (outcome.isError) {
       FUZZ_CHECK(outcome.rows.isEmpty());

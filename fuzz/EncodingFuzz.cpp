@@ -51,7 +51,8 @@ void CheckPartsOnce() {
     lined[lined.size() - 3 - extra] = QLatin1Char('*');
     const Base64Codec::Decoded split = Base64Codec::Decode(lined, 4);
     const Base64Codec::Decoded single = Base64Codec::Decode(lined, 1);
-    FUZZ_CHECK(split.outcome == single.outcome && split.position == single.position && split.character == single.character);
+    FUZZ_CHECK(split.outcome == single.outcome && split.position == single.position &&
+               split.character == single.character);
   }
 }
 

@@ -14,27 +14,26 @@
 #include <cstdlib>
 #include <type_traits>
 
-#define FUZZ_CHECK(condition)                                                                  \
-  do {                                                                                         \
-    if (!(condition)) {                                                                        \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);       \
-      std::abort();                                                                            \
-    }                                                                                          \
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (false)
 
 // Like FUZZ_CHECK((a) == (b)), showing both sides (as UTF-8) when they differ;
 // each side is evaluated once and kept by value (Qt's types share their
 // data), so a side may be a part of a temporary.
-#define FUZZ_CHECK_EQUAL(a, b)                                                                 \
-  do {                                                                                         \
-    const auto fuzzLeft = (a);                                                                 \
-    const auto fuzzRight = (b);                                                                \
-    if (!(fuzzLeft == fuzzRight)) {                                                            \
-      std::fprintf(stderr, "left:  %s\nright: %s\n", FuzzShow(fuzzLeft).constData(),          \
-                   FuzzShow(fuzzRight).constData());                                           \
-      std::fprintf(stderr, "%s:%d: check failed: (%s) == (%s)\n", __FILE__, __LINE__, #a, #b);  \
-      std::abort();                                                                            \
-    }                                                                                          \
+#define FUZZ_CHECK_EQUAL(a, b)                                                                                         \
+  do {                                                                                                                 \
+    const auto fuzzLeft = (a);                                                                                         \
+    const auto fuzzRight = (b);                                                                                        \
+    if (!(fuzzLeft == fuzzRight)) {                                                                                    \
+      std::fprintf(stderr, "left:  %s\nright: %s\n", FuzzShow(fuzzLeft).constData(), FuzzShow(fuzzRight).constData()); \
+      std::fprintf(stderr, "%s:%d: check failed: (%s) == (%s)\n", __FILE__, __LINE__, #a, #b);                         \
+      std::abort();                                                                                                    \
+    }                                                                                                                  \
   } while (false)
 
 inline QByteArray FuzzShow(const QByteArray& bytes) { return bytes.toPercentEncoding(" {}[]\":,/'"); }
@@ -43,9 +42,7 @@ template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Numb
 QByteArray FuzzShow(Number number) {
   return QByteArray::number(number);
 }
-inline QByteArray FuzzShow(const QJsonObject& object) {
-  return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+inline QByteArray FuzzShow(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 inline QByteArray FuzzShow(const QStringList& list) {
   QByteArray out("[");
   for (const QString& item : list) out += FuzzShow(item) + "] [";

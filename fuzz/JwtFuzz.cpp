@@ -23,8 +23,9 @@ QByteArray Base64Url(const QByteArray& bytes) {
 }
 
 void CheckMadeToken(const QByteArray& payload, const QString& secret, uint8_t choice) {
-  static const std::pair<const char*, Digests::Algorithm> kinds[] = {
-      {"HS256", Digests::Algorithm::Sha256}, {"HS384", Digests::Algorithm::Sha384}, {"HS512", Digests::Algorithm::Sha512}};
+  static const std::pair<const char*, Digests::Algorithm> kinds[] = {{"HS256", Digests::Algorithm::Sha256},
+                                                                     {"HS384", Digests::Algorithm::Sha384},
+                                                                     {"HS512", Digests::Algorithm::Sha512}};
   const auto& [name, digest] = kinds[choice % 3];
   const QByteArray header = QByteArray(R"({"alg":")") + name + R"(","typ":"JWT"})";
   const QByteArray signedPart = Base64Url(header) + '.' + Base64Url(payload);

@@ -55,7 +55,8 @@ void CheckNested(const QString& html) {
     const QString name = m.captured(2);
     if (!m.captured(1).isEmpty()) {
       if (open.isEmpty() || open.last() != name) {
-        std::fprintf(stderr, "</%s> closes %s\n", qPrintable(name), open.isEmpty() ? "nothing" : qPrintable(open.last()));
+        std::fprintf(stderr, "</%s> closes %s\n", qPrintable(name),
+                     open.isEmpty() ? "nothing" : qPrintable(open.last()));
         FUZZ_CHECK(!"an end tag closes another element");
       }
       open.removeLast();

@@ -18,8 +18,7 @@ void Check(const QString& html) {
     const std::optional<ParseCut::Cut> cut = ParseCut::Last(html, limit);
     if (!cut) continue;
     FUZZ_CHECK(cut->Position >= 0 && cut->Position < limit);
-    FUZZ_CHECK(html[cut->Position] == u'<' && cut->Position + 1 < html.size() &&
-               html[cut->Position + 1].isLetter());
+    FUZZ_CHECK(html[cut->Position] == u'<' && cut->Position + 1 < html.size() && html[cut->Position + 1].isLetter());
     FUZZ_CHECK(html.indexOf(u'>', cut->Position) < limit);
     FUZZ_CHECK_EQUAL(cut->Open.size(), cut->Marked.size());
     FUZZ_CHECK(!previous || cut->Position >= previous->Position);

@@ -28,7 +28,8 @@ QString ShapeOf(const QJsonValue& value) {
   if (value.isObject()) {
     QString shape = QStringLiteral("{");
     const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) shape += it.key() + QLatin1Char(':') + ShapeOf(*it) + QLatin1Char(',');
+    for (auto it = object.begin(); it != object.end(); ++it)
+      shape += it.key() + QLatin1Char(':') + ShapeOf(*it) + QLatin1Char(',');
     return shape + QLatin1Char('}');
   }
   if (value.isArray()) {

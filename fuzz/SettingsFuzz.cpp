@@ -75,10 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (readable) {
     const QJsonObject object = document.object();
     for (const QString& key : object.keys()) {
-      if (object.value(key).isString()) FUZZ_CHECK_EQUAL(Settings::GetString(key, QString()), object.value(key).toString());
+      if (object.value(key).isString())
+        FUZZ_CHECK_EQUAL(Settings::GetString(key, QString()), object.value(key).toString());
     }
   } else {
-    for (const QString& key : keys) FUZZ_CHECK_EQUAL(Settings::GetString(key, QStringLiteral("d")), QStringLiteral("d"));
+    for (const QString& key : keys)
+      FUZZ_CHECK_EQUAL(Settings::GetString(key, QStringLiteral("d")), QStringLiteral("d"));
   }
   Settings::Save();
   Settings::ResetForTesting();

@@ -34,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const qint64 newPrefix = std::min(bits, prefix + extraBits);
   QString total;
-  const QStringList rows =
-      SubnetMath::Subnets(SubnetMath::AndBytes(address, SubnetMath::MaskBytes(address.size(), prefix)), prefix,
-                          newPrefix, 16, total);
+  const QStringList rows = SubnetMath::Subnets(
+      SubnetMath::AndBytes(address, SubnetMath::MaskBytes(address.size(), prefix)), prefix, newPrefix, 16, total);
   FUZZ_CHECK(rows.size() <= 16);
   FUZZ_CHECK(!total.isEmpty());
   return 0;

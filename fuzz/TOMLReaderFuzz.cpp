@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&value, data, 4);
     const TOMLDeck::TKValue colour = ReadBack(TOMLDeck::KeyValue(QStringLiteral("k"), TOMLDeck::TKColor{value}));
     FUZZ_CHECK(colour.IsString());
-    FUZZ_CHECK_EQUAL(colour.String(), QStringLiteral("&h") + QString::number(value, 16).toUpper().rightJustified(8, u'0'));
+    FUZZ_CHECK_EQUAL(colour.String(),
+                     QStringLiteral("&h") + QString::number(value, 16).toUpper().rightJustified(8, u'0'));
     const TOMLDeck::TKValue flag = ReadBack(TOMLDeck::KeyValue(QStringLiteral("k"), (value & 1) != 0));
     FUZZ_CHECK(flag.IsBoolean() && flag.Boolean() == ((value & 1) != 0));
   }

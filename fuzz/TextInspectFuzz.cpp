@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QString text = QString::fromUtf8(bytes);
   StringAnalysis::DetectScore(text);
-  const qsizetype lineEnds = text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) -
-                             text.count(QStringLiteral("\r\n"));
+  const qsizetype lineEnds =
+      text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) - text.count(QStringLiteral("\r\n"));
   for (qint64 style = -1; style <= CaseConverter::StyleNames().size(); ++style) {
     const QString out = CaseConverter::Convert(text, style);
     FUZZ_CHECK_EQUAL(out.count(QLatin1Char('\n')), lineEnds);

@@ -75,13 +75,20 @@ void CheckLineSort(const QString& text, uint8_t flags) {
     const QString& a = out.at(k - 1);
     const QString& b = out.at(k);
     switch (static_cast<LineSorting::Order>(options.order)) {
-      case LineSorting::Order::AToZ: FUZZ_CHECK(QStringView(a) <= QStringView(b)); break;
-      case LineSorting::Order::ZToA: FUZZ_CHECK(QStringView(a) >= QStringView(b)); break;
-      case LineSorting::Order::Length: FUZZ_CHECK(CodePoints::Count(a) <= CodePoints::Count(b)); break;
+      case LineSorting::Order::AToZ:
+        FUZZ_CHECK(QStringView(a) <= QStringView(b));
+        break;
+      case LineSorting::Order::ZToA:
+        FUZZ_CHECK(QStringView(a) >= QStringView(b));
+        break;
+      case LineSorting::Order::Length:
+        FUZZ_CHECK(CodePoints::Count(a) <= CodePoints::Count(b));
+        break;
       case LineSorting::Order::Numeric:
         FUZZ_CHECK(LineSorting::LeadingNumber(a) <= LineSorting::LeadingNumber(b));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   for (const QString& line : in) FUZZ_CHECK(!std::isnan(LineSorting::LeadingNumber(line)));
@@ -180,7 +187,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckDiff(parts.at(0), parts.value(1), flags);
   CheckDiff(all, QString(), flags);
   // A pattern is typed, not pasted: a short first part.
-  if (parts.size() >= 2 && parts.at(0).size() <= 200)
-    CheckPattern(parts.at(0), parts.value(2), parts.at(1), flags);
+  if (parts.size() >= 2 && parts.at(0).size() <= 200) CheckPattern(parts.at(0), parts.value(2), parts.at(1), flags);
   return 0;
 }

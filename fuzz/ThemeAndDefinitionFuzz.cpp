@@ -133,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Any other language asked for is a small one with a context of its own.
   editor.requestExtension = [](const QString&) {
     auto other = HighlightDefinition::Create(&editor);
-    other->LoadFromTOML(QStringLiteral("name = \"Other\"\nengineVersion = \"2.0.0\"\n[contexts.word]\nregex = '[a-z]+'\n"));
+    other->LoadFromTOML(
+        QStringLiteral("name = \"Other\"\nengineVersion = \"2.0.0\"\n[contexts.word]\nregex = '[a-z]+'\n"));
     return other;
   };
   CheckDefinition(editor, toml);

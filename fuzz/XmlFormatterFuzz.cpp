@@ -28,8 +28,8 @@ QStringList TreeOf(const QString& xml, bool* wellFormed) {
         flush();
         QString start = QLatin1Char('<') + reader.qualifiedName().toString();
         for (const QXmlStreamAttribute& attribute : reader.attributes())
-          start += QLatin1Char(' ') + attribute.qualifiedName().toString() + QLatin1Char('=') +
-                   attribute.value().toString();
+          start +=
+              QLatin1Char(' ') + attribute.qualifiedName().toString() + QLatin1Char('=') + attribute.value().toString();
         events << start;
         break;
       }

@@ -80,11 +80,21 @@ QString JSONNode::DecodedString() const {
     const char c = raw[i + 1];
     i += 2;
     switch (c) {
-      case 'n': out.append(u'\n'); break;
-      case 'r': out.append(u'\r'); break;
-      case 't': out.append(u'\t'); break;
-      case 'b': out.append(QChar(0x08)); break;
-      case 'f': out.append(QChar(0x0C)); break;
+      case 'n':
+        out.append(u'\n');
+        break;
+      case 'r':
+        out.append(u'\r');
+        break;
+      case 't':
+        out.append(u'\t');
+        break;
+      case 'b':
+        out.append(QChar(0x08));
+        break;
+      case 'f':
+        out.append(QChar(0x0C));
+        break;
       case 'u': {
         int h = Hex4(raw, i);
         if (h < 0) {  // never from the parser; keep the letter as it stands
@@ -123,12 +133,18 @@ QString JSONNode::DecodedString() const {
 
 QString JSONNode::KindName(Kinds kind) {
   switch (kind) {
-    case Kinds::Object: return QStringLiteral("object");
-    case Kinds::Array: return QStringLiteral("array");
-    case Kinds::String: return QStringLiteral("string");
-    case Kinds::Number: return QStringLiteral("number");
-    case Kinds::Boolean: return QStringLiteral("boolean");
-    default: return QStringLiteral("null");
+    case Kinds::Object:
+      return QStringLiteral("object");
+    case Kinds::Array:
+      return QStringLiteral("array");
+    case Kinds::String:
+      return QStringLiteral("string");
+    case Kinds::Number:
+      return QStringLiteral("number");
+    case Kinds::Boolean:
+      return QStringLiteral("boolean");
+    default:
+      return QStringLiteral("null");
   }
 }
 

@@ -106,8 +106,8 @@ struct JSONParser::WriteSink {
   }
   void Grow(size_t size) {
     const qsizetype used = out - buffer.data();
-    const qsizetype capacity = std::max<qsizetype>(buffer.size() + buffer.size() / 2,
-                                                   used + static_cast<qsizetype>(size) + 4096);
+    const qsizetype capacity =
+        std::max<qsizetype>(buffer.size() + buffer.size() / 2, used + static_cast<qsizetype>(size) + 4096);
     buffer.resize(capacity);
     LargeBuffers::AdviseHugePages(buffer.data() + used, static_cast<size_t>(capacity - used));
     out = buffer.data() + used;
@@ -255,13 +255,24 @@ JSONParser::Formatted JSONParser::Format(const QByteArray& utf8, std::string_vie
   result.text = sink.Finish();
   // The root's kind from its first byte, which the grammar has accepted.
   switch (first) {
-    case '{': result.rootKind = JSONNode::Kinds::Object; break;
-    case '[': result.rootKind = JSONNode::Kinds::Array; break;
-    case '"': result.rootKind = JSONNode::Kinds::String; break;
+    case '{':
+      result.rootKind = JSONNode::Kinds::Object;
+      break;
+    case '[':
+      result.rootKind = JSONNode::Kinds::Array;
+      break;
+    case '"':
+      result.rootKind = JSONNode::Kinds::String;
+      break;
     case 't':
-    case 'f': result.rootKind = JSONNode::Kinds::Boolean; break;
-    case 'n': result.rootKind = JSONNode::Kinds::Null; break;
-    default: result.rootKind = JSONNode::Kinds::Number;
+    case 'f':
+      result.rootKind = JSONNode::Kinds::Boolean;
+      break;
+    case 'n':
+      result.rootKind = JSONNode::Kinds::Null;
+      break;
+    default:
+      result.rootKind = JSONNode::Kinds::Number;
   }
   result.rootCount = sink.rootCount;
   mBuffer = QByteArray();
@@ -340,7 +351,7 @@ void JSONParser::CheckUTF8() {
 void JSONParser::SkipWhitespace() {
   // Between most tokens there is nothing to skip: that answer first, small
   // enough to be built into every caller.
-  if (mPos < mLen && static_cast<unsigned char>(mData[mPos]) > ' ' && mData[mPos] != '/') return;
+  if (mPos<mLen&& static_cast<unsigned char>(mData[mPos])> ' ' && mData[mPos] != '/') return;
   SkipBlanksAndComments();
 }
 
@@ -375,9 +386,15 @@ void JSONParser::ParseValue(int depth, Sink& sink, typename Sink::Value& into) {
   if (c < 0) Fail("Unexpected end of the JSON text");
   const qint64 start = mPos;
   switch (c) {
-    case '{': ParseObject(depth, sink, into); return;
-    case '[': ParseArray(depth, sink, into); return;
-    case '"': sink.Scalar(into, JSONNode::Kinds::String, ParseStringRaw()); return;
+    case '{':
+      ParseObject(depth, sink, into);
+      return;
+    case '[':
+      ParseArray(depth, sink, into);
+      return;
+    case '"':
+      sink.Scalar(into, JSONNode::Kinds::String, ParseStringRaw());
+      return;
     case 't':
       if (!MatchLiteral("true")) Fail("Invalid value; did you mean 'true'?");
       sink.Scalar(into, JSONNode::Kinds::Boolean, Slice(start));

@@ -73,21 +73,26 @@ struct JSONNode::Writer {
         }
         return size;
       }
-      case Kinds::String: return 2 + EscapedSize(node.Raw());
-      default: return static_cast<qint64>(node.Raw().size());
+      case Kinds::String:
+        return 2 + EscapedSize(node.Raw());
+      default:
+        return static_cast<qint64>(node.Raw().size());
     }
   }
 
   void Write(const JSONNode& node, qint64 depth) {
     switch (node.mKind) {
       case Kinds::Object:
-      case Kinds::Array: WriteContainer(node, depth); break;
+      case Kinds::Array:
+        WriteContainer(node, depth);
+        break;
       case Kinds::String:
         Put('"');
         PutEscaped(node.Raw());
         Put('"');
         break;
-      default: Put(node.Raw());
+      default:
+        Put(node.Raw());
     }
   }
 

@@ -16,12 +16,35 @@ namespace {
 // files them under (QComboMenuItem is a combo box's pop-up row, QTipLabel
 // the tool tip), and the other controls the views use.
 constexpr const char* kThemedClasses[] = {
-    "QAbstractButton",  "QPushButton",     "QToolButton", "QCheckBox",      "QRadioButton",
-    "QLabel",           "QTipLabel",       "QMenu",       "QMenuBar",       "QComboBox",
-    "QComboMenuItem",   "QComboLineEdit",  "QLineEdit",   "QAbstractSpinBox", "QAbstractItemView",
-    "QListView",        "QTreeView",       "QTableView",  "QHeaderView",    "QTabBar",
-    "QGroupBox",        "QStatusBar",      "QTextEdit",   "QPlainTextEdit", "QMessageBoxLabel",
-    "QDockWidgetTitle", "QMdiSubWindowTitleBar", "QSmallFont", "QMiniFont",
+    "QAbstractButton",
+    "QPushButton",
+    "QToolButton",
+    "QCheckBox",
+    "QRadioButton",
+    "QLabel",
+    "QTipLabel",
+    "QMenu",
+    "QMenuBar",
+    "QComboBox",
+    "QComboMenuItem",
+    "QComboLineEdit",
+    "QLineEdit",
+    "QAbstractSpinBox",
+    "QAbstractItemView",
+    "QListView",
+    "QTreeView",
+    "QTableView",
+    "QHeaderView",
+    "QTabBar",
+    "QGroupBox",
+    "QStatusBar",
+    "QTextEdit",
+    "QPlainTextEdit",
+    "QMessageBoxLabel",
+    "QDockWidgetTitle",
+    "QMdiSubWindowTitleBar",
+    "QSmallFont",
+    "QMiniFont",
 };
 
 std::optional<QFont> gRule;
@@ -60,8 +83,8 @@ class Keeper : public QObject {
       case QEvent::Polish:
         // A class font set while no widget of the class existed shows
         // first when one is made.
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && gRule && !gApplying &&
-                                                             QApplication::font(widget) != *gRule)
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget != nullptr && gRule && !gApplying && QApplication::font(widget) != *gRule)
           Apply();
         break;
       default:

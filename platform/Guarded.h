@@ -35,7 +35,8 @@ struct TakesPrefix<Fn, Tuple, std::index_sequence<I...>>
 template <std::size_t N, typename Fn, typename Tuple>
 void CallWithPrefix(Fn& fn, Tuple&& args) {
   if constexpr (TakesPrefix<Fn, Tuple, std::make_index_sequence<N>>::value) {
-    [&]<std::size_t... I>(std::index_sequence<I...>) { std::invoke(fn, std::get<I>(args)...); }(std::make_index_sequence<N>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) { std::invoke(fn, std::get<I>(args)...); }
+    (std::make_index_sequence<N>{});
   } else {
     static_assert(N > 0, "the handler cannot be called with the signal's arguments");
     if constexpr (N > 0) CallWithPrefix<N - 1>(fn, std::forward<Tuple>(args));

@@ -76,9 +76,8 @@ QString EditCommandForKey(const QKeyEvent& event) {
     const char* command;
   };
   static const Standard kStandard[] = {
-      {QKeySequence::Undo, "undo:"},   {QKeySequence::Redo, "redo:"},
-      {QKeySequence::Cut, "cut:"},     {QKeySequence::Copy, "copy:"},
-      {QKeySequence::Paste, "paste:"}, {QKeySequence::SelectAll, "selectAll:"},
+      {QKeySequence::Undo, "undo:"}, {QKeySequence::Redo, "redo:"},   {QKeySequence::Cut, "cut:"},
+      {QKeySequence::Copy, "copy:"}, {QKeySequence::Paste, "paste:"}, {QKeySequence::SelectAll, "selectAll:"},
   };
   for (const Standard& s : kStandard) {
     if (event.matches(s.key)) return QString::fromLatin1(s.command);

@@ -37,9 +37,7 @@ void LatestWork::SetBusy(bool busy) {
   sOutstanding.fetch_add(busy ? 1 : -1, std::memory_order_acq_rel);
 }
 
-bool LatestWork::Superseded() {
-  return tLatest != nullptr && tLatest->load(std::memory_order_relaxed) != tTicket;
-}
+bool LatestWork::Superseded() { return tLatest != nullptr && tLatest->load(std::memory_order_relaxed) != tTicket; }
 
 void LatestWork::Supersede(quint64 ticket) {
   mLatest.store(ticket, std::memory_order_relaxed);

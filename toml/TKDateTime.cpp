@@ -1,7 +1,5 @@
 #include "toml/TKDateTime.h"
 
-
-
 namespace TOMLDeck {
 
 TKDateTime::TKDateTime(int year, int month, int day, int hour, int minute, int second, qint64 nanosecond,

@@ -22,8 +22,8 @@ qint64 FractionToNanoseconds(const QString& fraction) {
 }  // namespace
 
 const QRegularExpression& RxDateTimeString() {
-  static const QRegularExpression rxDateTimeString(
-      QStringLiteral(R"((?mi-Us)^(\d{4})-(\d{2})-(\d{2})[T\x20](\d{2}):(\d{2}):(\d{2})(\.\d{1,})?(Z|[-+]\d{2}:\d{2})?$)"));
+  static const QRegularExpression rxDateTimeString(QStringLiteral(
+      R"((?mi-Us)^(\d{4})-(\d{2})-(\d{2})[T\x20](\d{2}):(\d{2}):(\d{2})(\.\d{1,})?(Z|[-+]\d{2}:\d{2})?$)"));
   return rxDateTimeString;
 }
 

@@ -12,7 +12,9 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsControlInString(unsigned char c) { return (c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0x7F; }
+bool IsControlInString(unsigned char c) {
+  return (c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
+}
 
 bool IsControlInComment(unsigned char c) { return (c <= 0x08) || (c >= 0x0B && c <= 0x1F) || c == 0x7F; }
 
@@ -203,13 +205,27 @@ QString TKParser::ParseBasicString(Pos& pos) {
 QString TKParser::InterpretEscaped(Pos& pos) {
   const char b = At(pos);
   switch (b) {
-    case 'b': ++pos; return QStringLiteral("\b");
-    case 't': ++pos; return QStringLiteral("\t");
-    case 'n': ++pos; return QStringLiteral("\n");
-    case 'f': ++pos; return QStringLiteral("\f");
-    case 'r': ++pos; return QStringLiteral("\r");
-    case '"': ++pos; return QStringLiteral("\"");
-    case '\\': ++pos; return QStringLiteral("\\");
+    case 'b':
+      ++pos;
+      return QStringLiteral("\b");
+    case 't':
+      ++pos;
+      return QStringLiteral("\t");
+    case 'n':
+      ++pos;
+      return QStringLiteral("\n");
+    case 'f':
+      ++pos;
+      return QStringLiteral("\f");
+    case 'r':
+      ++pos;
+      return QStringLiteral("\r");
+    case '"':
+      ++pos;
+      return QStringLiteral("\"");
+    case '\\':
+      ++pos;
+      return QStringLiteral("\\");
     case 'u':
     case 'U': {
       const int digits = b == 'u' ? 4 : 8;

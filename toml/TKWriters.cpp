@@ -8,13 +8,27 @@ QString BasicString(const QString& text) {
   out.append(QLatin1Char('"'));
   for (const QChar c : text) {
     switch (c.unicode()) {
-      case '"': out.append(QStringLiteral("\\\"")); break;
-      case '\\': out.append(QStringLiteral("\\\\")); break;
-      case '\b': out.append(QStringLiteral("\\b")); break;
-      case '\t': out.append(QStringLiteral("\\t")); break;
-      case '\n': out.append(QStringLiteral("\\n")); break;
-      case '\f': out.append(QStringLiteral("\\f")); break;
-      case '\r': out.append(QStringLiteral("\\r")); break;
+      case '"':
+        out.append(QStringLiteral("\\\""));
+        break;
+      case '\\':
+        out.append(QStringLiteral("\\\\"));
+        break;
+      case '\b':
+        out.append(QStringLiteral("\\b"));
+        break;
+      case '\t':
+        out.append(QStringLiteral("\\t"));
+        break;
+      case '\n':
+        out.append(QStringLiteral("\\n"));
+        break;
+      case '\f':
+        out.append(QStringLiteral("\\f"));
+        break;
+      case '\r':
+        out.append(QStringLiteral("\\r"));
+        break;
       default:
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
           out.append(QStringLiteral("\\u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());

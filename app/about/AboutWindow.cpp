@@ -109,8 +109,8 @@ void AboutWindow::CreateControls() {
 }
 
 void AboutWindow::Event_Opening() {
-  mVersionLabel->setText("Version " + QString::number(App::kMajorVersion) + "." +
-                         QString::number(App::kMinorVersion) + "." + QString::number(App::kBugVersion));
+  mVersionLabel->setText("Version " + QString::number(App::kMajorVersion) + "." + QString::number(App::kMinorVersion) +
+                         "." + QString::number(App::kBugVersion));
   mTaglineLabel->setText("Developer tools in one box - " + QString::number(ToolRegistry::All().size()) + " tools");
   mCopyrightLabel->setText("Copyright (c) " + QString::number(QDate::currentDate().year()) +
                            " the Mossglint developers. All rights reserved.");

@@ -44,8 +44,9 @@ std::vector<Component> Components() {
        "Mossglint uses the Qt libraries installed on the system, which can be replaced with modified versions "
        "built from the source code that the address above offers.",
        lgpl, qtNotice, LicenseTexts::Lgpl3(),
-       QStringList{"", "The GNU Lesser General Public License supplements version 3 of the GNU General Public "
-                       "License, whose text follows:",
+       QStringList{"",
+                   "The GNU Lesser General Public License supplements version 3 of the GNU General Public "
+                   "License, whose text follows:",
                    ""} +
            LicenseTexts::Gpl3()},
       {"Qt WebEngine", "https://code.qt.io/cgit/qt/qtwebengine.git", "(includes Chromium, https://www.chromium.org)",
@@ -56,16 +57,31 @@ std::vector<Component> Components() {
               "Public License, the Mozilla Public License and further free licenses. The full list of these "
               "components with their notices and licenses is in the copyright file of the Qt WebEngine package, "
               "/usr/share/doc/libqt6webenginecore6/copyright."})},
-      {"OpenSSL", "https://github.com/openssl/openssl", {},
+      {"OpenSSL",
+       "https://github.com/openssl/openssl",
+       {},
        "Used for the digests and HMAC of the Hash Generator and the JWT Debugger, and through Qt for the "
-       "secure connections of network requests.", apache,
-       "Copyright (c) 1995-2025 The OpenSSL Project Authors. All Rights Reserved.", LicenseTexts::Apache2(), {}},
-      {"zxing-cpp", "https://github.com/zxing-cpp/zxing-cpp", {},
-       "Used for drawing and reading the QR codes and Code 128 barcodes of the Barcodes tool.", apache,
-       "Copyright (c) 2007-2016 ZXing authors, 2019-2022 Nu-book Inc.", LicenseTexts::Apache2(), {}},
-      {"SQLite", "https://sqlite.org/src", {},
-       "Used for the databases of the SQL Query tool.", "Public Domain",
-       "SQLite is in the public domain; D. Richard Hipp wrote its first version.", blessing, {}},
+       "secure connections of network requests.",
+       apache,
+       "Copyright (c) 1995-2025 The OpenSSL Project Authors. All Rights Reserved.",
+       LicenseTexts::Apache2(),
+       {}},
+      {"zxing-cpp",
+       "https://github.com/zxing-cpp/zxing-cpp",
+       {},
+       "Used for drawing and reading the QR codes and Code 128 barcodes of the Barcodes tool.",
+       apache,
+       "Copyright (c) 2007-2016 ZXing authors, 2019-2022 Nu-book Inc.",
+       LicenseTexts::Apache2(),
+       {}},
+      {"SQLite",
+       "https://sqlite.org/src",
+       {},
+       "Used for the databases of the SQL Query tool.",
+       "Public Domain",
+       "SQLite is in the public domain; D. Richard Hipp wrote its first version.",
+       blessing,
+       {}},
   };
 }
 

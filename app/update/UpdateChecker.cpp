@@ -55,8 +55,7 @@ Checker::Checker(QString feedURL, QString currentVersion, QString product, SendF
 Checker::~Checker() { ReleaseConnection(true); }
 
 QString Checker::UserAgent() const {
-  return (Product.isEmpty() ? QStringLiteral("App") : Product) + "/" + CurrentVersion + " (" + CurrentPlatform() +
-         ")";
+  return (Product.isEmpty() ? QStringLiteral("App") : Product) + "/" + CurrentVersion + " (" + CurrentPlatform() + ")";
 }
 
 void Checker::Start(FinishedDelegate handler) {
@@ -112,7 +111,8 @@ void Checker::Finished(QNetworkReply* connection) {
   const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   const QNetworkReply::NetworkError error = connection->error();
   // Qt reports HTTP error statuses as errors too; those are answers.
-  const bool answered = status.isValid() && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
+  const bool answered =
+      status.isValid() && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied);
   if (answered) {
     Arrived(connection);
     // Arrived ends the check when the body is past the limit.

@@ -9,8 +9,8 @@
 extern "C" {
 
 Q_DECL_EXPORT UpdateKit::Checker* MossglintNewUpdateChecker(const QString& feedURL, const QString& currentVersion,
-                                                             const QString& product,
-                                                             const UpdateKit::SendFunction& send) {
+                                                            const QString& product,
+                                                            const UpdateKit::SendFunction& send) {
   return new UpdateKit::Checker(feedURL, currentVersion, product, send);
 }
 

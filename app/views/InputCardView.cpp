@@ -37,9 +37,9 @@ AnchorLayout* InputCardView::PlaceInputCard(AnchorLayout* layout, int height, co
   } else if (row.keepFilePlace) {
     left += kFileWidth + 8;
   }
-  ClipboardButton = place(
-      ActionButton(row.clipboardName, row.clipboardCaption, this, &InputCardView::ClipboardButton_Pressed, Card1),
-      row.clipboardWidth);
+  ClipboardButton =
+      place(ActionButton(row.clipboardName, row.clipboardCaption, this, &InputCardView::ClipboardButton_Pressed, Card1),
+            row.clipboardWidth);
   for (const auto& [button, width] : row.afterClipboard) place(button, width);
   if (row.sampleWidth > 0) {
     SampleButton = place(ActionButton("SampleButton", "Sample", this, &InputCardView::SampleButton_Pressed, Card1),

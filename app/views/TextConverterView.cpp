@@ -19,8 +19,8 @@
 using namespace FormControls;
 using namespace Anchors;
 
-TextConverterView::TextConverterView(QWidget* parent, const QString& forward, const QString& backward,
-                                     int modeWidth, QRect styleRect)
+TextConverterView::TextConverterView(QWidget* parent, const QString& forward, const QString& backward, int modeWidth,
+                                     QRect styleRect)
     : ToolView(parent) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
@@ -60,8 +60,8 @@ TextConverterView::TextConverterView(QWidget* parent, const QString& forward, co
   mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), {.readOnly = true}, this);
   mLayout->Place(mOutputArea, QRect(12, 376, 720, 320), kAll);
 
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
-                       &TextConverterView::CopyButton_Pressed, this);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &TextConverterView::CopyButton_Pressed, this);
   mLayout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
   mSwapButton = Button(QStringLiteral("SwapButton"), QStringLiteral("Use as input"), this,
                        &TextConverterView::SwapButton_Pressed, this);

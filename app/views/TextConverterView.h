@@ -54,8 +54,7 @@ class TextConverterView : public ToolView {
   // `modeWidth`, the style menu at `styleRect`, both in view coordinates.
   // The view then adds its own controls, connects StyleMenu, and sets the
   // tab order.
-  TextConverterView(QWidget* parent, const QString& forward, const QString& backward, int modeWidth,
-                    QRect styleRect);
+  TextConverterView(QWidget* parent, const QString& forward, const QString& backward, int modeWidth, QRect styleRect);
 
   // At opening: the input becomes the primary input and takes dropped
   // files; both areas get the monospace font.

@@ -48,7 +48,8 @@ void AnchorLayout::Move(QWidget* widget, const QRect& designRect) {
     if (entry.item->widget() != widget) continue;
     entry.designRect = designRect;
     entry.arrangedFor = QSize();
-    widget->setGeometry(Resolve(designRect, entry.edges, mDesignSize, parentWidget() ? parentWidget()->size() : mDesignSize));
+    widget->setGeometry(
+        Resolve(designRect, entry.edges, mDesignSize, parentWidget() ? parentWidget()->size() : mDesignSize));
   }
   Relayout(this);
 }

@@ -4,9 +4,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-ColorPanel::ColorPanel(QWidget* owner, const QString& name) : QObject(owner), mOwner(owner) {
-  setObjectName(name);
-}
+ColorPanel::ColorPanel(QWidget* owner, const QString& name) : QObject(owner), mOwner(owner) { setObjectName(name); }
 
 void ColorPanel::Open(const QColor& initial, const QString& prompt, const QRect& frame) {
   if (mDialog.isNull()) {

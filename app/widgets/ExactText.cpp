@@ -149,8 +149,7 @@ void Inserting(QAbstractScrollArea* area, qsizetype start, qsizetype end, const 
   const QString exact = Current(area);
   const QString shown = area->property(kShown).toString();
   const QString comingShown = shown.left(start) + ExactText::Shown(text) + shown.mid(end);
-  const QString comingExact =
-      Join(Join(exact.left(ExactIndex(exact, start)), text), exact.mid(ExactIndex(exact, end)));
+  const QString comingExact = Join(Join(exact.left(ExactIndex(exact, start)), text), exact.mid(ExactIndex(exact, end)));
   if (Refused(area, comingExact)) return;
   QPointer<QAbstractScrollArea> guard(area);
   const auto done = qScopeGuard([guard] {
@@ -370,8 +369,7 @@ QString Merge(const QString& exact, const QString& before, const QString& now) {
 void Set(QPlainTextEdit* area, const QString& text) { SetArea(area, text); }
 
 void SetLimit(QPlainTextEdit* area, Limit limit) {
-  if (!Limits().contains(area))
-    QObject::connect(area, &QObject::destroyed, [area] { Limits().remove(area); });
+  if (!Limits().contains(area)) QObject::connect(area, &QObject::destroyed, [area] { Limits().remove(area); });
   Limits().insert(area, std::move(limit));
 }
 

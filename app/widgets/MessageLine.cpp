@@ -97,8 +97,8 @@ QString WrappedToFit(const QString& text, const QFont& font, int width, int heig
       if (shown.size() + 1 == rows) {
         // The last row: does anything follow it?
         if (line.textStart() + line.textLength() < paragraph.size() || p + 1 < paragraphs.size()) {
-          row = metrics.elidedText(paragraph.mid(line.textStart()).trimmed() + QStringLiteral("\u2026"),
-                                   Qt::ElideRight, width);
+          row = metrics.elidedText(paragraph.mid(line.textStart()).trimmed() + QStringLiteral("\u2026"), Qt::ElideRight,
+                                   width);
           cut = true;
         }
       }

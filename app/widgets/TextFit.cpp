@@ -90,8 +90,8 @@ int DrawnWidth(const QWidget* control, int width) {
   const auto* label = qobject_cast<const QLabel*>(control);
   const bool leftLabel = label != nullptr && !label->wordWrap() &&
                          (QStyle::visualAlignment(label->layoutDirection(), label->alignment()) & Qt::AlignLeft);
-  const bool box = qobject_cast<const QCheckBox*>(control) != nullptr ||
-                   qobject_cast<const QRadioButton*>(control) != nullptr;
+  const bool box =
+      qobject_cast<const QCheckBox*>(control) != nullptr || qobject_cast<const QRadioButton*>(control) != nullptr;
   if (!leftLabel && !box) return width;
   return std::min(width, NeededWidth(control));
 }

@@ -30,7 +30,8 @@ class SessionBus {
     QByteArray address;
     while (!address.contains('\n') && mProcess.waitForReadyRead(60000)) address += mProcess.readAllStandardOutput();
     mAddress = QString::fromLatin1(address.trimmed());
-    if (mAddress.isEmpty()) *why = "dbus-daemon named no address: " + QString::fromLocal8Bit(mProcess.readAllStandardError());
+    if (mAddress.isEmpty())
+      *why = "dbus-daemon named no address: " + QString::fromLocal8Bit(mProcess.readAllStandardError());
   }
   ~SessionBus() {
     mProcess.terminate();

@@ -105,7 +105,7 @@ struct Run {
   double paintMainCpuMs = 0;
   double paintMainFaults = 0;
   double paintPeakMb = 0;
-  double processMs = 0;   // start to the process's end
+  double processMs = 0;  // start to the process's end
   double processCpuMs = 0;
 };
 
@@ -260,7 +260,9 @@ int Rounds() {
 // object.
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_StartupToFirstPaint", BM_StartupToFirstPaint)
-      ->UseManualTime()->Iterations(Rounds())->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(Rounds())
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   QCoreApplication app(argc, argv);
   benchmark::RunSpecifiedBenchmarks();

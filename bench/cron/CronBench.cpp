@@ -84,17 +84,31 @@ void BM_Recalculate(benchmark::State& state, const char* expression, bool compar
 
 // Ordinary schedules.
 BENCHMARK_CAPTURE(BM_Recalculate, every_minute, "* * * * *", true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Recalculate, office_hours, "*/15 9-17 * * 1-5", true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, office_hours, "*/15 9-17 * * 1-5", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Recalculate, first_of_month, "0 0 1 * *", true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Recalculate, thirteenth_or_friday, "0 12 13 * 5", true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, thirteenth_or_friday, "0 12 13 * 5", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Rare: leap days, and a day that never comes (the whole 12-year window).
 BENCHMARK_CAPTURE(BM_Recalculate, leap_day, "0 0 29 2 *", true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Recalculate, leap_day_monday_only, "0 0 29 2 */7", false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Recalculate, never_30_february, "0 0 30 2 *", false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, leap_day_monday_only, "0 0 29 2 */7", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, never_30_february, "0 0 30 2 *", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Quartz forms that rarely fire, and every second.
-BENCHMARK_CAPTURE(BM_Recalculate, quartz_every_second, "* * * * * ?", false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Recalculate, quartz_fifth_friday_of_february, "0 0 12 ? 2 6#5", false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Recalculate, quartz_last_second_of_2038, "59 59 23 31 12 ? 2038", false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, quartz_every_second, "* * * * * ?", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, quartz_fifth_friday_of_february, "0 0 12 ? 2 6#5", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Recalculate, quartz_last_second_of_2038, "59 59 23 31 12 ? 2038", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

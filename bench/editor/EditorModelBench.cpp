@@ -231,11 +231,12 @@ QString OneLineXml(qsizetype size) {
   QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog>");
   for (qint64 i = 0; out.size() < size; ++i) {
     const QString n = QString::number(i);
-    out += QStringLiteral("<book id=\"bk") + n + QStringLiteral("\" available=\"") +
-           (i % 2 ? QStringLiteral("yes") : QStringLiteral("no")) + QStringLiteral("\"><author>Author ") + n +
-           QStringLiteral("</author><title>Title &amp; subtitle ") + n +
-           QStringLiteral("</title><genre>Computer</genre><price>") + QString::number(double(i % 100) + 0.95, 'f', 2) +
-           QStringLiteral("</price><description>An in-depth look at caf\u00e9 culture.</description><!-- note --></book>");
+    out +=
+        QStringLiteral("<book id=\"bk") + n + QStringLiteral("\" available=\"") +
+        (i % 2 ? QStringLiteral("yes") : QStringLiteral("no")) + QStringLiteral("\"><author>Author ") + n +
+        QStringLiteral("</author><title>Title &amp; subtitle ") + n +
+        QStringLiteral("</title><genre>Computer</genre><price>") + QString::number(double(i % 100) + 0.95, 'f', 2) +
+        QStringLiteral("</price><description>An in-depth look at caf\u00e9 culture.</description><!-- note --></book>");
   }
   return out + QStringLiteral("</catalog>");
 }
@@ -359,10 +360,11 @@ void WholeProcesses(benchmark::State& state, const QString& language, const QStr
     const ChildTimes ours = RunChild(self, {QStringLiteral("--highlight-file"), path, language});
     const ChildTimes oursEveryLine =
         RunChild(self, {QStringLiteral("--highlight-file"), path, language, QStringLiteral("every-line")});
-    const ChildTimes theirs = RunChild(kate, {QStringLiteral("-f"), QStringLiteral("ansi"), QStringLiteral("-s"), kateSyntax,
-                             QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
-    const ChildTimes other = RunChild(highlight, {QStringLiteral("--syntax=") + suffix, QStringLiteral("--out-format=ansi"),
-                                 QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("/dev/null")});
+    const ChildTimes theirs = RunChild(kate, {QStringLiteral("-f"), QStringLiteral("ansi"), QStringLiteral("-s"),
+                                              kateSyntax, QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+    const ChildTimes other =
+        RunChild(highlight, {QStringLiteral("--syntax=") + suffix, QStringLiteral("--out-format=ansi"),
+                             QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("/dev/null")});
     if (!ours.ok || !oursEveryLine.ok || !theirs.ok || !other.ok) {
       state.SkipWithError("a highlighting process failed");
       return;
@@ -377,7 +379,8 @@ void WholeProcesses(benchmark::State& state, const QString& language, const QStr
   const char* names[4] = {"mossglint", "mossglint_every_line", "kate", "highlight"};
   for (int i = 0; i < 4; ++i) {
     state.counters[std::string(names[i]) + "_cpu_ms"] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
-    state.counters[std::string(names[i]) + "_wall_ms"] = benchmark::Counter(wall[i], benchmark::Counter::kAvgIterations);
+    state.counters[std::string(names[i]) + "_wall_ms"] =
+        benchmark::Counter(wall[i], benchmark::Counter::kAvgIterations);
   }
   // How many times faster than each, by processor time.
   state.counters["x_kate"] = cpu[0] > 0 ? cpu[2] / cpu[0] : 0;

@@ -53,10 +53,13 @@ const QString& SampleText() {
                "  {\n"
                "    \"id\": %1, \"guid\": \"6f1c2a9e-0b3d-4c55-9e2a-%2\", \"active\": %3,\n"
                "    \"name\": \"Customer %1 of the sample ledger for the fiscal year 2021\", \"balance\": %4.%5,\n"
-               "    \"email\": \"customer%1@accounts.mail.example-ledger.com\", \"registered\": \"2021-03-14T09:26:53.000Z\",\n"
-               "    \"tags\": [\"alpha\", \"bravo\", \"charlie\", \"delta\", \"echo\", \"foxtrot\", \"golf\", \"hotel\", \"india\"],\n"
+               "    \"email\": \"customer%1@accounts.mail.example-ledger.com\", \"registered\": "
+               "\"2021-03-14T09:26:53.000Z\",\n"
+               "    \"tags\": [\"alpha\", \"bravo\", \"charlie\", \"delta\", \"echo\", \"foxtrot\", \"golf\", "
+               "\"hotel\", \"india\"],\n"
                "    \"address\": {\n"
-               "      \"street\": \"%6 Larkspur Crescent, Apartment %7, Building C, Floor 3\", \"city\": \"Port Wendham upon Tarn\"\n"
+               "      \"street\": \"%6 Larkspur Crescent, Apartment %7, Building C, Floor 3\", \"city\": \"Port "
+               "Wendham upon Tarn\"\n"
                "    },\n"
                "    \"notes\": \"Prefers contact by mail between nine and five on weekdays, never on holidays.\",\n"
                "    \"rank\": %8\n"
@@ -332,9 +335,7 @@ Quiet RunUntilQuiet(DerizeVizo::Editor* editor, const QElapsedTimer& since) {
   // came: only an end with the line highlighted counts.)
   bool done = false;
   const auto line = editor->PrivateLines()->GetLine(0);
-  editor->Events.HighlightingComplete = [&done, line] {
-    done = line->IsHighlighted() && !line->HighlightUnfinished();
-  };
+  editor->Events.HighlightingComplete = [&done, line] { done = line->IsHighlighted() && !line->HighlightUnfinished(); };
   Quiet result;
   QElapsedTimer beat;
   beat.start();
@@ -515,17 +516,18 @@ const QString& CharsText(int which) {
       s = EmojiOneLineJson(10'000'000);
       break;
     case 1:
-      s = RepeatedLines({QStringLiteral("今天的天气很好，我们去公园散步。"), QStringLiteral("日本語のテキストを読みます。"),
-                         QStringLiteral("한국어 문장입니다."), QStringLiteral("数据 2024 年、第 3 四半期。")},
-                        10'000'000, 6, QString());
+      s = RepeatedLines(
+          {QStringLiteral("今天的天气很好，我们去公园散步。"), QStringLiteral("日本語のテキストを読みます。"),
+           QStringLiteral("한국어 문장입니다."), QStringLiteral("数据 2024 年、第 3 四半期。")},
+          10'000'000, 6, QString());
       break;
     case 2:
-      s = RepeatedLines({QStringLiteral("cafe\u0301"), QStringLiteral("n\u0303o"), QStringLiteral("αβγ"),
-                         QStringLiteral("Жизнь"), QStringLiteral("שלום"), QStringLiteral("مرحبا"),
-                         QStringLiteral("किताब"), QStringLiteral("สวัสดี"),
-                         QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), QStringLiteral("\u2764\uFE0F"),
-                         QStringLiteral("plain"), QStringLiteral("text")},
-                        10'000'000, 14, QStringLiteral(" "));
+      s = RepeatedLines(
+          {QStringLiteral("cafe\u0301"), QStringLiteral("n\u0303o"), QStringLiteral("αβγ"), QStringLiteral("Жизнь"),
+           QStringLiteral("שלום"), QStringLiteral("مرحبا"), QStringLiteral("किताब"), QStringLiteral("สวัสดี"),
+           QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"), QStringLiteral("\u2764\uFE0F"),
+           QStringLiteral("plain"), QStringLiteral("text")},
+          10'000'000, 14, QStringLiteral(" "));
       break;
     case 3:
       s = QString(5'000'000, QChar(0));
@@ -582,45 +584,228 @@ double OwnPeakMegabytes() {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, StockEditor)->Name("LoadToFirstPaint/QPlainTextEdit")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, CodeEditor)->Name("LoadToFirstPaint/Editor")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, StockEditor)->Name("KeystrokeDeep/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, CodeEditor)->Name("KeystrokeDeep/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_TypingRun, StockEditor)->Name("TypingRun/QPlainTextEdit")->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_TypingRun, CodeEditor)->Name("TypingRun/Editor")->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PageDown, StockEditor)->Name("PageDown/QPlainTextEdit")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PageDown, CodeEditor)->Name("PageDown/Editor")->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/QPlainTextEdit/middle")->Arg(0)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor/middle")->Arg(0)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)->Name("LongLineKeystroke/QPlainTextEdit/end")->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)->Name("LongLineKeystroke/Editor/end")->Arg(1)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineArrow, StockEditor)->Name("LongLineArrow/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineArrow, CodeEditor)->Name("LongLineArrow/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineClick, StockEditor)->Name("LongLineClick/QPlainTextEdit")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_LongLineClick, CodeEditor)->Name("LongLineClick/Editor")->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonLoad)->Name("OneLineJsonLoad/Editor/10MB")->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonLoad)->Name("OneLineJsonLoad/Editor/40MB")->Arg(40)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonKeystroke)->Name("OneLineJsonKeystroke/Editor/10MB")->Arg(10)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonKeystroke)->Name("OneLineJsonKeystroke/Editor/40MB")->Arg(40)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/start")->Args({10, 0})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/middle")->Args({10, 1})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/10MB/end")->Args({10, 2})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/start")->Args({40, 0})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/middle")->Args({40, 1})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneLineJsonCaretBlink)->Name("OneLineJsonCaretBlink/Editor/40MB/end")->Args({40, 2})->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/1M")->Arg(1'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/2M")->Arg(2'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShortLinesLoad)->Name("ShortLinesLoad/Editor/3M")->Arg(3'000'000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/emoji_json_10MB")->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/emoji_json_10MB")->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/cjk_10MB")->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/cjk_10MB")->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/mixed_scripts_10MB")->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/mixed_scripts_10MB")->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/nul_line_5MB")->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/nul_line_5MB")->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)->Name("CharsLoad/QPlainTextEdit/control_line_5MB")->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)->Name("CharsLoad/Editor/control_line_5MB")->Arg(4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, StockEditor)
+    ->Name("LoadToFirstPaint/QPlainTextEdit")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LoadToFirstPaint, CodeEditor)
+    ->Name("LoadToFirstPaint/Editor")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, StockEditor)
+    ->Name("KeystrokeDeep/QPlainTextEdit")
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_KeystrokeDeepInTheText, CodeEditor)
+    ->Name("KeystrokeDeep/Editor")
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypingRun, StockEditor)
+    ->Name("TypingRun/QPlainTextEdit")
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TypingRun, CodeEditor)
+    ->Name("TypingRun/Editor")
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PageDown, StockEditor)
+    ->Name("PageDown/QPlainTextEdit")
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PageDown, CodeEditor)
+    ->Name("PageDown/Editor")
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)
+    ->Name("LongLineKeystroke/QPlainTextEdit/middle")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)
+    ->Name("LongLineKeystroke/Editor/middle")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, StockEditor)
+    ->Name("LongLineKeystroke/QPlainTextEdit/end")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineKeystroke, CodeEditor)
+    ->Name("LongLineKeystroke/Editor/end")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineArrow, StockEditor)
+    ->Name("LongLineArrow/QPlainTextEdit")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineArrow, CodeEditor)
+    ->Name("LongLineArrow/Editor")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineClick, StockEditor)
+    ->Name("LongLineClick/QPlainTextEdit")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LongLineClick, CodeEditor)
+    ->Name("LongLineClick/Editor")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonLoad)
+    ->Name("OneLineJsonLoad/Editor/10MB")
+    ->Arg(10)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonLoad)
+    ->Name("OneLineJsonLoad/Editor/40MB")
+    ->Arg(40)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonKeystroke)
+    ->Name("OneLineJsonKeystroke/Editor/10MB")
+    ->Arg(10)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonKeystroke)
+    ->Name("OneLineJsonKeystroke/Editor/40MB")
+    ->Arg(40)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)
+    ->Name("OneLineJsonCaretBlink/Editor/10MB/start")
+    ->Args({10, 0})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)
+    ->Name("OneLineJsonCaretBlink/Editor/10MB/middle")
+    ->Args({10, 1})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)
+    ->Name("OneLineJsonCaretBlink/Editor/10MB/end")
+    ->Args({10, 2})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)
+    ->Name("OneLineJsonCaretBlink/Editor/40MB/start")
+    ->Args({40, 0})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)
+    ->Name("OneLineJsonCaretBlink/Editor/40MB/middle")
+    ->Args({40, 1})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineJsonCaretBlink)
+    ->Name("OneLineJsonCaretBlink/Editor/40MB/end")
+    ->Args({40, 2})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoad)
+    ->Name("ShortLinesLoad/Editor/1M")
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoad)
+    ->Name("ShortLinesLoad/Editor/2M")
+    ->Arg(2'000'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLinesLoad)
+    ->Name("ShortLinesLoad/Editor/3M")
+    ->Arg(3'000'000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)
+    ->Name("CharsLoad/QPlainTextEdit/emoji_json_10MB")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
+    ->Name("CharsLoad/Editor/emoji_json_10MB")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)
+    ->Name("CharsLoad/QPlainTextEdit/cjk_10MB")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
+    ->Name("CharsLoad/Editor/cjk_10MB")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)
+    ->Name("CharsLoad/QPlainTextEdit/mixed_scripts_10MB")
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
+    ->Name("CharsLoad/Editor/mixed_scripts_10MB")
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)
+    ->Name("CharsLoad/QPlainTextEdit/nul_line_5MB")
+    ->Arg(3)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
+    ->Name("CharsLoad/Editor/nul_line_5MB")
+    ->Arg(3)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)
+    ->Name("CharsLoad/QPlainTextEdit/control_line_5MB")
+    ->Arg(4)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
+    ->Name("CharsLoad/Editor/control_line_5MB")
+    ->Arg(4)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 

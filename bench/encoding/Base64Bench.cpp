@@ -85,15 +85,13 @@ void SideBySide(benchmark::State& state, Work work, const QStringList& coreutils
 
 void BM_Encode50MB(benchmark::State& state) {
   Inputs& in = TheInputs();
-  SideBySide(
-      state, [&] { benchmark::DoNotOptimize(Base64Codec::Encode(in.bytes, false)); }, {"-w0", in.bytesPath});
+  SideBySide(state, [&] { benchmark::DoNotOptimize(Base64Codec::Encode(in.bytes, false)); }, {"-w0", in.bytesPath});
 }
 BENCHMARK(BM_Encode50MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_Decode50MB(benchmark::State& state) {
   Inputs& in = TheInputs();
-  SideBySide(
-      state, [&] { benchmark::DoNotOptimize(Base64Codec::Decode(in.encoded)); }, {"-d", in.encodedPath});
+  SideBySide(state, [&] { benchmark::DoNotOptimize(Base64Codec::Decode(in.encoded)); }, {"-d", in.encodedPath});
 }
 BENCHMARK(BM_Decode50MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -54,9 +54,9 @@ const Document& TheDocument() {
     for (qint64 i = 0; out.size() < kDocumentSize; ++i) {
       if (i) out += ',';
       const QByteArray n = QByteArray::number(i);
-      out += R"({"id":)" + n + R"(,"name":"user )" + n + R"(","email":"user)" + n +
-             R"(@example.com","active":)" + (i % 3 ? "true" : "false") + R"(,"score":)" +
-             QByteArray::number(double(i) * 1.25 + 0.5, 'f', 2) + R"(,"ratio":-1.5e-3,"tags":["alpha","beta \"quoted\"","caf\u00e9",)" +
+      out += R"({"id":)" + n + R"(,"name":"user )" + n + R"(","email":"user)" + n + R"(@example.com","active":)" +
+             (i % 3 ? "true" : "false") + R"(,"score":)" + QByteArray::number(double(i) * 1.25 + 0.5, 'f', 2) +
+             R"(,"ratio":-1.5e-3,"tags":["alpha","beta \"quoted\"","caf\u00e9",)" +
              "\"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\"" + R"(],"address":{"street":"Main St. )" + n +
              R"(","city":"Springfield","zip":null,"geo":[12.5,-7.25]},"notes":"line one\nline two\ttabbed"})";
     }

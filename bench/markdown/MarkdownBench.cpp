@@ -117,9 +117,13 @@ void BM_Pathological(benchmark::State& state, const char* name, const char* piec
   }
   SideBySide(state, found->second);
 }
-#define PATHOLOGICAL(name, piece, tail)                                                  \
-  BENCHMARK_CAPTURE(BM_Pathological, name, #name, piece, tail)                           \
-      ->Arg(10000)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond)
+#define PATHOLOGICAL(name, piece, tail)                        \
+  BENCHMARK_CAPTURE(BM_Pathological, name, #name, piece, tail) \
+      ->Arg(10000)                                             \
+      ->Arg(50000)                                             \
+      ->UseManualTime()                                        \
+      ->Iterations(3)                                          \
+      ->Unit(benchmark::kMillisecond)
 PATHOLOGICAL(nested_brackets, "[", "a");
 PATHOLOGICAL(emphasis_openers, "*a", "");
 PATHOLOGICAL(unmatched_backticks, "`a``b", "");

@@ -33,21 +33,20 @@ class Draw {
 };
 
 constexpr const char* kWords[] = {
-    "the",     "a",        "parser",  "returns", "value",   "of",       "each",    "line",    "and",
-    "build",   "with",     "option",  "file",    "when",    "to",       "is",      "for",     "run",
-    "install", "package",  "config",  "default", "user",    "server",   "request", "cache",   "output",
-    "input",   "error",    "module",  "test",    "release", "version",  "support", "in",      "it",
-    "we",      "use",      "this",    "that",    "set",     "project",  "command", "flag",    "path",
-    "tree",    "node",     "memory",  "faster",  "simple",  "through",  "without", "before",  "after",
-    "café",    "naïve",    "résumé",  "Größe",   "日本語",  "文字列",   "🚀",      "✨",      "données",
+    "the",     "a",       "parser", "returns", "value",   "of",      "each",    "line",   "and",
+    "build",   "with",    "option", "file",    "when",    "to",      "is",      "for",    "run",
+    "install", "package", "config", "default", "user",    "server",  "request", "cache",  "output",
+    "input",   "error",   "module", "test",    "release", "version", "support", "in",     "it",
+    "we",      "use",     "this",   "that",    "set",     "project", "command", "flag",   "path",
+    "tree",    "node",    "memory", "faster",  "simple",  "through", "without", "before", "after",
+    "café",    "naïve",   "résumé", "Größe",   "日本語",  "文字列",  "🚀",       "✨",      "données",
 };
 
-constexpr const char* kCodeWords[] = {"make", "npm install", "--verbose", "config.toml", "std::vector",
-                                      "git clone", "main()", "x = 1", "<div>", "a && b"};
+constexpr const char* kCodeWords[] = {"make",      "npm install", "--verbose", "config.toml", "std::vector",
+                                      "git clone", "main()",      "x = 1",     "<div>",       "a && b"};
 
-constexpr const char* kUrls[] = {"https://example.com/docs", "https://example.org/install?lang=en",
-                                 "./CONTRIBUTING.md", "https://github.com/example/project/issues",
-                                 "docs/guide.md#setup"};
+constexpr const char* kUrls[] = {"https://example.com/docs", "https://example.org/install?lang=en", "./CONTRIBUTING.md",
+                                 "https://github.com/example/project/issues", "docs/guide.md#setup"};
 
 constexpr const char* kLabels[] = {"docs", "issues", "home", "Release Notes"};
 
@@ -70,15 +69,57 @@ class Writer {
       return;
     }
     switch (mDraw.Below(9)) {
-      case 0: Put("*"); Word(); Put("*"); break;
-      case 1: Put("**"); Word(); Put(" "); Word(); Put("**"); break;
-      case 2: Put("`"); Put(mDraw.Pick(kCodeWords)); Put("`"); break;
-      case 3: Put("["); Word(); Put(" "); Word(); Put("]("); Put(mDraw.Pick(kUrls)); Put(")"); break;
-      case 4: Put("["); Word(); Put("]["); Put(mDraw.Pick(kLabels)); Put("]"); break;
-      case 5: Put("_"); Word(); Put("_"); break;
-      case 6: Put("<https://example.com/"); Word(); Put(">"); break;
-      case 7: Put("&amp; "); Word(); break;
-      default: Put("\\*"); Word(); break;
+      case 0:
+        Put("*");
+        Word();
+        Put("*");
+        break;
+      case 1:
+        Put("**");
+        Word();
+        Put(" ");
+        Word();
+        Put("**");
+        break;
+      case 2:
+        Put("`");
+        Put(mDraw.Pick(kCodeWords));
+        Put("`");
+        break;
+      case 3:
+        Put("[");
+        Word();
+        Put(" ");
+        Word();
+        Put("](");
+        Put(mDraw.Pick(kUrls));
+        Put(")");
+        break;
+      case 4:
+        Put("[");
+        Word();
+        Put("][");
+        Put(mDraw.Pick(kLabels));
+        Put("]");
+        break;
+      case 5:
+        Put("_");
+        Word();
+        Put("_");
+        break;
+      case 6:
+        Put("<https://example.com/");
+        Word();
+        Put(">");
+        break;
+      case 7:
+        Put("&amp; ");
+        Word();
+        break;
+      default:
+        Put("\\*");
+        Word();
+        break;
     }
   }
 
@@ -186,8 +227,10 @@ std::string NestedLists(size_t bytes) {
     // The indent of each open level: the width of its marker's text start.
     std::string indents[8];
     for (size_t i = 0; i < items; ++i) {
-      if (i > 0 && depth < 6 && w.D().Chance(45)) ++depth;
-      else if (depth > 0 && w.D().Chance(40)) depth -= 1 + w.D().Below(depth);
+      if (i > 0 && depth < 6 && w.D().Chance(45))
+        ++depth;
+      else if (depth > 0 && w.D().Chance(40))
+        depth -= 1 + w.D().Below(depth);
       const std::string& indent = indents[depth];
       const bool ordered = (depth % 3) == 2;
       const std::string marker = ordered ? std::to_string(1 + i) + ". " : (depth % 2 ? "* " : "- ");
@@ -222,8 +265,10 @@ std::string DeepLists(size_t bytes) {
     size_t depth = 0;
     std::string indents[kDeepest + 2];
     for (size_t i = 0; i < items; ++i) {
-      if (i > 0 && depth < kDeepest && w.D().Chance(60)) ++depth;
-      else if (depth > 0 && w.D().Chance(25)) depth -= 1 + w.D().Below(std::min<size_t>(depth, 4));
+      if (i > 0 && depth < kDeepest && w.D().Chance(60))
+        ++depth;
+      else if (depth > 0 && w.D().Chance(25))
+        depth -= 1 + w.D().Below(std::min<size_t>(depth, 4));
       const std::string& indent = indents[depth];
       const std::string marker = depth % 3 == 2 ? std::to_string(1 + i) + ". " : (depth % 2 ? "* " : "- ");
       w.Put(indent);
@@ -264,7 +309,8 @@ std::string DeepLists(size_t bytes) {
           w.Prose(1 + w.D().Below(2), quoted, 20, 48);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     w.Put("\n");
@@ -282,8 +328,10 @@ std::string DeepQuotes(size_t bytes) {
     const size_t lines = 6 + w.D().Below(16);
     size_t depth = 1;
     for (size_t l = 0; l < lines; ++l) {
-      if (depth < kDeepest && w.D().Chance(55)) ++depth;
-      else if (depth > 1 && w.D().Chance(20)) depth -= 1 + w.D().Below(std::min<size_t>(depth - 1, 3));
+      if (depth < kDeepest && w.D().Chance(55))
+        ++depth;
+      else if (depth > 1 && w.D().Chance(20))
+        depth -= 1 + w.D().Below(std::min<size_t>(depth - 1, 3));
       std::string prefix;
       for (size_t d = 0; d < depth; ++d) prefix += "> ";
       switch (w.D().Below(6)) {
@@ -344,9 +392,15 @@ std::string Tables(size_t bytes) {
       for (size_t c = 0; c < columns; ++c) {
         w.Put(" ");
         switch (w.D().Below(6)) {
-          case 0: w.Put(std::to_string(w.D().Below(100000))); break;
-          case 1: w.Piece(100); break;
-          case 2: w.Put("`a \\| b`"); break;
+          case 0:
+            w.Put(std::to_string(w.D().Below(100000)));
+            break;
+          case 1:
+            w.Piece(100);
+            break;
+          case 2:
+            w.Put("`a \\| b`");
+            break;
           default:
             w.Word();
             w.Put(" ");
@@ -370,8 +424,10 @@ std::string NestedQuotes(size_t bytes) {
     const size_t lines = 3 + w.D().Below(10);
     size_t depth = 1;
     for (size_t l = 0; l < lines; ++l) {
-      if (depth < 5 && w.D().Chance(40)) ++depth;
-      else if (depth > 1 && w.D().Chance(20)) --depth;
+      if (depth < 5 && w.D().Chance(40))
+        ++depth;
+      else if (depth > 1 && w.D().Chance(20))
+        --depth;
       std::string prefix;
       for (size_t d = 0; d < depth; ++d) prefix += "> ";
       w.Put(prefix);
@@ -389,10 +445,16 @@ std::string NestedQuotes(size_t bytes) {
 
 std::string Code(size_t bytes) {
   Writer w(5, bytes);
-  constexpr const char* kStatements[] = {
-      "if (value < limit && ready) {", "  return items[index] * 2;", "}", "for (auto& x : list) x += 1;",
-      "let s = \"<tag attr='1'>\";",   "\t// tab-indented comment",  "print(f\"{name}: {count}\")", "",
-      "#include <vector>",             "x = a & b | c;"};
+  constexpr const char* kStatements[] = {"if (value < limit && ready) {",
+                                         "  return items[index] * 2;",
+                                         "}",
+                                         "for (auto& x : list) x += 1;",
+                                         "let s = \"<tag attr='1'>\";",
+                                         "\t// tab-indented comment",
+                                         "print(f\"{name}: {count}\")",
+                                         "",
+                                         "#include <vector>",
+                                         "x = a & b | c;"};
   while (!w.Full()) {
     w.Prose(1 + w.D().Below(2), "", 10);
     w.Put("\n");
@@ -439,13 +501,20 @@ const std::vector<ShapeName>& All() {
 
 std::string Generate(Shape shape, size_t bytes) {
   switch (shape) {
-    case Shape::Readme: return Readme(bytes);
-    case Shape::NestedLists: return NestedLists(bytes);
-    case Shape::Tables: return Tables(bytes);
-    case Shape::NestedQuotes: return NestedQuotes(bytes);
-    case Shape::Code: return Code(bytes);
-    case Shape::DeepLists: return DeepLists(bytes);
-    case Shape::DeepQuotes: return DeepQuotes(bytes);
+    case Shape::Readme:
+      return Readme(bytes);
+    case Shape::NestedLists:
+      return NestedLists(bytes);
+    case Shape::Tables:
+      return Tables(bytes);
+    case Shape::NestedQuotes:
+      return NestedQuotes(bytes);
+    case Shape::Code:
+      return Code(bytes);
+    case Shape::DeepLists:
+      return DeepLists(bytes);
+    case Shape::DeepQuotes:
+      return DeepQuotes(bytes);
   }
   return {};
 }

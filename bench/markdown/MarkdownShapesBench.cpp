@@ -87,8 +87,7 @@ void Measure(Converter& converter, const std::string& path) {
   std::vector<std::string> arguments = converter.command;
   arguments.push_back(path);
   // From a freshly started copy of this program (see ChildProcess::Measure).
-  const ChildProcess::Run run =
-      ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
+  const ChildProcess::Run run = ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
   if (!run.ok) {
     converter.failed = true;
     return;
@@ -169,10 +168,14 @@ int main(int argc, char** argv) {
   gSelf = argv[0];
   for (const MarkdownShapes::ShapeName& shape : MarkdownShapes::All()) {
     benchmark::RegisterBenchmark((std::string("BM_Shape/") + shape.name).c_str(), BM_Shape, shape)
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("BM_Shape/commonmark_examples", BM_Examples)
-      ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -103,9 +103,10 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     // shows the change, so that a round pays for its own layout and not
     // for the one before it; the layout's own time is shown apart.
     std::optional<QVariant> reported;
-    view->Viewer->RunScript("(function(){var t=performance.now();void document.body.offsetHeight;"
-                            "return performance.now()-t})()",
-                            [&](const QVariant& value) { reported = value; });
+    view->Viewer->RunScript(
+        "(function(){var t=performance.now();void document.body.offsetHeight;"
+        "return performance.now()-t})()",
+        [&](const QVariant& value) { reported = value; });
     if (!QTest::qWaitFor([&] { return reported.has_value(); }, 60000)) {
       state.SkipWithError("the page did not report back");
       return;

@@ -51,14 +51,14 @@ BENCHMARK(BM_DecodeAndVerify)->Unit(benchmark::kMillisecond);
 // python3-jwt in one interpreter: the mean of 200 decodes, in milliseconds.
 void BM_Python3Jwt(benchmark::State& state) {
   const QString script = QStringLiteral(
-      "import sys, time, json, jwt\n"
-      "token = sys.stdin.read()\n"
-      "n = 200\n"
-      "t = time.perf_counter()\n"
-      "for _ in range(n):\n"
-      "    claims = jwt.decode(token, '%1', algorithms=['HS256'])\n"
-      "    json.dumps(claims, indent=2)\n"
-      "print((time.perf_counter() - t) / n * 1000)\n")
+                             "import sys, time, json, jwt\n"
+                             "token = sys.stdin.read()\n"
+                             "n = 200\n"
+                             "t = time.perf_counter()\n"
+                             "for _ in range(n):\n"
+                             "    claims = jwt.decode(token, '%1', algorithms=['HS256'])\n"
+                             "    json.dumps(claims, indent=2)\n"
+                             "print((time.perf_counter() - t) / n * 1000)\n")
                              .arg(QLatin1StringView(kSecret));
   for (auto _ : state) {
     QProcess python;

@@ -38,9 +38,9 @@ std::string gSelf;
 QByteArray Document() {
   QByteArray json = "[";
   for (int i = 0; json.size() < 1900000; ++i)
-    json += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) +
-            R"(,"name":"record )" + QByteArray::number(i) + R"(","active":true,"score":)" +
-            QByteArray::number(i * 0.5) + R"(,"tags":["x","y"],"nested":{"a":null}})";
+    json += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"name":"record )" +
+            QByteArray::number(i) + R"(","active":true,"score":)" + QByteArray::number(i * 0.5) +
+            R"(,"tags":["x","y"],"nested":{"a":null}})";
   return json + "]";
 }
 
@@ -154,10 +154,11 @@ void BM_CurlHeadEndlessChunked(benchmark::State& state) {
     // charged the resident size the REST Client left here.
     const ChildProcess::Run run = ChildProcess::Measure(
         gSelf, QDir::temp().filePath(QStringLiteral("bench_rest_measure.txt")).toStdString(),
-        ChildProcess::Command(QStringLiteral("bash"),
-                              {QStringLiteral("-c"), QStringLiteral("curl -s --noproxy '*' '%1' | head -c %2 >/dev/null")
-                                                         .arg(thread.url)
-                                                         .arg(RestExchange::kBodyLimit)}));
+        ChildProcess::Command(
+            QStringLiteral("bash"),
+            {QStringLiteral("-c"), QStringLiteral("curl -s --noproxy '*' '%1' | head -c %2 >/dev/null")
+                                       .arg(thread.url)
+                                       .arg(RestExchange::kBodyLimit)}));
     if (!run.ok) {
       state.SkipWithError("curl is not available (make bench installs it)");
       break;

@@ -79,14 +79,14 @@ void HashFile(Algorithm algorithm, const QString& path) {
 
 struct Tool {
   Algorithm algorithm;
-  const char* openssl;   // openssl dgst option
-  const char* coreutils; // coreutils program, or nullptr
+  const char* openssl;    // openssl dgst option
+  const char* coreutils;  // coreutils program, or nullptr
 };
 
 const Tool kTools[] = {
-    {Algorithm::Md5, "-md5", "md5sum"},           {Algorithm::Sha1, "-sha1", "sha1sum"},
-    {Algorithm::Sha256, "-sha256", "sha256sum"},  {Algorithm::Sha512, "-sha512", "sha512sum"},
-    {Algorithm::Sha3_256, "-sha3-256", nullptr},  {Algorithm::Sha3_512, "-sha3-512", nullptr},
+    {Algorithm::Md5, "-md5", "md5sum"},          {Algorithm::Sha1, "-sha1", "sha1sum"},
+    {Algorithm::Sha256, "-sha256", "sha256sum"}, {Algorithm::Sha512, "-sha512", "sha512sum"},
+    {Algorithm::Sha3_256, "-sha3-256", nullptr}, {Algorithm::Sha3_512, "-sha3-512", nullptr},
 };
 
 void BM_OneAlgorithm(benchmark::State& state) {

@@ -100,10 +100,10 @@ BENCHMARK(BM_Format)->Arg(5)->Arg(50)->UseManualTime()->Iterations(2)->Unit(benc
 
 void BM_FormatDeep(benchmark::State& state, const char* shape) {
   const int depth = 20000;
-  const QString sql = std::strcmp(shape, "subqueries") == 0
-                          ? QString("select * from (").repeated(depth) + "select 1" + QString(")").repeated(depth)
-                          : "select " + QString("case when a then ").repeated(depth) + "1" +
-                                QString(" end").repeated(depth);
+  const QString sql =
+      std::strcmp(shape, "subqueries") == 0
+          ? QString("select * from (").repeated(depth) + "select 1" + QString(")").repeated(depth)
+          : "select " + QString("case when a then ").repeated(depth) + "1" + QString(" end").repeated(depth);
   const QString path = Write(QString("deep-%1.sql").arg(shape), sql);
   double ours = 0;
   for (auto _ : state) {
@@ -125,7 +125,10 @@ void BM_FormatDeep(benchmark::State& state, const char* shape) {
     state.counters["sqlformat_peak_MB"] = peer.peakKilobytes / 1024.0;
   }
 }
-BENCHMARK_CAPTURE(BM_FormatDeep, subqueries, "subqueries")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FormatDeep, subqueries, "subqueries")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FormatDeep, cases, "cases")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // 50 MB texts that the detectors meet on a clipboard.

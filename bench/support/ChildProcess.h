@@ -13,9 +13,9 @@
 namespace ChildProcess {
 
 struct Run {
-  bool ok = false;       // it started and exited with an accepted code
-  double wallMs = 0;     // from just before the start to its end
-  double cpuMs = 0;      // its user plus system time
+  bool ok = false;         // it started and exited with an accepted code
+  double wallMs = 0;       // from just before the start to its end
+  double cpuMs = 0;        // its user plus system time
   long peakKilobytes = 0;  // its peak resident size
 };
 

@@ -41,8 +41,8 @@ QString Write(const QString& name, const QString& text) {
 }
 
 QString Word(QRandomGenerator& random) {
-  static const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota",
-                                "kappa", "lambda", "mu", "nu", "xi", "omicron", "pi", "rho", "sigma"};
+  static const char* words[] = {"alpha", "beta",   "gamma", "delta", "epsilon", "zeta",    "eta", "theta", "iota",
+                                "kappa", "lambda", "mu",    "nu",    "xi",      "omicron", "pi",  "rho",   "sigma"};
   return QString::fromLatin1(words[random.bounded(18)]);
 }
 
@@ -100,9 +100,8 @@ void BM_Diff2000(benchmark::State& state) {
   const QString rightPath = Write("right.txt", rightText);
   if (state.range(1) == 0) {
     // The comparison alone, without the view.
-    SideBySide(
-        state, [&] { benchmark::DoNotOptimize(LineDiff::Compare(leftText, rightText, {})); }, "diff", "diff_ms",
-        {"--minimal", leftPath, rightPath});
+    SideBySide(state, [&] { benchmark::DoNotOptimize(LineDiff::Compare(leftText, rightText, {})); }, "diff", "diff_ms",
+               {"--minimal", leftPath, rightPath});
     return;
   }
   TextDiffUI view;
@@ -111,8 +110,7 @@ void BM_Diff2000(benchmark::State& state) {
   view.LeftArea()->SetText(leftText);
   view.RightArea()->SetText(rightText);
   // One comparison per press of an option, the difference area filled and coloured.
-  SideBySide(
-      state, [&] { view.IgnoreSpaceCheck()->toggle(); }, "diff", "diff_ms", {"--minimal", leftPath, rightPath});
+  SideBySide(state, [&] { view.IgnoreSpaceCheck()->toggle(); }, "diff", "diff_ms", {"--minimal", leftPath, rightPath});
 }
 
 // Arguments: the percentage of shared lines (95: most, 0: none), and 1 for
@@ -154,10 +152,8 @@ void BM_RegExpOneMegabyte(benchmark::State& state) {
   const QString pattern = QStringLiteral("(\\w+) (\\d+)");
   if (state.range(0) == 0) {
     // The run alone, without the view.
-    SideBySide(
-        state,
-        [&] { benchmark::DoNotOptimize(PatternRun::Run(pattern, QStringLiteral("\\2 \\1"), text, {})); },
-        "grep", "grep_ms", {"-P", "-o", pattern, path});
+    SideBySide(state, [&] { benchmark::DoNotOptimize(PatternRun::Run(pattern, QStringLiteral("\\2 \\1"), text, {})); },
+               "grep", "grep_ms", {"-P", "-o", pattern, path});
     return;
   }
   RegExpUI view;
@@ -167,16 +163,21 @@ void BM_RegExpOneMegabyte(benchmark::State& state) {
   ExactText::Set(view.PatternField(), pattern);
   // Each run gets a new replacement, so the result area shows a new text.
   bool swapped = false;
-  SideBySide(
-      state,
-      [&] {
-        swapped = !swapped;
-        ExactText::Set(view.ReplaceField(), swapped ? QStringLiteral("\\1 \\2") : QStringLiteral("\\2 \\1"));
-      },
-      "grep", "grep_ms", {"-P", "-o", pattern, path});
+  SideBySide(state,
+             [&] {
+               swapped = !swapped;
+               ExactText::Set(view.ReplaceField(), swapped ? QStringLiteral("\\1 \\2") : QStringLiteral("\\2 \\1"));
+             },
+             "grep", "grep_ms", {"-P", "-o", pattern, path});
 }
 // Argument: 1 for the whole view, 0 for the run alone.
-BENCHMARK(BM_RegExpOneMegabyte)->ArgName("view")->Arg(1)->Arg(0)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegExpOneMegabyte)
+    ->ArgName("view")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -414,8 +414,8 @@ class Probe : public QObject {
     QFile result(mResultFile);
     if (!result.open(QIODevice::WriteOnly)) return Fail("cannot write the result");
     result.write(QByteArray::number(mShownMs, 'f', 1) + ' ' + QByteArray::number(quiet, 'f', 1) + ' ' +
-                 QByteArray::number(mLongestGapMs, 'f', 1) + ' ' + QByteArray::number(StatusKilobytes("VmHWM:")) +
-                 ' ' + QByteArray::number(mWindowKilobytes) + '\n');
+                 QByteArray::number(mLongestGapMs, 'f', 1) + ' ' + QByteArray::number(StatusKilobytes("VmHWM:")) + ' ' +
+                 QByteArray::number(mWindowKilobytes) + '\n');
     result.close();
     QCoreApplication::exit(0);
   }

@@ -84,9 +84,9 @@ QByteArray WrappedWords(const char* const (&words)[N], unsigned seed, qsizetype 
 
 // Prose-like lines of words, as a pasted document.
 QByteArray Words(qsizetype size) {
-  static const char* const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
-                                      "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore",
-                                      "et", "dolore", "magna", "aliqua", "caf\xC3\xA9", "na\xC3\xAFve"};
+  static const char* const words[] = {"lorem",  "ipsum", "dolor",  "sit",     "amet",   "consectetur", "adipiscing",
+                                      "elit",   "sed",   "do",     "eiusmod", "tempor", "incididunt",  "ut",
+                                      "labore", "et",    "dolore", "magna",   "aliqua", "caf\xC3\xA9", "na\xC3\xAFve"};
   return WrappedWords(words, 7, size, 72);
 }
 
@@ -180,7 +180,8 @@ QByteArray CjkProse(qsizetype size) {
       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"
       "\xE3\x82\x92\xE8\xAA\xAD\xE3\x81\xBF\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82",
       "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\xAC\xB8\xEC\x9E\xA5\xEC\x9E\x85\xEB\x8B\x88\xEB\x8B\xA4.",
-      "\xE6\x95\xB0\xE6\x8D\xAE 2024 \xE5\xB9\xB4\xE3\x80\x81\xE7\xAC\xAC 3 \xE5\x9B\x9B\xE5\x8D\x8A\xE6\x9C\x9F\xE3\x80\x82"};
+      "\xE6\x95\xB0\xE6\x8D\xAE 2024 \xE5\xB9\xB4\xE3\x80\x81\xE7\xAC\xAC 3 "
+      "\xE5\x9B\x9B\xE5\x8D\x8A\xE6\x9C\x9F\xE3\x80\x82"};
   std::mt19937 random(5);
   QByteArray out;
   qsizetype lineStart = 0;
@@ -196,12 +197,19 @@ QByteArray CjkProse(qsizetype size) {
 
 // Words of many scripts with combining marks and joined emoji, in lines.
 QByteArray MixedScripts(qsizetype size) {
-  static const char* const words[] = {
-      "cafe\xCC\x81", "n\xCC\x83o", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C",
-      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",
-      "\xE0\xA4\x95\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA4\xBE\xE0\xA4\xAC", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA",
-      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "\xE2\x9D\xA4\xEF\xB8\x8F",
-      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "plain", "text"};
+  static const char* const words[] = {"cafe\xCC\x81",
+                                      "n\xCC\x83o",
+                                      "\xCE\xB1\xCE\xB2\xCE\xB3",
+                                      "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C",
+                                      "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+                                      "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7",
+                                      "\xE0\xA4\x95\xE0\xA4\xBF\xE0\xA4\xA4\xE0\xA4\xBE\xE0\xA4\xAC",
+                                      "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA",
+                                      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7",
+                                      "\xE2\x9D\xA4\xEF\xB8\x8F",
+                                      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",
+                                      "plain",
+                                      "text"};
   return WrappedWords(words, 9, size, 100);
 }
 
@@ -215,8 +223,8 @@ QByteArray CjkLine(qsizetype size) { return CjkProse(size).replace('\n', ""); }
 // A token whose payload is one claim of nearly the whole size.
 QByteArray JwtLine(qsizetype size) {
   const QByteArray payload = "{\"sub\":\"" + QByteArray(size / 4 * 3, 'x') + "\"}";
-  return "eyJhbGciOiJub25lIn0." +
-         payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + ".";
+  return "eyJhbGciOiJub25lIn0." + payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) +
+         ".";
 }
 
 // A file of NUL bytes (a log padded after a crash, a preallocated file).

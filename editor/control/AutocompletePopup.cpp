@@ -154,17 +154,38 @@ void AutocompletePopup::keyPressEvent(QKeyEvent* e) {
   // The keys by the characters the list reacts to.
   QString key = e->text();
   switch (e->key()) {
-    case Qt::Key_Escape: key = QString(QChar(27)); break;
-    case Qt::Key_Backspace: key = QString(QChar(8)); break;
-    case Qt::Key_Delete: key = QString(QChar(127)); break;
-    case Qt::Key_Tab: key = QString(QChar(9)); break;
-    case Qt::Key_Return: key = QString(QChar(13)); break;
-    case Qt::Key_Enter: key = QString(QChar(3)); break;
-    case Qt::Key_Left: key = QString(QChar(28)); break;
-    case Qt::Key_Right: key = QString(QChar(29)); break;
-    case Qt::Key_Up: key = QString(QChar(30)); break;
-    case Qt::Key_Down: key = QString(QChar(31)); break;
-    default: break;
+    case Qt::Key_Escape:
+      key = QString(QChar(27));
+      break;
+    case Qt::Key_Backspace:
+      key = QString(QChar(8));
+      break;
+    case Qt::Key_Delete:
+      key = QString(QChar(127));
+      break;
+    case Qt::Key_Tab:
+      key = QString(QChar(9));
+      break;
+    case Qt::Key_Return:
+      key = QString(QChar(13));
+      break;
+    case Qt::Key_Enter:
+      key = QString(QChar(3));
+      break;
+    case Qt::Key_Left:
+      key = QString(QChar(28));
+      break;
+    case Qt::Key_Right:
+      key = QString(QChar(29));
+      break;
+    case Qt::Key_Up:
+      key = QString(QChar(30));
+      break;
+    case Qt::Key_Down:
+      key = QString(QChar(31));
+      break;
+    default:
+      break;
   }
   if (key.isEmpty() || !KeyDown(key)) QListWidget::keyPressEvent(e);
 }

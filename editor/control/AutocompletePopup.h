@@ -23,10 +23,10 @@ class AutocompletePopup : public QListWidget {
  public:
   // What a notice of the list says (the numbers are the message's kind).
   enum class Notice : qint64 {
-    Dismissed = 1,       // RefocusOf: whether the editor takes the focus back
-    OptionsWanted = 2,   // the editor answers with AnswerOptions
-    KeyTyped = 3,        // TextOf: the key's text
-    OptionChosen = 4,    // TextOf: the chosen option
+    Dismissed = 1,      // RefocusOf: whether the editor takes the focus back
+    OptionsWanted = 2,  // the editor answers with AnswerOptions
+    KeyTyped = 3,       // TextOf: the key's text
+    OptionChosen = 4,   // TextOf: the chosen option
   };
   static Notice NoticeOf(const Message& message) { return message.KindAs<Notice>(); }
   static bool RefocusOf(const Message& message) { return message.Info(Message::kValue).toBool(); }

@@ -19,8 +19,8 @@ namespace CodeEditors {
 
 // language: a built-in name ("json", "markdown", "html", "javascript", "xml",
 // "php", "java", "c", "sql"; letter case ignored); any other name is plain text.
-void Setup(DerizeVizo::Editor* editor, const QString& language, const QString& fontName, float fontSize,
-           bool editable, bool gutter);
+void Setup(DerizeVizo::Editor* editor, const QString& language, const QString& fontName, float fontSize, bool editable,
+           bool gutter);
 void SetLanguage(DerizeVizo::Editor* editor, const QString& language);
 // A new definition owned by the editor for a built-in language; null for any
 // other name. Also the answer to an editor's request for an embedded language.

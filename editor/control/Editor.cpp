@@ -334,8 +334,7 @@ qint64 Editor::RightMarginAtPixel() {
   if (mRightMargin != 0) return mRightMargin;
   // The default page's width in points, as a printer would lay it out:
   // Letter where the locale measures in inches, A4 elsewhere.
-  const QPageSize page(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                 : QPageSize::A4);
+  const QPageSize page(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
   mRightMargin = static_cast<qint64>(page.size(QPageSize::Point).width());
   return mRightMargin;
 }
@@ -479,7 +478,6 @@ void Editor::SetScrollPositionX(qint64 value) {
 void Editor::SetFileDropHandler(std::function<void(const QString& path)> handler) {
   Events.FileDropped = std::move(handler);
 }
-
 
 bool Editor::CanCut() const { return mSelectionLength > 0 && !mReadOnly; }
 bool Editor::CanCopy() const { return mSelectionLength > 0; }

@@ -128,8 +128,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // beside the same line kept whole.
   void KeepEveryRunWhole(bool whole);
   void PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) override;
-  void PrivateReplace(qint64 offset, qint64 length, const QString& text, bool markIndent,
-                      qint64 eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) override;
+  void PrivateReplace(qint64 offset, qint64 length, const QString& text, bool markIndent, qint64 eventID,
+                      bool keepSelection, bool skipBracketHighlight, bool recordUndo) override;
   std::shared_ptr<HighlightDefinition> RaiseRequestDefinitionExtension(const QString& name) override;
   void RedrawCaret() override;
   qint64 SelectionStart() const override { return mSelectionStart; }
@@ -726,18 +726,18 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
 
   // ---- Fields behind properties ----
   Color mBackColor = kBlack, mBlockFoldedColor = kBlack, mBlockFoldedEllipsisColor = kBlack,
-        mBlockFoldMarkerColor = kBlack, mBookmarkColor = kBlack, mBorderColor = kBlack,
-        mBracketHighlightColor = kBlack, mCaretColor = kBlack, mDirtyLinesColor = kBlack, mGutterBackColor = kBlack,
-        mGutterBorderColor = kBlack, mInvisibleCharacterColor = kBlack, mLineNumbersColor = kBlack,
-        mSuggestionPopupBackColor = kBlack, mSuggestionPopupSelectedTextColor = kBlack,
-        mSuggestionPopupTextColor = kBlack, mTextSelectionColor = kBlack, mVerticalRulerColor = kBlack;
+        mBlockFoldMarkerColor = kBlack, mBookmarkColor = kBlack, mBorderColor = kBlack, mBracketHighlightColor = kBlack,
+        mCaretColor = kBlack, mDirtyLinesColor = kBlack, mGutterBackColor = kBlack, mGutterBorderColor = kBlack,
+        mInvisibleCharacterColor = kBlack, mLineNumbersColor = kBlack, mSuggestionPopupBackColor = kBlack,
+        mSuggestionPopupSelectedTextColor = kBlack, mSuggestionPopupTextColor = kBlack, mTextSelectionColor = kBlack,
+        mVerticalRulerColor = kBlack;
   bool mDisplayDirtyLines = false, mDisplayGutter = false, mDisplayInvisibleCharacters = false,
        mDisplayVerticalRuler = false, mEnableDefinitionExtensions = true, mEnableLineFolding = false,
        mHasBottomBorder = false, mHasLeftBorder = false, mHasRightBorder = false, mHasTopBorder = false,
        mIndentVisually = true, mKeepTextIndented = true, mReadOnly = false, mThickInsertionPoint = true,
        mUseLighterLineFoldingBackColor = false, mUseSystemTextSelectionColor = true;
-  qint64 mFontSize = 0, mLeftMarginOffset = 0, mLineNumberOffset = 0, mLineNumbersFontSize = 9,
-               mRightMargin = 0, mTabwidth = 4, mTextHeight = 0, mVerticalRulerPosition = 80;
+  qint64 mFontSize = 0, mLeftMarginOffset = 0, mLineNumberOffset = 0, mLineNumbersFontSize = 9, mRightMargin = 0,
+         mTabwidth = 4, mTextHeight = 0, mVerticalRulerPosition = 80;
   QString mFontName, mLineNumbersFontName = QStringLiteral("System");
   QSet<qint64> mBookmarkTable;
   std::unique_ptr<CharSelectionManager> mHighlightedRanges;

@@ -299,7 +299,8 @@ void Editor::CreateMouseOverBlockHighlight(qint64 lineIndex) {
   const double y = yS - rowHeight - 2;
   const double h = (yE - yS) + rowHeight + 4;
   if (mMouseOverBlock && mMouseOverBlock->y == y && mMouseOverBlock->h == h) return;
-  mMouseOverBlock = BlockOutline{s, mLeftMarginOffset - 3, y, viewport()->width() - LineNumberOffset() - mLeftMarginOffset, h};
+  mMouseOverBlock =
+      BlockOutline{s, mLeftMarginOffset - 3, y, viewport()->width() - LineNumberOffset() - mLeftMarginOffset, h};
   Redraw(false);
 }
 

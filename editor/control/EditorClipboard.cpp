@@ -96,16 +96,23 @@ void Editor::BuildContextualMenu(QMenu& menu, qint64 x, qint64 y) {
   };
   if (ActsAsTextArea) {
     // A text area's menu begins with its history, as the keys reach it.
-    add(tr("&Undo"), QKeySequence::Undo, [this] { Undo(); }, !mReadOnly && CanUndo());
-    add(tr("&Redo"), QKeySequence::Redo, [this] { Redo(); }, !mReadOnly && CanRedo());
+    add(
+        tr("&Undo"), QKeySequence::Undo, [this] { Undo(); }, !mReadOnly && CanUndo());
+    add(
+        tr("&Redo"), QKeySequence::Redo, [this] { Redo(); }, !mReadOnly && CanRedo());
     menu.addSeparator();
   }
-  add(tr("Cu&t"), QKeySequence::Cut, [this] { EditCut(); }, CanCut());
-  add(tr("&Copy"), QKeySequence::Copy, [this] { EditCopy(); }, CanCopy());
-  add(tr("&Paste"), QKeySequence::Paste, [this] { EditPaste(); }, CanPaste());
-  add(tr("&Delete"), QKeySequence(), [this] { EditClear(); }, CanClear());
+  add(
+      tr("Cu&t"), QKeySequence::Cut, [this] { EditCut(); }, CanCut());
+  add(
+      tr("&Copy"), QKeySequence::Copy, [this] { EditCopy(); }, CanCopy());
+  add(
+      tr("&Paste"), QKeySequence::Paste, [this] { EditPaste(); }, CanPaste());
+  add(
+      tr("&Delete"), QKeySequence(), [this] { EditClear(); }, CanClear());
   menu.addSeparator();
-  add(tr("Select &All"), QKeySequence::SelectAll, [this] { EditSelectAll(); }, CanSelectAll());
+  add(
+      tr("Select &All"), QKeySequence::SelectAll, [this] { EditSelectAll(); }, CanSelectAll());
 }
 
 void Editor::contextMenuEvent(QContextMenuEvent* e) {

@@ -63,7 +63,6 @@ QString ToLineEnding(const QString& text, const QString& ending) {
   return out;
 }
 
-
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 }  // namespace
@@ -84,8 +83,8 @@ void Editor::Insert(qint64 offset, const QString& text) {
   PrivateReplace(offset, 0, text, true, -1, false, false, true);
 }
 
-void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn, bool markIndent,
-                            qint64 eventID, bool keepSelection, bool skipBracketHighlight, bool recordUndo) {
+void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn, bool markIndent, qint64 eventID,
+                            bool keepSelection, bool skipBracketHighlight, bool recordUndo) {
   if (mReadOnly) {
     if (length > 0 || !textIn.isEmpty()) Beep();
     return;
@@ -128,7 +127,8 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
   if (!oldText.isEmpty() && Events.TextRemoved) Events.TextRemoved(offset, oldText);
   if (Events.TextInserted) Events.TextInserted(offset, text);
   if (skipBracketHighlight) return;
-  if (CodePoints::Count(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets) HighlightBlockPartner(text, offset);
+  if (CodePoints::Count(text) <= 1 && IsBlockChar(text) && HighlightMatchingBrackets)
+    HighlightBlockPartner(text, offset);
 }
 
 void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
@@ -160,20 +160,22 @@ void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
 }
 
 void Editor::SetText(const QString& value) {
-  LoadText([&] { return value; }, [&] {
-    TextStorage()->SetText(value);
-    Lines()->SetText(TextStorage()->Length());
-  });
+  LoadText([&] { return value; },
+           [&] {
+             TextStorage()->SetText(value);
+             Lines()->SetText(TextStorage()->Length());
+           });
 }
 
 void Editor::SetText(PreparedText&& text) {
   PreparedText taken = std::move(text);
   // A prepared text no longer holds its string: an undoable load reads the
   // characters back, which happens rarely and is lossless.
-  LoadText([&] { return taken.ToQString(); }, [&] {
-    TextStorage()->SetText(taken);
-    Lines()->SetText(taken);
-  });
+  LoadText([&] { return taken.ToQString(); },
+           [&] {
+             TextStorage()->SetText(taken);
+             Lines()->SetText(taken);
+           });
 }
 
 void Editor::SetText(PreparedText* prepared, const QString& otherwise) {
@@ -364,7 +366,8 @@ void Editor::HandleCompleteCodeBlock() {
     lineText.chop(lineText.endsWith(QStringLiteral("\r\n")) ? 2 : 1);
   }
   QString answer;
-  if (Events.RequestCodeBlockCompletion) answer = Events.RequestCodeBlockCompletion(lineText, CaretColumn(), CaretIsAtEndOfLine());
+  if (Events.RequestCodeBlockCompletion)
+    answer = Events.RequestCodeBlockCompletion(lineText, CaretColumn(), CaretIsAtEndOfLine());
   if (!answer.isEmpty()) Insert(mCaretPos, answer);
 }
 

@@ -50,18 +50,13 @@ struct EditorEvents {
   std::function<void(qint64 x, qint64 y)> MouseMove;
   std::function<void(qint64 x, qint64 y)> MouseUp;
   std::function<void()> Opening;
-  std::function<void(qint64 lineIndex, QPainter& g, qint64 x, qint64 y, qint64 width,
-                     qint64 height)>
-      PaintAboveLine;
-  std::function<void(qint64 lineIndex, QPainter& g, qint64 x, qint64 y, qint64 width,
-                     qint64 height)>
-      PaintBelowLine;
+  std::function<void(qint64 lineIndex, QPainter& g, qint64 x, qint64 y, qint64 width, qint64 height)> PaintAboveLine;
+  std::function<void(qint64 lineIndex, QPainter& g, qint64 x, qint64 y, qint64 width, qint64 height)> PaintBelowLine;
   std::function<void(QPainter& g, qint64 gutterWidth)> PaintOver;
   std::function<void(const QString& label, qint64 lineIndex, TextLine* line, TextPlaceholder* placeholder,
                      bool doubleClick)>
       PlaceholderSelected;
-  std::function<QString(const QString& lineText, qint64 caretColumn, bool caretAtEndOfLine)>
-      RequestCodeBlockCompletion;
+  std::function<QString(const QString& lineText, qint64 caretColumn, bool caretAtEndOfLine)> RequestCodeBlockCompletion;
   std::function<std::shared_ptr<HighlightDefinition>(const QString& name)> RequestDefinitionExtension;
   std::function<void()> ScrollValuesChanged;
   // Line counted from 1; column = selection start less the line's start.

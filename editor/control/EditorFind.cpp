@@ -14,8 +14,7 @@ namespace DerizeVizo {
 
 // ---- Find ----
 
-qint64 Editor::Find(const QString& text, bool ignoreCase, bool wrap, bool redraw, qint64 start,
-                          bool select) {
+qint64 Editor::Find(const QString& text, bool ignoreCase, bool wrap, bool redraw, qint64 start, bool select) {
   if (text.isEmpty()) return -1;
   if (start < 0) start = mSelectionStart + mSelectionLength;
   const qint64 length = TextLength();

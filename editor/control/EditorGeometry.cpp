@@ -149,8 +149,8 @@ void Editor::ViewToCharPos(qint64 line, qint64 offset) {
   XYAtCharPos(offset, line, x, y);
   const int width = viewport()->width();
   if (x < LineNumberOffset() || x >= width) {
-    newX = static_cast<qint64>(std::trunc(static_cast<double>(mScrollPositionX) + x -
-                                                static_cast<double>(width - RightScrollMargin)));
+    newX = static_cast<qint64>(
+        std::trunc(static_cast<double>(mScrollPositionX) + x - static_cast<double>(width - RightScrollMargin)));
   }
   ChangeScrollValues(newX, newY);
 }
@@ -164,17 +164,15 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
     ran = true;
     const double maxX = (static_cast<double>(mLastLongestLinePixels) - viewport()->width()) +
                         static_cast<double>(LineNumberOffset()) + static_cast<double>(RightScrollMargin);
-    const qint64 clamped =
-        static_cast<qint64>(std::trunc(std::max(std::min(static_cast<double>(x), maxX), 0.0)));
+    const qint64 clamped = static_cast<qint64>(std::trunc(std::max(std::min(static_cast<double>(x), maxX), 0.0)));
     if (clamped != mScrollPositionX) InvalidateAllLines();
     mScrollPositionX = clamped;
     if (Events.HorizontalScrollValueChanged) Events.HorizontalScrollValueChanged();
   }
   if (line != mScrollPosition) {
     ran = true;
-    const qint64 maxRow = mEnableLineFolding
-                                    ? Lines()->Count() - Lines()->InvisibleLines() - MaxVisibleLines()
-                                    : Lines()->Count() - MaxVisibleLines();
+    const qint64 maxRow = mEnableLineFolding ? Lines()->Count() - Lines()->InvisibleLines() - MaxVisibleLines()
+                                             : Lines()->Count() - MaxVisibleLines();
     const qint64 clamped = std::max<qint64>(std::min(line, maxRow), 0);
     if (clamped != mScrollPosition) InvalidateAllLines();
     mScrollPosition = clamped;

@@ -49,9 +49,8 @@ bool Editor::event(QEvent* e) {
       e->accept();
       return true;
     }
-    if (KeyCommands::EditCommandForKey(*key).isEmpty() &&
-        ((!command.isEmpty() && command != QLatin1String("noop:")) ||
-         (command.isEmpty() && IsTypedText(key->text())))) {
+    if (KeyCommands::EditCommandForKey(*key).isEmpty() && ((!command.isEmpty() && command != QLatin1String("noop:")) ||
+                                                           (command.isEmpty() && IsTypedText(key->text())))) {
       e->accept();
       return true;
     }
@@ -325,7 +324,8 @@ void Editor::TextAreaInputEvent(QInputMethodEvent* e) {
   mPreedit = e->preeditString();
   mPreeditCursor = -1;
   for (const QInputMethodEvent::Attribute& a : e->attributes()) {
-    if (a.type == QInputMethodEvent::Cursor && a.length > 0) mPreeditCursor = std::clamp(a.start, 0, static_cast<int>(mPreedit.size()));
+    if (a.type == QInputMethodEvent::Cursor && a.length > 0)
+      mPreeditCursor = std::clamp(a.start, 0, static_cast<int>(mPreedit.size()));
   }
   EnableBlinker(mPreedit.isEmpty() && mHasFocus && mSelectionLength == 0);
   Redraw(false);

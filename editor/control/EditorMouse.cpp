@@ -222,7 +222,7 @@ void Editor::HandleVerticalMouseDrag(qint64 x, qint64 y) {
   if (y >= 0 && y <= height) return;
   const double rowHeight = TextHeight();
   const qint64 n = y < 0 ? static_cast<qint64>(std::trunc(y / rowHeight))
-                               : static_cast<qint64>(std::trunc((y - height) / rowHeight));
+                         : static_cast<qint64>(std::trunc((y - height) / rowHeight));
   const qint64 now = TickCount();
   if (LastDragTicks + 5 < now) {
     ChangeScrollValues(mScrollPositionX, mScrollPosition + n);
@@ -257,8 +257,7 @@ void Editor::Event_MouseMove(qint64 x, qint64 y) {
       QString copy = TextStorage()->GetText(from, to - from);
       for (QChar& c : copy) {
         const char16_t u = c.unicode();
-        if (u == u'\r' || u == u'\n' || u == u'(' || u == u')' || u == u'"' || u == u'\t' || u == u'=' ||
-            u == u'/')
+        if (u == u'\r' || u == u'\n' || u == u'(' || u == u')' || u == u'"' || u == u'\t' || u == u'=' || u == u'/')
           c = QLatin1Char(' ');
       }
       word = GetWord(pos - from, copy);
@@ -299,26 +298,26 @@ void Editor::Event_MouseExit() {
 void Editor::SetCursorShape(Qt::CursorShape shape) { viewport()->setCursor(shape); }
 
 bool Editor::IsURL(const QString& text) const {
-  static const QRegularExpression pattern(QStringLiteral(
-      "(?x) # FREE SPACING\n"
-      "(?i-U) # Case-insensitive, greedy\n"
-      "\n"
-      "# Define the prefix\n"
-      "(?(DEFINE)(?<prefix>[A-Z]{3,}://))\n"
-      "# Define a valid URL character\n"
-      "(?(DEFINE)(?<valid>[A-Z0-9\\-_~:/?\\#[\\]@!$&'()*+;=.,%]))\n"
-      "\n"
-      "# START\n"
-      "\\b # Word boundary\n"
-      "(?: # Non-capturing group\n"
-      "(?<=\\<)(?&prefix)(?&valid)+(?=\\>) # Anything between angle-brackets\n"
-      "| # OR\n"
-      "(?<=\\[)(?&prefix)(?&valid)+(?=\\]) # Anything between square-brackets\n"
-      "| # OR\n"
-      "(?<=\\{)(?&prefix)(?&valid)+(?=\\}) # Anything between curly-brackets\n"
-      "| # OR\n"
-      "(?&prefix)(?&valid)+(?<![\\.,]) # Can't end on a dot or comma\n"
-      ") # End non-capturing group"));
+  static const QRegularExpression pattern(
+      QStringLiteral("(?x) # FREE SPACING\n"
+                     "(?i-U) # Case-insensitive, greedy\n"
+                     "\n"
+                     "# Define the prefix\n"
+                     "(?(DEFINE)(?<prefix>[A-Z]{3,}://))\n"
+                     "# Define a valid URL character\n"
+                     "(?(DEFINE)(?<valid>[A-Z0-9\\-_~:/?\\#[\\]@!$&'()*+;=.,%]))\n"
+                     "\n"
+                     "# START\n"
+                     "\\b # Word boundary\n"
+                     "(?: # Non-capturing group\n"
+                     "(?<=\\<)(?&prefix)(?&valid)+(?=\\>) # Anything between angle-brackets\n"
+                     "| # OR\n"
+                     "(?<=\\[)(?&prefix)(?&valid)+(?=\\]) # Anything between square-brackets\n"
+                     "| # OR\n"
+                     "(?<=\\{)(?&prefix)(?&valid)+(?=\\}) # Anything between curly-brackets\n"
+                     "| # OR\n"
+                     "(?&prefix)(?&valid)+(?<![\\.,]) # Can't end on a dot or comma\n"
+                     ") # End non-capturing group"));
   if (!pattern.isValid()) return false;
   const QRegularExpressionMatch match = pattern.match(text);
   return match.hasMatch() && pattern.captureCount() != 0;

@@ -145,7 +145,8 @@ qint64 Editor::LineNumberOffset() {
   const QFontMetricsF metrics(LineNumbersFont(true));
   const double width = metrics.horizontalAdvance(QString::number(Lines()->Count())) + 16;
   mLineNumberOffset = static_cast<qint64>(std::max(width, 30.0));
-  if (mEnableLineFolding) mLineNumberOffset = static_cast<qint64>(ImageWidth(BlockStartImage()) + mLineNumberOffset + 2);
+  if (mEnableLineFolding)
+    mLineNumberOffset = static_cast<qint64>(ImageWidth(BlockStartImage()) + mLineNumberOffset + 2);
   return mLineNumberOffset;
 }
 
@@ -222,7 +223,8 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
       const double baseline = rowBottom - (textHeight - metrics.ascent());
       PaintRow(painter, g, index, line.get(), gutterWidth, textOrigin, rowTop, rowBottom, baseline, textHeight,
                rowHeight, selection);
-      if (mDisplayGutter) PaintGutterCell(painter, index, line.get(), gutterWidth, rowTop, rowBottom, textHeight, rowHeight);
+      if (mDisplayGutter)
+        PaintGutterCell(painter, index, line.get(), gutterWidth, rowTop, rowBottom, textHeight, rowHeight);
     }
     rowBottom += rowHeight;
     if (rowBottom - textHeight > height) break;
@@ -276,8 +278,8 @@ void Editor::PaintGutterBackground(QPainter& g, qint64 w, int height) {
   g.drawLine(QPointF(w - 1 + 0.5, 0), QPointF(w - 1 + 0.5, height));
 }
 
-void Editor::PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint64 w, double rowTop,
-                             double rowBottom, double textHeight, double rowHeight) {
+void Editor::PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint64 w, double rowTop, double rowBottom,
+                             double textHeight, double rowHeight) {
   const qint64 f = FoldingOffset();
   if (mEnableLineFolding) {
     const Color foldColor =
@@ -316,9 +318,9 @@ void Editor::PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint
       picture = &BlockEndImage();
     }
     if (picture) {
-      g.drawImage(QPointF(w - ImageWidth(*picture) - 2,
-                          (rowBottom - rowHeight) + (rowHeight - ImageHeight(*picture)) / 2 + 1),
-                  *picture);
+      g.drawImage(
+          QPointF(w - ImageWidth(*picture) - 2, (rowBottom - rowHeight) + (rowHeight - ImageHeight(*picture)) / 2 + 1),
+          *picture);
     }
   }
 }
@@ -348,8 +350,7 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   if (MatchingBlockHighlight) ranges.push_back(std::make_shared<CharSelection>(*MatchingBlockHighlight));
   for (const CharSelectionPtr& range : ranges) {
     if (!range->IsLineIndexInRange(lineIndex)) continue;
-    const Color color =
-        (mHasFocus || !range->LosesFocus) ? range->SelectionColor : DarkerColor(mBackColor, 30, true);
+    const Color color = (mHasFocus || !range->LosesFocus) ? range->SelectionColor : DarkerColor(mBackColor, 30, true);
     double x1 = 0, x2 = 0, y = 0;
     XYAtCharPos(range->Offset(), lineIndex, x1, y);
     XYAtCharPos(range->EndOffset(), lineIndex, x2, y);
@@ -382,9 +383,9 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   }
 
   auto hookArgs = [&] {
-    return std::tuple<qint64, qint64, qint64, qint64>(
-        gutterWidth, static_cast<qint64>(rowTop), static_cast<qint64>(width - gutterWidth - 1),
-        static_cast<qint64>(rowHeight));
+    return std::tuple<qint64, qint64, qint64, qint64>(gutterWidth, static_cast<qint64>(rowTop),
+                                                      static_cast<qint64>(width - gutterWidth - 1),
+                                                      static_cast<qint64>(rowHeight));
   };
   if (Events.PaintBelowLine) {
     auto [x, y, w, h] = hookArgs();
@@ -396,8 +397,8 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     Color chosen = textColor;
     if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
   }
-  line->Paint(*TextStorage(), g, textOrigin, baseline, textColor, mDisplayInvisibleCharacters,
-              mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+  line->Paint(*TextStorage(), g, textOrigin, baseline, textColor, mDisplayInvisibleCharacters, mInvisibleCharacterColor,
+              mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
   if (!selectedRect.isEmpty()) {
     painter.save();
     painter.setClipRect(selectedRect);
@@ -416,7 +417,8 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     if (TextLinePtr closing = Lines()->GetLine(Lines()->NextBlockEndLine(lineIndex, false))) {
       closing->Italic = true;
       closing->Paint(*TextStorage(), g, textOrigin + line->TotalWidth() + ImageWidth(trail) + 6, baseline, TextColor(),
-                     false, mInvisibleCharacterColor, mSelectionStart, mSelectionLength, false, mIndentVisually, &trail);
+                     false, mInvisibleCharacterColor, mSelectionStart, mSelectionLength, false, mIndentVisually,
+                     &trail);
       closing->Italic = false;
     }
   }

@@ -49,7 +49,8 @@ void Editor::RedrawThreadSafe() {
   // of redraws made before it runs.
   if (mRedrawPending) return;
   mRedrawPending = true;
-  QMetaObject::invokeMethod(this, [this] { Guarded::Run([this] { RedrawNow(); }); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { Guarded::Run([this] { RedrawNow(); }); }, Qt::QueuedConnection);
 }
 
 void Editor::RedrawNow() {
@@ -267,7 +268,8 @@ void Editor::RefreshBlockMarks(qint64 lineIndex) {
   }
   QString content = TextStorage()->GetText(line->Offset(), line->Length() - line->DelimiterLength);
   qsizetype lead = 0;
-  while (lead < content.size() && (content.at(lead) == QLatin1Char(' ') || content.at(lead) == QLatin1Char('\t'))) ++lead;
+  while (lead < content.size() && (content.at(lead) == QLatin1Char(' ') || content.at(lead) == QLatin1Char('\t')))
+    ++lead;
   content.remove(0, lead);
   line->UpdateIndentationState(mSyntaxDefinition.get(), incoming, content);
 }

@@ -80,7 +80,8 @@ void Editor::ChangeSelection(qint64 start, qint64 length, bool doubleClick) {
   }
 
   if (line && start > line->Offset() + line->Length() - line->DelimiterLength) {
-    start = start > oldStart ? line->Offset() + line->Length() : line->Offset() + line->Length() - line->DelimiterLength;
+    start =
+        start > oldStart ? line->Offset() + line->Length() : line->Offset() + line->Length() - line->DelimiterLength;
     lineIndex = lines->GetLineNumberForOffset(start, 0);
     line = lines->GetLine(lineIndex);
   }
@@ -212,9 +213,9 @@ qint64 Editor::CaretDesiredColumn() {
   const qint64 offset = mDesiredColumnCharPos < 0 ? mCaretPos : mDesiredColumnCharPos;
   double x = 0, y = 0;
   XYAtCharPos(offset, x, y);
-  return static_cast<qint64>(
-      std::trunc(x - static_cast<double>(LineNumberOffset()) - static_cast<double>(mLeftMarginOffset) +
-                 static_cast<double>(mScrollPositionX)));
+  return static_cast<qint64>(std::trunc(x - static_cast<double>(LineNumberOffset()) -
+                                        static_cast<double>(mLeftMarginOffset) +
+                                        static_cast<double>(mScrollPositionX)));
 }
 
 // ---- Caret moves ----

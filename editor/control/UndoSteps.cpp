@@ -11,9 +11,7 @@ namespace DerizeVizo {
 
 namespace {
 
-qint64 Clamp(IEditor* owner, qint64 offset) {
-  return std::min(owner->TextLength(), std::max<qint64>(0, offset));
-}
+qint64 Clamp(IEditor* owner, qint64 offset) { return std::min(owner->TextLength(), std::max<qint64>(0, offset)); }
 
 }  // namespace
 
@@ -40,8 +38,8 @@ void EditorUndoStep::PutBack(IEditor* owner) const {
 void EditorUndoStep::KeepCaret(IEditor* owner) { owner->SetSelectionStart(Clamp(owner, owner->CaretPos())); }
 
 UndoableReplace::UndoableReplace(Editor* owner, qint64 offset, qint64 length, const QString& originalText,
-                                 const QString& text, std::vector<TextLineAttributesPtr> attrs,
-                                 qint64 oldCaretPos, qint64 eventID, const QString& description)
+                                 const QString& text, std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos,
+                                 qint64 eventID, const QString& description)
     : EditorUndoStep(owner, offset, length, text, std::move(attrs), oldCaretPos, eventID, description),
       OriginalText(originalText) {}
 
@@ -60,8 +58,8 @@ void UndoableReplace::Redo() {
 }
 
 UndoableDelete::UndoableDelete(Editor* owner, qint64 offset, qint64 length, const QString& text,
-                               std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos,
-                               qint64 eventID, const QString& description)
+                               std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos, qint64 eventID,
+                               const QString& description)
     : EditorUndoStep(owner, offset, length, text, std::move(attrs), oldCaretPos, eventID, description) {}
 
 void UndoableDelete::Undo() {

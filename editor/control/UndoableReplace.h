@@ -9,9 +9,9 @@ namespace DerizeVizo {
 // editor's own editing operations.
 class UndoableReplace : public EditorUndoStep {
  public:
-  UndoableReplace(Editor* owner, qint64 offset, qint64 length, const QString& originalText,
-                  const QString& text, std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos,
-                  qint64 eventID, const QString& description);
+  UndoableReplace(Editor* owner, qint64 offset, qint64 length, const QString& originalText, const QString& text,
+                  std::vector<TextLineAttributesPtr> attrs, qint64 oldCaretPos, qint64 eventID,
+                  const QString& description);
 
   void Redo() override;
   void Undo() override;

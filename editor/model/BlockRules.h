@@ -25,7 +25,8 @@ struct BlockStartData {
 };
 
 struct BlockEndData {
-  BlockEndData(const RegExPtr& blockStartRegex, const BlockState& state) : BlockStartRegex(blockStartRegex), State(state) {}
+  BlockEndData(const RegExPtr& blockStartRegex, const BlockState& state)
+      : BlockStartRegex(blockStartRegex), State(state) {}
   RegExPtr BlockStartRegex;
   BlockState State;
 };

@@ -480,8 +480,7 @@ void StorageMemoryBlock::Copy(const IBufferStorage& source, qint64 sourceOffset,
     SetStringValue(targetOffset, static_cast<qint64>(chars.size()), chars);
     return;
   }
-  if (block->mWide && !mWide &&
-      !AllNarrow(std::u32string_view(block->Data() + sourceOffset, static_cast<size_t>(n))))
+  if (block->mWide && !mWide && !AllNarrow(std::u32string_view(block->Data() + sourceOffset, static_cast<size_t>(n))))
     Widen();  // (never the source: a block of one width is both)
   if (block->mWide == mWide) {
     // memmove: source and target may be the same storage with overlapping ranges.

@@ -7,9 +7,7 @@
 
 namespace DerizeVizo {
 
-QColor ToQColor(Color c) {
-  return QColor(Red(c), Green(c), Blue(c), 255 - Transparency(c));
-}
+QColor ToQColor(Color c) { return QColor(Red(c), Green(c), Blue(c), 255 - Transparency(c)); }
 
 Color FromQColor(const QColor& c) {
   const QColor rgb = c.toRgb();

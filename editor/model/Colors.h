@@ -22,8 +22,7 @@ inline constexpr int Green(Color c) { return static_cast<int>((c >> 8) & 0xFF); 
 inline constexpr int Blue(Color c) { return static_cast<int>(c & 0xFF); }
 inline constexpr int Transparency(Color c) { return static_cast<int>((c >> 24) & 0xFF); }
 inline constexpr Color RGB(int r, int g, int b) {
-  return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) |
-         static_cast<Color>(b & 0xFF);
+  return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) | static_cast<Color>(b & 0xFF);
 }
 
 QColor ToQColor(Color c);

@@ -33,8 +33,8 @@ quint32 CompactRuns::StyleIndex(const Style& style) {
   return mLastStyle;
 }
 
-CompactRuns::Style CompactRuns::StyleOf(Color text, Color back, bool bold, bool italic, bool underline,
-                                        bool background, bool defaultColor) {
+CompactRuns::Style CompactRuns::StyleOf(Color text, Color back, bool bold, bool italic, bool underline, bool background,
+                                        bool defaultColor) {
   const quint8 flags = static_cast<quint8>((bold ? kBold : 0) | (italic ? kItalic : 0) | (underline ? kUnderline : 0) |
                                            (background ? kBackground : 0) | (defaultColor ? kDefaultColor : 0));
   return {text, back, flags};
@@ -71,8 +71,7 @@ quint32 CompactRuns::AddWidth(float width) const {
 quint32 CompactRuns::Encode(const Run& run) {
   const qint64 start = mEnd;
   mEnd = static_cast<qint64>(run.offset) + run.length;
-  if (!mEveryRunWhole && run.type != TextSegment::TypePlaceholder &&
-      run.offset == start && run.length >= 0 &&
+  if (!mEveryRunWhole && run.type != TextSegment::TypePlaceholder && run.offset == start && run.length >= 0 &&
       static_cast<quint32>(run.length) <= kLengthMask) {
     quint32 kind = mLastKind;
     if (kind >= mKinds.size() || mKinds[kind].style != run.style || mKinds[kind].type != run.type) {
@@ -174,7 +173,8 @@ void CompactRuns::BeginAppend(qint64 offset, qint64 length) {
 }
 
 void CompactRuns::AppendStyled(qint64 offset, qint64 length, int type, quint32 styleIndex) {
-  if (styleIndex >= mStyles.size()) throw RuntimeException(QStringLiteral("A run names a style the line does not hold."));
+  if (styleIndex >= mStyles.size())
+    throw RuntimeException(QStringLiteral("A run names a style the line does not hold."));
   BeginAppend(offset, length);
   Push(Run{static_cast<qint32>(offset), static_cast<qint32>(length), styleIndex, static_cast<quint32>(type), -1.0f});
 }

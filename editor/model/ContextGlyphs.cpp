@@ -33,8 +33,8 @@ bool TagIn(const char* tag, std::initializer_list<const char*> tags) {
 // its neighbours, and those whose plain substitutions HarfBuzz applies only
 // around a fraction slash (so even they depend on the neighbours).
 bool SubstitutionFeature(const char* tag) {
-  return TagIn(tag, {"ccmp", "locl", "rlig", "rvrn", "ltra", "ltrm", "calt", "clig", "liga", "rclt", "frac", "numr",
-                     "dnom"});
+  return TagIn(
+      tag, {"ccmp", "locl", "rlig", "rvrn", "ltra", "ltrm", "calt", "clig", "liga", "rclt", "frac", "numr", "dnom"});
 }
 bool FractionFeature(const char* tag) { return TagIn(tag, {"frac", "numr", "dnom"}); }
 bool PositioningFeature(const char* tag) { return TagIn(tag, {"kern", "dist", "curs"}); }
@@ -399,8 +399,7 @@ std::shared_ptr<const ContextGlyphs> ContextGlyphs::Of(const QRawFont& font) {
     const std::lock_guard<std::mutex> guard(lock);
     if (auto found = faces.constFind(key); found != faces.constEnd()) return *found;
   }
-  auto read = std::make_shared<const ContextGlyphs>(
-      Read([&](const char* tag) { return font.fontTable(tag); }));
+  auto read = std::make_shared<const ContextGlyphs>(Read([&](const char* tag) { return font.fontTable(tag); }));
   const std::lock_guard<std::mutex> guard(lock);
   return *faces.insert(key, read);
 }

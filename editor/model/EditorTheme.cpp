@@ -17,8 +17,8 @@ using TOMLDeck::TKDictionary;
 using TOMLDeck::TKValue;
 
 const std::array<const char*, 12> kRequiredTokens = {
-    "comment", "directive", "escape", "identifier", "keyword", "lowercaseIdentifier",
-    "number", "placeholder", "string", "type", "uppercaseIdentifier", "url"};
+    "comment",     "directive", "escape", "identifier",          "keyword", "lowercaseIdentifier", "number",
+    "placeholder", "string",    "type",   "uppercaseIdentifier", "url"};
 
 // The colour keys read with the general conversion, in the order they are read.
 struct ColorKey {
@@ -66,7 +66,8 @@ Color StrictColor(const TKValue& value) {
   if (prefix == QLatin1String("&h") || prefix == QLatin1String("&c")) {
     if (auto c = ParseColorText(text)) return *c;
   }
-  throw InvalidArgumentException(text + QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."));
+  throw InvalidArgumentException(text +
+                                 QStringLiteral(" is not a valid color value. Be sure to use the &h, or &c, prefix."));
 }
 
 }  // namespace
@@ -108,8 +109,7 @@ EditorThemePtr EditorTheme::FromTOMLFile(const QString& path) {
   if (info.isDir())
     throw InvalidArgumentException(QStringLiteral("Invalid theme file (received a folder, expected a file)."));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw InvalidArgumentException(QStringLiteral("Unable to read the theme file."));
+  if (!file.open(QIODevice::ReadOnly)) throw InvalidArgumentException(QStringLiteral("Unable to read the theme file."));
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     throw InvalidArgumentException(QStringLiteral("Unable to read the theme file."));

@@ -12,8 +12,7 @@ namespace DerizeVizo {
 
 class EditorException : public std::runtime_error {
  public:
-  explicit EditorException(const QString& message)
-      : std::runtime_error(message.toStdString()), mMessage(message) {}
+  explicit EditorException(const QString& message) : std::runtime_error(message.toStdString()), mMessage(message) {}
   const QString& Message() const { return mMessage; }
 
  private:

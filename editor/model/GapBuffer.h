@@ -100,8 +100,8 @@ class GapBuffer {
   qint64 mGapEnd = 0;
   bool mPrintableAscii = false;
   bool mEveryRunWhole = false;
-  mutable std::u32string mSpanCache;  // only for storages that are not memory blocks
-  mutable const IBufferStorage* mKnownStorage = nullptr;  // the storage Block last looked at
+  mutable std::u32string mSpanCache;                        // only for storages that are not memory blocks
+  mutable const IBufferStorage* mKnownStorage = nullptr;    // the storage Block last looked at
   mutable const StorageMemoryBlock* mKnownBlock = nullptr;  // and that storage as a memory block, if it is one
 };
 

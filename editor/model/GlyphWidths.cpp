@@ -201,7 +201,7 @@ class GlyphWidths::Walk {
   QChar::Script mScript;
   char32_t mAnchor;  // the character that began the item's script (0: none has)
   Cells* mCells;
-  bool mComplex;      // the item is of a complex script: shaped whole
+  bool mComplex;       // the item is of a complex script: shaped whole
   bool mSingleScript;  // no character of the text has a script of its own
   qsizetype mItemUnits = 0;
   bool mJoin = false;  // the last character was a joiner: the next joins it
@@ -212,8 +212,7 @@ class GlyphWidths::Walk {
 // that need it as the toolkit shapes them.
 class GlyphWidths::Sum {
  public:
-  Sum(GlyphWidths& widths, bool nulShown, Start start)
-      : mWidths(widths), mWalk(widths, start), mNulShown(nulShown) {}
+  Sum(GlyphWidths& widths, bool nulShown, Start start) : mWidths(widths), mWalk(widths, start), mNulShown(nulShown) {}
 
   // Adds c. Returns whether a text cut just before c is drawn as it is
   // whole (see CutBefore); the run before c is then shaped already, and
@@ -352,7 +351,7 @@ class GlyphWidths::Sum {
   const bool mNulShown;
   double mTotal = 0;
   double mCutTotal = 0;
-  QString mRun;  // characters waiting to be shaped together
+  QString mRun;             // characters waiting to be shaped together
   double mRunEstimate = 0;  // the widths alone of its characters not in stretches
   bool mStretches = false;
   qsizetype mStretchesFrom = 0;  // the run's units shaped in stretches
@@ -373,10 +372,10 @@ class GlyphWidths::Sum {
 std::shared_ptr<GlyphWidths> GlyphWidths::For(const QFont& font, const QPaintDevice* device) {
   static std::mutex lock;
   static QHash<QString, std::shared_ptr<GlyphWidths>> tables;
-  const QString key = font.toString() + QLatin1Char('@') +
-                      (device ? QString::number(device->logicalDpiX()) + QLatin1Char('x') +
-                                    QString::number(device->logicalDpiY())
-                              : QString());
+  const QString key =
+      font.toString() + QLatin1Char('@') +
+      (device ? QString::number(device->logicalDpiX()) + QLatin1Char('x') + QString::number(device->logicalDpiY())
+              : QString());
   const std::lock_guard<std::mutex> guard(lock);
   if (auto found = tables.constFind(key); found != tables.constEnd()) return *found;
   if (tables.size() >= kMostTables) tables.clear();
@@ -397,7 +396,7 @@ GlyphWidths::GlyphWidths(const QFont& font, const QPaintDevice* device)
 
 GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
   if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;  // (the soft hyphen formats)
-  if (c >= 0xD800 && c <= 0xDFFF) return Shaping::Alone;  // a lone surrogate code
+  if (c >= 0xD800 && c <= 0xDFFF) return Shaping::Alone;                // a lone surrogate code
   // A fraction slash makes numerators and denominators of the digits around it.
   if (c == 0x2044) return Shaping::Joining;
   switch (QChar::category(c)) {
@@ -517,7 +516,8 @@ double GlyphWidths::ShapedWidth(const QString& run, char32_t anchor, qsizetype c
     key = QChar(u'0' + from) + text;
     if (auto found = mRuns.constFind(key); found != mRuns.constEnd()) return *found;
   }
-  const double end = count < 0 ? mMetrics.horizontalAdvance(text) : mMetrics.horizontalAdvance(text, from + static_cast<int>(count));
+  const double end =
+      count < 0 ? mMetrics.horizontalAdvance(text) : mMetrics.horizontalAdvance(text, from + static_cast<int>(count));
   const double width = end - (from > 0 ? mMetrics.horizontalAdvance(text, from) : 0.0);
   if (keep) {
     if (mRuns.size() >= kMostKeptRuns) mRuns.clear();

@@ -132,7 +132,7 @@ class GlyphWidths {
   QFontMetricsF mMetrics;
   QFont mFont;  // resolved for the surface
   bool mFixedPitch = false;
-  QString mFamily;  // the font's own family, as the font library names it
+  QString mFamily;       // the font's own family, as the font library names it
   double mAdvance = -1;  // printable ASCII's one advance in a fixed-pitch font
   double mAverage = 0;   // a character's width where only a guess is needed
   std::array<std::unique_ptr<Cells>, QChar::ScriptCount> mScripts;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace DerizeVizo {
 
-Graphics::Graphics(QPainter& painter, double width, double height) : mPainter(painter), mWidth(width), mHeight(height) {}
+Graphics::Graphics(QPainter& painter, double width, double height)
+    : mPainter(painter), mWidth(width), mHeight(height) {}
 
 QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic, bool underline) {
   QFont font = Fonts::Resolved(name);
@@ -24,7 +24,8 @@ QFont Graphics::MakeFont(const QString& name, float size, bool bold, bool italic
 
 Color Graphics::TextInk(Color ink) const {
   if (!mSelectionFill) return ink;
-  if (!mLastInk || mLastInk->first != ink) mLastInk.emplace(ink, SelectionColors::Ink(ink, *mSelectionFill, mSelectionText));
+  if (!mLastInk || mLastInk->first != ink)
+    mLastInk.emplace(ink, SelectionColors::Ink(ink, *mSelectionFill, mSelectionText));
   return mLastInk->second;
 }
 
@@ -68,8 +69,7 @@ double Graphics::TextWidth(const QString& text) {
   if (PrintableAscii(std::span<const char16_t>(reinterpret_cast<const char16_t*>(text.utf16()),
                                                static_cast<size_t>(text.size())))) {
     // (In a font that is not fixed pitch, kerned as the font kerns it.)
-    return s.asciiAdvance >= 0 ? s.asciiAdvance * static_cast<double>(text.size())
-                               : s.metrics->horizontalAdvance(text);
+    return s.asciiAdvance >= 0 ? s.asciiAdvance * static_cast<double>(text.size()) : s.metrics->horizontalAdvance(text);
   }
   return s.widths->Width(text);
 }

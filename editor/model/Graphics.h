@@ -118,7 +118,7 @@ class Graphics {
   struct Style {
     std::optional<QFont> font;
     std::optional<QFontMetricsF> metrics;
-    double asciiAdvance = -1;  // one character of a fixed-pitch font; -1 when not fixed pitch
+    double asciiAdvance = -1;             // one character of a fixed-pitch font; -1 when not fixed pitch
     std::shared_ptr<GlyphWidths> widths;  // shared by every surface of the kind
     // Asked for every word painted: the metrics take the font engine's lock
     // each time, so they are read once per style.
@@ -140,7 +140,7 @@ class Graphics {
   std::optional<Color> mSelectionFill;
   Color mSelectionText = kBlack;
   mutable std::optional<std::pair<Color, Color>> mLastInk;  // the last run's colour and what it became
-  std::array<Style, 8> mStyles;  // by bold, italic, underline; reset when the font changes
+  std::array<Style, 8> mStyles;                             // by bold, italic, underline; reset when the font changes
 };
 
 }  // namespace DerizeVizo

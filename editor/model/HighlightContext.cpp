@@ -290,7 +290,8 @@ int HighlightContext::SubContextForGroup(const RegExMatch& match) const {
   int wrapper = std::min<int>(last, static_cast<int>(mGroupToSubContext.size()) - 1);
   while (wrapper > 0 && mGroupToSubContext[static_cast<size_t>(wrapper)] < 0) --wrapper;
   if (wrapper < 1) return -1;
-  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length()) return -1;
+  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length())
+    return -1;
   return mGroupToSubContext[static_cast<size_t>(wrapper)];
 }
 
@@ -355,7 +356,8 @@ bool HighlightContext::Highlight(Tokenizing::Walk& walk, QStringView text, qsize
       throw RuntimeException(QStringLiteral("The context `") + mName +
                              QStringLiteral("` matches itself at the same place, so the line cannot be highlighted."));
   if (walk.frames.size() >= 200)
-    throw RuntimeException(QStringLiteral("The contexts of the definition are nested too deeply to highlight the line."));
+    throw RuntimeException(
+        QStringLiteral("The contexts of the definition are nested too deeply to highlight the line."));
   walk.frames.push_back({this, absoluteStart, length});
 
   const TokenStyle* style = walk.StyleOf(*this);

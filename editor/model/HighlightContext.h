@@ -138,8 +138,8 @@ class HighlightContext : public std::enable_shared_from_this<HighlightContext> {
   QString mStartRegex;
   QString mSubContextPattern;
   std::vector<int> mGroupToSubContext;  // group number of mSearchPattern -> sub-context index
-  bool mComputingPattern = false;        // guards against a context made of itself
-  bool mOnlyBlankSpace = false;          // the only sub-context is a plain blank-space context
+  bool mComputingPattern = false;       // guards against a context made of itself
+  bool mOnlyBlankSpace = false;         // the only sub-context is a plain blank-space context
   mutable bool mListingKeywords = false;
   // The sub-contexts held unowned, by index in SubContexts.
   std::vector<std::pair<size_t, std::weak_ptr<HighlightContext>>> mUnowned;

@@ -42,12 +42,14 @@ QString TextOrThrow(const TKValue& value, const QString& what) {
 }
 
 const TKDictionary& TableOrThrow(const TKValue& value, const QString& what) {
-  if (!value.IsTable()) throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be a table."));
+  if (!value.IsTable())
+    throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be a table."));
   return *value.Table();
 }
 
 qint64 IntegerOrThrow(const TKValue& value, const QString& what) {
-  if (!value.IsInteger()) throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be an integer."));
+  if (!value.IsInteger())
+    throw InvalidArgumentException(QStringLiteral("The `") + what + QStringLiteral("` value must be an integer."));
   return value.Integer();
 }
 
@@ -165,7 +167,9 @@ void HighlightDefinition::AddContext(const HighlightContextPtr& context) {
   RefreshSearchString();
 }
 
-void HighlightDefinition::FixSubExpressionCount(const QString& pattern) { SubExpressionCount += CaptureGroupsOf(pattern); }
+void HighlightDefinition::FixSubExpressionCount(const QString& pattern) {
+  SubExpressionCount += CaptureGroupsOf(pattern);
+}
 
 void HighlightDefinition::RefreshSearchString() {
   // The master pattern holds only the enabled contexts, so the group numbers
@@ -279,7 +283,8 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
     required = std::make_shared<SemanticVersion>(TextOrThrow(*engine, QStringLiteral("engineVersion")));
   } catch (const EditorException& e) {
     throw InvalidArgumentException(
-        QStringLiteral("Invalid version format for `engineVersion`. Expected a semantic version string: ") + e.Message());
+        QStringLiteral("Invalid version format for `engineVersion`. Expected a semantic version string: ") +
+        e.Message());
   }
   if (const TKValue* v = doc->Lookup(QStringLiteral("definitionVersion"))) {
     try {
@@ -291,9 +296,9 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
     }
   }
   if (required->Compare(EngineVersion()) > 0)
-    throw UnsupportedOperationException(QStringLiteral("This definition requires DerizeVizo highlight engine version ") +
-                                        required->ToString() + QStringLiteral(" (current engine version is ") +
-                                        EngineVersion().ToString() + QStringLiteral(")."));
+    throw UnsupportedOperationException(
+        QStringLiteral("This definition requires DerizeVizo highlight engine version ") + required->ToString() +
+        QStringLiteral(" (current engine version is ") + EngineVersion().ToString() + QStringLiteral(")."));
   const TKValue* name = doc->Lookup(QStringLiteral("name"));
   if (!name) throw InvalidArgumentException(QStringLiteral("Missing definition `name` key."));
   SetName(TextOrThrow(*name, QStringLiteral("name")));
@@ -306,25 +311,30 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
 
   if (const TKValue* blocks = doc->Lookup(QStringLiteral("blocks")); blocks && blocks->IsTable()) {
     try {
-      for (const auto& [key, value] : blocks->Table()->Entries()) ParseTOMLBlock(key, TableOrThrow(value, QStringLiteral("blocks.") + key));
+      for (const auto& [key, value] : blocks->Table()->Entries())
+        ParseTOMLBlock(key, TableOrThrow(value, QStringLiteral("blocks.") + key));
     } catch (const EditorException& e) {
-      throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's blocks: ") + e.Message());
+      throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's blocks: ") +
+                                     e.Message());
     }
   }
   if (const TKValue* marker = doc->Lookup(QStringLiteral("lineContinuationMarker")); marker && marker->IsTable())
     ParseLineContinuationMarkerTable(*doc);
   if (const TKValue* symbols = doc->Lookup(QStringLiteral("symbols")); symbols && symbols->IsTable()) {
     try {
-      for (const auto& [key, value] : symbols->Table()->Entries()) ParseTOMLSymbol(key, TableOrThrow(value, QStringLiteral("symbols.") + key));
+      for (const auto& [key, value] : symbols->Table()->Entries())
+        ParseTOMLSymbol(key, TableOrThrow(value, QStringLiteral("symbols.") + key));
     } catch (const EditorException& e) {
-      throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's symbols: ") + e.Message());
+      throw InvalidArgumentException(QStringLiteral("An error occurred whilst parsing the definition's symbols: ") +
+                                     e.Message());
     }
   }
   if (const TKValue* contexts = doc->Lookup(QStringLiteral("contexts")); contexts && contexts->IsTable()) {
     const TKDictionary& table = *contexts->Table();
     bool caseSensitive = false;
     if (const TKValue* cs = table.Lookup(QStringLiteral("caseSensitive"))) {
-      if (!cs->IsBoolean()) throw InvalidArgumentException(QStringLiteral("The `caseSensitive` value must be true or false."));
+      if (!cs->IsBoolean())
+        throw InvalidArgumentException(QStringLiteral("The `caseSensitive` value must be true or false."));
       caseSensitive = cs->Boolean();
     }
     SetCaseSensitive(caseSensitive);
@@ -337,7 +347,8 @@ void HighlightDefinition::LoadFromTOML(const QString& toml) {
     if (SubContexts.empty())
       throw InvalidArgumentException(QStringLiteral("Expected at least one context within the `contexts` table."));
   }
-  if (const TKValue* placeholders = doc->Lookup(QStringLiteral("placeholders")); placeholders && placeholders->IsTable()) {
+  if (const TKValue* placeholders = doc->Lookup(QStringLiteral("placeholders"));
+      placeholders && placeholders->IsTable()) {
     for (const auto& [key, value] : placeholders->Table()->Entries()) {
       if (!value.IsTable()) continue;
       HighlightContextPtr c = HighlightContext::Create(Owner(), false, false, shared_from_this());
@@ -395,7 +406,8 @@ void HighlightDefinition::ParseLineContinuationMarkerTable(const TKDictionary& d
   rx->SetSearchPattern(TextOrThrow(*regex, QStringLiteral("regex")));
   const TKValue* indent = marker.Lookup(QStringLiteral("indent"));
   if (!indent)
-    throw InvalidArgumentException(QStringLiteral("The `lineContinuation` table is missing the required `indent` key."));
+    throw InvalidArgumentException(
+        QStringLiteral("The `lineContinuation` table is missing the required `indent` key."));
   LineContinuationDef.emplace_back(rx, IntegerOrThrow(*indent, QStringLiteral("indent")));
 }
 
@@ -550,8 +562,8 @@ SymbolDictionaryPtr ScanWith(RegEx& regex, const std::vector<qint64>& index, Rul
 
 SymbolDictionaryPtr HighlightDefinition::ScanSymbols(QStringView lineText) {
   if (Symbols.empty()) return nullptr;
-  return ScanWith(mSymbolRegex, SymbolIndex, [this](size_t i) -> const SymbolsDefinition& { return *Symbols[i]; },
-                  lineText);
+  return ScanWith(
+      mSymbolRegex, SymbolIndex, [this](size_t i) -> const SymbolsDefinition& { return *Symbols[i]; }, lineText);
 }
 
 HighlightDefinition::SymbolRules HighlightDefinition::CopyOfSymbolRules() const {
@@ -573,8 +585,8 @@ SymbolDictionaryPtr HighlightDefinition::ScanSymbols(const SymbolRules& rules, Q
   regex.SetCaseSensitive(rules.caseSensitive);
   regex.SetDotMatchAll(rules.dotMatchAll);
   regex.SetGreedy(rules.greedy);
-  return ScanWith(regex, rules.index, [&rules](size_t i) -> const SymbolsDefinition& { return rules.rules[i]; },
-                  lineText);
+  return ScanWith(
+      regex, rules.index, [&rules](size_t i) -> const SymbolsDefinition& { return rules.rules[i]; }, lineText);
 }
 
 }  // namespace DerizeVizo

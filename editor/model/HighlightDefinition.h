@@ -52,7 +52,7 @@ class CompactRuns;
 namespace Tokenizing {
 struct Walk;
 struct Step;
-}
+}  // namespace Tokenizing
 
 class HighlightDefinition : public std::enable_shared_from_this<HighlightDefinition> {
  public:
@@ -268,12 +268,20 @@ struct Walk {
   // would have its inline rooms below zeroed first.)
   Walk(HighlightDefinition* definition, QStringView line, Utf32::OffsetMapper* mapper, Color defaultColor,
        std::vector<TextSegmentPtr>* segments, std::vector<TextPlaceholderPtr>* placeholders)
-      : definition(definition), line(line), mapper(mapper), defaultColor(defaultColor), segments(segments),
+      : definition(definition),
+        line(line),
+        mapper(mapper),
+        defaultColor(defaultColor),
+        segments(segments),
         placeholders(placeholders) {}
   // A walk that appends its runs straight into their compact form.
   Walk(HighlightDefinition* definition, QStringView line, Utf32::OffsetMapper* mapper, Color defaultColor,
        CompactRuns* compact, std::vector<TextPlaceholderPtr>* placeholders)
-      : definition(definition), line(line), mapper(mapper), defaultColor(defaultColor), placeholders(placeholders),
+      : definition(definition),
+        line(line),
+        mapper(mapper),
+        defaultColor(defaultColor),
+        placeholders(placeholders),
         compact(compact) {}
 
   HighlightDefinition* definition;

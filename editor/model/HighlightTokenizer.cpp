@@ -121,7 +121,8 @@ int HighlightDefinition::ContextForGroup(const RegExMatch& match) const {
   if (last < 1 || last >= static_cast<int>(mGroupOwner.size())) return -1;
   const int context = mGroupOwner[static_cast<size_t>(last)];
   const int wrapper = mWrapperOf[static_cast<size_t>(context)];
-  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length()) return -1;
+  if (match.SubExpressionStart(wrapper) != match.Start() || match.SubExpressionLength(wrapper) != match.Length())
+    return -1;
   return context;
 }
 
@@ -157,8 +158,8 @@ MOSSGLINT_PER_MATCH bool TakeStep(Tokenizing::Walk& walk, QStringView text, cons
   bool open = false;
   if (c.IsPlaceholder) {
     if (walk.MakesRuns())
-      walk.Placeholder(step.position, step.position + step.length, step.labelStart,
-                       step.labelStart + step.labelLength, walk.StyleOf(c));
+      walk.Placeholder(step.position, step.position + step.length, step.labelStart, step.labelStart + step.labelLength,
+                       walk.StyleOf(c));
     master.SetSearchStartPosition(step.position + step.length);
   } else {
     open = c.Highlight(walk, text, 0, step.position, step.length, master);
@@ -171,11 +172,16 @@ MOSSGLINT_PER_MATCH bool TakeStep(Tokenizing::Walk& walk, QStringView text, cons
 TokenStep Taken(const Tokenizing::Step& step, qsizetype covered, qint32 firstRun, qint32 firstPlaceholder, bool open,
                 const RegEx& master) {
   const qsizetype next = master.SearchStartPosition();
-  return {static_cast<qint32>(step.position), static_cast<qint32>(step.length), static_cast<qint32>(covered),
-          static_cast<qint32>(next), firstRun, firstPlaceholder, step.index,
-          static_cast<quint8>((open ? TokenStep::kOpen : 0) |
-                              (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0)),
-          static_cast<qint32>(master.Reach())};
+  return {
+      static_cast<qint32>(step.position),
+      static_cast<qint32>(step.length),
+      static_cast<qint32>(covered),
+      static_cast<qint32>(next),
+      firstRun,
+      firstPlaceholder,
+      step.index,
+      static_cast<quint8>((open ? TokenStep::kOpen : 0) | (master.LastEmptyAt() == next ? TokenStep::kEmptyAtNext : 0)),
+      static_cast<qint32>(master.Reach())};
 }
 
 // How far past its start a search of a recorded walk first looks. A step
@@ -201,8 +207,8 @@ class WindowedSearches {
 }  // namespace
 
 MOSSGLINT_PER_MATCH bool HighlightDefinition::NextStep(const RegExMatch* match,
-                                                      const HighlightContextPtr& continuingContext, bool& pending,
-                                                      Tokenizing::Step& step) const {
+                                                       const HighlightContextPtr& continuingContext, bool& pending,
+                                                       Tokenizing::Step& step) const {
   if (pending) {
     step.context = &continuingContext;
     pending = false;
@@ -541,7 +547,8 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   const qsizetype newLength = lineText.size() - 1;
   const qsizetype delta = newLength - static_cast<qsizetype>(record.oldLength);
   const qsizetype prefix = static_cast<qsizetype>(record.prefix);
-  const qsizetype editEnd = newLength - static_cast<qsizetype>(record.suffix);  // first unchanged character after the edit
+  const qsizetype editEnd =
+      newLength - static_cast<qsizetype>(record.suffix);  // first unchanged character after the edit
 
   // Without surrogates, UTF-16 positions are code-point positions.
   Utf32::OffsetMapper mapper;
@@ -576,9 +583,9 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
     master.MarkEmptyAt((last.flags & TokenStep::kEmptyAtNext) ? last.next : -1);
   }
   const RegExMatch* match = pending ? nullptr : master.Search();
-  bool making = false;    // making runs (past the kept steps)
+  bool making = false;  // making runs (past the kept steps)
   qint32 cutRun = 0, cutPlaceholder = 0;
-  qint64 resumeAt = -1;   // the old step the walk fell back in step with
+  qint64 resumeAt = -1;  // the old step the walk fell back in step with
   // The first old step at or after the kept ones that ends at or after
   // `sought` (steps end in order, and the walk's places grow).
   TokenStepList::Reader seek(oldSteps, oldSteps.size());
@@ -633,7 +640,8 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
       sought = oldCovered;
       while (!seek.AtEnd() && seek->end < oldCovered) seek.Next();
       for (TokenStepList::Reader it = seek; !it.AtEnd() && it->end == oldCovered; it.Next()) {
-        if (it->next == next - delta && (it->flags & TokenStep::kEmptyAtNext) == (taken.flags & TokenStep::kEmptyAtNext) &&
+        if (it->next == next - delta &&
+            (it->flags & TokenStep::kEmptyAtNext) == (taken.flags & TokenStep::kEmptyAtNext) &&
             !(it->flags & TokenStep::kOpen)) {
           resumeAt = static_cast<qint64>(it.Index()) + 1;
           break;
@@ -661,14 +669,13 @@ HighlightContextPtr HighlightDefinition::Rehighlight(const QString& lineText, To
   TokenStepList::Reader tail(oldSteps, resumeAt >= 0 ? static_cast<size_t>(resumeAt) : oldSteps.size());
   const size_t oldCount = oldCompact ? oldCompact->size() : oldRuns.size();
   const auto oldBackground = [&](qint32 i) {
-    return oldCompact ? oldCompact->HasBackground(static_cast<size_t>(i)) : oldRuns[static_cast<size_t>(i)]->HasBackgroundColor;
+    return oldCompact ? oldCompact->HasBackground(static_cast<size_t>(i))
+                      : oldRuns[static_cast<size_t>(i)]->HasBackgroundColor;
   };
-  const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldCount)
-                         : !tail.AtEnd()  ? tail->firstRun
-                                          : record.tailRun;
-  const qint32 oldPlaceholderFrom = resumeAt < 0 ? static_cast<qint32>(oldPlaceholders.size())
-                                    : !tail.AtEnd()  ? tail->firstPlaceholder
-                                                     : record.tailPlaceholder;
+  const qint32 oldFrom = resumeAt < 0 ? static_cast<qint32>(oldCount) : !tail.AtEnd() ? tail->firstRun : record.tailRun;
+  const qint32 oldPlaceholderFrom = resumeAt < 0    ? static_cast<qint32>(oldPlaceholders.size())
+                                    : !tail.AtEnd() ? tail->firstPlaceholder
+                                                    : record.tailPlaceholder;
   const qint32 runShift = cutRun + static_cast<qint32>(middle.size()) - oldFrom;
   const qint32 placeholderShift = cutPlaceholder + static_cast<qint32>(middlePlaceholders.size()) - oldPlaceholderFrom;
   if (resumeAt >= 0) {
@@ -773,23 +780,23 @@ void Walk::Run(qsizetype start, qsizetype end, int type, const TokenStyle* style
   }
   if (style) {
     segments->push_back(MakeRun<TextSegment>(from, to - from, type, style->TextColor, style->BackColor, style->Bold,
-                                                style->Italic, style->Underline, style->HasBackColor));
+                                             style->Italic, style->Underline, style->HasBackColor));
   } else {
     // Text that no context claims.
     segments->push_back(MakeRun<TextSegment>(from, to - from, type, defaultColor, kBlack, false, false, false, false));
   }
 }
 
-void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd, const TokenStyle* style) {
+void Walk::Placeholder(qsizetype start, qsizetype end, qsizetype labelStart, qsizetype labelEnd,
+                       const TokenStyle* style) {
   if (!MakesRuns()) return;
   const qint64 from = mapper->ToCodePoints(start);
   const qint64 to = mapper->ToCodePoints(end);
   const qint64 labelFrom = mapper->ToCodePoints(labelStart);
   const qint64 labelTo = mapper->ToCodePoints(labelEnd);
-  auto p = MakeRun<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom,
-                                             style ? style->TextColor : kBlack, style ? style->BackColor : kBlack,
-                                             style && style->Bold, style && style->Italic, style && style->Underline,
-                                             style && style->HasBackColor);
+  auto p = MakeRun<TextPlaceholder>(from, to - from, labelFrom, labelTo - labelFrom, style ? style->TextColor : kBlack,
+                                    style ? style->BackColor : kBlack, style && style->Bold, style && style->Italic,
+                                    style && style->Underline, style && style->HasBackColor);
   if (compact)
     compact->AppendPlaceholder(from, to - from, static_cast<qint64>(placeholders->size()));
   else

@@ -55,7 +55,7 @@ class KeptScan {
 
   std::vector<Stretch> mStretches;  // in order, from the text's start
   bool mFound = false;
-  qsizetype mMatchAt = -1;   // when found: the start of the match, which read before mMatchCut
+  qsizetype mMatchAt = -1;  // when found: the start of the match, which read before mMatchCut
   qsizetype mMatchCut = 0;
   qsizetype mSize = -1;
 };

@@ -92,9 +92,8 @@ void LineManager::Replace(qint64 offset, qint64 length, qint64 textLength, char3
   if (line) {
     // Edits that touch the two characters of a CR LF line end change the
     // shape of the line, so they take the rebuilding path.
-    const bool touchesCrLf = line->DelimiterLength == 2 &&
-                             ((length == 0 && offset == line->EndOffset() - 1) ||
-                              (length == 1 && offset >= line->EndOffset() - 2));
+    const bool touchesCrLf = line->DelimiterLength == 2 && ((length == 0 && offset == line->EndOffset() - 1) ||
+                                                            (length == 1 && offset >= line->EndOffset() - 2));
     HighlightContextPtr carried;
     if (length > 0) {
       const qint64 k = GetNumberOfAffectedLines(n, offset, length);
@@ -144,11 +143,13 @@ void LineManager::Replace(qint64 offset, qint64 length, qint64 textLength, char3
       const qint64 newLength = line->Length() - length + textLength;
       const TextLinePtr old = line;
       RemoveLine(n);
-      const qint64 created = CreateLines(n, old->Offset(), newLength, old->Indent(), old->IsContinuedFromLine(), userEdit);
+      const qint64 created =
+          CreateLines(n, old->Offset(), newLength, old->Indent(), old->IsContinuedFromLine(), userEdit);
       if (created > 0) {
         Lines[static_cast<size_t>(n)]->AdoptLine(*old);
         // One line made again from one: it may take over the old line's runs.
-        if (created == 1) Lines[static_cast<size_t>(n)]->AdoptTokens(*old, length > 0 ? -1 : offset - old->Offset(), textLength);
+        if (created == 1)
+          Lines[static_cast<size_t>(n)]->AdoptTokens(*old, length > 0 ? -1 : offset - old->Offset(), textLength);
         if (newLength != 0) FixOffsets(n + created, GetLine(std::max<qint64>(n + created - 1, 0))->EndOffset());
         if (carried) {
           Lines[static_cast<size_t>(n)]->SetContext(carried);

@@ -18,7 +18,8 @@
 
 namespace DerizeVizo {
 
-std::shared_ptr<LineHighlighter> LineHighlighter::Create(IEditor* owner, std::shared_ptr<HighlightDefinition> definition,
+std::shared_ptr<LineHighlighter> LineHighlighter::Create(IEditor* owner,
+                                                         std::shared_ptr<HighlightDefinition> definition,
                                                          std::shared_ptr<ModifiedLineRangeManager> changedLines,
                                                          std::shared_ptr<GapBuffer> buffer,
                                                          std::shared_ptr<LineManager> lines) {

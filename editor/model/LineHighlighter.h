@@ -71,8 +71,7 @@ class LineHighlighter : public QObject, public std::enable_shared_from_this<Line
 
   static std::shared_ptr<LineHighlighter> Create(IEditor* owner, std::shared_ptr<HighlightDefinition> definition,
                                                  std::shared_ptr<ModifiedLineRangeManager> changedLines,
-                                                 std::shared_ptr<GapBuffer> buffer,
-                                                 std::shared_ptr<LineManager> lines);
+                                                 std::shared_ptr<GapBuffer> buffer, std::shared_ptr<LineManager> lines);
 
   MessageType SelfType() const;
   IEditor* Owner();

@@ -44,7 +44,9 @@ void LineManager::NotifyLineChangedRange(qint64 firstLine, qint64 count) {
 
 void LineManager::NotifyLineCountChanged() { Send(Notice::LineCountChanged, QVariant::fromValue<qint64>(Count())); }
 
-void LineManager::NotifyMaxLineLengthChanged(qint64 lineIndex) { Send(Notice::LongestLineChanged, QVariant::fromValue<qint64>(lineIndex)); }
+void LineManager::NotifyMaxLineLengthChanged(qint64 lineIndex) {
+  Send(Notice::LongestLineChanged, QVariant::fromValue<qint64>(lineIndex));
+}
 
 qint64 LineManager::TextLength() const { return TextStorage->Length(); }
 
@@ -68,9 +70,8 @@ TextLinePtr LineManager::GetLine(qint64 index) const {
 
 const TextLinePtr& LineManager::LineAt(qint64 index) const {
   if (index < 0 || index >= Count())
-    throw OutOfBoundsException(QStringLiteral("Line index %1 is outside the %2 lines of the text.")
-                                   .arg(index)
-                                   .arg(Count()));
+    throw OutOfBoundsException(
+        QStringLiteral("Line index %1 is outside the %2 lines of the text.").arg(index).arg(Count()));
   Validate(index);
   return Lines[static_cast<size_t>(index)];
 }
@@ -104,14 +105,20 @@ size_t NextLineBreak(std::span<const Char> text, size_t from) {
 #if defined(__SSE2__)
   constexpr size_t kLanes = 16 / sizeof(Char);
   auto equal = [](__m128i a, __m128i b) {
-    if constexpr (sizeof(Char) == 1) return _mm_cmpeq_epi8(a, b);
-    else if constexpr (sizeof(Char) == 2) return _mm_cmpeq_epi16(a, b);
-    else return _mm_cmpeq_epi32(a, b);
+    if constexpr (sizeof(Char) == 1)
+      return _mm_cmpeq_epi8(a, b);
+    else if constexpr (sizeof(Char) == 2)
+      return _mm_cmpeq_epi16(a, b);
+    else
+      return _mm_cmpeq_epi32(a, b);
   };
   auto splat = [](int c) {
-    if constexpr (sizeof(Char) == 1) return _mm_set1_epi8(static_cast<char>(c));
-    else if constexpr (sizeof(Char) == 2) return _mm_set1_epi16(static_cast<short>(c));
-    else return _mm_set1_epi32(c);
+    if constexpr (sizeof(Char) == 1)
+      return _mm_set1_epi8(static_cast<char>(c));
+    else if constexpr (sizeof(Char) == 2)
+      return _mm_set1_epi16(static_cast<short>(c));
+    else
+      return _mm_set1_epi32(c);
   };
   const __m128i cr = splat('\r'), lf = splat('\n');
   auto hits = [&](const Char* at) {
@@ -235,7 +242,8 @@ qint64 LineManager::CreateLines(qint64 firstLine, qint64 offset, qint64 length, 
       return CountLineEnds(pieces.first, false) + CountLineEnds(pieces.second, crEndsFirst);
     });
     const size_t needed = before + static_cast<size_t>(ends) + 1;
-    if (needed > target.capacity()) target.reserve(std::max(needed, target.empty() ? size_t(0) : target.capacity() * 2));
+    if (needed > target.capacity())
+      target.reserve(std::max(needed, target.empty() ? size_t(0) : target.capacity() * 2));
   }
   qint64 sum = 0;
   // The first of the longest new lines, found as they are made.
@@ -338,7 +346,8 @@ void LineManager::PrepareLines(PreparedText& text, std::span<const Char> chars) 
     const size_t made = lines.size();
     size_t wanted = std::min(count, kAhead);
     if (made > 0 && start > 0)
-      wanted = std::min(kAhead, static_cast<size_t>(double(n - size_t(start)) * double(made) / double(start) * 1.125) + 1);
+      wanted =
+          std::min(kAhead, static_cast<size_t>(double(n - size_t(start)) * double(made) / double(start) * 1.125) + 1);
     const size_t to = std::min(lines.capacity(), made + wanted);
     if (to > made) LargeBuffers::FaultIn(lines.data() + made, (to - made) * sizeof(TextLinePtr));
   };
@@ -405,7 +414,8 @@ void LineManager::RescanLengths() {
 qint64 LineManager::FindLineNumberForOffset(qint64 offset) const {
   if (Lines.empty()) return -1;
   // Bring offsets up to date as far as the line that holds the offset.
-  while (mValidLines < Count() && (mValidLines == 0 || Lines[static_cast<size_t>(mValidLines - 1)]->EndOffset() <= offset))
+  while (mValidLines < Count() &&
+         (mValidLines == 0 || Lines[static_cast<size_t>(mValidLines - 1)]->EndOffset() <= offset))
     Validate(mValidLines);
   qint64 low = 0;
   qint64 high = mValidLines - 1;

@@ -77,10 +77,10 @@ void Message::AddInfo(const QVariant& rawKey, const QVariant& value) {
   for (auto& entry : mInfo) {
     // Keys are nearly always integers: compared as such without the general
     // comparison.
-    const bool same = entry.first.typeId() == QMetaType::LongLong && key.typeId() == QMetaType::LongLong
-                          ? *static_cast<const qint64*>(entry.first.constData()) ==
-                                *static_cast<const qint64*>(key.constData())
-                          : entry.first == key;
+    const bool same =
+        entry.first.typeId() == QMetaType::LongLong && key.typeId() == QMetaType::LongLong
+            ? *static_cast<const qint64*>(entry.first.constData()) == *static_cast<const qint64*>(key.constData())
+            : entry.first == key;
     if (same) {
       entry.second = value;
       return;

@@ -140,10 +140,13 @@ void MessageQueue::Arm() {
     mTimerId = startTimer(0);
   } else {
     mTimerId = -1;  // armed; the real timer starts on the queue's thread
-    QMetaObject::invokeMethod(this, [this] {
-      std::lock_guard lock(gMutex);
-      if (mTimerId == -1) mTimerId = startTimer(0);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          std::lock_guard lock(gMutex);
+          if (mTimerId == -1) mTimerId = startTimer(0);
+        },
+        Qt::QueuedConnection);
   }
 }
 

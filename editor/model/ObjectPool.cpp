@@ -64,7 +64,6 @@ class SpinLock {
   std::atomic_flag& mFlag;
 };
 
-
 }  // namespace
 
 void* Allocate(std::size_t size) {

@@ -81,7 +81,7 @@ class PreparedText {
   std::vector<TextLinePtr> mLines;
   qint64 mLongestIndex = -1;
   qint64 mLongestLength = 0;
-  QString mLineEnding;  // empty: the text has no line end
+  QString mLineEnding;           // empty: the text has no line end
   bool mPrintableAscii = false;  // see GapBuffer::PrintableAscii
 };
 

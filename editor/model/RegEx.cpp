@@ -61,11 +61,10 @@ struct RegExAlternatives {
   std::vector<int> firstGroup;  // of each alternative, in the whole pattern
   std::vector<int> groups;      // of each alternative, its wrapping group included
   int totalGroups = 0;
-  std::vector<char16_t> needed;  // the characters some alternatives need
-  std::vector<int> needs;        // per alternative: index into `needed`, or -1
+  std::vector<char16_t> needed;         // the characters some alternatives need
+  std::vector<int> needs;               // per alternative: index into `needed`, or -1
   std::array<qint16, 256> neededIndex;  // by character below 256: index into `needed`, or -1
 };
-
 
 // One compiled pattern with the match block that every search of it reuses.
 struct RegEx::Compiled {
@@ -335,7 +334,8 @@ const RegExMatch* RegEx::Search() {
   if (start == mLastEmptyAt) {
     // Never the same empty match twice: step over one character.
     if (start >= mTarget.size()) return nullptr;
-    start += (mTarget[start].isHighSurrogate() && start + 1 < mTarget.size() && mTarget[start + 1].isLowSurrogate()) ? 2 : 1;
+    start +=
+        (mTarget[start].isHighSurrogate() && start + 1 < mTarget.size() && mTarget[start + 1].isLowSurrogate()) ? 2 : 1;
   }
   if (start < 0 || start > mTarget.size() || mPattern.isEmpty()) return nullptr;
   return RunWindowed(Current(), start);
@@ -383,9 +383,9 @@ std::unique_ptr<RegExAlternatives> MakeDispatch(const QStringList& alternatives,
     int error = 0;
     PCRE2_SIZE offset = 0;
     // .* does not anchor here: such an alternative can start anywhere.
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(alternative.utf16()),
-                                     static_cast<PCRE2_SIZE>(alternative.size()), options | PCRE2_NO_DOTSTAR_ANCHOR,
-                                     &error, &offset, nullptr);
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(alternative.utf16()), static_cast<PCRE2_SIZE>(alternative.size()),
+                      options | PCRE2_NO_DOTSTAR_ANCHOR, &error, &offset, nullptr);
     if (!code) return nullptr;
     uint32_t groups = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
@@ -435,8 +435,8 @@ std::unique_ptr<RegExAlternatives> MakeDispatch(const QStringList& alternatives,
     auto set = std::make_unique<RegExAlternatives::Set>();
     set->alternatives = members;
     for (int i : members) set->needs.push_back(d->needs[static_cast<size_t>(i)]);
-    set->narrowable = members.size() <= 64 &&
-                      std::any_of(set->needs.begin(), set->needs.end(), [](int n) { return n >= 0; });
+    set->narrowable =
+        members.size() <= 64 && std::any_of(set->needs.begin(), set->needs.end(), [](int n) { return n >= 0; });
     d->sets.push_back(std::move(set));
     ids.emplace(std::move(members), id);
     return id;
@@ -478,8 +478,8 @@ bool Prepare(RegExAlternatives& d, RegExAlternatives::Set& set, const QStringLis
   set.jitted = pcre2_jit_compile(set.code, PCRE2_JIT_COMPLETE) == 0;
   set.matchData = pcre2_match_data_create_from_pattern(set.code, nullptr);
   // (Lazy, CR would match alone before LF.)
-  set.oneBlank = set.alternatives.size() == 1 && pattern == kOneBlank && set.fromPair.size() == 3 &&
-                 !(options & PCRE2_UNGREEDY);
+  set.oneBlank =
+      set.alternatives.size() == 1 && pattern == kOneBlank && set.fromPair.size() == 3 && !(options & PCRE2_UNGREEDY);
   return set.matchData != nullptr;
 }
 
@@ -491,9 +491,10 @@ int Match(pcre2_code* code, bool jitted, QStringView target, qsizetype start, ui
   Contexts& contexts = ThreadContexts();
   const auto subject = reinterpret_cast<PCRE2_SPTR>(target.utf16());
   const auto length = static_cast<PCRE2_SIZE>(target.size());
-  int rc = jitted && (options & PCRE2_NO_UTF_CHECK)
-               ? pcre2_jit_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit)
-               : pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit);
+  int rc =
+      jitted && (options & PCRE2_NO_UTF_CHECK)
+          ? pcre2_jit_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit)
+          : pcre2_match(code, subject, length, static_cast<PCRE2_SIZE>(start), options, matchData, contexts.jit);
   // Only a search that ran out of room is tried again. One that ran out of
   // steps backtracks without end (nested repeats over a long run of the
   // same character: a line of 2000 blanks against a symbol rule), and with
@@ -649,7 +650,7 @@ const RegExMatch* RegEx::Run(Compiled& c, qsizetype start) {
     if (set.oneBlank && !mMatchOptions && p < n) {
       const char16_t c = units[p];
       const qsizetype length = c == u' ' || c == u'\t' || c == u'\n' ? 1
-                               : c == u'\r'                        ? (p + 1 < n && units[p + 1] == u'\n' ? 2 : 1)
+                               : c == u'\r'                          ? (p + 1 < n && units[p + 1] == u'\n' ? 2 : 1)
                                                                      : 0;
       if (length == 0) return false;
       for (int pair = 0; pair < 3; ++pair) {

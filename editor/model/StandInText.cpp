@@ -136,7 +136,8 @@ bool Matches(const TextSpans& spans, QStringView text) {
   if (spans.mixed)
     return PieceMatches(spans.narrowPieces.first, spans.firstMarks, spans.firstBase, t) &&
            PieceMatches(spans.narrowPieces.second, spans.secondMarks, spans.secondBase, t);
-  return spans.Visit([&](const auto& pieces) { return PieceMatches(pieces.first, t) && PieceMatches(pieces.second, t); });
+  return spans.Visit(
+      [&](const auto& pieces) { return PieceMatches(pieces.first, t) && PieceMatches(pieces.second, t); });
 }
 
 }  // namespace DerizeVizo::StandInText

@@ -22,7 +22,8 @@ const QString* SpacesFor(qint64 width) {
   constexpr qint64 kCommon = 17;
   static const auto common = [] {
     std::array<QString, kCommon> texts;
-    for (qint64 i = 0; i < kCommon; ++i) texts[static_cast<size_t>(i)] = QString(static_cast<qsizetype>(i), QLatin1Char(' '));
+    for (qint64 i = 0; i < kCommon; ++i)
+      texts[static_cast<size_t>(i)] = QString(static_cast<qsizetype>(i), QLatin1Char(' '));
     return texts;
   }();
   if (width < kCommon) return &common[static_cast<size_t>(width)];
@@ -91,7 +92,6 @@ void ReleaseRecord(const TextLine* line) noexcept {
   record->~TextLine();
   ObjectPool::Release(record, sizeof(TextLine));
 }
-
 
 const QString* TextLine::EmptyText() {
   static const QString* const empty = InternedText(QString());

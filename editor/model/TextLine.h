@@ -272,8 +272,8 @@ class TextLine {
   // width is not stored in the word by measuring; only painting does that.)
   struct WidthCache {
     struct Entry {
-      float before;    // the total before the word, added up as measuring adds it
-      float own;       // what measuring adds for the whole word
+      float before;     // the total before the word, added up as measuring adds it
+      float own;        // what measuring adds for the whole word
       qint8 lastFlags;  // bold/italic/underline of the last word measured up to here; -1: none
     };
     DerizeVizo::FontName font;
@@ -416,8 +416,8 @@ class TextLine {
                                     const HighlightContextPtr& incomingContext, Color textColor, bool keepWords,
                                     const WalkBudget* budget);
   // One part of a walk in parts; false when the line is not walked so.
-  bool HighlightPart(HighlightDefinition* definition, const GapBuffer& buffer, const HighlightContextPtr& incomingContext,
-                     Color textColor, const WalkBudget& budget);
+  bool HighlightPart(HighlightDefinition* definition, const GapBuffer& buffer,
+                     const HighlightContextPtr& incomingContext, Color textColor, const WalkBudget& budget);
   // Empties the words (and what was measured of them).
   void ClearWords();
   void ForgetWidths() const {

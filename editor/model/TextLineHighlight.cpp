@@ -248,9 +248,8 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
-                    (record->edited ||
-                     (record->lastRun && WordCount() == record->runCount &&
-                      Placeholders().size() == record->placeholderCount));
+                    (record->edited || (record->lastRun && WordCount() == record->runCount &&
+                                        Placeholders().size() == record->placeholderCount));
   if (!fits) {
     ClearWords();
     return;
@@ -301,7 +300,8 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
   mExtra->editedWidths = std::move(other.mExtra->editedWidths);
 }
 
-[[gnu::always_inline]] inline bool TextLine::StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer, Color textColor) {
+[[gnu::always_inline]] inline bool TextLine::StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer,
+                                                            Color textColor) {
   ClearWords();
   ClearPlaceholders();
   SetLineSymbols(nullptr);
@@ -359,8 +359,8 @@ HighlightContextPtr TextLine::Highlight(HighlightDefinition* definition, const G
 }
 
 HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, const GapBuffer& buffer,
-                                            const HighlightContextPtr& incomingContext, Color textColor,
-                                            bool keepWords, const WalkBudget* budget) {
+                                            const HighlightContextPtr& incomingContext, Color textColor, bool keepWords,
+                                            const WalkBudget* budget) {
   // (A long line walked in parts keeps its runs even off screen: walking it
   // again for its closing context alone would take as long as the parts.)
   if (budget && HighlightPart(definition, buffer, incomingContext, textColor, *budget)) return Context();
@@ -369,8 +369,7 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
       WordCount() == record->runCount && Placeholders().size() == record->placeholderCount &&
       definition->RecordFits(*record, incomingContext, false) && Length() + 1 == record->text.size() &&
       (!record->standIns || definition->ReadsAstralAlike()) &&
-      StandInText::Matches(buffer.GetSpans(Offset(), Length()), record->text) &&
-      definition->StylesHold(*record)) {
+      StandInText::Matches(buffer.GetSpans(Offset(), Length()), record->text) && definition->StylesHold(*record)) {
     // The line was tokenized from this very text, starting in the same
     // context (the highlighter comes by again after the editor has
     // highlighted the caret line): the words stay as they are.
@@ -388,9 +387,9 @@ HighlightContextPtr TextLine::HighlightLong(HighlightDefinition* definition, con
   // After an edit of a long line, the text it was tokenized from is mended
   // in place of being made again.
   bool patched = false;
-  if (keepWords && record && record->edited && record->clean && (alike || !record->standIns) && length < INT32_MAX / 2 &&
-      record->text.size() == record->oldLength + 1 && definition->RecordFits(*record, incomingContext) &&
-      definition->StylesHold(*record)) {
+  if (keepWords && record && record->edited && record->clean && (alike || !record->standIns) &&
+      length < INT32_MAX / 2 && record->text.size() == record->oldLength + 1 &&
+      definition->RecordFits(*record, incomingContext) && definition->StylesHold(*record)) {
     const qint64 oldMiddle = record->oldLength - record->prefix - record->suffix;
     const qint64 newMiddle = length - record->prefix - record->suffix;
     if (newMiddle >= 0) {
@@ -584,9 +583,8 @@ bool TextLine::HighlightPart(HighlightDefinition* definition, const GapBuffer& b
   }
   // Until the walk is done, the line shows the words it has, and what an
   // edit would need of them stays.
-  const bool finished =
-      definition->WalkPart(walk->record.text, walk->compact, walk->placeholders, incomingContext, walk->record, budget,
-                           walk->pairs ? &walk->mapper : nullptr);
+  const bool finished = definition->WalkPart(walk->record.text, walk->compact, walk->placeholders, incomingContext,
+                                             walk->record, budget, walk->pairs ? &walk->mapper : nullptr);
   if (!finished) return true;
 
   // The walk is done: the line takes what it made, as from one walk.
@@ -685,8 +683,8 @@ bool KeptRuleMatches(TokenRecord& record, const RegExPtr& rule, QStringView view
   }
   if (!entry) {
     std::erase_if(record.ruleScans, [](const TokenRecord::RuleScan& e) { return e.rule.expired(); });
-    entry = &record.ruleScans.emplace_back(TokenRecord::RuleScan{rule, rule->SearchPattern(), rule->CaseSensitive(),
-                                                                 rule->DotMatchAll(), rule->Greedy(), 0, -1, {}});
+    entry = &record.ruleScans.emplace_back(TokenRecord::RuleScan{
+        rule, rule->SearchPattern(), rule->CaseSensitive(), rule->DotMatchAll(), rule->Greedy(), 0, -1, {}});
   }
   KeptScan& scan = entry->scan;
   const qint64 oldSize = scan.Size();
@@ -748,8 +746,7 @@ void TextLine::UpdateIndentationState(HighlightDefinition* definition, const QSt
   }
   const HighlightDefinition::RuleMatcher* matches = kept ? &kept : nullptr;
   RegExPtr startRule = BlockStartRule();
-  const qint64 blockIndent =
-      definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule, clean, matches);
+  const qint64 blockIndent = definition->IsBlockStart(lineText, IndentationStateIn(), state, startRule, clean, matches);
   if (blockIndent != 0 || startRule != BlockStartRule() || mExtra) {
     Extra& extra = Extras();
     extra.blockIndent = blockIndent;

@@ -92,7 +92,8 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
       case TypeLineEnd:
         return static_cast<float>(g.TextWidth(showInvisible ? QStringLiteral(" ") : QString()));
       case TypePlaceholder:
-        return static_cast<float>(g.TextWidth(PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w))));
+        return static_cast<float>(
+            g.TextWidth(PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w))));
       default: {
         // The word's characters, measured where the store holds them, as
         // they are drawn: a word counted in part reaches as far as its
@@ -219,8 +220,8 @@ double TextLine::PlainWidth(const GapBuffer& buffer, Graphics& g, bool showInvis
   qint64 from = 0;
   const auto measure = [&](qint64 end) {
     if (end <= from) return;
-    total += known ? advance * static_cast<double>(end - from)
-                   : g.TextWidth(buffer.GetSpans(Offset() + from, end - from));
+    total +=
+        known ? advance * static_cast<double>(end - from) : g.TextWidth(buffer.GetSpans(Offset() + from, end - from));
     from = end;
   };
   buffer.GetSpans(Offset(), content).VisitCells([&](const auto& spans) {
@@ -474,9 +475,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
           };
           // (Up to where the last paint's sum of the rest begins, if it still holds.)
           const size_t stop = tailKept && cache->tailFrom > wordIndex ? cache->tailFrom : count - 1;
-          const size_t reached = compact->MeasureAlong(wordIndex, stop, g.FontKey(),
-                                                       TextSegment::SizeNote(g.FontSize()),
-                                                       remeasure, measure, seenRun);
+          const size_t reached = compact->MeasureAlong(
+              wordIndex, stop, g.FontKey(), TextSegment::SizeNote(g.FontSize()), remeasure, measure, seenRun);
           if (reached > wordIndex) {
             wordIndex = reached - 1;
             continue;
@@ -496,7 +496,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     } else {
       seen = true;
       // Plain words follow the current text colour (themes change it).
-      g.SetDrawingColor(w.Type == TypePlaceholder ? w.TextColor : g.TextInk(w.UsesDefaultColor ? textColor : w.TextColor));
+      g.SetDrawingColor(w.Type == TypePlaceholder ? w.TextColor
+                                                  : g.TextInk(w.UsesDefaultColor ? textColor : w.TextColor));
     }
     // The word's text is read from the buffer only to measure or draw it: a
     // long line with cached widths is gone through without copying it.
@@ -534,7 +535,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         w.Width = g.TextWidth(text());
       }
     }
-    if (!resume && x + w.Width >= 0) resume = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
+    if (!resume && x + w.Width >= 0)
+      resume = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     // (The row's height is asked for only where the row's place depends on it.)
     const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
                          x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
@@ -581,7 +583,8 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       for (size_t j = firstChanged; j < entries.size(); ++j) {
         const TextSegment& w = WordAt(j);
         const bool measured = w.Width < 0 || !SameFont(w, g);
-        entries[j].lastFlags = measured ? static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0))
+        entries[j].lastFlags = measured
+                                   ? static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0))
                                : j > 0 ? entries[j - 1].lastFlags
                                        : qint8(-1);
       }

@@ -103,9 +103,9 @@ TextSegmentPtr TextSegment::SplitAtLength(qint64 n) {
   return second;
 }
 
-TextPlaceholder::TextPlaceholder(qint64 offset, qint64 length, qint64 labelOffset, qint64 labelLength,
-                                 Color textColor, Color placeholderBackgroundColor, bool bold, bool italic,
-                                 bool underline, bool hasBackgroundColor)
+TextPlaceholder::TextPlaceholder(qint64 offset, qint64 length, qint64 labelOffset, qint64 labelLength, Color textColor,
+                                 Color placeholderBackgroundColor, bool bold, bool italic, bool underline,
+                                 bool hasBackgroundColor)
     : TextSegment(offset, length, TypePlaceholder, textColor, kBlack, bold, italic, underline, hasBackgroundColor),
       PlaceholderBackgroundColor(placeholderBackgroundColor == kBlack ? kDefaultPlaceholderBackground
                                                                       : placeholderBackgroundColor),
@@ -113,7 +113,7 @@ TextPlaceholder::TextPlaceholder(qint64 offset, qint64 length, qint64 labelOffse
 
 TextSegmentPtr TextPlaceholder::Clone() const {
   auto copy = MakeRun<TextPlaceholder>(Offset(), Length(), TextRange.Offset(), TextRange.Length(), TextColor,
-                                                BackgroundColor, Bold, Italic, Underline, false);
+                                       BackgroundColor, Bold, Italic, Underline, false);
   copy->LastFont = LastFont;
   copy->LastSize = LastSize;
   copy->Type = Type;

@@ -63,8 +63,8 @@ class TextSegment : public DataRange {
   static constexpr int TypePlaceholder = 4;
 
   TextSegment() : TextSegment(0, 0, TypeText, kBlack, kBlack, false, false, false, false) {}
-  TextSegment(qint64 offset, qint64 length, int type, Color textColor, Color backgroundColor, bool bold,
-              bool italic, bool underline, bool hasBackgroundColor);
+  TextSegment(qint64 offset, qint64 length, int type, Color textColor, Color backgroundColor, bool bold, bool italic,
+              bool underline, bool hasBackgroundColor);
 
   // Runs made with new (MakeRun) come from the editor's object pool.
   static void* operator new(std::size_t size);
@@ -129,8 +129,7 @@ class TextPlaceholder : public TextSegment {
 
   // A placeholder background of &h00000000 becomes kDefaultPlaceholderBackground.
   TextPlaceholder(qint64 offset, qint64 length, qint64 labelOffset, qint64 labelLength, Color textColor,
-                  Color placeholderBackgroundColor, bool bold, bool italic, bool underline,
-                  bool hasBackgroundColor);
+                  Color placeholderBackgroundColor, bool bold, bool italic, bool underline, bool hasBackgroundColor);
 
   TextSegmentPtr Clone() const override;
   // Both ends excluded: Offset < offset < EndOffset.

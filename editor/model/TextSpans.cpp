@@ -75,8 +75,7 @@ void AppendTo(std::u32string& out, std::span<const Latin1> cells, std::span<cons
   out.resize(start + cells.size());
   char32_t* d = out.data() + start;
   for (size_t i = 0; i < cells.size(); ++i) d[i] = cells[i];
-  for (const WideMark& mark : MarksWithin(marks, base, static_cast<qint64>(cells.size())))
-    d[mark.at - base] = mark.c;
+  for (const WideMark& mark : MarksWithin(marks, base, static_cast<qint64>(cells.size()))) d[mark.at - base] = mark.c;
 }
 
 qint64 TextSpans::Utf16Size() const {

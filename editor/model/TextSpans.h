@@ -91,9 +91,7 @@ struct TextSpans {
   qint64 firstBase = 0;
   qint64 secondBase = 0;
 
-  qint64 size() const {
-    return narrow || mixed ? narrowPieces.size() : units ? unitPieces.size() : widePieces.size();
-  }
+  qint64 size() const { return narrow || mixed ? narrowPieces.size() : units ? unitPieces.size() : widePieces.size(); }
   bool empty() const { return size() == 0; }
   // The character at i (0 <= i < size()); for a few characters, not for loops.
   char32_t operator[](qint64 i) const {

@@ -12,12 +12,12 @@ namespace {
 // A step's first byte: its flags, then which fields follow from the step
 // before without a byte of their own.
 constexpr quint8 kFlagBits = TokenStep::kOpen | TokenStep::kEmptyAtNext;
-constexpr quint8 kStartsAtEnd = 1 << 2;        // start == the step before's end
-constexpr quint8 kEndsAfterMatch = 1 << 3;     // end == start + length
-constexpr quint8 kNextAtEnd = 1 << 4;          // next == end
-constexpr quint8 kSamePlaceholder = 1 << 5;    // firstPlaceholder == the step before's
-constexpr quint8 kOneRunOn = 1 << 6;           // firstRun == the step before's + 1
-constexpr quint8 kSameContext = 1 << 7;        // context == the step before's
+constexpr quint8 kStartsAtEnd = 1 << 2;      // start == the step before's end
+constexpr quint8 kEndsAfterMatch = 1 << 3;   // end == start + length
+constexpr quint8 kNextAtEnd = 1 << 4;        // next == end
+constexpr quint8 kSamePlaceholder = 1 << 5;  // firstPlaceholder == the step before's
+constexpr quint8 kOneRunOn = 1 << 6;         // firstRun == the step before's + 1
+constexpr quint8 kSameContext = 1 << 7;      // context == the step before's
 
 quint64 ZigZag(qint64 v) { return (static_cast<quint64>(v) << 1) ^ static_cast<quint64>(v >> 63); }
 qint64 UnZigZag(quint64 v) { return static_cast<qint64>(v >> 1) ^ -static_cast<qint64>(v & 1); }
@@ -84,8 +84,8 @@ void TokenStepList::push_back(const TokenStep& step) {
   ++mCount;
 }
 
-void TokenStepList::Splice(size_t from, size_t to, const std::vector<TokenStep>& steps, qint32 delta,
-                           qint32 runShift, qint32 placeholderShift) {
+void TokenStepList::Splice(size_t from, size_t to, const std::vector<TokenStep>& steps, qint32 delta, qint32 runShift,
+                           qint32 placeholderShift) {
   from = std::min(from, mCount);
   to = std::clamp(to, from, mCount);
   auto moved = [&](TokenStep s) {
@@ -109,9 +109,8 @@ void TokenStepList::Splice(size_t from, size_t to, const std::vector<TokenStep>&
   // The new steps (and the first after them) with their checkpoints.
   std::vector<quint8> written;
   std::vector<Checkpoint> marks;
-  std::vector<Checkpoint>::iterator kept =
-      std::lower_bound(mCheckpoints.begin(), mCheckpoints.end(), from,
-                       [](const Checkpoint& c, size_t i) { return c.index < i; });
+  std::vector<Checkpoint>::iterator kept = std::lower_bound(mCheckpoints.begin(), mCheckpoints.end(), from,
+                                                            [](const Checkpoint& c, size_t i) { return c.index < i; });
   // (A checkpoint is put at the first step written: the block before it
   // then covers no step it did not cover.)
   size_t lastMark = 0;
@@ -149,7 +148,7 @@ void TokenStepList::Splice(size_t from, size_t to, const std::vector<TokenStep>&
   const qint64 shiftBytes = static_cast<qint64>(cut + written.size()) - static_cast<qint64>(keep);
   std::vector<Checkpoint> after;
   for (auto c = std::upper_bound(mCheckpoints.begin(), mCheckpoints.end(), to,
-                                 [](size_t i, const Checkpoint& c) { return i < c.index; });
+                                 [](size_t i, const Checkpoint&c) { return i < c.index; });
        tail && c != mCheckpoints.end(); ++c) {
     after.push_back({c->index - to + shiftIndex, static_cast<size_t>(static_cast<qint64>(c->position) + shiftBytes),
                      moved(c->previous), c->reach + delta, c->open});
@@ -182,8 +181,10 @@ size_t TokenStepList::Read(size_t position, const TokenStep& p, TokenStep& step)
   const qint64 length = GetNumber(bytes, position);
   const qint64 end = (head & kEndsAfterMatch) ? start + length : start + length + GetNumber(bytes, position);
   const qint64 next = (head & kNextAtEnd) ? end : end + GetNumber(bytes, position);
-  const qint64 firstPlaceholder = (head & kSamePlaceholder) ? p.firstPlaceholder : p.firstPlaceholder + GetNumber(bytes, position);
-  const qint64 firstRun = (head & kOneRunOn) ? static_cast<qint64>(p.firstRun) + 1 : p.firstRun + GetNumber(bytes, position);
+  const qint64 firstPlaceholder =
+      (head & kSamePlaceholder) ? p.firstPlaceholder : p.firstPlaceholder + GetNumber(bytes, position);
+  const qint64 firstRun =
+      (head & kOneRunOn) ? static_cast<qint64>(p.firstRun) + 1 : p.firstRun + GetNumber(bytes, position);
   const qint64 context = (head & kSameContext) ? p.context : p.context + GetNumber(bytes, position);
   const qint64 reach = p.reach + GetNumber(bytes, position);
   step.start = static_cast<qint32>(start);

@@ -23,15 +23,15 @@
 namespace DerizeVizo {
 
 struct TokenStep {
-  static constexpr quint8 kOpen = 1;          // the context runs to the end of the line
+  static constexpr quint8 kOpen = 1;         // the context runs to the end of the line
   static constexpr quint8 kEmptyAtNext = 2;  // an empty match was found where the next search starts
-  qint32 start;             // where the match starts (UTF-16 units of the line's text)
-  qint32 length;            // the match's length
-  qint32 end;               // covered after the step
-  qint32 next;              // where the next search starts
-  qint32 firstRun;          // index of the step's first run
-  qint32 firstPlaceholder;  // index of the step's first placeholder
-  qint32 context;           // index among the definition's contexts; -1: the continuing context
+  qint32 start;                              // where the match starts (UTF-16 units of the line's text)
+  qint32 length;                             // the match's length
+  qint32 end;                                // covered after the step
+  qint32 next;                               // where the next search starts
+  qint32 firstRun;                           // index of the step's first run
+  qint32 firstPlaceholder;                   // index of the step's first placeholder
+  qint32 context;                            // index among the definition's contexts; -1: the continuing context
   quint8 flags;
   // The step's searches depended on the text before this position only (see
   // RegEx::Reach): an edit from here on leaves the step as it was.

@@ -51,15 +51,15 @@ struct TokenRecord {
   size_t runCount = 0;         // the line's words and placeholders when the steps were taken
   size_t placeholderCount = 0;
   size_t backgroundRuns = 0;
-  size_t keptRuns = 0;         // runs the last Rehighlight kept from before the edit, from the first
+  size_t keptRuns = 0;  // runs the last Rehighlight kept from before the edit, from the first
   // and the old index of the first run it kept after the edit (-1: none),
   // which moved by runShift
   qint64 resumedRun = -1;
   qint64 runShift = 0;
   // of the old runs it took away, from keptRuns to resumedRun (to the last, when it resumed none)
   std::vector<double> removedWidths;
-  QString text;                // the text the steps were taken on (the line and an extra CR)
-  bool clean = false;          // the text holds no surrogate code units
+  QString text;        // the text the steps were taken on (the line and an extra CR)
+  bool clean = false;  // the text holds no surrogate code units
   // The text reads each character beyond the BMP as one stand-in unit (see
   // StandInText.h): the definition read them alike when it was made.
   bool standIns = false;

@@ -26,7 +26,11 @@ class TokenStyle {
  public:
   TokenStyle() = default;
   TokenStyle(Color textColor, bool bold, bool italic, bool underline, Color backColor, bool hasBackColor)
-      : TextColor(textColor), BackColor(backColor), HasBackColor(hasBackColor), Bold(bold), Italic(italic),
+      : TextColor(textColor),
+        BackColor(backColor),
+        HasBackColor(hasBackColor),
+        Bold(bold),
+        Italic(italic),
         Underline(underline) {}
 
   // Reads the six keys from a table (null fails with NilObjectException);

@@ -29,9 +29,7 @@ class UndoingScope {
 
 UndoManager::UndoManager() { mEnabled = true; }
 
-void UndoManager::SetMenuRefresher(std::function<void()> refresher) {
-  MenuRefresher() = std::move(refresher);
-}
+void UndoManager::SetMenuRefresher(std::function<void()> refresher) { MenuRefresher() = std::move(refresher); }
 
 void UndoManager::RefreshMenuBar() {
   if (MenuRefresher()) MenuRefresher()();

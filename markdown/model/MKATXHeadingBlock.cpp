@@ -13,10 +13,10 @@ void MKATXHeadingBlock::Finalise(const TextLine* line) {
   MKBlock::Finalise(line);
   if (!line) throw MKException(QStringLiteral("An ATX heading can only be closed with its own line."));
   const qint64 contentStart = (Start - line->Start) + OpeningSequenceLength;
-  const std::u32string content =
-      HasClosingSequence()
-          ? StringExtensions::MiddleCharacters(line->Characters(), contentStart, ClosingSequenceLocalStart - contentStart)
-          : StringExtensions::MiddleCharacters(line->Characters(), contentStart);
+  const std::u32string content = HasClosingSequence()
+                                     ? StringExtensions::MiddleCharacters(line->Characters(), contentStart,
+                                                                          ClosingSequenceLocalStart - contentStart)
+                                     : StringExtensions::MiddleCharacters(line->Characters(), contentStart);
   if (MKCharacterPack* runs = LinesAsRuns()) {
     runs->AppendStretch(*line, content.empty() ? 0 : contentStart, qint64(content.size()), true);
     SettleCharacters();

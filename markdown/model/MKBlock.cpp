@@ -156,51 +156,74 @@ MKRenderResult MKBlock::Accept(MKRenderer& renderer) {
   }
   if (kind == MKBlockTypes::Block) return renderer.VisitBlock(*this);
   if (qint64(kind) != mClassKind) {
-    throw MKException(QStringLiteral("Cannot render a node of kind %1: the node is not of that kind's class.")
-                          .arg(qint64(kind)));
+    throw MKException(
+        QStringLiteral("Cannot render a node of kind %1: the node is not of that kind's class.").arg(qint64(kind)));
   }
   switch (kind) {
-    case MKBlockTypes::ATXHeading: return renderer.VisitATXHeading(static_cast<MKATXHeadingBlock&>(*this));
-    case MKBlockTypes::BlockQuote: return renderer.VisitBlockQuote(static_cast<MKBlockQuote&>(*this));
-    case MKBlockTypes::CodeSpan: return renderer.VisitCodeSpan(static_cast<MKCodeSpan&>(*this));
-    case MKBlockTypes::Document: return renderer.VisitDocument(static_cast<MKDocument&>(*this));
-    case MKBlockTypes::Emphasis: return renderer.VisitEmphasis(static_cast<MKEmphasis&>(*this));
-    case MKBlockTypes::FencedCode: return renderer.VisitFencedCode(static_cast<MKFencedCodeBlock&>(*this));
-    case MKBlockTypes::HTMLBlock: return renderer.VisitHTMLBlock(static_cast<MKHTMLBlock&>(*this));
-    case MKBlockTypes::IndentedCode: return renderer.VisitIndentedCode(static_cast<MKIndentedCodeBlock&>(*this));
-    case MKBlockTypes::InlineHTML: return renderer.VisitInlineHTML(static_cast<MKInlineHTML&>(*this));
-    case MKBlockTypes::InlineImage: return renderer.VisitInlineImage(static_cast<MKInlineImage&>(*this));
-    case MKBlockTypes::InlineLink: return renderer.VisitInlineLink(static_cast<MKInlineLink&>(*this));
-    case MKBlockTypes::InlineText: return renderer.VisitInlineText(static_cast<MKInlineText&>(*this));
-    case MKBlockTypes::List: return renderer.VisitList(static_cast<MKListBlock&>(*this));
-    case MKBlockTypes::ListItem: return renderer.VisitListItem(static_cast<MKListItemBlock&>(*this));
-    case MKBlockTypes::Paragraph: return renderer.VisitParagraph(static_cast<MKParagraphBlock&>(*this));
+    case MKBlockTypes::ATXHeading:
+      return renderer.VisitATXHeading(static_cast<MKATXHeadingBlock&>(*this));
+    case MKBlockTypes::BlockQuote:
+      return renderer.VisitBlockQuote(static_cast<MKBlockQuote&>(*this));
+    case MKBlockTypes::CodeSpan:
+      return renderer.VisitCodeSpan(static_cast<MKCodeSpan&>(*this));
+    case MKBlockTypes::Document:
+      return renderer.VisitDocument(static_cast<MKDocument&>(*this));
+    case MKBlockTypes::Emphasis:
+      return renderer.VisitEmphasis(static_cast<MKEmphasis&>(*this));
+    case MKBlockTypes::FencedCode:
+      return renderer.VisitFencedCode(static_cast<MKFencedCodeBlock&>(*this));
+    case MKBlockTypes::HTMLBlock:
+      return renderer.VisitHTMLBlock(static_cast<MKHTMLBlock&>(*this));
+    case MKBlockTypes::IndentedCode:
+      return renderer.VisitIndentedCode(static_cast<MKIndentedCodeBlock&>(*this));
+    case MKBlockTypes::InlineHTML:
+      return renderer.VisitInlineHTML(static_cast<MKInlineHTML&>(*this));
+    case MKBlockTypes::InlineImage:
+      return renderer.VisitInlineImage(static_cast<MKInlineImage&>(*this));
+    case MKBlockTypes::InlineLink:
+      return renderer.VisitInlineLink(static_cast<MKInlineLink&>(*this));
+    case MKBlockTypes::InlineText:
+      return renderer.VisitInlineText(static_cast<MKInlineText&>(*this));
+    case MKBlockTypes::List:
+      return renderer.VisitList(static_cast<MKListBlock&>(*this));
+    case MKBlockTypes::ListItem:
+      return renderer.VisitListItem(static_cast<MKListItemBlock&>(*this));
+    case MKBlockTypes::Paragraph:
+      return renderer.VisitParagraph(static_cast<MKParagraphBlock&>(*this));
     case MKBlockTypes::SetextHeading:
       return renderer.VisitSetextHeading(static_cast<MKSetextHeadingBlock&>(*this));
-    case MKBlockTypes::SoftBreak: return renderer.VisitSoftBreak(static_cast<MKSoftBreak&>(*this));
-    case MKBlockTypes::StrongEmphasis: return renderer.VisitStrongEmphasis(static_cast<MKStrongEmphasis&>(*this));
-    case MKBlockTypes::Table: return renderer.VisitTable(static_cast<MKTableBlock&>(*this));
-    case MKBlockTypes::TableBody: return renderer.VisitTableBody(static_cast<MKTableBodyBlock&>(*this));
-    case MKBlockTypes::TableCell: return renderer.VisitTableCell(static_cast<MKTableCellBlock&>(*this));
-    case MKBlockTypes::TableHead: return renderer.VisitTableHead(static_cast<MKTableHeadBlock&>(*this));
-    case MKBlockTypes::TableRow: return renderer.VisitTableRow(static_cast<MKTableRowBlock&>(*this));
-    case MKBlockTypes::TextBlock: return renderer.VisitTextBlock(static_cast<MKTextBlock&>(*this));
-    case MKBlockTypes::ThematicBreak: return renderer.VisitThematicBreak(static_cast<MKThematicBreak&>(*this));
-    default: break;
+    case MKBlockTypes::SoftBreak:
+      return renderer.VisitSoftBreak(static_cast<MKSoftBreak&>(*this));
+    case MKBlockTypes::StrongEmphasis:
+      return renderer.VisitStrongEmphasis(static_cast<MKStrongEmphasis&>(*this));
+    case MKBlockTypes::Table:
+      return renderer.VisitTable(static_cast<MKTableBlock&>(*this));
+    case MKBlockTypes::TableBody:
+      return renderer.VisitTableBody(static_cast<MKTableBodyBlock&>(*this));
+    case MKBlockTypes::TableCell:
+      return renderer.VisitTableCell(static_cast<MKTableCellBlock&>(*this));
+    case MKBlockTypes::TableHead:
+      return renderer.VisitTableHead(static_cast<MKTableHeadBlock&>(*this));
+    case MKBlockTypes::TableRow:
+      return renderer.VisitTableRow(static_cast<MKTableRowBlock&>(*this));
+    case MKBlockTypes::TextBlock:
+      return renderer.VisitTextBlock(static_cast<MKTextBlock&>(*this));
+    case MKBlockTypes::ThematicBreak:
+      return renderer.VisitThematicBreak(static_cast<MKThematicBreak&>(*this));
+    default:
+      break;
   }
   throw MKException(QStringLiteral("Unknown block type."));
 }
 
 void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpaces) {
   if (!IsOpen) {
-    throw MKException(QStringLiteral("Attempted to add line %1 to closed container %2.")
-                          .arg(line.Number)
-                          .arg(ToString(Type)));
+    throw MKException(
+        QStringLiteral("Attempted to add line %1 to closed container %2.").arg(line.Number).arg(ToString(Type)));
   }
   if (startIndex < 0) {
-    throw MKException(QStringLiteral("Cannot add line %1 from index %2: the index is negative.")
-                          .arg(line.Number)
-                          .arg(startIndex));
+    throw MKException(
+        QStringLiteral("Cannot add line %1 from index %2: the index is negative.").arg(line.Number).arg(startIndex));
   }
   if (IsInlineContainer()) {
     const LineText text = line.Characters();
@@ -225,8 +248,8 @@ void MKBlock::AddLine(const TextLine& line, qint64 startIndex, qint64 phantomSpa
     return;
   }
   Children.push_back(MKMakeShared<MKTextBlock>(this, line.Start + startIndex, startIndex,
-                                                   StringExtensions::MiddleCharacters(line.Characters(), startIndex),
-                                                   phantomSpaces, &line));
+                                               StringExtensions::MiddleCharacters(line.Characters(), startIndex),
+                                               phantomSpaces, &line));
 }
 
 void MKBlock::Finalise(const TextLine*) {
@@ -248,8 +271,8 @@ void MKBlock::Finalise(const TextLine*) {
 }
 
 bool MKBlock::IsInlineContainer() const {
-  return Type == MKBlockTypes::Paragraph || Type == MKBlockTypes::ATXHeading ||
-         Type == MKBlockTypes::SetextHeading || Type == MKBlockTypes::TableCell;
+  return Type == MKBlockTypes::Paragraph || Type == MKBlockTypes::ATXHeading || Type == MKBlockTypes::SetextHeading ||
+         Type == MKBlockTypes::TableCell;
 }
 
 bool MKBlock::EndsWithBlankLine() const {

@@ -34,8 +34,8 @@ std::u32string ToString(const MKCharacterArray& characters, qint64 start, qint64
   const qint64 end = (length == -1 || start + length > last) ? last : start + length - 1;
   if (end - start < 0) return {};
   if (start < 0) {
-    throw MKException(QStringLiteral("Cannot join characters from index %1: the index is before the first character.")
-                          .arg(start));
+    throw MKException(
+        QStringLiteral("Cannot join characters from index %1: the index is before the first character.").arg(start));
   }
   std::u32string result;
   result.reserve(size_t(end - start + 1));

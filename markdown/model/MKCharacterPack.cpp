@@ -79,8 +79,8 @@ bool MKCharacterPack::Pack(MKCharacterArray& characters) {
     // The characters that follow on from this one in the same line, each
     // checked against the line as above, join the run in one stretch.
     const LineText text = line->Characters();
-    const qint64 room = std::min<qint64>(qint64(kMostInRun - (gathered.back().CountAndEnd >> 1)) - 1,
-                                         qint64(text.size()) - at - 1);
+    const qint64 room =
+        std::min<qint64>(qint64(kMostInRun - (gathered.back().CountAndEnd >> 1)) - 1, qint64(text.size()) - at - 1);
     qint64 taken = 1;
     const MKCharacter* follow = c + 1;
     while (taken <= room && follow < end && follow->Line() == line && follow->LocalPosition() == at + taken &&

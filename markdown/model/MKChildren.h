@@ -43,10 +43,24 @@ class MKChildren {
     const_iterator(const MKChildren* owner, qsizetype index) : mOwner(owner), mIndex(index) {}
     reference operator*() const { return (*mOwner)[mIndex]; }
     pointer operator->() const { return &(*mOwner)[mIndex]; }
-    const_iterator& operator++() { ++mIndex; return *this; }
-    const_iterator operator++(int) { auto copy = *this; ++mIndex; return copy; }
-    const_iterator& operator--() { --mIndex; return *this; }
-    const_iterator operator--(int) { auto copy = *this; --mIndex; return copy; }
+    const_iterator& operator++() {
+      ++mIndex;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto copy = *this;
+      ++mIndex;
+      return copy;
+    }
+    const_iterator& operator--() {
+      --mIndex;
+      return *this;
+    }
+    const_iterator operator--(int) {
+      auto copy = *this;
+      --mIndex;
+      return copy;
+    }
     bool operator==(const const_iterator& other) const { return mIndex == other.mIndex; }
     qsizetype index() const { return mIndex; }
 
@@ -113,11 +127,10 @@ class MKChildren {
   };
   static std::unique_ptr<Buffer, BufferDeleter> MakeBuffer(size_t capacity);
 
-  size_t Physical(size_t logical) const {
-    return logical < mBuffer->GapStart ? logical : logical + mBuffer->GapLength;
-  }
+  size_t Physical(size_t logical) const { return logical < mBuffer->GapStart ? logical : logical + mBuffer->GapLength; }
   void CheckIndex(qsizetype index, qsizetype limit) const {
-    if (index < 0 || index >= limit) [[unlikely]] ThrowOutOfBounds(index);
+    if (index < 0 || index >= limit) [[unlikely]]
+      ThrowOutOfBounds(index);
   }
   [[noreturn]] void ThrowOutOfBounds(qsizetype index) const;
   void MoveGapTo(size_t logical);

@@ -58,8 +58,8 @@ std::shared_ptr<MKTextBlock> MKDeferredLines::TextBlock(MKBlock& owner, size_t i
   const TextLine& line = *entry.Source;
   const qint64 start = entry.StartIndex;
   auto block = MKMakeShared<MKTextBlock>(&owner, line.Start + start, start,
-                                             StringExtensions::MiddleCharacters(line.Characters(), start),
-                                             qint64(entry.PhantomSpaces), &line);
+                                         StringExtensions::MiddleCharacters(line.Characters(), start),
+                                         qint64(entry.PhantomSpaces), &line);
   block->IsLastLineBlank = entry.LastLineBlank;
   return block;
 }

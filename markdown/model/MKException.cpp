@@ -2,8 +2,7 @@
 
 namespace DuvavozeZiz {
 
-MKException::MKException(const QString& message)
-    : std::runtime_error(message.toStdString()), mMessage(message) {}
+MKException::MKException(const QString& message) : std::runtime_error(message.toStdString()), mMessage(message) {}
 
 MKEdgeCase::MKEdgeCase() : std::runtime_error(std::string()) {}
 

@@ -6,8 +6,7 @@
 
 namespace DuvavozeZiz {
 
-MKInlineText::MKInlineText(MKBlock* parent)
-    : MKBlock(MKBlockTypes::InlineText, parent, 0, MKBlockTypes::InlineText) {}
+MKInlineText::MKInlineText(MKBlock* parent) : MKBlock(MKBlockTypes::InlineText, parent, 0, MKBlockTypes::InlineText) {}
 
 void MKInlineText::Finalise(const TextLine* line) {
   if (!IsOpen) return;

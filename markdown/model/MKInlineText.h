@@ -26,7 +26,8 @@ class MKInlineText : public MKBlock {
 
   // The run's characters: Characters, or the container's stretch it refers to.
   std::span<const MKCharacter> Text() const {
-    return mStretchSize ? std::span<const MKCharacter>(mStretch, mStretchSize) : std::span<const MKCharacter>(Characters);
+    return mStretchSize ? std::span<const MKCharacter>(mStretch, mStretchSize)
+                        : std::span<const MKCharacter>(Characters);
   }
 
   qint64 LocalStart = 0;

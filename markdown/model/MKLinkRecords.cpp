@@ -38,10 +38,12 @@ void MKLinkTitle::AddValueBlocks(std::span<const MKCharacter> characters, qint64
   }
 }
 
-MKLinkReferenceDefinition::MKLinkReferenceDefinition(
-    qint64 start, const MKCharacter& linkLabelOpener, const MKCharacter& linkLabelCloser, std::u32string linkLabel,
-    const MKCharacter& linkLabelStartChar, qint64 linkLabelStart, qint64 linkLabelLength, const MKCharacter& colon,
-    std::shared_ptr<MKLinkDestination> linkDestination, std::shared_ptr<MKLinkTitle> linkTitle, qint64 endPosition)
+MKLinkReferenceDefinition::MKLinkReferenceDefinition(qint64 start, const MKCharacter& linkLabelOpener,
+                                                     const MKCharacter& linkLabelCloser, std::u32string linkLabel,
+                                                     const MKCharacter& linkLabelStartChar, qint64 linkLabelStart,
+                                                     qint64 linkLabelLength, const MKCharacter& colon,
+                                                     std::shared_ptr<MKLinkDestination> linkDestination,
+                                                     std::shared_ptr<MKLinkTitle> linkTitle, qint64 endPosition)
     : Colon(colon),
       LinkLabel(std::move(linkLabel)),
       LinkLabelCloser(linkLabelCloser),

@@ -73,8 +73,8 @@ class MKLinkReferenceDefinition {
   MKLinkReferenceDefinition(qint64 start, const MKCharacter& linkLabelOpener, const MKCharacter& linkLabelCloser,
                             std::u32string linkLabel, const MKCharacter& linkLabelStartChar, qint64 linkLabelStart,
                             qint64 linkLabelLength, const MKCharacter& colon,
-                            std::shared_ptr<MKLinkDestination> linkDestination,
-                            std::shared_ptr<MKLinkTitle> linkTitle, qint64 endPosition);
+                            std::shared_ptr<MKLinkDestination> linkDestination, std::shared_ptr<MKLinkTitle> linkTitle,
+                            qint64 endPosition);
 
   // The destination exists and its scanned Length is above 0.
   bool HasDestination() const;

@@ -11,8 +11,10 @@ void MKParagraphBlock::Finalise(const TextLine* line) {
   MKBlock::Finalise(line);
   if (MKCharacterPack* runs = LinesAsRuns(); runs && !MayStartDefinition(runs->FirstValue())) {
     // Nearly every paragraph: closed on its runs, without a record per character.
-    if (runs->HoldsText()) runs->TrimEnd();
-    else runs->Clear();
+    if (runs->HoldsText())
+      runs->TrimEnd();
+    else
+      runs->Clear();
   } else {
     UnpackCharacters();
     ParseLinkReferenceDefinitions();

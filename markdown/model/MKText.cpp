@@ -34,8 +34,8 @@ size_t ToUtf32(const QString& text, char32_t* const begin, std::vector<size_t>* 
       const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       __m128i stops = _mm_cmpeq_epi16(_mm_and_si128(units, surrogateMask), surrogateBits);
       if (breaks) {
-        stops = _mm_or_si128(stops, _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed),
-                                                 _mm_cmpeq_epi16(units, carriageReturn)));
+        stops =
+            _mm_or_si128(stops, _mm_or_si128(_mm_cmpeq_epi16(units, lineFeed), _mm_cmpeq_epi16(units, carriageReturn)));
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(units, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));

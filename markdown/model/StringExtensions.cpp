@@ -34,8 +34,8 @@ bool IsExactly(std::u32string_view text, std::initializer_list<std::u32string_vi
 
 std::u32string MiddleCharacters(LineText text, qint64 start) {
   if (start < 0) {
-    throw MKException(QStringLiteral("Cannot take characters from index %1 of a text: the index is negative.")
-                          .arg(start));
+    throw MKException(
+        QStringLiteral("Cannot take characters from index %1 of a text: the index is negative.").arg(start));
   }
   if (start >= qint64(text.size())) return {};
   return text.substr(size_t(start)).ToU32();

@@ -23,9 +23,7 @@ constexpr bool IsASCIILetter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c
 constexpr bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 constexpr bool IsASCIILetterOrDigit(char32_t c) { return IsASCIILetter(c) || IsDigit(c); }
 constexpr bool IsASCIILetterOrDigitOrHyphen(char32_t c) { return IsASCIILetterOrDigit(c) || c == U'-'; }
-constexpr bool IsHexDigit(char32_t c) {
-  return IsDigit(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
-}
+constexpr bool IsHexDigit(char32_t c) { return IsDigit(c) || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f'); }
 // Every ASCII character that upper-casing leaves unchanged: all but a-z.
 constexpr bool IsUppercaseASCIICharacter(char32_t c) { return IsASCII(c) && !(c >= U'a' && c <= U'z'); }
 constexpr bool IsUppercaseASCIILetter(char32_t c) { return c >= U'A' && c <= U'Z'; }

@@ -16,8 +16,7 @@ std::shared_ptr<MKInlineHTML> HandleLeftAngleBracket(MKBlock& container, const M
 
   auto makeNode = [&](qint64 end) {
     return MKMakeShared<MKInlineHTML>(&container, container.Start + start, start,
-                                          characters[size_t(start)].LocalPosition(), characters[size_t(end - 1)],
-                                          end - 1);
+                                      characters[size_t(start)].LocalPosition(), characters[size_t(end - 1)], end - 1);
   };
   auto makeAutoLink = [&](qint64 end, std::u32string destination, std::u32string label) {
     auto node = makeNode(end);

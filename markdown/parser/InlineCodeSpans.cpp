@@ -33,9 +33,9 @@ std::shared_ptr<MKCodeSpan> HandleBackticks(MKBlock& container, const MKCharacte
     if (runStart < 0) runStart = i;
     ++runLength;
     if (runLength == length && (i == last || characters[size_t(i + 1)].Value() != U'`')) {
-      auto span = MKMakeShared<MKCodeSpan>(&container, container.Start + start, start,
-                                               characters[size_t(start)].LineNumber(), length, runStart,
-                                               characters[size_t(start)], characters[size_t(runStart)]);
+      auto span =
+          MKMakeShared<MKCodeSpan>(&container, container.Start + start, start, characters[size_t(start)].LineNumber(),
+                                   length, runStart, characters[size_t(start)], characters[size_t(runStart)]);
       span->Finalise(nullptr);
       return span;
     }

@@ -40,8 +40,10 @@ void MakeEmphasis(MKBlock& container, MKDelimiterStackNode& opener, MKDelimiterS
   const qint64 count = strong ? 2 : 1;
 
   std::shared_ptr<MKAbstractEmphasis> emphasis;
-  if (strong) emphasis = MKMakeShared<MKStrongEmphasis>(&container, openerNode->Start);
-  else emphasis = MKMakeShared<MKEmphasis>(&container, openerNode->Start);
+  if (strong)
+    emphasis = MKMakeShared<MKStrongEmphasis>(&container, openerNode->Start);
+  else
+    emphasis = MKMakeShared<MKEmphasis>(&container, openerNode->Start);
   emphasis->Delimiter = opener.Delimiter.front();
   emphasis->DelimiterLength = opener.CurrentLength();
 
@@ -162,7 +164,8 @@ void ProcessEmphasis(MKBlock& container, MKDelimiterStack& delimiterStack, qint6
       if (!opener.CanOpen || opener.Delimiter != closer.Delimiter) continue;
       const bool eitherBoth = opener.CanClose || closer.CanOpen;
       const qint64 sum = opener.OriginalLength + closer.OriginalLength;
-      const bool refused = eitherBoth && sum % 3 == 0 && !(opener.OriginalLength % 3 == 0 && closer.OriginalLength % 3 == 0);
+      const bool refused =
+          eitherBoth && sum % 3 == 0 && !(opener.OriginalLength % 3 == 0 && closer.OriginalLength % 3 == 0);
       if (!refused) {
         found = o;
         break;

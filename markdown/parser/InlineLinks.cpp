@@ -76,7 +76,8 @@ const DestinationIndex& Destinations(const MKCharacterArray& chars, ScanMemo& me
     const char32_t v = c.Value();
     const bool stop = c.IsLineEnding() || v == U' ' || v == U'\t' || v == 0;
     index->NextStop[size_t(k)] = stop ? k : index->NextStop[size_t(k) + 1];
-    const bool closerAtEnd = v == U')' && !IsEscaped(chars, k) && (k == size - 1 || chars[size_t(k) + 1].IsLineEnding());
+    const bool closerAtEnd =
+        v == U')' && !IsEscaped(chars, k) && (k == size - 1 || chars[size_t(k) + 1].IsLineEnding());
     index->NextCloserAtLineEnd[size_t(k)] = closerAtEnd ? k : index->NextCloserAtLineEnd[size_t(k) + 1];
   }
   memo.Destinations = std::move(index);
@@ -283,10 +284,17 @@ std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& positi
   if (a < 0 || a + 1 > last) return {};
   char32_t closing = 0;
   switch (chars[size_t(a)].Value()) {
-    case U'"': closing = U'"'; break;
-    case U'\'': closing = U'\''; break;
-    case U'(': closing = U')'; break;
-    default: return {};
+    case U'"':
+      closing = U'"';
+      break;
+    case U'\'':
+      closing = U'\'';
+      break;
+    case U'(':
+      closing = U')';
+      break;
+    default:
+      return {};
   }
   if (memo) {
     auto known = memo->NoTitleEndFrom.find(closing);
@@ -303,9 +311,8 @@ std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& positi
 }
 
 std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, const MKCharacter& closer,
-                                                 const MKCharacterArray& chars,
-                                                 const MKCharacterArray& labelCharacters, qint64 position,
-                                                 bool isImage, ScanMemo* memo) {
+                                                 const MKCharacterArray& chars, const MKCharacterArray& labelCharacters,
+                                                 qint64 position, bool isImage, ScanMemo* memo) {
   const qint64 last = qint64(chars.size()) - 1;
   qint64 i = position + 1;
   if (i > last) return nullptr;
@@ -350,8 +357,8 @@ std::shared_ptr<MKInlineLinkData> InlineLinkData(const MKCharacter& opener, cons
 }
 
 std::shared_ptr<MKInlineLinkData> CreateReferenceLinkData(MKBlock& container, std::u32string_view labelText,
-                                                          const MKCharacterArray& labelCharacters,
-                                                          qint64 endPosition, bool isImage, const MKCharacter& opener,
+                                                          const MKCharacterArray& labelCharacters, qint64 endPosition,
+                                                          bool isImage, const MKCharacter& opener,
                                                           const MKCharacter& closer, MKLinkTypes linkType,
                                                           std::shared_ptr<MKLinkDestination> destination) {
   const MKLinkReferenceDefinition* definition = FindDefinition(container, labelText);
@@ -399,8 +406,8 @@ std::shared_ptr<MKInlineLinkData> ScanForInlineLink(MKBlock& container, qint64 o
   return ScanForLinkForm(container, openerPosition, closerPosition, false, memo);
 }
 
-std::shared_ptr<MKInlineLinkData> ScanForInlineImage(MKBlock& container, qint64 openerPosition,
-                                                     qint64 closerPosition, ScanMemo* memo) {
+std::shared_ptr<MKInlineLinkData> ScanForInlineImage(MKBlock& container, qint64 openerPosition, qint64 closerPosition,
+                                                     ScanMemo* memo) {
   return ScanForLinkForm(container, openerPosition, closerPosition, true, memo);
 }
 
@@ -424,8 +431,10 @@ bool LookForLinkOrImage(MKBlock& container, MKDelimiterStack& delimiterStack, qi
   }
 
   std::shared_ptr<MKAbstractLink> node;
-  if (isLink) node = MKMakeShared<MKInlineLink>(&container, openerNode->Start, *data);
-  else node = MKMakeShared<MKInlineImage>(&container, openerNode->Start, *data);
+  if (isLink)
+    node = MKMakeShared<MKInlineLink>(&container, openerNode->Start, *data);
+  else
+    node = MKMakeShared<MKInlineImage>(&container, openerNode->Start, *data);
   node->LineNumber = container.Characters[size_t(position)].LineNumber();
 
   const qint64 index = container.Children.indexOf(openerNode.get());

@@ -28,7 +28,7 @@ class MKDelimiterStackNode {
   bool Active = true;  // a bracket that may still open a link or image
   bool CanOpen = false;
   bool CanClose = false;
-  bool Ignore = false;  // spent; leaves the stack at the end of an emphasis pass
+  bool Ignore = false;          // spent; leaves the stack at the end of an emphasis pass
   qint64 PoppedCharacters = 0;  // characters already used as closing delimiters
 
   std::shared_ptr<MKInlineText> TextNode() const { return mTextNodeRef.lock(); }

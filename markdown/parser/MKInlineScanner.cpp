@@ -120,8 +120,10 @@ void ParseInlines(MKBlock& container, MKDelimiterStack& delimiterStack, RunChara
     run->RefersToContainer = refer;
   };
   auto textStep = [&] {
-    if (run) run->EndPosition = container.Start + position;
-    else openPlainRun();
+    if (run)
+      run->EndPosition = container.Start + position;
+    else
+      openPlainRun();
     ++position;
   };
 

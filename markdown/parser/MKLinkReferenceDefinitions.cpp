@@ -26,8 +26,7 @@ qint64 MatchWhitespace(MKLinkScanner::Characters characters, qint64 start) {
 
 // One definition read from the front of `characters`; `consumed` is how many
 // characters it takes with it (through the line ending of its last line).
-bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDocument* document,
-                    qint64& consumed) {
+bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDocument* document, qint64& consumed) {
   const qint64 last = qint64(characters.size()) - 1;
   qint64 position = MatchWhitespace(characters, 0);
   if (position > 3) return false;
@@ -98,7 +97,7 @@ bool ReadDefinition(MKLinkScanner::Characters characters, qint64 nodeStart, MKDo
   if (document->References.find(key) == document->References.end()) {
     document->References.emplace(
         key, MKMakeShared<MKLinkReferenceDefinition>(nodeStart, opener, closer, key, label.StartChar, label.Start,
-                                                         label.Length, colon, destination, title, position));
+                                                     label.Length, colon, destination, title, position));
   }
   // The line ending after the definition's last line goes with it.
   if (removeEnd <= last && characters[size_t(removeEnd)].IsLineEnding()) ++removeEnd;

@@ -101,9 +101,12 @@ bool ParseLinkDestination(Characters characters, qint64& position, LinkDestinati
       end = i;
       break;
     }
-    if (c.Value() == U'(' && !IsEscapedAt(characters, i)) ++opened;
-    else if (c.Value() == U')' && !IsEscapedAt(characters, i)) ++closed;
-    else if (c.Value() == U'\t' || c.Value() == 0) return false;
+    if (c.Value() == U'(' && !IsEscapedAt(characters, i))
+      ++opened;
+    else if (c.Value() == U')' && !IsEscapedAt(characters, i))
+      ++closed;
+    else if (c.Value() == U'\t' || c.Value() == 0)
+      return false;
   }
   // A destination that is not in angle brackets is never empty: "[foo]:"
   // with nothing after it on its line is no definition.
@@ -122,10 +125,17 @@ bool ParseLinkTitle(Characters characters, qint64& position, LinkTitle& result) 
   if (open.IsLineEnding()) return false;
   char32_t closing = 0;
   switch (open.Value()) {
-    case U'"': closing = U'"'; break;
-    case U'\'': closing = U'\''; break;
-    case U'(': closing = U')'; break;
-    default: return false;
+    case U'"':
+      closing = U'"';
+      break;
+    case U'\'':
+      closing = U'\'';
+      break;
+    case U'(':
+      closing = U')';
+      break;
+    default:
+      return false;
   }
   for (qint64 i = position + 1; i <= last; ++i) {
     if (characters[size_t(i)].Value() != closing || IsEscapedAt(characters, i)) continue;

@@ -16,10 +16,10 @@ namespace DuvavozeZiz::MKLinkScanner {
 using Characters = std::span<const MKCharacter>;
 
 struct LinkLabel {
-  std::u32string Label;  // trimmed, inner white space collapsed, case kept
-  qint64 Length = 0;     // trimmed text's characters + 2
-  qint64 Start = 0;      // index of the "["
-  MKCharacter StartChar; // the character after the "["
+  std::u32string Label;   // trimmed, inner white space collapsed, case kept
+  qint64 Length = 0;      // trimmed text's characters + 2
+  qint64 Start = 0;       // index of the "["
+  MKCharacter StartChar;  // the character after the "["
 };
 
 struct LinkDestination {

@@ -94,8 +94,8 @@ MKParser::Lines SplitStore(std::shared_ptr<LineStore> store, const std::vector<s
   for (size_t b = 0;; ++b) {
     const bool last = b == breaks.size();
     const size_t at = last ? length : breaks[b];
-    store->Lines.push_back(TextLine::Borrowing(qint64(store->Lines.size()) + 1, start,
-                                               std::u32string_view(text + from, at - from)));
+    store->Lines.push_back(
+        TextLine::Borrowing(qint64(store->Lines.size()) + 1, start, std::u32string_view(text + from, at - from)));
     start += qint64(at - from) + 1;
     if (last) break;
     from = at + 1;
@@ -118,7 +118,8 @@ MKParser::Lines MKParser::SplitLines(std::u32string_view source) {
   std::vector<size_t> breaks;
   const char32_t* const begin = store->Text.get();
   const char32_t* const end = begin + store->Length;
-  for (const char32_t* p = NextBreak(begin, end); p < end; p = NextBreak(p + 1, end)) breaks.push_back(size_t(p - begin));
+  for (const char32_t* p = NextBreak(begin, end); p < end; p = NextBreak(p + 1, end))
+    breaks.push_back(size_t(p - begin));
   return SplitStore(std::move(store), breaks);
 }
 
@@ -310,8 +311,10 @@ void MKParser::FindNextNonWhitespace() {
     qint64 i = mCurrentOffset;
     qint64 column = mCurrentColumn;
     while (i < qint64(chars.size()) && IsSpaceOrTab(chars[size_t(i)])) {
-      if (chars[size_t(i)] == U' ') ++column;
-      else column += 4 - column % 4;
+      if (chars[size_t(i)] == U' ')
+        ++column;
+      else
+        column += 4 - column % 4;
       ++i;
     }
     mNextNWS = i;
@@ -440,9 +443,12 @@ void MKParser::TryOpenBlocks() {
         break;
       }
       case MKBlockTypes::IndentedCode:
-        if (mCurrentIndent >= 4) AdvanceOffset(4, true);
-        else if (blank) AdvanceOffset(mNextNWS - mCurrentOffset, false);
-        else mAllMatched = false;
+        if (mCurrentIndent >= 4)
+          AdvanceOffset(4, true);
+        else if (blank)
+          AdvanceOffset(mNextNWS - mCurrentOffset, false);
+        else
+          mAllMatched = false;
         break;
       case MKBlockTypes::FencedCode: {
         auto* fence = static_cast<MKFencedCodeBlock*>(child);
@@ -530,22 +536,54 @@ std::shared_ptr<MKBlock> MKParser::CreateChildBlock(std::shared_ptr<MKBlock> par
   MKBlock* p = parent.get();
   std::shared_ptr<MKBlock> node;
   switch (type) {
-    case MKBlockTypes::ATXHeading: node = MKMakeShared<MKATXHeadingBlock>(p, offset); break;
-    case MKBlockTypes::BlockQuote: node = MKMakeShared<MKBlockQuote>(p, offset); break;
-    case MKBlockTypes::FencedCode: node = MKMakeShared<MKFencedCodeBlock>(p, offset); break;
-    case MKBlockTypes::HTMLBlock: node = MKMakeShared<MKHTMLBlock>(p, offset); break;
-    case MKBlockTypes::IndentedCode: node = MKMakeShared<MKIndentedCodeBlock>(p, offset); break;
-    case MKBlockTypes::List: node = MKMakeShared<MKListBlock>(p, offset); break;
-    case MKBlockTypes::ListItem: node = MKMakeShared<MKListItemBlock>(p, offset); break;
-    case MKBlockTypes::Paragraph: node = MKMakeShared<MKParagraphBlock>(p, offset); break;
-    case MKBlockTypes::SetextHeading: node = MKMakeShared<MKSetextHeadingBlock>(p, offset); break;
-    case MKBlockTypes::Table: node = MKMakeShared<MKTableBlock>(p, offset); break;
-    case MKBlockTypes::TableBody: node = MKMakeShared<MKTableBodyBlock>(p, offset); break;
-    case MKBlockTypes::TableCell: node = MKMakeShared<MKTableCellBlock>(p, offset); break;
-    case MKBlockTypes::TableHead: node = MKMakeShared<MKTableHeadBlock>(p, offset); break;
-    case MKBlockTypes::TableRow: node = MKMakeShared<MKTableRowBlock>(p, offset); break;
-    case MKBlockTypes::ThematicBreak: node = MKMakeShared<MKThematicBreak>(p, offset); break;
-    default: node = MKMakeShared<MKBlock>(type, p, offset); break;
+    case MKBlockTypes::ATXHeading:
+      node = MKMakeShared<MKATXHeadingBlock>(p, offset);
+      break;
+    case MKBlockTypes::BlockQuote:
+      node = MKMakeShared<MKBlockQuote>(p, offset);
+      break;
+    case MKBlockTypes::FencedCode:
+      node = MKMakeShared<MKFencedCodeBlock>(p, offset);
+      break;
+    case MKBlockTypes::HTMLBlock:
+      node = MKMakeShared<MKHTMLBlock>(p, offset);
+      break;
+    case MKBlockTypes::IndentedCode:
+      node = MKMakeShared<MKIndentedCodeBlock>(p, offset);
+      break;
+    case MKBlockTypes::List:
+      node = MKMakeShared<MKListBlock>(p, offset);
+      break;
+    case MKBlockTypes::ListItem:
+      node = MKMakeShared<MKListItemBlock>(p, offset);
+      break;
+    case MKBlockTypes::Paragraph:
+      node = MKMakeShared<MKParagraphBlock>(p, offset);
+      break;
+    case MKBlockTypes::SetextHeading:
+      node = MKMakeShared<MKSetextHeadingBlock>(p, offset);
+      break;
+    case MKBlockTypes::Table:
+      node = MKMakeShared<MKTableBlock>(p, offset);
+      break;
+    case MKBlockTypes::TableBody:
+      node = MKMakeShared<MKTableBodyBlock>(p, offset);
+      break;
+    case MKBlockTypes::TableCell:
+      node = MKMakeShared<MKTableCellBlock>(p, offset);
+      break;
+    case MKBlockTypes::TableHead:
+      node = MKMakeShared<MKTableHeadBlock>(p, offset);
+      break;
+    case MKBlockTypes::TableRow:
+      node = MKMakeShared<MKTableRowBlock>(p, offset);
+      break;
+    case MKBlockTypes::ThematicBreak:
+      node = MKMakeShared<MKThematicBreak>(p, offset);
+      break;
+    default:
+      node = MKMakeShared<MKBlock>(type, p, offset);
+      break;
   }
   node->LineNumber = line.Number;
   node->Start = line.Start + mCurrentOffset + offset;
@@ -558,8 +596,10 @@ void MKParser::ProcessRemainderOfLine() {
   const bool blank = mCurrentChar == kNoCharacter;
 
   if (blank) {
-    if (MKBlock* last = mContainer->LastChild()) last->IsLastLineBlank = true;
-    else if (MKDeferredLines* lines = mContainer->DeferredLines()) lines->MarkLastLineBlank();
+    if (MKBlock* last = mContainer->LastChild())
+      last->IsLastLineBlank = true;
+    else if (MKDeferredLines* lines = mContainer->DeferredLines())
+      lines->MarkLastLineBlank();
   }
   const MKBlockTypes containerType = mContainer->Type;
   mContainer->IsLastLineBlank = blank && containerType != MKBlockTypes::BlockQuote &&

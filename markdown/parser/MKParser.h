@@ -56,8 +56,7 @@ class MKParser {
   // characters packed and table body cells where their text stands
   // (MKDocument::PacksClosedContainers): unpack each (UnpackCharacters)
   // before its inline pass.
-  std::shared_ptr<MKDocument> ParseBlocks(const QString& source,
-                                          MKClosedContainers closed = MKClosedContainers::Keep);
+  std::shared_ptr<MKDocument> ParseBlocks(const QString& source, MKClosedContainers closed = MKClosedContainers::Keep);
   // Forgets the last parse: the parser then holds neither its lines nor its
   // document, which live on only as long as a caller keeps the document.
   void Clear();

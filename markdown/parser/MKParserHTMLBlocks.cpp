@@ -90,12 +90,18 @@ bool MKParser::IsHtmlBlockType7Start(qint64 start, qint64& type) const {
 
 bool MKParser::IsCorrectHtmlBlockEnd(MKHTMLBlockTypes kind, const TextLine& line, qint64 start) {
   switch (kind) {
-    case MKHTMLBlockTypes::Type1: return MKHTMLBlockScanner::IsHtmlBlockType1End(line, start);
-    case MKHTMLBlockTypes::Type2: return MKHTMLBlockScanner::IsHtmlBlockType2End(line, start);
-    case MKHTMLBlockTypes::Type3: return MKHTMLBlockScanner::IsHtmlBlockType3End(line, start);
-    case MKHTMLBlockTypes::Type4: return MKHTMLBlockScanner::IsHtmlBlockType4End(line, start);
-    case MKHTMLBlockTypes::Type5: return MKHTMLBlockScanner::IsHtmlBlockType5End(line, start);
-    default: return false;
+    case MKHTMLBlockTypes::Type1:
+      return MKHTMLBlockScanner::IsHtmlBlockType1End(line, start);
+    case MKHTMLBlockTypes::Type2:
+      return MKHTMLBlockScanner::IsHtmlBlockType2End(line, start);
+    case MKHTMLBlockTypes::Type3:
+      return MKHTMLBlockScanner::IsHtmlBlockType3End(line, start);
+    case MKHTMLBlockTypes::Type4:
+      return MKHTMLBlockScanner::IsHtmlBlockType4End(line, start);
+    case MKHTMLBlockTypes::Type5:
+      return MKHTMLBlockScanner::IsHtmlBlockType5End(line, start);
+    default:
+      return false;
   }
 }
 

@@ -166,11 +166,9 @@ bool MKParser::TryConvertParagraphToTable() {
   return true;
 }
 
-std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(const std::shared_ptr<MKBlock>& paragraph,
-                                                                const std::vector<std::u32string>& headerCells,
-                                                                const TextLine& headerLine,
-                                                                const TextLine& delimiterLine,
-                                                                const std::vector<MKTableColumnAlignments>& alignments) {
+std::shared_ptr<MKTableBlock> MKParser::ConvertParagraphToTable(
+    const std::shared_ptr<MKBlock>& paragraph, const std::vector<std::u32string>& headerCells,
+    const TextLine& headerLine, const TextLine& delimiterLine, const std::vector<MKTableColumnAlignments>& alignments) {
   MKBlock* parent = paragraph->Parent();
   const qint64 index = parent ? parent->Children.indexOf(paragraph.get()) : -1;
   if (index < 0) return nullptr;

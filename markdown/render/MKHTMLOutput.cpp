@@ -93,9 +93,8 @@ void MKHTMLOutput::AppendEscaped(std::u32string_view text) {
   while (end - p >= 4) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i inRange = _mm_and_si128(_mm_cmplt_epi32(chars, below), _mm_cmpgt_epi32(chars, negative));
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(chars, ampersand), _mm_cmpeq_epi32(chars, quote)),
-                     _mm_or_si128(_mm_cmpeq_epi32(chars, less), _mm_cmpeq_epi32(chars, greater)));
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(chars, ampersand), _mm_cmpeq_epi32(chars, quote)),
+                                         _mm_or_si128(_mm_cmpeq_epi32(chars, less), _mm_cmpeq_epi32(chars, greater)));
     if (_mm_movemask_epi8(_mm_andnot_si128(special, inRange)) != 0xFFFF) {
       for (int k = 0; k < 4; ++k) out = PutEscaped(out, *p++);
       continue;
@@ -124,9 +123,8 @@ void MKHTMLOutput::AppendEscaped(std::u16string_view units) {
   const __m128i greater = _mm_set1_epi16(short(u'>'));
   while (end - p >= 8) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, ampersand), _mm_cmpeq_epi16(chars, quote)),
-                     _mm_or_si128(_mm_cmpeq_epi16(chars, less), _mm_cmpeq_epi16(chars, greater)));
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, ampersand), _mm_cmpeq_epi16(chars, quote)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(chars, less), _mm_cmpeq_epi16(chars, greater)));
     if (_mm_movemask_epi8(special) != 0) {
       for (int k = 0; k < 8; ++k) out = PutEscaped(out, *p++);
       continue;
@@ -141,10 +139,7 @@ void MKHTMLOutput::AppendEscaped(std::u16string_view units) {
 }
 
 char16_t* MKHTMLOutput::PutEntity(char16_t* out, char32_t c) {
-  const std::u16string_view entity = c == U'&'   ? u"&amp;"
-                                     : c == U'"' ? u"&quot;"
-                                     : c == U'<' ? u"&lt;"
-                                                 : u"&gt;";
+  const std::u16string_view entity = c == U'&' ? u"&amp;" : c == U'"' ? u"&quot;" : c == U'<' ? u"&lt;" : u"&gt;";
   for (char16_t unit : entity) *out++ = unit;
   return out;
 }

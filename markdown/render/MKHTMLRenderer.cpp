@@ -49,11 +49,16 @@ std::u32string Decode(std::u32string_view text) { return DecodeMarkdownText(text
 // other character.
 constexpr std::u32string_view PredefinedEntity(char32_t c) {
   switch (c) {
-    case U'&': return U"&amp;";
-    case U'"': return U"&quot;";
-    case U'<': return U"&lt;";
-    case U'>': return U"&gt;";
-    default: return {};
+    case U'&':
+      return U"&amp;";
+    case U'"':
+      return U"&quot;";
+    case U'<':
+      return U"&lt;";
+    case U'>':
+      return U"&gt;";
+    default:
+      return {};
   }
 }
 
@@ -61,21 +66,36 @@ constexpr std::u32string_view PredefinedEntity(char32_t c) {
 // written; empty for every other character.
 constexpr std::u32string_view PercentEncoded(char32_t c) {
   switch (c) {
-    case U' ': return U"%20";
-    case U'"': return U"%22";
-    case U'<': return U"%3C";
-    case U'>': return U"%3E";
-    case U'\\': return U"%5C";
-    case U'[': return U"%5B";
-    case U']': return U"%5D";
-    case U'`': return U"%60";
-    case U'\xA0': return U"%C2%A0";
-    case U'\xE4': return U"%C3%A4";
-    case U'\xF6': return U"%C3%B6";
-    case U'\x3C6': return U"%CF%86";
-    case U'\x3BF': return U"%CE%BF";
-    case U'\x3C5': return U"%CF%85";
-    default: return {};
+    case U' ':
+      return U"%20";
+    case U'"':
+      return U"%22";
+    case U'<':
+      return U"%3C";
+    case U'>':
+      return U"%3E";
+    case U'\\':
+      return U"%5C";
+    case U'[':
+      return U"%5B";
+    case U']':
+      return U"%5D";
+    case U'`':
+      return U"%60";
+    case U'\xA0':
+      return U"%C2%A0";
+    case U'\xE4':
+      return U"%C3%A4";
+    case U'\xF6':
+      return U"%C3%B6";
+    case U'\x3C6':
+      return U"%CF%86";
+    case U'\x3BF':
+      return U"%CE%BF";
+    case U'\x3C5':
+      return U"%CF%85";
+    default:
+      return {};
   }
 }
 
@@ -145,10 +165,18 @@ void MKHTMLRenderer::Drive() {
 
 void MKHTMLRenderer::Run(const Task& task) {
   switch (task.kind) {
-    case Task::Kind::RenderChildren: RenderChild(task); break;
-    case Task::Kind::Write: Write(task.text); break;
-    case Task::Kind::FinishHeading: FinishHeading(task); break;
-    case Task::Kind::FinishCodeSpan: FinishCodeSpan(task); break;
+    case Task::Kind::RenderChildren:
+      RenderChild(task);
+      break;
+    case Task::Kind::Write:
+      Write(task.text);
+      break;
+    case Task::Kind::FinishHeading:
+      FinishHeading(task);
+      break;
+    case Task::Kind::FinishCodeSpan:
+      FinishCodeSpan(task);
+      break;
   }
 }
 
@@ -413,10 +441,17 @@ MKRenderResult MKHTMLRenderer::VisitTableCell(MKTableCellBlock& node) {
   };
   size_t alignment = 0;
   switch (node.Alignment) {
-    case MKTableColumnAlignments::Left: alignment = 1; break;
-    case MKTableColumnAlignments::Center: alignment = 2; break;
-    case MKTableColumnAlignments::Right: alignment = 3; break;
-    default: break;
+    case MKTableColumnAlignments::Left:
+      alignment = 1;
+      break;
+    case MKTableColumnAlignments::Center:
+      alignment = 2;
+      break;
+    case MKTableColumnAlignments::Right:
+      alignment = 3;
+      break;
+    default:
+      break;
   }
   Write(kOpen[node.IsHeader ? 1 : 0][alignment]);
   ScheduleWrite(U"\n");

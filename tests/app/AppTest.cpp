@@ -69,7 +69,8 @@ TEST_F(AppTest, OpeningBuildsTheToolsMenuAndClosingSavesTheSettings) {
   EXPECT_EQ(all[0]->text(), "CONVERTERS");
   EXPECT_FALSE(all[0]->isEnabled());
   EXPECT_EQ(Captions(AllMenu()).mid(1, 5), (QStringList{"Cron Parser", "Number Base", "Unix Time", "-", "DATABASE"}));
-  EXPECT_EQ(Captions(AllMenu()).mid(61), (QStringList{"TIME", "Date Calculator", "Time Zone Converter", "World Clock"}));
+  EXPECT_EQ(Captions(AllMenu()).mid(61),
+            (QStringList{"TIME", "Date Calculator", "Time Zone Converter", "World Clock"}));
   // Opening made the main window, which shows the first tool.
   EXPECT_EQ(Checked(AllMenu()), QStringList{"Cron Parser"});
 
@@ -131,8 +132,8 @@ TEST_F(AppTest, FavouritesAreListedByNameAndRebuildsLeaveNoStaleItems) {
     Favorites::SetFavorite(name, true);
   Favorites::SetFavorite("No Such Tool", true);
   for (int i = 0; i < 5; ++i) app->RebuildToolsMenu();
-  EXPECT_EQ(Captions(ToolsMenu()), (QStringList{"Base64", "cURL to Code", "Hash Generator", "JSON Formatter",
-                                                "Unix Time", "-", "All"}));
+  EXPECT_EQ(Captions(ToolsMenu()),
+            (QStringList{"Base64", "cURL to Code", "Hash Generator", "JSON Formatter", "Unix Time", "-", "All"}));
   EXPECT_EQ(AllMenu()->actions().size(), 65);
   auto* item = qobject_cast<ToolMenuItem*>(ToolsMenu()->actions()[0]);
   ASSERT_NE(item, nullptr);
@@ -281,7 +282,9 @@ TEST_F(BigPasteTest, TheLatestPasteWins) {
   const Case cases[] = {
       {"a newer big text", "second big text here", "URL Tools", {}},
       {"a newer small text", "second", "URL Tools", {}},
-      {"a newer text no tool takes", "nothing claims this one", nullptr,
+      {"a newer text no tool takes",
+       "nothing claims this one",
+       nullptr,
        {"Mossglint could not tell which tool this text is for."}},
   };
   Gated("Unix Time", "first", 90);
@@ -370,8 +373,8 @@ TEST_F(AppTest, TrayMenuListsFavouritesThenAllToolsThenCommands) {
 // application's own appearance: at the sizes trays draw icons, the icon
 // stands out from a light panel and from a dark one, in either appearance.
 TEST_F(AppTest, TheTrayIconStandsOutOnLightAndDarkPanels) {
-  const QColor panels[] = {QColor(255, 255, 255), QColor(239, 239, 239), QColor(128, 128, 128),
-                           QColor(48, 48, 48), QColor(0, 0, 0)};
+  const QColor panels[] = {QColor(255, 255, 255), QColor(239, 239, 239), QColor(128, 128, 128), QColor(48, 48, 48),
+                           QColor(0, 0, 0)};
   for (const bool dark : {false, true}) {
     Appearance::SetDarkForTesting(dark);
     const QIcon icon = TrayController::Icon();
@@ -432,15 +435,24 @@ TEST_F(AppTest, MenuBarHasItsItemsOnce) {
     const char* shortcut;
   };
   const Case cases[] = {
-      {"FileOpenFile", "&Open File\u2026", "Ctrl+O"}, {"FileQuit", "&Quit", "Ctrl+Q"},
-      {"EditUndo", "&Undo", "Ctrl+Z"},                {"EditCut", "Cu&t", "Ctrl+X"},
-      {"EditCopy", "&Copy", "Ctrl+C"},                {"EditPaste", "&Paste", "Ctrl+V"},
-      {"EditClear", "&Delete", ""},                   {"EditSelectAll", "Select &All", "Ctrl+A"},
-      {"EditPasteAndDetect", "Paste and D&etect", ""}, {"ViewToggleSidebar", "Hide Sidebar", "Ctrl+B"},
-      {"ViewFilter", "&Filter", "Ctrl+F"},            {"ToolsAll", "All", ""},
-      {"WindowMinimize", "Minimize", "Ctrl+M"},       {"WindowMaximize", "Maximize", ""},
-      {"HelpAboutMossglint", "About Mossglint", ""},  {"HelpCheckForUpdates", "Check for Updates\u2026", ""},
-      {"HelpReportBug", "Report a Bug\u2026", ""},    {"HelpSuggestTool", "Suggest a Tool\u2026", ""},
+      {"FileOpenFile", "&Open File\u2026", "Ctrl+O"},
+      {"FileQuit", "&Quit", "Ctrl+Q"},
+      {"EditUndo", "&Undo", "Ctrl+Z"},
+      {"EditCut", "Cu&t", "Ctrl+X"},
+      {"EditCopy", "&Copy", "Ctrl+C"},
+      {"EditPaste", "&Paste", "Ctrl+V"},
+      {"EditClear", "&Delete", ""},
+      {"EditSelectAll", "Select &All", "Ctrl+A"},
+      {"EditPasteAndDetect", "Paste and D&etect", ""},
+      {"ViewToggleSidebar", "Hide Sidebar", "Ctrl+B"},
+      {"ViewFilter", "&Filter", "Ctrl+F"},
+      {"ToolsAll", "All", ""},
+      {"WindowMinimize", "Minimize", "Ctrl+M"},
+      {"WindowMaximize", "Maximize", ""},
+      {"HelpAboutMossglint", "About Mossglint", ""},
+      {"HelpCheckForUpdates", "Check for Updates\u2026", ""},
+      {"HelpReportBug", "Report a Bug\u2026", ""},
+      {"HelpSuggestTool", "Suggest a Tool\u2026", ""},
   };
   for (const Case& c : cases) {
     QAction* item = bar->Item(c.name);

@@ -28,7 +28,6 @@ class FakeTool : public ToolBase {
 // their creation order.
 inline std::vector<ToolRegistry::ToolFactory> FortyTwoFakeTools() {
   std::vector<ToolRegistry::ToolFactory> table;
-  for (const ToolTexts& texts : kFortyTwoTools)
-    table.push_back([texts] { return std::make_unique<FakeTool>(texts); });
+  for (const ToolTexts& texts : kFortyTwoTools) table.push_back([texts] { return std::make_unique<FakeTool>(texts); });
   return table;
 }

@@ -83,8 +83,8 @@ class Home {
     env.insert("DISPLAY", desktop.server.Display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("HOME", mFolder.path());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WAYLAND_DISPLAY",
-                             "QT_SCALE_FACTOR", "QT_QPA_PLATFORMTHEME"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR",
+                             "QT_QPA_PLATFORMTHEME"})
       env.remove(name);
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);

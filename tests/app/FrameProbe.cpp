@@ -82,8 +82,7 @@ struct Probe {
                     WhenSettled([](MainWindow* w) { return w->isMaximized(); }, [this] { Finish(); });
                   } else if (action == "normal") {
                     window->showNormal();
-                    WhenSettled([](MainWindow* w) { return !w->isMaximized() && Decorated(w); },
-                                [this] { Finish(); });
+                    WhenSettled([](MainWindow* w) { return !w->isMaximized() && Decorated(w); }, [this] { Finish(); });
                   } else {
                     Finish();
                   }

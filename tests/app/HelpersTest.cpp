@@ -114,7 +114,7 @@ TEST(ExactTextTest, ALoneCarriageReturnNeverPairsWithANewLineFeed) {
   // The area shows a lone CR and an LF after it as two line ends; the kept
   // text must too, or later edits land in the wrong place.
   ExpectMerges({
-      {"a\r", "a\n\n", "a\n\n"},      // Enter typed after a lone CR
+      {"a\r", "a\n\n", "a\n\n"},        // Enter typed after a lone CR
       {"a\rX\nb", "a\n\nb", "a\n\nb"},  // the character between them deleted
       {"a\r\nb", "a\n\nb", "a\r\n\nb"},
   });

@@ -82,8 +82,8 @@ TEST(MainWindowFrameTest, IsOnScreenBoundaries) {
     bool on;
   };
   const Case cases[] = {
-      {-50, 25, true},    {-51, 25, false},   {1339, 25, true}, {1340, 25, false},
-      {100, 24, false},   {100, 799, true},   {100, 800, false},
+      {-50, 25, true},  {-51, 25, false}, {1339, 25, true},  {1340, 25, false},
+      {100, 24, false}, {100, 799, true}, {100, 800, false},
   };
   for (const Case& c : cases) EXPECT_EQ(MainWindow::IsOnScreen(kDisplay, c.x, c.y), c.on) << c.x << "," << c.y;
 }
@@ -313,7 +313,9 @@ TEST_F(MainWindowTest, FilterAndFavouritesListing) {
   };
   const Case cases[] = {
       {"", {"Base64", "JSON Viewer", "SQL Formatter"}, "No favorites yet.|Click the heart on a tool|to add it here."},
-      {"   ", {"Base64", "JSON Viewer", "SQL Formatter"}, "No favorites yet.|Click the heart on a tool|to add it here."},
+      {"   ",
+       {"Base64", "JSON Viewer", "SQL Formatter"},
+       "No favorites yet.|Click the heart on a tool|to add it here."},
       {"json", {"JSON Viewer"}, "No favorites match."},
       {"xyz", {}, "No favorites match."},
   };

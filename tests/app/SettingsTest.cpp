@@ -129,14 +129,14 @@ TEST_F(SettingsTest, StaleTemporaryFileIsIgnoredAndRemovedBySave) {
 
 TEST_F(SettingsTest, TheFileIsReadableByTheUserAlone) {
   WriteFile(mPath, R"({"windowTop":1})");
-  QFile::setPermissions(mPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                   QFileDevice::ReadOther);
+  QFile::setPermissions(
+      mPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
   Settings::SetInteger("windowTop", 2);
   Settings::Save();
   const QFileDevice::Permissions permissions = QFileInfo(mPath).permissions();
   EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-  EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                              QFileDevice::WriteOther));
+  EXPECT_FALSE(permissions &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
 // Temporary files of interrupted saves go at start-up; other files beside
@@ -144,8 +144,8 @@ TEST_F(SettingsTest, TheFileIsReadableByTheUserAlone) {
 TEST_F(SettingsTest, StaleSaveFilesAreRemovedAtStartUp) {
   WriteFile(mPath, R"({"windowTop":44})");
   const QString folder = QFileInfo(mPath).path();
-  for (const char* name : {"settings.json.a1B2c3", "settings.json.QWERTY", "settings.json.bad",
-                           "settings.json.ab-cd1", "settings.json.toolong", "other.json.a1B2c3"})
+  for (const char* name : {"settings.json.a1B2c3", "settings.json.QWERTY", "settings.json.bad", "settings.json.ab-cd1",
+                           "settings.json.toolong", "other.json.a1B2c3"})
     WriteFile(folder + "/" + name, R"({"windowTop":9)");
   EXPECT_EQ(Settings::GetInteger("windowTop", 0), 44);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
@@ -271,15 +271,21 @@ TEST_F(SettingsTest, AFullDiskKeepsTheLastSavedFile) {
 }
 
 TEST_F(SettingsTest, ValuesOfAnotherKindConvertOrFallBack) {
-  WriteFile(mPath, R"({"real":3.75,"flag":true,"digits":"42","word":"abc","nothing":null,"list":[1],"big":9007199254740993})");
+  WriteFile(mPath,
+            R"({"real":3.75,"flag":true,"digits":"42","word":"abc","nothing":null,"list":[1],"big":9007199254740993})");
   struct Case {
     const char* key;
     qint64 integer;
     const char* text;
   };
   const Case cases[] = {
-      {"real", 3, "3.75"},    {"flag", 1, "-"},    {"digits", 42, "42"}, {"word", -1, "abc"},
-      {"nothing", -1, "-"},   {"list", -1, "-"},   {"big", 9007199254740993LL, "9007199254740993"},
+      {"real", 3, "3.75"},
+      {"flag", 1, "-"},
+      {"digits", 42, "42"},
+      {"word", -1, "abc"},
+      {"nothing", -1, "-"},
+      {"list", -1, "-"},
+      {"big", 9007199254740993LL, "9007199254740993"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Settings::GetInteger(c.key, -1), c.integer) << c.key;

@@ -53,16 +53,24 @@ TEST(ToolBadges, CategoryColors) {
     QColor expected;
   };
   const Case cases[] = {
-      {"JSON", QColor(10, 132, 255)},       {"Encoding", QColor(175, 82, 222)},
-      {"Converters", QColor(48, 176, 199)}, {"Design", QColor(255, 55, 95)},
-      {"Security", QColor(52, 199, 89)},    {"Text", QColor(88, 86, 214)},
-      {"Generators", QColor(255, 149, 0)},  {"Time", QColor(50, 173, 230)},
-      {"System", QColor(120, 120, 128)},    {"Fun Stuff", QColor(255, 204, 0)},
+      {"JSON", QColor(10, 132, 255)},
+      {"Encoding", QColor(175, 82, 222)},
+      {"Converters", QColor(48, 176, 199)},
+      {"Design", QColor(255, 55, 95)},
+      {"Security", QColor(52, 199, 89)},
+      {"Text", QColor(88, 86, 214)},
+      {"Generators", QColor(255, 149, 0)},
+      {"Time", QColor(50, 173, 230)},
+      {"System", QColor(120, 120, 128)},
+      {"Fun Stuff", QColor(255, 204, 0)},
       // Names match without regard to case.
-      {"json", QColor(10, 132, 255)},       {"FUN STUFF", QColor(255, 204, 0)},
+      {"json", QColor(10, 132, 255)},
+      {"FUN STUFF", QColor(255, 204, 0)},
       // Two categories of the program have no colour of their own.
-      {"Network", QColor(142, 142, 147)},   {"Database", QColor(142, 142, 147)},
-      {"Texts", QColor(142, 142, 147)},     {"", QColor(142, 142, 147)},
+      {"Network", QColor(142, 142, 147)},
+      {"Database", QColor(142, 142, 147)},
+      {"Texts", QColor(142, 142, 147)},
+      {"", QColor(142, 142, 147)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToolBadges::CategoryColor(QString::fromUtf8(c.category)), c.expected) << c.category;

@@ -78,8 +78,7 @@ TEST(SidebarGeometry, ScrollRangeAndThumb) {
       {0, 400, 0, 0, 308, 84, 308},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "content " << c.content << " height " << c.height << " scroll "
-                                    << c.scroll);
+    SCOPED_TRACE(testing::Message() << "content " << c.content << " height " << c.height << " scroll " << c.scroll);
     EXPECT_EQ(SidebarGeometry::MaxScroll(c.content, c.height), c.maxScroll);
     EXPECT_EQ(SidebarGeometry::TrackHeight(c.height), c.track);
     const SidebarGeometry::Thumb thumb = SidebarGeometry::ThumbMetrics(c.content, c.height, c.scroll);
@@ -95,14 +94,14 @@ TEST(SidebarGeometry, DraggingTheThumb) {
   };
   const Case cases[] = {
       // Range 214 over a largest offset of 692.
-      {1000, 400, 84 + 10, 10, 0},         // pressed and not moved
-      {1000, 400, 84 + 214 + 10, 10, 692}, // thumb at the end of the track
+      {1000, 400, 84 + 10, 10, 0},          // pressed and not moved
+      {1000, 400, 84 + 214 + 10, 10, 692},  // thumb at the end of the track
       {1000, 400, 84 + 107, 0, 346},
-      {1000, 400, 84 + 1, 0, 3},           // 692 / 214 = 3.2
-      {1000, 400, 84 + 213, 0, 688},       // 692 * 213 / 214 = 688.8
-      {1000, 400, 0, 10, 0},               // above the track
+      {1000, 400, 84 + 1, 0, 3},      // 692 / 214 = 3.2
+      {1000, 400, 84 + 213, 0, 688},  // 692 * 213 / 214 = 688.8
+      {1000, 400, 0, 10, 0},          // above the track
       {1000, 400, -5000, 10, 0},
-      {1000, 400, 5000, 10, 692},          // below its end
+      {1000, 400, 5000, 10, 692},  // below its end
       // The thumb fills the track: it cannot move.
       {500, 110, 100, 0, std::nullopt},
       {200, 400, 300, 0, std::nullopt},
@@ -119,14 +118,14 @@ TEST(SidebarGeometry, ScrollingARowIntoView) {
     qint64 expected;
   };
   const Case cases[] = {
-      {200, 250, 1000, 400, 170},   // above: keep 30 pixels above the row
-      {20, 250, 1000, 400, 0},      // ... but never below 0
-      {1000, 0, 2000, 800, 324},    // below: bottom 8 pixels above the edge
-      {1000, 0, 1020, 800, 312},    // ... but never past the largest offset
-      {300, 100, 1000, 400, 100},   // in view: unchanged
-      {250, 0, 1000, 400, 0},       // bottom at 366, fits
-      {285, 0, 1000, 400, 9},       // bottom at 401: 285 + 124 - 400
-      {100, 100, 1000, 400, 100},   // exactly at the top of the list area
+      {200, 250, 1000, 400, 170},  // above: keep 30 pixels above the row
+      {20, 250, 1000, 400, 0},     // ... but never below 0
+      {1000, 0, 2000, 800, 324},   // below: bottom 8 pixels above the edge
+      {1000, 0, 1020, 800, 312},   // ... but never past the largest offset
+      {300, 100, 1000, 400, 100},  // in view: unchanged
+      {250, 0, 1000, 400, 0},      // bottom at 366, fits
+      {285, 0, 1000, 400, 9},      // bottom at 401: 285 + 124 - 400
+      {100, 100, 1000, 400, 100},  // exactly at the top of the list area
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.rowTop << " scroll " << c.scroll);
@@ -200,8 +199,8 @@ class ToolSidebarTest : public testing::Test {
   }
 
   void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QMouseEvent event(QEvent::MouseButtonPress, QPointF(x, y), sidebar.mapToGlobal(QPointF(x, y)), button,
-                      button, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(x, y), sidebar.mapToGlobal(QPointF(x, y)), button, button,
+                      Qt::NoModifier);
     QApplication::sendEvent(&sidebar, &event);
   }
   void Drag(int x, int y) {
@@ -219,8 +218,8 @@ class ToolSidebarTest : public testing::Test {
     Release(x, y);
   }
   void Hover(int x, int y) {
-    QMouseEvent event(QEvent::MouseMove, QPointF(x, y), sidebar.mapToGlobal(QPointF(x, y)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(x, y), sidebar.mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&sidebar, &event);
   }
   void Leave() {
@@ -228,8 +227,8 @@ class ToolSidebarTest : public testing::Test {
     QApplication::sendEvent(&sidebar, &event);
   }
   bool Wheel(QPoint angleDelta, QPoint pixelDelta = QPoint()) {
-    QWheelEvent event(QPointF(100, 200), sidebar.mapToGlobal(QPointF(100, 200)), pixelDelta, angleDelta,
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(100, 200), sidebar.mapToGlobal(QPointF(100, 200)), pixelDelta, angleDelta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     event.setAccepted(false);
     QApplication::sendEvent(&sidebar, &event);
     return event.isAccepted();
@@ -296,8 +295,8 @@ TEST_F(ToolSidebarTest, HitTestingRows) {
     qint64 y, scroll, row;
   };
   const Case cases[] = {
-      {83, 0, -1}, {84, 0, 0},   {113, 0, 0},  {114, 0, 1}, {145, 0, 1}, {146, 0, 2},
-      {239, 0, 4}, {240, 0, -1}, {0, 0, -1},   {54, 30, 0}, {53, 30, -1}, {84, 30, 1},
+      {83, 0, -1}, {84, 0, 0},   {113, 0, 0}, {114, 0, 1}, {145, 0, 1},  {146, 0, 2},
+      {239, 0, 4}, {240, 0, -1}, {0, 0, -1},  {54, 30, 0}, {53, 30, -1}, {84, 30, 1},
   };
   for (const Case& c : cases) {
     Probe::SetScroll(sidebar, c.scroll);
@@ -510,7 +509,7 @@ TEST_F(ToolSidebarTest, ArrowKeysScrollTheChosenRowIntoView) {
   Key(Qt::Key_Down);  // Tool 4.0 below a header: top 406
   EXPECT_EQ(Probe::Scroll(sidebar), 406 + 124 - 400);
   Probe::SetScroll(sidebar, 500);
-  Key(Qt::Key_Up);    // back to Tool 3.1, now above the list area
+  Key(Qt::Key_Up);  // back to Tool 3.1, now above the list area
   EXPECT_EQ(Probe::Scroll(sidebar), 344 - 30);
 }
 
@@ -520,7 +519,7 @@ TEST_F(ToolSidebarTest, HoverFollowsThePointer) {
   EXPECT_EQ(Probe::Hover(sidebar), 1);
   Hover(231, 84 + 70);  // any x, also over the heart zone
   EXPECT_EQ(Probe::Hover(sidebar), 2);
-  Hover(100, 84 + 5);   // a header is no hover
+  Hover(100, 84 + 5);  // a header is no hover
   EXPECT_EQ(Probe::Hover(sidebar), -1);
   Hover(100, 84 + 70);
   Leave();
@@ -571,7 +570,7 @@ struct Colours {
 };
 const Colours kLight{QColor(240, 240, 243), QColor(215, 215, 220), QColor(120, 120, 128),
                      QColor(226, 226, 231), QColor(168, 168, 176), QColor(110, 110, 118)};
-const Colours kDark{QColor(34, 34, 36), QColor(62, 62, 66), QColor(150, 150, 158),
+const Colours kDark{QColor(34, 34, 36), QColor(62, 62, 66),    QColor(150, 150, 158),
                     QColor(52, 52, 56), QColor(112, 112, 120), QColor(170, 170, 178)};
 const QColor kSelection(10, 132, 255);
 const QColor kRed(255, 69, 58);
@@ -697,7 +696,7 @@ TEST_F(SidebarPaintTest, HeartsOnlyForFavouritesOrTheHoveredRow) {
 
 TEST_F(SidebarPaintTest, TopBandCoversRowsScrolledUnderIt) {
   sidebar.SetTools(TwelveCategories(), nullptr, true, "");
-  Hover(100, 84 + 40);  // Tool 0.0, row top 114
+  Hover(100, 84 + 40);            // Tool 0.0, row top 114
   Probe::SetScroll(sidebar, 60);  // the hovered row now starts at 54
   const QImage image = Render();
   EXPECT_TRUE(AllOf(image, QRect(0, 0, 231, 80), kLight.background));

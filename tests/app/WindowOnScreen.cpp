@@ -31,8 +31,8 @@ QRect ToRect(const QJsonValue& value) {
 }
 
 struct Screen {
-  const char* size;    // Xvfb's screen
-  const char* scale;   // QT_SCALE_FACTOR, or empty
+  const char* size;   // Xvfb's screen
+  const char* scale;  // QT_SCALE_FACTOR, or empty
 };
 
 class WindowOnScreenTest : public ::testing::TestWithParam<Screen> {};

@@ -174,8 +174,8 @@ TEST_F(LazyModulesTest, QtNetworkIsNotAmongTheLibrariesAtStart) {
 
 TEST_F(LazyModulesTest, TheUpdateCheckerComesFromTheNetworkModuleAndReadsTheFeed) {
   TinyHttpServer server(JsonReply(R"({"version": "9.9.9", "product": "MGL"})"));
-  std::unique_ptr<UpdateKit::Checker> checker(
-      UpdateKit::NewChecker(server.Url(QStringLiteral("/latest.json")), QStringLiteral("1.1.0"), QStringLiteral("MGL"), {}));
+  std::unique_ptr<UpdateKit::Checker> checker(UpdateKit::NewChecker(
+      server.Url(QStringLiteral("/latest.json")), QStringLiteral("1.1.0"), QStringLiteral("MGL"), {}));
   ASSERT_NE(checker, nullptr);
   EXPECT_TRUE(Loaded(QStringLiteral("mossglint_network.so")));
   EXPECT_TRUE(Loaded(QStringLiteral("libQt6Network")));

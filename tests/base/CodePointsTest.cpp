@@ -5,7 +5,9 @@
 namespace {
 
 // "a😀b": the emoji is one code point but two UTF-16 units.
-const QString kMixed = QString::fromUtf8("a\xF0\x9F\x98\x80" "b\xC3\xA9");
+const QString kMixed = QString::fromUtf8(
+    "a\xF0\x9F\x98\x80"
+    "b\xC3\xA9");
 
 TEST(CodePoints, CountsCodePointsNotUnits) {
   EXPECT_EQ(CodePoints::Count(QString()), 0);
@@ -38,11 +40,16 @@ TEST(CodePoints, Utf32RoundTrip) {
 }
 
 TEST(CodePoints, MidByCodePoints) {
-  struct Case { qsizetype start, length; const char* expected; };
+  struct Case {
+    qsizetype start, length;
+    const char* expected;
+  };
   const Case cases[] = {
       {0, 1, "a"},
       {1, 1, "\xF0\x9F\x98\x80"},
-      {1, 2, "\xF0\x9F\x98\x80" "b"},
+      {1, 2,
+       "\xF0\x9F\x98\x80"
+       "b"},
       {2, -1, "b\xC3\xA9"},
       {3, 10, "\xC3\xA9"},
       {9, 2, ""},

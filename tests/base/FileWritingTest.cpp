@@ -34,8 +34,8 @@ TEST(FileWritingTest, WritesWholeFilesWithTheirPermissions) {
   EXPECT_EQ(Read(path), "new");
   const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
   EXPECT_TRUE(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-  EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                              QFileDevice::WriteOther));
+  EXPECT_FALSE(permissions &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.json"}));
 
   const QString failure = FileWriting::WriteWhole(dir.filePath("no/such/folder/x"), "x");

@@ -23,8 +23,8 @@ TEST(TextScan, LowerQuestionsAnswerAsALowerCasedCopyWould) {
       QString::fromUtf8("\xF0\x9F\x98\x80<Html>"),
       "ma" + dotted,
   };
-  const char* const words[] = {"select ", " from ", "drop table k", "curl", "curi", "<img", "<p>", "<h1>k", "<html",
-                               "mai", "ma"};
+  const char* const words[] = {"select ", " from ", "drop table k", "curl", "curi", "<img",
+                               "<p>",     "<h1>k",  "<html",        "mai",  "ma"};
   for (const QString& text : texts) {
     const QString lower = text.toLower();
     for (const char* word : words) {

@@ -34,12 +34,28 @@ TEST(Utf8TextTest, EveryCharacterIsKept) {
 TEST(Utf8TextTest, Latin1DecodingAgreesWithDecode) {
   const std::string run(63, 'x');
   const std::string cases[] = {
-      "", "abc", std::string("a\0b", 3), "caf\xC3\xA9", "\xC2\x80\xC3\xBF", run + "\xC3\xA9" + run + "\xC2\xA0",
-      run + "y" + run + "\xC3\xA9",                    // the form right after a whole ASCII run
-      "\xC3", "\xC3" "a", "a\xC3", run + "\xC3",          // a form cut short
-      "\xC0\x80", "\xC1\xBF",                          // overlong
-      "\xC4\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",  // beyond Latin-1
-      "\xEF\xBB\xBF" "a", "\x80", "\xFF", "\xC3\xA9\xA9",    // a mark, lone continuations, junk
+      "",
+      "abc",
+      std::string("a\0b", 3),
+      "caf\xC3\xA9",
+      "\xC2\x80\xC3\xBF",
+      run + "\xC3\xA9" + run + "\xC2\xA0",
+      run + "y" + run + "\xC3\xA9",  // the form right after a whole ASCII run
+      "\xC3",
+      "\xC3"
+      "a",
+      "a\xC3",
+      run + "\xC3",  // a form cut short
+      "\xC0\x80",
+      "\xC1\xBF",  // overlong
+      "\xC4\x80",
+      "\xE2\x82\xAC",
+      "\xF0\x9F\x98\x80",  // beyond Latin-1
+      "\xEF\xBB\xBF"
+      "a",
+      "\x80",
+      "\xFF",
+      "\xC3\xA9\xA9",  // a mark, lone continuations, junk
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(testing::PrintToString(bytes));
@@ -69,8 +85,8 @@ TEST(Utf8TextTest, Latin1DecodingAgreesWithDecode) {
 // one for a surrogate without its partner.
 TEST(Utf8TextTest, EncodedSizeIsTheEncodersLength) {
   const std::u16string_view texts[] = {
-      u"", u"abc", u"\u007F\u0080", u"\u07FF\u0800", u"caf\u00E9 \uFFFF", u"\U0001F44B!", u"\xD800",
-      u"\xDC00x", u"\xD800\xD800", u"a\xD83D", u"\xDE4B\xD83D\xDE4B",
+      u"",       u"abc",     u"\u007F\u0080", u"\u07FF\u0800", u"caf\u00E9 \uFFFF",   u"\U0001F44B!",
+      u"\xD800", u"\xDC00x", u"\xD800\xD800", u"a\xD83D",      u"\xDE4B\xD83D\xDE4B",
   };
   for (std::u16string_view text : texts) {
     const QStringView view(text.data(), qsizetype(text.size()));

@@ -199,8 +199,8 @@ TEST_F(Find, SearchTextIsLiteralAndCaseIsOptional) {
     qint64 at;
   };
   const Case cases[] = {
-      {"a.b", false, 4}, {"(x)+", false, 8}, {"a\\b", false, 13}, {"hello", true, 17}, {"hello", false, -1},
-      {"", false, -1},
+      {"a.b", false, 4},   {"(x)+", false, 8},   {"a\\b", false, 13},
+      {"hello", true, 17}, {"hello", false, -1}, {"", false, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(editor->Find(QString::fromLatin1(c.text), c.ignoreCase, false, false, 0, false), c.at) << c.text;

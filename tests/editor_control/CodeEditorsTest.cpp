@@ -81,7 +81,7 @@ TEST_F(CodeEditorSetup, SelectedCodeStaysReadableInBothAppearances) {
     const char* what;
     qint64 from, to;
   };
-  const Token tokens[] = {{"key", 1, 6},     {"string", 8, 11}, {"escape", 11, 13}, {"string end", 13, 17},
+  const Token tokens[] = {{"key", 1, 6},      {"string", 8, 11}, {"escape", 11, 13}, {"string end", 13, 17},
                           {"number", 24, 26}, {"true", 33, 37},  {"null", 44, 48}};
   for (const bool isDark : {false, true}) {
     SCOPED_TRACE(isDark ? "dark" : "light");
@@ -113,7 +113,8 @@ TEST_F(CodeEditorSetup, SelectedCodeStaysReadableInBothAppearances) {
         if (it.value() > counts.value(fill)) fill = it.key();
       EXPECT_GE(contrast(QColor(fill), back), DerizeVizo::SelectionColors::kFillContrast);
       double best = 1;
-      for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrast(QColor(it.key()), QColor(fill)));
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(QColor(it.key()), QColor(fill)));
       EXPECT_GE(best, 3.0) << QColor(fill).name().toStdString();
     }
   }

@@ -103,7 +103,8 @@ TEST_F(DragDrop, AFileGoesToTheHostAndIsNotInserted) {
   QString dropped;
   editor->SetFileDropHandler([&](const QString& path) { dropped = path; });
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/one.json")), QUrl::fromLocalFile(QStringLiteral("/tmp/two.json"))});
+  data.setUrls(
+      {QUrl::fromLocalFile(QStringLiteral("/tmp/one.json")), QUrl::fromLocalFile(QStringLiteral("/tmp/two.json"))});
   data.setText(QStringLiteral("also text"));
   // The file is read, never taken away from where it lies.
   EXPECT_EQ(DropOn(editor, At(0), &data, Qt::ShiftModifier), Qt::CopyAction);

@@ -2,7 +2,6 @@
 
 #include "editor/model/PreparedText.h"
 
-
 #include <string>
 #include <vector>
 
@@ -105,7 +104,8 @@ TEST_F(Editing, AutoCloseBracketsLeavesTheCaretBetweenThePair) {
 }
 
 TEST_F(Editing, InsertedLineEndsAndCharacterThreeBecomeCR) {
-  editor->Insert(0, QStringLiteral("a\r\nb\nc\x03" "d"));
+  editor->Insert(0, QStringLiteral("a\r\nb\nc\x03"
+                                   "d"));
   EXPECT_EQ(Text(), QStringLiteral("a\rb\rc\rd"));
   EXPECT_EQ(editor->LineCount(), 4);
 }

@@ -82,12 +82,12 @@ class EditorHarness : public ::testing::Test {
 
   void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton,
              Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease        ? Qt::NoButton
                                      : type == QEvent::MouseMove && !mouseHeld ? Qt::NoButton
-                                                                              : Qt::MouseButtons(button);
+                                                                               : Qt::MouseButtons(button);
     QWidget* target = editor->viewport();
-    QMouseEvent event(type, QPointF(p), QPointF(target->mapToGlobal(p)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, mods);
+    QMouseEvent event(type, QPointF(p), QPointF(target->mapToGlobal(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, buttons, mods);
     QApplication::sendEvent(target, &event);
   }
   void Press(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {

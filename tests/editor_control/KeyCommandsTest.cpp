@@ -17,8 +17,8 @@ TEST(KeyCommands, MapsKeysToTheCommandNamesOfTheTextSystem) {
     Qt::KeyboardModifiers mods;
     const char* command;
   };
-  const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier,
-                              ctrl = Qt::ControlModifier, both = Qt::ControlModifier | Qt::ShiftModifier;
+  const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier,
+                              both = Qt::ControlModifier | Qt::ShiftModifier;
   const Case cases[] = {
       {Qt::Key_Left, none, "moveLeft:"},
       {Qt::Key_Right, none, "moveRight:"},

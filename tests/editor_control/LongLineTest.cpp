@@ -188,12 +188,13 @@ TEST_F(LongLine, ALineTokenizedOverSlicesEndsAsOneTokenizedAtOnce) {
 TEST_F(LongLine, RunsKeptPackedShowAndAnswerAsRunsKeptWhole) {
   QString cell;
   const QString words[] = {QStringLiteral("lorem"), QStringLiteral("caf\u00e9"), QStringLiteral("na\u00efve"),
-                           QStringLiteral("x"), QStringLiteral("tempor\t"), QStringLiteral("\u00e9t\u00e9")};
+                           QStringLiteral("x"),     QStringLiteral("tempor\t"),  QStringLiteral("\u00e9t\u00e9")};
   for (int i = 0; cell.size() < 70000; ++i) {
     cell += words[i % 6] + (i % 11 == 10 ? QStringLiteral("\\n") : QStringLiteral(" "));
     if (i == 900) cell += QString(3000, QLatin1Char('w')) + QLatin1Char(' ');
   }
-  const QString text = QStringLiteral("[\n  {\n    \"id\": \"1\",\n    \"text\": \"") + cell + QStringLiteral("\"\n  }\n]");
+  const QString text =
+      QStringLiteral("[\n  {\n    \"id\": \"1\",\n    \"text\": \"") + cell + QStringLiteral("\"\n  }\n]");
 
   const qint64 line = 3;
   const qint64 start = text.indexOf(QStringLiteral("\"text\""));

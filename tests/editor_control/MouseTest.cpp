@@ -83,7 +83,8 @@ TEST_F(Mouse, DoubleClickOnBlanksOrAnUnmatchedBracket) {
 
 TEST_F(Mouse, DraggingOutsideTheViewScrollsIt) {
   QString text;
-  for (int i = 0; i < 200; ++i) text += QStringLiteral("line %1 ").arg(i) + QString(200, QLatin1Char('x')) + QLatin1Char('\r');
+  for (int i = 0; i < 200; ++i)
+    text += QStringLiteral("line %1 ").arg(i) + QString(200, QLatin1Char('x')) + QLatin1Char('\r');
   editor->SetText(text);
   Paint();
   const double row = editor->TextHeight();
@@ -182,8 +183,8 @@ TEST_F(Mouse, IsURLRecognisesSchemesOfThreeLettersOrMore) {
     bool url;
   };
   const Case cases[] = {
-      {"https://example.com", true},   {"go to ftp://host.org.", true}, {"<https://a.b/c>", true},
-      {"ab://example.com", false},     {"example.com", false},
+      {"https://example.com", true}, {"go to ftp://host.org.", true}, {"<https://a.b/c>", true},
+      {"ab://example.com", false},   {"example.com", false},
   };
   for (const Case& c : cases) EXPECT_EQ(editor->IsURL(QString::fromLatin1(c.text)), c.url) << c.text;
 }
@@ -205,10 +206,10 @@ TEST_F(Positions, APointGivesTheNearestCharacterBoundary) {
   ASSERT_GT(w, 3);
   EXPECT_EQ(editor->CharPosAtXY(static_cast<qint64>(x2 + w * 0.25), row), 2);
   EXPECT_EQ(editor->CharPosAtXY(static_cast<qint64>(x2 + w * 0.75), row), 3);
-  EXPECT_EQ(editor->CharPosAtXY(5000, row), 8);   // right of the line: before its line end
-  EXPECT_EQ(editor->CharPosAtXY(-40, row), 0);    // left of the text: the line's start
-  EXPECT_EQ(editor->CharPosAtXY(-40, -50), 0);    // above the first row: line 0
-  EXPECT_EQ(editor->CharPosAtXY(5000, 5000), 11); // below the last row: the last line
+  EXPECT_EQ(editor->CharPosAtXY(5000, row), 8);    // right of the line: before its line end
+  EXPECT_EQ(editor->CharPosAtXY(-40, row), 0);     // left of the text: the line's start
+  EXPECT_EQ(editor->CharPosAtXY(-40, -50), 0);     // above the first row: line 0
+  EXPECT_EQ(editor->CharPosAtXY(5000, 5000), 11);  // below the last row: the last line
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <QPainter>
 
-using EditorTesting::EditorHarness;
 using DerizeVizo::Color;
 using DerizeVizo::RGB;
+using EditorTesting::EditorHarness;
 
 namespace {
 
@@ -18,7 +18,8 @@ class Painting : public EditorHarness {
     return RGB(c.red(), c.green(), c.blue());
   }
   static int Alpha(const QImage& image, double x, double y) {
-    return image.pixelColor(static_cast<int>(x * image.devicePixelRatio()), static_cast<int>(y * image.devicePixelRatio()))
+    return image
+        .pixelColor(static_cast<int>(x * image.devicePixelRatio()), static_cast<int>(y * image.devicePixelRatio()))
         .alpha();
   }
 };

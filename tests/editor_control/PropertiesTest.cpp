@@ -15,7 +15,9 @@ using EditorTesting::EditorHarness;
 
 namespace {
 
-std::shared_ptr<TokenStyle> Style(DerizeVizo::Color c) { return std::make_shared<TokenStyle>(c, false, false, false, 0, false); }
+std::shared_ptr<TokenStyle> Style(DerizeVizo::Color c) {
+  return std::make_shared<TokenStyle>(c, false, false, false, 0, false);
+}
 
 class Properties : public EditorHarness {};
 
@@ -267,8 +269,8 @@ class Placeholders : public Definitions {
 TEST_F(Placeholders, SteppingIntoAPlaceholderSelectsItWholeAndAnnouncesItsLabel) {
   ASSERT_TRUE(editor->PrivateLines()->GetLine(0)->HasPlaceholders());
   QString label;
-  editor->Events.PlaceholderSelected = [&](const QString& l, qint64, DerizeVizo::TextLine*, DerizeVizo::TextPlaceholder*,
-                                           bool) { label = l; };
+  editor->Events.PlaceholderSelected = [&](const QString& l, qint64, DerizeVizo::TextLine*,
+                                           DerizeVizo::TextPlaceholder*, bool) { label = l; };
   editor->SetCaretPos(3);
   Key(Qt::Key_Right);
   EXPECT_EQ(SelStart(), 3);

@@ -14,10 +14,10 @@ TEST_F(Selection, ChangeSelectionNormalisesAndClamps) {
     qint64 start, length, wantStart, wantLength;
   };
   const Case cases[] = {
-      {10, -3, 7, 3},   // a negative length selects backwards
-      {-5, 0, 0, 0},    // before the text
-      {150, 0, 100, 0}, // beyond it
-      {95, 20, 95, 5},  // cut at the end
+      {10, -3, 7, 3},    // a negative length selects backwards
+      {-5, 0, 0, 0},     // before the text
+      {150, 0, 100, 0},  // beyond it
+      {95, 20, 95, 5},   // cut at the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

@@ -122,8 +122,7 @@ TEST_F(FocusKeys, TabLeavesReadOnlyEditorsAndShiftTabLeavesTextAreas) {
     editor->TabMovesFocus = c.tabMovesFocus;
     editor->ReadOnlyKeepsTab = c.readOnlyKeepsTab;
     for (const Press& p : presses) {
-      SCOPED_TRACE(std::string(c.name) + ", key " + std::to_string(p.key) + " mods " +
-                   std::to_string(p.mods.toInt()));
+      SCOPED_TRACE(std::string(c.name) + ", key " + std::to_string(p.key) + " mods " + std::to_string(p.mods.toInt()));
       editor->SetReadOnly(false);
       editor->SetText(QStringLiteral("ab"));
       editor->SetReadOnly(c.readOnly);
@@ -134,7 +133,7 @@ TEST_F(FocusKeys, TabLeavesReadOnlyEditorsAndShiftTabLeavesTextAreas) {
       QApplication::sendEvent(editor, &override);
       Key(p.key, p.mods, p.key == Qt::Key_Tab || p.key == Qt::Key_Backtab ? QStringLiteral("\t") : QString());
       const Where expected = c.*(p.expected);
-      QWidget* wanted = expected == Before ? static_cast<QWidget*>(before)
+      QWidget* wanted = expected == Before  ? static_cast<QWidget*>(before)
                         : expected == After ? static_cast<QWidget*>(after)
                                             : static_cast<QWidget*>(editor);
       EXPECT_EQ(QApplication::focusWidget(), wanted);

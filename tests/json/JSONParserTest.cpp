@@ -202,9 +202,9 @@ TEST(JSONParser, AnyValueIsARoot) {
     JSONNode::Kinds kind;
     const char* raw;
   } cases[] = {
-      {" 42 ", JSONNode::Kinds::Number, "42"},     {"\"x\"", JSONNode::Kinds::String, "x"},
-      {"true", JSONNode::Kinds::Boolean, "true"},  {"null", JSONNode::Kinds::Null, "null"},
-      {"-0", JSONNode::Kinds::Number, "-0"},       {"1E2", JSONNode::Kinds::Number, "1E2"},
+      {" 42 ", JSONNode::Kinds::Number, "42"},    {"\"x\"", JSONNode::Kinds::String, "x"},
+      {"true", JSONNode::Kinds::Boolean, "true"}, {"null", JSONNode::Kinds::Null, "null"},
+      {"-0", JSONNode::Kinds::Number, "-0"},      {"1E2", JSONNode::Kinds::Number, "1E2"},
       {"\r\n[]\t", JSONNode::Kinds::Array, ""},
   };
   for (const Case& c : cases) {
@@ -266,7 +266,8 @@ TEST(JSONParser, LargeFlatAndDeepDocuments) {
 // it is a character, also where it begins the text.
 TEST(JSONParser, ByteOrderMarks) {
   JSONParser parser;
-  const JSONNodePtr root = parser.Parse(QByteArray("\xEF\xBB\xBF{\"\xEF\xBB\xBFk\": [\"\xEF\xBB\xBFx\", \"a\\n\xEF\xBB\xBF\"]}"));
+  const JSONNodePtr root =
+      parser.Parse(QByteArray("\xEF\xBB\xBF{\"\xEF\xBB\xBFk\": [\"\xEF\xBB\xBFx\", \"a\\n\xEF\xBB\xBF\"]}"));
   EXPECT_EQ(root->ChildKeyTextAt(0), u"\uFEFFk"_qs);
   EXPECT_EQ(root->ChildAt(0).ChildAt(0).DecodedString(), u"\uFEFFx"_qs);
   EXPECT_EQ(root->ChildAt(0).ChildAt(1).DecodedString(), u"a\n\uFEFF"_qs);

@@ -32,7 +32,8 @@ TEST(JSONWriter, EveryLayout) {
       {"", false, doc},
       {"", true, R"({"a":[true,null,"x"],"b":1.50,"c":{}})"},
       {"  ", false, "{\n  \"b\": 1.50,\n  \"a\": [\n    true,\n    null,\n    \"x\"\n  ],\n  \"c\": {}\n}"},
-      {"    ", true, "{\n    \"a\": [\n        true,\n        null,\n        \"x\"\n    ],\n    \"b\": 1.50,\n    \"c\": {}\n}"},
+      {"    ", true,
+       "{\n    \"a\": [\n        true,\n        null,\n        \"x\"\n    ],\n    \"b\": 1.50,\n    \"c\": {}\n}"},
       {"\t", false, "{\n\t\"b\": 1.50,\n\t\"a\": [\n\t\ttrue,\n\t\tnull,\n\t\t\"x\"\n\t],\n\t\"c\": {}\n}"},
       {" ", false, "{\n \"b\": 1.50,\n \"a\": [\n  true,\n  null,\n  \"x\"\n ],\n \"c\": {}\n}"},
   };

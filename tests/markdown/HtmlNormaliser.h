@@ -23,19 +23,15 @@ namespace detail {
 
 inline bool IsBlockTag(const QString& tag) {
   static const QStringList blocks = {
-      "article", "header",     "aside",    "hgroup",   "blockquote", "hr",     "iframe",   "body",
-      "li",      "map",        "button",   "object",   "canvas",     "ol",     "caption",  "output",
-      "col",     "p",          "colgroup", "pre",      "dd",         "progress", "div",    "section",
-      "dl",      "table",      "td",       "dt",       "tbody",      "embed",  "textarea", "fieldset",
-      "tfoot",   "figcaption", "th",       "figure",   "thead",      "footer", "tr",       "form",
-      "ul",      "h1",         "h2",       "h3",       "h4",         "h5",     "h6",       "video",
-      "script",  "style"};
+      "article",  "header",   "aside",  "hgroup",     "blockquote", "hr",     "iframe", "body",   "li",       "map",
+      "button",   "object",   "canvas", "ol",         "caption",    "output", "col",    "p",      "colgroup", "pre",
+      "dd",       "progress", "div",    "section",    "dl",         "table",  "td",     "dt",     "tbody",    "embed",
+      "textarea", "fieldset", "tfoot",  "figcaption", "th",         "figure", "thead",  "footer", "tr",       "form",
+      "ul",       "h1",       "h2",     "h3",         "h4",         "h5",     "h6",     "video",  "script",   "style"};
   return blocks.contains(tag);
 }
 
-inline bool IsSpace(QChar c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+inline bool IsSpace(QChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 inline QString CollapseWhitespace(const QString& text) {
   QString out;
@@ -68,12 +64,18 @@ inline QString RightTrimmed(const QString& text) {
 inline QString Escape(const QString& text) {
   QString out;
   for (QChar c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else if (c == '\'') out += "&#x27;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else if (c == '\'')
+      out += "&#x27;";
+    else
+      out += c;
   }
   return out;
 }
@@ -95,8 +97,10 @@ inline bool NamedReference(const QString& name, QString& out) {
 inline bool NumericReference(const QString& body, QString& out) {
   bool ok = false;
   uint value = 0;
-  if (body.startsWith('x') || body.startsWith('X')) value = body.mid(1).toUInt(&ok, 16);
-  else value = body.toUInt(&ok, 10);
+  if (body.startsWith('x') || body.startsWith('X'))
+    value = body.mid(1).toUInt(&ok, 16);
+  else
+    value = body.toUInt(&ok, 10);
   if (!ok || value > 0x10FFFF) return false;
   char32_t c = value;
   out = QString::fromUcs4(&c, 1);
@@ -215,20 +219,25 @@ class Parser {
             flush();
             QString body = html.mid(j + 1, k - j - 1);
             QString decoded;
-            if (NumericReference(body, decoded)) OutputChar(decoded);
-            else Output += "&#" + body + ";";
+            if (NumericReference(body, decoded))
+              OutputChar(decoded);
+            else
+              Output += "&#" + body + ";";
             mLast = "ref";
             i = (k < n && html[k] == ';') ? k + 1 : k;
             continue;
           }
         } else if (j < n && html[j].unicode() < 128 && html[j].isLetter()) {
           qsizetype k = j;
-          while (k < n && html[k].unicode() < 128 && (html[k].isLetterOrNumber() || html[k] == '-' || html[k] == '.')) ++k;
+          while (k < n && html[k].unicode() < 128 && (html[k].isLetterOrNumber() || html[k] == '-' || html[k] == '.'))
+            ++k;
           flush();
           QString name = html.mid(j, k - j);
           QString decoded;
-          if (NamedReference(name, decoded)) OutputChar(decoded);
-          else Output += "&" + name + ";";
+          if (NamedReference(name, decoded))
+            OutputChar(decoded);
+          else
+            Output += "&" + name + ";";
           mLast = "ref";
           i = (k < n && html[k] == ';') ? k + 1 : k;
           continue;
@@ -250,11 +259,16 @@ class Parser {
   bool mSelfClosing = false;
 
   void OutputChar(const QString& c) {
-    if (c == "<") Output += "&lt;";
-    else if (c == ">") Output += "&gt;";
-    else if (c == "&") Output += "&amp;";
-    else if (c == "\"") Output += "&quot;";
-    else Output += c;
+    if (c == "<")
+      Output += "&lt;";
+    else if (c == ">")
+      Output += "&gt;";
+    else if (c == "&")
+      Output += "&amp;";
+    else if (c == "\"")
+      Output += "&quot;";
+    else
+      Output += c;
   }
 
   void HandleData(QString data) {
@@ -267,16 +281,20 @@ class Parser {
     }
     if (!mInPre) data = CollapseWhitespace(data);
     if (afterBlockTag && !mInPre) {
-      if (mLast == "starttag") data = LeftTrimmed(data);
-      else data = RightTrimmed(LeftTrimmed(data));
+      if (mLast == "starttag")
+        data = LeftTrimmed(data);
+      else
+        data = RightTrimmed(LeftTrimmed(data));
     }
     Output += data;
     mLast = "data";
   }
 
   void HandleEndTag(const QString& tag) {
-    if (tag == "pre") mInPre = false;
-    else if (IsBlockTag(tag)) Output = RightTrimmed(Output);
+    if (tag == "pre")
+      mInPre = false;
+    else if (IsBlockTag(tag))
+      Output = RightTrimmed(Output);
     Output += "</" + tag + ">";
     mLastTag = tag;
     mLast = "endtag";

@@ -16,7 +16,7 @@ class RecordingRenderer : public MKRenderer {
   QString called;
   const MKBlock* node = nullptr;
 
-#define MK_RECORD(Operation, Class)                  \
+#define MK_RECORD(Operation, Class)                   \
   MKRenderResult Operation(Class& visited) override { \
     called = QStringLiteral(#Operation);              \
     node = &visited;                                  \

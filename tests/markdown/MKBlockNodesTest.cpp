@@ -123,10 +123,7 @@ TEST_F(MKBlockNodes, ParagraphTrimsOnlyTheEndOfItsLastLine) {
     std::vector<const char*> lines;
     const char* expected;
   } cases[] = {
-      {{"foo   "}, "foo"},
-      {{"foo\t"}, "foo\t"},
-      {{"foo\xC2\xA0"}, "foo\xC2\xA0"},
-      {{"foo  ", "bar"}, "foo  |bar"},
+      {{"foo   "}, "foo"},     {{"foo\t"}, "foo\t"}, {{"foo\xC2\xA0"}, "foo\xC2\xA0"}, {{"foo  ", "bar"}, "foo  |bar"},
       {{"foo", "  "}, "foo|"},
   };
   for (const Case& c : cases) {

@@ -38,8 +38,13 @@ TEST(MKBlockParserLines, EveryLineEndingGivesTheSameLines) {
 // surrogate at any place in or around such a stretch must give the lines a
 // character-by-character reading gives.
 TEST(MKBlockParserLines, EveryPlaceInALongTextGivesTheSameLines) {
-  const std::vector<QString> pieces = {"\n", "\r", "\r\n", QString::fromUtf8("\xF0\x9F\x98\x80"),
-                                       QString(QChar(0xD800)), QString(QChar(0xDC00)), QString::fromUtf8("\xC3\xA9")};
+  const std::vector<QString> pieces = {"\n",
+                                       "\r",
+                                       "\r\n",
+                                       QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                       QString(QChar(0xD800)),
+                                       QString(QChar(0xDC00)),
+                                       QString::fromUtf8("\xC3\xA9")};
   for (const QString& piece : pieces) {
     for (int at = 0; at <= 24; ++at) {
       const QString text = QString(at, u'x') + piece + QString(24 - at, u'y') + piece + "z";
@@ -72,7 +77,9 @@ TEST(MKBlockParserLines, EveryPlaceInALongTextGivesTheSameLines) {
 }
 
 TEST(MKBlockParserLines, PositionsCountCodePoints) {
-  QString text = QString::fromUtf8("\xF0\x9F\x98\x80" "a\r\nb\rc");
+  QString text = QString::fromUtf8(
+      "\xF0\x9F\x98\x80"
+      "a\r\nb\rc");
   text += QChar(0xD800);  // a lone surrogate
   const auto lines = MKParser::SplitLines(text);
   ASSERT_EQ(lines->size(), 3u);
@@ -98,7 +105,8 @@ TEST(MKBlockParserLines, LinesReadTheSourceWhereItStands) {
     bool wide;
     std::u32string value;
     qint64 start;
-  } expected[] = {{false, U"plain", 0}, {true, U"\U0001F600 wide", 6}, {false, U"caf\u00E9", 13}, {true, U"\uFFFD", 18}};
+  } expected[] = {
+      {false, U"plain", 0}, {true, U"\U0001F600 wide", 6}, {false, U"caf\u00E9", 13}, {true, U"\uFFFD", 18}};
   for (size_t i = 0; i < 4; ++i) {
     const TextLine& line = (*lines)[i];
     EXPECT_EQ(line.Characters().IsWide(), expected[i].wide) << i;
@@ -202,16 +210,16 @@ struct CursorCase {
 
 TEST(MKBlockParserCursor, TabsExpandToStopsAndLeavePhantomSpaces) {
   const CursorCase cases[] = {
-      {">\tfoo", "Fc1sF", 2, 4, 2},           // ">" then a tab: two columns of the tab remain
-      {"  \tfoo", "Fc4", 3, 4, 0},            // spaces then a tab reach column 4 exactly
-      {"\tfoo", "o1", 1, 4, 0},               // by characters: no phantom spaces
-      {"\tfoo", "c1", 1, 4, 3},               // by one column: three phantom spaces
-      {"\t\tfoo", "c2Fc4", 2, 8, 2},          // item content at column 2, then code
-      {"-\t\tfoo", "o1sss", 2, 4, 0},         // optional spaces use the phantom ones first
-      {"ab", "o5", 2, 2, 0},                  // past the end stops at the end
-      {"a\tb", "o1s", 2, 4, 2},               // tab at column 1: one column taken
-      {"ab\tc", "o2s", 3, 4, 1},              // tab at column 2
-      {"abc\td", "o3s", 4, 4, 0},             // tab at column 3 is one column wide
+      {">\tfoo", "Fc1sF", 2, 4, 2},    // ">" then a tab: two columns of the tab remain
+      {"  \tfoo", "Fc4", 3, 4, 0},     // spaces then a tab reach column 4 exactly
+      {"\tfoo", "o1", 1, 4, 0},        // by characters: no phantom spaces
+      {"\tfoo", "c1", 1, 4, 3},        // by one column: three phantom spaces
+      {"\t\tfoo", "c2Fc4", 2, 8, 2},   // item content at column 2, then code
+      {"-\t\tfoo", "o1sss", 2, 4, 0},  // optional spaces use the phantom ones first
+      {"ab", "o5", 2, 2, 0},           // past the end stops at the end
+      {"a\tb", "o1s", 2, 4, 2},        // tab at column 1: one column taken
+      {"ab\tc", "o2s", 3, 4, 1},       // tab at column 2
+      {"abc\td", "o3s", 4, 4, 0},      // tab at column 3 is one column wide
   };
   for (const CursorCase& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " / " + c.steps);
@@ -219,10 +227,14 @@ TEST(MKBlockParserCursor, TabsExpandToStopsAndLeavePhantomSpaces) {
     const TextLine line(1, 0, U32(c.line));
     parser.SetLineForTest(line);
     for (const char* step = c.steps; *step; ++step) {
-      if (*step == 'F') parser.FindNextNonWhitespace();
-      else if (*step == 's') parser.AdvanceOptionalSpace();
-      else if (*step == 'c') parser.AdvanceOffset(*++step - '0', true);
-      else if (*step == 'o') parser.AdvanceOffset(*++step - '0', false);
+      if (*step == 'F')
+        parser.FindNextNonWhitespace();
+      else if (*step == 's')
+        parser.AdvanceOptionalSpace();
+      else if (*step == 'c')
+        parser.AdvanceOffset(*++step - '0', true);
+      else if (*step == 'o')
+        parser.AdvanceOffset(*++step - '0', false);
     }
     EXPECT_EQ(parser.CurrentOffset(), c.offset);
     EXPECT_EQ(parser.CurrentColumn(), c.column);
@@ -295,23 +307,15 @@ TEST(MKBlockParserRecognizers, ATXHeadings) {
     qint64 level, length, closingCount, closingStart;
   };
   const Case cases[] = {
-      {"# foo", true, 1, 2, 0, -1},
-      {"###### foo", true, 6, 7, 0, -1},
-      {"####### foo", false, 0, 0, 0, 0},
-      {"#", true, 1, 1, 0, -1},
-      {"#   ", true, 1, 4, 0, -1},
-      {"#\tfoo", true, 1, 2, 0, -1},
-      {"#5 bolt", false, 0, 0, 0, 0},
-      {"#hashtag", false, 0, 0, 0, 0},
-      {"## foo ##", true, 2, 3, 2, 7},
-      {"# foo #   ", true, 1, 2, 1, 6},
-      {"### ###", true, 3, 4, 3, 4},
-      {"# foo#", true, 1, 2, 0, -1},
-      {"# foo \\#", true, 1, 2, 0, -1},
-      {"# foo\t#", true, 1, 2, 0, -1},
+      {"# foo", true, 1, 2, 0, -1},         {"###### foo", true, 6, 7, 0, -1},
+      {"####### foo", false, 0, 0, 0, 0},   {"#", true, 1, 1, 0, -1},
+      {"#   ", true, 1, 4, 0, -1},          {"#\tfoo", true, 1, 2, 0, -1},
+      {"#5 bolt", false, 0, 0, 0, 0},       {"#hashtag", false, 0, 0, 0, 0},
+      {"## foo ##", true, 2, 3, 2, 7},      {"# foo #   ", true, 1, 2, 1, 6},
+      {"### ###", true, 3, 4, 3, 4},        {"# foo#", true, 1, 2, 0, -1},
+      {"# foo \\#", true, 1, 2, 0, -1},     {"# foo\t#", true, 1, 2, 0, -1},
       {"# foo # bar #", true, 1, 2, 1, 12},  // the last candidate closes it
-      {"# foo # #", true, 1, 2, 1, 8},
-      {"  ## foo ##", true, 2, 3, 2, 9},
+      {"# foo # #", true, 1, 2, 1, 8},      {"  ## foo ##", true, 2, 3, 2, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -352,9 +356,9 @@ TEST(MKBlockParserRecognizers, CodeFences) {
     qint64 length;
   };
   const Case openings[] = {
-      {"```", true, 3},        {"~~~~", true, 4},        {"``", false, 0},       {"~~", false, 0},
-      {"``~", false, 0},       {"```js", true, 3},       {"``` js", true, 3},    {"``` a`b", false, 0},
-      {"~~~ a~b~", true, 3},   {"```x```", false, 0},    {"~~~x~~~", true, 3},   {"  ~~~", true, 3},
+      {"```", true, 3},      {"~~~~", true, 4},     {"``", false, 0},     {"~~", false, 0},
+      {"``~", false, 0},     {"```js", true, 3},    {"``` js", true, 3},  {"``` a`b", false, 0},
+      {"~~~ a~b~", true, 3}, {"```x```", false, 0}, {"~~~x~~~", true, 3}, {"  ~~~", true, 3},
   };
   for (const Case& c : openings) {
     SCOPED_TRACE(c.line);
@@ -372,12 +376,13 @@ TEST(MKBlockParserRecognizers, CodeFences) {
     bool closes;
   };
   const Closing closings[] = {
-      {"```", 3, true},  {"````", 3, true}, {"~~~", 3, true},    {"``", 3, false},     {"```", 4, false},
+      {"```", 3, true},   {"````", 3, true},  {"~~~", 3, true},    {"``", 3, false},   {"```", 4, false},
       {"~~~x", 3, false}, {"  ~~~", 3, true}, {"```   ", 3, true}, {"```\t", 3, true}, {"``` x", 3, false},
   };
   for (const Closing& c : closings) {
     SCOPED_TRACE(c.line);
-    OnLine(c.line, [&](MKParser& parser, const TextLine&) { EXPECT_EQ(parser.IsClosingCodeFence(c.openingLength), c.closes); });
+    OnLine(c.line,
+           [&](MKParser& parser, const TextLine&) { EXPECT_EQ(parser.IsClosingCodeFence(c.openingLength), c.closes); });
   }
 }
 
@@ -392,8 +397,8 @@ TEST(MKBlockParserRecognizers, SetextUnderlines) {
     const char* line;
     qint64 level;
   };
-  const Case cases[] = {{"===", 1}, {"=", 1},   {"---", 2},  {"-", 2},   {"===   ", 1}, {"---\t", 2},
-                        {"   ===", 1}, {"= =", 0}, {"- -", 0}, {"==a", 0}, {"=-", 0},    {"+++", 0}};
+  const Case cases[] = {{"===", 1},    {"=", 1},   {"---", 2}, {"-", 2},   {"===   ", 1}, {"---\t", 2},
+                        {"   ===", 1}, {"= =", 0}, {"- -", 0}, {"==a", 0}, {"=-", 0},     {"+++", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     OnLine(c.line, [&](MKParser& parser, const TextLine&) {
@@ -480,23 +485,48 @@ TEST(MKBlockParserRecognizers, ListDataCompareByKindDelimiterAndBullet) {
 TEST(MKBlockParserRecognizers, HTMLBlockStarts) {
   struct Case {
     const char* line;
-    qint64 kind;          // 0: no kind 1 to 6
-    bool kind7;           // a kind-7 start when no paragraph is open
+    qint64 kind;  // 0: no kind 1 to 6
+    bool kind7;   // a kind-7 start when no paragraph is open
   };
   const Case cases[] = {
-      {"<!-- note -->", 2, false},  {"<!DOCTYPE html>", 4, false}, {"<!doctype html>", 0, false},
-      {"<!1", 4, false},            {"<! x", 4, false},            {"<!-x", 4, false},
-      {"<!", 0, false},             {"<![CDATA[", 5, false},       {"<![cdata[", 4, false},
-      {"<?", 3, false},             {"<?php", 3, false},           {"<div>", 6, true},
-      {"<Div class='a'>", 6, true}, {"</div>", 6, true},           {"<div/>", 6, true},
-      {"<div />", 6, true},         {"<div", 6, false},            {"<div/", 0, false},
-      {"<div!", 0, false},          {"<h1>", 6, true},             {"<h6>", 6, true},
-      {"<h7>", 0, true},            {"<blockquote>", 6, true},     {"<blockquotes>", 0, true},
-      {"<pre>", 1, false},          {"<PRE", 1, false},            {"<script src='a.js'>", 1, false},
-      {"<style>", 1, false},        {"<pre!", 0, false},           {"<textarea>", 0, true},
-      {"<a href='x'>", 0, true},    {"<a href='x'>text", 0, false}, {"<a>", 0, true},
-      {"<a", 0, false},             {"<", 0, false},               {"</pre>", 0, true},
-      {"</script>", 0, true},       {"<a>  \t", 0, true},
+      {"<!-- note -->", 2, false},
+      {"<!DOCTYPE html>", 4, false},
+      {"<!doctype html>", 0, false},
+      {"<!1", 4, false},
+      {"<! x", 4, false},
+      {"<!-x", 4, false},
+      {"<!", 0, false},
+      {"<![CDATA[", 5, false},
+      {"<![cdata[", 4, false},
+      {"<?", 3, false},
+      {"<?php", 3, false},
+      {"<div>", 6, true},
+      {"<Div class='a'>", 6, true},
+      {"</div>", 6, true},
+      {"<div/>", 6, true},
+      {"<div />", 6, true},
+      {"<div", 6, false},
+      {"<div/", 0, false},
+      {"<div!", 0, false},
+      {"<h1>", 6, true},
+      {"<h6>", 6, true},
+      {"<h7>", 0, true},
+      {"<blockquote>", 6, true},
+      {"<blockquotes>", 0, true},
+      {"<pre>", 1, false},
+      {"<PRE", 1, false},
+      {"<script src='a.js'>", 1, false},
+      {"<style>", 1, false},
+      {"<pre!", 0, false},
+      {"<textarea>", 0, true},
+      {"<a href='x'>", 0, true},
+      {"<a href='x'>text", 0, false},
+      {"<a>", 0, true},
+      {"<a", 0, false},
+      {"<", 0, false},
+      {"</pre>", 0, true},
+      {"</script>", 0, true},
+      {"<a>  \t", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -721,8 +751,7 @@ TEST(MKBlockParserTables, TablesInTheTree) {
       {"| *a* |\n|-|\n| `b|c` |", "table(thead(tr(th(em('a')))) tbody(tr(td('`b'))))"},
       {"|a|\n|-|\n\n|b|", "table(thead(tr(th('a'))) tbody()) p('|b|')"},
       // Inside containers the markers stay out of the cells.
-      {"> | a | b |\n> |---|---|\n> | 1 | 2 |",
-       "quote(table(thead(tr(th('a') th('b'))) tbody(tr(td('1') td('2')))))"},
+      {"> | a | b |\n> |---|---|\n> | 1 | 2 |", "quote(table(thead(tr(th('a') th('b'))) tbody(tr(td('1') td('2')))))"},
       {"- | a | b |\n  |---|---|\n  | 1 | 2 |", "ul(li(table(thead(tr(th('a') th('b'))) tbody(tr(td('1') td('2'))))))"},
       {"> | a |\n> |---|\n> b", "quote(table(thead(tr(th('a'))) tbody()) p('b'))"},
   });
@@ -760,8 +789,9 @@ TEST(MKBlockParserStructure, BlankLineMarksAfterAnEarlierAnswerAreSeen) {
   using namespace DuvavozeZiz;
   auto document = std::make_shared<MKDocument>();
   auto add = [](MKBlock* parent, MKBlockTypes kind) {
-    std::shared_ptr<MKBlock> node = kind == MKBlockTypes::List ? std::shared_ptr<MKBlock>(std::make_shared<MKListBlock>(parent, 0))
-                                                               : std::make_shared<MKListItemBlock>(parent, 0);
+    std::shared_ptr<MKBlock> node = kind == MKBlockTypes::List
+                                        ? std::shared_ptr<MKBlock>(std::make_shared<MKListBlock>(parent, 0))
+                                        : std::make_shared<MKListItemBlock>(parent, 0);
     parent->Children.push_back(node);
     return node;
   };

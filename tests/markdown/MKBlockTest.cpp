@@ -120,10 +120,18 @@ TEST(MKBlock, KindNames) {
   struct Case {
     qint64 kind;
     const char* name;
-  } cases[] = {{0, "ATX Heading"},  {1, "Unknown block type"},  {2, "Blockquote"},  {7, "HTML"},
-               {8, "Indented Code"}, {14, "List Item"},          {16, "Reference Definition"},
-               {18, "Unknown block type"}, {25, "Unknown block type"}, {26, "Thematic Break"},
-               {27, "Unknown block type"}, {-1, "Unknown block type"}};
+  } cases[] = {{0, "ATX Heading"},
+               {1, "Unknown block type"},
+               {2, "Blockquote"},
+               {7, "HTML"},
+               {8, "Indented Code"},
+               {14, "List Item"},
+               {16, "Reference Definition"},
+               {18, "Unknown block type"},
+               {25, "Unknown block type"},
+               {26, "Thematic Break"},
+               {27, "Unknown block type"},
+               {-1, "Unknown block type"}};
   for (const Case& c : cases) EXPECT_EQ(ToString(MKBlockTypes(c.kind)), QString::fromUtf8(c.name)) << c.kind;
 }
 

@@ -56,12 +56,28 @@ TEST(MKCharacterReferences, TellingNames) {
   struct Case {
     const char* name;
     char32_t value;
-  } cases[] = {{"amp", 38},          {"AMP", 38},       {"lt", 60},       {"LT", 60},
-               {"Lt", 0x226A},       {"nvlt", 60},      {"NotEqualTilde", 0x2242},
-               {"fjlig", 0x66},      {"ThickSpace", 0x205F}, {"MediumSpace", 0x205F},
-               {"emsp13", 0x2004},   {"emsp14", 0x2005}, {"emsp", 0x2003}, {"sup1", 0xB9}, {"sup", 0x2283},
-               {"CounterClockwiseContourIntegral", 0x2233}, {"Afr", 0x1D504}, {"zopf", 0x1D56B},
-               {"Copf", 0x2102},     {"Tab", 9},        {"NewLine", 10},  {"NegativeVeryThinSpace", 0x200B}};
+  } cases[] = {{"amp", 38},
+               {"AMP", 38},
+               {"lt", 60},
+               {"LT", 60},
+               {"Lt", 0x226A},
+               {"nvlt", 60},
+               {"NotEqualTilde", 0x2242},
+               {"fjlig", 0x66},
+               {"ThickSpace", 0x205F},
+               {"MediumSpace", 0x205F},
+               {"emsp13", 0x2004},
+               {"emsp14", 0x2005},
+               {"emsp", 0x2003},
+               {"sup1", 0xB9},
+               {"sup", 0x2283},
+               {"CounterClockwiseContourIntegral", 0x2233},
+               {"Afr", 0x1D504},
+               {"zopf", 0x1D56B},
+               {"Copf", 0x2102},
+               {"Tab", 9},
+               {"NewLine", 10},
+               {"NegativeVeryThinSpace", 0x200B}};
   for (const Case& c : cases) {
     const auto found = CharacterReferences::Find(U32(c.name));
     ASSERT_TRUE(found) << c.name;
@@ -103,8 +119,7 @@ TEST(MKReplaceEntities, Decoding) {
       // A backslash that decoding made escapes nothing.
       {"&#92;&amp;", "\\&"},
       // Surrogates and values beyond the last code point are no characters.
-      {"&#xD800;&#55296;&#x110000;&#9999999;",
-       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"&#xD800;&#55296;&#x110000;&#9999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"&#x1F600;", "\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(U8(ReplaceEntities(U32(c.text))), c.expected) << c.text;
@@ -115,9 +130,8 @@ TEST(MKReplaceEntities, DecodeMarkdownTextReadsEscapesAndReferencesTogether) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"plain", "plain"},           {"\\*&amp;", "*&"},        {"\\&amp;", "&amp;"},
-      {"\\\\&amp;", "\\&"},       {"&#92;&amp;", "\\&"},     {"&#92;*", "\\*"},
-      {"\\a &bogus;", "\\a &bogus;"}, {"foo\\", "foo\\"},
+      {"plain", "plain"},    {"\\*&amp;", "*&"}, {"\\&amp;", "&amp;"},           {"\\\\&amp;", "\\&"},
+      {"&#92;&amp;", "\\&"}, {"&#92;*", "\\*"},  {"\\a &bogus;", "\\a &bogus;"}, {"foo\\", "foo\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(U8(DecodeMarkdownText(U32(c.text))), c.expected) << c.text;
 }
@@ -136,17 +150,23 @@ TEST(MKLinkLabels, NormalisationMatchesWhatCommonMarkMatches) {
   } same[] = {
       {"Foo  bar", "foo bar"},
       {" Foo\n  BAR\t", "foo bar"},
-      {"\xE1\xBA\x9E", "SS"},            // capital sharp s
-      {"stra\xC3\x9F" "e", "STRASSE"},   // small sharp s
+      {"\xE1\xBA\x9E", "SS"},  // capital sharp s
+      {"stra\xC3\x9F"
+       "e",
+       "STRASSE"},                                               // small sharp s
       {"\xCE\x91\xCE\x93\xCE\xA9", "\xCE\xB1\xCE\xB3\xCF\x89"},  // Greek
-      {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                    // Deseret, outside the BMP
+      {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                  // Deseret, outside the BMP
   };
   for (const Case& c : same) {
     EXPECT_EQ(U8(NormaliseLinkLabel(U32(c.a))), U8(NormaliseLinkLabel(U32(c.b)))) << c.a;
   }
   EXPECT_EQ(U8(NormaliseLinkLabel(U"  Foo \n Bar ")), "foo bar");
-  EXPECT_NE(NormaliseLinkLabel(U"foo\xA0" U"bar"), NormaliseLinkLabel(U"foo bar"));
-  EXPECT_EQ(U8(CaseFold(U32("\xC3\x85" "ngstr\xC3\xB6m"))), "\xC3\xA5ngstr\xC3\xB6m");
+  EXPECT_NE(NormaliseLinkLabel(U"foo\xA0"
+                               U"bar"),
+            NormaliseLinkLabel(U"foo bar"));
+  EXPECT_EQ(U8(CaseFold(U32("\xC3\x85"
+                            "ngstr\xC3\xB6m"))),
+            "\xC3\xA5ngstr\xC3\xB6m");
 }
 
 }  // namespace

@@ -23,10 +23,12 @@ namespace {
 // Examples whose expected output meets a difference the engine makes on
 // purpose.
 const std::map<int, const char*> kDeliberateDifferences = {
-    {25, "a named reference whose standard value is two code points keeps only the first "
-         "(&ngE; gives U+2267 without the combining U+0338)"},
-    {171, "textarea is not one of the raw-text names that open an HTML block of kind 1, so the "
-          "blank lines end the block"},
+    {25,
+     "a named reference whose standard value is two code points keeps only the first "
+     "(&ngE; gives U+2267 without the combining U+0338)"},
+    {171,
+     "textarea is not one of the raw-text names that open an HTML block of kind 1, so the "
+     "blank lines end the block"},
 };
 
 TEST(MKConformance, EveryExampleRendersAsExpected) {
@@ -78,7 +80,8 @@ TEST(MKConformance, ToHTMLWritesWhatTheFullyParsedTreeRenders) {
 TEST(MKConformance, DeliberateDifferencesGiveTheirOwnResult) {
   EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("&ngE; &ClockwiseContourIntegral;")),
             QStringLiteral("<p>\u2267 \u2232</p>\n"));
-  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("<textarea>\n\n*foo*")), QStringLiteral("<textarea>\n<p><em>foo</em></p>\n"));
+  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("<textarea>\n\n*foo*")),
+            QStringLiteral("<textarea>\n<p><em>foo</em></p>\n"));
 }
 
 // Pipe tables, which the shared examples do not cover.
@@ -92,14 +95,18 @@ TEST(MKConformance, PipeTables) {
   const char* right = " style=\"text-align: right;\"";
   const Case cases[] = {
       {"| a | b |\n|---|---|", "<table><thead><tr><th>a</th><th>b</th></tr></thead><tbody></tbody></table>"},
-      {"a | b\n:-|-:\nc | d | e\nf", "<table><thead><tr><th%L>a</th><th%R>b</th></tr></thead><tbody>"
-                                  "<tr><td%L>c</td><td%R>d</td></tr></tbody></table><p>f</p>"},
-      {"|a|b|c|\n|:-:|-|\n|1|", "<table><thead><tr><th%C>a</th><th>b</th></tr></thead><tbody>"
-                              "<tr><td%C>1</td><td></td></tr></tbody></table>"},
-      {"| `x` \\| *y* |\n|-|", "<table><thead><tr><th><code>x</code> | <em>y</em></th></tr></thead><tbody></tbody></table>"},
+      {"a | b\n:-|-:\nc | d | e\nf",
+       "<table><thead><tr><th%L>a</th><th%R>b</th></tr></thead><tbody>"
+       "<tr><td%L>c</td><td%R>d</td></tr></tbody></table><p>f</p>"},
+      {"|a|b|c|\n|:-:|-|\n|1|",
+       "<table><thead><tr><th%C>a</th><th>b</th></tr></thead><tbody>"
+       "<tr><td%C>1</td><td></td></tr></tbody></table>"},
+      {"| `x` \\| *y* |\n|-|",
+       "<table><thead><tr><th><code>x</code> | <em>y</em></th></tr></thead><tbody></tbody></table>"},
       {"| a |\n|-|-|", "<p>| a |\n|-|-|</p>"},
-      {"> | a |\n> |---|\n> | b |", "<blockquote><table><thead><tr><th>a</th></tr></thead><tbody><tr><td>b</td></tr>"
-                                     "</tbody></table></blockquote>"},
+      {"> | a |\n> |---|\n> | b |",
+       "<blockquote><table><thead><tr><th>a</th></tr></thead><tbody><tr><td>b</td></tr>"
+       "</tbody></table></blockquote>"},
       {"- | a |\n  |---|", "<ul><li><table><thead><tr><th>a</th></tr></thead><tbody></tbody></table></li></ul>"},
   };
   for (const Case& c : cases) {

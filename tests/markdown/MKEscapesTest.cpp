@@ -38,12 +38,11 @@ TEST(MKEscapes, BackslashParity) {
   struct Case {
     const char32_t* text;
     qint64 position;
-    bool escaped;           // all three tests
+    bool escaped;                 // all three tests
     bool justPastTheEnd = false;  // only IsEscaped answers there
   } cases[] = {
-      {U"\\*", 1, true},        {U"\\\\*", 2, false},   {U"\\\\*", 1, true},  {U"\\\\\\*", 3, true},
-      {U"\\a", 1, true},        {U"*", 0, false},       {U"\\|*", 2, false},  {U"\\|", 1, true},
-      {U"a\\", 2, true, true},
+      {U"\\*", 1, true}, {U"\\\\*", 2, false}, {U"\\\\*", 1, true}, {U"\\\\\\*", 3, true},   {U"\\a", 1, true},
+      {U"*", 0, false},  {U"\\|*", 2, false},  {U"\\|", 1, true},   {U"a\\", 2, true, true},
   };
   for (const Case& c : cases) {
     const std::u32string_view text(c.text);
@@ -63,9 +62,12 @@ TEST(MKEscapes, Unescape) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"plain", "plain"},   {"\\*", "*"},        {"\\\\", "\\"},       {"\\\\\\*", "\\*"},
-      {"\\\\\\\\", "\\\\"}, {"\\a\\1\\ ", "\\a\\1\\ "}, {"\\\n", "\\\n"}, {"\\\xC3\xA9", "\\\xC3\xA9"},
-      {"end\\", "end\\"},   {"", ""},            {"\\&amp;", "&amp;"},
+      {"plain", "plain"},   {"\\*", "*"},
+      {"\\\\", "\\"},       {"\\\\\\*", "\\*"},
+      {"\\\\\\\\", "\\\\"}, {"\\a\\1\\ ", "\\a\\1\\ "},
+      {"\\\n", "\\\n"},     {"\\\xC3\xA9", "\\\xC3\xA9"},
+      {"end\\", "end\\"},   {"", ""},
+      {"\\&amp;", "&amp;"},
   };
   for (const Case& c : cases) {
     std::u32string text = U32(c.text);
@@ -87,7 +89,8 @@ TEST(MKEscapes, HTMLTagNames) {
 
 TEST(MKEscapes, EmailLocalPartCharacters) {
   for (char32_t c : std::u32string_view(U"azAZ09.!#$%&'*+/=?^_`{|}~-")) EXPECT_TRUE(IsEmailPartOneCharacter(c));
-  for (char32_t c : std::u32string_view(U"@<> ()[],;:\"\\\xE9")) EXPECT_FALSE(IsEmailPartOneCharacter(c)) << unsigned(c);
+  for (char32_t c : std::u32string_view(U"@<> ()[],;:\"\\\xE9"))
+    EXPECT_FALSE(IsEmailPartOneCharacter(c)) << unsigned(c);
   EXPECT_EQ(EmailPartOneCharacters().size(), 56u);
 }
 

@@ -185,7 +185,7 @@ TEST_F(MKHTMLRendering, FencedCodeLanguageWord) {
     const char* language;
   } cases[] = {
       {"json", "json"},
-      {"a\tb c", "a\tb"},                 // a space decides even after a tab
+      {"a\tb c", "a\tb"},  // a space decides even after a tab
       {"a\tb", "a"},
       {"foo&#43;bar", "foo+bar"},
       {"foo\\+bar", "foo+bar"},
@@ -205,9 +205,15 @@ TEST_F(MKHTMLRendering, CodeSpansStripOneSpaceEachSide) {
     std::vector<const char*> runs;  // nullptr for a line end
     const char* content;
   } cases[] = {
-      {{" foo "}, "foo"},      {{"  foo  "}, " foo "},   {{"   "}, "   "},        {{" foo"}, " foo"},
-      {{" foo\t"}, " foo\t"},  {{"<"}, "&lt;"},          {{"foo", nullptr, "bar"}, "foo bar"},
-      {{" foo", nullptr, "bar "}, "foo bar"},            {{}, ""},
+      {{" foo "}, "foo"},
+      {{"  foo  "}, " foo "},
+      {{"   "}, "   "},
+      {{" foo"}, " foo"},
+      {{" foo\t"}, " foo\t"},
+      {{"<"}, "&lt;"},
+      {{"foo", nullptr, "bar"}, "foo bar"},
+      {{" foo", nullptr, "bar "}, "foo bar"},
+      {{}, ""},
   };
   for (const Case& c : cases) {
     document = std::make_shared<MKDocument>();
@@ -320,14 +326,14 @@ TEST_F(MKHTMLRendering, InlineTextDecodesAndBreaks) {
   } cases[] = {
       {{"a &amp; &lt;b&gt; \\* &#35;"}, "a &amp; &lt;b&gt; * #"},
       {{"foo\\", "~", "bar"}, "foo<br />\nbar"},
-      {{"foo\\\\", "~", "bar"}, "foo\\\nbar"},          // an escaped backslash is no break
+      {{"foo\\\\", "~", "bar"}, "foo\\\nbar"},  // an escaped backslash is no break
       {{"ab  ", "~", "cd"}, "ab<br />\ncd"},
       {{"ab   ", "~", "cd"}, "ab<br />\ncd"},
       {{"a  ", "~", "b"}, "a<br />\nb"},
       {{"ab\t\t", "~", "cd"}, "ab\ncd"},
       {{"&  ", "~", "x"}, "&amp;<br />\nx"},
       {{"ab ", "~", "cd"}, "ab\ncd"},
-      {{"ab  ", "*em*"}, "ab  <em>em</em>"},          // no line end follows: no break
+      {{"ab  ", "*em*"}, "ab  <em>em</em>"},  // no line end follows: no break
       {{"ab  "}, "ab  "},
       {{"\\"}, "\\"},
       {{"*a*", "  ", "~", "b"}, "<em>a</em><br />\nb"},
@@ -454,10 +460,10 @@ class BlocksHeard : public MKHTMLRenderer {
 TEST(MKHTMLRendererBlocks, WrittenBlocksMayGoAsTheWriterMovesOn) {
   const QString markdown = QStringLiteral(
       "# Title\n\n    code\n\npara *one*\n\n- a\n  - b\n\n> quote\n> - c\n\n***\n\n| x |\n| - |\n| y |\n\nlast");
-  const std::vector<qint64> expectedKinds = {
-      qint64(MKBlockTypes::ATXHeading), qint64(MKBlockTypes::IndentedCode), qint64(MKBlockTypes::Paragraph),
-      qint64(MKBlockTypes::List),       qint64(MKBlockTypes::BlockQuote),   qint64(MKBlockTypes::ThematicBreak),
-      qint64(MKBlockTypes::Table)};
+  const std::vector<qint64> expectedKinds = {qint64(MKBlockTypes::ATXHeading), qint64(MKBlockTypes::IndentedCode),
+                                             qint64(MKBlockTypes::Paragraph),  qint64(MKBlockTypes::List),
+                                             qint64(MKBlockTypes::BlockQuote), qint64(MKBlockTypes::ThematicBreak),
+                                             qint64(MKBlockTypes::Table)};
   std::string expected;
   for (const bool release : {false, true}) {
     MKParser parser;
@@ -475,7 +481,8 @@ TEST(MKHTMLRendererBlocks, WrittenBlocksMayGoAsTheWriterMovesOn) {
 TEST(MKHTMLRendererText, EncodingHelpers) {
   EXPECT_EQ(U8(MKHTMLRenderer::EncodePredefinedEntities(U"a & <b> \"c\" 'd' &lt;")),
             "a &amp; &lt;b&gt; &quot;c&quot; 'd' &amp;lt;");
-  EXPECT_EQ(U8(MKHTMLRenderer::URLEncode(U32("a b<c>\\[]`\"\xC2\xA0x\xC2\xA0%20\xC3\xA9\xC3\xA4\xC3\xB6\xCF\x86\xCE\xBF\xCF\x85"))),
+  EXPECT_EQ(U8(MKHTMLRenderer::URLEncode(
+                U32("a b<c>\\[]`\"\xC2\xA0x\xC2\xA0%20\xC3\xA9\xC3\xA4\xC3\xB6\xCF\x86\xCE\xBF\xCF\x85"))),
             "a%20b%3Cc%3E%5C%5B%5D%60%22%C2%A0x%C2%A0%20\xC3\xA9%C3%A4%C3%B6%CF%86%CE%BF%CF%85");
   const MKHTMLRenderer renderer;
   EXPECT_EQ(U8(renderer.SpacesString(0)), "");
@@ -504,8 +511,8 @@ QString EscapedOneByOne(std::u32string_view text) {
 // step must hand back (entities, surrogates, values beyond Unicode, values
 // that read as negative) is tried at each place of a step and past it.
 TEST(MKHTMLOutput, EscapedTextAsWrittenOneCodePointAtATime) {
-  const char32_t tricky[] = {U'&', U'"', U'<', U'>', U'\0', 0xD7FF, 0xD800, 0xDFFF, 0xE000, 0xFFFF,
-                             0x10000, 0x1F600, 0x10FFFF, 0x110000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+  const char32_t tricky[] = {U'&',   U'"',    U'<',    U'>',     U'\0',    0xD7FF,     0xD800,     0xDFFF,    0xE000,
+                             0xFFFF, 0x10000, 0x1F600, 0x10FFFF, 0x110000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
   for (char32_t c : tricky) {
     for (size_t at = 0; at < 9; ++at) {
       std::u32string text(11, U'x');
@@ -532,7 +539,8 @@ TEST(MKHTMLOutput, EscapedUnitsAsEscapedCodePoints) {
       units[18] = u'\xE9';
       DuvavozeZiz::MKHTMLOutput output;
       output.AppendEscaped(std::u16string_view(units));
-      EXPECT_EQ(output.Take(), EscapedOneByOne(std::u32string(units.begin(), units.end()))) << qint64(c) << " at " << at;
+      EXPECT_EQ(output.Take(), EscapedOneByOne(std::u32string(units.begin(), units.end())))
+          << qint64(c) << " at " << at;
     }
   }
 }

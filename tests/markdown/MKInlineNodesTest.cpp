@@ -109,14 +109,10 @@ TEST_F(MKInlineNodes, CodeSpanContentShapes) {
     qint64 ticks;
     const char* children;
   } cases[] = {
-      {{"`foo`"}, 1, "[foo]"},
-      {{"`` a`b ``"}, 2, "[ a`b ]"},
-      {{"` `"}, 1, "[ ]"},
-      {{"`foo  ", "bar`"}, 1, "[foo  ]~[bar]"},
-      {{"`", "foo`"}, 1, "[foo]"},
-      {{"`foo", "`"}, 1, "[foo]"},
-      {{"`", "`"}, 1, ""},
-      {{"`\\*&amp;`"}, 1, "[\\*&amp;]"},
+      {{"`foo`"}, 1, "[foo]"},     {{"`` a`b ``"}, 2, "[ a`b ]"},
+      {{"` `"}, 1, "[ ]"},         {{"`foo  ", "bar`"}, 1, "[foo  ]~[bar]"},
+      {{"`", "foo`"}, 1, "[foo]"}, {{"`foo", "`"}, 1, "[foo]"},
+      {{"`", "`"}, 1, ""},         {{"`\\*&amp;`"}, 1, "[\\*&amp;]"},
   };
   for (const Case& c : cases) {
     auto paragraph = Paragraph(c.lines);

@@ -85,11 +85,21 @@ TEST(MKInlineParser, DelimiterRunsOpenAndClose) {
     bool canOpen, canClose;
   };
   const Run runs[] = {
-      {"**foo**", 0, 2, true, false},   {"**foo**", 5, 2, false, true},   {"foo*bar", 3, 1, true, true},
-      {"foo_bar_", 3, 1, false, false}, {"foo_bar_", 7, 1, false, true},  {"_foo_a", 4, 1, false, false},
-      {"*foo*.", 4, 1, false, true},    {"foo\n*bar", 4, 1, true, false}, {"*\xC2\xA0" "a", 0, 1, false, false},
-      {"\xE2\x80\x9C_foo", 1, 1, false, false}, {"\xE2\x80\x9C*foo", 1, 1, true, true},
-      {"\\**a", 2, 1, true, false},     {"***a", 0, 3, true, false},
+      {"**foo**", 0, 2, true, false},
+      {"**foo**", 5, 2, false, true},
+      {"foo*bar", 3, 1, true, true},
+      {"foo_bar_", 3, 1, false, false},
+      {"foo_bar_", 7, 1, false, true},
+      {"_foo_a", 4, 1, false, false},
+      {"*foo*.", 4, 1, false, true},
+      {"foo\n*bar", 4, 1, true, false},
+      {"*\xC2\xA0"
+       "a",
+       0, 1, false, false},
+      {"\xE2\x80\x9C_foo", 1, 1, false, false},
+      {"\xE2\x80\x9C*foo", 1, 1, true, true},
+      {"\\**a", 2, 1, true, false},
+      {"***a", 0, 3, true, false},
   };
   for (const Run& r : runs) {
     SCOPED_TRACE(std::string(r.text) + " @" + std::to_string(r.position));
@@ -259,7 +269,9 @@ TEST(MKInlineParser, InlineLinks) {
       {"[a]()", "p(link<>('a'))"},
       {"[a](<>)", "p(link<>('a'))"},
       {"[a](  b)", "p(link<b>('a'))"},
-      {"[a](\xC2\xA0" "b)", "p(link<b>('a'))"},
+      {"[a](\xC2\xA0"
+       "b)",
+       "p(link<b>('a'))"},
       {"[a](\nb)", "p('[' 'a' '](' / 'b)')"},
       {"[a](b(c)d)", "p(link<b(c)d>('a'))"},
       {"[a](b\\(c)", "p(link<b(c>('a'))"},

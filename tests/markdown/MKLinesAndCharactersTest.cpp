@@ -31,7 +31,9 @@ TEST(MKTextLine, LengthsAndBlankness) {
 }
 
 TEST(MKTextLine, CountsCodePointsAndAnswersPastTheEnd) {
-  const TextLine line(1, 0, U32("a\xF0\x9F\x98\x80" "b"));  // an emoji between two letters
+  const TextLine line(1, 0,
+                      U32("a\xF0\x9F\x98\x80"
+                          "b"));  // an emoji between two letters
   EXPECT_EQ(line.Length(), 3);
   EXPECT_EQ(line.At(1), U'\U0001F600');
   EXPECT_EQ(line.At(3), kNoCharacter);

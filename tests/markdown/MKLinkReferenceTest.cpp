@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace DuvavozeZiz;
@@ -76,7 +75,12 @@ TEST(MKLinkScanner, Destinations) {
       {"a)b(\n", true, "a)b(", 4},
       {"a\tb", false},
       {"foo", true, "foo", 3},
-      {"a\xC2\xA0" "b c", true, "a\xC2\xA0" "b", 3},
+      {"a\xC2\xA0"
+       "b c",
+       true,
+       "a\xC2\xA0"
+       "b",
+       3},
       {"\n", false},  // nothing before the line end: no destination
   };
   for (const Case& c : cases) {
@@ -140,8 +144,8 @@ const MKLinkReferenceDefinition* Definition(const MKDocument& document, const ch
 TEST(MKLinkReferenceDefinitions, WhatIsAndIsNotADefinition) {
   struct Case {
     const char* text;
-    const char* tree;         // what stays in the document
-    const char* label;        // a label that must be defined, or nullptr
+    const char* tree;                   // what stays in the document
+    const char* label;                  // a label that must be defined, or nullptr
     const char* destination = nullptr;  // its destination
     const char* title = nullptr;        // its title
   };

@@ -111,8 +111,8 @@ TEST(MKPackedContainers, WrittenAsAPlainTreeIsWritten) {
 
 TEST(MKPackedContainers, ClosedContainersHoldNoCharactersOrTextBlocks) {
   MKParser parser;
-  auto document =
-      parser.ParseBlocks(QStringLiteral("# head\n\npara\ngraph\n\n```\ncode\n```\n\n<div>\nx\n"), MKClosedContainers::Pack);
+  auto document = parser.ParseBlocks(QStringLiteral("# head\n\npara\ngraph\n\n```\ncode\n```\n\n<div>\nx\n"),
+                                     MKClosedContainers::Pack);
   ASSERT_EQ(document->Children.size(), 4);
   for (const auto& block : document->Children) {
     EXPECT_TRUE(block->Characters.empty()) << qint64(block->Type);
@@ -169,7 +169,8 @@ TEST(MKDeferredLinesTest, BothFormsGiveTheSameLines) {
     std::vector<std::string> got;
     for (size_t i = 0; i < deferred.Size(); ++i) {
       const auto block = deferred.TextBlock(*owner, i);
-      const std::string fromBlock = describe(*block->Line, block->LocalStart, block->PhantomSpaces, block->IsLastLineBlank);
+      const std::string fromBlock =
+          describe(*block->Line, block->LocalStart, block->PhantomSpaces, block->IsLastLineBlank);
       got.push_back(describe(*block->Line, deferred.LocalStart(i), deferred.PhantomSpaces(i), block->IsLastLineBlank));
       EXPECT_EQ(fromBlock, got.back()) << c.name;
       EXPECT_EQ(U8(deferred.Text(i).ToU32()), U8(block->Contents)) << c.name;
@@ -218,10 +219,10 @@ TEST_F(MKCharacterPackTest, RoundTripKeepsEveryCharacter) {
   // From the middle of one line, a gap inside it, a line ending, a whole line,
   // two line endings in a row, a line reached again after another.
   MKCharacterArray characters = {
-      MKCharacter(U'b', &first, 1),  MKCharacter(U'c', &first, 3), MKCharacter::CreateLineEnding(&first),
-      MKCharacter(U'd', &second, 0), MKCharacter(U'\U0001F600', &second, 1),
-      MKCharacter::CreateLineEnding(&second), MKCharacter::CreateLineEnding(&second),
-      MKCharacter(U'a', &first, 0),
+      MKCharacter(U'b', &first, 1),           MKCharacter(U'c', &first, 3),
+      MKCharacter::CreateLineEnding(&first),  MKCharacter(U'd', &second, 0),
+      MKCharacter(U'\U0001F600', &second, 1), MKCharacter::CreateLineEnding(&second),
+      MKCharacter::CreateLineEnding(&second), MKCharacter(U'a', &first, 0),
   };
   const MKCharacterArray original = characters;
   MKCharacterPack pack;
@@ -253,9 +254,11 @@ TEST_F(MKCharacterPackTest, StretchesAppendAsAnOpenContainerTakesLines) {
   MKCharacterArray back;
   pack.Unpack(back);
   const MKCharacterArray expected = {
-      MKCharacter(U'a', &first, 2),  MKCharacter(U'b', &first, 3),  MKCharacter(U' ', &first, 4),
-      MKCharacter(U' ', &first, 5),  MKCharacter::CreateLineEnding(&first), MKCharacter::CreateLineEnding(&blank),
-      MKCharacter(U'\U0001F600', &second, 0), MKCharacter(U' ', &second, 1), MKCharacter(U'c', &second, 2),
+      MKCharacter(U'a', &first, 2),           MKCharacter(U'b', &first, 3),
+      MKCharacter(U' ', &first, 4),           MKCharacter(U' ', &first, 5),
+      MKCharacter::CreateLineEnding(&first),  MKCharacter::CreateLineEnding(&blank),
+      MKCharacter(U'\U0001F600', &second, 0), MKCharacter(U' ', &second, 1),
+      MKCharacter(U'c', &second, 2),
   };
   EXPECT_EQ(back, expected);
 

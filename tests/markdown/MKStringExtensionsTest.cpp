@@ -53,7 +53,9 @@ TEST(MKStringExtensions, OneCharacterClasses) {
 
 TEST(MKStringExtensions, IsASCIIJudgesTheFirstCharacter) {
   EXPECT_TRUE(SE::IsASCII(U32("a\xC3\xA9\xC3\xA9")));
-  EXPECT_FALSE(SE::IsASCII(U32("\xC3\xA9" "a")));
+  EXPECT_FALSE(
+      SE::IsASCII(U32("\xC3\xA9"
+                      "a")));
   EXPECT_FALSE(SE::IsASCII(U""));
 }
 
@@ -96,9 +98,16 @@ TEST(MKWhitespace, CollapseInternalWhitespace) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"a  b", "a b"},          {"a\t\n b", "a b"},          {"ab", "ab"},
-      {"a\rb", "a\rb"},         {"a\xC2\xA0" "b", "a\xC2\xA0" "b"},
-      {"  a b \n", "a b"},      {" \t", ""},
+      {"a  b", "a b"},
+      {"a\t\n b", "a b"},
+      {"ab", "ab"},
+      {"a\rb", "a\rb"},
+      {"a\xC2\xA0"
+       "b",
+       "a\xC2\xA0"
+       "b"},
+      {"  a b \n", "a b"},
+      {" \t", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(U8(CollapseInternalWhitespace(U32(c.text))), c.expected) << c.text;
 }

@@ -55,8 +55,10 @@ TEST(MKToHTML, DecodesAndEscapesWhereTextIsWritten) {
       // Text beyond the Basic Multilingual Plane, alone, between others and
       // after a character reference of the plane.
       {"\xF0\x9F\x98\x80", "<p>\xF0\x9F\x98\x80</p>\n"},
-      {"a\xF0\x9F\x98\x80" "b\xEE\x80\x80\xF0\x9F\x98\x81 &#xFFFD;&#x1F600;",
-       "<p>a\xF0\x9F\x98\x80" "b\xEE\x80\x80\xF0\x9F\x98\x81 \xEF\xBF\xBD\xF0\x9F\x98\x80</p>\n"},
+      {"a\xF0\x9F\x98\x80"
+       "b\xEE\x80\x80\xF0\x9F\x98\x81 &#xFFFD;&#x1F600;",
+       "<p>a\xF0\x9F\x98\x80"
+       "b\xEE\x80\x80\xF0\x9F\x98\x81 \xEF\xBF\xBD\xF0\x9F\x98\x80</p>\n"},
       {"[\xE1\xBA\x9E]\n\n[SS]: /ss", "<p><a href=\"/ss\">\xE1\xBA\x9E</a></p>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Html(c.markdown), c.html) << c.markdown;
@@ -98,7 +100,6 @@ TEST(MKToHTML, ConversionsOnSeveralThreadsAtOnceGiveWhatEachGivesAlone) {
 // part of the document; a mark anywhere else is text.
 TEST(MKToHTML, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("\uFEFF# Title\n")), QStringLiteral("<h1>Title</h1>\n"));
-  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("\uFEFF\uFEFF# Title\n")),
-            QStringLiteral("<p>\uFEFF# Title</p>\n"));
+  EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("\uFEFF\uFEFF# Title\n")), QStringLiteral("<p>\uFEFF# Title</p>\n"));
   EXPECT_EQ(DuvavozeZiz::ToHTML(QStringLiteral("a\uFEFF")), QStringLiteral("<p>a\uFEFF</p>\n"));
 }

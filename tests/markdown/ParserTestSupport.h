@@ -56,7 +56,6 @@ class Characters {
   MKCharacterArray mArray;
 };
 
-
 inline std::string Written(const MKBlock& node);
 
 inline std::string Children(const MKBlock& node) {
@@ -72,28 +71,40 @@ inline std::string Wrapped(const std::string& name, const MKBlock& node) { retur
 
 inline std::string Written(const MKBlock& node) {
   switch (node.Type) {
-    case MKBlockTypes::Document: return Children(node);
-    case MKBlockTypes::Paragraph: return Wrapped("p", node);
+    case MKBlockTypes::Document:
+      return Children(node);
+    case MKBlockTypes::Paragraph:
+      return Wrapped("p", node);
     case MKBlockTypes::ATXHeading:
       return Wrapped("h" + std::to_string(static_cast<const MKATXHeadingBlock&>(node).Level), node);
     case MKBlockTypes::SetextHeading:
       return Wrapped("h" + std::to_string(static_cast<const MKSetextHeadingBlock&>(node).Level), node);
-    case MKBlockTypes::BlockQuote: return Wrapped("quote", node);
-    case MKBlockTypes::ThematicBreak: return "hr";
+    case MKBlockTypes::BlockQuote:
+      return Wrapped("quote", node);
+    case MKBlockTypes::ThematicBreak:
+      return "hr";
     case MKBlockTypes::List: {
       const auto& data = static_cast<const MKListBlock&>(node).ListData;
-      if (data && data->ListType == MKListTypes::Ordered) return Wrapped("ol" + std::to_string(data->StartNumber), node);
+      if (data && data->ListType == MKListTypes::Ordered)
+        return Wrapped("ol" + std::to_string(data->StartNumber), node);
       return Wrapped("ul", node);
     }
-    case MKBlockTypes::ListItem: return Wrapped("li", node);
-    case MKBlockTypes::IndentedCode: return Wrapped("code", node);
+    case MKBlockTypes::ListItem:
+      return Wrapped("li", node);
+    case MKBlockTypes::IndentedCode:
+      return Wrapped("code", node);
     case MKBlockTypes::FencedCode:
       return Wrapped("fence[" + U8(static_cast<const MKFencedCodeBlock&>(node).InfoString) + "]", node);
-    case MKBlockTypes::HTMLBlock: return Wrapped("html", node);
-    case MKBlockTypes::Table: return Wrapped("table", node);
-    case MKBlockTypes::TableHead: return Wrapped("thead", node);
-    case MKBlockTypes::TableBody: return Wrapped("tbody", node);
-    case MKBlockTypes::TableRow: return Wrapped("tr", node);
+    case MKBlockTypes::HTMLBlock:
+      return Wrapped("html", node);
+    case MKBlockTypes::Table:
+      return Wrapped("table", node);
+    case MKBlockTypes::TableHead:
+      return Wrapped("thead", node);
+    case MKBlockTypes::TableBody:
+      return Wrapped("tbody", node);
+    case MKBlockTypes::TableRow:
+      return Wrapped("tr", node);
     case MKBlockTypes::TableCell: {
       const auto& cell = static_cast<const MKTableCellBlock&>(node);
       static const char* alignments[] = {"", ":l", ":c", ":r"};
@@ -107,10 +118,14 @@ inline std::string Written(const MKBlock& node) {
       const std::span<const MKCharacter> text = static_cast<const MKInlineText&>(node).Text();
       return "'" + U8(ToString(MKCharacterArray(text.begin(), text.end()))) + "'";
     }
-    case MKBlockTypes::SoftBreak: return "/";
-    case MKBlockTypes::CodeSpan: return "`" + Children(node) + "`";
-    case MKBlockTypes::Emphasis: return Wrapped("em", node);
-    case MKBlockTypes::StrongEmphasis: return Wrapped("strong", node);
+    case MKBlockTypes::SoftBreak:
+      return "/";
+    case MKBlockTypes::CodeSpan:
+      return "`" + Children(node) + "`";
+    case MKBlockTypes::Emphasis:
+      return Wrapped("em", node);
+    case MKBlockTypes::StrongEmphasis:
+      return Wrapped("strong", node);
     case MKBlockTypes::InlineLink:
     case MKBlockTypes::InlineImage: {
       const auto& link = static_cast<const MKAbstractLink&>(node);
@@ -123,7 +138,8 @@ inline std::string Written(const MKBlock& node) {
       if (html.IsAutoLink) return "auto<" + U8(html.Destination) + ">";
       return Wrapped("raw", node);
     }
-    default: return Wrapped("?", node);
+    default:
+      return Wrapped("?", node);
   }
 }
 

@@ -20,7 +20,8 @@ class LatestWorkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Problems::ResetForTesting();
-    Dialogs::SetMessageHookForTesting([this](const QString&, const QString& explanation) { mReports.push_back(explanation); });
+    Dialogs::SetMessageHookForTesting(
+        [this](const QString&, const QString& explanation) { mReports.push_back(explanation); });
   }
   void TearDown() override {
     Dialogs::SetMessageHookForTesting({});
@@ -79,8 +80,18 @@ TEST_F(LatestWorkTest, OnlyTheNewestWorkDeliversAndCancelDropsEverything) {
           return 1;
         },
         record);
-    work.Run([&ran] { ++ran; return 2; }, record);  // dropped before it starts
-    work.Run([&ran] { ++ran; return 3; }, record);
+    work.Run(
+        [&ran] {
+          ++ran;
+          return 2;
+        },
+        record);  // dropped before it starts
+    work.Run(
+        [&ran] {
+          ++ran;
+          return 3;
+        },
+        record);
     if (c.cancelAtEnd) work.Cancel();
     release.set_value();
     ASSERT_TRUE(WaitForWork());

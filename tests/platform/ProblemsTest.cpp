@@ -38,9 +38,7 @@ class ProblemsTest : public ::testing::Test {
     Problems::ResetForTesting();
   }
 
-  static std::exception_ptr Failure(const char* message) {
-    return std::make_exception_ptr(NamedFailure(message));
-  }
+  static std::exception_ptr Failure(const char* message) { return std::make_exception_ptr(NamedFailure(message)); }
 
   double mNow = 1000;
   std::vector<Shown> mShown;

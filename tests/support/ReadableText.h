@@ -60,9 +60,12 @@ inline QRect TextRoom(const QWidget* control) {
     option.text = button->text();
     option.rect = button->rect();
     QStyle::SubElement element = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(button) != nullptr) element = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<const QRadioButton*>(button) != nullptr) element = QStyle::SE_RadioButtonContents;
-    else if (qobject_cast<const QPushButton*>(button) == nullptr) return button->contentsRect();
+    if (qobject_cast<const QCheckBox*>(button) != nullptr)
+      element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(button) != nullptr)
+      element = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QPushButton*>(button) == nullptr)
+      return button->contentsRect();
     QRect room = button->style()->subElementRect(element, &option, button);
     if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
     return room;
@@ -96,7 +99,10 @@ inline std::optional<QString> CutText(const QWidget* control) {
         line.setLineWidth(room.width());
         const QString shown = paragraph.mid(line.textStart(), line.textLength()).trimmed();
         if (metrics.horizontalAdvance(shown) > room.width())
-          return QString("line \"%1\" is %2 px wide in %3 px").arg(shown).arg(metrics.horizontalAdvance(shown)).arg(room.width());
+          return QString("line \"%1\" is %2 px wide in %3 px")
+              .arg(shown)
+              .arg(metrics.horizontalAdvance(shown))
+              .arg(room.width());
         height += metrics.lineSpacing();
       }
       layout.endLayout();
@@ -178,11 +184,10 @@ inline QStringList Overlapping(QWidget* window) {
     if (caption || field) controls << widget;
   }
   const auto name = [](const QWidget* widget) {
-    const QString text = qobject_cast<const QLabel*>(widget) != nullptr
-                             ? static_cast<const QLabel*>(widget)->text()
-                             : qobject_cast<const QAbstractButton*>(widget) != nullptr
-                                   ? static_cast<const QAbstractButton*>(widget)->text()
-                                   : QString();
+    const QString text = qobject_cast<const QLabel*>(widget) != nullptr ? static_cast<const QLabel*>(widget)->text()
+                         : qobject_cast<const QAbstractButton*>(widget) != nullptr
+                             ? static_cast<const QAbstractButton*>(widget)->text()
+                             : QString();
     const QString id = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
     return text.isEmpty() ? id : QString("%1 \"%2\"").arg(id, text.left(40));
   };

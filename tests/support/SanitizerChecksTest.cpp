@@ -89,8 +89,12 @@ TEST(SanitizerChecks, WaitsScaleByTheFactorSet) {
   const struct {
     const char* set;
     int factor;
-  } cases[] = {{"3", 3}, {"1", 1}, {"0", TestTiming::kBuildFactor}, {"-2", TestTiming::kBuildFactor},
-               {"x", TestTiming::kBuildFactor}, {"", TestTiming::kBuildFactor}};
+  } cases[] = {{"3", 3},
+               {"1", 1},
+               {"0", TestTiming::kBuildFactor},
+               {"-2", TestTiming::kBuildFactor},
+               {"x", TestTiming::kBuildFactor},
+               {"", TestTiming::kBuildFactor}};
   for (const auto& c : cases) {
     qputenv("MOSSGLINT_WAIT_FACTOR", c.set);
     EXPECT_EQ(TestTiming::WaitFactor(), c.factor) << c.set;

@@ -74,8 +74,6 @@ void PrepareProcess(bool gui) {
 
 std::string HomeForTesting() { return HomeFolder(); }
 
-void PrepareApplication() {
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-}
+void PrepareApplication() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
 }  // namespace TestEnvironment

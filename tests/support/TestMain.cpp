@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef MOSSGLINT_GUI_TESTS
   std::unique_ptr<TestApplication> app(CreateTestApplication != nullptr ? CreateTestApplication(argc, argv)
-                                                                         : new TestApplication(argc, argv));
+                                                                        : new TestApplication(argc, argv));
   // Views are judged in the font the application gives them, not the
   // platform's default.
   Fonts::UseApplicationDefault();

@@ -35,7 +35,8 @@ inline bool ShowsError(const QLabel* label) { return TextColour(label) == kError
 inline ::testing::AssertionResult IsMonospace(const QFont& font) {
   const QString family = QFontInfo(font).family();
   const QString mapped = QFontInfo(Fonts::Named(QStringLiteral("Menlo"))).family();
-  if (family != mapped) return ::testing::AssertionFailure() << family.toStdString() << " is not " << mapped.toStdString();
+  if (family != mapped)
+    return ::testing::AssertionFailure() << family.toStdString() << " is not " << mapped.toStdString();
   if (!Fonts::MeasuresFixedPitch(QFontMetricsF(font)))
     return ::testing::AssertionFailure() << family.toStdString() << " is not fixed-pitch";
   return ::testing::AssertionSuccess();

@@ -71,8 +71,8 @@ QJsonValue Tagged(const TKValue& v) {
       if (d.IsLocal()) return Scalar("datetime-local", text);
       const int off = *d.OffsetSeconds();
       const int a = std::abs(off);
-      text += (off < 0 ? QLatin1Char('-') : QLatin1Char('+')) + Pad(a / 3600, 2) + QLatin1Char(':') +
-              Pad(a % 3600 / 60, 2);
+      text +=
+          (off < 0 ? QLatin1Char('-') : QLatin1Char('+')) + Pad(a / 3600, 2) + QLatin1Char(':') + Pad(a % 3600 / 60, 2);
       return Scalar("datetime", text);
     }
     case TKValue::Kind::None:
@@ -89,9 +89,11 @@ struct Document {
 std::vector<Document> Documents() {
   std::vector<Document> docs;
   const QString data = QStringLiteral(MOSSGLINT_TEST_DATA "/toml");
-  for (const QString& f : QDir(data + QStringLiteral("/corpus")).entryList({QStringLiteral("*.toml")}, QDir::Files, QDir::Name))
-    docs.push_back({data + QStringLiteral("/corpus/") + f,
-                    data + QStringLiteral("/expected/corpus-") + QFileInfo(f).completeBaseName() + QStringLiteral(".json")});
+  for (const QString& f :
+       QDir(data + QStringLiteral("/corpus")).entryList({QStringLiteral("*.toml")}, QDir::Files, QDir::Name))
+    docs.push_back(
+        {data + QStringLiteral("/corpus/") + f,
+         data + QStringLiteral("/expected/corpus-") + QFileInfo(f).completeBaseName() + QStringLiteral(".json")});
   for (const char* folder : {"definitions", "themes"}) {
     const QString dir = QStringLiteral(MOSSGLINT_RESOURCES "/") + QLatin1String(folder);
     for (const QString& f : QDir(dir).entryList({QStringLiteral("*.toml")}, QDir::Files, QDir::Name))

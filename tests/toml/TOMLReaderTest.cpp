@@ -120,7 +120,8 @@ TEST(TOMLReader, Messages) {
       {u"v = 1979-01-01T25:00:00", u"Hour is out of range on row 1"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ErrorOf(QString::fromUtf16(c.text)), QString::fromUtf16(c.message)) << QString::fromUtf16(c.text).toStdString();
+    EXPECT_EQ(ErrorOf(QString::fromUtf16(c.text)), QString::fromUtf16(c.message))
+        << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(TOMLReader, InvalidUtf8) {
@@ -142,10 +143,18 @@ TEST(TOMLReader, EmptyAndLineEnds) {
 // A byte-order mark before the document is skipped; anywhere else it is a
 // character like any other and must stand where TOML allows one.
 TEST(TOMLReader, ByteOrderMark) {
-  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF" "a = 1\n[t]\nb = \"x\""))->Value(u"a"_qs).Integer(), 1);
+  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF"
+                                 "a = 1\n[t]\nb = \"x\""))
+                ->Value(u"a"_qs)
+                .Integer(),
+            1);
   EXPECT_EQ(ParseTOML(u"\uFEFF[t]\r\nb = 2"_qs)->Count(), 1);
   EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF"))->Count(), 0);
-  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF" "a = \"\xEF\xBB\xBF\""))->Value(u"a"_qs).String(), u"\uFEFF"_qs);
+  EXPECT_EQ(ParseTOML(QByteArray("\xEF\xBB\xBF"
+                                 "a = \"\xEF\xBB\xBF\""))
+                ->Value(u"a"_qs)
+                .String(),
+            u"\uFEFF"_qs);
   EXPECT_NE(ErrorOf(u"\uFEFF\uFEFFa = 1"_qs), u"<no error>");
   EXPECT_NE(ErrorOf(u"a = 1\n\uFEFFb = 2"_qs), u"<no error>");
 }
@@ -218,10 +227,19 @@ TEST(TOMLReader, Values) {
   struct Int {
     const char16_t* text;
     qint64 value;
-  } ints[] = {{u"0", 0},      {u"-0", 0},        {u"+0", 0},   {u"+17", 17},     {u"1_2", 12},
-              {u"0x1F", 31},  {u"0o17", 15},     {u"0b101", 5}, {u"0xaB", 171},  {u"-9223372036854775808", INT64_MIN},
+  } ints[] = {{u"0", 0},
+              {u"-0", 0},
+              {u"+0", 0},
+              {u"+17", 17},
+              {u"1_2", 12},
+              {u"0x1F", 31},
+              {u"0o17", 15},
+              {u"0b101", 5},
+              {u"0xaB", 171},
+              {u"-9223372036854775808", INT64_MIN},
               {u"0x7fffffffffffffff", INT64_MAX}};
-  for (const auto& c : ints) EXPECT_EQ(One(QString::fromUtf16(c.text)).Integer(), c.value) << QString::fromUtf16(c.text).toStdString();
+  for (const auto& c : ints)
+    EXPECT_EQ(One(QString::fromUtf16(c.text)).Integer(), c.value) << QString::fromUtf16(c.text).toStdString();
 
   struct Float {
     const char16_t* text;

@@ -98,7 +98,8 @@ void ColorPickerUI::CreateControls() {
     *row.field = field;
     notations->Place(field, QRect(QPoint(120, top - 1) - card1, QSize(520, 22)), kLeftTopRight);
     Guarded::Connect(field, &QLineEdit::textChanged, this, row.changed);
-    *row.button = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this, row.copy);
+    *row.button =
+        Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this, row.copy);
     notations->Place(*row.button, QRect(QPoint(652, top) - card1, QSize(80, 20)), kTopRight);
     top += 40;
   }
@@ -208,7 +209,9 @@ void ColorPickerUI::SetColor(qint64 r, qint64 g, qint64 b, const QString& source
   mSwatchLabel->setText(shown.hex);
   ApplyColorPair(mSwatchLabel, QPalette::WindowText,
                  ColorPair::Single(shown.blackLabel ? QColor(0, 0, 0) : QColor(255, 255, 255)));
-  const auto unless = [&source](const char* name) { return source.compare(QLatin1String(name), Qt::CaseInsensitive) != 0; };
+  const auto unless = [&source](const char* name) {
+    return source.compare(QLatin1String(name), Qt::CaseInsensitive) != 0;
+  };
   if (unless("hex")) ExactText::Set(mHexField, shown.hex);
   if (unless("rgb")) ExactText::Set(mRgbField, shown.rgb);
   if (unless("hsl")) ExactText::Set(mHslField, shown.hsl);

@@ -29,8 +29,6 @@ QString Byte(qint64 value) {
   return text;
 }
 
-QString Of(const Rgb& color) {
-  return QLatin1Char('#') + Byte(color.red) + Byte(color.green) + Byte(color.blue);
-}
+QString Of(const Rgb& color) { return QLatin1Char('#') + Byte(color.red) + Byte(color.green) + Byte(color.blue); }
 
 }  // namespace HexColor

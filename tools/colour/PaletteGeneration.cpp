@@ -21,10 +21,14 @@ const QList<qint64>* HueOffsets(int scheme) {
 
 const QStringList& SchemeNames() {
   static const QStringList names = {
-      QStringLiteral("Complementary"),         QStringLiteral("Analogous"),
-      QStringLiteral("Triadic"),               QStringLiteral("Split complementary"),
-      QStringLiteral("Square"),                QStringLiteral("Monochromatic"),
-      QStringLiteral("Shades (toward black)"), QStringLiteral("Tints (toward white)"),
+      QStringLiteral("Complementary"),
+      QStringLiteral("Analogous"),
+      QStringLiteral("Triadic"),
+      QStringLiteral("Split complementary"),
+      QStringLiteral("Square"),
+      QStringLiteral("Monochromatic"),
+      QStringLiteral("Shades (toward black)"),
+      QStringLiteral("Tints (toward white)"),
   };
   return names;
 }
@@ -107,8 +111,6 @@ int SwatchAt(int x, int width, qsizetype count) {
   return static_cast<int>(k);
 }
 
-bool LabelIsBlack(const Rgb& color) {
-  return 0.299 * color.red + 0.587 * color.green + 0.114 * color.blue > 150;
-}
+bool LabelIsBlack(const Rgb& color) { return 0.299 * color.red + 0.587 * color.green + 0.114 * color.blue > 150; }
 
 }  // namespace PaletteGeneration

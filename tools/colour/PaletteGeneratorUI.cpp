@@ -47,7 +47,8 @@ void PaletteGeneratorUI::CreateControls() {
   mSchemeMenu = new QComboBox;
   mSchemeMenu->setObjectName(QStringLiteral("SchemeMenu"));
   card->Place(mSchemeMenu, QRect(QPoint(338, 11) - origin, QSize(190, 22)), kLeftTop);
-  Guarded::Connect(mSchemeMenu, &QComboBox::currentIndexChanged, this, &PaletteGeneratorUI::SchemeMenu_SelectionChanged);
+  Guarded::Connect(mSchemeMenu, &QComboBox::currentIndexChanged, this,
+                   &PaletteGeneratorUI::SchemeMenu_SelectionChanged);
 
   mPaletteCanvas = new Canvas;
   mPaletteCanvas->setObjectName(QStringLiteral("PaletteCanvas"));

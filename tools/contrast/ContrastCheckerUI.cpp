@@ -21,9 +21,9 @@ const QColor kPass(40, 170, 70);
 const QColor kFail(225, 60, 50);
 // The dark column stands this far right of the light one.
 constexpr int kColumnShift = 366;
-const char* const kRowNames[ContrastArithmetic::kRows] = {
-    "Normal text, AA (4.5:1)", "Normal text, AAA (7:1)", "Large text, AA (3:1)", "Large text, AAA (4.5:1)",
-    "Graphics and UI (3:1)"};
+const char* const kRowNames[ContrastArithmetic::kRows] = {"Normal text, AA (4.5:1)", "Normal text, AAA (7:1)",
+                                                          "Large text, AA (3:1)", "Large text, AAA (4.5:1)",
+                                                          "Graphics and UI (3:1)"};
 
 QLabel* SizedLabel(const QString& name, const QString& text, qreal points, bool bold) {
   QLabel* label = Label(name, text, LabelColors::Panel);
@@ -50,9 +50,9 @@ void ContrastCheckerUI::CreateControls() {
   CreateColumn(false);
   CreateColumn(true);
 
-  mNoteLabel = Label(QStringLiteral("NoteLabel"),
-                     QStringLiteral("Large text means 18 point or larger, or 14 point or larger and bold."),
-                     LabelColors::Panel);
+  mNoteLabel =
+      Label(QStringLiteral("NoteLabel"),
+            QStringLiteral("Large text means 18 point or larger, or 14 point or larger and bold."), LabelColors::Panel);
   layout->Place(mNoteLabel, QRect(12, 456, 720, 20), kLeftTopRight);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
@@ -77,12 +77,18 @@ void ContrastCheckerUI::CreatePairRow(bool dark) {
   const QPoint origin(4, 4);
   const int top = dark ? 45 : 11;
   using Handler = void (ContrastCheckerUI::*)();
-  const Handler foreChanged = dark ? &ContrastCheckerUI::DarkFore_TextChanged : &ContrastCheckerUI::LightFore_TextChanged;
-  const Handler foreButton = dark ? &ContrastCheckerUI::DarkForeButton_Pressed : &ContrastCheckerUI::LightForeButton_Pressed;
-  const Handler backChanged = dark ? &ContrastCheckerUI::DarkBack_TextChanged : &ContrastCheckerUI::LightBack_TextChanged;
-  const Handler backButton = dark ? &ContrastCheckerUI::DarkBackButton_Pressed : &ContrastCheckerUI::LightBackButton_Pressed;
-  const Handler swapButton = dark ? &ContrastCheckerUI::DarkSwapButton_Pressed : &ContrastCheckerUI::LightSwapButton_Pressed;
-  const Handler fixButton = dark ? &ContrastCheckerUI::DarkFixButton_Pressed : &ContrastCheckerUI::LightFixButton_Pressed;
+  const Handler foreChanged =
+      dark ? &ContrastCheckerUI::DarkFore_TextChanged : &ContrastCheckerUI::LightFore_TextChanged;
+  const Handler foreButton =
+      dark ? &ContrastCheckerUI::DarkForeButton_Pressed : &ContrastCheckerUI::LightForeButton_Pressed;
+  const Handler backChanged =
+      dark ? &ContrastCheckerUI::DarkBack_TextChanged : &ContrastCheckerUI::LightBack_TextChanged;
+  const Handler backButton =
+      dark ? &ContrastCheckerUI::DarkBackButton_Pressed : &ContrastCheckerUI::LightBackButton_Pressed;
+  const Handler swapButton =
+      dark ? &ContrastCheckerUI::DarkSwapButton_Pressed : &ContrastCheckerUI::LightSwapButton_Pressed;
+  const Handler fixButton =
+      dark ? &ContrastCheckerUI::DarkFixButton_Pressed : &ContrastCheckerUI::LightFixButton_Pressed;
   const auto place = [&](QWidget* control, int left, int dy, int width, int height) {
     card->Place(control, QRect(QPoint(left, top + dy) - origin, QSize(width, height)), kLeftTop);
   };
@@ -145,8 +151,8 @@ void ContrastCheckerUI::CreateColumn(bool dark) {
   layout->Place(pair.rating, QRect(left, 286, 354, 20), kLeftTop);
   for (int row = 0; row < ContrastArithmetic::kRows; ++row) {
     const int top = 316 + 26 * row;
-    pair.rowNames[row] = SizedLabel(prefix + QStringLiteral("Name%1").arg(row), QString::fromLatin1(kRowNames[row]),
-                                    13, false);
+    pair.rowNames[row] =
+        SizedLabel(prefix + QStringLiteral("Name%1").arg(row), QString::fromLatin1(kRowNames[row]), 13, false);
     layout->Place(pair.rowNames[row], QRect(left, top, 236, 20), kLeftTop);
     pair.rowResults[row] = SizedLabel(prefix + QStringLiteral("Res%1").arg(row), QString(), 13, true);
     layout->Place(pair.rowResults[row], QRect(left + 240, top, 100, 20), kLeftTop);
@@ -221,9 +227,9 @@ void ContrastCheckerUI::Choose(bool dark, bool background) {
   Rgb start;
   mTargetAtOpen = ExactText::Get(mTarget);
   HexColor::Parse(mTargetAtOpen, &start);
-  mSystemColorPicker->Open(QColor(start.red, start.green, start.blue),
-                           background ? QStringLiteral("Choose the background color:")
-                                      : QStringLiteral("Choose the text color:"));
+  mSystemColorPicker->Open(
+      QColor(start.red, start.green, start.blue),
+      background ? QStringLiteral("Choose the background color:") : QStringLiteral("Choose the text color:"));
 }
 
 void ContrastCheckerUI::PutText(QLineEdit* field, const QString& text) {

@@ -18,7 +18,6 @@ quint64 Magnitude(qint64 value) {
   return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
 }
 
-
 }  // namespace
 
 QString ParseNumber(const QString& text, qint64 base, qint64& value) {

@@ -44,19 +44,18 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
     void (NumberBaseUI::*pressed)();
   };
   const Row rows[] = {
-      {"Decimal", "Decimal (10)", 20, &mDecimalLabel, &mDecimalField, &mCopyDecimalButton, &NumberBaseUI::DecimalField_TextChanged,
-       &NumberBaseUI::CopyDecimalButton_Pressed},
+      {"Decimal", "Decimal (10)", 20, &mDecimalLabel, &mDecimalField, &mCopyDecimalButton,
+       &NumberBaseUI::DecimalField_TextChanged, &NumberBaseUI::CopyDecimalButton_Pressed},
       {"Hex", "Hexadecimal (16)", 60, &mHexLabel, &mHexField, &mCopyHexButton, &NumberBaseUI::HexField_TextChanged,
        &NumberBaseUI::CopyHexButton_Pressed},
-      {"Binary", "Binary (2)", 100, &mBinaryLabel, &mBinaryField, &mCopyBinaryButton, &NumberBaseUI::BinaryField_TextChanged,
-       &NumberBaseUI::CopyBinaryButton_Pressed},
+      {"Binary", "Binary (2)", 100, &mBinaryLabel, &mBinaryField, &mCopyBinaryButton,
+       &NumberBaseUI::BinaryField_TextChanged, &NumberBaseUI::CopyBinaryButton_Pressed},
       {"Octal", "Octal (8)", 140, &mOctalLabel, &mOctalField, &mCopyOctalButton, &NumberBaseUI::OctalField_TextChanged,
        &NumberBaseUI::CopyOctalButton_Pressed},
   };
   for (const Row& row : rows) {
     const QString name = QString::fromLatin1(row.name);
-    *row.label =
-        Label(name + QStringLiteral("Label"), QString::fromLatin1(row.caption), LabelColors::Panel, this);
+    *row.label = Label(name + QStringLiteral("Label"), QString::fromLatin1(row.caption), LabelColors::Panel, this);
     layout->Place(*row.label, QRect(12, row.top + 1, 124, 20), leftTop);
     *row.field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper, this);
     layout->Place(*row.field, QRect(140, row.top, 500, 22), leftTopRight);
@@ -86,8 +85,8 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(12, 230, 720, 20), leftTop);
 
-  mClearButton = Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this,
-                        &NumberBaseUI::ClearButton_Pressed, this);
+  mClearButton =
+      Button(QStringLiteral("ClearButton"), QStringLiteral("Clear"), this, &NumberBaseUI::ClearButton_Pressed, this);
   layout->Place(mClearButton, QRect(12, 262, 80, 20), leftTop);
 
   TabOrder({mDecimalField, mCopyDecimalButton, mHexField, mCopyHexButton, mBinaryField, mCopyBinaryButton, mOctalField,
@@ -186,10 +185,17 @@ void NumberBaseUI::TextReceived(const QString& text) {
   // the prefix is read; in the decimal field it could only fail.
   QLineEdit* target = mDecimalField;
   switch (NumberBaseConversion::PrefixBase(text)) {
-    case 16: target = mHexField; break;
-    case 2: target = mBinaryField; break;
-    case 8: target = mOctalField; break;
-    default: break;
+    case 16:
+      target = mHexField;
+      break;
+    case 2:
+      target = mBinaryField;
+      break;
+    case 8:
+      target = mOctalField;
+      break;
+    default:
+      break;
   }
   SetFieldText(target, text.trimmed());
 }

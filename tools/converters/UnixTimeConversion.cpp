@@ -9,13 +9,11 @@
 #include <limits>
 
 const QString UnixTimeConversion::kEnterMessage = QStringLiteral("Enter a timestamp or a date.");
-const QString UnixTimeConversion::kUnreadableMessage =
-    QStringLiteral("Can't read that as a timestamp or date.");
+const QString UnixTimeConversion::kUnreadableMessage = QStringLiteral("Can't read that as a timestamp or date.");
 
 namespace {
 
-const char* const kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                      "Thursday", "Friday", "Saturday"};
+const char* const kWeekdayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // Reads text that IsNumberText accepted. std::from_chars ignores the C
 // locale, so "." is the decimal point whatever the user's settings; a lone
@@ -31,8 +29,7 @@ double ReadNumber(const QString& text) {
   const auto result = std::from_chars(begin, end, value, std::chars_format::fixed);
   if (result.ec == std::errc::result_out_of_range) {
     // Hundreds of digits: far outside the accepted range either way.
-    return negative ? -std::numeric_limits<double>::infinity()
-                    : std::numeric_limits<double>::infinity();
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
   return value;
 }
@@ -44,9 +41,7 @@ qint64 AstronomicalYear(const QDate& date) {
   return year < 0 ? year + 1 : year;
 }
 
-bool IsLeapYear(qint64 year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(qint64 year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 // Whole milliseconds of an instant. Milliseconds typed by the user went
 // through a division by 1,000; multiplying back can land a hair below the
@@ -64,18 +59,15 @@ qint64 WholeMillis(double seconds) {
 }  // namespace
 
 UnixTimeConversion::UnixTimeConversion()
-    : UnixTimeConversion(
-          [] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; },
-          [] { return QTimeZone::systemTimeZone(); }) {}
+    : UnixTimeConversion([] { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; },
+                         [] { return QTimeZone::systemTimeZone(); }) {}
 
 UnixTimeConversion::UnixTimeConversion(Clock clock, ZoneSource localZone)
     : mClock(std::move(clock)), mLocalZone(std::move(localZone)) {}
 
 double UnixTimeConversion::Now() const { return mClock(); }
 
-QString UnixTimeConversion::NowText() const {
-  return QString::number(static_cast<qint64>(std::floor(Now())));
-}
+QString UnixTimeConversion::NowText() const { return QString::number(static_cast<qint64>(std::floor(Now()))); }
 
 QTimeZone UnixTimeConversion::LocalZone() const { return mLocalZone(); }
 
@@ -87,8 +79,7 @@ UnixTimeConversion::Outcome UnixTimeConversion::Unreadable() const {
   return outcome;
 }
 
-UnixTimeConversion::Outcome UnixTimeConversion::Convert(const QString& input,
-                                                        int unitIndex) const {
+UnixTimeConversion::Outcome UnixTimeConversion::Convert(const QString& input, int unitIndex) const {
   const QString text = input.trimmed();
   if (text.isEmpty()) {
     Outcome outcome;
@@ -134,8 +125,7 @@ QStringList UnixTimeConversion::ShowTime(double seconds) const {
   const QDate localDate = local.date();
 
   QStringList fields;
-  fields.append(Stamp(local, QStringLiteral(" ")) + QStringLiteral(" (") + OffsetText(local) +
-                QStringLiteral(")"));
+  fields.append(Stamp(local, QStringLiteral(" ")) + QStringLiteral(" (") + OffsetText(local) + QStringLiteral(")"));
   fields.append(Stamp(utc, QStringLiteral("T")) + QStringLiteral("Z"));
   fields.append(Describe(seconds - Now()));
   fields.append(QString::number(whole));
@@ -144,8 +134,7 @@ QStringList UnixTimeConversion::ShowTime(double seconds) const {
   fields.append(QString::number(CalendarWeeks::WeekOfYear(localDate)));
   // Qt counts Monday as 1 and Sunday as 7; the names start on Sunday.
   fields.append(QString::fromLatin1(kWeekdayNames[localDate.dayOfWeek() % 7]));
-  fields.append(IsLeapYear(AstronomicalYear(localDate)) ? QStringLiteral("true")
-                                                        : QStringLiteral("false"));
+  fields.append(IsLeapYear(AstronomicalYear(localDate)) ? QStringLiteral("true") : QStringLiteral("false"));
   return fields;
 }
 
@@ -168,16 +157,16 @@ bool UnixTimeConversion::IsNumberText(const QString& text) {
 QString UnixTimeConversion::Stamp(const QDateTime& moment, const QString& separator) {
   const QDate date = moment.date();
   const QTime time = moment.time();
-  return Pad(AstronomicalYear(date), 4) + QLatin1Char('-') + Pad(date.month(), 2) +
-         QLatin1Char('-') + Pad(date.day(), 2) + separator + Pad(time.hour(), 2) +
-         QLatin1Char(':') + Pad(time.minute(), 2) + QLatin1Char(':') + Pad(time.second(), 2);
+  return Pad(AstronomicalYear(date), 4) + QLatin1Char('-') + Pad(date.month(), 2) + QLatin1Char('-') +
+         Pad(date.day(), 2) + separator + Pad(time.hour(), 2) + QLatin1Char(':') + Pad(time.minute(), 2) +
+         QLatin1Char(':') + Pad(time.second(), 2);
 }
 
 QString UnixTimeConversion::OffsetText(const QDateTime& moment) {
   const qint64 offset = moment.offsetFromUtc();
   const qint64 magnitude = offset < 0 ? -offset : offset;
-  return QStringLiteral("UTC") + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-         Pad(magnitude / 3600, 2) + QLatin1Char(':') + Pad((magnitude % 3600) / 60, 2);
+  return QStringLiteral("UTC") + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) + Pad(magnitude / 3600, 2) +
+         QLatin1Char(':') + Pad((magnitude % 3600) / 60, 2);
 }
 
 QString UnixTimeConversion::Pad(qint64 value, qint64 width) {

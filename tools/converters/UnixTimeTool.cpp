@@ -6,8 +6,7 @@
 UnixTimeTool::UnixTimeTool()
     : ToolBase(QStringLiteral("Unix Time"), QStringLiteral("Converters"),
                QStringLiteral("Convert between Unix timestamps and readable dates"),
-               QStringLiteral("unix epoch timestamp time date utc iso seconds milliseconds"),
-               QStringLiteral("UT")) {}
+               QStringLiteral("unix epoch timestamp time date utc iso seconds milliseconds"), QStringLiteral("UT")) {}
 
 ToolView* UnixTimeTool::CreateView() { return new UnixTimeUI(); }
 

@@ -19,11 +19,11 @@ using namespace FormControls;
 
 namespace {
 
-const char* const kRowNames[UnixTimeConversion::kFieldCount] = {
-    "Local", "Utc", "Relative", "Seconds", "Millis", "DayOfYear", "Week", "Weekday", "Leap"};
-const char* const kRowCaptions[UnixTimeConversion::kFieldCount] = {
-    "Local time",  "UTC (ISO 8601)", "Relative",    "Unix seconds", "Unix milliseconds",
-    "Day of year", "Week of year",   "Day of week", "Leap year?"};
+const char* const kRowNames[UnixTimeConversion::kFieldCount] = {"Local",     "Utc",  "Relative", "Seconds", "Millis",
+                                                                "DayOfYear", "Week", "Weekday",  "Leap"};
+const char* const kRowCaptions[UnixTimeConversion::kFieldCount] = {"Local time",   "UTC (ISO 8601)",    "Relative",
+                                                                   "Unix seconds", "Unix milliseconds", "Day of year",
+                                                                   "Week of year", "Day of week",       "Leap year?"};
 
 }  // namespace
 
@@ -66,14 +66,13 @@ void UnixTimeUI::BuildForm() {
     const QString name = QString::fromLatin1(kRowNames[i]);
     const int top = 121 + 36 * i;
     Row& row = mRows[i];
-    row.label =
-        Label(name + QStringLiteral("Label"), QString::fromLatin1(kRowCaptions[i]), LabelColors::Panel);
+    row.label = Label(name + QStringLiteral("Label"), QString::fromLatin1(kRowCaptions[i]), LabelColors::Panel);
     rows->Place(row.label, QRect(QPoint(12, top) - card2, QSize(150, 20)), kLeftTop);
     row.field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper);
     row.field->setReadOnly(true);
     rows->Place(row.field, QRect(QPoint(170, top - 1) - card2, QSize(470, 22)), kLeftTopRight);
-    row.button = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"),
-                        QStringLiteral("Copy"), this, [this, i] { CopyButton_Pressed(i); });
+    row.button = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this,
+                        [this, i] { CopyButton_Pressed(i); });
     rows->Place(row.button, QRect(QPoint(652, top) - card2, QSize(80, 20)), kTopRight);
   }
 
@@ -81,8 +80,7 @@ void UnixTimeUI::BuildForm() {
   layout->Place(mStatusLabel, QRect(12, 462, 720, 20), kLeftTop);
 
   Guarded::Connect(mInputField, &QLineEdit::textChanged, this, [this] { InputField_TextChanged(); });
-  Guarded::Connect(mUnitMenu, &SegmentedButton::Pressed, this,
-                   [this](int index) { UnitMenu_Pressed(index); });
+  Guarded::Connect(mUnitMenu, &SegmentedButton::Pressed, this, [this](int index) { UnitMenu_Pressed(index); });
 }
 
 QList<QLineEdit*> UnixTimeUI::OutputFields() const {
@@ -117,9 +115,7 @@ void UnixTimeUI::ShowUnreadable() {
   SetStatus(UnixTimeConversion::kUnreadableMessage, true);
 }
 
-void UnixTimeUI::SetStatus(const QString& text, bool isError) {
-  ShowStatus(mStatusLabel, text, isError);
-}
+void UnixTimeUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
 
 void UnixTimeUI::NowButton_Pressed() {
   ExactText::Set(mInputField, mConversion.NowText());

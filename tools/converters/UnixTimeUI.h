@@ -18,8 +18,7 @@ class UnixTimeUI : public InputCardView {
   Q_OBJECT
  public:
   // The conversion brings the clock and the local zone; tests pass fixed ones.
-  explicit UnixTimeUI(UnixTimeConversion conversion = UnixTimeConversion(),
-                      QWidget* parent = nullptr);
+  explicit UnixTimeUI(UnixTimeConversion conversion = UnixTimeConversion(), QWidget* parent = nullptr);
 
   QPushButton* NowButton() const { return mNowButton; }
   QLineEdit* InputField() const { return mInputField; }

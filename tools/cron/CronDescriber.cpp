@@ -109,9 +109,9 @@ QString TimePhrase(const CronSchedule& schedule, bool& repeating) {
   if (h.IsAll()) {
     repeating = true;
     if (minutes.size() == 1) {
-      phrase = minutes.front() == 0 ? QStringLiteral("every hour, on the hour")
-                                    : QStringLiteral("at minute ") + Decimal(minutes.front()) +
-                                          QStringLiteral(" of every hour");
+      phrase = minutes.front() == 0
+                   ? QStringLiteral("every hour, on the hour")
+                   : QStringLiteral("at minute ") + Decimal(minutes.front()) + QStringLiteral(" of every hour");
     } else {
       phrase = MinuteListPhrase(m, QStringLiteral("minute"));
       if (!m.Steps(start, step)) phrase += QStringLiteral(" past every hour");
@@ -143,9 +143,8 @@ QString TimePhrase(const CronSchedule& schedule, bool& repeating) {
 }
 
 QStringList DayNames() {
-  return {QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-          QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
-          QStringLiteral("Saturday")};
+  return {QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+          QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday")};
 }
 
 QStringList MonthNames() {
@@ -157,11 +156,16 @@ QStringList MonthNames() {
 
 QString OrdinalWord(qint64 n) {
   switch (n) {
-    case 1: return QStringLiteral("first");
-    case 2: return QStringLiteral("second");
-    case 3: return QStringLiteral("third");
-    case 4: return QStringLiteral("fourth");
-    default: return QStringLiteral("fifth");
+    case 1:
+      return QStringLiteral("first");
+    case 2:
+      return QStringLiteral("second");
+    case 3:
+      return QStringLiteral("third");
+    case 4:
+      return QStringLiteral("fourth");
+    default:
+      return QStringLiteral("fifth");
   }
 }
 
@@ -214,7 +218,8 @@ QString DowPhrase(const CronField& field) {
       clauses << QStringLiteral("on ") + AndList(days);
     }
   }
-  for (const qint64 d : field.LastDays) clauses << QStringLiteral("on the last ") + names[d] + QStringLiteral(" of the month");
+  for (const qint64 d : field.LastDays)
+    clauses << QStringLiteral("on the last ") + names[d] + QStringLiteral(" of the month");
   for (const qint64 v : field.NthDays) {
     clauses << QStringLiteral("on the ") + OrdinalWord(v % 10) + QStringLiteral(" ") + names[v / 10] +
                    QStringLiteral(" of the month");

@@ -13,8 +13,7 @@ namespace CronDisplay {
 namespace {
 
 const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 QString Weekday(qint64 index) { return QString::fromLatin1(kWeekdays[index]); }
 
@@ -70,10 +69,10 @@ QString FormatWhen(const QDateTime& time, bool showSeconds) {
   const QDate date = time.date();
   const QTime clock = time.time();
   // Qt counts Monday = 1 to Sunday = 7.
-  QString text = Weekday(date.dayOfWeek() % 7) + QStringLiteral(" ") +
-                 QString::fromLatin1(kMonths[date.month() - 1]) + QStringLiteral(" ") +
-                 QString::number(date.day()) + QStringLiteral(", ") + QString::number(date.year()) +
-                 QStringLiteral("   ") + Pad2(clock.hour()) + QStringLiteral(":") + Pad2(clock.minute());
+  QString text = Weekday(date.dayOfWeek() % 7) + QStringLiteral(" ") + QString::fromLatin1(kMonths[date.month() - 1]) +
+                 QStringLiteral(" ") + QString::number(date.day()) + QStringLiteral(", ") +
+                 QString::number(date.year()) + QStringLiteral("   ") + Pad2(clock.hour()) + QStringLiteral(":") +
+                 Pad2(clock.minute());
   if (showSeconds) text += QStringLiteral(":") + Pad2(clock.second());
   return text;
 }

@@ -12,8 +12,7 @@ qint64 CronField::Count() const {
 }
 
 bool CronField::HasSpecials() const {
-  return LastDay || LastWeekday || LastOffset >= 0 || !NearestWeekdays.empty() || !LastDays.empty() ||
-         !NthDays.empty();
+  return LastDay || LastWeekday || LastOffset >= 0 || !NearestWeekdays.empty() || !LastDays.empty() || !NthDays.empty();
 }
 
 bool CronField::IsAll() const {

@@ -27,12 +27,12 @@ class CronField {
   // series' first value and step are then written out.
   bool Steps(qint64& first, qint64& step) const;
 
-  bool Any = false;                     // "?"
-  QString Label;                        // starts every message about the field
-  bool LastDay = false;                 // "L" in the day of month
-  std::vector<qint64> LastDays;         // nL in the day of week: weekday 0-6
-  qint64 LastOffset = -1;               // L-n in the day of month, -1 for none
-  bool LastWeekday = false;             // "LW"
+  bool Any = false;              // "?"
+  QString Label;                 // starts every message about the field
+  bool LastDay = false;          // "L" in the day of month
+  std::vector<qint64> LastDays;  // nL in the day of week: weekday 0-6
+  qint64 LastOffset = -1;        // L-n in the day of month, -1 for none
+  bool LastWeekday = false;      // "LW"
   qint64 Maximum = 0;
   qint64 Minimum = 0;
   std::vector<qint64> NearestWeekdays;  // nW: the day n

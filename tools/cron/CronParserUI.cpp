@@ -23,9 +23,10 @@ using namespace FormControls;
 
 namespace {
 
-const char* const kZones[] = {"America/New_York", "America/Chicago", "America/Denver", "America/Los_Angeles",
-                              "America/Sao_Paulo", "Europe/London", "Europe/Paris", "Europe/Berlin",
-                              "Asia/Dubai", "Asia/Kolkata", "Asia/Shanghai", "Asia/Tokyo", "Australia/Sydney"};
+const char* const kZones[] = {"America/New_York",  "America/Chicago", "America/Denver", "America/Los_Angeles",
+                              "America/Sao_Paulo", "Europe/London",   "Europe/Paris",   "Europe/Berlin",
+                              "Asia/Dubai",        "Asia/Kolkata",    "Asia/Shanghai",  "Asia/Tokyo",
+                              "Australia/Sydney"};
 
 const qint64 kCounts[] = {5, 10, 25};
 
@@ -120,8 +121,8 @@ void CronParserUI::BuildForm() {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
 
-  TabOrder({ClipboardButton(), ClearButton(), mExamplesMenu, mZoneMenu, mExprField, mFieldsList, mRunsList,
-            mCopyButton});
+  TabOrder(
+      {ClipboardButton(), ClearButton(), mExamplesMenu, mZoneMenu, mExprField, mFieldsList, mRunsList, mCopyButton});
 }
 
 QStringList CronParserUI::Examples() {
@@ -242,7 +243,8 @@ void CronParserUI::Recalculate() {
     SetStatus(QStringLiteral("This schedule never fires in the next 12 years."), true);
     return;
   }
-  const QString zoneName = mZoneMenu->currentIndex() <= 0 ? QStringLiteral("your local time") : mZoneMenu->currentText();
+  const QString zoneName =
+      mZoneMenu->currentIndex() <= 0 ? QStringLiteral("your local time") : mZoneMenu->currentText();
   const QString abbreviation = runs.first().timeZone().abbreviation(runs.first());
   QString line = QStringLiteral("Times are in ") + zoneName;
   if (!abbreviation.isEmpty()) line += QStringLiteral(" (") + abbreviation + QStringLiteral(")");

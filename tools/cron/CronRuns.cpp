@@ -93,8 +93,7 @@ bool CronSchedule::YearMatches(qint64 year) const {
   return Has(*Year, year);
 }
 
-void CronSchedule::Normalize(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute,
-                             qint64& second) {
+void CronSchedule::Normalize(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute, qint64& second) {
   while (second >= 60) {
     second -= 60;
     minute += 1;
@@ -121,8 +120,8 @@ void CronSchedule::Normalize(qint64& year, qint64& month, qint64& day, qint64& h
   }
 }
 
-bool CronSchedule::FindNext(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute,
-                            qint64& second, qint64 maxYear) const {
+bool CronSchedule::FindNext(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute, qint64& second,
+                            qint64 maxYear) const {
   qint64 steps = 0;
   for (;;) {
     if (year > maxYear) return false;
@@ -167,8 +166,7 @@ bool CronSchedule::FindNext(qint64& year, qint64& month, qint64& day, qint64& ho
 QList<QDateTime> CronSchedule::NextRuns(qint64 count, const QTimeZone& zone, double now) const {
   QList<QDateTime> runs;
   if (IsReboot || !Valid || count <= 0) return runs;
-  const QDateTime present =
-      QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(now)), zone);
+  const QDateTime present = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(now)), zone);
   qint64 year = present.date().year();
   qint64 month = present.date().month();
   qint64 day = present.date().day();

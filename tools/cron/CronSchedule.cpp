@@ -5,8 +5,7 @@
 namespace {
 
 const QStringList& MonthNameList() {
-  static const QStringList names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  static const QStringList names = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   return names;
 }
 
@@ -21,8 +20,8 @@ struct ShortcutEntry {
 };
 
 const ShortcutEntry kShortcuts[] = {
-    {"@yearly", "0 0 1 1 *"},  {"@annually", "0 0 1 1 *"}, {"@monthly", "0 0 1 * *"}, {"@weekly", "0 0 * * 0"},
-    {"@daily", "0 0 * * *"},   {"@midnight", "0 0 * * *"}, {"@hourly", "0 * * * *"},
+    {"@yearly", "0 0 1 1 *"}, {"@annually", "0 0 1 1 *"}, {"@monthly", "0 0 1 * *"}, {"@weekly", "0 0 * * 0"},
+    {"@daily", "0 0 * * *"},  {"@midnight", "0 0 * * *"}, {"@hourly", "0 * * * *"},
 };
 
 QString Decimal(qint64 value) { return QString::number(value); }
@@ -101,8 +100,8 @@ CronSchedule CronSchedule::Parse(const QString& text, qint64 dialect) {
   }
   if (quartz) {
     if (schedule.Dom->Any && schedule.Dow->Any) {
-      schedule.ErrorMessage = QStringLiteral(
-          "Day of month and day of week can't both be ?. Use ? in one and a value or * in the other.");
+      schedule.ErrorMessage =
+          QStringLiteral("Day of month and day of week can't both be ?. Use ? in one and a value or * in the other.");
       return schedule;
     }
     if (!schedule.Dom->Any && !schedule.Dow->Any) {
@@ -195,8 +194,9 @@ bool CronSchedule::ParseItem(CronField& field, const QString& item, qint64 field
       qint64 day = 0;
       if (!DayOfWeekValue(u.chopped(1), day)) {
         ErrorMessage = label + QStringLiteral(": ") + item +
-                       QStringLiteral(" should look like 6L (the last Friday of the month) with a day from 1 to 7 "
-                                      "or a day name.");
+                       QStringLiteral(
+                           " should look like 6L (the last Friday of the month) with a day from 1 to 7 "
+                           "or a day name.");
         return false;
       }
       field.LastDays.push_back(day);
@@ -277,7 +277,8 @@ bool CronSchedule::FieldValue(const CronField& field, qint64 fieldNumber, const 
   if (!ToNumber(t, number)) {
     const QString quoted = QStringLiteral("\"") + t + QStringLiteral("\"");
     if (fieldNumber == 4 || fieldNumber == 5) {
-      ErrorMessage = field.Label + QStringLiteral(": ") + quoted + QStringLiteral(" is not a number or a three-letter name.");
+      ErrorMessage =
+          field.Label + QStringLiteral(": ") + quoted + QStringLiteral(" is not a number or a three-letter name.");
     } else {
       ErrorMessage = field.Label + QStringLiteral(": ") + quoted + QStringLiteral(" is not a number.");
     }

@@ -56,8 +56,7 @@ class CronSchedule {
   // the step limit comes first.
   bool FindNext(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute, qint64& second,
                 qint64 maxYear) const;
-  static void Normalize(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute,
-                        qint64& second);
+  static void Normalize(qint64& year, qint64& month, qint64& day, qint64& hour, qint64& minute, qint64& second);
 
   std::shared_ptr<CronField> Dom;
   std::shared_ptr<CronField> Dow;

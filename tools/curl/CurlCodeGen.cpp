@@ -275,11 +275,21 @@ QString SwiftQuoted(const QString& text) {
   QString out = QStringLiteral("\"");
   for (char32_t c : text.toUcs4()) {
     switch (c) {
-      case U'"': out += QLatin1String("\\\""); break;
-      case U'\\': out += QLatin1String("\\\\"); break;
-      case U'\t': out += QLatin1String("\\t"); break;
-      case U'\n': out += QLatin1String("\\n"); break;
-      case U'\r': out += QLatin1String("\\r"); break;
+      case U'"':
+        out += QLatin1String("\\\"");
+        break;
+      case U'\\':
+        out += QLatin1String("\\\\");
+        break;
+      case U'\t':
+        out += QLatin1String("\\t");
+        break;
+      case U'\n':
+        out += QLatin1String("\\n");
+        break;
+      case U'\r':
+        out += QLatin1String("\\r");
+        break;
       default:
         if (c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029) {
           out += QLatin1String("\\u{") + QString::number(uint(c), 16).toUpper() + QLatin1Char('}');
@@ -311,8 +321,9 @@ QString GenJavaScript(const CurlCommand& command) {
   // Node's fetch has no switch of its own for certificate checks.
   if (!out->verify) lines << QStringLiteral("process.env.NODE_TLS_REJECT_UNAUTHORIZED = \"0\";");
   if (bytesForm) {
-    lines << QStringLiteral("const boundary = \"------------------------\" + "
-                            "(await import(\"node:crypto\")).randomBytes(12).toString(\"hex\");")
+    lines << QStringLiteral(
+                 "const boundary = \"------------------------\" + "
+                 "(await import(\"node:crypto\")).randomBytes(12).toString(\"hex\");")
           << QStringLiteral("const form = Buffer.concat([");
     QString before = QStringLiteral("\"--\"");
     for (const CurlFormField& field : out->form) {
@@ -322,8 +333,7 @@ QString GenJavaScript(const CurlCommand& command) {
                            : "  Buffer.from(" + DoubleQuoted(field.value) + "),");
       before = QStringLiteral("\"\\r\\n--\"");
     }
-    lines << "  Buffer.from(" + before + " + boundary + \"--\\r\\n\"),"
-          << QStringLiteral("]);");
+    lines << "  Buffer.from(" + before + " + boundary + \"--\\r\\n\")," << QStringLiteral("]);");
   } else if (!out->form.isEmpty()) {
     lines << QStringLiteral("const form = new FormData();");
     for (const CurlFormField& field : out->form) {
@@ -420,14 +430,14 @@ QString GenPHP(const CurlCommand& command) {
       lines << line;
       for (const QString& head : PartHead(field)) lines << "    . " + PhpQuoted(head) + " . \"\\r\\n\"";
       lines << QStringLiteral("    . \"\\r\\n\"")
-            << (field.file ? "    . file_get_contents(" + PhpQuoted(field.value) + ")" : "    . " + PhpQuoted(field.value));
+            << (field.file ? "    . file_get_contents(" + PhpQuoted(field.value) + ")"
+                           : "    . " + PhpQuoted(field.value));
       line = QStringLiteral("    . \"\\r\\n--\" . $boundary . \"\\r\\n\"");
     }
     lines << QStringLiteral("    . \"\\r\\n--\" . $boundary . \"--\\r\\n\";");
   }
   lines << QStringLiteral("$ch = curl_init();") << QStringLiteral("curl_setopt_array($ch, [")
-        << "    CURLOPT_URL => " + PhpQuoted(out->url) + ","
-        << QStringLiteral("    CURLOPT_RETURNTRANSFER => true,");
+        << "    CURLOPT_URL => " + PhpQuoted(out->url) + "," << QStringLiteral("    CURLOPT_RETURNTRANSFER => true,");
   // A HEAD named as a custom method would wait for a body that never comes.
   // A method named is kept after a redirect, where a POST curl chose for
   // data becomes a GET after a 301, 302 or 303: libcurl does that for a
@@ -439,14 +449,18 @@ QString GenPHP(const CurlCommand& command) {
   else
     lines << "    CURLOPT_CUSTOMREQUEST => " + PhpQuoted(out->method) + ",";
   // libcurl follows without end unless told; the curl tool stops at 50.
-  if (out->follow) lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,") << QStringLiteral("    CURLOPT_MAXREDIRS => 50,");
-  if (!out->verify) lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,") << QStringLiteral("    CURLOPT_SSL_VERIFYHOST => 0,");
+  if (out->follow)
+    lines << QStringLiteral("    CURLOPT_FOLLOWLOCATION => true,") << QStringLiteral("    CURLOPT_MAXREDIRS => 50,");
+  if (!out->verify)
+    lines << QStringLiteral("    CURLOPT_SSL_VERIFYPEER => false,")
+          << QStringLiteral("    CURLOPT_SSL_VERIFYHOST => 0,");
   if (out->limitMs > 0) lines << "    CURLOPT_TIMEOUT_MS => " + QString::number(out->limitMs) + ",";
   // libcurl writes a form's type itself, and leaves it out after a redirect
   // that makes the POST a GET; a header line would go along.
   const bool ownType = out->followedPost && out->typeChosen &&
                        out->contentType == QLatin1StringView("application/x-www-form-urlencoded");
-  if (ownType) headers.removeIf([](const QString& line) { return HeaderName(line) == QLatin1StringView("content-type"); });
+  if (ownType)
+    headers.removeIf([](const QString& line) { return HeaderName(line) == QLatin1StringView("content-type"); });
   if (!headers.isEmpty() || bytesForm) {
     lines << QStringLiteral("    CURLOPT_HTTPHEADER => [");
     for (const QString& header : headers) {
@@ -521,7 +535,9 @@ QString GenGo(const CurlCommand& command) {
     lines << QStringLiteral("\tform.Close()");
   }
   lines << "\treq, err := http.NewRequest(" + DoubleQuoted(out->method) + ", " + DoubleQuoted(out->url) +
-               (form ? ", &body)" : body ? ", body)" : ", nil)");
+               (form   ? ", &body)"
+                : body ? ", body)"
+                       : ", nil)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}");
   QStringList set;
   for (const QString& header : out->Headers(true)) {
@@ -540,8 +556,9 @@ QString GenGo(const CurlCommand& command) {
     // in a Referer of its own; curl follows 50 and sends only the Referer
     // the command gives.
     lines << QStringLiteral("\t\tCheckRedirect: func(req *http.Request, via []*http.Request) error {")
-          << QStringLiteral("\t\t\tif len(via) > 50 {") << QStringLiteral("\t\t\t\treturn fmt.Errorf(\"stopped after 50 redirects\")")
-          << QStringLiteral("\t\t\t}") << QStringLiteral("\t\t\tif referer := via[0].Header.Get(\"Referer\"); referer != \"\" {")
+          << QStringLiteral("\t\t\tif len(via) > 50 {")
+          << QStringLiteral("\t\t\t\treturn fmt.Errorf(\"stopped after 50 redirects\")") << QStringLiteral("\t\t\t}")
+          << QStringLiteral("\t\t\tif referer := via[0].Header.Get(\"Referer\"); referer != \"\" {")
           << QStringLiteral("\t\t\t\treq.Header.Set(\"Referer\", referer)") << QStringLiteral("\t\t\t} else {")
           << QStringLiteral("\t\t\t\treq.Header.Del(\"Referer\")") << QStringLiteral("\t\t\t}");
     // A POST made a GET by the redirect goes without the type chosen for
@@ -560,8 +577,9 @@ QString GenGo(const CurlCommand& command) {
   if (out->limitMs > 0) lines << "\t\tTimeout: " + QString::number(out->limitMs) + " * time.Millisecond,";
   lines << QStringLiteral("\t}") << QStringLiteral("\tresp, err := client.Do(req)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}")
-        << QStringLiteral("\tdefer resp.Body.Close()") << QString() << QStringLiteral("\tdata, _ := io.ReadAll(resp.Body)")
-        << QStringLiteral("\tfmt.Println(string(data))") << QStringLiteral("}");
+        << QStringLiteral("\tdefer resp.Body.Close()") << QString()
+        << QStringLiteral("\tdata, _ := io.ReadAll(resp.Body)") << QStringLiteral("\tfmt.Println(string(data))")
+        << QStringLiteral("}");
   return Join(lines);
 }
 
@@ -647,9 +665,12 @@ QString GenJava(const CurlCommand& command) {
     // context that trusts any certificate and the host check is off.
     lines << QStringLiteral("System.setProperty(\"jdk.internal.httpclient.disableHostnameVerification\", \"true\");")
           << QStringLiteral("javax.net.ssl.SSLContext insecure = javax.net.ssl.SSLContext.getInstance(\"TLS\");")
-          << QStringLiteral("insecure.init(null, new javax.net.ssl.TrustManager[] {new javax.net.ssl.X509TrustManager() {")
-          << QStringLiteral("    public void checkClientTrusted(java.security.cert.X509Certificate[] chain, String type) {}")
-          << QStringLiteral("    public void checkServerTrusted(java.security.cert.X509Certificate[] chain, String type) {}")
+          << QStringLiteral(
+                 "insecure.init(null, new javax.net.ssl.TrustManager[] {new javax.net.ssl.X509TrustManager() {")
+          << QStringLiteral(
+                 "    public void checkClientTrusted(java.security.cert.X509Certificate[] chain, String type) {}")
+          << QStringLiteral(
+                 "    public void checkServerTrusted(java.security.cert.X509Certificate[] chain, String type) {}")
           << QStringLiteral("    public java.security.cert.X509Certificate[] getAcceptedIssuers() {")
           << QStringLiteral("        return new java.security.cert.X509Certificate[0];") << QStringLiteral("    }")
           << QStringLiteral("}}, null);");
@@ -686,8 +707,7 @@ QString GenJava(const CurlCommand& command) {
     lines << "    .method(" + DoubleQuoted(out->method) + ", HttpRequest.BodyPublishers.noBody())";
   }
   lines << QStringLiteral("    .build();") << QString()
-        << QStringLiteral(
-               "HttpResponse<String> response = client.send(request, HttpResponse.BodyHandlers.ofString());")
+        << QStringLiteral("HttpResponse<String> response = client.send(request, HttpResponse.BodyHandlers.ofString());")
         << QStringLiteral("System.out.println(response.body());");
   return Join(lines);
 }
@@ -703,8 +723,10 @@ QString GenSwift(const CurlCommand& command) {
     lines << "request.setValue(" + SwiftQuoted(pair.at(1)) + ", forHTTPHeaderField: " + SwiftQuoted(pair.at(0)) + ")";
   }
   // URLSession refuses a GET with a body.
-  if (out->body && !command.bodyWithGet) lines << "request.httpBody = " + SwiftQuoted(out->bodyText) + ".data(using: .utf8)";
-  lines << QString() << QStringLiteral("let task = URLSession.shared.dataTask(with: request) { data, response, error in")
+  if (out->body && !command.bodyWithGet)
+    lines << "request.httpBody = " + SwiftQuoted(out->bodyText) + ".data(using: .utf8)";
+  lines << QString()
+        << QStringLiteral("let task = URLSession.shared.dataTask(with: request) { data, response, error in")
         << QStringLiteral("    if let data = data, let text = String(data: data, encoding: .utf8) {")
         << QStringLiteral("        print(text)") << QStringLiteral("    }") << QStringLiteral("}")
         << QStringLiteral("task.resume()");
@@ -777,7 +799,8 @@ QStringList NotCarried(const CurlCommand& command, qint64 language) {
   if (language == 4 || language == 5) {
     for (const QString& header : out->Headers(language == 5)) {
       const QStringList pair = SplitHeader(header);
-      if (!IsAscii(pair.at(1))) items << "-H " + pair.at(0) + " (a value beyond ASCII, which HttpClient cannot send; left out)";
+      if (!IsAscii(pair.at(1)))
+        items << "-H " + pair.at(0) + " (a value beyond ASCII, which HttpClient cannot send; left out)";
     }
   }
   const RestSpec& spec = command.request;
@@ -791,13 +814,11 @@ QStringList NotCarried(const CurlCommand& command, qint64 language) {
     items << QStringLiteral("the body of the GET (this client sends none with GET)");
   if (!spec.FollowRedirects && (language == 6 || language == 8))
     items << QStringLiteral("not following redirects (this client follows them)");
-  if (!spec.VerifyCertificates && language == 6)
-    items << QStringLiteral("-k (certificates are still checked)");
+  if (!spec.VerifyCertificates && language == 6) items << QStringLiteral("-k (certificates are still checked)");
   // URLSession.shared has no limit for a whole transfer; Xojo and
   // PowerShell take whole seconds only.
   const qint64 limitMs = LimitMs(command);
-  if (limitMs > 0 && language == 6)
-    items << "-m " + LimitSeconds(limitMs) + " (no time limit is set)";
+  if (limitMs > 0 && language == 6) items << "-m " + LimitSeconds(limitMs) + " (no time limit is set)";
   if (limitMs % 1000 != 0 && (language == 7 || language == 8))
     items << "-m " + LimitSeconds(limitMs) + " (rounded up to " + QString::number(WholeSeconds(limitMs)) +
                  (WholeSeconds(limitMs) == 1 ? " second)" : " seconds)");
@@ -806,16 +827,26 @@ QStringList NotCarried(const CurlCommand& command, qint64 language) {
 
 QString Generate(const CurlCommand& command, qint64 language) {
   switch (language) {
-    case 0: return GenJavaScript(command);
-    case 1: return GenPython(command);
-    case 2: return GenPHP(command);
-    case 3: return GenGo(command);
-    case 4: return GenCSharp(command);
-    case 5: return GenJava(command);
-    case 6: return GenSwift(command);
-    case 7: return GenXojo(command);
-    case 8: return GenPowerShell(command);
-    default: return {};
+    case 0:
+      return GenJavaScript(command);
+    case 1:
+      return GenPython(command);
+    case 2:
+      return GenPHP(command);
+    case 3:
+      return GenGo(command);
+    case 4:
+      return GenCSharp(command);
+    case 5:
+      return GenJava(command);
+    case 6:
+      return GenSwift(command);
+    case 7:
+      return GenXojo(command);
+    case 8:
+      return GenPowerShell(command);
+    default:
+      return {};
   }
 }
 
@@ -826,12 +857,17 @@ QStringList LanguageNames() {
 
 QString HighlightFor(qint64 language) {
   switch (language) {
-    case 0: return QStringLiteral("javascript");
-    case 2: return QStringLiteral("php");
-    case 5: return QStringLiteral("java");
+    case 0:
+      return QStringLiteral("javascript");
+    case 2:
+      return QStringLiteral("php");
+    case 5:
+      return QStringLiteral("java");
     case 3:
-    case 4: return QStringLiteral("c");
-    default: return QStringLiteral("text");
+    case 4:
+      return QStringLiteral("c");
+    default:
+      return QStringLiteral("text");
   }
 }
 

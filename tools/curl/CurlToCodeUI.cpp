@@ -45,8 +45,8 @@ CurlToCodeUI::CurlToCodeUI() {
 }
 
 QString CurlToCodeUI::FileNameFor(qint64 index) {
-  static const char* const names[] = {"request.js",   "request.py",   "request.php",   "main.go",
-                                      "Request.cs",   "Request.java", "request.swift", "request.txt"};
+  static const char* const names[] = {"request.js", "request.py",   "request.php",   "main.go",
+                                      "Request.cs", "Request.java", "request.swift", "request.txt"};
   return index >= 0 && index < 8 ? QString::fromLatin1(names[index]) : QStringLiteral("request.ps1");
 }
 

@@ -84,9 +84,10 @@ QString CellText(const JSONNode& node) {
 QString CSVField(const QString& value, const QString& delimiter) {
   // A leading U+FEFF is quoted too: at the start of the text, a reader takes
   // it for a byte-order mark and drops it.
-  const bool quote = (!delimiter.isEmpty() && value.contains(delimiter)) || value.contains(u'"') ||
-                     value.contains(u'\n') || value.contains(u'\r') ||
-                     (!value.isEmpty() && (value.front() == u' ' || value.back() == u' ' || value.front() == u'\uFEFF'));
+  const bool quote =
+      (!delimiter.isEmpty() && value.contains(delimiter)) || value.contains(u'"') || value.contains(u'\n') ||
+      value.contains(u'\r') ||
+      (!value.isEmpty() && (value.front() == u' ' || value.back() == u' ' || value.front() == u'\uFEFF'));
   if (!quote) return value;
   QString field = value;
   field.replace(u'"', QStringLiteral("\"\""));
@@ -198,8 +199,10 @@ void ReadRows(const QString& text, const QString& delimiter, OnRow&& onRow) {
       started = true;
     } else if (c == u'"') {
       // A quote opens a quoted field only at the field's start.
-      if (field().isEmpty()) inQuotes = true;
-      else field() += c;
+      if (field().isEmpty())
+        inQuotes = true;
+      else
+        field() += c;
       started = true;
     } else {
       if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n') ++i;
@@ -214,9 +217,8 @@ void ReadRows(const QString& text, const QString& delimiter, OnRow&& onRow) {
 
 QList<QStringList> ParseCSV(const QString& text, const QString& delimiter) {
   QList<QStringList> table;
-  ReadRows(text, delimiter, [&](const QString* fields, qsizetype count) {
-    table.append(QStringList(fields, fields + count));
-  });
+  ReadRows(text, delimiter,
+           [&](const QString* fields, qsizetype count) { table.append(QStringList(fields, fields + count)); });
   return table;
 }
 
@@ -234,7 +236,8 @@ QString DetectDelimiter(QStringView text) {
   }
   QString best = QStringLiteral(",");
   qsizetype bestScore = 0;
-  for (const QString& candidate : {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral("|")}) {
+  for (const QString& candidate :
+       {QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral("|")}) {
     qsizetype score = 0;
     for (QStringView line : lines) score += line.count(candidate);
     if (score > bestScore) {

@@ -134,8 +134,8 @@ void JsonCsvUI::RecomputeText(const QString& input) {
   auto convert = [input, delimiter, csvIn, header, typed, flatten](std::optional<qint64> tabWidth) -> Outcome {
     Outcome outcome;
     try {
-      outcome.output = csvIn ? JsonCsv::ToJSON(input, delimiter, header, typed, "  ")
-                             : JsonCsv::ToCSV(input, delimiter, flatten);
+      outcome.output =
+          csvIn ? JsonCsv::ToJSON(input, delimiter, header, typed, "  ") : JsonCsv::ToCSV(input, delimiter, flatten);
     } catch (const JSONParseException& error) {
       return {QString(), error.Description(), true, std::nullopt};
     } catch (const JsonCsv::TableShapeError& error) {
@@ -143,8 +143,8 @@ void JsonCsvUI::RecomputeText(const QString& input) {
     }
     // The outputs end lines with LF only; an empty output has no lines.
     const qint64 lines = outcome.output.isEmpty() ? 0 : outcome.output.count(u'\n') + 1;
-    outcome.status = NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line of " : " lines of ") +
-                     (csvIn ? "JSON." : "CSV.");
+    outcome.status =
+        NumberFormat::Format(lines, "#,0") + (lines == 1 ? " line of " : " lines of ") + (csvIn ? "JSON." : "CSV.");
     // The editor's store holds the output from here on: no second copy
     // stays beside the line records the preparation goes on to make.
     if (tabWidth) outcome.ready.emplace(std::move(outcome.output), *tabWidth);

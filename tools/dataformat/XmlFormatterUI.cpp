@@ -99,14 +99,13 @@ void XmlFormatterUI::Recompute() {
              [this](Formatted& formatted) { ShowFormatted(formatted); });
 }
 
-XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& options,
-                                                 std::optional<qint64> tabWidth) {
+XmlFormatterUI::Formatted XmlFormatterUI::Format(QString text, const Options& options, std::optional<qint64> tabWidth) {
   XmlFormatter formatter;
   // Work for an input or options the user has left stops early.
   formatter.SetCancel([] { return LatestWork::Superseded(); });
   Formatted formatted;
-  formatted.output = formatter.Format(text, options.indentUnit, options.minify, options.oneAttributePerLine,
-                                      options.removeComments);
+  formatted.output =
+      formatter.Format(text, options.indentUnit, options.minify, options.oneAttributePerLine, options.removeComments);
   if (!formatter.ErrorMessage().isEmpty()) {
     formatted.output.clear();
     formatted.status = formatter.ErrorMessage();

@@ -19,9 +19,9 @@ bool IsXmlChar(char32_t c) {
 
 bool IsNameStart(char32_t c) {
   if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
-  return In(c, 0xC0, 0xD6) || In(c, 0xD8, 0xF6) || In(c, 0xF8, 0x2FF) || In(c, 0x370, 0x37D) ||
-         In(c, 0x37F, 0x1FFF) || In(c, 0x200C, 0x200D) || In(c, 0x2070, 0x218F) || In(c, 0x2C00, 0x2FEF) ||
-         In(c, 0x3001, 0xD7FF) || In(c, 0xF900, 0xFDCF) || In(c, 0xFDF0, 0xFFFD) || In(c, 0x10000, 0xEFFFF);
+  return In(c, 0xC0, 0xD6) || In(c, 0xD8, 0xF6) || In(c, 0xF8, 0x2FF) || In(c, 0x370, 0x37D) || In(c, 0x37F, 0x1FFF) ||
+         In(c, 0x200C, 0x200D) || In(c, 0x2070, 0x218F) || In(c, 0x2C00, 0x2FEF) || In(c, 0x3001, 0xD7FF) ||
+         In(c, 0xF900, 0xFDCF) || In(c, 0xFDF0, 0xFFFD) || In(c, 0x10000, 0xEFFFF);
 }
 
 bool IsNameChar(char32_t c) {
@@ -102,8 +102,8 @@ bool IsVersion(QStringView v) {
 bool IsEncodingName(QStringView v) {
   if (v.isEmpty() || !((v[0] >= u'a' && v[0] <= u'z') || (v[0] >= u'A' && v[0] <= u'Z'))) return false;
   return std::all_of(v.begin(), v.end(), [](QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-           c == u'_' || c == u'-';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' ||
+           c == u'-';
   });
 }
 
@@ -272,8 +272,7 @@ void XmlWellFormedness::CheckTag(const XmlPiece& piece) {
     return;
   }
   if (mDepth == 0 && mRoots > 0) {
-    Fail(piece, 0,
-         QStringLiteral("<%1> is a second root element; a document has exactly one.").arg(Shown(name)));
+    Fail(piece, 0, QStringLiteral("<%1> is a second root element; a document has exactly one.").arg(Shown(name)));
     return;
   }
   const qsizetype close = s.size() - (piece.Kind == Kind::EmptyTag ? 2 : 1);
@@ -294,14 +293,16 @@ void XmlWellFormedness::CheckTag(const XmlPiece& piece) {
       qsizetype stop = at;
       while (stop < close && !IsSpace(s[stop].unicode()) && s[stop] != u'=') ++stop;
       Fail(piece, at,
-           QStringLiteral("%1 is not a valid attribute name.").arg(Quoted(Shown(s.mid(at, std::max<qsizetype>(stop - at, 1))))));
+           QStringLiteral("%1 is not a valid attribute name.")
+               .arg(Quoted(Shown(s.mid(at, std::max<qsizetype>(stop - at, 1))))));
       return;
     }
     const QStringView attribute = s.mid(at, nameEnd - at);
     qsizetype i = SkipSpace(s, nameEnd);
     if (i >= close || s[i] != u'=') {
       Fail(piece, nameEnd,
-           QStringLiteral("the attribute %1 must be followed by \"=\" and a value in quotes.").arg(Quoted(Shown(attribute))));
+           QStringLiteral("the attribute %1 must be followed by \"=\" and a value in quotes.")
+               .arg(Quoted(Shown(attribute))));
       return;
     }
     i = SkipSpace(s, i + 1);
@@ -325,7 +326,8 @@ void XmlWellFormedness::CheckTag(const XmlPiece& piece) {
       many.insert(attribute);
     }
     if (twice) {
-      Fail(piece, at, QStringLiteral("the attribute %1 appears twice in <%2>.").arg(Quoted(Shown(attribute)), Shown(name)));
+      Fail(piece, at,
+           QStringLiteral("the attribute %1 appears twice in <%2>.").arg(Quoted(Shown(attribute)), Shown(name)));
       return;
     }
     at = end;
@@ -379,7 +381,8 @@ void XmlWellFormedness::CheckInstruction(const XmlPiece& piece, bool first) {
     return;
   }
   if (target.compare(u"xml", Qt::CaseInsensitive) == 0) {
-    Fail(piece, 2, QStringLiteral("the name %1 is reserved; a processing instruction may not take it.").arg(Quoted(target)));
+    Fail(piece, 2,
+         QStringLiteral("the name %1 is reserved; a processing instruction may not take it.").arg(Quoted(target)));
     return;
   }
   CheckCharacters(piece, nameEnd, close, false, false);
@@ -403,9 +406,8 @@ void XmlWellFormedness::CheckXmlDeclaration(const XmlPiece& piece) {
     for (int k = next; written && k < 3 && found < 0; ++k) {
       if (PseudoAttribute(body, at, names[k], value)) found = k;
     }
-    written = written && (found == 0 || (found > 0 && next > 0)) &&
-              (found != 0 || IsVersion(value)) && (found != 1 || IsEncodingName(value)) &&
-              (found != 2 || value == u"yes" || value == u"no");
+    written = written && (found == 0 || (found > 0 && next > 0)) && (found != 0 || IsVersion(value)) &&
+              (found != 1 || IsEncodingName(value)) && (found != 2 || value == u"yes" || value == u"no");
     next = found + 1;
   }
   if (!written || next == 0)
@@ -445,9 +447,7 @@ void XmlWellFormedness::CheckDocumentType(const XmlPiece& piece) {
   if (nameEnd == at) return fail(at);
   at = nameEnd;
   qsizetype afterSpace = SkipSpace(s, at);
-  const auto keyword = [&](QStringView word) {
-    return afterSpace > at && s.mid(afterSpace).startsWith(word);
-  };
+  const auto keyword = [&](QStringView word) { return afterSpace > at && s.mid(afterSpace).startsWith(word); };
   if (keyword(u"SYSTEM") || keyword(u"PUBLIC")) {
     const int literals = keyword(u"PUBLIC") ? 2 : 1;
     at = afterSpace + 6;

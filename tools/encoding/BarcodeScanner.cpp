@@ -22,7 +22,8 @@ constexpr int kPreviewHeight = 240;
 // The preview window; closing it is cancelling the scan.
 class ScanWindow : public QWidget {
  public:
-  ScanWindow(QWidget* owner, std::function<void()> onCancel) : QWidget(owner, Qt::Window), mOnCancel(std::move(onCancel)) {
+  ScanWindow(QWidget* owner, std::function<void()> onCancel)
+      : QWidget(owner, Qt::Window), mOnCancel(std::move(onCancel)) {
     setWindowTitle(QStringLiteral("Scan with Camera"));
     setObjectName(QStringLiteral("ScanWindow"));
   }
@@ -110,8 +111,8 @@ void BarcodeScanner::StopScan() {
 
 void BarcodeScanner::OnFrame(const QImage& frame) {
   if (!mScanning || mFound || frame.isNull()) return;
-  mPreview->setPixmap(QPixmap::fromImage(
-      frame.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation)));
+  mPreview->setPixmap(
+      QPixmap::fromImage(frame.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation)));
   mDecoder->Offer(frame);
 }
 

@@ -156,10 +156,8 @@ const DecodeTable& Values() {
 bool IsIgnoredSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsStandardOrPadding(char16_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-         c == '=';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
 }
-
 
 // A stretch of the text decoded: how many alphabet characters it took,
 // where its bytes end, how many sextets its last group had when the text
@@ -184,8 +182,7 @@ void PutGroup(unsigned group, unsigned char*& out) {
 // open at `to` takes its missing characters from those after it, up to
 // `end`; open at `end`, it is the text's short last group. Stops at the
 // first character outside the alphabets.
-DecodedRange DecodeRange(const char16_t* s, qsizetype from, qsizetype to, qsizetype end, int skip,
-                         unsigned char* out) {
+DecodedRange DecodeRange(const char16_t* s, qsizetype from, qsizetype to, qsizetype end, int skip, unsigned char* out) {
   const DecodeTable& values = Values();
   DecodedRange range;
   unsigned group = 0;  // sextets gathered so far

@@ -154,9 +154,7 @@ void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   ConvertText(text);
 }
 
-void Base64UI::Convert() {
-  ConvertText(mInputLoad->Pending() ? mInputLoad->PendingText() : InputArea->Text());
-}
+void Base64UI::Convert() { ConvertText(mInputLoad->Pending() ? mInputLoad->PendingText() : InputArea->Text()); }
 
 void Base64UI::ConvertText(const QString& input) {
   const bool encode = ModeMenu->SelectedSegment() == 0;
@@ -193,8 +191,8 @@ void Base64UI::ConvertText(const QString& input) {
   mWork->Run(
       [request = std::move(request), encode, tabWidth] {
         Converted converted;
-        converted.conversion = encode ? EncodeReady(request, tabWidth, converted.ready)
-                                      : DecodeReady(request, tabWidth, converted.ready);
+        converted.conversion =
+            encode ? EncodeReady(request, tabWidth, converted.ready) : DecodeReady(request, tabWidth, converted.ready);
         return converted;
       },
       [this](Converted& converted) { Show(converted.conversion, converted.ready ? &*converted.ready : nullptr); });
@@ -256,9 +254,7 @@ Base64UI::Conversion Base64UI::EncodeReady(const Request& request, qint64 tabWid
 }
 
 // A file saved with a byte-order mark: the mark is no Base64 character.
-static QString WithoutMark(const QString& text) {
-  return ByteOrderMark::LengthAtStart(text) ? text.sliced(1) : text;
-}
+static QString WithoutMark(const QString& text) { return ByteOrderMark::LengthAtStart(text) ? text.sliced(1) : text; }
 
 Base64UI::Conversion Base64UI::DecodeText(const Request& request) {
   Conversion conversion = Describe(Base64Codec::Decode(WithoutMark(request.text)));

@@ -21,7 +21,7 @@ struct Decoded;
 namespace DerizeVizo {
 class Editor;
 class PreparedText;
-}
+}  // namespace DerizeVizo
 
 // The Base64 view: input above, output below, converted on every change.
 // Both texts live in plain editors, which lay out only what is in sight, so

@@ -47,7 +47,8 @@ void CameraFrameSource::Stop() {
 }
 
 void CameraFrameSource::FailLater(const QString& reason) {
-  QMetaObject::invokeMethod(this, [this, reason] { emit Failed(reason); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, reason] { emit Failed(reason); }, Qt::QueuedConnection);
 }
 
 void CameraFrameSource::OnFrame(const QVideoFrame& frame) {

@@ -43,10 +43,8 @@ constexpr int kLargestExportSize = 1024;
 // is in sight, so a pasted line of megabytes shows at once.
 const PlainEditor::Options kInput{
     .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
-const PlainEditor::Options kResult{.readOnly = true,
-                                   .horizontal = Qt::ScrollBarAlwaysOff,
-                                   .vertical = Qt::ScrollBarAlwaysOn,
-                                   .tabChangesFocus = true};
+const PlainEditor::Options kResult{
+    .readOnly = true, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 
 // A picture file that could not be opened or written.
 class ImageFileException : public std::runtime_error {
@@ -120,8 +118,7 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
   layout->Place(mTypeMenu, QRect(332, 156, 200, 24), leftTop);
   Guarded::Connect(mTypeMenu, &SegmentedButton::Pressed, this, &QRCodeUI::TypeMenu_Pressed);
 
-  mSizeLabel =
-      Label(QStringLiteral("SizeLabel"), QStringLiteral("Export size (pixels)"), LabelColors::Panel, this);
+  mSizeLabel = Label(QStringLiteral("SizeLabel"), QStringLiteral("Export size (pixels)"), LabelColors::Panel, this);
   layout->Place(mSizeLabel, QRect(332, 196, 260, 20), leftTop);
 
   // No handler: the export size is read when a picture is copied or saved.
@@ -137,8 +134,8 @@ QRCodeUI::QRCodeUI(QWidget* parent) : ToolView(parent) {
                             &QRCodeUI::CopyImageButton_Pressed, this);
   layout->Place(mCopyImageButton, QRect(332, 260, 120, 20), leftTop);
 
-  mSaveButton = Button(QStringLiteral("SaveButton"), QStringLiteral("Save PNG…"), this,
-                       &QRCodeUI::SaveButton_Pressed, this);
+  mSaveButton =
+      Button(QStringLiteral("SaveButton"), QStringLiteral("Save PNG…"), this, &QRCodeUI::SaveButton_Pressed, this);
   layout->Place(mSaveButton, QRect(460, 260, 120, 20), leftTop);
 
   mCreateStatus = Label(QStringLiteral("CreateStatus"), QString(), LabelColors::Panel, this);
@@ -203,9 +200,12 @@ void QRCodeUI::TypeMenu_Pressed(int) { UpdateQR(); }
 
 int QRCodeUI::ExportSize() const {
   switch (mSizeMenu->SelectedSegment()) {
-    case 0: return 256;
-    case 2: return 1024;
-    default: return 512;
+    case 0:
+      return 256;
+    case 2:
+      return 1024;
+    default:
+      return 512;
   }
 }
 
@@ -303,7 +303,7 @@ void QRCodeUI::SaveButton_Pressed() {
   const QString text = mInputArea->Text();
   if (text.isEmpty()) return;
   const QString suggested = mTypeMenu->SelectedSegment() == BarcodeCodec::Code128 ? QStringLiteral("barcode.png")
-                                                                                    : QStringLiteral("qrcode.png");
+                                                                                  : QStringLiteral("qrcode.png");
   const QString path = Dialogs::ChooseSaveFile(suggested);
   if (path.isEmpty()) return;
   try {
@@ -333,9 +333,10 @@ void QRCodeUI::ReadPicture(const QImage& picture) {
     return;
   }
   mResultArea->SetText(texts.join(QLatin1Char('\n')));
-  ShowStatus(mReadStatus,
-             QStringLiteral("Found ") + QString::number(n) + (n == 1 ? QStringLiteral(" code.") : QStringLiteral(" codes.")),
-             false);
+  ShowStatus(
+      mReadStatus,
+      QStringLiteral("Found ") + QString::number(n) + (n == 1 ? QStringLiteral(" code.") : QStringLiteral(" codes.")),
+      false);
 }
 
 void QRCodeUI::OpenImageButton_Pressed() {

@@ -29,10 +29,27 @@ bool IsSafe(int byte, bool fullURL) {
     return true;
   }
   switch (byte) {
-    case '-': case '_': case '.': case '!': case '~': case '*': case '\'': case '(': case ')':
+    case '-':
+    case '_':
+    case '.':
+    case '!':
+    case '~':
+    case '*':
+    case '\'':
+    case '(':
+    case ')':
       return true;
-    case ';': case ',': case '/': case '?': case ':': case '@': case '&': case '=': case '+':
-    case '$': case '#':
+    case ';':
+    case ',':
+    case '/':
+    case '?':
+    case ':':
+    case '@':
+    case '&':
+    case '=':
+    case '+':
+    case '$':
+    case '#':
       return fullURL;
     default:
       return false;

@@ -27,10 +27,8 @@ constexpr int kFullURL = 1;
 // shown; Tab moves on to the next control.
 const PlainEditor::Options kInput{
     .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
-const PlainEditor::Options kOutput{.readOnly = true,
-                                   .horizontal = Qt::ScrollBarAlwaysOff,
-                                   .vertical = Qt::ScrollBarAlwaysOn,
-                                   .tabChangesFocus = true};
+const PlainEditor::Options kOutput{
+    .readOnly = true, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 
 }  // namespace
 
@@ -61,8 +59,7 @@ URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent) {
   layout->Place(mScopeMenu, QRect(244, 46, 190, 24), leftTop);
   Guarded::Connect(mScopeMenu, &SegmentedButton::Pressed, this, &URLToolsUI::ScopeMenu_Pressed);
 
-  mPlusCheck =
-      Check(QStringLiteral("PlusCheck"), QStringLiteral("Treat + as a space when decoding"), false, this);
+  mPlusCheck = Check(QStringLiteral("PlusCheck"), QStringLiteral("Treat + as a space when decoding"), false, this);
   layout->Place(mPlusCheck, QRect(446, 47, 285, 20), leftTop);
   Guarded::Connect(mPlusCheck, &QCheckBox::toggled, this, &URLToolsUI::PlusCheck_ValueChanged);
 

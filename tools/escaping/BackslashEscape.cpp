@@ -16,9 +16,7 @@ using UnicodeUtil::AppendUtf8;
 constexpr char kRegexSet[] = "\\^$.|?*+()[]{}/";
 constexpr char kShellSet[] = " !\"#$&'()*;<>?[\\]^`{|}~";
 
-bool InSet(const char* set, qint64 c) {
-  return c > 0 && c < 0x80 && std::strchr(set, static_cast<char>(c)) != nullptr;
-}
+bool InSet(const char* set, qint64 c) { return c > 0 && c < 0x80 && std::strchr(set, static_cast<char>(c)) != nullptr; }
 
 bool IsDecimalDigit(qint64 c) { return c >= '0' && c <= '9'; }
 bool IsOctalDigit(qint64 c) { return c >= '0' && c <= '7'; }
@@ -63,22 +61,43 @@ QByteArray EscapeShared(QByteArrayView utf8, qint64 style, bool escapeNonAscii, 
       continue;
     }
     switch (cp) {
-      case '"': out.append("\\\""); continue;
-      case '\\': out.append("\\\\"); continue;
-      case '\n': out.append("\\n"); continue;
-      case '\r': out.append("\\r"); continue;
-      case '\t': out.append("\\t"); continue;
-      case '\b': out.append("\\b"); continue;
-      case '\f': out.append("\\f"); continue;
-      case 0x07: out.append(json ? "\\u0007" : "\\a"); continue;
-      case 0x0B: out.append(json ? "\\u000B" : "\\v"); continue;
+      case '"':
+        out.append("\\\"");
+        continue;
+      case '\\':
+        out.append("\\\\");
+        continue;
+      case '\n':
+        out.append("\\n");
+        continue;
+      case '\r':
+        out.append("\\r");
+        continue;
+      case '\t':
+        out.append("\\t");
+        continue;
+      case '\b':
+        out.append("\\b");
+        continue;
+      case '\f':
+        out.append("\\f");
+        continue;
+      case 0x07:
+        out.append(json ? "\\u0007" : "\\a");
+        continue;
+      case 0x0B:
+        out.append(json ? "\\u000B" : "\\v");
+        continue;
       case 0x2028:
-      case 0x2029: Append(out, QStringLiteral("\\u") + Hex4(cp)); continue;
+      case 0x2029:
+        Append(out, QStringLiteral("\\u") + Hex4(cp));
+        continue;
       case 0:
         out.append(json ? "\\u0000" : c ? "\\0" : "\\x00");
         swallows = Runs::OctalDigit;
         continue;
-      default: break;
+      default:
+        break;
     }
     if (IsControl(cp)) {
       Append(out, (json ? QStringLiteral("\\u") + Hex4(cp) : QStringLiteral("\\x") + Hex2(cp)));
@@ -244,17 +263,41 @@ QByteArray UnescapeShared(const QList<qint64>& points) {
     const qint64 e = points[i + 1];
     qsizetype p = i + 2;
     switch (e) {
-      case 'n': out.append('\n'); i = p; continue;
-      case 'r': out.append('\r'); i = p; continue;
-      case 't': out.append('\t'); i = p; continue;
-      case 'b': out.append('\b'); i = p; continue;
-      case 'f': out.append('\f'); i = p; continue;
-      case 'v': out.append('\v'); i = p; continue;
-      case 'a': out.append('\a'); i = p; continue;
+      case 'n':
+        out.append('\n');
+        i = p;
+        continue;
+      case 'r':
+        out.append('\r');
+        i = p;
+        continue;
+      case 't':
+        out.append('\t');
+        i = p;
+        continue;
+      case 'b':
+        out.append('\b');
+        i = p;
+        continue;
+      case 'f':
+        out.append('\f');
+        i = p;
+        continue;
+      case 'v':
+        out.append('\v');
+        i = p;
+        continue;
+      case 'a':
+        out.append('\a');
+        i = p;
+        continue;
       case '\\':
       case '"':
       case '\'':
-      case '/': out.append(static_cast<char>(e)); i = p; continue;
+      case '/':
+        out.append(static_cast<char>(e));
+        i = p;
+        continue;
       case 'x': {
         const qint64 v = HexValue(points, p, 2);
         if (v >= 0) {
@@ -315,7 +358,8 @@ QByteArray UnescapeShared(const QList<qint64>& points) {
         i = j;
         continue;
       }
-      default: break;
+      default:
+        break;
     }
     if (IsOctalDigit(e)) {
       qint64 value = e - '0';
@@ -336,8 +380,8 @@ QByteArray UnescapeShared(const QList<qint64>& points) {
 }  // namespace
 
 QStringList StyleNames() {
-  return {QStringLiteral("JSON / JavaScript"), QStringLiteral("C / C++ / Java / C#"), QStringLiteral("Python"),
-          QStringLiteral("Regular expression"), QStringLiteral("Shell (bash)"), QStringLiteral("SQL string")};
+  return {QStringLiteral("JSON / JavaScript"),  QStringLiteral("C / C++ / Java / C#"), QStringLiteral("Python"),
+          QStringLiteral("Regular expression"), QStringLiteral("Shell (bash)"),        QStringLiteral("SQL string")};
 }
 
 QString Hex4(qint64 value) { return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0')); }
@@ -394,10 +438,14 @@ QByteArray Unescape(QByteArrayView utf8, qint64 style, bool stripQuotes) {
     points.removeFirst();
   }
   switch (style) {
-    case Sql: return UnescapeSql(points);
-    case Shell: return UnescapeShell(points);
-    case Regex: return UnescapeRegex(points);
-    default: return UnescapeShared(points);
+    case Sql:
+      return UnescapeSql(points);
+    case Shell:
+      return UnescapeShell(points);
+    case Regex:
+      return UnescapeRegex(points);
+    default:
+      return UnescapeShared(points);
   }
 }
 
@@ -418,16 +466,25 @@ bool LooksEscaped(const QString& text) {
     if (escaped || c != u'\\' || i + 1 == size) continue;
     const char16_t next = begin[i + 1].unicode();
     switch (next) {
-      case u'n': case u'N': case u't': case u'T': case u'r': case u'R': case u'"': case u'x': case u'X':
+      case u'n':
+      case u'N':
+      case u't':
+      case u'T':
+      case u'r':
+      case u'R':
+      case u'"':
+      case u'x':
+      case u'X':
         escaped = true;
         break;
-      case u'u': case u'U':
-        if (i + 2 < size && (begin[i + 2] == u'2' ||
-                             (begin[i + 2] == u'0' && i + 3 < size && begin[i + 3] == u'0'))) {
+      case u'u':
+      case u'U':
+        if (i + 2 < size && (begin[i + 2] == u'2' || (begin[i + 2] == u'0' && i + 3 < size && begin[i + 3] == u'0'))) {
           escaped = true;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return escaped;

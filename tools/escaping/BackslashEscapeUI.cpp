@@ -80,9 +80,10 @@ void BackslashEscapeUI::TextReceived(const QString& text) {
 void BackslashEscapeUI::Convert() {
   const QString input = mInputArea->Text();
   const int style = mStyleMenu->currentIndex();
-  const QString output = mModeMenu->SelectedSegment() != Escape
-                             ? BackslashEscape::Unescape(input, style, mWrapCheck->isChecked())
-                             : BackslashEscape::Escape(input, style, mNonAsciiCheck->isChecked(), mWrapCheck->isChecked());
+  const QString output =
+      mModeMenu->SelectedSegment() != Escape
+          ? BackslashEscape::Unescape(input, style, mWrapCheck->isChecked())
+          : BackslashEscape::Escape(input, style, mNonAsciiCheck->isChecked(), mWrapCheck->isChecked());
   ShowResult(input, output);
 }
 

@@ -118,12 +118,23 @@ QByteArray Encode(QByteArrayView utf8, qint64 style) {
   while (i < utf8.size()) {
     const qint64 c = UnicodeUtil::NextCodePoint(utf8, i);
     switch (c) {
-      case '&': out.append("&amp;"); continue;
-      case '<': out.append("&lt;"); continue;
-      case '>': out.append("&gt;"); continue;
-      case '"': out.append("&quot;"); continue;
-      case '\'': out.append("&#39;"); continue;
-      default: break;
+      case '&':
+        out.append("&amp;");
+        continue;
+      case '<':
+        out.append("&lt;");
+        continue;
+      case '>':
+        out.append("&gt;");
+        continue;
+      case '"':
+        out.append("&quot;");
+        continue;
+      case '\'':
+        out.append("&#39;");
+        continue;
+      default:
+        break;
     }
     if (c < 128 || style == 0) {
       UnicodeUtil::AppendUtf8(out, c);
@@ -141,7 +152,9 @@ QByteArray Encode(QByteArrayView utf8, qint64 style) {
   return out;
 }
 
-QString Encode(const QString& text, qint64 style) { return QString::fromUtf8(Encode(QByteArrayView(text.toUtf8()), style)); }
+QString Encode(const QString& text, qint64 style) {
+  return QString::fromUtf8(Encode(QByteArrayView(text.toUtf8()), style));
+}
 
 QByteArray Decode(QByteArrayView utf8) { return DecodePoints(UnicodeUtil::CodePoints(utf8), nullptr, false); }
 

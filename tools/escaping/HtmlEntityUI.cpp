@@ -43,7 +43,9 @@ void HtmlEntityUI::StyleMenu_SelectionChanged() { Convert(); }
 
 QString HtmlEntityUI::SampleRequested() {
   return QString::fromUtf8(
-      "<p class=\"note\">Caf\xC3\xA9 & cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e costs \xE2\x82\xAC" "5 \xE2\x80\x94 "
+      "<p class=\"note\">Caf\xC3\xA9 & cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+      "e costs \xE2\x82\xAC"
+      "5 \xE2\x80\x94 "
       "\xC2\xA9 2026</p>");
 }
 

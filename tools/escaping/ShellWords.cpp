@@ -16,9 +16,12 @@ qint64 ReadDigits(const QList<qint64>& points, qsizetype& k, int most, int base)
   for (int read = 0; read < most && k < points.size(); ++read, ++k) {
     const qint64 c = points[k];
     int digit = -1;
-    if (c >= '0' && c <= '9') digit = static_cast<int>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<int>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<int>(c - 'A' + 10);
+    if (c >= '0' && c <= '9')
+      digit = static_cast<int>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<int>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<int>(c - 'A' + 10);
     if (digit < 0 || digit >= base) break;
     value = value * base + digit;
   }
@@ -115,19 +118,37 @@ qsizetype ReadAnsiC(const QList<qint64>& points, qsizetype i, QByteArray& out) {
     const qint64 e = points[k + 1];
     k += 2;
     switch (e) {
-      case 'n': text.append('\n'); break;
-      case 't': text.append('\t'); break;
-      case 'r': text.append('\r'); break;
-      case 'a': text.append('\a'); break;
-      case 'b': text.append('\b'); break;
+      case 'n':
+        text.append('\n');
+        break;
+      case 't':
+        text.append('\t');
+        break;
+      case 'r':
+        text.append('\r');
+        break;
+      case 'a':
+        text.append('\a');
+        break;
+      case 'b':
+        text.append('\b');
+        break;
       case 'e':
-      case 'E': text.append('\x1B'); break;
-      case 'f': text.append('\f'); break;
-      case 'v': text.append('\v'); break;
+      case 'E':
+        text.append('\x1B');
+        break;
+      case 'f':
+        text.append('\f');
+        break;
+      case 'v':
+        text.append('\v');
+        break;
       case '\\':
       case '\'':
       case '"':
-      case '?': text.append(static_cast<char>(e)); break;
+      case '?':
+        text.append(static_cast<char>(e));
+        break;
       case 'c':
         // \cX is the control character of X.
         if (k < n) {

@@ -149,8 +149,8 @@ QString StatusText(const QString& name, double zoom, qint64 iterations, int kind
   QString text = name + QStringLiteral(", zoom ") + NumberFormat::Format(zoom, QStringLiteral("#,0.##")) +
                  QStringLiteral("x, ") + QString::number(iterations) + QStringLiteral(" iterations");
   if (done) {
-    text += QStringLiteral(", drawn in ") + NumberFormat::Format(seconds, QStringLiteral("0.00")) +
-            QStringLiteral(" s.");
+    text +=
+        QStringLiteral(", drawn in ") + NumberFormat::Format(seconds, QStringLiteral("0.00")) + QStringLiteral(" s.");
   } else {
     text += QStringLiteral(". Drag to pan, scroll to zoom") +
             (kind == kMandelbrot ? QStringLiteral(", Shift-click to see a Julia set.") : QStringLiteral("."));

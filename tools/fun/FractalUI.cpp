@@ -88,8 +88,7 @@ void FractalUI::BuildForm() {
   mZoomOutButton = Button("ZoomOutButton", QStringLiteral("Zoom Out"), this, &FractalUI::ZoomOutButton_Pressed);
   mResetButton = Button("ResetButton", QStringLiteral("Reset"), this, &FractalUI::ResetButton_Pressed);
   mSaveButton = Button("SaveButton", QStringLiteral("Save PNG..."), this, &FractalUI::SaveButton_Pressed);
-  frame.ButtonStrip({336, 45}, 6,
-                    {{mZoomInButton, 72}, {mZoomOutButton, 76}, {mResetButton, 60}, {mSaveButton, 100}});
+  frame.ButtonStrip({336, 45}, 6, {{mZoomInButton, 72}, {mZoomOutButton, 76}, {mResetButton, 60}, {mSaveButton, 100}});
 
   mFractalCanvas = FunForm::PlaceCanvas(frame, QStringLiteral("FractalCanvas"));
   mFractalCanvas->PaintHandler = [this](QPainter& g) { FractalCanvas_Paint(g); };
@@ -179,9 +178,7 @@ void FractalUI::AutoCheck_ValueChanged() {
   if (mReady) StartRender(true);
 }
 
-void FractalUI::ZoomInButton_Pressed() {
-  ZoomBy(2, mRender.Picture().width() / 2.0, mRender.Picture().height() / 2.0);
-}
+void FractalUI::ZoomInButton_Pressed() { ZoomBy(2, mRender.Picture().width() / 2.0, mRender.Picture().height() / 2.0); }
 
 void FractalUI::ZoomOutButton_Pressed() {
   ZoomBy(0.5, mRender.Picture().width() / 2.0, mRender.Picture().height() / 2.0);
@@ -193,8 +190,8 @@ void FractalUI::ResetButton_Pressed() {
 }
 
 void FractalUI::SaveButton_Pressed() {
-  const QString suggested = mFractalMenu->currentText().replace(QLatin1Char(' '), QLatin1Char('-')).toLower() +
-                            QStringLiteral(".png");
+  const QString suggested =
+      mFractalMenu->currentText().replace(QLatin1Char(' '), QLatin1Char('-')).toLower() + QStringLiteral(".png");
   const QString path = Dialogs::ChooseSaveFile(suggested);
   if (path.isEmpty()) return;
   try {
@@ -303,8 +300,7 @@ void FractalUI::RenderTimer_Action() {
 
 void FractalUI::UpdateStatus(bool done) {
   mStatusLabel->setText(Fractal::StatusText(mFractalMenu->currentText(), mRender.Zoom(), mRender.iterations,
-                                            mRender.kind, done,
-                                            static_cast<double>(mStarted.nsecsElapsed()) / 1e9));
+                                            mRender.kind, done, static_cast<double>(mStarted.nsecsElapsed()) / 1e9));
 }
 
 void FractalUI::ZoomBy(double factor, double x, double y) {

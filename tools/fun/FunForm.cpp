@@ -49,8 +49,7 @@ QComboBox* Menu(const QString& name, QWidget* parent) {
   return menu;
 }
 
-QSlider* Slider(const QString& name, int minimum, int maximum, int value, int lineStep, int pageStep,
-                QWidget* parent) {
+QSlider* Slider(const QString& name, int minimum, int maximum, int value, int lineStep, int pageStep, QWidget* parent) {
   auto* slider = new QSlider(Qt::Horizontal, parent);
   slider->setObjectName(name);
   slider->setRange(minimum, maximum);

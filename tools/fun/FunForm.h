@@ -42,7 +42,6 @@ QComboBox* Menu(const QString& name, QWidget* parent);
 
 // A horizontal slider that reports every value while its thumb is dragged
 // and shows no tick marks.
-QSlider* Slider(const QString& name, int minimum, int maximum, int value, int lineStep, int pageStep,
-                QWidget* parent);
+QSlider* Slider(const QString& name, int minimum, int maximum, int value, int lineStep, int pageStep, QWidget* parent);
 
 }  // namespace FunForm

@@ -14,8 +14,7 @@ Colours ForAppearance(bool dark) {
 void Render(QImage& frame, QSize size, const LifeGrid& grid, int cellSize, const Colours& colours) {
   const int w = std::max(1, size.width());
   const int h = std::max(1, size.height());
-  if (frame.size() != QSize(w, h) || frame.format() != QImage::Format_RGB32)
-    frame = QImage(w, h, QImage::Format_RGB32);
+  if (frame.size() != QSize(w, h) || frame.format() != QImage::Format_RGB32) frame = QImage(w, h, QImage::Format_RGB32);
   frame.fill(colours.background);
   const int s = cellSize;
 

@@ -19,8 +19,7 @@ bool LifeGrid::Resize(qint64 columns, qint64 rows) {
   std::vector<std::uint8_t> cells(static_cast<std::size_t>(columns * rows), 0);
   const qint64 keepCols = std::min(columns, mCols);
   const qint64 keepRows = std::min(rows, mRows);
-  for (qint64 r = 0; r < keepRows; ++r)
-    std::copy_n(mCells.begin() + r * mCols, keepCols, cells.begin() + r * columns);
+  for (qint64 r = 0; r < keepRows; ++r) std::copy_n(mCells.begin() + r * mCols, keepCols, cells.begin() + r * columns);
   mCells.swap(cells);
   mCols = columns;
   mRows = rows;

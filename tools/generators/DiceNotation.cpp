@@ -5,9 +5,7 @@
 
 namespace {
 
-QString Unreadable(const QString& term) {
-  return QStringLiteral("Can't understand '") + term + QStringLiteral("'.");
-}
+QString Unreadable(const QString& term) { return QStringLiteral("Can't understand '") + term + QStringLiteral("'."); }
 
 }  // namespace
 

@@ -21,9 +21,8 @@ using namespace FormControls;
 namespace {
 
 const int kQuickSides[7] = {4, 6, 8, 10, 12, 20, 100};
-const char* const kQuickNames[7] = {"QuickD4Button",  "QuickD6Button",  "QuickD8Button",
-                                    "QuickD10Button", "QuickD12Button", "QuickD20Button",
-                                    "QuickD100Button"};
+const char* const kQuickNames[7] = {"QuickD4Button",  "QuickD6Button",  "QuickD8Button",  "QuickD10Button",
+                                    "QuickD12Button", "QuickD20Button", "QuickD100Button"};
 
 }  // namespace
 
@@ -42,14 +41,13 @@ void DiceRollerUI::BuildForm() {
   auto* top = new AnchorLayout(mCard1, QSize(736, 76));
   mNotationField = Field("NotationField", QStringLiteral("2d6+3"));
   top->Place(mNotationField, QRect(8, 10, 600, 24), kLeftTopRight);
-  mRollButton = Button("RollButton", QStringLiteral("Roll"), this,
-                       &DiceRollerUI::RollButton_Pressed);
+  mRollButton = Button("RollButton", QStringLiteral("Roll"), this, &DiceRollerUI::RollButton_Pressed);
   mRollButton->setDefault(true);
   top->Place(mRollButton, QRect(620, 12, 100, 20), Qt::TopEdge | Qt::RightEdge);
   for (int i = 0; i < 7; ++i) {
     const int sides = kQuickSides[i];
-    mQuickButtons[i] = Button(kQuickNames[i], QStringLiteral("d%1").arg(sides), this,
-                              [this, sides] { QuickButton_Pressed(sides); });
+    mQuickButtons[i] =
+        Button(kQuickNames[i], QStringLiteral("d%1").arg(sides), this, [this, sides] { QuickButton_Pressed(sides); });
     top->Place(mQuickButtons[i], QRect(8 + 68 * i, 44, 60, 22));
   }
 
@@ -64,14 +62,12 @@ void DiceRollerUI::BuildForm() {
 
   mHistoryArea = TextArea("HistoryArea", true, {.horizontal = Qt::ScrollBarAlwaysOff});
   layout->Place(mHistoryArea, QRect(4, 184, 736, 372), kAll);
-  mClearButton = Button("ClearButton", QStringLiteral("Clear History"), this,
-                        &DiceRollerUI::ClearButton_Pressed);
+  mClearButton = Button("ClearButton", QStringLiteral("Clear History"), this, &DiceRollerUI::ClearButton_Pressed);
   layout->Place(mClearButton, QRect(4, 566, 120, 24), kLeftBottom);
 
   // Return in the notation field presses the default button; typing alone
   // never rolls.
-  Guarded::Connect(mNotationField, &QLineEdit::returnPressed, this,
-                   [this] { RollButton_Pressed(); });
+  Guarded::Connect(mNotationField, &QLineEdit::returnPressed, this, [this] { RollButton_Pressed(); });
 }
 
 void DiceRollerUI::Opening() {
@@ -95,8 +91,8 @@ void DiceRollerUI::RollNow() {
   ApplyColorPair(mTotalLabel, QPalette::WindowText, ColorPair::Single(kTotalColor));
   ShowStatus(mDetailLabel, detail, false);
 
-  const QString line = notation.trimmed() + QStringLiteral(" = ") + totalText +
-                       QStringLiteral("    ") + detail + QLatin1Char('\n');
+  const QString line =
+      notation.trimmed() + QStringLiteral(" = ") + totalText + QStringLiteral("    ") + detail + QLatin1Char('\n');
   QString history = line + ExactText::Get(mHistoryArea);
   // The limit counts characters, so an emoji in a notation never splits.
   if (CodePoints::Count(history) > kHistoryLimit) history = CodePoints::Mid(history, 0, kHistoryLimit);

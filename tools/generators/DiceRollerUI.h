@@ -20,8 +20,7 @@ class DiceRollerUI : public ToolView {
   static inline const QColor kTotalColor{10, 132, 255};
 
   // Tests pass a factory of scripted generators.
-  explicit DiceRollerUI(RandomSource::RangeFactory newRange = RandomSource::NewRange,
-                        QWidget* parent = nullptr);
+  explicit DiceRollerUI(RandomSource::RangeFactory newRange = RandomSource::NewRange, QWidget* parent = nullptr);
 
   RoundedCard* Card1() const { return mCard1; }
   QLineEdit* NotationField() const { return mNotationField; }

@@ -13,9 +13,8 @@ QString GuidGenerator::Format(QByteArray bytes, int format) {
   bytes[6] = static_cast<char>((static_cast<quint8>(bytes[6]) & 0x0F) | 0x40);
   bytes[8] = static_cast<char>((static_cast<quint8>(bytes[8]) & 0x3F) | 0x80);
   const QString hex = QString::fromLatin1(bytes.toHex());
-  const QString base = hex.mid(0, 8) + QLatin1Char('-') + hex.mid(8, 4) + QLatin1Char('-') +
-                       hex.mid(12, 4) + QLatin1Char('-') + hex.mid(16, 4) + QLatin1Char('-') +
-                       hex.mid(20, 12);
+  const QString base = hex.mid(0, 8) + QLatin1Char('-') + hex.mid(8, 4) + QLatin1Char('-') + hex.mid(12, 4) +
+                       QLatin1Char('-') + hex.mid(16, 4) + QLatin1Char('-') + hex.mid(20, 12);
   switch (format) {
     case kUppercase:
       return base.toUpper();
@@ -28,9 +27,7 @@ QString GuidGenerator::Format(QByteArray bytes, int format) {
   }
 }
 
-QString GuidGenerator::NewGuid(int format) const {
-  return Format(RandomSource::TakeBytes(mSource, 16), format);
-}
+QString GuidGenerator::NewGuid(int format) const { return Format(RandomSource::TakeBytes(mSource, 16), format); }
 
 qint64 GuidGenerator::ClampCount(const QString& countText) {
   return std::clamp<qint64>(LeadingInteger::Read(countText), 1, kMaxCount);

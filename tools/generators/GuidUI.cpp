@@ -18,8 +18,7 @@
 using namespace Anchors;
 using namespace FormControls;
 
-GuidUI::GuidUI(RandomSource::SecureBytes source, QWidget* parent)
-    : ToolView(parent), mGenerator(std::move(source)) {
+GuidUI::GuidUI(RandomSource::SecureBytes source, QWidget* parent) : ToolView(parent), mGenerator(std::move(source)) {
   BuildForm();
 }
 
@@ -35,13 +34,11 @@ void GuidUI::BuildForm() {
   card->Place(mCountLabel, QRect(8, 12, 48, 20));
   mCountField = Field("CountField", QStringLiteral("1"));
   card->Place(mCountField, QRect(58, 11, 80, 22));
-  mFormatMenu = new SegmentedButton(
-      {QStringLiteral("Lowercase"), QStringLiteral("Uppercase"), QStringLiteral("No hyphens"),
-       QStringLiteral("{Braces}")});
+  mFormatMenu = new SegmentedButton({QStringLiteral("Lowercase"), QStringLiteral("Uppercase"),
+                                     QStringLiteral("No hyphens"), QStringLiteral("{Braces}")});
   mFormatMenu->setObjectName(QStringLiteral("FormatMenu"));
   card->Place(mFormatMenu, QRect(150, 10, 380, 24));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
-                           &GuidUI::GenerateButton_Pressed);
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this, &GuidUI::GenerateButton_Pressed);
   mGenerateButton->setDefault(true);
   card->Place(mGenerateButton, QRect(542, 12, 100, 20));
 
@@ -52,11 +49,9 @@ void GuidUI::BuildForm() {
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(96, 568, 640, 20), kLeftRightBottom);
 
-  Guarded::Connect(mFormatMenu, &SegmentedButton::Pressed, this,
-                   [this](int index) { FormatMenu_Pressed(index); });
+  Guarded::Connect(mFormatMenu, &SegmentedButton::Pressed, this, [this](int index) { FormatMenu_Pressed(index); });
   // Return in the count field presses the default button.
-  Guarded::Connect(mCountField, &QLineEdit::returnPressed, this,
-                   [this] { GenerateButton_Pressed(); });
+  Guarded::Connect(mCountField, &QLineEdit::returnPressed, this, [this] { GenerateButton_Pressed(); });
 }
 
 void GuidUI::Opening() {
@@ -70,8 +65,7 @@ void GuidUI::Generate() {
   // The field shows the count used even when drawing the batch fails.
   const qint64 count = GuidGenerator::ClampCount(ExactText::Get(mCountField));
   ExactText::Set(mCountField, QString::number(count));
-  const GuidGenerator::Batch batch =
-      mGenerator.Generate(QString::number(count), mFormatMenu->SelectedSegment());
+  const GuidGenerator::Batch batch = mGenerator.Generate(QString::number(count), mFormatMenu->SelectedSegment());
   ExactText::Set(mOutputArea, batch.text);
   SetStatus(batch.status, false);
 }
@@ -82,6 +76,4 @@ void GuidUI::FormatMenu_Pressed(int) { Generate(); }
 
 void GuidUI::GenerateButton_Pressed() { Generate(); }
 
-void GuidUI::CopyButton_Pressed() {
-  QGuiApplication::clipboard()->setText(ExactText::Get(mOutputArea));
-}
+void GuidUI::CopyButton_Pressed() { QGuiApplication::clipboard()->setText(ExactText::Get(mOutputArea)); }

@@ -16,8 +16,7 @@ class GuidUI : public ToolView {
   Q_OBJECT
  public:
   // Tests pass a scripted byte source; the tool uses the system's.
-  explicit GuidUI(RandomSource::SecureBytes source = RandomSource::SystemBytes,
-                  QWidget* parent = nullptr);
+  explicit GuidUI(RandomSource::SecureBytes source = RandomSource::SystemBytes, QWidget* parent = nullptr);
 
   RoundedCard* Card1() const { return mCard1; }
   QLabel* CountLabel() const { return mCountLabel; }

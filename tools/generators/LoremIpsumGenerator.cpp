@@ -22,14 +22,11 @@ QString Capitalised(const QString& word) {
   return word.left(1).toUpper() + word.mid(1);
 }
 
-QString Wrapped(const QString& text) {
-  return QStringLiteral("<p>") + text + QStringLiteral("</p>");
-}
+QString Wrapped(const QString& text) { return QStringLiteral("<p>") + text + QStringLiteral("</p>"); }
 
 }  // namespace
 
-LoremIpsumGenerator::LoremIpsumGenerator(RandomSource::RangeFactory newRange)
-    : mNewRange(std::move(newRange)) {}
+LoremIpsumGenerator::LoremIpsumGenerator(RandomSource::RangeFactory newRange) : mNewRange(std::move(newRange)) {}
 
 qint64 LoremIpsumGenerator::LargestCount(int unit) {
   switch (unit) {
@@ -92,8 +89,7 @@ QString LoremIpsumGenerator::WordsText(qint64 count, bool start) {
   return words.join(QLatin1Char(' '));
 }
 
-LoremIpsumGenerator::Output LoremIpsumGenerator::Generate(int unit, const QString& countText,
-                                                          bool start, bool html) {
+LoremIpsumGenerator::Output LoremIpsumGenerator::Generate(int unit, const QString& countText, bool start, bool html) {
   Output output;
   output.count = ClampCount(countText, unit);
   if (!mRandom) mRandom = mNewRange();

@@ -23,7 +23,7 @@ class LoremIpsumGenerator {
   struct Output {
     qint64 count = 0;  // the count used, to be written back into the field
     QString text;
-    QString noun;      // "paragraph", "sentences", ... for the status line
+    QString noun;  // "paragraph", "sentences", ... for the status line
   };
 
   explicit LoremIpsumGenerator(RandomSource::RangeFactory newRange = RandomSource::NewRange);

@@ -37,12 +37,10 @@ void LoremIpsumUI::BuildForm() {
   card->Place(mCountLabel, QRect(8, 12, 44, 20));
   mCountField = Field("CountField", QStringLiteral("3"));
   card->Place(mCountField, QRect(54, 11, 80, 22));
-  mUnitMenu = new SegmentedButton(
-      {QStringLiteral("Paragraphs"), QStringLiteral("Sentences"), QStringLiteral("Words")});
+  mUnitMenu = new SegmentedButton({QStringLiteral("Paragraphs"), QStringLiteral("Sentences"), QStringLiteral("Words")});
   mUnitMenu->setObjectName(QStringLiteral("UnitMenu"));
   card->Place(mUnitMenu, QRect(146, 10, 300, 24));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
-                           &LoremIpsumUI::Generate);
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this, &LoremIpsumUI::Generate);
   mGenerateButton->setDefault(true);
   card->Place(mGenerateButton, QRect(458, 12, 100, 20));
   mStartCheck = Check("StartCheck", QStringLiteral("Start with 'Lorem ipsum'"), true);
@@ -52,8 +50,7 @@ void LoremIpsumUI::BuildForm() {
 
   mOutputArea = TextArea("OutputArea", true);
   layout->Place(mOutputArea, QRect(4, 88, 736, 468), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this,
-                       &LoremIpsumUI::CopyButton_Pressed);
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &LoremIpsumUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(96, 568, 640, 20), kLeftRightBottom);
@@ -78,8 +75,8 @@ void LoremIpsumUI::Generate() {
   const int unit = mUnitMenu->SelectedSegment();
   const qint64 count = LoremIpsumGenerator::ClampCount(ExactText::Get(mCountField), unit);
   ExactText::Set(mCountField, QString::number(count));
-  const LoremIpsumGenerator::Output output = mGenerator.Generate(
-      unit, QString::number(count), mStartCheck->isChecked(), mHtmlCheck->isChecked());
+  const LoremIpsumGenerator::Output output =
+      mGenerator.Generate(unit, QString::number(count), mStartCheck->isChecked(), mHtmlCheck->isChecked());
   ExactText::Set(mOutputArea, output.text);
   ShowStatus(mStatusLabel,
              QStringLiteral("Generated ") + NumberFormat::Format(output.count, QStringLiteral("#,0")) +
@@ -87,6 +84,4 @@ void LoremIpsumUI::Generate() {
              false);
 }
 
-void LoremIpsumUI::CopyButton_Pressed() {
-  QGuiApplication::clipboard()->setText(ExactText::Get(mOutputArea));
-}
+void LoremIpsumUI::CopyButton_Pressed() { QGuiApplication::clipboard()->setText(ExactText::Get(mOutputArea)); }

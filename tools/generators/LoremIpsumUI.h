@@ -18,8 +18,7 @@ class LoremIpsumUI : public ToolView {
   Q_OBJECT
  public:
   // Tests pass a factory of scripted generators.
-  explicit LoremIpsumUI(RandomSource::RangeFactory newRange = RandomSource::NewRange,
-                        QWidget* parent = nullptr);
+  explicit LoremIpsumUI(RandomSource::RangeFactory newRange = RandomSource::NewRange, QWidget* parent = nullptr);
 
   RoundedCard* Card1() const { return mCard1; }
   QLabel* CountLabel() const { return mCountLabel; }

@@ -27,11 +27,10 @@ QString RandomNumberGenerator::SeparatorText(int separator) {
   }
 }
 
-RandomNumberGenerator::Result RandomNumberGenerator::Generate(
-    const Request& request, const RandomSource::RangeFactory& newRange) {
+RandomNumberGenerator::Result RandomNumberGenerator::Generate(const Request& request,
+                                                              const RandomSource::RangeFactory& newRange) {
   Result result;
-  if (!IsIntegerText(request.min) || !IsIntegerText(request.max) ||
-      !IsIntegerText(request.count)) {
+  if (!IsIntegerText(request.min) || !IsIntegerText(request.max) || !IsIntegerText(request.count)) {
     result.problem = Problem::kNotWholeNumbers;
     return result;
   }

@@ -43,6 +43,5 @@ class RandomNumberGenerator {
   static bool IsIntegerText(const QString& text);
   static QString SeparatorText(int separator);
 
-  static Result Generate(const Request& request,
-                         const RandomSource::RangeFactory& newRange = RandomSource::NewRange);
+  static Result Generate(const Request& request, const RandomSource::RangeFactory& newRange = RandomSource::NewRange);
 };

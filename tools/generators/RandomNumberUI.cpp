@@ -48,20 +48,17 @@ void RandomNumberUI::BuildForm() {
   card->Place(mCountField, QRect(458, 11, 80, 22));
   mUniqueCheck = Check("UniqueCheck", QStringLiteral("No duplicates"), false);
   card->Place(mUniqueCheck, QRect(8, 44, 140, 22));
-  mSeparatorMenu = new SegmentedButton(
-      {QStringLiteral("New line"), QStringLiteral("Comma"), QStringLiteral("Space")});
+  mSeparatorMenu = new SegmentedButton({QStringLiteral("New line"), QStringLiteral("Comma"), QStringLiteral("Space")});
   mSeparatorMenu->setObjectName(QStringLiteral("SeparatorMenu"));
   mSeparatorMenu->SetTabStop(false);
   card->Place(mSeparatorMenu, QRect(156, 43, 270, 24));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
-                           &RandomNumberUI::GenerateButton_Pressed);
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this, &RandomNumberUI::GenerateButton_Pressed);
   mGenerateButton->setDefault(true);
   card->Place(mGenerateButton, QRect(440, 45, 100, 20));
 
   mOutputArea = TextArea("OutputArea", true);
   layout->Place(mOutputArea, QRect(4, 88, 736, 468), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this,
-                       &RandomNumberUI::CopyButton_Pressed);
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &RandomNumberUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(96, 568, 640, 20), kLeftRightBottom);
@@ -98,14 +95,13 @@ void RandomNumberUI::Generate() {
       return;
     case Problem::kCountOutOfRange:
       SetStatus(QStringLiteral("Count must be between 1 and ") +
-                    NumberFormat::Format(RandomNumberGenerator::kMaxCount, grouped) +
-                    QStringLiteral("."),
+                    NumberFormat::Format(RandomNumberGenerator::kMaxCount, grouped) + QStringLiteral("."),
                 true);
       return;
     case Problem::kTooFewValues:
       SetStatus(QStringLiteral("Can't pick ") + QString::number(result.count) +
-                    QStringLiteral(" different numbers from only ") +
-                    NumberFormat::Format(result.span, grouped) + QStringLiteral(" possible values."),
+                    QStringLiteral(" different numbers from only ") + NumberFormat::Format(result.span, grouped) +
+                    QStringLiteral(" possible values."),
                 true);
       return;
     case Problem::kNone:
@@ -119,14 +115,10 @@ void RandomNumberUI::Generate() {
             false);
 }
 
-void RandomNumberUI::SetStatus(const QString& text, bool isError) {
-  ShowStatus(mStatusLabel, text, isError);
-}
+void RandomNumberUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
 
 void RandomNumberUI::SeparatorMenu_Pressed(int) { Generate(); }
 
 void RandomNumberUI::GenerateButton_Pressed() { Generate(); }
 
-void RandomNumberUI::CopyButton_Pressed() {
-  QGuiApplication::clipboard()->setText(ExactText::Get(mOutputArea));
-}
+void RandomNumberUI::CopyButton_Pressed() { QGuiApplication::clipboard()->setText(ExactText::Get(mOutputArea)); }

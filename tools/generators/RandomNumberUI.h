@@ -17,8 +17,7 @@ class RandomNumberUI : public ToolView {
   Q_OBJECT
  public:
   // Tests pass a factory of scripted generators.
-  explicit RandomNumberUI(RandomSource::RangeFactory newRange = RandomSource::NewRange,
-                          QWidget* parent = nullptr);
+  explicit RandomNumberUI(RandomSource::RangeFactory newRange = RandomSource::NewRange, QWidget* parent = nullptr);
 
   RoundedCard* Card1() const { return mCard1; }
   QLabel* MinLabel() const { return mMinLabel; }

@@ -14,15 +14,12 @@ const QString RandomStringGenerator::kUpper = QStringLiteral("ABCDEFGHIJKLMNOPQR
 const QString RandomStringGenerator::kLower = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
 const QString RandomStringGenerator::kDigits = QStringLiteral("0123456789");
 const QString RandomStringGenerator::kSymbols = QStringLiteral("!@#$%^&*()-_=+[]{}:;,.?~");
-const QString RandomStringGenerator::kEmptyPoolMessage =
-    QStringLiteral("Choose at least one set of characters.");
+const QString RandomStringGenerator::kEmptyPoolMessage = QStringLiteral("Choose at least one set of characters.");
 
 namespace {
 
 // 0, O, 1, l and I: easy to misread for one another.
-bool IsLookalike(char32_t c) {
-  return c == U'0' || c == U'O' || c == U'1' || c == U'l' || c == U'I';
-}
+bool IsLookalike(char32_t c) { return c == U'0' || c == U'O' || c == U'1' || c == U'l' || c == U'I'; }
 
 std::u32string DedupeCodePoints(const std::u32string& text) {
   std::u32string result;
@@ -35,8 +32,7 @@ std::u32string DedupeCodePoints(const std::u32string& text) {
 
 }  // namespace
 
-RandomStringGenerator::RandomStringGenerator(RandomSource::SecureBytes source)
-    : mSource(std::move(source)) {}
+RandomStringGenerator::RandomStringGenerator(RandomSource::SecureBytes source) : mSource(std::move(source)) {}
 
 QString RandomStringGenerator::RemoveLookalikes(const QString& text) {
   std::u32string kept;
@@ -53,8 +49,7 @@ QString RandomStringGenerator::Dedupe(const QString& text) {
 qint64 RandomStringGenerator::EntropyBits(qint64 length, qint64 poolSize) {
   if (poolSize <= 0) return 0;
   return static_cast<qint64>(
-      std::round(static_cast<double>(length) * std::log(static_cast<double>(poolSize)) /
-                 std::log(2.0)));
+      std::round(static_cast<double>(length) * std::log(static_cast<double>(poolSize)) / std::log(2.0)));
 }
 
 quint64 RandomStringGenerator::NextValue(int bytes) {
@@ -86,8 +81,7 @@ qint64 RandomStringGenerator::RandomBelow(qint64 n) {
   }
 }
 
-std::u32string RandomStringGenerator::MakeString(qint64 length,
-                                                 const std::vector<std::u32string>& sets,
+std::u32string RandomStringGenerator::MakeString(qint64 length, const std::vector<std::u32string>& sets,
                                                  const std::u32string& pool, bool oneOfEach) {
   std::u32string result;
   result.reserve(static_cast<size_t>(length));
@@ -120,8 +114,7 @@ RandomStringGenerator::Output RandomStringGenerator::Generate(const Settings& se
   std::vector<std::u32string> sets;
   std::u32string joined;
   for (const QString& entry : chosen) {
-    std::u32string cleaned =
-        CodePoints::ToUtf32(settings.noLookalikes ? RemoveLookalikes(entry) : entry);
+    std::u32string cleaned = CodePoints::ToUtf32(settings.noLookalikes ? RemoveLookalikes(entry) : entry);
     cleaned = DedupeCodePoints(cleaned);
     joined += cleaned;
     sets.push_back(std::move(cleaned));
@@ -146,8 +139,7 @@ RandomStringGenerator::Output RandomStringGenerator::Generate(const Settings& se
   output.text = strings.join(QLatin1Char('\n'));
   output.status = QString::number(output.count) +
                   (output.count == 1 ? QStringLiteral(" string") : QStringLiteral(" strings")) +
-                  QStringLiteral(" from ") + QString::number(output.poolSize) +
-                  QStringLiteral(" characters, about ") + QString::number(output.bits) +
-                  QStringLiteral(" bits each.");
+                  QStringLiteral(" from ") + QString::number(output.poolSize) + QStringLiteral(" characters, about ") +
+                  QString::number(output.bits) + QStringLiteral(" bits each.");
   return output;
 }

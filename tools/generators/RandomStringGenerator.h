@@ -50,8 +50,8 @@ class RandomStringGenerator {
   explicit RandomStringGenerator(RandomSource::SecureBytes source = RandomSource::SystemBytes);
 
   Output Generate(const Settings& settings);
-  std::u32string MakeString(qint64 length, const std::vector<std::u32string>& sets,
-                            const std::u32string& pool, bool oneOfEach);
+  std::u32string MakeString(qint64 length, const std::vector<std::u32string>& sets, const std::u32string& pool,
+                            bool oneOfEach);
   // A uniform index from 0 to n - 1; 0 without drawing when n <= 1.
   qint64 RandomBelow(qint64 n);
 

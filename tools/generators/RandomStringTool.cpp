@@ -5,7 +5,6 @@
 RandomStringTool::RandomStringTool()
     : ToolBase(QStringLiteral("Random String Generator"), QStringLiteral("Generators"),
                QStringLiteral("Make passwords, tokens and other random strings"),
-               QStringLiteral("random string password token generator secret key pin hex"),
-               QStringLiteral("Rs")) {}
+               QStringLiteral("random string password token generator secret key pin hex"), QStringLiteral("Rs")) {}
 
 ToolView* RandomStringTool::CreateView() { return new RandomStringUI(); }

@@ -56,8 +56,7 @@ void RandomStringUI::BuildForm() {
   card->Place(mCountLabel, QRect(480, 12, 42, 20));
   mCountField = Field("CountField", QStringLiteral("5"));
   card->Place(mCountField, QRect(524, 11, 70, 22));
-  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this,
-                           &RandomStringUI::Generate);
+  mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this, &RandomStringUI::Generate);
   card->Place(mGenerateButton, QRect(604, 12, 100, 20));
 
   mUpperCheck = Check("UpperCheck", QStringLiteral("Uppercase"), true);
@@ -66,8 +65,7 @@ void RandomStringUI::BuildForm() {
   mSymbolCheck = Check("SymbolCheck", QStringLiteral("Symbols"), false);
   mLookalikeCheck = Check("LookalikeCheck", QStringLiteral("No look-alikes"), false);
   mEachCheck = Check("EachCheck", QStringLiteral("One of each set"), false);
-  const QList<QCheckBox*> checks = {mUpperCheck,  mLowerCheck,     mDigitCheck,
-                                    mSymbolCheck, mLookalikeCheck, mEachCheck};
+  const QList<QCheckBox*> checks = {mUpperCheck, mLowerCheck, mDigitCheck, mSymbolCheck, mLookalikeCheck, mEachCheck};
   for (int i = 0; i < checks.size(); ++i) card->Place(checks[i], QRect(8 + 120 * i, 44, 116, 22));
 
   mCustomLabel = Label("CustomLabel", QStringLiteral("Also include"));
@@ -78,11 +76,9 @@ void RandomStringUI::BuildForm() {
 
   mOutputArea = TextArea("OutputArea", true, {.wrap = QPlainTextEdit::NoWrap});
   layout->Place(mOutputArea, QRect(4, 124, 736, 432), kAll);
-  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this,
-                       &RandomStringUI::CopyButton_Pressed);
+  mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &RandomStringUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(4, 566, 80, 24), kLeftBottom);
-  mSaveButton = Button("SaveButton", QStringLiteral("Save..."), this,
-                       &RandomStringUI::SaveButton_Pressed);
+  mSaveButton = Button("SaveButton", QStringLiteral("Save..."), this, &RandomStringUI::SaveButton_Pressed);
   layout->Place(mSaveButton, QRect(92, 566, 80, 24), kLeftBottom);
   mStatusLabel = Label("StatusLabel", QString());
   layout->Place(mStatusLabel, QRect(184, 568, 552, 20), kLeftRightBottom);
@@ -104,9 +100,8 @@ void RandomStringUI::Opening() {
     // applied once, below, with every row in place.
     const QSignalBlocker quiet(mPresetMenu);
     mPresetMenu->clear();
-    mPresetMenu->addItems({QStringLiteral("Password"), QStringLiteral("Alphanumeric"),
-                           QStringLiteral("Hex"), QStringLiteral("URL-safe token"),
-                           QStringLiteral("Numeric PIN"), QStringLiteral("Custom")});
+    mPresetMenu->addItems({QStringLiteral("Password"), QStringLiteral("Alphanumeric"), QStringLiteral("Hex"),
+                           QStringLiteral("URL-safe token"), QStringLiteral("Numeric PIN"), QStringLiteral("Custom")});
     mPresetMenu->setCurrentIndex(kPassword);
   }
   mLoading = false;

@@ -22,8 +22,7 @@ class RandomStringUI : public ToolView {
   enum Preset { kPassword = 0, kAlphanumeric, kHex, kUrlSafeToken, kNumericPin, kCustom };
 
   // Tests pass a scripted byte source; the tool uses the system's.
-  explicit RandomStringUI(RandomSource::SecureBytes source = RandomSource::SystemBytes,
-                          QWidget* parent = nullptr);
+  explicit RandomStringUI(RandomSource::SecureBytes source = RandomSource::SystemBytes, QWidget* parent = nullptr);
 
   RoundedCard* Card1() const { return mCard1; }
   QLabel* PresetLabel() const { return mPresetLabel; }

@@ -26,14 +26,14 @@ using namespace FormControls;
 
 namespace {
 
-const QString kInitialText = QStringLiteral(
-    R"({"Crows":{"players":{"Otto":{"position":"1B"},"Lev":{"position":"2B"}}},)"
-    R"("Pigeons":{"players":{"Hugo":{"position":"1B"},"Nils":{"position":"2B"}}},)"
-    R"("Seagulls":{"players":{"Ivo":{"position":"1B"},"Axel":{"position":"2B"}}}})");
+const QString kInitialText =
+    QStringLiteral(R"({"Crows":{"players":{"Otto":{"position":"1B"},"Lev":{"position":"2B"}}},)"
+                   R"("Pigeons":{"players":{"Hugo":{"position":"1B"},"Nils":{"position":"2B"}}},)"
+                   R"("Seagulls":{"players":{"Ivo":{"position":"1B"},"Axel":{"position":"2B"}}}})");
 
-const QString kSampleText = QStringLiteral(
-    R"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],)"
-    R"("limits":{"max":10,"min":1}})");
+const QString kSampleText =
+    QStringLiteral(R"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],)"
+                   R"("limits":{"max":10,"min":1}})");
 
 }  // namespace
 

@@ -48,10 +48,14 @@ QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0"));
 
 const char* IndentUnit(Layout layout) {
   switch (layout) {
-    case Layout::TwoSpaces: return "  ";
-    case Layout::FourSpaces: return "    ";
-    case Layout::Tab: return "\t";
-    default: return "";
+    case Layout::TwoSpaces:
+      return "  ";
+    case Layout::FourSpaces:
+      return "    ";
+    case Layout::Tab:
+      return "\t";
+    default:
+      return "";
   }
 }
 

@@ -36,8 +36,8 @@ std::vector<JSONTreeModel::Row> JSONTreeModel::ChildRows(const Row& parent) {
   for (qint64 i = 0; i < n; ++i) {
     const QString key = node.ChildKeyTextAt(i);
     const QString keyText = object ? key : u'[' + QString::number(i) + u']';
-    rows.push_back(NodeRow(node.ChildAt(i), keyText, JSONPaths::ChildPath(parent.info.Path, key, !object, i),
-                           parent.depth + 1));
+    rows.push_back(
+        NodeRow(node.ChildAt(i), keyText, JSONPaths::ChildPath(parent.info.Path, key, !object, i), parent.depth + 1));
   }
   if (n < node.Count()) {
     Row more;
@@ -146,9 +146,12 @@ QVariant JSONTreeModel::data(const QModelIndex& index, int role) const {
   if (role == KindRole) return row.info.Node ? QVariant(static_cast<int>(row.info.Node->Kind())) : QVariant();
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
-    case 0: return row.key;
-    case 1: return row.info.Node ? row.info.Node->ValueSummary() : QString();
-    default: return row.info.Node ? row.info.Node->KindName() : QString();
+    case 0:
+      return row.key;
+    case 1:
+      return row.info.Node ? row.info.Node->ValueSummary() : QString();
+    default:
+      return row.info.Node ? row.info.Node->KindName() : QString();
   }
 }
 

@@ -101,11 +101,20 @@ void JSONTreeDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
   if (!kind.isValid()) return;
   QColor colour;
   switch (static_cast<JSONNode::Kinds>(kind.toInt())) {
-    case JSONNode::Kinds::String: colour = QColor(46, 160, 67); break;
-    case JSONNode::Kinds::Number: colour = QColor(45, 125, 210); break;
-    case JSONNode::Kinds::Boolean: colour = QColor(214, 110, 20); break;
-    case JSONNode::Kinds::Null: colour = QColor(128, 128, 128); break;
-    default: return;
+    case JSONNode::Kinds::String:
+      colour = QColor(46, 160, 67);
+      break;
+    case JSONNode::Kinds::Number:
+      colour = QColor(45, 125, 210);
+      break;
+    case JSONNode::Kinds::Boolean:
+      colour = QColor(214, 110, 20);
+      break;
+    case JSONNode::Kinds::Null:
+      colour = QColor(128, 128, 128);
+      break;
+    default:
+      return;
   }
   option->palette.setColor(QPalette::Text, colour);
 }

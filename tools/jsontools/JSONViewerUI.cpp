@@ -199,7 +199,8 @@ void JSONViewerUI::PasteButton_Pressed() {
 }
 
 void JSONViewerUI::ExpandAllButton_Pressed() {
-  if (Model->ExpandAll()) SetStatus("Stopped expanding at " + Count(JSONTreeModel::kMaxExpandAllRows) + " rows.", false);
+  if (Model->ExpandAll())
+    SetStatus("Stopped expanding at " + Count(JSONTreeModel::kMaxExpandAllRows) + " rows.", false);
 }
 
 void JSONViewerUI::CollapseAllButton_Pressed() { Model->CollapseAll(); }
@@ -255,8 +256,8 @@ void JSONViewerUI::GoToMatch(qint64 index) {
   JSONTree->SelectRow(static_cast<int>(current));
   JSONTree->ScrollToTopRow(static_cast<int>(qMax<qint64>(0, current - 3)));
   const qint64 total = mMatches.size();
-  SetStatus("Match " + Count(index + 1) + " of " + Count(total) + (total == JSONFind::kMaxMatches ? "+" : "") +
-                "   " + info->Path,
+  SetStatus("Match " + Count(index + 1) + " of " + Count(total) + (total == JSONFind::kMaxMatches ? "+" : "") + "   " +
+                info->Path,
             false);
 }
 

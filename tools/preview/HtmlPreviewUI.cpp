@@ -82,9 +82,7 @@ void HtmlPreviewUI::Arrange() {
   mLayout->SetArranged(Viewer, {left, viewerTop, viewerWidth, (height() - 80) - viewerTop});
 }
 
-QString HtmlPreviewUI::PageSource() const {
-  return HtmlPageSource::PageSource(InputText(), ScriptsCheck->isChecked());
-}
+QString HtmlPreviewUI::PageSource() const { return HtmlPageSource::PageSource(InputText(), ScriptsCheck->isChecked()); }
 
 void HtmlPreviewUI::Render() {
   // The offset is read from the engine's own report of the page, never by

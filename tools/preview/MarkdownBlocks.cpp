@@ -7,11 +7,11 @@ namespace MarkdownBlocks {
 namespace {
 
 enum Kind : unsigned {
-  kBlock = 1,        // may stand at the top level or inside a flow container
-  kInline = 2,       // phrasing content
-  kVoid = 4,         // has no end tag
-  kPhrasing = 8,     // holds phrasing content only
-  kFlow = 16,        // holds blocks and phrasing content
+  kBlock = 1,     // may stand at the top level or inside a flow container
+  kInline = 2,    // phrasing content
+  kVoid = 4,      // has no end tag
+  kPhrasing = 8,  // holds phrasing content only
+  kFlow = 16,     // holds blocks and phrasing content
   kListItem = 32,
   kList = 64,        // holds list items only
   kTableRows = 128,  // thead, tbody: hold rows only
@@ -29,18 +29,30 @@ struct Tag {
 // (raw text, foster parenting, implied end tags) that make a block parse
 // differently on its own.
 constexpr Tag kTags[] = {
-    {"p", kBlock | kPhrasing},         {"h1", kBlock | kPhrasing},
-    {"h2", kBlock | kPhrasing},        {"h3", kBlock | kPhrasing},
-    {"h4", kBlock | kPhrasing},        {"h5", kBlock | kPhrasing},
-    {"h6", kBlock | kPhrasing},        {"pre", kBlock | kPhrasing},
-    {"blockquote", kBlock | kFlow},    {"hr", kBlock | kVoid},
-    {"ul", kBlock | kList},            {"ol", kBlock | kList},
-    {"li", kListItem | kFlow},         {"table", kBlock | kTable},
-    {"thead", kTableRows},             {"tbody", kTableRows},
-    {"tr", kRow},                      {"th", kCell | kPhrasing},
-    {"td", kCell | kPhrasing},         {"em", kInline | kPhrasing},
-    {"strong", kInline | kPhrasing},   {"code", kInline | kPhrasing},
-    {"a", kInline | kPhrasing},        {"img", kInline | kVoid},
+    {"p", kBlock | kPhrasing},
+    {"h1", kBlock | kPhrasing},
+    {"h2", kBlock | kPhrasing},
+    {"h3", kBlock | kPhrasing},
+    {"h4", kBlock | kPhrasing},
+    {"h5", kBlock | kPhrasing},
+    {"h6", kBlock | kPhrasing},
+    {"pre", kBlock | kPhrasing},
+    {"blockquote", kBlock | kFlow},
+    {"hr", kBlock | kVoid},
+    {"ul", kBlock | kList},
+    {"ol", kBlock | kList},
+    {"li", kListItem | kFlow},
+    {"table", kBlock | kTable},
+    {"thead", kTableRows},
+    {"tbody", kTableRows},
+    {"tr", kRow},
+    {"th", kCell | kPhrasing},
+    {"td", kCell | kPhrasing},
+    {"em", kInline | kPhrasing},
+    {"strong", kInline | kPhrasing},
+    {"code", kInline | kPhrasing},
+    {"a", kInline | kPhrasing},
+    {"img", kInline | kVoid},
     {"br", kInline | kVoid},
 };
 
@@ -50,9 +62,7 @@ const Tag* FindTag(QStringView name) {
   return nullptr;
 }
 
-bool IsSpace(QChar c) {
-  return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f';
-}
+bool IsSpace(QChar c) { return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r' || c == u'\f'; }
 
 bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 

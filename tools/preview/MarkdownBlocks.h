@@ -35,9 +35,9 @@ std::optional<Blocks> Split(const QString& fragment);
 // The smallest run of blocks to replace to turn `before` into `after`:
 // both keep their first `Block` blocks and their last ones past the run.
 struct Change {
-  qsizetype Block = 0;       // index of the first block replaced
-  qsizetype Removed = 0;     // blocks of `before` that go
-  qsizetype Inserted = 0;    // blocks of `after` that come in their place
+  qsizetype Block = 0;     // index of the first block replaced
+  qsizetype Removed = 0;   // blocks of `before` that go
+  qsizetype Inserted = 0;  // blocks of `after` that come in their place
 };
 Change Difference(const Blocks& before, const Blocks& after);
 

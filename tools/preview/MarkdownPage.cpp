@@ -35,14 +35,19 @@ const QLatin1String kRefusedImages(
 
 QString Stylesheet() {
   return QStringLiteral(
-    "body{font:14px/1.55 -apple-system,BlinkMacSystemFont,Segoe UI,Roboto,sans-serif;margin:16px 20px;color:#1d1d1f;background:#fff}"
-    "h1,h2{border-bottom:1px solid #d8d8dc;padding-bottom:.3em}h1,h2,h3,h4{line-height:1.25;margin:1.2em 0 .5em}"
-    "code{font:12.5px/1.4 Menlo,Consolas,monospace;background:rgba(127,127,127,.18);padding:.15em .35em;border-radius:5px}"
-    "pre{background:rgba(127,127,127,.14);padding:12px 14px;border-radius:8px;overflow:auto}"
-    "pre code{background:none;padding:0}blockquote{margin:1em 0;padding:0 1em;color:#6b6b70;border-left:4px solid #c8c8cc}"
-    "a{color:#0a66d8}img{max-width:100%}hr{border:0;border-top:1px solid #d8d8dc}"
-    "table{border-collapse:collapse}td,th{border:1px solid #c8c8cc;padding:5px 10px}"
-    "@media (prefers-color-scheme:dark){") + DarkRules() + QStringLiteral("}");
+             "body{font:14px/1.55 -apple-system,BlinkMacSystemFont,Segoe UI,Roboto,sans-serif;margin:16px "
+             "20px;color:#1d1d1f;background:#fff}"
+             "h1,h2{border-bottom:1px solid #d8d8dc;padding-bottom:.3em}h1,h2,h3,h4{line-height:1.25;margin:1.2em 0 "
+             ".5em}"
+             "code{font:12.5px/1.4 Menlo,Consolas,monospace;background:rgba(127,127,127,.18);padding:.15em "
+             ".35em;border-radius:5px}"
+             "pre{background:rgba(127,127,127,.14);padding:12px 14px;border-radius:8px;overflow:auto}"
+             "pre code{background:none;padding:0}blockquote{margin:1em 0;padding:0 1em;color:#6b6b70;border-left:4px "
+             "solid #c8c8cc}"
+             "a{color:#0a66d8}img{max-width:100%}hr{border:0;border-top:1px solid #d8d8dc}"
+             "table{border-collapse:collapse}td,th{border:1px solid #c8c8cc;padding:5px 10px}"
+             "@media (prefers-color-scheme:dark){") +
+         DarkRules() + QStringLiteral("}");
 }
 
 QString DarkRules() {
@@ -63,9 +68,9 @@ QString PageHTML(const QString& fragment) {
 
 QString ViewerPageHTML(const QString& fragment, bool dark) {
   QString page = PageHTML(fragment);
-  page.insert(page.indexOf(QLatin1String("</head>")),
-              QStringLiteral("<style id=\"") + kAppearanceId + QStringLiteral("\">") +
-                  (dark ? DarkRules() : QString()) + QStringLiteral("</style>"));
+  page.insert(page.indexOf(QLatin1String("</head>")), QStringLiteral("<style id=\"") + kAppearanceId +
+                                                          QStringLiteral("\">") + (dark ? DarkRules() : QString()) +
+                                                          QStringLiteral("</style>"));
   return page;
 }
 
@@ -107,7 +112,8 @@ QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = Q
   // child, which it goes into: that is where such a nest goes on, and
   // comparing the nest whole at every level would walk it once per level.
   // The page ends up holding exactly what a full swap gives.
-  return QStringLiteral("(function(){") + source + cut + QStringLiteral(
+  return QStringLiteral("(function(){") + source + cut +
+         QStringLiteral(
              // Parsing into a document of its own, which shows nothing,
              // loads nothing and runs nothing, builds the nodes a good deal
              // faster than a div of the page would. It parses the same way:
@@ -115,12 +121,14 @@ QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = Q
              // scripts, so neither takes noscript for plain text.
              "var c=document.getElementById('c'),d=document.implementation.createHTMLDocument('').createElement('div');"
              "d.innerHTML=html;") +
-         kRefusedImages + QStringLiteral(
+         kRefusedImages +
+         QStringLiteral(
              // Whether two nodes are the same apart from their children; a
              // template's content is not among its children, so it never is.
              "function same(x,y){var t=x.nodeType;if(t!==y.nodeType)return false;"
              "if(t===3||t===8)return x.nodeValue===y.nodeValue;"
-             "if(t!==1||x.namespaceURI!==y.namespaceURI||x.nodeName!==y.nodeName||x.localName==='template')return false;"
+             "if(t!==1||x.namespaceURI!==y.namespaceURI||x.nodeName!==y.nodeName||x.localName==='template')return "
+             "false;"
              // Reading attributes by name: the attribute list object costs
              // the engine far more to make for each element.
              "var h=x.hasAttributes();if(h!==y.hasAttributes())return false;if(!h)return true;"
@@ -130,7 +138,8 @@ QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = Q
              // leaves a template's content out, so two that compare equal
              // may still differ there, and the page must hold the new one.
              "var T=/<template/i.test(html)||c.getElementsByTagName('template').length>0;"
-             "function holds(u){return T&&u.nodeType===1&&(u.localName==='template'||u.getElementsByTagName('template').length>0)}"
+             "function holds(u){return "
+             "T&&u.nodeType===1&&(u.localName==='template'||u.getElementsByTagName('template').length>0)}"
              // Each node the walk steps through needs an object in this
              // script world, and a deep nest has tens of thousands of
              // children along the path to a change. So the page keeps, for
@@ -151,7 +160,8 @@ QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = Q
              // (innermost first) and answers false.
              "function front(x,y,l,h){var A=kids(x,l),m=A.length,v=y.firstChild,i=0;"
              "for(;i<m&&v;i++){var u=A[i];"
-             "if(!(i+1<m&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!front(u,v,l+1,h))){h.push(i);return false}"
+             "if(!(i+1<m&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!front(u,v,l+1,h))){h.push(i);"
+             "return false}"
              "v=v.nextSibling}"
              "if(i<m||v){h.push(i);return false}return true}"
              // The same from the back. Here too the last child is gone
@@ -159,7 +169,8 @@ QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = Q
              // comparing a nest whole at each level on the way down would
              // compare it once per level.
              "function back(x,y,h){var u=x.lastChild,v=y.lastChild,i=0;"
-             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!back(u,v,h))){h.push(i);return false}"
+             "while(u&&v){if(!(u.nextSibling&&v.nextSibling&&u.isEqualNode(v)&&!holds(u))&&(!same(u,v)||!back(u,v,h))){"
+             "h.push(i);return false}"
              "u=u.previousSibling;v=v.previousSibling;i++}"
              "if(u||v){h.push(i);return false}return true}"
              "var F=[],G=[];if(!front(c,d,0,F)){back(c,d,G);F.reverse();G.reverse();"
@@ -175,8 +186,8 @@ QString LiveUpdate(const QString& source, quint64 serial, const QString& cut = Q
              // The changes this script made are known; only those made
              // after it drop the lists.
              "S.o.takeRecords();S.dirty=false;"
-             "window.mossglintSource={serial:") + QString::number(serial) + QStringLiteral(
-             ",html:html};return c.childNodes.length;})();");
+             "window.mossglintSource={serial:") +
+         QString::number(serial) + QStringLiteral(",html:html};return c.childNodes.length;})();");
 }
 
 }  // namespace
@@ -195,25 +206,28 @@ constexpr qsizetype kCutRest = 64 * 1024;
 // update of the whole fragment.
 QString CutUpdate(const ParseCut::Cut& cut, quint64 serial) {
   QJsonArray open;
-  for (qsizetype j = 0; j < cut.Open.size(); ++j)
-    open.append(QJsonArray{cut.Open[j], cut.Marked.value(j)});
+  for (qsizetype j = 0; j < cut.Open.size(); ++j) open.append(QJsonArray{cut.Open[j], cut.Marked.value(j)});
   const QJsonObject wrapper{{QStringLiteral("r"), cut.Replay}, {QStringLiteral("o"), open}};
-  return QStringLiteral("if((function(){var c=document.getElementById('c');if(!c)return false;"
-                        "var X=(") + QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
+  return QStringLiteral(
+             "if((function(){var c=document.getElementById('c');if(!c)return false;"
+             "var X=(") +
+         QString::fromUtf8(QJsonDocument(wrapper).toJson(QJsonDocument::Compact)) +
+         QStringLiteral("),O=X.o,L=O.length,at=") + QString::number(cut.Position) + QStringLiteral(",lo=") +
+         QLatin1String(cut.Leftover ? "1" : "0") +
          QStringLiteral(
-             "),O=X.o,L=O.length,at=") + QString::number(cut.Position) + QStringLiteral(
-             ",lo=") + QLatin1String(cut.Leftover ? "1" : "0") + QStringLiteral(
              ",doc=document.implementation.createHTMLDocument(''),H='http://www.w3.org/1999/xhtml';"
              // Each replay parses the start tags that open the state at the
              // cut again, then the rest.
-             "function parse(rest){var d=doc.createElement('div');d.innerHTML=X.r+rest;") + kRefusedImages +
+             "function parse(rest){var d=doc.createElement('div');d.innerHTML=X.r+rest;") +
+         kRefusedImages +
          QStringLiteral(
              "return d}"
              // The replayed elements, each the first child of the one
              // before, where they were opened: an element the rest moved
              // elsewhere leaves its place to another node.
              "function path(d){var p=[d];for(var j=0;j<L;j++){var x=p[j].firstChild;"
-             "if(!x||x.nodeType!==1||x.namespaceURI!==H||x.localName!==O[j][0]||(O[j][1]&&!x.hasAttribute('mossglint-cut')))return null;"
+             "if(!x||x.nodeType!==1||x.namespaceURI!==H||x.localName!==O[j][0]||(O[j][1]&&!x.hasAttribute('mossglint-"
+             "cut')))return null;"
              "p.push(x)}"
              "if(lo){var y=p[L].firstChild;if(!y||y.nodeType!==1||y.localName!=='mossglint-cut')return null}return p}"
              // How many children come before the nodes of the rest at level j.
@@ -236,8 +250,8 @@ QString CutUpdate(const ParseCut::Cut& cut, quint64 serial) {
              "var f=document.createDocumentFragment(),s=pn[j],h=head(j);"
              "while(s.childNodes.length>h)f.appendChild(s.childNodes[h]);e.appendChild(f)}"
              "var S=window.mossglintKept;if(S){S.K=[];S.o.takeRecords();S.dirty=false}"
-             "return true})()){window.mossglintCuts=(window.mossglintCuts||0)+1;window.mossglintSource={serial:") + QString::number(serial) +
-         QStringLiteral(",html:html};return document.getElementById('c').childNodes.length}");
+             "return true})()){window.mossglintCuts=(window.mossglintCuts||0)+1;window.mossglintSource={serial:") +
+         QString::number(serial) + QStringLiteral(",html:html};return document.getElementById('c').childNodes.length}");
 }
 
 std::optional<ParseCut::Cut> EditCut(const QString& shown, const QString& fragment) {
@@ -273,20 +287,19 @@ QString LoadedPageScript() {
          QStringLiteral("return d.childNodes.length;})();");
 }
 
-QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted,
-                    const QString& html) {
+QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted, const QString& html) {
   // The page is left alone, and the answer is false, when it does not hold
   // the nodes the view expects, or when the new blocks parse into other
   // nodes than it expects: the view then swaps the whole fragment.
   const auto number = [](qsizetype n) { return QString::number(n); };
   return QStringLiteral("(function(){var c=document.getElementById('c');if(!c||c.childNodes.length!==") +
          number(pageNodes) + QStringLiteral(")return false;var d=document.createElement('div');d.innerHTML=(") +
-         FragmentJSON(html) + QStringLiteral(").html;") + kRefusedImages +
-         QStringLiteral("if(d.childNodes.length!==") + number(inserted) +
-         QStringLiteral(")return false;var r=document.createRange();r.setStart(c,") + number(first) +
+         FragmentJSON(html) + QStringLiteral(").html;") + kRefusedImages + QStringLiteral("if(d.childNodes.length!==") +
+         number(inserted) + QStringLiteral(")return false;var r=document.createRange();r.setStart(c,") + number(first) +
          QStringLiteral(");r.setEnd(c,") + number(first + removed) +
-         QStringLiteral(");r.deleteContents();var f=document.createDocumentFragment();"
-                        "while(d.firstChild)f.appendChild(d.firstChild);r.insertNode(f);return true;})();");
+         QStringLiteral(
+             ");r.deleteContents();var f=document.createDocumentFragment();"
+             "while(d.firstChild)f.appendChild(d.firstChild);r.insertNode(f);return true;})();");
 }
 
 }  // namespace MarkdownPage

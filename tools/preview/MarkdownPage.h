@@ -73,7 +73,6 @@ std::optional<ParseCut::Cut> EditCut(const QString& shown, const QString& fragme
 // fragment would leave, and answers the number of nodes the container holds.
 QString LoadedPageScript();
 
-QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted,
-                    const QString& html);
+QString PatchScript(qsizetype pageNodes, qsizetype first, qsizetype removed, qsizetype inserted, const QString& html);
 
 }  // namespace MarkdownPage

@@ -145,8 +145,7 @@ void MarkdownUI::StartConversion(bool whole) {
   mConverting = mInputSerial;
   mConvertingWhole = whole;
   mWork->Run(
-      [source = InputSource(), hook = mConversionHook, shown = mPageSource, input = mInputSerial, deferred,
-       whole] {
+      [source = InputSource(), hook = mConversionHook, shown = mPageSource, input = mInputSerial, deferred, whole] {
         if (hook) hook();
         Conversion conversion = Convert(LineEnds::EditorDocument(source), shown, whole);
         conversion.Input = input;
@@ -286,8 +285,9 @@ void MarkdownUI::Show(const Conversion& conversion) {
 }
 
 QString MarkdownUI::TooLargeNotice() {
-  return QStringLiteral("<p>This document is too large to preview (the limit is 4 MB of Markdown or HTML). "
-                        "Copy HTML and Save HTML\u2026 take the whole of it.</p>\n");
+  return QStringLiteral(
+      "<p>This document is too large to preview (the limit is 4 MB of Markdown or HTML). "
+      "Copy HTML and Save HTML\u2026 take the whole of it.</p>\n");
 }
 
 const QString& MarkdownUI::PageFragment() const {
@@ -357,8 +357,8 @@ void MarkdownUI::SwapIn(const QString& html, std::optional<MarkdownBlocks::Block
   mPageSource.reset();  // unknown until the page answers
   const std::weak_ptr<int> alive = mAlive;
   const quint64 page = mPageSerial;
-  Viewer->RunScript(script, [this, alive, page, expected, serial, html, edit, blocks = std::move(blocks)](
-                                const QVariant& count) mutable {
+  Viewer->RunScript(script, [this, alive, page, expected, serial, html, edit,
+                             blocks = std::move(blocks)](const QVariant& count) mutable {
     if (alive.expired() || page != mPageSerial || !count.isValid()) return;
     if (count.toLongLong() < 0) {
       // The page did not hold the fragment the edit was made from.

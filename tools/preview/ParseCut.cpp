@@ -47,26 +47,28 @@ unsigned Flags(const QString& name) {
     mark({"h1", "h2", "h3", "h4", "h5", "h6"}, kHeading | kSpecial);
     mark({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"},
          kFormatting);
-    mark({"address", "applet", "area", "article", "aside", "base", "basefont", "bgsound", "blockquote", "body", "br",
-          "button", "caption", "center", "col", "colgroup", "dd", "details", "dir", "div", "dl", "dt", "embed",
-          "fieldset", "figcaption", "figure", "footer", "form", "frame", "frameset", "head", "header", "hgroup", "hr",
-          "html", "iframe", "img", "input", "keygen", "li", "link", "listing", "main", "marquee", "menu", "meta", "nav",
-          "noembed", "noframes", "noscript", "object", "ol", "p", "param", "plaintext", "pre", "script", "search",
-          "section", "select", "source", "style", "summary", "table", "tbody", "td", "template", "textarea", "tfoot",
-          "th", "thead", "title", "tr", "track", "ul", "wbr", "xmp"},
+    mark({"address",   "applet", "area",     "article",  "aside",    "base",     "basefont",   "bgsound", "blockquote",
+          "body",      "br",     "button",   "caption",  "center",   "col",      "colgroup",   "dd",      "details",
+          "dir",       "div",    "dl",       "dt",       "embed",    "fieldset", "figcaption", "figure",  "footer",
+          "form",      "frame",  "frameset", "head",     "header",   "hgroup",   "hr",         "html",    "iframe",
+          "img",       "input",  "keygen",   "li",       "link",     "listing",  "main",       "marquee", "menu",
+          "meta",      "nav",    "noembed",  "noframes", "noscript", "object",   "ol",         "p",       "param",
+          "plaintext", "pre",    "script",   "search",   "section",  "select",   "source",     "style",   "summary",
+          "table",     "tbody",  "td",       "template", "textarea", "tfoot",    "th",         "thead",   "title",
+          "tr",        "track",  "ul",       "wbr",      "xmp"},
          kSpecial);
-    mark({"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl", "fieldset",
-          "figcaption", "figure", "footer", "header", "hgroup", "main", "menu", "nav", "ol", "p", "section", "summary",
-          "ul"},
+    mark({"address", "article", "aside",    "blockquote", "center", "details", "dialog",  "dir",
+          "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "header",  "hgroup",
+          "main",    "menu",    "nav",      "ol",         "p",      "section", "summary", "ul"},
          kClosesP);
-    mark({"address", "article", "aside", "blockquote", "button", "center", "details", "dialog", "dir", "div", "dl",
-          "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "listing", "main", "menu", "nav", "ol",
-          "pre", "section", "summary", "ul"},
+    mark({"address", "article", "aside",    "blockquote", "button", "center",  "details", "dialog", "dir",
+          "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "header",  "hgroup", "listing",
+          "main",    "menu",    "nav",      "ol",         "pre",    "section", "summary", "ul"},
          kClosesBlock);
-    mark({"template", "select", "option", "optgroup", "rb", "rp", "rt", "rtc", "math", "svg", "image", "isindex",
-          "noscript", "plaintext", "frameset", "search", "menuitem", "keygen", "applet", "marquee", "object",
-          "caption", "colgroup", "col", "frame", "head", "body", "html", "listing", "xmp", "iframe", "noembed",
-          "noframes", "form", "input", "dialog"},
+    mark({"template", "select",  "option",  "optgroup", "rb",        "rp",       "rt",     "rtc",      "math",
+          "svg",      "image",   "isindex", "noscript", "plaintext", "frameset", "search", "menuitem", "keygen",
+          "applet",   "marquee", "object",  "caption",  "colgroup",  "col",      "frame",  "head",     "body",
+          "html",     "listing", "xmp",     "iframe",   "noembed",   "noframes", "form",   "input",    "dialog"},
          kUnknown);
     mark({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"}, kScope);
     mark({"dd", "dt", "li", "p"}, kImplied);
@@ -122,7 +124,7 @@ struct Tag {
 };
 
 class Walk {
-public:
+ public:
   Walk(QStringView text, qsizetype limit, qsizetype earliest = 0) : s(text), limit(limit), earliest(earliest) {}
 
   // The parser's state just before a point.
@@ -192,7 +194,7 @@ public:
     return w.Listed() == Listed();
   }
 
-private:
+ private:
   QStringView s;
   qsizetype limit;
   qsizetype i = 0;
@@ -321,8 +323,7 @@ private:
       if (s[k] == u'>') break;
       // An attribute: its name may start with "=".
       QString name(nameChar(s[k++]));
-      while (k < s.size() && !IsSpace(s[k]) && s[k] != u'/' && s[k] != u'>' && s[k] != u'=')
-        name += nameChar(s[k++]);
+      while (k < s.size() && !IsSpace(s[k]) && s[k] != u'/' && s[k] != u'>' && s[k] != u'=') name += nameChar(s[k++]);
       while (k < s.size() && IsSpace(s[k])) ++k;
       if (k >= s.size()) return std::nullopt;
       if (s[k] != u'=') {
@@ -404,8 +405,7 @@ private:
           if (At(k) == u'>') state = Data, ++k;
           continue;
         }
-        if (c == u'<' && At(k + 1) == u'/' && EndTagAt(k, QStringLiteral("script")))
-          return FinishEndTagAt(k + 8);
+        if (c == u'<' && At(k + 1) == u'/' && EndTagAt(k, QStringLiteral("script"))) return FinishEndTagAt(k + 8);
         ++k;
       } else if (state == Escaped) {
         if (c == u'-' && At(k + 1) == u'-') {
@@ -414,8 +414,7 @@ private:
           if (At(k) == u'>') state = Data, ++k;
           continue;
         }
-        if (c == u'<' && At(k + 1) == u'/' && EndTagAt(k, QStringLiteral("script")))
-          return FinishEndTagAt(k + 8);
+        if (c == u'<' && At(k + 1) == u'/' && EndTagAt(k, QStringLiteral("script"))) return FinishEndTagAt(k + 8);
         if (c == u'<' && StartsWith(k + 1, "script") &&
             (IsSpace(At(k + 7)) || At(k + 7) == u'/' || At(k + 7) == u'>')) {
           state = Double;
@@ -461,9 +460,7 @@ private:
     return true;
   }
 
-  static bool IsOrdinary(const QString& name) {
-    return !(Flags(name) & (kTablePart | kUnknown));
-  }
+  static bool IsOrdinary(const QString& name) { return !(Flags(name) & (kTablePart | kUnknown)); }
 
   // Every change of the stack goes through these, which keep count of the
   // names on it and of the elements that make a point unusable.
@@ -514,8 +511,7 @@ private:
     if (!OnStack(name)) return false;
     for (auto e = stack.rbegin(); e != stack.rend(); ++e) {
       if (e->Name == name) return true;
-      if ((Flags(e->Name) & kScope) || (extra.size() && OneOf(e->Name, extra)))
-        return false;
+      if ((Flags(e->Name) & kScope) || (extra.size() && OneOf(e->Name, extra))) return false;
     }
     return false;
   }
@@ -742,8 +738,7 @@ private:
   void BodyStart(const Tag& tag) {
     const QString& n = tag.Name;
     if (Unknown(n)) return Stop();
-    if (mode == Mode::Cell &&
-        OneOf(n, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"})) {
+    if (mode == Mode::Cell && OneOf(n, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"})) {
       if (!CloseCell()) return Stop();
       return TableStart(tag);
     }
@@ -757,8 +752,10 @@ private:
     } else if (n == u"pre") {
       CloseParagraph();
       Insert(n);
-      if (At(i) == u'\n') ++i;  // the first line end belongs to the tag
-      else if (At(i) == u'\r') i += At(i + 1) == u'\n' ? 2 : 1;
+      if (At(i) == u'\n')
+        ++i;  // the first line end belongs to the tag
+      else if (At(i) == u'\r')
+        i += At(i + 1) == u'\n' ? 2 : 1;
     } else if (n == u"li" || n == u"dd" || n == u"dt") {
       for (qsizetype k = qsizetype(stack.size()) - 1; k >= 0; --k) {
         const QString& node = stack[k].Name;
@@ -817,8 +814,10 @@ private:
     } else if (n == u"textarea" || n == u"title") {
       Insert(n);
       if (n == u"textarea") {
-        if (At(i) == u'\n') ++i;
-        else if (At(i) == u'\r') i += At(i + 1) == u'\n' ? 2 : 1;
+        if (At(i) == u'\n')
+          ++i;
+        else if (At(i) == u'\r')
+          i += At(i + 1) == u'\n' ? 2 : 1;
       }
       if (!SkipRawText(n)) return Stop();
       PopBack();

@@ -19,8 +19,8 @@ qint64 Words(const QString& text) {
   qsizetype start = 0;
   const qsizetype n = text.size();
   for (qsizetype i = 0; i <= n; ++i) {
-    const bool end = i == n || text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\n') ||
-                     text[i] == QLatin1Char('\r');
+    const bool end =
+        i == n || text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r');
     if (!end) continue;
     for (qsizetype j = start; j < i; ++j) {
       if (!text[j].isSpace()) {

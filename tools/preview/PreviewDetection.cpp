@@ -37,8 +37,8 @@ qint64 Html(const QString& text) {
   if (TextScan::ContainsLower(text, QLatin1StringView("<!doctype html")) ||
       TextScan::ContainsLower(text, QLatin1StringView("<html")))
     return 70;
-  static const char* const kMarkers[] = {"<div", "<p>", "<p ", "<span", "<body",
-                                         "<h1",  "<ul", "<a href", "<img", "<table"};
+  static const char* const kMarkers[] = {"<div", "<p>", "<p ",     "<span", "<body",
+                                         "<h1",  "<ul", "<a href", "<img",  "<table"};
   qint64 score = 0;
   for (const char* marker : kMarkers) {
     if (score >= kMost) break;

@@ -68,8 +68,7 @@ PreviewPage::Decision PreviewPage::Decide(const QUrl& url, NavigationType type, 
 }
 
 PreviewPage::Decision PreviewPage::OpenOutside(const QUrl& url) {
-  if (!mOpenings.Take(Now(), settings()->testAttribute(QWebEngineSettings::JavascriptEnabled)))
-    return Decision::Refuse;
+  if (!mOpenings.Take(Now(), settings()->testAttribute(QWebEngineSettings::JavascriptEnabled))) return Decision::Refuse;
   QDesktopServices::openUrl(url);
   return Decision::OpenOutside;
 }
@@ -88,8 +87,7 @@ QWebEnginePage* PreviewPage::createWindow(WebWindowType) { return nullptr; }
 // navigating the page; the user's click on one opens it outside as well.
 void PreviewPage::NewWindowRequested(QWebEngineNewWindowRequest& request) {
   const QUrl url = request.requestedUrl();
-  const Decision decision =
-      request.isUserInitiated() && OpensOutside(url) ? OpenOutside(url) : Decision::Refuse;
+  const Decision decision = request.isUserInitiated() && OpensOutside(url) ? OpenOutside(url) : Decision::Refuse;
   emit NavigationKept(url, decision);
 }
 
@@ -155,8 +153,7 @@ bool PreviewPage::javaScriptConfirm(const QUrl&, const QString& message) {
   return AskUser(ScriptDialog::Kind::Confirm, message, QString(), nullptr);
 }
 
-bool PreviewPage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue,
-                                   QString* result) {
+bool PreviewPage::javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultValue, QString* result) {
   QString answer;
   if (!AskUser(ScriptDialog::Kind::Prompt, message, defaultValue, &answer)) return false;
   if (result != nullptr) *result = answer;

@@ -25,8 +25,8 @@ class ScriptDialog : public QDialog {
                QWidget* parent = nullptr);
 
   QLabel* Message;
-  QLineEdit* Answer = nullptr;      // a prompt's only
-  QCheckBox* StopCheck = nullptr;   // only when offered
+  QLineEdit* Answer = nullptr;     // a prompt's only
+  QCheckBox* StopCheck = nullptr;  // only when offered
   QPushButton* OkButton;
   QPushButton* CancelButton = nullptr;  // not an alert's
 

@@ -16,6 +16,4 @@ TextDelta TextDelta::Between(const QString& before, const QString& after) {
   return {front, end, after.mid(front, after.size() - front - end)};
 }
 
-QString TextDelta::Apply(const QString& before) const {
-  return before.left(Front) + Middle + before.right(End);
-}
+QString TextDelta::Apply(const QString& before) const { return before.left(Front) + Middle + before.right(End); }

@@ -81,7 +81,8 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mUrlField = Field(QStringLiteral("UrlField"), QString(), TextColors::Paper, this);
   mUrlField->setPlaceholderText(QStringLiteral("https://api.example.com/items"));
   mLayout->Place(mUrlField, QRect(112, 12, 520, 22), kLeftTopRight);
-  mSendButton = Button(QStringLiteral("SendButton"), QStringLiteral("Send"), this, &RestClientUI::SendButton_Pressed, this);
+  mSendButton =
+      Button(QStringLiteral("SendButton"), QStringLiteral("Send"), this, &RestClientUI::SendButton_Pressed, this);
   mSendButton->setDefault(true);
   mLayout->Place(mSendButton, QRect(640, 12, 92, 20), kTopRight);
   mClipboardButton = Button(QStringLiteral("ClipboardButton"), QStringLiteral("Clipboard"), this,
@@ -132,9 +133,9 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mLayout->Place(mTimeoutLabel, QRect(12, 190, 130, 20), kLeftTop);
   mTimeoutField = Field(QStringLiteral("TimeoutField"), QStringLiteral("30"), TextColors::Paper, this);
   mLayout->Place(mTimeoutField, QRect(150, 188, 60, 22), kLeftTop);
-  for (QWidget* hidden : std::initializer_list<QWidget*>{mAuthMenu, mAuthUserField, mAuthPassField, mAuthTokenField,
-                                                         mBodyTypeMenu, mBodyArea, mFollowCheck, mVerifyCheck,
-                                                         mTimeoutLabel, mTimeoutField})
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{mAuthMenu, mAuthUserField, mAuthPassField, mAuthTokenField, mBodyTypeMenu,
+                                       mBodyArea, mFollowCheck, mVerifyCheck, mTimeoutLabel, mTimeoutField})
     hidden->hide();
 
   mRespTabs = Segments(QStringLiteral("RespTabs"), {"Body", "Headers"});
@@ -146,7 +147,8 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mResponseHeadersArea = MakeEditor(QStringLiteral("ResponseHeadersArea"), this);
   mLayout->Place(mResponseHeadersArea, QRect(12, 296, 720, 400), kAll);
   mResponseHeadersArea->hide();
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &RestClientUI::CopyButton_Pressed, this);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &RestClientUI::CopyButton_Pressed, this);
   mLayout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
   mSaveButton =
       Button(QStringLiteral("SaveButton"), QStringLiteral("Save\u2026"), this, &RestClientUI::SaveButton_Pressed, this);
@@ -169,10 +171,10 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(&mExchange, &RestExchange::Finished, this, &RestClientUI::HandleContent);
   Guarded::Connect(&mExchange, &RestExchange::Failed, this, &RestClientUI::HandleConnectionError);
 
-  TabOrder({mMethodMenu, mUrlField, mSendButton, mClipboardButton, mSampleButton, mClearButton, mCopyCurlButton,
-            mHistoryMenu, mHeadersArea, mAuthUserField, mAuthPassField, mAuthTokenField, mBodyTypeMenu, mBodyArea,
-            mFollowCheck, mVerifyCheck, mTimeoutField, mResponseBodyArea, mResponseHeadersArea, mCopyButton,
-            mSaveButton, mViewerButton});
+  TabOrder({mMethodMenu,          mUrlField,    mSendButton,  mClipboardButton, mSampleButton,  mClearButton,
+            mCopyCurlButton,      mHistoryMenu, mHeadersArea, mAuthUserField,   mAuthPassField, mAuthTokenField,
+            mBodyTypeMenu,        mBodyArea,    mFollowCheck, mVerifyCheck,     mTimeoutField,  mResponseBodyArea,
+            mResponseHeadersArea, mCopyButton,  mSaveButton,  mViewerButton});
 }
 
 bool RestClientUI::IsBareUrl(const QString& trimmed) { return RestSupport::IsBareUrl(trimmed); }
@@ -250,8 +252,9 @@ void RestClientUI::ShowBody(const QString& text) {
 }
 
 QString RestClientUI::SampleRequested() {
-  return QStringLiteral("curl -X POST https://jsonplaceholder.typicode.com/posts -H 'Content-Type: application/json' "
-                        "-d '{\"title\": \"Mossglint\", \"body\": \"Hello from the REST client\", \"userId\": 1}'");
+  return QStringLiteral(
+      "curl -X POST https://jsonplaceholder.typicode.com/posts -H 'Content-Type: application/json' "
+      "-d '{\"title\": \"Mossglint\", \"body\": \"Hello from the REST client\", \"userId\": 1}'");
 }
 
 void RestClientUI::ClearRequested() {

@@ -31,8 +31,10 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
 
 QString NetworkMessage(QNetworkReply::NetworkError error, const QString& fallback) {
   switch (error) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("The server refused the connection.");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("The server's host name could not be found.");
+    case QNetworkReply::ConnectionRefusedError:
+      return QStringLiteral("The server refused the connection.");
+    case QNetworkReply::HostNotFoundError:
+      return QStringLiteral("The server's host name could not be found.");
     case QNetworkReply::RemoteHostClosedError:
       return QStringLiteral("The server closed the connection before the response was complete.");
     case QNetworkReply::SslHandshakeFailedError:
@@ -43,7 +45,8 @@ QString NetworkMessage(QNetworkReply::NetworkError error, const QString& fallbac
     // decompressed (damaged, or expanding far beyond its size).
     case QNetworkReply::UnknownContentError:
       return QStringLiteral("The response could not be decompressed: its data is damaged or expands too far.");
-    default: return fallback;
+    default:
+      return fallback;
   }
 }
 
@@ -147,7 +150,8 @@ void RestExchange::ReplyFinished(bool cut) {
   const bool httpAnswer = error == QNetworkReply::NoError ||
                           (((code >= 200 && code < 300) || (code >= 400 && code < 500)) && statusValue.toInt() >= 400);
   if (mTimedOut) {
-    Fail(QStringLiteral("The request timed out after %1 seconds.").arg(std::clamp<qint64>(mSpec.TimeoutSeconds, 1, 3600)));
+    Fail(QStringLiteral("The request timed out after %1 seconds.")
+             .arg(std::clamp<qint64>(mSpec.TimeoutSeconds, 1, 3600)));
     return;
   }
   if (!statusValue.isValid() || !httpAnswer) {

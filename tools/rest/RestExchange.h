@@ -14,8 +14,6 @@
 
 #include <utility>
 
-
-
 // One HTTP exchange of the REST Client: sends a request (HEAD as a request
 // without a body), follows redirects itself when the request asks (so every
 // hop is checked: http and https only, at most kMaxHops, a POST after 301

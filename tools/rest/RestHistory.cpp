@@ -116,9 +116,8 @@ QString Add(const QString& stored, const RestSpec& spec) {
 }
 
 QString RowText(const QJsonObject& entry) {
-  const QString text =
-      entry.value(QStringLiteral("method")).toString(QStringLiteral("GET")) + QStringLiteral("  ") +
-      entry.value(QStringLiteral("url")).toString();
+  const QString text = entry.value(QStringLiteral("method")).toString(QStringLiteral("GET")) + QStringLiteral("  ") +
+                       entry.value(QStringLiteral("url")).toString();
   // Counted in characters, so an emoji is never cut in half.
   return CodePoints::Count(text) > 60 ? CodePoints::Mid(text, 0, 59) + QChar(0x2026) : text;
 }

@@ -14,9 +14,7 @@ QString UnifyLineEnds(QString text) {
   return text;
 }
 
-bool IsMethod(const QString& method, QLatin1StringView name) {
-  return method.compare(name, Qt::CaseInsensitive) == 0;
-}
+bool IsMethod(const QString& method, QLatin1StringView name) { return method.compare(name, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -99,8 +97,9 @@ QStringList RestSpec::EffectiveHeaders(bool includeContentType) const {
     // Read by its trimmed name, as every other header is: "Content-Type :x"
     // is a content type too, and goes with the body.
     lines.removeIf([](const QString& line) {
-      return line.left(line.indexOf(QLatin1Char(':'))).trimmed().compare(QLatin1StringView("Content-Type"),
-                                                                          Qt::CaseInsensitive) == 0;
+      return line.left(line.indexOf(QLatin1Char(':')))
+                 .trimmed()
+                 .compare(QLatin1StringView("Content-Type"), Qt::CaseInsensitive) == 0;
     });
   }
   return lines;
@@ -221,12 +220,18 @@ namespace {
 QString TextOf(const QJsonObject& record, const QString& key, const QString& fallback) {
   const QJsonValue value = record.value(key);
   switch (value.type()) {
-    case QJsonValue::Undefined: return fallback;
-    case QJsonValue::Null: return {};
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', 17);
-    default: Unconvertible(key, "text");
+    case QJsonValue::Undefined:
+      return fallback;
+    case QJsonValue::Null:
+      return {};
+    case QJsonValue::String:
+      return value.toString();
+    case QJsonValue::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+      return QString::number(value.toDouble(), 'g', 17);
+    default:
+      Unconvertible(key, "text");
   }
 }
 

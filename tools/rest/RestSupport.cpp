@@ -105,14 +105,43 @@ Recognised ShortOption(QChar letter) {
 // Options that change only what curl shows or where it writes, or what
 // every runtime does by itself: nothing to carry, nothing to report.
 bool ChangesNothingSent(const QString& name) {
-  static const QSet<QString> names = {
-      "silent",        "show-error",  "verbose",       "output",      "remote-name",    "remote-name-all",
-      "write-out",     "include",     "progress-bar",  "no-progress-meter", "fail",     "fail-with-body",
-      "stderr",        "trace",       "trace-ascii",   "trace-time",  "create-dirs",    "dump-header",
-      "connect-timeout", "retry",     "retry-delay",   "retry-max-time", "retry-all-errors",
-      "retry-connrefused", "compressed", "globoff",    "no-buffer",   "no-keepalive",   "keepalive-time",
-      "styled-output", "no-styled-output", "output-dir", "remote-header-name", "max-filesize",
-      "tcp-nodelay",   "path-as-is",  "http1.1"};
+  static const QSet<QString> names = {"silent",
+                                      "show-error",
+                                      "verbose",
+                                      "output",
+                                      "remote-name",
+                                      "remote-name-all",
+                                      "write-out",
+                                      "include",
+                                      "progress-bar",
+                                      "no-progress-meter",
+                                      "fail",
+                                      "fail-with-body",
+                                      "stderr",
+                                      "trace",
+                                      "trace-ascii",
+                                      "trace-time",
+                                      "create-dirs",
+                                      "dump-header",
+                                      "connect-timeout",
+                                      "retry",
+                                      "retry-delay",
+                                      "retry-max-time",
+                                      "retry-all-errors",
+                                      "retry-connrefused",
+                                      "compressed",
+                                      "globoff",
+                                      "no-buffer",
+                                      "no-keepalive",
+                                      "keepalive-time",
+                                      "styled-output",
+                                      "no-styled-output",
+                                      "output-dir",
+                                      "remote-header-name",
+                                      "max-filesize",
+                                      "tcp-nodelay",
+                                      "path-as-is",
+                                      "http1.1"};
   return names.contains(name) || (name.startsWith(QLatin1StringView("no-")) && names.contains(name.mid(3)));
 }
 
@@ -157,9 +186,9 @@ std::optional<QString> UrlencodedPart(const QString& value) {
 // a header some client adds on its own, since for any other both send none.
 void AddHeader(const QString& written, const QString& value, QStringList& headers, QStringList& removed,
                QStringList& leftOut) {
-  static const QSet<QString> added = {"accept",         "accept-encoding", "connection", "content-length",
-                                      "content-type",   "expect",          "host",       "transfer-encoding",
-                                      "user-agent"};
+  static const QSet<QString> added = {"accept",         "accept-encoding",   "connection",
+                                      "content-length", "content-type",      "expect",
+                                      "host",           "transfer-encoding", "user-agent"};
   const qsizetype colon = value.indexOf(QLatin1Char(':'));
   const QString name = value.left(colon).trimmed();
   if (colon > 0 && !name.isEmpty() && value.mid(colon + 1).trimmed().isEmpty()) {
@@ -187,8 +216,8 @@ bool IsUtf8(const QByteArray& bytes) {
 // The content type curl gives a file part, from the name's extension.
 QString FileType(const QString& fileName) {
   static const std::pair<const char*, const char*> types[] = {
-      {".gif", "image/gif"},  {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},     {".png", "image/png"},
-      {".svg", "image/svg+xml"}, {".txt", "text/plain"}, {".htm", "text/html"},        {".html", "text/html"},
+      {".gif", "image/gif"},       {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"}, {".png", "image/png"},
+      {".svg", "image/svg+xml"},   {".txt", "text/plain"},     {".htm", "text/html"},   {".html", "text/html"},
       {".pdf", "application/pdf"}, {".xml", "application/xml"}};
   for (const auto& [extension, type] : types)
     if (fileName.endsWith(QLatin1StringView(extension), Qt::CaseInsensitive)) return QString::fromLatin1(type);
@@ -416,7 +445,8 @@ std::optional<CurlCommand> ReadCurl(const QString& commandText) {
   }
   if (get && !data.isEmpty()) {
     // -G: the data goes to the query string and the request stays a GET.
-    spec.Url += (spec.Url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + data.join(QLatin1Char('&'));
+    spec.Url +=
+        (spec.Url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + data.join(QLatin1Char('&'));
     data.clear();
     if (!methodGiven) spec.Method = QStringLiteral("GET");
     methodGiven = true;
@@ -447,8 +477,9 @@ std::optional<CurlCommand> ReadCurl(const QString& commandText) {
     // Data that looks like JSON goes as JSON, as the REST Client reads it;
     // curl itself calls it a form.
     if (type.isEmpty() && dataGiven && !typeRemoved)
-      leftOut << QStringLiteral("the content type of data that looks like JSON "
-                                "(sent as application/json, where curl sends application/x-www-form-urlencoded)");
+      leftOut << QStringLiteral(
+          "the content type of data that looks like JSON "
+          "(sent as application/json, where curl sends application/x-www-form-urlencoded)");
   } else if (type.isEmpty() && dataGiven && multiLine) {
     // curl sends data as a form whatever it holds, and as it is: a body of
     // several lines stays text, with the form's type written out.

@@ -8,13 +8,20 @@ namespace {
 
 const char* OpenSslName(Algorithm algorithm) {
   switch (algorithm) {
-    case Algorithm::Md5: return "MD5";
-    case Algorithm::Sha1: return "SHA1";
-    case Algorithm::Sha256: return "SHA256";
-    case Algorithm::Sha384: return "SHA384";
-    case Algorithm::Sha512: return "SHA512";
-    case Algorithm::Sha3_256: return "SHA3-256";
-    case Algorithm::Sha3_512: break;
+    case Algorithm::Md5:
+      return "MD5";
+    case Algorithm::Sha1:
+      return "SHA1";
+    case Algorithm::Sha256:
+      return "SHA256";
+    case Algorithm::Sha384:
+      return "SHA384";
+    case Algorithm::Sha512:
+      return "SHA512";
+    case Algorithm::Sha3_256:
+      return "SHA3-256";
+    case Algorithm::Sha3_512:
+      break;
   }
   return "SHA3-512";
 }
@@ -24,7 +31,8 @@ const LibCrypto::Functions& Crypto() {
   QString error;
   const LibCrypto::Functions* functions = LibCrypto::Get(&error);
   if (functions == nullptr)
-    throw DigestException(QStringLiteral("The digest could not be computed (OpenSSL could not be loaded: %1).").arg(error));
+    throw DigestException(
+        QStringLiteral("The digest could not be computed (OpenSSL could not be loaded: %1).").arg(error));
   return *functions;
 }
 
@@ -34,9 +42,9 @@ const LibCrypto::Functions& Crypto() {
   char reason[256] = {};
   if (code != 0) c.ERR_error_string_n(code, reason, sizeof reason);
   c.ERR_clear_error();
-  throw DigestException(QStringLiteral("The digest could not be computed (%1%2).")
-                            .arg(QLatin1String(what), code != 0 ? QStringLiteral(": ") + QLatin1String(reason)
-                                                                 : QString()));
+  throw DigestException(
+      QStringLiteral("The digest could not be computed (%1%2).")
+          .arg(QLatin1String(what), code != 0 ? QStringLiteral(": ") + QLatin1String(reason) : QString()));
 }
 
 }  // namespace

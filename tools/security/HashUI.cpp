@@ -62,11 +62,9 @@ HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 80, 300, 20), kLeftTop);
-  mInputArea = PlainEditor::Make(QStringLiteral("InputArea"),
-                                 {.horizontal = Qt::ScrollBarAlwaysOff,
-                                  .vertical = Qt::ScrollBarAsNeeded,
-                                  .tabChangesFocus = true},
-                                 this);
+  mInputArea = PlainEditor::Make(
+      QStringLiteral("InputArea"),
+      {.horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAsNeeded, .tabChangesFocus = true}, this);
   layout->Place(mInputArea, QRect(12, 100, 720, 130), kLeftTopRight);
 
   mCard2 = Card(QStringLiteral("Card2"), this);
@@ -79,8 +77,8 @@ HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
     mFields[k] = Field(QLatin1String(row.field), QString(), TextColors::Paper, this);
     mFields[k]->setReadOnly(true);
     layout->Place(mFields[k], QRect(96, top, 540, 22), kLeftTopRight);
-    mCopyButtons[k] =
-        Button(QLatin1String(row.copy), QStringLiteral("Copy"), this, [this, k] { CopyButton_Pressed(k); }, this);
+    mCopyButtons[k] = Button(
+        QLatin1String(row.copy), QStringLiteral("Copy"), this, [this, k] { CopyButton_Pressed(k); }, this);
     layout->Place(mCopyButtons[k], QRect(652, top + 1, 80, 20), kTopRight);
   }
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
@@ -151,15 +149,11 @@ void HashUI::InputArea_TextChanged() {
 
 void HashUI::CopyButton_Pressed(int row) { QApplication::clipboard()->setText(mFields[row]->text()); }
 
-void HashUI::ClearRequested() {
-  SetInput(QString());
-}
+void HashUI::ClearRequested() { SetInput(QString()); }
 
 QString HashUI::SampleRequested() { return QStringLiteral("Hello, Mossglint!"); }
 
-void HashUI::TextReceived(const QString& text) {
-  SetInput(text);
-}
+void HashUI::TextReceived(const QString& text) { SetInput(text); }
 
 void HashUI::SetInput(const QString& text) {
   BackToText();
@@ -191,14 +185,15 @@ void HashUI::Compute() {
   // The editor keeps the text exactly: pasted CR LF and U+00A0 are hashed
   // as they came.
   const QByteArray data = mInputArea->Text().toUtf8();
-  SetStatus(Count(data.size()) + QStringLiteral(" bytes of text") + (key.isEmpty() ? QString() : QStringLiteral(" (HMAC)")),
-            false);
+  SetStatus(
+      Count(data.size()) + QStringLiteral(" bytes of text") + (key.isEmpty() ? QString() : QStringLiteral(" (HMAC)")),
+      false);
   for (size_t k = 0; k < Digests::kAll.size(); ++k) mFields[k]->setText(DigestOf(data, Digests::kAll[k], key));
 }
 
 QString HashUI::DigestOf(const QByteArray& data, Digests::Algorithm algorithm, const QString& key) const {
-  const QByteArray bytes = key.isEmpty() ? Digests::Digest(algorithm, data)
-                                         : Digests::Hmac(algorithm, key.toUtf8(), data);
+  const QByteArray bytes =
+      key.isEmpty() ? Digests::Digest(algorithm, data) : Digests::Hmac(algorithm, key.toUtf8(), data);
   return Digests::Hex(bytes, mUpperCheck->isChecked());
 }
 

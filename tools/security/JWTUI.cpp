@@ -43,11 +43,9 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
 
   mTokenLabel = Label(QStringLiteral("TokenLabel"), QStringLiteral("Token"), LabelColors::Panel, this);
   mLayout->Place(mTokenLabel, QRect(12, 80, 300, 20), kLeftTop);
-  mTokenArea = PlainEditor::Make(QStringLiteral("TokenArea"),
-                                 {.horizontal = Qt::ScrollBarAlwaysOff,
-                                  .vertical = Qt::ScrollBarAsNeeded,
-                                  .tabChangesFocus = true},
-                                 this);
+  mTokenArea = PlainEditor::Make(
+      QStringLiteral("TokenArea"),
+      {.horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAsNeeded, .tabChangesFocus = true}, this);
   mLayout->Place(mTokenArea, QRect(12, 100, 720, 90), kLeftTopRight);
 
   mHeaderLabel = Label(QStringLiteral("HeaderLabel"), QStringLiteral("Header"), LabelColors::Panel, this);
@@ -63,11 +61,9 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
 
   mClaimsLabel = Label(QStringLiteral("ClaimsLabel"), QStringLiteral("Claims"), LabelColors::Panel, this);
   mLayout->Place(mClaimsLabel, QRect(12, 336, 300, 20), kLeftTop);
-  mClaimsArea = PlainEditor::Make(QStringLiteral("ClaimsArea"),
-                                  {.readOnly = true,
-                                   .horizontal = Qt::ScrollBarAlwaysOff,
-                                   .vertical = Qt::ScrollBarAsNeeded},
-                                  this);
+  mClaimsArea = PlainEditor::Make(
+      QStringLiteral("ClaimsArea"),
+      {.readOnly = true, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAsNeeded}, this);
   mLayout->Place(mClaimsArea, QRect(12, 356, 720, 80), kLeftTopRight);
   mSignatureLabel = Label(QStringLiteral("SignatureLabel"), QString(), LabelColors::Panel, this);
   QFont bold = mSignatureLabel->font();
@@ -141,8 +137,7 @@ void JWTUI::SetToken(const QString& text) {
 }
 
 void JWTUI::Decode() {
-  const JwtDecoding::Decoded decoded =
-      JwtDecoding::Decode(mTokenArea->Text(), ExactText::Get(mSecretField), mNow());
+  const JwtDecoding::Decoded decoded = JwtDecoding::Decode(mTokenArea->Text(), ExactText::Get(mSecretField), mNow());
   mHeaderArea->SetText(decoded.header);
   mPayloadArea->SetText(decoded.payload);
   mClaimsArea->SetText(decoded.claims);

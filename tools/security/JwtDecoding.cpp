@@ -96,8 +96,7 @@ QString Pad(qint64 n) {
 
 QString DateText(double seconds, double now) {
   // Whole seconds, rounded down, so 0.9 is still the first second.
-  const QDateTime moment =
-      QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(seconds)), QTimeZone::utc());
+  const QDateTime moment = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(seconds)), QTimeZone::utc());
   const QDate date = moment.date();
   const QTime time = moment.time();
   const int year = date.year();
@@ -159,7 +158,8 @@ namespace {
 Verdict VerifyParsed(const QStringList& parts, const JSONNodePtr& header, const QString& secret) {
   QString alg;
   if (!header)
-    return {Verdict::Kind::HeaderNotJson, QStringLiteral("The header is not valid JSON, so the signature can't be checked.")};
+    return {Verdict::Kind::HeaderNotJson,
+            QStringLiteral("The header is not valid JSON, so the signature can't be checked.")};
   if (const JSONNode* member = header->ChildByKey("alg")) alg = member->DecodedString();
   Digests::Algorithm digest;
   if (alg.compare(QLatin1StringView("HS256"), Qt::CaseInsensitive) == 0)
@@ -171,11 +171,12 @@ Verdict VerifyParsed(const QStringList& parts, const JSONNodePtr& header, const 
   else if (alg.compare(QLatin1StringView("none"), Qt::CaseInsensitive) == 0)
     return {Verdict::Kind::Note, QStringLiteral("Unsecured token (alg: none): there is no signature to check.")};
   else
-    return {Verdict::Kind::Note,
-            QStringLiteral("Algorithm ") + alg + QStringLiteral(": the signature is not checked (it needs a public key).")};
+    return {Verdict::Kind::Note, QStringLiteral("Algorithm ") + alg +
+                                     QStringLiteral(": the signature is not checked (it needs a public key).")};
 
   if (secret.isEmpty())
-    return {Verdict::Kind::Note, QStringLiteral("Enter the secret above to check the ") + alg + QStringLiteral(" signature.")};
+    return {Verdict::Kind::Note,
+            QStringLiteral("Enter the secret above to check the ") + alg + QStringLiteral(" signature.")};
   const QByteArray input = (parts.at(0) + QLatin1Char('.') + parts.at(1)).toUtf8();
   const QByteArray expected = Base64Url(Digests::Hmac(digest, secret.toUtf8(), input));
   if (expected == parts.at(2).toUtf8())

@@ -32,15 +32,14 @@ Loaded Load() {
   Functions& f = loaded.functions;
   QString& e = loaded.error;
 #define MOSSGLINT_RESOLVE(name) Resolve(library, #name, f.name, e)
-  loaded.ok = MOSSGLINT_RESOLVE(EVP_MD_fetch) & MOSSGLINT_RESOLVE(EVP_MD_free) & MOSSGLINT_RESOLVE(EVP_MD_CTX_new) &
-              MOSSGLINT_RESOLVE(EVP_MD_CTX_free) & MOSSGLINT_RESOLVE(EVP_DigestInit_ex2) &
-              MOSSGLINT_RESOLVE(EVP_DigestUpdate) & MOSSGLINT_RESOLVE(EVP_DigestFinal_ex) &
-              MOSSGLINT_RESOLVE(EVP_MAC_fetch) & MOSSGLINT_RESOLVE(EVP_MAC_free) & MOSSGLINT_RESOLVE(EVP_MAC_CTX_new) &
-              MOSSGLINT_RESOLVE(EVP_MAC_CTX_free) & MOSSGLINT_RESOLVE(EVP_MAC_init) &
-              MOSSGLINT_RESOLVE(EVP_MAC_update) & MOSSGLINT_RESOLVE(EVP_MAC_final) &
-              MOSSGLINT_RESOLVE(OSSL_PARAM_construct_utf8_string) & MOSSGLINT_RESOLVE(OSSL_PARAM_construct_end) &
-              MOSSGLINT_RESOLVE(ERR_get_error) & MOSSGLINT_RESOLVE(ERR_error_string_n) &
-              MOSSGLINT_RESOLVE(ERR_clear_error);
+  loaded.ok =
+      MOSSGLINT_RESOLVE(EVP_MD_fetch) & MOSSGLINT_RESOLVE(EVP_MD_free) & MOSSGLINT_RESOLVE(EVP_MD_CTX_new) &
+      MOSSGLINT_RESOLVE(EVP_MD_CTX_free) & MOSSGLINT_RESOLVE(EVP_DigestInit_ex2) & MOSSGLINT_RESOLVE(EVP_DigestUpdate) &
+      MOSSGLINT_RESOLVE(EVP_DigestFinal_ex) & MOSSGLINT_RESOLVE(EVP_MAC_fetch) & MOSSGLINT_RESOLVE(EVP_MAC_free) &
+      MOSSGLINT_RESOLVE(EVP_MAC_CTX_new) & MOSSGLINT_RESOLVE(EVP_MAC_CTX_free) & MOSSGLINT_RESOLVE(EVP_MAC_init) &
+      MOSSGLINT_RESOLVE(EVP_MAC_update) & MOSSGLINT_RESOLVE(EVP_MAC_final) &
+      MOSSGLINT_RESOLVE(OSSL_PARAM_construct_utf8_string) & MOSSGLINT_RESOLVE(OSSL_PARAM_construct_end) &
+      MOSSGLINT_RESOLVE(ERR_get_error) & MOSSGLINT_RESOLVE(ERR_error_string_n) & MOSSGLINT_RESOLVE(ERR_clear_error);
 #undef MOSSGLINT_RESOLVE
   // Destroying the QLibrary object leaves the library loaded.
   return loaded;

@@ -32,23 +32,21 @@ Loaded Load() {
   }
   Functions& f = loaded.functions;
   QString& error = loaded.error;
-  const bool ok = Resolve(library, "sqlite3_changes64", f.changes64, error) &&
-         Resolve(library, "sqlite3_close", f.close, error) &&
-         Resolve(library, "sqlite3_close_v2", f.close_v2, error) &&
-         Resolve(library, "sqlite3_column_bytes", f.column_bytes, error) &&
-         Resolve(library, "sqlite3_column_count", f.column_count, error) &&
-         Resolve(library, "sqlite3_column_name", f.column_name, error) &&
-         Resolve(library, "sqlite3_column_text", f.column_text, error) &&
-         Resolve(library, "sqlite3_column_type", f.column_type, error) &&
-         Resolve(library, "sqlite3_db_config", f.db_config, error) &&
-         Resolve(library, "sqlite3_errmsg", f.errmsg, error) &&
-         Resolve(library, "sqlite3_exec", f.exec, error) &&
-         Resolve(library, "sqlite3_finalize", f.finalize, error) &&
-         Resolve(library, "sqlite3_limit", f.limit, error) &&
-         Resolve(library, "sqlite3_open_v2", f.open_v2, error) &&
-         Resolve(library, "sqlite3_prepare_v2", f.prepare_v2, error) &&
-         Resolve(library, "sqlite3_progress_handler", f.progress_handler, error) &&
-         Resolve(library, "sqlite3_step", f.step, error);
+  const bool ok =
+      Resolve(library, "sqlite3_changes64", f.changes64, error) && Resolve(library, "sqlite3_close", f.close, error) &&
+      Resolve(library, "sqlite3_close_v2", f.close_v2, error) &&
+      Resolve(library, "sqlite3_column_bytes", f.column_bytes, error) &&
+      Resolve(library, "sqlite3_column_count", f.column_count, error) &&
+      Resolve(library, "sqlite3_column_name", f.column_name, error) &&
+      Resolve(library, "sqlite3_column_text", f.column_text, error) &&
+      Resolve(library, "sqlite3_column_type", f.column_type, error) &&
+      Resolve(library, "sqlite3_db_config", f.db_config, error) &&
+      Resolve(library, "sqlite3_errmsg", f.errmsg, error) && Resolve(library, "sqlite3_exec", f.exec, error) &&
+      Resolve(library, "sqlite3_finalize", f.finalize, error) && Resolve(library, "sqlite3_limit", f.limit, error) &&
+      Resolve(library, "sqlite3_open_v2", f.open_v2, error) &&
+      Resolve(library, "sqlite3_prepare_v2", f.prepare_v2, error) &&
+      Resolve(library, "sqlite3_progress_handler", f.progress_handler, error) &&
+      Resolve(library, "sqlite3_step", f.step, error);
   if (!ok) loaded.functions = {};
   return loaded;
 }

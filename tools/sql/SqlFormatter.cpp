@@ -55,8 +55,19 @@ bool IsHigh(char32_t c) { return c > 127; }
 // so "[" and "]" are always tokens of their own.
 bool IsOperatorChar(char32_t c) {
   switch (c) {
-    case U'+': case U'-': case U'*': case U'/': case U'%': case U'=': case U'<': case U'>':
-    case U'!': case U'|': case U'&': case U'^': case U'~':
+    case U'+':
+    case U'-':
+    case U'*':
+    case U'/':
+    case U'%':
+    case U'=':
+    case U'<':
+    case U'>':
+    case U'!':
+    case U'|':
+    case U'&':
+    case U'^':
+    case U'~':
       return true;
     default:
       return false;
@@ -65,10 +76,15 @@ bool IsOperatorChar(char32_t c) {
 
 const QSet<QString>& ClauseWords() {
   static const QSet<QString> words = {
-      "SELECT", "FROM", "WHERE", "GROUP BY", "ORDER BY", "HAVING", "LIMIT", "OFFSET", "WINDOW",
-      "UNION", "UNION ALL", "UNION DISTINCT", "INTERSECT", "EXCEPT",
-      "INSERT INTO", "VALUES", "SET", "DELETE FROM", "RETURNING", "ON CONFLICT", "ON DUPLICATE KEY UPDATE",
-      "WITH", "CREATE TABLE", "CREATE VIEW", "CREATE INDEX", "ALTER TABLE", "DROP TABLE",
+      "SELECT",       "FROM",         "WHERE",
+      "GROUP BY",     "ORDER BY",     "HAVING",
+      "LIMIT",        "OFFSET",       "WINDOW",
+      "UNION",        "UNION ALL",    "UNION DISTINCT",
+      "INTERSECT",    "EXCEPT",       "INSERT INTO",
+      "VALUES",       "SET",          "DELETE FROM",
+      "RETURNING",    "ON CONFLICT",  "ON DUPLICATE KEY UPDATE",
+      "WITH",         "CREATE TABLE", "CREATE VIEW",
+      "CREATE INDEX", "ALTER TABLE",  "DROP TABLE",
   };
   return words;
 }
@@ -212,12 +228,18 @@ SqlTokenPtr SqlFormatter::Reader::Next() {
                 }));
   }
   switch (c) {
-    case U'(': return Take(SqlToken::OpenParen, i + 1);
-    case U')': return Take(SqlToken::CloseParen, i + 1);
-    case U',': return Take(SqlToken::Comma, i + 1);
-    case U';': return Take(SqlToken::Semicolon, i + 1);
-    case U'.': return Take(SqlToken::Period, i + 1);
-    default: break;
+    case U'(':
+      return Take(SqlToken::OpenParen, i + 1);
+    case U')':
+      return Take(SqlToken::CloseParen, i + 1);
+    case U',':
+      return Take(SqlToken::Comma, i + 1);
+    case U';':
+      return Take(SqlToken::Semicolon, i + 1);
+    case U'.':
+      return Take(SqlToken::Period, i + 1);
+    default:
+      break;
   }
   if (c == U':' && hasNext && next == U':') return Take(SqlToken::Operator, i + 2);
   if (((c == U':' || c == U'@') && hasNext && (IsLetterCode(next) || next == U'_')) ||

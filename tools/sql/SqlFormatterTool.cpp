@@ -12,7 +12,7 @@ ToolView* SqlFormatterTool::CreateView() { return new SqlFormatterUI(); }
 
 qint64 SqlFormatterTool::Detect(const QString& text) const {
   const QStringView t = QStringView(text).trimmed();
-  static const char* const leads[] = {"select ",      "insert into ", "update ",     "delete from ",
+  static const char* const leads[] = {"select ",       "insert into ", "update ",     "delete from ",
                                       "create table ", "alter table ", "drop table ", "with "};
   bool lead = false;
   for (const char* phrase : leads) lead = lead || TextScan::StartsWithLower(t, QLatin1StringView(phrase));

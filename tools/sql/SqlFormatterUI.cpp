@@ -50,8 +50,8 @@ SqlFormatterUI::SqlFormatterUI() {
   PlaceCopyAndSave();
   PlaceStatus(192);
 
-  TabOrder({SelectFileButton, ClipboardButton, SampleButton, ClearButton, CaseMenu, InputArea,
-            OutputArea, CopyButton, SaveButton});
+  TabOrder({SelectFileButton, ClipboardButton, SampleButton, ClearButton, CaseMenu, InputArea, OutputArea, CopyButton,
+            SaveButton});
 
   // Wired last, so that building the form runs no handler.
   Guarded::Connect(ModeMenu, &SegmentedButton::Pressed, this, &SqlFormatterUI::ModeMenu_Pressed);
@@ -103,8 +103,7 @@ void SqlFormatterUI::RecomputeText(QString text) {
       [this](Formatted& formatted) { ShowFormatted(formatted); });
 }
 
-SqlFormatterUI::Formatted SqlFormatterUI::Format(QString text, const Options& options,
-                                                 std::optional<qint64> tabWidth) {
+SqlFormatterUI::Formatted SqlFormatterUI::Format(QString text, const Options& options, std::optional<qint64> tabWidth) {
   SqlFormatter formatter;
   // Work for an input or choices the user has left stops early.
   formatter.SetCancel([] { return LatestWork::Superseded(); });

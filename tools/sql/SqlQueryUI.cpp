@@ -221,9 +221,8 @@ void SqlQueryUI::RunSQL() {
     return;
   }
   const QString time = " (" + NumberFormat::Format(outcome.elapsedMicroseconds / 1000.0, "#,0.#") + " ms)";
-  const QString prefix = outcome.statementCount >= 2
-                             ? "Ran " + QString::number(outcome.statementCount) + " statements. "
-                             : QString();
+  const QString prefix =
+      outcome.statementCount >= 2 ? "Ran " + QString::number(outcome.statementCount) + " statements. " : QString();
   if (outcome.commandRan) RefreshTables();
   switch (outcome.kind) {
     case Kind::Rows:

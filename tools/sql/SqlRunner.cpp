@@ -211,7 +211,8 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
         outcome.commandRan = true;
         if (keyword == u"INSERT" || keyword == u"UPDATE" || keyword == u"DELETE" || keyword == u"REPLACE") {
           const qint64 changes = LibSqlite::Get().changes64(db);
-          outcome.message = NumberFormat::Format(changes, "#,0") + (changes == 1 ? " row affected." : " rows affected.");
+          outcome.message =
+              NumberFormat::Format(changes, "#,0") + (changes == 1 ? " row affected." : " rows affected.");
         } else {
           outcome.message = QStringLiteral("Command completed.");
         }
@@ -226,10 +227,11 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
     outcome.results = {};
     // The database only says "interrupted".
     const QString message = spending.spent ? StoppedMessage(budget) : failure.message;
-    outcome.message = statements.size() >= 2 ? QStringLiteral("Statement %1 of %2: ")
-                                                   .arg(QString::number(k + 1), QString::number(statements.size())) +
-                                                   message
-                                             : message;
+    outcome.message =
+        statements.size() >= 2
+            ? QStringLiteral("Statement %1 of %2: ").arg(QString::number(k + 1), QString::number(statements.size())) +
+                  message
+            : message;
   }
   return outcome;
 }

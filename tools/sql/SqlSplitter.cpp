@@ -107,9 +107,7 @@ QString FirstKeyword(QStringView c) {
   return c.mid(start, i - start).toString().toUpper();
 }
 
-bool HasContent(QStringView text) {
-  return !FirstKeyword(text).isEmpty() || !StripComments(text).trimmed().isEmpty();
-}
+bool HasContent(QStringView text) { return !FirstKeyword(text).isEmpty() || !StripComments(text).trimmed().isEmpty(); }
 
 QString StripComments(QStringView c) {
   QString out;

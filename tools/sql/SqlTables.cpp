@@ -8,7 +8,8 @@ sqlite3* OpenUntrusted(const QString& path, QString* error) {
   sqlite3* db = nullptr;
   const QByteArray file = path.toUtf8();
   if (LibSqlite::Get().open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    if (error != nullptr) *error = db != nullptr ? QString::fromUtf8(LibSqlite::Get().errmsg(db)) : QStringLiteral("out of memory");
+    if (error != nullptr)
+      *error = db != nullptr ? QString::fromUtf8(LibSqlite::Get().errmsg(db)) : QStringLiteral("out of memory");
     LibSqlite::Get().close(db);
     return nullptr;
   }

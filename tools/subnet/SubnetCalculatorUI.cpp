@@ -89,7 +89,8 @@ void SubnetCalculatorUI::BuildForm() {
   mSubnetsList->SetColumnWidths(QStringLiteral("50,200,300,*"));
   layout->Place(mSubnetsList, QRect(12, 478, 720, 218), kAll);
 
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &SubnetCalculatorUI::CopyButton_Pressed);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &SubnetCalculatorUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
@@ -154,19 +155,18 @@ void SubnetCalculatorUI::Recalculate() {
   if (!split.isEmpty()) {
     qint64 newPrefix = 0;
     if (!ReadPrefix(split, newPrefix) || newPrefix <= prefix || newPrefix > width) {
-      mSubnetsLabel->setText(prefix == width
-                                 ? QStringLiteral("Subnets: a single address cannot be split.")
-                                 : QStringLiteral("Subnets: Split into needs a prefix length from /") +
-                                       QString::number(prefix + 1) + QStringLiteral(" to /") +
-                                       QString::number(width) + QStringLiteral("."));
+      mSubnetsLabel->setText(prefix == width ? QStringLiteral("Subnets: a single address cannot be split.")
+                                             : QStringLiteral("Subnets: Split into needs a prefix length from /") +
+                                                   QString::number(prefix + 1) + QStringLiteral(" to /") +
+                                                   QString::number(width) + QStringLiteral("."));
     } else {
       QString total;
       const QStringList rows = SubnetMath::Subnets(network, prefix, newPrefix, kRowLimit, total);
       QString heading = QStringLiteral("Subnets: ") + total + QStringLiteral(" x /") + QString::number(newPrefix);
       if (newPrefix - prefix > 8) heading += QStringLiteral(" (showing the first 256)");
       mSubnetsLabel->setText(heading);
-      report += QLatin1Char('\n') + QStringLiteral("Subnets of /") + QString::number(newPrefix) +
-                QStringLiteral(" (") + total + QStringLiteral(")\n");
+      report += QLatin1Char('\n') + QStringLiteral("Subnets of /") + QString::number(newPrefix) + QStringLiteral(" (") +
+                total + QStringLiteral(")\n");
       for (const QString& row : rows) {
         const QStringList cells = row.split(QLatin1Char('\t'));
         const int index = mSubnetsList->AddRow(cells.value(0));

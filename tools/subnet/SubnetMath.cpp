@@ -129,8 +129,7 @@ bool ParseNetwork(const QString& original, AddressBytes& address, qint64& prefix
     const QString digits = suffix.mid(first);
     const qint64 value = digits.size() <= 4 ? digits.toLongLong() : maximum + 1;
     if (value > maximum) {
-      message =
-          QStringLiteral("The prefix length must be from 0 to ") + QString::number(maximum) + QStringLiteral(".");
+      message = QStringLiteral("The prefix length must be from 0 to ") + QString::number(maximum) + QStringLiteral(".");
       return false;
     }
     prefix = value;
@@ -318,8 +317,8 @@ QString PowerOfTwo(qint64 n) {
 
 QString ReverseDns(const AddressBytes& a) {
   if (a.size() == 4) {
-    return QString::number(a[3]) + QLatin1Char('.') + QString::number(a[2]) + QLatin1Char('.') +
-           QString::number(a[1]) + QLatin1Char('.') + QString::number(a[0]) + QStringLiteral(".in-addr.arpa");
+    return QString::number(a[3]) + QLatin1Char('.') + QString::number(a[2]) + QLatin1Char('.') + QString::number(a[1]) +
+           QLatin1Char('.') + QString::number(a[0]) + QStringLiteral(".in-addr.arpa");
   }
   QStringList nibbles;
   for (qsizetype i = a.size() - 1; i >= 0; --i) nibbles << Hex(a[i] & 15) << Hex((a[i] >> 4) & 15);
@@ -432,15 +431,14 @@ QStringList Describe(const AddressBytes& address, qint64 prefix) {
          << Row(QStringLiteral("Reverse DNS"), ReverseDns(address));
     return rows;
   }
-  rows << Row(QStringLiteral("Address"), FormatAddress(address))
-       << Row(QStringLiteral("Expanded"), ExpandV6(address)) << Row(QStringLiteral("Network (CIDR)"), cidr)
+  rows << Row(QStringLiteral("Address"), FormatAddress(address)) << Row(QStringLiteral("Expanded"), ExpandV6(address))
+       << Row(QStringLiteral("Network (CIDR)"), cidr)
        << Row(QStringLiteral("Prefix length"), QStringLiteral("/") + QString::number(prefix) + QStringLiteral(" (") +
                                                    QString::number(hostBits) + QStringLiteral(" host bits)"))
        << Row(QStringLiteral("First address"), FormatAddress(network))
        << Row(QStringLiteral("Last address"), FormatAddress(last))
        << Row(QStringLiteral("Total addresses"), PowerOfTwo(hostBits))
-       << Row(QStringLiteral("Type"), AddressType(address))
-       << Row(QStringLiteral("Reverse DNS"), ReverseDns(address));
+       << Row(QStringLiteral("Type"), AddressType(address)) << Row(QStringLiteral("Reverse DNS"), ReverseDns(address));
   return rows;
 }
 

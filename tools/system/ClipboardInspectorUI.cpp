@@ -88,7 +88,8 @@ void ClipboardInspectorUI::BuildForm() {
   mPlainButton =
       Button("PlainButton", QStringLiteral("Copy as Plain Text"), this, &ClipboardInspectorUI::PlainButton_Pressed);
   onCard(mPlainButton, QRect(100, 12, 140, 20));
-  mSaveButton = Button("SaveButton", QStringLiteral("Save Selected..."), this, &ClipboardInspectorUI::SaveButton_Pressed);
+  mSaveButton =
+      Button("SaveButton", QStringLiteral("Save Selected..."), this, &ClipboardInspectorUI::SaveButton_Pressed);
   onCard(mSaveButton, QRect(248, 12, 120, 20));
   mWatchCheck = Check("WatchCheck", QStringLiteral("Watch"));
   onCard(mWatchCheck, QRect(376, 12, 70, 20));
@@ -123,13 +124,12 @@ void ClipboardInspectorUI::BuildForm() {
   mInfoLabel->setWordWrap(true);
   mInfoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   layout->Place(mInfoLabel, QRect(324, 56, 408, 36), kLeftTopRight);
-  mDetailArea = PlainEditor::Make(
-      QStringLiteral("DetailArea"),
-      {.readOnly = true,
-       .horizontal = Qt::ScrollBarAlwaysOn,
-       .vertical = Qt::ScrollBarAlwaysOn,
-       .readOnlyKeepsTab = true},  // tabs are allowed in it
-      this);
+  mDetailArea = PlainEditor::Make(QStringLiteral("DetailArea"),
+                                  {.readOnly = true,
+                                   .horizontal = Qt::ScrollBarAlwaysOn,
+                                   .vertical = Qt::ScrollBarAlwaysOn,
+                                   .readOnlyKeepsTab = true},  // tabs are allowed in it
+                                  this);
   layout->Place(mDetailArea, QRect(324, 96, 408, 610), kAll);
   mPreviewCanvas = new Canvas();
   mPreviewCanvas->setObjectName(QStringLiteral("PreviewCanvas"));
@@ -145,8 +145,8 @@ void ClipboardInspectorUI::BuildForm() {
   Guarded::Connect(mWatchTimer, &QTimer::timeout, this, &ClipboardInspectorUI::WatchTimer_Action);
   Guarded::Connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { mAnnounced = true; });
 
-  TabOrder({mRefreshButton, mPlainButton, mSaveButton, mWatchCheck, mExtraField, mExtraButton, mFormatList,
-            mDetailArea});
+  TabOrder(
+      {mRefreshButton, mPlainButton, mSaveButton, mWatchCheck, mExtraField, mExtraButton, mFormatList, mDetailArea});
 }
 
 void ClipboardInspectorUI::Opening() {
@@ -284,8 +284,8 @@ void ClipboardInspectorUI::PreviewCanvas_Paint(QPainter& g) {
   g.fillRect(QRect(0, 0, w, h), Appearance::IsDark() ? QColor(40, 40, 42) : QColor(236, 236, 240));
   if (mPreview.isNull()) return;
   // Scaled down to fit, never enlarged, centred.
-  const double scale = std::min({1.0, static_cast<double>(w) / mPreview.width(),
-                                 static_cast<double>(h) / mPreview.height()});
+  const double scale =
+      std::min({1.0, static_cast<double>(w) / mPreview.width(), static_cast<double>(h) / mPreview.height()});
   const int drawnW = static_cast<int>(mPreview.width() * scale);
   const int drawnH = static_cast<int>(mPreview.height() * scale);
   g.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -35,10 +35,9 @@ void SystemInfoUI::BuildForm() {
   mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &SystemInfoUI::CopyButton_Pressed);
   card->Place(mCopyButton, QRect(96, 8, 70, 20));
 
-  mInfoArea = TextArea("InfoArea", true,
-                       {.wrap = QPlainTextEdit::NoWrap,
-                        .horizontal = Qt::ScrollBarAlwaysOn,
-                        .vertical = Qt::ScrollBarAlwaysOn});
+  mInfoArea = TextArea(
+      "InfoArea", true,
+      {.wrap = QPlainTextEdit::NoWrap, .horizontal = Qt::ScrollBarAlwaysOn, .vertical = Qt::ScrollBarAlwaysOn});
   layout->Place(mInfoArea, QRect(12, 56, 720, 650), kAll);
   mStatusLabel = Label("StatusLabel", QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
@@ -53,10 +52,10 @@ void SystemInfoUI::Opening() {
 
 void SystemInfoUI::Refresh() {
   ExactText::Set(mInfoArea, SystemReport::Lines(SystemProbe::Gather()).join(QLatin1Char('\n')));
-  ShowStatus(mStatusLabel,
-             QStringLiteral("Updated ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat) +
-                 QLatin1Char('.'),
-             false);
+  ShowStatus(
+      mStatusLabel,
+      QStringLiteral("Updated ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat) + QLatin1Char('.'),
+      false);
 }
 
 void SystemInfoUI::RefreshButton_Pressed() { Refresh(); }

@@ -191,10 +191,12 @@ Result Compare(const QString& left, const QString& right, const Options& options
     std::vector<int> leftKeys;
     std::vector<int> rightKeys;
     if (options.ignoreCase || options.ignoreSpace)
-      NumberKeys(left, leftSpans, right, rightSpans, [&options](QStringView line) { return KeyOf(line, options); },
-                 leftKeys, rightKeys);
+      NumberKeys(
+          left, leftSpans, right, rightSpans, [&options](QStringView line) { return KeyOf(line, options); }, leftKeys,
+          rightKeys);
     else
-      NumberKeys(left, leftSpans, right, rightSpans, [](QStringView line) { return line; }, leftKeys, rightKeys);
+      NumberKeys(
+          left, leftSpans, right, rightSpans, [](QStringView line) { return line; }, leftKeys, rightKeys);
     // The bit rows run along the longer side, so the table has as few rows as possible.
     const bool rowsAreLeft = m >= n;
     const SuffixTable table = rowsAreLeft ? SuffixTable(leftKeys, rightKeys) : SuffixTable(rightKeys, leftKeys);
@@ -248,11 +250,14 @@ Result Compare(const QString& left, const QString& right, const Options& options
     first = false;
     // An unchanged line shows the original's text, however the other side writes it.
     const bool fromLeft = kind != Kind::Added;
-    const QStringView line = fromLeft ? At(left, leftSpans[static_cast<size_t>(i)])
-                                      : At(right, rightSpans[static_cast<size_t>(j)]);
-    if (kind == Kind::Unchanged) ++i, ++j;
-    else if (fromLeft) ++i;
-    else ++j;
+    const QStringView line =
+        fromLeft ? At(left, leftSpans[static_cast<size_t>(i)]) : At(right, rightSpans[static_cast<size_t>(j)]);
+    if (kind == Kind::Unchanged)
+      ++i, ++j;
+    else if (fromLeft)
+      ++i;
+    else
+      ++j;
     *out++ = kind == Kind::Added ? u'+' : kind == Kind::Removed ? u'-' : u' ';
     *out++ = u' ';
     std::copy(line.utf16(), line.utf16() + line.size(), out);

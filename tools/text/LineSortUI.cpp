@@ -25,13 +25,10 @@ using namespace FormControls;
 namespace {
 
 // No horizontal bar, a vertical one always; Tab leaves the area.
-const PlainEditor::Options kInput{.horizontal = Qt::ScrollBarAlwaysOff,
-                                  .vertical = Qt::ScrollBarAlwaysOn,
-                                  .tabChangesFocus = true};
-const PlainEditor::Options kOutput{.readOnly = true,
-                                   .horizontal = Qt::ScrollBarAlwaysOff,
-                                   .vertical = Qt::ScrollBarAlwaysOn,
-                                   .tabChangesFocus = true};
+const PlainEditor::Options kInput{
+    .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
+const PlainEditor::Options kOutput{
+    .readOnly = true, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 
 const QString kSample = QStringLiteral("pear\napple\nbanana\nApple\ncherry\nbanana\n\n10\n9\npear");
 
@@ -55,13 +52,13 @@ LineSortUI::LineSortUI(DrawMaker makeDraw, QWidget* parent)
     Guarded::Connect(made, &QCheckBox::toggled, this, handler);
     return made;
   };
-  mDedupeCheck = check("DedupeCheck", QStringLiteral("Dedupe"), &LineSortUI::DedupeCheck_ValueChanged,
-                       QRect(284, 12, 80, 20));
+  mDedupeCheck =
+      check("DedupeCheck", QStringLiteral("Dedupe"), &LineSortUI::DedupeCheck_ValueChanged, QRect(284, 12, 80, 20));
   mIgnoreCaseCheck = check("IgnoreCaseCheck", QStringLiteral("Ignore case"), &LineSortUI::IgnoreCaseCheck_ValueChanged,
                            QRect(372, 12, 100, 20));
   mTrimCheck = check("TrimCheck", QStringLiteral("Trim"), &LineSortUI::TrimCheck_ValueChanged, QRect(480, 12, 62, 20));
-  mBlankCheck = check("BlankCheck", QStringLiteral("Drop blanks"), &LineSortUI::BlankCheck_ValueChanged,
-                      QRect(548, 12, 110, 20));
+  mBlankCheck =
+      check("BlankCheck", QStringLiteral("Drop blanks"), &LineSortUI::BlankCheck_ValueChanged, QRect(548, 12, 110, 20));
 
   mSortMenu = new SegmentedButton(onCard);
   mSortMenu->setObjectName(QStringLiteral("SortMenu"));

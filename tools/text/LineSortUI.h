@@ -16,7 +16,7 @@ class SegmentedButton;
 namespace DerizeVizo {
 class Editor;
 class PreparedText;
-}
+}  // namespace DerizeVizo
 
 // Line Sort and Dedupe: the input list, processed again on every change of
 // the input or an option into the output, with counts in the status line.

@@ -163,9 +163,9 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
   const QString safePattern = Searchable(pattern);
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
-  std::unique_ptr<pcre2_code, CodeDeleter> code(
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(safePattern.utf16()), static_cast<PCRE2_SIZE>(safePattern.size()),
-                    flags, &errorCode, &errorOffset, nullptr));
+  std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(safePattern.utf16()),
+                                                              static_cast<PCRE2_SIZE>(safePattern.size()), flags,
+                                                              &errorCode, &errorOffset, nullptr));
   if (!code) {
     result.outcome = Outcome::InvalidPattern;
     result.status = QStringLiteral("Invalid pattern: ") + EngineMessage(errorCode) +
@@ -259,8 +259,7 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
       // Every match is replaced, also past the listed ones; each piece is
       // measured before it is written, so the text never passes its limit.
       const auto append = [&](QStringView piece) {
-        if (replaced.size() + piece.size() > limits.replacedLimit)
-          throw TooLong(limits);
+        if (replaced.size() + piece.size() > limits.replacedLimit) throw TooLong(limits);
         replaced.append(piece);
       };
       append(QStringView(text).mid(qsizetype(copiedUpTo), qsizetype(matchStart - copiedUpTo)));
@@ -284,8 +283,7 @@ Result Run(const QString& pattern, const QString& replacement, const QString& te
       matchFlags = matchEnd == matchStart ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0;
     }
     finishListing();
-    if (replaced.size() + (text.size() - qsizetype(copiedUpTo)) > limits.replacedLimit)
-      throw TooLong(limits);
+    if (replaced.size() + (text.size() - qsizetype(copiedUpTo)) > limits.replacedLimit) throw TooLong(limits);
     replaced.append(QStringView(text).mid(qsizetype(copiedUpTo)));
     result.replaced = std::move(replaced);
   } catch (const RunFailure& failure) {

@@ -53,9 +53,9 @@ enum class Outcome { EmptyPattern, InvalidPattern, Failed, Done };
 
 struct Result {
   Outcome outcome = Outcome::EmptyPattern;
-  int matchCount = 0;       // at most kMaxListed
-  QString listing;          // written once the listing is complete
-  QString replaced;         // written once every match is replaced
+  int matchCount = 0;                 // at most kMaxListed
+  QString listing;                    // written once the listing is complete
+  QString replaced;                   // written once every match is replaced
   std::vector<Highlight> highlights;  // in the order they are applied
   QString status;
   bool isError = false;

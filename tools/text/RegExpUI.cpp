@@ -30,10 +30,8 @@ const AreaOptions kAreas{.colors = TextColors::Paper,
                          .vertical = Qt::ScrollBarAlwaysOn,
                          .tabChangesFocus = true};
 
-const PlainEditor::Options kOutputs{.readOnly = true,
-                                    .horizontal = Qt::ScrollBarAlwaysOff,
-                                    .vertical = Qt::ScrollBarAlwaysOn,
-                                    .tabChangesFocus = true};
+const PlainEditor::Options kOutputs{
+    .readOnly = true, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 
 // What the test text takes: beyond it, the text area would hold the window
 // for seconds laying the text out.
@@ -45,8 +43,7 @@ const QColor kGroupColor(214, 110, 20);
 
 const QString kSamplePattern = QStringLiteral("(\\w+)@(\\w+)\\.com");
 const QString kSampleReplacement = QStringLiteral("\\2: \\1");
-const QString kSampleText =
-    QStringLiteral("alice@example.com\nbob@mailbox.com\ncarol@example.org\nnot an email");
+const QString kSampleText = QStringLiteral("alice@example.com\nbob@mailbox.com\ncarol@example.org\nnot an email");
 
 }  // namespace
 
@@ -101,8 +98,8 @@ RegExpUI::RegExpUI(QWidget* parent) : InputCardView(parent) {
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(134, 714, 596, 20), kLeftBottom);
 
-  TabOrder({ClipboardButton, SampleButton, ClearButton, mPatternField, mReplaceField, mIgnoreCaseCheck,
-            mMultilineCheck, mDotAllCheck, mTestArea, mMatchesArea, mResultArea, mCopyButton});
+  TabOrder({ClipboardButton, SampleButton, ClearButton, mPatternField, mReplaceField, mIgnoreCaseCheck, mMultilineCheck,
+            mDotAllCheck, mTestArea, mMatchesArea, mResultArea, mCopyButton});
 }
 
 void RegExpUI::Opening() {
@@ -160,11 +157,11 @@ void RegExpUI::Run() {
   // path: emptying a megabyte-sized result first would only double its cost.
   mTestArea->setExtraSelections({});
 
-  const PatternRun::Result result = PatternRun::Run(
-      ExactText::Get(mPatternField), ExactText::Get(mReplaceField), text,
-      {.ignoreCase = mIgnoreCaseCheck->isChecked(), .multiline = mMultilineCheck->isChecked(),
-       .dotAll = mDotAllCheck->isChecked()},
-      mLimits);
+  const PatternRun::Result result = PatternRun::Run(ExactText::Get(mPatternField), ExactText::Get(mReplaceField), text,
+                                                    {.ignoreCase = mIgnoreCaseCheck->isChecked(),
+                                                     .multiline = mMultilineCheck->isChecked(),
+                                                     .dotAll = mDotAllCheck->isChecked()},
+                                                    mLimits);
 
   if (!result.highlights.empty()) {
     // Ranges come as indexes into the exact text; the area counts a CR LF

@@ -47,10 +47,10 @@ const PlainEditor::Options kList{.readOnly = true,
 const DerizeVizo::Color kAddedColor = DerizeVizo::RGB(46, 160, 67);
 const DerizeVizo::Color kRemovedColor = DerizeVizo::RGB(220, 60, 50);
 
-const QString kOriginalSample = QStringLiteral(
-    "Mossglint\nA toolbox for programmers\nVersion 1\nJSON, Base64\nBuilt with Qt and C++");
-const QString kChangedSample = QStringLiteral(
-    "Mossglint\nA toolbox for developers\nVersion 2\nJSON, Base64, Hash\nBuilt with Qt and C++");
+const QString kOriginalSample =
+    QStringLiteral("Mossglint\nA toolbox for programmers\nVersion 1\nJSON, Base64\nBuilt with Qt and C++");
+const QString kChangedSample =
+    QStringLiteral("Mossglint\nA toolbox for developers\nVersion 2\nJSON, Base64, Hash\nBuilt with Qt and C++");
 
 const QString kTooLarge = QStringLiteral("That file is too large (the limit is 50 MB).");
 const QString kCouldNotRead = QStringLiteral("Could not read the file: ");
@@ -153,8 +153,8 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
     colour = kind == LineDiff::Kind::Added ? kAddedColor : kRemovedColor;
     return true;
   };
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy Diff"), this,
-                       &TextDiffUI::CopyButton_Pressed, this);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy Diff"), this, &TextDiffUI::CopyButton_Pressed, this);
   mLayout->Place(mCopyButton, QRect(12, 712, 100, 20), kLeftBottom);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   mLayout->Place(mStatusLabel, QRect(124, 714, 606, 20), kLeftBottom);

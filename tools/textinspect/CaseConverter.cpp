@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-
 namespace CaseConverter {
 
 namespace {
@@ -75,8 +74,12 @@ void AppendCode(QString& out, char32_t c) {
   }
 }
 
-QString LowerOf(char32_t c) { return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toLower()) : FromCode(c).toLower(); }
-QString UpperOf(char32_t c) { return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toUpper()) : FromCode(c).toUpper(); }
+QString LowerOf(char32_t c) {
+  return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toLower()) : FromCode(c).toLower();
+}
+QString UpperOf(char32_t c) {
+  return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toUpper()) : FromCode(c).toUpper();
+}
 
 // Calls `visit` with each lower-case word of the text, in order (see Words).
 template <typename Visit>
@@ -137,10 +140,10 @@ bool StartsTitleWord(char32_t c) { return c == ' ' || c == '-' || c == '(' || c 
 }  // namespace
 
 QStringList StyleNames() {
-  return {QStringLiteral("camelCase"),     QStringLiteral("PascalCase"),   QStringLiteral("snake_case"),
-          QStringLiteral("CONSTANT_CASE"), QStringLiteral("kebab-case"),   QStringLiteral("Train-Case"),
-          QStringLiteral("dot.case"),      QStringLiteral("path/case"),    QStringLiteral("Title Case"),
-          QStringLiteral("Sentence case"), QStringLiteral("lowercase"),    QStringLiteral("UPPERCASE"),
+  return {QStringLiteral("camelCase"),     QStringLiteral("PascalCase"), QStringLiteral("snake_case"),
+          QStringLiteral("CONSTANT_CASE"), QStringLiteral("kebab-case"), QStringLiteral("Train-Case"),
+          QStringLiteral("dot.case"),      QStringLiteral("path/case"),  QStringLiteral("Title Case"),
+          QStringLiteral("Sentence case"), QStringLiteral("lowercase"),  QStringLiteral("UPPERCASE"),
           QStringLiteral("aLtErNaTiNg"),   QStringLiteral("sWAP cASE")};
 }
 
@@ -214,18 +217,30 @@ QString SentenceCase(const QString& text) {
 QString ConvertLine(const QString& line, qint64 style) {
   if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); })) return QString();
   switch (style) {
-    case Camel: return JoinWords(line, u"", true, true);
-    case Pascal: return JoinWords(line, u"", true, false);
-    case Snake: return JoinWords(line, u"_", false, false);
-    case Constant: return JoinWords(line, u"_", false, false).toUpper();
-    case Kebab: return JoinWords(line, u"-", false, false);
-    case Train: return JoinWords(line, u"-", true, false);
-    case Dot: return JoinWords(line, u".", false, false);
-    case Path: return JoinWords(line, u"/", false, false);
-    case Title: return TitleCase(ExpandIdentifiers(line));
-    case Sentence: return SentenceCase(ExpandIdentifiers(line));
-    case Lower: return line.toLower();
-    case Upper: return line.toUpper();
+    case Camel:
+      return JoinWords(line, u"", true, true);
+    case Pascal:
+      return JoinWords(line, u"", true, false);
+    case Snake:
+      return JoinWords(line, u"_", false, false);
+    case Constant:
+      return JoinWords(line, u"_", false, false).toUpper();
+    case Kebab:
+      return JoinWords(line, u"-", false, false);
+    case Train:
+      return JoinWords(line, u"-", true, false);
+    case Dot:
+      return JoinWords(line, u".", false, false);
+    case Path:
+      return JoinWords(line, u"/", false, false);
+    case Title:
+      return TitleCase(ExpandIdentifiers(line));
+    case Sentence:
+      return SentenceCase(ExpandIdentifiers(line));
+    case Lower:
+      return line.toLower();
+    case Upper:
+      return line.toUpper();
     case Alternating: {
       QString out;
       out.reserve(line.size());
@@ -248,7 +263,8 @@ QString ConvertLine(const QString& line, qint64 style) {
       }
       return out;
     }
-    default: return line;
+    default:
+      return line;
   }
 }
 

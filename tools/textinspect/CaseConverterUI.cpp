@@ -48,8 +48,8 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
   mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), {.readOnly = true}, this);
   layout->Place(mOutputArea, QRect(12, 304, 720, 392), kAll);
 
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
-                       &CaseConverterUI::CopyButton_Pressed, this);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &CaseConverterUI::CopyButton_Pressed, this);
   layout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
@@ -74,11 +74,11 @@ void CaseConverterUI::Opening() {
     const QSignalBlocker quiet(mStyleMenu);
     mStyleMenu->addItems(CaseConverter::StyleNames());
     const qint64 stored = Settings::GetInteger(kSettingKey, 0);
-    mStyleMenu->setCurrentIndex(static_cast<int>(std::max<qint64>(0, std::min<qint64>(mStyleMenu->count() - 1, stored))));
+    mStyleMenu->setCurrentIndex(
+        static_cast<int>(std::max<qint64>(0, std::min<qint64>(mStyleMenu->count() - 1, stored))));
   }
   SetInput(QStringLiteral("the quick brown fox jumpsOver theLazy_dog"));
 }
-
 
 void CaseConverterUI::InputArea_TextChanged() { Convert(); }
 
@@ -93,23 +93,17 @@ void CaseConverterUI::CopyButton_Pressed() {
   SetStatus(QStringLiteral("Copied."), false);
 }
 
-void CaseConverterUI::ClearRequested() {
-  SetInput(QString());
-}
+void CaseConverterUI::ClearRequested() { SetInput(QString()); }
 
 void CaseConverterUI::FileError(const QString& message) { SetStatus(message, true); }
 
-void CaseConverterUI::FileLoaded(const QString& text, const QString&) {
-  SetInput(text);
-}
+void CaseConverterUI::FileLoaded(const QString& text, const QString&) { SetInput(text); }
 
 QString CaseConverterUI::SampleRequested() {
   return QStringLiteral("the quick brown fox jumpsOver theLazy_dog\nmy_function_name\nHTTPServerError");
 }
 
-void CaseConverterUI::TextReceived(const QString& text) {
-  SetInput(text);
-}
+void CaseConverterUI::TextReceived(const QString& text) { SetInput(text); }
 
 void CaseConverterUI::Convert() {
   const QString input = mInputArea->Text();

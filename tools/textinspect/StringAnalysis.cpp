@@ -80,9 +80,7 @@ Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
   if (n > 0) endLine();
 
   Report report;
-  auto add = [&](const char* label, const QString& value) {
-    report.summary.append({QString::fromUtf8(label), value});
-  };
+  auto add = [&](const char* label, const QString& value) { report.summary.append({QString::fromUtf8(label), value}); };
   add("Characters (code points)", Count(n));
   add("UTF-8 bytes", Count(utf8.size()));
   add("UTF-16 code units", Count(utf16Units));
@@ -91,8 +89,8 @@ Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
   add("Unique characters", Count(seen.size()));
   add("Letters", Count(Of(categories, CategoryKind::Letter)));
   add("Digits", Count(Of(categories, CategoryKind::Digit)));
-  add("Whitespace", Count(Of(categories, CategoryKind::Whitespace)) + QStringLiteral("  (") + Count(tabs) +
-                        QStringLiteral(" tabs)"));
+  add("Whitespace",
+      Count(Of(categories, CategoryKind::Whitespace)) + QStringLiteral("  (") + Count(tabs) + QStringLiteral(" tabs)"));
   add("Punctuation", Count(Of(categories, CategoryKind::Punctuation)));
   add("Symbols (including emoji)", Count(Of(categories, CategoryKind::Symbol)));
   add("Combining marks", Count(Of(categories, CategoryKind::Mark)));
@@ -121,10 +119,10 @@ Report Analyze(QByteArrayView utf8, const EntityLookup& entityFor) {
                               UnicodeUtil::Category(c), name});
   }
 
-  report.hint = n > kShownCharacters ? QStringLiteral("Showing the first ") + Count(kShownCharacters) +
-                                           QStringLiteral(" of ") + Count(n) +
-                                           QStringLiteral(" characters. Categories are approximate.")
-                                     : QStringLiteral("Categories are approximate.");
+  report.hint = n > kShownCharacters
+                    ? QStringLiteral("Showing the first ") + Count(kShownCharacters) + QStringLiteral(" of ") +
+                          Count(n) + QStringLiteral(" characters. Categories are approximate.")
+                    : QStringLiteral("Categories are approximate.");
 
   const qint64 hidden = Of(categories, CategoryKind::Invisible) + Of(categories, CategoryKind::Control);
   if (utf8.isEmpty()) {

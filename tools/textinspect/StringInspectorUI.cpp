@@ -44,9 +44,10 @@ QTreeWidget* List(const QString& name, const QStringList& headers, const QList<i
 }
 
 const QStringList kSummaryHeaders = {QStringLiteral("Statistic"), QStringLiteral("Value")};
-const QStringList kCharsHeaders = {QStringLiteral("#"),       QStringLiteral("Char"),     QStringLiteral("Code point"),
-                                   QStringLiteral("Decimal"), QStringLiteral("UTF-8"),    QStringLiteral("UTF-16"),
-                                   QStringLiteral("Category"), QStringLiteral("Name / HTML entity")};
+const QStringList kCharsHeaders = {QStringLiteral("#"),          QStringLiteral("Char"),
+                                   QStringLiteral("Code point"), QStringLiteral("Decimal"),
+                                   QStringLiteral("UTF-8"),      QStringLiteral("UTF-16"),
+                                   QStringLiteral("Category"),   QStringLiteral("Name / HTML entity")};
 
 }  // namespace
 
@@ -79,8 +80,8 @@ StringInspectorUI::StringInspectorUI(QWidget* parent) : InputCardView(parent) {
   layout->Place(mCharsList, QRect(12, 268, 720, 428), kAll);
   mCharsList->hide();
 
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this,
-                       &StringInspectorUI::CopyButton_Pressed, this);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &StringInspectorUI::CopyButton_Pressed, this);
   layout->Place(mCopyButton, QRect(12, 712, 80, 20), kLeftBottom);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel, this);
   layout->Place(mStatusLabel, QRect(100, 714, 632, 20), kLeftRightBottom);
@@ -137,15 +138,11 @@ QString StringInspectorUI::ListAsText(const QTreeWidget* list) {
   return lines.join(QLatin1Char('\n'));
 }
 
-void StringInspectorUI::ClearRequested() {
-  ReplaceInput(QString());
-}
+void StringInspectorUI::ClearRequested() { ReplaceInput(QString()); }
 
 void StringInspectorUI::FileError(const QString& message) { SetStatus(message, true); }
 
-void StringInspectorUI::FileLoaded(const QString& text, const QString&) {
-  ReplaceInput(text);
-}
+void StringInspectorUI::FileLoaded(const QString& text, const QString&) { ReplaceInput(text); }
 
 QString StringInspectorUI::SampleRequested() {
   return QString::fromUtf8(
@@ -157,9 +154,7 @@ QString StringInspectorUI::SampleRequested() {
       "The end");
 }
 
-void StringInspectorUI::TextReceived(const QString& text) {
-  ReplaceInput(text);
-}
+void StringInspectorUI::TextReceived(const QString& text) { ReplaceInput(text); }
 
 void StringInspectorUI::AddStat(const QString& statistic, const QString& value) {
   auto* item = new QTreeWidgetItem(mSummaryList);

@@ -11,16 +11,15 @@ constexpr qint64 kReplacement = 0xFFFD;
 bool In(qint64 cp, qint64 first, qint64 last) { return cp >= first && cp <= last; }
 
 const std::array<const char*, 32> kControlNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",  "VT",  "FF", "CR",  "SO", "SI",
-    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS", "GS",  "RS", "US"};
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",  "VT",  "FF", "CR", "SO", "SI",
+    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS", "GS", "RS", "US"};
 
 const std::array<const char*, 10> kDigitNames = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
                                                  "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
 
-const std::array<const char*, 11> kSpaceNames = {"EN QUAD",           "EM QUAD",           "EN SPACE",
-                                                 "EM SPACE",          "THREE-PER-EM SPACE", "FOUR-PER-EM SPACE",
-                                                 "SIX-PER-EM SPACE",  "FIGURE SPACE",      "PUNCTUATION SPACE",
-                                                 "THIN SPACE",        "HAIR SPACE"};
+const std::array<const char*, 11> kSpaceNames = {
+    "EN QUAD",          "EM QUAD",      "EN SPACE",          "EM SPACE",   "THREE-PER-EM SPACE", "FOUR-PER-EM SPACE",
+    "SIX-PER-EM SPACE", "FIGURE SPACE", "PUNCTUATION SPACE", "THIN SPACE", "HAIR SPACE"};
 
 struct NamedPoint {
   qint64 codePoint;
@@ -126,10 +125,9 @@ QList<qint64> CodePoints(QByteArrayView utf8) {
 QList<qint64> CodePoints(const QString& text) { return CodePoints(QByteArrayView(text.toUtf8())); }
 
 bool IsInvisible(qint64 cp) {
-  return cp == 0x00AD || cp == 0x034F || cp == 0x061C || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 ||
-         cp == 0x17B5 || In(cp, 0x180B, 0x180E) || In(cp, 0x200B, 0x200F) || In(cp, 0x202A, 0x202E) ||
-         In(cp, 0x2060, 0x206F) || cp == 0x3164 || cp == 0xFEFF || In(cp, 0xFFF9, 0xFFFB) ||
-         In(cp, 0xE0000, 0xE007F);
+  return cp == 0x00AD || cp == 0x034F || cp == 0x061C || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 || cp == 0x17B5 ||
+         In(cp, 0x180B, 0x180E) || In(cp, 0x200B, 0x200F) || In(cp, 0x202A, 0x202E) || In(cp, 0x2060, 0x206F) ||
+         cp == 0x3164 || cp == 0xFEFF || In(cp, 0xFFF9, 0xFFFB) || In(cp, 0xE0000, 0xE007F);
 }
 
 CategoryKind CategoryOf(qint64 cp) {
@@ -157,14 +155,22 @@ CategoryKind CategoryOf(qint64 cp) {
 
 QString CategoryName(CategoryKind kind) {
   switch (kind) {
-    case CategoryKind::Control: return QStringLiteral("Control");
-    case CategoryKind::Whitespace: return QStringLiteral("Whitespace");
-    case CategoryKind::Invisible: return QStringLiteral("Invisible");
-    case CategoryKind::Digit: return QStringLiteral("Digit");
-    case CategoryKind::Mark: return QStringLiteral("Mark");
-    case CategoryKind::Punctuation: return QStringLiteral("Punctuation");
-    case CategoryKind::Symbol: return QStringLiteral("Symbol");
-    case CategoryKind::Letter: break;
+    case CategoryKind::Control:
+      return QStringLiteral("Control");
+    case CategoryKind::Whitespace:
+      return QStringLiteral("Whitespace");
+    case CategoryKind::Invisible:
+      return QStringLiteral("Invisible");
+    case CategoryKind::Digit:
+      return QStringLiteral("Digit");
+    case CategoryKind::Mark:
+      return QStringLiteral("Mark");
+    case CategoryKind::Punctuation:
+      return QStringLiteral("Punctuation");
+    case CategoryKind::Symbol:
+      return QStringLiteral("Symbol");
+    case CategoryKind::Letter:
+      break;
   }
   return QStringLiteral("Letter");
 }
@@ -191,10 +197,14 @@ QString DisplayChar(qint64 cp) {
   if (cp == 127) return QString(QChar(0x2421));
   switch (CategoryOf(cp)) {
     case CategoryKind::Control:
-    case CategoryKind::Invisible: return QString(QChar(0x25AF));
-    case CategoryKind::Whitespace: return QString(QChar(0x00B7));
-    case CategoryKind::Mark: return QString(QChar(0x25CC)) + FromCodePoint(cp);
-    default: return FromCodePoint(cp);
+    case CategoryKind::Invisible:
+      return QString(QChar(0x25AF));
+    case CategoryKind::Whitespace:
+      return QString(QChar(0x00B7));
+    case CategoryKind::Mark:
+      return QString(QChar(0x25CC)) + FromCodePoint(cp);
+    default:
+      return FromCodePoint(cp);
   }
 }
 

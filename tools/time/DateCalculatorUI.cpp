@@ -62,7 +62,8 @@ void DateCalculatorUI::CreateControls() {
     row.field->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     place(row.field, fieldLeft, labelRect.y() - 2, 100, 22);
     Guarded::Connect(row.field, &QLineEdit::textChanged, this, changed);
-    row.today = Button(QStringLiteral("Today") + number + QStringLiteral("Button"), QStringLiteral("Today"), this, today);
+    row.today =
+        Button(QStringLiteral("Today") + number + QStringLiteral("Button"), QStringLiteral("Today"), this, today);
     place(row.today, fieldLeft + 106, labelRect.y() - 1, 56, 20);
     return row;
   };
@@ -99,13 +100,14 @@ void DateCalculatorUI::CreateControls() {
   options.readOnlyKeepsTab = true;
   mResultArea = TextArea(QStringLiteral("ResultArea"), true, options);
   layout->Place(mResultArea, QRect(12, 92, 720, 570), kAll);
-  mCopyButton = Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &DateCalculatorUI::CopyButton_Pressed);
+  mCopyButton =
+      Button(QStringLiteral("CopyButton"), QStringLiteral("Copy"), this, &DateCalculatorUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(12, 714, 70, 20), kLeftBottom);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(92, 714, 640, 20), kLeftRightBottom);
 
-  TabOrder({mModeMenu, mField1, mToday1Button, mField2, mToday2Button, mIncludeCheck, mAmountField, mUnitMenu,
-            mDirMenu, mResultArea, mCopyButton});
+  TabOrder({mModeMenu, mField1, mToday1Button, mField2, mToday2Button, mIncludeCheck, mAmountField, mUnitMenu, mDirMenu,
+            mResultArea, mCopyButton});
 }
 
 QString DateCalculatorUI::TodayText() const {

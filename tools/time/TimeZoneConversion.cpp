@@ -74,7 +74,8 @@ bool ParseTime(const QString& text, const QTimeZone& zone, double now, double& s
 QString DifferenceText(qint64 seconds) {
   if (seconds == 0) return QStringLiteral("same time");
   const qint64 a = seconds < 0 ? -seconds : seconds;
-  QString text = (seconds < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(a / 3600) + QStringLiteral(" h");
+  QString text =
+      (seconds < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(a / 3600) + QStringLiteral(" h");
   const qint64 minutes = (a % 3600) / 60;
   if (minutes > 0) text += QLatin1Char(' ') + QString::number(minutes) + QStringLiteral(" m");
   return text;
@@ -109,10 +110,9 @@ Outcome Convert(const QString& text, const QString& source, const QStringList& z
     if (!zone) continue;
     const TimeZones::WallClock there = TimeZones::WallClockAt(*zone, instant);
     outcome.rows.append({identifier,
-                         {TimeZones::DisplayName(identifier, local),
-                          timeText.Format(there.date, there.time), dateText.Format(there.date, there.time),
-                          TimeZones::OffsetText(there.offset), DifferenceText(there.offset - sourceOffset),
-                          HoursText(there.time.hour())}});
+                         {TimeZones::DisplayName(identifier, local), timeText.Format(there.date, there.time),
+                          dateText.Format(there.date, there.time), TimeZones::OffsetText(there.offset),
+                          DifferenceText(there.offset - sourceOffset), HoursText(there.time.hour())}});
   }
   outcome.status = QStringLiteral("Showing ") + text.trimmed() + QStringLiteral(" in ") + TimeZones::CityName(source) +
                    QStringLiteral(" as local time in ") + QString::number(outcome.rows.size()) +

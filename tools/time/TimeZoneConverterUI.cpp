@@ -57,9 +57,9 @@ void TimeZoneConverterUI::CreateControls() {
   mSourceMenu = new QComboBox;
   mSourceMenu->setObjectName(QStringLiteral("SourceMenu"));
   place(mSourceMenu, 232, 11, 230, 22);
-  Guarded::Connect(mSourceMenu, &QComboBox::currentIndexChanged, this,
-                   [this] { SourceMenu_SelectionChanged(); });
-  mNowButton = Button(QStringLiteral("NowButton"), QStringLiteral("Now"), this, &TimeZoneConverterUI::NowButton_Pressed);
+  Guarded::Connect(mSourceMenu, &QComboBox::currentIndexChanged, this, [this] { SourceMenu_SelectionChanged(); });
+  mNowButton =
+      Button(QStringLiteral("NowButton"), QStringLiteral("Now"), this, &TimeZoneConverterUI::NowButton_Pressed);
   place(mNowButton, 470, 12, 50, 20);
   mHour24Check = Check(QStringLiteral("Hour24Check"), QStringLiteral("24-hour"));
   place(mHour24Check, 530, 12, 80, 20);
@@ -69,13 +69,14 @@ void TimeZoneConverterUI::CreateControls() {
   mAddMenu = new QComboBox;
   mAddMenu->setObjectName(QStringLiteral("AddMenu"));
   place(mAddMenu, 76, 45, 230, 22);
-  mAddButton = Button(QStringLiteral("AddButton"), QStringLiteral("Add"), this, &TimeZoneConverterUI::AddButton_Pressed);
+  mAddButton =
+      Button(QStringLiteral("AddButton"), QStringLiteral("Add"), this, &TimeZoneConverterUI::AddButton_Pressed);
   place(mAddButton, 312, 46, 50, 20);
   mRemoveButton = Button(QStringLiteral("RemoveButton"), QStringLiteral("Remove Selected"), this,
                          &TimeZoneConverterUI::RemoveButton_Pressed);
   place(mRemoveButton, 368, 46, 120, 20);
-  mResetButton =
-      Button(QStringLiteral("ResetButton"), QStringLiteral("Reset List"), this, &TimeZoneConverterUI::ResetButton_Pressed);
+  mResetButton = Button(QStringLiteral("ResetButton"), QStringLiteral("Reset List"), this,
+                        &TimeZoneConverterUI::ResetButton_Pressed);
   place(mResetButton, 494, 46, 90, 20);
 
   mZoneList = new QTreeWidget;
@@ -87,7 +88,8 @@ void TimeZoneConverterUI::CreateControls() {
   mZoneList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mZoneList->setColumnCount(6);
   mZoneList->setHeaderLabels(QStringList(6, QString()));
-  for (int column = 0; column < 5; ++column) mZoneList->setColumnWidth(column, QList<int>{230, 90, 110, 100, 100}[column]);
+  for (int column = 0; column < 5; ++column)
+    mZoneList->setColumnWidth(column, QList<int>{230, 90, 110, 100, 100}[column]);
   mZoneList->header()->setStretchLastSection(true);
   mZoneList->header()->setSectionsMovable(false);
   layout->Place(mZoneList, QRect(4, 88, 736, 618), kAll);
@@ -125,8 +127,8 @@ QString TimeZoneConverterUI::SourceId() const { return mIds.value(mSourceMenu->c
 
 void TimeZoneConverterUI::Convert() {
   if (!mReady) return;
-  const TimeZoneConversion::Outcome outcome = TimeZoneConversion::Convert(
-      ExactText::Get(mTimeField), SourceId(), mZones, mHour24Check->isChecked(), mTime);
+  const TimeZoneConversion::Outcome outcome =
+      TimeZoneConversion::Convert(ExactText::Get(mTimeField), SourceId(), mZones, mHour24Check->isChecked(), mTime);
   if (outcome.isError) {
     ShowStatus(mStatusLabel, outcome.status, true);
     return;

@@ -107,7 +107,8 @@ WallClock WallClockAt(const QTimeZone& zone, double instant) {
   const qint64 second = local - days * 86400;
   WallClock clock;
   clock.date = QDate::fromJulianDay(2440588 + days);
-  clock.time = QTime(static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
+  clock.time =
+      QTime(static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
   clock.offset = stretch.offset;
   clock.daylight = stretch.daylight;
   return clock;

@@ -36,7 +36,7 @@ qint64 OffsetSeconds(const QTimeZone& zone, double instant);
 // A zone's wall clock at an instant.
 struct WallClock {
   QDate date;
-  QTime time;        // whole seconds
+  QTime time;         // whole seconds
   qint64 offset = 0;  // as OffsetSeconds gives it
   bool daylight = false;
 };

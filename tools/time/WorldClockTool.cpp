@@ -5,7 +5,6 @@
 WorldClockTool::WorldClockTool()
     : ToolBase(QStringLiteral("World Clock"), QStringLiteral("Time"),
                QStringLiteral("Live clocks for the cities you choose"),
-               QStringLiteral("world clock time zone cities live clocks timezone"),
-               QStringLiteral("WC")) {}
+               QStringLiteral("world clock time zone cities live clocks timezone"), QStringLiteral("WC")) {}
 
 ToolView* WorldClockTool::CreateView() { return new WorldClockUI(); }

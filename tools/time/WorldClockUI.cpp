@@ -67,7 +67,8 @@ void WorldClockUI::CreateControls() {
   place(mAddMenu, 76, 11, 190, 22);
   mAddButton = Button(QStringLiteral("AddButton"), QStringLiteral("Add"), this, &WorldClockUI::AddButton_Pressed);
   place(mAddButton, 272, 12, 50, 20);
-  mResetButton = Button(QStringLiteral("ResetButton"), QStringLiteral("Reset"), this, &WorldClockUI::ResetButton_Pressed);
+  mResetButton =
+      Button(QStringLiteral("ResetButton"), QStringLiteral("Reset"), this, &WorldClockUI::ResetButton_Pressed);
   place(mResetButton, 328, 12, 70, 20);
   mHour24Check = Check(QStringLiteral("Hour24Check"), QStringLiteral("24-hour"));
   place(mHour24Check, 410, 12, 80, 20);

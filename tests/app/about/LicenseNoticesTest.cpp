@@ -13,8 +13,9 @@ QStringList NoticeLines() { return LicenseNotices::Text().split('\n'); }
 
 TEST(LicenseNotices, IsPlainAsciiInLinesEndingWithOneLineFeed) {
   const QString text = LicenseNotices::Text();
-  EXPECT_TRUE(text.startsWith("Mossglint includes the open source software listed below. Each component is used "
-                              "under the terms of its license, which are reproduced here.\n\n"));
+  EXPECT_TRUE(
+      text.startsWith("Mossglint includes the open source software listed below. Each component is used "
+                      "under the terms of its license, which are reproduced here.\n\n"));
   EXPECT_TRUE(text.endsWith("\n"));
   EXPECT_FALSE(text.endsWith("\n\n"));
   for (const QChar c : text) {

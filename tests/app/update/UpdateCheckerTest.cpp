@@ -84,13 +84,15 @@ TEST(UpdateChecker, BodiesPastTheFeedLimitFail) {
   };
   const char* const tooMuch = "The update server sent more than 256 KB, which is too much for update information.";
   const QByteArray padded = R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit, 'n') + "\"}";
-  const QByteArray fits = R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit - 40, 'n') + "\"}";
+  const QByteArray fits =
+      R"({"version":"2.0","notes":")" + QByteArray(UpdateKit::Checker::kFeedLimit - 40, 'n') + "\"}";
   const Case cases[] = {
       {200, LocalHttpServer::Endless::Unframed, {}, tooMuch},
       {200, LocalHttpServer::Endless::HugeLength, {}, tooMuch},
       {200, LocalHttpServer::Endless::Chunked, {}, tooMuch},
       {200, std::nullopt, padded, tooMuch},
-      {404, std::nullopt, QByteArray(4 * UpdateKit::Checker::kFeedLimit, ' '), "The update server answered with status 404."},
+      {404, std::nullopt, QByteArray(4 * UpdateKit::Checker::kFeedLimit, ' '),
+       "The update server answered with status 404."},
       {200, std::nullopt, fits, ""},
   };
   for (const Case& c : cases) {
@@ -179,8 +181,8 @@ TEST(UpdateChecker, ARefusedConnectionFailsWithTheClientsSentence) {
 }
 
 TEST(UpdateChecker, AddressesThatAreNotHttpFailAtOnceWithoutASend) {
-  const char* const addresses[] = {"", "file:///etc/passwd", "ftp://127.0.0.1/feed.json", "not a url",
-                                   "https://", "javascript:alert(1)"};
+  const char* const addresses[] = {"",          "file:///etc/passwd", "ftp://127.0.0.1/feed.json",
+                                   "not a url", "https://",           "javascript:alert(1)"};
   for (const char* address : addresses) {
     int sends = 0;
     UpdateKit::Checker checker(address, "1.1.0", "MGL", [&sends](const QNetworkRequest&) -> QNetworkReply* {
@@ -234,10 +236,9 @@ TEST(UpdateChecker, AClientErrorKeepsItsMessageOrSaysTheServerCouldNotBeReached)
       {"Network unreachable.", "Network unreachable."},
   };
   for (const auto& [message, expected] : cases) {
-    UpdateKit::Checker checker("https://feed.example/latest.json", "1.1.0", "MGL",
-                               [message = QString(message)](const QNetworkRequest&) -> QNetworkReply* {
-                                 return new FailingReply(message);
-                               });
+    UpdateKit::Checker checker(
+        "https://feed.example/latest.json", "1.1.0", "MGL",
+        [message = QString(message)](const QNetworkRequest&) -> QNetworkReply* { return new FailingReply(message); });
     int calls = 0;
     checker.Start([&calls](UpdateKit::Checker&) { ++calls; });
     EXPECT_EQ(calls, 0);  // not inside Start

@@ -20,8 +20,7 @@ constexpr qint64 kNow = 1'800'000'000;
 QList<UpdateWindow*> UpdateWindows() {
   QList<UpdateWindow*> windows;
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* window = qobject_cast<UpdateWindow*>(widget); window != nullptr && window->isVisible())
-      windows << window;
+    if (auto* window = qobject_cast<UpdateWindow*>(widget); window != nullptr && window->isVisible()) windows << window;
   return windows;
 }
 
@@ -58,7 +57,9 @@ class UpdateManagerTest : public ShellTest {
   }
 
   // Waits for the check in flight to be handled.
-  static bool Settled() { return WaitUntil([] { return !UpdateManager::Checking(); }); }
+  static bool Settled() {
+    return WaitUntil([] { return !UpdateManager::Checking(); });
+  }
 
   qint64 mNow = kNow;
   int mSends = 0;
@@ -220,9 +221,8 @@ TEST_F(UpdateManagerTest, ARequestWhileACheckRunsIsDroppedAndTheCheckKeepsItsMod
 // Help > Check for Updates… against a feed that drips: the check fails at
 // its deadline with a dialog, and the next check runs.
 TEST_F(UpdateManagerTest, ADrippingFeedFailsAtTheDeadlineAndTheNextCheckRuns) {
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::ReplyDripping(socket, 50);
-  });
+  LocalHttpServer server(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::ReplyDripping(socket, 50); });
   UseServer(server);
   UpdateManager::SetTimeoutForTesting(500);
   const QString failed =

@@ -19,7 +19,8 @@ class BrowserCatcher : public QObject {
   Q_OBJECT
  public:
   BrowserCatcher() {
-    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"}) QDesktopServices::setUrlHandler(scheme, this, "Open");
+    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+      QDesktopServices::setUrlHandler(scheme, this, "Open");
   }
   ~BrowserCatcher() override {
     for (const char* scheme : {"http", "https", "file", "ftp", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);

@@ -492,7 +492,8 @@ TEST_F(ToolViewEditorTest, AFileDroppedOnTheEditorLoadsIntoTheView) {
 }
 
 TEST_F(ToolViewEditorTest, EditItemsActOnAFocusedEditorAndEnableFromIt) {
-  const char* const names[] = {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+  const char* const names[] = {"EditUndo",  "EditRedo",  "EditCut",      "EditCopy",
+                               "EditPaste", "EditClear", "EditSelectAll"};
   const char* const calls[] = {"Undo", "Redo", "Cut", "Copy", "Paste", "Clear", "SelectAll"};
   mEditor->setFocus();
   MainMenuBar* bar = MainMenuBar::Instance();

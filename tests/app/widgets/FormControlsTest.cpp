@@ -53,7 +53,7 @@ TEST_F(FormControlsTest, ControlsCarryTheirNameTextAndParent) {
   const struct {
     QWidget* control;
     const char* name;
-  } controls[] = {{label, "CountLabel"}, {field, "CountField"}, {area, "OutputArea"}, {off, "HtmlCheck"},
+  } controls[] = {{label, "CountLabel"}, {field, "CountField"},  {area, "OutputArea"}, {off, "HtmlCheck"},
                   {on, "StartCheck"},    {button, "CopyButton"}, {card, "Card1"}};
   for (const auto& c : controls) {
     EXPECT_EQ(c.control->objectName(), c.name);
@@ -132,11 +132,18 @@ TEST_F(FormControlsTest, TextAreaOptions) {
     bool tabTyped;
   } cases[] = {
       {"defaults", {}, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded, true},
-      {"unwrapped", {.wrap = QPlainTextEdit::NoWrap}, QPlainTextEdit::NoWrap, Qt::ScrollBarAsNeeded,
-       Qt::ScrollBarAsNeeded, true},
+      {"unwrapped",
+       {.wrap = QPlainTextEdit::NoWrap},
+       QPlainTextEdit::NoWrap,
+       Qt::ScrollBarAsNeeded,
+       Qt::ScrollBarAsNeeded,
+       true},
       {"fixed bars, Tab moves on",
        {.horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true},
-       QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOn, false},
+       QPlainTextEdit::WidgetWidth,
+       Qt::ScrollBarAlwaysOff,
+       Qt::ScrollBarAlwaysOn,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,9 +197,10 @@ TEST_F(FormControlsTest, ButtonsRunTheirHandlerUnderTheGuardWhileTheReceiverLive
   auto receiver = std::make_unique<Receiver>();
   QPushButton* member = Button("CopyButton", "Copy", receiver.get(), &Receiver::Pressed, &form);
   int lambdaPresses = 0;
-  QPushButton* callable = Button("SaveButton", "Save...", receiver.get(), [&] { ++lambdaPresses; }, &form);
-  QPushButton* failing =
-      Button("ScanButton", "Scan", &form, [] { throw std::runtime_error("no camera"); }, &form);
+  QPushButton* callable = Button(
+      "SaveButton", "Save...", receiver.get(), [&] { ++lambdaPresses; }, &form);
+  QPushButton* failing = Button(
+      "ScanButton", "Scan", &form, [] { throw std::runtime_error("no camera"); }, &form);
   form.show();
 
   QTest::mouseClick(member, Qt::LeftButton);
@@ -244,8 +252,11 @@ TEST(FontsTest, SizesArePixelsAndTheApplicationDefaultIsTheSystemFontAtThirteen)
     const char* name;
     qreal size;
     int pixels;
-  } cases[] = {{"System", 0, Fonts::kDefaultPixelSize}, {"System", 22, 22}, {"Menlo", 11, 11},
-               {"Menlo", 0, Fonts::kDefaultPixelSize},  {"System", 10.5, 11}};
+  } cases[] = {{"System", 0, Fonts::kDefaultPixelSize},
+               {"System", 22, 22},
+               {"Menlo", 11, 11},
+               {"Menlo", 0, Fonts::kDefaultPixelSize},
+               {"System", 10.5, 11}};
   for (const auto& c : cases) {
     const QFont font = Fonts::Named(c.name, c.size);
     EXPECT_EQ(font.pixelSize(), c.pixels) << c.name << " " << c.size;

@@ -49,8 +49,8 @@ TEST_F(WrappedMessageLineTest, ALongerTextKeepsItsRowsAndEndsInAnEllipsis) {
   struct Case {
     const char* what;
     QString text;
-    int rows;        // shown
-    int cutRow;      // the one that ends in an ellipsis
+    int rows;    // shown
+    int cutRow;  // the one that ends in an ellipsis
   };
   const Case cases[] = {
       {"one long paragraph", QString("no such column: customer_name in the query's result list ").repeated(12), 3, 2},
@@ -76,7 +76,8 @@ TEST_F(WrappedMessageLineTest, ALongerTextKeepsItsRowsAndEndsInAnEllipsis) {
 
 // A caption that wraps is still made room for: only messages keep their rows.
 TEST_F(WrappedMessageLineTest, AWrappedCaptionStillTakesTheRowsItNeeds) {
-  QLabel* caption = FormControls::Label("NoteLabel", QString("A caption that says a good deal more than fits. ").repeated(4));
+  QLabel* caption =
+      FormControls::Label("NoteLabel", QString("A caption that says a good deal more than fits. ").repeated(4));
   caption->setWordWrap(true);
   layout->Place(caption, {10, 50, 280, 20}, Anchors::kLeftTopRight);
   ReadableText::SettleLayouts();

@@ -86,8 +86,7 @@ TEST_F(PlainEditorLoadTest, TheTextArrivesExactlyAndTheAreaTypesAgain) {
 // CR LF), and the caller's string stays as it was.
 TEST_F(PlainEditorLoadTest, ABigKeptTextBehavesAsOneSetAtOnce) {
   QString latin;
-  for (int i = 0; latin.size() < (1 << 20) + 100; ++i)
-    latin += QStringLiteral("line %1 caf\u00E9 text\r\n").arg(i);
+  for (int i = 0; latin.size() < (1 << 20) + 100; ++i) latin += QStringLiteral("line %1 caf\u00E9 text\r\n").arg(i);
   const struct {
     const char* name;
     QString text;

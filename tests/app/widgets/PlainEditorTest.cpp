@@ -87,9 +87,8 @@ TEST_F(PlainEditorTest, ShowsWhatAPlainGrammarWouldShow) {
     QString text;
   } cases[] = {
       {"words and blanks", QStringLiteral("pear apple  banana\n  indented\tafter a tab\n\ntrailing   ")},
-      {"NUL and control characters",
-       QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(1) + QStringLiteral("c") + QChar(0x1F) +
-           QStringLiteral("d\r\nnext")},
+      {"NUL and control characters", QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(1) +
+                                         QStringLiteral("c") + QChar(0x1F) + QStringLiteral("d\r\nnext")},
       {"outside the BMP and no-break spaces", QString::fromUtf16(u"\U0001F600 smile\u00A0here \U00010400x")},
       {"mixed line ends", QStringLiteral("one\rtwo\r\nthree\nfour")},
       {"a long line", longLine + QStringLiteral("\nshort after")},
@@ -202,8 +201,7 @@ TEST_F(TextAreaTest, TheContextualMenuUndoesAndRedoesAsTheHistoryAllows) {
   ASSERT_NE(menu, nullptr);
   QStringList captions;
   for (QAction* a : menu->actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-  EXPECT_EQ(captions,
-            (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
+  EXPECT_EQ(captions, (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
   EXPECT_TRUE(Item(menu, "&Undo")->isEnabled());
   EXPECT_FALSE(Item(menu, "&Redo")->isEnabled());
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(menu, "&Undo")).center());
@@ -319,7 +317,8 @@ TEST_F(TextAreaTest, TheTextAndTheCaretKeepAMarginFromTheBorder) {
   int caretPixels = 0;
   for (int y = 2; y < rowHeight - 2; ++y) {
     bool dark = false;
-    for (int x = PlainEditor::kInnerMargin - 1; x <= PlainEditor::kInnerMargin; ++x) dark |= qGray(image.pixel(x, y)) < 128;
+    for (int x = PlainEditor::kInnerMargin - 1; x <= PlainEditor::kInnerMargin; ++x)
+      dark |= qGray(image.pixel(x, y)) < 128;
     caretPixels += dark ? 1 : 0;
   }
   EXPECT_GT(caretPixels, rowHeight / 2);
@@ -356,7 +355,8 @@ TEST_F(TextAreaTest, SelectedTextStaysReadableOnTheHighlight) {
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
       if (it.value() > counts.value(fill)) fill = it.key();
     const auto contrast = [](QRgb a, QRgb b) {
-      return DerizeVizo::SelectionColors::Contrast(DerizeVizo::FromQColor(QColor(a)), DerizeVizo::FromQColor(QColor(b)));
+      return DerizeVizo::SelectionColors::Contrast(DerizeVizo::FromQColor(QColor(a)),
+                                                   DerizeVizo::FromQColor(QColor(b)));
     };
     EXPECT_EQ(fill == c.highlight.rgb(), c.asItComes) << QColor(fill).name().toStdString();
     EXPECT_GE(contrast(fill, qRgb(255, 255, 255)), DerizeVizo::SelectionColors::kFillContrast);

@@ -199,8 +199,8 @@ class AnchorLayoutTextTest : public ::testing::Test {
 };
 
 TEST_F(AnchorLayoutTextTest, CaptionsGrowToTheirTextAndTheirRowMovesAside) {
-  const std::vector<QWidget*> captions = {label, button, check, segments->Segment(0), segments->Segment(1),
-                                          segments->Segment(2)};
+  const std::vector<QWidget*> captions = {
+      label, button, check, segments->Segment(0), segments->Segment(1), segments->Segment(2)};
   for (QWidget* caption : captions) {
     const auto cut = ReadableText::CutText(caption);
     EXPECT_FALSE(cut.has_value()) << caption->objectName().toStdString() << ": " << cut.value_or("").toStdString();
@@ -357,7 +357,8 @@ TEST(AnchorLayoutTest, CaptionsThatShareAWidthKeepTheirRowsAligned) {
 TEST(AnchorLayoutTest, WrappedLabelsTakeTheirLinesAndPushWhatIsBelow) {
   QWidget container;
   auto* layout = new AnchorLayout(&container, {300, 300});
-  QLabel* note = FormControls::Label("NoteLabel", "Paste a token, or type one; its parts are decoded as you type them.");
+  QLabel* note =
+      FormControls::Label("NoteLabel", "Paste a token, or type one; its parts are decoded as you type them.");
   note->setWordWrap(true);
   QPushButton* below = FormControls::Button("CopyButton", "Copy");
   QPushButton* beside = FormControls::Button("ClearButton", "Clear");
@@ -410,9 +411,13 @@ TEST(ReadableTextTest, ContrastRatioFollowsTheRelativeLuminance) {
     QColor a;
     QColor b;
     double ratio;
-  } cases[] = {{Qt::black, Qt::white, 21.0}, {Qt::white, Qt::white, 1.0}, {QColor(118, 118, 118), Qt::white, 4.54},
-               {QColor(119, 119, 119), Qt::white, 4.48}, {Qt::white, QColor(118, 118, 118), 4.54}};
-  for (const auto& c : cases) EXPECT_NEAR(ReadableText::ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+  } cases[] = {{Qt::black, Qt::white, 21.0},
+               {Qt::white, Qt::white, 1.0},
+               {QColor(118, 118, 118), Qt::white, 4.54},
+               {QColor(119, 119, 119), Qt::white, 4.48},
+               {Qt::white, QColor(118, 118, 118), 4.54}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(ReadableText::ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
 }
 
 TEST(PanelColorsTest, FollowTheAppearanceAndAreShared) {

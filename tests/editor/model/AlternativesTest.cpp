@@ -32,8 +32,7 @@ QStringList Walk(RegEx& rx, const QString& text) {
   out << u"|"_qs;
   for (qsizetype start = 0; start <= text.size(); ++start) {
     // (A search starts at a character, never inside a surrogate pair.)
-    if (start > 0 && text[start - 1].isHighSurrogate() && start < text.size() && text[start].isLowSurrogate())
-      continue;
+    if (start > 0 && text[start - 1].isHighSurrogate() && start < text.size() && text[start].isLowSurrogate()) continue;
     if (const RegExMatch* m = rx.Search(text, start))
       note(m);
     else
@@ -98,8 +97,7 @@ QStringList Corpus() {
   for (qsizetype i = 0, n = lines.size(); i < n; ++i) lines << lines[i].toUpper();
   // And random lines from characters that start things.
   std::mt19937 rng(11);
-  const QString alphabet =
-      u"abhkstxyzHKSABC0129 \t#*_`[]()<>!-?:/.,;=\"'\\{}$@%&|^~+\u212A\u017F\u00E9\u4E2D"_qs;
+  const QString alphabet = u"abhkstxyzHKSABC0129 \t#*_`[]()<>!-?:/.,;=\"'\\{}$@%&|^~+\u212A\u017F\u00E9\u4E2D"_qs;
   for (int i = 0; i < 150; ++i) {
     QString line;
     const int n = std::uniform_int_distribution<int>(0, 40)(rng);
@@ -118,8 +116,12 @@ QStringList Corpus() {
 }  // namespace
 
 TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
-  QStringList texts{u"ab k \u212A x\U0001F600y ab AB Ab aB \u00B5\u039C\u03BC _b a* _"_qs, u"^start and abc again"_qs, u"aab bb ab"_qs,
-                    u""_qs,   u"xyz"_qs, u"KELVIN \u212Aelvin \u017Fs long"_qs};
+  QStringList texts{u"ab k \u212A x\U0001F600y ab AB Ab aB \u00B5\u039C\u03BC _b a* _"_qs,
+                    u"^start and abc again"_qs,
+                    u"aab bb ab"_qs,
+                    u""_qs,
+                    u"xyz"_qs,
+                    u"KELVIN \u212Aelvin \u017Fs long"_qs};
   // Texts long enough that the alternatives tried at a position are first
   // narrowed to those whose needed characters still lie ahead: the needed
   // "_" and "*" only before a long stretch without them, only at its end,
@@ -131,17 +133,17 @@ TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
     bool safe;  // tried apart; otherwise searched as one
   } cases[] = {
       {{u"(ab)"_qs, u"(b+)"_qs, u"( )"_qs}, true},
-      {{u"(^\\w+)"_qs, u"(\\Aab)"_qs, u"(b)"_qs}, true},             // only at the target's first position
-      {{u"((?<=a)b)"_qs, u"(a\\Kb)"_qs, u"(x(?=y))"_qs}, true},      // looking around the start
-      {{u"(k)"_qs, u"(s)"_qs, u"(\\x{212A})"_qs, u"(\u00B5)"_qs}, true},  // case partners beyond Latin-1
-      {{u"(x*)"_qs, u"(y)"_qs}, true},                               // an empty match, anywhere
+      {{u"(^\\w+)"_qs, u"(\\Aab)"_qs, u"(b)"_qs}, true},                      // only at the target's first position
+      {{u"((?<=a)b)"_qs, u"(a\\Kb)"_qs, u"(x(?=y))"_qs}, true},               // looking around the start
+      {{u"(k)"_qs, u"(s)"_qs, u"(\\x{212A})"_qs, u"(\u00B5)"_qs}, true},      // case partners beyond Latin-1
+      {{u"(x*)"_qs, u"(y)"_qs}, true},                                        // an empty match, anywhere
       {{u"((?:^|\\W)_b)"_qs, u"(\\W*_)"_qs, u"(a\\*)"_qs, u"( )"_qs}, true},  // characters needed further on
-      {{u"(.*c)"_qs, u"(a)"_qs}, true},                              // .* does not anchor
-      {{u"([\\x{100}-\\x{10FFFF}]+)"_qs, u"(\\W)"_qs}, true},        // wide characters and pairs
-      {{u"(?<w>a)(b)"_qs, u"(?&w)"_qs}, false},                      // calls a group of another alternative
-      {{u"(a)(b)\\2"_qs, u"(b)"_qs}, false},                         // a group by number
-      {{u"(a(*SKIP)(*F)|ab)"_qs, u"(b)"_qs}, false},                 // verbs act on the whole search
-      {{u"(a)"_qs, u"(b(?-2))"_qs}, false},                          // a relative call
+      {{u"(.*c)"_qs, u"(a)"_qs}, true},                                       // .* does not anchor
+      {{u"([\\x{100}-\\x{10FFFF}]+)"_qs, u"(\\W)"_qs}, true},                 // wide characters and pairs
+      {{u"(?<w>a)(b)"_qs, u"(?&w)"_qs}, false},                               // calls a group of another alternative
+      {{u"(a)(b)\\2"_qs, u"(b)"_qs}, false},                                  // a group by number
+      {{u"(a(*SKIP)(*F)|ab)"_qs, u"(b)"_qs}, false},                          // verbs act on the whole search
+      {{u"(a)"_qs, u"(b(?-2))"_qs}, false},                                   // a relative call
       {{u"(\\Gab)"_qs, u"(b)"_qs}, false},
   };
   for (const auto& c : cases) {
@@ -159,8 +161,8 @@ TEST(Alternatives, FindExactlyWhatTheJoinedPatternFinds) {
 TEST(Alternatives, OneBlankMatchesAsTheJoinedPatternDoes) {
   const QStringList alternatives{u"(a+)"_qs, u"("_qs + QLatin1String(HighlightContext::kBlankSpacePattern) + u")"_qs,
                                  u"(b\\r)"_qs};
-  const QStringList texts{u"\r"_qs,        u"\r\n"_qs,        u"a\r\nb"_qs,  u"a\rb\r"_qs,      u" \t\n\r\r\n"_qs,
-                          u"aa \r\n\r"_qs, u"\n\r"_qs,          u"b\r\n"_qs,  u"x\r\n\r\n y"_qs, u"\r\r"_qs};
+  const QStringList texts{u"\r"_qs,        u"\r\n"_qs, u"a\r\nb"_qs, u"a\rb\r"_qs,      u" \t\n\r\r\n"_qs,
+                          u"aa \r\n\r"_qs, u"\n\r"_qs, u"b\r\n"_qs,  u"x\r\n\r\n y"_qs, u"\r\r"_qs};
   for (const bool greedy : {true, false}) {
     for (const qsizetype window : {0, 1, 2, 3}) {
       RegEx apart, joined;
@@ -269,8 +271,9 @@ TEST(Alternatives, ALineFeedAfterACarriageReturnStaysPartOfTheLineEnd) {
   // over; but CR LF is one blank, and its LF must not start a context there.
   FakeEditor editor;
   auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(u"name = \"Test\"\nengineVersion = \"2.0.0\"\n"
-                  "[contexts.fromLineFeed]\nstart = '\\n'\nend = 'zzz'\n"_qs);
+  d->LoadFromTOML(
+      u"name = \"Test\"\nengineVersion = \"2.0.0\"\n"
+      "[contexts.fromLineFeed]\nstart = '\\n'\nend = 'zzz'\n"_qs);
   for (const QString& line : {u"a\r\n\r"_qs, u"a\n\r"_qs, u"a\r"_qs}) {
     std::vector<TextSegmentPtr> segments;
     std::vector<TextPlaceholderPtr> placeholders;

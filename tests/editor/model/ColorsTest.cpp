@@ -22,10 +22,9 @@ TEST(Colors, LuminanceAndInvertedModeColor) {
   EXPECT_DOUBLE_EQ(Luminence(kWhite), 1.0);
   struct Case {
     Color in, out;
-  } cases[] = {{0x00999999, 0x00B5B5B5}, {0x009A9A9A, 0x00585858}, {0x00FF0000, 0x00FF7777},
-               {0x0000FF00, 0x0059FF59}, {0x000000FF, 0x009494FF}, {0x00808080, 0x00ACACAC},
-               {0x00E9EFFA, 0x00505256}, {0x00000001, 0x00B2B2B2}, {kBlack, kWhite},
-               {kWhite, kBlack},         {0x80FFFFFF, 0x004C4C4C}};
+  } cases[] = {{0x00999999, 0x00B5B5B5}, {0x009A9A9A, 0x00585858}, {0x00FF0000, 0x00FF7777}, {0x0000FF00, 0x0059FF59},
+               {0x000000FF, 0x009494FF}, {0x00808080, 0x00ACACAC}, {0x00E9EFFA, 0x00505256}, {0x00000001, 0x00B2B2B2},
+               {kBlack, kWhite},         {kWhite, kBlack},         {0x80FFFFFF, 0x004C4C4C}};
   for (const auto& c : cases) EXPECT_EQ(InvertedModeColor(c.in), c.out) << std::hex << c.in;
 }
 

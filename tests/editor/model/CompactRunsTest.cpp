@@ -129,8 +129,7 @@ class Checked {
         ASSERT_EQ(&w, mPlaceholders[expected[i].placeholder].get()) << i;
         continue;
       }
-      ASSERT_TRUE(w.Offset() == expected[i].offset && w.Length() == expected[i].length &&
-                  w.Type == expected[i].type)
+      ASSERT_TRUE(w.Offset() == expected[i].offset && w.Length() == expected[i].length && w.Type == expected[i].type)
           << i;
     }
     // By place: each run's first and last character, and the gaps.
@@ -183,8 +182,8 @@ class Checked {
       if (e.placeholder >= 0) {
         with.AppendPlaceholder(e.offset, e.length, e.placeholder);
       } else {
-        TextSegment run(e.offset, e.length, e.type, e.style.text, e.style.back, e.style.flags & 1,
-                        e.style.flags & 2, e.style.flags & 4, e.style.flags & 8);
+        TextSegment run(e.offset, e.length, e.type, e.style.text, e.style.back, e.style.flags & 1, e.style.flags & 2,
+                        e.style.flags & 4, e.style.flags & 8);
         with.Append(run);
       }
     }

@@ -69,9 +69,7 @@ QByteArray Ligature() { return U16({1, 18, 1, 8, 1, 4, 99, 2, 41}) + Coverage({4
 QByteArray Single() { return U16({2, 8, 1, 40}) + Coverage({7}); }
 
 // Glyph 50 after 51, before 52 (chained, coverage tables).
-QByteArray Chained() {
-  return U16({3, 1, 16, 1, 22, 1, 28, 0}) + Coverage({51}) + Coverage({50}) + Coverage({52});
-}
+QByteArray Chained() { return U16({3, 1, 16, 1, 22, 1, 28, 0}) + Coverage({51}) + Coverage({50}) + Coverage({52}); }
 
 struct Font {
   QMap<QString, QByteArray> tables;
@@ -94,8 +92,10 @@ TEST(ContextGlyphs, GlyphsTheDefaultFeaturesAdjust) {
   const QByteArray legacyKern = U16({0, 1, 0, 20, 0x0001, 1, 6, 0, 0, 5, 6, -40});
   const Case cases[] = {
       {"pairs of glyphs", {{{"GPOS", LayoutTable({{"kern", 0}}, {{2, PairOfGlyphs()}})}}}, {10, 20}, {11, 19, 0}},
-      {"pairs of classes", {{{"GPOS", LayoutTable({{"kern", 0}}, {{2, PairOfClasses(0, -30)}})}}},
-       {10, 30, 31, 32}, {29, 33}},
+      {"pairs of classes",
+       {{{"GPOS", LayoutTable({{"kern", 0}}, {{2, PairOfClasses(0, -30)}})}}},
+       {10, 30, 31, 32},
+       {29, 33}},
       {"a feature not on by default", {{{"GPOS", LayoutTable({{"palt", 0}}, {{2, PairOfGlyphs()}})}}}, {}, {10, 20}},
       {"ligatures", {{{"GSUB", LayoutTable({{"liga", 0}}, {{4, Ligature()}})}}}, {40, 41}, {99, 39}},
       {"discretionary ligatures", {{{"GSUB", LayoutTable({{"dlig", 0}}, {{4, Ligature()}})}}}, {}, {40, 41}},
@@ -140,7 +140,8 @@ TEST(ContextGlyphs, WhatCannotBeBoundedIsAllInContext) {
       {"an unknown lookup type", {{{"GSUB", LayoutTable({{"liga", 0}}, {{9, Ligature()}})}}}},
       {"an extension of an extension",
        {{{"GPOS", LayoutTable({{"kern", 0}}, {{9, U16({1, 9, 0, 8}) + U16({1, 2, 0, 8}) + PairOfGlyphs()}})}}}},
-      {"an unknown coverage format", {{{"GSUB", LayoutTable({{"liga", 0}}, {{4, U16({1, 18, 1, 8, 1, 4, 99, 2, 41, 3, 0, 0})}})}}}},
+      {"an unknown coverage format",
+       {{{"GSUB", LayoutTable({{"liga", 0}}, {{4, U16({1, 18, 1, 8, 1, 4, 99, 2, 41, 3, 0, 0})}})}}}},
       {"Apple's shaping tables", {{{"morx", QByteArray(8, '\0')}}}},
       {"Apple's own kerning table", {{{"kern", U16({1, 0, 0, 0})}}}},
   };

@@ -97,7 +97,8 @@ TEST(HighlightDefinition, LoadingMessages) {
       {u"engineVersion = \"2.0.0\""_qs, u"Missing definition `name` key."},
       {u"Name = \"x\"\nEngineVersion = \"2.0.0\""_qs, u"Missing definition `engineVersion` key."},
       {kHead + u"[contexts]\ncaseSensitive = true\n"_qs, u"Expected at least one context within the `contexts` table."},
-      {kHead + u"blocks = { a = 1 }"_qs, u"An error occurred whilst parsing the definition's blocks: The `blocks.a` value must be a table."},
+      {kHead + u"blocks = { a = 1 }"_qs,
+       u"An error occurred whilst parsing the definition's blocks: The `blocks.a` value must be a table."},
       {kHead + u"[blocks.one]\nstart='a'\nend='b'\nindent=1\n[blocks.two]\nend='b'\n"_qs,
        u"An error occurred whilst parsing the definition's blocks: The `two` block is missing the `start` key."},
       {kHead + u"[blocks.b]\nstart='a'\nend='b'\n"_qs,
@@ -111,7 +112,8 @@ TEST(HighlightDefinition, LoadingMessages) {
        u"The `lineContinuation` table is missing the required `regex` key."},
       {kHead + u"[contexts.c]\nregex = 'a'\nstart = 'b'\nend = 'c'\n"_qs,
        u"The TOML table `c` has the  `regex` key. Unexpected `start`, `end` or `keywords` key."},
-      {kHead + u"[contexts.c]\nstart = 'b'\nkeywords = ['x']\n"_qs, u"The TOML table for `c` is missing the `end` key."},
+      {kHead + u"[contexts.c]\nstart = 'b'\nkeywords = ['x']\n"_qs,
+       u"The TOML table for `c` is missing the `end` key."},
       {kHead + u"[contexts.c]\nstart = 'b'\nend = 'c'\nkeywords = ['x']\n"_qs,
        u"The TOML table `c` has the  `start` key. Unexpected `regex` and/or `keywords` key."},
       {kHead + u"[contexts.c]\nend = 'c'\nkeywords = ['x']\n"_qs,
@@ -122,12 +124,14 @@ TEST(HighlightDefinition, LoadingMessages) {
        u"Expected a string array as the value of the `regexes` key in the `c` context definition."},
       {kHead + u"[contexts\n"_qs, u"TOML: Error on row 3, column 10: Expected ']' but found '\n'"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadError(editor, c.toml), QString::fromUtf16(c.message)) << c.toml.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(LoadError(editor, c.toml), QString::fromUtf16(c.message)) << c.toml.toStdString();
 
   for (const char16_t* loads : {u"engineVersion = \"2.0.0\"\nname = \"a\"", u"engineVersion = \"1.0.0\"\nname = \"a\"",
                                 u"engineVersion = \"0.9.9\"\nname = \"a\"\nblocks = 'ignored'"})
     EXPECT_EQ(LoadError(editor, QString::fromUtf16(loads)), u"<loaded>");
-  EXPECT_EQ(LoadError(editor, kHead + ok + u"[placeholders]\nplain = 1\n[placeholders.p]\nregex = 'x'\n"_qs), u"<loaded>");
+  EXPECT_EQ(LoadError(editor, kHead + ok + u"[placeholders]\nplain = 1\n[placeholders.p]\nregex = 'x'\n"_qs),
+            u"<loaded>");
 }
 
 TEST(HighlightDefinition, ContextTables) {
@@ -176,16 +180,19 @@ TEST(HighlightDefinition, ExtensionsAndTheirLoops) {
     if (name == u"inner")
       d->LoadFromTOML(u"name = \"Inner\"\nengineVersion = \"2.0.0\"\n[contexts.word]\nregex = 'w'\n"_qs);
     else if (name == u"ping")
-      d->LoadFromTOML(u"name = \"Ping\"\nengineVersion = \"2.0.0\"\n[contexts.p]\nstart = 'a'\nend = 'b'\nextension = 'pong'\n"_qs);
+      d->LoadFromTOML(
+          u"name = \"Ping\"\nengineVersion = \"2.0.0\"\n[contexts.p]\nstart = 'a'\nend = 'b'\nextension = 'pong'\n"_qs);
     else if (name == u"pong")
-      d->LoadFromTOML(u"name = \"Pong\"\nengineVersion = \"2.0.0\"\n[contexts.p]\nstart = 'a'\nend = 'b'\nextension = 'ping'\n"_qs);
+      d->LoadFromTOML(
+          u"name = \"Pong\"\nengineVersion = \"2.0.0\"\n[contexts.p]\nstart = 'a'\nend = 'b'\nextension = 'ping'\n"_qs);
     else
       return nullptr;
     return d;
   };
   auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[contexts.fence]\nstart = 'x'\nend = 'y'\nextension = 'inner'\n"
-                          "[contexts.unknown]\nstart = 'u'\nend = 'v'\nextension = 'nobody'\n"_qs);
+  d->LoadFromTOML(kHead +
+                  u"[contexts.fence]\nstart = 'x'\nend = 'y'\nextension = 'inner'\n"
+                  "[contexts.unknown]\nstart = 'u'\nend = 'v'\nextension = 'nobody'\n"_qs);
   ASSERT_EQ(d->SubContexts[0]->SubContexts.size(), 2u);
   EXPECT_EQ(d->SubContexts[0]->SubContexts[1]->Name(), u"word");
   EXPECT_EQ(d->SubContexts[1]->SubContexts.size(), 1u);
@@ -197,12 +204,15 @@ TEST(HighlightDefinition, ExtensionsAndTheirLoops) {
   editor.extensions = true;
 
   // Definitions that request each other: an error, not a loop without end.
-  EXPECT_NE(LoadError(editor, u"name = \"Ping\"\nengineVersion = \"2.0.0\"\n[contexts.p]\nstart='a'\nend='b'\nextension='pong'\n"_qs),
-            u"<loaded>");
+  EXPECT_NE(
+      LoadError(editor,
+                u"name = \"Ping\"\nengineVersion = \"2.0.0\"\n[contexts.p]\nstart='a'\nend='b'\nextension='pong'\n"_qs),
+      u"<loaded>");
 
   // A self-reference keeps the definition's contexts as sub-contexts, itself included.
   auto self = HighlightDefinition::Create(&editor);
-  self->LoadFromTOML(kHead + u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'TEST'\n[contexts.n]\nregex = '\\d'\n"_qs);
+  self->LoadFromTOML(
+      kHead + u"[contexts.paren]\nstart = '\\('\nend = '\\)'\nextension = 'TEST'\n[contexts.n]\nregex = '\\d'\n"_qs);
   const auto& subs = self->SubContexts[0]->SubContexts;
   ASSERT_EQ(subs.size(), 3u);
   EXPECT_EQ(subs[1], self->SubContexts[0]);
@@ -216,10 +226,11 @@ TEST(HighlightDefinition, ExtensionsAndTheirLoops) {
 TEST(HighlightDefinition, BlockRules) {
   FakeEditor editor;
   auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead +
-                  u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
-                  "[blocks.flat]\nstart = 'begin'\nend = 'finish'\nindent = 0\nstartState = 'inside'\n"
-                  "[blocks.comment]\nstart = '/\\*'\nend = '\\*/'\nindent = 2\nstartState = 'COMMENT'\nendCondition = 'comment'\nendState = 'after'\n"_qs);
+  d->LoadFromTOML(
+      kHead +
+      u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
+      "[blocks.flat]\nstart = 'begin'\nend = 'finish'\nindent = 0\nstartState = 'inside'\n"
+      "[blocks.comment]\nstart = '/\\*'\nend = '\\*/'\nindent = 2\nstartState = 'COMMENT'\nendCondition = 'comment'\nendState = 'after'\n"_qs);
   QString state;
   RegExPtr rule;
   EXPECT_EQ(d->IsBlockStart(u"if {"_qs, QString(), state, rule), 1);
@@ -273,10 +284,11 @@ TEST(HighlightDefinition, DocumentSymbols) {
   EXPECT_EQ(js->ScanSymbols(u"let x = 1;"_qs), nullptr);
 
   auto d = HighlightDefinition::Create(&editor);
-  d->LoadFromTOML(kHead + u"[symbols.fn]\nregex = 'fn \\w+'\nlTrim = 'fn'\n"
-                          "[symbols.named]\nregex = 'def (?<what>\\w+)'\n"
-                          "[symbols.tag]\nregex = '<(\\w+)>'\nrTrim = '>'\n"
-                          "[symbols.blank]\nregex = '@+'\nlTrim = '@'\n"_qs);
+  d->LoadFromTOML(kHead +
+                  u"[symbols.fn]\nregex = 'fn \\w+'\nlTrim = 'fn'\n"
+                  "[symbols.named]\nregex = 'def (?<what>\\w+)'\n"
+                  "[symbols.tag]\nregex = '<(\\w+)>'\nrTrim = '>'\n"
+                  "[symbols.blank]\nregex = '@+'\nlTrim = '@'\n"_qs);
   EXPECT_EQ(d->SymbolIndex, (std::vector<qint64>{1, 2, 4, 6}));  // named groups are numbered too
   auto found = d->ScanSymbols(u"\u00E9\U0001F600 fn alpha def beta <gamma> fn ALPHA @@"_qs);
   ASSERT_NE(found, nullptr);
@@ -311,8 +323,8 @@ TEST(HighlightDefinition, SymbolDictionaryReplacesCaseBlindInPlace) {
     if (count > 0) add(u"ID"_qs + QString::number(last), 3);
     add(u"STRA\u00DFE"_qs, 4);
     add(u"\U00010428X"_qs, 5);  // its small letter
-    add(u"strasse"_qs, 6);       // "ss" is not the sharp s when letters fold one by one
-    add(u"k@Z["_qs, 7);          // only letters fold: "@" and "[" sit next to "A" and "Z"
+    add(u"strasse"_qs, 6);      // "ss" is not the sharp s when letters fold one by one
+    add(u"k@Z["_qs, 7);         // only letters fold: "@" and "[" sit next to "A" and "Z"
     add(u"K@z{"_qs, 8);
     add(u"K`z["_qs, 9);
     ASSERT_EQ(symbols.Count(), count + 6);

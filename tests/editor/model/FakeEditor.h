@@ -45,7 +45,9 @@ class FakeEditor : public IEditor {
   void SetEnableLineFolding(bool value) override { folding = value; }
   bool IndentVisually() const override { return indentVisually; }
   void SetIndentVisually(bool value) override { indentVisually = value; }
-  void Insert(qint64 offset, const QString& text) override { PrivateReplace(offset, 0, text, true, -1, false, false, true); }
+  void Insert(qint64 offset, const QString& text) override {
+    PrivateReplace(offset, 0, text, true, -1, false, false, true);
+  }
   void InvalidateLine(qint64 line) override { invalidated.push_back(line); }
   qint64 MaxVisibleLines() override { return maxVisible; }
   std::shared_ptr<LineManager> PrivateLines() override { return lines; }
@@ -102,8 +104,9 @@ inline QString ReadResourceText(const QString& relative) {
 // The built-in definition of a language name, as the code editor set-up maps them.
 inline std::shared_ptr<HighlightDefinition> LoadBuiltIn(IEditor* editor, const QString& language) {
   static const std::pair<const char*, const char*> files[] = {
-      {"json", "json"}, {"markdown", "markdown"}, {"html", "html"}, {"javascript", "javascript"}, {"xml", "xml"},
-      {"php", "php"},   {"java", "java"},         {"c", "c"},       {"sql", "sql"}};
+      {"json", "json"}, {"markdown", "markdown"}, {"html", "html"}, {"javascript", "javascript"},
+      {"xml", "xml"},   {"php", "php"},           {"java", "java"}, {"c", "c"},
+      {"sql", "sql"}};
   for (const auto& [name, file] : files) {
     if (language.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) continue;
     auto d = HighlightDefinition::Create(editor);

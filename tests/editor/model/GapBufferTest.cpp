@@ -105,7 +105,7 @@ TEST(GapBuffer, RangesPastTheEndAreClamped) {
   EXPECT_EQ(b.GetCharAt(2), QString());
   EXPECT_EQ(b.GetCharAt(99), QString());
   b.SetText(u"abcde");
-  EXPECT_EQ(b.GetText(3, 10), u"de");  // starts after the gap
+  EXPECT_EQ(b.GetText(3, 10), u"de");    // starts after the gap
   EXPECT_EQ(b.GetText(1, 10), u"bcde");  // spans the gap
 }
 
@@ -388,7 +388,9 @@ TEST(StorageMemoryBlock, ASharedStringTakesEveryChangeAsOwnCellsDo) {
   EXPECT_TRUE(source.Shared());
   EXPECT_EQ(target.StringValue(0, 8), Utf32::FromQString(wide.mid(3, 8)));
   // Pairs make units no character offsets; lone surrogate codes do not.
-  EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u"a\xD800" u"b\xDC00"));
+  EXPECT_TRUE(
+      StorageMemoryBlock::ShareableUnits(u"a\xD800"
+                                         u"b\xDC00"));
   EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u"\xDC00\xD800"));
   EXPECT_FALSE(StorageMemoryBlock::ShareableUnits(u"ab\U0001F600"));
   EXPECT_TRUE(StorageMemoryBlock::ShareableUnits(u""));

@@ -24,15 +24,17 @@ using Surface = PaintSurface;
 // Texts of every kind of character the editor meets in real data, each
 // beside ASCII and repeated past the length of a run shaped at once.
 const QString kTexts[] = {
-    u"{\"name\":\"user 1 \U0001F600\",\"ok\":\U0001F389}"_qs,             // emoji
-    u"\u4e2d\u6587\u6587\u672c\uff0c\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002\ud55c\uad6d\uc5b4"_qs,  // CJK prose
-    u" \u4e2d\u6587 (abc) \u6587\u672c, 12 \u3042 x"_qs,                           // CJK beside ASCII
-    u"e\u0301te\u0301 n\u0303o a\u0308\u0304 \u0915\u093f\u0924\u093e\u092c"_qs,  // combining marks, Devanagari
-    u"\u05e9\u05dc\u05d5\u05dd abc \u0645\u0631\u062d\u0628\u0627 123"_qs,           // right to left
-    u"  \u0915\u093f\u0924\u093e\u092c, 12 \u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 x"_qs,       // Indic and Thai after blanks
-    u"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F \U0001F44D\U0001F3FD \U0001F1E9\U0001F1EA"_qs,  // joined emoji
-    QString(3, QChar(0)) + u"nul\u0001\u0002\u001f\u007f\u0085 ctl"_qs,               // NUL and control characters
-    u"\u00e9\u00a0\u00ad\u2028\ufeff\ue000"_qs + QChar(0xD800) + u"x"_qs,           // format, private use, lone surrogate
+    u"{\"name\":\"user 1 \U0001F600\",\"ok\":\U0001F389}"_qs,  // emoji
+    u"\u4e2d\u6587\u6587\u672c\uff0c\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3002\ud55c\uad6d\uc5b4"_qs,  // CJK
+                                                                                                                   // prose
+    u" \u4e2d\u6587 (abc) \u6587\u672c, 12 \u3042 x"_qs,                                // CJK beside ASCII
+    u"e\u0301te\u0301 n\u0303o a\u0308\u0304 \u0915\u093f\u0924\u093e\u092c"_qs,        // combining marks, Devanagari
+    u"\u05e9\u05dc\u05d5\u05dd abc \u0645\u0631\u062d\u0628\u0627 123"_qs,              // right to left
+    u"  \u0915\u093f\u0924\u093e\u092c, 12 \u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35 x"_qs,  // Indic and Thai after blanks
+    u"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F \U0001F44D\U0001F3FD \U0001F1E9\U0001F1EA"_qs,  // joined
+                                                                                                              // emoji
+    QString(3, QChar(0)) + u"nul\u0001\u0002\u001f\u007f\u0085 ctl"_qs,    // NUL and control characters
+    u"\u00e9\u00a0\u00ad\u2028\ufeff\ue000"_qs + QChar(0xD800) + u"x"_qs,  // format, private use, lone surrogate
     u"tab\there\tand\t\tthere"_qs,
     // Blanks, digits and signs take the script of the text before them, and
     // so the fonts it is drawn in: after kana and Hangul, those of a CJK font
@@ -195,13 +197,11 @@ TEST(GlyphWidths, HowEachCharacterIsShaped) {
     S shaping;
   };
   const Case cases[] = {
-      {U'a', S::Alone},       {0, S::Alone},          {1, S::Alone},          {0x85, S::Alone},
-      {0x00E9, S::Alone},     {0x4E2D, S::Alone},     {0xAC00, S::Alone},     {0x1F600, S::Alone},
-      {0xD800, S::Alone},     {0xE000, S::Alone},     {0x2400, S::Alone},     {0x0416, S::Alone},
-      {0x0301, S::Joining},   {0x200D, S::Joining},   {0xFE0F, S::Joining},   {0x1F3FD, S::Joining},
-      {0x1F1E9, S::Joining},  {0x00AD, S::Joining},   {0x202E, S::Joining},   {0x093F, S::Joining},
-      {0x05D0, S::Script},    {0x0627, S::Script},    {0x0915, S::Script},    {0x0E01, S::Script},
-      {0x1100, S::Script},
+      {U'a', S::Alone},      {0, S::Alone},         {1, S::Alone},        {0x85, S::Alone},     {0x00E9, S::Alone},
+      {0x4E2D, S::Alone},    {0xAC00, S::Alone},    {0x1F600, S::Alone},  {0xD800, S::Alone},   {0xE000, S::Alone},
+      {0x2400, S::Alone},    {0x0416, S::Alone},    {0x0301, S::Joining}, {0x200D, S::Joining}, {0xFE0F, S::Joining},
+      {0x1F3FD, S::Joining}, {0x1F1E9, S::Joining}, {0x00AD, S::Joining}, {0x202E, S::Joining}, {0x093F, S::Joining},
+      {0x05D0, S::Script},   {0x0627, S::Script},   {0x0915, S::Script},  {0x0E01, S::Script},  {0x1100, S::Script},
   };
   for (const Case& c : cases) EXPECT_EQ(GlyphWidths::ShapingOf(c.c), c.shaping) << std::hex << unsigned(c.c);
 }
@@ -209,8 +209,9 @@ TEST(GlyphWidths, HowEachCharacterIsShaped) {
 // A long line of NULs, CJK or emoji is drawn only where it shows, with its
 // glyphs where drawing the whole text would put them.
 TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
-  const QString units[] = {QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs,
-                           u"\u30c6\u30ad\u30b9\u30c8"_qs, u" (\u4e2d) 1"_qs, u"AVATAR"_qs};
+  const QString units[] = {QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs,
+                           u"e\u0301"_qs,     u"m"_qs,      u"\u30c6\u30ad\u30b9\u30c8"_qs,
+                           u" (\u4e2d) 1"_qs, u"AVATAR"_qs};
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
     for (const QString& unit : units) {
       SCOPED_TRACE(name.toStdString() + ": " + unit.toStdString());

@@ -230,8 +230,9 @@ TEST(LineHighlighter, FoldMarksAreRepairedOnlyWithFolding) {
   Fixture f(u"a {\nb\n}\nc"_qs);
   for (qint64 i = 0; i < f.editor.lines->Count(); ++i) {
     auto line = f.editor.lines->GetLine(i);
-    line->UpdateIndentationState(f.definition.get(), QString(),
-                                 f.editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength).trimmed());
+    line->UpdateIndentationState(
+        f.definition.get(), QString(),
+        f.editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength).trimmed());
   }
   ASSERT_EQ(f.editor.lines->ToggleLineFolding(0), 0);
   // The block end is made visible behind the fold's back.
@@ -375,8 +376,9 @@ TEST(LineHighlighter, FoldsAreCheckedAfterTheLinesAboveAreToldOf) {
   auto& lines = *f.editor.lines;
   for (qint64 i = 0; i < lines.Count(); ++i) {
     auto line = lines.GetLine(i);
-    line->UpdateIndentationState(f.definition.get(), QString(),
-                                 f.editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength).trimmed());
+    line->UpdateIndentationState(
+        f.definition.get(), QString(),
+        f.editor.buffer->GetText(line->Offset(), line->Length() - line->DelimiterLength).trimmed());
   }
   ASSERT_TRUE(lines.GetLine(1)->IsBlockStart());
   // Line 0 once opened a fold over lines 1 to 3 and lost its bracket.

@@ -33,15 +33,18 @@ struct Case {
 std::vector<Case> Cases() {
   const QString as = QString(u"a"_qs).repeated(2999);
   return {
-      {"[\\{\\[]\\s*$", QString(u"a{ b[ "_qs).repeated(5000) + u"."_qs,
+      {"[\\{\\[]\\s*$",
+       QString(u"a{ b[ "_qs).repeated(5000) + u"."_qs,
        {{30001, 0, u"{"_qs}, {30000, 1, u"[ \t"_qs}, {29990, 11, u"{"_qs}}},
       {"^\\s*[\\}\\]]", QString(u"a} "_qs).repeated(10000), {{0, 0, u" }"_qs}, {0, 1, u"]"_qs}, {0, 1, u"\t\t}"_qs}}},
       {"(?<=ab)x", QString(u"ab a x "_qs).repeated(4000), {{14002, 0, u"x"_qs}, {27995, 1, u"x"_qs}, {2, 0, u"x"_qs}}},
       {"\\by\\b", QString(u"ay ya "_qs).repeated(5000), {{15000, 0, u" y "_qs}, {29999, 1, u" y"_qs}, {0, 2, u"y"_qs}}},
-      {"x(?=[^!]*!)", u"!"_qs + QString(u"x a "_qs).repeated(2000),
+      {"x(?=[^!]*!)",
+       u"!"_qs + QString(u"x a "_qs).repeated(2000),
        {{8001, 0, u"!"_qs}, {4000, 0, u"!"_qs}, {0, 1, u"x!"_qs}}},
       {"(?m)^\\s*\\}", QString(u"a}\n b} "_qs).repeated(4000), {{14003, 0, u"}"_qs}, {20003, 1, u"\n}"_qs}}},
-      {"x[a ]{3000}y", QString(u"b"_qs).repeated(9000) + u"x"_qs + as + u"y"_qs + QString(u"b"_qs).repeated(9000),
+      {"x[a ]{3000}y",
+       QString(u"b"_qs).repeated(9000) + u"x"_qs + as + u"y"_qs + QString(u"b"_qs).repeated(9000),
        {{10500, 0, u"a"_qs}, {9001, 0, u" "_qs}, {11999, 1, u"aa"_qs}}},
       {"b[^b]*$", QString(u"a "_qs).repeated(15000), {{100, 0, u"b"_qs}, {29999, 1, u"b"_qs}}},
       {"\\Gx", QString(u"ax "_qs).repeated(10000), {{0, 0, u"x"_qs}, {0, 1, u"x"_qs}}},
@@ -82,9 +85,15 @@ TEST(KeptScan, AnswersAfterEditsAreThoseOfAWholeSearch) {
       const qsizetype n = text.size();
       qsizetype at;
       switch (pick(0, 3)) {
-        case 0: at = pick(0, std::min<qsizetype>(4, n)); break;
-        case 1: at = n - pick(0, std::min<qsizetype>(4, n)); break;
-        default: at = pick(0, n); break;
+        case 0:
+          at = pick(0, std::min<qsizetype>(4, n));
+          break;
+        case 1:
+          at = n - pick(0, std::min<qsizetype>(4, n));
+          break;
+        default:
+          at = pick(0, n);
+          break;
       }
       static const char16_t typed[] = u"{}[]!xyab \n";
       QString inserted;

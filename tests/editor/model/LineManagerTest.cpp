@@ -177,8 +177,19 @@ TEST(LineManager, APreparedTextLoadsAsTheSameTable) {
   // The same without characters above 255: its store is one byte a character.
   QString latin = mixed;
   latin.replace(u"\U0001F600"_qs, u"\u00FF"_qs);
-  const QString texts[] = {"", "abc", "ab\n", "\n", "\r", "\r\n", "a\rb\nc\r\nd", "\n\r\r\n\n", "x\r",
-                           u"\u00E9\U0001F600\r\nx\U0001F600"_qs, "a\nbb\nccc\nbb", mixed, latin};
+  const QString texts[] = {"",
+                           "abc",
+                           "ab\n",
+                           "\n",
+                           "\r",
+                           "\r\n",
+                           "a\rb\nc\r\nd",
+                           "\n\r\r\n\n",
+                           "x\r",
+                           u"\u00E9\U0001F600\r\nx\U0001F600"_qs,
+                           "a\nbb\nccc\nbb",
+                           mixed,
+                           latin};
   for (const QString& text : texts) {
     SCOPED_TRACE(text.left(40).toStdString());
     const bool narrow = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
@@ -303,9 +314,11 @@ TEST(LineManager, APreparedTextWhoseLinesChangeLengthLoadsAsTheSameTable) {
     const char* name;
     QString text;
   } cases[] = {
-      {"long lines, then short ones", QString("x").repeated(999).append('\n').repeated(80) + QString("\n").repeated(300000)},
+      {"long lines, then short ones",
+       QString("x").repeated(999).append('\n').repeated(80) + QString("\n").repeated(300000)},
       {"line ends only, then one long line", QString("\r\n").repeated(stretch) + QString(500000, QLatin1Char('y'))},
-      {"CR LF across the first stretch's end", QString(stretch - 1, QLatin1Char('a')) + "\r\nb\rc\n" + QString("d\n").repeated(70000)},
+      {"CR LF across the first stretch's end",
+       QString(stretch - 1, QLatin1Char('a')) + "\r\nb\rc\n" + QString("d\n").repeated(70000)},
       {"wide, short lines after", QString(QChar(0x0416)).repeated(stretch * 2) + QString("\r").repeated(200000)},
   };
   for (const auto& c : cases) {
@@ -565,12 +578,11 @@ TEST(LineEdits, OneCharacterEditsInsideCrLfKeepTheTableInStep) {
     qint64 offset, length;
     const char16_t* insert;
   } cases[] = {
-      {u"ab\r\ncd", 3, 0, u"x"},  // typing between CR and LF
-      {u"ab\r\ncd", 2, 1, u""},   // deleting the CR
-      {u"ab\r\ncd", 3, 1, u""},   // deleting the LF
-      {u"ab\rc\nd", 3, 1, u""},   // deleting brings a lone CR and an LF together
-      {u"ab\r\n", 3, 1, u""},
-      {u"ab\rcd", 3, 0, u"\n"},   // an LF typed after a lone CR joins it
+      {u"ab\r\ncd", 3, 0, u"x"},                            // typing between CR and LF
+      {u"ab\r\ncd", 2, 1, u""},                             // deleting the CR
+      {u"ab\r\ncd", 3, 1, u""},                             // deleting the LF
+      {u"ab\rc\nd", 3, 1, u""},                             // deleting brings a lone CR and an LF together
+      {u"ab\r\n", 3, 1, u""},    {u"ab\rcd", 3, 0, u"\n"},  // an LF typed after a lone CR joins it
   };
   for (const auto& c : cases) {
     Text t(QString::fromUtf16(c.text));

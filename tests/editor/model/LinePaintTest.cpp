@@ -63,14 +63,14 @@ TEST(LineMeasuring, TabsAreAsWideAsTheirSpaces) {
 TEST(LineMeasuring, QuickWidthsAgreeWithTheFont) {
   Surface s;
   const QString cases[] = {
-      u"caf\u00e9 cr\u00e8me br\u00fbl\u00e9e"_qs,    // Latin-1 letters
+      u"caf\u00e9 cr\u00e8me br\u00fbl\u00e9e"_qs,       // Latin-1 letters
       u"\u00a0\u00ab\u00bb\u00a9\u00b0\u00b1\u00d7"_qs,  // signs
-      u"\u0105\u0142\u017c \u0160\u0161"_qs,          // Latin Extended
-      u"\u03b1\u03b2\u03b3 \u0416\u0436"_qs,          // Greek, Cyrillic
-      u"e\u0301e\u0301 a\u0308"_qs,                   // combining marks
-      u"tab\there\u00ad soft"_qs,                      // control, format
-      u"\u4e2d\u6587 \u00e9"_qs,                      // CJK beside Latin-1
-      u"\U0001F600 \u00e9"_qs,                         // emoji
+      u"\u0105\u0142\u017c \u0160\u0161"_qs,             // Latin Extended
+      u"\u03b1\u03b2\u03b3 \u0416\u0436"_qs,             // Greek, Cyrillic
+      u"e\u0301e\u0301 a\u0308"_qs,                      // combining marks
+      u"tab\there\u00ad soft"_qs,                        // control, format
+      u"\u4e2d\u6587 \u00e9"_qs,                         // CJK beside Latin-1
+      u"\U0001F600 \u00e9"_qs,                           // emoji
       // A character that takes no room, after a run longer than the
       // check takes at a time.
       QString(70, QLatin1Char('x')) + u"\u00ad~"_qs,

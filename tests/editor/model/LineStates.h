@@ -59,9 +59,15 @@ inline std::string FirstDifference(const LineState& got, const LineState& want) 
   for (size_t i = 0; i < std::max(got.runs.size(), want.runs.size()); ++i) {
     if (i < got.runs.size() && i < want.runs.size() && got.runs[i] == want.runs[i]) continue;
     os << "run " << i << ": got ";
-    if (i < got.runs.size()) os << got.runs[i]; else os << "none";
+    if (i < got.runs.size())
+      os << got.runs[i];
+    else
+      os << "none";
     os << ", fresh ";
-    if (i < want.runs.size()) os << want.runs[i]; else os << "none";
+    if (i < want.runs.size())
+      os << want.runs[i];
+    else
+      os << "none";
     return os.str();
   }
   if (got.placeholders != want.placeholders) os << "placeholders differ; ";
@@ -84,7 +90,8 @@ struct Tokenized {
   HighlightContextPtr open;
 };
 
-inline Tokenized TokenizeWhole(HighlightDefinition& definition, const QString& lineText, const HighlightContextPtr& incoming) {
+inline Tokenized TokenizeWhole(HighlightDefinition& definition, const QString& lineText,
+                               const HighlightContextPtr& incoming) {
   Tokenized t;
   if (lineText.isEmpty()) return t;
   t.open = definition.Highlight(lineText + u"\r"_qs, t.runs, t.placeholders, incoming);
@@ -128,8 +135,8 @@ inline std::vector<LineState> HighlightAll(FakeEditor& editor, HighlightDefiniti
     LineState s{line->Offset(), line->Length(), {}, {}, open.get(), context, {}, false, false, 0, {}};
     s.runs.reserve(words.size());
     for (const TextSegmentPtr& w : words) {
-      Run r{w->Offset(),    w->Length(), w->Type,      w->TextColor,      w->BackgroundColor,
-            w->Bold,        w->Italic,   w->Underline, w->HasBackgroundColor, w->UsesDefaultColor};
+      Run r{w->Offset(), w->Length(), w->Type,      w->TextColor,          w->BackgroundColor,
+            w->Bold,     w->Italic,   w->Underline, w->HasBackgroundColor, w->UsesDefaultColor};
       if (const auto* p = dynamic_cast<const TextPlaceholder*>(w.get())) {
         r.labelOffset = p->TextRange.Offset();
         r.labelLength = p->TextRange.Length();

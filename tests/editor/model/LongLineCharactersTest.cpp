@@ -123,13 +123,14 @@ TEST(LongLineCharacters, RunsAndSymbolsAreThoseOfTheLinesOwnText) {
   };
   const Case cases[] = {
       {"ASCII", kMixed, Repeated(u"fn f# {{p#}} \"s #\" /* c */ #x word# "_qs)},
-      {"emoji", kMixed, Repeated(u"fn \U0001F600# {{\U0001F389#}} \"\U0001F680 #\" #\U0001F525 \U0001F44D\U0001F3FD "_qs)},
+      {"emoji", kMixed,
+       Repeated(u"fn \U0001F600# {{\U0001F389#}} \"\U0001F680 #\" #\U0001F525 \U0001F44D\U0001F3FD "_qs)},
       {"CJK", kMixed, Repeated(u"fn \u4eca\u5929# \"\u65e5\u672c\u8a9e\" #\u3002 \u4e2d\U00020000\u6587 "_qs)},
       {"combining marks", kMixed, Repeated(u"fn cafe\u0301# \"n\u0303o\" #\u0301 \u05e9\u05dc\u05d5\u05dd "_qs)},
       {"NUL and control characters", kMixed, Repeated(u"fn a\u0000# \"\u0001\u0002\" #\u0000 \u001b[0m\u0007 "_qs)},
-      {"JSON with an emoji per record",
-       json, u"["_qs + Repeated(u"{\"id\":#,\"name\":\"user # \U0001F600\",\"tags\":[\"\U0001F389\",true,null]},"_qs) +
-                 u"{}]"_qs},
+      {"JSON with an emoji per record", json,
+       u"["_qs + Repeated(u"{\"id\":#,\"name\":\"user # \U0001F600\",\"tags\":[\"\U0001F389\",true,null]},"_qs) +
+           u"{}]"_qs},
       // One string of the whole line, its runs (one a blank) made over many parts.
       {"JSON string of words and emoji", json,
        u"{\"text\": \""_qs + Repeated(u"word\t# \U0001F600  caf\u00e9\\n\\\" "_qs) + u"\"}"_qs},
@@ -196,9 +197,9 @@ TEST(LongLineCharacters, PatternsThatTellCharactersApartReadTheOwnText) {
     EXPECT_EQ(l.parts > 1, c.inParts);
     ASSERT_EQ(DifferFromOwnText(l), "");
     const qint64 length = l.editor.buffer->Length();
-    EditAndCompare(l, 7,
-                   {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs}, {3, 0, u"\U0001F4A1"_qs}, {length - 4, 2, u"x"_qs}},
-                   [&] { EXPECT_EQ(l.parts > 1, c.inParts); });
+    EditAndCompare(
+        l, 7, {{length / 2, 1, u"\"\U0001F600{{\U0001F600}}"_qs}, {3, 0, u"\U0001F4A1"_qs}, {length - 4, 2, u"x"_qs}},
+        [&] { EXPECT_EQ(l.parts > 1, c.inParts); });
   }
 }
 

@@ -152,11 +152,11 @@ TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
     double x = -4000;  // the part in view starts some 550 characters in
   };
   const Edit edits[] = {
-      {580, 0, QStringLiteral("7")},  {580, 1, {}},  // in view
+      {580, 0, QStringLiteral("7")},   {580, 1, {}},   // in view
       {5000, 0, QStringLiteral("\"")}, {5000, 1, {}},  // right of it
-      {100, 0, QStringLiteral("x")},  {100, 1, {}},  // left of it
-      {581, 0, QStringLiteral("ab")}, {300, 2, {}},  {600, 0, QStringLiteral(",")},
-      {590, 1, {}, -3000},            {4000, 0, QStringLiteral("1")},
+      {100, 0, QStringLiteral("x")},   {100, 1, {}},   // left of it
+      {581, 0, QStringLiteral("ab")},  {300, 2, {}},  {600, 0, QStringLiteral(",")}, {590, 1, {}, -3000},
+      {4000, 0, QStringLiteral("1")},
   };
   // And along the view's left edge, where a token made again may start left
   // of the view.
@@ -264,8 +264,8 @@ TEST(LongLinePainting, MeasuringAfterAPaintOfNewWordsGivesWhatAFreshCountGives) 
     const Measured got = measure(*line, *editor.buffer, at);
     const Measured want = measure(*freshLine, *fresh.buffer, at);
     EXPECT_EQ(got.width, want.width) << at;
-    EXPECT_TRUE(got == want) << at << ": style " << got.bold << got.italic << got.underline << ", fresh "
-                             << want.bold << want.italic << want.underline;
+    EXPECT_TRUE(got == want) << at << ": style " << got.bold << got.italic << got.underline << ", fresh " << want.bold
+                             << want.italic << want.underline;
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
 }
@@ -289,7 +289,12 @@ TEST(LongLinePainting, AnEditedLineMeasuredBeforeItIsHighlightedKeepsItsRunsArou
   const auto runs = [](const TextLine& line) {
     QStringList out;
     for (const auto& w : line.Words())
-      out << QStringLiteral("%1+%2 %3 %4 %5").arg(w->Offset()).arg(w->Length()).arg(w->Type).arg(w->TextColor, 0, 16).arg(w->Bold);
+      out << QStringLiteral("%1+%2 %3 %4 %5")
+                 .arg(w->Offset())
+                 .arg(w->Length())
+                 .arg(w->Type)
+                 .arg(w->TextColor, 0, 16)
+                 .arg(w->Bold);
     return out;
   };
   const auto measure = [](TextLine& line, const GapBuffer& buffer, qint64 length) {
@@ -351,7 +356,8 @@ TEST(LongLinePainting, ALongLineWithoutWordsIsMeasuredWholeWithoutWords) {
   QString json;
   for (int i = 0; json.size() < 100000; ++i) json += QStringLiteral("{\"k%1\": [1, 2]},\tx  ").arg(i);
   QString unbroken;  // stretches with no space to end them after
-  for (int i = 0; unbroken.size() < 100000; ++i) unbroken += QString(5000 + i * 37, QLatin1Char('z')) + QLatin1Char('\t');
+  for (int i = 0; unbroken.size() < 100000; ++i)
+    unbroken += QString(5000 + i * 37, QLatin1Char('z')) + QLatin1Char('\t');
   struct Case {
     const char* name;
     QString text;
@@ -657,9 +663,7 @@ TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
     std::function<void(Made&)> before = [](Made&) {};
     bool italicLine = false;
   };
-  const auto paintedNarrow = [&](Way way) {
-    return [&paint, way](Made& m) { paint(m, way, 500); };
-  };
+  const auto paintedNarrow = [&](Way way) { return [&paint, way](Made& m) { paint(m, way, 500); }; };
   const Case cases[] = {
       {"first paint", menlo},
       {"the view at the line's start", {QStringLiteral("Menlo"), 12, false, 0}},
@@ -688,7 +692,8 @@ TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
       {"an italic line in a proportional font", {QStringLiteral("System"), 12}, [](Made&) {}, true},
       {"blanks shown in a proportional font", {QStringLiteral("System"), 12, true}},
       // (Both sizes are noted as 12 on a word.)
-      {"after a paint in a size of the same whole points", {QStringLiteral("System"), 12.1f},
+      {"after a paint in a size of the same whole points",
+       {QStringLiteral("System"), 12.1f},
        paintedNarrow({QStringLiteral("System"), 12.9f})},
   };
   const qint64 places[] = {1, 700, 2999, 4500, 5990};

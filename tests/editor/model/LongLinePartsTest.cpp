@@ -57,7 +57,8 @@ std::string Differ(const TextLine& line, const TextLine& other) {
       return "run " + std::to_string(i) + ": " + Describe(*a[i]) + " against " + Describe(*b[i]);
   const auto& pa = line.Placeholders();
   const auto& pb = other.Placeholders();
-  if (pa.size() != pb.size()) return "placeholders " + std::to_string(pa.size()) + " against " + std::to_string(pb.size());
+  if (pa.size() != pb.size())
+    return "placeholders " + std::to_string(pa.size()) + " against " + std::to_string(pb.size());
   // A placeholder run is the line's placeholder object itself.
   size_t next = 0;
   for (const TextSegmentPtr& run : a) {
@@ -76,8 +77,7 @@ std::string Differ(const TextLine& line, const TextLine& other) {
   for (qsizetype i = 0; i < sa; ++i) {
     const DocumentSymbol& x = *line.LineSymbols()->Symbols()[static_cast<size_t>(i)];
     const DocumentSymbol& y = *other.LineSymbols()->Symbols()[static_cast<size_t>(i)];
-    if (x.Name != y.Name || x.Offset != y.Offset || x.Type != y.Type)
-      return "symbol " + std::to_string(i) + " differs";
+    if (x.Name != y.Name || x.Offset != y.Offset || x.Type != y.Type) return "symbol " + std::to_string(i) + " differs";
   }
   return {};
 }
@@ -162,9 +162,7 @@ TEST(LongLineParts, SymbolsAreThoseOfTheTextAndRulesAtTheWalksEnd) {
   const Case cases[] = {
       {"nothing midway", [](Walked&) {}, [](Walked&) {}},
       {"rules added midway", moreRules, moreRules},
-      {"an edit midway",
-       [](Walked& w) { w.Edit(10, 0, u"fn inserted "_qs); },
-       [](Walked&) {}},
+      {"an edit midway", [](Walked& w) { w.Edit(10, 0, u"fn inserted "_qs); }, [](Walked&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -35,19 +35,28 @@ QString Document(const QString& language) {
   const qsizetype n = 5000;
   if (language == u"json")
     return u"[\n"_qs +
-           Repeat(u"{\"id\":#N,\"name\":\"Customer #N \\\"q\\\" \\\\ \\u00e9\",\"tags\":[\"a\",\"b\"],\"geo\":{\"lat\":-1.5e+3,\"ok\":true,\"n\":null},\"note\":\"{not: a [key]}\"},"_qs, n) +
+           Repeat(
+               u"{\"id\":#N,\"name\":\"Customer #N \\\"q\\\" \\\\ \\u00e9\",\"tags\":[\"a\",\"b\"],\"geo\":{\"lat\":-1.5e+3,\"ok\":true,\"n\":null},\"note\":\"{not: a [key]}\"},"_qs,
+               n) +
            u"{}\n]\n"_qs;
   if (language == u"markdown")
     return u"# Title\n\n"_qs +
-           Repeat(u"Some **strong #N** and *em* text with `code #N` and a [link](https://example.com/#N \"t\"), <b>html</b> &amp; __more__ ~~x~~ \\* not. "_qs, n) +
+           Repeat(
+               u"Some **strong #N** and *em* text with `code #N` and a [link](https://example.com/#N \"t\"), <b>html</b> &amp; __more__ ~~x~~ \\* not. "_qs,
+               n) +
            u"\n\n```js\nvar a = 1;\n```\n"_qs;
   if (language == u"html")
     return u"<!DOCTYPE html>\n<html>\n"_qs +
-           Repeat(u"<div class=\"c#N\" id='i#N'><!-- note #N --><p>t &amp; u</p><script>var s = \"</div>\"; /* c */ if (a < b) {}</script><style>p{color:red}</style><a href=\"x?a=1&b=2\">l</a></div>"_qs, n) +
+           Repeat(
+               u"<div class=\"c#N\" id='i#N'><!-- note #N --><p>t &amp; u</p><script>var s = \"</div>\"; /* c */ if (a < b) {}</script><style>p{color:red}</style><a href=\"x?a=1&b=2\">l</a></div>"_qs,
+               n) +
            u"\n</html>\n"_qs;
   if (language == u"javascript")
     return u"'use strict';\n"_qs +
-           Repeat(u"function f#N(a,b){var s=\"str\\\"#N\",t='c',u=`tpl ${a+b} x`;/* block */if(a<b&&/re[g]\\/x/gi.test(s)){return {k:#N,v:[1,2.5e3]}}}// end\n"_qs.chopped(1), n) +
+           Repeat(
+               u"function f#N(a,b){var s=\"str\\\"#N\",t='c',u=`tpl ${a+b} x`;/* block */if(a<b&&/re[g]\\/x/gi.test(s)){return {k:#N,v:[1,2.5e3]}}}// end\n"_qs
+                   .chopped(1),
+               n) +
            u"\nexport default f1;\n"_qs;
   if (language == u"xml")
     return u"<?xml version=\"1.0\"?>\n"_qs +
@@ -55,15 +64,20 @@ QString Document(const QString& language) {
            u"\n"_qs;
   if (language == u"php")
     return u"<html>\n"_qs +
-           Repeat(u"<p>#N</p><?php $x#N = \"a $b {$c} \\\"q\\\"\"; echo 'single #N'; /* c */ // l\n ?>"_qs.replace(u"\n"_qs, u""_qs), n) +
+           Repeat(u"<p>#N</p><?php $x#N = \"a $b {$c} \\\"q\\\"\"; echo 'single #N'; /* c */ // l\n ?>"_qs.replace(
+                      u"\n"_qs, u""_qs),
+                  n) +
            u"\n</html>\n"_qs;
   if (language == u"java")
     return u"package a.b;\n"_qs +
-           Repeat(u"public class A#N extends B { @Override void m() { char c = '\\n'; String s = \"s #N \\\"q\\\"\"; /* c */ int x = 0x1F + #N; } } "_qs, n) +
+           Repeat(
+               u"public class A#N extends B { @Override void m() { char c = '\\n'; String s = \"s #N \\\"q\\\"\"; /* c */ int x = 0x1F + #N; } } "_qs,
+               n) +
            u"\n// end\n"_qs;
   if (language == u"c")
     return u"#include <stdio.h>\n"_qs +
-           Repeat(u"int f#N(void) { /* comment */ char c = '\\''; const char* s = \"s\\\"#N\"; return 0x1F + #N; } "_qs, n) +
+           Repeat(u"int f#N(void) { /* comment */ char c = '\\''; const char* s = \"s\\\"#N\"; return 0x1F + #N; } "_qs,
+                  n) +
            u"\n#define X 1\n"_qs;
   return u"-- queries\n"_qs +
          Repeat(u"SELECT a, \"b#N\" FROM t WHERE c = 'd''e' AND f LIKE '%g' /* c */ OR n = #N; "_qs, n) +
@@ -74,12 +88,13 @@ QString Document(const QString& language) {
 // contexts, and line ends.
 const QStringList& Snippets() {
   static const QStringList snippets{
-      u"\""_qs,  u"'"_qs,     u"`"_qs,        u"\\"_qs,     u"/*"_qs,     u"*/"_qs,       u"<!--"_qs,  u"-->"_qs,
-      u"<"_qs,   u">"_qs,     u"{"_qs,        u"}"_qs,      u"["_qs,      u"]"_qs,        u"("_qs,     u")"_qs,
-      u"**"_qs,  u"*"_qs,     u"_"_qs,        u"```"_qs,    u"#"_qs,      u"--"_qs,       u"//"_qs,    u"${"_qs,
-      u":"_qs,   u","_qs,     u"x"_qs,        u"7"_qs,      u" "_qs,      u"\t"_qs,       u"\r\n"_qs,  u"\n"_qs,
-      u"\r"_qs,  u"<script>"_qs, u"</script>"_qs, u"<?php "_qs, u"?>"_qs, u"<![CDATA["_qs, u"]]>"_qs, u"&amp;"_qs,
-      u"\"key\":"_qs, u"true"_qs, u"/re/g"_qs, u"SELECT"_qs, u"\u00e9"_qs,
+      u"\""_qs,     u"'"_qs,      u"`"_qs,         u"\\"_qs,  u"/*"_qs,    u"*/"_qs,       u"<!--"_qs,
+      u"-->"_qs,    u"<"_qs,      u">"_qs,         u"{"_qs,   u"}"_qs,     u"["_qs,        u"]"_qs,
+      u"("_qs,      u")"_qs,      u"**"_qs,        u"*"_qs,   u"_"_qs,     u"```"_qs,      u"#"_qs,
+      u"--"_qs,     u"//"_qs,     u"${"_qs,        u":"_qs,   u","_qs,     u"x"_qs,        u"7"_qs,
+      u" "_qs,      u"\t"_qs,     u"\r\n"_qs,      u"\n"_qs,  u"\r"_qs,    u"<script>"_qs, u"</script>"_qs,
+      u"<?php "_qs, u"?>"_qs,     u"<![CDATA["_qs, u"]]>"_qs, u"&amp;"_qs, u"\"key\":"_qs, u"true"_qs,
+      u"/re/g"_qs,  u"SELECT"_qs, u"\u00e9"_qs,
   };
   return snippets;
 }
@@ -106,16 +121,26 @@ TEST(LongLineTokens, RandomEditsGiveWhatAFreshTokenizationGives) {
         if (!longest || editor.lines->GetLine(i)->Length() > longest->Length()) longest = editor.lines->GetLine(i);
       qint64 at;
       switch (pick(0, 5)) {
-        case 0: at = longest->Offset() + pick(0, std::min<qint64>(8, longest->Length())); break;
-        case 1: at = longest->EndOffset() - pick(0, std::min<qint64>(8, longest->Length())); break;
-        case 2: at = pick(0, length); break;
-        default: at = longest->Offset() + pick(0, longest->Length()); break;
+        case 0:
+          at = longest->Offset() + pick(0, std::min<qint64>(8, longest->Length()));
+          break;
+        case 1:
+          at = longest->EndOffset() - pick(0, std::min<qint64>(8, longest->Length()));
+          break;
+        case 2:
+          at = pick(0, length);
+          break;
+        default:
+          at = longest->Offset() + pick(0, longest->Length());
+          break;
       }
       at = std::clamp<qint64>(at, 0, length);
       QString what;
       qint64 removed = 0;
       switch (pick(0, 9)) {
-        case 0: case 1: case 2:  // Backspace or Delete
+        case 0:
+        case 1:
+        case 2:  // Backspace or Delete
           removed = std::min<qint64>(1, length - at);
           break;
         case 3:  // a selection replaced
@@ -208,7 +233,8 @@ TEST(LongLineTokens, AKeystrokeKeepsTheRunsAroundIt) {
 // runs only well past the edit. Here a "y" is a token only right after an
 // "x": a "z" typed between them, or typed over the "x", makes it plain text.
 TEST(LongLineTokens, ARunThatLooksBackIntoTheEditIsMadeAgain) {
-  const QString toml = uR"(name = "Behind"
+  const QString toml =
+      uR"(name = "Behind"
 engineVersion = "2.0.0"
 [contexts]
 caseSensitive = true
@@ -236,7 +262,8 @@ regex = '(?<=x)y'
 // and a string opened by a quote runs to the next quote, however far: a "!"
 // or a quote typed far into the line changes the runs from its start on.
 TEST(LongLineTokens, ASearchThatLooksAheadIntoTheEditIsMadeAgain) {
-  const QString toml = uR"(name = "Ahead"
+  const QString toml =
+      uR"(name = "Ahead"
 engineVersion = "2.0.0"
 [contexts]
 caseSensitive = true
@@ -264,7 +291,7 @@ end = '"'
       {far, 0, u"!"_qs},  {far, 1, {}},        // x's far before it become tokens, then stop being them
       {late, 1, {}},      {late, 0, u"!"_qs},  // a "!" taken away and put back
       {end, 0, u"!"_qs},  {end, 1, {}},        // the last x finds a "!" after it
-      {200, 0, u"\""_qs}, {late, 0, u"\""_qs}, {late, 1, {}}, {200, 1, {}},  // strings that run far
+      {200, 0, u"\""_qs}, {late, 0, u"\""_qs}, {late, 1, {}},          {200, 1, {}},  // strings that run far
       {end - 5, 1, {}},   {far, 0, u"!"_qs},   {end - 5, 0, u"\""_qs},
   };
   for (const Case& c : cases) ASSERT_EQ(bench.Edit(c.at, c.removed, c.typed), "") << c.at;
@@ -274,8 +301,14 @@ end = '"'
   const QString opened = u"\"a\" x "_qs + QString(u"x."_qs).repeated(3000);
   bench.SetText(opened + u"!"_qs);
   const Case again[] = {
-      {10, 0, u"\""_qs}, {5000, 0, u"\""_qs}, {5000, 1, {}},         {10, 1, {}},
-      {opened.size(), 1, {}}, {5000, 0, u"x"_qs}, {opened.size() + 1, 0, u"!"_qs}, {5000, 1, {}},
+      {10, 0, u"\""_qs},
+      {5000, 0, u"\""_qs},
+      {5000, 1, {}},
+      {10, 1, {}},
+      {opened.size(), 1, {}},
+      {5000, 0, u"x"_qs},
+      {opened.size() + 1, 0, u"!"_qs},
+      {5000, 1, {}},
   };
   for (const Case& c : again) ASSERT_EQ(bench.Edit(c.at, c.removed, c.typed), "") << c.at;
 }
@@ -361,9 +394,15 @@ TEST(LongLineTokens, BlockMarksAfterEditsAreThoseOfAFreshLine) {
     const qint64 length = bench.Editor().buffer->Length();
     qint64 at;
     switch (pick(0, 3)) {
-      case 0: at = pick(0, std::min<qint64>(3, length)); break;
-      case 1: at = length - pick(0, std::min<qint64>(3, length)); break;
-      default: at = pick(0, length); break;
+      case 0:
+        at = pick(0, std::min<qint64>(3, length));
+        break;
+      case 1:
+        at = length - pick(0, std::min<qint64>(3, length));
+        break;
+      default:
+        at = pick(0, length);
+        break;
     }
     const qint64 removed = pick(0, 2) == 0 ? std::min<qint64>(pick(1, 3), length - at) : 0;
     ASSERT_EQ(bench.Edit(at, removed, typed[pick(0, typed.size() - 1)]), "") << "step " << step;
@@ -383,7 +422,8 @@ TEST(LongLineTokens, BlockMarksAfterEditsAreThoseOfAFreshLine) {
 // Block rules that look far ahead and behind from the middle of a long line:
 // an edit anywhere may make or unmake a match thousands of characters away.
 TEST(LongLineTokens, BlockRulesThatLookFarGiveWhatAFreshLineGives) {
-  const QString toml = uR"(name = "Far"
+  const QString toml =
+      uR"(name = "Far"
 engineVersion = "2.0.0"
 [blocks.generic]
 start = 'x\{(?=[^!]*$)'
@@ -405,15 +445,14 @@ regex = 'x'
     bool start, blockEnd;
   };
   const Case cases[] = {
-      {9000, 0, u"x{"_qs, false, false},  // a "!" follows, far on
-      {bang + 2, 1, {}, true, false},     // that "!" taken away: the "x{" opens a block
-      {end, 0, u"!"_qs, false, false},    // a "!" near the end: it does not
-      {end, 0, u"y"_qs, false, true},     // "y" put before that "!"
-      {end + 1, 1, {}, true, false},      // the "!" after the "y" gone
-      {0, 0, u"}"_qs, true, true},        // a closing brace at the start
-      {0, 1, {}, true, false},
-      {9001, 1, {}, false, false},        // "x{" broken up
-      {9000, 0, u"x{"_qs, true, false},   // and made again
+      {9000, 0, u"x{"_qs, false, false},                               // a "!" follows, far on
+      {bang + 2, 1, {}, true, false},                                  // that "!" taken away: the "x{" opens a block
+      {end, 0, u"!"_qs, false, false},                                 // a "!" near the end: it does not
+      {end, 0, u"y"_qs, false, true},                                  // "y" put before that "!"
+      {end + 1, 1, {}, true, false},                                   // the "!" after the "y" gone
+      {0, 0, u"}"_qs, true, true},                                     // a closing brace at the start
+      {0, 1, {}, true, false},           {9001, 1, {}, false, false},  // "x{" broken up
+      {9000, 0, u"x{"_qs, true, false},                                // and made again
   };
   for (const Case& c : cases) {
     ASSERT_EQ(bench.Edit(c.at, c.removed, c.typed), "") << c.at;

@@ -42,7 +42,8 @@ TEST(DataRange, RangeTests) {
       {{0, 2}, {4, 2}, false, false}, {{0, 10}, {2, 2}, true, true}, {{4, 0}, {4, 0}, false, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.a.OverlapsRange(c.b), c.overlaps) << c.a.DebugDescription().toStdString() << c.b.DebugDescription().toStdString();
+    EXPECT_EQ(c.a.OverlapsRange(c.b), c.overlaps)
+        << c.a.DebugDescription().toStdString() << c.b.DebugDescription().toStdString();
     EXPECT_EQ(c.a.OverlapsOrTouchesRange(c.b), c.touches) << c.a.DebugDescription().toStdString();
   }
   EXPECT_FALSE(DataRange(5, 0).InRange(5));
@@ -119,7 +120,6 @@ TEST(TextPlaceholder, RangeColourAndClone) {
   EXPECT_NE(dynamic_cast<TextPlaceholder*>(piece.get()), nullptr);
 }
 
-
 // Runs keep their font as an index into shared names: many names (past one
 // block of the store) must keep their own spelling and identity, and names
 // that differ only in letter case are one.
@@ -176,7 +176,8 @@ struct Held {
 
 std::vector<Held> Contents(const CharSelectionManager& m) {
   std::vector<Held> out;
-  for (const auto& s : m.Selections()) out.push_back({s->Offset(), s->EndOffset(), s->StartLine, s->EndLine, s->SelectionColor});
+  for (const auto& s : m.Selections())
+    out.push_back({s->Offset(), s->EndOffset(), s->StartLine, s->EndLine, s->SelectionColor});
   return out;
 }
 

@@ -79,10 +79,11 @@ TEST(RegEx, CaptureGroupCountingByText) {
   struct Case {
     const char16_t* pattern;
     int count;
-  } cases[] = {{u"(a)(b)", 2},      {u"(?:a)(b)", 1},   {u"\\(a", 0},      {u"[(]", 0},
-               {u"\\\\(a)", 1},     {u"[]()]", 0},      {u"[^](]", 1},     {u"(?<n>a)", 0},
-               {u"[\\]()](b)", 1},  {u"a(", 1}};
-  for (const auto& c : cases) EXPECT_EQ(CountCaptureGroups(QString::fromUtf16(c.pattern)), c.count) << QString::fromUtf16(c.pattern).toStdString();
+  } cases[] = {{u"(a)(b)", 2}, {u"(?:a)(b)", 1}, {u"\\(a", 0},    {u"[(]", 0},        {u"\\\\(a)", 1},
+               {u"[]()]", 0},  {u"[^](]", 1},    {u"(?<n>a)", 0}, {u"[\\]()](b)", 1}, {u"a(", 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CountCaptureGroups(QString::fromUtf16(c.pattern)), c.count)
+        << QString::fromUtf16(c.pattern).toStdString();
 }
 
 TEST(SemanticVersion, ReadCompareWrite) {
@@ -97,7 +98,7 @@ TEST(SemanticVersion, ReadCompareWrite) {
   struct Bad {
     const char16_t* text;
     QString message;
-  } bad[] = {{u"1.0", form},   {u"1.0.0.0", form}, {u"", form},       {u"1..0", form},
+  } bad[] = {{u"1.0", form},   {u"1.0.0.0", form}, {u"", form},           {u"1..0", form},
              {u"1.x.0", form}, {u"v1.0.0", form},  {u"1.0.0-beta", form}, {u"1.-2.0", u"Components must be >= 0"_qs}};
   for (const auto& b : bad) {
     try {

@@ -79,8 +79,8 @@ TEST(TextLine, LengthChangeMarksDirty) {
   EXPECT_TRUE(line.IsDirty);
 }
 
-// Offset, length, tab width and flags share the record's words: each keeps its value whatever the others hold, up to the largest
-// each can hold; past that a line is refused, never cut.
+// Offset, length, tab width and flags share the record's words: each keeps its value whatever the others hold, up to
+// the largest each can hold; past that a line is refused, never cut.
 TEST(TextLine, PackedStateKeepsEachValue) {
   const qint64 farOffset = (qint64(1) << 35) - 1;
   TextLine line(farOffset, INT32_MAX, 2, 0xFFFF, 0, -1);
@@ -103,7 +103,8 @@ TEST(TextLine, PackedStateKeepsEachValue) {
   line.Folded = false;
   EXPECT_EQ(line.Offset(), -farOffset);
   EXPECT_EQ(line.Length(), 1);
-  for (const qint64 offset : {farOffset + 1, -farOffset - 2}) EXPECT_THROW(line.SetOffset(offset), UnsupportedOperationException);
+  for (const qint64 offset : {farOffset + 1, -farOffset - 2})
+    EXPECT_THROW(line.SetOffset(offset), UnsupportedOperationException);
   EXPECT_THROW(line.SetLength(qint64(INT32_MAX) + 1), UnsupportedOperationException);
   EXPECT_THROW(TextLine(0, qint64(1) << 32, 0, 4, 0, -1), UnsupportedOperationException);
   EXPECT_THROW(TextLine(farOffset + 1, 0, 0, 4, 0, -1), UnsupportedOperationException);

@@ -65,10 +65,11 @@ TEST(TokenStyle, ColourText) {
   struct Case {
     const char16_t* text;
     Color color;
-  } cases[] = {{u"&hFF", 0x000000FF}, {u"&hFFFFFF", 0x00FFFFFF}, {u"&h80FF0000", 0x80FF0000},
+  } cases[] = {{u"&hFF", 0x000000FF},         {u"&hFFFFFF", 0x00FFFFFF},   {u"&h80FF0000", 0x80FF0000},
                {u"&h1200FF8000", 0x00FF8000}, {u"&H00abcdef", 0x00ABCDEF}, {u"&c00FF00", 0x0000FF00},
                {u"&c00FF0080", 0x8000FF00}};
-  for (const auto& c : cases) EXPECT_EQ(ParseColorText(QString::fromUtf16(c.text)), c.color) << QString::fromUtf16(c.text).toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseColorText(QString::fromUtf16(c.text)), c.color) << QString::fromUtf16(c.text).toStdString();
   EXPECT_FALSE(ParseColorText(u"red"_qs));
   EXPECT_FALSE(ParseColorText(u"&h"_qs));
 }
@@ -151,7 +152,8 @@ TEST(EditorTheme, DefaultThemesRoundTrip) {
           &EditorTheme::VerticalRulerColor})
       EXPECT_EQ((*back).*field, (*theme).*field);
     ASSERT_EQ(back->TokenStyles.Count(), theme->TokenStyles.Count());
-    for (const auto& [name, style] : theme->TokenStyles.Entries()) EXPECT_EQ(*back->TokenStyles.Lookup(name), *style) << name.toStdString();
+    for (const auto& [name, style] : theme->TokenStyles.Entries())
+      EXPECT_EQ(*back->TokenStyles.Lookup(name), *style) << name.toStdString();
   }
   auto a = EditorTheme::DefaultDark();
   a->Name = QStringLiteral("changed");
@@ -161,8 +163,9 @@ TEST(EditorTheme, DefaultThemesRoundTrip) {
 // Style names that are no bare TOML keys are written quoted and read back
 // as the same names.
 TEST(EditorTheme, StyleNamesThatNeedQuotesRoundTrip) {
-  const QString text = Complete() + u"[styles.\"a.b c\"]\ntextColor = \"&h00000001\"\n"
-                                    "[styles.\"q\\\"\\\\\u00e9\"]\ntextColor = \"&h00000002\"\n"_qs;
+  const QString text = Complete() +
+                       u"[styles.\"a.b c\"]\ntextColor = \"&h00000001\"\n"
+                       "[styles.\"q\\\"\\\\\u00e9\"]\ntextColor = \"&h00000002\"\n"_qs;
   const auto theme = EditorTheme::FromTOML(text);
   const QString written = theme->ToTOML();
   const auto back = EditorTheme::FromTOML(written);

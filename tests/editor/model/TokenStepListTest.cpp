@@ -35,12 +35,26 @@ std::vector<TokenStep> Walk(size_t count, unsigned seed, int oddPercent) {
     s.reach = s.next + 4096;
     if (static_cast<int>(random() % 100) < oddPercent) {
       switch (random() % 6) {
-        case 0: s.length = 1 << 24; s.end = s.start + s.length + 3; break;     // a long match, covered past it
-        case 1: s.next = s.end - 2; s.flags |= TokenStep::kOpen; break;       // search back inside what was covered
-        case 2: s.reach = 0; break;                                           // searched nothing
-        case 3: s.firstPlaceholder += 1; break;
-        case 4: s.start = at - 3; break;                                      // a match before the covered end
-        default: s.context = 40000; break;
+        case 0:
+          s.length = 1 << 24;
+          s.end = s.start + s.length + 3;
+          break;  // a long match, covered past it
+        case 1:
+          s.next = s.end - 2;
+          s.flags |= TokenStep::kOpen;
+          break;  // search back inside what was covered
+        case 2:
+          s.reach = 0;
+          break;  // searched nothing
+        case 3:
+          s.firstPlaceholder += 1;
+          break;
+        case 4:
+          s.start = at - 3;
+          break;  // a match before the covered end
+        default:
+          s.context = 40000;
+          break;
       }
     }
     run += 1 + static_cast<qint32>(random() % 3 == 0 ? random() % 5 : 0);

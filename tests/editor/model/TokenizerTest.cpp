@@ -107,7 +107,8 @@ TEST(Tokenizer, ContextOpenAtTheEndOfALineContinuesOnTheNext) {
   EXPECT_EQ(both.open, first.open);
   // A whole line inside the open context.
   const Result inside = Tokens(*d, u"a\tb\r"_qs, first.open);
-  EXPECT_EQ(inside.runs, (std::vector<Tok>{{0, 1, T, kComment}, {1, 1, Tab, kComment}, {2, 1, T, kComment}, {3, 1, E, kComment}}));
+  EXPECT_EQ(inside.runs,
+            (std::vector<Tok>{{0, 1, T, kComment}, {1, 1, Tab, kComment}, {2, 1, T, kComment}, {3, 1, E, kComment}}));
   EXPECT_EQ(inside.open, first.open);
 }
 
@@ -138,9 +139,10 @@ TEST(Tokenizer, BlanksInsideAContextTakeItsFallbackStyle) {
 TEST(Tokenizer, Placeholders) {
   FakeEditor editor;
   editor.AddStyle(u"placeholder"_qs, kPlaceholder, true);
-  auto d = Load(editor, u"[contexts.x]\nregex = 'never'\n"
-                       "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
-                       "[placeholders.whole]\nregex = '<<\\w+>>'\n"_qs);
+  auto d = Load(editor,
+                u"[contexts.x]\nregex = 'never'\n"
+                "[placeholders.curly]\nregex = '{{(.+?)}}'\nfallback = 'placeholder'\n"
+                "[placeholders.whole]\nregex = '<<\\w+>>'\n"_qs);
   const Result r = Tokens(*d, u"x {{name}} y <<all>>\r"_qs);
   ASSERT_EQ(r.placeholders.size(), 2u);
   const TextPlaceholder& p = *r.placeholders[0];
@@ -161,8 +163,9 @@ TEST(Tokenizer, NestedStartAndEndPairs) {
   FakeEditor editor;
   editor.AddStyle(u"string"_qs, kString);
   editor.AddStyle(u"cmd"_qs, kComment);
-  auto d = Load(editor, u"[contexts.str]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
-                       "[contexts.str.cmd]\nstart = '\\[:'\nend = '\\]'\n"_qs);
+  auto d = Load(editor,
+                u"[contexts.str]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n"
+                "[contexts.str.cmd]\nstart = '\\[:'\nend = '\\]'\n"_qs);
   const Result r = Tokens(*d, u"a \"x[:y]z\" b\r"_qs);
   ExpectCovers(r.runs, 13);
   EXPECT_EQ(r.open, nullptr);
@@ -196,14 +199,20 @@ TEST(Tokenizer, EmptyStartMatchesEndTheWalk) {
   };
   const Case cases[] = {
       // "a*" matches before the "c" and the context finds no end.
-      {u"[contexts.c]\nstart = 'a*'\nend = 'b'\nfallback = 'comment'\n"_qs, u"cd\r"_qs, u"c"_qs,
+      {u"[contexts.c]\nstart = 'a*'\nend = 'b'\nfallback = 'comment'\n"_qs,
+       u"cd\r"_qs,
+       u"c"_qs,
        {{0, 2, T, kComment}, {2, 1, E, kComment}}},
       // "x?" matches nothing everywhere; the context before it takes none of that.
-      {u"[contexts.c]\nstart = '!-'\nend = '>'\nfallback = 'comment'\n[contexts.r]\nregex = 'x?'\n"_qs, u"ab\r"_qs,
-       QString(), {{0, 1, T, kDefault}, {1, 1, T, kDefault}, {2, 1, T, kDefault}}},
+      {u"[contexts.c]\nstart = '!-'\nend = '>'\nfallback = 'comment'\n[contexts.r]\nregex = 'x?'\n"_qs,
+       u"ab\r"_qs,
+       QString(),
+       {{0, 1, T, kDefault}, {1, 1, T, kDefault}, {2, 1, T, kDefault}}},
       {u"[contexts.o]\nstart = '<'\nend = '>'\nfallback = 'string'\n"
        "[contexts.o.i]\nstart = 'a*'\nend = 'b'\nfallback = 'comment'\n"_qs,
-       u"<cd> x\r"_qs, QString(), {{0, 4, T, kComment}, {4, 1, S, kDefault}, {5, 1, T, kDefault}, {6, 1, E, kDefault}}},
+       u"<cd> x\r"_qs,
+       QString(),
+       {{0, 4, T, kComment}, {4, 1, S, kDefault}, {5, 1, T, kDefault}, {6, 1, E, kDefault}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body.toStdString());
@@ -232,8 +241,9 @@ TEST(Tokenizer, AContextExtendingItsOwnLanguageGoesWithItsDefinition) {
   FakeEditor editor;
   editor.AddStyle(u"string"_qs, kString);
   editor.AddStyle(u"n"_qs, kComment);
-  auto d = Load(editor, u"[contexts.i]\nstart = '(?<=x)a'\nend = 'c'\nextension = 'test'\nfallback = 'string'\n"
-                        "[contexts.n]\nregex = '\\d'\n"_qs);
+  auto d = Load(editor,
+                u"[contexts.i]\nstart = '(?<=x)a'\nend = 'c'\nextension = 'test'\nfallback = 'string'\n"
+                "[contexts.n]\nregex = '\\d'\n"_qs);
   std::vector<std::weak_ptr<HighlightContext>> contexts;
   Testing::ForEachContext(*d, [&](HighlightContext& c) { contexts.push_back(c.weak_from_this()); });
   ASSERT_EQ(contexts.size(), 5u);  // i, n, the blank space, and the blank spaces of i and n
@@ -255,7 +265,8 @@ TEST(Tokenizer, AContextExtendingItsOwnLanguageGoesWithItsDefinition) {
   for (const auto& c : contexts) EXPECT_TRUE(c.expired());
 
   // The same for a context inside another one.
-  d = Load(editor, u"[contexts.o]\nstart = '<'\nend = '>'\n[contexts.o.k]\nstart = '{'\nend = '}'\nextension = 'test'\n"_qs);
+  d = Load(editor,
+           u"[contexts.o]\nstart = '<'\nend = '>'\n[contexts.o.k]\nstart = '{'\nend = '}'\nextension = 'test'\n"_qs);
   contexts.clear();
   Testing::ForEachContext(*d, [&](HighlightContext& c) { contexts.push_back(c.weak_from_this()); });
   ASSERT_EQ(contexts.size(), 5u);
@@ -266,8 +277,9 @@ TEST(Tokenizer, AContextExtendingItsOwnLanguageGoesWithItsDefinition) {
   // Two of them, each holding the other. One kept open past its definition
   // (as a line keeps the context it leaves open) passes over the other,
   // gone since, when it goes on in another definition's walk.
-  d = Load(editor, u"[contexts.a]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"
-                   "[contexts.b]\nstart = '\\['\nend = '\\]'\nextension = 'test'\n"_qs);
+  d = Load(editor,
+           u"[contexts.a]\nstart = '\\('\nend = '\\)'\nextension = 'test'\n"
+           "[contexts.b]\nstart = '\\['\nend = '\\]'\nextension = 'test'\n"_qs);
   contexts.clear();
   Testing::ForEachContext(*d, [&](HighlightContext& c) { contexts.push_back(c.weak_from_this()); });
   ASSERT_EQ(contexts.size(), 5u);
@@ -335,15 +347,16 @@ TEST(Tokenizer, BuiltInDefinitions) {
   }
   // The plain-text definition of the editor set-up.
   auto plain = HighlightDefinition::Create(&editor);
-  plain->LoadFromTOML(u"name = \"Plain Text\"\nengineVersion = \"2.0.0\"\ndefinitionVersion = \"1.0.0\"\n[contexts]\n"
-                      "caseSensitive = false\n[contexts.nothing]\nregex = '\\\\x00'\n"_qs);
+  plain->LoadFromTOML(
+      u"name = \"Plain Text\"\nengineVersion = \"2.0.0\"\ndefinitionVersion = \"1.0.0\"\n[contexts]\n"
+      "caseSensitive = false\n[contexts.nothing]\nregex = '\\\\x00'\n"_qs);
   const Result typed = Tokens(*plain, u"a\\x00b\r"_qs);
   EXPECT_EQ(typed.runs[1], (Tok{1, 4, T, kDefault}));
 
   auto json = Testing::LoadBuiltIn(&editor, u"json"_qs);
   const Result j = Tokens(*json, u"{\"key\": \"value\", \"n\": -1.5e3, \"t\": true}\r"_qs);
-  EXPECT_EQ(j.runs[1], (Tok{1, 5, T, kComment}));   // key, in the keyword fallback style
-  EXPECT_EQ(j.runs[4], (Tok{8, 7, T, kString}));    // string value
+  EXPECT_EQ(j.runs[1], (Tok{1, 5, T, kComment}));  // key, in the keyword fallback style
+  EXPECT_EQ(j.runs[4], (Tok{8, 7, T, kString}));   // string value
 
   // An escaped quote inside a JavaScript string does not end it.
   auto js = Testing::LoadBuiltIn(&editor, u"javascript"_qs);
@@ -453,8 +466,10 @@ TEST(TextLineHighlight, LineEndTokenOfTheExtraCarriageReturnIsDropped) {
 
 TEST(TextLineHighlight, IndentationStateAndBlockMarks) {
   FakeEditor editor;
-  auto d = Load(editor, u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
-                       "[blocks.other]\nstart = 'do$'\nend = '^done'\nindent = 1\nstartState = 'loop'\nendCondition = 'LOOP'\n"_qs);
+  auto d =
+      Load(editor,
+           u"[blocks.braces]\nstart = '\\{$'\nend = '^\\}'\nindent = 1\n"
+           "[blocks.other]\nstart = 'do$'\nend = '^done'\nindent = 1\nstartState = 'loop'\nendCondition = 'LOOP'\n"_qs);
   editor.SetText(u"if {\n} else {\nwhile do\ndone\n"_qs);
   TextLine& open = *editor.lines->GetLine(0);
   TextLine& both = *editor.lines->GetLine(1);
@@ -488,8 +503,9 @@ TEST(TextLineHighlight, IndentationStateAndBlockMarks) {
 TEST(Tokenizer, ClosingContextAloneAgreesWithTheFullWalk) {
   FakeEditor editor;
   editor.requestExtension = [&](const QString& name) { return Testing::LoadBuiltIn(&editor, name); };
-  const QStringList lines{u"a /* open"_qs, u"still */ b \"str"_qs, u"<!-- x"_qs, u"x --> <p class=\"a\">"_qs,
-                          u"```html\n"_qs, u"<script>var a = '/*';"_qs, u"```\n"_qs, u"// c 'q"_qs, u"\"a\\\"b\" 'c"_qs};
+  const QStringList lines{u"a /* open"_qs,    u"still */ b \"str"_qs,      u"<!-- x"_qs, u"x --> <p class=\"a\">"_qs,
+                          u"```html\n"_qs,    u"<script>var a = '/*';"_qs, u"```\n"_qs,  u"// c 'q"_qs,
+                          u"\"a\\\"b\" 'c"_qs};
   for (const char* language : {"c", "javascript", "html", "markdown", "sql", "java", "php", "xml", "json"}) {
     auto d = Testing::LoadBuiltIn(&editor, QLatin1String(language));
     HighlightContextPtr full, lean;
@@ -535,8 +551,7 @@ TEST(Tokenizer, ClosingContextAgreesWhenAPatternCompilesOnlyJoined) {
   HighlightContextPtr incoming;
   for (const QString& line : {u"a /* b */ c // d\n\r"_qs, u"\"st\\\"r\" 'c' 123 0x1F -1.5e3 true null\r"_qs,
                               u"<a href=\"x\">&amp;</a> <!-- c --> <?php ?>\r\n\r"_qs,
-                              u"\t  if (x) { return y; } else [z]\r"_qs, u"\r"_qs,
-                              u"*/ --> \" ' ``` # - > ]]>\r"_qs}) {
+                              u"\t  if (x) { return y; } else [z]\r"_qs, u"\r"_qs, u"*/ --> \" ' ``` # - > ]]>\r"_qs}) {
     const HighlightContextPtr open = Tokens(*d, line, incoming).open;
     ASSERT_EQ(d->ClosingContext(line, incoming), open) << line.toStdString();
     incoming = open;
@@ -634,7 +649,8 @@ TEST(TextLineHighlight, LinesOffScreenThatCloseWithoutAWalkMakeTheSameWords) {
     for (size_t k = 0; k < full.Words().size(); ++k) {
       const TextSegment& a = *lean.Words()[k];
       const TextSegment& b = *full.Words()[k];
-      EXPECT_EQ(std::tuple(a.Offset(), a.Length(), a.Type, a.TextColor), std::tuple(b.Offset(), b.Length(), b.Type, b.TextColor))
+      EXPECT_EQ(std::tuple(a.Offset(), a.Length(), a.Type, a.TextColor),
+                std::tuple(b.Offset(), b.Length(), b.Type, b.TextColor))
           << i << ":" << k;
     }
   }
@@ -685,7 +701,8 @@ TEST(TextLineHighlight, LinesOffScreenRememberTheirOwnStartAndOutliveTheirDefini
     HighlightContextPtr incoming;
     Color expected;
   } cases[] = {{1, open, kComment}, {2, open, kComment}, {3, nullptr, kDefault}};
-  for (const auto& c : cases) editor.lines->GetLine(c.line)->Highlight(d.get(), *editor.buffer, c.incoming, kDefault, false);
+  for (const auto& c : cases)
+    editor.lines->GetLine(c.line)->Highlight(d.get(), *editor.buffer, c.incoming, kDefault, false);
   for (const auto& c : cases) {
     TextLine& line = *editor.lines->GetLine(c.line);
     ASSERT_TRUE(line.EnsureWords(*editor.buffer)) << c.line;

@@ -31,9 +31,7 @@ class ColorPickerUITest : public ViewTesting::ToolViewFixture<ColorPickerTool, C
   QList<int> Sliders() const {
     return {mUI->RedSlider()->value(), mUI->GreenSlider()->value(), mUI->BlueSlider()->value()};
   }
-  QStringList Values() const {
-    return {mUI->RedValue()->text(), mUI->GreenValue()->text(), mUI->BlueValue()->text()};
-  }
+  QStringList Values() const { return {mUI->RedValue()->text(), mUI->GreenValue()->text(), mUI->BlueValue()->text()}; }
   QColor SwatchLabelColour() const { return ViewTesting::TextColour(mUI->SwatchLabel()); }
 };
 
@@ -80,8 +78,8 @@ TEST_F(ColorPickerUITest, UnreadableTextReportsAndKeepsTheLastGoodColour) {
   ViewTesting::Click(mUI->CopyRgbButton());
   EXPECT_EQ(QApplication::clipboard()->text(), "rgb(1, 2");
 
-  for (const auto& [field, source] : {std::pair{mUI->HexField(), "HEX"}, std::pair{mUI->HslField(), "HSL"},
-                                      std::pair{mUI->HsvField(), "HSV"}}) {
+  for (const auto& [field, source] :
+       {std::pair{mUI->HexField(), "HEX"}, std::pair{mUI->HslField(), "HSL"}, std::pair{mUI->HsvField(), "HSV"}}) {
     Type(field, "");
     EXPECT_EQ(mUI->StatusLabel()->text(), QStringLiteral("Can't read that as a %1 color.").arg(source));
   }
@@ -98,7 +96,7 @@ TEST_F(ColorPickerUITest, ValueFieldsTakeDigitsOnlyAndLimitTo255) {
     const char* shown;  // the field afterwards
     int red;            // the colour's red afterwards
   } cases[] = {
-      {"300", "255", 255}, {"007", "7", 7}, {" 12", "12", 12}, {"-5", "-5", 12},
+      {"300", "255", 255}, {"007", "7", 7},    {" 12", "12", 12},  {"-5", "-5", 12},
       {"+5", "+5", 12},    {"1.5", "1.5", 12}, {"12a", "12a", 12}, {"", "", 12},
   };
   const QString status = mUI->StatusLabel()->text();
@@ -157,7 +155,7 @@ TEST_F(ColorPickerUITest, CancelInTheColourPanelPutsBackTheTypedText) {
     QLineEdit* field;
     QString typed;
   } cases[] = {
-      {mUI->HexField(), "#102030"}, {mUI->HexField(), "#abc"},        {mUI->RgbField(), "rgb(10,20,30)"},
+      {mUI->HexField(), "#102030"}, {mUI->HexField(), "#abc"},         {mUI->RgbField(), "rgb(10,20,30)"},
       {mUI->HslField(), "0 0 0"},   {mUI->HsvField(), "hsv(1,2%,3%)"}, {mUI->HexField(), "#12"},
   };
   ColorPanel* panel = mUI->SystemColorPicker();

@@ -52,8 +52,8 @@ TEST_F(ContrastCheckerUITest, OpensRatingBothDefaultPairs) {
   EXPECT_EQ(mUI->DarkRect()->Fill().Current(), QColor(18, 18, 18));
   EXPECT_EQ(TextColour(mUI->DarkLarge()), QColor(159, 159, 159));
   EXPECT_EQ(TextColour(mUI->LightTiny()), QColor(89, 89, 89));
-  EXPECT_EQ(mUI->LightResults(), (QList<QLabel*>{mUI->LightRes0(), mUI->LightRes1(), mUI->LightRes2(),
-                                                  mUI->LightRes3(), mUI->LightRes4()}));
+  EXPECT_EQ(mUI->LightResults(),
+            (QList<QLabel*>{mUI->LightRes0(), mUI->LightRes1(), mUI->LightRes2(), mUI->LightRes3(), mUI->LightRes4()}));
   EXPECT_EQ(mUI->DarkName3()->text(), "Large text, AAA (4.5:1)");
   EXPECT_EQ(mUI->LightName4()->text(), "Graphics and UI (3:1)");
   EXPECT_EQ(mUI->Target(), nullptr);
@@ -168,11 +168,14 @@ TEST_F(ContrastCheckerUITest, CancelInTheColourPanelPutsBackTheField) {
 // two rows still line up control for control.
 TEST_F(ContrastCheckerUITest, TheLightAndDarkRowsLineUp) {
   EXPECT_EQ(mUI->LightName()->width(), mUI->DarkName()->width());
-  const std::pair<QWidget*, QWidget*> pairs[] = {
-      {mUI->LightTextLabel(), mUI->DarkTextLabel()},   {mUI->LightFore(), mUI->DarkFore()},
-      {mUI->LightForeButton(), mUI->DarkForeButton()}, {mUI->LightBackLabel(), mUI->DarkBackLabel()},
-      {mUI->LightBack(), mUI->DarkBack()},             {mUI->LightBackButton(), mUI->DarkBackButton()},
-      {mUI->LightSwapButton(), mUI->DarkSwapButton()}, {mUI->LightFixButton(), mUI->DarkFixButton()}};
+  const std::pair<QWidget*, QWidget*> pairs[] = {{mUI->LightTextLabel(), mUI->DarkTextLabel()},
+                                                 {mUI->LightFore(), mUI->DarkFore()},
+                                                 {mUI->LightForeButton(), mUI->DarkForeButton()},
+                                                 {mUI->LightBackLabel(), mUI->DarkBackLabel()},
+                                                 {mUI->LightBack(), mUI->DarkBack()},
+                                                 {mUI->LightBackButton(), mUI->DarkBackButton()},
+                                                 {mUI->LightSwapButton(), mUI->DarkSwapButton()},
+                                                 {mUI->LightFixButton(), mUI->DarkFixButton()}};
   for (const auto& [light, dark] : pairs) {
     EXPECT_EQ(light->x(), dark->x()) << light->objectName().toStdString();
     EXPECT_EQ(light->width(), dark->width()) << light->objectName().toStdString();

@@ -16,7 +16,11 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
 TEST(NumberBaseParse, ReadsWhatTheUserTypes) {
-  struct Case { const char* text; qint64 base; qint64 expected; };
+  struct Case {
+    const char* text;
+    qint64 base;
+    qint64 expected;
+  };
   const Case cases[] = {
       {"255", 10, 255},
       {"ff", 16, 255},
@@ -47,7 +51,11 @@ TEST(NumberBaseParse, ReadsWhatTheUserTypes) {
 }
 
 TEST(NumberBaseParse, FailuresNameTheProblemAndKeepTheValue) {
-  struct Case { const char* text; qint64 base; const char* message; };
+  struct Case {
+    const char* text;
+    qint64 base;
+    const char* message;
+  };
   const Case cases[] = {
       {"", 10, "Enter some digits."},
       {"-", 10, "Enter some digits."},
@@ -79,7 +87,11 @@ TEST(NumberBaseParse, FailuresNameTheProblemAndKeepTheValue) {
 }
 
 TEST(NumberBaseWrite, SignAndMagnitudeInEveryBase) {
-  struct Case { qint64 value; qint64 base; const char* expected; };
+  struct Case {
+    qint64 value;
+    qint64 base;
+    const char* expected;
+  };
   const Case cases[] = {
       {255, 10, "255"},
       {255, 16, "FF"},
@@ -118,24 +130,45 @@ TEST(NumberBaseWrite, EveryBaseReadsBackWhatItWrites) {
 }
 
 TEST(NumberBaseBits, BitLengthOfTheMagnitude) {
-  struct Case { qint64 value; qint64 bits; };
-  const Case cases[] = {{0, 1}, {1, 1}, {-1, 1}, {2, 2}, {255, 8}, {256, 9}, {-256, 9},
-                        {kMax, 63}, {kMin, 64}, {kMin + 1, 63}};
+  struct Case {
+    qint64 value;
+    qint64 bits;
+  };
+  const Case cases[] = {{0, 1},   {1, 1},    {-1, 1},    {2, 2},     {255, 8},
+                        {256, 9}, {-256, 9}, {kMax, 63}, {kMin, 64}, {kMin + 1, 63}};
   for (const Case& c : cases) EXPECT_EQ(BitsNeeded(c.value), c.bits) << c.value;
 }
 
 TEST(NumberBaseDetect, ClaimsOnlyPrefixedShortTexts) {
-  struct Case { QString text; qint64 score; };
+  struct Case {
+    QString text;
+    qint64 score;
+  };
   const QString seventy = QStringLiteral("0x") + QString(68, QLatin1Char('f'));
   const Case cases[] = {
-      {QStringLiteral("0x1F"), 60}, {QStringLiteral("0X1F"), 60}, {QStringLiteral("0b1010"), 60},
-      {QStringLiteral("0B11"), 60}, {QStringLiteral("0o17"), 60}, {QStringLiteral("0O7"), 60},
-      {QStringLiteral("  0x1f\n"), 60}, {QStringLiteral("0x"), 60}, {QStringLiteral("0b"), 60},
-      {QStringLiteral("0o"), 60}, {QStringLiteral("0xZZ"), 60}, {QStringLiteral("0b12"), 60},
-      {QStringLiteral("-0x1F"), 0}, {QStringLiteral("+0b1"), 0}, {QStringLiteral("x1F"), 0},
-      {QStringLiteral("1F"), 0}, {QStringLiteral("255"), 0}, {QStringLiteral("0d10"), 0},
-      {QStringLiteral("#FF"), 0}, {QString(), 0}, {QStringLiteral(" \t\n "), 0},
-      {seventy, 60}, {seventy + QLatin1Char('f'), 0},
+      {QStringLiteral("0x1F"), 60},
+      {QStringLiteral("0X1F"), 60},
+      {QStringLiteral("0b1010"), 60},
+      {QStringLiteral("0B11"), 60},
+      {QStringLiteral("0o17"), 60},
+      {QStringLiteral("0O7"), 60},
+      {QStringLiteral("  0x1f\n"), 60},
+      {QStringLiteral("0x"), 60},
+      {QStringLiteral("0b"), 60},
+      {QStringLiteral("0o"), 60},
+      {QStringLiteral("0xZZ"), 60},
+      {QStringLiteral("0b12"), 60},
+      {QStringLiteral("-0x1F"), 0},
+      {QStringLiteral("+0b1"), 0},
+      {QStringLiteral("x1F"), 0},
+      {QStringLiteral("1F"), 0},
+      {QStringLiteral("255"), 0},
+      {QStringLiteral("0d10"), 0},
+      {QStringLiteral("#FF"), 0},
+      {QString(), 0},
+      {QStringLiteral(" \t\n "), 0},
+      {seventy, 60},
+      {seventy + QLatin1Char('f'), 0},
       {QStringLiteral("  ") + seventy + QStringLiteral("\n"), 60},
       // Length is counted in characters: 68 emoji after the prefix make 70.
       {QStringLiteral("0x") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(68), 60},
@@ -144,9 +177,12 @@ TEST(NumberBaseDetect, ClaimsOnlyPrefixedShortTexts) {
 }
 
 TEST(NumberBaseDetect, PrefixNamesTheFieldForReceivedText) {
-  struct Case { const char* text; int base; };
-  const Case cases[] = {{"0x1F", 16}, {" 0X1f\n", 16}, {"0b101", 2}, {"0O17", 8},
-                        {"-0x10", 16}, {"255", 10}, {"", 10}, {"x1F", 10}, {"0d10", 10}};
+  struct Case {
+    const char* text;
+    int base;
+  };
+  const Case cases[] = {{"0x1F", 16}, {" 0X1f\n", 16}, {"0b101", 2}, {"0O17", 8}, {"-0x10", 16},
+                        {"255", 10},  {"", 10},        {"x1F", 10},  {"0d10", 10}};
   for (const Case& c : cases) EXPECT_EQ(PrefixBase(QString::fromUtf8(c.text)), c.base) << c.text;
 }
 

@@ -17,7 +17,6 @@
 #include <memory>
 #include <ostream>
 
-
 namespace {
 
 using namespace ViewTesting;
@@ -47,8 +46,8 @@ class NumberBaseUITest : public ToolViewFixture<NumberBaseTool, NumberBaseUI> {
   }
 
   QStringList Fields() const {
-    return {mUI->DecimalField()->text(), mUI->HexField()->text(), mUI->BinaryField()->text(),
-            mUI->OctalField()->text(), mUI->CustomField()->text()};
+    return {mUI->DecimalField()->text(), mUI->HexField()->text(), mUI->BinaryField()->text(), mUI->OctalField()->text(),
+            mUI->CustomField()->text()};
   }
   QString Status() const { return mUI->StatusLabel()->text(); }
   bool StatusIsError() const { return ShowsError(mUI->StatusLabel()); }
@@ -76,7 +75,12 @@ TEST_F(NumberBaseUITest, OpensWith255) {
 }
 
 TEST_F(NumberBaseUITest, TypingInAnyFieldRewritesTheOthers) {
-  struct Row { const char* field; const char* typed; QStringList expected; int bits; };
+  struct Row {
+    const char* field;
+    const char* typed;
+    QStringList expected;
+    int bits;
+  };
   const Row rows[] = {
       {"HexField", "ff", {"255", "ff", "11111111", "377", "73"}, 8},
       {"HexField", "0XFF", {"255", "0XFF", "11111111", "377", "73"}, 8},
@@ -89,9 +93,12 @@ TEST_F(NumberBaseUITest, TypingInAnyFieldRewritesTheOthers) {
       {"BinaryField", "0b11", {"3", "3", "0b11", "3", "3"}, 2},
       {"OctalField", "0o17", {"15", "F", "1111", "0o17", "F"}, 4},
       {"CustomField", "zz", {"1295", "50F", "10100001111", "2417", "zz"}, 11},
-      {"DecimalField", "9223372036854775807",
-       {"9223372036854775807", "7FFFFFFFFFFFFFFF", QString(63, '1'), "777777777777777777777", "1Y2P0IJ32E8E7"}, 63},
-      {"DecimalField", "-9223372036854775808",
+      {"DecimalField",
+       "9223372036854775807",
+       {"9223372036854775807", "7FFFFFFFFFFFFFFF", QString(63, '1'), "777777777777777777777", "1Y2P0IJ32E8E7"},
+       63},
+      {"DecimalField",
+       "-9223372036854775808",
        {"-9223372036854775808", "-8000000000000000", "-1" + QString(63, '0'), "-1" + QString(21, '0'),
         "-1Y2P0IJ32E8E8"},
        64},
@@ -108,7 +115,11 @@ TEST_F(NumberBaseUITest, TypingInAnyFieldRewritesTheOthers) {
 }
 
 TEST_F(NumberBaseUITest, AnUnreadableFieldKeepsTheLastGoodConversion) {
-  struct Row { const char* field; const char* typed; const char* message; };
+  struct Row {
+    const char* field;
+    const char* typed;
+    const char* message;
+  };
   const Row rows[] = {
       {"DecimalField", "0xff", "'X' is not a valid base 10 digit."},
       {"DecimalField", "12a", "'A' is not a valid base 10 digit."},
@@ -168,9 +179,14 @@ TEST_F(NumberBaseUITest, ChoosingAnotherBaseRewritesOnlyTheCustomField) {
 TEST_F(NumberBaseUITest, CopyPutsTheFieldOnTheClipboardAsShown) {
   Type(mUI->HexField(), QStringLiteral("zz"));
   const QString status = Status();
-  struct Row { QPushButton* button; QString expected; };
-  const Row rows[] = {{mUI->CopyDecimalButton(), "255"}, {mUI->CopyHexButton(), "zz"},
-                      {mUI->CopyBinaryButton(), "11111111"}, {mUI->CopyOctalButton(), "377"},
+  struct Row {
+    QPushButton* button;
+    QString expected;
+  };
+  const Row rows[] = {{mUI->CopyDecimalButton(), "255"},
+                      {mUI->CopyHexButton(), "zz"},
+                      {mUI->CopyBinaryButton(), "11111111"},
+                      {mUI->CopyOctalButton(), "377"},
                       {mUI->CopyCustomButton(), "73"}};
   for (const Row& row : rows) {
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -201,14 +217,15 @@ TEST_F(NumberBaseUITest, ClearEmptiesEveryField) {
 }
 
 TEST_F(NumberBaseUITest, ReceivedTextGoesToTheFieldItsPrefixNames) {
-  struct Row { const char* received; const char* field; const char* decimal; };
+  struct Row {
+    const char* received;
+    const char* field;
+    const char* decimal;
+  };
   const Row rows[] = {
-      {"0x1F", "HexField", "31"},
-      {"  0X1f\n", "HexField", "31"},
-      {"0b101", "BinaryField", "5"},
-      {"0O17", "OctalField", "15"},
-      {" 42 ", "DecimalField", "42"},
-      {"0x1F", "HexField", "31"},  // the same text again still converts
+      {"0x1F", "HexField", "31"},     {"  0X1f\n", "HexField", "31"},
+      {"0b101", "BinaryField", "5"},  {"0O17", "OctalField", "15"},
+      {" 42 ", "DecimalField", "42"}, {"0x1F", "HexField", "31"},  // the same text again still converts
   };
   for (const Row& row : rows) {
     Type(mUI->DecimalField(), QStringLiteral("999"));

@@ -181,8 +181,7 @@ TEST(UnixTimeConversion, DateTextIsLocalTimeWhateverTheUnit) {
 
 TEST(UnixTimeConversion, WeekdayNamesStartOnSunday) {
   // 2025-10-05 was a Sunday, the day Qt numbers 7.
-  const char* names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                         "Thursday", "Friday", "Saturday"};
+  const char* names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   for (int day = 0; day < 7; ++day) {
     const QStringList fields = At(kSample).ShowTime(1759622400 + day * 86400.0);
     EXPECT_EQ(fields[kWeekday], names[day]);
@@ -213,9 +212,8 @@ TEST(UnixTimeConversion, LeapYearOfTheLocalDate) {
     const char* input;
     const char* leap;
   } cases[] = {
-      {"2000-06-01 00:00:00", "true"},  {"2024-06-01 00:00:00", "true"},
-      {"1900-06-01 00:00:00", "false"}, {"2025-06-01 00:00:00", "false"},
-      {"2100-06-01 00:00:00", "false"},
+      {"2000-06-01 00:00:00", "true"},  {"2024-06-01 00:00:00", "true"},  {"1900-06-01 00:00:00", "false"},
+      {"2025-06-01 00:00:00", "false"}, {"2100-06-01 00:00:00", "false"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(At(kSample).Convert(c.input, 0).fields[kLeap], c.leap) << c.input;
@@ -236,12 +234,11 @@ TEST(UnixTimeConversion, DescribeBands) {
     double delta;
     const char* text;
   } cases[] = {
-      {0, "just now"},           {-4.9, "just now"},          {4.99, "just now"},
-      {5, "in 5 seconds"},       {-60, "1 minute ago"},       {90, "in 1 minute"},
-      {119, "in 1 minute"},      {-7200, "2 hours ago"},      {86399, "in 23 hours"},
-      {2591999, "in 29 days"},   {-2592000, "1 month ago"},   {31535999, "in 12 months"},
-      {31536000, "in 1 year"},   {-63072000, "2 years ago"},  {-59.5, "59 seconds ago"},
-      {3600, "in 1 hour"},       {86400 * 1.5, "in 1 day"},   {1e11, "in 3170 years"},
+      {0, "just now"},           {-4.9, "just now"},         {4.99, "just now"},        {5, "in 5 seconds"},
+      {-60, "1 minute ago"},     {90, "in 1 minute"},        {119, "in 1 minute"},      {-7200, "2 hours ago"},
+      {86399, "in 23 hours"},    {2591999, "in 29 days"},    {-2592000, "1 month ago"}, {31535999, "in 12 months"},
+      {31536000, "in 1 year"},   {-63072000, "2 years ago"}, {-59.5, "59 seconds ago"}, {3600, "in 1 hour"},
+      {86400 * 1.5, "in 1 day"}, {1e11, "in 3170 years"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UnixTimeConversion::Describe(c.delta), c.text) << c.delta;
@@ -253,9 +250,8 @@ TEST(UnixTimeConversion, OffsetTextDropsSecondsAndKeepsMinutes) {
     int offset;
     const char* text;
   } cases[] = {
-      {0, "UTC+00:00"},      {7200, "UTC+02:00"},   {-18000, "UTC-05:00"},
-      {19800, "UTC+05:30"},  {20700, "UTC+05:45"},  {-34200, "UTC-09:30"},
-      {21208, "UTC+05:53"},  {-59, "UTC-00:00"},    {50400, "UTC+14:00"},
+      {0, "UTC+00:00"},      {7200, "UTC+02:00"},  {-18000, "UTC-05:00"}, {19800, "UTC+05:30"}, {20700, "UTC+05:45"},
+      {-34200, "UTC-09:30"}, {21208, "UTC+05:53"}, {-59, "UTC-00:00"},    {50400, "UTC+14:00"},
   };
   for (const auto& c : cases) {
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(0, QTimeZone(c.offset));
@@ -276,8 +272,7 @@ TEST(UnixTimeConversion, NumberText) {
   for (const char* yes : {"0", "-1", "1760000000", ".", "-.", "1.5", ".5", "5.", "007"}) {
     EXPECT_TRUE(UnixTimeConversion::IsNumberText(QString::fromLatin1(yes))) << yes;
   }
-  for (const char* no : {"", "-", "--5", "+5", "1e10", "1,000", "12 345", "0x10", "1.2.3",
-                         "..", " 5", "5-"}) {
+  for (const char* no : {"", "-", "--5", "+5", "1e10", "1,000", "12 345", "0x10", "1.2.3", "..", " 5", "5-"}) {
     EXPECT_FALSE(UnixTimeConversion::IsNumberText(QString::fromLatin1(no))) << no;
   }
   // Digits of other scripts are not number text.

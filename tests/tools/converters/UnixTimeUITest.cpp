@@ -31,8 +31,8 @@ class UnixTimeUITest : public ::testing::Test {
   // The view is built with a clock the test moves and a fixed local zone.
   std::unique_ptr<UnixTimeUI> Open(const char* zone = "UTC") {
     const QByteArray id(zone);
-    auto view = std::make_unique<UnixTimeUI>(
-        UnixTimeConversion([this] { return mNow; }, [id] { return QTimeZone(id); }));
+    auto view =
+        std::make_unique<UnixTimeUI>(UnixTimeConversion([this] { return mNow; }, [id] { return QTimeZone(id); }));
     ViewTesting::Show(*view);
     return view;
   }
@@ -238,25 +238,34 @@ TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
     const QWidget* control;
     QRect rect;
   } rows[] = {
-      {view->Card1, {4, 4, 736, 96}},           {view->ClipboardButton, {12, 12, 90, 20}},
-      {view->SampleButton, {110, 12, 80, 20}},  {view->ClearButton, {198, 12, 70, 20}},
-      {view->NowButton(), {276, 12, 70, 20}},     {view->InputField(), {12, 46, 520, 22}},
-      {view->UnitMenu(), {544, 45, 188, 24}},     {view->HintLabel(), {12, 74, 720, 20}},
-      {view->Card2(), {4, 108, 736, 342}},        {view->LocalLabel(), {12, 121, 150, 20}},
-      {view->LocalField(), {170, 120, 470, 22}},  {view->CopyLocalButton(), {652, 121, 80, 20}},
-      {view->MillisLabel(), {12, 265, 150, 20}},  {view->MillisField(), {170, 264, 470, 22}},
-      {view->CopyMillisButton(), {652, 265, 80, 20}}, {view->LeapLabel(), {12, 409, 150, 20}},
-      {view->LeapField(), {170, 408, 470, 22}},   {view->CopyLeapButton(), {652, 409, 80, 20}},
+      {view->Card1, {4, 4, 736, 96}},
+      {view->ClipboardButton, {12, 12, 90, 20}},
+      {view->SampleButton, {110, 12, 80, 20}},
+      {view->ClearButton, {198, 12, 70, 20}},
+      {view->NowButton(), {276, 12, 70, 20}},
+      {view->InputField(), {12, 46, 520, 22}},
+      {view->UnitMenu(), {544, 45, 188, 24}},
+      {view->HintLabel(), {12, 74, 720, 20}},
+      {view->Card2(), {4, 108, 736, 342}},
+      {view->LocalLabel(), {12, 121, 150, 20}},
+      {view->LocalField(), {170, 120, 470, 22}},
+      {view->CopyLocalButton(), {652, 121, 80, 20}},
+      {view->MillisLabel(), {12, 265, 150, 20}},
+      {view->MillisField(), {170, 264, 470, 22}},
+      {view->CopyMillisButton(), {652, 265, 80, 20}},
+      {view->LeapLabel(), {12, 409, 150, 20}},
+      {view->LeapField(), {170, 408, 470, 22}},
+      {view->CopyLeapButton(), {652, 409, 80, 20}},
       {view->StatusLabel(), {12, 462, 720, 20}},
   };
   for (const auto& row : rows) EXPECT_EQ(place(row.control), row.rect) << row.control->objectName().toStdString();
   EXPECT_EQ(view->HintLabel()->text(),
             "Enter a Unix timestamp (seconds or milliseconds) or a date such as 2026-10-15 14:30:00");
-  const QStringList captions = {"Local time",   "UTC (ISO 8601)", "Relative",    "Unix seconds", "Unix milliseconds",
-                                "Day of year",  "Week of year",   "Day of week", "Leap year?"};
-  const QLabel* labels[] = {view->LocalLabel(),     view->UtcLabel(),       view->RelativeLabel(),
-                            view->SecondsLabel(),   view->MillisLabel(),    view->DayOfYearLabel(),
-                            view->WeekLabel(),      view->WeekdayLabel(),   view->LeapLabel()};
+  const QStringList captions = {"Local time",  "UTC (ISO 8601)", "Relative",    "Unix seconds", "Unix milliseconds",
+                                "Day of year", "Week of year",   "Day of week", "Leap year?"};
+  const QLabel* labels[] = {view->LocalLabel(),   view->UtcLabel(),     view->RelativeLabel(),
+                            view->SecondsLabel(), view->MillisLabel(),  view->DayOfYearLabel(),
+                            view->WeekLabel(),    view->WeekdayLabel(), view->LeapLabel()};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(labels[i]->text(), captions[i]);
 }
 
@@ -284,7 +293,8 @@ TEST_F(UnixTimeUITest, LabelsTurnLightAndFieldsStayWhiteInTheDark) {
       labels << view->findChild<QLabel*>(QString::fromLatin1(row) + "Label");
     for (const QLabel* label : labels) {
       ASSERT_NE(label, nullptr);
-      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(235, 235, 240)) << label->objectName().toStdString();
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(235, 235, 240))
+          << label->objectName().toStdString();
     }
     for (const QLineEdit* field : fields) {
       EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 255, 255)) << field->objectName().toStdString();

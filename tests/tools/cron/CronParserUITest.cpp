@@ -44,8 +44,12 @@ class CronParserUITest : public ::testing::Test {
  protected:
   std::unique_ptr<CronParserUI> Open(const char* zone = "UTC") {
     const QByteArray id(zone);
-    auto view = std::make_unique<CronParserUI>([this] { ++mClockReads; return mNow; },
-                                               [id] { return QTimeZone(id); });
+    auto view = std::make_unique<CronParserUI>(
+        [this] {
+          ++mClockReads;
+          return mNow;
+        },
+        [id] { return QTimeZone(id); });
     ViewTesting::Show(*view);
     return view;
   }
@@ -79,8 +83,7 @@ TEST_F(CronParserUITest, OpensOnTheDesignedExpression) {
   EXPECT_EQ(view->ZoneMenu()->itemText(14), "Australia/Sydney");
   EXPECT_EQ(view->FieldsList()->headerItem()->text(2), "Meaning");
   EXPECT_EQ(view->RunsList()->headerItem()->text(1), "When");
-  EXPECT_EQ(Column(view->FieldsList(), 0),
-            (QStringList{"Minute", "Hour", "Day of month", "Month", "Day of week"}));
+  EXPECT_EQ(Column(view->FieldsList(), 0), (QStringList{"Minute", "Hour", "Day of month", "Month", "Day of week"}));
   EXPECT_EQ(Column(view->FieldsList(), 2),
             (QStringList{"0, 15, 30, 45", "9, 10, 11, 12, 13, 14, 15, 16, 17", "every value (1 to 31)",
                          "every value (1 to 12)", "Mon, Tue, Wed, Thu, Fri"}));
@@ -94,8 +97,8 @@ TEST_F(CronParserUITest, OpensOnTheDesignedExpression) {
   EXPECT_TRUE(view->CopyButton()->isEnabled());
   EXPECT_EQ(view->DialectMenu()->Segment(0)->focusPolicy(), Qt::NoFocus);
   // The expression and the lists in the monospace font, the expression large.
-  for (const auto& [control, pixels] : {std::pair<QWidget*, int>{view->ExprField(), 18}, {view->FieldsList(), 13},
-                                        {view->RunsList(), 13}}) {
+  for (const auto& [control, pixels] :
+       {std::pair<QWidget*, int>{view->ExprField(), 18}, {view->FieldsList(), 13}, {view->RunsList(), 13}}) {
     EXPECT_EQ(control->font().pixelSize(), pixels) << control->objectName().toStdString();
     EXPECT_TRUE(Fonts::MeasuresFixedPitch(QFontMetricsF(control->font()))) << control->objectName().toStdString();
   }
@@ -184,8 +187,7 @@ TEST_F(CronParserUITest, QuartzExpressionsShowSecondsAndTheYearRow) {
   Type(view->ExprField(), "0 0 12 ? * MON-FRI 2026-2027");
   EXPECT_EQ(Column(view->FieldsList(), 0),
             (QStringList{"Second", "Minute", "Hour", "Day of month", "Month", "Day of week", "Year"}));
-  EXPECT_EQ(Column(view->FieldsList(), 1),
-            (QStringList{"0", "0", "12", "?", "*", "MON-FRI", "2026-2027"}));
+  EXPECT_EQ(Column(view->FieldsList(), 1), (QStringList{"0", "0", "12", "?", "*", "MON-FRI", "2026-2027"}));
   EXPECT_EQ(view->FieldsList()->Cell(3, 2), "no specific value");
   EXPECT_EQ(view->FieldsList()->Cell(5, 2), "Mon, Tue, Wed, Thu, Fri");
   EXPECT_EQ(view->RunsList()->Cell(0, 1), "Mon Mar 16, 2026   12:00:00");

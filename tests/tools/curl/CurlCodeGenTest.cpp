@@ -107,7 +107,8 @@ TEST(CurlCodeGenTest, PlainGetHasTheShortestForm) {
     EXPECT_EQ(code.count('\n') + 1, lineCounts[language]) << code.toStdString();
     EXPECT_FALSE(code.endsWith('\n'));
   }
-  EXPECT_EQ(GenPowerShell(GetPlain()), "$response = Invoke-RestMethod -Uri 'https://example.com/a' -Method Get\n$response");
+  EXPECT_EQ(GenPowerShell(GetPlain()),
+            "$response = Invoke-RestMethod -Uri 'https://example.com/a' -Method Get\n$response");
   EXPECT_TRUE(GenPython(GetPlain()).contains("\nresponse = requests.request(\"GET\", url)\n"));
   EXPECT_TRUE(GenGo(GetPlain()).contains("http.NewRequest(\"GET\", \"https://example.com/a\", nil)"));
 }
@@ -126,19 +127,23 @@ TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
   EXPECT_TRUE(GenPHP(spec).contains("\n    CURLOPT_SSL_VERIFYPEER => false,\n    CURLOPT_SSL_VERIFYHOST => 0,\n"));
   const QString go = GenGo(spec);
   EXPECT_TRUE(go.contains("\t\"crypto/tls\"\n\t\"fmt\"")) << go.toStdString();
-  EXPECT_TRUE(go.contains("\tclient := &http.Client{\n\t\tCheckRedirect: func(req *http.Request, via []*http.Request) "
-                          "error {\n\t\t\treturn http.ErrUseLastResponse\n\t\t},\n\t\tTransport: &http.Transport{"
-                          "TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},\n\t}\n\tresp, err := client.Do(req)"))
+  EXPECT_TRUE(
+      go.contains("\tclient := &http.Client{\n\t\tCheckRedirect: func(req *http.Request, via []*http.Request) "
+                  "error {\n\t\t\treturn http.ErrUseLastResponse\n\t\t},\n\t\tTransport: &http.Transport{"
+                  "TLSClientConfig: &tls.Config{InsecureSkipVerify: true}},\n\t}\n\tresp, err := client.Do(req)"))
       << go.toStdString();
   const QString cs = GenCSharp(spec);
-  EXPECT_TRUE(cs.contains("var handler = new HttpClientHandler();\nhandler.AllowAutoRedirect = false;\n"
-                          "handler.ServerCertificateCustomValidationCallback = (message, certificate, chain, errors) => "
-                          "true;\nusing var client = new HttpClient(handler);\n"))
+  EXPECT_TRUE(
+      cs.contains("var handler = new HttpClientHandler();\nhandler.AllowAutoRedirect = false;\n"
+                  "handler.ServerCertificateCustomValidationCallback = (message, certificate, chain, errors) => "
+                  "true;\nusing var client = new HttpClient(handler);\n"))
       << cs.toStdString();
   const QString java = GenJava(spec);
-  EXPECT_TRUE(java.contains("\n}}, null);\nHttpClient client = HttpClient.newBuilder().sslContext(insecure).build();\n"))
+  EXPECT_TRUE(
+      java.contains("\n}}, null);\nHttpClient client = HttpClient.newBuilder().sslContext(insecure).build();\n"))
       << java.toStdString();
-  EXPECT_TRUE(java.contains("System.setProperty(\"jdk.internal.httpclient.disableHostnameVerification\", \"true\");\n"));
+  EXPECT_TRUE(
+      java.contains("System.setProperty(\"jdk.internal.httpclient.disableHostnameVerification\", \"true\");\n"));
   spec.FollowRedirects = true;
   EXPECT_TRUE(GenJava(spec).contains(
       "HttpClient.newBuilder().sslContext(insecure).followRedirects(HttpClient.Redirect.ALWAYS).build();\n"));
@@ -149,11 +154,16 @@ TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
   EXPECT_TRUE(GenPowerShell(spec).contains("-ContentType 'application/json' -SkipCertificateCheck\n"));
 
   // What a language has no switch for is said, not dropped.
-  const QStringList expected[] = {{}, {}, {}, {}, {},
-                                  {},
-                                  {"not following redirects (this client follows them)", "-k (certificates are still checked)"},
-                                  {},
-                                  {"not following redirects (this client follows them)"}};
+  const QStringList expected[] = {
+      {},
+      {},
+      {},
+      {},
+      {},
+      {},
+      {"not following redirects (this client follows them)", "-k (certificates are still checked)"},
+      {},
+      {"not following redirects (this client follows them)"}};
   for (qint64 language = 0; language < 9; ++language)
     EXPECT_EQ(NotCarried(spec, language), expected[language]) << language;
   for (qint64 language = 0; language < 9; ++language) EXPECT_TRUE(NotCarried(PostItem(), language).isEmpty());
@@ -163,9 +173,9 @@ TEST(CurlCodeGenTest, RedirectAndCertificateSwitches) {
 // capitalises it, which the status then says.
 TEST(CurlCodeGenTest, MethodAsWritten) {
   const CurlCommand post = RestSupport::ReadCurl("curl -L -X post -d a=1 http://localhost/x").value();
-  const char* const written[] = {"  method: \"post\",", "requests.request(\"post\", url",
-                                 "CURLOPT_CUSTOMREQUEST => 'post',", "http.NewRequest(\"post\", ",
-                                 "new HttpMethod(\"post\")", ".method(\"post\", "};
+  const char* const written[] = {
+      "  method: \"post\",",        "requests.request(\"post\", url", "CURLOPT_CUSTOMREQUEST => 'post',",
+      "http.NewRequest(\"post\", ", "new HttpMethod(\"post\")",       ".method(\"post\", "};
   for (qint64 language = 0; language < 6; ++language)
     EXPECT_TRUE(Generate(post, language).contains(written[language])) << Generate(post, language).toStdString();
 
@@ -173,12 +183,12 @@ TEST(CurlCodeGenTest, MethodAsWritten) {
   const CurlCommand upper = RestSupport::ReadCurl("curl -L -X PATCH http://localhost/x").value();
   for (qint64 language = 0; language < 9; ++language) {
     const bool capitalises = language == 0 || language == 1 || language == 4 || language == 8;
-    EXPECT_EQ(NotCarried(post, language),
-              capitalises ? QStringList{"-X post (sent as POST)"} : QStringList()) << language;
+    EXPECT_EQ(NotCarried(post, language), capitalises ? QStringList{"-X post (sent as POST)"} : QStringList())
+        << language;
     // fetch keeps the letters of a method it does not know by name.
     const bool patchCapitalised = language == 1 || language == 4 || language == 8;
-    EXPECT_EQ(NotCarried(patch, language),
-              patchCapitalised ? QStringList{"-X patch (sent as PATCH)"} : QStringList()) << language;
+    EXPECT_EQ(NotCarried(patch, language), patchCapitalised ? QStringList{"-X patch (sent as PATCH)"} : QStringList())
+        << language;
     EXPECT_TRUE(NotCarried(upper, language).isEmpty()) << language;
   }
 }
@@ -198,14 +208,29 @@ TEST(CurlCodeGenTest, TimeLimit) {
         "    .timeout(java.time.Duration.ofMillis(20000))\n", nullptr, ", 20)\n", " -TimeoutSec 20\n"},
        {{}, {}, {}, {}, {}, {}, {"-m 20 (no time limit is set)"}, {}, {}}},
       {"--max-time 2.5",
-       {"AbortSignal.timeout(2500)", ", timeout=2.5)", "CURLOPT_TIMEOUT_MS => 2500,", "Timeout: 2500 * time.Millisecond,",
-        "FromMilliseconds(2500);", "Duration.ofMillis(2500)", nullptr, ", 3)\n", " -TimeoutSec 3\n"},
-       {{}, {}, {}, {}, {}, {}, {"-m 2.5 (no time limit is set)"}, {"-m 2.5 (rounded up to 3 seconds)"},
+       {"AbortSignal.timeout(2500)", ", timeout=2.5)", "CURLOPT_TIMEOUT_MS => 2500,",
+        "Timeout: 2500 * time.Millisecond,", "FromMilliseconds(2500);", "Duration.ofMillis(2500)", nullptr, ", 3)\n",
+        " -TimeoutSec 3\n"},
+       {{},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {"-m 2.5 (no time limit is set)"},
+        {"-m 2.5 (rounded up to 3 seconds)"},
         {"-m 2.5 (rounded up to 3 seconds)"}}},
       {"-m 0.25",
        {"AbortSignal.timeout(250)", ", timeout=0.25)", "CURLOPT_TIMEOUT_MS => 250,", "Timeout: 250 * time.Millisecond,",
         "FromMilliseconds(250);", "Duration.ofMillis(250)", nullptr, ", 1)\n", " -TimeoutSec 1\n"},
-       {{}, {}, {}, {}, {}, {}, {"-m 0.25 (no time limit is set)"}, {"-m 0.25 (rounded up to 1 second)"},
+       {{},
+        {},
+        {},
+        {},
+        {},
+        {},
+        {"-m 0.25 (no time limit is set)"},
+        {"-m 0.25 (rounded up to 1 second)"},
         {"-m 0.25 (rounded up to 1 second)"}}},
   };
   for (const auto& row : cases) {
@@ -222,7 +247,8 @@ TEST(CurlCodeGenTest, TimeLimit) {
 
   // Go's client needs the time package only when it is used.
   EXPECT_TRUE(GenGo(RestSupport::ReadCurl("curl -m 5 http://x").value()).contains("\t\"time\"\n"));
-  for (const char* none : {"curl -L http://localhost/x", "curl -L -m 0 http://localhost/x", "curl -L -m 0.0001 http://localhost/x"}) {
+  for (const char* none :
+       {"curl -L http://localhost/x", "curl -L -m 0 http://localhost/x", "curl -L -m 0.0001 http://localhost/x"}) {
     const CurlCommand command = RestSupport::ReadCurl(none).value();
     for (qint64 language = 0; language < 9; ++language) {
       const QString code = Generate(command, language);
@@ -271,7 +297,8 @@ TEST(CurlCodeGenTest, HeadInPhpAsksForNoBody) {
   RestSpec head = GetPlain();
   head.Method = "HEAD";
   const QString php = GenPHP(head);
-  EXPECT_TRUE(php.contains("\n    CURLOPT_RETURNTRANSFER => true,\n    CURLOPT_NOBODY => true,\n")) << php.toStdString();
+  EXPECT_TRUE(php.contains("\n    CURLOPT_RETURNTRANSFER => true,\n    CURLOPT_NOBODY => true,\n"))
+      << php.toStdString();
   EXPECT_FALSE(php.contains("CURLOPT_CUSTOMREQUEST"));
 }
 
@@ -279,9 +306,10 @@ TEST(CurlCodeGenTest, JavaLeavesOutHeadersItsClientRefuses) {
   RestSpec spec = GetPlain();
   spec.Headers = "Connection: keep-alive\nhost: a.test\nX-A: 1\nExpect: 100-continue\nUpgrade: h2c\nContent-Length: 3";
   const QString java = GenJava(spec);
-  EXPECT_TRUE(java.contains("    // Connection is left out: the client sets it itself and refuses it here.\n"
-                            "    // host is left out: the client sets it itself and refuses it here.\n"
-                            "    .header(\"X-A\", \"1\")\n"))
+  EXPECT_TRUE(
+      java.contains("    // Connection is left out: the client sets it itself and refuses it here.\n"
+                    "    // host is left out: the client sets it itself and refuses it here.\n"
+                    "    .header(\"X-A\", \"1\")\n"))
       << java.toStdString();
   EXPECT_EQ(java.count(".header("), 1);
   EXPECT_EQ(java.count("is left out"), 5);
@@ -298,8 +326,9 @@ TEST(CurlCodeGenTest, BodyWithGet) {
   EXPECT_TRUE(GenPHP(command).contains("CURLOPT_POSTFIELDS => 'a=1',"));
   EXPECT_TRUE(GenGo(command).contains("http.NewRequest(\"GET\", \"https://example.com/a\", body)"));
   EXPECT_TRUE(GenJava(command).contains(".method(\"GET\", HttpRequest.BodyPublishers.ofString(\"a=1\"))"));
-  EXPECT_TRUE(GenCSharp(command).contains("new StringContent(\"a=1\", Encoding.UTF8, "
-                                          "\"application/x-www-form-urlencoded\");"));
+  EXPECT_TRUE(
+      GenCSharp(command).contains("new StringContent(\"a=1\", Encoding.UTF8, "
+                                  "\"application/x-www-form-urlencoded\");"));
   for (qint64 language : {0, 6, 8}) {
     EXPECT_FALSE(Generate(command, language).contains("a=1")) << language;
     EXPECT_EQ(NotCarried(command, language), QStringList({"the body of the GET (this client sends none with GET)"}));
@@ -312,31 +341,34 @@ TEST(CurlCodeGenTest, MultipartFormWhereTheClientBuildsOne) {
   command.request.Headers = "Content-Type: multipart/form-data\nX-A: 1";
   command.form = {{"name", "it's", false, "", ""}, {"doc", "/tmp/a.txt", true, "text/plain", "a.txt"}};
   const QString js = GenJavaScript(command);
-  EXPECT_TRUE(js.startsWith("const form = new FormData();\nform.append(\"name\", \"it's\");\n"
-                            "form.append(\"doc\", new Blob([(await import(\"node:fs\")).readFileSync(\"/tmp/a.txt\")], "
-                            "{ type: \"text/plain\" }), \"a.txt\");\n"))
+  EXPECT_TRUE(
+      js.startsWith("const form = new FormData();\nform.append(\"name\", \"it's\");\n"
+                    "form.append(\"doc\", new Blob([(await import(\"node:fs\")).readFileSync(\"/tmp/a.txt\")], "
+                    "{ type: \"text/plain\" }), \"a.txt\");\n"))
       << js.toStdString();
   EXPECT_TRUE(js.contains("    \"X-A\": \"1\"\n  },\n  body: form\n});")) << js.toStdString();
   const QString python = GenPython(command);
-  EXPECT_TRUE(python.contains("files = [\n    (\"name\", (None, \"it's\")),\n"
-                              "    (\"doc\", (\"a.txt\", open(\"/tmp/a.txt\", \"rb\"), \"text/plain\")),\n]\n"))
+  EXPECT_TRUE(
+      python.contains("files = [\n    (\"name\", (None, \"it's\")),\n"
+                      "    (\"doc\", (\"a.txt\", open(\"/tmp/a.txt\", \"rb\"), \"text/plain\")),\n]\n"))
       << python.toStdString();
   EXPECT_TRUE(python.contains(", headers=headers, files=files)"));
   const QString php = GenPHP(command);
-  EXPECT_TRUE(php.contains("    CURLOPT_POSTFIELDS => [\n        'name' => 'it\\'s',\n"
-                           "        'doc' => new CURLFile('/tmp/a.txt', 'text/plain', 'a.txt'),\n    ],\n"))
+  EXPECT_TRUE(
+      php.contains("    CURLOPT_POSTFIELDS => [\n        'name' => 'it\\'s',\n"
+                   "        'doc' => new CURLFile('/tmp/a.txt', 'text/plain', 'a.txt'),\n    ],\n"))
       << php.toStdString();
   const QString cs = GenCSharp(command);
-  EXPECT_TRUE(cs.contains(
-      "var form = new MultipartFormDataContent();\n"
-      "var part1 = new ByteArrayContent(Encoding.UTF8.GetBytes(\"it's\"));\n"
-      "part1.Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse("
-      "\"form-data; name=\\\"name\\\"\");\nform.Add(part1);\n"
-      "var part2 = new ByteArrayContent(System.IO.File.ReadAllBytes(\"/tmp/a.txt\"));\n"
-      "part2.Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse("
-      "\"form-data; name=\\\"doc\\\"; filename=\\\"a.txt\\\"\");\n"
-      "part2.Headers.ContentType = System.Net.Http.Headers.MediaTypeHeaderValue.Parse(\"text/plain\");\n"
-      "form.Add(part2);\nrequest.Content = form;\n"))
+  EXPECT_TRUE(
+      cs.contains("var form = new MultipartFormDataContent();\n"
+                  "var part1 = new ByteArrayContent(Encoding.UTF8.GetBytes(\"it's\"));\n"
+                  "part1.Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse("
+                  "\"form-data; name=\\\"name\\\"\");\nform.Add(part1);\n"
+                  "var part2 = new ByteArrayContent(System.IO.File.ReadAllBytes(\"/tmp/a.txt\"));\n"
+                  "part2.Headers.ContentDisposition = System.Net.Http.Headers.ContentDispositionHeaderValue.Parse("
+                  "\"form-data; name=\\\"doc\\\"; filename=\\\"a.txt\\\"\");\n"
+                  "part2.Headers.ContentType = System.Net.Http.Headers.MediaTypeHeaderValue.Parse(\"text/plain\");\n"
+                  "form.Add(part2);\nrequest.Content = form;\n"))
       << cs.toStdString();
   const QString go = GenGo(command);
   EXPECT_TRUE(go.contains(
@@ -346,8 +378,9 @@ TEST(CurlCodeGenTest, MultipartFormWhereTheClientBuildsOne) {
       "filename=\\\"a.txt\\\"\"}, \"Content-Type\": {\"text/plain\"}}, file1)\n\tform.Close()\n"
       "\treq, err := http.NewRequest(\"POST\", \"https://example.com/a\", &body)\n"))
       << go.toStdString();
-  EXPECT_TRUE(go.contains("\treq.Header.Set(\"X-A\", \"1\")\n"
-                          "\treq.Header.Set(\"Content-Type\", form.FormDataContentType())\n"));
+  EXPECT_TRUE(
+      go.contains("\treq.Header.Set(\"X-A\", \"1\")\n"
+                  "\treq.Header.Set(\"Content-Type\", form.FormDataContentType())\n"));
   // The runtime writes the content type with its boundary.
   for (qint64 language : {0, 1, 2, 3, 4}) {
     EXPECT_FALSE(Generate(command, language).contains("multipart/")) << language;
@@ -401,33 +434,35 @@ TEST(CurlCodeGenTest, TypedTextPartsAreWrittenAsBytes) {
   command.form = {{"meta", "{\"v\":1}", false, "application/json", ""},
                   {"doc", "/tmp/a.txt", true, "text/plain", "a.txt"}};
   const QString js = GenJavaScript(command);
-  EXPECT_TRUE(js.contains(
-      "const form = Buffer.concat([\n"
-      "  Buffer.from(\"--\" + boundary + \"\\r\\nContent-Disposition: form-data; name=\\\"meta\\\"\\r\\n"
-      "Content-Type: application/json\\r\\n\\r\\n\"),\n"
-      "  Buffer.from(\"{\\\"v\\\":1}\"),\n"
-      "  Buffer.from(\"\\r\\n--\" + boundary + \"\\r\\nContent-Disposition: form-data; name=\\\"doc\\\"; "
-      "filename=\\\"a.txt\\\"\\r\\nContent-Type: text/plain\\r\\n\\r\\n\"),\n"
-      "  (await import(\"node:fs\")).readFileSync(\"/tmp/a.txt\"),\n"
-      "  Buffer.from(\"\\r\\n--\" + boundary + \"--\\r\\n\"),\n]);\n"))
+  EXPECT_TRUE(
+      js.contains("const form = Buffer.concat([\n"
+                  "  Buffer.from(\"--\" + boundary + \"\\r\\nContent-Disposition: form-data; name=\\\"meta\\\"\\r\\n"
+                  "Content-Type: application/json\\r\\n\\r\\n\"),\n"
+                  "  Buffer.from(\"{\\\"v\\\":1}\"),\n"
+                  "  Buffer.from(\"\\r\\n--\" + boundary + \"\\r\\nContent-Disposition: form-data; name=\\\"doc\\\"; "
+                  "filename=\\\"a.txt\\\"\\r\\nContent-Type: text/plain\\r\\n\\r\\n\"),\n"
+                  "  (await import(\"node:fs\")).readFileSync(\"/tmp/a.txt\"),\n"
+                  "  Buffer.from(\"\\r\\n--\" + boundary + \"--\\r\\n\"),\n]);\n"))
       << js.toStdString();
   EXPECT_TRUE(js.contains("    \"Content-Type\": \"multipart/form-data; boundary=\" + boundary\n  },\n  body: form"))
       << js.toStdString();
   const QString php = GenPHP(command);
-  EXPECT_TRUE(php.contains("$form = '--' . $boundary . \"\\r\\n\"\n"
-                           "    . 'Content-Disposition: form-data; name=\"meta\"' . \"\\r\\n\"\n"
-                           "    . 'Content-Type: application/json' . \"\\r\\n\"\n"
-                           "    . \"\\r\\n\"\n"
-                           "    . '{\"v\":1}'\n"
-                           "    . \"\\r\\n--\" . $boundary . \"\\r\\n\"\n"
-                           "    . 'Content-Disposition: form-data; name=\"doc\"; filename=\"a.txt\"' . \"\\r\\n\"\n"
-                           "    . 'Content-Type: text/plain' . \"\\r\\n\"\n"
-                           "    . \"\\r\\n\"\n"
-                           "    . file_get_contents('/tmp/a.txt')\n"
-                           "    . \"\\r\\n--\" . $boundary . \"--\\r\\n\";\n"))
+  EXPECT_TRUE(
+      php.contains("$form = '--' . $boundary . \"\\r\\n\"\n"
+                   "    . 'Content-Disposition: form-data; name=\"meta\"' . \"\\r\\n\"\n"
+                   "    . 'Content-Type: application/json' . \"\\r\\n\"\n"
+                   "    . \"\\r\\n\"\n"
+                   "    . '{\"v\":1}'\n"
+                   "    . \"\\r\\n--\" . $boundary . \"\\r\\n\"\n"
+                   "    . 'Content-Disposition: form-data; name=\"doc\"; filename=\"a.txt\"' . \"\\r\\n\"\n"
+                   "    . 'Content-Type: text/plain' . \"\\r\\n\"\n"
+                   "    . \"\\r\\n\"\n"
+                   "    . file_get_contents('/tmp/a.txt')\n"
+                   "    . \"\\r\\n--\" . $boundary . \"--\\r\\n\";\n"))
       << php.toStdString();
-  EXPECT_TRUE(php.contains("        'Content-Type: multipart/form-data; boundary=' . $boundary,\n    ],\n"
-                           "    CURLOPT_POSTFIELDS => $form,\n"))
+  EXPECT_TRUE(
+      php.contains("        'Content-Type: multipart/form-data; boundary=' . $boundary,\n    ],\n"
+                   "    CURLOPT_POSTFIELDS => $form,\n"))
       << php.toStdString();
   for (qint64 language : {0, 1, 2, 3, 4}) EXPECT_TRUE(NotCarried(command, language).isEmpty()) << language;
 }
@@ -446,8 +481,9 @@ TEST(CurlCodeGenTest, RepeatedHeaders) {
       {0, "    \"Accept\": \"a, b\",\n    \"X-B\": \"1\",\n    \"Cookie\": \"c=1; d=2\"\n", true},
       {1, "    \"Accept\": \"a, b\",\n    \"X-B\": \"1\",\n    \"Cookie\": \"c=1; d=2\",\n", true},
       {2, "        'Accept: a',\n        'X-B: 1',\n        'accept: b',\n", false},
-      {3, "\treq.Header.Set(\"Accept\", \"a\")\n\treq.Header.Set(\"X-B\", \"1\")\n\treq.Header.Add(\"accept\", \"b\")\n"
-          "\treq.Header.Set(\"Cookie\", \"c=1\")\n\treq.Header.Add(\"Cookie\", \"d=2\")\n",
+      {3,
+       "\treq.Header.Set(\"Accept\", \"a\")\n\treq.Header.Set(\"X-B\", \"1\")\n\treq.Header.Add(\"accept\", \"b\")\n"
+       "\treq.Header.Set(\"Cookie\", \"c=1\")\n\treq.Header.Add(\"Cookie\", \"d=2\")\n",
        false},
       {4, "TryAddWithoutValidation(\"Accept\", \"a\");\n", true},
       {5, "    .header(\"Accept\", \"a\")\n    .header(\"X-B\", \"1\")\n    .header(\"accept\", \"b\")\n", false},
@@ -491,10 +527,12 @@ TEST(CurlCodeGenTest, HeaderValuesBeyondAscii) {
   spec.Headers = U("X-Unicode: caf\xC3\xA9\nX-Plain: a");
   EXPECT_TRUE(GenJavaScript(spec).contains(
       U("    \"X-Unicode\": Buffer.from(\"caf\xC3\xA9\").toString(\"latin1\"),\n    \"X-Plain\": \"a\"\n")));
-  EXPECT_TRUE(GenCSharp(spec).contains("// X-Unicode is left out: HttpClient refuses a header value beyond ASCII.\n"
-                                       "request.Headers.TryAddWithoutValidation(\"X-Plain\", \"a\");"));
-  EXPECT_TRUE(GenJava(spec).contains("    // X-Unicode is left out: the client cannot send a header value beyond "
-                                     "ASCII.\n    .header(\"X-Plain\", \"a\")"));
+  EXPECT_TRUE(
+      GenCSharp(spec).contains("// X-Unicode is left out: HttpClient refuses a header value beyond ASCII.\n"
+                               "request.Headers.TryAddWithoutValidation(\"X-Plain\", \"a\");"));
+  EXPECT_TRUE(
+      GenJava(spec).contains("    // X-Unicode is left out: the client cannot send a header value beyond "
+                             "ASCII.\n    .header(\"X-Plain\", \"a\")"));
   for (qint64 language : {4, 5})
     EXPECT_EQ(NotCarried(spec, language),
               QStringList({"-H X-Unicode (a value beyond ASCII, which HttpClient cannot send; left out)"}));
@@ -537,7 +575,8 @@ TEST(CurlCodeGenTest, ExplicitContentTypeAndAuthorization) {
   spec.AuthKind = RestSpec::AuthBasic;
   spec.AuthUser = "u";
   spec.AuthPass = "p:w";
-  EXPECT_EQ(HeaderPairs(spec, true), QStringList({"content-type: text/csv", "X-A: 1", "Authorization: Basic dTpwOnc="}));
+  EXPECT_EQ(HeaderPairs(spec, true),
+            QStringList({"content-type: text/csv", "X-A: 1", "Authorization: Basic dTpwOnc="}));
   EXPECT_EQ(HeaderPairs(spec, false), QStringList({"X-A: 1", "Authorization: Basic dTpwOnc="}));
   EXPECT_TRUE(GenCSharp(spec).contains(", Encoding.UTF8, \"text/csv\");"));
   EXPECT_FALSE(GenCSharp(spec).contains("content-type"));
@@ -574,10 +613,12 @@ TEST(CurlCodeGenTest, QuotingFunctions) {
       {SingleQuoted, "\\'", "'\\\\\\''"},
       {SingleQuoted, "a\nb", "'a\nb'"},
       {SingleQuotedPS, "it's \\", "'it''s \\'"},
-      {SingleQuotedPS, "\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x9A\xE2\x80\x9B", "'\xE2\x80\x98\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x99\xE2\x80\x9A\xE2\x80\x9A\xE2\x80\x9B\xE2\x80\x9B'"},
+      {SingleQuotedPS, "\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x9A\xE2\x80\x9B",
+       "'\xE2\x80\x98\xE2\x80\x98x\xE2\x80\x99\xE2\x80\x99\xE2\x80\x9A\xE2\x80\x9A\xE2\x80\x9B\xE2\x80\x9B'"},
       {XojoString, "\n", "\"\" + Chr(10) + \"\""},
       {XojoString, "a\r\nb\rc\"", "\"a\" + Chr(13) + Chr(10) + \"b\" + Chr(13) + \"c\"\"\""},
-      {SwiftQuoted, "\"\\\t\n\r\x07\x1B\xE2\x80\xA8\xC3\xA9\\(x)", "\"\\\"\\\\\\t\\n\\r\\u{7}\\u{1B}\\u{2028}\xC3\xA9\\\\(x)\""},
+      {SwiftQuoted, "\"\\\t\n\r\x07\x1B\xE2\x80\xA8\xC3\xA9\\(x)",
+       "\"\\\"\\\\\\t\\n\\r\\u{7}\\u{1B}\\u{2028}\xC3\xA9\\\\(x)\""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.quote(U(c.text)), U(c.quoted)) << c.text;
 }

@@ -38,8 +38,7 @@ void Check(const QString& program, const QStringList& arguments, const QString& 
   QProcess process;
   process.start(program, arguments);
   ASSERT_TRUE(process.waitForFinished(120000));
-  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                   << process.readAllStandardError().toStdString()
+  EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString()
                                    << process.readAllStandardOutput().toStdString() << "\n"
                                    << code.toStdString();
 }
@@ -74,8 +73,9 @@ TEST_P(CurlCodeToolsTest, CheckerAcceptsTheCode) {
       QStringList imports;
       QStringList body;
       for (const QString& line : code.split('\n')) (line.startsWith("import ") ? imports : body).append(line);
-      code = imports.join('\n') + "\npublic class Request {\n  public static void main(String[] a) throws Exception {\n" +
-             body.join('\n') + "\n  }\n}\n";
+      code = imports.join('\n') +
+             "\npublic class Request {\n  public static void main(String[] a) throws Exception {\n" + body.join('\n') +
+             "\n  }\n}\n";
     }
     Write(path, code);
     if (c.language == 0) Check(tool, {"--check", path}, code);

@@ -46,8 +46,8 @@ void Answer(QTcpSocket* socket, const Arrived& request) {
   const QByteArray location = chain > 0 ? "/chain/" + QByteArray::number(chain - 1) : QByteArray("/landed");
   QByteArray reply = redirect ? "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n" : "HTTP/1.1 200 OK\r\n";
   const QByteArray body = request.method == "HEAD" ? QByteArray() : QByteArray("ok\n");
-  reply += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-           QByteArray::number(redirect ? 0 : 3) + "\r\n\r\n";
+  reply += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " + QByteArray::number(redirect ? 0 : 3) +
+           "\r\n\r\n";
   if (!redirect) reply += body;
   socket->write(reply);
   socket->disconnectFromHost();
@@ -60,7 +60,7 @@ constexpr int kServerLifetimeMs = 60 * 60 * 1000;
 // Runs a program to its end while the server answers; false when it failed
 // or did not end in time.
 bool RunProgram(const QString& program, const QStringList& arguments, const QString& folder, QString* errors,
-         int timeoutMs = 60000) {
+                int timeoutMs = 60000) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
@@ -196,8 +196,9 @@ QString Shown(const QByteArray& bytes) {
 // the command decides (names in lower case, in name order) and the body; a
 // multipart body as its parts.
 QString Describe(const Arrived& request, const Arrived& reference) {
-  static const QList<QByteArray> kTransport = {"host", "connection", "content-length", "transfer-encoding", "expect",
-                                               "upgrade", "http2-settings", "te", "keep-alive", "accept-encoding"};
+  static const QList<QByteArray> kTransport = {"host",       "connection",     "content-length", "transfer-encoding",
+                                               "expect",     "upgrade",        "http2-settings", "te",
+                                               "keep-alive", "accept-encoding"};
   const bool referenceAgent = !reference.Header("User-Agent").startsWith("curl/");
   const bool referenceCharset = reference.Header("Content-Type").toLower().contains("charset");
   QStringList headers;
@@ -263,8 +264,7 @@ QString Describe(const Arrived& request, const Arrived& reference) {
 
 QString DescribeAll(const QList<Arrived>& requests, const QList<Arrived>& reference) {
   QStringList out;
-  for (qsizetype i = 0; i < requests.size(); ++i)
-    out << Describe(requests[i], reference.value(i, requests[i]));
+  for (qsizetype i = 0; i < requests.size(); ++i) out << Describe(requests[i], reference.value(i, requests[i]));
   return out.join("\n----\n");
 }
 
@@ -327,17 +327,22 @@ bool RunGenerated(const Language& language, const QString& code, const QString& 
   file.write(Wrapped(language, code).toUtf8());
   file.close();
   switch (language.index) {
-    case 0: return RunProgram("node", {path}, folder, errors);
-    case 1: return RunProgram(PythonWithRequests(), {path}, folder, errors);
-    case 2: return RunProgram("php", {path}, folder, errors, 20000);
-    case 3: return RunProgram("go", {"run", path}, folder, errors, 180000);
+    case 0:
+      return RunProgram("node", {path}, folder, errors);
+    case 1:
+      return RunProgram(PythonWithRequests(), {path}, folder, errors);
+    case 2:
+      return RunProgram("php", {path}, folder, errors, 20000);
+    case 3:
+      return RunProgram("go", {"run", path}, folder, errors, 180000);
     case 4: {
       const QString exe = QDir(folder).filePath("Request.exe");
       QFile::remove(exe);
       if (!RunProgram("mcs", {"-r:System.Net.Http.dll", "-out:" + exe, path}, folder, errors)) return false;
       return RunProgram("mono", {exe}, folder, errors);
     }
-    case 5: return RunProgram("java", {path}, folder, errors);
+    case 5:
+      return RunProgram("java", {path}, folder, errors);
   }
   return false;
 }
@@ -354,7 +359,8 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
   QString errors;
   if (language.index == 1 && PythonWithRequests().isEmpty())
     GTEST_SKIP() << "Python's requests library is not installed";
-  if (language.index == 2 && !RunProgram("php", {"-r", "exit(function_exists('curl_init') ? 0 : 1);"}, dir.path(), &errors))
+  if (language.index == 2 &&
+      !RunProgram("php", {"-r", "exit(function_exists('curl_init') ? 0 : 1);"}, dir.path(), &errors))
     GTEST_SKIP() << "PHP's cURL extension is not installed";
 
   LocalHttpServer server(Answer, QHostAddress::LocalHost, kServerLifetimeMs);
@@ -422,8 +428,7 @@ TEST_P(RealCurlAgreementTest, GeneratedProgramSendsCurlsRequest) {
 INSTANTIATE_TEST_SUITE_P(Languages, RealCurlAgreementTest,
                          ::testing::Values(Language{"JavaScript", 0, "node", "request.mjs"},
                                            Language{"Python", 1, "python3", "request.py"},
-                                           Language{"PHP", 2, "php", "request.php"},
-                                           Language{"Go", 3, "go", "main.go"},
+                                           Language{"PHP", 2, "php", "request.php"}, Language{"Go", 3, "go", "main.go"},
                                            Language{"CSharp", 4, "mono", "Request.cs"},
                                            Language{"Java", 5, "java", "Request.java"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -147,11 +147,16 @@ TEST(CsvToJsonTest, TypedValues) {
     QString cell;
     QString value;
   } cases[] = {
-      {"42", "42"},         {" 7 ", "7"},           {"042", "\"042\""},      {"+1", "\"+1\""},
-      {"1.", "\"1.\""},     {".5", "\".5\""},       {"0x1F", "\"0x1F\""},    {"NaN", "\"NaN\""},
-      {"1,5", "\"1,5\""},   {"-", "\"-\""},         {"-0", "-0"},            {"0.5", "0.5"},
-      {"-0.5e+3", "-0.5e+3"}, {"1E5", "1E5"},       {"1.50", "1.50"},        {"1e", "\"1e\""},
-      {"TRUE", "true"},     {"Null", "null"},       {" false ", "false"},    {"", "\"\""},
+      {"42", "42"},           {" 7 ", "7"},
+      {"042", "\"042\""},     {"+1", "\"+1\""},
+      {"1.", "\"1.\""},       {".5", "\".5\""},
+      {"0x1F", "\"0x1F\""},   {"NaN", "\"NaN\""},
+      {"1,5", "\"1,5\""},     {"-", "\"-\""},
+      {"-0", "-0"},           {"0.5", "0.5"},
+      {"-0.5e+3", "-0.5e+3"}, {"1E5", "1E5"},
+      {"1.50", "1.50"},       {"1e", "\"1e\""},
+      {"TRUE", "true"},       {"Null", "null"},
+      {" false ", "false"},   {"", "\"\""},
       {" yes ", "\" yes \""}, {"\u0661", "\"\u0661\""},
   };
   for (const Case& c : cases) EXPECT_EQ(JsonCsv::JSONValue(c.cell, true), c.value) << c.cell.toStdString();
@@ -189,8 +194,9 @@ TEST(CsvToJsonTest, RoundTrip) {
   for (const QString& delimiter : QStringList{",", ";", "\t", "|"}) {
     const QString csv = JsonCsv::ToCSV(json, delimiter, true);
     EXPECT_EQ(JsonCsv::DetectDelimiter(csv), delimiter);
-    EXPECT_EQ(JsonCsv::ToJSON(csv, delimiter, true, true, ""),
-              R"([{"id":1,"name":"Brask, Odile","note":"say \"hi\"\nbye","pad":" x "},{"id":2,"name":"Vireo","note":"","pad":""}])");
+    EXPECT_EQ(
+        JsonCsv::ToJSON(csv, delimiter, true, true, ""),
+        R"([{"id":1,"name":"Brask, Odile","note":"say \"hi\"\nbye","pad":" x "},{"id":2,"name":"Vireo","note":"","pad":""}])");
   }
 }
 
@@ -240,9 +246,33 @@ QString TableJSON(const QString& csv, const QString& delimiter, bool header, boo
 // specially: delimiters, quotes, line ends, a byte-order mark, words that
 // type as literals or numbers, escapes, emoji and lone surrogates.
 TEST(CsvToJsonTest, WritesWhatATableOfEveryRowWould) {
-  const QStringList pieces{",", ";", "\t", "|", "\"", "\"\"", "\n", "\r", "\r\n", " ", "a", "x y", "1", "-0.5e3",
-                           "007", "TRUE", " null ", "False", "\\", "\u0001", "\u00e9", "\U0001F600",
-                           QString(QChar(0xD800)), QString(QChar(0xFEFF)), "name", "column2", "\u017Fx"};
+  const QStringList pieces{",",
+                           ";",
+                           "\t",
+                           "|",
+                           "\"",
+                           "\"\"",
+                           "\n",
+                           "\r",
+                           "\r\n",
+                           " ",
+                           "a",
+                           "x y",
+                           "1",
+                           "-0.5e3",
+                           "007",
+                           "TRUE",
+                           " null ",
+                           "False",
+                           "\\",
+                           "\u0001",
+                           "\u00e9",
+                           "\U0001F600",
+                           QString(QChar(0xD800)),
+                           QString(QChar(0xFEFF)),
+                           "name",
+                           "column2",
+                           "\u017Fx"};
   const QStringList delimiters{",", ";", "\t", "|"};
   std::mt19937 random(20261214);
   for (int round = 0; round < 20000; ++round) {

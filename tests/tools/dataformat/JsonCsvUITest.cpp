@@ -88,8 +88,9 @@ TEST_F(JsonCsvUITest, SamplesOptionsAndDelimiters) {
   EXPECT_FALSE(mUI->FlattenCheck->isVisible());
   Click(mUI->SampleButton);
   EXPECT_EQ(mUI->ModeMenu->SelectedSegment(), 1);
-  EXPECT_TRUE(Output().startsWith("[\n  {\n    \"id\": 1,\n    \"name\": \"Mira Castell\",\n    \"active\": true,\n"
-                                  "    \"score\": 98.5,\n    \"city\": \"London\"\n  },\n"));
+  EXPECT_TRUE(
+      Output().startsWith("[\n  {\n    \"id\": 1,\n    \"name\": \"Mira Castell\",\n    \"active\": true,\n"
+                          "    \"score\": 98.5,\n    \"city\": \"London\"\n  },\n"));
   EXPECT_TRUE(Output().contains("\"name\": \"Brask, Odile\""));
   EXPECT_TRUE(Output().contains("\"score\": \"\",\n    \"city\": \"Portland\""));
   EXPECT_EQ(Status(), "23 lines of JSON.");

@@ -15,8 +15,7 @@ namespace {
 
 using Kind = XmlTokenKind;
 
-QString Pretty(const QString& text, bool onePerLine = false, bool removeComments = false,
-               const QString& unit = "  ") {
+QString Pretty(const QString& text, bool onePerLine = false, bool removeComments = false, const QString& unit = "  ") {
   XmlFormatter formatter;
   const QString out = formatter.Format(text, unit, false, onePerLine, removeComments);
   EXPECT_EQ(formatter.ErrorMessage(), "") << text.toStdString();
@@ -63,7 +62,6 @@ QStringList TreeOf(const QString& xml) {
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << xml.toStdString();
   return events;
 }
-
 
 // The layout rules stated over the whole token list, item by item, as a
 // reference for the formatter, which writes each piece as soon as it has
@@ -139,7 +137,8 @@ class ReferenceLayout {
   QString Tag(const XmlToken& token, const QString& closer, bool onePerLine) const {
     QString text = "<" + token.Name;
     const bool split = onePerLine && token.AttrList.size() >= 2;
-    for (const QString& attribute : token.AttrList) text += (split ? "\n" + mUnit.repeated(mDepth + 1) : " ") + attribute;
+    for (const QString& attribute : token.AttrList)
+      text += (split ? "\n" + mUnit.repeated(mDepth + 1) : " ") + attribute;
     if (closer == ">" && text.endsWith('/')) text += ' ';
     return text + closer;
   }
@@ -168,8 +167,8 @@ class ReferenceLayout {
       Item(Tag(t[i], ">", mOnePerLine && !mMinify) + "</" + t[i + 1].Name + ">");
       return i + 1;
     }
-    if (!preserve && i + 1 < t.size() && t[i + 1].Kind == Kind::Text && end(i + 2) &&
-        !t[i + 1].Text.contains('\n') && !(mOnePerLine && !mMinify && t[i].AttrList.size() >= 2)) {
+    if (!preserve && i + 1 < t.size() && t[i + 1].Kind == Kind::Text && end(i + 2) && !t[i + 1].Text.contains('\n') &&
+        !(mOnePerLine && !mMinify && t[i].AttrList.size() >= 2)) {
       const QString text = Collapse(t[i + 1].Text, false, false);
       if (!text.isEmpty()) {
         Item(Tag(t[i], ">", false) + text + "</" + t[i + 2].Name + ">");
@@ -229,7 +228,7 @@ class RandomDocument {
     QString start = "<" + name;
     for (int i = Below(4); i > 0; --i)
       start += Pick({" ", "\n  ", "  "}) + Pick({"x='1'", "y = \"2\"", "checked", "z=", "w=v/", "xml:space='preserve'",
-                                              "xml:space=\"default\"", "xml:space=other"});
+                                                 "xml:space=\"default\"", "xml:space=other"});
     if (Below(6) == 0) return start + Pick({"/>", " />"});
     QString body;
     for (int i = Below(4); i > 0; --i) body += Below(3) ? Element(depth + 1) : Text();
@@ -317,10 +316,8 @@ TEST(XmlTokenizerTest, LinesCountLineFeedsOnly) {
     QString text;
     qint64 line;
   } cases[] = {
-      {"\n\n<a/>", 3},
-      {"\r\n\r\n<a/>", 3},
-      {"\r\r<a/>", 1},
-      {"<a\nx='1'><b/>", 2},  // the LF inside the first tag counts for the next
+      {"\n\n<a/>", 3},         {"\r\n\r\n<a/>", 3},
+      {"\r\r<a/>", 1},         {"<a\nx='1'><b/>", 2},  // the LF inside the first tag counts for the next
       {"<!--\n\n-->x<b/>", 3},
   };
   for (const Case& c : cases) {
@@ -505,7 +502,8 @@ TEST(XmlFormatterTest, Minify) {
 
 TEST(XmlFormatterTest, PreservedSpaceIsLeftAsWritten) {
   const QString pre = "<doc><pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre><p>  a  </p></doc>";
-  EXPECT_EQ(Pretty(pre), "<doc>\n  <pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre>\n  <p>a</p>\n</doc>");
+  EXPECT_EQ(Pretty(pre),
+            "<doc>\n  <pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre>\n  <p>a</p>\n</doc>");
   EXPECT_EQ(Minify(pre), "<doc><pre xml:space=\"preserve\">  two  spaces\n  <b> x </b>\n</pre><p>a</p></doc>");
   // A child may switch it off again; the parent's own text stays kept.
   const QString nested = "<t xml:space='preserve'> a <d xml:space='default'>  b  c  </d> </t>";
@@ -592,8 +590,9 @@ TEST(XmlFormatterTest, NestingDeeperThanTheIndentLimit) {
     return QString("<a>").repeated(depth) + inner + QString("</a>").repeated(depth);
   };
   const auto tooDeep = [](int line) {
-    return QString("Line %1: <a> nests more than 100 levels deep, too deep to indent; Minify writes it without "
-                   "indentation.")
+    return QString(
+               "Line %1: <a> nests more than 100 levels deep, too deep to indent; Minify writes it without "
+               "indentation.")
         .arg(line);
   };
   const QString neverClosed = "Line 1: a tag, comment or section that starts here is never closed.";

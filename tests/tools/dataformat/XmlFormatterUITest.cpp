@@ -66,9 +66,10 @@ TEST_F(XmlFormatterUITest, SampleThroughEveryOption) {
   Click(mUI->SampleButton);
   EXPECT_TRUE(mUI->InputArea->Text().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!-- Sample catalog -->"));
   EXPECT_EQ(mUI->InputArea->Text().size(), 362);
-  EXPECT_TRUE(Output().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Sample catalog -->\n"
-                                  "<catalog updated=\"2026-10-20\">\n  <book id=\"b1\" lang=\"en\">\n"
-                                  "    <title>Mossglint Guide</title>\n"));
+  EXPECT_TRUE(
+      Output().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Sample catalog -->\n"
+                          "<catalog updated=\"2026-10-20\">\n  <book id=\"b1\" lang=\"en\">\n"
+                          "    <title>Mossglint Guide</title>\n"));
   EXPECT_EQ(Status(), "Well-formed XML: 362 bytes in, 424 out, 17 lines.");
 
   Click(mUI->IndentMenu->Segment(2));
@@ -244,8 +245,9 @@ TEST_F(XmlFormatterUITest, NestingTooDeepToIndentIsRefusedWithItsMessage) {
     mUI->ReceiveText(deep);
     ASSERT_TRUE(WaitForWork());
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(Status(), "Line 1: <a> nests more than 100 levels deep, too deep to indent; Minify writes it without "
-                        "indentation.");
+    EXPECT_EQ(Status(),
+              "Line 1: <a> nests more than 100 levels deep, too deep to indent; Minify writes it without "
+              "indentation.");
     EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   }
   Click(mUI->ModeMenu->Segment(1));

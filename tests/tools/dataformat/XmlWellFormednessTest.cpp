@@ -50,12 +50,15 @@ TEST(XmlWellFormednessTest, EachRuleNamedWithItsLine) {
       {"hi<a/>",
        "Line 1: text stands outside the root element, where only comments, processing instructions and white "
        "space may."},
-      {"<a/>\n\nhi", "Line 3: text stands outside the root element, where only comments, processing instructions "
-                     "and white space may."},
-      {"<a/>&amp;", "Line 1: text stands outside the root element, where only comments, processing instructions "
-                    "and white space may."},
-      {"hello", "Line 1: text stands outside the root element, where only comments, processing instructions and "
-                "white space may."},
+      {"<a/>\n\nhi",
+       "Line 3: text stands outside the root element, where only comments, processing instructions "
+       "and white space may."},
+      {"<a/>&amp;",
+       "Line 1: text stands outside the root element, where only comments, processing instructions "
+       "and white space may."},
+      {"hello",
+       "Line 1: text stands outside the root element, where only comments, processing instructions and "
+       "white space may."},
       {"<!-- only -->", "The document has no root element."},
       // Attributes.
       {"<a x=\"1\" x=\"2\"/>", "Line 1: the attribute \"x\" appears twice in <a>."},
@@ -70,8 +73,9 @@ TEST(XmlWellFormednessTest, EachRuleNamedWithItsLine) {
       // Names.
       {"<1a/>", "Line 1: \"1a\" is not a valid element name."},
       {"<a\u00a0/>", "Line 1: \"a\u00a0\" is not a valid element name."},
-      {"<a></ a>", "Line 1: an end tag is written </name>, with nothing before the name and only white space "
-                   "after it."},
+      {"<a></ a>",
+       "Line 1: an end tag is written </name>, with nothing before the name and only white space "
+       "after it."},
       // References and characters in text.
       {"<a>&foo;</a>", "Line 1: the entity &foo; is not declared."},
       {"<a>&amp</a>", "Line 1: an \"&\" must begin an entity or character reference; write it &amp;."},
@@ -89,18 +93,21 @@ TEST(XmlWellFormednessTest, EachRuleNamedWithItsLine) {
       {"<a/><!-- x --->", "Line 1: a comment may not hold \"--\" or end with \"-\"."},
       {"<![CDATA[x]]><a/>", "Line 1: a CDATA section may stand only inside the root element."},
       {"<a><![cdata[x]]></a>", "Line 1: a CDATA section begins with \"<![CDATA[\", written in capitals."},
-      {"<?" "?><a/>", "Line 1: a processing instruction must begin with a name."},
+      {"<?"
+       "?><a/>",
+       "Line 1: a processing instruction must begin with a name."},
       {"<?XML version=\"1.0\"?><a/>",
        "Line 1: the name \"XML\" is reserved; a processing instruction may not take it."},
-      {" <?xml version=\"1.0\"?><a/>",
-       "Line 1: the XML declaration may only stand at the very start of the document."},
+      {" <?xml version=\"1.0\"?><a/>", "Line 1: the XML declaration may only stand at the very start of the document."},
       {"<a/>\n<?xml version=\"1.0\"?>",
        "Line 2: the XML declaration may only stand at the very start of the document."},
       // Markup declarations.
-      {"<!x><a/>", "Line 1: \"<!x>\" is no markup XML knows here; only a document type declaration (<!DOCTYPE …>), "
-                   "a comment or a CDATA section begins with \"<!\"."},
-      {"<!doctype a><a/>", "Line 1: \"<!doctype\" is no markup XML knows here; only a document type declaration "
-                           "(<!DOCTYPE …>), a comment or a CDATA section begins with \"<!\"."},
+      {"<!x><a/>",
+       "Line 1: \"<!x>\" is no markup XML knows here; only a document type declaration (<!DOCTYPE …>), "
+       "a comment or a CDATA section begins with \"<!\"."},
+      {"<!doctype a><a/>",
+       "Line 1: \"<!doctype\" is no markup XML knows here; only a document type declaration "
+       "(<!DOCTYPE …>), a comment or a CDATA section begins with \"<!\"."},
       {"<a/><!DOCTYPE a>", "Line 1: a document type declaration may stand only once, before the root element."},
       {"<!DOCTYPE a><!DOCTYPE a><a/>",
        "Line 1: a document type declaration may stand only once, before the root element."},
@@ -210,9 +217,11 @@ class MutatedDocuments {
         "<a><b c=\"d\"><e>f</e></b><g h='i'>j &lt; k</g></a>",
         "<html><body><p class=\"x\">Hello <b>world</b>!</p><br/></body></html>",
     };
-    static const QStringList inserts = {"<", ">", "&", "\"", "'", "=", "/", "!", "?", "-", "]", ";", "#", " ",
-                                        "x", "1", "\u0001", "\u00a0", " y=\"1\"", "&amp;", "--", "]]>", "<a>",
-                                        "</a>", "<!-- -->", "<?x?>", "<![CDATA[z]]>", ":", "\u00e9", "\n"};
+    static const QStringList inserts = {
+        "<",        ">",      "&",  "\"",  "'",   "=",    "/",        "!",      "?",
+        "-",        "]",      ";",  "#",   " ",   "x",    "1",        "\u0001", "\u00a0",
+        " y=\"1\"", "&amp;",  "--", "]]>", "<a>", "</a>", "<!-- -->", "<?x?>",  "<![CDATA[z]]>",
+        ":",        "\u00e9", "\n"};
     QString text = seeds[Below(int(seeds.size()))];
     for (int k = 1 + Below(2); k > 0; --k) {
       const int at = Below(int(text.size()) + 1);
@@ -301,10 +310,11 @@ TEST(XmlWellFormednessTest, AgreesWithXmllint) {
                          "\n" + texts[i]);
     }
   }
-  std::printf("xmllint refuses %d of %lld documents (%d of them laid out and formerly called well-formed); "
-              "verdicts agree on %d of %lld with an untouched subset and %d of %d with a touched one\n",
-              lintRefuses, static_cast<long long>(texts.size()), formerlyWellFormed, agree,
-              static_cast<long long>(texts.size() - subsetTouched), subsetAgree, subsetTouched);
+  std::printf(
+      "xmllint refuses %d of %lld documents (%d of them laid out and formerly called well-formed); "
+      "verdicts agree on %d of %lld with an untouched subset and %d of %d with a touched one\n",
+      lintRefuses, static_cast<long long>(texts.size()), formerlyWellFormed, agree,
+      static_cast<long long>(texts.size() - subsetTouched), subsetAgree, subsetTouched);
   EXPECT_EQ(agree, texts.size() - subsetTouched) << differences.join("\n---\n").toStdString();
   EXPECT_LT(subsetTouched, texts.size() / 5);
 }

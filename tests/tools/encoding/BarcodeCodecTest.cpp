@@ -20,11 +20,14 @@ QString CreateFailure(const QString& value, int width, int height, int type) {
 }
 
 TEST(BarcodeImage, ExactSizesAndReadsBack) {
-  struct Case { int type; int width; int height; };
+  struct Case {
+    int type;
+    int width;
+    int height;
+  };
   const Case cases[] = {
-      {BarcodeCodec::QRCode, 220, 220},   {BarcodeCodec::QRCode, 256, 256},
-      {BarcodeCodec::QRCode, 512, 512},   {BarcodeCodec::QRCode, 1024, 1024},
-      {BarcodeCodec::Code128, 220, 73},   {BarcodeCodec::Code128, 256, 85},
+      {BarcodeCodec::QRCode, 220, 220},   {BarcodeCodec::QRCode, 256, 256},   {BarcodeCodec::QRCode, 512, 512},
+      {BarcodeCodec::QRCode, 1024, 1024}, {BarcodeCodec::Code128, 220, 73},   {BarcodeCodec::Code128, 256, 85},
       {BarcodeCodec::Code128, 512, 170},  {BarcodeCodec::Code128, 1024, 341},
   };
   for (const Case& c : cases) {
@@ -45,10 +48,15 @@ TEST(BarcodeImage, QRCodeCarriesTextAsUtf8) {
 TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
   const QString message = QString::fromLatin1(BarcodeCodec::kCannotCreate);
   EXPECT_EQ(message, QStringLiteral("Barcode could not be created with the supplied inputs."));
-  struct Case { QString value; int width; int height; int type; };
+  struct Case {
+    QString value;
+    int width;
+    int height;
+    int type;
+  };
   const Case cases[] = {
-      {U("\xC3\xA9t\xC3\xA9"), 220, 73, BarcodeCodec::Code128},       // not ASCII
-      {U("\xF0\x9F\x98\x80"), 1024, 341, BarcodeCodec::Code128},      // not ASCII
+      {U("\xC3\xA9t\xC3\xA9"), 220, 73, BarcodeCodec::Code128},             // not ASCII
+      {U("\xF0\x9F\x98\x80"), 1024, 341, BarcodeCodec::Code128},            // not ASCII
       {QString(3000, QLatin1Char('x')), 1024, 1024, BarcodeCodec::QRCode},  // too much data
       {QString(), 220, 220, BarcodeCodec::QRCode},
       {QString(), 220, 73, BarcodeCodec::Code128},
@@ -64,7 +72,12 @@ TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
 // A code with more modules than pixels: refused with the width it needs
 // when modules must stay whole, scaled down to the size asked otherwise.
 TEST(BarcodeImage, ACodeWiderThanThePicture) {
-  struct Case { QString value; int width; int height; int type; };
+  struct Case {
+    QString value;
+    int width;
+    int height;
+    int type;
+  };
   const Case cases[] = {
       {QString(30, QLatin1Char('x')), 220, 73, BarcodeCodec::Code128},
       {QString(30, QLatin1Char('x')), 256, 85, BarcodeCodec::Code128},
@@ -86,8 +99,8 @@ TEST(BarcodeImage, ACodeWiderThanThePicture) {
     const QImage scaled = BarcodeCodec::Image(c.value, c.width, c.height, c.type, BarcodeCodec::Fit::ScaleDown);
     EXPECT_EQ(scaled.size(), QSize(c.width, c.height));
     // At the width it needs, it draws with whole modules and reads back.
-    const QImage whole = BarcodeCodec::Image(c.value, needed, c.type == BarcodeCodec::QRCode ? needed : c.height,
-                                             c.type);
+    const QImage whole =
+        BarcodeCodec::Image(c.value, needed, c.type == BarcodeCodec::QRCode ? needed : c.height, c.type);
     EXPECT_EQ(BarcodeCodec::FromImage(whole), QStringList{c.value});
   }
   // A code that fits is the same picture either way.

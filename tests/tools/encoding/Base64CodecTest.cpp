@@ -34,9 +34,17 @@ TEST(Base64CodecTest, DecodeRepairsPaddingAndIgnoresWhiteSpace) {
     QByteArray expected;
   };
   const Case cases[] = {
-      {"YQ", "a"},       {"YQ=", "a"},          {"YQ==", "a"},   {"YQ===", "a"},
-      {"-_-_", "\xFB\xFF\xBF"}, {"+/-_", "\xFB\xFF\xBF"}, {"aGVs\r\nbG8g\n d29y bGQ=\t", "hello world"},
-      {" \n\r\t", ""},   {"====", ""},          {"YWI", "ab"},   {"YWJjZGU", "abcde"},
+      {"YQ", "a"},
+      {"YQ=", "a"},
+      {"YQ==", "a"},
+      {"YQ===", "a"},
+      {"-_-_", "\xFB\xFF\xBF"},
+      {"+/-_", "\xFB\xFF\xBF"},
+      {"aGVs\r\nbG8g\n d29y bGQ=\t", "hello world"},
+      {" \n\r\t", ""},
+      {"====", ""},
+      {"YWI", "ab"},
+      {"YWJjZGU", "abcde"},
   };
   for (const Case& c : cases) {
     const auto decoded = Base64Codec::Decode(c.text);
@@ -52,12 +60,9 @@ TEST(Base64CodecTest, DecodeReportsTheFirstUnexpectedCharacter) {
     qint64 position;
   };
   const Case cases[] = {
-      {"Hello from Mossglint!", "!", 19},
-      {"YQ==YQ==", "=", 3},
-      {"YWJj\r\n  Z*", "*", 6},
-      {"ab\U0001F600cd", "\U0001F600", 3},
-      {"abc\u00E9", "\u00E9", 4},
-      {"a!b", "!", 2},  // a bad character wins over a bad length
+      {"Hello from Mossglint!", "!", 19}, {"YQ==YQ==", "=", 3},
+      {"YWJj\r\n  Z*", "*", 6},           {"ab\U0001F600cd", "\U0001F600", 3},
+      {"abc\u00E9", "\u00E9", 4},         {"a!b", "!", 2},  // a bad character wins over a bad length
   };
   for (const Case& c : cases) {
     const auto decoded = Base64Codec::Decode(c.text);
@@ -91,19 +96,19 @@ TEST(Base64CodecTest, DecodingInPartsGivesWhatOneThreadGives) {
       lf,
       crlf,
       spaced,
-      Base64Codec::Encode(bytes, true),                   // URL-safe, no padding
-      Base64Codec::Encode(bytes.left(59), false),         // one "="
-      Base64Codec::Encode(bytes.left(60), false),         // none
-      plain.left(82),                                     // padding missing
-      plain + "==\r\n  \n",                               // excessive, then spaces
-      crlf.left(crlf.size() - 7),                         // short last group
-      plain.left(81),                                     // one left over
+      Base64Codec::Encode(bytes, true),            // URL-safe, no padding
+      Base64Codec::Encode(bytes.left(59), false),  // one "="
+      Base64Codec::Encode(bytes.left(60), false),  // none
+      plain.left(82),                              // padding missing
+      plain + "==\r\n  \n",                        // excessive, then spaces
+      crlf.left(crlf.size() - 7),                  // short last group
+      plain.left(81),                              // one left over
       QString("\n").repeated(40) + plain.left(81) + "\n",
       "",
       " \r\n\t ",
       "====",
-      "YWJj" + QString("\r\n").repeated(30) + "ZGVm",     // a part of line ends only
-      "Y" + QString(" ").repeated(50) + "WJjZA",          // a group across several parts
+      "YWJj" + QString("\r\n").repeated(30) + "ZGVm",      // a part of line ends only
+      "Y" + QString(" ").repeated(50) + "WJjZA",           // a group across several parts
       "YWJjZGVmZ2hp" + QString::fromUtf16(u"\U0001F600"),  // a pair at a cut
   };
   const auto same = [](const QString& text, const char* what) {
@@ -150,15 +155,15 @@ TEST(Base64CodecTest, Detect) {
   const Case cases[] = {
       {"", 0},
       {"   \n", 0},
-      {"Zm9vYmFy", 0},               // 8 characters: too short
-      {"YWJjZGVmZ2hp", 30},          // exactly 12
-      {"\n YWJjZGVmZ2hp \n", 30},    // trimmed first
-      {"YWJjZGVm\nZ2hpamts", 0},     // a line end inside
-      {"YWJj ZGVm Z2hp", 0},         // 14 characters with spaces
-      {"YWJj-GVmZ2h_", 0},           // URL-safe characters
-      {"YWJjZGVmZ2h", 0},            // 11 characters
-      {"abcdefghijkl", 30},          // any 12 letters
-      {"YWJj=GVmZ2hp", 30},          // "=" anywhere
+      {"Zm9vYmFy", 0},             // 8 characters: too short
+      {"YWJjZGVmZ2hp", 30},        // exactly 12
+      {"\n YWJjZGVmZ2hp \n", 30},  // trimmed first
+      {"YWJjZGVm\nZ2hpamts", 0},   // a line end inside
+      {"YWJj ZGVm Z2hp", 0},       // 14 characters with spaces
+      {"YWJj-GVmZ2h_", 0},         // URL-safe characters
+      {"YWJjZGVmZ2h", 0},          // 11 characters
+      {"abcdefghijkl", 30},        // any 12 letters
+      {"YWJj=GVmZ2hp", 30},        // "=" anywhere
       {"YWJjZGVmZ2h\u00E9", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Base64Codec::Detect(c.text), c.score) << c.text.toStdString();
@@ -208,8 +213,19 @@ TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
   const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units, four bytes
   const QString high(QChar(0xD83D)), low(QChar(0xDE00));
   const QString fillers[] = {"a", QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("\xE2\x82\xAC")};
-  QList<QString> texts = {"", "a", "ab", "abc", pair, high, low, high + "x", low + high, "line\r\nend",
-                          "abcdefgh", pair.repeated(7), QString::fromUtf8("\xC3\xA9\xE2\x82\xAC") + pair + "a" + low + "bc",
+  QList<QString> texts = {"",
+                          "a",
+                          "ab",
+                          "abc",
+                          pair,
+                          high,
+                          low,
+                          high + "x",
+                          low + high,
+                          "line\r\nend",
+                          "abcdefgh",
+                          pair.repeated(7),
+                          QString::fromUtf8("\xC3\xA9\xE2\x82\xAC") + pair + "a" + low + "bc",
                           pair.repeated(5000) + "x" + high + QString::fromUtf8("\xC3\xA9").repeated(999)};
   for (const QString& filler : fillers) {
     for (qsizetype units : {32 * 1024 - 2, 32 * 1024 - 1, 32 * 1024, 64 * 1024 + 1}) {
@@ -226,9 +242,9 @@ TEST(Base64CodecTest, EncodingATextEqualsEncodingItsUtf8) {
       ASSERT_EQ(encoded.text, Base64Codec::Encode(utf8, urlSafe)) << text.size() << ' ' << urlSafe;
       ASSERT_EQ(encoded.bytes, utf8.size()) << text.size();
       for (const int parts : {1, 2, 3, 5}) {
-        ASSERT_EQ(EncodedTo(utf8.size(), urlSafe,
-                            [&](char* out) { Base64Codec::EncodeTextTo(text, urlSafe, out, parts); }),
-                  encoded.text)
+        ASSERT_EQ(
+            EncodedTo(utf8.size(), urlSafe, [&](char* out) { Base64Codec::EncodeTextTo(text, urlSafe, out, parts); }),
+            encoded.text)
             << text.size() << ' ' << urlSafe << " parts " << parts;
       }
     }
@@ -255,10 +271,11 @@ TEST(Base64CodecTest, EncodingInPartsHandsOverTheSizeAndEndsWhateverTheCallerDoe
     EXPECT_EQ(QString::fromLatin1(out), Base64Codec::Encode(text.toUtf8(), false));
 
     bool asked = false;
-    Base64Codec::EncodeTextInParts(text, false, parts, [&](qint64, const Base64Codec::EncodedWriter&) { asked = true; });
+    Base64Codec::EncodeTextInParts(text, false, parts,
+                                   [&](qint64, const Base64Codec::EncodedWriter&) { asked = true; });
     EXPECT_TRUE(asked);
-    EXPECT_THROW(Base64Codec::EncodeTextInParts(text, true, parts,
-                                                [](qint64, const Base64Codec::EncodedWriter&) { throw std::bad_alloc(); }),
+    EXPECT_THROW(Base64Codec::EncodeTextInParts(
+                     text, true, parts, [](qint64, const Base64Codec::EncodedWriter&) { throw std::bad_alloc(); }),
                  std::bad_alloc);
   }
 }

@@ -347,7 +347,10 @@ TEST_F(Base64UITest, BigInputsShowWhatConvertingAtOnceShows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.decode) Decode(); else Encode();
+    if (c.decode)
+      Decode();
+    else
+      Encode();
     if (mView->UrlSafeCheck->isChecked() != c.urlSafe) Click(mView->UrlSafeCheck);
     mView->BackgroundFrom = qsizetype(1) << 40;
     mView->InputArea->SetText(c.input);

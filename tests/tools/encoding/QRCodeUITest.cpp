@@ -138,12 +138,13 @@ TEST_F(QRCodeUITest, OpensWithThePlaceholder) {
 }
 
 TEST_F(QRCodeUITest, PreviewFollowsTheInput) {
-  struct Row { QString text; const char* status; };
+  struct Row {
+    QString text;
+    const char* status;
+  };
   const Row rows[] = {
-      {QStringLiteral("abc"), "3 bytes encoded."},
-      {U("\xC3\xA9"), "2 bytes encoded."},
-      {QStringLiteral("x"), "1 bytes encoded."},
-      {QString(1234, QLatin1Char('a')), "1,234 bytes encoded."},
+      {QStringLiteral("abc"), "3 bytes encoded."},    {U("\xC3\xA9"), "2 bytes encoded."},
+      {QStringLiteral("x"), "1 bytes encoded."},      {QString(1234, QLatin1Char('a')), "1,234 bytes encoded."},
       {QStringLiteral("a\r\nb"), "4 bytes encoded."},
   };
   for (const Row& row : rows) {
@@ -195,9 +196,8 @@ TEST_F(QRCodeUITest, Code128PreviewAndItsFailures) {
 // that holds it, and a code no size holds says how wide it needs to be.
 TEST_F(QRCodeUITest, LongCodesPreviewAndExportAtASizeThatHoldsThem) {
   const QString texts[] = {
-      QStringLiteral("A1"),
-      QString(16, QLatin1Char('A')),
-      QStringLiteral("SN-2026-0042-ABCDEFGH-serial-0123456789X"),  // 40
+      QStringLiteral("A1"), QString(16, QLatin1Char('A')),
+      QStringLiteral("SN-2026-0042-ABCDEFGH-serial-0123456789X"),                                          // 40
       QStringLiteral("https://example.com/orders/2026/12/15/item?id=0123456789&ref=abcdefghijklmnopqrs"),  // 80
   };
   const int sizes[] = {256, 512, 1024};
@@ -235,7 +235,10 @@ TEST_F(QRCodeUITest, LongCodesPreviewAndExportAtASizeThatHoldsThem) {
 
   // Control characters and lower case alternate: each needs a shift, and
   // the bars outgrow the largest export size.
-  const QString shifting = QStringLiteral("\x01" "a").repeated(40);
+  const QString shifting = QStringLiteral(
+                               "\x01"
+                               "a")
+                               .repeated(40);
   SetInput(shifting);
   ChooseType(1);
   const int needed = BarcodeCodec::NeededWidth(shifting, 1);
@@ -309,9 +312,13 @@ TEST_F(QRCodeUITest, ExportSizeChangesNothingUntilCopied) {
 
 TEST_F(QRCodeUITest, CopyImageAtEveryExportSize) {
   SetInput(QStringLiteral("copy me"));
-  struct Row { int type; int size; QSize expected; };
-  const Row rows[] = {{0, 0, {256, 256}}, {0, 1, {512, 512}},  {0, 2, {1024, 1024}},
-                      {1, 0, {256, 85}},  {1, 1, {512, 170}},  {1, 2, {1024, 341}}};
+  struct Row {
+    int type;
+    int size;
+    QSize expected;
+  };
+  const Row rows[] = {{0, 0, {256, 256}}, {0, 1, {512, 512}}, {0, 2, {1024, 1024}},
+                      {1, 0, {256, 85}},  {1, 1, {512, 170}}, {1, 2, {1024, 341}}};
   for (const Row& row : rows) {
     ChooseType(row.type);
     ChooseSize(row.size);
@@ -523,10 +530,12 @@ TEST_F(QRCodeUITest, CameraScanReadsAFrameAndStops) {
   QImage frame(480, 360, QImage::Format_RGB32);
   frame.fill(Qt::white);
   QPainter(&frame).drawImage(130, 70, BarcodeCodec::Image(QStringLiteral("from the camera"), 220, 220, 0));
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    if (frames) frames->Send(frame);  // dropped while an earlier frame is still being read
-    return ReadStatus() == QStringLiteral("Scanned with the camera.");
-  }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (frames) frames->Send(frame);  // dropped while an earlier frame is still being read
+        return ReadStatus() == QStringLiteral("Scanned with the camera.");
+      },
+      kWaitMs));
   EXPECT_EQ(Result(), QStringLiteral("from the camera"));
   EXPECT_FALSE(mUI->Scanner()->IsScanning());
   EXPECT_EQ(mUI->Scanner()->PreviewWindow(), nullptr);

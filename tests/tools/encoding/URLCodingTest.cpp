@@ -29,7 +29,11 @@ TEST(URLEncode, HexByteIsTwoUpperCaseDigits) {
 }
 
 TEST(URLEncode, ComponentAndFullURL) {
-  struct Case { const char* text; const char* component; const char* full; };
+  struct Case {
+    const char* text;
+    const char* component;
+    const char* full;
+  };
   const Case cases[] = {
       {"a b", "a%20b", "a%20b"},
       {"a+b", "a%2Bb", "a+b"},
@@ -51,7 +55,11 @@ TEST(URLEncode, ComponentAndFullURL) {
 }
 
 TEST(URLDecode, DecodesBytesAndPlus) {
-  struct Case { const char* text; bool plus; const char* expected; };
+  struct Case {
+    const char* text;
+    bool plus;
+    const char* expected;
+  };
   const Case cases[] = {
       {"a+b", false, "a+b"},
       {"a+b", true, "a b"},
@@ -62,7 +70,9 @@ TEST(URLDecode, DecodesBytesAndPlus) {
       {"a%20b", false, "a b"},
       {"   ", false, "   "},
       {"%FF", false, "\xFF"},  // not valid UTF-8, passed on as it is
-      {"\xC3\xA9%41", false, "\xC3\xA9" "A"},
+      {"\xC3\xA9%41", false,
+       "\xC3\xA9"
+       "A"},
       {"", false, ""},
   };
   for (const Case& c : cases) {
@@ -73,7 +83,10 @@ TEST(URLDecode, DecodesBytesAndPlus) {
 }
 
 TEST(URLDecode, ErrorsNameTheBytePositionOfThePercent) {
-  struct Case { const char* text; const char* message; };
+  struct Case {
+    const char* text;
+    const char* message;
+  };
   const Case cases[] = {
       {"%", "Incomplete % sequence at position 1."},
       {"%4", "Incomplete % sequence at position 1."},
@@ -117,17 +130,20 @@ TEST(URLDecode, HexValueAndLooksEncoded) {
   EXPECT_EQ(URLCoding::HexValue('G'), -1);
   EXPECT_EQ(URLCoding::HexValue(0xFF10), -1);
 
-  struct Case { const char* text; bool encoded; };
+  struct Case {
+    const char* text;
+    bool encoded;
+  };
   const Case cases[] = {{"a%41", true}, {"%aF", true}, {"100%zz", false}, {"50%", false},
-                        {"%4", false}, {"%", false}, {"", false}, {"x%4g%20", true}};
+                        {"%4", false},  {"%", false},  {"", false},       {"x%4g%20", true}};
   for (const Case& c : cases) EXPECT_EQ(URLCoding::LooksEncoded(U(c.text)), c.encoded) << c.text;
 }
 
 QString Report(const char* scheme, const char* user, const char* host, const char* port, const char* path,
                const char* query, const char* fragment, QStringList params = {}) {
-  QStringList lines{QStringLiteral("Scheme:    ") + U(scheme), QStringLiteral("User:      ") + U(user),
-                    QStringLiteral("Host:      ") + U(host),   QStringLiteral("Port:      ") + U(port),
-                    QStringLiteral("Path:      ") + U(path),   QStringLiteral("Query:     ") + U(query),
+  QStringList lines{QStringLiteral("Scheme:    ") + U(scheme),  QStringLiteral("User:      ") + U(user),
+                    QStringLiteral("Host:      ") + U(host),    QStringLiteral("Port:      ") + U(port),
+                    QStringLiteral("Path:      ") + U(path),    QStringLiteral("Query:     ") + U(query),
                     QStringLiteral("Fragment:  ") + U(fragment)};
   if (*query) {
     lines << QString() << QStringLiteral("Query parameters:");
@@ -137,7 +153,10 @@ QString Report(const char* scheme, const char* user, const char* host, const cha
 }
 
 TEST(URLParse, SplitsIntoSevenPieces) {
-  struct Case { const char* url; QString report; };
+  struct Case {
+    const char* url;
+    QString report;
+  };
   const Case cases[] = {
       {"https://user@docs.example.com:8080/a/b%20c?q=mossglint&lang=en#top",
        Report("https", "user", "docs.example.com", "8080", "/a/b%20c", "q=mossglint&lang=en", "top",
@@ -168,16 +187,13 @@ TEST(URLParse, SplitsIntoSevenPieces) {
 }
 
 TEST(URLParse, QueryParametersAreDecoded) {
-  struct Case { const char* query; QStringList params; };
+  struct Case {
+    const char* query;
+    QStringList params;
+  };
   const Case cases[] = {
-      {"a", {"a = "}},
-      {"=v", {" = v"}},
-      {"a=b=c", {"a = b=c"}},
-      {"q=a+b%20c", {"q = a b c"}},
-      {"q=%zz", {"q = %zz"}},
-      {"%zz=%41", {"%zz = A"}},
-      {"a=1&a=2", {"a = 1", "a = 2"}},
-      {"n=%C3%A9", {"n = \xC3\xA9"}},
+      {"a", {"a = "}},        {"=v", {" = v"}},         {"a=b=c", {"a = b=c"}},          {"q=a+b%20c", {"q = a b c"}},
+      {"q=%zz", {"q = %zz"}}, {"%zz=%41", {"%zz = A"}}, {"a=1&a=2", {"a = 1", "a = 2"}}, {"n=%C3%A9", {"n = \xC3\xA9"}},
       {"&x=1&", {"x = 1"}},
   };
   for (const Case& c : cases) {
@@ -194,7 +210,10 @@ TEST(URLParse, LastIndexOfCharCountsCharacters) {
 }
 
 TEST(URLDetect, Scores) {
-  struct Case { const char* text; qint64 score; };
+  struct Case {
+    const char* text;
+    qint64 score;
+  };
   const Case cases[] = {
       {"", 0},
       {" \t\n", 0},

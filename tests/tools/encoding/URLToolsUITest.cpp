@@ -75,7 +75,15 @@ TEST_F(URLToolsUITest, EveryKeystrokeConverts) {
 }
 
 TEST_F(URLToolsUITest, ModeScopeAndPlusDecideTheOutput) {
-  struct Row { int mode; int scope; bool plus; const char* input; const char* output; const char* status; bool error; };
+  struct Row {
+    int mode;
+    int scope;
+    bool plus;
+    const char* input;
+    const char* output;
+    const char* status;
+    bool error;
+  };
   const Row rows[] = {
       {0, 0, false, "a+b c", "a%2Bb%20c", "Encoded.", false},
       {0, 1, false, "a+b c", "a+b%20c", "Encoded.", false},
@@ -131,7 +139,10 @@ TEST_F(URLToolsUITest, LineEndsAreEncodedExactly) {
 TEST_F(URLToolsUITest, ReceivedTextChoosesTheMode) {
   ClickScope(1);
   SetPlus(true);
-  struct Row { const char* text; int mode; };
+  struct Row {
+    const char* text;
+    int mode;
+  };
   const Row rows[] = {{" HTTP://x ", 2}, {"ftp://h/f", 2}, {"a%41", 1}, {"100%zz", 0}, {"50%", 0}, {"plain", 0}};
   for (const Row& row : rows) {
     mTool.ReceiveText(mUI, U(row.text));
@@ -149,10 +160,9 @@ TEST_F(URLToolsUITest, SampleIsParsed) {
   Click(mUI->SampleButton);
   EXPECT_EQ(mUI->ModeMenu()->SelectedSegment(), 2);
   EXPECT_EQ(Status(), QStringLiteral("Parsed."));
-  EXPECT_EQ(Output(),
-            QStringLiteral("Scheme:    https\nUser:      user\nHost:      docs.example.com\nPort:      8080\n"
-                           "Path:      /a/b%20c\nQuery:     q=mossglint&lang=en\nFragment:  top\n\n"
-                           "Query parameters:\n  q = mossglint\n  lang = en"));
+  EXPECT_EQ(Output(), QStringLiteral("Scheme:    https\nUser:      user\nHost:      docs.example.com\nPort:      8080\n"
+                                     "Path:      /a/b%20c\nQuery:     q=mossglint&lang=en\nFragment:  top\n\n"
+                                     "Query parameters:\n  q = mossglint\n  lang = en"));
 }
 
 TEST_F(URLToolsUITest, ClearKeepsModeScopeAndCheckBox) {

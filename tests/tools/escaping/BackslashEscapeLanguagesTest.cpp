@@ -26,9 +26,15 @@ const QStringList& Texts() {
   static const QStringList texts = {
       U(""),
       U("He said \"hi\" and left.\nTab:\tcaf\xC3\xA9 \xF0\x9F\x91\x8B  C:\\temp\\notes.txt"),
-      U("\x01\x1B" "A\x7F" "7 \a\b\f\v\r\n\x1B" "f\x1F" "0"),
+      U("\x01\x1B"
+        "A\x7F"
+        "7 \a\b\f\v\r\n\x1B"
+        "f\x1F"
+        "0"),
       U("it's $HOME `pwd` !x *?[a] {b} ~ #c; d|e & f > g < h ^ i 100% /x/"),
-      U("\xE2\x80\xA8\xE2\x80\xA9 \xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"),
+      U("\xE2\x80\xA8\xE2\x80\xA9 \xC3\xBCn\xC3\xAF"
+        "c\xC3\xB8"
+        "d\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"),
       U("\\\\ \\n \\x41 '\\'' $'x' \"\""),
   };
   return texts;
@@ -41,7 +47,19 @@ const QStringList& DigitsAfterEscapes() {
     for (const char* after : {"0", "1", "7", "8", "9", "a", "F", "", "\xC3\xA9", "12x"})
       list << QString(QChar(0)) + U(after);
     list << QString(QChar(0)) + QString(QChar(0)) + U("12") << U("x") + QString(QChar(0)) + U("3y");
-    for (const char* text : {"\x1B" "A", "\x1B" "33", "\x7F" "7", "\x01" "fe0g", "\x1F\x1F" "0", "\x1B" "\xC3\xA9" "f"})
+    for (const char* text : {"\x1B"
+                             "A",
+                             "\x1B"
+                             "33",
+                             "\x7F"
+                             "7",
+                             "\x01"
+                             "fe0g",
+                             "\x1F\x1F"
+                             "0",
+                             "\x1B"
+                             "\xC3\xA9"
+                             "f"})
       list << U(text);
     return list;
   }();
@@ -80,10 +98,11 @@ TEST(BackslashEscapeLanguagesTest, CCompilerReadsTheCStyle) {
   ASSERT_TRUE(dir.isValid());
   QStringList texts = Texts() + DigitsAfterEscapes();
   QStringList expected;
-  QByteArray source = "#include <stdio.h>\nstatic void put(const char* s, size_t n) {\n"
-                      "  printf(\"x\");\n"
-                      "  for (size_t i = 0; i < n; ++i) printf(\"%02x\", (unsigned char)s[i]);\n"
-                      "  printf(\"\\n\");\n}\nint main(void) {\n";
+  QByteArray source =
+      "#include <stdio.h>\nstatic void put(const char* s, size_t n) {\n"
+      "  printf(\"x\");\n"
+      "  for (size_t i = 0; i < n; ++i) printf(\"%02x\", (unsigned char)s[i]);\n"
+      "  printf(\"\\n\");\n}\nint main(void) {\n";
   for (const QString& text : texts) {
     for (bool nonAscii : {false, true}) {
       const QByteArray literal = Escape(text, CFamily, nonAscii, true).toUtf8();
@@ -139,21 +158,29 @@ TEST(BackslashEscapeLanguagesTest, DigitsAfterEscapesReadTheSameInEachLanguage) 
     QByteArray source;
   };
   const Language languages[] = {
-      {"C++", {"g++", "c++"}, "literals.cpp",
+      {"C++",
+       {"g++", "c++"},
+       "literals.cpp",
        "#include <cstdio>\n#include <string>\n#define L(s) std::u16string(s, sizeof(s) / sizeof(char16_t) - 1)\n"
        "int main() {\n  const std::u16string texts[] = {" +
            utf16Array.toUtf8() +
            "};\n  for (const auto& t : texts) {\n    for (size_t i = 0; i < t.size(); ++i)\n"
            "      std::printf(i ? \" %x\" : \"%x\", unsigned(t[i]));\n    std::printf(\"\\n\");\n  }\n}\n"},
-      {"Java", {"javac"}, "Literals.java",
+      {"Java",
+       {"javac"},
+       "Literals.java",
        "public class Literals {\n  public static void main(String[] a) {\n    String[] texts = {" + javaArray.toUtf8() +
            "};\n    for (String t : texts) {\n      StringBuilder b = new StringBuilder();\n"
-           "      for (int i = 0; i < t.length(); ++i) b.append(i > 0 ? \" \" : \"\").append(Integer.toHexString(t.charAt(i)));\n"
+           "      for (int i = 0; i < t.length(); ++i) b.append(i > 0 ? \" \" : "
+           "\"\").append(Integer.toHexString(t.charAt(i)));\n"
            "      System.out.println(b);\n    }\n  }\n}\n"},
-      {"C#", {"mcs"}, "Literals.cs",
+      {"C#",
+       {"mcs"},
+       "Literals.cs",
        "class Literals {\n  static void Main() {\n    string[] texts = {" + array.toUtf8() +
            "};\n    foreach (string t in texts) {\n      var b = new System.Text.StringBuilder();\n"
-           "      for (int i = 0; i < t.Length; ++i) b.Append(i > 0 ? \" \" : \"\").Append(((int)t[i]).ToString(\"x\"));\n"
+           "      for (int i = 0; i < t.Length; ++i) b.Append(i > 0 ? \" \" : "
+           "\"\").Append(((int)t[i]).ToString(\"x\"));\n"
            "      System.Console.WriteLine(b);\n    }\n  }\n}\n"},
   };
   QStringList skipped;
@@ -162,9 +189,9 @@ TEST(BackslashEscapeLanguagesTest, DigitsAfterEscapesReadTheSameInEachLanguage) 
     QString compiler;
     for (const QString& name : language.compilers)
       if (compiler.isEmpty()) compiler = QStandardPaths::findExecutable(name);
-    const QString runner = QString::fromLatin1(language.name) == "Java"  ? QStandardPaths::findExecutable("java")
+    const QString runner = QString::fromLatin1(language.name) == "Java" ? QStandardPaths::findExecutable("java")
                            : QString::fromLatin1(language.name) == "C#" ? QStandardPaths::findExecutable("mono")
-                                                                       : QStringLiteral("-");
+                                                                        : QStringLiteral("-");
     if (compiler.isEmpty() || runner.isEmpty()) {
       skipped << QString::fromLatin1(language.name);
       continue;

@@ -54,14 +54,29 @@ TEST(BackslashEscapeTest, Escape) {
       {"\xC3\xA9\xF0\x9F\x98\x80", 5, true, false, "\xC3\xA9\xF0\x9F\x98\x80"},
       // A C escape never runs into the digit after it: the hex digits that
       // follow are escaped too, in a form a backslash ends.
-      {"\x1B" "A", 1, false, false, "\\x1B\\x41"},
-      {"\x1B" "g", 1, false, false, "\\x1Bg"},
-      {"\x7F" "7", 1, false, false, "\\x7F\\x37"},
-      {"\x1F" "fe0g1", 1, false, false, "\\x1F\\x66\\x65\\x30g1"},
+      {"\x1B"
+       "A",
+       1, false, false, "\\x1B\\x41"},
+      {"\x1B"
+       "g",
+       1, false, false, "\\x1Bg"},
+      {"\x7F"
+       "7",
+       1, false, false, "\\x7F\\x37"},
+      {"\x1F"
+       "fe0g1",
+       1, false, false, "\\x1F\\x66\\x65\\x30g1"},
       {"\x01\x02", 1, false, false, "\\x01\\x02"},
-      {"\x1B" "\xC3\xA9" "A", 1, true, false, "\\x1B\\u00E9A"},
-      {"\x1B" "A", 2, false, false, "\\x1BA"},
-      {"\x1B" "A", 0, false, false, "\\u001BA"},
+      {"\x1B"
+       "\xC3\xA9"
+       "A",
+       1, true, false, "\\x1B\\u00E9A"},
+      {"\x1B"
+       "A",
+       2, false, false, "\\x1BA"},
+      {"\x1B"
+       "A",
+       0, false, false, "\\u001BA"},
       {"a.b*c|d e'f\\h\n", 3, false, false, "a\\.b\\*c\\|d e'f\\\\h\\n"},
       {"^$.|?*+()[]{}/\\ -#\t\r", 3, false, false, "\\^\\$\\.\\|\\?\\*\\+\\(\\)\\[\\]\\{\\}\\/\\\\ -#\\t\\r"},
       {"a.b*c|d e'f\\h", 4, false, false, "a.b\\*c\\|d\\ e\\'f\\\\h"},
@@ -87,16 +102,40 @@ TEST(BackslashEscapeTest, CNulBeforeADigitIsWrittenInFull) {
     qint64 style;
     QByteArray escaped;
   } cases[] = {
-      {QByteArray("\0" "1", 2), 1, "\\0\\x31"},
-      {QByteArray("\0" "0", 2), 1, "\\0\\x30"},
-      {QByteArray("\0" "7", 2), 1, "\\0\\x37"},
-      {QByteArray("\0" "8", 2), 1, "\\08"},
-      {QByteArray("\0" "a", 2), 1, "\\0a"},
-      {QByteArray("\0" "12x", 4), 1, "\\0\\x31\\x32x"},
+      {QByteArray("\0"
+                  "1",
+                  2),
+       1, "\\0\\x31"},
+      {QByteArray("\0"
+                  "0",
+                  2),
+       1, "\\0\\x30"},
+      {QByteArray("\0"
+                  "7",
+                  2),
+       1, "\\0\\x37"},
+      {QByteArray("\0"
+                  "8",
+                  2),
+       1, "\\08"},
+      {QByteArray("\0"
+                  "a",
+                  2),
+       1, "\\0a"},
+      {QByteArray("\0"
+                  "12x",
+                  4),
+       1, "\\0\\x31\\x32x"},
       {QByteArray("\0", 1), 1, "\\0"},
-      {QByteArray("\0\0" "5", 3), 1, "\\0\\0\\x35"},
+      {QByteArray("\0\0"
+                  "5",
+                  3),
+       1, "\\0\\0\\x35"},
       {QByteArray("\0", 1), 0, "\\u0000"},
-      {QByteArray("\0" "1", 2), 2, "\\x001"},
+      {QByteArray("\0"
+                  "1",
+                  2),
+       2, "\\x001"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Escape(QByteArrayView(c.text), c.style, false, false), c.escaped) << c.escaped.constData();
@@ -155,7 +194,9 @@ TEST(BackslashEscapeTest, UnescapeSharedStyles) {
       {"\\uD83D", 0, false, "\xEF\xBF\xBD"},
       {"\\uDE00", 0, false, "\xEF\xBF\xBD"},
       {"\\uD83Dx", 0, false, "\xEF\xBF\xBDx"},
-      {"\\uD83D\\u0041", 0, false, "\xEF\xBF\xBD" "A"},
+      {"\\uD83D\\u0041", 0, false,
+       "\xEF\xBF\xBD"
+       "A"},
       {"\\u00e9\\u20AC", 0, false, "\xC3\xA9\xE2\x82\xAC"},
       {"\\u12", 0, false, "\\u12"},
       {"\\x41", 1, false, "A"},
@@ -240,7 +281,10 @@ TEST(BackslashEscapeTest, EscapingThenUnescapingGivesTheTextBack) {
       U(""),
       U("He said \"hi\" and left.\nTab:\tcaf\xC3\xA9 \xF0\x9F\x91\x8B  C:\\temp\\notes.txt"),
       U("it's $HOME `pwd` !x *?[a] {b} ~ #c; d|e & f > g < h ^ i"),
-      U("\x01\x02\x1B" "A\x7F" "7\x1F" "f \r\n\t\a\b\f\v \xE2\x80\xA8\xE2\x80\xA9"),
+      U("\x01\x02\x1B"
+        "A\x7F"
+        "7\x1F"
+        "f \r\n\t\a\b\f\v \xE2\x80\xA8\xE2\x80\xA9"),
       U("\\u0041 \\x41 \\n '\\'' $'x'"),
   };
   for (const QString& text : texts) {
@@ -263,12 +307,27 @@ TEST(BackslashEscapeTest, LooksEscaped) {
     bool escaped;
   };
   const Case cases[] = {
-      {"C:\\Temp", true},     {"line\\nnext", true}, {"\\u20AC", true},   {"\\U00e9", true},
-      {"say \\\"hi\\\"", true}, {"\\x41", true},       {"\\u03B1", false},  {"plain text", false},
-      {"a\\nb\nc", false},    {"a\\tb\r", false},    {"\\q\\w", false},   {"", false},
+      {"C:\\Temp", true},
+      {"line\\nnext", true},
+      {"\\u20AC", true},
+      {"\\U00e9", true},
+      {"say \\\"hi\\\"", true},
+      {"\\x41", true},
+      {"\\u03B1", false},
+      {"plain text", false},
+      {"a\\nb\nc", false},
+      {"a\\tb\r", false},
+      {"\\q\\w", false},
+      {"", false},
       // At the very end, cut short, in capitals, behind another backslash.
-      {"ends\\", false},       {"\\u0", false},       {"\\u00", true},     {"\\u2", true},
-      {"\\N\\T", true},       {"\\\\n", true},      {"\\X", true},       {"\\R", true},
+      {"ends\\", false},
+      {"\\u0", false},
+      {"\\u00", true},
+      {"\\u2", true},
+      {"\\N\\T", true},
+      {"\\\\n", true},
+      {"\\X", true},
+      {"\\R", true},
   };
   for (const Case& c : cases) EXPECT_EQ(LooksEscaped(U(c.text)), c.escaped) << c.text;
 }

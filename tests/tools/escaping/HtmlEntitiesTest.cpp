@@ -102,15 +102,19 @@ TEST(HtmlEntitiesTest, Decode) {
 }
 
 TEST(HtmlEntitiesTest, DecodingReversesEncodingInEveryStyle) {
-  const QString text = U("<p class=\"x\">Caf\xC3\xA9 & cr\xC3\xA8me \xE2\x80\x94 \xF0\x9F\x91\x8B 'q' &amp; \r\n\t</p>");
+  const QString text =
+      U("<p class=\"x\">Caf\xC3\xA9 & cr\xC3\xA8me \xE2\x80\x94 \xF0\x9F\x91\x8B 'q' &amp; \r\n\t</p>");
   for (qint64 style : {0, 1, 2, 3}) EXPECT_EQ(Decode(Encode(text, style)), text) << style;
 }
 
 TEST(HtmlEntitiesTest, MalformedBytesEncodeAsReplacementCharacters) {
   EXPECT_EQ(Encode(QByteArrayView("a\xFF<"), 2), QByteArray("a&#65533;&lt;"));
-  EXPECT_EQ(Decode(QByteArrayView("\xFF" "&amp;")), QByteArray("\xEF\xBF\xBD&"));
+  EXPECT_EQ(Decode(QByteArrayView("\xFF"
+                                  "&amp;")),
+            QByteArray("\xEF\xBF\xBD&"));
   // A lead byte takes the next byte whatever it is, even an "&".
-  EXPECT_EQ(Decode(QByteArrayView("\xC3&amp;")), QByteArray("\xC3\xA6" "amp;"));
+  EXPECT_EQ(Decode(QByteArrayView("\xC3&amp;")), QByteArray("\xC3\xA6"
+                                                            "amp;"));
 }
 
 TEST(HtmlEntitiesTest, LooksEncodedWhenDecodingChangesTheText) {
@@ -140,7 +144,9 @@ TEST(HtmlEntitiesTest, LooksEncodedWhenDecodingChangesTheText) {
       {"&#x;", false},
       {"&#00000000233;", false},  // the ";" is past the longest reference
       {"&#0000000233;", true},
-      {"&\xC3\xA9" "acute;", false},
+      {"&\xC3\xA9"
+       "acute;",
+       false},
   };
   for (const Case& c : cases) EXPECT_EQ(LooksEncoded(U(c.text)), c.encoded) << c.text;
 }
@@ -148,9 +154,10 @@ TEST(HtmlEntitiesTest, LooksEncodedWhenDecodingChangesTheText) {
 // Built from pieces of references, "&" and ";" and characters outside
 // ASCII, the texts look encoded exactly when decoding them changes them.
 TEST(HtmlEntitiesTest, LooksEncodedAgreesWithDecodeOnRandomTexts) {
-  const QStringList pieces = {"&",     ";",    "&#",  "&#x",   "&#X",    "&amp", "&lt",  "apos", "&APOS",
-                              "&Amp",  "eacute", "frac12", "233", "1F600", "0",   "D800", "110000", " ",
-                              "a",     "9",    U("\xC3\xA9"), U("\xF0\x9F\x98\x80"), "\n"};
+  const QStringList pieces = {
+      "&",      ";",   "&#",    "&#x", "&#X",  "&amp",   "&lt", "apos", "&APOS", "&Amp",        "eacute",
+      "frac12", "233", "1F600", "0",   "D800", "110000", " ",   "a",    "9",     U("\xC3\xA9"), U("\xF0\x9F\x98\x80"),
+      "\n"};
   std::mt19937 random(34);
   int encoded = 0;
   for (int round = 0; round < 20000; ++round) {

@@ -63,11 +63,13 @@ TEST_F(HtmlEntityUITest, TheSampleInEachStyle) {
   Click(mUI->SampleButton());
   EXPECT_EQ(Mode(), 0);
   EXPECT_EQ(Output(), U("&lt;p class=&quot;note&quot;&gt;Caf\xC3\xA9 &amp; cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
-                        "e costs \xE2\x82\xAC" "5 \xE2\x80\x94 \xC2\xA9 2026&lt;/p&gt;"));
+                        "e costs \xE2\x82\xAC"
+                        "5 \xE2\x80\x94 \xC2\xA9 2026&lt;/p&gt;"));
   EXPECT_EQ(Status(), "57 characters in, 83 out.");
   mUI->StyleMenu()->setCurrentIndex(1);
-  EXPECT_EQ(Output(), "&lt;p class=&quot;note&quot;&gt;Caf&eacute; &amp; cr&egrave;me br&ucirc;l&eacute;e costs "
-                      "&euro;5 &mdash; &copy; 2026&lt;/p&gt;");
+  EXPECT_EQ(Output(),
+            "&lt;p class=&quot;note&quot;&gt;Caf&eacute; &amp; cr&egrave;me br&ucirc;l&eacute;e costs "
+            "&euro;5 &mdash; &copy; 2026&lt;/p&gt;");
 }
 
 TEST_F(HtmlEntityUITest, ModesStylesAndCounts) {

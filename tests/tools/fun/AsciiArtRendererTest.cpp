@@ -37,13 +37,18 @@ TEST(AsciiArt, PixelsPickTheirCharacter) {
     bool invert;
     QChar expected;
   } cases[] = {
-      {qRgb(0, 0, 0), 50, false, '@'},       {qRgb(255, 255, 255), 50, false, ' '},
-      {qRgb(128, 128, 128), 50, false, '='}, {qRgb(255, 214, 10), 50, false, ':'},
-      {qRgb(255, 214, 10), 50, true, '#'},   {qRgb(255, 255, 255), 50, true, '@'},
+      {qRgb(0, 0, 0), 50, false, '@'},
+      {qRgb(255, 255, 255), 50, false, ' '},
+      {qRgb(128, 128, 128), 50, false, '='},
+      {qRgb(255, 214, 10), 50, false, ':'},
+      {qRgb(255, 214, 10), 50, true, '#'},
+      {qRgb(255, 255, 255), 50, true, '@'},
       // At the lowest contrast every lightness lands between 0.4 and 0.6.
-      {qRgb(0, 0, 0), 10, false, '+'},       {qRgb(255, 255, 255), 10, false, '='},
+      {qRgb(0, 0, 0), 10, false, '+'},
+      {qRgb(255, 255, 255), 10, false, '='},
       // At the highest, a quarter and three quarters are the ends.
-      {qRgb(64, 64, 64), 100, false, '@'},   {qRgb(192, 192, 192), 100, false, ' '},
+      {qRgb(64, 64, 64), 100, false, '@'},
+      {qRgb(192, 192, 192), 100, false, ' '},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.pixel << " contrast " << std::dec << c.contrast);

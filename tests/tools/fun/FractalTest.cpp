@@ -62,11 +62,11 @@ TEST(Fractal, PalettesBlendAroundARing) {
     int entry;
     QRgb colour;
   } cases[] = {
-      {4, 0, qRgb(0, 0, 0)},       {4, 1, qRgb(0, 0, 0)},         {4, 2, qRgb(1, 1, 1)},
+      {4, 0, qRgb(0, 0, 0)},         {4, 1, qRgb(0, 0, 0)},         {4, 2, qRgb(1, 1, 1)},
       {4, 128, qRgb(127, 127, 127)}, {4, 256, qRgb(255, 255, 255)}, {4, 257, qRgb(254, 254, 254)},
       {4, 384, qRgb(127, 127, 127)}, {4, 511, qRgb(0, 0, 0)},       {0, 32, qRgb(60, 5, 0)},
-      {0, 64, qRgb(120, 10, 0)},   {0, 256, qRgb(255, 255, 220)}, {0, 511, qRgb(1, 0, 0)},
-      {1, 85, qRgb(0, 59, 129)},   {1, 86, qRgb(0, 60, 130)},     {1, 256, qRgb(170, 240, 255)},
+      {0, 64, qRgb(120, 10, 0)},     {0, 256, qRgb(255, 255, 220)}, {0, 511, qRgb(1, 0, 0)},
+      {1, 85, qRgb(0, 59, 129)},     {1, 86, qRgb(0, 60, 130)},     {1, 256, qRgb(170, 240, 255)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " entry " << c.entry);
@@ -84,9 +84,9 @@ TEST(Fractal, BudgetGrowsWithTheZoomWhenAuto) {
     bool autoOn;
     double zoom;
     qint64 budget;
-  } cases[] = {{200, false, 1e6, 200}, {200, true, 1, 200},    {200, true, 0.5, 200}, {200, true, 16, 400},
-               {200, true, 1e6, 1196}, {50, true, 2, 62},      {2000, true, 64, 5000}, {2000, true, 1e13, 5000},
-               {200, true, 1e13, 2359}};
+  } cases[] = {{200, false, 1e6, 200}, {200, true, 1, 200},      {200, true, 0.5, 200},
+               {200, true, 16, 400},   {200, true, 1e6, 1196},   {50, true, 2, 62},
+               {2000, true, 64, 5000}, {2000, true, 1e13, 5000}, {200, true, 1e13, 2359}};
   for (const auto& c : cases) EXPECT_EQ(EffectiveIterations(c.slider, c.autoOn, c.zoom), c.budget) << c.zoom;
 }
 

@@ -33,22 +33,19 @@ void ExpectPlaces(QWidget* card, const std::vector<Placed>& strip) {
 
 TEST(FunFormUITest, ButtonStripsStandWhereDesigned) {
   GameOfLifeUI life;
-  ExpectPlaces(life.Card1(),
-               {{life.StartButton(), {12, 12, 70, 20}, "Start"},
-                {life.StepButton(), {90, 12, 60, 20}, "Step"},
-                {life.ClearButton(), {158, 12, 60, 20}, "Clear"},
-                {life.RandomButton(), {226, 12, 70, 20}, "Random"}});
+  ExpectPlaces(life.Card1(), {{life.StartButton(), {12, 12, 70, 20}, "Start"},
+                              {life.StepButton(), {90, 12, 60, 20}, "Step"},
+                              {life.ClearButton(), {158, 12, 60, 20}, "Clear"},
+                              {life.RandomButton(), {226, 12, 70, 20}, "Random"}});
   AsciiArtUI ascii;
-  ExpectPlaces(ascii.Card1(),
-               {{ascii.OpenButton(), {12, 12, 110, 20}, "Open Image..."},
-                {ascii.PasteButton(), {130, 12, 100, 20}, "Paste Image"},
-                {ascii.SampleButton(), {238, 12, 70, 20}, "Sample"}});
+  ExpectPlaces(ascii.Card1(), {{ascii.OpenButton(), {12, 12, 110, 20}, "Open Image..."},
+                               {ascii.PasteButton(), {130, 12, 100, 20}, "Paste Image"},
+                               {ascii.SampleButton(), {238, 12, 70, 20}, "Sample"}});
   FractalUI fractal;
-  ExpectPlaces(fractal.Card1(),
-               {{fractal.ZoomInButton(), {336, 45, 72, 20}, "Zoom In"},
-                {fractal.ZoomOutButton(), {414, 45, 76, 20}, "Zoom Out"},
-                {fractal.ResetButton(), {496, 45, 60, 20}, "Reset"},
-                {fractal.SaveButton(), {562, 45, 100, 20}, "Save PNG..."}});
+  ExpectPlaces(fractal.Card1(), {{fractal.ZoomInButton(), {336, 45, 72, 20}, "Zoom In"},
+                                 {fractal.ZoomOutButton(), {414, 45, 76, 20}, "Zoom Out"},
+                                 {fractal.ResetButton(), {496, 45, 60, 20}, "Reset"},
+                                 {fractal.SaveButton(), {562, 45, 100, 20}, "Save PNG..."}});
 }
 
 }  // namespace

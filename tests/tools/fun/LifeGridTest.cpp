@@ -36,8 +36,8 @@ TEST(LifeGrid, OscillatorsRepeatAfterTheirPeriod) {
   const struct {
     const char* name;
     int period;
-  } cases[] = {{"Blinker", 2}, {"Toad", 2}, {"Beacon", 2}, {"Pulsar", 3}, {"Pentadecathlon", 15}, {"Block", 1},
-               {"Beehive", 1}};
+  } cases[] = {{"Blinker", 2},         {"Toad", 2},  {"Beacon", 2}, {"Pulsar", 3},
+               {"Pentadecathlon", 15}, {"Block", 1}, {"Beehive", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LifeGrid grid = GridWith(40, 30, LifePatterns::Text(QString::fromLatin1(c.name)).toLatin1().constData());
@@ -154,10 +154,18 @@ TEST(LifePatterns, TableHoldsThirteenPatternsInMenuOrder) {
   const struct {
     const char* name;
     int width, height, live;
-  } sizes[] = {{"R-pentomino", 3, 3, 5},  {"Glider", 3, 3, 5},   {"Blinker", 3, 1, 3},
-               {"Toad", 4, 2, 6},         {"Beacon", 4, 4, 8},   {"Block", 2, 2, 4},
-               {"Beehive", 4, 3, 6},      {"Pulsar", 13, 13, 48}, {"Pentadecathlon", 10, 3, 12},
-               {"Lightweight spaceship", 5, 4, 9}, {"Acorn", 7, 3, 7}, {"Diehard", 8, 3, 7},
+  } sizes[] = {{"R-pentomino", 3, 3, 5},
+               {"Glider", 3, 3, 5},
+               {"Blinker", 3, 1, 3},
+               {"Toad", 4, 2, 6},
+               {"Beacon", 4, 4, 8},
+               {"Block", 2, 2, 4},
+               {"Beehive", 4, 3, 6},
+               {"Pulsar", 13, 13, 48},
+               {"Pentadecathlon", 10, 3, 12},
+               {"Lightweight spaceship", 5, 4, 9},
+               {"Acorn", 7, 3, 7},
+               {"Diehard", 8, 3, 7},
                {"Gosper glider gun", 36, 9, 36}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(s.name);
@@ -191,8 +199,11 @@ TEST(LifePatterns, PlaceCentresThePatternOrRefusesIt) {
     qint64 cols, rows;
     const char* name;
     bool fits;
-  } cases[] = {{18, 15, "Pulsar", true}, {18, 15, "Gosper glider gun", false}, {35, 9, "Gosper glider gun", false},
-               {36, 8, "Gosper glider gun", false}, {36, 9, "Gosper glider gun", true}};
+  } cases[] = {{18, 15, "Pulsar", true},
+               {18, 15, "Gosper glider gun", false},
+               {35, 9, "Gosper glider gun", false},
+               {36, 8, "Gosper glider gun", false},
+               {36, 9, "Gosper glider gun", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LifeGrid g;

@@ -69,8 +69,7 @@ TEST(DiceNotation, EveryMessage) {
   for (const auto& c : cases) {
     qint64 total = 123;
     QString detail = "untouched";
-    EXPECT_EQ(DiceNotation::Roll(c.notation, total, detail), c.message)
-        << c.notation.toStdString();
+    EXPECT_EQ(DiceNotation::Roll(c.notation, total, detail), c.message) << c.notation.toStdString();
     EXPECT_EQ(detail, "untouched");
   }
 }
@@ -100,8 +99,7 @@ TEST(DiceNotation, RollsWithFacesInOrder) {
     script->values = c.faces;
     qint64 total = 0;
     QString detail;
-    ASSERT_EQ(DiceNotation::Roll(c.notation, total, detail, ScriptedFactory(script)), "")
-        << c.notation.toStdString();
+    ASSERT_EQ(DiceNotation::Roll(c.notation, total, detail, ScriptedFactory(script)), "") << c.notation.toStdString();
     EXPECT_EQ(total, c.total) << c.notation.toStdString();
     EXPECT_EQ(detail, c.detail) << c.notation.toStdString();
     EXPECT_EQ(script->values.size(), 0u) << "not every face was drawn";

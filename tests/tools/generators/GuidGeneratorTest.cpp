@@ -23,11 +23,9 @@ TEST(GuidGenerator, VersionAndVariantBitsOverwriteOnlyTheirBits) {
   } cases[] = {
       {QByteArray(16, '\0'), "00000000-0000-4000-8000-000000000000"},
       {QByteArray(16, '\xff'), "ffffffff-ffff-4fff-bfff-ffffffffffff"},
-      {Bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd,
-              0xee, 0xff}),
+      {Bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}),
        "00112233-4455-4677-8899-aabbccddeeff"},
-      {Bytes({0, 0, 0, 0, 0, 0, 0x3c, 0, 0x5a, 0, 0, 0, 0, 0, 0, 0}),
-       "00000000-0000-4c00-9a00-000000000000"},
+      {Bytes({0, 0, 0, 0, 0, 0, 0x3c, 0, 0x5a, 0, 0, 0, 0, 0, 0, 0}), "00000000-0000-4c00-9a00-000000000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GuidGenerator::Format(c.bytes, GuidGenerator::kLowercase), c.text);
@@ -35,8 +33,8 @@ TEST(GuidGenerator, VersionAndVariantBitsOverwriteOnlyTheirBits) {
 }
 
 TEST(GuidGenerator, FourWholeForms) {
-  const QByteArray bytes = Bytes({0xde, 0xad, 0xbe, 0xef, 0x01, 0x23, 0x45, 0x67, 0x89, 0xab,
-                                  0xcd, 0xef, 0xfe, 0xdc, 0xba, 0x98});
+  const QByteArray bytes =
+      Bytes({0xde, 0xad, 0xbe, 0xef, 0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0xfe, 0xdc, 0xba, 0x98});
   EXPECT_EQ(GuidGenerator::Format(bytes, 0), "deadbeef-0123-4567-89ab-cdeffedcba98");
   EXPECT_EQ(GuidGenerator::Format(bytes, 1), "DEADBEEF-0123-4567-89AB-CDEFFEDCBA98");
   EXPECT_EQ(GuidGenerator::Format(bytes, 2), "deadbeef0123456789abcdeffedcba98");

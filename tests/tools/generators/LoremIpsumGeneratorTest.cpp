@@ -60,18 +60,15 @@ TEST(LoremIpsumGenerator, SentenceDrawsInOrder) {
   // comma draw (1: a comma) and its place (3).
   script->values = {10, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 3};
   Lorem lorem(ScriptedFactory(script));
-  EXPECT_EQ(lorem.Sentence(false),
-            "Lorem ipsum dolor sit, amet consectetur adipiscing elit sed do.");
-  const std::vector<RangeCall> expected = {
-      {8, 16}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62},
-      {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 2},  {3, 6}};
+  EXPECT_EQ(lorem.Sentence(false), "Lorem ipsum dolor sit, amet consectetur adipiscing elit sed do.");
+  const std::vector<RangeCall> expected = {{8, 16}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62},
+                                           {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 62}, {0, 2},  {3, 6}};
   EXPECT_EQ(script->calls, expected);
 
   // A comma draw of 0 asks for no comma; nine words make no comma draw.
   script->calls.clear();
   script->values = {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_EQ(lorem.Sentence(false),
-            "Lorem ipsum dolor sit amet consectetur adipiscing elit sed do.");
+  EXPECT_EQ(lorem.Sentence(false), "Lorem ipsum dolor sit amet consectetur adipiscing elit sed do.");
   EXPECT_EQ(lorem.Sentence(false), "Lorem ipsum dolor sit amet consectetur adipiscing elit sed.");
   EXPECT_EQ(script->calls.size(), 12u + 10u);
 }
@@ -99,11 +96,16 @@ TEST(LoremIpsumGenerator, CountsAreClampedPerUnit) {
     qint64 used;
     const char* noun;
   } cases[] = {
-      {Lorem::kParagraphs, "3", 3, "paragraphs"},  {Lorem::kParagraphs, "0", 1, "paragraph"},
-      {Lorem::kParagraphs, "-4", 1, "paragraph"},  {Lorem::kParagraphs, "", 1, "paragraph"},
-      {Lorem::kParagraphs, "abc", 1, "paragraph"}, {Lorem::kParagraphs, "250", 100, "paragraphs"},
-      {Lorem::kSentences, "600", 500, "sentences"}, {Lorem::kSentences, "1", 1, "sentence"},
-      {Lorem::kWords, "10000", 5000, "words"},      {Lorem::kWords, "1", 1, "word"},
+      {Lorem::kParagraphs, "3", 3, "paragraphs"},
+      {Lorem::kParagraphs, "0", 1, "paragraph"},
+      {Lorem::kParagraphs, "-4", 1, "paragraph"},
+      {Lorem::kParagraphs, "", 1, "paragraph"},
+      {Lorem::kParagraphs, "abc", 1, "paragraph"},
+      {Lorem::kParagraphs, "250", 100, "paragraphs"},
+      {Lorem::kSentences, "600", 500, "sentences"},
+      {Lorem::kSentences, "1", 1, "sentence"},
+      {Lorem::kWords, "10000", 5000, "words"},
+      {Lorem::kWords, "1", 1, "word"},
       {7, "10000", 5000, "words"},
   };
   Lorem lorem;

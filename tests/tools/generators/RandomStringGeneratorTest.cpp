@@ -73,9 +73,8 @@ TEST(RandomStringGenerator, PoolsWiderThan16BitsDrawFourBytes) {
   const quint64 limit = (quint64(1) << 32) - (quint64(1) << 32) % n;
   const quint64 rejected = limit;  // the first value that would bias the draw
   const quint64 accepted = 0x89abcdef;
-  s.script->blocks = {Bytes({int(rejected >> 24), int((rejected >> 16) & 0xff),
-                             int((rejected >> 8) & 0xff), int(rejected & 0xff), 0x89, 0xab, 0xcd,
-                             0xef})};
+  s.script->blocks = {Bytes({int(rejected >> 24), int((rejected >> 16) & 0xff), int((rejected >> 8) & 0xff),
+                             int(rejected & 0xff), 0x89, 0xab, 0xcd, 0xef})};
   EXPECT_EQ(s.generator.RandomBelow(n), static_cast<qint64>(accepted % n));
   EXPECT_EQ(s.generator.Position(), 8);
 }
@@ -119,16 +118,13 @@ TEST(RandomStringGenerator, StatusReportsPoolAndEntropy) {
       {true, true, true, true, false, "", 20, "5 strings from 86 characters, about 129 bits each."},
       {true, true, true, true, false, "", 256, "5 strings from 86 characters, about 1645 bits each."},
       {true, true, true, false, false, "", 16, "5 strings from 62 characters, about 95 bits each."},
-      {false, false, false, false, false, "0123456789abcdef", 32,
-       "5 strings from 16 characters, about 128 bits each."},
+      {false, false, false, false, false, "0123456789abcdef", 32, "5 strings from 16 characters, about 128 bits each."},
       {true, true, true, false, false, "-_", 32, "5 strings from 64 characters, about 192 bits each."},
       {false, false, true, false, false, "", 6, "5 strings from 10 characters, about 20 bits each."},
       {false, false, false, false, false, "aab", 20, "5 strings from 2 characters, about 20 bits each."},
       {false, false, false, false, false, "x", 20, "5 strings from 1 characters, about 0 bits each."},
-      {false, false, false, false, false, "0O1lI", 20,
-       "5 strings from 5 characters, about 46 bits each."},
-      {false, true, false, false, false, "abc!", 20,
-       "5 strings from 27 characters, about 95 bits each."},
+      {false, false, false, false, false, "0O1lI", 20, "5 strings from 5 characters, about 46 bits each."},
+      {false, true, false, false, false, "abc!", 20, "5 strings from 27 characters, about 95 bits each."},
   };
   for (const auto& c : cases) {
     for (bool each : {false, true}) {
@@ -275,10 +271,8 @@ TEST(RandomStringGenerator, CharactersAreCodePoints) {
 TEST(RandomStringGenerator, CleaningHelpers) {
   EXPECT_EQ(RandomStringGenerator::RemoveLookalikes("0O1lIoiLx"), "oiLx");
   EXPECT_EQ(RandomStringGenerator::Dedupe("abacabA"), "abcA");
-  EXPECT_EQ(RandomStringGenerator::Dedupe(QStringLiteral("\U0001F600a\U0001F600")),
-            QStringLiteral("\U0001F600a"));
-  EXPECT_EQ(RandomStringGenerator::RemoveLookalikes(QStringLiteral("\U0001F6001")),
-            QStringLiteral("\U0001F600"));
+  EXPECT_EQ(RandomStringGenerator::Dedupe(QStringLiteral("\U0001F600a\U0001F600")), QStringLiteral("\U0001F600a"));
+  EXPECT_EQ(RandomStringGenerator::RemoveLookalikes(QStringLiteral("\U0001F6001")), QStringLiteral("\U0001F600"));
 }
 
 }  // namespace

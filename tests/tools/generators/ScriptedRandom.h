@@ -22,9 +22,9 @@ struct RangeCall {
 
 // Shared by every range the factory makes, so a test sees all draws of a run.
 struct RangeScript {
-  std::deque<qint64> values;      // given out in order; then values cycle through the range
+  std::deque<qint64> values;  // given out in order; then values cycle through the range
   std::vector<RangeCall> calls;
-  int made = 0;                   // ranges made by the factory
+  int made = 0;  // ranges made by the factory
 };
 
 class ScriptedRange : public RandomSource::Range {

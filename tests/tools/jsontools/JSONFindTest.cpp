@@ -13,7 +13,8 @@ QStringList Find(const QString& json, const QString& query, int limit = JSONFind
 }  // namespace
 
 TEST(JSONFind, WhatMatches) {
-  const QString doc = uR"({"Name":"x","list":[{"name":"NAMED","n":null},"nullable",null,true],
+  const QString doc =
+      uR"({"Name":"x","list":[{"name":"NAMED","n":null},"nullable",null,true],
       "nested":{"name":{"deep":1}},"esc":"caf\u00e9","café":"Ünïcode","num":12.50})"_qs;
   struct Case {
     QString query;

@@ -94,22 +94,10 @@ TEST(JSONFormatting, Detect) {
     QString text;
     qint64 score;
   } cases[] = {
-      {u""_qs, 0},
-      {u" \t\r\n"_qs, 0},
-      {u"  [1, 2]\n"_qs, 90},
-      {u"{}"_qs, 90},
-      {u"[]"_qs, 90},
-      {u"{"_qs, 25},
-      {u"[1,]"_qs, 25},
-      {u"{\"a\":1,}"_qs, 25},
-      {u"{} x"_qs, 25},
-      {u"// c\n{}"_qs, 0},
-      {u"42"_qs, 0},
-      {u"\"s\""_qs, 0},
-      {u"true"_qs, 0},
-      {u"null"_qs, 0},
-      {u"[1}"_qs, 25},
-      {u"{\"a\":[1}"_qs, 25},
+      {u""_qs, 0},         {u" \t\r\n"_qs, 0},  {u"  [1, 2]\n"_qs, 90}, {u"{}"_qs, 90},
+      {u"[]"_qs, 90},      {u"{"_qs, 25},       {u"[1,]"_qs, 25},       {u"{\"a\":1,}"_qs, 25},
+      {u"{} x"_qs, 25},    {u"// c\n{}"_qs, 0}, {u"42"_qs, 0},          {u"\"s\""_qs, 0},
+      {u"true"_qs, 0},     {u"null"_qs, 0},     {u"[1}"_qs, 25},        {u"{\"a\":[1}"_qs, 25},
       {u"[\"]\"]"_qs, 90},
   };
   for (const Case& c : cases) EXPECT_EQ(Detect(c.text), c.score) << c.text.toStdString();
@@ -120,9 +108,7 @@ TEST(JSONFormatting, Detect) {
 // string with escapes or brackets in it), a valid text stays valid, and a
 // fault in the beginning is still found.
 TEST(JSONFormatting, DetectOnTextsPastTheParseLimit) {
-  auto repeat = [](const QString& item) {
-    return item.repeated(kDetectParseLimit / item.size() + 2);
-  };
+  auto repeat = [](const QString& item) { return item.repeated(kDetectParseLimit / item.size() + 2); };
   struct Case {
     const char* name;
     QString text;

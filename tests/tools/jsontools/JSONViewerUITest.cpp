@@ -89,8 +89,8 @@ TEST_F(JSONViewerUITest, OpensWithTheSample) {
 TEST_F(JSONViewerUITest, ValuesAreColouredByKindExceptWhenSelected) {
   Paste(R"({"s":"x","n":1,"b":false,"z":null,"o":{},"a":[]})");
   const QColor normal = ValueColour(5);
-  const QColor expected[] = {QColor(46, 160, 67), QColor(45, 125, 210), QColor(214, 110, 20), QColor(128, 128, 128),
-                             normal, normal};
+  const QColor expected[] = {
+      QColor(46, 160, 67), QColor(45, 125, 210), QColor(214, 110, 20), QColor(128, 128, 128), normal, normal};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ValueColour(i + 1), expected[i]) << i;
   mUI->JSONTree->SelectRow(1);
   EXPECT_NE(ValueColour(1), QColor(46, 160, 67));
@@ -225,9 +225,10 @@ TEST_F(JSONViewerUITest, CopyPathAndValue) {
     QString path;
     QString value;
   } cases[] = {
-      {0, "$", "{\n    \"s\": \"two\\nlines\",\n    \"n\": 1.50,\n    \"o\": {\n        \"b c\": [\n"
-               "            1,\n            {\n                \"x\": null\n            }\n        ]\n    },\n"
-               "    \"t\": true\n}"},
+      {0, "$",
+       "{\n    \"s\": \"two\\nlines\",\n    \"n\": 1.50,\n    \"o\": {\n        \"b c\": [\n"
+       "            1,\n            {\n                \"x\": null\n            }\n        ]\n    },\n"
+       "    \"t\": true\n}"},
       {1, "$.s", "two\nlines"},
       {2, "$.n", "1.50"},
       {3, "$.o", "{\n    \"b c\": [\n        1,\n        {\n            \"x\": null\n        }\n    ]\n}"},

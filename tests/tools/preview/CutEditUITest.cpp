@@ -45,16 +45,16 @@ class CutEditTest : public ::testing::Test {
 
   // Shows `before`, edits it into `after`; whether the page took the cut.
   bool Check(const QString& before, const QString& after, const std::string& label) {
-    const QString full =
-        Evaluate(mViewer.get(), MarkdownPage::UpdateScript("") + MarkdownPage::LiveUpdateScript(after, ++mSerial) + kShape)
-            .toString();
+    const QString full = Evaluate(mViewer.get(), MarkdownPage::UpdateScript("") +
+                                                     MarkdownPage::LiveUpdateScript(after, ++mSerial) + kShape)
+                             .toString();
     mViewer->RunScript(MarkdownPage::UpdateScript("") + MarkdownPage::LiveUpdateScript(before, ++mSerial));
-    QString edit = MarkdownPage::LiveEditScript(mSerial, before, after, mSerial + 1,
-                                                MarkdownPage::EditCut(before, after));
+    QString edit =
+        MarkdownPage::LiveEditScript(mSerial, before, after, mSerial + 1, MarkdownPage::EditCut(before, after));
     edit.chop(1);  // the statement's ";"
     const QVariantList answer =
-        Evaluate(mViewer.get(), "[" + edit + "," + kShape +
-                                    ",document.getElementById('c').childNodes.length,window.mossglintCuts||0]")
+        Evaluate(mViewer.get(),
+                 "[" + edit + "," + kShape + ",document.getElementById('c').childNodes.length,window.mossglintCuts||0]")
             .toList();
     ++mSerial;
     EXPECT_EQ(answer.value(1).toString(), full) << label;

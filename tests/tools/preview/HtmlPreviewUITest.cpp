@@ -50,9 +50,8 @@ class HtmlPreviewUITest : public ::testing::Test {
   // Waits until the page is loaded and no delayed rendering (which setting
   // the editor's text also starts) is still to come.
   bool Settled() {
-    return WaitFor([&] {
-      return (mView->RenderTimer() == nullptr || !mView->RenderTimer()->isActive()) && mView->PageLoaded();
-    });
+    return WaitFor(
+        [&] { return (mView->RenderTimer() == nullptr || !mView->RenderTimer()->isActive()) && mView->PageLoaded(); });
   }
   // Replaces the input as a received text and waits for its page.
   void Show(const QString& text) {
@@ -88,7 +87,8 @@ TEST_F(HtmlPreviewUITest, TypingRendersOnceAfterThePause) {
   ASSERT_TRUE(WaitFor([&] { return Status() == "3 characters, 1 line"; }));
   EXPECT_FALSE(mView->RenderTimer()->isActive());
   // One new page, the next in turn.
-  const QString next = page.left(page.lastIndexOf('/') + 1) + QString::number(page.mid(page.lastIndexOf('/') + 1).toInt() + 1);
+  const QString next =
+      page.left(page.lastIndexOf('/') + 1) + QString::number(page.mid(page.lastIndexOf('/') + 1).toInt() + 1);
   EXPECT_EQ(PageAddress(mView->Viewer), next);
 
   Type(mView->InputArea, "\nx");
@@ -99,8 +99,9 @@ TEST_F(HtmlPreviewUITest, TypingRendersOnceAfterThePause) {
 // Without "Run scripts" no script of the page runs, not even one before
 // <head>; ticking the box renders at once, and then it does.
 TEST_F(HtmlPreviewUITest, ScriptsRunOnlyWhenAllowed) {
-  Show("<script>document.title = 'ran'</script><!DOCTYPE html><html><head><title>quiet</title></head>"
-       "<body onload=\"document.title = 'loaded'\"><p>x</p></body></html>");
+  Show(
+      "<script>document.title = 'ran'</script><!DOCTYPE html><html><head><title>quiet</title></head>"
+      "<body onload=\"document.title = 'loaded'\"><p>x</p></body></html>");
   EXPECT_EQ(Title(), "quiet");
   Click(mView->ScriptsCheck);
   EXPECT_FALSE(mView->PageLoaded());  // a reload started without the delay
@@ -159,9 +160,8 @@ TEST_F(HtmlPreviewUITest, ViewportWidthsCentreTheViewer) {
     int width, height, segment;
     QRect viewer;
   } cases[] = {
-      {744, 776, 0, {12, 398, 720, 298}},  {744, 777, 0, {12, 398, 720, 299}},
-      {744, 776, 1, {12, 398, 720, 298}},  {1000, 776, 1, {116, 398, 768, 298}},
-      {744, 776, 2, {177, 398, 390, 298}}, {745, 776, 2, {177, 398, 390, 298}},
+      {744, 776, 0, {12, 398, 720, 298}},   {744, 777, 0, {12, 398, 720, 299}},  {744, 776, 1, {12, 398, 720, 298}},
+      {1000, 776, 1, {116, 398, 768, 298}}, {744, 776, 2, {177, 398, 390, 298}}, {745, 776, 2, {177, 398, 390, 298}},
       {744, 716, 2, {177, 368, 390, 268}},
   };
   for (const auto& c : cases) {
@@ -203,8 +203,9 @@ TEST_F(HtmlPreviewUITest, TheMinimumHeightDoesNotFollowTheHeight) {
 // (The engine waits for a dialog inside its own work, so the test acts
 // from within that wait.)
 TEST_F(HtmlPreviewUITest, TurningScriptsOffOrLeavingEndsThePagesDialogs) {
-  const QString loop = "<title>asks</title><script>addEventListener('load',function(){setTimeout(function(){"
-                       "for(;;){alert('again');}},0);});</script>";
+  const QString loop =
+      "<title>asks</title><script>addEventListener('load',function(){setTimeout(function(){"
+      "for(;;){alert('again');}},0);});</script>";
   int shown = 0;
   bool blocking = false;
   std::function<void()> act;

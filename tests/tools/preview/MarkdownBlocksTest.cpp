@@ -56,21 +56,21 @@ TEST(MarkdownBlocksTest, GivesUpOnWhatMightParseDifferentlyInPieces) {
   const char* refused[] = {
       "text at the top",
       "<p>a</p>stray",
-      "<div>raw</div>",                     // unknown element
-      "<p>a<div>b</div></p>",               // a block inside a paragraph
-      "<p>unclosed",                        // never closed
-      "<p><em>a</p></em>",                  // misnested
-      "</p>",                               // closes nothing
-      "<!-- c --><p>a</p>",                 // comment
+      "<div>raw</div>",        // unknown element
+      "<p>a<div>b</div></p>",  // a block inside a paragraph
+      "<p>unclosed",           // never closed
+      "<p><em>a</p></em>",     // misnested
+      "</p>",                  // closes nothing
+      "<!-- c --><p>a</p>",    // comment
       "<p>a <!-- <p> --></p>",
       "<p><a href=x><a href=y>b</a></a></p>",  // a link in a link
-      "<ul>text<li>a</li></ul>",            // text the parser moves
-      "<table><tr><td>a</td></tr></table>", // a row outside thead or tbody
+      "<ul>text<li>a</li></ul>",               // text the parser moves
+      "<table><tr><td>a</td></tr></table>",    // a row outside thead or tbody
       "<table><tbody>x<tr></tr></tbody></table>",
-      "<li>a</li>",                         // a list item outside a list
-      "<p/>",                               // self-closing, which the parser ignores
-      "<p>a</p><",                          // cut off
-      "<p title=\"a>b</p>",                 // quote never closed
+      "<li>a</li>",          // a list item outside a list
+      "<p/>",                // self-closing, which the parser ignores
+      "<p>a</p><",           // cut off
+      "<p title=\"a>b</p>",  // quote never closed
       "<pre><code>x</code></pre><script>x()</script>",
       "<p>a</p ><p x>",
       "<br></br>",

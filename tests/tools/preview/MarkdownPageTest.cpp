@@ -16,8 +16,8 @@ TEST(MarkdownPageTest, PageWrapsTheFragmentInThePolicyAndStylesheet) {
       "content=\"light dark\"><style>";
   EXPECT_EQ(page, head + MarkdownPage::Stylesheet() + "</style></head><body><div id=\"c\">" + fragment +
                       "</div></body></html>");
-  EXPECT_EQ(MarkdownPage::PageHTML(""), head + MarkdownPage::Stylesheet() +
-                                            "</style></head><body><div id=\"c\"></div></body></html>");
+  EXPECT_EQ(MarkdownPage::PageHTML(""),
+            head + MarkdownPage::Stylesheet() + "</style></head><body><div id=\"c\"></div></body></html>");
 }
 
 TEST(MarkdownPageTest, StylesheetIsTheFixedText) {
@@ -25,9 +25,10 @@ TEST(MarkdownPageTest, StylesheetIsTheFixedText) {
   EXPECT_EQ(css.size(), 903);
   EXPECT_TRUE(css.startsWith("body{font:14px/1.55 -apple-system,BlinkMacSystemFont,Segoe UI,Roboto,sans-serif;"));
   EXPECT_TRUE(css.contains("img{max-width:100%}hr{border:0;border-top:1px solid #d8d8dc}"));
-  EXPECT_TRUE(css.endsWith("@media (prefers-color-scheme:dark){body{color:#e6e6e8;background:#1e1e20}h1,h2,hr{"
-                           "border-color:#48484c}blockquote{color:#a0a0a8;border-color:#58585c}a{color:#6cb2ff}"
-                           "td,th{border-color:#58585c}}"));
+  EXPECT_TRUE(
+      css.endsWith("@media (prefers-color-scheme:dark){body{color:#e6e6e8;background:#1e1e20}h1,h2,hr{"
+                   "border-color:#48484c}blockquote{color:#a0a0a8;border-color:#58585c}a{color:#6cb2ff}"
+                   "td,th{border-color:#58585c}}"));
 }
 
 // The preview's own page is the saved page with one more style element,
@@ -41,8 +42,8 @@ TEST(MarkdownPageTest, TheViewersPageCarriesTheDarkRulesOnlyWhenDark) {
   EXPECT_EQ(light, page.left(head) + "<style id=\"mossglint-appearance\"></style>" + page.mid(head));
   EXPECT_EQ(dark, page.left(head) + "<style id=\"mossglint-appearance\">" + MarkdownPage::DarkRules() + "</style>" +
                       page.mid(head));
-  EXPECT_TRUE(MarkdownPage::Stylesheet().endsWith("@media (prefers-color-scheme:dark){" + MarkdownPage::DarkRules() +
-                                                  "}"));
+  EXPECT_TRUE(
+      MarkdownPage::Stylesheet().endsWith("@media (prefers-color-scheme:dark){" + MarkdownPage::DarkRules() + "}"));
 }
 
 // The script carries the fragment as JSON, so quotes, backslashes, line
@@ -50,9 +51,9 @@ TEST(MarkdownPageTest, TheViewersPageCarriesTheDarkRulesOnlyWhenDark) {
 TEST(MarkdownPageTest, UpdateScriptCarriesAnyFragmentExactly) {
   const QString prefix = "document.getElementById('c').innerHTML = (";
   const QString suffix = ").html;";
-  const QString fragments[] = {
-      "", "<p>plain</p>\n", "<p>\"quoted\" 'single' \\ back</p>\r\n\t\x01", "</script><script>alert(1)</script>",
-      QString::fromUtf8("<p>\xF0\x9F\x98\x80 \xE2\x80\xA8</p>")};
+  const QString fragments[] = {"", "<p>plain</p>\n", "<p>\"quoted\" 'single' \\ back</p>\r\n\t\x01",
+                               "</script><script>alert(1)</script>",
+                               QString::fromUtf8("<p>\xF0\x9F\x98\x80 \xE2\x80\xA8</p>")};
   for (const QString& fragment : fragments) {
     const QString script = MarkdownPage::UpdateScript(fragment);
     ASSERT_TRUE(script.startsWith(prefix)) << script.toStdString();

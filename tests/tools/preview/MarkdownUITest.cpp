@@ -391,7 +391,8 @@ TEST_F(MarkdownUITest, PatchedBlocksKeepTheImageRuleAndTheNodesAroundThem) {
   mView->ReceiveText("first\n\nsecond\n\nthird");
   ASSERT_TRUE(ShowsRenderingOf("first\n\nsecond\n\nthird"));
   ASSERT_TRUE(WaitFor([&] { return !mView->UpdateInFlight() && !mView->RenderTimer()->isActive(); }));
-  Evaluate(mView->Viewer, "document.getElementById('c').firstChild.kept=1;document.getElementById('c').lastChild.kept=1");
+  Evaluate(mView->Viewer,
+           "document.getElementById('c').firstChild.kept=1;document.getElementById('c').lastChild.kept=1");
   const int swaps = mView->Swaps();
   mView->ReceiveText("first\n\n![r](r.png) second\n\nthird");
   ASSERT_TRUE(WaitFor([&] {
@@ -484,9 +485,12 @@ class MarkdownUIPreparedTest : public MarkdownUITest {
   }
   // Counts the page's updates whose content holds `marker`.
   void WatchFor(const QString& marker) {
-    Evaluate(mView->Viewer, "window.seen=0;new MutationObserver(function(){if(document.getElementById('c')"
-                            ".textContent.indexOf('" + marker + "')>=0)window.seen++;})"
-                            ".observe(document.getElementById('c'),{childList:true,subtree:true,characterData:true});1");
+    Evaluate(mView->Viewer,
+             "window.seen=0;new MutationObserver(function(){if(document.getElementById('c')"
+             ".textContent.indexOf('" +
+                 marker +
+                 "')>=0)window.seen++;})"
+                 ".observe(document.getElementById('c'),{childList:true,subtree:true,characterData:true});1");
   }
   int Seen() { return Evaluate(mView->Viewer, "window.seen").toInt(); }
 

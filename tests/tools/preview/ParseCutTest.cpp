@@ -37,32 +37,33 @@ TEST(ParseCutTest, FollowsTheParserToTheLastCleanStartTag) {
   const Case cases[] = {
       {"<div><p>a</p>|<p>b</p>", {"div"}},
       {"<div>x<div>y|<span>z", {"div", "div"}},
-      {"<p>a<div>b|<p>c", {"div"}},                             // div closed the paragraph
-      {"<ul><li>a|<li>b", {"ul", "li"}},                        // the replayed li closes itself
+      {"<p>a<div>b|<p>c", {"div"}},       // div closed the paragraph
+      {"<ul><li>a|<li>b", {"ul", "li"}},  // the replayed li closes itself
       {"<h1>a|<h2>b", {"h1"}},
-      {"<div></p>|<p>x", {"div"}},                              // a stray </p> makes an empty one
-      {"<div><span></div>|<i>x", {}},                           // any other end tag
-      {"<div><span></em>|<i>x", {"div", "span"}},               // an end tag without its element
-      {"<p>a<b>x</b>|<i>y</i>", {"p"}},                         // balanced formatting
+      {"<div></p>|<p>x", {"div"}},                 // a stray </p> makes an empty one
+      {"<div><span></div>|<i>x", {}},              // any other end tag
+      {"<div><span></em>|<i>x", {"div", "span"}},  // an end tag without its element
+      {"<p>a<b>x</b>|<i>y</i>", {"p"}},            // balanced formatting
       {"<pre>\n<code>a</code></pre>|<p>x", {}},
       {"<td>x</td><tr>|<p>y", {}},                              // table tags out of a table are dropped
       {"<table><tr><td>x<p>y</td></tr></table>|<p>after", {}},  // a table that closes again
-      {"<table>\n<thead>\n<tr>\n<th>a</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n<td>1</td>\n</tr>\n</tbody>\n</table>\n|<p>x",
+      {"<table>\n<thead>\n<tr>\n<th>a</th>\n</tr>\n</thead>\n<tbody>\n<tr>\n<td>1</td>\n</tr>\n</tbody>\n</"
+       "table>\n|<p>x",
        {}},
       {"<div><table><tr><td><table><tr><td>x</table></table>|<b>y", {"div"}},
-      {"<style><p></style>|<p>x", {}},                          // raw text
+      {"<style><p></style>|<p>x", {}},  // raw text
       {"<textarea><div></textarea>|<p>x", {}},
       {"<title></title >|<p>x", {}},
       {"<script>if (a<b) x='</scriptx>';</script>|<p>y", {}},
       {"<script><!--<script></script>--></script>|<p>y", {}},  // escaped: the inner end tag does not end it
       {"<script><!-- x --></script>|<p>y", {}},
       {"<p>a<!-- <div> -->|<div>b", {"p"}},
-      {"<div a=\"x>y\" b='>' c=d>x|<p>", {"div"}},             // ">" inside quoted values
-      {"<p><a>x</p><p>y</a>|<div>z", {"p"}},                    // a reopened link closed again
-      {"<p>a<br/>|<img src=x>", {"p"}},                         // void elements
+      {"<div a=\"x>y\" b='>' c=d>x|<p>", {"div"}},  // ">" inside quoted values
+      {"<p><a>x</p><p>y</a>|<div>z", {"p"}},        // a reopened link closed again
+      {"<p>a<br/>|<img src=x>", {"p"}},             // void elements
       {"<p>a</br>|<em>b", {"p"}},
-      {"<b>x<p>y</b>z</p>|<p>q", {}},                         // misnested formatting repaired
-      {"<p><a>x</p>|<p>y", {}},                               // a link left open, reopened later
+      {"<b>x<p>y</b>z</p>|<p>q", {}},  // misnested formatting repaired
+      {"<p><a>x</p>|<p>y", {}},        // a link left open, reopened later
       {"<div><em>a<p><i>b</p>|<p>", {"div", "em"}},
   };
   for (const Case& c : cases) Expect(c);
@@ -72,19 +73,19 @@ TEST(ParseCutTest, FollowsTheParserToTheLastCleanStartTag) {
 // is the last point before it.
 TEST(ParseCutTest, RefusesWhatItCannotFollow) {
   const Case cases[] = {
-      {"|<table><tr><td>x<p>after", {}},           // a table left open
-      {"<p>a</p><p>b|<table>x", {"p"}},           // text moved out of a table
+      {"|<table><tr><td>x<p>after", {}},  // a table left open
+      {"<p>a</p><p>b|<table>x", {"p"}},   // text moved out of a table
       {"|<p>a</p><form><p>b", {}},
       {"|<p>a<select><p>b", {}},
       {"<template><p>a</template><p>b", {}},
       {"<svg><p>a</p></svg><p>b", {}},
       {"<math><p>a", {}},
-      {"|<p>a<!-- <div>", {}},                    // a comment left open
-      {"|<p>a<textarea>b</p><p>", {}},            // raw text to the end
+      {"|<p>a<!-- <div>", {}},          // a comment left open
+      {"|<p>a<textarea>b</p><p>", {}},  // raw text to the end
       {"|<p><plaintext><p>x", {}},
       {"|<p><noscript><p>x</noscript><p>y", {}},  // depends on scripting
       {"|<p><script><!--<script></script><p>x", {}},
-      {"|<p><a href=\"x><p>y", {}},               // a tag that runs to the end
+      {"|<p><a href=\"x><p>y", {}},  // a tag that runs to the end
   };
   for (const Case& c : cases) Expect(c);
 }

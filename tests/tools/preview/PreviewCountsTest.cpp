@@ -14,7 +14,7 @@ TEST(PreviewCountsTest, WordsCharactersAndLines) {
       {"hello", 1, 5, 1},
       {"hello\n", 1, 6, 2},
       {"\n\r\n\r", 0, 4, 4},
-      {"one\ttwo", 1, 7, 1},  // a tab does not separate words
+      {"one\ttwo", 1, 7, 1},   // a tab does not separate words
       {"a  b \t c", 3, 8, 1},  // a piece of only a tab is no word
       {"one\rtwo\r\nthree\nfour", 4, 19, 4},
       {QString::fromUtf8("\xF0\x9F\x98\x80 x"), 2, 3, 1},  // an emoji is one character

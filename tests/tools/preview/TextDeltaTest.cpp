@@ -45,8 +45,7 @@ TEST(TextDeltaTest, TheDeltaRebuildsTheNewTextAndNeverSplitsAPair) {
     EXPECT_EQ(delta.End, c.end) << label;
     EXPECT_EQ(delta.Apply(c.before), c.after) << label;
     EXPECT_LE(delta.Front + delta.End, std::min(c.before.size(), c.after.size())) << label;
-    EXPECT_EQ(Sent(c.before.left(delta.Front)) + Sent(delta.Middle) + Sent(c.before.right(delta.End)),
-              Sent(c.after))
+    EXPECT_EQ(Sent(c.before.left(delta.Front)) + Sent(delta.Middle) + Sent(c.before.right(delta.End)), Sent(c.after))
         << label;
   }
 }

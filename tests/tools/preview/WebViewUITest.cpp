@@ -132,15 +132,18 @@ TEST_F(WebViewTest, TheViewerSettingsKeepPagesFromLocalFilesAndNewWindows) {
 TEST_F(WebViewTest, TheMarkdownPageRunsNoScriptOfItsContent) {
   mViewer->SetPageScriptsEnabled(true);  // the policy alone must hold
   const QString pixel =
-      "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+      "data:image/"
+      "png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
   Load(MarkdownPage::PageHTML("<p>text</p><script>document.title='ran'</script><img id=\"i\" src=\"" + pixel +
                               "\"><img src=\"x\" onerror=\"document.title='handler'\">"));
   EXPECT_NE(Title(), "ran");
   EXPECT_NE(Title(), "handler");
   EXPECT_EQ(Evaluate(mViewer.get(), "document.getElementById('i').naturalWidth").toInt(), 1);
   mViewer->RunScript(MarkdownPage::UpdateScript("<h1 id=\"h\">New \"title\"</h1>"));
-  EXPECT_TRUE(WaitFor([&] { return Evaluate(mViewer.get(), "document.getElementById('c').innerHTML").toString() ==
-                                   "<h1 id=\"h\">New \"title\"</h1>"; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return Evaluate(mViewer.get(), "document.getElementById('c').innerHTML").toString() ==
+           "<h1 id=\"h\">New \"title\"</h1>";
+  }));
 }
 
 // A page that tries to leave (meta refresh, a frame, a frame on a local
@@ -172,8 +175,9 @@ TEST_F(WebViewTest, AHostilePageGoesNowhereAndRunsNothing) {
 
 TEST_F(WebViewTest, AClickedWebLinkOpensOutsideAndThePageStays) {
   UrlRecorder outside({"https"});
-  Load("<!DOCTYPE html><body style=\"margin:0\"><a id=\"a\" href=\"https://example.com/page\" "
-       "style=\"display:block;width:200px;height:100px\">link</a></body>");
+  Load(
+      "<!DOCTYPE html><body style=\"margin:0\"><a id=\"a\" href=\"https://example.com/page\" "
+      "style=\"display:block;width:200px;height:100px\">link</a></body>");
   const QString own = PageAddress(mViewer.get());
   QWidget* surface = mViewer->focusProxy();
   ASSERT_NE(surface, nullptr);
@@ -241,8 +245,9 @@ TEST_F(WebViewTest, AClickedMailLinkOpensTheMailClientOnceAndOtherSchemesNothing
 TEST_F(WebViewTest, WithoutScriptsEveryClickedLinkOpens) {
   UrlRecorder outside({"https"});
   mViewer->SetPageScriptsEnabled(false);
-  Load("<!DOCTYPE html><body style=\"margin:0\"><a id=\"a\" href=\"https://example.com/page\" "
-       "style=\"display:block;width:200px;height:100px\">link</a></body>");
+  Load(
+      "<!DOCTYPE html><body style=\"margin:0\"><a id=\"a\" href=\"https://example.com/page\" "
+      "style=\"display:block;width:200px;height:100px\">link</a></body>");
   QWidget* surface = mViewer->focusProxy();
   ASSERT_NE(surface, nullptr);
   const int clicks = 2 * OutsideOpenings::kPerPage + 1;
@@ -252,7 +257,8 @@ TEST_F(WebViewTest, WithoutScriptsEveryClickedLinkOpens) {
     ASSERT_TRUE(WaitFor([&] {
       if (outside.Opened.size() < i) QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
       return QTest::qWaitFor([&] { return outside.Opened.size() >= i; }, 2000);
-    })) << "click " << i;
+    })) << "click "
+        << i;
   }
   EXPECT_GE(outside.Opened.size(), clicks);
 }
@@ -266,13 +272,14 @@ TEST_F(WebViewTest, OnlyTheUsersOwnClicksOpenLinksOutside) {
   UrlRecorder outside({"http", "https", "mailto"});
   mViewer->SetPageScriptsEnabled(true);
   QSignalSpy kept(mViewer->Page(), &PreviewPage::NavigationKept);
-  Load("<!DOCTYPE html><body style=\"margin:0\">"
-       "<a id=\"blank\" target=\"_blank\" href=\"https://example.com/blank\" "
-       "style=\"display:block;width:200px;height:100px\">new</a><a id=\"s\" href=\"https://example.com/s\">s</a>"
-       "<script>var n=0;function go(){n++;document.getElementById('s').click();"
-       "document.getElementById('blank').click();"
-       "if(n<3)setTimeout(go,20);else setTimeout(function(){location.href='https://example.com/timed';},20);}"
-       "addEventListener('load',function(){setTimeout(go,50);});</script></body>");
+  Load(
+      "<!DOCTYPE html><body style=\"margin:0\">"
+      "<a id=\"blank\" target=\"_blank\" href=\"https://example.com/blank\" "
+      "style=\"display:block;width:200px;height:100px\">new</a><a id=\"s\" href=\"https://example.com/s\">s</a>"
+      "<script>var n=0;function go(){n++;document.getElementById('s').click();"
+      "document.getElementById('blank').click();"
+      "if(n<3)setTimeout(go,20);else setTimeout(function(){location.href='https://example.com/timed';},20);}"
+      "addEventListener('load',function(){setTimeout(go,50);});</script></body>");
   const QString own = PageAddress(mViewer.get());
   EXPECT_TRUE(WaitFor([&] {
     for (const QList<QVariant>& call : kept)
@@ -305,9 +312,10 @@ TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
   // No charset in the page: the viewer serves its pages as UTF-8.
   Load("<!DOCTYPE html><body><h1>Caf\u00E9</h1>" + paragraph.repeated(count) + "<h2>\u00FCber</h2></body>");
   EXPECT_EQ(Evaluate(mViewer.get(), "document.querySelectorAll('p').length").toInt(), count);
-  EXPECT_EQ(Evaluate(mViewer.get(), "document.querySelector('h1').textContent + document.querySelector('h2').textContent")
-                .toString(),
-            "Caf\u00E9\u00FCber");
+  EXPECT_EQ(
+      Evaluate(mViewer.get(), "document.querySelector('h1').textContent + document.querySelector('h2').textContent")
+          .toString(),
+      "Caf\u00E9\u00FCber");
 }
 
 // The live update gives the images the Markdown page's policy refuses an
@@ -316,20 +324,22 @@ TEST_F(WebViewTest, APageOverTwoMegabytesLoads) {
 // rest of the fragment arrives unchanged.
 TEST_F(WebViewTest, TheLiveUpdateShowsRefusedImagesAsRefusedWithoutAskingForThem) {
   const QString pixel =
-      "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+      "data:image/"
+      "png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
   const QString fragment =
       "<p>a <img src=\"moon.jpg\" alt=\"moon\"> b <img src=\"/url\" alt=\"foo bar\" title=\"t\"></p>\n"
       "<p><img src=\"http://example.invalid/x.png\" alt=\"far\"><img src=\"//example.invalid/y\" alt=\"\">"
       "<img src=\" rel \"><img src=\"\" alt=\"empty\"><img src=\"s.png\" srcset=\"s2.png 2x\"></p>\n"
-      "<p><img src=\"" + pixel + "\" alt=\"pixel\" width=\"20\" height=\"10\">"
+      "<p><img src=\"" +
+      pixel +
+      "\" alt=\"pixel\" width=\"20\" height=\"10\">"
       "<img src=\"rel\" alt=\"sized\" width=\"40\" height=\"30\"><img src=\"sized\" style=\"width:25px\"></p>\n"
       "<table><tr><td><img src=\"cell.png\" alt=\"in a cell\"></td><td>x</td></tr></table>\n";
   // Every element's box, and for images whether a picture arrived.
   const QString layout =
       "JSON.stringify(Array.from(document.getElementById('c').querySelectorAll('*')).map(function(e){"
       "var r=e.getBoundingClientRect();return [e.tagName,r.x,r.y,r.width,r.height,e.naturalWidth||0];}))";
-  const QString settled =
-      "Array.from(document.images).every(function(i){return i.complete;})";
+  const QString settled = "Array.from(document.images).every(function(i){return i.complete;})";
   Load(MarkdownPage::PageHTML(""));
   ASSERT_EQ(Evaluate(mViewer.get(),
                      "window.refusals=0;document.addEventListener('securitypolicyviolation',"
@@ -359,8 +369,8 @@ TEST_F(WebViewTest, TheLiveUpdateShowsRefusedImagesAsRefusedWithoutAskingForThem
   // an empty address asks for nothing and stays.
   const QString plainHtml = Evaluate(mViewer.get(), "document.getElementById('c').innerHTML").toString();
   QString expected = plainHtml;
-  for (const char* refused : {"moon.jpg", "/url", "http://example.invalid/x.png", "//example.invalid/y", " rel ",
-                              "rel", "sized", "cell.png"})
+  for (const char* refused :
+       {"moon.jpg", "/url", "http://example.invalid/x.png", "//example.invalid/y", " rel ", "rel", "sized", "cell.png"})
     expected.replace("src=\"" + QString(refused) + "\"", "src=\"data:,\"");
   EXPECT_EQ(liveHtml, expected);
 }
@@ -403,13 +413,11 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedBlocksAndEndsAsAFullSwap) {
     mViewer->RunScript(MarkdownPage::UpdateScript(c.after));
     const QString swapped = Evaluate(mViewer.get(), shown).toString();
     mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.before));
-    ASSERT_EQ(Evaluate(mViewer.get(),
-                       "var f=document.getElementById('c').firstChild;if(f)f.kept=1;!!f||true")
-                  .toBool(),
+    ASSERT_EQ(Evaluate(mViewer.get(), "var f=document.getElementById('c').firstChild;if(f)f.kept=1;!!f||true").toBool(),
               true);
     mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.after));
-    EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), swapped) << c.before.toStdString() << " -> "
-                                                                   << c.after.toStdString();
+    EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), swapped)
+        << c.before.toStdString() << " -> " << c.after.toStdString();
     EXPECT_EQ(Evaluate(mViewer.get(), "var f=document.getElementById('c').firstChild;!!(f&&f.kept)").toBool(),
               c.firstKept)
         << c.before.toStdString() << " -> " << c.after.toStdString();
@@ -478,10 +486,11 @@ TEST_F(WebViewTest, TheLiveUpdateKeepsUnchangedNodesInsideAnElementThatStays) {
     mViewer->RunScript(MarkdownPage::LiveUpdateScript(c.after));
     const std::string label = c.before.left(60).toStdString() + " -> " + c.after.left(60).toStdString();
     EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), swapped) << label;
-    EXPECT_EQ(Evaluate(mViewer.get(),
-                       "Array.from(document.getElementById('c').querySelectorAll('*')).some(function(e){return e.kept})")
-                  .toBool(),
-              c.keptExpected)
+    EXPECT_EQ(
+        Evaluate(mViewer.get(),
+                 "Array.from(document.getElementById('c').querySelectorAll('*')).some(function(e){return e.kept})")
+            .toBool(),
+        c.keptExpected)
         << label;
   }
 }
@@ -531,7 +540,8 @@ TEST_F(WebViewTest, TheLiveEditEndsWhereTheFullUpdateDoes) {
 
   // Another number, or a fragment of another length: refused, the page as it was.
   const QString kept = Evaluate(mViewer.get(), shown).toString();
-  EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial - 1, before, "<p>x</p>", serial + 1)).toInt(), -1);
+  EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial - 1, before, "<p>x</p>", serial + 1)).toInt(),
+            -1);
   EXPECT_EQ(Evaluate(mViewer.get(), MarkdownPage::LiveEditScript(serial, before + "x", "<p>x</p>", serial + 1)).toInt(),
             -1);
   EXPECT_EQ(Evaluate(mViewer.get(), shown).toString(), kept);
@@ -558,10 +568,10 @@ TEST_F(WebViewTest, TheLiveUpdateDropsWhatItKeptWhenThePageChangedOtherwise) {
     bool refusedEdit;
   } cases[] = {
       {"nothing", "1", false},
-      {"a node put first in the deepest element", "var e=" + deepest +
-           ";e.insertBefore(document.createElement('hr'),e.firstChild);1", false},
-      {"a node put first in a middle element", "var e=" + middle +
-           ";e.insertBefore(document.createElement('hr'),e.firstChild);1", false},
+      {"a node put first in the deepest element",
+       "var e=" + deepest + ";e.insertBefore(document.createElement('hr'),e.firstChild);1", false},
+      {"a node put first in a middle element",
+       "var e=" + middle + ";e.insertBefore(document.createElement('hr'),e.firstChild);1", false},
       {"a middle element's first child taken out", "var e=" + middle + ";e.removeChild(e.firstChild);1", false},
       {"the same, then a refused edit", "var e=" + middle + ";e.removeChild(e.firstChild);1", true},
       {"the whole fragment swapped in plainly", MarkdownPage::UpdateScript(nest + "<p>end 1</p>\n") + "1", false},
@@ -605,18 +615,17 @@ namespace {
 class DialogAnswers {
  public:
   DialogAnswers(PreviewViewer* viewer, std::function<void(ScriptDialog*, int)> answer) {
-    QObject::connect(viewer->Page(), &PreviewPage::ScriptDialogShown, &mContext,
-                     [this, answer](ScriptDialog* dialog) {
-                       ++Shown;
-                       // Nothing but the page waits: no window of the
-                       // application is blocked.
-                       AppModal = AppModal || dialog->isModal() || QApplication::activeModalWidget() != nullptr;
-                       QPointer<ScriptDialog> open = dialog;
-                       const int number = Shown;
-                       QTimer::singleShot(0, &mContext, [open, number, answer] {
-                         if (open != nullptr) answer(open, number);
-                       });
-                     });
+    QObject::connect(viewer->Page(), &PreviewPage::ScriptDialogShown, &mContext, [this, answer](ScriptDialog* dialog) {
+      ++Shown;
+      // Nothing but the page waits: no window of the
+      // application is blocked.
+      AppModal = AppModal || dialog->isModal() || QApplication::activeModalWidget() != nullptr;
+      QPointer<ScriptDialog> open = dialog;
+      const int number = Shown;
+      QTimer::singleShot(0, &mContext, [open, number, answer] {
+        if (open != nullptr) answer(open, number);
+      });
+    });
   }
   int Shown = 0;
   bool AppModal = false;
@@ -635,8 +644,9 @@ void Ok(ScriptDialog* dialog) { QTest::mouseClick(dialog->OkButton, Qt::LeftButt
 TEST_F(WebViewTest, APageLoopingAlertsShowsAFewThenRunsOn) {
   mViewer->SetPageScriptsEnabled(true);
   DialogAnswers answers(mViewer.get(), [](ScriptDialog* dialog, int) { Ok(dialog); });
-  Load("<!DOCTYPE html><title>start</title><script>addEventListener('load',function(){setTimeout(function(){"
-       "var n=0;for(var i=0;i<200;i++){alert('again '+i);n++;}document.title='done '+n;},0);});</script>");
+  Load(
+      "<!DOCTYPE html><title>start</title><script>addEventListener('load',function(){setTimeout(function(){"
+      "var n=0;for(var i=0;i<200;i++){alert('again '+i);n++;}document.title='done '+n;},0);});</script>");
   EXPECT_TRUE(WaitFor([&] { return Title() == "done 200"; }));
   EXPECT_EQ(answers.Shown, ScriptDialogs::kPerPage);
   EXPECT_FALSE(answers.AppModal);
@@ -647,9 +657,10 @@ TEST_F(WebViewTest, APageLoopingAlertsShowsAFewThenRunsOn) {
 // answer as cancelled.
 TEST_F(WebViewTest, ConfirmAndPromptGetTheUsersAnswers) {
   mViewer->SetPageScriptsEnabled(true);
-  const QString asks = "<!DOCTYPE html><script>addEventListener('load',function(){setTimeout(function(){"
-                       "document.title=[confirm('sure?'),confirm('really?'),prompt('name?','def')].join(',');"
-                       "},0);});</script>";
+  const QString asks =
+      "<!DOCTYPE html><script>addEventListener('load',function(){setTimeout(function(){"
+      "document.title=[confirm('sure?'),confirm('really?'),prompt('name?','def')].join(',');"
+      "},0);});</script>";
   bool offered[3] = {false, false, false};
   {
     DialogAnswers answers(mViewer.get(), [&](ScriptDialog* dialog, int number) {

@@ -67,9 +67,8 @@ QString LongLine() {
 // A token whose payload is one claim of nearly the whole length.
 QString LongToken() {
   const QByteArray payload = "{\"sub\":\"" + QByteArray(kLength * 3 / 4 - 20, 'x') + "\"}";
-  return "eyJhbGciOiJub25lIn0." + QString::fromLatin1(payload.toBase64(QByteArray::Base64UrlEncoding |
-                                                                      QByteArray::OmitTrailingEquals)) +
-         ".";
+  return "eyJhbGciOiJub25lIn0." +
+         QString::fromLatin1(payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + ".";
 }
 
 QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0")); }
@@ -117,8 +116,7 @@ TEST_F(LongLineTest, EveryBoxTakesTheLineAndItsViewShowsTheResult) {
          ASSERT_NE(ui, nullptr);
          const QByteArray bytes = line.toUtf8();
          EXPECT_EQ(ui->StatusLabel()->text(), Count(bytes.size()) + " bytes of text");
-         EXPECT_EQ(ui->Sha256Field()->text(),
-                   Digests::Hex(Digests::Digest(Digests::Algorithm::Sha256, bytes), false));
+         EXPECT_EQ(ui->Sha256Field()->text(), Digests::Hex(Digests::Digest(Digests::Algorithm::Sha256, bytes), false));
        }},
       {"JWT Debugger", "TokenArea", token,
        [&](ToolView* view) {
@@ -152,8 +150,8 @@ TEST_F(LongLineTest, EveryBoxTakesTheLineAndItsViewShowsTheResult) {
          ASSERT_NE(ui, nullptr);
          const QString out = HtmlEntities::Encode(line, ui->StyleMenu()->currentIndex());
          EXPECT_EQ(ui->OutputArea()->Text(), out);
-         EXPECT_EQ(ui->StatusLabel()->text(), Count(CodePoints::Count(line)) + " characters in, " +
-                                                  Count(CodePoints::Count(out)) + " out.");
+         EXPECT_EQ(ui->StatusLabel()->text(),
+                   Count(CodePoints::Count(line)) + " characters in, " + Count(CodePoints::Count(out)) + " out.");
        }},
       {"Backslash Escape", "InputArea", line,
        [&](ToolView* view) {
@@ -161,8 +159,7 @@ TEST_F(LongLineTest, EveryBoxTakesTheLineAndItsViewShowsTheResult) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->ModeMenu()->SelectedSegment(), 0);
          EXPECT_EQ(ui->OutputArea()->Text(),
-                   BackslashEscape::Escape(line, ui->StyleMenu()->currentIndex(),
-                                           ui->NonAsciiCheck()->isChecked(),
+                   BackslashEscape::Escape(line, ui->StyleMenu()->currentIndex(), ui->NonAsciiCheck()->isChecked(),
                                            ui->WrapCheck()->isChecked()));
        }},
   };

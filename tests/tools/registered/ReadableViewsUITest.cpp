@@ -67,8 +67,8 @@ bool UseQt6ct() {
 void SetClassFonts() {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSize(kDesktopPointSize + 1);
-  for (const char* name : {"QPushButton", "QLabel", "QCheckBox", "QRadioButton", "QComboBox", "QComboMenuItem",
-                           "QMenu", "QMenuBar", "QLineEdit", "QAbstractItemView", "QHeaderView", "QTipLabel"})
+  for (const char* name : {"QPushButton", "QLabel", "QCheckBox", "QRadioButton", "QComboBox", "QComboMenuItem", "QMenu",
+                           "QMenuBar", "QLineEdit", "QAbstractItemView", "QHeaderView", "QTipLabel"})
     QApplication::setFont(font, name);
 }
 
@@ -176,9 +176,9 @@ QList<QWidget*> ShownCaptions(QWidget* window) {
 }
 
 QString Describe(const QWidget* control) {
-  return QString("%1 \"%2\"").arg(control->objectName().isEmpty() ? control->metaObject()->className()
-                                                                     : control->objectName(),
-                                  ReadableText::ShownText(control));
+  return QString("%1 \"%2\"")
+      .arg(control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName(),
+           ReadableText::ShownText(control));
 }
 
 // The larger of the designed window and the window's minimum at the
@@ -210,7 +210,8 @@ TEST(DesktopFontsTest, TheApplicationsFontWinsOverTheDesktops) {
 
 TEST(DesktopFontsTest, Qt6ctIsTheDesktopTheme) {
   if (!DesktopFonts()) GTEST_SKIP() << "run with MOSSGLINT_DESKTOP_FONTS=1";
-  if (!gUsedQt6ct) GTEST_SKIP() << "the qt6ct platform theme is not installed: the desktop's fonts are class fonts only";
+  if (!gUsedQt6ct)
+    GTEST_SKIP() << "the qt6ct platform theme is not installed: the desktop's fonts are class fonts only";
   EXPECT_EQ(QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSize(), kDesktopPointSize);
 }
 
@@ -237,16 +238,15 @@ TEST_P(ReadableViewsTest, EveryToolShowsItsCaptionsWholeAndReadable) {
     // For a look by eye: MOSSGLINT_VIEW_PICTURES names a folder that gets a
     // picture of the window per tool and appearance.
     if (const QString folder = qEnvironmentVariable("MOSSGLINT_VIEW_PICTURES"); !folder.isEmpty())
-      window->grab().save(QString("%1/%2-%3%4.png")
-                              .arg(folder, QString(name).replace('/', '-'), appearance,
-                                   DesktopFonts() ? "-desktop" : ""));
+      window->grab().save(
+          QString("%1/%2-%3%4.png")
+              .arg(folder, QString(name).replace('/', '-'), appearance, DesktopFonts() ? "-desktop" : ""));
     EXPECT_LE(window->minimumWidth(), kDesignedSize.width()) << where;
     EXPECT_LE(window->minimumHeight(), kDesignedSize.height()) << where;
     for (const QString& control : ReadableText::OutsideTheWindow(window))
       ADD_FAILURE() << where << ": " << control.toStdString() << " lies outside the window at its minimum size "
                     << window->width() << " x " << window->height();
-    for (const QString& pair : ReadableText::Overlapping(window))
-      ADD_FAILURE() << where << ": " << pair.toStdString();
+    for (const QString& pair : ReadableText::Overlapping(window)) ADD_FAILURE() << where << ": " << pair.toStdString();
     for (const QString& control : ThemeFonts(window)) ADD_FAILURE() << where << ": " << control.toStdString();
     for (QWidget* control : ShownCaptions(window)) {
       if (const auto cut = ReadableText::CutText(control))
@@ -261,11 +261,10 @@ TEST_P(ReadableViewsTest, EveryToolShowsItsCaptionsWholeAndReadable) {
     }
     for (QLineEdit* field : window->CurrentView()->findChildren<QLineEdit*>()) {
       if (!field->isVisibleTo(window) || field->placeholderText().isEmpty() || !field->text().isEmpty()) continue;
-      const double ratio = ReadableText::ContrastRatio(ReadableText::PlaceholderColour(field),
-                                                       field->palette().color(QPalette::Base));
+      const double ratio =
+          ReadableText::ContrastRatio(ReadableText::PlaceholderColour(field), field->palette().color(QPalette::Base));
       if (ratio < kMinimumPlaceholderContrast)
-        ADD_FAILURE() << where << ": the hint of " << field->objectName().toStdString() << " has contrast "
-                      << ratio;
+        ADD_FAILURE() << where << ": the hint of " << field->objectName().toStdString() << " has contrast " << ratio;
     }
     // A message of any length leaves the window as it is.
     const QSize size = window->size();

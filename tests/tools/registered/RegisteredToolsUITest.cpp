@@ -82,7 +82,6 @@ QApplication* CreateTestApplication(int& argc, char** argv) {
   return app;
 }
 
-
 namespace {
 
 struct Expected {
@@ -99,7 +98,8 @@ std::function<bool(ToolView*)> ViewIs() {
 // In registry order: by category, then by name.
 const Expected kTools[] = {
     {"Cron Parser", ViewIs<CronParserUI>()},
-    {"Number Base", ViewIs<NumberBaseUI>()},      {"Unix Time", ViewIs<UnixTimeUI>()},
+    {"Number Base", ViewIs<NumberBaseUI>()},
+    {"Unix Time", ViewIs<UnixTimeUI>()},
     {"SQL Formatter", ViewIs<SqlFormatterUI>()},
     {"SQL Query", ViewIs<SqlQueryUI>()},
     {"Color Palette Generator", ViewIs<PaletteGeneratorUI>()},
@@ -112,8 +112,10 @@ const Expected kTools[] = {
     {"ASCII Art", ViewIs<AsciiArtUI>()},
     {"Fractal Explorer", ViewIs<FractalUI>()},
     {"Game of Life", ViewIs<GameOfLifeUI>()},
-    {"Dice Roller", ViewIs<DiceRollerUI>()},      {"GUID Generator", ViewIs<GuidUI>()},
-    {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},      {"Random Numbers", ViewIs<RandomNumberUI>()},
+    {"Dice Roller", ViewIs<DiceRollerUI>()},
+    {"GUID Generator", ViewIs<GuidUI>()},
+    {"Lorem Ipsum", ViewIs<LoremIpsumUI>()},
+    {"Random Numbers", ViewIs<RandomNumberUI>()},
     {"Random String Generator", ViewIs<RandomStringUI>()},
     {"JSON and CSV", ViewIs<JsonCsvUI>()},
     {"JSON Formatter", ViewIs<JSONFormatterUI>()},
@@ -123,7 +125,8 @@ const Expected kTools[] = {
     {"REST Client", ViewIs<RestClientUI>()},
     {"Hash Generator", ViewIs<HashUI>()},
     {"JWT Debugger", ViewIs<JWTUI>()},
-    {"Clipboard Inspector", ViewIs<ClipboardInspectorUI>()}, {"System Info", ViewIs<SystemInfoUI>()},
+    {"Clipboard Inspector", ViewIs<ClipboardInspectorUI>()},
+    {"System Info", ViewIs<SystemInfoUI>()},
     {"HTML Preview", ViewIs<HtmlPreviewUI>()},
     {"Line Sort and Dedupe", ViewIs<LineSortUI>()},
     {"Markdown Preview", ViewIs<MarkdownUI>()},
@@ -384,7 +387,7 @@ TEST_F(RegisteredToolsTest, PasteAndDetectOpensTheToolThatClaimsTheText) {
          ASSERT_NE(ui, nullptr);
          EXPECT_EQ(ui->OutputArea->Text(), "[\n  {\n    \"name\": \"Odile\",\n    \"age\": 41\n  }\n]");
          EXPECT_EQ(ui->StatusLabel->text(), "6 lines of JSON.");
-        }},
+       }},
       {"  select a from t;\n", "SQL Formatter",
        [](ToolView* view) {
          auto* ui = dynamic_cast<SqlFormatterUI*>(view);
@@ -463,8 +466,8 @@ TEST_F(RegisteredToolsTest, PasteAndDetectNeverOpensBarcodesOrAGenerator) {
   const QStringList takeNoText = {"Barcodes",    "Dice Roller",    "GUID Generator",
                                   "Lorem Ipsum", "Random Numbers", "Random String Generator"};
   for (const QString& name : takeNoText) EXPECT_EQ(ToolRegistry::Find(name)->Detect(name), 0) << name.toStdString();
-  for (const char* text : {"2d6+3", "lorem ipsum dolor sit amet", "{1B4E28BA-2FA1-41D2-883F-0016D3CCA427}",
-                           "42, 17, 99", "qr code"}) {
+  for (const char* text :
+       {"2d6+3", "lorem ipsum dolor sit amet", "{1B4E28BA-2FA1-41D2-883F-0016D3CCA427}", "42, 17, 99", "qr code"}) {
     SCOPED_TRACE(text);
     delete MainWindow::Existing();
     mMessages.clear();
@@ -534,10 +537,11 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
        {"DecimalField", "CopyDecimalButton", "HexField", "CopyHexButton", "BinaryField", "CopyBinaryButton",
         "OctalField", "CopyOctalButton", "CustomBaseMenu", "CustomField", "CopyCustomButton", "ClearButton"}},
       {"Unix Time",
-       {"ClipboardButton", "SampleButton", "ClearButton", "NowButton", "InputField", "LocalField", "CopyLocalButton",
-        "UtcField", "CopyUtcButton", "RelativeField", "CopyRelativeButton", "SecondsField", "CopySecondsButton",
-        "MillisField", "CopyMillisButton", "DayOfYearField", "CopyDayOfYearButton", "WeekField", "CopyWeekButton",
-        "WeekdayField", "CopyWeekdayButton", "LeapField", "CopyLeapButton"}},
+       {"ClipboardButton",    "SampleButton",        "ClearButton",       "NowButton",      "InputField",
+        "LocalField",         "CopyLocalButton",     "UtcField",          "CopyUtcButton",  "RelativeField",
+        "CopyRelativeButton", "SecondsField",        "CopySecondsButton", "MillisField",    "CopyMillisButton",
+        "DayOfYearField",     "CopyDayOfYearButton", "WeekField",         "CopyWeekButton", "WeekdayField",
+        "CopyWeekdayButton",  "LeapField",           "CopyLeapButton"}},
       {"Cron Parser",
        {"ClipboardButton", "ClearButton", "ExamplesMenu", "ZoneMenu", "ExprField", "FieldsList", "RunsList",
         "CopyButton"}},
@@ -549,12 +553,11 @@ TEST_F(RegisteredToolsTest, TabMovesThroughEachViewInItsOrder) {
         "Md5Field", "CopyMd5Button", "Sha1Field", "CopySha1Button", "Sha256Field", "CopySha256Button", "Sha512Field",
         "CopySha512Button", "Sha3256Field", "CopySha3256Button", "Sha3512Field", "CopySha3512Button"}},
       {"Color Picker",
-       {"PickButton", "HexField", "CopyHexButton", "RgbField", "CopyRgbButton", "HslField", "CopyHslButton",
-        "HsvField", "CopyHsvButton", "RedSlider", "RedValue", "GreenSlider", "GreenValue", "BlueSlider",
-        "BlueValue"}},
+       {"PickButton", "HexField", "CopyHexButton", "RgbField", "CopyRgbButton", "HslField", "CopyHslButton", "HsvField",
+        "CopyHsvButton", "RedSlider", "RedValue", "GreenSlider", "GreenValue", "BlueSlider", "BlueValue"}},
       {"Contrast Checker",
-       {"LightFore", "LightForeButton", "LightBack", "LightBackButton", "LightSwapButton", "LightFixButton",
-        "DarkFore", "DarkForeButton", "DarkBack", "DarkBackButton", "DarkSwapButton", "DarkFixButton"}},
+       {"LightFore", "LightForeButton", "LightBack", "LightBackButton", "LightSwapButton", "LightFixButton", "DarkFore",
+        "DarkForeButton", "DarkBack", "DarkBackButton", "DarkSwapButton", "DarkFixButton"}},
       {"Random Numbers",
        {"MinField", "MaxField", "CountField", "UniqueCheck", "GenerateButton", "OutputArea", "CopyButton"}},
       {"Game of Life",

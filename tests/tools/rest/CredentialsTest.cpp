@@ -7,16 +7,61 @@ namespace {
 // Both directions: every name that carries a secret is found, and names
 // that only contain a secret word's letters are left alone.
 TEST(CredentialsTest, NamesThatCarryCredentials) {
-  for (const char* name :
-       {"Authorization", "proxy-authorization", "COOKIE", " Cookie ", "X-Api-Key", "X-Auth-Token", "access_token",
-        "api_key", "apikey", "client_secret", "Password", "X-Passwd", "X-Session-Id", "X-Amz-Signature", "X-Access",
-        "jwt", "pwd", "pass", "sig", "code", "session", "sessionid", "PHPSESSID", "clientSecret", "XSessionId",
-        "APIKey", "accesstoken", "X-CSRF-Token", "user[password]", "OAuth", "x_pass", "refresh.token"})
+  for (const char* name : {"Authorization",
+                           "proxy-authorization",
+                           "COOKIE",
+                           " Cookie ",
+                           "X-Api-Key",
+                           "X-Auth-Token",
+                           "access_token",
+                           "api_key",
+                           "apikey",
+                           "client_secret",
+                           "Password",
+                           "X-Passwd",
+                           "X-Session-Id",
+                           "X-Amz-Signature",
+                           "X-Access",
+                           "jwt",
+                           "pwd",
+                           "pass",
+                           "sig",
+                           "code",
+                           "session",
+                           "sessionid",
+                           "PHPSESSID",
+                           "clientSecret",
+                           "XSessionId",
+                           "APIKey",
+                           "accesstoken",
+                           "X-CSRF-Token",
+                           "user[password]",
+                           "OAuth",
+                           "x_pass",
+                           "refresh.token"})
     EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
-  for (const char* name :
-       {"Accept", "Content-Type", "Set-Cookie2", "X-Trace", "q", "page", "", "Cookies-Seen", "Monkey", "Keyboard",
-        "X-Author-Name", "Author", "Access-Control-Request-Method", "Country-Code", "zip_code", "Passenger",
-        "Bypass", "Tokenizer", "X-Request-Id", "User-Agent", "-_-", "X-Pass-Through"})
+  for (const char* name : {"Accept",
+                           "Content-Type",
+                           "Set-Cookie2",
+                           "X-Trace",
+                           "q",
+                           "page",
+                           "",
+                           "Cookies-Seen",
+                           "Monkey",
+                           "Keyboard",
+                           "X-Author-Name",
+                           "Author",
+                           "Access-Control-Request-Method",
+                           "Country-Code",
+                           "zip_code",
+                           "Passenger",
+                           "Bypass",
+                           "Tokenizer",
+                           "X-Request-Id",
+                           "User-Agent",
+                           "-_-",
+                           "X-Pass-Through"})
     EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
 }
 
@@ -58,7 +103,8 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
   const std::pair<const char*, const char*> cases[] = {
       {"grant_type=client_credentials&client_id=app&client_secret=cs1",
        "grant_type=client_credentials&client_id=app&client_secret="},
-      {"client_id = app\r\nclient_secret = cs1\npassword=p=w\n\nnote", "client_id = app\r\nclient_secret =\npassword=\n\nnote"},
+      {"client_id = app\r\nclient_secret = cs1\npassword=p=w\n\nnote",
+       "client_id = app\r\nclient_secret =\npassword=\n\nnote"},
       {"client%5Fsecret=cs1&user+password=pw&keyboard=qwerty", "client%5Fsecret=&user+password=&keyboard=qwerty"},
       {"a=1&&=2&code", "a=1&&=2&code"},
       {"", ""},
@@ -91,10 +137,10 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
     EXPECT_EQ(*cleaned, QString::fromUtf8(clean)) << body;
   }
   // Text that is not strict JSON is left to the caller.
-  for (const char* lenient : {R"({password: "pw"})", R"({'password': 'pw'})", R"({"password": "pw",})",
-                              R"({"password": "pw"} // note)", R"({"password": "pw")", R"({"a": 01})",
-                              R"({"a": "\x41"})", "{\"a\": \"tab\there\"}", R"([1 2])", R"({"a" 1})", "",
-                              R"({"password": "pw"}})", R"({"a": tru})", R"({"a": -})", R"({"a": 1.})"})
+  for (const char* lenient :
+       {R"({password: "pw"})", R"({'password': 'pw'})", R"({"password": "pw",})", R"({"password": "pw"} // note)",
+        R"({"password": "pw")", R"({"a": 01})", R"({"a": "\x41"})", "{\"a\": \"tab\there\"}", R"([1 2])", R"({"a" 1})",
+        "", R"({"password": "pw"}})", R"({"a": tru})", R"({"a": -})", R"({"a": 1.})"})
     EXPECT_FALSE(Credentials::WithoutJsonCredentials(QString::fromUtf8(lenient)).has_value()) << lenient;
   // Nesting deeper than any call stack is read all the same.
   const QString deep = QString("{\"a\":").repeated(200000) + "{\"token\":\"t\"}" + QString("}").repeated(200000);

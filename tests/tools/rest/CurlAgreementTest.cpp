@@ -15,9 +15,8 @@ namespace {
 // What the copied command makes curl send is what the request says is sent.
 TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {
   if (QStandardPaths::findExecutable("curl").isEmpty()) GTEST_SKIP() << "curl is not installed";
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, "{}");
-  });
+  LocalHttpServer server(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, "{}"); });
   ASSERT_TRUE(server.Listening());
 
   RestSpec form;
@@ -58,8 +57,9 @@ TEST(CurlAgreementTest, RealCurlSendsTheDerivedRequest) {
       const QByteArray name = line.left(colon).trimmed().toUtf8();
       const QByteArray value = line.mid(colon + 1).trimmed().toUtf8();
       // A header with no value arrives empty, as the REST Client sends it.
-      const bool arrived = std::any_of(got.headers.begin(), got.headers.end(),
-                                       [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+      const bool arrived = std::any_of(got.headers.begin(), got.headers.end(), [&](const auto& header) {
+        return header.first.compare(name, Qt::CaseInsensitive) == 0;
+      });
       EXPECT_TRUE(arrived) << line.toStdString();
       EXPECT_EQ(got.Header(name), value) << line.toStdString();
     }

@@ -95,7 +95,9 @@ TEST(CurlCommandTest, EmptyHeaders) {
     QStringList leftOut;
   } cases[] = {
       {"curl -H 'X-Empty;' -H 'X-B ;  ' http://x", "X-Empty:\nX-B:", {}},
-      {"curl -H 'Accept:' http://x", "", {"-H Accept: (curl sends no Accept header; the code's client may send its own)"}},
+      {"curl -H 'Accept:' http://x",
+       "",
+       {"-H Accept: (curl sends no Accept header; the code's client may send its own)"}},
       {"curl -H 'X-Gone: ' -H 'A: 1' http://x", "A: 1", {}},
       {"curl -H 'X: a;' -H 'Y;z' -H ';' http://x", "X: a;\nY;z\n;", {}},
   };
@@ -148,8 +150,7 @@ TEST(CurlCommandTest, DifferencesAreNamed) {
       {"curl -u alice:1 -u bob http://x", {"-u bob (curl asks for the password; the one given before is sent)"}},
       {"curl -u alice -u bob:2 http://x", {}},
       {"curl --data-binary $'caf\\xc3\\xa9' http://x", {}},
-      {"curl --data-binary $'caf\\351' http://x",
-       {"caf\uFFFD (bytes that are not UTF-8 text; sent as U+FFFD)"}},
+      {"curl --data-binary $'caf\\351' http://x", {"caf\uFFFD (bytes that are not UTF-8 text; sent as U+FFFD)"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Read(QString::fromUtf8(c.command)).leftOut, c.leftOut) << c.command;
   EXPECT_EQ(Read("curl --data-binary $'caf\\xc3\\xa9' http://x").request.Body, QString::fromUtf8("caf\xC3\xA9"));
@@ -234,14 +235,10 @@ TEST(CurlCommandTest, MethodIsSentAsWritten) {
     const char* record;
     const char* sent;
   } cases[] = {
-      {"curl -X post -d a=1 http://x", "POST", "post"},
-      {"curl -Xpurge http://x", "PURGE", "purge"},
-      {"curl -d a=1 http://x", "POST", "POST"},
-      {"curl http://x", "GET", "GET"},
-      {"curl -X get -I http://x", "HEAD", "HEAD"},
-      {"curl -I -X Head http://x", "HEAD", "Head"},
-      {"curl -G -d q=1 http://x", "GET", "GET"},
-      {"curl -X patch -F a=1 http://x", "PATCH", "patch"},
+      {"curl -X post -d a=1 http://x", "POST", "post"}, {"curl -Xpurge http://x", "PURGE", "purge"},
+      {"curl -d a=1 http://x", "POST", "POST"},         {"curl http://x", "GET", "GET"},
+      {"curl -X get -I http://x", "HEAD", "HEAD"},      {"curl -I -X Head http://x", "HEAD", "Head"},
+      {"curl -G -d q=1 http://x", "GET", "GET"},        {"curl -X patch -F a=1 http://x", "PATCH", "patch"},
   };
   for (const auto& c : cases) {
     const CurlCommand read = Read(c.command);
@@ -273,8 +270,7 @@ TEST(CurlCommandTest, WhatTheRequestFormCannotHold) {
       {"curl --proxy http://p:1 -X GET -d a=1 -F b=2 http://x",
        {"--proxy http://p:1", "data beside -F (curl refuses both)", "-F (a multipart form cannot be sent from here)"}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(RestSupport::NotImported(Read(c.command), methods), c.notImported) << c.command;
+  for (const auto& c : cases) EXPECT_EQ(RestSupport::NotImported(Read(c.command), methods), c.notImported) << c.command;
 }
 
 // A status names the first five different items and counts the rest, so a
@@ -297,8 +293,9 @@ TEST(CurlCommandTest, LeftOutItemsAsAShortList) {
   const QStringList leftOut = Read(command).leftOut;
   EXPECT_EQ(leftOut.size(), 200000);
   const QString text = RestSupport::NotCarriedText(leftOut);
-  EXPECT_EQ(text, "curl (only the first address is converted), http://x (only the first address is converted) and "
-                  "199,998 more");
+  EXPECT_EQ(text,
+            "curl (only the first address is converted), http://x (only the first address is converted) and "
+            "199,998 more");
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ TEST(CurlReaderTest, Tokenizer) {
       // ANSI-C quoting, anywhere in a word, as bash reads it.
       {"$'a\\nb' x$'y'", {"a\nb", "xy"}},
       {"$'{\"msg\":\"it\\'s fine\"}' next", {"{\"msg\":\"it's fine\"}", "next"}},
-      {"$'\\x41\\u00e9\\101\\t\\cA\\q'", {"A\xC3\xA9" "A\t\x01\\q"}},
+      {"$'\\x41\\u00e9\\101\\t\\cA\\q'",
+       {"A\xC3\xA9"
+        "A\t\x01\\q"}},
       {"$\"dq\" $'open", {"dq", "$open"}},
       // \xHH and octal are bytes, as bash writes them: two make one letter.
       {"$'caf\\xc3\\xa9 \\303\\251'", {"caf\xC3\xA9 \xC3\xA9"}},
@@ -58,18 +60,21 @@ TEST(CurlReaderTest, LooksLikeCurl) {
     bool curl;
   };
   const Case cases[] = {
-      {"curl", true},           {"  curl http://x  ", true}, {"CURL x", true},       {"$ curl x", true},
-      {"$   Curl", true},       {"$curl x", false},          {"curl\tx", false},     {"curl\nx", false},
-      {"curl\\\n  x", false},   {"> curl x", false},         {"curls x", false},     {"$ $ curl x", false},
-      {"", false},              {"wget x", false},
+      {"curl", true},     {"  curl http://x  ", true}, {"CURL x", true},   {"$ curl x", true},     {"$   Curl", true},
+      {"$curl x", false}, {"curl\tx", false},          {"curl\nx", false}, {"curl\\\n  x", false}, {"> curl x", false},
+      {"curls x", false}, {"$ $ curl x", false},       {"", false},        {"wget x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(RestSupport::LooksLikeCurl(c.text), c.curl) << c.text;
   EXPECT_FALSE(ParseCurl("echo curl").has_value());
   EXPECT_FALSE(ParseCurl("curl\tx").has_value());
   // A no-break space is trimmed as white space but does not split words,
   // so the first word is not "curl".
-  EXPECT_TRUE(RestSupport::LooksLikeCurl(QString::fromUtf8("\xC2\xA0" "curl x")));
-  EXPECT_FALSE(ParseCurl(QString::fromUtf8("\xC2\xA0" "curl x")).has_value());
+  EXPECT_TRUE(
+      RestSupport::LooksLikeCurl(QString::fromUtf8("\xC2\xA0"
+                                                   "curl x")));
+  EXPECT_FALSE(ParseCurl(QString::fromUtf8("\xC2\xA0"
+                                           "curl x"))
+                   .has_value());
   // A command read from a file saved with a byte-order mark.
   EXPECT_TRUE(RestSupport::LooksLikeCurl(QStringLiteral("\uFEFFcurl https://example.com/a")));
   const auto marked = ParseCurl(QStringLiteral("\uFEFFcurl https://example.com/a"));

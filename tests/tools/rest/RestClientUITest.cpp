@@ -46,7 +46,9 @@ class RestClientUITest : public ToolViewFixture<RestClientTool, RestClientUI> {
     Type(mUI->UrlField(), url);
     QTest::keyClick(mUI->UrlField(), Qt::Key_Return);
   }
-  void WaitDone() { ASSERT_TRUE(WaitUntil([this] { return !mUI->IsSending(); }, 15000)); }
+  void WaitDone() {
+    ASSERT_TRUE(WaitUntil([this] { return !mUI->IsSending(); }, 15000));
+  }
   // For an exchange of tens of megabytes, which a sanitizer build on a busy
   // machine can take longer than the default 30 seconds to carry: the
   // longest timeout a request may have.
@@ -61,10 +63,17 @@ class RestClientUITest : public ToolViewFixture<RestClientTool, RestClientUI> {
 TEST(RestClientToolTest, Detect) {
   RestClientTool tool;
   const std::pair<const char*, qint64> cases[] = {
-      {"curl https://x", 95},       {"\n\n$ curl -X POST x", 95},   {" https://api.test/a?b=1 \n", 30},
-      {"HTTP://X", 30},             {"http://", 30},                {"https://a\tb", 30},
-      {"https://a b", 0},           {"https://a\nmore", 0},         {"ftp://x", 0},
-      {"example.com", 0},           {"", 0},
+      {"curl https://x", 95},
+      {"\n\n$ curl -X POST x", 95},
+      {" https://api.test/a?b=1 \n", 30},
+      {"HTTP://X", 30},
+      {"http://", 30},
+      {"https://a\tb", 30},
+      {"https://a b", 0},
+      {"https://a\nmore", 0},
+      {"ftp://x", 0},
+      {"example.com", 0},
+      {"", 0},
   };
   for (const auto& [text, score] : cases) EXPECT_EQ(tool.Detect(text), score) << text;
 }
@@ -86,7 +95,7 @@ TEST_F(RestClientUITest, OpensOnTheHeadersTab) {
 TEST_F(RestClientUITest, WiderAndTallerViews) {
   mUI->resize(744, 776);
   mUI->layout()->activate();
-  QWidget* stretching[] = {mUI->Card1(), mUI->UrlField(), mUI->TabHintLabel(), mUI->HeadersArea(),
+  QWidget* stretching[] = {mUI->Card1(),       mUI->UrlField(),         mUI->TabHintLabel(), mUI->HeadersArea(),
                            mUI->ResultLabel(), mUI->ResponseBodyArea(), mUI->StatusLabel()};
   QWidget* fixed[] = {mUI->MethodMenu(), mUI->ClipboardButton(), mUI->HistoryMenu(), mUI->ReqTabs(), mUI->RespTabs()};
   QList<QRect> before;
@@ -353,10 +362,11 @@ TEST_F(RestClientUITest, BrokenExchangesFail) {
 }
 
 TEST_F(RestClientUITest, RedirectsAreFollowedHopByHop) {
-  LocalHttpServer other([](QTcpSocket* socket, const LocalHttpServer::Request& request) {
-    LocalHttpServer::Reply(socket, 200, "other:" + request.Header("Authorization"));
-  },
-                      QHostAddress("127.0.0.2"));
+  LocalHttpServer other(
+      [](QTcpSocket* socket, const LocalHttpServer::Request& request) {
+        LocalHttpServer::Reply(socket, 200, "other:" + request.Header("Authorization"));
+      },
+      QHostAddress("127.0.0.2"));
   if (!other.Listening()) GTEST_SKIP() << "127.0.0.2 is not available";
   const QString otherUrl = other.Url("/there");
   LocalHttpServer server([&](QTcpSocket* socket, const LocalHttpServer::Request& request) {
@@ -428,10 +438,9 @@ TEST_F(RestClientUITest, RedirectsChangeTheMethodAsBrowsersDo) {
     bool body;
   };
   const Case cases[] = {
-      {1, "/301", "GET", false},   {1, "/302", "GET", false},   {1, "/303", "GET", false},
-      {1, "/307", "POST", true},   {1, "/308", "POST", true},   {2, "/302", "PUT", true},
-      {2, "/301", "PUT", true},    {4, "/303", "GET", false},   {3, "/308", "PATCH", true},
-      {5, "/303", "HEAD", false},  {5, "/301", "HEAD", false},  {1, "/chain", "GET", false},
+      {1, "/301", "GET", false},  {1, "/302", "GET", false},  {1, "/303", "GET", false},  {1, "/307", "POST", true},
+      {1, "/308", "POST", true},  {2, "/302", "PUT", true},   {2, "/301", "PUT", true},   {4, "/303", "GET", false},
+      {3, "/308", "PATCH", true}, {5, "/303", "HEAD", false}, {5, "/301", "HEAD", false}, {1, "/chain", "GET", false},
   };
   mView->ReceiveText("{\"a\":1}");
   for (const Case& c : cases) {
@@ -522,9 +531,8 @@ TEST_F(RestClientUITest, EmptyUrlIsRefused) {
 // The body editor ends lines with CR; what is sent, copied and kept ends
 // them with LF.
 TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, "ok");
-  });
+  LocalHttpServer server(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, "ok"); });
   mUI->MethodMenu()->setCurrentIndex(1);
   Click(mUI->ReqTabs()->Segment(2));
   mUI->BodyTypeMenu()->setCurrentIndex(2);
@@ -547,9 +555,8 @@ TEST_F(RestClientUITest, TypedBodyLinesAreSentWithLineFeeds) {
 // carry the same headers, and a stray Content-Type goes with the body.
 TEST_F(RestClientUITest, TheRequestSentAndTheCopiedCommandCarryTheSameHeaders) {
   if (QStandardPaths::findExecutable("curl").isEmpty()) GTEST_SKIP() << "curl is not installed";
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, "ok");
-  });
+  LocalHttpServer server(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, "ok"); });
   const QByteArray names[] = {"Content-Type", "X-A"};
   struct Case {
     const char* headers;
@@ -596,9 +603,8 @@ TEST_F(RestClientUITest, TheRequestSentAndTheCopiedCommandCarryTheSameHeaders) {
 // Return typed into it continues its CR LF lines); typed lines alone are
 // sent with LF (TypedBodyLinesAreSentWithLineFeeds).
 TEST_F(RestClientUITest, ReceivedBodyKeepsItsLineEnds) {
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, "ok");
-  });
+  LocalHttpServer server(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, "ok"); });
   mUI->ReceiveText("a\r\nb\r\n");
   ASSERT_EQ(mUI->BodyArea()->Text(), "a\r\nb\r\n");
   Click(mUI->CopyCurlButton());
@@ -621,9 +627,8 @@ TEST_F(RestClientUITest, ReceivedBodyKeepsItsLineEnds) {
 // a line end: it is sent as a CR while the body is left as it came; once
 // edited, typed lines end in LF as ever.
 TEST_F(RestClientUITest, ImportedBodyKeepsALoneCarriageReturn) {
-  LocalHttpServer server([](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, "ok");
-  });
+  LocalHttpServer server(
+      [](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, "ok"); });
   mUI->ReceiveText("curl -H 'Content-Type: text/plain' --data-binary $'a\\rb\\r\\nc' " + server.Url("/cr"));
   EXPECT_EQ(mUI->CurrentSpec().Body, "a\rb\r\nc");
   Click(mUI->SendButton());
@@ -639,9 +644,8 @@ TEST_F(RestClientUITest, ImportedBodyKeepsALoneCarriageReturn) {
 TEST_F(RestClientUITest, LargeBinaryBodyIsNotShown) {
   QByteArray big(50 * 1024 * 1024, 'a');
   big[10] = '\xff';
-  LocalHttpServer server([&big](QTcpSocket* socket, const LocalHttpServer::Request&) {
-    LocalHttpServer::Reply(socket, 200, big);
-  });
+  LocalHttpServer server(
+      [&big](QTcpSocket* socket, const LocalHttpServer::Request&) { LocalHttpServer::Reply(socket, 200, big); });
   AllowTheLongestTimeout();
   Send(server.Url("/big"));
   WaitDone();
@@ -739,8 +743,8 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
   Click(mUI->ReqTabs()->Segment(1));
   Click(mUI->AuthMenu()->Segment(2));
   Type(mUI->AuthTokenField(), "tok");
-  const char* const credentials[] = {",authorization,", "cookie", "proxy-authorization", "x-api-key", "x-auth-token",
-                                     "x-session-id", "x-amz-signature", "x-access,"};
+  const char* const credentials[] = {",authorization,", "cookie",       "proxy-authorization", "x-api-key",
+                                     "x-auth-token",    "x-session-id", "x-amz-signature",     "x-access,"};
   Send(server.Url("/near"));
   WaitDone();
   const QString here = mUI->ResponseBodyArea()->Text();
@@ -755,8 +759,8 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
 
 TEST(RestClientFormatTest, Sizes) {
   const std::pair<qint64, const char*> cases[] = {
-      {0, "0 B"}, {1023, "1023 B"}, {1536, "1.5 KB"}, {1048575, "1,024.0 KB"}, {1048576, "1.0 MB"},
-      {5000000000, "4,768.4 MB"},
+      {0, "0 B"},          {1023, "1023 B"},           {1536, "1.5 KB"}, {1048575, "1,024.0 KB"},
+      {1048576, "1.0 MB"}, {5000000000, "4,768.4 MB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(RestClientUI::FormatSize(bytes), text) << bytes;
 }

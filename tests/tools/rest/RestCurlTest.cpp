@@ -10,9 +10,7 @@ namespace {
 
 const QString kSep = " \\\n  ";
 
-TEST(RestCurlTest, NewRequestIsThreeLines) {
-  EXPECT_EQ(RestSpec().ToCurl(), "curl \\\n  -L \\\n  ''");
-}
+TEST(RestCurlTest, NewRequestIsThreeLines) { EXPECT_EQ(RestSpec().ToCurl(), "curl \\\n  -L \\\n  ''"); }
 
 TEST(RestCurlTest, MethodAndOptionParts) {
   struct Case {
@@ -46,11 +44,11 @@ TEST(RestCurlTest, HeadersThenGeneratedLinesThenBody) {
   spec.AuthKind = RestSpec::AuthBasic;
   spec.AuthUser = "u";
   spec.AuthPass = "p";
-  EXPECT_EQ(spec.ToCurl(), QStringList({"curl", "-X POST", "-L", "'http://localhost:8080/api'",
-                                        "-H 'Accept: application/json'", "-H 'X-Quote: it'\\''s'",
-                                        "-H 'Authorization: Basic dTpw'", "-H 'Content-Type: application/json'",
-                                        "--data-raw '{\"a\": \"$HOME \\\\ it'\\''s\"}\n'"})
-                               .join(kSep));
+  EXPECT_EQ(spec.ToCurl(),
+            QStringList({"curl", "-X POST", "-L", "'http://localhost:8080/api'", "-H 'Accept: application/json'",
+                         "-H 'X-Quote: it'\\''s'", "-H 'Authorization: Basic dTpw'",
+                         "-H 'Content-Type: application/json'", "--data-raw '{\"a\": \"$HOME \\\\ it'\\''s\"}\n'"})
+                .join(kSep));
 }
 
 TEST(RestCurlTest, GetWithBodyWritesNoBody) {
@@ -67,8 +65,8 @@ TEST(RestCurlTest, FormBodyIsWrittenEncoded) {
   spec.Url = "h";
   spec.BodyType = RestSpec::BodyForm;
   spec.Body = "a = 1\nb=x y";
-  EXPECT_TRUE(spec.ToCurl().endsWith(
-      "-H 'Content-Type: application/x-www-form-urlencoded'" + kSep + "--data-raw 'a=1&b=x%20y'"));
+  EXPECT_TRUE(spec.ToCurl().endsWith("-H 'Content-Type: application/x-www-form-urlencoded'" + kSep +
+                                     "--data-raw 'a=1&b=x%20y'"));
 }
 
 TEST(RestCurlTest, ShellQuote) {
@@ -139,7 +137,10 @@ TEST(RestCurlTest, HeaderLinesAreWhatTheClientSends) {
       {"GET", "X-Empty:\nA: 1\n  X-B :  ", "", RestSpec::BodyNone, {"X-Empty;", "A: 1", "X-B;"}},
       {"POST", "Content-Type:", "{\"a\":1}", RestSpec::BodyJson, {"Content-Type: application/json"}},
       {"POST", "Content-Type:\nContent-Type: text/csv", "{}", RestSpec::BodyJson, {"Content-Type: application/json"}},
-      {"PUT", "content-type: text/csv\nX: 1\nContent-Type: text/csv", "a,b", RestSpec::BodyText,
+      {"PUT",
+       "content-type: text/csv\nX: 1\nContent-Type: text/csv",
+       "a,b",
+       RestSpec::BodyText,
        {"content-type: text/csv", "X: 1"}},
       {"GET", "content-type: text/csv\nContent-Type:", "", RestSpec::BodyText, {}},
       {"DELETE", "Accept:\nAccept: */*\nX:\nX:", "", RestSpec::BodyNone, {"Accept: */*", "X;"}},
@@ -216,14 +217,37 @@ TEST(RestCurlTest, DictionaryDefaultsAndConversions) {
 
 TEST(RestCurlTest, StatusTexts) {
   const std::pair<int, const char*> table[] = {
-      {100, "Continue"}, {101, "Switching Protocols"}, {200, "OK"}, {201, "Created"}, {202, "Accepted"},
-      {204, "No Content"}, {206, "Partial Content"}, {301, "Moved Permanently"}, {302, "Found"},
-      {303, "See Other"}, {304, "Not Modified"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
-      {400, "Bad Request"}, {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"},
-      {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {408, "Request Timeout"}, {409, "Conflict"},
-      {410, "Gone"}, {415, "Unsupported Media Type"}, {418, "I'm a teapot"}, {422, "Unprocessable Entity"},
-      {429, "Too Many Requests"}, {500, "Internal Server Error"}, {501, "Not Implemented"},
-      {502, "Bad Gateway"}, {503, "Service Unavailable"}, {504, "Gateway Timeout"},
+      {100, "Continue"},
+      {101, "Switching Protocols"},
+      {200, "OK"},
+      {201, "Created"},
+      {202, "Accepted"},
+      {204, "No Content"},
+      {206, "Partial Content"},
+      {301, "Moved Permanently"},
+      {302, "Found"},
+      {303, "See Other"},
+      {304, "Not Modified"},
+      {307, "Temporary Redirect"},
+      {308, "Permanent Redirect"},
+      {400, "Bad Request"},
+      {401, "Unauthorized"},
+      {403, "Forbidden"},
+      {404, "Not Found"},
+      {405, "Method Not Allowed"},
+      {406, "Not Acceptable"},
+      {408, "Request Timeout"},
+      {409, "Conflict"},
+      {410, "Gone"},
+      {415, "Unsupported Media Type"},
+      {418, "I'm a teapot"},
+      {422, "Unprocessable Entity"},
+      {429, "Too Many Requests"},
+      {500, "Internal Server Error"},
+      {501, "Not Implemented"},
+      {502, "Bad Gateway"},
+      {503, "Service Unavailable"},
+      {504, "Gateway Timeout"},
   };
   int named = 0;
   for (const auto& [code, phrase] : table) EXPECT_EQ(RestSupport::StatusText(code), phrase) << code;

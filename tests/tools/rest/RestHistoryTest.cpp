@@ -27,13 +27,15 @@ TEST(RestHistoryTest, NoSecretIsStored) {
   spec.AuthUser = "ann";
   spec.AuthPass = "pw";
   spec.AuthToken = "tok9";
-  spec.Headers = "Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Authorization: xa1\nX-Api-Key: key1\n"
-                 "X-Auth-Token: xt1\nProxy-Authorization: Basic eA==\nCookie: sid=1\n\n# X-Client-Secret: cs1\n"
-                 "Set-Cookie2: keep\nX-Trace: 5";
+  spec.Headers =
+      "Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Authorization: xa1\nX-Api-Key: key1\n"
+      "X-Auth-Token: xt1\nProxy-Authorization: Basic eA==\nCookie: sid=1\n\n# X-Client-Secret: cs1\n"
+      "Set-Cookie2: keep\nX-Trace: 5";
   // The body is kept as it is sent: a CR LF file's line ends stay.
   spec.Body = "{\r\n}\n";
   const QString stored = RestHistory::Add({}, spec);
-  for (const char* secret : {"s3cret", "pw", "tok9", "Bearer abc", "xa1", "key1", "xt1", "eA==", "sid=1", "cs1", "at1", "ak1"})
+  for (const char* secret :
+       {"s3cret", "pw", "tok9", "Bearer abc", "xa1", "key1", "xt1", "eA==", "sid=1", "cs1", "at1", "ak1"})
     EXPECT_FALSE(stored.contains(secret)) << secret;
 
   const RestSpec back = RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject());
@@ -111,11 +113,13 @@ TEST(RestHistoryTest, JsonBodiesLoseTheirSecretMembers) {
   const QString filler = QString("x").repeated(RestHistory::kBodyLimit);
   const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
   const Case cases[] = {
-      {RestSpec::BodyJson, login, R"({"user":"ann","password":"","client_secret":"","refresh_token":"","scope":["read"]})"},
+      {RestSpec::BodyJson, login,
+       R"({"user":"ann","password":"","client_secret":"","refresh_token":"","scope":["read"]})"},
       // A JSON body sent as text is still JSON.
       {RestSpec::BodyText, "\n[{\"session\": {\"id\": 7}}]\n", "\n[{\"session\": {\"id\": 0}}]\n"},
       // Larger than the limit: the secret after the cut point is gone too.
-      {RestSpec::BodyJson, "{\"note\":\"" + filler + "\",\"password\":\"pw2\"}", "{\"note\":\"" + filler.left(RestHistory::kBodyLimit - 9) + cut},
+      {RestSpec::BodyJson, "{\"note\":\"" + filler + "\",\"password\":\"pw2\"}",
+       "{\"note\":\"" + filler.left(RestHistory::kBodyLimit - 9) + cut},
       {RestSpec::BodyJson, "{\"password\":\"" + filler + "\"}", "{\"password\":\"\"}"},
       {RestSpec::BodyJson, "{password: 'pw3'}", "{password: 'pw3'}"},
   };
@@ -124,8 +128,9 @@ TEST(RestHistoryTest, JsonBodiesLoseTheirSecretMembers) {
     spec.BodyType = c.bodyType;
     EXPECT_EQ(RestHistory::Record(spec).value("body").toString(), c.kept) << c.body.left(60).toStdString();
   }
-  const QString stored = RestHistory::Add(RestHistory::Add({}, Request("POST", "https://api.test/login", login)),
-                                          Request("POST", "https://api.test/login", QString(login).replace("pw1", "pw9")));
+  const QString stored =
+      RestHistory::Add(RestHistory::Add({}, Request("POST", "https://api.test/login", login)),
+                       Request("POST", "https://api.test/login", QString(login).replace("pw1", "pw9")));
   for (const char* secret : {"pw1", "pw9", "cs1", "rt1"}) EXPECT_FALSE(stored.contains(secret)) << secret;
   EXPECT_EQ(RestHistory::Load(stored).size(), 1);
 }
@@ -155,8 +160,10 @@ TEST(RestHistoryTest, BodiesAreCutForTheHistory) {
 // Entries written before a rule existed lose their secrets and their size
 // with the next request.
 TEST(RestHistoryTest, OlderEntriesAreCleanedToo) {
-  const QJsonObject old{{"method", "POST"}, {"url", "https://api.test/?api_key=ak1"},
-                        {"headers", "X-Api-Key: key1\nAccept: */*"}, {"authToken", "tok"},
+  const QJsonObject old{{"method", "POST"},
+                        {"url", "https://api.test/?api_key=ak1"},
+                        {"headers", "X-Api-Key: key1\nAccept: */*"},
+                        {"authToken", "tok"},
                         {"body", QString(50000, 'e')}};
   const QString before = QString::fromUtf8(QJsonDocument(QJsonArray{old}).toJson(QJsonDocument::Compact));
   const QString stored = RestHistory::Add(before, Request("GET", "y"));

@@ -30,7 +30,7 @@ TEST(RestSpecTest, SendsBodyByMethodKindAndContent) {
     bool sends;
   };
   const Case cases[] = {
-      {"get", 0, "{}", false},       {"Head", 0, "{}", false},        {" GET", 0, "{}", true},
+      {"get", 0, "{}", false},         {"Head", 0, "{}", false},         {" GET", 0, "{}", true},
       {"POST", 0, " \r\n\t\n", false}, {"DELETE", 0, "{\"a\":1}", true}, {"POST", 3, "x", false},
       {"PUT", 7, "x", true},
   };
@@ -143,11 +143,11 @@ TEST(RestSpecTest, FormBodies) {
   };
   const Case cases[] = {
       {"name = John Smith\n\nlang=C++ & more\nflag", "name=John%20Smith&lang=C%2B%2B%20%26%20more&flag"},
-      {"a=1&b=2", "a=1&b=2"},                        // one line: taken as encoded
-      {"a=1&b=2\n", "a=1%26b%3D2"},                  // a line end makes it a form
-      {"a=1\rb=x y\r", "a=1&b=x%20y"},               // CR-only lines split alike
-      {"=v\n# c=d\n", "=v&%23%20c=d"},               // no comments in forms
-      {"k=\xC3\xA9\n", "k=%C3%A9"},                  // UTF-8 bytes
+      {"a=1&b=2", "a=1&b=2"},           // one line: taken as encoded
+      {"a=1&b=2\n", "a=1%26b%3D2"},     // a line end makes it a form
+      {"a=1\rb=x y\r", "a=1&b=x%20y"},  // CR-only lines split alike
+      {"=v\n# c=d\n", "=v&%23%20c=d"},  // no comments in forms
+      {"k=\xC3\xA9\n", "k=%C3%A9"},     // UTF-8 bytes
       {"a=b=c\n", "a=b%3Dc"},
   };
   for (const Case& c : cases)

@@ -78,7 +78,9 @@ class HashUITest : public ToolViewFixture<HashTool, HashUI> {
     mChosen = path;
     Click(mUI->HashFileButton());
   }
-  void WaitForHashing() { ASSERT_TRUE(QTest::qWaitFor([this] { return !mUI->Hashing(); }, kWaitMs)); }
+  void WaitForHashing() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !mUI->Hashing(); }, kWaitMs));
+  }
   // Replaces the key as typing does (insert also takes non-ASCII text).
   void TypeKey(const QString& key) {
     mUI->HmacField()->setFocus();
@@ -149,7 +151,8 @@ TEST_F(HashUITest, AFileIsHashedOnAWorkerAndHeld) {
   const QByteArray content = QByteArray("line one\r\nline two\n").repeated(40000);
   TypeKey(QStringLiteral("k"));
   HashFile(WriteFile(QStringLiteral("notes.txt"), content));
-  const QString fileStatus = QStringLiteral("Hashing the file notes.txt (760,000 bytes). Edit the input text to go back to text.");
+  const QString fileStatus =
+      QStringLiteral("Hashing the file notes.txt (760,000 bytes). Edit the input text to go back to text.");
   EXPECT_EQ(Status(), fileStatus);
   WaitForHashing();
   ExpectHmacsOf("k", content);

@@ -21,8 +21,8 @@ QString Token(const QByteArray& header, const QByteArray& payload, const QString
 // with the secret named.
 const QString kPayloadPart = "eyJzdWIiOiI0MiIsIm5hbWUiOiJab8OrIiwiaWF0IjoxNzAwMDAwMDAwfQ";
 // {"alg":"HS256","typ":"JWT"}, "correct horse"
-const QString kHs256 = "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9." + kPayloadPart +
-                       ".69ZvAlXRVWEU3sJEZlpj_BwWdE8_JYzzEhReDxdwyIw";
+const QString kHs256 =
+    "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9." + kPayloadPart + ".69ZvAlXRVWEU3sJEZlpj_BwWdE8_JYzzEhReDxdwyIw";
 // {"alg":"HS384","typ":"JWT"}, "correct horse"
 const QString kHs384 = "eyJhbGciOiJIUzM4NCIsInR5cCI6IkpXVCJ9." + kPayloadPart +
                        ".ZQmeMiTtMQFxCFA9BKKC33CtZw2JSWqhSEfRp8fvMguYXblN4GtrgnGdKX8Es6AB";
@@ -32,7 +32,8 @@ const QString kHs512 = "eyJhbGciOiJIUzUxMiIsInR5cCI6IkpXVCJ9." + kPayloadPart +
 // {"alg":"hs256"}, "correct horse"
 const QString kLowerAlg = "eyJhbGciOiJoczI1NiJ9." + kPayloadPart + ".e88UA-eG8Rg1NyO7cp6SK46XhvJkB33j3gBrE0pvWz8";
 // {"alg":"H\u0053256"}, "k"
-const QString kEscapedAlg = "eyJhbGciOiJIXHUwMDUzMjU2In0." + kPayloadPart + ".NF017gBxt_VwF1cr2U9Mzf7ue_rEJI0i9tXRO1zgFhk";
+const QString kEscapedAlg =
+    "eyJhbGciOiJIXHUwMDUzMjU2In0." + kPayloadPart + ".NF017gBxt_VwF1cr2U9Mzf7ue_rEJI0i9tXRO1zgFhk";
 // {"alg":"HS256"}, "k " (with a trailing space)
 const QString kSpaceSecret = "eyJhbGciOiJIUzI1NiJ9." + kPayloadPart + ".rgQWHQKyliazg1tNdpSjRm8wBNgJEsh23JiPzGmZCEg";
 
@@ -101,7 +102,8 @@ TEST(JwtDecodingTest, DecodesIgnoringSpacesAndLineBreaks) {
   EXPECT_EQ(decoded.status, "Decoded.");
   EXPECT_FALSE(decoded.statusIsError);
   EXPECT_EQ(decoded.header, "{\n  \"alg\": \"HS256\",\n  \"typ\": \"JWT\"\n}");
-  EXPECT_EQ(decoded.payload, QString::fromUtf8("{\n  \"sub\": \"42\",\n  \"name\": \"Zoë\",\n  \"iat\": 1700000000\n}"));
+  EXPECT_EQ(decoded.payload,
+            QString::fromUtf8("{\n  \"sub\": \"42\",\n  \"name\": \"Zoë\",\n  \"iat\": 1700000000\n}"));
   EXPECT_EQ(decoded.claims, "sub:  42\niat:  2023-11-14 22:13:20 UTC (in 0 seconds)");
   ASSERT_TRUE(decoded.verdict.has_value());
   EXPECT_EQ(decoded.verdict->kind, Kind::Verified);
@@ -162,10 +164,9 @@ TEST(JwtDecodingTest, TimeClaimEdges) {
 
 TEST(JwtDecodingTest, DescribeAndPad) {
   const std::pair<double, const char*> cases[] = {
-      {0, "in 0 seconds"},          {-0.5, "0 seconds ago"},     {59.9, "in 59 seconds"},
-      {-90, "1 minute ago"},        {86399, "in 23 hours"},      {-172800, "2 days ago"},
-      {31449600, "in 364 days"},    {34560000, "in 1 year"},     {1, "in 1 second"},
-      {-3600, "1 hour ago"},
+      {0, "in 0 seconds"},    {-0.5, "0 seconds ago"}, {59.9, "in 59 seconds"},   {-90, "1 minute ago"},
+      {86399, "in 23 hours"}, {-172800, "2 days ago"}, {31449600, "in 364 days"}, {34560000, "in 1 year"},
+      {1, "in 1 second"},     {-3600, "1 hour ago"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(Describe(seconds), text) << seconds;
   EXPECT_EQ(Pad(5), "05");

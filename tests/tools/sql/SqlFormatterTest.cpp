@@ -252,8 +252,9 @@ qsizetype WidestIndent(const QString& out, const QString& unit) {
   return widest;
 }
 
-const QString kTooDeep = U("The SQL nests more than 100 levels deep (sub-queries, CASE), too deep to indent; "
-                           "Minify writes it on one line.");
+const QString kTooDeep =
+    U("The SQL nests more than 100 levels deep (sub-queries, CASE), too deep to indent; "
+      "Minify writes it on one line.");
 
 // Format indents at most 100 levels: text that needs a deeper line is not
 // laid out, and says so; statements are still counted, and Minify, which

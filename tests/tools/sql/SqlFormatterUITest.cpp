@@ -31,16 +31,11 @@ TEST(SqlFormatterToolTest, Detect) {
     QString text;
     qint64 score;
   } cases[] = {
-      {"SELECT * FROM orders", 65},
-      {"select 1", 35},
-      {"update the notes", 35},
-      {"DROP TABLE t", 65},
-      {"INSERT INTO t VALUES(1)", 65},
-      {"  \n With x As (select 1) select * from x", 65},
-      {"SELECT\n* FROM t", 0},
-      {"selection of things", 0},
-      {"delete from t", 65},
-      {"", 0},
+      {"SELECT * FROM orders", 65},    {"select 1", 35},
+      {"update the notes", 35},        {"DROP TABLE t", 65},
+      {"INSERT INTO t VALUES(1)", 65}, {"  \n With x As (select 1) select * from x", 65},
+      {"SELECT\n* FROM t", 0},         {"selection of things", 0},
+      {"delete from t", 65},           {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(tool.Detect(c.text), c.score) << c.text.toStdString();
   EXPECT_EQ(tool.ToolName(), "SQL Formatter");
@@ -255,8 +250,9 @@ TEST_F(SqlFormatterUITest, NestingTooDeepToIndentIsRefusedWithItsReason) {
     mUI->ReceiveText(deep);
     ASSERT_TRUE(WaitForWork());
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(Status(), "The SQL nests more than 100 levels deep (sub-queries, CASE), too deep to indent; Minify "
-                        "writes it on one line.");
+    EXPECT_EQ(Status(),
+              "The SQL nests more than 100 levels deep (sub-queries, CASE), too deep to indent; Minify "
+              "writes it on one line.");
     EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   }
   Click(mUI->ModeMenu->Segment(1));

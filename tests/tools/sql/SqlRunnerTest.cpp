@@ -134,8 +134,8 @@ TEST_F(SqlRunnerTest, DisplayTextsAndTheRowLimit) {
   const SqlRunner::Outcome cells =
       Run("SELECT NULL, 'NULL', x'0102', 'a' || char(13, 10) || 'b' || char(10) || 'c', CAST(x'ff41' AS TEXT), 1.5");
   ASSERT_EQ(cells.results.rows.size(), 1);
-  EXPECT_EQ(cells.results.rows[0], (QStringList{"NULL", "NULL", "(binary, 2 bytes)", "a \u21B5 b \u21B5 c",
-                                                "(binary, 2 bytes)", "1.5"}));
+  EXPECT_EQ(cells.results.rows[0],
+            (QStringList{"NULL", "NULL", "(binary, 2 bytes)", "a \u21B5 b \u21B5 c", "(binary, 2 bytes)", "1.5"}));
 
   const QString series = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n";
   const SqlRunner::Outcome six = Run(series.arg(6000));
@@ -166,8 +166,8 @@ TEST_F(SqlRunnerTest, HugeValuesAreCutToWhatACellShows) {
       {"printf('%.*c', 3000000, 'y')", QString(1000, u'y') + cut.arg("3,000,000")},
       {"printf('%.*c', 5000000, char(10))", QStringLiteral(" \u21B5 ").repeated(1000) + cut.arg("5,000,000")},
       // Cut between characters, never inside one.
-      {"replace(printf('%.*c', 1500, 'e'), 'e', char(128512))", QString::fromUtf8("\U0001F600").repeated(1000) +
-                                                                    cut.arg("6,000")},
+      {"replace(printf('%.*c', 1500, 'e'), 'e', char(128512))",
+       QString::fromUtf8("\U0001F600").repeated(1000) + cut.arg("6,000")},
       {"printf('%.*c', 1000, 'z')", QString(1000, u'z')},
       {"printf('%.*c', 1001, 'z')", QString(1000, u'z') + cut.arg("1,001")},
       // A long value that is not UTF-8 is still named binary.
@@ -205,8 +205,9 @@ TEST_F(SqlRunnerTest, ManyLongRowsStopAtTheResultsSize) {
             (QStringList{"100", QString(1000, u'w') + QStringLiteral(" \u2026 (200,000 bytes in all)")}));
 
   const SqlRunner::Outcome wide = SqlRunner::Run(
-      db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-          "SELECT printf('%.*c', 1000, 'a') AS x, printf('%.*c', 1000, 'b') AS y, printf('%.*c', 1000, 'c') AS z FROM n");
+      db,
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+      "SELECT printf('%.*c', 1000, 'a') AS x, printf('%.*c', 1000, 'b') AS y, printf('%.*c', 1000, 'c') AS z FROM n");
   ASSERT_EQ(wide.kind, Kind::Rows);
   EXPECT_TRUE(wide.results.cut);
   const qsizetype read = wide.results.rows.size();
@@ -232,8 +233,7 @@ TEST(SqlExportTest, CsvAndTabSeparated) {
   SqlRunner::Results results;
   results.headers = {"name", "a\tb", "say \"hi\""};
   results.rows = {{"x,y", "1\t2", " pad "}, {"NULL", "", "q\"r"}};
-  EXPECT_EQ(SqlRunner::ResultsAsCSV(results),
-            "name,a\tb,\"say \"\"hi\"\"\"\n\"x,y\",1\t2, pad \nNULL,,\"q\"\"r\"");
+  EXPECT_EQ(SqlRunner::ResultsAsCSV(results), "name,a\tb,\"say \"\"hi\"\"\"\n\"x,y\",1\t2, pad \nNULL,,\"q\"\"r\"");
   EXPECT_EQ(SqlRunner::ResultsAsTSV(results), "name\t\"a\tb\"\tsay \"hi\"\nx,y\t1\t2\t pad \nNULL\t\tq\"r");
   SqlRunner::Results empty;
   empty.headers = {"a", "b"};

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 TEST(SqlSplitterTest, Split) {
-  const QString trigger =
-      "CREATE TRIGGER tr AFTER INSERT ON a BEGIN INSERT INTO b VALUES (new.x); DELETE FROM c; END";
+  const QString trigger = "CREATE TRIGGER tr AFTER INSERT ON a BEGIN INSERT INTO b VALUES (new.x); DELETE FROM c; END";
   struct Case {
     QString sql;
     QStringList statements;

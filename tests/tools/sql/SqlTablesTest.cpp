@@ -45,7 +45,8 @@ TEST(SqlTablesTest, AHostileFileCannotRunAnythingWhenATableIsShown) {
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &maker), SQLITE_OK);
     sqlite3_create_function(maker, "side_effect", 0, SQLITE_UTF8, nullptr, SideEffect, nullptr, nullptr);
     const QString schema = "CREATE TABLE keep(x); INSERT INTO keep VALUES (1); CREATE TABLE " +
-                           SqlTables::QuoteName(hostile) + "(y); CREATE VIEW spy AS SELECT side_effect() AS s;"
+                           SqlTables::QuoteName(hostile) +
+                           "(y); CREATE VIEW spy AS SELECT side_effect() AS s;"
                            "CREATE TRIGGER tr AFTER INSERT ON keep BEGIN SELECT side_effect(); END";
     ASSERT_EQ(SqlRunner::Run(maker, schema).kind, SqlRunner::Outcome::Kind::Command);
     sqlite3_close(maker);
@@ -78,8 +79,9 @@ TEST(SqlTablesTest, FilesThatCannotBeUsed) {
   {
     sqlite3* maker = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &maker), SQLITE_OK);
-    SqlRunner::Run(maker, "CREATE TABLE a(x); CREATE TABLE b(y); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
-                          "i + 1 FROM n WHERE i < 2000) INSERT INTO a SELECT randomblob(100) FROM n");
+    SqlRunner::Run(maker,
+                   "CREATE TABLE a(x); CREATE TABLE b(y); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                   "i + 1 FROM n WHERE i < 2000) INSERT INTO a SELECT randomblob(100) FROM n");
     sqlite3_close(maker);
   }
   QFile file(path);

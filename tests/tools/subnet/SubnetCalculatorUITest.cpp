@@ -23,8 +23,7 @@ using ViewTesting::Click;
 using ViewTesting::ShowsError;
 using ViewTesting::Type;
 
-class SubnetCalculatorUITest
-    : public ViewTesting::ToolViewFixture<SubnetCalculatorTool, SubnetCalculatorUI> {
+class SubnetCalculatorUITest : public ViewTesting::ToolViewFixture<SubnetCalculatorTool, SubnetCalculatorUI> {
  protected:
   void SetUp() override {
     ToolViewFixture::SetUp();

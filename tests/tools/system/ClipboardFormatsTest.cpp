@@ -15,9 +15,8 @@ using namespace ClipboardFormats;
 
 TEST(ClipboardFormats, SizesInPowersOfTwo) {
   const std::pair<qint64, const char*> cases[] = {
-      {0, "0 B"},          {1023, "1023 B"},         {1024, "1.0 KB"},
-      {1536, "1.5 KB"},    {1048575, "1,024.0 KB"},  {1048576, "1.0 MB"},
-      {5LL << 30, "5,120.0 MB"}};
+      {0, "0 B"},          {1023, "1023 B"},         {1024, "1.0 KB"}, {1536, "1.5 KB"}, {1048575, "1,024.0 KB"},
+      {1048576, "1.0 MB"}, {5LL << 30, "5,120.0 MB"}};
   for (const auto& [count, text] : cases) EXPECT_EQ(FormatBytes(count), text) << count;
 }
 
@@ -68,8 +67,8 @@ TEST(ClipboardFormats, HexDumpRowsAreSeventyThreeColumns) {
     qsizetype size;
     qsizetype rows;
     const char* last;
-  } sizes[] = {{4096, 256, nullptr}, {4097, 257, "... 1 more bytes not shown"},
-               {10000, 257, "... 5,904 more bytes not shown"}};
+  } sizes[] = {
+      {4096, 256, nullptr}, {4097, 257, "... 1 more bytes not shown"}, {10000, 257, "... 5,904 more bytes not shown"}};
   for (const auto& s : sizes) {
     const QStringList dump = HexDump(QByteArray(s.size, 'a')).split('\n');
     EXPECT_EQ(dump.size(), s.rows);
@@ -117,12 +116,9 @@ TEST(ClipboardFormats, RowsListTextPictureThenProbedTypes) {
   std::vector<std::tuple<QString, QString, QString>> got;
   for (const Row& r : rows) got.emplace_back(r.format, r.size, r.tag);
   const std::vector<std::tuple<QString, QString, QString>> expected = {
-      {"Text (plain)", "6 B", "text"},
-      {"Picture (640 x 480)", "", "picture"},
-      {"text/plain", "6 B", "raw:text/plain"},
-      {"text/html", "8 B", "raw:text/html"},
-      {"x/extra", "3 B", "raw:x/extra"},
-      {"x/extra", "3 B", "raw:x/extra"},
+      {"Text (plain)", "6 B", "text"},         {"Picture (640 x 480)", "", "picture"},
+      {"text/plain", "6 B", "raw:text/plain"}, {"text/html", "8 B", "raw:text/html"},
+      {"x/extra", "3 B", "raw:x/extra"},       {"x/extra", "3 B", "raw:x/extra"},
   };
   // The picture also sits under Qt's own picture type.
   ASSERT_GE(got.size(), expected.size());
@@ -187,7 +183,7 @@ TEST(ClipboardFormats, LargeTextsAreMeasuredAsTheirWholeUtf8Form) {
     QMimeData mime;
     mime.setText(text);
     EXPECT_EQ(Signature(&mime, {}), "T" + QString::number(utf8.size()) + ":" +
-                                         QCryptographicHash::hash(utf8, QCryptographicHash::Md5).toHex());
+                                        QCryptographicHash::hash(utf8, QCryptographicHash::Md5).toHex());
     EXPECT_TRUE(TextFacts(text).contains(NumberFormat::Format(qint64(utf8.size()), "#,0") + " bytes,"));
     EXPECT_EQ(Rows(&mime, {})[0].size, FormatBytes(utf8.size()));
   }

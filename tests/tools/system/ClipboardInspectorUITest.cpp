@@ -174,7 +174,9 @@ TEST_F(ClipboardInspectorUITest, RawTypesShowAsTextPictureOrHexDump) {
        {"text/plain;charset=utf-16", utf16},
        {"image/png", Png(30, 20)},
        {"image/jpeg", "not a jpeg"},
-       {"application/octet-stream", QByteArray("\x00\x01" "AB", 4)}});
+       {"application/octet-stream", QByteArray("\x00\x01"
+                                               "AB",
+                                               4)}});
   Open();
   EXPECT_EQ(Rows(), (QStringList{"text/plain;charset=utf-16 | 4 B", "text/html | 8 B",
                                  "image/png | " + QString::number(Png(30, 20).size()) + " B", "image/jpeg | 10 B",

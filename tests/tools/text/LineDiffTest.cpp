@@ -142,12 +142,9 @@ TEST(LineDiffTest, RefusesOnlyWhenTheLineCountsMultiplyToMoreThanFourMillion) {
     int left, right;
     LineDiff::Outcome outcome;
   } cases[] = {
-      {2000, 2000, LineDiff::Outcome::Compared},
-      {2001, 2000, LineDiff::Outcome::TooLong},
-      {40000, 100, LineDiff::Outcome::Compared},
-      {100, 40001, LineDiff::Outcome::TooLong},
-      {100000, 0, LineDiff::Outcome::Compared},
-      {0, 100000, LineDiff::Outcome::Compared},
+      {2000, 2000, LineDiff::Outcome::Compared}, {2001, 2000, LineDiff::Outcome::TooLong},
+      {40000, 100, LineDiff::Outcome::Compared}, {100, 40001, LineDiff::Outcome::TooLong},
+      {100000, 0, LineDiff::Outcome::Compared},  {0, 100000, LineDiff::Outcome::Compared},
   };
   for (const auto& c : cases) {
     const LineDiff::Result result = LineDiff::Compare(lines(c.left), lines(c.right), {});

@@ -36,12 +36,35 @@ QString Units(std::initializer_list<char16_t> units) {
 TEST(LineOrderTest, OrdersByCodeUnitsLikeTheStringComparison) {
   const QString nul(QChar(0));
   const QStringList tricky = {
-      "", "", "a", "a" + nul, "a" + nul + nul, "a" + nul + nul + nul + nul, "a" + nul + nul + nul + nul + "b",
-      "abcd", "abc", "abcde", "abcd" + nul, "item-10", "item-9", "item-100", "item-10 5", "item-10 45",
+      "",
+      "",
+      "a",
+      "a" + nul,
+      "a" + nul + nul,
+      "a" + nul + nul + nul + nul,
+      "a" + nul + nul + nul + nul + "b",
+      "abcd",
+      "abc",
+      "abcde",
+      "abcd" + nul,
+      "item-10",
+      "item-9",
+      "item-100",
+      "item-10 5",
+      "item-10 45",
       // Code units, not code points: U+FFFF sorts after a surrogate pair (U+1F600).
-      QString::fromUtf8("\xF0\x9F\x98\x80"), Units({0xFFFF}), Units({0xD83D}), Units({0xDE00, 'x'}),
-      QString(300, 'z') + "1", QString(300, 'z') + "0", QString(300, 'z'), QString(301, 'z'),
-      QString::fromUtf8("caf\xC3\xA9"), "cafe", "Cafe", "CAFE",
+      QString::fromUtf8("\xF0\x9F\x98\x80"),
+      Units({0xFFFF}),
+      Units({0xD83D}),
+      Units({0xDE00, 'x'}),
+      QString(300, 'z') + "1",
+      QString(300, 'z') + "0",
+      QString(300, 'z'),
+      QString(301, 'z'),
+      QString::fromUtf8("caf\xC3\xA9"),
+      "cafe",
+      "Cafe",
+      "CAFE",
   };
   QStringList texts;
   std::mt19937 random(3);
@@ -74,8 +97,8 @@ TEST(LineOrderTest, RandomListsSortAsTheStringComparisonDoes) {
 }
 
 TEST(LineOrderTest, EqualLinesAndNothingToSort) {
-  for (const QStringList& texts : {QStringList(), QStringList{"x"}, QStringList(500, "same line"),
-                                   QStringList(100, QString(2000, 'q'))}) {
+  for (const QStringList& texts :
+       {QStringList(), QStringList{"x"}, QStringList(500, "same line"), QStringList(100, QString(2000, 'q'))}) {
     const auto [ours, plain] = BothWays(texts);
     EXPECT_EQ(ours, plain);
   }

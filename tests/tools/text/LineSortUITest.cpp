@@ -29,7 +29,9 @@ enum Segment { None, AToZ, ZToA, Length, Numeric, Reverse, Shuffle };
 
 class LineSortUITest : public ::testing::Test {
  protected:
-  void SetUp() override { Make([] { return LineSorting::FreshDraw(); }); }
+  void SetUp() override {
+    Make([] { return LineSorting::FreshDraw(); });
+  }
 
   void Make(LineSortUI::DrawMaker maker) {
     mView = std::make_unique<LineSortUI>(std::move(maker));

@@ -17,10 +17,26 @@ TEST(LineSortingTest, LeadingNumbersAreSignedDecimalsAndNothingElse) {
     const char* line;
     double value;
   } cases[] = {
-      {"10", 10},       {"-1", -1},          {"+2.5kg", 2.5},  {"  7 apples", 7}, {"\t-.5", -0.5},
-      {"3.", 3},        {"x", 0},            {"", 0},          {"-", 0},         {".", 0},
-      {"- 4", 0},       {"1e5", 1},          {"0x1F", 0},      {"nan", 0},       {"inf", 0},
-      {"-infinity", 0}, {"1,234", 1},        {"\xC2\xA0" "5", 0},  // only spaces and tabs are skipped
+      {"10", 10},
+      {"-1", -1},
+      {"+2.5kg", 2.5},
+      {"  7 apples", 7},
+      {"\t-.5", -0.5},
+      {"3.", 3},
+      {"x", 0},
+      {"", 0},
+      {"-", 0},
+      {".", 0},
+      {"- 4", 0},
+      {"1e5", 1},
+      {"0x1F", 0},
+      {"nan", 0},
+      {"inf", 0},
+      {"-infinity", 0},
+      {"1,234", 1},
+      {"\xC2\xA0"
+       "5",
+       0},  // only spaces and tabs are skipped
   };
   for (const auto& c : cases) EXPECT_EQ(LineSorting::LeadingNumber(QString::fromUtf8(c.line)), c.value) << c.line;
   // Very long numbers still order: they read as infinity, never NaN.
@@ -45,7 +61,10 @@ TEST(LineSortingTest, ShuffleSwapsEachIndexWithTheDrawnOne) {
   EXPECT_EQ(lines, (QStringList{"b", "e", "d", "c", "a"}));
 
   QStringList one = {"only"};
-  LineSorting::Shuffle(one, [](qsizetype) -> qsizetype { ADD_FAILURE() << "no draw for one line"; return 0; });
+  LineSorting::Shuffle(one, [](qsizetype) -> qsizetype {
+    ADD_FAILURE() << "no draw for one line";
+    return 0;
+  });
   EXPECT_EQ(one, QStringList{"only"});
 }
 
@@ -66,8 +85,8 @@ TEST(LineSortingTest, FreshDrawsStayInTheirRangeAndVary) {
 // a line is ASCII (lowered in place) or not (İ lowers to two characters, ß
 // and final sigma stay as they are).
 TEST(LineSortingTest, IgnoreCaseKeepsTheFirstOfLinesThatLowerAlike) {
-  const QStringList pieces = {"a", "A", "\u0130", "i\u0307", "\u00DF", "SS", "ss", "\u03A3", "\u03C3", "\u03C2",
-                              "\U00010400", "\U00010428", "Zz", "zZ", " ", ""};
+  const QStringList pieces = {"a",      "A",      "\u0130",     "i\u0307",    "\u00DF", "SS", "ss", "\u03A3",
+                              "\u03C3", "\u03C2", "\U00010400", "\U00010428", "Zz",     "zZ", " ",  ""};
   std::mt19937 random(5);
   for (int round = 0; round < 200; ++round) {
     QStringList lines;
@@ -96,9 +115,8 @@ TEST(LineSortingTest, DetectScoresThreeOrMoreTrimmedLines) {
     const char* text;
     qint64 score;
   } cases[] = {
-      {"a\nb\nc", 20},   {"a\nb", 0},         {"a\nb\n", 0},        {"\n\na\nb\n\n", 0},
-      {"a\n\nb", 20},    {"a\r\nb\r\nc", 20}, {"a\rb\rc", 0},       {"", 0},
-      {" \t\n ", 0},
+      {"a\nb\nc", 20},     {"a\nb", 0},    {"a\nb\n", 0}, {"\n\na\nb\n\n", 0}, {"a\n\nb", 20},
+      {"a\r\nb\r\nc", 20}, {"a\rb\rc", 0}, {"", 0},       {" \t\n ", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(LineSorting::Detect(QString::fromUtf8(c.text)), c.score) << c.text;
 }

@@ -22,8 +22,8 @@ TEST(PatternRunTest, ReplacementReferencesGroupsByNumber) {
       {"(a)", "[\\0|\\1]", "xa", "x[a|a]"},
       {"(a)", "\\10", "a", "a0"},  // one group: "\1" then "0"
       {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "\\10", "abcdefghij", "j"},
-      {"(a)", "\\5", "a", ""},        // no such group: nothing
-      {"(a)", "\\\\1", "a", "\\1"},   // an escaped backslash
+      {"(a)", "\\5", "a", ""},         // no such group: nothing
+      {"(a)", "\\\\1", "a", "\\1"},    // an escaped backslash
       {"(a)", "\\n\\", "a", "\\n\\"},  // other backslashes stay
       {"(a)|(b)", "<\\1\\2>", "ab", "<a><b>"},
       {"x*", "-", "abc", "-a-b-c-"},
@@ -77,8 +77,8 @@ TEST(PatternRunTest, TheReplacedTextStopsAtItsLimit) {
       {"x*", "--", "ab", 7, nullptr},
   };
   for (const auto& c : cases) {
-    const PatternRun::Result result = PatternRun::Run(U(c.pattern), c.replacement, c.text, {},
-                                                      {.replacedLimit = c.limit});
+    const PatternRun::Result result =
+        PatternRun::Run(U(c.pattern), c.replacement, c.text, {}, {.replacedLimit = c.limit});
     if (c.result != nullptr) {
       EXPECT_EQ(result.outcome, Outcome::Done) << c.pattern;
       EXPECT_EQ(result.replaced, U(c.result)) << c.pattern;
@@ -86,7 +86,8 @@ TEST(PatternRunTest, TheReplacedTextStopsAtItsLimit) {
     }
     EXPECT_EQ(result.outcome, Outcome::Failed) << c.pattern;
     EXPECT_EQ(result.status, QString("Could not run that pattern: the replaced text would be longer than %1 "
-                                     "characters.").arg(c.limit));
+                                     "characters.")
+                                 .arg(c.limit));
     EXPECT_TRUE(result.replaced.isEmpty());
   }
   // Every character of a large text repeated 5,000 times; the time budget

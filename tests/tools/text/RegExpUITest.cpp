@@ -95,10 +95,16 @@ TEST_F(RegExpUITest, ListsMatchesWithEveryGroupAndReplacesThemAll) {
     const char* result;
     const char* status;
   } cases[] = {
-      {"(\\d)(\\d)", "\\2\\1", "ab12", false, false, false, "#1  [2-4]  12\n      group 1: 1\n      group 2: 2",
-       "ab21", "1 match."},
-      {"\\d", "#", "\xC3\xA9" "1", false, false, false, "#1  [1-2]  1", "\xC3\xA9#", "1 match."},
-      {"\\d", "#", "\xF0\x9F\x98\x80" "1", false, false, false, "#1  [1-2]  1", "\xF0\x9F\x98\x80#", "1 match."},
+      {"(\\d)(\\d)", "\\2\\1", "ab12", false, false, false, "#1  [2-4]  12\n      group 1: 1\n      group 2: 2", "ab21",
+       "1 match."},
+      {"\\d", "#",
+       "\xC3\xA9"
+       "1",
+       false, false, false, "#1  [1-2]  1", "\xC3\xA9#", "1 match."},
+      {"\\d", "#",
+       "\xF0\x9F\x98\x80"
+       "1",
+       false, false, false, "#1  [1-2]  1", "\xF0\x9F\x98\x80#", "1 match."},
       {"a?", "-", "bb", false, false, false, "#1  [0-0]  \n#2  [1-1]  \n#3  [2-2]  ", "-b-b-", "3 matches."},
       {"(a)|(b)", "[\\1\\2]", "b", false, false, false, "#1  [0-1]  b\n      group 1: \n      group 2: b", "[b]",
        "1 match."},
@@ -133,7 +139,9 @@ TEST_F(RegExpUITest, HighlightsMatchesBoldBlueAndGroupsOrangeAtDocumentPositions
 
   // An emoji is two UTF-16 units in the document; a CR LF pair one position.
   Type(mUI->PatternField(), "b(c)");
-  SetTest(QString::fromUtf8("\xF0\x9F\x98\x80" "a\r\nbc"));
+  SetTest(
+      QString::fromUtf8("\xF0\x9F\x98\x80"
+                        "a\r\nbc"));
   EXPECT_EQ(Listing(), "#1  [4-6]  bc\n      group 1: c");
   EXPECT_EQ(Marks(), (std::vector<Mark>{{4, 6, kBlue, true}, {5, 6, kOrange, false}}));
 
@@ -260,8 +268,7 @@ TEST_F(RegExpUITest, ATestTextPastWhatTheAreaTakesIsRefused) {
   mTool.ReceiveText(mUI, QString(250'001, u'x'));
   EXPECT_EQ(ExactText::Get(mUI->TestArea()), "a@b.com");
   EXPECT_EQ(mUI->MatchesArea()->Text(), matches);
-  EXPECT_EQ(Status(),
-            "That text is too long for this box (the limit is 8,000,000 characters, 250,000 on one line).");
+  EXPECT_EQ(Status(), "That text is too long for this box (the limit is 8,000,000 characters, 250,000 on one line).");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel()));
   mTool.ReceiveText(mUI, QString(250'000, u'x'));
   EXPECT_EQ(ExactText::Get(mUI->TestArea()).size(), 250'000);

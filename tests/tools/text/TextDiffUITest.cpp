@@ -36,8 +36,7 @@ namespace {
 using namespace ViewTesting;
 
 const QString kPrompt = QStringLiteral("Enter or paste the two texts to compare.");
-const QString kTooLong =
-    QStringLiteral("These texts are too long to compare (about 2,000 lines each is the limit).");
+const QString kTooLong = QStringLiteral("These texts are too long to compare (about 2,000 lines each is the limit).");
 
 QString Lines(int count, const QString& prefix) {
   QStringList lines;
@@ -178,28 +177,34 @@ TEST_F(TextDiffUITest, ComparesLineByLine) {
       {"a\n\n", "a", false, false, "  a\n- ", "+0 added   -1 removed   1 unchanged", "Compared 2 and 1 lines."},
       {"a b\na\tb\n   ", "ab\nab\n\n", false, true, "  a b\n  a\tb\n     ", "No differences",
        "Compared 3 and 3 lines."},
-      {"a\xC2\xA0" "b", "ab", false, true, "- a\xC2\xA0" "b\n+ ab", "+1 added   -1 removed   0 unchanged",
-       "Compared 1 and 1 lines."},
+      {"a\xC2\xA0"
+       "b",
+       "ab", false, true,
+       "- a\xC2\xA0"
+       "b\n+ ab",
+       "+1 added   -1 removed   0 unchanged", "Compared 1 and 1 lines."},
       {"Hello", "HELLO", true, false, "  Hello", "No differences", "Compared 1 and 1 lines."},
       {"Hello", "HELLO", false, false, "- Hello\n+ HELLO", "+1 added   -1 removed   0 unchanged",
        "Compared 1 and 1 lines."},
-      {"\xF0\x9F\x98\x80 A", "\xF0\x9F\x98\x80" "a", true, true, "  \xF0\x9F\x98\x80 A", "No differences",
-       "Compared 1 and 1 lines."},
+      {"\xF0\x9F\x98\x80 A",
+       "\xF0\x9F\x98\x80"
+       "a",
+       true, true, "  \xF0\x9F\x98\x80 A", "No differences", "Compared 1 and 1 lines."},
   };
   // At once, and again with every text compared on the worker.
   for (const qsizetype backgroundFrom : {mUI->BackgroundFrom, qsizetype{0}})
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.left) + " | " + c.right + " from " + std::to_string(backgroundFrom));
-    mUI->BackgroundFrom = backgroundFrom;
-    SetChecks(c.ignoreCase, c.ignoreSpace);
-    PasteLeft(QString::fromUtf8(c.left));
-    PasteRight(QString::fromUtf8(c.right));
-    ASSERT_TRUE(WaitForWork());
-    EXPECT_EQ(Diff(), QString::fromUtf8(c.diff));
-    EXPECT_EQ(Summary(), QString::fromUtf8(c.summary));
-    EXPECT_EQ(Status(), QString::fromUtf8(c.status));
-    EXPECT_FALSE(StatusIsError());
-  }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.left) + " | " + c.right + " from " + std::to_string(backgroundFrom));
+      mUI->BackgroundFrom = backgroundFrom;
+      SetChecks(c.ignoreCase, c.ignoreSpace);
+      PasteLeft(QString::fromUtf8(c.left));
+      PasteRight(QString::fromUtf8(c.right));
+      ASSERT_TRUE(WaitForWork());
+      EXPECT_EQ(Diff(), QString::fromUtf8(c.diff));
+      EXPECT_EQ(Summary(), QString::fromUtf8(c.summary));
+      EXPECT_EQ(Status(), QString::fromUtf8(c.status));
+      EXPECT_FALSE(StatusIsError());
+    }
 }
 
 // Pixels of `area`'s own painting near a colour.
@@ -209,10 +214,11 @@ int PixelsNear(DerizeVizo::Editor* area, const QColor& colour, int top, int bott
   for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      near += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-                          std::abs(c.blue() - colour.blue()) < 40
-                  ? 1
-                  : 0;
+      near +=
+          std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) <
+                  40
+              ? 1
+              : 0;
     }
   return near;
 }
@@ -294,12 +300,30 @@ TEST_F(TextDiffUITest, ArrangeSplitsTheWidthBetweenTheColumns) {
     int width, height;
     QRect left, right, changed, summary, diff, copy;
   } cases[] = {
-      {744, 776, {12, 100, 354, 200}, {378, 100, 354, 200}, {378, 80, 300, 20}, {400, 312, 332, 20},
-       {12, 332, 720, 364}, {12, 712, 100, 20}},
-      {745, 776, {12, 100, 354, 200}, {378, 100, 355, 200}, {378, 80, 300, 20}, {401, 312, 332, 20},
-       {12, 332, 721, 364}, {12, 712, 100, 20}},
-      {1000, 900, {12, 100, 482, 200}, {506, 100, 482, 200}, {506, 80, 300, 20}, {656, 312, 332, 20},
-       {12, 332, 976, 488}, {12, 836, 100, 20}},
+      {744,
+       776,
+       {12, 100, 354, 200},
+       {378, 100, 354, 200},
+       {378, 80, 300, 20},
+       {400, 312, 332, 20},
+       {12, 332, 720, 364},
+       {12, 712, 100, 20}},
+      {745,
+       776,
+       {12, 100, 354, 200},
+       {378, 100, 355, 200},
+       {378, 80, 300, 20},
+       {401, 312, 332, 20},
+       {12, 332, 721, 364},
+       {12, 712, 100, 20}},
+      {1000,
+       900,
+       {12, 100, 482, 200},
+       {506, 100, 482, 200},
+       {506, 80, 300, 20},
+       {656, 312, 332, 20},
+       {12, 332, 976, 488},
+       {12, 836, 100, 20}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);

@@ -35,7 +35,8 @@ TEST(CaseConverterTest, SampleLinesInEveryStyle) {
   };
   for (int style = 0; style < 14; ++style) {
     for (int line = 0; line < 3; ++line) {
-      EXPECT_EQ(ConvertLine(U(kSample[line]), style), U(expected[style][line])) << "style " << style << " line " << line;
+      EXPECT_EQ(ConvertLine(U(kSample[line]), style), U(expected[style][line]))
+          << "style " << style << " line " << line;
     }
     // The three lines at once: converted line by line.
     EXPECT_EQ(Convert(U(kSample[0]) + "\n" + kSample[1] + "\n" + kSample[2], style),
@@ -61,9 +62,13 @@ TEST(CaseConverterTest, SingleLines) {
       {"__init__", 2, "init"},
       {"don't stop", 0, "donTStop"},
       {"don't stop", 2, "don_t_stop"},
-      {"caf\xC3\xA9 au lait", 1, "Caf\xC3\xA9" "AuLait"},
+      {"caf\xC3\xA9 au lait", 1,
+       "Caf\xC3\xA9"
+       "AuLait"},
       {"d\xC3\xA9j\xC3\xA0Vu", 2, "d\xC3\xA9j\xC3\xA0_vu"},
-      {"\xE2\x82\xAC" "Value", 2, "\xE2\x82\xAC_value"},
+      {"\xE2\x82\xAC"
+       "Value",
+       2, "\xE2\x82\xAC_value"},
       {"---", 2, ""},
       {"---", 8, "---"},
       {"the lord of the rings", 8, "The Lord Of The Rings"},
@@ -90,11 +95,19 @@ TEST(CaseConverterTest, SingleLines) {
       {"  indented line  ", 2, "indented_line"},
       {"  indented line  ", 8, "  Indented Line  "},
       // A no-break space is inside a word; a plain one separates.
-      {"foo\xC2\xA0" "bar", 2, "foo\xC2\xA0" "bar"},
+      {"foo\xC2\xA0"
+       "bar",
+       2,
+       "foo\xC2\xA0"
+       "bar"},
       {"foo bar", 2, "foo_bar"},
       {"fooBar\tbazQux", 8, "Foo Bar Baz Qux"},
       // Emoji are one character each and stay inside words.
-      {"smile\xF0\x9F\x98\x80" "Face", 2, "smile\xF0\x9F\x98\x80" "_face"},
+      {"smile\xF0\x9F\x98\x80"
+       "Face",
+       2,
+       "smile\xF0\x9F\x98\x80"
+       "_face"},
       {"\xF0\x9F\x98\x80 a", 12, "\xF0\x9F\x98\x80 a"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertLine(U(c.line), c.style), U(c.result)) << c.line << " / " << c.style;
@@ -123,11 +136,19 @@ TEST(CaseConverterTest, CharacterClasses) {
     bool separator, cased, upper, lowerOrDigit;
   };
   const Case cases[] = {
-      {"a", false, true, false, true},    {"Z", false, true, true, false},     {"5", false, false, false, true},
-      {"_", true, false, false, false},   {"-", true, false, false, false},    {" ", true, false, false, false},
-      {"\x7F", true, false, false, false}, {"@", true, false, false, false},   {"\xC3\x89", false, true, true, false},
-      {"\xC3\xA9", false, true, false, true}, {"\xC2\xA0", false, false, false, true},
-      {"\xE2\x80\x94", false, false, false, true}, {"\xE6\x97\xA5", false, false, false, true},
+      {"a", false, true, false, true},
+      {"Z", false, true, true, false},
+      {"5", false, false, false, true},
+      {"_", true, false, false, false},
+      {"-", true, false, false, false},
+      {" ", true, false, false, false},
+      {"\x7F", true, false, false, false},
+      {"@", true, false, false, false},
+      {"\xC3\x89", false, true, true, false},
+      {"\xC3\xA9", false, true, false, true},
+      {"\xC2\xA0", false, false, false, true},
+      {"\xE2\x80\x94", false, false, false, true},
+      {"\xE6\x97\xA5", false, false, false, true},
       {"\xF0\x9F\x98\x80", false, false, false, true},
   };
   for (const Case& c : cases) {

@@ -63,8 +63,8 @@ TEST_F(StringAnalysisTest, TheSampleInFull) {
 
 TEST_F(StringAnalysisTest, TheEmptyText) {
   const Report report = Inspect(QByteArray());
-  EXPECT_EQ(Values(report), (QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0  (0 tabs)", "0", "0", "0", "0",
-                                         "0", "0", "LF 0,  CRLF 0,  CR 0", "0 characters", "0", "No"}));
+  EXPECT_EQ(Values(report), (QStringList{"0", "0", "0", "0", "0", "0", "0", "0", "0  (0 tabs)", "0", "0", "0", "0", "0",
+                                         "0", "LF 0,  CRLF 0,  CR 0", "0 characters", "0", "No"}));
   EXPECT_TRUE(report.characters.isEmpty());
   EXPECT_EQ(report.hint, "Categories are approximate.");
   EXPECT_EQ(report.status, "Type or paste some text to inspect it.");
@@ -90,7 +90,9 @@ TEST_F(StringAnalysisTest, LinesLineEndsAndWords) {
       {"\n", "2", "LF 1,  CRLF 0,  CR 0", "0 characters", "0", "0"},
       {"ab\t\n \ncd\xC2\xA0", "3", "LF 2,  CRLF 0,  CR 0", "3 characters", "2", "2"},
       {"a  b", "1", "LF 0,  CRLF 0,  CR 0", "4 characters", "0", "2"},
-      {"a\xC2\xA0" "b", "1", "LF 0,  CRLF 0,  CR 0", "3 characters", "0", "1"},
+      {"a\xC2\xA0"
+       "b",
+       "1", "LF 0,  CRLF 0,  CR 0", "3 characters", "0", "1"},
       {"\xF0\x9F\x91\x8B\xF0\x9F\x91\x8B", "1", "LF 0,  CRLF 0,  CR 0", "2 characters", "0", "1"},
   };
   for (const Case& c : cases) {
@@ -117,7 +119,9 @@ TEST_F(StringAnalysisTest, CountsCodePointsBytesAndUnits) {
       {"\xF0\x9F\x91\x8B", "1", "4", "2", "1", "1"},
       {"aab\xC3\xA9", "4", "5", "4", "1", "3"},
       // Malformed bytes: each stray byte is one U+FFFD.
-      {"\xFF\xFE" "a\xC3", "4", "4", "4", "3", "2"},
+      {"\xFF\xFE"
+       "a\xC3",
+       "4", "4", "4", "3", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toHex().constData());
@@ -133,8 +137,8 @@ TEST_F(StringAnalysisTest, CountsCodePointsBytesAndUnits) {
 TEST_F(StringAnalysisTest, CharacterRows) {
   const Report report = Inspect("\xF0\x9F\x91\x8B&\xC2\xA0\xE2\x80\x9C\xC3\xA9\t\xFF");
   ASSERT_EQ(report.characters.size(), 7);
-  EXPECT_EQ(report.characters[0], (QStringList{"1", U("\U0001F44B"), "U+1F44B", "128075", "F0 9F 91 8B",
-                                               "D83D DC4B", "Symbol", ""}));
+  EXPECT_EQ(report.characters[0],
+            (QStringList{"1", U("\U0001F44B"), "U+1F44B", "128075", "F0 9F 91 8B", "D83D DC4B", "Symbol", ""}));
   // ASCII characters never show their entity.
   EXPECT_EQ(report.characters[1], (QStringList{"2", "&", "U+0026", "38", "26", "0026", "Punctuation", ""}));
   EXPECT_EQ(report.characters[2].last(), "NO-BREAK SPACE   &nbsp;");
@@ -142,8 +146,8 @@ TEST_F(StringAnalysisTest, CharacterRows) {
   // An entity without a name stands alone.
   EXPECT_EQ(report.characters[4].last(), "&eacute;");
   EXPECT_EQ(report.characters[5], (QStringList{"6", U("\u2409"), "U+0009", "9", "09", "0009", "Whitespace", "TAB"}));
-  EXPECT_EQ(report.characters[6], (QStringList{"7", U("\uFFFD"), "U+FFFD", "65533", "EF BF BD", "FFFD", "Letter",
-                                               "REPLACEMENT CHARACTER"}));
+  EXPECT_EQ(report.characters[6],
+            (QStringList{"7", U("\uFFFD"), "U+FFFD", "65533", "EF BF BD", "FFFD", "Letter", "REPLACEMENT CHARACTER"}));
 }
 
 TEST_F(StringAnalysisTest, ByteOrderMarkAndHiddenCharacters) {
@@ -181,13 +185,19 @@ TEST_F(StringAnalysisTest, DetectsInvisibleCharactersButTheByteOrderMark) {
       {"", 0},
       {"abc", 0},
       {"\t\r\n\xC2\xA0", 0},
-      {"a\xE2\x80\x8B" "b", 20},
+      {"a\xE2\x80\x8B"
+       "b",
+       20},
       {"\xC2\xAD", 20},
       {"\xE2\x81\xA0\xE2\x81\xA0\xE2\x81\xA0", 20},
       {"\xE3\x85\xA4", 20},
       {"\xF3\xA0\x80\x81", 20},
-      {"\xEF\xBB\xBF" "abc", 0},
-      {"ab\xEF\xBB\xBF" "c", 0},
+      {"\xEF\xBB\xBF"
+       "abc",
+       0},
+      {"ab\xEF\xBB\xBF"
+       "c",
+       0},
       {"\xEF\xBB\xBF\xE2\x80\x8D", 20},
   };
   for (const Case& c : cases) EXPECT_EQ(StringAnalysis::DetectScore(U(c.text)), c.score) << c.text;

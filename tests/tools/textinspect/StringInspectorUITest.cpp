@@ -131,7 +131,8 @@ TEST_F(StringInspectorUITest, TheCharacterColumnsFitTheirCellsAndTheNamesTakeThe
 }
 
 TEST_F(StringInspectorUITest, ReceivedTextKeepsItsLineEndsAndSpaces) {
-  mTool.ReceiveText(mUI, QString::fromUtf8("a\r\nb\rc\xC2\xA0" "d"));
+  mTool.ReceiveText(mUI, QString::fromUtf8("a\r\nb\rc\xC2\xA0"
+                                           "d"));
   EXPECT_EQ(Stat("Line endings"), "LF 0,  CRLF 1,  CR 1   (mixed)");
   EXPECT_EQ(Stat("Whitespace"), "4  (0 tabs)");
   EXPECT_EQ(Stat("Words"), "3");

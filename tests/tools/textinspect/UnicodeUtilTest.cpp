@@ -29,7 +29,9 @@ TEST(UnicodeUtilTest, DecodesWellFormedAndMalformedBytes) {
       {"\x80", {0xFFFD}},
       {"\xC0\xAF", {0xFFFD, 0xFFFD}},
       {"\xF5\x80\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
-      {"\xFF" "a", {0xFFFD, 0x61}},
+      {"\xFF"
+       "a",
+       {0xFFFD, 0x61}},
       // Following bytes are taken without checking them.
       {"\xC3\x28", {0xE8}},
       {"\xC3\x41", {0xC1}},
@@ -108,10 +110,10 @@ TEST(UnicodeUtilTest, DescribesEachCodePoint) {
 }
 
 TEST(UnicodeUtilTest, InvisibleIsExactlyTheListedRanges) {
-  const QList<QPair<qint64, qint64>> ranges = {
-      {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
-      {0x180B, 0x180E}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
-      {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0xE0000, 0xE007F}};
+  const QList<QPair<qint64, qint64>> ranges = {{0x00AD, 0x00AD},  {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},
+                                               {0x17B4, 0x17B5},  {0x180B, 0x180E}, {0x200B, 0x200F}, {0x202A, 0x202E},
+                                               {0x2060, 0x206F},  {0x3164, 0x3164}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+                                               {0xE0000, 0xE007F}};
   qint64 expected = 0;
   for (const auto& range : ranges) expected += range.second - range.first + 1;
   qint64 invisible = 0;

@@ -21,14 +21,29 @@ TEST(DateCalculationTest, ParseDateReadsYearMonthDayAndToday) {
     const char* text;
     QDate date;  // invalid: refused
   } cases[] = {
-      {"2024/02/29", {2024, 2, 29}}, {"2000-02-29", {2000, 2, 29}},  {"2023-02-29", {}},
-      {"1900-02-29", {}},            {"2026-13-01", {}},             {"2026-00-10", {}},
-      {"2026-04-31", {}},            {"0-01-01", {}},                {"10000-01-01", {}},
-      {"26-10-19", {26, 10, 19}},    {"10/19/2026", {}},             {"2026/10-19", {2026, 10, 19}},
-      {"2026-1-5", {2026, 1, 5}},    {"", {}},                       {"   ", {}},
-      {"2026--19", {}},              {"2026-10-19 10:00", {}},       {"-2026-10-19", {}},
-      {"2026-+1-19", {}},            {"2026-10-19T10:00:00", {}},    {"Mon Oct 19 2026", {2026, 10, 19}},
-      {"19 Oct 2026", {2026, 10, 19}}, {"nonsense", {}},
+      {"2024/02/29", {2024, 2, 29}},
+      {"2000-02-29", {2000, 2, 29}},
+      {"2023-02-29", {}},
+      {"1900-02-29", {}},
+      {"2026-13-01", {}},
+      {"2026-00-10", {}},
+      {"2026-04-31", {}},
+      {"0-01-01", {}},
+      {"10000-01-01", {}},
+      {"26-10-19", {26, 10, 19}},
+      {"10/19/2026", {}},
+      {"2026/10-19", {2026, 10, 19}},
+      {"2026-1-5", {2026, 1, 5}},
+      {"", {}},
+      {"   ", {}},
+      {"2026--19", {}},
+      {"2026-10-19 10:00", {}},
+      {"-2026-10-19", {}},
+      {"2026-+1-19", {}},
+      {"2026-10-19T10:00:00", {}},
+      {"Mon Oct 19 2026", {2026, 10, 19}},
+      {"19 Oct 2026", {2026, 10, 19}},
+      {"nonsense", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -48,8 +63,16 @@ TEST(DateCalculationTest, AmountsNeverOverflow) {
     const char* text;
     qint64 amount;
   } cases[] = {
-      {"30", 30}, {"-30", -30}, {"+7", 7}, {"", 0}, {"abc", 0}, {"1.5", 0}, {" 5", 0}, {"-", 0},
-      {"9223372036854775807", 10000000}, {"-9223372036854775808", -10000000},
+      {"30", 30},
+      {"-30", -30},
+      {"+7", 7},
+      {"", 0},
+      {"abc", 0},
+      {"1.5", 0},
+      {" 5", 0},
+      {"-", 0},
+      {"9223372036854775807", 10000000},
+      {"-9223372036854775808", -10000000},
       {"99999999999999999999999999", 10000000},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadAmount(QString::fromLatin1(c.text)), c.amount) << c.text;
@@ -153,15 +176,15 @@ QStringList Moved(QDate start, qint64 amount, Unit unit) {
 
 TEST(DateCalculationTest, AddingTenDays) {
   EXPECT_EQ(Moved({2026, 10, 19}, 10, Unit::Days), (QStringList{
-                                                        "Start date:  Monday, October 19, 2026",
-                                                        "Add 10 days",
-                                                        "",
-                                                        "Result:      Thursday, October 29, 2026",
-                                                        "",
-                                                        "Calendar days apart:    10",
-                                                        "Day of year:            302",
-                                                        "Week of year:           44",
-                                                    }));
+                                                       "Start date:  Monday, October 19, 2026",
+                                                       "Add 10 days",
+                                                       "",
+                                                       "Result:      Thursday, October 29, 2026",
+                                                       "",
+                                                       "Calendar days apart:    10",
+                                                       "Day of year:            302",
+                                                       "Week of year:           44",
+                                                   }));
   EXPECT_EQ(Moved({2026, 10, 19}, -3, Unit::Weeks)[1], "Subtract 3 weeks");
   EXPECT_EQ(Moved({2026, 10, 19}, -3, Unit::Weeks)[5], "Calendar days apart:    21");
   EXPECT_EQ(Moved({2026, 10, 19}, 0, Unit::Days)[3], "Result:      Monday, October 19, 2026");
@@ -195,11 +218,16 @@ TEST(DateCalculationTest, TooFarIsRefused) {
     Unit unit;
     bool ok;
   } cases[] = {
-      {{1, 1, 1}, 3000000, Unit::Days, true},       {{1, 1, 1}, 3000001, Unit::Days, false},
-      {{9999, 1, 1}, -430001, Unit::Weeks, false},  {{2026, 1, 1}, 8000, Unit::Years, false},
-      {{1000, 1, 1}, 8000, Unit::Years, true},      {{1, 6, 1}, -1, Unit::Years, false},
-      {{1, 1, 1}, -1, Unit::Days, false},           {{9999, 12, 31}, 1, Unit::BusinessDays, false},
-      {{2026, 1, 1}, 100000, Unit::BusinessDays, true}, {{2026, 1, 1}, -100001, Unit::BusinessDays, false},
+      {{1, 1, 1}, 3000000, Unit::Days, true},
+      {{1, 1, 1}, 3000001, Unit::Days, false},
+      {{9999, 1, 1}, -430001, Unit::Weeks, false},
+      {{2026, 1, 1}, 8000, Unit::Years, false},
+      {{1000, 1, 1}, 8000, Unit::Years, true},
+      {{1, 6, 1}, -1, Unit::Years, false},
+      {{1, 1, 1}, -1, Unit::Days, false},
+      {{9999, 12, 31}, 1, Unit::BusinessDays, false},
+      {{2026, 1, 1}, 100000, Unit::BusinessDays, true},
+      {{2026, 1, 1}, -100001, Unit::BusinessDays, false},
       {{2026, 1, 1}, 10000000, Unit::Months, false},
   };
   for (const auto& c : cases) {

@@ -74,9 +74,12 @@ TEST_F(DateCalculatorUITest, DateRowsStandWhereDesigned) {
     const char* name;
   };
   const Case cases[] = {
-      {view.Label1(), {308, 13, 70, 20}, "Label1"},   {view.Field1(), {380, 11, 100, 22}, "Field1"},
-      {view.Today1Button(), {486, 12, 56, 20}, "Today1Button"}, {view.Label2(), {12, 47, 60, 20}, "Label2"},
-      {view.Field2(), {76, 45, 100, 22}, "Field2"},   {view.Today2Button(), {182, 46, 56, 20}, "Today2Button"},
+      {view.Label1(), {308, 13, 70, 20}, "Label1"},
+      {view.Field1(), {380, 11, 100, 22}, "Field1"},
+      {view.Today1Button(), {486, 12, 56, 20}, "Today1Button"},
+      {view.Label2(), {12, 47, 60, 20}, "Label2"},
+      {view.Field2(), {76, 45, 100, 22}, "Field2"},
+      {view.Today2Button(), {182, 46, 56, 20}, "Today2Button"},
   };
   QWidget* card = view.Card1();
   const auto* cardLayout = static_cast<const AnchorLayout*>(card->layout());
@@ -94,9 +97,9 @@ TEST_F(DateCalculatorUITest, ModesShowTheirControlsAndResults) {
   auto& view = Open();
   view.ModeMenu()->setCurrentIndex(2);
   EXPECT_EQ(view.Label1()->text(), "Date");
-  for (QWidget* hidden : std::initializer_list<QWidget*>{view.Label2(), view.Field2(), view.Today2Button(),
-                                                          view.IncludeCheck(), view.AmountLabel(), view.AmountField(),
-                                                          view.UnitMenu(), view.DirMenu()})
+  for (QWidget* hidden :
+       std::initializer_list<QWidget*>{view.Label2(), view.Field2(), view.Today2Button(), view.IncludeCheck(),
+                                       view.AmountLabel(), view.AmountField(), view.UnitMenu(), view.DirMenu()})
     EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
   EXPECT_EQ(Lines()[8], "Compared with today:    Today");
   // The end date is not read here.

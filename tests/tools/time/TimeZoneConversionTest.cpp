@@ -79,13 +79,14 @@ TEST(TimeZoneConversionTest, DifferenceAndHoursTexts) {
   const struct {
     qint64 seconds;
     const char* text;
-  } differences[] = {{0, "same time"}, {19800, "+5 h 30 m"}, {20700, "+5 h 45 m"}, {-28800, "-8 h"},
-                     {2700, "+0 h 45 m"}, {-1800, "-0 h 30 m"}, {3630, "+1 h"},      {-3690, "-1 h 1 m"}};
+  } differences[] = {{0, "same time"},    {19800, "+5 h 30 m"}, {20700, "+5 h 45 m"}, {-28800, "-8 h"},
+                     {2700, "+0 h 45 m"}, {-1800, "-0 h 30 m"}, {3630, "+1 h"},       {-3690, "-1 h 1 m"}};
   for (const auto& d : differences) EXPECT_EQ(TimeZoneConversion::DifferenceText(d.seconds), d.text) << d.seconds;
-  const char* classes[24] = {"Night", "Night", "Night", "Night", "Night", "Night", "Night", "Early or late",
-                             "Early or late", "Working hours", "Working hours", "Working hours", "Working hours",
-                             "Working hours", "Working hours", "Working hours", "Working hours", "Early or late",
-                             "Early or late", "Early or late", "Early or late", "Early or late", "Night", "Night"};
+  const char* classes[24] = {"Night",         "Night",         "Night",         "Night",         "Night",
+                             "Night",         "Night",         "Early or late", "Early or late", "Working hours",
+                             "Working hours", "Working hours", "Working hours", "Working hours", "Working hours",
+                             "Working hours", "Working hours", "Early or late", "Early or late", "Early or late",
+                             "Early or late", "Early or late", "Night",         "Night"};
   for (int hour = 0; hour < 24; ++hour) EXPECT_EQ(TimeZoneConversion::HoursText(hour), classes[hour]) << hour;
 }
 

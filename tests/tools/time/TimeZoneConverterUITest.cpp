@@ -36,7 +36,8 @@ class TimeZoneConverterUITest : public ::testing::Test {
 
   QStringList Column(int column) const {
     QStringList cells;
-    for (int i = 0; i < mView->ZoneList()->topLevelItemCount(); ++i) cells << mView->ZoneList()->topLevelItem(i)->text(column);
+    for (int i = 0; i < mView->ZoneList()->topLevelItemCount(); ++i)
+      cells << mView->ZoneList()->topLevelItem(i)->text(column);
     return cells;
   }
   QString Status() const { return mView->StatusLabel()->text(); }
@@ -67,8 +68,8 @@ TEST_F(TimeZoneConverterUITest, FirstStartShowsTheDefaultListAtThePresentMinute)
   EXPECT_EQ(view.ZoneList()->headerItem()->text(5), "Hours");
   EXPECT_EQ(view.TimeField()->text(), "2026-10-19 14:30");
   EXPECT_EQ(Column(0), kDefaultNames);
-  EXPECT_EQ(Column(1), (QStringList{"2:30 PM", "10:30 PM", "1:30 AM", "6:30 AM", "7:30 AM", "11:00 AM", "2:30 PM",
-                                    "4:30 PM"}));
+  EXPECT_EQ(Column(1),
+            (QStringList{"2:30 PM", "10:30 PM", "1:30 AM", "6:30 AM", "7:30 AM", "11:00 AM", "2:30 PM", "4:30 PM"}));
   EXPECT_EQ(Column(2)[1], "Sun, Oct 18");
   EXPECT_EQ(Column(3)[5], "UTC+5:30");
   EXPECT_EQ(Column(4)[1], "-16 h");

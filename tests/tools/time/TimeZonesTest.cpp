@@ -62,7 +62,7 @@ TEST(TimeZonesTest, OffsetTexts) {
   const struct {
     qint64 offset;
     const char* text;
-  } cases[] = {{0, "UTC+0"},         {3600, "UTC+1"},     {-18000, "UTC-5"},   {19800, "UTC+5:30"},
+  } cases[] = {{0, "UTC+0"},         {3600, "UTC+1"},      {-18000, "UTC-5"},   {19800, "UTC+5:30"},
                {-12600, "UTC-3:30"}, {-34200, "UTC-9:30"}, {20700, "UTC+5:45"}, {32700, "UTC+9:05"},
                {3659, "UTC+1"},      {3660, "UTC+1:01"}};
   for (const auto& c : cases) EXPECT_EQ(TimeZones::OffsetText(c.offset), c.text) << c.offset;
@@ -98,9 +98,15 @@ TEST(TimeZonesTest, OffsetsAndDaylightAgreeWithZoneinfo) {
 // where a stretch began, and far away.
 TEST(TimeZonesTest, WallClocksAgreeWithQDateTimeAcrossTransitions) {
   const qint64 springNewYork = 1772953200;  // 2026-03-08 07:00:00 UTC, clocks go forward
-  const qint64 instants[] = {springNewYork - 1,     springNewYork,         springNewYork + 1,
-                             springNewYork - 3600,  springNewYork + 20000000, springNewYork - 1,
-                             -62000000000,          253402000000,           0,
+  const qint64 instants[] = {springNewYork - 1,
+                             springNewYork,
+                             springNewYork + 1,
+                             springNewYork - 3600,
+                             springNewYork + 20000000,
+                             springNewYork - 1,
+                             -62000000000,
+                             253402000000,
+                             0,
                              springNewYork + 86400 * 240};
   for (const QString& id : TimeZones::Identifiers()) {
     const QTimeZone zone(id.toUtf8());

@@ -52,8 +52,8 @@ class WorldClockUITest : public ::testing::Test {
   std::unique_ptr<WorldClockUI> mView;
 };
 
-const QStringList kDefault = {"local", "America/New_York", "Europe/London", "Asia/Kolkata", "Asia/Tokyo",
-                              "Australia/Sydney"};
+const QStringList kDefault = {"local",        "America/New_York", "Europe/London",
+                              "Asia/Kolkata", "Asia/Tokyo",       "Australia/Sydney"};
 
 TEST_F(WorldClockUITest, OpensOnTheDefaultListWithTheTimerRunning) {
   WorldClockUI view(mTime.Source());
