@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSGLINT_WERROR=ON
 
-.PHONY: all deps configure build run test bench agreement sanitize tsan fuzz clean
+.PHONY: all deps configure build run test bench agreement sanitize tsan fuzz format format-check clean
 
 all: build
 
@@ -93,6 +93,17 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DMOSSGLINT_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/fuzz-run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+# The tree keeps one C++ layout (.clang-format); CI checks it, `make format`
+# applies it.
+FORMATTED = git ls-files -z '*.h' '*.cpp' '*.cc'
+format:
+	@scripts/install-deps clang-format-14
+	@$(FORMATTED) | xargs -0 -P $(JOBS) -n 50 clang-format-14 -i
+
+format-check:
+	@scripts/install-deps clang-format-14
+	@$(FORMATTED) | xargs -0 -P $(JOBS) -n 50 clang-format-14 --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD)
