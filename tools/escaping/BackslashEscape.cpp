@@ -2,7 +2,7 @@
 
 #include "tools/escaping/ShellWords.h"
 
-#include "tools/textinspect/UnicodeUtil.h"
+#include "base/UnicodeUtil.h"
 
 #include <optional>
 #include <cstring>

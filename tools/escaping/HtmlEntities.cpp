@@ -1,7 +1,7 @@
 #include "tools/escaping/HtmlEntities.h"
 
 #include "tools/escaping/HtmlEntityTable.inc"
-#include "tools/textinspect/UnicodeUtil.h"
+#include "base/UnicodeUtil.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "tools/escaping/ShellWords.h"
 
-#include "tools/textinspect/UnicodeUtil.h"
+#include "base/UnicodeUtil.h"
 
 namespace ShellWords {
 

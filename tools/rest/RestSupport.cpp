@@ -4,7 +4,7 @@
 #include "base/NumberFormat.h"
 #include "base/TextScan.h"
 #include "tools/escaping/ShellWords.h"
-#include "tools/textinspect/UnicodeUtil.h"
+#include "base/UnicodeUtil.h"
 
 #include <QHash>
 #include <QSet>

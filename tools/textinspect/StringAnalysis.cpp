@@ -2,7 +2,7 @@
 
 #include "base/CodePoints.h"
 #include "base/NumberFormat.h"
-#include "tools/textinspect/UnicodeUtil.h"
+#include "base/UnicodeUtil.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "tools/textinspect/UnicodeUtil.h"
+#include "base/UnicodeUtil.h"
 
 #include <array>
 
