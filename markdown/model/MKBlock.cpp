@@ -5,7 +5,7 @@
 #include "markdown/model/MKPool.h"
 #include "markdown/model/MKWhitespace.h"
 #include "markdown/model/StringExtensions.h"
-#include "markdown/render/MKRenderer.h"
+#include "markdown/model/MKRenderer.h"
 
 #include <algorithm>
 

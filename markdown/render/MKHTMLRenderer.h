@@ -19,7 +19,7 @@
 //   alt text, the code language) are escaped as well.
 
 #include "markdown/render/MKHTMLOutput.h"
-#include "markdown/render/MKRenderer.h"
+#include "markdown/model/MKRenderer.h"
 
 #include <string>
 #include <string_view>

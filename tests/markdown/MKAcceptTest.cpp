@@ -1,5 +1,5 @@
 #include "markdown/model/MKException.h"
-#include "markdown/render/MKRenderer.h"
+#include "markdown/model/MKRenderer.h"
 #include "tests/markdown/MKTestSupport.h"
 
 #include <gtest/gtest.h>

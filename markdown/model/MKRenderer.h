@@ -1,6 +1,8 @@
 #pragma once
 
 // The renderer interface: one operation per node kind that can be rendered.
+// It belongs to the model, which hands its nodes over through it, so that
+// renderers depend on the model and never the other way round.
 //
 // MKBlock::Accept is its only caller: it reads the node's kind, checks that
 // the node is of that kind's class and calls the matching operation, passing
