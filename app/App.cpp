@@ -44,7 +44,12 @@ void App::InstallMenuHandlers() {
 }
 
 void App::Opening() {
-  Tray = std::make_unique<TrayController>();
+  Tray = std::make_unique<TrayController>([] {
+    if (MainWindow* window = MainWindow::Existing()) {
+      window->raise();
+      window->activateWindow();
+    }
+  });
   Tray->Install();
   // Closing the main window hides it while the status item can bring it
   // back; without a status item it quits as usual.

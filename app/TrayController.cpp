@@ -2,7 +2,6 @@
 
 #include "app/Favorites.h"
 #include "platform/Guarded.h"
-#include "app/MainWindow.h"
 #include "app/Shell.h"
 #include "app/ToolRegistry.h"
 #include "platform/Ticks.h"
@@ -14,6 +13,8 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+
+#include <utility>
 
 namespace {
 
@@ -61,7 +62,8 @@ QIcon TwoToneToolbox() {
 
 QIcon TrayController::Icon() { return TwoToneToolbox(); }
 
-TrayController::TrayController() : RootMenu(MakeMenu()) {}
+TrayController::TrayController(std::function<void()> bringWindowForward)
+    : RootMenu(MakeMenu()), mBringWindowForward(std::move(bringWindowForward)) {}
 
 TrayController::~TrayController() { Remove(); }
 
@@ -143,8 +145,5 @@ void TrayController::Choose(const QString& tag) {
 }
 
 void TrayController::ActivateApp() {
-  if (MainWindow* window = MainWindow::Existing()) {
-    window->raise();
-    window->activateWindow();
-  }
+  if (mBringWindowForward) mBringWindowForward();
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -22,7 +23,9 @@ class TrayController : public QObject {
   static constexpr const char* kPasteTag = "__paste__";
   static constexpr const char* kQuitTag = "__quit__";
 
-  TrayController();
+  // `bringWindowForward` raises and activates the main window, if there is
+  // one; the tray knows no window of its own.
+  explicit TrayController(std::function<void()> bringWindowForward = {});
   ~TrayController() override;
 
   // The status menu; replaced by every Rebuild.
@@ -50,6 +53,7 @@ class TrayController : public QObject {
   std::unique_ptr<QMenu> MakeMenu();
   QAction* NewItem(QMenu* menu, const QString& caption, const QString& tag);
 
+  std::function<void()> mBringWindowForward;
   QSystemTrayIcon* mStatusItem = nullptr;
   QString mLastTag;
   double mLastTime = 0;
