@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "platform/Problems.h"
 #include "app/Settings.h"
+#include "app/ShellHosts.h"
 #include "app/ToolMenuItem.h"
 #include "app/ToolRegistry.h"
 #include "app/TrayController.h"
@@ -22,7 +23,10 @@
 #include <exception>
 #include <vector>
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) { Fonts::UseApplicationDefault(); }
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+  Fonts::UseApplicationDefault();
+  ShellHosts::Install();
+}
 
 App::~App() = default;
 

@@ -19,7 +19,7 @@ endfunction()
 
 # mossglint_lazy_module(<target> <file name> SOURCES <files...>
 #                       LIBRARIES <shared libraries...> APP_NEEDS <static libraries...>)
-# A module the application loads on first use (app/LazyModule.h), built as
+# A module the application loads on first use (platform/LazyModule.h), built as
 # <file name>.so beside the application. It holds only its sources and links
 # only shared libraries: the project code it calls comes from the executable
 # (mossglint_application), so there is one copy of every piece of state.

@@ -1,16 +1,14 @@
 #include "app/about/AboutWindow.h"
 
+#include "app/about/AboutHost.h"
 #include "app/about/AboutIcon.h"
-#include "app/App.h"
-#include "app/Feedback.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/about/LicenseNoticesWindow.h"
 #include "app/widgets/PanelColors.h"
-#include "app/ToolRegistry.h"
 #include "app/update/UpdateManager.h"
-#include "app/WebAddress.h"
-#include "app/WindowContent.h"
+#include "platform/WebAddress.h"
+#include "app/widgets/WindowContent.h"
 #include "platform/Appearance.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/Canvas.h"
@@ -24,9 +22,17 @@
 #include <QShortcut>
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace {
 
 QPointer<AboutWindow> gWindow;
+AboutHost* gHost = nullptr;
+
+AboutHost& Host() {
+  if (gHost == nullptr) throw std::logic_error("The About window was opened before the application gave it a host.");
+  return *gHost;
+}
 
 const QColor kLinkLight(10, 102, 214);
 const QColor kLinkDark(110, 170, 255);
@@ -46,7 +52,9 @@ AboutWindow* AboutWindow::Instance() {
 
 AboutWindow* AboutWindow::Existing() { return gWindow; }
 
-QString AboutWindow::WebsiteHost() { return QUrl(Feedback::kServer).host(); }
+void AboutWindow::SetHost(AboutHost* host) { gHost = host; }
+
+QString AboutWindow::WebsiteHost() { return QUrl(Host().Website()).host(); }
 
 AboutWindow::AboutWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -109,9 +117,8 @@ void AboutWindow::CreateControls() {
 }
 
 void AboutWindow::Event_Opening() {
-  mVersionLabel->setText("Version " + QString::number(App::kMajorVersion) + "." + QString::number(App::kMinorVersion) +
-                         "." + QString::number(App::kBugVersion));
-  mTaglineLabel->setText("Developer tools in one box - " + QString::number(ToolRegistry::All().size()) + " tools");
+  mVersionLabel->setText("Version " + UpdateManager::CurrentVersion());
+  mTaglineLabel->setText("Developer tools in one box - " + QString::number(Host().ToolCount()) + " tools");
   mCopyrightLabel->setText("Copyright (c) " + QString::number(QDate::currentDate().year()) +
                            " the Mossglint developers. All rights reserved.");
   // Stores nothing: the handler writes only a value that differs.

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AboutHost;
 class QCheckBox;
 class QLabel;
 class QPainter;
@@ -18,6 +19,9 @@ class AboutWindow : public QWidget {
   // The open About window, or a new one, shown.
   static AboutWindow* Instance();
   static AboutWindow* Existing();
+  // The application's side of the window; set before the first window
+  // opens, which throws std::logic_error while none is set.
+  static void SetHost(AboutHost* host);
 
   // The host the web-site link shows and opens over https.
   static QString WebsiteHost();

@@ -3,7 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/about/LicenseNotices.h"
-#include "app/WindowContent.h"
+#include "app/widgets/WindowContent.h"
 #include "app/widgets/AnchorLayout.h"
 
 #include <QPlainTextEdit>

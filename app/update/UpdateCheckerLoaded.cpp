@@ -1,4 +1,4 @@
-#include "app/LazyModule.h"
+#include "platform/LazyModule.h"
 #include "app/update/UpdateChecker.h"
 
 namespace UpdateKit {

@@ -1,22 +1,29 @@
 #include "app/update/UpdateManager.h"
 
-#include "app/App.h"
 #include "platform/Dialogs.h"
-#include "app/Settings.h"
+#include "app/update/UpdateHost.h"
 #include "app/update/UpdateWindow.h"
 
 #include <QDateTime>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace {
 
 QPointer<UpdateKit::Checker> mChecker;
 bool mUserInitiated = false;
 
+UpdateHost* gHost = nullptr;
 UpdateKit::SendFunction gSend;
 std::function<qint64()> gClock;
 // The checks' deadline in milliseconds; 0 keeps the checker's own.
 int gTimeout = 0;
+
+UpdateHost& Host() {
+  if (gHost == nullptr) throw std::logic_error("The update check was used before the application gave it a host.");
+  return *gHost;
+}
 
 qint64 Now() { return gClock ? gClock() : QDateTime::currentSecsSinceEpoch(); }
 
@@ -31,28 +38,21 @@ bool Due(qint64 now, qint64 last) {
 
 namespace UpdateManager {
 
-QString CurrentVersion() {
-  return QString::number(App::kMajorVersion) + "." + QString::number(App::kMinorVersion) + "." +
-         QString::number(App::kBugVersion);
-}
+void SetHost(UpdateHost* host) { gHost = host; }
 
-QString FeedURL() { return Settings::GetString("updateFeedURL", kDefaultFeedURL); }
+QString CurrentVersion() { return Host().Version(); }
 
-bool AutoCheckEnabled() { return Settings::GetInteger("updateCheckEnabled", 1) == 1; }
+QString FeedURL() { return Host().String("updateFeedURL", kDefaultFeedURL); }
 
-void SetAutoCheckEnabled(bool enabled) {
-  Settings::SetInteger("updateCheckEnabled", enabled ? 1 : 0);
-  Settings::Save();
-}
+bool AutoCheckEnabled() { return Host().Integer("updateCheckEnabled", 1) == 1; }
 
-void SkipVersion(const QString& version) {
-  Settings::SetString("updateSkipVersion", version);
-  Settings::Save();
-}
+void SetAutoCheckEnabled(bool enabled) { Host().Store("updateCheckEnabled", qint64(enabled ? 1 : 0)); }
+
+void SkipVersion(const QString& version) { Host().Store("updateSkipVersion", version); }
 
 void CheckAtLaunch() {
   if (!AutoCheckEnabled()) return;
-  if (!Due(Now(), Settings::GetInteger("updateLastCheck", 0))) return;
+  if (!Due(Now(), Host().Integer("updateLastCheck", 0))) return;
   Start(false);
 }
 
@@ -80,14 +80,13 @@ void Finished(UpdateKit::Checker& checker) {
                checker.ErrorMessage + " Please check your internet connection and try again.");
     return;
   }
-  Settings::SetInteger("updateLastCheck", Now());
-  Settings::Save();
+  Host().Store("updateLastCheck", Now());
   if (checker.Result == Outcome::UpToDate) {
     if (userInitiated)
       ShowInfo("Mossglint is up to date.", "You have version " + CurrentVersion() + ", which is the latest version.");
     return;
   }
-  if (!userInitiated && Settings::GetString("updateSkipVersion", QString()) == checker.Release->Version) return;
+  if (!userInitiated && Host().String("updateSkipVersion", QString()) == checker.Release->Version) return;
   auto* window = new UpdateWindow();
   window->Configure(checker.Release, CurrentVersion());
   window->show();

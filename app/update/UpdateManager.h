@@ -7,12 +7,14 @@
 
 #include <functional>
 
+class UpdateHost;
+
 // When the application asks the update feed for a newer release, and what
 // the user sees of the answer. At most one check runs at a time; a request
 // made while one is in flight is dropped. Everything runs on the
 // user-interface thread.
 //
-// Settings: "updateCheckEnabled" (the launch check is on only at exactly 1;
+// Settings, kept by the host: "updateCheckEnabled" (the launch check is on only at exactly 1;
 // absent counts as 1), "updateLastCheck" (seconds since 1970 when the last
 // answered check was handled; a failed check is not recorded),
 // "updateFeedURL" (replaces the default address), "updateSkipVersion" (the
@@ -24,6 +26,10 @@ namespace UpdateManager {
 inline constexpr const char* kDefaultFeedURL = "https://mossglint.invalid/mossglint/latest.json";
 inline constexpr const char* kProduct = "MGL";
 inline constexpr qint64 kLaunchInterval = 86400;
+
+// The application's side of the check; set before the first use of
+// anything below, which throws std::logic_error while none is set.
+void SetHost(UpdateHost* host);
 
 // Starts an automatic check when automatic checks are on and the last
 // answered check is a day old, or stands in the future (a clock once set

@@ -4,8 +4,8 @@
 #include "platform/Guarded.h"
 #include "app/widgets/PanelColors.h"
 #include "app/update/UpdateManager.h"
-#include "app/WebAddress.h"
-#include "app/WindowContent.h"
+#include "platform/WebAddress.h"
+#include "app/widgets/WindowContent.h"
 #include "app/widgets/AnchorLayout.h"
 
 #include <QLabel>

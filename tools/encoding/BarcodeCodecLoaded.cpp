@@ -1,4 +1,4 @@
-#include "app/LazyModule.h"
+#include "platform/LazyModule.h"
 #include "tools/encoding/BarcodeZXing.h"
 
 namespace BarcodeCodec {

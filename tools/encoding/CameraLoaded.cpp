@@ -1,6 +1,6 @@
 #include "tools/encoding/Camera.h"
 
-#include "app/LazyModule.h"
+#include "platform/LazyModule.h"
 
 FrameSource* Camera::NewFrameSource() {
   return LazyModule::Function<Camera::Maker>(QStringLiteral("mossglint_camera.so"), "MossglintNewCameraFrameSource")();

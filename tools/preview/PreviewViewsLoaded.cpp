@@ -1,6 +1,6 @@
 #include "tools/preview/PreviewViews.h"
 
-#include "app/LazyModule.h"
+#include "platform/LazyModule.h"
 #include "tools/preview/PreviewEngine.h"
 
 namespace {

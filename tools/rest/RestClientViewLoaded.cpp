@@ -1,6 +1,6 @@
 #include "tools/rest/RestClientView.h"
 
-#include "app/LazyModule.h"
+#include "platform/LazyModule.h"
 
 namespace RestClientView {
 

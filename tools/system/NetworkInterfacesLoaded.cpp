@@ -1,6 +1,6 @@
 #include "tools/system/NetworkInterfaces.h"
 
-#include "app/LazyModule.h"
+#include "platform/LazyModule.h"
 
 namespace NetworkInterfaces {
 

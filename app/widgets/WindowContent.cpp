@@ -1,6 +1,5 @@
-#include "app/WindowContent.h"
+#include "app/widgets/WindowContent.h"
 
-#include "app/MainMenuBar.h"
 #include "app/widgets/AnchorLayout.h"
 
 #include <QGuiApplication>
@@ -8,11 +7,24 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <utility>
+
+namespace {
+
+MenuBarMaker& Maker() {
+  static MenuBarMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void SetWindowMenuBarMaker(MenuBarMaker make) { Maker() = std::move(make); }
+
 AnchorLayout* AddMenuBarAndContent(QWidget* window, QSize designSize, QSize minimumSize) {
   auto* frame = new QVBoxLayout(window);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
-  frame->setMenuBar(MainMenuBar::Instance()->CreateBarFor(window));
+  if (Maker()) frame->setMenuBar(Maker()(window));
   auto* content = new QWidget(window);
   content->setObjectName("Content");
   content->setMinimumSize(minimumSize.isValid() ? minimumSize : designSize);

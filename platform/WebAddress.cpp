@@ -1,4 +1,4 @@
-#include "app/WebAddress.h"
+#include "platform/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QUrl>
