@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "app/Favorites.h"
-#include "platform/Fonts.h"
+#include "platform/FontRule.h"
 #include "platform/Guarded.h"
 #include "platform/LatestWork.h"
 #include "app/MainMenuBar.h"
@@ -24,7 +24,7 @@
 #include <vector>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
-  Fonts::UseApplicationDefault();
+  FontRule::HoldSystemFont();
   ShellHosts::Install();
 }
 

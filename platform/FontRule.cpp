@@ -1,5 +1,7 @@
 #include "platform/FontRule.h"
 
+#include "platform/Fonts.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
@@ -106,6 +108,8 @@ void Hold(const QFont& font) {
     qApp->installEventFilter(gKeeper);
   }
 }
+
+void HoldSystemFont() { Hold(Fonts::Named(QStringLiteral("System"))); }
 
 bool Holds() { return !gRule || (QApplication::font() == *gRule && ClassesHold(*gRule)); }
 

@@ -21,6 +21,10 @@ namespace FontRule {
 // application object exists; a later call replaces the rule.
 void Hold(const QFont& font);
 
+// Makes the general system font at Fonts::kDefaultPixelSize the rule, as the
+// application does once at start-up.
+void HoldSystemFont();
+
 // Whether every widget class gets the rule's font now: true before Hold.
 bool Holds();
 

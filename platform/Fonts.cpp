@@ -1,7 +1,5 @@
 #include "platform/Fonts.h"
 
-#include "platform/FontRule.h"
-
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -77,7 +75,5 @@ QFont Named(const QString& name, qreal pixelSize, bool bold) {
   font.setBold(bold);
   return font;
 }
-
-void UseApplicationDefault() { FontRule::Hold(Named(QStringLiteral("System"))); }
 
 }  // namespace Fonts

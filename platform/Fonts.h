@@ -36,9 +36,4 @@ QFont Named(const QString& name, qreal pixelSize = 0, bool bold = false);
 // `metrics`: such text can be measured as count times one advance.
 bool MeasuresFixedPitch(const QFontMetricsF& metrics);
 
-// Makes the general system font at kDefaultPixelSize the font of every
-// widget class, and keeps it so whatever fonts the desktop's theme sets
-// (FontRule); called once at start-up, after the application object exists.
-void UseApplicationDefault();
-
 }  // namespace Fonts

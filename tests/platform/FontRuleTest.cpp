@@ -27,7 +27,7 @@ QFont DesktopFont() {
 class FontRuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Fonts::UseApplicationDefault();  // as the application does at start-up
+    FontRule::HoldSystemFont();  // as the application does at start-up
     ASSERT_TRUE(FontRule::Holds());
     Rule = QApplication::font();
     ASSERT_EQ(Rule.pixelSize(), Fonts::kDefaultPixelSize);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #ifdef MOSSGLINT_GUI_TESTS
-#include "platform/Fonts.h"
+#include "platform/FontRule.h"
 
 #include <QApplication>
 using TestApplication = QApplication;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
                                                                         : new TestApplication(argc, argv));
   // Views are judged in the font the application gives them, not the
   // platform's default.
-  Fonts::UseApplicationDefault();
+  FontRule::HoldSystemFont();
 #else
   auto app = std::make_unique<TestApplication>(argc, argv);
 #endif
