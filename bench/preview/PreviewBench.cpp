@@ -1,17 +1,23 @@
-// The Markdown preview's live update on a 1 MB document (the shared
-// conformance examples' Markdown, concatenated until the size is reached):
-// from the end of the 250 ms typing pause after a change of the input to the
-// page reporting back that it holds the new content. Beside it, cmark-gfm with
-// its table extension converting the same file as a process, and the goal:
-// no more than cmark-gfm's time plus one frame (16.7 ms). in_page_update_ms
-// is shown apart: the page's own time to swap the whole fragment in; the
-// rest is the conversion still running when the pause ends, the web engine
-// receiving and reading the script and laying out the page. mossglint_ms is
-// the mean of all rounds; first_ms is the first round alone, a whole swap
-// into an empty page, and keystroke_ms the mean of the later ones, each a
-// change at the document's end (keystroke_sent_ms: until the view has
-// handed the page the update). Each round ends when the page has taken the
-// update in and laid it out.
+// The Markdown preview's live update on 1 MB documents: from the end of the
+// 250 ms typing pause after a change of the input to the page reporting
+// back that it holds the new content. Beside it, cmark-gfm with its table
+// extension converting the same file as a process, and the goal: no more
+// than cmark-gfm's time plus one frame (16.7 ms). in_page_update_ms is shown
+// apart: the page's own time to swap the whole fragment in; the rest is the
+// conversion still running when the pause ends, the web engine receiving
+// and reading the script and laying out the page. mossglint_ms is the mean
+// of all rounds; first_ms is the first round alone, a whole swap into an
+// empty page, and keystroke_ms the mean of the later ones (keystroke_median_ms
+// their median), each a change at the document's end (keystroke_sent_ms:
+// until the view has handed the page the update). Each round ends when the
+// page has taken the update in and laid it out.
+//
+// The documents: the shared conformance examples' Markdown, concatenated
+// until the size is reached; Markdown with raw HTML blocks and inline HTML
+// all through it; and the same Markdown below a raw HTML block that opens
+// an element it never closes, which nests the whole document inside it.
+// Raw HTML makes the page take whole-fragment updates rather than block
+// patches; cuts counts those that parsed only the fragment's end.
 //
 // This is a module: PreviewBenchMain.cpp starts the process as the
 // application starts, then loads it, as the application loads its views.
@@ -35,6 +41,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -46,19 +53,45 @@ namespace {
 constexpr qsizetype kDocumentSize = 1024 * 1024;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-QString Document() {
+// Repeats `piece` after `head` until the text holds kDocumentSize bytes of
+// UTF-8; with `numbered`, each copy has its number in place of %1.
+QString Repeated(const QString& head, const QString& piece, bool numbered) {
+  QString text = head;
+  for (int k = 1; text.toUtf8().size() < kDocumentSize; ++k) text += numbered ? piece.arg(k) : piece;
+  return text;
+}
+
+QString ExamplesDocument() {
   QFile file(MARKDOWN_EXAMPLES);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QJsonArray examples = QJsonDocument::fromJson(file.readAll()).array();
   QString all;
   for (const QJsonValue& example : examples) all += example.toObject().value("markdown").toString() + "\n\n";
-  QString text;
-  while (text.toUtf8().size() < kDocumentSize) text += all;
-  return text;
+  return Repeated({}, all, false);
 }
 
-void BM_LiveUpdate1MB(benchmark::State& state) {
-  static const QString document = Document();
+// A section as people write them: headings, lists, a table, code, with
+// raw HTML blocks and inline HTML in between (%1: its number).
+const QString kRawHtmlSection = QStringLiteral(
+    "## Section %1\n\n"
+    "Some *emphasis*, a <span class=\"tag\">span</span>, <kbd>Ctrl</kbd>+<kbd>S</kbd> and `code`,\n"
+    "with a [link](https://example.com/%1) and <abbr title=\"HyperText\">HTML</abbr> inline.\n\n"
+    "<div class=\"note\">\n<p>A raw <b>HTML</b> block, number %1.</p>\n</div>\n\n"
+    "- an item with <em>inline</em> HTML\n- another item\n\n"
+    "<details><summary>More</summary>\n\nHidden text of section %1.\n\n</details>\n\n"
+    "| a | b |\n|---|---|\n| <sub>%1</sub> | two |\n\n"
+    "```\ncode in section %1\n```\n\n");
+
+QString RawHtmlDocument() { return Repeated({}, kRawHtmlSection, true); }
+
+// The same sections below a div that is never closed: every later block
+// becomes the div's child.
+QString UnclosedHtmlDocument() {
+  return Repeated(QStringLiteral("# Notes\n\n<div class=\"wrapper\">\n<p>Opened and never closed.</p>\n\n"),
+                  kRawHtmlSection, true);
+}
+
+void LiveUpdate(benchmark::State& state, const QString& document, bool cutEdits = true) {
   QTemporaryDir dir;
   const QString path = dir.filePath("document.md");
   {
@@ -66,6 +99,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     if (file.open(QIODevice::WriteOnly)) file.write(document.toUtf8());
   }
   auto view = std::make_unique<MarkdownUI>();
+  view->CutEdits = cutEdits;
   view->show();
   if (!QTest::qWaitFor([&] { return view->PageReady(); }, 60000)) {
     state.SkipWithError("the preview page did not load");
@@ -82,6 +116,7 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   double first = 0;
   double keystrokes = 0;
   double keystrokesSent = 0;  // until the view has handed the page its update
+  std::vector<double> each;   // every keystroke's time
   std::string rounds;
   std::string layouts;
   int round = 0;
@@ -116,8 +151,10 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
     total += elapsed;
     if (round == 1)
       first = elapsed;
-    else
+    else {
       keystrokes += elapsed;
+      each.push_back(elapsed);
+    }
     // Appended piece by piece: GCC 12 takes a literal joined to a temporary
     // string for an overlapping copy (-Werror=restrict).
     rounds += rounds.empty() ? "rounds ms: " : " ";
@@ -147,6 +184,11 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   // Swaps that sent only the changed characters of the fragment.
   state.counters["edits"] = view->Edits();
   {
+    std::optional<QVariant> cuts;
+    view->Viewer->RunScript("window.mossglintCuts||0", [&](const QVariant& value) { cuts = value; });
+    if (QTest::qWaitFor([&] { return cuts.has_value(); }, 60000)) state.counters["cuts"] = cuts->toDouble();
+  }
+  {
     std::optional<QVariant> shape;
     view->Viewer->RunScript(
         "(function(){var c=document.getElementById('c'),m=0;"
@@ -168,6 +210,9 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   if (round > 1) {
     state.counters["keystroke_ms"] = keystrokes / double(round - 1);
     state.counters["keystroke_sent_ms"] = keystrokesSent / double(round - 1);
+    std::sort(each.begin(), each.end());
+    const size_t middle = each.size() / 2;
+    state.counters["keystroke_median_ms"] = each.size() % 2 ? each[middle] : (each[middle - 1] + each[middle]) / 2;
   }
   const double gfm = ChildProcess::WallMs({"cmark-gfm", "-e", "table", path.toStdString()});
   if (gfm < 0) {
@@ -178,7 +223,39 @@ void BM_LiveUpdate1MB(benchmark::State& state) {
   state.counters["goal_ms"] = gfm + kFrameMs;
   state.counters["within_goal"] = ours <= gfm + kFrameMs ? 1 : 0;
 }
+
+void BM_LiveUpdate1MB(benchmark::State& state) {
+  static const QString document = ExamplesDocument();
+  LiveUpdate(state, document);
+}
 BENCHMARK(BM_LiveUpdate1MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A first round and five keystrokes, for a median of five; cut:0 sends each
+// keystroke as an edit of the whole fragment, which is what every keystroke
+// does when no cut is found.
+void BM_LiveUpdateRawHtml1MB(benchmark::State& state) {
+  static const QString document = RawHtmlDocument();
+  LiveUpdate(state, document, state.range(0) != 0);
+}
+BENCHMARK(BM_LiveUpdateRawHtml1MB)
+    ->ArgName("cut")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LiveUpdateUnclosedHtml1MB(benchmark::State& state) {
+  static const QString document = UnclosedHtmlDocument();
+  LiveUpdate(state, document, state.range(0) != 0);
+}
+BENCHMARK(BM_LiveUpdateUnclosedHtml1MB)
+    ->ArgName("cut")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 // Typing into the 1 MB document with a pause a little longer than the
 // typing delay between keystrokes, five times: from the first rendering to
@@ -188,7 +265,7 @@ BENCHMARK(BM_LiveUpdate1MB)->UseManualTime()->Iterations(5)->Unit(benchmark::kMi
 // keeps one update in flight and sends only the latest one after it
 // (view_ms).
 void BM_TypingBurst1MB(benchmark::State& state) {
-  static const QString document = Document();
+  static const QString document = ExamplesDocument();
   constexpr int kKeystrokes = 5;
   constexpr int kPauseMs = 300;
   auto view = std::make_unique<MarkdownUI>();

@@ -145,7 +145,8 @@ void MarkdownUI::StartConversion(bool whole) {
   mConverting = mInputSerial;
   mConvertingWhole = whole;
   mWork->Run(
-      [source = InputSource(), hook = mConversionHook, shown = mPageSource, input = mInputSerial, deferred, whole] {
+      [source = InputSource(), hook = mConversionHook, shown = CutEdits ? mPageSource : std::nullopt,
+       input = mInputSerial, deferred, whole] {
         if (hook) hook();
         Conversion conversion = Convert(LineEnds::EditorDocument(source), shown, whole);
         conversion.Input = input;
@@ -349,8 +350,9 @@ void MarkdownUI::SwapIn(const QString& html, std::optional<MarkdownBlocks::Block
     // The cut found beside the conversion holds while the page still has
     // the fragment it was found for.
     const bool found = html == mHTML && mCutFrom && *mCutFrom == *mPageSource;
-    script = MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial,
-                                          found ? mCut : MarkdownPage::EditCut(*mPageSource, html));
+    std::optional<ParseCut::Cut> cut;
+    if (CutEdits) cut = found ? mCut : MarkdownPage::EditCut(*mPageSource, html);
+    script = MarkdownPage::LiveEditScript(mPageSourceSerial, *mPageSource, html, serial, cut);
   } else {
     script = MarkdownPage::LiveUpdateScript(html, serial);
   }

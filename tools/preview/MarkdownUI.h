@@ -44,6 +44,11 @@ class MarkdownUI : public PreviewPairView {
   // Copy HTML and Save HTML… (or HTML()).
   qsizetype DeferFrom = qsizetype(4) * 1024 * 1024;
   static QString TooLargeNotice();
+  // An edit near the end of a fragment that cannot be patched block by
+  // block parses only the fragment's end from a cut before the change
+  // (MarkdownPage::EditCut); false sends every such edit as the whole
+  // fragment's (the benchmark compares the two).
+  bool CutEdits = true;
 
   QPushButton* CopyButton;
   QPushButton* SaveButton;

@@ -793,6 +793,13 @@ TEST_F(MarkdownUIPreparedTest, ChangesAtTheEndOfANestParseOnlyTheRest) {
     EXPECT_TRUE(EndsAsAFullSwapOf(step.text)) << step.name;
     EXPECT_EQ(cuts() > before, step.cut) << step.name;
   }
+  // A view told not to cut sends the same edit whole, to the same page.
+  mView->CutEdits = false;
+  const int before = cuts();
+  const QString uncut = base + "typed *on* again! and on";
+  Change(uncut);
+  EXPECT_TRUE(EndsAsAFullSwapOf(uncut));
+  EXPECT_EQ(cuts(), before);
 }
 
 }  // namespace
