@@ -24,6 +24,16 @@
 // text, comments, tables that open and close again) and stops at the first
 // thing it does not, or where browsers have differed: it then answers the
 // last point it was sure of, if any.
+//
+// It earns its size where the preview cannot patch block by block: raw HTML
+// in a 1 MB Markdown document makes a keystroke at its end an edit of the
+// whole fragment, which the page parses and walks whole. bench_preview
+// (keystroke, from the end of the typing pause to the page showing it,
+// median of 5; 8 cores shared with other builds, load average 14 to 20):
+// with raw HTML spread through the document, 182 ms with a cut against
+// 1158 ms whole; below a div never closed, 133 ms against 888 ms. In four
+// runs at load averages from 14 to 35, no median of a whole-fragment edit
+// came below 600 ms.
 namespace ParseCut {
 
 struct Cut {
