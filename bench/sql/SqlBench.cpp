@@ -66,21 +66,26 @@ ChildProcess::Run Measure(const std::vector<std::string>& arguments) {
   return ChildProcess::Measure(gSelf, Folder().filePath("measure.txt").toStdString(), arguments);
 }
 
-void BM_Format(benchmark::State& state) {
-  const qsizetype megabytes = state.range(0);
-  const QString script = Script(megabytes);
-  const QString path = Write(QString("script-%1.sql").arg(megabytes), script);
+// Formats `sql` once an iteration and reports the mean time as mossglint_ms.
+void TimeFormatting(benchmark::State& state, const QString& sql) {
   double ours = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
     SqlFormatter formatter;
-    benchmark::DoNotOptimize(formatter.Format(script, QStringLiteral("  "), 0));
+    benchmark::DoNotOptimize(formatter.Format(sql, QStringLiteral("  "), 0));
     const double elapsed = timer.nsecsElapsed() / 1e6;
     state.SetIterationTime(elapsed / 1000.0);
     ours += elapsed;
   }
   state.counters["mossglint_ms"] = ours / double(state.iterations());
+}
+
+void BM_Format(benchmark::State& state) {
+  const qsizetype megabytes = state.range(0);
+  const QString script = Script(megabytes);
+  const QString path = Write(QString("script-%1.sql").arg(megabytes), script);
+  TimeFormatting(state, script);
   state.counters["input_MB"] = double(script.toUtf8().size()) / (1024 * 1024);
   const ChildProcess::Run self = Measure({gSelf, "--format", path.toStdString()});
   if (self.ok) state.counters["mossglint_peak_MB"] = self.peakKilobytes / 1024.0;
@@ -105,17 +110,7 @@ void BM_FormatDeep(benchmark::State& state, const char* shape) {
           ? QString("select * from (").repeated(depth) + "select 1" + QString(")").repeated(depth)
           : "select " + QString("case when a then ").repeated(depth) + "1" + QString(" end").repeated(depth);
   const QString path = Write(QString("deep-%1.sql").arg(shape), sql);
-  double ours = 0;
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    SqlFormatter formatter;
-    benchmark::DoNotOptimize(formatter.Format(sql, QStringLiteral("  "), 0));
-    const double elapsed = timer.nsecsElapsed() / 1e6;
-    state.SetIterationTime(elapsed / 1000.0);
-    ours += elapsed;
-  }
-  state.counters["mossglint_ms"] = ours / double(state.iterations());
+  TimeFormatting(state, sql);
   state.counters["input_MB"] = double(sql.size()) / (1024 * 1024);
   const ChildProcess::Run self = Measure({gSelf, "--check", path.toStdString()});
   if (self.ok) state.counters["mossglint_peak_MB"] = self.peakKilobytes / 1024.0;

@@ -3,6 +3,7 @@
 // collapsed or shortcut reference), and the node that takes the link text.
 
 #include "markdown/parser/MKInlineScanner.h"
+#include "markdown/parser/MKLinkScanner.h"
 
 #include "markdown/model/MKNodes.h"
 #include "markdown/model/MKEntities.h"
@@ -282,20 +283,8 @@ std::u32string ScanInlineLinkTitle(const MKCharacterArray& chars, qint64& positi
   const qint64 last = qint64(chars.size()) - 1;
   const qint64 a = position;
   if (a < 0 || a + 1 > last) return {};
-  char32_t closing = 0;
-  switch (chars[size_t(a)].Value()) {
-    case U'"':
-      closing = U'"';
-      break;
-    case U'\'':
-      closing = U'\'';
-      break;
-    case U'(':
-      closing = U')';
-      break;
-    default:
-      return {};
-  }
+  const char32_t closing = MKLinkScanner::TitleClosing(chars[size_t(a)].Value());
+  if (closing == 0) return {};
   if (memo) {
     auto known = memo->NoTitleEndFrom.find(closing);
     if (known != memo->NoTitleEndFrom.end() && a + 1 >= known->second) return {};

@@ -123,20 +123,8 @@ bool ParseLinkTitle(Characters characters, qint64& position, LinkTitle& result) 
   result = LinkTitle();
   const MKCharacter& open = characters[size_t(position)];
   if (open.IsLineEnding()) return false;
-  char32_t closing = 0;
-  switch (open.Value()) {
-    case U'"':
-      closing = U'"';
-      break;
-    case U'\'':
-      closing = U'\'';
-      break;
-    case U'(':
-      closing = U')';
-      break;
-    default:
-      return false;
-  }
+  const char32_t closing = TitleClosing(open.Value());
+  if (closing == 0) return false;
   for (qint64 i = position + 1; i <= last; ++i) {
     if (characters[size_t(i)].Value() != closing || IsEscapedAt(characters, i)) continue;
     for (qint64 k = i + 1; k <= last; ++k) {

@@ -45,4 +45,18 @@ bool ParseLinkDestination(Characters characters, qint64& position, LinkDestinati
 // it unchanged; one never closed leaves it on the last index.
 bool ParseLinkTitle(Characters characters, qint64& position, LinkTitle& result);
 
+// The character that closes a title opened by `open` (a double or single
+// quote closes itself, "(" is closed by ")"); 0 when `open` opens no title.
+constexpr char32_t TitleClosing(char32_t open) {
+  switch (open) {
+    case U'"':
+    case U'\'':
+      return open;
+    case U'(':
+      return U')';
+    default:
+      return 0;
+  }
+}
+
 }  // namespace DuvavozeZiz::MKLinkScanner

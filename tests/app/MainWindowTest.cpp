@@ -90,6 +90,14 @@ TEST(MainWindowFrameTest, IsOnScreenBoundaries) {
 
 using MainWindowTest = ShellTest;
 
+// The four frame keys the closed window left in the settings.
+void ExpectStoredFrame(const QRect& frame) {
+  EXPECT_EQ(Settings::GetInteger("windowLeft", -1), frame.x());
+  EXPECT_EQ(Settings::GetInteger("windowTop", -1), frame.y());
+  EXPECT_EQ(Settings::GetInteger("windowWidth", -1), frame.width());
+  EXPECT_EQ(Settings::GetInteger("windowHeight", -1), frame.height());
+}
+
 // The frame, title bar included, stands where the frame is computed to go;
 // the window's own area has the computed size.
 TEST_F(MainWindowTest, FirstStartShowsTheFirstToolCentred) {
@@ -132,10 +140,7 @@ TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLast
   window->move(50, 60);
   window->close();
   delete MainWindow::Existing();
-  EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 50);
-  EXPECT_EQ(Settings::GetInteger("windowTop", -1), 60);
-  EXPECT_EQ(Settings::GetInteger("windowWidth", -1), 1000);
-  EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 800);
+  ExpectStoredFrame(QRect(50, 60, 1000, 800));
 
   Settings::ResetForTesting();  // as a new start reads the file
   MainWindow* next = MainWindow::Instance();
@@ -726,10 +731,7 @@ TEST_F(MainWindowTest, TheMaximisedStateComesBackWithTheFrameToGoBackTo) {
   window->close();
   delete MainWindow::Existing();
   EXPECT_EQ(Settings::GetInteger("windowMaximized", -1), 1);
-  EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 50);
-  EXPECT_EQ(Settings::GetInteger("windowTop", -1), 60);
-  EXPECT_EQ(Settings::GetInteger("windowWidth", -1), 1000);
-  EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 800);
+  ExpectStoredFrame(QRect(50, 60, 1000, 800));
 
   Settings::ResetForTesting();  // as a new start reads the file
   MainWindow* next = MainWindow::Instance();

@@ -19,6 +19,14 @@ QString CreateFailure(const QString& value, int width, int height, int type) {
   return QStringLiteral("(no failure)");
 }
 
+// A text to draw and the picture and symbology to draw it in.
+struct ImageCase {
+  QString value;
+  int width;
+  int height;
+  int type;
+};
+
 TEST(BarcodeImage, ExactSizesAndReadsBack) {
   struct Case {
     int type;
@@ -48,20 +56,14 @@ TEST(BarcodeImage, QRCodeCarriesTextAsUtf8) {
 TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
   const QString message = QString::fromLatin1(BarcodeCodec::kCannotCreate);
   EXPECT_EQ(message, QStringLiteral("Barcode could not be created with the supplied inputs."));
-  struct Case {
-    QString value;
-    int width;
-    int height;
-    int type;
-  };
-  const Case cases[] = {
+  const ImageCase cases[] = {
       {U("\xC3\xA9t\xC3\xA9"), 220, 73, BarcodeCodec::Code128},             // not ASCII
       {U("\xF0\x9F\x98\x80"), 1024, 341, BarcodeCodec::Code128},            // not ASCII
       {QString(3000, QLatin1Char('x')), 1024, 1024, BarcodeCodec::QRCode},  // too much data
       {QString(), 220, 220, BarcodeCodec::QRCode},
       {QString(), 220, 73, BarcodeCodec::Code128},
   };
-  for (const Case& c : cases) {
+  for (const ImageCase& c : cases) {
     EXPECT_EQ(CreateFailure(c.value, c.width, c.height, c.type), message) << c.value.left(10).toStdString();
     for (auto fit : {BarcodeCodec::Fit::WholeModules, BarcodeCodec::Fit::ScaleDown}) {
       EXPECT_THROW(BarcodeCodec::Image(c.value, c.width, c.height, c.type, fit), BarcodeException);
@@ -72,18 +74,12 @@ TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
 // A code with more modules than pixels: refused with the width it needs
 // when modules must stay whole, scaled down to the size asked otherwise.
 TEST(BarcodeImage, ACodeWiderThanThePicture) {
-  struct Case {
-    QString value;
-    int width;
-    int height;
-    int type;
-  };
-  const Case cases[] = {
+  const ImageCase cases[] = {
       {QString(30, QLatin1Char('x')), 220, 73, BarcodeCodec::Code128},
       {QString(30, QLatin1Char('x')), 256, 85, BarcodeCodec::Code128},
       {QString(2900, QLatin1Char('x')), 180, 180, BarcodeCodec::QRCode},
   };
-  for (const Case& c : cases) {
+  for (const ImageCase& c : cases) {
     SCOPED_TRACE(c.value.size());
     const int needed = BarcodeCodec::NeededWidth(c.value, c.type);
     EXPECT_GT(needed, c.width);
