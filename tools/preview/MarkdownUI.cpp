@@ -9,11 +9,8 @@
 #include "base/LineEnds.h"
 #include "editor/control/Editor.h"
 #include "editor/model/PreparedText.h"
-#include "markdown/model/MKException.h"
-#include "markdown/render/ToHTML.h"
 #include "tools/preview/MarkdownBlocks.h"
 #include "tools/preview/MarkdownPage.h"
-#include "tools/preview/PreviewCounts.h"
 #include "tools/preview/PreviewSamples.h"
 #include "tools/preview/PreviewViewer.h"
 
@@ -59,29 +56,6 @@ void MarkdownUI::Opening() {
 void MarkdownUI::Arrange() {
   const int viewerTop = ArrangeInput();
   mLayout->SetArranged(Viewer, {12, viewerTop, width() - 24, (height() - 80) - viewerTop});
-}
-
-MarkdownUI::Conversion MarkdownUI::Convert(const QString& text, const std::optional<QString>& shown, bool whole) {
-  Conversion conversion;
-  conversion.Whole = whole;
-  if (!whole) {
-    conversion.Status = PreviewCounts::MarkdownStatus(text);
-    return conversion;
-  }
-  try {
-    conversion.Html = DuvavozeZiz::ToHTML(text);
-  } catch (const DuvavozeZiz::MKException& e) {
-    conversion.Error = e.Message();
-    return conversion;
-  }
-  // Counting is a pass over the whole text too: on a big one, it belongs
-  // beside the conversion.
-  conversion.Status = PreviewCounts::MarkdownStatus(text);
-  if (shown) {
-    conversion.CutFrom = shown;
-    conversion.Cut = MarkdownPage::EditCut(*shown, conversion.Html);
-  }
-  return conversion;
 }
 
 void MarkdownUI::SetInput(const QString& text) {
@@ -148,7 +122,7 @@ void MarkdownUI::StartConversion(bool whole) {
       [source = InputSource(), hook = mConversionHook, shown = CutEdits ? mPageSource : std::nullopt,
        input = mInputSerial, deferred, whole] {
         if (hook) hook();
-        Conversion conversion = Convert(LineEnds::EditorDocument(source), shown, whole);
+        Conversion conversion = ConvertMarkdown(LineEnds::EditorDocument(source), shown, whole);
         conversion.Input = input;
         conversion.Deferred = deferred;
         return conversion;
@@ -216,7 +190,7 @@ void MarkdownUI::RenderNow(bool whole) {
   }
   whole = whole || !Deferred() || mRequest != Request::None;
   if (!PreparedNow() || (whole && !mPrepared->Whole)) {
-    mPrepared = Convert(LineEnds::EditorDocument(InputSource()), std::nullopt, whole);
+    mPrepared = ConvertMarkdown(LineEnds::EditorDocument(InputSource()), std::nullopt, whole);
     mPrepared->Input = mInputSerial;
     mPrepared->Deferred = Deferred();
   }

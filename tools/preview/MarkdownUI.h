@@ -3,7 +3,7 @@
 #include "tools/preview/PreviewPairView.h"
 
 #include "tools/preview/MarkdownBlocks.h"
-#include "tools/preview/ParseCut.h"
+#include "tools/preview/MarkdownConversion.h"
 
 #include <functional>
 #include <memory>
@@ -94,26 +94,7 @@ class MarkdownUI : public PreviewPairView {
   void SetInput(const QString& text) override;
 
  private:
-  // A text and what it converts to: the fragment and the status of its
-  // counts, or the error's message.
-  struct Conversion {
-    // The change of the input it was made for (mInputSerial).
-    quint64 Input = 0;
-    // The text is past DeferFrom: the page shows the notice.
-    bool Deferred = false;
-    // Html is the text's fragment; false for a deferred text's counts alone.
-    bool Whole = true;
-    QString Html;
-    QString Status;
-    std::optional<QString> Error;
-    // The cut for an edit from `CutFrom`, the fragment the page held when
-    // the conversion started (MarkdownPage::EditCut): finding it walks the
-    // whole fragment, which the worker does beside the conversion.
-    std::optional<QString> CutFrom;
-    std::optional<ParseCut::Cut> Cut;
-  };
-  // `text` as the editor holds it; without `whole`, only its counts.
-  static Conversion Convert(const QString& text, const std::optional<QString>& shown, bool whole);
+  using Conversion = MarkdownConversion;
   // The input as the editor holds it, or will once its load ends: the text
   // kept as received while it stands, else the editor's.
   QString InputSource() const;
