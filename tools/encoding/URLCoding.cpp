@@ -61,20 +61,29 @@ QString HexByte(int value) {
   return QString::fromLatin1(digits, 2);
 }
 
-QString PercentEncode(const QString& text, bool fullURL) {
-  const QByteArray bytes = text.toUtf8();
-  QByteArray out;
-  out.reserve(bytes.size() * 3);
+qsizetype EncodedLength(QByteArrayView bytes, bool fullURL) {
+  qsizetype length = 0;
+  for (char ch : bytes) length += IsSafe(static_cast<unsigned char>(ch), fullURL) ? 1 : 3;
+  return length;
+}
+
+void EncodeTo(QByteArrayView bytes, bool fullURL, char* out) {
   for (char ch : bytes) {
     const int byte = static_cast<unsigned char>(ch);
     if (IsSafe(byte, fullURL)) {
-      out.append(ch);
+      *out++ = ch;
     } else {
-      out.append('%');
-      out.append(kHexDigits[byte >> 4]);
-      out.append(kHexDigits[byte & 0xF]);
+      *out++ = '%';
+      *out++ = kHexDigits[byte >> 4];
+      *out++ = kHexDigits[byte & 0xF];
     }
   }
+}
+
+QString PercentEncode(const QString& text, bool fullURL) {
+  const QByteArray bytes = text.toUtf8();
+  QByteArray out(EncodedLength(bytes, fullURL), Qt::Uninitialized);
+  EncodeTo(bytes, fullURL, out.data());
   return QString::fromLatin1(out);
 }
 

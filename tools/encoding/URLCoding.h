@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,6 +22,13 @@ QString HexByte(int value);
 
 // Every byte that is not safe becomes "%" and two upper-case hex digits.
 QString PercentEncode(const QString& text, bool fullURL);
+
+// PercentEncode in two steps, for a caller that owns the memory the encoding
+// goes to: the length of the encoding of these UTF-8 bytes, then the
+// encoding itself, exactly that many bytes of printable ASCII (no line end),
+// written to `out`.
+qsizetype EncodedLength(QByteArrayView bytes, bool fullURL);
+void EncodeTo(QByteArrayView bytes, bool fullURL, char* out);
 
 // Value of a hexadecimal digit's character code, or -1.
 int HexValue(int code);

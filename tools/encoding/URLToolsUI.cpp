@@ -2,6 +2,8 @@
 
 #include "app/widgets/PlainEditor.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
+#include "platform/LatestWork.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
@@ -32,7 +34,7 @@ const PlainEditor::Options kOutput{
 
 }  // namespace
 
-URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent) {
+URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent), mWork(new LatestWork(this)) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
@@ -131,31 +133,75 @@ void URLToolsUI::TextReceived(const QString& text) {
 
 void URLToolsUI::Convert() {
   // The editor keeps the input exactly: CR LF is encoded as it is.
-  const QString text = mInputArea->Text();
-  if (text.isEmpty()) {
-    mOutputArea->SetText(QString());
-    SetStatus(QStringLiteral("Enter a URL or some text."), false);
+  Request request{.text = mInputArea->Text(),
+                  .mode = mModeMenu->SelectedSegment(),
+                  .fullURL = mScopeMenu->SelectedSegment() == kFullURL,
+                  .plusAsSpace = mPlusCheck->isChecked()};
+  if (request.text.size() < BackgroundFrom) {
+    // Whatever still runs was for an older input or older options.
+    mWork->Cancel();
+    std::optional<DerizeVizo::PreparedText> none;
+    Conversion conversion = Converted(request, std::nullopt, none);
+    Show(conversion, nullptr);
     return;
   }
-  const int mode = mModeMenu->SelectedSegment();
-  if (mode == Encode) {
-    mOutputArea->SetText(URLCoding::PercentEncode(text, mScopeMenu->SelectedSegment() == kFullURL));
-    SetStatus(QStringLiteral("Encoded."), false);
-  } else if (mode == Decode) {
+  struct Done {
+    Conversion conversion;
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  const qint64 tabWidth = mOutputArea->TabWidth();
+  mWork->Run(
+      [request = std::move(request), tabWidth] {
+        Done done;
+        done.conversion = Converted(request, tabWidth, done.ready);
+        return done;
+      },
+      [this](Done& done) { Show(done.conversion, done.ready ? &*done.ready : nullptr); });
+}
+
+URLToolsUI::Conversion URLToolsUI::Converted(const Request& request, std::optional<qint64> tabWidth,
+                                             std::optional<DerizeVizo::PreparedText>& ready) {
+  Conversion conversion;
+  if (request.text.isEmpty()) {
+    conversion.status = QStringLiteral("Enter a URL or some text.");
+    return conversion;
+  }
+  if (request.mode == Encode) {
+    conversion.status = QStringLiteral("Encoded.");
+    if (!tabWidth) {
+      conversion.output = URLCoding::PercentEncode(request.text, request.fullURL);
+      return conversion;
+    }
+    // Percent encoding has no line ends and only printable ASCII.
+    const QByteArray bytes = request.text.toUtf8();
+    ready.emplace(DerizeVizo::PreparedText::OneLine{.printableAscii = true},
+                  URLCoding::EncodedLength(bytes, request.fullURL), *tabWidth, [&](DerizeVizo::Latin1* cells) {
+                    URLCoding::EncodeTo(bytes, request.fullURL, reinterpret_cast<char*>(cells));
+                  });
+    return conversion;
+  }
+  if (request.mode == Decode) {
     QByteArray decoded;
-    const QString message = URLCoding::PercentDecode(text, mPlusCheck->isChecked(), decoded);
+    const QString message = URLCoding::PercentDecode(request.text, request.plusAsSpace, decoded);
     if (!message.isEmpty()) {
-      mOutputArea->SetText(QString());
-      SetStatus(message, true);
-      return;
+      conversion.status = message;
+      conversion.error = true;
+      return conversion;
     }
     // Bytes that are not valid UTF-8 show as replacement characters.
-    mOutputArea->SetText(QString::fromUtf8(decoded));
-    SetStatus(QStringLiteral("Decoded."), false);
+    conversion.output = QString::fromUtf8(decoded);
+    conversion.status = QStringLiteral("Decoded.");
   } else {
-    mOutputArea->SetText(URLCoding::ParseURL(text.trimmed()));
-    SetStatus(QStringLiteral("Parsed."), false);
+    conversion.output = URLCoding::ParseURL(request.text.trimmed());
+    conversion.status = QStringLiteral("Parsed.");
   }
+  if (tabWidth) ready.emplace(std::move(conversion.output), *tabWidth);
+  return conversion;
+}
+
+void URLToolsUI::Show(Conversion& conversion, DerizeVizo::PreparedText* ready) {
+  mOutputArea->SetText(ready, conversion.output);
+  SetStatus(conversion.status, conversion.error);
 }
 
 void URLToolsUI::SetInput(const QString& text) {

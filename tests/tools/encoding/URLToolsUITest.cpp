@@ -1,12 +1,15 @@
 #include "tools/encoding/URLToolsTool.h"
 #include "tools/encoding/URLToolsUI.h"
 
+#include "tools/encoding/URLCoding.h"
+
 #include "editor/control/Editor.h"
 #include "platform/Fonts.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,83 @@ TEST_F(URLToolsUITest, CopyLeavesTheStatusAlone) {
   Click(mUI->ClipboardButton);
   Click(mUI->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a%0D%0A"));
+}
+
+// Big inputs are converted on a worker thread: a paste shows its output and
+// status once the work is done, and they are what converting at once shows.
+TEST_F(URLToolsUITest, BigInputsShowWhatConvertingAtOnceShows) {
+  QString cjk;
+  while (cjk.size() < 200'000) cjk += QString::fromUtf16(u"\u4e2d\u6587\U0001F600 a+b\r\n");
+  const QString encodedCjk = URLCoding::PercentEncode(cjk, false);
+  const struct {
+    const char* name;
+    int mode;
+    int scope;
+    bool plus;
+    QString input;
+  } cases[] = {
+      {"encode a component", 0, 0, false, U("a+b c/\xC3\xA9\r\n")},
+      {"encode a full URL", 0, 1, false, U("https://x.org/a b?q=1#f")},
+      {"encode a lone surrogate", 0, 0, false, QString(QChar(0xD800)) + "x"},
+      {"encode big CJK", 0, 1, false, cjk},
+      {"decode with plus", 1, 0, true, U("a+b%2B%c3%a9")},
+      {"decode bytes that are not UTF-8", 1, 0, false, U("%FF%C3")},
+      {"decode an error", 1, 0, false, U("\xC3\xA9%zz")},
+      {"decode big", 1, 0, true, encodedCjk},
+      {"decode big with a late error", 1, 0, false, encodedCjk + "%4"},
+      {"parse", 2, 0, false, U("  http://u@h:8/p?a=1&b=%C3%A9#f \n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickMode(c.mode);
+    ClickScope(c.scope);
+    SetPlus(c.plus);
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    PasteIntoInput(c.input);
+    const QString output = Output(), status = Status();
+    const bool error = StatusIsError();
+    PasteIntoInput(QStringLiteral("before"));
+    const QString before = Output();
+    mUI->BackgroundFrom = 0;
+    PasteIntoInput(c.input);
+    // Still the output of the text before, until the worker is done.
+    EXPECT_EQ(Output(), before);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(mUI->InputArea()->Text(), c.input);
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(StatusIsError(), error);
+  }
+}
+
+// A conversion still working never replaces that of a newer input or
+// option, whether the newer one also runs on the worker or at once.
+TEST_F(URLToolsUITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
+  mUI->BackgroundFrom = 0;
+  PasteIntoInput(QStringLiteral("first one"));
+  PasteIntoInput(QStringLiteral("a+b"));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), QStringLiteral("a%2Bb"));
+  ClickScope(1);
+  ClickMode(1);
+  SetPlus(true);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), QStringLiteral("a b"));
+  EXPECT_EQ(Status(), QStringLiteral("Decoded."));
+  // A small input converted at once outlives the big one before it.
+  PasteIntoInput(QStringLiteral("%41"));
+  mUI->BackgroundFrom = qsizetype(1) << 40;
+  PasteIntoInput(QStringLiteral("%42"));
+  EXPECT_EQ(Output(), QStringLiteral("B"));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), QStringLiteral("B"));
+  // So does the empty input's prompt.
+  mUI->BackgroundFrom = 0;
+  PasteIntoInput(QStringLiteral("%41"));
+  Click(mUI->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), QString());
+  EXPECT_EQ(Status(), kPrompt);
 }
 
 TEST_F(URLToolsUITest, ToolTexts) {

@@ -14,6 +14,7 @@
 #include "base/NumberFormat.h"
 #include "editor/control/Editor.h"
 #include "tests/support/ShellTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/AllTools.h"
 #include "tools/encoding/QRCodeUI.h"
 #include "tools/encoding/URLCoding.h"
@@ -171,6 +172,8 @@ TEST_F(LongLineTest, EveryBoxTakesTheLineAndItsViewShowsTheResult) {
     ASSERT_NE(box, nullptr) << c.box << " is no plain editor";
     PasteInto(box, c.text);
     EXPECT_EQ(box->Text(), c.text);
+    // A view may convert such a line on a worker thread.
+    ASSERT_TRUE(ViewTesting::WaitForWork());
     c.check(view);
   }
 }
