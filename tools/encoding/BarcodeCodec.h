@@ -44,14 +44,15 @@ enum class Fit {
 inline constexpr const char* kCannotCreate = "Barcode could not be created with the supplied inputs.";
 
 // A `width` by `height` picture of `value`: a QR Code (the text written as
-// UTF-8) or a Code 128 barcode (ASCII only). Throws BarcodeException with
-// kCannotCreate when the writer cannot make the value at all, and
+// UTF-8) or a Code 128 barcode (ASCII only). Throws BarcodeException saying
+// why when the text is more than the code holds (BarcodeCapacity), with
+// kCannotCreate when the writer cannot make the value otherwise, and
 // BarcodeSizeException when it does not fit and `fit` is WholeModules.
 QImage Image(const QString& value, int width, int height, int type, Fit fit = Fit::WholeModules);
 
 // The width in pixels `value` needs as a code of `type` at one pixel per
-// module, quiet zones included. Throws as Image does for a value the writer
-// cannot make.
+// module, quiet zones included. Throws as Image does for a value the code
+// cannot hold or the writer cannot make.
 int NeededWidth(const QString& value, int type);
 
 // The writer's own picture: `width` by `height` when the code fits,

@@ -4,6 +4,8 @@
 // than the picture has pixels.
 #include "tools/encoding/BarcodeCodec.h"
 
+#include "tools/encoding/BarcodeCapacity.h"
+
 #include <QPainter>
 
 namespace BarcodeCodec {
@@ -25,16 +27,25 @@ QImage ScaledDown(const QImage& drawn, int width, int height, int type) {
   return out.convertToFormat(QImage::Format_Grayscale8);
 }
 
+// Text beyond what the code can hold never reaches the writer.
+void RefuseExcess(const QString& value, int type) {
+  if (const std::optional<QString> excess = BarcodeCapacity::Excess(value, type)) throw BarcodeException(*excess);
+}
+
 }  // namespace
 
 QImage Image(const QString& value, int width, int height, int type, Fit fit) {
   if (width <= 0 || height <= 0) throw BarcodeException(QString::fromLatin1(kCannotCreate));
+  RefuseExcess(value, type);
   const QImage drawn = WriterImage(value, width, height, type);
   if (drawn.width() == width && drawn.height() == height) return drawn;
   if (fit == Fit::WholeModules) throw BarcodeSizeException(drawn.width(), width);
   return ScaledDown(drawn, width, height, type);
 }
 
-int NeededWidth(const QString& value, int type) { return WriterImage(value, 1, 1, type).width(); }
+int NeededWidth(const QString& value, int type) {
+  RefuseExcess(value, type);
+  return WriterImage(value, 1, 1, type).width();
+}
 
 }  // namespace BarcodeCodec
