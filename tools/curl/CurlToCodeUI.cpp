@@ -9,11 +9,14 @@
 #include "app/widgets/RoundedCard.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
+#include "base/LineEnds.h"
+#include "platform/LatestWork.h"
 #include "tools/curl/CurlCodeGen.h"
 #include "tools/rest/RestSupport.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -60,37 +63,69 @@ void CurlToCodeUI::Opening() {
   Recompute();
 }
 
-void CurlToCodeUI::Recompute() {
-  CodeEditors::SetLanguage(OutputArea, CurlCodeGen::HighlightFor(LanguageMenu->currentIndex()));
-  const QString text = InputText();
-  if (text.trimmed().isEmpty()) {
-    OutputArea->SetText(QString());
-    SetStatus("Paste a cURL command (copy one from your browser's network tools or API docs).", false);
+void CurlToCodeUI::Recompute() { RecomputeText(InputText()); }
+
+void CurlToCodeUI::TextReceived(const QString& text) {
+  InputArea->SetText(text);
+  // The editor holds exactly the text it was given: reading megabytes back
+  // out of it would only copy them again.
+  if (mTimer != nullptr) mTimer->stop();
+  RecomputeText(LineEnds::EditorDocument(text));
+}
+
+void CurlToCodeUI::RecomputeText(const QString& text) {
+  const qint64 language = LanguageMenu->currentIndex();
+  CodeEditors::SetLanguage(OutputArea, CurlCodeGen::HighlightFor(language));
+  // Whatever still runs was for an older command or language.
+  mWork->Cancel();
+  if (text.size() < BackgroundFrom) {
+    Converted converted = Convert(text, language, std::nullopt);
+    Show(converted);
     return;
+  }
+  // Away from this thread the code is made ready for the output area too,
+  // unless the area would load it faster in place.
+  const std::optional<qint64> tabWidth = OutputArea->PreparationTabWidth();
+  mWork->Run([text, language, tabWidth] { return Convert(text, language, tabWidth); },
+             [this](Converted& converted) { Show(converted); });
+}
+
+CurlToCodeUI::Converted CurlToCodeUI::Convert(const QString& text, qint64 language, std::optional<qint64> tabWidth) {
+  Converted converted;
+  Formatted& formatted = converted.formatted;
+  if (text.trimmed().isEmpty()) {
+    formatted.status = "Paste a cURL command (copy one from your browser's network tools or API docs).";
+    return converted;
   }
   const std::optional<CurlCommand> command = RestSupport::ReadCurl(text);
   if (!command) {
-    OutputArea->SetText(QString());
-    SetStatus("That doesn't look like a cURL command. It should start with curl.", true);
-    return;
+    formatted.status = "That doesn't look like a cURL command. It should start with curl.";
+    formatted.isError = true;
+    return converted;
   }
   const RestSpec& request = command->request;
   if (request.Url.trimmed().isEmpty()) {
-    OutputArea->SetText(QString());
-    SetStatus("The command has no URL.", true);
-    return;
+    formatted.status = "The command has no URL.";
+    formatted.isError = true;
+    return converted;
   }
-  const qint64 language = LanguageMenu->currentIndex();
-  OutputArea->SetText(CurlCodeGen::Generate(*command, language));
+  formatted.output = CurlCodeGen::Generate(*command, language);
+  if (tabWidth) formatted.ready.emplace(std::move(formatted.output), *tabWidth);
   const QString summary = request.Method + " " + request.NormalizedURL();
   const QStringList notCarried = CurlCodeGen::NotCarried(*command, language);
   if (notCarried.isEmpty()) {
-    SetStatus(summary, false);
-    return;
+    formatted.status = summary;
+    return converted;
   }
   // The code runs, but sends less than the command: say what is missing.
-  SetStatus(summary + " - not carried over: " + RestSupport::NotCarriedText(notCarried) + ".", false);
-  ApplyColorPair(StatusLabel, QPalette::WindowText, ColorPair::Single(kWarningColor));
+  formatted.status = summary + " - not carried over: " + RestSupport::NotCarriedText(notCarried) + ".";
+  converted.warning = true;
+  return converted;
+}
+
+void CurlToCodeUI::Show(Converted& converted) {
+  ShowFormatted(converted.formatted);
+  if (converted.warning) ApplyColorPair(StatusLabel, QPalette::WindowText, ColorPair::Single(kWarningColor));
 }
 
 void CurlToCodeUI::RestButton_Pressed() {

@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "editor/control/Editor.h"
 #include "tests/support/EditorViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/curl/CurlToCodeTool.h"
 #include "tools/curl/CurlToCodeUI.h"
 #include "tools/curl/CurlCodeGen.h"
@@ -86,6 +87,67 @@ TEST_F(CurlToCodeUITest, WhatIsNotCarriedIsSaidInTheWarningColour) {
   EXPECT_EQ(Status(), "GET http://a.test/x");
   EXPECT_NE(TextColour(mUI->StatusLabel), warning);
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+}
+
+// A big command is read and written on a worker thread: its code and status
+// show once the work is done, and they are what converting at once shows,
+// in every language, the warning colour included.
+TEST_F(CurlToCodeUITest, BigCommandsShowWhatConvertingAtOnceShows) {
+  QString many = "curl -k https://a.test/items";
+  for (int i = 0; i < 3000; ++i) many += QString(" \\\n  -H 'X-Item-%1: %1' -H 'x-item-%2: again'").arg(i).arg(i % 7);
+  const struct {
+    const char* name;
+    int language;
+    QString input;
+  } cases[] = {
+      {"empty", 0, " \n"},
+      {"not curl", 1, "wget https://a.test"},
+      {"no URL", 2, "curl -v"},
+      {"plain", 3, "curl -sSL -d 'a=1' https://a.test/x"},
+      {"not carried", 6, "curl --proxy http://p:1 -sk http://a.test/x"},
+      {"many headers, JavaScript", 0, many},
+      {"many headers, Go", 3, many},
+      {"many headers, C#", 4, many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mUI->LanguageMenu->setCurrentIndex(c.language);
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    mUI->ReceiveText(c.input);
+    const QString output = Output(), status = Status();
+    const bool error = ShowsError(mUI->StatusLabel);
+    const QColor colour = TextColour(mUI->StatusLabel);
+    mUI->ReceiveText("curl https://before.test");
+    const QString before = Output();
+    mUI->BackgroundFrom = 0;
+    mUI->ReceiveText(c.input);
+    // Still the code of the command before, until the worker is done.
+    EXPECT_EQ(Output(), before);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(ShowsError(mUI->StatusLabel), error);
+    EXPECT_EQ(TextColour(mUI->StatusLabel), colour);
+  }
+}
+
+// Work still running never replaces the code of a newer command or
+// language, whether that one also runs on the worker or at once.
+TEST_F(CurlToCodeUITest, ANewerCommandOrLanguageWinsOverWorkStillRunning) {
+  mUI->BackgroundFrom = 0;
+  mUI->ReceiveText("curl https://first.test");
+  mUI->ReceiveText("curl -X PUT https://second.test");
+  mUI->LanguageMenu->setCurrentIndex(1);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_TRUE(Output().startsWith("import requests\n\nurl = \"https://second.test\"\n"));
+  EXPECT_TRUE(Output().contains("requests.request(\"PUT\", url"));
+  EXPECT_EQ(Status(), "PUT https://second.test");
+  mUI->ReceiveText("curl https://big.test");
+  mUI->BackgroundFrom = qsizetype(1) << 40;
+  mUI->ReceiveText("wget https://small.test");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "That doesn't look like a cURL command. It should start with curl.");
 }
 
 TEST_F(CurlToCodeUITest, LanguageChoiceRewritesAndIsKept) {
