@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,6 +131,10 @@ void DedupeOn(ToolView* view) {
   if (auto* dedupe = view->findChild<QCheckBox*>(QStringLiteral("DedupeCheck"))) dedupe->setChecked(true);
 }
 
+void ChooseLanguage(ToolView* view, int index) {
+  if (auto* menu = view->findChild<QComboBox*>(QStringLiteral("LanguageMenu"))) menu->setCurrentIndex(index);
+}
+
 const Case kCases[] = {
     {"json", "JSON Formatter", nullptr, "OutputArea", nullptr},
     {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
@@ -167,6 +172,10 @@ const Case kCases[] = {
     {"barcode-line", "Barcodes", nullptr, "InputArea", nullptr, nullptr, false, false, "InputArea"},
     {"entities-line", "HTML Entities", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
     {"backslash-line", "Backslash Escape", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
+    // The language is chosen each time: the probes share a home, where the
+    // view keeps the last one chosen.
+    {"curl-code", "cURL to Code", [](ToolView* view) { ChooseLanguage(view, 0); }, "OutputArea", nullptr},
+    {"curl-code-go", "cURL to Code", [](ToolView* view) { ChooseLanguage(view, 3); }, "OutputArea", nullptr},
 };
 
 class Probe : public QObject {

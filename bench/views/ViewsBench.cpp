@@ -227,6 +227,17 @@ QByteArray JwtLine(qsizetype size) {
          ".";
 }
 
+// A cURL command of `count` header options, each name its own, one a line
+// as browsers copy them.
+QByteArray CurlHeaders(qsizetype count) {
+  QByteArray out = "curl https://api.example.com/v1/items \\\n";
+  for (qsizetype i = 0; i < count; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    out += "  -H 'X-Item-" + n + ": " + n + "' \\\n";
+  }
+  return out + "  -H 'Accept: */*'\n";
+}
+
 // A file of NUL bytes (a log padded after a crash, a preallocated file).
 QByteArray Nuls(qsizetype size) { return QByteArray(size, '\0'); }
 
@@ -504,6 +515,14 @@ void RegisterAll() {
   Register("LongLine/Barcodes_1MB", {"barcode-line", base64Line1, {}});
   Register("LongLine/HTMLEntities_1MB_cjk", {"entities-line", cjkLine1, {}});
   Register("LongLine/BackslashEscape_1MB_cjk", {"backslash-line", cjkLine1, {}});
+
+  // A command of 300,000 header options handed to cURL to Code, written as
+  // JavaScript and as Go (whose code adds a header given again). No peer:
+  // curl's own command-to-code (--libcurl, from a configuration file of the
+  // same headers) took 200 s over them here, so the figures stand alone.
+  const QString curl300k = Input("curl-300k-headers.txt", CurlHeaders, 300000);
+  Register("CurlToCode/300k_headers", {"curl-code", curl300k, {}});
+  Register("CurlToCode/300k_headers_go", {"curl-code-go", curl300k, {}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tools/escaping/BackslashEscape.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -539,13 +540,15 @@ QString GenGo(const CurlCommand& command) {
                 : body ? ", body)"
                        : ", nil)");
   lines << QStringLiteral("\tif err != nil {") << QStringLiteral("\t\tpanic(err)") << QStringLiteral("\t}");
-  QStringList set;
+  // Names set so far, case folded as Go's header map compares them.
+  QSet<QString> set;
   for (const QString& header : out->Headers(true)) {
     const QStringList pair = SplitHeader(header);
     // A name given again is added, so that it goes on a line of its own as
     // curl sends it.
-    const bool again = set.contains(pair.at(0), Qt::CaseInsensitive);
-    set << pair.at(0);
+    const QString folded = pair.at(0).toCaseFolded();
+    const bool again = set.contains(folded);
+    set.insert(folded);
     lines << "\treq.Header." + QLatin1String(again ? "Add(" : "Set(") + DoubleQuoted(pair.at(0)) + ", " +
                  DoubleQuoted(pair.at(1)) + ")";
   }
