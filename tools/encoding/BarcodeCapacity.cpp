@@ -1,6 +1,5 @@
 #include "tools/encoding/BarcodeCapacity.h"
 
-#include "base/NumberFormat.h"
 #include "tools/encoding/BarcodeCodec.h"
 
 namespace BarcodeCapacity {
@@ -28,19 +27,15 @@ bool IsAlphanumeric(char16_t c) {
   }
 }
 
-QString Count(qint64 n) { return NumberFormat::Format(n, QStringLiteral("#,0")); }
-
 }  // namespace
 
-std::optional<QString> Excess(const QString& value, int type) {
+bool Exceeds(const QString& value, int type) {
   if (type == BarcodeCodec::Code128) {
     // Characters beyond ASCII are refused by the writer whatever the length:
     // a shorter text would not help.
     for (QChar c : value)
-      if (c.unicode() > 127) return std::nullopt;
-    if (value.size() <= kCode128Characters) return std::nullopt;
-    return QStringLiteral("it is %1 characters long, and a Code 128 barcode holds at most %2.")
-        .arg(Count(value.size()), Count(kCode128Characters));
+      if (c.unicode() > 127) return false;
+    return value.size() > kCode128Characters;
   }
   bool digits = true;
   bool alphanumeric = true;
@@ -50,22 +45,12 @@ std::optional<QString> Excess(const QString& value, int type) {
     alphanumeric = alphanumeric && IsAlphanumeric(unit);
     if (!alphanumeric) break;
   }
-  if (digits) {
-    if (value.size() <= kQRDigits) return std::nullopt;
-    return QStringLiteral("it is %1 digits long, and a QR Code holds at most %2.")
-        .arg(Count(value.size()), Count(kQRDigits));
-  }
-  if (alphanumeric) {
-    if (value.size() <= kQRAlphanumeric) return std::nullopt;
-    return QStringLiteral(
-               "it is %1 characters long, and a QR Code of capital letters, digits, spaces and $%*+-./: "
-               "holds at most %2.")
-        .arg(Count(value.size()), Count(kQRAlphanumeric));
-  }
-  // The bytes the writer is given.
-  const qsizetype bytes = value.toUtf8().size();
-  if (bytes <= kQRBytes) return std::nullopt;
-  return QStringLiteral("it is %1 bytes long, and a QR Code holds at most %2.").arg(Count(bytes), Count(kQRBytes));
+  if (digits) return value.size() > kQRDigits;
+  if (alphanumeric) return value.size() > kQRAlphanumeric;
+  // The bytes the writer is given; no text of more characters than that
+  // has fewer bytes.
+  if (value.size() > kQRBytes) return true;
+  return value.toUtf8().size() > kQRBytes;
 }
 
 }  // namespace BarcodeCapacity

@@ -14,8 +14,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <optional>
-
 namespace BarcodeCapacity {
 
 inline constexpr qsizetype kQRDigits = 7089;
@@ -23,9 +21,9 @@ inline constexpr qsizetype kQRAlphanumeric = 4296;
 inline constexpr qsizetype kQRBytes = 2952;
 inline constexpr qsizetype kCode128Characters = 80;
 
-// Why `value` is more than a code of `type` (BarcodeCodec::Type) holds, as
-// the end of a sentence ("it is 3,000 bytes long, and a QR Code holds at most
-// 2,952."), or nothing when it is not. Linear in the text.
-std::optional<QString> Excess(const QString& value, int type);
+// True when `value` is more than a code of `type` (BarcodeCodec::Type)
+// holds. Linear in the text, and it stops at the first character that
+// decides.
+bool Exceeds(const QString& value, int type);
 
 }  // namespace BarcodeCapacity

@@ -44,9 +44,9 @@ enum class Fit {
 inline constexpr const char* kCannotCreate = "Barcode could not be created with the supplied inputs.";
 
 // A `width` by `height` picture of `value`: a QR Code (the text written as
-// UTF-8) or a Code 128 barcode (ASCII only). Throws BarcodeException saying
-// why when the text is more than the code holds (BarcodeCapacity), with
-// kCannotCreate when the writer cannot make the value otherwise, and
+// UTF-8) or a Code 128 barcode (ASCII only). Throws BarcodeException with
+// kCannotCreate when the text is more than the code holds (BarcodeCapacity,
+// checked before the writer sees it) or the writer cannot make it, and
 // BarcodeSizeException when it does not fit and `fit` is WholeModules.
 QImage Image(const QString& value, int width, int height, int type, Fit fit = Fit::WholeModules);
 

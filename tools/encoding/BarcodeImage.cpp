@@ -27,9 +27,10 @@ QImage ScaledDown(const QImage& drawn, int width, int height, int type) {
   return out.convertToFormat(QImage::Format_Grayscale8);
 }
 
-// Text beyond what the code can hold never reaches the writer.
+// Text beyond what the code can hold never reaches the writer, which would
+// convert all of it before it refused it with the same message.
 void RefuseExcess(const QString& value, int type) {
-  if (const std::optional<QString> excess = BarcodeCapacity::Excess(value, type)) throw BarcodeException(*excess);
+  if (BarcodeCapacity::Exceeds(value, type)) throw BarcodeException(QString::fromLatin1(kCannotCreate));
 }
 
 }  // namespace

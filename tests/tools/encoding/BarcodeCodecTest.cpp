@@ -72,58 +72,51 @@ TEST(BarcodeImage, EveryWriterFailureGivesTheOneMessage) {
   }
 }
 
-// Text beyond what a code holds is refused with the reason before the
-// writer sees it; the limits are the writer's own: it makes a code of the
-// longest text allowed and refuses one character more.
+// Text beyond what a code holds is refused, with the writer's one message,
+// before the writer sees it; the limits are the writer's own: it makes a
+// code of the longest text allowed and refuses one character more.
 TEST(BarcodeImage, TextBeyondWhatTheCodeHoldsIsRefusedFirst) {
+  const QString message = QString::fromLatin1(BarcodeCodec::kCannotCreate);
   const struct {
     const char* name;
     int type;
     QString unit;  // repeated up to the limit
     qsizetype most;
-    QString refusal;  // for one unit more
   } cases[] = {
-      {"digits", BarcodeCodec::QRCode, "7", 7089, "it is 7,090 digits long, and a QR Code holds at most 7,089."},
-      {"alphanumeric", BarcodeCodec::QRCode, "A", 4296,
-       "it is 4,297 characters long, and a QR Code of capital letters, digits, spaces and $%*+-./: holds at most "
-       "4,296."},
-      {"lower case", BarcodeCodec::QRCode, "a", 2952, "it is 2,953 bytes long, and a QR Code holds at most 2,952."},
-      {"two bytes a character", BarcodeCodec::QRCode, U("\xC3\xA9"), 1476,
-       "it is 2,954 bytes long, and a QR Code holds at most 2,952."},
-      {"CJK", BarcodeCodec::QRCode, U("\xE4\xB8\xAD"), 984,
-       "it is 2,955 bytes long, and a QR Code holds at most 2,952."},
-      {"emoji", BarcodeCodec::QRCode, U("\xF0\x9F\x98\x80"), 738,
-       "it is 2,956 bytes long, and a QR Code holds at most 2,952."},
-      {"Code 128", BarcodeCodec::Code128, "a", 80,
-       "it is 81 characters long, and a Code 128 barcode holds at most 80."},
-      {"Code 128 digits", BarcodeCodec::Code128, "1", 80,
-       "it is 81 characters long, and a Code 128 barcode holds at most 80."},
+      {"digits", BarcodeCodec::QRCode, "7", 7089},
+      {"alphanumeric", BarcodeCodec::QRCode, "A", 4296},
+      {"lower case", BarcodeCodec::QRCode, "a", 2952},
+      {"two bytes a character", BarcodeCodec::QRCode, U("\xC3\xA9"), 1476},
+      {"CJK", BarcodeCodec::QRCode, U("\xE4\xB8\xAD"), 984},
+      {"emoji", BarcodeCodec::QRCode, U("\xF0\x9F\x98\x80"), 738},
+      {"Code 128", BarcodeCodec::Code128, "a", 80},
+      {"Code 128 digits", BarcodeCodec::Code128, "1", 80},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString most = c.unit.repeated(c.most);
-    EXPECT_EQ(BarcodeCapacity::Excess(most, c.type), std::nullopt);
+    EXPECT_FALSE(BarcodeCapacity::Exceeds(most, c.type));
     EXPECT_FALSE(BarcodeCodec::WriterImage(most, 1, 1, c.type).isNull());
     const QString over = most + c.unit;
-    EXPECT_EQ(CreateFailure(over, 1024, 1024, c.type), c.refusal);
+    EXPECT_TRUE(BarcodeCapacity::Exceeds(over, c.type));
+    EXPECT_EQ(CreateFailure(over, 1024, 1024, c.type), message);
     EXPECT_THROW(BarcodeCodec::NeededWidth(over, c.type), BarcodeException);
-    // The writer itself refuses it too, with its one message.
+    // The writer itself refuses it too, with the same message.
     try {
       BarcodeCodec::WriterImage(over, 1, 1, c.type);
       ADD_FAILURE() << "the writer took it";
     } catch (const BarcodeException& e) {
-      EXPECT_EQ(e.Message(), QString::fromLatin1(BarcodeCodec::kCannotCreate));
+      EXPECT_EQ(e.Message(), message);
     }
   }
   // A mode is chosen for the whole text: one lower-case letter among
   // digits makes all of it bytes.
-  EXPECT_EQ(BarcodeCapacity::Excess(QString(3000, QLatin1Char('1')), BarcodeCodec::QRCode), std::nullopt);
-  EXPECT_EQ(BarcodeCapacity::Excess(QString(3000, QLatin1Char('1')) + "a", BarcodeCodec::QRCode),
-            QStringLiteral("it is 3,001 bytes long, and a QR Code holds at most 2,952."));
-  // Characters beyond ASCII are no Code 128 at any length: the writer's
-  // message, not a length to cut down to.
-  EXPECT_EQ(CreateFailure(U("\xC3\xA9").repeated(500), 1024, 341, BarcodeCodec::Code128),
-            QString::fromLatin1(BarcodeCodec::kCannotCreate));
+  EXPECT_FALSE(BarcodeCapacity::Exceeds(QString(3000, QLatin1Char('1')), BarcodeCodec::QRCode));
+  EXPECT_TRUE(BarcodeCapacity::Exceeds(QString(3000, QLatin1Char('1')) + "a", BarcodeCodec::QRCode));
+  // Characters beyond ASCII are no Code 128 at any length: the writer
+  // decides, not a length to cut down to.
+  EXPECT_FALSE(BarcodeCapacity::Exceeds(U("\xC3\xA9").repeated(500), BarcodeCodec::Code128));
+  EXPECT_EQ(CreateFailure(U("\xC3\xA9").repeated(500), 1024, 341, BarcodeCodec::Code128), message);
 }
 
 // A code with more modules than pixels: refused with the width it needs
