@@ -397,15 +397,27 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     Color chosen = textColor;
     if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
   }
-  line->Paint(*TextStorage(), g, textOrigin, baseline, textColor, mDisplayInvisibleCharacters, mInvisibleCharacterColor,
-              mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+  line->Paint(*TextStorage(), g, textOrigin, baseline,
+              {.textColor = textColor,
+               .showInvisible = mDisplayInvisibleCharacters,
+               .invisibleColor = mInvisibleCharacterColor,
+               .selectionStart = mSelectionStart,
+               .selectionLength = mSelectionLength,
+               .indentVisually = mIndentVisually,
+               .foldPicture = &trail});
   if (!selectedRect.isEmpty()) {
     painter.save();
     painter.setClipRect(selectedRect);
     painter.fillRect(selectedRect, ToQColor(selectedFill));
     g.SetSelectionFill(selectedFill, TextColor());
-    line->Paint(*TextStorage(), g, textOrigin, baseline, TextColor(), mDisplayInvisibleCharacters,
-                mInvisibleCharacterColor, mSelectionStart, mSelectionLength, true, mIndentVisually, &trail);
+    line->Paint(*TextStorage(), g, textOrigin, baseline,
+                {.textColor = TextColor(),
+                 .showInvisible = mDisplayInvisibleCharacters,
+                 .invisibleColor = mInvisibleCharacterColor,
+                 .selectionStart = mSelectionStart,
+                 .selectionLength = mSelectionLength,
+                 .indentVisually = mIndentVisually,
+                 .foldPicture = &trail});
     g.SetSelectionFill(std::nullopt);
     painter.restore();
   }
@@ -416,9 +428,14 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   if (line->Folded) {
     if (TextLinePtr closing = Lines()->GetLine(Lines()->NextBlockEndLine(lineIndex, false))) {
       closing->Italic = true;
-      closing->Paint(*TextStorage(), g, textOrigin + line->TotalWidth() + ImageWidth(trail) + 6, baseline, TextColor(),
-                     false, mInvisibleCharacterColor, mSelectionStart, mSelectionLength, false, mIndentVisually,
-                     &trail);
+      closing->Paint(*TextStorage(), g, textOrigin + line->TotalWidth() + ImageWidth(trail) + 6, baseline,
+                     {.textColor = TextColor(),
+                      .invisibleColor = mInvisibleCharacterColor,
+                      .selectionStart = mSelectionStart,
+                      .selectionLength = mSelectionLength,
+                      .drawLeadingBlanks = false,
+                      .indentVisually = mIndentVisually,
+                      .foldPicture = &trail});
       closing->Italic = false;
     }
   }

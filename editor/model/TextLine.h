@@ -201,9 +201,24 @@ class TextLine {
   QString CharToDisplayAt(const GapBuffer& buffer, qint64 column, bool showInvisible) const;
   TextSegmentPtr LocalSegmentForXPos(qint64 x) const;
   void AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>>& selections, qint64 lineIndex) const;
-  void Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
-             Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
-             bool indentVisually, const QImage* foldPicture);
+  // How a line is painted on screen.
+  struct PaintOptions {
+    Color textColor = kBlack;
+    bool showInvisible = false;
+    Color invisibleColor = kBlack;
+    // A placeholder wholly inside this buffer range is drawn selected.
+    qint64 selectionStart = 0;
+    qint64 selectionLength = 0;
+    // Blanks before the first text are drawn too (when blanks show).
+    bool drawLeadingBlanks = true;
+    // The line starts its indent further right.
+    bool indentVisually = false;
+    // Drawn after a folded line.
+    const QImage* foldPicture = nullptr;
+  };
+  // Paints the line with its left edge at x and its baseline at y, drawing
+  // only what falls inside g's width, and adds up its width (Width()).
+  void Paint(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options);
   // Prints the line within `width` points, breaking it into rows when wrap is
   // set; returns the number of rows. Always ends, even when not one
   // character fits in a row.
@@ -220,8 +235,9 @@ class TextLine {
   void SetLineSymbols(SymbolDictionaryPtr symbols);
 
  private:
-  // The offset keeps a word of its own: packed with the tab width and the
-  // flags below, offsets were read back wrong in address-sanitizer builds.
+  // The offset keeps a word of its own, apart from the tab width and the
+  // flags below: a plain word reads back exactly in every build, sanitizers
+  // included, where a packed field depends on how the compiler lays it out.
   // The length and the reference count share a word.
   static constexpr int kOffsetBits = 36;
   static constexpr qint64 kFarthestOffset = qint64(1) << (kOffsetBits - 1);
@@ -310,6 +326,10 @@ class TextLine {
   // it (blanks not shown), from its start up to the view's right edge,
   // making no word: highlighting makes its words soon.
   void PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor);
+  // One screen paint of a line with words, a word at a time (see
+  // TextLinePaint.cpp): where it resumes, how it passes the words right of
+  // the view, how it draws a word, and what it keeps for the next paint.
+  class PaintPass;
   // A walk in parts between two parts: the text it walks, its steps and
   // the runs made so far.
   struct PartialWalk;

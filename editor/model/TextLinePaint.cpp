@@ -334,170 +334,112 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
   text(from, n);
 }
 
-void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor, bool showInvisible,
-                     Color invisibleColor, qint64 selectionStart, qint64 selectionLength, bool drawLeadingBlanks,
-                     bool indentVisually, const QImage* foldPicture) {
-  if (!HasWords() && Length() > 0 && !EnsureWords(buffer)) {
-    // A long line waiting for its first highlighting is not split into
-    // plain words just to be painted once: only what shows is drawn. (Not
-    // while blanks are shown or the line is folded, nor scrolled further
-    // than a view's width: the words then serve.) Its whole width is not
-    // known until it has words.
-    const double origin = x + (indentVisually ? static_cast<double>(Indent()) : 0.0);
-    if (Length() >= kLongLine && !showInvisible && !Folded && origin >= -g.Width()) {
-      PaintPlain(buffer, g, origin, y, textColor);
-      SetWidth(0);
-      ShowInvisible = showInvisible;
-      return;
-    }
-    ParseLine(buffer, textColor);
+// One screen paint of a line that has words. The pen moves word by word
+// from the line's start (or from where the last paint in this font found
+// the first word not wholly left of the view); words right of the view only
+// move it, at the cost of a sum where one is kept; every drawn or measured
+// word keeps its width, and what changed tells the width cache what still
+// holds.
+class TextLine::PaintPass {
+ public:
+  PaintPass(TextLine& line, const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options)
+      : mLine(line),
+        mBuffer(buffer),
+        mG(g),
+        mOptions(options),
+        mX(x),
+        mY(y),
+        mXStart(x),
+        mLineWidth(line.Extras().width),
+        mCache(line.KeptWidths(g, options.showInvisible)),
+        mCompact(line.mExtra ? line.mExtra->compact.get() : nullptr),
+        mCount(line.WordCount()),
+        // Every word is measured again when blanks are shown or hidden since
+        // the last paint, and in a font size a width's note cannot tell apart.
+        mRemeasure(line.ShowInvisible != options.showInvisible ||
+                   TextSegment::SizeNote(g.FontSize()) != static_cast<double>(g.FontSize())),
+        mTailKept(mCache && line.ShowInvisible == options.showInvisible && mCache->tailFrom < mCount) {
+    // (What the words add up is the line's width.)
+    mLineWidth = 0;
   }
-  if (indentVisually) x += static_cast<double>(Indent());
-  const double xStart = x;
-  // (What the words add up is the line's width.)
-  double& lineWidth = Extras().width;
-  lineWidth = 0;
-  bool seen = false;
-  // A long line painted from the same place as last time starts at the first
-  // word that was not wholly left of the view: each word before it only
-  // moved the pen by its width (measured in this font, not visible) and set
-  // colours and styles that the next word sets again.
-  WidthCache* cache = KeptWidths(g, showInvisible);
-  size_t start = 0;
-  if (cache && cache->paint && ShowInvisible == showInvisible && cache->paint->xStart == xStart &&
-      cache->paint->drawLeadingBlanks == drawLeadingBlanks && cache->paint->index < WordCount()) {
-    start = cache->paint->index;
-    x = cache->paint->x;
-    lineWidth = cache->paint->width;
-    seen = cache->paint->seen;
-  }
-  std::optional<WidthCache::PaintResume> resume;
-  // Where the last word began: with the whole line left of the view (scrolled
-  // past its end), the next paint starts there.
-  std::optional<WidthCache::PaintResume> lastStart;
-  // The first and last words whose width or font note the paint changed:
-  // what measuring kept of the words before the first still holds, and so
-  // does what was added up of the words after the last.
-  size_t firstChanged = SIZE_MAX, lastChanged = 0;
-  // The first word whose change measuring must see: a word measured here for
-  // the first time, in the font measuring kept its entries in, to the width
-  // measuring counted for it, adds what it added (after a line's words are
-  // all made again, the first paint would otherwise make the next caret
-  // measurement add up every word before the caret anew).
-  size_t firstEntryChanged = SIZE_MAX;
-  const auto stillCounted = [&](size_t i, float width, double widthBefore) {
-    if (widthBefore >= 0 || !cache || !mExtra || cache != mExtra->widths.get()) return false;
-    const std::vector<WidthCache::Entry>& entries = cache->entries;
-    return i >= entries.size() || entries[i].own == width;
-  };
-  const auto noteChange = [&](size_t i, float width, double widthBefore) {
-    firstChanged = std::min(firstChanged, i);
-    lastChanged = i;
-    if (firstEntryChanged == SIZE_MAX && !stillCounted(i, width, widthBefore)) firstEntryChanged = i;
-  };
-  CompactRuns* compact = mExtra ? mExtra->compact.get() : nullptr;
-  // Every word is measured again when blanks are shown or hidden since the
-  // last paint, and in a font size a width's note cannot tell apart.
-  const bool remeasure =
-      ShowInvisible != showInvisible || TextSegment::SizeNote(g.FontSize()) != static_cast<double>(g.FontSize());
-  // What a blank measures in each style (bold 1, italic 2, underline 4), for
-  // the words right of the view.
-  float blankWidths[3][8];
-  bool blanksKnown[8] = {};
-  double advances[8];
-  bool advanceKnown[8] = {};
-  // The line's characters where the store holds them one byte each (else
-  // none), read when a word right of the view is first measured.
-  std::optional<TextPieces<Latin1>> narrowText;
-  const size_t count = WordCount();
-  const bool tailKept = cache && ShowInvisible == showInvisible && cache->tailFrom < count;
-  // Where this paint passed the view with every word from there measured
-  // (SIZE_MAX: not yet), and what it added from there.
-  size_t tailFrom = SIZE_MAX;
-  double tailWidth = 0;
-  for (size_t wordIndex = start; wordIndex < count; ++wordIndex) {
-    if (x >= g.Width() && seen && wordIndex + 1 < count) {
-      // No word from here on shows: each only moves the pen by its width.
-      if (tailKept && wordIndex == cache->tailFrom) {
-        x += cache->tailWidth;
-        lineWidth += cache->tailWidth;
-        if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
-        tailWidth += cache->tailWidth;
-        wordIndex = count - 1;
-      } else {
-        if (tailFrom == SIZE_MAX) tailFrom = wordIndex;
-        // A long line's words from here on are gone along in its kept runs,
-        // up to the last word (painted as ever) or a placeholder: millions
-        // of them were otherwise each made a real word only to be measured.
-        if (compact && resume) {
-          const auto measure = [&](qint64 offset, qint64 length, int type, bool bold, bool italic,
-                                   bool underline) -> float {
-            italic = italic || Italic;
-            g.SetBold(bold);
-            g.SetItalic(italic);
-            g.SetUnderline(underline);
-            const int style = (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0);
-            if (type == TypeText || type > TypePlaceholder) {
-              // Printable ASCII read where the store holds it, in a font that
-              // measures fixed pitch, is its count of advances.
-              if (!advanceKnown[style]) {
-                advances[style] = g.AsciiAdvance();
-                advanceKnown[style] = true;
-              }
-              if (!narrowText) {
-                const GapBuffer::Spans spans = buffer.GetSpans(Offset(), Length());
-                narrowText = spans.narrow ? spans.narrowPieces : TextPieces<Latin1>();
-              }
-              // (A word across the store's gap is measured as any other.)
-              const auto firstSize = static_cast<qint64>(narrowText->first.size());
-              const Latin1* c = offset + length <= firstSize ? narrowText->first.data() + offset
-                                : offset >= firstSize && offset + length <= narrowText->size()
-                                    ? narrowText->second.data() + (offset - firstSize)
-                                    : nullptr;
-              if (advances[style] >= 0 && c &&
-                  Graphics::PrintableAscii(std::span<const Latin1>(c, static_cast<size_t>(length))))
-                return static_cast<float>(advances[style] * static_cast<double>(length));
-              return static_cast<float>(g.TextWidth(buffer.GetSpans(Offset() + offset, length), true));
-            }
-            if (!blanksKnown[style]) {
-              blankWidths[0][style] = static_cast<float>(g.TextWidth(QStringLiteral(" ")));
-              blankWidths[1][style] = static_cast<float>(g.TextWidth(TABCHAR()));
-              blankWidths[2][style] = static_cast<float>(g.TextWidth(showInvisible ? kPilcrow : QString()));
-              blanksKnown[style] = true;
-            }
-            return blankWidths[type == TypeSpace ? 0 : type == TypeTab ? 1 : 2][style];
-          };
-          const auto seenRun = [&](size_t i, float width, float before, bool inFont) {
-            x += width;
-            lineWidth += width;
-            tailWidth += width;
-            if (width != before || !inFont) noteChange(i, width, before);
-          };
-          // (Up to where the last paint's sum of the rest begins, if it still holds.)
-          const size_t stop = tailKept && cache->tailFrom > wordIndex ? cache->tailFrom : count - 1;
-          const size_t reached = compact->MeasureAlong(
-              wordIndex, stop, g.FontKey(), TextSegment::SizeNote(g.FontSize()), remeasure, measure, seenRun);
-          if (reached > wordIndex) {
-            wordIndex = reached - 1;
-            continue;
-          }
-        }
-      }
+
+  // Where the walk starts. A long line painted from the same place as last
+  // time starts at the first word that was not wholly left of the view: each
+  // word before it only moved the pen by its width (measured in this font,
+  // not visible) and set colours and styles that the next word sets again.
+  size_t Resume() {
+    if (mCache && mCache->paint && mLine.ShowInvisible == mOptions.showInvisible && mCache->paint->xStart == mXStart &&
+        mCache->paint->drawLeadingBlanks == mOptions.drawLeadingBlanks && mCache->paint->index < mCount) {
+      mX = mCache->paint->x;
+      mLineWidth = mCache->paint->width;
+      mSeen = mCache->paint->seen;
+      return mCache->paint->index;
     }
-    TextSegment& w = WordAt(wordIndex);
-    const double xBefore = x, widthBefore0 = lineWidth;
-    const bool seenBefore = seen;
-    if (wordIndex + 1 == count)
-      lastStart = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
-    g.SetDrawingColor(invisibleColor);
-    const qint64 abs = Offset() + w.Offset();
+    return 0;
+  }
+
+  size_t Count() const { return mCount; }
+
+  // Past the view's right edge with text seen, no word but the last shows.
+  bool RightOfView(size_t wordIndex) const { return mX >= mG.Width() && mSeen && wordIndex + 1 < mCount; }
+
+  // Moves the pen over words right of the view from wordIndex on, at once
+  // where the last paint's sum of the rest still holds, else along the kept
+  // runs of a long line. True when words were passed and the walk goes on
+  // after wordIndex (moved to the last one passed); false when wordIndex
+  // (perhaps moved to the last word) is to be drawn.
+  bool PassRightOfView(size_t& wordIndex) {
+    if (mTailKept && wordIndex == mCache->tailFrom) {
+      mX += mCache->tailWidth;
+      mLineWidth += mCache->tailWidth;
+      if (mTailFrom == SIZE_MAX) mTailFrom = wordIndex;
+      mTailWidth += mCache->tailWidth;
+      wordIndex = mCount - 1;
+      return false;
+    }
+    if (mTailFrom == SIZE_MAX) mTailFrom = wordIndex;
+    // A long line's words from here on are gone along in its kept runs, up
+    // to the last word (painted as ever) or a placeholder: millions of them
+    // were otherwise each made a real word only to be measured.
+    if (!mCompact || !mResume) return false;
+    const auto measure = [&](qint64 offset, qint64 length, int type, bool bold, bool italic, bool underline) {
+      return MeasureRun(offset, length, type, bold, italic, underline);
+    };
+    const auto seenRun = [&](size_t i, float width, float before, bool inFont) {
+      mX += width;
+      mLineWidth += width;
+      mTailWidth += width;
+      if (width != before || !inFont) NoteChange(i, width, before);
+    };
+    // (Up to where the last paint's sum of the rest begins, if it still holds.)
+    const size_t stop = mTailKept && mCache->tailFrom > wordIndex ? mCache->tailFrom : mCount - 1;
+    const size_t reached = mCompact->MeasureAlong(wordIndex, stop, mG.FontKey(), TextSegment::SizeNote(mG.FontSize()),
+                                                  mRemeasure, measure, seenRun);
+    if (reached <= wordIndex) return false;
+    wordIndex = reached - 1;
+    return true;
+  }
+
+  // Measures word wordIndex where it has no width in this font, draws it
+  // where it shows, and moves the pen past it.
+  void DrawWord(size_t wordIndex) {
+    Graphics& g = mG;
+    const bool showInvisible = mOptions.showInvisible;
+    TextSegment& w = mLine.WordAt(wordIndex);
+    const double xBefore = mX, widthBefore0 = mLineWidth;
+    const bool seenBefore = mSeen;
+    if (wordIndex + 1 == mCount)
+      mLastStart =
+          WidthCache::PaintResume{mXStart, mOptions.drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
+    g.SetDrawingColor(mOptions.invisibleColor);
+    const qint64 abs = mLine.Offset() + w.Offset();
     if (w.Type == TypeSpace || w.Type == TypeTab || w.Type == TypeLineEnd) {
-      if (!drawLeadingBlanks && !seen) continue;
+      if (!mOptions.drawLeadingBlanks && !mSeen) return;
     } else {
-      seen = true;
+      mSeen = true;
       // Plain words follow the current text colour (themes change it).
       g.SetDrawingColor(w.Type == TypePlaceholder ? w.TextColor
-                                                  : g.TextInk(w.UsesDefaultColor ? textColor : w.TextColor));
+                                                  : g.TextInk(w.UsesDefaultColor ? mOptions.textColor : w.TextColor));
     }
     // The word's text is read from the buffer only to measure or draw it: a
     // long line with cached widths is gone through without copying it.
@@ -506,13 +448,13 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         case TypeSpace:
           return QStringLiteral(" ");
         case TypeTab:
-          return TABCHAR();
+          return mLine.TABCHAR();
         case TypeLineEnd:
           return showInvisible ? kPilcrow : QString();
         case TypePlaceholder:
-          return PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w));
+          return PlaceholderText(mBuffer, mLine.Offset(), static_cast<const TextPlaceholder&>(w));
         default: {
-          QString t = buffer.GetText(abs, w.Length());
+          QString t = mBuffer.GetText(abs, w.Length());
           t.replace(QChar(1), kNulPicture);
           return t;
         }
@@ -520,23 +462,26 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
     };
     g.SetBold(w.Bold);
     g.SetUnderline(w.Underline);
-    g.SetItalic(w.Italic || Italic);
+    g.SetItalic(w.Italic || mLine.Italic);
     const double widthBefore = w.Width;
     const FontName fontBefore = w.LastFont;
     const int sizeBefore = w.LastSize;
-    if (!SameFont(w, g) || ShowInvisible != showInvisible) w.Width = -1;
+    if (!SameFont(w, g) || mLine.ShowInvisible != showInvisible) w.Width = -1;
     if (w.Width < 0) {
       if (w.Type == TypeText || w.Type > TypePlaceholder) {
         // Measured where the store holds the characters: a long line's words
         // are not copied one by one just to be measured.
-        const GapBuffer::Spans spans = buffer.GetSpans(abs, w.Length());
+        const GapBuffer::Spans spans = mBuffer.GetSpans(abs, w.Length());
         w.Width = g.TextWidth(spans, true);
       } else {
         w.Width = g.TextWidth(text());
       }
     }
-    if (!resume && x + w.Width >= 0)
-      resume = WidthCache::PaintResume{xStart, drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
+    double& x = mX;
+    const double y = mY;
+    if (!mResume && x + w.Width >= 0)
+      mResume =
+          WidthCache::PaintResume{mXStart, mOptions.drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     // (The row's height is asked for only where the row's place depends on it.)
     const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
                          x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
@@ -546,7 +491,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
         const auto& p = static_cast<const TextPlaceholder&>(w);
         Color c = g.DrawingColor();
         qint64 shade = 0;
-        if (selectionStart <= abs && abs + w.Length() <= selectionStart + selectionLength) {
+        if (mOptions.selectionStart <= abs && abs + w.Length() <= mOptions.selectionStart + mOptions.selectionLength) {
           c = InvertColor(c);
           shade = 50;
         }
@@ -560,57 +505,186 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, C
       if (w.Type == TypeText || w.Type > TypePlaceholder) {
         // Only the characters that can show are read and drawn: a very
         // long word is not copied whole to be drawn in part.
-        g.DrawVisibleText(buffer.GetSpans(abs, w.Length()), x, y, true);
+        g.DrawVisibleText(mBuffer.GetSpans(abs, w.Length()), x, y, true);
       } else {
         g.DrawText(w.Type == TypeTab ? kTabArrow : w.Type == TypeSpace ? kMiddleDot : text(), x, y);
       }
     }
     x += w.Width;
-    lineWidth += w.Width;
-    if (tailFrom != SIZE_MAX && wordIndex + 1 < count) tailWidth += w.Width;
+    mLineWidth += w.Width;
+    if (mTailFrom != SIZE_MAX && wordIndex + 1 < mCount) mTailWidth += w.Width;
     NoteFont(w, g);
     if (w.Width != widthBefore || w.LastFont != fontBefore || w.LastSize != sizeBefore)
-      noteChange(wordIndex, w.Width, widthBefore);
+      NoteChange(wordIndex, w.Width, widthBefore);
   }
-  // What measuring kept of the words no longer holds.
-  if (firstChanged != SIZE_MAX && mExtra && mExtra->widths) {
-    std::vector<WidthCache::Entry>& entries = mExtra->widths->entries;
-    if (entries.size() > firstEntryChanged) entries.resize(firstEntryChanged);
-    if (cache == mExtra->widths.get()) {
-      // The entries kept past the first word measured here: which word a
-      // count now measures last (the style it leaves on the painter) is
-      // noted as a count made now would note it.
-      for (size_t j = firstChanged; j < entries.size(); ++j) {
-        const TextSegment& w = WordAt(j);
-        const bool measured = w.Width < 0 || !SameFont(w, g);
-        entries[j].lastFlags = measured
-                                   ? static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0))
-                               : j > 0 ? entries[j - 1].lastFlags
-                                       : qint8(-1);
+
+  // Tells the width cache which of its entries the paint's measuring left
+  // standing, and keeps where the next paint from here resumes and what it
+  // adds right of the view.
+  void Keep() {
+    TextLine& line = mLine;
+    if (mFirstChanged != SIZE_MAX && line.mExtra && line.mExtra->widths) {
+      std::vector<WidthCache::Entry>& entries = line.mExtra->widths->entries;
+      if (entries.size() > mFirstEntryChanged) entries.resize(mFirstEntryChanged);
+      if (mCache == line.mExtra->widths.get()) {
+        // The entries kept past the first word measured here: which word a
+        // count now measures last (the style it leaves on the painter) is
+        // noted as a count made now would note it.
+        for (size_t j = mFirstChanged; j < entries.size(); ++j) {
+          const TextSegment& w = line.WordAt(j);
+          const bool measured = w.Width < 0 || !SameFont(w, mG);
+          entries[j].lastFlags = measured
+                                     ? static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0))
+                                 : j > 0 ? entries[j - 1].lastFlags
+                                         : qint8(-1);
+        }
+      }
+      if (line.mExtra->widths->paint && line.mExtra->widths->paint->index > mFirstChanged)
+        line.mExtra->widths->paint.reset();
+      if (line.mExtra->widths->tailFrom != SIZE_MAX && mLastChanged + 1 >= line.mExtra->widths->tailFrom)
+        line.mExtra->widths->tailFrom = SIZE_MAX;
+    }
+    if (mCount >= kResumeFrom && (mCache || !line.mExtra || !line.mExtra->widths)) {
+      if (!mCache) mCache = line.NewWidths(mG, mOptions.showInvisible);
+      // At least the last word is always painted, so that it leaves its
+      // colours and styles as the whole walk would.
+      if (!mResume) mResume = mLastStart;
+      if (!mResume || mResume->index >= mCount) mResume.reset();
+      if (mResume) mCache->paint = mResume;
+      // (Every word of the tail is now measured in this font, as it was added.)
+      if (mTailFrom != SIZE_MAX) {
+        mCache->tailFrom = mTailFrom;
+        mCache->tailWidth = mTailWidth;
       }
     }
-    if (mExtra->widths->paint && mExtra->widths->paint->index > firstChanged) mExtra->widths->paint.reset();
-    if (mExtra->widths->tailFrom != SIZE_MAX && lastChanged + 1 >= mExtra->widths->tailFrom)
-      mExtra->widths->tailFrom = SIZE_MAX;
   }
-  if (count >= kResumeFrom && (cache || !mExtra || !mExtra->widths)) {
-    if (!cache) cache = NewWidths(g, showInvisible);
-    // At least the last word is always painted, so that it leaves its
-    // colours and styles as the whole walk would.
-    if (!resume) resume = lastStart;
-    if (!resume || resume->index >= count) resume.reset();
-    if (resume) cache->paint = resume;
-    // (Every word of the tail is now measured in this font, as it was added.)
-    if (tailFrom != SIZE_MAX) {
-      cache->tailFrom = tailFrom;
-      cache->tailWidth = tailWidth;
+
+  double X() const { return mX; }
+
+ private:
+  // The first word whose change measuring must see: a word measured here for
+  // the first time, in the font measuring kept its entries in, to the width
+  // measuring counted for it, adds what it added (after a line's words are
+  // all made again, the first paint would otherwise make the next caret
+  // measurement add up every word before the caret anew).
+  bool StillCounted(size_t i, float width, double widthBefore) const {
+    if (widthBefore >= 0 || !mCache || !mLine.mExtra || mCache != mLine.mExtra->widths.get()) return false;
+    const std::vector<WidthCache::Entry>& entries = mCache->entries;
+    return i >= entries.size() || entries[i].own == width;
+  }
+  void NoteChange(size_t i, float width, double widthBefore) {
+    mFirstChanged = std::min(mFirstChanged, i);
+    mLastChanged = i;
+    if (mFirstEntryChanged == SIZE_MAX && !StillCounted(i, width, widthBefore)) mFirstEntryChanged = i;
+  }
+
+  // What a kept run right of the view measures in its style.
+  float MeasureRun(qint64 offset, qint64 length, int type, bool bold, bool italic, bool underline) {
+    Graphics& g = mG;
+    italic = italic || mLine.Italic;
+    g.SetBold(bold);
+    g.SetItalic(italic);
+    g.SetUnderline(underline);
+    const int style = (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0);
+    if (type == TypeText || type > TypePlaceholder) {
+      // Printable ASCII read where the store holds it, in a font that
+      // measures fixed pitch, is its count of advances.
+      if (!mAdvanceKnown[style]) {
+        mAdvances[style] = g.AsciiAdvance();
+        mAdvanceKnown[style] = true;
+      }
+      if (!mNarrowText) {
+        const GapBuffer::Spans spans = mBuffer.GetSpans(mLine.Offset(), mLine.Length());
+        mNarrowText = spans.narrow ? spans.narrowPieces : TextPieces<Latin1>();
+      }
+      // (A word across the store's gap is measured as any other.)
+      const auto firstSize = static_cast<qint64>(mNarrowText->first.size());
+      const Latin1* c = offset + length <= firstSize ? mNarrowText->first.data() + offset
+                        : offset >= firstSize && offset + length <= mNarrowText->size()
+                            ? mNarrowText->second.data() + (offset - firstSize)
+                            : nullptr;
+      if (mAdvances[style] >= 0 && c &&
+          Graphics::PrintableAscii(std::span<const Latin1>(c, static_cast<size_t>(length))))
+        return static_cast<float>(mAdvances[style] * static_cast<double>(length));
+      return static_cast<float>(g.TextWidth(mBuffer.GetSpans(mLine.Offset() + offset, length), true));
     }
+    if (!mBlanksKnown[style]) {
+      mBlankWidths[0][style] = static_cast<float>(g.TextWidth(QStringLiteral(" ")));
+      mBlankWidths[1][style] = static_cast<float>(g.TextWidth(mLine.TABCHAR()));
+      mBlankWidths[2][style] = static_cast<float>(g.TextWidth(mOptions.showInvisible ? kPilcrow : QString()));
+      mBlanksKnown[style] = true;
+    }
+    return mBlankWidths[type == TypeSpace ? 0 : type == TypeTab ? 1 : 2][style];
   }
-  if (Folded && foldPicture) {
+
+  TextLine& mLine;
+  const GapBuffer& mBuffer;
+  Graphics& mG;
+  const PaintOptions& mOptions;
+  double mX;
+  const double mY;
+  const double mXStart;
+  double& mLineWidth;
+  bool mSeen = false;
+  WidthCache* mCache;
+  CompactRuns* mCompact;
+  const size_t mCount;
+  const bool mRemeasure;
+  const bool mTailKept;
+  // Where this paint found the first word not wholly left of the view.
+  std::optional<WidthCache::PaintResume> mResume;
+  // Where the last word began: with the whole line left of the view
+  // (scrolled past its end), the next paint starts there.
+  std::optional<WidthCache::PaintResume> mLastStart;
+  // The first and last words whose width or font note the paint changed:
+  // what measuring kept of the words before the first still holds, and so
+  // does what was added up of the words after the last.
+  size_t mFirstChanged = SIZE_MAX, mLastChanged = 0;
+  size_t mFirstEntryChanged = SIZE_MAX;
+  // Where this paint passed the view with every word from there measured
+  // (SIZE_MAX: not yet), and what it added from there.
+  size_t mTailFrom = SIZE_MAX;
+  double mTailWidth = 0;
+  // What a blank measures in each style (bold 1, italic 2, underline 4), for
+  // the words right of the view.
+  float mBlankWidths[3][8] = {};
+  bool mBlanksKnown[8] = {};
+  double mAdvances[8] = {};
+  bool mAdvanceKnown[8] = {};
+  // The line's characters where the store holds them one byte each (else
+  // none), read when a word right of the view is first measured.
+  std::optional<TextPieces<Latin1>> mNarrowText;
+};
+
+void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options) {
+  if (!HasWords() && Length() > 0 && !EnsureWords(buffer)) {
+    // A long line waiting for its first highlighting is not split into
+    // plain words just to be painted once: only what shows is drawn. (Not
+    // while blanks are shown or the line is folded, nor scrolled further
+    // than a view's width: the words then serve.) Its whole width is not
+    // known until it has words.
+    const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
+    if (Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width()) {
+      PaintPlain(buffer, g, origin, y, options.textColor);
+      SetWidth(0);
+      ShowInvisible = options.showInvisible;
+      return;
+    }
+    ParseLine(buffer, options.textColor);
+  }
+  if (options.indentVisually) x += static_cast<double>(Indent());
+  PaintPass pass(*this, buffer, g, x, y, options);
+  for (size_t wordIndex = pass.Resume(); wordIndex < pass.Count(); ++wordIndex) {
+    if (pass.RightOfView(wordIndex) && pass.PassRightOfView(wordIndex)) continue;
+    pass.DrawWord(wordIndex);
+  }
+  pass.Keep();
+  if (Folded && options.foldPicture) {
     const double height = g.TextHeight();
-    g.DrawPicture(*foldPicture, x + 3, y - g.FontAscent() + (height - foldPicture->height()) / 2 + 1);
+    g.DrawPicture(*options.foldPicture, pass.X() + 3,
+                  y - g.FontAscent() + (height - options.foldPicture->height()) / 2 + 1);
   }
-  ShowInvisible = showInvisible;
+  ShowInvisible = options.showInvisible;
 }
 
 qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, double y, qint64 width, Color textColor,

@@ -244,6 +244,6 @@ TEST(GlyphWidths, ALongLineOfNulsPaintsAndMeasures) {
   TextLinePtr line = MakeTextLine(0, buffer.Length(), 0, 4, 0, -1);
   const double one = s.g->TextWidth(QString(QChar(0)));
   EXPECT_NEAR(line->TextWidth(buffer, *s.g, false, -1), one * (1 << 20), 0.5);
-  line->Paint(buffer, *s.g, 0, 20, kBlack, false, 0, 0, 0, true, false, nullptr);
+  line->Paint(buffer, *s.g, 0, 20, {.textColor = kBlack});
   EXPECT_NEAR(line->TextWidth(buffer, *s.g, false, 1000), one * 1000, 0.01);
 }

@@ -119,7 +119,7 @@ TEST(LineMeasuring, PartialWidths) {
 TEST(LineMeasuring, PaintedWidthIsReusedForTheSameFont) {
   Surface s;
   OneLine t(u"some words here"_qs);
-  t.line->Paint(t.buffer, *s.g, 0, 20, 0, false, 0, 0, 0, true, false, nullptr);
+  t.line->Paint(t.buffer, *s.g, 0, 20, {});
   const double painted = t.line->Width();
   EXPECT_GT(painted, 0);
   EXPECT_EQ(t.line->ScreenWidth(), static_cast<qint64>(painted));
@@ -127,7 +127,7 @@ TEST(LineMeasuring, PaintedWidthIsReusedForTheSameFont) {
   t.line->SetWidth(1);  // would be answered if the line's font were current
   const float measured = t.line->TextWidth(t.buffer, *s.g, false, -1);
   EXPECT_NEAR(measured, painted, 0.01);
-  t.line->Paint(t.buffer, *s.g, 0, 20, 0, false, 0, 0, 0, true, false, nullptr);
+  t.line->Paint(t.buffer, *s.g, 0, 20, {});
   t.line->SetWidth(5000.7);  // now answered from the line, as a whole number
   EXPECT_EQ(t.line->TextWidth(t.buffer, *s.g, false, -1), 5000.0f);
   // A fractional size never matches the cache, but measures the same.
@@ -209,14 +209,14 @@ TEST(LineMeasuring, MeasuresKeptBetweenCallsAgreeWithMeasuringWordByWord) {
   s.g->SetFontName(u"System"_qs);
   expectAgreement("another font");
   for (const auto& w : line.Words()) w->Bold = true;
-  line.Paint(buffer, *s.g, 0, 20, 0, invisibles, 0, 0, 0, true, false, nullptr);
+  line.Paint(buffer, *s.g, 0, 20, {.showInvisible = invisibles});
   for (const auto& w : line.Words()) w->Bold = false;
   expectAgreement("painting");
   line.SetTabWidth(8);
   expectAgreement("a new tab width");
   s.g->SetFontSize(15);
   expectAgreement("a new font size");
-  line.Paint(buffer, *s.g, 0, 20, 0, invisibles, 0, 0, 0, true, false, nullptr);
+  line.Paint(buffer, *s.g, 0, 20, {.showInvisible = invisibles});
   expectAgreement("painting at that size");
   s.g->SetFontSize(11.5);
   expectAgreement("a fractional size");
@@ -264,13 +264,13 @@ TEST(LinePainting, WordBackgroundsBecomeColouredRanges) {
 TEST(LinePainting, LeadingBlanksAndPlainWordColour) {
   Surface s;
   OneLine t(u"    }"_qs);
-  t.line->Paint(t.buffer, *s.g, 10, 30, 0x00FF0000, false, 0, 0, 0, false, false, nullptr);
+  t.line->Paint(t.buffer, *s.g, 10, 30, {.textColor = 0x00FF0000, .drawLeadingBlanks = false});
   EXPECT_NEAR(t.line->Width(), s.g->TextWidth(u"}"_qs), 0.01);
   // Plain words are drawn in the colour the painter is given (the theme's text colour).
   EXPECT_TRUE(s.HasReddish(10, 10 + static_cast<int>(t.line->Width()) + 1, 10, 35));
   Surface u;
   OneLine all(u"    }"_qs);
-  all.line->Paint(all.buffer, *u.g, 10, 30, 0x00FF0000, false, 0, 0, 0, true, false, nullptr);
+  all.line->Paint(all.buffer, *u.g, 10, 30, {.textColor = 0x00FF0000});
   EXPECT_NEAR(all.line->Width(), u.g->TextWidth(u"    }"_qs), 0.01);
   EXPECT_FALSE(u.HasReddish(10, 12 + static_cast<int>(u.g->TextWidth(u"   "_qs)), 10, 35));
 }
@@ -283,7 +283,7 @@ TEST(LinePainting, SelectedPlaceholderIsShadedAndFoldPictureFollowsTheText) {
   ph.line->EditPlaceholders()[0]->PlaceholderBackgroundColor = 0x0000FF00;
   TextLine& line = *ph.line;
   GapBuffer& buffer = ph.buffer;
-  line.Paint(buffer, *s.g, 0, 30, 0, false, 0, 0, 5, true, false, nullptr);  // wholly selected
+  line.Paint(buffer, *s.g, 0, 30, {.selectionLength = 5});  // wholly selected
   const int midY = static_cast<int>(30 - s.g->FontAscent() + s.g->TextHeight() / 2);
   EXPECT_EQ(s.At(static_cast<int>(line.Width() / 2 - s.g->TextWidth(u"x"_qs)), midY).rgb() & 0xFFFFFF, 0x00CD00u);
 
@@ -292,7 +292,7 @@ TEST(LinePainting, SelectedPlaceholderIsShadedAndFoldPictureFollowsTheText) {
   folded.line->Folded = true;
   QImage mark(4, 4, QImage::Format_ARGB32);
   mark.fill(QColor(0, 0, 255));
-  folded.line->Paint(folded.buffer, *f.g, 0, 30, 0, false, 0, 0, 0, true, false, &mark);
+  folded.line->Paint(folded.buffer, *f.g, 0, 30, {.foldPicture = &mark});
   const int markX = static_cast<int>(folded.line->Width()) + 3;
   const int markY = static_cast<int>(30 - f.g->FontAscent() + (f.g->TextHeight() - 4) / 2 + 1);
   EXPECT_EQ(f.At(markX + 1, markY + 1), QColor(0, 0, 255));
@@ -316,7 +316,7 @@ TEST(LinePrinting, RowsAndCuts) {
 TEST(LinePainting, AVeryLongWordIsDrawnAroundTheVisiblePart) {
   Surface s(300, 40);
   OneLine t(QString(20000, QLatin1Char('m')));
-  t.line->Paint(t.buffer, *s.g, -50000, 30, 0x00FF0000, false, 0, 0, 0, true, false, nullptr);
+  t.line->Paint(t.buffer, *s.g, -50000, 30, {.textColor = 0x00FF0000});
   EXPECT_NEAR(t.line->Width(), s.g->TextWidth(QString(20000, QLatin1Char('m'))), 0.5);
   // The glyphs reach across the whole surface, right from its left edge.
   EXPECT_TRUE(s.HasReddish(0, 20, 5, 35));

@@ -40,7 +40,11 @@ Painted Paint(TextLine& line, const GapBuffer& buffer, const QString& font, bool
     QPainter painter(&out.image);
     Graphics g(painter, 500, 40);
     g.SetFont(font, 12, false, false, false);
-    line.Paint(buffer, g, x, 20, 0x00202020u, invisibles, 0x00808080u, 0, 0, leadingBlanks, false, nullptr);
+    line.Paint(buffer, g, x, 20,
+               {.textColor = 0x00202020u,
+                .showInvisible = invisibles,
+                .invisibleColor = 0x00808080u,
+                .drawLeadingBlanks = leadingBlanks});
   }
   out.width = line.TotalWidth();
   for (const auto& w : line.Words()) out.wordWidths.push_back(w->Width);
@@ -636,8 +640,8 @@ TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
       QPainter painter(&out.image);
       Graphics g(painter, viewWidth, 40);
       g.SetFont(way.font, way.size, false, false, false);
-      m.line->Paint(*m.editor.buffer, g, way.x, 20, 0x00202020u, way.invisibles, 0x00808080u, 0, 0, true, false,
-                    nullptr);
+      m.line->Paint(*m.editor.buffer, g, way.x, 20,
+                    {.textColor = 0x00202020u, .showInvisible = way.invisibles, .invisibleColor = 0x00808080u});
     }
     out.width = m.line->TotalWidth();
     for (const auto& w : m.line->Words()) out.wordWidths.push_back(w->Width);
