@@ -43,9 +43,10 @@ DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* p
   editor->SetLeftMarginOffset(kInnerMargin);
   editor->RightScrollMargin = 2 * kInnerMargin + 1;
   editor->SetThickInsertionPoint(false);
-  // The area does not wrap, so a long line must be reachable by scrolling.
-  editor->setHorizontalScrollBarPolicy(options.horizontal == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded
-                                                                                    : options.horizontal);
+  // An area without a horizontal bar wraps its lines at its width; any
+  // other keeps each line on one row and scrolls sideways to it.
+  editor->setHorizontalScrollBarPolicy(options.horizontal);
+  editor->SetWrapLines(options.horizontal == Qt::ScrollBarAlwaysOff);
   editor->setVerticalScrollBarPolicy(options.vertical);
   editor->SetReadOnly(options.readOnly);
   return editor;

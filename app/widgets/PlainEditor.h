@@ -21,14 +21,16 @@ class Editor;
 //
 // It behaves as a desktop text area: an inner margin keeps the text off the
 // border, selected text stays readable on the selection as in every
-// editor (editor/model/SelectionColors.h), Shift+Tab never types (it moves the focus back), Ctrl+Tab moves the focus
-// on, a read-only area lets Tab out too and refuses dragged text, the
+// editor (editor/model/SelectionColors.h), Shift+Tab never types (it moves
+// the focus back), Ctrl+Tab moves the focus on, a read-only area lets Tab out too and refuses dragged text, the
 // contextual menu has Undo and Redo, and an input method's pre-edit text
 // shows at the caret.
 //
-// Long lines are not wrapped: an area always gets its horizontal scroll bar
-// when a line is wider than the area, also where `horizontal` says
-// Qt::ScrollBarAlwaysOff (there the area would have wrapped instead).
+// An area whose `horizontal` says Qt::ScrollBarAlwaysOff wraps its lines at
+// its width (after the last blank that fits, else between characters; see
+// the editor's WrapLines) and has no horizontal scroll bar; any other area
+// keeps each line on one row and gets its horizontal bar as the policy says.
+// Either way a long line is never laid out whole.
 namespace PlainEditor {
 
 struct Options {

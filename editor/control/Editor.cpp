@@ -259,6 +259,7 @@ void Editor::SetFontName(const QString& name) {
   if (QString::compare(name, mFontName, Qt::CaseInsensitive) == 0) return;
   mFontName = name;
   SetTextHeight(0);
+  ForgetRowsFrom(0);
   InvalidateAllLines();
   CalculateMaxHorizontalSB();
   CalculateMaxVerticalSB();
@@ -269,6 +270,7 @@ void Editor::SetFontSize(qint64 size) {
   if (size == mFontSize) return;
   mFontSize = size;
   SetTextHeight(0);
+  ForgetRowsFrom(0);
   mBlockFoldedTrailImage = QImage();
   // The bookmark tag is as high as a row too.
   mBookmarkImage = QImage();
@@ -310,6 +312,7 @@ void Editor::SetTabWidth(qint64 value) {
   mIndentString.clear();
   mTabwidth = value;
   Lines()->SetTabWidth(value);
+  ForgetRowsFrom(0);
   UpdateDesiredColumn(-1);
   InvalidateAllLines();
   Redraw(false);

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <map>
 #include <vector>
 
 class QDrag;
@@ -343,6 +344,15 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // The selection is not drawn while the editor does not have the focus
   // (where it would otherwise show in a dimmed colour); it is kept.
   bool HidesSelectionWithoutFocus = false;
+  // Soft wrap, a plain text area's choice (off unless set; a code editor
+  // never wraps): lines are cut into rows at the view's width (see
+  // RowBreaks.h) and the view never scrolls sideways. Rows are then the unit
+  // of painting, clicks and drags, Up and Down, Home and End, paging and
+  // scrolling. Rows are worked out for the lines that show (and those a
+  // move passes), never for the whole text at once: the vertical range
+  // counts a line not yet seen as one row.
+  bool WrapLines() const { return mWrapLines; }
+  void SetWrapLines(bool value);
 
   // ---- Gutter images and measuring ----
   const QImage& BlockStartImage();
@@ -534,13 +544,61 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   LineTarget LineAbove(qint64 offset, bool byPage, bool toTextStart);
   LineTarget LineBelow(qint64 offset, bool byPage, bool toTextEnd);
   // Scroll just far enough that a line above (below) the view shows.
-  void ScrollUpTo(qint64 line);
-  void ScrollDownTo(qint64 line);
+  void ScrollUpTo(const LineTarget& target);
+  void ScrollDownTo(const LineTarget& target);
   // Shows the bracket that pairs with the one under the caret.
   void HighlightBlockAtCaret();
   // Makes the caret's line index name the line that holds the caret again,
   // after the text changed around a caret that did not move.
   void KeepCaretLineInStep();
+
+  // Soft wrap (EditorWrap.cpp). A place is a row of a line.
+  struct RowPlace {
+    qint64 line = 0;
+    qint64 row = 0;
+    auto operator<=>(const RowPlace&) const = default;
+  };
+  // The text's width for rows: the view less its margins.
+  double WrapWidth();
+  // Where line lineIndex's rows start, relative to the line (made on first
+  // use and kept until the text from that line on, the width or the font
+  // changes).
+  const std::vector<qint64>& RowStartsOf(qint64 lineIndex);
+  // Forgets the rows of line lineIndex and the lines after it.
+  void ForgetRowsFrom(qint64 lineIndex);
+  qint64 RowCount(qint64 lineIndex) { return static_cast<qint64>(RowStartsOf(lineIndex).size()); }
+  // The row that shows offset (a row's start belongs to that row, but the
+  // caret put at a row's end by End or a click stays at that end).
+  RowPlace PlaceOf(qint64 offset, qint64 lineIndex);
+  // n rows further (back when negative), stopping at the text's first or
+  // last row; `moved` tells how many rows it went.
+  RowPlace StepRows(RowPlace from, qint64 n, qint64* moved = nullptr);
+  RowPlace TopPlace();
+  // The rows from the view's top to place (an estimate far from the view).
+  qint64 RowsFromTop(RowPlace place);
+  // The place's row counted from the text's start, and back.
+  qint64 RowIndexOf(RowPlace place);
+  RowPlace PlaceAtRowIndex(qint64 index);
+  qint64 TotalRows();
+  qint64 VisibleRows();
+  // The lowest the view's top can go: the last row at the bottom.
+  RowPlace LastTopPlace();
+  // The width of `count` characters of a row from its start.
+  double RowTextWidth(TextLine& line, qint64 rowStart, qint64 count);
+  // The offset nearest x (from the text's left edge) on a row.
+  qint64 OffsetInRow(RowPlace place, double x);
+  // The first offset of the row that holds offset, and its last (before a
+  // line end or the next row).
+  qint64 RowStartOffset(qint64 offset);
+  qint64 RowEndOffset(qint64 offset);
+  void ScrollToPlace(RowPlace top);
+  // Scrolls just far enough (or to the middle) that the row of offset shows.
+  void RevealRow(qint64 lineIndex, qint64 offset, bool center);
+  LineTarget RowAbove(qint64 offset, bool byPage);
+  LineTarget RowBelow(qint64 offset, bool byPage);
+  void DrawWrappedRows(QPainter& painter, Graphics& g, int width, int height, const CharSelection& selection);
+  void PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine& line, qint64 row, double rowTop,
+                       double baseline, const CharSelection& selection);
 
   // Painting.
   QFont LineNumbersFont(bool bold) const;
@@ -662,6 +720,21 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   double mLineHeight = 0;
   qint64 LastDrawnTopLine = 0;
   int mSyncingScrollBars = 0;
+  // Soft wrap: the view's top row within its top line (mScrollPosition),
+  // the rows of the lines worked out so far, what they add beyond one row
+  // each, the width they were cut for, and whether the caret stands at the
+  // end of the row before the one its offset starts.
+  bool mWrapLines = false;
+  qint64 mScrollRow = 0;
+  std::map<qint64, std::vector<qint64>> mRowStarts;
+  qint64 mExtraRows = 0;
+  double mRowsWidth = -1;
+  bool mCaretAtRowEnd = false;
+  // The caret showed at the last paint (a new width keeps it in view).
+  bool mCaretInView = true;
+  // An offset the next caret placement there shows at the end of the row
+  // before (End, or a click past a row's end); -1: none.
+  qint64 mRowEndRequest = -1;
 
   // ---- Painting ----
   QSet<qint64> mInvalidLines;

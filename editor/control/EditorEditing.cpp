@@ -105,6 +105,7 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
                                                           eventID, QStringLiteral("Insert Text")));
     }
     TextStorage()->Replace(offset, length, text);
+    ForgetRowsFrom(Lines()->GetLineNumberForOffset(offset, 0));
     Lines()->Replace(offset, length, text, markIndent);
     const qint64 newLength = CodePoints::Count(text);
     if (!keepSelection) {
@@ -141,6 +142,7 @@ void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
   const qint64 s = std::max<qint64>(offset, 0);
   const QString removed = TextStorage()->GetText(s, length);
   auto attributes = Lines()->GetAttributesOfLinesInRange(s, length);
+  ForgetRowsFrom(Lines()->GetLineNumberForOffset(offset, 0));
   if (!TextStorage()->Remove(offset, length)) return;
   if (Events.TextRemoved) Events.TextRemoved(offset, removed);
   if (UndoManager) {
@@ -230,6 +232,8 @@ void Editor::LoadText(const std::function<QString()>& value, const std::function
     // longest line was as long (its characters may be wider or narrower).
     mLastLongestLineLength = 0;
     measuresBefore = mLongestLineMeasures;
+    ForgetRowsFrom(0);
+    mScrollRow = 0;
     store();
     // Records just made are plain; without a definition no highlighter will
     // touch them, and the next load may let them go on another thread.

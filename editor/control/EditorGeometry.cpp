@@ -35,6 +35,19 @@ float Editor::XPosForOffset(TextLine* line, qint64 offset) {
 }
 
 void Editor::XYAtCharPos(qint64 offset, qint64 lineIndex, double& x, double& y) {
+  if (mWrapLines) {
+    TextLinePtr line = Lines()->GetLine(lineIndex);
+    if (!line) return;
+    const RowPlace place = PlaceOf(offset, lineIndex);
+    const qint64 rowStart = RowStartsOf(lineIndex)[static_cast<size_t>(place.row)];
+    const double rowHeight = TextHeight();
+    const double width = RowTextWidth(*line, rowStart, offset - line->Offset() - rowStart);
+    // (Blanks left hanging past a row's end put the caret at the view's edge.)
+    x = std::trunc(std::min(static_cast<double>(mLeftMarginOffset + LineNumberOffset()) + width,
+                            static_cast<double>(viewport()->width() - 1)));
+    y = std::trunc(static_cast<double>(RowsFromTop(place)) * rowHeight) + rowHeight;
+    return;
+  }
   const qint64 row = mEnableLineFolding ? Lines()->GetNumberOfVisibleLinesUpToLine(lineIndex) : lineIndex;
   const double rowHeight = TextHeight();
   const double top = std::trunc(static_cast<double>(row - mScrollPosition) * rowHeight);
@@ -51,6 +64,19 @@ void Editor::XYAtCharPos(qint64 offset, double& x, double& y) {
 
 qint64 Editor::CharPosAtXY(qint64 x, qint64 y) {
   const double rowHeight = TextHeight();
+  if (mWrapLines) {
+    const auto rows = static_cast<qint64>(std::floor(static_cast<double>(y) / rowHeight));
+    const RowPlace place = StepRows(TopPlace(), rows);
+    const qint64 offset = OffsetInRow(place, static_cast<double>(x - mLeftMarginOffset - LineNumberOffset()));
+    // A point past a row's end that the next row starts from keeps the
+    // caret at that end.
+    TextLinePtr line = Lines()->GetLine(place.line);
+    const std::vector<qint64>& starts = RowStartsOf(place.line);
+    if (line && place.row + 1 < static_cast<qint64>(starts.size()) &&
+        offset == line->Offset() + starts[static_cast<size_t>(place.row) + 1])
+      mRowEndRequest = offset;
+    return offset;
+  }
   double rowD = std::floor((static_cast<double>(y) + static_cast<double>(mScrollPosition) * rowHeight) / rowHeight);
   qint64 row = static_cast<qint64>(rowD);
   row = std::max<qint64>(0, row);
@@ -120,6 +146,7 @@ qint64 Editor::LineNumAtCharPos(qint64 offset) { return Lines()->GetLineNumberFo
 
 qint64 Editor::MaxVisibleLines() {
   if (!OnUserInterfaceThread()) return mMaxVisibleLines;
+  if (mWrapLines) return mMaxVisibleLines = VisibleRows();
   const double rowHeight = TextHeight();
   double n = std::floor((static_cast<double>(viewport()->height()) - 16.0) / rowHeight);
   n = std::min(n, static_cast<double>(Lines()->Count()));
@@ -136,6 +163,10 @@ qint64 Editor::VisibleAndHiddenLines() {
 void Editor::ViewToCharPos(qint64 offset) { ViewToCharPos(Lines()->GetLineNumberForOffset(offset, 0), offset); }
 
 void Editor::ViewToCharPos(qint64 line, qint64 offset) {
+  if (mWrapLines) {
+    RevealRow(line, offset, false);
+    return;
+  }
   SetScrollPosition(Lines()->GetNumberOfLinesNeededToView(mScrollPosition));
   qint64 newX = mScrollPositionX;
   qint64 newY = mScrollPosition;
@@ -158,6 +189,10 @@ void Editor::ViewToCharPos(qint64 line, qint64 offset) {
 // ---- Scrolling ----
 
 void Editor::ChangeScrollValues(qint64 x, qint64 line) {
+  if (mWrapLines) {
+    ScrollToPlace({line, line == mScrollPosition ? mScrollRow : 0});
+    return;
+  }
   if (mCaretBlinker) mCaretBlinker->Reset();
   bool ran = false;
   if (x != mScrollPositionX) {
@@ -193,13 +228,42 @@ void Editor::SyncScrollBarsToPosition() {
   if (mLineHeight > 0) verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(mLineHeight)));
   horizontalScrollBar()->setSingleStep(20);
   ++mSyncingScrollBars;
-  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX),
-                       std::trunc(static_cast<double>(mScrollPosition) * mLineHeight));
+  const qint64 topRow = mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition;
+  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX), std::trunc(static_cast<double>(topRow) * mLineHeight));
   --mSyncingScrollBars;
 }
 
 void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
   if (mSyncingScrollBars > 0) return;
+  if (mWrapLines) {
+    ++mSyncingScrollBars;
+    if (WrapWidth() != mRowsWidth) {
+      // A new width cuts every line again: a caret that showed still shows,
+      // else the character at the top left stays there.
+      qint64 topOffset = -1;
+      const auto it = mRowStarts.find(mScrollPosition);
+      TextLinePtr topLine = Lines()->GetLine(mScrollPosition);
+      if (it != mRowStarts.end() && topLine && mScrollRow >= 0 && mScrollRow < static_cast<qint64>(it->second.size()))
+        topOffset = topLine->Offset() + it->second[static_cast<size_t>(mScrollRow)];
+      ForgetRowsFrom(0);
+      mRowsWidth = WrapWidth();
+      if (mCaretInView)
+        RevealRow(mCaretLineIndex, mCaretPos, false);
+      else
+        ScrollToPlace(topOffset >= 0 ? PlaceOf(topOffset, mScrollPosition) : RowPlace{mScrollPosition, 0});
+      --mSyncingScrollBars;
+      SyncNativeScroll();
+      return;
+    }
+    RowPlace top = PlaceAtRowIndex(mLineHeight > 0 ? static_cast<qint64>(std::trunc(bounds.Y / mLineHeight)) : 0);
+    // (A bar dragged to its end shows the last row at the bottom, whatever
+    // the rows of the lines not yet seen add.)
+    if (mLineHeight > 0 && bounds.Y > 0 && bounds.Y + viewport()->height() >= mContentsHeight - mLineHeight / 2)
+      top = LastTopPlace();
+    ScrollToPlace(top);
+    --mSyncingScrollBars;
+    return;
+  }
   qint64 row = 0;
   if (mLineHeight > 0) {
     double yy = std::trunc(bounds.Y + mLineHeight / 2.0);
@@ -214,10 +278,15 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
 
 void Editor::SyncNativeScroll() {
   const double x = static_cast<double>(mScrollPositionX);
-  const double y = std::trunc(static_cast<double>(mScrollPosition) * mLineHeight);
-  mContentsWidth = static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
-  mContentsHeight = static_cast<double>(Lines()->Count()) * mLineHeight;
+  const double y = std::trunc(static_cast<double>(mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition) * mLineHeight);
+  mContentsWidth = mWrapLines ? viewport()->width()
+                              : static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
+  mContentsHeight = static_cast<double>(mWrapLines ? TotalRows() : Lines()->Count()) * mLineHeight;
+  // (A wrapping view's top is its own: a range that changes under the bars
+  // does not move it.)
+  if (mWrapLines) ++mSyncingScrollBars;
   SetDocumentSize(mContentsWidth, mContentsHeight);
+  if (mWrapLines) --mSyncingScrollBars;
   ++mSyncingScrollBars;
   ScrollToPoint(x, y);
   --mSyncingScrollBars;
@@ -231,6 +300,12 @@ void Editor::RevealOffset(qint64 offset) {
   // the caret may already have scrolled it to the edge.
   const qint64 before = mScrollPosition;
   ChangeSelection(offset, 0, false);
+  if (mWrapLines) {
+    RevealRow(line, offset, true);
+    SyncNativeScroll();
+    Redraw(false);
+    return;
+  }
   qint64 top = before;
   const qint64 visible = MaxVisibleLines();
   if (line < before || line >= before + visible) {
@@ -289,12 +364,24 @@ void Editor::LineCountChanged(qint64) {
   InvalidateAllLines();
 }
 
-void Editor::PageDown() { SetScrollPosition(std::min(Lines()->Count(), mScrollPosition + MaxVisibleLines())); }
+void Editor::PageDown() {
+  if (mWrapLines) return ScrollToPlace(StepRows(TopPlace(), VisibleRows()));
+  SetScrollPosition(std::min(Lines()->Count(), mScrollPosition + MaxVisibleLines()));
+}
 
-void Editor::PageUp() { SetScrollPosition(std::max<qint64>(mScrollPosition - MaxVisibleLines(), 0)); }
+void Editor::PageUp() {
+  if (mWrapLines) return ScrollToPlace(StepRows(TopPlace(), -VisibleRows()));
+  SetScrollPosition(std::max<qint64>(mScrollPosition - MaxVisibleLines(), 0));
+}
 
-void Editor::ScrollToHome() { SetScrollPosition(0); }
+void Editor::ScrollToHome() {
+  if (mWrapLines) return ScrollToPlace({});
+  SetScrollPosition(0);
+}
 
-void Editor::ScrollToEnd() { SetScrollPosition(Lines()->Count()); }
+void Editor::ScrollToEnd() {
+  if (mWrapLines) return ScrollToPlace(LastTopPlace());
+  SetScrollPosition(Lines()->Count());
+}
 
 }  // namespace DerizeVizo

@@ -224,7 +224,10 @@ void Editor::HandleVerticalMouseDrag(qint64 x, qint64 y) {
   const qint64 n = y < 0 ? static_cast<qint64>(std::trunc(y / rowHeight))
                          : static_cast<qint64>(std::trunc((y - height) / rowHeight));
   const qint64 now = TickCount();
-  if (LastDragTicks + 5 < now) {
+  if (LastDragTicks + 5 < now && mWrapLines) {
+    ScrollToPlace(StepRows(TopPlace(), n));
+    LastDragTicks = now;
+  } else if (LastDragTicks + 5 < now) {
     ChangeScrollValues(mScrollPositionX, mScrollPosition + n);
     LastDragTicks = now;
   }

@@ -211,6 +211,11 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
   // the scroll width are measured with (TemporaryPicture).
   Graphics g(painter, width, height);
   g.SetFont(mFontName, static_cast<float>(mFontSize), false, false, false);
+  if (mWrapLines) {
+    DrawWrappedRows(painter, g, width, height, selection);
+    rowBottom = height + textHeight;  // (the rows filled what was below them)
+    last = first - 1;
+  }
   qint64 visited = 0;
   for (qint64 index = first; index <= last; ++index) {
     ++visited;
@@ -229,8 +234,10 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
     rowBottom += rowHeight;
     if (rowBottom - textHeight > height) break;
   }
-  VisibleLineRange()->SetOffset(first);
-  VisibleLineRange()->SetLength(visited);
+  if (!mWrapLines) {
+    VisibleLineRange()->SetOffset(first);
+    VisibleLineRange()->SetLength(visited);
+  }
 
   const double below = rowBottom - textHeight;
   if (height > below) {
@@ -257,9 +264,11 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
   if (!mPreedit.isEmpty()) PaintPreedit(painter);
   if (Events.PaintOver) Events.PaintOver(painter, gutterWidth);
 
-  mContentsWidth = static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
-  mContentsHeight = mEnableLineFolding ? static_cast<double>(lines->Count() - lines->InvisibleLines()) * mLineHeight
-                                       : static_cast<double>(lines->Count()) * mLineHeight;
+  mContentsWidth =
+      mWrapLines ? width : static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
+  mContentsHeight = mWrapLines           ? static_cast<double>(TotalRows()) * mLineHeight
+                    : mEnableLineFolding ? static_cast<double>(lines->Count() - lines->InvisibleLines()) * mLineHeight
+                                         : static_cast<double>(lines->Count()) * mLineHeight;
   SetDocumentSize(mContentsWidth, mContentsHeight);
   // The bars follow the position the editor paints from.
   SyncScrollBarsToPosition();

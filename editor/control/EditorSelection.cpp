@@ -34,12 +34,22 @@ QString CharText(char32_t c) {
 void Editor::ChangeSelection(qint64 start, qint64 length, bool doubleClick) {
   const qint64 oldStart = mSelectionStart;
   const qint64 oldLength = mSelectionLength;
+  // (Only asked for on the way here: any other placement shows the caret at
+  // the start of the row its offset starts.)
+  const bool atRowEnd = mWrapLines && length == 0 && start == mRowEndRequest;
+  mRowEndRequest = -1;
   if (start == oldStart && length == oldLength) {
+    if (atRowEnd != mCaretAtRowEnd) {
+      mCaretAtRowEnd = atRowEnd;
+      ViewToCharPos(mCaretLineIndex, mCaretPos);
+      Redraw(false);
+    }
     // The caret has not moved, but the text may have changed around it (a
     // redo that puts a line end back before it).
     KeepCaretLineInStep();
     return;
   }
+  mCaretAtRowEnd = atRowEnd;
   if (length < 0) {
     start += length;
     length = -length;
@@ -226,6 +236,7 @@ void Editor::HighlightBlockAtCaret() {
 }
 
 Editor::LineTarget Editor::LineAbove(qint64 offset, bool byPage, bool toTextStart) {
+  if (mWrapLines) return toTextStart ? LineTarget{0, 0, false} : RowAbove(offset, byPage);
   const qint64 l = Lines()->GetLineNumberForOffset(offset, 0);
   qint64 n = 1;
   if (toTextStart) {
@@ -239,6 +250,9 @@ Editor::LineTarget Editor::LineAbove(qint64 offset, bool byPage, bool toTextStar
 }
 
 Editor::LineTarget Editor::LineBelow(qint64 offset, bool byPage, bool toTextEnd) {
+  if (mWrapLines)
+    return toTextEnd ? LineTarget{std::max<qint64>(Lines()->Count() - 1, 0), TextLength(), true}
+                     : RowBelow(offset, byPage);
   const qint64 l = Lines()->GetLineNumberForOffset(offset, 0);
   qint64 n = 1;
   if (toTextEnd) {
@@ -256,11 +270,15 @@ Editor::LineTarget Editor::LineBelow(qint64 offset, bool byPage, bool toTextEnd)
   return {last, TextLength(), true};
 }
 
-void Editor::ScrollUpTo(qint64 line) {
+void Editor::ScrollUpTo(const LineTarget& target) {
+  if (mWrapLines) return RevealRow(target.line, target.offset, false);
+  const qint64 line = target.line;
   if (line < mScrollPosition) ChangeScrollValues(mScrollPositionX, line);
 }
 
-void Editor::ScrollDownTo(qint64 line) {
+void Editor::ScrollDownTo(const LineTarget& target) {
+  if (mWrapLines) return RevealRow(target.line, target.offset, false);
+  const qint64 line = target.line;
   const qint64 shown = VisibleLineRange()->Length();
   if (line > mScrollPosition + shown - 2) ChangeScrollValues(mScrollPositionX, line - shown + 2);
 }
@@ -273,7 +291,9 @@ void Editor::MoveCaretLeft(bool toLineStart) {
     return;
   }
   qint64 step = 1;
-  if (toLineStart) {
+  if (toLineStart && mWrapLines) {
+    step = mSelectionStart - RowStartOffset(mSelectionStart);
+  } else if (toLineStart) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
     step = line ? mSelectionStart - line->Offset() : 0;
   }
@@ -291,7 +311,11 @@ void Editor::MoveCaretRight(bool toLineEnd) {
     return;
   }
   qint64 step = 1;
-  if (toLineEnd) {
+  if (toLineEnd && mWrapLines) {
+    // The end of a row that the next row goes on from.
+    step = RowEndOffset(mSelectionStart) - mSelectionStart;
+    mRowEndRequest = mSelectionStart + step;
+  } else if (toLineEnd) {
     TextLinePtr line = Lines()->GetLine(Lines()->GetLineNumberForOffset(mSelectionStart, 0));
     step = line ? line->Offset() + line->Length() - line->DelimiterLength - mSelectionStart : 0;
   }
@@ -309,7 +333,7 @@ void Editor::MoveCaretUp(bool byPage, bool toTextStart) {
   }
   const LineTarget target = LineAbove(mSelectionStart, byPage, toTextStart);
   ChangeSelection(target.offset, 0, false);
-  ScrollUpTo(target.line);
+  ScrollUpTo(target);
 }
 
 void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
@@ -326,7 +350,7 @@ void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
     offset = last ? last->Offset() + last->Length() - last->DelimiterLength : TextLength();
   }
   ChangeSelection(toTextEnd ? TextLength() : offset, 0, false);
-  ScrollDownTo(target.line);
+  ScrollDownTo(target);
 }
 
 void Editor::MoveCaretToPreviousWordBoundary() {
@@ -356,7 +380,7 @@ void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
       const qint64 index = lines->GetLineNumberForOffset(s, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
         if (s < line->Offset() + line->Length()) {
-          const qint64 e = line->Offset() + line->Length() - line->DelimiterLength;
+          const qint64 e = mWrapLines ? RowEndOffset(s) : line->Offset() + line->Length() - line->DelimiterLength;
           ChangeSelection(e, c - e, false);
         }
       }
@@ -374,7 +398,7 @@ void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
       const qint64 index = lines->GetLineNumberForOffset(s + n, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
         if (s + n < line->Offset() + line->Length()) {
-          const qint64 e = line->Offset() + line->Length() - line->DelimiterLength;
+          const qint64 e = mWrapLines ? RowEndOffset(s + n) : line->Offset() + line->Length() - line->DelimiterLength;
           ChangeSelection(s, e - s, false);
         }
       }
@@ -398,7 +422,8 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
     if (toLineStart) {
       const qint64 index = lines->GetLineNumberForOffset(s + n, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
-        if (line->Offset() < s + n) ChangeSelection(line->Offset(), c - line->Offset(), false);
+        const qint64 home = mWrapLines ? RowStartOffset(s + n) : line->Offset();
+        if (home < s + n) ChangeSelection(home, c - home, false);
       }
       ViewToCharPos(index, mSelectionStart + mSelectionLength);
     } else if (byWord) {
@@ -413,7 +438,8 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
     if (toLineStart) {
       const qint64 index = lines->GetLineNumberForOffset(s, 0);
       if (TextLinePtr line = lines->GetLine(index)) {
-        if (line->Offset() < s) ChangeSelection(line->Offset(), c - line->Offset(), false);
+        const qint64 home = mWrapLines ? RowStartOffset(s) : line->Offset();
+        if (home < s) ChangeSelection(home, c - home, false);
       }
       ViewToCharPos(index, mSelectionStart);
     } else if (byWord) {
@@ -433,7 +459,7 @@ void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
   const qint64 freeEnd = s < c ? s : s + mSelectionLength;
   const LineTarget target = LineAbove(freeEnd, byPage, toTextStart);
   ChangeSelection(std::min(c, target.offset), std::llabs(target.offset - c), false);
-  ScrollUpTo(target.line);
+  ScrollUpTo(target);
   SetIgnoreRepaint(false);
   Redraw(false);
 }
@@ -443,7 +469,7 @@ void Editor::MoveDownAndModifySelection(bool byPage, bool toTextEnd) {
   const qint64 freeEnd = s < c ? s : s + mSelectionLength;
   const LineTarget target = LineBelow(freeEnd, byPage, toTextEnd);
   ChangeSelection(std::min(c, target.offset), std::llabs(target.offset - c), false);
-  ScrollDownTo(target.line);
+  ScrollDownTo(target);
   SetIgnoreRepaint(false);
   Redraw(false);
 }

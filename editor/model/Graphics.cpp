@@ -104,6 +104,17 @@ double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown
   return s.widths->PrefixWidth(spans, count, nulShown);
 }
 
+qint64 Graphics::IndexAt(const TextSpans& spans, double x, bool nulShown) {
+  const qint64 count = spans.size();
+  if (count == 0 || x < 0) return 0;
+  Style& s = CurrentStyle();
+  if (s.asciiAdvance > 0 && spans.VisitCells([&](const auto& pieces) {
+        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
+      }))
+    return std::min(count, static_cast<qint64>(std::floor(x / s.asciiAdvance)));
+  return s.widths->IndexAt(spans, x, nulShown);
+}
+
 double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
   TextSpans spans;
   spans.narrow = false;

@@ -74,6 +74,10 @@ class Graphics {
   // (a caret's place): their own width, but for characters the font
   // adjusts in context (kerning, ligatures), adjusted by those after them.
   double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
+  // How many characters from the first end within x points: the index of
+  // the first that ends past x (spans.size() when none does), from the
+  // widths characters have alone.
+  qint64 IndexAt(const TextSpans& spans, double x, bool nulShown = false);
   // What TextWidth gives for each printable ASCII character (0x20 to 0x7E)
   // in the present style, a count of them being that many times as wide;
   // -1 when the font does not measure fixed pitch.

@@ -32,8 +32,8 @@ using namespace FormControls;
 
 namespace {
 
-// The areas have no horizontal scroll bar of their own choosing: a plain
-// editor does not wrap, so a line wider than the area brings one.
+// The areas have no horizontal scroll bar: their lines wrap at the area's
+// width, rows made only for the lines in sight.
 const PlainEditor::Options kBoxes{.horizontal = Qt::ScrollBarAlwaysOff,
                                   .vertical = Qt::ScrollBarAlwaysOn,
                                   .tabChangesFocus = true,

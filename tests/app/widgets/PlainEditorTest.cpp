@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QWidget>
@@ -372,13 +373,14 @@ TEST_F(TextAreaTest, SelectedTextStaysReadableOnTheHighlight) {
   }
 }
 
-// The area does not wrap: a long line gets a horizontal scroll bar, also in
-// an area made without one.
+// An area with a horizontal bar keeps a long line on one row and scrolls
+// sideways to its end.
 TEST_F(TextAreaTest, ALongLineIsReachedWithAHorizontalScrollBar) {
-  Make({.horizontal = Qt::ScrollBarAlwaysOff});
+  Make({.horizontal = Qt::ScrollBarAsNeeded});
   mArea->SetText(QString(400, QLatin1Char('x')) + QStringLiteral("END"));
   mArea->grab();
   QApplication::processEvents();
+  EXPECT_FALSE(mArea->WrapLines());
   EXPECT_TRUE(mArea->horizontalScrollBar()->isVisible());
   EXPECT_GT(mArea->horizontalScrollBar()->maximum(), 0);
   QTest::keyClick(mArea, Qt::Key_End);
@@ -393,6 +395,161 @@ TEST_F(TextAreaTest, ALongLineIsReachedWithAHorizontalScrollBar) {
   mArea->grab();
   QApplication::processEvents();
   EXPECT_FALSE(mArea->horizontalScrollBar()->isVisible());
+}
+
+// Where each character of the text shows: its row (from the view's top) and x.
+struct Spot {
+  int row;
+  double x;
+};
+
+class WrappedAreaTest : public TextAreaTest {
+ protected:
+  void SetUp() override {
+    TextAreaTest::SetUp();
+    Make({.horizontal = Qt::ScrollBarAlwaysOff});
+  }
+
+  Spot At(qint64 offset) {
+    double x = 0, y = 0;
+    mArea->XYAtCharPos(offset, x, y);
+    return {static_cast<int>(std::lround(y / mArea->TextHeight())) - 1, x};
+  }
+  Spot Caret() { return At(mArea->CaretPos()); }
+  // The point in the middle of character `offset` as drawn.
+  QPoint PointOf(qint64 offset) {
+    const Spot s = At(offset), next = At(offset + 1);
+    const double right = next.row == s.row ? next.x : s.x + 4;
+    return QPoint(static_cast<int>((s.x + right) / 2), static_cast<int>((s.row + 0.5) * mArea->TextHeight()));
+  }
+  void Settle() {
+    mArea->grab();
+    QApplication::processEvents();
+  }
+};
+
+// Lines wrap at the area's width after the last blank that fits: no
+// horizontal bar, nothing drawn past the edge, each row but the last of a
+// line starts after a blank, and a narrower area makes more rows.
+TEST_F(WrappedAreaTest, WrapsAfterBlanksAtTheAreasWidth) {
+  QString words;
+  for (int i = 0; words.size() < 600; ++i) words += QStringLiteral("word%1 ").arg(i * 7);
+  mArea->SetText(words + QStringLiteral("\nEND"));
+  Settle();
+  EXPECT_TRUE(mArea->WrapLines());
+  EXPECT_FALSE(mArea->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(mArea->ScrollPositionX(), 0);
+  const auto rowsOfFirstLine = [&] {
+    int rows = 1;
+    for (qint64 i = 1; i < words.size() - 1; ++i) {
+      const Spot s = At(i);
+      EXPECT_LT(s.x, mArea->viewport()->width() - 1) << i;
+      if (s.row == At(i - 1).row) continue;
+      EXPECT_EQ(s.row, At(i - 1).row + 1) << i;
+      EXPECT_EQ(words[i - 1], QLatin1Char(' ')) << i;
+      EXPECT_LE(s.x, PlainEditor::kInnerMargin + 1) << i;
+      ++rows;
+    }
+    return rows;
+  };
+  const int rows = rowsOfFirstLine();
+  EXPECT_GE(rows, 3);
+  EXPECT_EQ(At(words.size() + 1).row, rows);  // the next line on the row after
+  // Resized, the area cuts its lines again.
+  mArea->setGeometry(0, 0, 300, 200);
+  Settle();
+  const int narrower = rowsOfFirstLine();
+  EXPECT_GT(narrower, rows);
+  EXPECT_EQ(At(words.size() + 1).row, narrower);
+  EXPECT_FALSE(mArea->horizontalScrollBar()->isVisible());
+}
+
+// Rows are the unit of caret moves: Up and Down, Home and End go by rows, a
+// click or a drag reads the row under the pointer, and the input method's
+// rectangle follows the caret's row.
+TEST_F(WrappedAreaTest, RowsAreTheUnitOfCaretMovesAndClicks) {
+  QString text;
+  while (text.size() < 400) text += QStringLiteral("abcd efgh ");
+  mArea->SetText(text);
+  Settle();
+  QTest::keyClick(mArea, Qt::Key_Home, Qt::ControlModifier);
+  ASSERT_EQ(Caret().row, 0);
+  QTest::keyClick(mArea, Qt::Key_Down);
+  EXPECT_EQ(Caret().row, 1);
+  const qint64 rowStart = mArea->CaretPos();
+  EXPECT_EQ(text[rowStart - 1], QLatin1Char(' '));  // (the caret was at a row's start)
+  QTest::keyClick(mArea, Qt::Key_End);
+  EXPECT_EQ(Caret().row, 1) << "End stays on its row";
+  EXPECT_GT(Caret().x, mArea->viewport()->width() / 2);
+  const qint64 rowEnd = mArea->CaretPos();
+  EXPECT_EQ(At(rowEnd + 1).row, 2);
+  QTest::keyClick(mArea, Qt::Key_Home);
+  EXPECT_EQ(mArea->CaretPos(), rowStart);
+  QTest::keyClick(mArea, Qt::Key_Right);
+  QTest::keyClick(mArea, Qt::Key_Up);
+  EXPECT_EQ(Caret().row, 0);
+  EXPECT_EQ(mArea->CaretPos(), 1);  // the same column
+  QTest::keyClick(mArea, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(mArea->SelectionLength(), rowStart);
+
+  // A click on the second row puts the caret there; past a row's end, at
+  // that row's end.
+  QTest::mouseClick(mArea->viewport(), Qt::LeftButton, {}, PointOf(rowStart + 6));
+  EXPECT_EQ(Caret().row, 1);
+  EXPECT_NEAR(static_cast<double>(mArea->CaretPos()), static_cast<double>(rowStart + 6), 1.0);
+  QTest::mouseClick(mArea->viewport(), Qt::LeftButton, {},
+                    QPoint(mArea->viewport()->width() - 3, PointOf(rowStart).y()));
+  EXPECT_EQ(Caret().row, 1);
+  EXPECT_GE(mArea->CaretPos(), rowEnd);
+  // A drag from the first row to the third selects across the rows.
+  const qint64 third = rowEnd + 1;
+  QTest::mousePress(mArea->viewport(), Qt::LeftButton, {}, PointOf(2));
+  QMouseEvent move(QEvent::MouseMove, PointOf(third + 3), mArea->viewport()->mapToGlobal(PointOf(third + 3)),
+                   Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(mArea->viewport(), &move);
+  QTest::mouseRelease(mArea->viewport(), Qt::LeftButton, {}, PointOf(third + 3));
+  EXPECT_NEAR(static_cast<double>(mArea->SelectionStart()), 2.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(mArea->SelectionStart() + mArea->SelectionLength()), static_cast<double>(third + 3),
+              1.0);
+
+  // The input method is told of the caret's row.
+  QTest::mouseClick(mArea->viewport(), Qt::LeftButton, {}, PointOf(rowStart + 2));
+  const QRectF caret = Query(Qt::ImCursorRectangle).toRectF();
+  const QPoint origin = mArea->viewport()->mapTo(mArea, QPoint(0, 0));
+  EXPECT_NEAR(caret.top() - origin.y(), mArea->TextHeight(), 2.0);
+}
+
+// An unbroken line far longer than the area wraps into rows the view pages
+// and scrolls through; the caret's row is brought into view.
+TEST_F(WrappedAreaTest, ALongUnbrokenLineScrollsByRows) {
+  const QString line = QString(300000, QLatin1Char('q')) + QStringLiteral("END");
+  mArea->SetText(line);
+  Settle();
+  EXPECT_FALSE(mArea->horizontalScrollBar()->isVisible());
+  EXPECT_GT(mArea->verticalScrollBar()->maximum(), 0);
+  const int visibleRows = static_cast<int>(mArea->viewport()->height() / mArea->TextHeight());
+  QTest::keyClick(mArea, Qt::Key_End, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(mArea->CaretPos(), line.size());
+  EXPECT_GE(Caret().row, 0);
+  EXPECT_LT(Caret().row, visibleRows);
+  EXPECT_GT(mArea->verticalScrollBar()->value(), mArea->verticalScrollBar()->maximum() * 9 / 10);
+  QTest::keyClick(mArea, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Caret().row, 0);
+  EXPECT_EQ(mArea->verticalScrollBar()->value(), 0);
+  QTest::keyClick(mArea, Qt::Key_PageDown);
+  EXPECT_EQ(At(0).row, -visibleRows) << "a page is the rows the area shows";
+  QTest::keyClick(mArea, Qt::Key_PageUp);
+  EXPECT_EQ(At(0).row, 0);
+  // Shift+PageDown moves the caret a page of rows less one.
+  QTest::keyClick(mArea, Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(At(mArea->SelectionLength()).row, visibleRows - 1);
+  // The scroll bar moves the view by rows.
+  mArea->verticalScrollBar()->setValue(mArea->verticalScrollBar()->maximum() / 2);
+  Settle();
+  const qint64 middle = mArea->CharPosAtXY(10, 5);
+  EXPECT_GT(middle, line.size() / 4);
+  EXPECT_LT(middle, line.size() * 3 / 4);
 }
 
 }  // namespace

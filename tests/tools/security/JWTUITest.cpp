@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 namespace {
@@ -138,6 +139,55 @@ TEST_F(JWTUITest, ClipboardButtonPastesTheToken) {
   QApplication::clipboard()->clear();
   Click(mUI->ClipboardButton);
   EXPECT_EQ(mUI->TokenArea()->Text(), "eyJhbGciOiJSUzI1NiJ9.e30.x");
+}
+
+// The token area has no horizontal bar: a long token wraps at the area's
+// width, the caret's row shows after End and Ctrl+End, a click on the
+// second row puts the caret there, and a resize cuts the rows again.
+TEST_F(JWTUITest, ALongTokenWrapsInTheTokenArea) {
+  DerizeVizo::Editor* area = mUI->TokenArea();
+  const QString token = JwtDecoding::SampleToken() + QString(60000, QLatin1Char('x'));
+  QApplication::clipboard()->setText(token);
+  area->setFocus();
+  QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+  area->grab();
+  QApplication::processEvents();
+  ASSERT_EQ(area->Text(), token);
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  const double rowHeight = area->TextHeight();
+  const auto caretShows = [&] {
+    double x = 0, y = 0;
+    area->XYAtCharPos(area->CaretPos(), x, y);
+    return x >= 0 && x < area->viewport()->width() && y >= rowHeight - 1 && y <= area->viewport()->height() + 1;
+  };
+  EXPECT_TRUE(caretShows()) << "after the paste";
+  QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(area, Qt::Key_End);
+  EXPECT_TRUE(caretShows()) << "End";
+  EXPECT_GT(area->CaretPos(), 10);
+  EXPECT_LT(area->CaretPos(), 1000);  // the first row's end
+  QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(area->CaretPos(), token.size());
+  EXPECT_TRUE(caretShows()) << "Ctrl+End";
+
+  QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
+  area->grab();
+  QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(30, static_cast<int>(rowHeight * 1.5)));
+  double x = 0, y = 0;
+  area->XYAtCharPos(area->CaretPos(), x, y);
+  EXPECT_NEAR(y, 2 * rowHeight, 1.0) << "the caret is on the second row";
+  EXPECT_GT(area->CaretPos(), 10);
+
+  area->XYAtCharPos(3000, x, y);
+  const double wide = y;
+  const int width = area->width();
+  mUI->resize(mUI->width() - 200, mUI->height());
+  area->grab();
+  QApplication::processEvents();
+  ASSERT_LT(area->width(), width);
+  area->XYAtCharPos(3000, x, y);
+  EXPECT_GT(y, wide) << "narrower rows put the character further down";
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

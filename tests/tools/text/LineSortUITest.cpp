@@ -310,30 +310,26 @@ TEST_F(LineSortUITest, TabLeavesTheListsAndTypesNothing) {
   EXPECT_EQ(Output(), "a\nb");
 }
 
-// A line wider than the lists is reached with a horizontal scroll bar, in
-// both; the bar goes again when the lines fit.
-TEST_F(LineSortUITest, ALongLineGetsAHorizontalScrollBar) {
+// A line wider than the lists wraps at their width, in both: no horizontal
+// bar, and the caret's row shows at the line's end.
+TEST_F(LineSortUITest, ALongLineWrapsInBothLists) {
   const QString longLine = QString(300, QLatin1Char('w')) + QStringLiteral("end");
   Paste(longLine + QStringLiteral("\nshort"));
   for (DerizeVizo::Editor* area : {mView->InputArea(), mView->OutputArea()}) {
     SCOPED_TRACE(area->objectName().toStdString());
     area->grab();  // painted, as the window paints it
     QApplication::processEvents();
-    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     area->setFocus();
     QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier);
-    if (!area->GetLine(0).startsWith(QLatin1Char('w'))) QTest::keyClick(area, Qt::Key_Down);
-    QTest::keyClick(area, Qt::Key_End);
-    area->grab();
-    double x = 0, y = 0;
-    area->XYAtCharPos(area->CaretPos(), x, y);
-    EXPECT_GT(area->ScrollPositionX(), 0);
-    EXPECT_LT(x, area->viewport()->width() - 1);  // the line's end shows
+    const qint64 first = area->GetLine(0).startsWith(QLatin1Char('w')) ? 0 : 6;
+    double x = 0, y = 0, yEnd = 0;
+    area->XYAtCharPos(first, x, y);
+    area->XYAtCharPos(first + longLine.size(), x, yEnd);
+    EXPECT_GT(yEnd, y) << "the long line takes more than one row";
+    EXPECT_LT(x, area->viewport()->width() - 1);
+    EXPECT_EQ(area->ScrollPositionX(), 0);
   }
-  Paste(QStringLiteral("b\na"));
-  mView->OutputArea()->grab();
-  QApplication::processEvents();
-  EXPECT_FALSE(mView->OutputArea()->horizontalScrollBar()->isVisible());
 }
 
 // Typed lines end with LF, whatever line ends the editor uses inside; the
