@@ -49,10 +49,15 @@ TSAN_BUILD ?= build-tsan
 # The test programs that start threads of their own (the camera frame decoder,
 # the digest job, the Markdown node pool released on other threads, the
 # views' background work, the editor's line records dropped on a thread of
-# their own, a big text's records made while its characters are stored),
-# and the deliberate race the check must report.
+# their own, a big text's records made while its characters are stored, Paste
+# and Detect's scoring, the paired editors' worker, the Markdown Preview's
+# conversions, run without a web view), and the deliberate race the check must
+# report. application_tests is left out: it starts the web engine, whose
+# Chromium and the libraries under it are not instrumented, and the checker
+# reports their own threads' work there.
 TSAN_TESTS ?= sanitizer_checks encoding_tests security_tests markdown_tests platform_tests text_ui_tests encoding_ui_tests \
-  dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests
+  dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests app_tests curl_ui_tests \
+  escaping_ui_tests preview_tests
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # How many fuzz targets run at once, and which (empty: all of them).
