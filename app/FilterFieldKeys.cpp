@@ -34,7 +34,7 @@ class Keys : public QObject {
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        mSidebar->ChooseFirstTool();
+        mSidebar->ChooseFirstTool(mField->text());
         return true;
       case Qt::Key_Down:
         mSidebar->EnterFromFilter();

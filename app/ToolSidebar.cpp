@@ -168,8 +168,11 @@ void ToolSidebar::ThumbMetrics(qint64& thumbTop, qint64& thumbHeight) const {
 }
 
 qint64 ToolSidebar::ItemAt(qint64 y) const {
+  // Above the list area a row scrolled up lies under the filter field and
+  // the all/favourites switch, painted over: a click there must not reach
+  // a row the user cannot see.
+  if (y < kListTop) return -1;
   const qint64 c = y - kListTop + mScroll;
-  if (c < 0) return -1;
   for (qint64 i = 0; i < mItems.size(); ++i) {
     if (mTops[i] <= c && c < mTops[i] + RowHeight(mItems[i].IsHeader)) return i;
   }
@@ -194,14 +197,21 @@ void ToolSidebar::Choose(qint64 index) {
   emit ToolChosen(tool);
 }
 
-bool ToolSidebar::ChooseFirstTool() {
+bool ToolSidebar::ChooseFirstTool(const QString& filterText) {
+  const QString name = filterText.trimmed();
+  qint64 first = -1;
   for (qint64 i = 0; i < mItems.size(); ++i) {
     if (mItems[i].IsHeader) continue;
-    Choose(i);
-    EnsureVisible(i);
-    return true;
+    if (first < 0) first = i;
+    if (!name.isEmpty() && mItems[i].Tool->ToolName().compare(name, Qt::CaseInsensitive) == 0) {
+      first = i;
+      break;
+    }
   }
-  return false;
+  if (first < 0) return false;
+  Choose(first);
+  EnsureVisible(first);
+  return true;
 }
 
 void ToolSidebar::EnterFromFilter() {

@@ -77,9 +77,10 @@ class ToolSidebar : public QWidget {
   virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped, const QString& emptyMessage);
 
   // The keyboard's ways in from the filter field above the list.
-  // Chooses the first tool row, as a click on it would, and scrolls it into
-  // view; false when no tool is listed.
-  bool ChooseFirstTool();
+  // Chooses the listed tool named `filterText` (letter case and outer blanks
+  // aside), else the first tool row, as a click on it would, and scrolls it
+  // into view; false when no tool is listed.
+  bool ChooseFirstTool(const QString& filterText = QString());
   // Takes the keyboard focus; with no listed row marked as the current tool,
   // Down's first step is taken too, choosing the first tool row.
   void EnterFromFilter();

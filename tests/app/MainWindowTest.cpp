@@ -503,6 +503,16 @@ TEST_F(MainWindowTest, TheFilterFieldsKeysLeadIntoTheList) {
   EXPECT_EQ(QApplication::focusWidget(), window->Sidebar());
   EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
 
+  // A tool whose whole name the filter holds wins over the first row.
+  for (const QString& name : {QStringLiteral("SQL Query"), QStringLiteral("world clock")}) {
+    filter->setFocus();
+    filter->setText(name);
+    ASSERT_NE(window->SidebarListing().Tools.front()->ToolName().compare(name, Qt::CaseInsensitive), 0);
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentToolName().compare(name, Qt::CaseInsensitive), 0) << name.toStdString();
+  }
+  window->ShowTool("JSON Viewer", "");
+
   // A filter that lists nothing: Return changes nothing.
   filter->setFocus();
   filter->setText("xyz");

@@ -295,8 +295,21 @@ TEST_F(ToolSidebarTest, HitTestingRows) {
     qint64 y, scroll, row;
   };
   const Case cases[] = {
-      {83, 0, -1}, {84, 0, 0},   {113, 0, 0}, {114, 0, 1}, {145, 0, 1},  {146, 0, 2},
-      {239, 0, 4}, {240, 0, -1}, {0, 0, -1},  {54, 30, 0}, {53, 30, -1}, {84, 30, 1},
+      {83, 0, -1},
+      {84, 0, 0},
+      {113, 0, 0},
+      {114, 0, 1},
+      {145, 0, 1},
+      {146, 0, 2},
+      {239, 0, 4},
+      {240, 0, -1},
+      {0, 0, -1},
+      {84, 30, 1},
+      {145, 30, 2},
+      // A row scrolled up under the filter field and the switch is hidden there.
+      {54, 30, -1},
+      {83, 30, -1},
+      {53, 30, -1},
   };
   for (const Case& c : cases) {
     Probe::SetScroll(sidebar, c.scroll);
@@ -374,6 +387,49 @@ TEST_F(ToolSidebarTest, ClickingRows) {
   Click(100, 350);
   EXPECT_EQ(sidebar.chosen.size(), 5u);
   EXPECT_EQ(sidebar.toggled.size(), 2u);
+}
+
+// Rows scrolled up under the band are painted over by the filter field and
+// the all/favourites switch: a click there, heart zone included, reaches no
+// row, and neither hover nor the contextual menu finds one.
+TEST_F(ToolSidebarTest, RowsUnderTheBandTakeNoClicks) {
+  const QList<ITool*> list = TwelveCategories();
+  sidebar.SetTools(list, nullptr, true, "");
+  Probe::SetScroll(sidebar, 200);
+  for (const qint64 y : {2, 30, 62, 79, 83}) {
+    Click(232 - 30, y);  // heart zone
+    Click(100, y);
+  }
+  EXPECT_TRUE(sidebar.toggled.empty());
+  EXPECT_TRUE(sidebar.chosen.empty());
+  Hover(100, 62);
+  EXPECT_EQ(Probe::Hover(sidebar), -1);
+  // The first row wholly in the list area still takes both.
+  Click(232 - 30, 84 + 20);
+  Click(100, 84 + 20);
+  EXPECT_EQ(sidebar.toggled.size(), 1u);
+  EXPECT_EQ(sidebar.chosen.size(), 1u);
+}
+
+// Return in the filter prefers the listed tool named exactly as the filter
+// (letter case and outer blanks aside) over the first row.
+TEST_F(ToolSidebarTest, ChoosingFromTheFilterPrefersAnExactName) {
+  ITool* formatter = Make("SQL Formatter", "Database");
+  ITool* query = Make("SQL Query", "Database");
+  sidebar.SetTools({formatter, query}, nullptr, true, "");
+  struct Case {
+    const char* filter;
+    ITool* chosen;
+  };
+  const Case cases[] = {
+      {"sql query", query}, {"  SQL Query ", query}, {"sql", formatter}, {"SQL Quer", formatter}, {"", formatter}};
+  for (const Case& c : cases) {
+    sidebar.chosen.clear();
+    EXPECT_TRUE(sidebar.ChooseFirstTool(c.filter));
+    EXPECT_EQ(sidebar.chosen, std::vector<ITool*>({c.chosen})) << c.filter;
+  }
+  sidebar.SetTools({}, nullptr, true, "");
+  EXPECT_FALSE(sidebar.ChooseFirstTool("SQL Query"));
 }
 
 TEST_F(ToolSidebarTest, ClickOnANonRowTakesTheFocus) {
