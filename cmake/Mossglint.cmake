@@ -80,9 +80,27 @@ function(mossglint_application target)
   endif()
 endfunction()
 
+# A new machine's fonts: DejaVu and the URW fonts only, where CJK, emoji and
+# most scripts have no glyph and are drawn as boxes. The test programs in
+# MOSSGLINT_FONT_TESTS measure, wrap or paint text: each runs a second time
+# (<name>_bare_fonts) with these fonts alone, beside the machine's own, so
+# that what they expect holds on any fonts.
+set(MOSSGLINT_FONT_TESTS editor_paint_tests editor_control_tests)
+set(MOSSGLINT_BARE_FONTS ${PROJECT_BINARY_DIR}/bare-fonts/fonts.conf)
+file(CONFIGURE OUTPUT ${MOSSGLINT_BARE_FONTS} CONTENT [[<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/opentype/urw-base35</dir>
+  <cachedir>@PROJECT_BINARY_DIR@/bare-fonts/cache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+]] @ONLY)
+
 # mossglint_add_test(<name> [GUI] SOURCES <files...> LIBRARIES <targets...>)
-# One GoogleTest program, registered with CTest as one test. GUI programs get
-# a QApplication on the offscreen platform; the others a QCoreApplication.
+# One GoogleTest program, registered with CTest as one test (two for a
+# program in MOSSGLINT_FONT_TESTS). GUI programs get a QApplication on the
+# offscreen platform; the others a QCoreApplication.
 function(mossglint_add_test name)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -104,6 +122,11 @@ function(mossglint_add_test name)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${MOSSGLINT_TEST_TIME_FACTOR}")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(name IN_LIST MOSSGLINT_FONT_TESTS)
+    add_test(NAME ${name}_bare_fonts COMMAND ${name})
+    set_tests_properties(${name}_bare_fonts PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "FONTCONFIG_FILE=${MOSSGLINT_BARE_FONTS}")
+  endif()
 endfunction()
 
 # mossglint_tool_tests(<group> [LIBRARIES <extra targets...>])
@@ -134,7 +157,11 @@ endfunction()
 # other program keeps it. A build without AddressSanitizer ignores the option.
 function(mossglint_web_view_tests)
   foreach(name IN LISTS ARGN)
-    set_property(TEST ${name} APPEND PROPERTY
-      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+    foreach(test IN ITEMS ${name} ${name}_bare_fonts)
+      if(TEST ${test})
+        set_property(TEST ${test} APPEND PROPERTY
+          ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+      endif()
+    endforeach()
   endforeach()
 endfunction()

@@ -15,10 +15,6 @@ namespace DerizeVizo {
 namespace {
 
 constexpr quint32 kGlyphs = 0x10000;
-// Steps a font's tables may take to read before every glyph is taken as in
-// context: far more than real fonts take, and a crafted table with tens of
-// thousands of huge ranges ends quickly.
-constexpr qint64 kMostSteps = qint64{1} << 25;
 // Rounds of following context-free substitutions to a glyph in context;
 // real fonts settle in two or three.
 constexpr int kMostRounds = 16;
@@ -55,7 +51,7 @@ class ContextGlyphs::Reader {
     // Per lookup: wanted, and wanted with its plain substitutions in context.
     std::vector<quint8> wanted(lookupCount, 0);
     bool kerning = false;
-    for (quint32 i = 0; i < featureCount && !Stop(); ++i) {
+    for (quint32 i = 0; i < featureCount && Step(); ++i) {
       const qint64 record = features + 2 + 6 * qint64{i};
       char tag[4];
       for (int k = 0; k < 4; ++k) tag[k] = static_cast<char>(U8(record + k));
@@ -64,17 +60,17 @@ class ContextGlyphs::Reader {
       kerning = kerning || (positioning && std::memcmp(tag, "kern", 4) == 0);
       const qint64 feature = features + U16(record + 4);
       const quint32 count = U16(feature + 2);
-      for (quint32 j = 0; j < count; ++j) {
+      for (quint32 j = 0; j < count && Step(); ++j) {
         const quint32 index = U16(feature + 4 + 2 * qint64{j});
         if (index < lookupCount) wanted[index] |= FractionFeature(tag) ? 3 : 1;
       }
     }
-    for (quint32 i = 0; i < lookupCount && !Stop(); ++i) {
+    for (quint32 i = 0; i < lookupCount && Step(); ++i) {
       if (!wanted[i]) continue;
       mPlainInContext = wanted[i] & 2;
       const qint64 lookup = lookups + U16(lookups + 2 + 2 * qint64{i});
       const quint32 type = U16(lookup), subtables = U16(lookup + 4);
-      for (quint32 s = 0; s < subtables && !Stop(); ++s)
+      for (quint32 s = 0; s < subtables && Step(); ++s)
         Subtable(positioning, type, lookup + U16(lookup + 6 + 2 * qint64{s}), false);
     }
     return kerning;
@@ -87,11 +83,11 @@ class ContextGlyphs::Reader {
     if (U16(0) != 0) return Everything();  // (Apple's own versions)
     const quint32 count = U16(2);
     qint64 at = 4;
-    for (quint32 i = 0; i < count && !Stop(); ++i) {
+    for (quint32 i = 0; i < count && Step(); ++i) {
       const quint32 length = U16(at + 2), coverage = U16(at + 4);
       if ((coverage >> 8) != 0) return Everything();
       const quint32 pairs = U16(at + 6);
-      for (quint32 p = 0; p < pairs && !Stop(); ++p) {
+      for (quint32 p = 0; p < pairs && Step(); ++p) {
         Mark(U16(at + 14 + 6 * qint64{p}));
         Mark(U16(at + 16 + 6 * qint64{p}));
       }
@@ -102,9 +98,10 @@ class ContextGlyphs::Reader {
 
   // Marks every glyph a context-free substitution turns into a glyph in context.
   void Close() {
-    for (int round = 0; round < kMostRounds && !mOut.mAll; ++round) {
+    for (int round = 0; round < kMostRounds && !Stop(); ++round) {
       bool changed = false;
       for (const auto& [from, to] : mTurnsInto) {
+        if (!Step()) return;
         if (mOut.mGlyphs[to] && !mOut.mGlyphs[from]) {
           mOut.mGlyphs[from] = true;
           changed = true;
@@ -120,11 +117,15 @@ class ContextGlyphs::Reader {
  private:
   bool Stop() const { return mOut.mAll; }
 
+  // Every value read is a step; once reading has stopped, every value reads
+  // as 0, so that no count read after the fault starts a loop.
   quint32 U8(qint64 at) {
+    if (!Step()) return 0;
     if (at < 0 || at + 1 > mBytes->size()) return Broken();
     return static_cast<quint8>(mBytes->at(at));
   }
   quint32 U16(qint64 at) {
+    if (!Step()) return 0;
     if (at < 0 || at + 2 > mBytes->size()) return Broken();
     const auto* p = reinterpret_cast<const uchar*>(mBytes->constData() + at);
     return (quint32{p[0]} << 8) | p[1];
@@ -134,8 +135,10 @@ class ContextGlyphs::Reader {
     Everything();
     return 0;
   }
+  // Counts a step; false once reading has stopped (a fault, or too many steps).
   bool Step() {
-    if (++mSteps > kMostSteps) Everything();
+    if (mOut.mAll) return false;
+    if (++mOut.mSteps > kMostSteps) Everything();
     return !mOut.mAll;
   }
 
@@ -278,7 +281,7 @@ class ContextGlyphs::Reader {
       const qint64 record = 2 * qint64{first + second};
       for (quint32 r = 0; r < rows && Step(); ++r) {
         const qint64 zero = at + 16 + qint64{r} * columns * record;
-        for (qint64 k = 0; k < record; k += 2)
+        for (qint64 k = 0; k < record && Step(); k += 2)
           if (U16(zero + k) != 0) return Everything();
       }
     } else {
@@ -367,7 +370,6 @@ class ContextGlyphs::Reader {
 
   ContextGlyphs& mOut;
   const QByteArray* mBytes = nullptr;
-  qint64 mSteps = 0;
   bool mPlainInContext = false;
   std::vector<std::pair<quint16, quint16>> mTurnsInto;
 };
@@ -390,7 +392,17 @@ ContextGlyphs ContextGlyphs::Read(const Tables& tables) {
   return out;
 }
 
+bool ContextGlyphs::IsFace(const QRawFont& font) {
+  // (Every face of the font formats read here maps characters through a
+  // cmap table; the box stand-in answers every table as missing.)
+  return font.isValid() && !font.fontTable("cmap").isEmpty();
+}
+
 std::shared_ptr<const ContextGlyphs> ContextGlyphs::Of(const QRawFont& font) {
+  if (!IsFace(font)) {
+    static const auto none = std::make_shared<const ContextGlyphs>();
+    return none;
+  }
   static std::mutex lock;
   static QHash<QString, std::shared_ptr<const ContextGlyphs>> faces;
   const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +

@@ -15,6 +15,9 @@
 //   turns into a glyph in context is in context too.
 // - Lookups are collected from every script and language of the font: the
 //   language a text is shaped for is not known here.
+// - Bounded work on any bytes: every value read and every glyph walked is a
+//   step, reading stops at the first fault (a value past a table's end) or
+//   past kMostSteps steps, and either puts every glyph in context.
 //
 //   const ContextGlyphs glyphs = ContextGlyphs::Read([&](const char* tag) { return raw.fontTable(tag); });
 //   if (!glyphs.InContext(glyph)) ...   // its width alone is its width anywhere
@@ -35,18 +38,30 @@ class ContextGlyphs {
   // when the font has none.
   using Tables = std::function<QByteArray(const char* tag)>;
   static ContextGlyphs Read(const Tables& tables);
+  // Whether font is a face with tables of its own. The toolkit's stand-in
+  // for a character no installed font has (drawn as a box) is not, and
+  // nothing else may be asked of it: it has no family, no name, no tables.
+  static bool IsFace(const QRawFont& font);
   // The glyphs of the font face behind font, read once per face for the
-  // whole process.
+  // whole process; none for what is not a face.
   static std::shared_ptr<const ContextGlyphs> Of(const QRawFont& font);
+
+  // Far more steps than real fonts take to read (the largest CJK fonts
+  // take a few hundred thousand); a crafted font is given up after a
+  // fraction of a second.
+  static constexpr qint64 kMostSteps = qint64{1} << 24;
 
   bool InContext(quint32 glyph) const { return mAll || (glyph < mGlyphs.size() && mGlyphs[glyph]); }
   // Whether every glyph counts as in context.
   bool All() const { return mAll; }
+  // The steps reading took: never more than kMostSteps + 1.
+  qint64 Steps() const { return mSteps; }
 
  private:
   class Reader;
   std::vector<bool> mGlyphs;
   bool mAll = false;
+  qint64 mSteps = 0;
 };
 
 }  // namespace DerizeVizo

@@ -220,6 +220,15 @@ class GlyphWidths::Sum {
   bool Add(char32_t c) {
     if (c == 1 && mNulShown) c = 0x2400;
     const Walk::Step step = mWalk.Next(c);
+    if (mStopPending) {
+      // Stopped after a character measured alone: it counts so unless c
+      // joins it into a run, which then holds the place.
+      mStopPending = false;
+      if (step.how == Walk::How::Joins && mRun.isEmpty() && mLastAlone)
+        mStopUnits = mLast > 0xFFFF ? 2 : 1;
+      else
+        Finish(mTotal);
+    }
     const bool ownScript = mWalk.SetsScript();
     const bool clean = step.how != Walk::How::Joins &&
                        !(step.how == Walk::How::InRun && !step.newItem && !mRun.isEmpty()) &&
@@ -289,10 +298,14 @@ class GlyphWidths::Sum {
   void Stop() {
     mStopped = true;
     mStopUnits = mRun.size();
-    if (mRun.isEmpty()) Finish(mTotal);
+    if (mRun.isEmpty() && mLastAlone)
+      mStopPending = true;
+    else if (mRun.isEmpty())
+      Finish(mTotal);
   }
   bool Finished() const { return mFinished; }
   double Prefix() {
+    if (mStopPending) Finish(mTotal);
     if (!mFinished) Flush();
     return mPrefix;
   }
@@ -364,6 +377,7 @@ class GlyphWidths::Sum {
   bool mLastAlone = false;  // mLast was measured alone and can join a run
   bool mSeenOwnScript = false;
   bool mStopped = false;
+  bool mStopPending = false;  // stopped after mLast, which the next character may join
   qsizetype mStopUnits = 0;
   bool mFinished = false;
   double mPrefix = 0;
@@ -486,6 +500,9 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
   const QString alone = CodePoint(c);
   for (const QGlyphRun& run : layout.glyphRuns(from, static_cast<int>(text.size()) - from)) {
     const QRawFont font = run.rawFont();
+    // A character no installed font has is drawn as the toolkit's box, whose
+    // stand-in font has no face to ask about: it is as wide as measured here.
+    if (!ContextGlyphs::IsFace(font)) continue;
     QList<quint32> glyphs = run.glyphIndexes();
     glyphs += font.glyphIndexesForString(alone);
     if (AdjustedInContext(font, glyphs)) cell.inContext = true;
@@ -494,7 +511,6 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
 }
 
 bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const {
-  if (!font.isValid()) return false;
   // A fixed-pitch font's glyphs keep their one advance, whatever replaces them.
   if (mFixedPitch && font.familyName() == mFamily) return false;
   const std::shared_ptr<const ContextGlyphs> context = ContextGlyphs::Of(font);

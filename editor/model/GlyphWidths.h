@@ -122,6 +122,8 @@ class GlyphWidths {
   }
   Cell& PageCell(Cells& cells, char32_t c);
   Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
+  // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
+  // adjusts one of glyphs in context.
   bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;
   // The width of a run shaped as one, in an item of the anchor's script
   // (anchor 0: the run's own characters set its script); with count >= 0,

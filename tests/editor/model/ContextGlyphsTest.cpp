@@ -1,4 +1,5 @@
 #include "editor/model/ContextGlyphs.h"
+#include "tests/editor/model/FontTables.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -150,5 +151,35 @@ TEST(ContextGlyphs, WhatCannotBeBoundedIsAllInContext) {
     const ContextGlyphs glyphs = c.font.Read();
     EXPECT_TRUE(glyphs.All());
     EXPECT_TRUE(glyphs.InContext(12345));
+  }
+}
+
+// Crafted tables of the largest sizes their counts allow end within the
+// step bound, every glyph in context; a real font's tables are read whole
+// within a small part of it, and cut in half they stop at the cut.
+TEST(ContextGlyphs, ReadingIsBoundedOnAnyTables) {
+  const QMap<QString, QByteArray> dejaVu = FontTables::OfFile(u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"_qs);
+  ASSERT_FALSE(dejaVu.value(u"GSUB"_qs).isEmpty());
+  ASSERT_FALSE(dejaVu.value(u"GPOS"_qs).isEmpty());
+  const ContextGlyphs whole = Font{dejaVu}.Read();
+  EXPECT_FALSE(whole.All());
+  EXPECT_LT(whole.Steps(), ContextGlyphs::kMostSteps / 16);
+
+  struct Case {
+    const char* name;
+    Font font;
+  };
+  const QByteArray gsub = dejaVu.value(u"GSUB"_qs), gpos = dejaVu.value(u"GPOS"_qs);
+  const Case cases[] = {
+      {"overlapping kerning subtables", {{{"kern", FontTables::ManyKerningPairs()}}}},
+      {"features of many lookups", {{{"GSUB", FontTables::ManyFeatures()}}}},
+      {"a substitution table cut in half", {{{"GSUB", gsub.left(gsub.size() / 2)}}}},
+      {"a positioning table cut in half", {{{"GPOS", gpos.left(gpos.size() / 2)}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ContextGlyphs glyphs = c.font.Read();
+    EXPECT_TRUE(glyphs.All());
+    EXPECT_LE(glyphs.Steps(), ContextGlyphs::kMostSteps + 1);
   }
 }

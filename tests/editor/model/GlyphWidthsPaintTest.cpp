@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,4 +247,45 @@ TEST(GlyphWidths, ALongLineOfNulsPaintsAndMeasures) {
   EXPECT_NEAR(line->TextWidth(buffer, *s.g, false, -1), one * (1 << 20), 0.5);
   line->Paint(buffer, *s.g, 0, 20, {.textColor = kBlack});
   EXPECT_NEAR(line->TextWidth(buffer, *s.g, false, 1000), one * 1000, 0.01);
+}
+
+// Every combining mark of Unicode after what is not its base letter (a
+// digit, a blank, a replacement character, a control character, nothing),
+// in both fonts: measured as the toolkit measures the text, with a caret's
+// place found inside it. A mark of a script no installed font has is drawn
+// as the toolkit's box, whose font has no face to read.
+TEST(GlyphWidths, AnyMarkAfterAnythingMeasuresAsDrawn) {
+  std::vector<char32_t> marks;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+        category == QChar::Mark_Enclosing)
+      marks.push_back(c);
+  }
+  ASSERT_GT(marks.size(), 2000u);
+  const std::u32string befores[] = {U"1", U" ", U"\uFFFD", U"\u0001", U""};
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    const QImage surface(8, 8, QImage::Format_ARGB32);
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const auto widths = GlyphWidths::For(font, &surface);
+    const QFontMetricsF metrics(font, &surface);
+    std::vector<std::string> wrong;
+    for (const char32_t mark : marks) {
+      for (const std::u32string& before : befores) {
+        const std::u32string cells = before + mark;
+        const QString text = QString::fromStdU32String(cells);
+        TextSpans spans;
+        spans.narrow = false;
+        spans.widePieces = {std::span<const char32_t>(cells), {}};
+        const double width = widths->Width(spans);
+        const double prefix = widths->PrefixWidth(spans, static_cast<qint64>(before.size()));
+        // (The toolkit counts no caret place inside a cluster: the place
+        // before the mark is only checked to lie inside the text.)
+        if (std::abs(width - metrics.horizontalAdvance(text)) > 0.01 || !(prefix >= 0 && prefix <= width + 0.01))
+          wrong.push_back(QString::number(uint(mark), 16).toStdString() + " after " + text.left(1).toStdString());
+      }
+    }
+    EXPECT_TRUE(wrong.empty()) << name.toStdString() << ": " << wrong.size() << " wrong, first "
+                               << (wrong.empty() ? std::string() : wrong.front());
+  }
 }

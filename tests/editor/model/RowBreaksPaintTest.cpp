@@ -7,21 +7,22 @@
 #include "tests/editor/model/PaintSurface.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QTextBoundaryFinder>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace DerizeVizo;
 
 namespace {
 
-// The rows of `text` as texts, cut to fit the width of `fits` (plus half a
-// point, so that exactly that text fits and nothing more).
-std::vector<QString> Rows(const QString& text, const QString& fits, qint64 tabWidth = 4) {
-  PaintSurface s;
+// The rows of `text` as texts, cut to fit `width`.
+std::vector<QString> Rows(PaintSurface& s, const QString& text, double width, qint64 tabWidth = 4) {
   GapBuffer buffer;
   buffer.SetText(text);
-  const double width = s.g->TextWidth(fits) + 0.5;
   const std::vector<qint64> starts =
       RowStarts(buffer, 0, buffer.Length(), *s.g, width, QString(static_cast<qsizetype>(tabWidth), u' '));
   std::vector<QString> rows;
@@ -32,10 +33,25 @@ std::vector<QString> Rows(const QString& text, const QString& fits, qint64 tabWi
   return rows;
 }
 
+QString WithoutTrailingBlanks(QString text) {
+  while (text.endsWith(u' ') || text.endsWith(u'\t')) text.chop(1);
+  return text;
+}
+
+QString FirstCluster(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  const qsizetype end = finder.toNextBoundary();
+  return text.left(end < 0 ? text.size() : end);
+}
+
 struct WrapCase {
   const char* name;
   QString text;
-  QString fits;  // the widest text a row takes
+  // The widest text a row takes (plus half a point, so that exactly that
+  // text fits and nothing more). None: the widest of the rows, as the
+  // machine's fonts measure them (CJK and emoji are boxes where no font
+  // has them), without the blanks that end a row past its edge.
+  std::optional<QString> fits;
   std::vector<QString> rows;
 };
 
@@ -54,22 +70,36 @@ TEST(RowBreaks, Cases) {
       {"a row narrower than a character", u"abc"_qs, QString(), {u"a"_qs, u"b"_qs, u"c"_qs}},
       {"a tab is a blank as wide as its spaces", u"a\tb"_qs, u"aaa"_qs, {u"a\t"_qs, u"b"_qs}},
       {"a tab that fits", u"a\tbc de"_qs, u"aaaaaaa"_qs, {u"a\tbc "_qs, u"de"_qs}},
-      {"CJK is cut between characters", u"漢字漢字漢字"_qs, u"漢字"_qs, {u"漢字"_qs, u"漢字"_qs, u"漢字"_qs}},
-      {"CJK after a blank", u"ab 漢字漢字"_qs, u"ab 漢"_qs, {u"ab "_qs, u"漢字"_qs, u"漢字"_qs}},
+      {"CJK is cut between characters", u"漢字漢字漢字"_qs, std::nullopt, {u"漢字"_qs, u"漢字"_qs, u"漢字"_qs}},
+      {"CJK after a blank", u"ab 漢字漢字"_qs, std::nullopt, {u"ab "_qs, u"漢字"_qs, u"漢字"_qs}},
       {"a character beyond the BMP is never split",
        u"ab\U0001F600\U0001F600cd"_qs,
-       u"ab\U0001F600"_qs,
+       std::nullopt,
        {u"ab\U0001F600"_qs, u"\U0001F600cd"_qs}},
-      {"a mark stays with its letter", u"abe\u0301e\u0301"_qs, u"abe"_qs, {u"ab\u0065\u0301"_qs, u"e\u0301"_qs}},
-      {"a joined emoji stays whole", u"ab"_qs + family + u"cd"_qs, u"ab\U0001F468"_qs, {u"ab"_qs + family, u"cd"_qs}},
+      {"a mark stays with its letter", u"abe\u0301e\u0301"_qs, std::nullopt, {u"ab\u0065\u0301"_qs, u"e\u0301"_qs}},
+      {"a joined emoji stays whole", u"ab"_qs + family + u"cd"_qs, std::nullopt, {u"ab"_qs + family, u"cd"_qs}},
       {"the character after a joiner stays with it", u"xa\u200Dbc"_qs, u"xa"_qs, {u"x"_qs, u"a\u200Db"_qs, u"c"_qs}},
       {"a cluster wider than a row stands alone", family + u"ab"_qs, u"a"_qs, {family, u"a"_qs, u"b"_qs}},
       {"flags are cut between pairs",
        u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA"_qs,
-       u"\U0001F1EB\U0001F1F7"_qs,
+       std::nullopt,
        {u"\U0001F1EB\U0001F1F7"_qs, u"\U0001F1E9\U0001F1EA"_qs}},
   };
-  for (const WrapCase& c : cases) EXPECT_EQ(Rows(c.text, c.fits), c.rows) << c.name;
+  PaintSurface s;
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    double width = 0;
+    if (c.fits) {
+      width = s.g->TextWidth(*c.fits);
+    } else {
+      for (const QString& row : c.rows) width = std::max(width, s.g->TextWidth(WithoutTrailingBlanks(row)));
+      // Each row must end because the next one's first cluster does not fit
+      // beside it, or the case tells nothing on these fonts.
+      for (size_t i = 0; i + 1 < c.rows.size(); ++i)
+        ASSERT_GT(s.g->TextWidth(c.rows[i] + FirstCluster(c.rows[i + 1])), width + 0.5) << i;
+    }
+    EXPECT_EQ(Rows(s, c.text, width + 0.5), c.rows);
+  }
 }
 
 // Rows hold what fits however long the line: a megabyte without a blank
