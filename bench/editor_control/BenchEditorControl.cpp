@@ -10,6 +10,12 @@
 // the first screen is painted. Both editors on text beyond ASCII (emoji, CJK,
 // mixed scripts with marks, NUL and control characters): loaded until
 // painted and highlighted, with the longest block.
+// Shapes of about 1 MB that shaping and drawing used to choke on (a run of
+// marks on one base, bases with a thousand marks each, joined emoji families,
+// conjoining Hangul letters, right-to-left words, NUL after emoji) beside
+// plain ASCII of the same size, in a wrapping plain area and in a code
+// editor: load, a keystroke and caret blinks, each with the longest stretch
+// the event loop was held up, and the peak memory of a process per case.
 
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
@@ -551,6 +557,197 @@ void BM_CharsLoad(benchmark::State& state) {
   }
 }
 
+// ---- Shapes ----
+
+enum class Shape { Ascii, MarkRun, BasesWithMarks, EmojiFamilies, Jamo, RightToLeft, NulAfterEmoji };
+constexpr int kShapeCount = 7;
+const char* const kShapeNames[kShapeCount] = {"ascii", "mark_run",      "x_1000_marks",   "emoji_families",
+                                              "jamo",  "right_to_left", "nul_after_emoji"};
+
+// About `bytes` of UTF-8 made of `unit` repeated, with `between` after each.
+QString Repeat(const QString& unit, qsizetype bytes, const QString& between = QString()) {
+  const qsizetype each = (unit + between).toUtf8().size();
+  QString s;
+  const qsizetype times = std::max<qsizetype>(1, bytes / each);
+  s.reserve(times * (unit.size() + between.size()));
+  for (qsizetype i = 0; i < times; ++i) s += unit + between;
+  return s;
+}
+
+const QString& ShapeText(Shape shape) {
+  static std::map<Shape, QString> made;
+  QString& s = made[shape];
+  if (!s.isEmpty()) return s;
+  constexpr qsizetype kBytes = 1'000'000;
+  switch (shape) {
+    case Shape::Ascii:
+      s = Repeat(QStringLiteral("plain ascii text"), kBytes, QStringLiteral(" "));
+      break;
+    case Shape::MarkRun:
+      s = QStringLiteral("a") + QString(kBytes / 2, QChar(0x0301));
+      break;
+    case Shape::BasesWithMarks:
+      s = Repeat(QStringLiteral("x") + QString(1000, QChar(0x0301)), kBytes);
+      break;
+    case Shape::EmojiFamilies:
+      s = Repeat(QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"), kBytes);
+      break;
+    case Shape::Jamo:
+      // Syllables of a leading consonant, a vowel and a final one, three to a word.
+      s = Repeat(QStringLiteral("\u1112\u1161\u11AB\u1100\u1173\u11AF\u1109\u1161\u11BC"), kBytes, QStringLiteral(" "));
+      break;
+    case Shape::RightToLeft:
+      s = Repeat(QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD"), kBytes,
+                 QStringLiteral(" "));
+      break;
+    case Shape::NulAfterEmoji:
+      s = QString(5'000'000, QChar(0));
+      break;
+  }
+  return s;
+}
+
+// An editor for a shape: a plain area that wraps at its width, or a code
+// editor (JSON, gutter) that keeps each line on one row.
+struct ShapeEditor {
+  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+  DerizeVizo::Editor* editor = new DerizeVizo::Editor(window.get());
+  explicit ShapeEditor(bool wrap) {
+    window->resize(kWidth, kHeight);
+    editor->resize(kWidth, kHeight);
+    if (wrap) {
+      CodeEditors::Setup(editor, QStringLiteral("plain"), QStringLiteral("Menlo"), 13, true, false);
+      editor->SetWrapLines(true);
+    } else {
+      CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
+    }
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    editor->setFocus();
+  }
+  void PaintNow() { editor->viewport()->grab(); }
+};
+
+// Turns the event loop until it has been quiet (no stretch over 50 ms) for a
+// second, or for at most 60 s: the longest stretch it was held up.
+double LongestBlockUntilQuiet() {
+  QElapsedTimer beat, calm, all;
+  beat.start();
+  calm.start();
+  all.start();
+  double longest = 0;
+  QEventLoop loop;
+  QTimer heartbeat;
+  heartbeat.setInterval(0);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const double gap = beat.nsecsElapsed() / 1e6;
+    beat.restart();
+    longest = std::max(longest, gap);
+    if (gap > 50) calm.restart();
+    if (calm.elapsed() > 1000 || all.elapsed() > 60'000) loop.quit();
+  });
+  heartbeat.start();
+  loop.exec();
+  return longest;
+}
+
+// Before the NUL line, an emoji text in another editor of the same process,
+// so that the emoji font is among the fallbacks already.
+void ShowEmojiFirst() {
+  static bool shown = false;
+  if (shown) return;
+  shown = true;
+  static ShapeEditor* first = new ShapeEditor(false);
+  first->editor->SetText(EmojiOneLineJson(1'000'000));
+  first->PaintNow();
+  LongestBlockUntilQuiet();
+  first->window->hide();
+}
+
+// Load ("load_ms": set and painted; "blocked_ms": the longest hold-up until
+// the loop is quiet), a character typed in the middle and taken back
+// ("key_ms", worst of the pairs, each until painted and quiet), and six caret
+// blinks in the loop as the timer makes them ("idle_ms", all six).
+void BM_Shape(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const bool wrap = state.range(1) != 0;
+  const QString& text = ShapeText(shape);
+  if (shape == Shape::NulAfterEmoji) ShowEmojiFirst();
+  for (auto _ : state) {
+    ShapeEditor e(wrap);
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.editor->SetText(text);
+    e.editor->ResetScroll();
+    e.PaintNow();
+    const double load = timer.nsecsElapsed() / 1e6;
+    const double after = LongestBlockUntilQuiet();
+    state.SetIterationTime(load / 1e3);
+    state.counters["load_ms"] = load;
+    state.counters["blocked_ms"] = std::max(load, after);
+
+    e.editor->SetSelectionLength(0);
+    e.editor->SetCaretPos(text.size() / 2);
+    e.editor->RevealOffset(text.size() / 2);
+    e.PaintNow();
+    LongestBlockUntilQuiet();
+    double key = 0;
+    for (int i = 0; i < 4; ++i) {
+      QElapsedTimer k;
+      k.start();
+      if (i % 2 == 0)
+        SendKey(e.editor, Qt::Key_X, QStringLiteral("x"));
+      else
+        SendKey(e.editor, Qt::Key_Backspace);
+      e.PaintNow();
+      const double painted = k.nsecsElapsed() / 1e6;
+      key = std::max({key, painted, LongestBlockUntilQuiet()});
+    }
+    state.counters["key_ms"] = key;
+
+    QElapsedTimer idle;
+    idle.start();
+    for (int i = 0; i < 6; ++i) {
+      e.editor->RedrawCaret();
+      QApplication::processEvents();
+    }
+    state.counters["idle_ms"] = idle.nsecsElapsed() / 1e6;
+  }
+  state.counters["input_MB"] = text.toUtf8().size() / 1e6;
+}
+
+double PeakMegabytesOfShape(int shape, bool wrap) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--shape-memory-of"), QString::number(shape), QString::number(wrap ? 1 : 0)});
+  child.waitForFinished(-1);
+  return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
+}
+
+// The peak of a process that loads and paints the shape, less the peak of
+// one that only makes its text ("editor_MB"), against the input's size.
+void BM_ShapeMemory(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  const bool wrap = state.range(1) != 0;
+  double mb = 0, base = 0;
+  for (auto _ : state) {
+    mb = PeakMegabytesOfShape(shape, wrap);
+    base = PeakMegabytesOfShape(-1 - shape, wrap);
+  }
+  const double input = ShapeText(static_cast<Shape>(shape)).toUtf8().size() / 1e6;
+  state.counters["peak_MB"] = mb;
+  state.counters["editor_MB"] = mb - base;
+  state.counters["input_MB"] = input;
+  state.counters["memory_ratio"] = (mb - base) / input;
+}
+
+void ShapeArguments(benchmark::internal::Benchmark* b) {
+  for (int shape = 0; shape < kShapeCount; ++shape)
+    for (int wrap = 1; wrap >= 0; --wrap) b->Args({shape, wrap});
+  b->ArgNames({"shape", "wrap"});
+}
+
 // Peak resident memory of a child process that loads and paints the text.
 double PeakMegabytes(const char* which) {
   QProcess child;
@@ -806,6 +1003,8 @@ BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shape)->Apply(ShapeArguments)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShapeMemory)->Apply(ShapeArguments)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, QPlainTextEdit, "stock")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PeakMemory, Editor, "editor")->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -823,6 +1022,21 @@ int main(int argc, char** argv) {
       CodeEditor e;
       e.Load();
       e.PaintNow();
+    }
+    std::printf("%.1f\n", OwnPeakMegabytes());
+    return 0;
+  }
+  if (argc == 4 && QByteArray(argv[1]) == "--shape-memory-of") {
+    const int shape = QByteArray(argv[2]).toInt();
+    if (shape < 0) {
+      if (static_cast<Shape>(-1 - shape) == Shape::NulAfterEmoji) ShowEmojiFirst();
+      (void)ShapeText(static_cast<Shape>(-1 - shape)).size();
+    } else {
+      if (static_cast<Shape>(shape) == Shape::NulAfterEmoji) ShowEmojiFirst();
+      ShapeEditor e(QByteArray(argv[3]) == "1");
+      e.editor->SetText(ShapeText(static_cast<Shape>(shape)));
+      e.PaintNow();
+      LongestBlockUntilQuiet();
     }
     std::printf("%.1f\n", OwnPeakMegabytes());
     return 0;

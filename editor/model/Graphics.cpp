@@ -1,5 +1,6 @@
 #include "editor/model/Graphics.h"
 
+#include "base/GraphemeBreaker.h"
 #include "editor/model/SelectionColors.h"
 #include "platform/Fonts.h"
 
@@ -134,28 +135,170 @@ void Graphics::DrawText(const QString& text, double x, double baseline) {
   mPainter.drawText(QPointF(x, baseline), text);
 }
 
+namespace {
+
+// Pieces are cut at the first cluster boundary past this many characters
+// (or after a blank past half of it), and shaped with up to kContext
+// characters either side as context.
+constexpr int kPiece = 128;
+constexpr int kContext = 8;
+
+bool OwnScript(char32_t c) { return QChar::script(c) > QChar::Script_Common; }
+
+void AppendCodePoint(QString& out, char32_t c) {
+  if (c > 0xFFFF) {
+    out += QChar::highSurrogate(c);
+    out += QChar::lowSurrogate(c);
+  } else {
+    out += QChar(char16_t(c));
+  }
+}
+
+// The last `count` code points of text (fewer when it is shorter).
+QStringView LastCodePoints(const QString& text, int count) {
+  qsizetype at = text.size();
+  for (int i = 0; i < count && at > 0; ++i) {
+    --at;
+    if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) --at;
+  }
+  return QStringView(text).mid(at);
+}
+
+// The first `count` code points of text.
+QStringView FirstCodePoints(const QString& text, int count) {
+  qsizetype at = 0;
+  for (int i = 0; i < count && at < text.size(); ++i) {
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) ++at;
+    ++at;
+  }
+  return QStringView(text).left(at);
+}
+
+}  // namespace
+
+// Walks a text a character at a time and draws it a piece at a time, from
+// the pen's place onward until the pen passes the surface's right edge.
+// A piece is drawn once the characters after it (its context) are read.
+class Graphics::PieceWalk {
+ public:
+  PieceWalk(Graphics& g, ShapedPieces& pieces, double x, double baseline)
+      : mG(g), mPieces(pieces), mX(x), mBaseline(baseline) {}
+
+  // Characters before the first piece, read for context only.
+  void Before(char32_t c) {
+    AppendCodePoint(mBefore, c);
+    if (OwnScript(c)) mAnchor = c;
+    mBreaker.BreakBefore(c);
+  }
+
+  // Returns false once the pen has passed the right edge.
+  bool Add(char32_t c) {
+    const bool boundary = mBreaker.BreakBefore(c);
+    if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) Cut();
+    if (mDone) return false;
+    AppendCodePoint(mCurrent, c);
+    ++mCount;
+    mLastBlank = c == U' ';
+    if (mHasPending && mCount >= kContext) DrawPending(FirstCodePoints(mCurrent, kContext));
+    return !mDone;
+  }
+
+  void Finish() {
+    if (mHasPending) DrawPending(FirstCodePoints(mCurrent, kContext));
+    if (!mDone && mCount > 0) {
+      Cut();
+      DrawPending({});
+    }
+  }
+
+ private:
+  void Cut() {
+    if (mHasPending) DrawPending(FirstCodePoints(mCurrent, kContext));
+    // The context before the piece: the last characters read, and where
+    // they have no script of their own, the last character that had one
+    // (which gives them theirs).
+    QString before = LastCodePoints(mBefore, kContext).toString();
+    bool scripted = false;
+    for (const char32_t c : QStringView(before).toUcs4()) scripted = scripted || OwnScript(c);
+    if (!scripted && mAnchor != 0) {
+      QString anchored;
+      AppendCodePoint(anchored, mAnchor);
+      before.prepend(anchored);
+    }
+    mPendingBefore = std::move(before);
+    for (const char32_t c : QStringView(mCurrent).toUcs4())
+      if (OwnScript(c)) mAnchor = c;
+    std::swap(mPending, mCurrent);
+    mBefore = mPending;
+    mCurrent.resize(0);
+    mCount = 0;
+    mHasPending = true;
+  }
+
+  void DrawPending(QStringView after) {
+    mHasPending = false;
+    if (mDone) return;
+    const std::shared_ptr<const ShapedPieces::Piece> piece = mPieces.Shape(mPendingBefore, mPending, after);
+    // The same glyphs again at the same place (a run of marks cut into
+    // clusters that take no room) would change no pixel that shows.
+    const bool again = piece == mLastDrawn && mX == mLastX && piece->advance == 0;
+    if (!again && mX + piece->advance >= 0) ShapedPieces::Draw(mG.mPainter, *piece, QPointF(mX, mBaseline));
+    mLastDrawn = piece;
+    mLastX = mX;
+    mX += piece->advance;
+    if (mX >= mG.mWidth) mDone = true;
+  }
+
+  Graphics& mG;
+  ShapedPieces& mPieces;
+  double mX;
+  const double mBaseline;
+  GraphemeBreaker mBreaker;
+  QString mBefore;   // what was read before the piece being read
+  QString mCurrent;  // the piece being read
+  int mCount = 0;    // its characters
+  bool mLastBlank = false;
+  char32_t mAnchor = 0;  // the last character read with a script of its own
+  bool mHasPending = false;
+  QString mPending;  // the piece read last, waiting for its context after it
+  QString mPendingBefore;
+  std::shared_ptr<const ShapedPieces::Piece> mLastDrawn;
+  double mLastX = 0;
+  bool mDone = false;
+};
+
 void Graphics::DrawVisibleText(const TextSpans& spans, double x, double baseline, bool nulShown) {
   // Characters either side of what shows, for a stroke that reaches out of
   // its cell or a run cut where the widths alone are not exact.
   constexpr qint64 kMargin = 64;
   const qint64 n = spans.size();
-  qint64 from = 0, to = n;
+  if (n == 0 || x >= mWidth) return;
+  Style& s = CurrentStyle();
+  qint64 from = 0;
   double start = x;
-  if (n > 4 * kMargin) {
-    GlyphWidths& widths = *CurrentStyle().widths;
-    if (x < 0) {
-      // Cut where the part right of the cut is drawn as in the whole text.
-      const GlyphWidths::Cut cut = widths.CutBefore(spans, -x, kMargin, nulShown);
-      from = cut.index;
-      start = x + cut.width;
-    }
-    to = std::min(n, from + widths.IndexAt(spans.Mid(from, n - from), mWidth - start, nulShown) + kMargin);
+  if (n > 4 * kMargin && x < 0) {
+    // Cut where the part right of the cut is drawn as in the whole text.
+    const GlyphWidths::Cut cut = s.widths->CutBefore(spans, -x, kMargin, nulShown);
+    from = cut.index;
+    start = x + cut.width;
   }
-  QString shown;
-  shown.reserve(static_cast<qsizetype>(to - from));
-  AppendTo(shown, spans.Mid(from, to - from));
-  if (nulShown) shown.replace(QChar(1), QChar(0x2400));
-  DrawText(shown, start, baseline);
+  if (from >= n) return;
+  mPainter.setPen(ToQColor(mColor));
+  if (!s.pieces) s.pieces = ShapedPieces::For(*s.font, mPainter.device());
+  PieceWalk walk(*this, *s.pieces, start, baseline);
+  const auto shown = [nulShown](char32_t c) { return c == 1 && nulShown ? char32_t(0x2400) : c; };
+  const qint64 context = std::min<qint64>(from, kContext);
+  spans.Mid(from - context, context).Visit([&](const auto& pieces) {
+    for (const auto c : pieces.first) walk.Before(shown(char32_t(c)));
+    for (const auto c : pieces.second) walk.Before(shown(char32_t(c)));
+  });
+  spans.Mid(from, n - from).Visit([&](const auto& pieces) {
+    for (const auto c : pieces.first)
+      if (!walk.Add(shown(char32_t(c)))) return;
+    for (const auto c : pieces.second)
+      if (!walk.Add(shown(char32_t(c)))) return;
+  });
+  walk.Finish();
 }
 
 void Graphics::FillRectangle(double x, double y, double width, double height) {

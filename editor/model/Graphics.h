@@ -15,6 +15,7 @@
 
 #include "editor/model/Colors.h"
 #include "editor/model/GlyphWidths.h"
+#include "editor/model/ShapedPieces.h"
 #include "editor/model/TextSegment.h"
 #include "editor/model/TextSpans.h"
 
@@ -106,7 +107,10 @@ class Graphics {
   void DrawText(const QString& text, double x, double baseline);
   // Draws the characters from x as DrawText draws them as a string, but of
   // a long text only the part that can show between 0 and Width(): a long
-  // line is neither copied nor shaped whole to be drawn in part.
+  // line is neither copied nor shaped whole to be drawn in part. The text is
+  // drawn in pieces of a bounded length cut between clusters, each shaped
+  // with its neighbours as context and kept (ShapedPieces), so that drawing
+  // the same text again shapes nothing.
   // `nulShown`: a character of code 1 is drawn as its picture (U+2400).
   void DrawVisibleText(const TextSpans& spans, double x, double baseline, bool nulShown = false);
   void FillRectangle(double x, double y, double width, double height);
@@ -122,14 +126,16 @@ class Graphics {
   struct Style {
     std::optional<QFont> font;
     std::optional<QFontMetricsF> metrics;
-    double asciiAdvance = -1;             // one character of a fixed-pitch font; -1 when not fixed pitch
-    std::shared_ptr<GlyphWidths> widths;  // shared by every surface of the kind
+    double asciiAdvance = -1;              // one character of a fixed-pitch font; -1 when not fixed pitch
+    std::shared_ptr<GlyphWidths> widths;   // shared by every surface of the kind
+    std::shared_ptr<ShapedPieces> pieces;  // made when the style first draws
     // Asked for every word painted: the metrics take the font engine's lock
     // each time, so they are read once per style.
     double height = 0;
     double ascent = 0;
   };
   Style& CurrentStyle();
+  class PieceWalk;
 
   QPainter& mPainter;
   double mWidth;

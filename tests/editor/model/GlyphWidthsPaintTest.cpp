@@ -210,9 +210,19 @@ TEST(GlyphWidths, HowEachCharacterIsShaped) {
 // A long line of NULs, CJK or emoji is drawn only where it shows, with its
 // glyphs where drawing the whole text would put them.
 TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
-  const QString units[] = {QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs,
-                           u"e\u0301"_qs,     u"m"_qs,      u"\u30c6\u30ad\u30b9\u30c8"_qs,
-                           u" (\u4e2d) 1"_qs, u"AVATAR"_qs};
+  const QString units[] = {
+      QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs, u"\u30c6\u30ad\u30b9\u30c8"_qs,
+      u" (\u4e2d) 1"_qs, u"AVATAR"_qs,
+      u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_qs,  // a joined family
+      u"x"_qs + QString(20, QChar(0x0301)),                              // bases with many marks
+      // Syllables of conjoining jamo. (Eight units, so that where the toolkit
+      // cuts a long text into items, after 4096 units, no syllable is cut:
+      // drawn in pieces, a syllable is never cut.)
+      u"\u1112\u1161\u11AB\u1100\u1173\u11AF  "_qs,
+      u"ab \u0645\u0631\u062D\u0628\u0627 "_qs,    // right-to-left words in a left-to-right line
+      u"\u4e2d"_qs + QString(300, QChar(0x2400)),  // pictures after CJK take its font
+      QString(QChar(0x2400)),                      // and after emoji, their own
+  };
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
     for (const QString& unit : units) {
       SCOPED_TRACE(name.toStdString() + ": " + unit.toStdString());
@@ -231,8 +241,47 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
                             std::span<const char32_t>(cells).subspan(cells.size() / 3)};
         part.g->DrawVisibleText(spans, x, 20);
         whole.g->DrawText(text, x, 20);
-        EXPECT_EQ(part.image, whole.image);
+        EXPECT_EQ(part.image, whole.image) << "from x " << x;
       }
+    }
+  }
+}
+
+// The caret's place inside a long shaped run is where drawing puts the
+// character after it: the text drawn whole looks as its two parts drawn
+// apart, the second from the first's measured width.
+TEST(GlyphWidths, ACaretInsideALongRunStandsWhereTheTextIsDrawn) {
+  struct Case {
+    QString unit;
+    int cut;  // the units (of `unit`) before the caret
+  };
+  const Case cases[] = {
+      {u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_qs, 150},
+      {u"x"_qs + QString(20, QChar(0x0301)), 150},
+      {u"ab \u0645\u0631\u062D\u0628\u0627 "_qs, 60},
+      {u"\u1112\u1161\u11AB\u1100\u1173\u11AF "_qs, 60},
+  };
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name.toStdString() + ": " + c.unit.toStdString());
+      QString text;
+      for (int i = 0; i < 2 * c.cut; ++i) text += c.unit;
+      const std::u32string cells = text.toStdU32String();
+      const auto spansOf = [&](size_t from, size_t count) {
+        TextSpans spans;
+        spans.narrow = false;
+        spans.widePieces = {std::span<const char32_t>(cells).subspan(from, count), {}};
+        return spans;
+      };
+      const size_t caret = c.unit.toStdU32String().size() * static_cast<size_t>(c.cut);
+      Surface whole(300, 30), parts(300, 30);
+      for (Surface* s : {&whole, &parts}) s->g->SetFont(name, 12, false, false, false);
+      const double before = whole.g->PrefixWidth(spansOf(0, cells.size()), static_cast<qint64>(caret), false);
+      const double x = 150 - before;
+      whole.g->DrawVisibleText(spansOf(0, cells.size()), x, 20);
+      parts.g->DrawVisibleText(spansOf(0, caret), x, 20);
+      parts.g->DrawVisibleText(spansOf(caret, cells.size() - caret), 150, 20);
+      EXPECT_EQ(whole.image, parts.image);
     }
   }
 }

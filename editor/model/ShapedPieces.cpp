@@ -1,0 +1,199 @@
+#include "editor/model/ShapedPieces.h"
+
+#include "editor/model/GlyphWidths.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace DerizeVizo {
+
+namespace {
+
+// Tables kept for the whole process; past this many (sizes zoomed through)
+// they are all made again on demand.
+constexpr qsizetype kMostTables = 64;
+
+// The text laid out on one line that does not wrap, as drawing a string does.
+struct OneLine {
+  QTextLayout layout;
+  QTextLine line;
+  OneLine(const QString& text, const QFont& font) : layout(text, font) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    // The editor lays a line out left to right, whatever script it starts with.
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+};
+
+// The single code point text is made of, or 0 when it holds more than one.
+char32_t OnlyCharacter(QStringView text) {
+  if (text.isEmpty()) return 0;
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  const bool pair = n >= 2 && QChar::isHighSurrogate(p[0]) && QChar::isLowSurrogate(p[1]);
+  const qsizetype step = pair ? 2 : 1;
+  if (n % step != 0) return 0;
+  for (qsizetype i = step; i < n; i += step)
+    if (p[i] != p[0] || (pair && p[i + 1] != p[1])) return 0;
+  return pair ? QChar::surrogateToUcs4(p[0], p[1]) : char32_t(p[0]);
+}
+
+void AppendCodePoint(QString& out, char32_t c) {
+  if (c > 0xFFFF) {
+    out += QChar::highSurrogate(c);
+    out += QChar::lowSurrogate(c);
+  } else {
+    out += QChar(char16_t(c));
+  }
+}
+
+// The character whose script a character without one of its own takes in
+// this context (the toolkit's items: the script before it, else the one
+// after it at a text's start); 0 when the context has none.
+char32_t ScriptAnchor(QStringView before, QStringView after) {
+  char32_t found = 0;
+  const auto own = [](char32_t c) { return QChar::script(c) > QChar::Script_Common; };
+  for (const char32_t c : before.toUcs4())
+    if (own(c)) found = c;
+  if (found != 0) return found;
+  for (const char32_t c : after.toUcs4())
+    if (own(c)) return c;
+  return 0;
+}
+
+}  // namespace
+
+std::shared_ptr<ShapedPieces> ShapedPieces::For(const QFont& font, const QPaintDevice* device) {
+  static std::mutex lock;
+  static QHash<QString, std::shared_ptr<ShapedPieces>> tables;
+  const QString key =
+      font.toString() + QLatin1Char('@') +
+      (device ? QString::number(device->logicalDpiX()) + QLatin1Char('x') + QString::number(device->logicalDpiY())
+              : QString());
+  const std::lock_guard<std::mutex> guard(lock);
+  if (auto found = tables.constFind(key); found != tables.constEnd()) return *found;
+  if (tables.size() >= kMostTables) tables.clear();
+  auto made = std::make_shared<ShapedPieces>(device ? QFont(font, device) : font);
+  tables.insert(key, made);
+  return made;
+}
+
+std::shared_ptr<const ShapedPieces::Piece> ShapedPieces::Shape(QStringView before, QStringView text,
+                                                               QStringView after) {
+  QString key;
+  key.reserve(2 + before.size() + text.size() + after.size());
+  key += QChar(char16_t(before.size()));
+  key += QChar(char16_t(after.size()));
+  key += before;
+  key += text;
+  key += after;
+  const std::lock_guard<std::mutex> guard(mLock);
+  if (auto found = mPieces.constFind(key); found != mPieces.constEnd()) return *found;
+  Piece piece;
+  const char32_t only = OnlyCharacter(text);
+  const Repeatable* one = only != 0 && text.size() > 2 ? &RepeatableOf(only, ScriptAnchor(before, after)) : nullptr;
+  if (one && one->usable) {
+    piece = Repeated(*one, text.size() / (only > 0xFFFF ? 2 : 1));
+  } else {
+    piece = Shaped(key.mid(2), before.size(), text.size());
+  }
+  if (mPieces.size() >= kMostKept) mPieces.clear();
+  auto kept = std::make_shared<const Piece>(std::move(piece));
+  mPieces.insert(key, kept);
+  return kept;
+}
+
+ShapedPieces::Piece ShapedPieces::Shaped(const QString& text, qsizetype from, qsizetype length) const {
+  const OneLine laid(text, mFont);
+  const auto start = static_cast<int>(from), end = static_cast<int>(from + length);
+  // The piece takes the room between its clusters' outermost edges: a
+  // cluster spans from its leading edge to its trailing one, whichever way
+  // its run goes (right to left the leading edge is the right one).
+  double left = laid.line.cursorToX(start, QTextLine::Leading), right = left;
+  for (int p = start; p < end;) {
+    const int q = std::clamp(laid.layout.nextCursorPosition(p), p + 1, end);
+    for (const double x :
+         {laid.line.cursorToX(p, QTextLine::Leading), laid.line.cursorToX(p, QTextLine::Trailing)}) {
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    p = q;
+  }
+  Piece piece;
+  piece.advance = right - left;
+  const QPointF origin(left, laid.line.ascent());
+  for (QGlyphRun run : laid.layout.glyphRuns(start, end - start)) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& p : positions) p -= origin;
+    run.setPositions(positions);
+    piece.runs.push_back(run);
+  }
+  return piece;
+}
+
+const ShapedPieces::Repeatable& ShapedPieces::RepeatableOf(char32_t c, char32_t anchor) {
+  const quint64 key = (quint64(anchor) << 32) | c;
+  if (auto found = mRepeatables.constFind(key); found != mRepeatables.constEnd()) return *found;
+  Repeatable one;
+  // Only a character shaped alone keeps one glyph and one advance however
+  // often it repeats; two of them, after the character whose script picks
+  // their fonts, show whether the font adjusts the pair.
+  if (GlyphWidths::ShapingOf(c) == GlyphWidths::Shaping::Alone) {
+    QString text;
+    if (anchor != 0) AppendCodePoint(text, anchor);
+    const auto from = static_cast<int>(text.size());
+    AppendCodePoint(text, c);
+    const auto middle = static_cast<int>(text.size());
+    AppendCodePoint(text, c);
+    const OneLine laid(text, mFont);
+    const QList<QGlyphRun> runs = laid.layout.glyphRuns(from, static_cast<int>(text.size()) - from);
+    const double start = laid.line.cursorToX(from);
+    const double advance = laid.line.cursorToX(middle) - start;
+    if (runs.size() == 1 && runs[0].glyphIndexes().size() == 2 && runs[0].rawFont().isValid()) {
+      const QList<quint32> glyphs = runs[0].glyphIndexes();
+      const QList<QPointF> positions = runs[0].positions();
+      const double step = positions[1].x() - positions[0].x();
+      if (glyphs[0] == glyphs[1] && step == advance && positions[0].x() == start &&
+          laid.line.cursorToX(static_cast<int>(text.size())) - start == 2 * advance) {
+        one.usable = true;
+        one.advance = advance;
+        one.run = runs[0];
+        one.run.setGlyphIndexes({glyphs[0]});
+        one.run.setPositions({QPointF(0, positions[0].y() - laid.line.ascent())});
+      }
+    }
+  }
+  return *mRepeatables.insert(key, one);
+}
+
+ShapedPieces::Piece ShapedPieces::Repeated(const Repeatable& one, qsizetype count) const {
+  Piece piece;
+  QGlyphRun run = one.run;
+  const quint32 glyph = one.run.glyphIndexes().front();
+  const double y = one.run.positions().front().y();
+  QList<quint32> glyphs(count, glyph);
+  QList<QPointF> positions;
+  positions.reserve(count);
+  // (Each position as a whole string's pen would reach it: i advances.)
+  for (qsizetype i = 0; i < count; ++i) positions.push_back(QPointF(one.advance * static_cast<double>(i), y));
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  piece.runs.push_back(run);
+  piece.advance = one.advance * static_cast<double>(count);
+  return piece;
+}
+
+void ShapedPieces::Draw(QPainter& painter, const Piece& piece, QPointF leftBaseline) {
+  for (const QGlyphRun& run : piece.runs) painter.drawGlyphRun(leftBaseline, run);
+}
+
+}  // namespace DerizeVizo
