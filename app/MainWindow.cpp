@@ -6,7 +6,6 @@
 #include "app/FilterFieldKeys.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
-#include "platform/WindowStoreAhead.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
 #include "app/widgets/PanelColors.h"
@@ -95,7 +94,6 @@ MainWindow* MainWindow::Instance() {
     } else {
       window->show();
     }
-    const WindowStoreAhead store(window);
     window->Opening();
   }
   return gMainWindow;
