@@ -15,7 +15,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStringList>
 #include <QTextEdit>
 
 namespace {
@@ -24,23 +23,6 @@ QPointer<MainMenuBar> gInstance;
 
 const char* const kEditCommands[] = {"EditUndo",  "EditRedo",  "EditCut",      "EditCopy",
                                      "EditPaste", "EditClear", "EditSelectAll"};
-
-// A menu bar makes its extension button (shown when the menus do not fit)
-// as it is made, with the style's built-in PNG icon. Before reading a PNG
-// with its built-in reader, Qt's image reader loads every image-format
-// plugin to ask whether it reads PNG: libraries mapped and relocated before
-// the window's first picture, for an icon none of them reads. While the bar
-// is made, Qt sees no plugin folders; they are back as it returns, and an
-// image that needs a plugin later loads it then. One of the four start-up
-// helpers (platform/HeapReserve.h gives what they save together).
-QMenuBar* NewMenuBar(QWidget* window) {
-  struct Restore {
-    QStringList paths = QCoreApplication::libraryPaths();
-    ~Restore() { QCoreApplication::setLibraryPaths(paths); }
-  } restore;
-  QCoreApplication::setLibraryPaths({});
-  return new QMenuBar(window);
-}
 
 bool ClipboardHasText() {
   const QMimeData* mime = QApplication::clipboard()->mimeData();
@@ -268,7 +250,7 @@ QMenu* MainMenuBar::Menu(const QString& name) const {
 }
 
 QMenuBar* MainMenuBar::CreateBarFor(QWidget* window) const {
-  QMenuBar* bar = NewMenuBar(window);
+  auto* bar = new QMenuBar(window);
   for (QMenu* menu : mMenus) bar->addMenu(menu);
   return bar;
 }

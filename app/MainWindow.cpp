@@ -6,7 +6,6 @@
 #include "app/FilterFieldKeys.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
-#include "platform/WindowStoreAhead.h"
 #include "app/ITool.h"
 #include "app/MainMenuBar.h"
 #include "app/widgets/PanelColors.h"
@@ -58,6 +57,7 @@ namespace {
 
 QPointer<MainWindow> gMainWindow;
 std::optional<QList<QRect>> gTestDisplays;
+std::optional<bool> gTestPlacesWindows;
 
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 800;
@@ -88,14 +88,18 @@ MainWindow* MainWindow::Instance() {
     // it will stay: moved once mapped, the display server would copy what
     // it shows and the window would jump.
     if (window->RestoreFrame()) {
-      // Mapped maximised, the window manager never saw the frame to go back
-      // to; the window returns to it itself.
-      window->mReturnToNormal = true;
-      window->showMaximized();
+      // Mapped maximised, an X window manager never saw the frame to go
+      // back to; the window returns to it itself. A Wayland compositor
+      // hands the size it was given before back itself, and a client that
+      // sets its own size before the compositor has confirmed the normal
+      // state ends its connection.
+      window->mReturnToNormal = PlacesWindows();
+      window->setWindowState(Qt::WindowMaximized);
+      window->FitMinimumToContent();
+      window->show();
     } else {
       window->show();
     }
-    const WindowStoreAhead store(window);
     window->Opening();
   }
   return gMainWindow;
@@ -228,7 +232,16 @@ void MainWindow::AddMenuHandlers() {
     mFilterField->setFocus(Qt::ShortcutFocusReason);
   });
   bind("ViewToggleSidebar", [this] { SetSidebarHidden(!mSidebarHidden); });
-  bind("WindowMaximize", [this] { showMaximized(); });
+  // Maximize is checked while the window is maximised, and then restores it
+  // (changeEvent keeps the check with the state).
+  MenuItem("WindowMaximize")->setCheckable(true);
+  bind("WindowMaximize", [this] {
+    if (isMaximized())
+      showNormal();
+    else
+      showMaximized();
+    MenuItem("WindowMaximize")->setChecked(isMaximized());
+  });
   bind("WindowMinimize", [this] { showMinimized(); });
 }
 
@@ -258,6 +271,13 @@ QList<QRect> MainWindow::Displays() {
     if (screen != QGuiApplication::primaryScreen()) displays.append(screen->availableGeometry());
   return displays;
 }
+
+bool MainWindow::PlacesWindows() {
+  if (gTestPlacesWindows) return *gTestPlacesWindows;
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void MainWindow::SetPlacesWindowsForTesting(std::optional<bool> places) { gTestPlacesWindows = places; }
 
 void MainWindow::SetDisplaysForTesting(const QList<QRect>& displays) {
   if (displays.isEmpty())
@@ -327,21 +347,35 @@ QMargins MainWindow::FrameMargins() const {
 }
 
 bool MainWindow::RestoreFrame() {
+  const QList<QRect> displays = Displays();
   const QMargins margins = FrameMargins();
+  const bool placed = PlacesWindows();
+  qint64 left = Settings::GetInteger("windowLeft", 0);
+  qint64 top = Settings::GetInteger("windowTop", 0);
+  if (!placed) {
+    // The compositor places the window: only the size comes back, fitted
+    // to the main display, and a position kept by a session that could
+    // place windows neither counts nor rejects the frame.
+    const QRect main = displays.value(0, QRect(0, 0, kDesignWidth, kDesignHeight));
+    left = main.left();
+    top = main.top();
+  }
   const QRect frame =
-      RestoredFrame(Displays(), Settings::GetInteger("windowLeft", 0), Settings::GetInteger("windowTop", 0),
-                    Settings::GetInteger("windowWidth", 0), Settings::GetInteger("windowHeight", 0),
-                    QSize(kDesignWidth, kDesignHeight), margins);
+      RestoredFrame(displays, left, top, Settings::GetInteger("windowWidth", 0),
+                    Settings::GetInteger("windowHeight", 0), QSize(kDesignWidth, kDesignHeight), margins);
   // The position is the frame's, title bar included, as the settings keep
   // it; the size is the window's own. A maximised window has this frame to
   // go back to.
-  resize(frame.size());
-  move(frame.topLeft());
+  // Where the compositor keeps the window within its screen, so does the
+  // minimum size, which a resize never goes below.
+  if (!placed) FitMinimumToContent();
+  resize(placed ? frame.size() : frame.size().boundedTo(RoomLeftByCompositor()));
+  if (placed) move(frame.topLeft());
   mNormalFrame = QRect(pos(), size());
   mEarlierNormalFrame = QRect();
   // Before the window is mapped its title bar and borders are unknown (the
   // window manager adds them): the frame is fitted again once they are.
-  mFitOnceMapped = margins.isNull();
+  mFitOnceMapped = placed && margins.isNull();
   return Settings::GetInteger("windowMaximized", 0) == 1;
 }
 
@@ -459,7 +493,11 @@ void MainWindow::ShowTool(const QString& toolName, const QString& text) {
 QString MainWindow::CurrentToolName() const { return mCurrentTool != nullptr ? mCurrentTool->ToolName() : QString(); }
 
 void MainWindow::ShowWindow() {
-  if (isMinimized()) showNormal();
+  // Back from minimised as it was, maximised or not. A Wayland compositor
+  // never reports a window minimised, nor lets a client raise itself: the
+  // window asks it for activation, which also brings a minimised window
+  // back where the compositor allows it.
+  if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
@@ -515,6 +553,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
+    MenuItem("WindowMaximize")->setChecked(isMaximized());
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
     if ((windowState() & large) && !(before & large)) {
@@ -527,6 +566,9 @@ void MainWindow::changeEvent(QEvent* event) {
           noted.height() >= area.height() - kFillSlack)
         mNormalFrame = mEarlierNormalFrame;
     }
+    // Before the compositor answers the request with the new size.
+    if (!PlacesWindows() && bool(before & large) != bool(windowState() & large))
+      Guarded::Run([this] { FitMinimumToContent(); });
     if ((before & large) && !(windowState() & large) && mReturnToNormal)
       QTimer::singleShot(0, this, [this] { Guarded::Run([this] { FollowFrame(); }); });
   }
@@ -578,7 +620,18 @@ QSize MainWindow::AvailableSize() const {
   return QSize(area.width() - frame.width(), height).expandedTo(QSize(0, 0));
 }
 
+QSize MainWindow::RoomLeftByCompositor() const {
+  const QRect area = AvailableArea();
+  if (area.isEmpty()) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  // A Wayland client sees its output whole, not the room the desktop's
+  // panels leave: room for them is kept on both axes, besides the window's
+  // own decoration.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  return (area.size() - frame - QSize(kScreenHeightKept, kScreenHeightKept)).expandedTo(QSize(0, 0));
+}
+
 void MainWindow::KeepOnScreen() {
+  if (!PlacesWindows()) return;
   const QRect area = AvailableArea();
   const QRect frame = frameGeometry();
   if (area.isEmpty() || frame.bottom() <= area.bottom()) return;
@@ -594,7 +647,15 @@ void MainWindow::FitMinimumToContent() {
   const QWidget* bar = menuWidget();
   const int barHeight = bar != nullptr && !menuBar()->isNativeMenuBar() ? bar->sizeHint().height() : 0;
   const QSize grown = QSize(content.width(), content.height() + barHeight).boundedTo(AvailableSize());
-  const QSize needed = grown.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+  QSize needed = grown.expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+  if (!PlacesWindows()) {
+    // A Wayland compositor ends the connection of a window that does not
+    // take the maximised size it gave, and no client knows that size ahead:
+    // there, a maximised window has no minimum (none at all: a zero one
+    // would leave the layout's), and the screen bounds the designed one.
+    needed = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen) ? QSize(1, 1)
+                                                                          : needed.boundedTo(RoomLeftByCompositor());
+  }
   if (needed == minimumSize()) return;
   const QSize before = size();
   setMinimumSize(needed);
@@ -635,8 +696,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       return;
     }
     if (keepFrame) {
-      Settings::SetInteger("windowLeft", frame.x());
-      Settings::SetInteger("windowTop", frame.y());
+      // Where the compositor places windows, the position is one Qt made
+      // up: the one a session that could place the window kept stays.
+      if (PlacesWindows()) {
+        Settings::SetInteger("windowLeft", frame.x());
+        Settings::SetInteger("windowTop", frame.y());
+      }
       Settings::SetInteger("windowWidth", frame.width());
       Settings::SetInteger("windowHeight", frame.height());
     }

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class AnchorLayout;
 class Canvas;
 class ITool;
@@ -74,6 +76,11 @@ class MainWindow : public QMainWindow {
   static bool IsOnScreen(const QList<QRect>& displays, qint64 x, qint64 y);
   // Tests: the displays' available areas instead of the real screens'.
   static void SetDisplaysForTesting(const QList<QRect>& displays);
+  // Whether the application may place its windows: not under Wayland, where
+  // the compositor alone does and a window's position is never known.
+  static bool PlacesWindows();
+  // Tests: the answer PlacesWindows gives, or the platform's again (null).
+  static void SetPlacesWindowsForTesting(std::optional<bool> places);
 
   // What the sidebar was last filled with.
   struct Listing {
@@ -142,6 +149,8 @@ class MainWindow : public QMainWindow {
   QRect AvailableArea() const;
   // The room the window's screen leaves for it.
   QSize AvailableSize() const;
+  // On Wayland, the most the window may take of its screen.
+  QSize RoomLeftByCompositor() const;
   // Moves the window up as far as its frame passes the available area's
   // bottom, never past its top.
   void KeepOnScreen();

@@ -5,8 +5,6 @@
 #include "app/App.h"
 #include "platform/FontSetup.h"
 #include "platform/Guarded.h"
-#include "platform/HeapReserve.h"
-#include "platform/WarmUp.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/TextFiles.h"
@@ -22,9 +20,6 @@ namespace {
 // The application's opening waits for the main window's first paint at most
 // this long.
 constexpr int kOpeningAtTheLatestMs = 1000;
-
-// About what the heap holds when the main window has painted.
-constexpr std::size_t kStartupHeap = std::size_t(2) << 20;
 
 // Calls the handler after the first paint of the watched window.
 class FirstPaintWatcher : public QObject {
@@ -52,7 +47,6 @@ namespace Startup {
 int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, std::function<void()> firstPaint) {
   // A file-size limit on the process makes a save fail, not end the program.
   FileWriting::IgnoreFileSizeSignal();
-  HeapReserve::Grow(kStartupHeap);
   // Qt 6 follows high-resolution displays by itself, and the views follow
   // the desktop's light or dark palette (platform/Appearance.h).
   FontSetup::StartReading();
@@ -60,9 +54,8 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   ToolRegistry::SetToolTable(std::move(tools));
 
   App app(argc, argv);
-  WarmUp::Start();
-  // However this returns, the font reader's thread, which uses the
-  // application object, has ended before that goes.
+  // However this returns, the font reader's thread has ended before the
+  // application object goes.
   const auto finish = qScopeGuard(FontSetup::Finish);
   app.SetVersionData();
   MainMenuBar::Instance();

@@ -6,12 +6,12 @@
 #include "app/ToolRegistry.h"
 #include "platform/Ticks.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPixmap>
+#include <QRect>
 #include <QSystemTrayIcon>
 
 #include <utility>
@@ -108,8 +108,13 @@ void TrayController::Install() {
   mStatusItem = new QSystemTrayIcon(Icon(), this);
   mStatusItem->setToolTip("Mossglint");
   mStatusItem->setContextMenu(RootMenu.get());
+  // A click opens the menu too, under the icon where the tray says where
+  // that is. Where it does not (a Wayland desktop's tray, where the pointer's
+  // place is unknown too), the desktop opens the context menu itself, where
+  // it puts a tray's menus.
   Guarded::Connect(mStatusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Trigger && RootMenu) RootMenu->popup(QCursor::pos());
+    const QRect icon = mStatusItem->geometry();
+    if (reason == QSystemTrayIcon::Trigger && RootMenu && icon.isValid()) RootMenu->popup(icon.bottomLeft());
   });
   mStatusItem->show();
 }

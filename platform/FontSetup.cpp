@@ -15,41 +15,25 @@ struct Reader {
   std::condition_variable changed;
   bool started = false;
   bool read = false;
-  // Set once the thread may stop waiting for work: work was handed over,
-  // or the program is finishing.
-  bool handedOver = false;
-  std::function<void()> work;
   // Joined by one caller at a time.
   std::mutex joining;
   std::thread thread;
 
   // Joined at the latest when the program ends: a program that leaves
   // before its main window is built (an early exit) must not end with the
-  // thread still joinable, which would terminate it, nor with it waiting
-  // for work that never comes.
+  // thread still joinable, which would terminate it.
   ~Reader() { Join(); }
 
   void Join() {
-    {
-      const std::lock_guard lock(mutex);
-      handedOver = true;
-    }
-    changed.notify_all();
     const std::lock_guard lock(joining);
     if (thread.joinable()) thread.join();
   }
 
   void Run(int (*init)()) {
     init();
-    std::function<void()> next;
-    {
-      std::unique_lock lock(mutex);
-      read = true;
-      changed.notify_all();
-      changed.wait(lock, [this] { return handedOver; });
-      next = std::move(work);
-    }
-    if (next) next();
+    const std::lock_guard lock(mutex);
+    read = true;
+    changed.notify_all();
   }
 };
 
@@ -61,7 +45,7 @@ void StartReading() {
   const std::lock_guard lock(gReader.mutex);
   if (gReader.started) return;
   // fontconfig comes in with Qt's font database on desktops that use it; a
-  // lookup instead of a link keeps every other platform as it was.
+  // lookup instead of a link keeps every other platform as it is.
   using InitFunction = int();
   auto* init = reinterpret_cast<InitFunction*>(dlsym(RTLD_DEFAULT, "FcInit"));
   if (init == nullptr) return;
@@ -72,16 +56,6 @@ void StartReading() {
 void WaitUntilRead() {
   std::unique_lock lock(gReader.mutex);
   gReader.changed.wait(lock, [] { return !gReader.started || gReader.read; });
-}
-
-void ThenRun(std::function<void()> work) {
-  {
-    const std::lock_guard lock(gReader.mutex);
-    if (!gReader.started || gReader.handedOver) return;
-    gReader.work = std::move(work);
-    gReader.handedOver = true;
-  }
-  gReader.changed.notify_all();
 }
 
 void Finish() { gReader.Join(); }

@@ -48,11 +48,13 @@ struct Seen {
   QRect window;  // the window's own area
   QRect available;
   bool maximized = false;
+  bool maximizeChecked = false;  // Window > Maximize
 };
 
 Seen ToSeen(const QJsonValue& value) {
   const QJsonObject o = value.toObject();
-  return {ToRect(o["frame"]), ToRect(o["window"]), ToRect(o["available"]), o["maximized"].toBool()};
+  return {ToRect(o["frame"]), ToRect(o["window"]), ToRect(o["available"]), o["maximized"].toBool(),
+          o["maximizeChecked"].toBool()};
 }
 
 // A home of its own, whose settings file the application reads and writes.
@@ -160,7 +162,8 @@ TEST(FramePlacementTest, ASavedFrameComesBackWholeOnTheScreen) {
 }
 
 // Closed maximised, the window comes back maximised, and going back from
-// maximised returns it to the frame it had before.
+// maximised returns it to the frame it had before. Window > Maximize does
+// both ways, checked while the window is maximised.
 TEST(FramePlacementTest, AMaximisedWindowComesBackMaximisedWithItsNormalFrame) {
   Desktop desktop("1280x800x24");
   if (!desktop.why.isEmpty()) GTEST_SKIP() << desktop.why.toStdString();
@@ -172,6 +175,8 @@ TEST(FramePlacementTest, AMaximisedWindowComesBackMaximisedWithItsNormalFrame) {
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(QRect(first->first.frame.topLeft(), first->first.window.size()), normal);
   ASSERT_TRUE(first->second.maximized);
+  EXPECT_FALSE(first->first.maximizeChecked);
+  EXPECT_TRUE(first->second.maximizeChecked);
   EXPECT_GT(first->second.window.width(), normal.width());
   QJsonObject settings = home.Settings();
   EXPECT_EQ(settings["windowMaximized"].toInt(), 1);
@@ -185,7 +190,9 @@ TEST(FramePlacementTest, AMaximisedWindowComesBackMaximisedWithItsNormalFrame) {
   ASSERT_TRUE(second.has_value());
   EXPECT_TRUE(second->first.maximized) << "the window did not come back maximised";
   EXPECT_EQ(second->first.window.size(), first->second.window.size());
-  EXPECT_FALSE(second->second.maximized);
+  EXPECT_TRUE(second->first.maximizeChecked);
+  EXPECT_FALSE(second->second.maximized) << "Window > Maximize did not restore the maximised window";
+  EXPECT_FALSE(second->second.maximizeChecked);
   EXPECT_EQ(QRect(second->second.frame.topLeft(), second->second.window.size()), normal);
   settings = home.Settings();
   EXPECT_EQ(settings["windowMaximized"].toInt(), 0);

@@ -76,10 +76,6 @@ TEST_P(WindowOnScreenTest, BothPreviewsShowEveryControlOnTheScreenInTheSameWindo
   EXPECT_EQ(result["hidden"].toInt(), 0) << "the window was hidden";
   // Loading the GL driver costs more than all else the first window needs.
   EXPECT_EQ(result["glAtFirstPaint"].toArray(), QJsonArray()) << "the first paint waited for the OpenGL driver";
-  // Nothing the first window shows is read by an image-format plugin.
-  EXPECT_EQ(result["imagePluginsAtFirstPaint"].toArray(), QJsonArray())
-      << "the first paint waited for image-format plugins";
-  EXPECT_EQ(result["svgSize"].toInt(), 4) << "an image-format plugin was not found after the first paint";
 
   const QJsonArray shown = result["shown"].toArray();
   ASSERT_EQ(shown.size(), 2);

@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,14 +64,6 @@ QJsonArray GLDriverLibraries() {
     return name.startsWith(QLatin1String("libGLX_")) || name.startsWith(QLatin1String("libEGL_")) ||
            name.contains(QLatin1String("_dri.so")) || name.startsWith(QLatin1String("libLLVM"));
   });
-}
-
-// An image that only a plugin reads, 4 pixels wide.
-const QByteArray kSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='3'/>";
-
-// Qt's image-format plugins (SVG, JPEG, GIF, ...).
-QJsonArray ImageFormatPlugins() {
-  return MappedLibraries([](const QString& path) { return path.contains(QLatin1String("/imageformats/")); });
 }
 
 // Calls `done` once: with true when the viewer reports its page complete,
@@ -123,9 +114,6 @@ struct Probe {
 
   void Start() {
     result["glAtFirstPaint"] = GLDriverLibraries();
-    result["imagePluginsAtFirstPaint"] = ImageFormatPlugins();
-    // The plugins are still found when an image needs one.
-    result["svgSize"] = QImage::fromData(kSvg, "svg").width();
     MainWindow* window = MainWindow::Instance();
     watcher = new WindowWatcher;
     watcher->setParent(window);

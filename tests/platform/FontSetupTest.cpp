@@ -1,5 +1,5 @@
-// The font reader's thread and the warm-up it runs, each in a fresh process
-// (warm_up_probe): whatever it fills ahead, the window's thread gets the same
+// The font reader's thread, each case in a fresh process (font_setup_probe):
+// with the configuration read ahead, the window's thread gets the same
 // families and fonts as without it, and a program that ends early still ends
 // cleanly, with the thread joined rather than left waiting or running.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ struct ProbeRun {
 
 ProbeRun Probe(const QString& mode) {
   QProcess probe;
-  probe.start(QStringLiteral(WARM_UP_PROBE), {mode});
+  probe.start(QStringLiteral(FONT_SETUP_PROBE), {mode});
   // Generous: a probe that hangs is the fault, not one that is slow.
   const bool finished = probe.waitForFinished(120000);
   if (!finished) probe.kill();
@@ -31,19 +31,19 @@ ProbeRun Probe(const QString& mode) {
   return run;
 }
 
-TEST(WarmUpTest, WarmedFontsAreTheColdOnes) {
+TEST(FontSetupTest, FontsReadAheadAreTheColdOnes) {
   const ProbeRun cold = Probe("cold");
-  const ProbeRun warm = Probe("warm");
+  const ProbeRun ahead = Probe("read");
   ASSERT_FALSE(cold.crashed) << cold.errors.toStdString();
-  ASSERT_FALSE(warm.crashed) << warm.errors.toStdString();
+  ASSERT_FALSE(ahead.crashed) << ahead.errors.toStdString();
   EXPECT_EQ(cold.exitCode, 0) << cold.errors.toStdString();
-  EXPECT_EQ(warm.exitCode, 0) << warm.errors.toStdString();
+  EXPECT_EQ(ahead.exitCode, 0) << ahead.errors.toStdString();
   ASSERT_TRUE(cold.output.contains("family ")) << cold.output.toStdString();
   ASSERT_TRUE(cold.output.contains("font Menlo bold=1")) << cold.output.toStdString();
-  EXPECT_EQ(warm.output, cold.output);
+  EXPECT_EQ(ahead.output, cold.output);
 }
 
-TEST(WarmUpTest, EndingBeforeTheWindowEndsCleanly) {
+TEST(FontSetupTest, EndingBeforeTheWindowEndsCleanly) {
   for (const char* mode : {"early", "no-app"}) {
     const ProbeRun run = Probe(mode);
     EXPECT_FALSE(run.crashed) << mode << ": " << run.errors.toStdString();

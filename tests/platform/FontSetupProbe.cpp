@@ -1,18 +1,17 @@
-// Not a test of its own: WarmUpTest.cpp starts it in a fresh process, since
+// Not a test of its own: FontSetupTest.cpp starts it in a fresh process, since
 // the font reader's thread and Qt's font database are once per process.
-// Usage: warm_up_probe MODE, where MODE is
-//   cold   no reader, no warm-up: Qt fills everything on this thread;
-//   warm   reader and warm-up as the application starts them, finished
-//          before the first font is asked for;
-//   early  reader and warm-up started, then left at once, as a start that
-//          ends before its window shows;
-//   no-app reader started and its reading done, the program ends before any
-//          application object.
-// cold and warm print the font database's families and the fonts the
+// Usage: font_setup_probe MODE, where MODE is
+//   cold   no reader: Qt reads the configuration on this thread;
+//   read   the reader as the application starts it, finished before the
+//          first font is asked for;
+//   early  the reader started, then left at once, as a start that ends
+//          before its window shows;
+//   no-app the reader started and its reading done, the program ends before
+//          any application object.
+// cold and read print the font database's families and the fonts the
 // window's text is set in, as this thread sees them.
 #include "platform/FontSetup.h"
 #include "platform/Fonts.h"
-#include "platform/WarmUp.h"
 #include "tests/support/LibraryLeaks.h"
 
 #include <QApplication>
@@ -57,10 +56,8 @@ int main(int argc, char** argv) {
   const bool cold = std::strcmp(mode, "cold") == 0;
   if (!cold) FontSetup::StartReading();
   if (std::strcmp(mode, "no-app") == 0) {
-    // Once the configuration is read, the reader's thread waits for work
-    // that never comes; the program must still end. Waiting for the reading
-    // also keeps fontconfig's own set-up from being allocated while a leak
-    // check runs at exit.
+    // Waiting for the reading keeps fontconfig's own set-up from being
+    // allocated while a leak check runs at exit.
     FontSetup::WaitUntilRead();
     return 0;
   }
@@ -69,7 +66,6 @@ int main(int argc, char** argv) {
     PrintFonts();
     return 0;
   }
-  WarmUp::Start();
   const auto finish = qScopeGuard(FontSetup::Finish);
   if (std::strcmp(mode, "early") == 0) return 0;
   FontSetup::WaitUntilRead();
