@@ -2,10 +2,13 @@
 // would otherwise use, on the same files: GNU diff --minimal, LC_ALL=C sort -u
 // and grep -P -o (each run as a process, output to /dev/null). Mossglint's
 // times include what its view does with the result (the difference area and
-// its colours; the listing, highlights and replacement).
+// its colours; the listing, highlights and replacement). Text Diff is also
+// timed as a window: one long line pasted and a key typed into it, for the
+// longest stretch the event loop was held up.
 #include "app/widgets/ExactText.h"
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
+#include "platform/LatestWork.h"
 #include "tools/text/LineDiff.h"
 #include "tools/text/LineSorting.h"
 #include "tools/text/PatternRun.h"
@@ -15,15 +18,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -123,6 +132,109 @@ BENCHMARK(BM_Diff2000)
     ->Args({0, 0})
     ->UseManualTime()
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The longest stretch the event loop is held up while `action` runs and its
+// view settles: a heartbeat ticks every 5 ms, and the view has settled once
+// no background work is left and 300 ms passed without a late tick.
+double BlockedMs(const std::function<void()>& action) {
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0;
+  qint64 worst = 0;
+  qint64 lastLate = 0;
+  QTimer heartbeat;
+  heartbeat.setInterval(5);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    worst = std::max(worst, now - last);
+    if (now - last > 25) lastLate = now;
+    last = now;
+  });
+  heartbeat.start();
+  last = clock.elapsed();
+  action();
+  worst = std::max(worst, clock.elapsed() - last);
+  lastLate = clock.elapsed();
+  while (LatestWork::Outstanding() > 0 || clock.elapsed() - lastLate < 300)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  return static_cast<double>(worst);
+}
+
+// One line of plain ASCII, of control characters (all but the line ends)
+// or of emoji.
+QString LongLine(int shape, qsizetype size) {
+  QString line;
+  line.reserve(size + 8);
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x91\x8D");
+  for (qsizetype i = 0; line.size() < size; ++i) {
+    if (shape == 0) {
+      line += QChar(char16_t(u'a' + i % 26));
+    } else if (shape == 1) {
+      const char16_t c = char16_t(1 + i % 31);
+      line += QChar(c == u'\n' || c == u'\r' ? u'\x01' : c);
+    } else {
+      line += emoji;
+    }
+  }
+  return line;
+}
+
+// A line of `megabytes` pasted into the original box of a shown Text Diff
+// (compared against the empty changed box), then one key typed at its end:
+// the longest block of the window for each (paste_blocked_ms,
+// key_blocked_ms), beside GNU diff -a on the same file against an empty one.
+void BM_DiffLongLine(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  const qsizetype size = state.range(1) * 1024 * 1024;
+  const QString line = LongLine(shape, size);
+  const QString path = Write(QStringLiteral("long-line-%1.txt").arg(shape), line);
+  const QString empty = Write(QStringLiteral("empty.txt"), QString());
+  double paste = 0;
+  double key = 0;
+  double peer = 0;
+  for (auto _ : state) {
+    TextDiffUI view;
+    view.resize(744, 776);
+    view.show();
+    BlockedMs([] {});
+    QApplication::clipboard()->setText(line);
+    const double pasted = BlockedMs([&] { view.PasteLeftButton()->click(); });
+    DerizeVizo::Editor* box = view.LeftArea();
+    box->setFocus();
+    box->SetCaretPos(box->TextLength());
+    const double typed = BlockedMs([&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+      QApplication::sendEvent(box, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+      QApplication::sendEvent(box, &release);
+    });
+    const double other = PeerMilliseconds("diff", {"-a", path, empty});
+    if (other < 0) {
+      state.SkipWithError("the peer program is not available");
+      return;
+    }
+    state.SetIterationTime(pasted / 1000.0);
+    paste += pasted;
+    key += typed;
+    peer += other;
+  }
+  state.counters["paste_blocked_ms"] = benchmark::Counter(paste, benchmark::Counter::kAvgIterations);
+  state.counters["key_blocked_ms"] = benchmark::Counter(key, benchmark::Counter::kAvgIterations);
+  state.counters["diff_ms"] = benchmark::Counter(peer, benchmark::Counter::kAvgIterations);
+}
+// Arguments: the shape (0 ASCII, 1 control characters, 2 emoji) and the
+// line's size in megabytes.
+BENCHMARK(BM_DiffLongLine)
+    ->ArgNames({"shape", "mb"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Args({2, 10})
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // One million lines, half of them repeats, sorted A-Z with duplicates removed.

@@ -37,6 +37,12 @@ struct SizeClass {
   char* arena = nullptr;
   std::size_t left = 0;
   bool started = false;  // the first, small arena was made
+  // The first arena's start. Once the class has moved on to mapped arenas,
+  // nothing else need point at it: the blocks in use and on the free list
+  // point inside it, and the free list runs on through the mapped arenas,
+  // which a leak checker does not scan. Held here, the heap block stays
+  // reachable for the life of the process, as the pool keeps its arenas.
+  char* firstArena = nullptr;
 };
 
 // Never destroyed: its arenas are never given back, and a record released
@@ -82,6 +88,7 @@ void* Allocate(std::size_t size) {
     const std::size_t size = c.started ? kArenaSize : kFirstArenaSize;
     c.arena = static_cast<char*>(LargeBuffers::AllocateRoom(size));
     c.left = size;
+    if (!c.started) c.firstArena = c.arena;
     c.started = true;
   }
   void* block = c.arena;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 // Line-by-line comparison of an original and a changed text by a longest
@@ -17,6 +19,9 @@
 //   original's text for a kept line.
 // - Texts whose line counts multiply to more than kMaxCells are refused; one
 //   empty side is always compared (it needs no table at all).
+// - A comparison given a Progress tells how far it has got, in thousandths
+//   that never go back and end at 1000, and stops early, with the outcome
+//   Stopped and nothing else in its result, once the Progress says so.
 namespace LineDiff {
 
 inline constexpr qint64 kMaxCells = 4'000'000;
@@ -30,7 +35,15 @@ struct Options {
   bool ignoreSpace = false;
 };
 
-enum class Outcome { BothEmpty, TooLong, Compared };
+enum class Outcome { BothEmpty, TooLong, Compared, Stopped };
+
+// Shared with a comparison that runs on another thread: `permille` is
+// written by the comparison and may be read anywhere at any time; `stop`
+// is called on the comparison's thread, every few hundred kilobytes of work.
+struct Progress {
+  std::atomic<int> permille{0};
+  std::function<bool()> stop;
+};
 
 struct Result {
   Outcome outcome = Outcome::BothEmpty;
@@ -57,6 +70,6 @@ struct Result {
 
 QStringList SplitLines(const QString& text);
 QString KeyOf(QStringView line, const Options& options);
-Result Compare(const QString& left, const QString& right, const Options& options);
+Result Compare(const QString& left, const QString& right, const Options& options, Progress* progress = nullptr);
 
 }  // namespace LineDiff

@@ -95,6 +95,8 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   setFocusPolicy(Qt::NoFocus);
   mLayout = new AnchorLayout(this, QSize(744, 776));
   mCompareWork = new LatestWork(this);
+  mProgressTimer = new QTimer(this);
+  Guarded::Connect(mProgressTimer, &QTimer::timeout, this, &TextDiffUI::ShowProgress);
 
   // Paste Original, Paste Changed, Swap, Sample and Clear in a row.
   mPasteRightButton = Button(QStringLiteral("PasteRightButton"), QStringLiteral("Paste Changed"), this,
@@ -278,25 +280,16 @@ void TextDiffUI::Compare() {
     ShowResult(result, nullptr);
     return;
   }
-  // Big texts: the comparison starts once this event's handlers are done,
-  // so that setting both boxes (Swap, Sample) starts one, for the last
-  // texts; the list shown so far stays until it is done.
-  mCompareWork->Cancel();
-  if (mComparisonPosted) return;
-  mComparisonPosted = true;
-  QTimer::singleShot(0, this, [this] {
-    mComparisonPosted = false;
-    Guarded::Run([this] { StartComparison(); });
-  });
+  // Big texts compare on the worker. What the older texts gave is no
+  // longer true: it goes at once. When both boxes change in one action
+  // (Swap, Sample), the comparison of the first change stops where it is.
+  ShowComparing();
+  StartComparison();
 }
 
 void TextDiffUI::StartComparison() {
   const QString left = BoxText(mLeft);
   const QString right = BoxText(mRight);
-  if (left.size() + right.size() < BackgroundFrom) {
-    // Smaller texts came in since the start was posted; they compared then.
-    return;
-  }
   struct Compared {
     LineDiff::Result result;
     std::optional<DerizeVizo::PreparedText> ready;
@@ -304,23 +297,48 @@ void TextDiffUI::StartComparison() {
   const LineDiff::Options options{.ignoreCase = mIgnoreCaseCheck->isChecked(),
                                   .ignoreSpace = mIgnoreSpaceCheck->isChecked()};
   const std::optional<qint64> tabWidth = mDiffArea->PreparationTabWidth();
+  // A comparison that a newer change has superseded stops where it is.
+  auto progress = std::make_shared<LineDiff::Progress>();
+  progress->stop = [] { return LatestWork::Superseded(); };
+  mProgress = progress;
   mCompareWork->Run(
-      [left, right, options, tabWidth] {
-        Compared compared{LineDiff::Compare(left, right, options), std::nullopt};
+      [left, right, options, tabWidth, progress] {
+        Compared compared{LineDiff::Compare(left, right, options, progress.get()), std::nullopt};
         // The list moves into the preparation, which lets go of the string
         // once its characters are stored.
-        if (tabWidth) compared.ready.emplace(std::move(compared.result.text), *tabWidth);
+        if (tabWidth && compared.result.outcome != LineDiff::Outcome::Stopped)
+          compared.ready.emplace(std::move(compared.result.text), *tabWidth);
         return compared;
       },
       [this](Compared& compared) {
         ShowResult(compared.result, compared.ready ? &*compared.ready : nullptr);
-        if (mLoadMessage && compared.result.outcome != LineDiff::Outcome::TooLong) SetStatus(*mLoadMessage, false);
+        // The load message replaces whatever the comparison said, a refusal too.
+        if (mLoadMessage) SetStatus(*mLoadMessage, false);
         mLoadMessage.reset();
       });
 }
 
+void TextDiffUI::ShowComparing() {
+  mColouredKinds.clear();
+  if (mDiffArea->TextLength() > 0) {
+    mDiffArea->SetText(QString());
+    mDiffArea->ResetScroll();
+  }
+  mSummaryLabel->clear();
+  SetStatus(QStringLiteral("Comparing\u2026"), false);
+  mProgress.reset();
+  mProgressTimer->start(ProgressEveryMs);
+}
+
+void TextDiffUI::ShowProgress() {
+  if (!mProgress || !mCompareWork->Busy()) return;
+  const int permille = mProgress->permille.load(std::memory_order_relaxed);
+  SetStatus(QStringLiteral("Comparing\u2026 %1%").arg(permille / 10), false);
+}
+
 void TextDiffUI::ShowResult(const LineDiff::Result& result, DerizeVizo::PreparedText* ready) {
-  mLastOutcome = result.outcome;
+  mProgressTimer->stop();
+  mProgress.reset();
   if (result.kinds.size() <= static_cast<size_t>(LineDiff::kMaxColouredLines))
     mColouredKinds = result.kinds;
   else
@@ -369,6 +387,7 @@ void TextDiffUI::ReadFileInto(Box& box, const QString& path) {
   }
   // A big file is read and decoded on the worker; the box keeps its text
   // until then, and a newer text for the box supersedes the read.
+  SetStatus(QStringLiteral("Reading ") + name + QStringLiteral("\u2026"), false);
   box.read->Run([file] { return ReadDescriptor(*file, kFileLimit); },
                 [this, &box, name](FileRead& read) {
                   if (read.problem) {
@@ -381,15 +400,17 @@ void TextDiffUI::ReadFileInto(Box& box, const QString& path) {
 
 void TextDiffUI::Loaded(Box& box, const QString& text, const QString& name) {
   SetBoxText(box, text);
-  // Texts too long to compare: the refusal the comparison just showed is
-  // what the user needs to see, not that the file loaded.
-  if (mLastOutcome == LineDiff::Outcome::TooLong && !mCompareWork->Busy() && !mComparisonPosted) return;
+  // The load message replaces what the comparison said, a refusal of texts
+  // too long to compare included: the list and summary show what it gave.
   const QString message = QStringLiteral("Loaded ") + name + QStringLiteral(" into the ") +
                           (&box == &mLeft ? QStringLiteral("original") : QStringLiteral("changed")) +
                           QStringLiteral(" box.");
-  SetStatus(message, false);
-  // A comparison still on its way keeps this message when it shows.
-  if (mCompareWork->Busy() || mComparisonPosted) mLoadMessage = message;
+  // A comparison still on its way says how far it has got meanwhile, and
+  // the message comes when it shows.
+  if (mCompareWork->Busy())
+    mLoadMessage = message;
+  else
+    SetStatus(message, false);
 }
 
 void TextDiffUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

@@ -3,6 +3,7 @@
 #include "app/views/InputCardView.h"
 #include "tools/text/LineDiff.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@ class PlainEditorLoad;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class RoundedCard;
 
 namespace DerizeVizo {
@@ -28,9 +30,11 @@ class PreparedText;
 // so a 50 MB file or a megabyte on one line goes in at once. Texts of
 // BackgroundFrom UTF-16 units or more (the two boxes together) are compared
 // on a worker thread, and a box takes such a text from a worker too: the
-// list, the summary and the status show when the comparison is done, unless
+// list and the summary of the older texts go at once, the status says how
+// far the comparison has got, and the result shows when it is done, unless
 // a newer change has superseded it. A file of BackgroundFrom bytes or more
-// is read on a worker. Smaller texts compare at once, as they always did.
+// is read on a worker, the status saying so. Smaller texts compare at once,
+// as they always did.
 class TextDiffUI : public InputCardView {
   Q_OBJECT
 
@@ -62,6 +66,8 @@ class TextDiffUI : public InputCardView {
   // Texts and files from this size on are handled away from the
   // user-interface thread.
   qsizetype BackgroundFrom = qsizetype(256) * 1024;
+  // How often the status tells how far a comparison on the worker has got.
+  int ProgressEveryMs = 100;
 
   void PasteLeftButton_Pressed();
   void PasteRightButton_Pressed();
@@ -104,6 +110,10 @@ class TextDiffUI : public InputCardView {
   void BoxChanged(Box& box);
   void Compare();
   void StartComparison();
+  // The list and summary of older texts go, and the status says that the
+  // texts are being compared.
+  void ShowComparing();
+  void ShowProgress();
   void ShowResult(const LineDiff::Result& result, DerizeVizo::PreparedText* ready);
   void OpenInto(Box& box, const QString& prompt);
   void ReadFileInto(Box& box, const QString& path);
@@ -115,16 +125,14 @@ class TextDiffUI : public InputCardView {
   Box mLeft;
   Box mRight;
   LatestWork* mCompareWork = nullptr;
-  // A big comparison starts once the handler that asked for it is done, so
-  // that a swap or a clear starts one, not two.
-  bool mComparisonPosted = false;
   // The kinds of the lines the difference list shows, while it is coloured.
   std::vector<LineDiff::Kind> mColouredKinds;
-  // The last comparison's outcome: a refusal stays visible after a file loads.
-  LineDiff::Outcome mLastOutcome = LineDiff::Outcome::BothEmpty;
   // The load message of a file whose comparison is still on its way: it
-  // stays in the status when that comparison is shown (unless refused).
+  // takes the status when that comparison is shown.
   std::optional<QString> mLoadMessage;
+  // How far the comparison on the worker has got, while one runs.
+  std::shared_ptr<LineDiff::Progress> mProgress;
+  QTimer* mProgressTimer = nullptr;
 
   QPushButton* mPasteRightButton;
   QPushButton* mOpenLeftButton;

@@ -1,4 +1,5 @@
 #include "editor/model/ObjectPool.h"
+#include "tests/support/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,10 @@
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#ifdef MOSSGLINT_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace DerizeVizo;
 
@@ -80,4 +85,31 @@ TEST(ObjectPool, BlocksAreTheirSizeAndAlignedForIt) {
     EXPECT_GT(packed, 1900);
     for (void* block : blocks) ObjectPool::Release(block, c.size);
   }
+}
+
+// A class's first arena comes from the heap, the ones after it are mapped.
+// Once the class has moved on and its blocks are back on the free list,
+// whose links run through the mapped arenas, the first arena must still be
+// reachable: a leak check in that state finds nothing. (Run in a child
+// process of its own, so that no other test's blocks share the class, and
+// the blocks made and freed on a thread that has ended, so that no stale
+// stack slot points into the arena.)
+TEST(ObjectPool, ArenasStayReachableOnceTheirBlocksAreFree) {
+#ifndef MOSSGLINT_ASAN
+  GTEST_SKIP() << "only an AddressSanitizer build checks for leaks";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::thread([] {
+          constexpr std::size_t kSize = 64;
+          std::vector<void*> blocks;
+          // 64 KB of first arena hold 1,024 of them; the rest are mapped.
+          for (int k = 0; k < 3000; ++k) blocks.push_back(ObjectPool::Allocate(kSize));
+          for (void* block : blocks) ObjectPool::Release(block, kSize);
+        }).join();
+        std::_Exit(__lsan_do_recoverable_leak_check() == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+#endif
 }

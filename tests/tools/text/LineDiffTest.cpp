@@ -160,4 +160,79 @@ TEST(LineDiffTest, RefusesOnlyWhenTheLineCountsMultiplyToMoreThanFourMillion) {
   }
 }
 
+// A comparison tells how far it has got: the thousandths it reports never
+// go back and end at 1,000, and a result with a Progress is the result
+// without one. Shapes: many lines against none, two lists of 2,000 lines
+// (the table), one long line, and a refusal.
+TEST(LineDiffTest, ProgressRisesToTheWholeAndLeavesTheResultAlone) {
+  QString many;
+  for (int k = 0; k < 300'000; ++k) many += QStringLiteral("line %1\n").arg(k);
+  QStringList a, b;
+  for (int k = 0; k < 2000; ++k) {
+    a << QString::number(k * 7 % 1000);
+    b << QString::number(k * 11 % 1000);
+  }
+  const struct {
+    QString left, right;
+  } cases[] = {
+      {many, ""},
+      {"", many},
+      {a.join('\n'), b.join('\n')},
+      {QString(3'000'000, QChar(0x01)), QString(1'000'000, QChar(0x02))},
+      {a.join('\n') + "\nx", b.join('\n')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left.size());
+    LineDiff::Progress progress;
+    std::vector<int> seen;
+    progress.stop = [&] {
+      seen.push_back(progress.permille.load());
+      return false;
+    };
+    const LineDiff::Result with = LineDiff::Compare(c.left, c.right, {.ignoreCase = true}, &progress);
+    const LineDiff::Result without = LineDiff::Compare(c.left, c.right, {.ignoreCase = true});
+    EXPECT_EQ(with.outcome, without.outcome);
+    EXPECT_EQ(with.text, without.text);
+    EXPECT_EQ(with.kinds, without.kinds);
+    EXPECT_EQ(progress.permille.load(), 1000);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    if (with.outcome == LineDiff::Outcome::Compared && c.left.size() + c.right.size() > 1'000'000) {
+      // Big texts report along the way, not only at the end.
+      EXPECT_GE(seen.size(), 3u);
+      EXPECT_LT(seen.front(), 500);
+    }
+  }
+}
+
+// Told to stop, a comparison ends where it is with nothing in its result,
+// at every stage it can be in.
+TEST(LineDiffTest, AStoppedComparisonEndsWithNothing) {
+  // 2,000 lines of 1,000 characters a side: about 30 reports.
+  QStringList a, b;
+  for (int k = 0; k < 2000; ++k) {
+    a << QString(1000, QChar(u'a' + k % 26)) + QString::number(k);
+    b << (k % 3 == 0 ? QStringLiteral("changed") : a.back());
+  }
+  const QString many = a.join('\n');
+  const QString other = b.join('\n');
+  for (int after = 1; after <= 40; after *= 3) {
+    SCOPED_TRACE(after);
+    LineDiff::Progress progress;
+    int asked = 0;
+    progress.stop = [&] { return ++asked >= after; };
+    const LineDiff::Result stopped = LineDiff::Compare(many, other, {.ignoreSpace = true}, &progress);
+    if (asked < after) {
+      // Done before it was told.
+      EXPECT_EQ(stopped.outcome, LineDiff::Outcome::Compared);
+      continue;
+    }
+    EXPECT_EQ(stopped.outcome, LineDiff::Outcome::Stopped);
+    EXPECT_TRUE(stopped.text.isEmpty());
+    EXPECT_TRUE(stopped.kinds.empty());
+    EXPECT_EQ(stopped.Summary(), "");
+    EXPECT_EQ(stopped.Status(), "");
+    EXPECT_FALSE(stopped.StatusIsError());
+  }
+}
+
 }  // namespace

@@ -22,12 +22,16 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
 #include <QUrl>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -472,17 +476,91 @@ TEST_F(TextDiffUITest, DropsReadTheFirstFileIntoTheBoxDroppedOn) {
   EXPECT_FALSE(DropFiles(mUI->DiffArea(), {first}));
 }
 
-// A file too long to compare still loads, and the refusal stays in sight
-// instead of the load message.
-TEST_F(TextDiffUITest, ARefusedComparisonStaysVisibleAfterAFileLoads) {
+// A file too long to compare still loads, and the load message takes the
+// status; the list and summary stay empty. The same whether the file is
+// small enough to compare at once or compared on the worker.
+TEST_F(TextDiffUITest, AFileTooLongToCompareLoadsWithTheLoadMessage) {
   QTemporaryDir dir;
-  PasteRight(Lines(2000, "r"));
-  DropFiles(mUI->LeftArea(), {Write(dir, "long.txt", Lines(2001, "l").toUtf8())});
-  EXPECT_EQ(Left(), Lines(2001, "l"));
-  EXPECT_EQ(Status(), kTooLong);
-  EXPECT_TRUE(StatusIsError());
-  EXPECT_EQ(Diff(), "");
-  EXPECT_EQ(Summary(), "");
+  const QString longFile = Write(dir, "many.txt", Lines(2001, "l").toUtf8());
+  for (const qsizetype backgroundFrom : {mUI->BackgroundFrom, qsizetype{0}}) {
+    SCOPED_TRACE(backgroundFrom);
+    mUI->BackgroundFrom = backgroundFrom;
+    PasteLeft("a");
+    PasteRight(Lines(2000, "r"));
+    ASSERT_TRUE(WaitForWork());
+    ASSERT_EQ(Summary(), "+2,000 added   -1 removed   0 unchanged");
+    ASSERT_TRUE(DropFiles(mUI->LeftArea(), {longFile}));
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Left(), Lines(2001, "l"));
+    EXPECT_EQ(Status(), "Loaded many.txt into the original box.");
+    EXPECT_FALSE(StatusIsError());
+    EXPECT_EQ(Diff(), "");
+    EXPECT_EQ(Summary(), "");
+    EXPECT_TRUE(Colours().empty());
+  }
+}
+
+// A comparison on the worker first takes away the list, the colours and
+// the summary of the older texts and says that it is comparing; its own
+// result follows. Options and texts alike start one.
+TEST_F(TextDiffUITest, AComparisonOnTheWorkerFirstEmptiesTheListAndSaysSo) {
+  PasteLeft("a\nb");
+  PasteRight("a\nC");
+  ASSERT_EQ(Summary(), "+1 added   -1 removed   1 unchanged");
+  ASSERT_FALSE(Colours().empty());
+  mUI->BackgroundFrom = 0;
+  const std::function<void()> changes[] = {[&] { PasteRight("a\nc"); }, [&] { Click(mUI->IgnoreCaseCheck()); }};
+  const char* const diffs[] = {"  a\n- b\n+ c", "  a\n- b\n+ c"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    changes[k]();
+    EXPECT_EQ(Diff(), "");
+    EXPECT_EQ(Summary(), "");
+    EXPECT_TRUE(Colours().empty());
+    EXPECT_EQ(Status(), QString::fromUtf8("Comparing\u2026"));
+    EXPECT_FALSE(StatusIsError());
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Diff(), diffs[k]);
+    EXPECT_EQ(Summary(), "+1 added   -1 removed   1 unchanged");
+    EXPECT_EQ(Status(), "Compared 2 and 2 lines.");
+  }
+}
+
+// While a big comparison runs, the status tells how far it has got, in
+// whole percent that never go back; a big file says it is being read, and
+// its load message comes with the result.
+TEST_F(TextDiffUITest, ABigComparisonTellsHowFarItHasGot) {
+  QString manyLines;
+  for (int i = 0; i < 900'000; ++i) manyLines += QStringLiteral("line %1\n").arg(i);
+  QTemporaryDir dir;
+  const QString path = Write(dir, "lines.txt", manyLines.toUtf8());
+  mUI->ProgressEveryMs = 0;
+  ASSERT_TRUE(DropFiles(mUI->RightArea(), {path}));
+  EXPECT_EQ(Status(), QString::fromUtf8("Reading lines.txt\u2026"));
+  const QRegularExpression percent(QString::fromUtf8("^Comparing\u2026 (\\d+)%$"));
+  std::vector<int> seen;
+  bool comparing = false;
+  while (LatestWork::Outstanding() > 0) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const QString status = Status();
+    const QRegularExpressionMatch match = percent.match(status);
+    if (match.hasMatch() && (seen.empty() || seen.back() != match.captured(1).toInt()))
+      seen.push_back(match.captured(1).toInt());
+    if (match.hasMatch() || status == QString::fromUtf8("Comparing\u2026")) {
+      comparing = true;
+      EXPECT_EQ(Diff(), "");
+      EXPECT_EQ(Summary(), "");
+    }
+  }
+  EXPECT_TRUE(comparing);
+  EXPECT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  for (int value : seen) {
+    EXPECT_GE(value, 0);
+    EXPECT_LE(value, 100);
+  }
+  EXPECT_EQ(Summary(), "+900,000 added   -0 removed   0 unchanged");
+  EXPECT_EQ(Status(), "Loaded lines.txt into the changed box.");
 }
 
 }  // namespace
