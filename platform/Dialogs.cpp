@@ -1,14 +1,18 @@
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QtDebug>
 
 namespace {
 
 Dialogs::MessageHook gMessageHook;
 Dialogs::FileHook gFileHook;
+Dialogs::SaveHook gSaveHook;
 
 bool Headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
@@ -59,8 +63,27 @@ QString ChooseSaveFile(const QString& suggestedName) {
   return QFileDialog::getSaveFileName(nullptr, QString(), suggestedName);
 }
 
+QString ChooseSaveFile(const SaveFileRequest& request) {
+  if (gSaveHook) return gSaveHook(request);
+  if (gFileHook) return gFileHook(true, request.suggestedName);
+  if (Headless()) return {};
+  const QString start =
+      request.folder.isEmpty() ? request.suggestedName : QDir(request.folder).filePath(request.suggestedName);
+  return QFileDialog::getSaveFileName(nullptr, QString(), start, request.filter);
+}
+
+QString PicturesFolder() {
+  for (const auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
+}
+
 void SetMessageHookForTesting(MessageHook hook) { gMessageHook = std::move(hook); }
 
 void SetFileHookForTesting(FileHook hook) { gFileHook = std::move(hook); }
+
+void SetSaveHookForTesting(SaveHook hook) { gSaveHook = std::move(hook); }
 
 }  // namespace Dialogs

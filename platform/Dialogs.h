@@ -25,6 +25,20 @@ QString ChooseOpenFile(const QString& prompt);
 // cancelled.
 QString ChooseSaveFile(const QString& suggestedName);
 
+// Where a save dialog starts: the name it suggests, the folder it opens in
+// (empty: the dialog's own choice) and its file-type filter, such as
+// "PNG image (*.png)" (empty: all files).
+struct SaveFileRequest {
+  QString suggestedName;
+  QString folder;
+  QString filter;
+};
+QString ChooseSaveFile(const SaveFileRequest& request);
+
+// The folder a picture is saved to first: the user's pictures folder, else
+// the documents folder, else home; the first of them that exists.
+QString PicturesFolder();
+
 // Tests: `message` receives (message, explanation) of every message box and
 // problem dialog (explanation empty for a message box) instead of showing
 // it; `file` answers file dialogs (save true for the save dialog; the text is
@@ -34,5 +48,9 @@ using MessageHook = std::function<void(const QString& message, const QString& ex
 using FileHook = std::function<QString(bool save, const QString& suggestedName)>;
 void SetMessageHookForTesting(MessageHook hook);
 void SetFileHookForTesting(FileHook hook);
+// Tests: answers save dialogs started from a SaveFileRequest, before the
+// file hook (which then gets its suggested name).
+using SaveHook = std::function<QString(const SaveFileRequest& request)>;
+void SetSaveHookForTesting(SaveHook hook);
 
 }  // namespace Dialogs

@@ -8,7 +8,8 @@ class QKeyEvent;
 // receives ("moveLeft:", "deleteBackward:", "insertNewline:", ...), the
 // way the desktop's own text system names them. Cmd is Ctrl here: word
 // moves are Ctrl plus an arrow, line moves Home and End, document moves
-// Ctrl plus Home, End, Up or Down.
+// Ctrl plus Home, End, Up or Down; Page Up and Page Down move the caret by
+// a page ("pageUp:", "pageDown:"), as a Linux desktop's text areas do.
 //
 // A combination with Ctrl (or Meta) that names no command answers "noop:",
 // so a view can still look at the keys (Ctrl+Space, Ctrl+Return). A key

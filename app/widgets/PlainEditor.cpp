@@ -18,6 +18,9 @@ DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* p
   editor->HighlightMatchingBrackets = false;
   editor->SetKeepTextIndented(false);
   editor->KeepInsertedLineEnds = true;
+  // What a tool hashes, compares or encodes is what the user gave it: NUL
+  // stays NUL and U+0001 stays U+0001 on every way in and out.
+  editor->HoldsNulAsU0001 = false;
   if (!options.readOnly) editor->UndoManager = std::make_shared<UndoDeck::UndoManager>();
   editor->SetHasTopBorder(true);
   editor->SetHasLeftBorder(true);

@@ -42,8 +42,9 @@ struct Options {
   // A read-only area lets Tab out whatever tabChangesFocus says, since it
   // types nothing; true keeps Tab in it (Shift+Tab and Ctrl+Tab still leave).
   bool readOnlyKeepsTab = false;
-  // True: no selection shows while the area does not have the focus.
-  bool hideSelectionWithoutFocus = false;
+  // True: no selection shows while the area does not have the focus, as in
+  // every text area of the tools; the selection is kept for its return.
+  bool hideSelectionWithoutFocus = true;
 };
 
 // The inner margin between the border and the text, in pixels.

@@ -315,6 +315,11 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // Text typed, pasted or dropped keeps its own line ends (Return types LF)
   // instead of taking the document's; a plain text area works so.
   bool KeepInsertedLineEnds = false;
+  // NUL is held as U+0001 inside the code editor: a paste (and a drag within
+  // the editor) turns NUL into U+0001, and the selection leaves through
+  // copy, cut, a drag or an input method with U+0001 turned back into NUL.
+  // A plain text area turns this off and keeps every character as given.
+  bool HoldsNulAsU0001 = true;
   bool AutocompleteAppliesStandardCase = true;
   AutocompleteCombos AutocompleteCombo = AutocompleteCombos::Tab;
   bool AutoIndentNewLines = true;

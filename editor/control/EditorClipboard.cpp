@@ -22,7 +22,7 @@ QString OutgoingSelectionText(const Editor& editor) {
   // inner delimiter never leaves it.
   const QString selected = editor.SelectionText();
   QString text = editor.KeepInsertedLineEnds ? selected : LineEnds::EditorDocument(selected);
-  text.replace(QChar(0x0001), QChar(0x0000));
+  if (editor.HoldsNulAsU0001) text.replace(QChar(0x0001), QChar(0x0000));
   return text;
 }
 
@@ -37,7 +37,7 @@ void Editor::Paste() {
   // Pasted text goes in as it was copied; leading white space is kept even
   // where indentation is drawn rather than written.
   QString text = data->text();
-  text.replace(QChar(0x0000), QChar(0x0001));
+  if (HoldsNulAsU0001) text.replace(QChar(0x0000), QChar(0x0001));
   SetSelectionText(text);
   InvalidateAllLines();
   Redraw(true);

@@ -122,7 +122,7 @@ void Editor::dropEvent(QDropEvent* e) {
   QString text = data->text();
   const bool fromHere = DragSource == this;
   // The editor's own text travelled with NUL for its inner U+0001.
-  if (fromHere) text.replace(QChar(0x0000), QChar(0x0001));
+  if (fromHere && HoldsNulAsU0001) text.replace(QChar(0x0000), QChar(0x0001));
   CurrentEventID = TickCount();
   SetIgnoreRepaint(true);
   if (fromHere && DragTextSelection && DragTextSelection->Offset() <= DragTextPos &&

@@ -101,9 +101,39 @@ bool Editor::Event_DoCommand(const QString& commandIn) {
   Typing = false;
   const QString command = commandIn.toLower();
   auto is = [&command](const char* name) { return command == QLatin1String(name).toString().toLower(); };
-  if (is("scrollPageDown:") || is("pageDown:")) {
+  // Page Up and Page Down as a Linux desktop has them: the view scrolls by a
+  // page and the caret goes with it, keeping its row in the view and its
+  // remembered column; where the view can go no further the caret still
+  // moves a page, to the first or the last line at the most. A selection
+  // collapses first, or grows by the page with Shift.
+  const auto page = [this](bool down, bool extend) {
+    const qint64 rows =
+        mWrapLines ? std::max<qint64>(VisibleRows() - 1, 1) : std::max<qint64>(MaxVisibleLines() - 1, 1);
+    if (mWrapLines) {
+      ScrollToPlace(StepRows(TopPlace(), down ? rows : -rows));
+    } else {
+      ChangeScrollValues(mScrollPositionX, mScrollPosition + (down ? rows : -rows));
+    }
+    if (extend && down) {
+      MoveDownAndModifySelection(true, false);
+    } else if (extend) {
+      MoveUpAndModifySelection(true, false);
+    } else {
+      if (mSelectionLength > 0) ChangeSelection(down ? mSelectionStart + mSelectionLength : mSelectionStart, 0, false);
+      if (down) {
+        MoveCaretDown(true, false);
+      } else {
+        MoveCaretUp(true, false);
+      }
+    }
+  };
+  if (is("pageDown:")) {
+    page(true, false);
+  } else if (is("pageUp:")) {
+    page(false, false);
+  } else if (is("scrollPageDown:")) {
     PageDown();
-  } else if (is("scrollPageUp:") || is("pageUp:")) {
+  } else if (is("scrollPageUp:")) {
     PageUp();
   } else if (is("moveDown:")) {
     MoveCaretDown(false, false);
@@ -156,9 +186,9 @@ bool Editor::Event_DoCommand(const QString& commandIn) {
   } else if (is("moveDownAndModifySelection:")) {
     MoveDownAndModifySelection(false, false);
   } else if (is("pageDownAndModifySelection:")) {
-    MoveDownAndModifySelection(true, false);
+    page(true, true);
   } else if (is("pageUpAndModifySelection:")) {
-    MoveUpAndModifySelection(true, false);
+    page(false, true);
   } else if (is("moveToBeginningOfDocumentAndModifySelection:")) {
     MoveUpAndModifySelection(false, true);
   } else if (is("moveToEndOfDocumentAndModifySelection:")) {
@@ -249,7 +279,7 @@ Editor::Surrounding Editor::SurroundingText() const {
   s.start = std::max(line->Offset(), mCaretPos - kSurroundingReach);
   const qint64 end = std::max(s.start, std::min(lineEnd, mCaretPos + kSurroundingReach));
   s.text = TextStorage()->GetText(s.start, end - s.start);
-  s.text.replace(QChar(1), QChar(0));  // NUL is held as U+0001
+  if (HoldsNulAsU0001) s.text.replace(QChar(1), QChar(0));
   const auto index = [&](qint64 offset) {
     const qint64 clamped = std::clamp(offset, s.start, end);
     return static_cast<int>(CodePoints::Utf16Index(s.text, clamped - s.start));

@@ -235,38 +235,27 @@ void Editor::HighlightBlockAtCaret() {
   if (IsBlockChar(c)) HighlightBlockPartner(c, mCaretPos);
 }
 
+// The start and the end of the text are where Ctrl+Home and Ctrl+End go,
+// wherever the view was scrolled to; a page is the rows in sight less one,
+// and at least one.
 Editor::LineTarget Editor::LineAbove(qint64 offset, bool byPage, bool toTextStart) {
-  if (mWrapLines) return toTextStart ? LineTarget{0, 0, false} : RowAbove(offset, byPage);
+  if (toTextStart) return {0, 0, false};
+  if (mWrapLines) return RowAbove(offset, byPage);
   const qint64 l = Lines()->GetLineNumberForOffset(offset, 0);
-  qint64 n = 1;
-  if (toTextStart) {
-    n = mScrollPosition + MaxVisibleLines();
-  } else if (byPage) {
-    n = MaxVisibleLines() - 1;
-  }
+  const qint64 n = byPage ? std::max<qint64>(MaxVisibleLines() - 1, 1) : 1;
   const qint64 t = l - n;
   if (t < 0) return {0, 0, false};
   return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
 }
 
 Editor::LineTarget Editor::LineBelow(qint64 offset, bool byPage, bool toTextEnd) {
-  if (mWrapLines)
-    return toTextEnd ? LineTarget{std::max<qint64>(Lines()->Count() - 1, 0), TextLength(), true}
-                     : RowBelow(offset, byPage);
+  const qint64 last = std::max<qint64>(Lines()->Count() - 1, 0);
+  if (toTextEnd) return {last, TextLength(), true};
+  if (mWrapLines) return RowBelow(offset, byPage);
   const qint64 l = Lines()->GetLineNumberForOffset(offset, 0);
-  qint64 n = 1;
-  if (toTextEnd) {
-    n = Lines()->Count() - 1 - mScrollPosition;
-  } else if (byPage) {
-    n = MaxVisibleLines() - 1;
-  }
+  const qint64 n = byPage ? std::max<qint64>(MaxVisibleLines() - 1, 1) : 1;
   const qint64 t = l + n;
-  // A move to the text's end that reaches the last line goes to the end of
-  // the text, also from the view's top line (which lands exactly on it).
-  const qint64 last = Lines()->Count() - 1;
-  if (t < last || (t == last && !toTextEnd)) {
-    return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
-  }
+  if (t <= last) return {t, OffsetForXPos(Lines()->GetLine(t).get(), CaretDesiredColumn()), false};
   return {last, TextLength(), true};
 }
 
@@ -327,18 +316,20 @@ void Editor::MoveCaretRight(bool toLineEnd) {
 
 void Editor::MoveCaretUp(bool byPage, bool toTextStart) {
   CurrentEventID = 0;
-  if (mSelectionLength > 0) {
+  if (mSelectionLength > 0 && !toTextStart) {
     ChangeSelection(mSelectionStart, 0, false);
     return;
   }
   const LineTarget target = LineAbove(mSelectionStart, byPage, toTextStart);
   ChangeSelection(target.offset, 0, false);
   ScrollUpTo(target);
+  // Up and Down after the jump start from the column it landed in.
+  if (toTextStart) UpdateDesiredColumn(mCaretPos);
 }
 
 void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
   CurrentEventID = 0;
-  if (mSelectionLength > 0) {
+  if (mSelectionLength > 0 && !toTextEnd) {
     ChangeSelection(mSelectionStart + mSelectionLength, 0, false);
     return;
   }
@@ -351,6 +342,7 @@ void Editor::MoveCaretDown(bool byPage, bool toTextEnd) {
   }
   ChangeSelection(toTextEnd ? TextLength() : offset, 0, false);
   ScrollDownTo(target);
+  if (toTextEnd) UpdateDesiredColumn(mCaretPos);
 }
 
 void Editor::MoveCaretToPreviousWordBoundary() {
@@ -460,6 +452,7 @@ void Editor::MoveUpAndModifySelection(bool byPage, bool toTextStart) {
   const LineTarget target = LineAbove(freeEnd, byPage, toTextStart);
   ChangeSelection(std::min(c, target.offset), std::llabs(target.offset - c), false);
   ScrollUpTo(target);
+  if (toTextStart) UpdateDesiredColumn(target.offset);
   SetIgnoreRepaint(false);
   Redraw(false);
 }
@@ -470,6 +463,7 @@ void Editor::MoveDownAndModifySelection(bool byPage, bool toTextEnd) {
   const LineTarget target = LineBelow(freeEnd, byPage, toTextEnd);
   ChangeSelection(std::min(c, target.offset), std::llabs(target.offset - c), false);
   ScrollDownTo(target);
+  if (toTextEnd) UpdateDesiredColumn(target.offset);
   SetIgnoreRepaint(false);
   Redraw(false);
 }

@@ -20,6 +20,13 @@ class Scrolling : public EditorHarness {
     Paint();
   }
   qint64 LastTopRow() { return editor->LineCount() - editor->MaxVisibleLines(); }
+  qint64 Start(int line) { return editor->PrivateLines()->GetLine(line)->Offset(); }
+  // One notch of the mouse wheel over the text: up for a positive delta.
+  void Wheel(int delta) {
+    QWheelEvent wheel(QPointF(10, 10), editor->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor->viewport(), &wheel);
+  }
 };
 
 TEST_F(Scrolling, ScrollPositionIsClampedToTheLastTopRow) {
@@ -35,13 +42,78 @@ TEST_F(Scrolling, ScrollPositionIsClampedToTheLastTopRow) {
   EXPECT_EQ(editor->ScrollPosition(), 0);
 }
 
-TEST_F(Scrolling, PageKeysScrollByAScreenAndLeaveTheCaret) {
-  const qint64 page = editor->MaxVisibleLines();
+// Page Up and Page Down move the caret a page, the rows in sight less one,
+// and the view with it, so the caret keeps its row in the view and its
+// column; the next arrow key goes on from there without moving the view.
+TEST_F(Scrolling, PageKeysMoveTheCaretAPageAndTheViewWithIt) {
+  const qint64 page = editor->MaxVisibleLines() - 1;
+  ASSERT_GT(page, 4);
+  editor->SetCaretPos(Start(3) + 1);
+  Key(Qt::Key_Right);  // the column to keep: 2
   Key(Qt::Key_PageDown);
   EXPECT_EQ(editor->ScrollPosition(), page);
-  EXPECT_EQ(Caret(), 0);
+  EXPECT_EQ(Caret(), Start(3 + page) + 2);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(editor->ScrollPosition(), page);
+  EXPECT_EQ(Caret(), Start(4 + page) + 2);
   Key(Qt::Key_PageUp);
   EXPECT_EQ(editor->ScrollPosition(), 0);
+  EXPECT_EQ(Caret(), Start(4) + 2);
+  // On the first page the caret goes to the start; past the last top row
+  // the view stays and the caret goes on, to the last line and its end.
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(Caret(), 0);
+  for (int k = 0; k < 100 / static_cast<int>(page) + 1; ++k) Key(Qt::Key_PageDown);
+  EXPECT_EQ(editor->ScrollPosition(), LastTopRow());
+  EXPECT_EQ(Caret(), editor->TextLength());
+
+  // With Shift the selection grows by the page, the view going along; a
+  // selection the page keys meet without Shift collapses first.
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_PageDown, Qt::ShiftModifier);
+  EXPECT_EQ(SelStart(), 0);
+  EXPECT_EQ(SelLength(), Start(page));
+  EXPECT_EQ(editor->ScrollPosition(), page);
+  Key(Qt::Key_PageDown);
+  EXPECT_EQ(SelLength(), 0);
+  EXPECT_EQ(editor->CaretLineIndex(), 2 * page);
+}
+
+// Ctrl+Home and Ctrl+End go to the very start and end of the text wherever
+// the view was scrolled, also with text selected, and Up and Down go on
+// from the column they landed in.
+TEST_F(Scrolling, CtrlHomeAndCtrlEndReachTheTextsEdgesFromAnyView) {
+  const struct {
+    const char* name;
+    int caretLine;
+    qint64 top;  // where the wheel left the view
+    bool selected;
+    int key;
+    qint64 landing;  // offsets: where the key lands, then where Up or Down goes
+    int next;
+    qint64 after;
+  } cases[] = {
+      {"Ctrl+Home, the caret below the view", 60, 0, false, Qt::Key_Home, 0, Qt::Key_Down, Start(1)},
+      {"Ctrl+Home, the caret in view", 30, 25, false, Qt::Key_Home, 0, Qt::Key_Down, Start(1)},
+      {"Ctrl+Home with a selection", 60, 40, true, Qt::Key_Home, 0, Qt::Key_Down, Start(1)},
+      {"Ctrl+End, the caret above the view", 5, 50, false, Qt::Key_End, editor->TextLength(), Qt::Key_Up,
+       Start(98) + 7},
+      {"Ctrl+End with a selection", 5, 0, true, Qt::Key_End, editor->TextLength(), Qt::Key_Up, Start(98) + 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->SetCaretPos(Start(c.caretLine) + 2);
+    Key(Qt::Key_Right);  // remembers column 3
+    if (c.selected) Key(Qt::Key_Right, Qt::ShiftModifier);
+    for (int notch = 0; notch < 100 && editor->ScrollPosition() > c.top; ++notch) Wheel(120);
+    for (int notch = 0; notch < 100 && editor->ScrollPosition() < c.top; ++notch) Wheel(-120);
+    Key(c.key, Qt::ControlModifier);
+    EXPECT_EQ(Caret(), c.landing);
+    EXPECT_EQ(SelLength(), 0);
+    EXPECT_EQ(editor->ScrollPosition(), c.key == Qt::Key_Home ? 0 : LastTopRow());
+    Key(c.next);
+    EXPECT_EQ(Caret(), c.after);
+  }
 }
 
 TEST_F(Scrolling, EveryOwnScrollMovesTheScrollBarsToo) {

@@ -54,6 +54,17 @@ class ImageFileException : public std::runtime_error {
 
 QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// Why no picture could be made to copy or save: a code no export size holds
+// says how wide a picture it needs.
+QString ExportFailure(const std::exception& e) {
+  if (const auto* tooWide = dynamic_cast<const BarcodeSizeException*>(&e)) {
+    return QStringLiteral("the code needs a picture %1 pixels wide, and the largest export size is %2.")
+        .arg(tooWide->NeededWidth())
+        .arg(kLargestExportSize);
+  }
+  return MessageOf(e);
+}
+
 // The title of a card: a label in bold.
 QLabel* MakeHeading(const QString& name, const QString& text, QWidget* parent) {
   QLabel* label = Label(name, text, LabelColors::Panel, parent);
@@ -230,15 +241,6 @@ QImage QRCodeUI::MakeExport(const QString& text, int& size) const {
   }
 }
 
-void QRCodeUI::ShowTooWide(const BarcodeSizeException& e) {
-  ShowStatus(mCreateStatus,
-             QStringLiteral("That text can't be turned into this barcode: it needs a picture %1 pixels wide, and the "
-                            "largest export size is %2.")
-                 .arg(e.NeededWidth())
-                 .arg(kLargestExportSize),
-             true);
-}
-
 void QRCodeUI::UpdateQR() {
   mQR = QImage();
   // The editor keeps the text exactly: line ends typed or pasted as CR LF
@@ -292,10 +294,8 @@ void QRCodeUI::CopyImageButton_Pressed() {
     QApplication::clipboard()->setImage(MakeExport(text, size));
     ShowStatus(mCreateStatus, QStringLiteral("Copied a ") + QString::number(size) + QStringLiteral(" pixel image."),
                false);
-  } catch (const BarcodeSizeException& e) {
-    ShowTooWide(e);
   } catch (const std::exception& e) {
-    ShowStatus(mCreateStatus, QStringLiteral("Could not copy the image: ") + MessageOf(e), true);
+    ShowStatus(mCreateStatus, QStringLiteral("Could not copy the image: ") + ExportFailure(e), true);
   }
 }
 
@@ -304,14 +304,22 @@ void QRCodeUI::SaveButton_Pressed() {
   if (text.isEmpty()) return;
   const QString suggested = mTypeMenu->SelectedSegment() == BarcodeCodec::Code128 ? QStringLiteral("barcode.png")
                                                                                   : QStringLiteral("qrcode.png");
-  const QString path = Dialogs::ChooseSaveFile(suggested);
-  if (path.isEmpty()) return;
+  // The picture is made first: a text that makes none is refused before
+  // the user has chosen a file for it.
+  QImage picture;
   try {
     int size = 0;
-    SavePng(MakeExport(text, size), path);
+    picture = MakeExport(text, size);
+  } catch (const std::exception& e) {
+    ShowStatus(mCreateStatus, QStringLiteral("Could not save the image: ") + ExportFailure(e), true);
+    return;
+  }
+  const QString path = Dialogs::ChooseSaveFile(
+      Dialogs::SaveFileRequest{suggested, Dialogs::PicturesFolder(), QStringLiteral("PNG image (*.png)")});
+  if (path.isEmpty()) return;
+  try {
+    SavePng(picture, path);
     ShowStatus(mCreateStatus, QStringLiteral("Saved ") + QFileInfo(path).fileName() + QStringLiteral("."), false);
-  } catch (const BarcodeSizeException& e) {
-    ShowTooWide(e);
   } catch (const std::exception& e) {
     ShowStatus(mCreateStatus, QStringLiteral("Could not save the image: ") + MessageOf(e), true);
   }

@@ -76,8 +76,6 @@ class QRCodeUI : public ToolView {
   // offered when the code's modules need more pixels; `size` gets the size
   // made. Throws BarcodeSizeException when no size offered holds the code.
   QImage MakeExport(const QString& text, int& size) const;
-  // The status for a code no export size holds.
-  void ShowTooWide(const BarcodeSizeException& e);
   void ReadPicture(const QImage& picture);
 
   QImage mQR;

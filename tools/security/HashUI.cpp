@@ -24,6 +24,14 @@ using namespace Anchors;
 
 namespace {
 
+// A digest wider than its field is shown from its first character, where
+// a read-off or a comparison begins (setText alone leaves it scrolled to
+// its end).
+void ShowDigest(QLineEdit* field, const QString& hex) {
+  field->setText(hex);
+  field->setCursorPosition(0);
+}
+
 struct Row {
   const char* label;
   const char* caption;
@@ -188,7 +196,7 @@ void HashUI::Compute() {
   SetStatus(
       Count(data.size()) + QStringLiteral(" bytes of text") + (key.isEmpty() ? QString() : QStringLiteral(" (HMAC)")),
       false);
-  for (size_t k = 0; k < Digests::kAll.size(); ++k) mFields[k]->setText(DigestOf(data, Digests::kAll[k], key));
+  for (size_t k = 0; k < Digests::kAll.size(); ++k) ShowDigest(mFields[k], DigestOf(data, Digests::kAll[k], key));
 }
 
 QString HashUI::DigestOf(const QByteArray& data, Digests::Algorithm algorithm, const QString& key) const {
@@ -199,7 +207,7 @@ QString HashUI::DigestOf(const QByteArray& data, Digests::Algorithm algorithm, c
 
 void HashUI::ShowHeldDigests() {
   for (size_t k = 0; k < mHeldDigests.size(); ++k) {
-    mFields[k]->setText(Digests::Hex(mHeldDigests[k], mUpperCheck->isChecked()));
+    ShowDigest(mFields[k], Digests::Hex(mHeldDigests[k], mUpperCheck->isChecked()));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "base/CodePoints.h"
 #include "base/NumberFormat.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QMimeData>
 #include <QVariant>
@@ -187,6 +188,17 @@ QImage PictureOf(const QMimeData* mime) {
   return qvariant_cast<QImage>(mime->imageData());
 }
 
+QByteArray DataOf(const QMimeData* mime, const QString& type) {
+  QByteArray data = mime->data(type);
+  if (!data.isEmpty() || type != QLatin1String("application/x-qt-image")) return data;
+  const QImage picture = PictureOf(mime);
+  if (picture.isNull()) return data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return data;
+}
+
 std::vector<Row> Rows(const QMimeData* mime, const QStringList& probes) {
   std::vector<Row> rows;
   if (mime == nullptr) return rows;
@@ -200,7 +212,7 @@ std::vector<Row> Rows(const QMimeData* mime, const QStringList& probes) {
   }
   for (const QString& type : probes) {
     if (!mime->hasFormat(type)) continue;
-    rows.push_back({type, FormatBytes(mime->data(type).size()), QStringLiteral("raw:") + type});
+    rows.push_back({type, FormatBytes(DataOf(mime, type).size()), QStringLiteral("raw:") + type});
   }
   return rows;
 }

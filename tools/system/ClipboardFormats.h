@@ -44,6 +44,12 @@ QString LineEndings(const QString& text);
 // The clipboard's picture, or a null image when it holds none.
 QImage PictureOf(const QMimeData* mime);
 
+// The bytes of one type, as the list counts them and the detail shows them.
+// Qt's own picture type ("application/x-qt-image") can hold a picture
+// rather than bytes: it then counts as the PNG file other programs are
+// handed for it.
+QByteArray DataOf(const QMimeData* mime, const QString& type);
+
 struct Row {
   QString format;
   QString size;

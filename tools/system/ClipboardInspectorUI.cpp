@@ -239,7 +239,7 @@ void ClipboardInspectorUI::ShowDetail(const QString& tag) {
                           QStringLiteral(" pixels."));
     } else if (tag.startsWith(QLatin1String("raw:"))) {
       const QString type = tag.mid(4);
-      mSelectedData = mime->data(type);
+      mSelectedData = ClipboardFormats::DataOf(mime, type);
       QString info = type + QStringLiteral(": ") +
                      NumberFormat::Format(static_cast<qint64>(mSelectedData.size()), QStringLiteral("#,0")) +
                      QStringLiteral(" bytes.");

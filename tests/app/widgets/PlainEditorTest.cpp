@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMimeData>
@@ -27,6 +30,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -290,6 +294,133 @@ TEST_F(TextAreaTest, AnInputMethodIsToldTheTextAroundTheCaretInUtf16Units) {
   EXPECT_FALSE(Query(Qt::ImEnabled).toBool());
 }
 
+// Every way text comes into or leaves a plain area keeps NUL and U+0001 as
+// the characters they are; holding NUL as U+0001 is the code editor's own
+// convention.
+TEST_F(TextAreaTest, NulAndU0001ComeAndGoExactlyAsGiven) {
+  const QString exact = QString::fromUtf16(u"p\0q\u0001r", 5);
+  QClipboard* clipboard = QApplication::clipboard();
+  const auto fresh = [&](const QString& text) {
+    mArea->SetText(text);
+    mArea->setFocus();
+    mNow += 1;
+  };
+  const auto pointAt = [&](qint64 offset) {
+    double x = 0, y = 0;
+    mArea->XYAtCharPos(offset, x, y);
+    return QPoint(static_cast<int>(x) + 1, static_cast<int>(y - mArea->TextHeight() / 2));
+  };
+  const auto dropOn = [&](const QMimeData* data, QPoint p) {
+    QWidget* canvas = mArea->viewport();
+    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &drop);
+  };
+  // Each way answers the text as it arrived in the area or on the clipboard.
+  const struct {
+    const char* name;
+    std::function<QString()> run;
+  } ways[] = {
+      {"Ctrl+V",
+       [&] {
+         fresh(QString());
+         clipboard->setText(exact);
+         QTest::keyClick(mArea, Qt::Key_V, Qt::ControlModifier);
+         return mArea->Text();
+       }},
+      {"the menu's Paste",
+       [&] {
+         fresh(QString());
+         clipboard->setText(exact);
+         QMenu* menu = OpenMenu();
+         if (!menu) return QStringLiteral("no menu");
+         Item(menu, "&Paste")->trigger();
+         menu->close();
+         return mArea->Text();
+       }},
+      {"a drop",
+       [&] {
+         fresh(QString());
+         QMimeData data;
+         data.setText(exact);
+         dropOn(&data, QPoint(10, 5));
+         return mArea->Text();
+       }},
+      {"a drag within",
+       [&] {
+         fresh(exact + QStringLiteral(" end"));
+         mArea->ChangeSelection(0, 5, false);
+         const QPoint to = pointAt(9);
+         DerizeVizo::Editor::SetDragRunnerForTesting([&](QDrag& drag) {
+           dropOn(drag.mimeData(), to);
+           return Qt::MoveAction;
+         });
+         const QPoint from = pointAt(2);
+         QTest::mousePress(mArea->viewport(), Qt::LeftButton, {}, from);
+         QMouseEvent move(QEvent::MouseMove, from + QPoint(10, 0), mArea->viewport()->mapToGlobal(from + QPoint(10, 0)),
+                          Qt::LeftButton, Qt::LeftButton, {});
+         QApplication::sendEvent(mArea->viewport(), &move);
+         DerizeVizo::Editor::SetDragRunnerForTesting(nullptr);
+         const QString text = mArea->Text();
+         return text.startsWith(QStringLiteral(" end")) ? text.mid(4) : QStringLiteral("not moved: ") + text;
+       }},
+      {"Copy",
+       [&] {
+         fresh(exact);
+         mArea->SelectAll();
+         QTest::keyClick(mArea, Qt::Key_C, Qt::ControlModifier);
+         return clipboard->text();
+       }},
+      {"Cut",
+       [&] {
+         fresh(exact);
+         mArea->SelectAll();
+         QTest::keyClick(mArea, Qt::Key_X, Qt::ControlModifier);
+         return mArea->Text().isEmpty() ? clipboard->text() : QStringLiteral("not cut");
+       }},
+      {"an input method's view of the line",
+       [&] {
+         fresh(exact);
+         return Query(Qt::ImSurroundingText).toString();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    clipboard->clear();
+    EXPECT_EQ(way.run(), exact);
+  }
+}
+
+// A text area shows its selection only while it has the focus; the
+// selection is kept, and shows again when the focus comes back.
+TEST_F(TextAreaTest, TheSelectionHidesWhileTheAreaHasNoFocus) {
+  auto* other = new QLineEdit(mWindow.get());
+  other->setGeometry(0, 0, 10, 10);
+  other->show();
+  mArea->SetText(QStringLiteral("WWWW WWWW\nWWWW"));
+  const auto focus = [](QWidget* widget) {
+    widget->setFocus();
+    QApplication::processEvents();
+  };
+  focus(other);
+  const QImage unselected = mArea->RenderForTesting();
+  mArea->ChangeSelection(0, 12, false);
+  EXPECT_EQ(mArea->RenderForTesting(), unselected);
+  focus(mArea);
+  mArea->ChangeSelection(0, 12, false);
+  const QImage focusedSelected = mArea->RenderForTesting();
+  focus(other);
+  EXPECT_EQ(mArea->RenderForTesting(), unselected);
+  EXPECT_EQ(mArea->SelectionLength(), 12);
+  // The focus ring aside, what differs with the focus back is the selection.
+  focus(mArea);
+  EXPECT_NE(mArea->RenderForTesting(), unselected);
+  EXPECT_EQ(mArea->RenderForTesting(), focusedSelected);
+}
+
 TEST_F(TextAreaTest, AReadOnlyAreaRefusesDraggedTextAtOnce) {
   QMimeData data;
   data.setText(QStringLiteral("dragged"));
@@ -537,13 +668,20 @@ TEST_F(WrappedAreaTest, ALongUnbrokenLineScrollsByRows) {
   QTest::keyClick(mArea, Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(Caret().row, 0);
   EXPECT_EQ(mArea->verticalScrollBar()->value(), 0);
+  // A page is the rows the area shows less one; the caret goes with the
+  // view and keeps its row in it.
   QTest::keyClick(mArea, Qt::Key_PageDown);
-  EXPECT_EQ(At(0).row, -visibleRows) << "a page is the rows the area shows";
+  EXPECT_EQ(At(0).row, -(visibleRows - 1));
+  EXPECT_EQ(Caret().row, 0);
+  EXPECT_GT(mArea->CaretPos(), 0);
   QTest::keyClick(mArea, Qt::Key_PageUp);
   EXPECT_EQ(At(0).row, 0);
-  // Shift+PageDown moves the caret a page of rows less one.
+  EXPECT_EQ(mArea->CaretPos(), 0);
+  // Shift+PageDown selects that page of rows.
   QTest::keyClick(mArea, Qt::Key_PageDown, Qt::ShiftModifier);
-  EXPECT_EQ(At(mArea->SelectionLength()).row, visibleRows - 1);
+  EXPECT_EQ(mArea->SelectionStart(), 0);
+  EXPECT_EQ(At(0).row, -(visibleRows - 1));
+  EXPECT_EQ(At(mArea->SelectionLength()).row, 0);
   // The scroll bar moves the view by rows.
   mArea->verticalScrollBar()->setValue(mArea->verticalScrollBar()->maximum() / 2);
   Settle();

@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QCameraDevice>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMediaDevices>
@@ -28,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -69,8 +72,16 @@ class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
       mDialogs << (save ? QStringLiteral("save ") : QStringLiteral("open ")) + suggested;
       return mChosenFile;
     });
+    Dialogs::SetSaveHookForTesting([this](const Dialogs::SaveFileRequest& request) {
+      mDialogs << QStringLiteral("save ") + request.suggestedName;
+      mSaveRequest = request;
+      return mChosenFile;
+    });
   }
-  void TearDown() override { Dialogs::SetFileHookForTesting({}); }
+  void TearDown() override {
+    Dialogs::SetFileHookForTesting({});
+    Dialogs::SetSaveHookForTesting({});
+  }
 
   // Replaces the input as the user would: pasting over a selection, or
   // deleting it.
@@ -103,6 +114,7 @@ class QRCodeUITest : public ToolViewFixture<QRCodeTool, QRCodeUI> {
 
   QString mChosenFile;
   QStringList mDialogs;
+  Dialogs::SaveFileRequest mSaveRequest;
   QPointer<ScriptedFrames> mFrames;
   int mSourcesMade = 0;
   int mStops = 0;
@@ -244,18 +256,21 @@ TEST_F(QRCodeUITest, LongCodesPreviewAndExportAtASizeThatHoldsThem) {
   const int needed = BarcodeCodec::NeededWidth(shifting, 1);
   ASSERT_GT(needed, 1024);
   EXPECT_EQ(mUI->Preview().size(), QSize(220, 73));
-  const QString tooWide = QStringLiteral(
-                              "That text can't be turned into this barcode: it needs a picture %1 pixels wide, and the "
-                              "largest export size is 1024.")
-                              .arg(needed);
+  // Copy and save each refuse it as their own failure, and the save before
+  // asking for a file.
+  const QString tooWide =
+      QStringLiteral("the code needs a picture %1 pixels wide, and the largest export size is 1024.").arg(needed);
   QApplication::clipboard()->setText(QStringLiteral("untouched"));
   Click(mUI->CopyImageButton());
-  EXPECT_EQ(CreateStatus(), tooWide);
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Could not copy the image: ") + tooWide);
   EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
   mChosenFile = mDir.filePath(QStringLiteral("wide.png"));
+  mDialogs.clear();
   Click(mUI->SaveButton());
-  EXPECT_EQ(CreateStatus(), tooWide);
+  EXPECT_EQ(CreateStatus(), QStringLiteral("Could not save the image: ") + tooWide);
+  EXPECT_TRUE(ShowsError(mUI->CreateStatus()));
+  EXPECT_TRUE(mDialogs.isEmpty());
   EXPECT_FALSE(QFile::exists(mChosenFile));
 }
 
@@ -392,6 +407,35 @@ TEST_F(QRCodeUITest, SavePngAtTheExportSize) {
   Click(mUI->SaveButton());
   EXPECT_EQ(mDialogs.last(), QStringLiteral("save qrcode.png"));
   EXPECT_EQ(QImage(mChosenFile).size(), QSize(256, 256));
+}
+
+// The save dialog opens in the user's pictures folder, else documents,
+// else home, and offers PNG files.
+TEST_F(QRCodeUITest, TheSaveDialogStartsAmongPicturesWithAPngFilter) {
+  SetInput(QStringLiteral("x"));
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // The test's own home has neither folder to begin with.
+  QDir().rmdir(pictures);
+  QDir().rmdir(documents);
+  ASSERT_FALSE(QFileInfo::exists(pictures));
+  ASSERT_FALSE(QFileInfo::exists(documents));
+  const struct {
+    const char* made;
+    QString folder;
+  } cases[] = {{"neither", QDir::homePath()}, {"documents", documents}, {"pictures", pictures}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made);
+    if (c.folder != QDir::homePath()) {
+      ASSERT_TRUE(QDir().mkpath(c.folder));
+    }
+    Click(mUI->SaveButton());
+    EXPECT_EQ(mSaveRequest.folder, c.folder);
+    EXPECT_EQ(mSaveRequest.suggestedName, QStringLiteral("qrcode.png"));
+    EXPECT_EQ(mSaveRequest.filter, QStringLiteral("PNG image (*.png)"));
+  }
+  QDir().rmdir(pictures);
+  QDir().rmdir(documents);
 }
 
 TEST_F(QRCodeUITest, SaveDoesNothingWithoutInputOrWhenCancelled) {

@@ -14,14 +14,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -123,6 +128,63 @@ TEST_F(HashUITest, TextIsHashedAsItsExactUtf8Bytes) {
     EXPECT_EQ(Status(), c.status);
     ExpectDigestsOf(c.text.toUtf8());
   }
+}
+
+// NUL and U+0001 are hashed as the characters they are, whichever way
+// they came into the input: pasted with the keys, taken by the Clipboard
+// button or dropped.
+TEST_F(HashUITest, NulAndU0001AreHashedAsGivenOnEveryWayIn) {
+  const auto pasteKeys = [this](const QString& text) {
+    QApplication::clipboard()->setText(text);
+    mUI->InputArea()->setFocus();
+    mUI->InputArea()->SelectAll();
+    QTest::keyClick(mUI->InputArea(), Qt::Key_V, Qt::ControlModifier);
+  };
+  const auto clipboardButton = [this](const QString& text) {
+    QApplication::clipboard()->setText(text);
+    Click(mUI->ClipboardButton);
+  };
+  const auto drop = [this](const QString& text) {
+    mUI->InputArea()->SelectAll();
+    QTest::keyClick(mUI->InputArea(), Qt::Key_Delete);
+    QMimeData data;
+    data.setText(text);
+    QWidget* canvas = mUI->InputArea()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &dropped);
+  };
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> put;
+  } ways[] = {{"Ctrl+V", pasteKeys}, {"the Clipboard button", clipboardButton}, {"a drop", drop}};
+  const QString nul = QString::fromUtf16(u"p\0q", 3);
+  const QString one = QString::fromUtf16(u"p\u0001q");
+  ASSERT_TRUE(Hex(Algorithm::Md5, QByteArray("p\0q", 3)).startsWith("d82d1a22"));
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.put(nul);
+    EXPECT_EQ(mUI->InputArea()->Text(), nul);
+    ExpectDigestsOf(QByteArray("p\0q", 3));
+    way.put(one);
+    EXPECT_EQ(mUI->InputArea()->Text(), one);
+    ExpectDigestsOf(QByteArray("p\1q", 3));
+  }
+}
+
+// A digest wider than its field shows from its first character.
+TEST_F(HashUITest, DigestsShowFromTheirFirstCharacter) {
+  Click(mUI->SampleButton);
+  for (QLineEdit* field : Fields()) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    field->grab();  // the field works out its scroll as it paints
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), field->width() / 4);
+  }
+  const QLineEdit* widest = mUI->Sha512Field();
+  ASSERT_GT(widest->fontMetrics().horizontalAdvance(widest->text()), widest->width()) << "the case this is about";
 }
 
 TEST_F(HashUITest, AKeyMakesHmacsAndCaseOnlyRewritesTheDigits) {

@@ -226,6 +226,25 @@ TEST_F(ClipboardInspectorUITest, APictureShowsScaledInThePreview) {
   EXPECT_EQ(shown.pixel(1, h / 2), qRgb(255, 0, 0));
 }
 
+// A picture copied in this program sits under Qt's own picture type as a
+// picture, not bytes: its row counts the PNG other programs are handed, and
+// its detail shows the picture.
+TEST_F(ClipboardInspectorUITest, QtsOwnPictureTypeCountsAsThePngItIsHandedOutAs) {
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  QApplication::clipboard()->setImage(picture);
+  Open();
+  const QByteArray png = Png(30, 20);
+  ASSERT_GT(png.size(), 0);
+  EXPECT_TRUE(Rows().contains(QStringLiteral("application/x-qt-image | %1 B").arg(png.size())))
+      << Rows().join(", ").toStdString();
+  Select("application/x-qt-image");
+  EXPECT_EQ(mView->SelectedData().size(), png.size());
+  EXPECT_TRUE(mView->PreviewCanvas()->isVisible());
+  EXPECT_EQ(mView->InfoLabel()->text(),
+            QStringLiteral("application/x-qt-image: %1 bytes. Image, 30 x 20 pixels.").arg(png.size()));
+}
+
 TEST_F(ClipboardInspectorUITest, RefreshKeepsTheSelectedTypeAtItsNewPlace) {
   Put({{"text/html", "<i>"}, {"application/json", "{}"}});
   Open();
