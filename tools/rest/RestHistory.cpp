@@ -14,7 +14,7 @@ namespace {
 
 // The body as it is sent (the view's document, CR LF pairs included), at
 // most kBodyLimit bytes of UTF-8, never cutting a character in two.
-QString CleanBody(QString body) {
+QString CutBody(QString body) {
   if (body.size() <= kBodyLimit / 3) return body;
   const QByteArray bytes = body.toUtf8();
   const QLatin1StringView cut(kBodyCut);
@@ -31,12 +31,11 @@ QString CleanBody(QString body) {
 // its kind, then a multipart or form body by its content type or kind, and
 // any other text by its name=value pairs. A body that begins as JSON or XML
 // but cannot be read as such is not kept: its secrets could not be found.
-// A body cut when it was stored is no longer whole, so it falls back to its
-// name=value pairs instead.
+// A body cut when it was stored is no longer whole: what can still be read
+// of it is cleaned, then its name=value pairs.
 QString WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& contentType) {
   QStringView start = QStringView(body).trimmed();
   if (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
-  const bool cut = body.endsWith(QLatin1StringView(kBodyCut));
   std::optional<QString> clean;
   if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
     clean = Credentials::WithoutMultipartCredentials(body, contentType);
@@ -46,26 +45,34 @@ QString WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& 
     clean = Credentials::WithoutXmlCredentials(body);
   else if (bodyType == RestSpec::BodyForm ||
            contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
-    return Credentials::WithoutFormCredentials(body);
+    clean = Credentials::WithoutFormCredentials(body);
   else
-    return Credentials::WithoutTextCredentials(body);
-  if (clean) return std::move(*clean);
-  return cut ? Credentials::WithoutTextCredentials(body) : QString::fromLatin1(kBodyNotSaved);
+    clean = Credentials::WithoutTextCredentials(body);
+  if (body.endsWith(QLatin1StringView(kBodyCut))) return Credentials::WithoutTextCredentials(clean.value_or(body));
+  return clean ? std::move(*clean) : QString::fromLatin1(kBodyNotSaved);
+}
+
+// The body cleaned, then cut; a cut body also loses its name=value pairs
+// at once, as it will each time the stored entry is cleaned again.
+QString StoredBody(const QString& body, qint64 bodyType, const QString& contentType) {
+  const QString clean = WithoutBodySecrets(body, bodyType, contentType);
+  const QString kept = CutBody(clean);
+  return kept.endsWith(QLatin1StringView(kBodyCut)) ? Credentials::WithoutTextCredentials(kept) : kept;
 }
 
 QJsonObject Clean(QJsonObject record) {
   const QString headers = record.value(QStringLiteral("headers")).toString();
   RestSpec request;
   request.Headers = headers;
-  const QString body = WithoutBodySecrets(record.value(QStringLiteral("body")).toString(),
-                                          record.value(QStringLiteral("bodyType")).toInteger(),
-                                          request.HeaderValue(QStringLiteral("Content-Type")));
+  const QString body =
+      StoredBody(record.value(QStringLiteral("body")).toString(), record.value(QStringLiteral("bodyType")).toInteger(),
+                 request.HeaderValue(QStringLiteral("Content-Type")));
   record.insert(QStringLiteral("authPass"), QString());
   record.insert(QStringLiteral("authToken"), QString());
   record.insert(QStringLiteral("headers"), Credentials::WithoutHeaderCredentials(headers));
   record.insert(QStringLiteral("url"),
                 Credentials::WithoutUrlCredentials(record.value(QStringLiteral("url")).toString()));
-  record.insert(QStringLiteral("body"), CleanBody(body));
+  record.insert(QStringLiteral("body"), body);
   return record;
 }
 

@@ -238,6 +238,12 @@ TEST(RestHistoryTest, BodiesAreCutForTheHistory) {
     const QJsonObject record = RestHistory::Record(Request("POST", "x", body));
     EXPECT_EQ(record.value("body").toString(), kept) << body.size();
   }
+  // A cut body is no longer JSON: its name=value pairs go as well, at once,
+  // so storing the entry again changes nothing.
+  const RestSpec large = Request("POST", "x", "{\"q\":\"a password=pw9\",\"pad\":\"" + QString(5000, 'p') + "\"}");
+  const QString once = RestHistory::Add({}, large);
+  EXPECT_FALSE(once.contains("pw9"));
+  EXPECT_EQ(RestHistory::Add(once, large), once);
   // The same large request twice is one entry.
   const QString big(100000, 'd');
   const QString stored = RestHistory::Add(RestHistory::Add({}, Request("POST", "x", big)), Request("POST", "x", big));
