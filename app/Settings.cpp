@@ -13,9 +13,14 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,9 +38,24 @@ constexpr qint64 kLargestFile = 16LL * 1024 * 1024;
 
 // A file we cannot make sense of is kept aside, so a hand-edited file is not
 // silently replaced by the next save. Renamed in one step, never copied: a
-// pipe or a link to a device stands in its place as it is.
+// pipe or a link to a device stands in its place as it is. Each damaged
+// file gets a name of its own ("settings.json.bad", then ".bad.1", ".bad.2"
+// ...): the rename refuses to replace a file kept earlier, so a second
+// damaged file never takes the place of the first.
 void KeepDamagedFile(const QString& path) {
-  std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + ".bad").constData());
+  const QByteArray from = QFile::encodeName(path);
+  for (int n = 0; n < 100000; ++n) {
+    const QString name = n == 0 ? path + ".bad" : path + ".bad." + QString::number(n);
+    const QByteArray to = QFile::encodeName(name);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return;
+    if (errno == EEXIST) continue;
+    // A file system without the no-replace rename: look first.
+    if (errno != EINVAL && errno != ENOSYS) return;
+    struct stat taken;
+    if (::lstat(to.constData(), &taken) == 0) continue;
+    std::rename(from.constData(), to.constData());
+    return;
+  }
 }
 
 // A save writes a temporary file named after the target and six letters or

@@ -28,8 +28,9 @@ void Save();
 
 // Loads the file, the first time only. A file that cannot be read, is not a
 // regular file (a pipe, a link to a device), is larger than 16 MB or is not a
-// JSON object is kept as "settings.json.bad" and the application starts with
-// defaults. Temporary files left by interrupted saves are removed.
+// JSON object is kept as "settings.json.bad" (the next one as
+// "settings.json.bad.1", and so on: none replaces one kept before) and the
+// application starts with defaults. Temporary files left by interrupted saves are removed.
 void EnsureLoaded();
 
 // Where "settings.json" lives (its folder created when missing), or the

@@ -15,6 +15,7 @@
 
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
+#include "tools/rest/CredentialJson.h"
 #include "tools/rest/Credentials.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"

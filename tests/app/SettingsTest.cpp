@@ -117,6 +117,29 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsBadAndTheAppStartsWithDefaults) {
   }
 }
 
+// Every damaged file is kept under a name of its own; a later one never
+// takes the place of one kept before, whatever else lies in the folder.
+TEST_F(SettingsTest, EachDamagedFileIsKeptUnderANewName) {
+  const QString folder = QFileInfo(mPath).path();
+  WriteFile(mPath + ".bad.2", "kept by hand");
+  const QList<QByteArray> edits = {"{\"windowLeft\": 1,", "[2]", "{\"windowLeft\": 3", "\"4\""};
+  for (const QByteArray& content : edits) {
+    Restart();
+    WriteFile(mPath, content);
+    EXPECT_EQ(Settings::GetInteger("windowLeft", 0), 0) << content.constData();
+    Settings::SetInteger("windowLeft", 9);
+    Settings::Save();
+  }
+  EXPECT_EQ(ReadFile(mPath + ".bad"), edits[0]);
+  EXPECT_EQ(ReadFile(mPath + ".bad.1"), edits[1]);
+  EXPECT_EQ(ReadFile(mPath + ".bad.2"), "kept by hand");
+  EXPECT_EQ(ReadFile(mPath + ".bad.3"), edits[2]);
+  EXPECT_EQ(ReadFile(mPath + ".bad.4"), edits[3]);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 6);
+  Restart();
+  EXPECT_EQ(Settings::GetInteger("windowLeft", 0), 9);
+}
+
 TEST_F(SettingsTest, StaleTemporaryFileIsIgnoredAndRemovedBySave) {
   WriteFile(mPath, R"({"windowTop":44})");
   WriteFile(mPath + ".tmp", R"({"windowTop":99})");

@@ -1,90 +1,132 @@
 #include "tools/rest/Credentials.h"
 
-#include <QByteArray>
-#include <QHash>
-
-#include <string>
-#include <vector>
+#include <cstddef>
+#include <utility>
 
 namespace Credentials {
 
 namespace {
 
-// Words that make a name secret wherever they stand in it.
-const QLatin1StringView kSecretWords[] = {
-    QLatin1StringView("auth"),       QLatin1StringView("authorization"), QLatin1StringView("authentication"),
-    QLatin1StringView("token"),      QLatin1StringView("secret"),        QLatin1StringView("password"),
-    QLatin1StringView("passwd"),     QLatin1StringView("pwd"),           QLatin1StringView("passphrase"),
-    QLatin1StringView("cookie"),     QLatin1StringView("session"),       QLatin1StringView("sessionid"),
-    QLatin1StringView("sessid"),     QLatin1StringView("jwt"),           QLatin1StringView("sig"),
-    QLatin1StringView("signature"),  QLatin1StringView("key"),           QLatin1StringView("apikey"),
-    QLatin1StringView("credential"), QLatin1StringView("credentials"),   QLatin1StringView("bearer"),
-    QLatin1StringView("otp"),        QLatin1StringView("csrf"),          QLatin1StringView("xsrf"),
-};
-
-// Secret words long enough to be recognised at the end of a word written
-// together with another ("accesstoken", "clientsecret", "phpsessid").
-const QLatin1StringView kJoinedEndings[] = {
-    QLatin1StringView("token"),  QLatin1StringView("secret"),    QLatin1StringView("password"),
-    QLatin1StringView("passwd"), QLatin1StringView("apikey"),    QLatin1StringView("sessionid"),
-    QLatin1StringView("sessid"), QLatin1StringView("signature"),
-};
-
-// Words that are a secret's whole name ("?code=", "X-Access") but are
-// harmless beside others ("Country-Code", "Access-Control-Request-Method").
-const QLatin1StringView kWholeNames[] = {
-    QLatin1StringView("code"),
-    QLatin1StringView("access"),
-    QLatin1StringView("pass"),
-    QLatin1StringView("sid"),
-};
-
-bool IsSecretWord(const QString& part) {
-  for (QLatin1StringView word : kSecretWords)
-    if (part == word) return true;
-  for (QLatin1StringView ending : kJoinedEndings)
-    if (part.size() > ending.size() && part.endsWith(ending)) return true;
+template <std::size_t N>
+bool OneOf(QStringView word, const QLatin1StringView (&words)[N]) {
+  for (QLatin1StringView known : words)
+    if (word == known) return true;
   return false;
 }
 
-// "user:pass@" before the host of a URL with or without a scheme.
-QString WithoutUserInfo(const QString& url) {
-  const qsizetype schemeEnd = url.indexOf(QLatin1StringView("://"));
-  const qsizetype hostStart = schemeEnd >= 1 ? schemeEnd + 3 : 0;
-  qsizetype hostEnd = url.size();
-  for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
-    const qsizetype at = url.indexOf(stop, hostStart);
-    if (at >= 0 && at < hostEnd) hostEnd = at;
-  }
-  const qsizetype at = url.lastIndexOf(QLatin1Char('@'), hostEnd - 1);
-  if (at < hostStart || hostEnd == hostStart) return url;
-  return url.left(hostStart) + url.mid(at + 1);
+// Words that are a credential wherever they stand in a name.
+const QLatin1StringView kSecretWords[] = {
+    QLatin1StringView("password"),
+    QLatin1StringView("passwords"),
+    QLatin1StringView("passwd"),
+    QLatin1StringView("pwd"),
+    QLatin1StringView("pw"),
+    QLatin1StringView("pin"),
+    QLatin1StringView("passphrase"),
+    QLatin1StringView("passcode"),
+    QLatin1StringView("secret"),
+    QLatin1StringView("secrets"),
+    QLatin1StringView("token"),
+    QLatin1StringView("tokens"),
+    QLatin1StringView("cookie"),
+    QLatin1StringView("authorization"),
+    QLatin1StringView("authentication"),
+    QLatin1StringView("credential"),
+    QLatin1StringView("credentials"),
+    QLatin1StringView("jwt"),
+    QLatin1StringView("bearer"),
+    QLatin1StringView("signature"),
+    QLatin1StringView("sig"),
+    QLatin1StringView("otp"),
+    QLatin1StringView("totp"),
+    QLatin1StringView("hotp"),
+    QLatin1StringView("csrf"),
+    QLatin1StringView("xsrf"),
+    QLatin1StringView("apikey"),
+    QLatin1StringView("accesskey"),
+    QLatin1StringView("privatekey"),
+    QLatin1StringView("secretkey"),
+    QLatin1StringView("sessionid"),
+    QLatin1StringView("sessid"),
+    QLatin1StringView("authcode"),
+};
+
+// Credentials long enough to be recognised at the end of a word written
+// together with another ("accesstoken", "clientsecret", "phpsessid").
+const QLatin1StringView kJoinedEndings[] = {
+    QLatin1StringView("token"),     QLatin1StringView("secret"),     QLatin1StringView("password"),
+    QLatin1StringView("passwd"),    QLatin1StringView("passphrase"), QLatin1StringView("signature"),
+    QLatin1StringView("apikey"),    QLatin1StringView("accesskey"),  QLatin1StringView("privatekey"),
+    QLatin1StringView("secretkey"), QLatin1StringView("sessionid"),  QLatin1StringView("sessid"),
+};
+
+// Names that are a credential alone ("?code=", "X-Auth", "session") but
+// ordinary beside other words ("Country-Code", "auth_user", "session_title").
+const QLatin1StringView kWholeNames[] = {
+    QLatin1StringView("pass"),    QLatin1StringView("auth"), QLatin1StringView("oauth"),
+    QLatin1StringView("session"), QLatin1StringView("sid"),  QLatin1StringView("code"),
+};
+
+// Words that make a credential of the word after them.
+const QLatin1StringView kSecretKeyKinds[] = {
+    QLatin1StringView("api"),     QLatin1StringView("access"),     QLatin1StringView("private"),
+    QLatin1StringView("secret"),  QLatin1StringView("client"),     QLatin1StringView("auth"),
+    QLatin1StringView("signing"), QLatin1StringView("encryption"), QLatin1StringView("master"),
+    QLatin1StringView("shared"),  QLatin1StringView("hmac"),       QLatin1StringView("session"),
+};
+const QLatin1StringView kSecretCodeKinds[] = {
+    QLatin1StringView("auth"),     QLatin1StringView("authorization"), QLatin1StringView("otp"),
+    QLatin1StringView("mfa"),      QLatin1StringView("verification"),  QLatin1StringView("security"),
+    QLatin1StringView("recovery"), QLatin1StringView("backup"),        QLatin1StringView("pin"),
+    QLatin1StringView("pass"),     QLatin1StringView("sms"),
+};
+
+// Words after a credential that make the name one of its descriptions.
+const QLatin1StringView kDescriptiveWords[] = {
+    QLatin1StringView("type"),       QLatin1StringView("types"),    QLatin1StringView("kind"),
+    QLatin1StringView("name"),       QLatin1StringView("names"),    QLatin1StringView("url"),
+    QLatin1StringView("uri"),        QLatin1StringView("endpoint"), QLatin1StringView("path"),
+    QLatin1StringView("domain"),     QLatin1StringView("expiry"),   QLatin1StringView("expires"),
+    QLatin1StringView("expiration"), QLatin1StringView("exp"),      QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),   QLatin1StringView("timeout"),  QLatin1StringView("age"),
+    QLatin1StringView("length"),     QLatin1StringView("size"),     QLatin1StringView("count"),
+    QLatin1StringView("format"),     QLatin1StringView("policy"),   QLatin1StringView("rules"),
+    QLatin1StringView("strength"),   QLatin1StringView("method"),   QLatin1StringView("methods"),
+    QLatin1StringView("mode"),       QLatin1StringView("scheme"),   QLatin1StringView("required"),
+    QLatin1StringView("enabled"),    QLatin1StringView("label"),    QLatin1StringView("prompt"),
+    QLatin1StringView("field"),      QLatin1StringView("version"),
+};
+
+// A word without the number it ends in ("password2", "cookie2").
+QStringView Stem(QStringView word) {
+  qsizetype end = word.size();
+  while (end > 0 && word.at(end - 1).isDigit()) --end;
+  return end > 0 ? word.first(end) : word;
 }
 
-// A name as written or percent-decoded ("api%5Fkey" is a key too).
-bool IsCredentialField(QStringView name) {
-  if (IsCredentialName(name)) return true;
-  QByteArray encoded = name.toUtf8();
-  encoded.replace('+', ' ');
-  return IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+bool IsSecretWord(QStringView word) {
+  word = Stem(word);
+  if (OneOf(word, kSecretWords)) return true;
+  for (QLatin1StringView ending : kJoinedEndings)
+    if (word.size() > ending.size() && word.endsWith(ending)) return true;
+  return false;
 }
 
-// Empties the value of every credential pair in `text`, whose pairs are
-// separated by any of `separators`.
-QString WithoutSecretPairs(const QString& text, QStringView separators) {
-  QString clean;
-  clean.reserve(text.size());
-  qsizetype start = 0;
-  while (start <= text.size()) {
-    qsizetype end = start;
-    while (end < text.size() && !separators.contains(text.at(end))) ++end;
-    const QStringView pair = QStringView(text).sliced(start, end - start);
-    const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    clean += equals >= 0 && IsCredentialField(pair.first(equals).trimmed()) ? pair.first(equals + 1) : pair;
-    if (end < text.size()) clean += text.at(end);
-    start = end + 1;
-  }
-  return clean;
+// "api key", "session id", "otp code": a credential made of two words.
+bool IsSecretPair(QStringView first, QStringView second) {
+  first = Stem(first);
+  second = Stem(second);
+  if (second == QLatin1StringView("key")) return OneOf(first, kSecretKeyKinds);
+  if (second == QLatin1StringView("id")) return first == QLatin1StringView("session");
+  if (second == QLatin1StringView("code")) return OneOf(first, kSecretCodeKinds);
+  return false;
+}
+
+// True when a credential ends at `last` and no word after it describes it.
+bool StandsUndescribed(const QStringList& words, qsizetype last) {
+  for (qsizetype i = last + 1; i < words.size(); ++i)
+    if (OneOf(Stem(words.at(i)), kDescriptiveWords)) return false;
+  return true;
 }
 
 }  // namespace
@@ -113,219 +155,27 @@ QStringList NameParts(QStringView name) {
 }
 
 bool IsCredentialName(QStringView name) {
-  QStringList parts = NameParts(name);
-  for (const QString& part : parts)
-    if (IsSecretWord(part)) return true;
-  if (parts.size() == 2 && parts.first() == QLatin1StringView("x")) parts.removeFirst();
-  if (parts.size() != 1) return false;
-  for (QLatin1StringView word : kWholeNames)
-    if (parts.first() == word) return true;
-  return false;
+  QStringList words = NameParts(name);
+  if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
+  if (words.isEmpty()) return false;
+  if (OneOf(Stem(words.join(QString())), kWholeNames)) return true;
+  qsizetype last = -1;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    if (IsSecretWord(words.at(i))) last = i;
+    if (i == 0) continue;
+    // Written apart: "pass_word", "api_key", "session_id".
+    if (IsSecretPair(words.at(i - 1), words.at(i)) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
+      last = i;
+  }
+  return last >= 0 && StandsUndescribed(words, last);
 }
 
-QString WithoutCredentials(const QString& url) {
-  QString clean = WithoutUserInfo(url);
-  const qsizetype fragment = clean.indexOf(QLatin1Char('#'));
-  const qsizetype query = clean.indexOf(QLatin1Char('?'));
-  QString tail;
-  if (fragment >= 0) {
-    tail = QLatin1Char('#') + WithoutSecretPairs(clean.mid(fragment + 1), u"&");
-    clean.truncate(fragment);
-  }
-  if (query >= 0 && (fragment < 0 || query < fragment))
-    clean = clean.left(query + 1) + WithoutSecretPairs(clean.mid(query + 1), u"&");
-  return clean + tail;
+bool IsCredentialMember(QStringView parent, QStringView name) {
+  if (IsCredentialName(name)) return true;
+  const QStringList above = NameParts(parent);
+  const QStringList words = NameParts(name);
+  if (above.isEmpty() || words.isEmpty()) return false;
+  return IsSecretPair(above.last(), words.first()) && StandsUndescribed(words, 0);
 }
-
-QString WithoutFormCredentials(const QString& body) { return WithoutSecretPairs(body, u"&\r\n"); }
-
-namespace {
-
-// Reads strict JSON once, front to back, with a stack of its own (a body may
-// nest deeper than a call stack goes), copying it to the clean text as it
-// goes.
-class JsonCleaner {
- public:
-  explicit JsonCleaner(const QString& text) : mText(text), mEnd(text.size()) { mOut.reserve(text.size()); }
-
-  std::optional<QString> Run() {
-    SkipSpace();
-    if (!Value(false)) return std::nullopt;
-    // The rest of the document: closers, commas, members and values.
-    while (!mFrames.empty()) {
-      Frame& frame = mFrames.back();
-      SkipSpace();
-      if (mAt >= mEnd) return std::nullopt;
-      const QChar c = mText[mAt];
-      if (c == (frame.object ? u'}' : u']')) {
-        Copy(1);
-        mFrames.pop_back();
-        continue;
-      }
-      if (frame.count > 0) {
-        if (c != u',') return std::nullopt;
-        Copy(1);
-        SkipSpace();
-      }
-      ++frame.count;
-      bool secret = frame.secret;
-      if (frame.object) {
-        std::optional<QString> name = String(false);
-        if (!name) return std::nullopt;
-        SkipSpace();
-        if (mAt >= mEnd || mText[mAt] != u':') return std::nullopt;
-        Copy(1);
-        SkipSpace();
-        secret = secret || IsSecret(*name);
-      }
-      if (!Value(secret)) return std::nullopt;
-    }
-    SkipSpace();
-    if (mAt != mEnd) return std::nullopt;
-    return std::move(mOut);
-  }
-
- private:
-  struct Frame {
-    bool object = false;
-    bool secret = false;
-    qsizetype count = 0;
-  };
-
-  void Copy(qsizetype length) {
-    mOut += QStringView(mText).sliced(mAt, length);
-    mAt += length;
-  }
-
-  void SkipSpace() {
-    const qsizetype from = mAt;
-    while (mAt < mEnd && (mText[mAt] == u' ' || mText[mAt] == u'\t' || mText[mAt] == u'\n' || mText[mAt] == u'\r'))
-      ++mAt;
-    mOut += QStringView(mText).sliced(from, mAt - from);
-  }
-
-  // Names repeat across the elements of an array: each is judged once.
-  bool IsSecret(const QString& name) {
-    auto known = mJudged.constFind(name);
-    if (known != mJudged.constEnd()) return *known;
-    const bool secret = IsCredentialName(name);
-    mJudged.insert(name, secret);
-    return secret;
-  }
-
-  // A value at mAt: a scalar is copied (or emptied when secret), a
-  // container's opener is copied and its frame pushed.
-  bool Value(bool secret) {
-    if (mAt >= mEnd) return false;
-    const QChar c = mText[mAt];
-    if (c == u'{' || c == u'[') {
-      Copy(1);
-      mFrames.push_back({c == u'{', secret, 0});
-      return true;
-    }
-    if (c == u'"') return String(secret).has_value();
-    for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {
-      if (QStringView(mText).sliced(mAt).startsWith(word)) {
-        Copy(word.size());
-        return true;
-      }
-    }
-    return Number(secret);
-  }
-
-  // A string at mAt, copied or written as "" when `blank`; its decoded
-  // text, or nothing when it is not a JSON string.
-  std::optional<QString> String(bool blank) {
-    if (mAt >= mEnd || mText[mAt] != u'"') return std::nullopt;
-    const qsizetype from = mAt;
-    QString decoded;
-    qsizetype i = from + 1;
-    while (true) {
-      if (i >= mEnd) return std::nullopt;
-      const char16_t c = mText[i].unicode();
-      if (c == u'"') break;
-      if (c < 0x20) return std::nullopt;
-      if (c != u'\\') {
-        decoded += QChar(c);
-        ++i;
-        continue;
-      }
-      if (i + 1 >= mEnd) return std::nullopt;
-      const char16_t e = mText[i + 1].unicode();
-      const char16_t* simple = u"\"\\/bfnrt";
-      const char16_t* meaning = u"\"\\/\b\f\n\r\t";
-      const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
-      if (found != nullptr) {
-        decoded += QChar(meaning[found - simple]);
-        i += 2;
-        continue;
-      }
-      if (e != u'u' || i + 6 > mEnd) return std::nullopt;
-      char16_t unit = 0;
-      for (qsizetype k = i + 2; k < i + 6; ++k) {
-        const char16_t h = mText[k].unicode();
-        int digit = -1;
-        if (h >= u'0' && h <= u'9') digit = h - u'0';
-        if (h >= u'a' && h <= u'f') digit = h - u'a' + 10;
-        if (h >= u'A' && h <= u'F') digit = h - u'A' + 10;
-        if (digit < 0) return std::nullopt;
-        unit = char16_t(unit * 16 + digit);
-      }
-      decoded += QChar(unit);
-      i += 6;
-    }
-    const qsizetype end = i + 1;
-    if (blank) {
-      mOut += QLatin1StringView("\"\"");
-      mAt = end;
-    } else {
-      Copy(end - from);
-    }
-    return decoded;
-  }
-
-  bool Number(bool blank) {
-    const qsizetype from = mAt;
-    qsizetype i = mAt;
-    const auto digits = [&] {
-      const qsizetype start = i;
-      while (i < mEnd && mText[i] >= u'0' && mText[i] <= u'9') ++i;
-      return i > start;
-    };
-    if (i < mEnd && mText[i] == u'-') ++i;
-    if (i < mEnd && mText[i] == u'0') {
-      ++i;
-    } else if (!digits()) {
-      return false;
-    }
-    if (i < mEnd && mText[i] == u'.') {
-      ++i;
-      if (!digits()) return false;
-    }
-    if (i < mEnd && (mText[i] == u'e' || mText[i] == u'E')) {
-      ++i;
-      if (i < mEnd && (mText[i] == u'+' || mText[i] == u'-')) ++i;
-      if (!digits()) return false;
-    }
-    if (blank) {
-      mOut += QLatin1Char('0');
-      mAt = i;
-    } else {
-      Copy(i - from);
-    }
-    return true;
-  }
-
-  const QString& mText;
-  const qsizetype mEnd;
-  qsizetype mAt = 0;
-  QString mOut;
-  std::vector<Frame> mFrames;
-  QHash<QString, bool> mJudged;
-};
-
-}  // namespace
-
-std::optional<QString> WithoutJsonCredentials(const QString& text) { return JsonCleaner(text).Run(); }
 
 }  // namespace Credentials

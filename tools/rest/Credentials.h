@@ -4,12 +4,30 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <optional>
-
-// Which parts of a request carry credentials, so that they go only to the
-// host they were written for and are never written to the history. One
-// list of secret words decides for header names, URL parameters and form
-// fields alike.
+// Which names carry credentials, so that their values go only to the host
+// they were written for and are never written to the history. This one rule
+// decides for header names, URL parameters, form and text fields, JSON
+// members, XML elements and attributes and multipart fields alike; the
+// readers of each syntax are in CredentialSyntax.h and CredentialJson.h.
+//
+// A name is read as words (see NameParts), so case, "_", "-", "." and spaces
+// do not matter, and a word decides, never a piece of one ("Monkey",
+// "Keyboard", "Author" carry none). A name carries a credential when it
+// holds, anywhere:
+//   - a password: password, passwd, pwd, pw, pin, passphrase, passcode, also
+//     written apart ("pass_word") or with a number ("password2");
+//   - a secret, a token, a cookie, an authorization, a signature, a JWT, a
+//     one-time code (otp, totp, hotp) or credentials;
+//   - a key of a kind that is secret (api, access, private, secret, client,
+//     auth, signing, ...), a session id, an authorization or one-time code;
+//   - one of these written together with a word before it ("accesstoken",
+//     "clientsecret", "phpsessid", "myapikey");
+// unless a word after it says the value only describes one ("token_type",
+// "password_policy", "cookie_name", "token_expires_in"). A few words are a
+// credential only as the whole name, with or without "X-" in front: pass,
+// auth, oauth, session, sid, code; beside other words they are ordinary
+// ("Country-Code", "session_title", "X-Pass-Through"). Key, access, id and
+// their like are never credentials alone ("key", "sort_key", "primary_key").
 namespace Credentials {
 
 // The words of a name, lower-cased: it is split at every character that is
@@ -19,37 +37,14 @@ namespace Credentials {
 // session id).
 QStringList NameParts(QStringView name);
 
-// True for a header, URL parameter or form field name that carries a
-// credential. A word of the name decides, never a piece of a word (so
-// "Monkey", "Keyboard" and "X-Author-Name" carry none): a secret word such
-// as auth, authorization, key, token, secret, password, pwd, cookie,
-// session, jwt, sig or signature anywhere in the name; a word that ends in
-// a longer one written together ("accesstoken", "clientsecret"); or a name
-// that is nothing but code, access, pass or sid, with or without "X-" in
-// front (not "Country-Code", not "Access-Control-Request-Method").
+// True for a name that carries a credential (see above).
 bool IsCredentialName(QStringView name);
 
-// The URL without what it holds of credentials: "user:pass@" before the
-// host is dropped, and the value of every query or fragment parameter
-// whose name is a credential name is emptied ("?api_key=&q=1"). The URL
-// may lack its scheme; it is otherwise left as written.
-QString WithoutCredentials(const QString& url);
-
-// A form body without the values of its credential fields: the body is
-// read as name=value pairs separated by "&" or line ends (an encoded
-// one-line form and key=value lines alike; names compared as written and
-// percent-decoded), and a credential field keeps its name and "=". Line
-// ends and every other character stay as written.
-QString WithoutFormCredentials(const QString& body);
-
-// A JSON text without the values of its credential members, at any depth:
-// a member whose name is a credential name has its string emptied ("") and
-// its number set to 0; inside an object or array held by such a member,
-// every string and number is emptied so. Names are read with their escapes
-// decoded. Everything else stays as written: white space, member order,
-// true, false and null, the other values. Nothing when the text is not
-// strict JSON (RFC 8259: no comments, no trailing commas, no single
-// quotes).
-std::optional<QString> WithoutJsonCredentials(const QString& text);
+// True for a member `name` of an object (or a child element) that itself
+// goes by `parent`: its own name decides, or it completes a key or an id
+// that the parent's name begins ({"session": {"id": ...}}, {"api": {"key":
+// ...}}). Nothing else of the parent is inherited, so {"session": {"title":
+// ...}} and {"auth": {"user": ...}} keep their values.
+bool IsCredentialMember(QStringView parent, QStringView name);
 
 }  // namespace Credentials

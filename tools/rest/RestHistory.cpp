@@ -1,7 +1,9 @@
 #include "tools/rest/RestHistory.h"
 
 #include "base/CodePoints.h"
-#include "tools/rest/Credentials.h"
+#include "tools/rest/CredentialJson.h"
+#include "tools/rest/CredentialSyntax.h"
+#include "tools/rest/CredentialXml.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -10,31 +12,9 @@ namespace RestHistory {
 
 namespace {
 
-// Header lines that carry credentials become comment lines. The name is
-// compared trimmed and in any letter case, so "  AUTHORIZATION :x" goes
-// too; so do lines already turned off with "#", which may still hold a
-// secret.
-QString CleanHeaders(QString headers) {
-  headers.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  headers.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = headers.split(QLatin1Char('\n'));
-  for (QString& line : lines) {
-    QStringView header = QStringView(line).trimmed();
-    while (header.startsWith(QLatin1Char('#'))) header = header.mid(1).trimmed();
-    const qsizetype colon = header.indexOf(QLatin1Char(':'));
-    if (colon < 1) continue;
-    const QString name = header.left(colon).trimmed().toString();
-    if (!Credentials::IsCredentialName(name)) continue;
-    line = name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
-               ? QString::fromLatin1(kRemovedHeader)
-               : QStringLiteral("# ") + name + QStringLiteral(": (not saved)");
-  }
-  return lines.join(QLatin1Char('\n'));
-}
-
 // The body as it is sent (the view's document, CR LF pairs included), at
 // most kBodyLimit bytes of UTF-8, never cutting a character in two.
-QString CleanBody(QString body) {
+QString CutBody(QString body) {
   if (body.size() <= kBodyLimit / 3) return body;
   const QByteArray bytes = body.toUtf8();
   const QLatin1StringView cut(kBodyCut);
@@ -46,34 +26,53 @@ QString CleanBody(QString body) {
   return QString::fromUtf8(bytes.left(end)) + QLatin1StringView(kBodyCut);
 }
 
-// A form body's fields are as secret as a URL's parameters: a body of the
-// form kind, or one that goes out with the form's content type.
-bool IsFormBody(const QJsonObject& record) {
-  if (record.value(QStringLiteral("bodyType")).toInteger() == RestSpec::BodyForm) return true;
-  RestSpec headers;
-  headers.Headers = record.value(QStringLiteral("headers")).toString();
-  return headers.HeaderValue(QStringLiteral("Content-Type"))
-      .contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive);
+// The body with its credentials taken out by the syntax it is written in:
+// JSON (strict or written by hand) and XML by what it begins with, whatever
+// its kind, then a multipart or form body by its content type or kind, and
+// any other text by its name=value pairs. A body that begins as JSON or XML
+// but cannot be read as such is not kept: its secrets could not be found.
+// A body cut when it was stored is no longer whole: what can still be read
+// of it is cleaned, then its name=value pairs.
+QString WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& contentType) {
+  QStringView start = QStringView(body).trimmed();
+  if (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
+  std::optional<QString> clean;
+  if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
+    clean = Credentials::WithoutMultipartCredentials(body, contentType);
+  else if (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('[')))
+    clean = Credentials::WithoutNearJsonCredentials(body);
+  else if (start.startsWith(QLatin1Char('<')))
+    clean = Credentials::WithoutXmlCredentials(body);
+  else if (bodyType == RestSpec::BodyForm ||
+           contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
+    clean = Credentials::WithoutFormCredentials(body);
+  else
+    clean = Credentials::WithoutTextCredentials(body);
+  if (body.endsWith(QLatin1StringView(kBodyCut))) return Credentials::WithoutTextCredentials(clean.value_or(body));
+  return clean ? std::move(*clean) : QString::fromLatin1(kBodyNotSaved);
 }
 
-// A JSON body keeps its shape with its secrets emptied; it is cleaned
-// before it is cut, as a cut body is no longer JSON. Text that is not
-// strict JSON stays as written.
-QString WithoutJsonSecrets(QString body) {
-  const QStringView start = QStringView(body).trimmed();
-  if (!start.startsWith(QLatin1Char('{')) && !start.startsWith(QLatin1Char('['))) return body;
-  std::optional<QString> clean = Credentials::WithoutJsonCredentials(body);
-  return clean ? std::move(*clean) : body;
+// The body cleaned, then cut; a cut body also loses its name=value pairs
+// at once, as it will each time the stored entry is cleaned again.
+QString StoredBody(const QString& body, qint64 bodyType, const QString& contentType) {
+  const QString clean = WithoutBodySecrets(body, bodyType, contentType);
+  const QString kept = CutBody(clean);
+  return kept.endsWith(QLatin1StringView(kBodyCut)) ? Credentials::WithoutTextCredentials(kept) : kept;
 }
 
 QJsonObject Clean(QJsonObject record) {
-  QString body = record.value(QStringLiteral("body")).toString();
-  body = IsFormBody(record) ? Credentials::WithoutFormCredentials(body) : WithoutJsonSecrets(std::move(body));
+  const QString headers = record.value(QStringLiteral("headers")).toString();
+  RestSpec request;
+  request.Headers = headers;
+  const QString body =
+      StoredBody(record.value(QStringLiteral("body")).toString(), record.value(QStringLiteral("bodyType")).toInteger(),
+                 request.HeaderValue(QStringLiteral("Content-Type")));
   record.insert(QStringLiteral("authPass"), QString());
   record.insert(QStringLiteral("authToken"), QString());
-  record.insert(QStringLiteral("headers"), CleanHeaders(record.value(QStringLiteral("headers")).toString()));
-  record.insert(QStringLiteral("url"), Credentials::WithoutCredentials(record.value(QStringLiteral("url")).toString()));
-  record.insert(QStringLiteral("body"), CleanBody(body));
+  record.insert(QStringLiteral("headers"), Credentials::WithoutHeaderCredentials(headers));
+  record.insert(QStringLiteral("url"),
+                Credentials::WithoutUrlCredentials(record.value(QStringLiteral("url")).toString()));
+  record.insert(QStringLiteral("body"), body);
   return record;
 }
 

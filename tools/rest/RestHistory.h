@@ -9,15 +9,19 @@
 
 // The REST Client's history of sent requests: a compact JSON array of
 // request records, newest first, at most 25, kept as one settings string.
-// No secret is ever written: passwords, tokens, the values of credential
-// headers (Authorization, Cookie, keys, tokens, secrets; see Credentials.h),
-// the credentials of the URL, the credential fields of a form body and the
-// credential members of a JSON body, at any depth, are dropped before a
-// record is stored. A body is kept up to kBodyLimit bytes, so the settings
-// file stays small; a JSON body is cleaned before it is cut.
+// No secret is ever written: passwords, tokens, credential headers (and
+// their folded lines), the credentials of the URL, and the credential
+// values of the body, read by its own syntax (JSON, also as written by
+// hand, XML, multipart, form and name=value text), are dropped before a
+// record is stored; every other value stays. One name rule decides what a
+// credential is (Credentials.h). A body that looks like JSON or XML but
+// cannot be read is not stored (kBodyNotSaved stands in its place). A body
+// is kept up to kBodyLimit bytes, so the settings file stays small; it is
+// cleaned before it is cut.
 //
 // Entries are compared as stored, so two requests that differ only in a
-// secret (a password in the JSON body, say) are one entry.
+// secret (a password in the JSON body, say) are one entry, and requests
+// that differ in anything else are two.
 namespace RestHistory {
 
 inline constexpr int kLimit = 25;
@@ -26,6 +30,8 @@ inline constexpr char kRemovedHeader[] = "# Authorization: (not saved)";
 inline constexpr qsizetype kBodyLimit = 4096;
 // Ends a body cut at kBodyLimit bytes.
 inline constexpr char kBodyCut[] = "\n[cut: the history keeps the first 4 KB of a body]";
+// Stands for a body whose secrets could not be found.
+inline constexpr char kBodyNotSaved[] = "(body not saved: it could not be read to leave out its passwords and tokens)";
 
 // The request as it may be stored.
 QJsonObject Record(const RestSpec& spec);

@@ -1,68 +1,63 @@
+#include "tools/rest/CredentialJson.h"
+#include "tools/rest/CredentialSyntax.h"
+#include "tools/rest/CredentialXml.h"
 #include "tools/rest/Credentials.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Both directions: every name that carries a secret is found, and names
-// that only contain a secret word's letters are left alone.
+using Cases = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Both directions: every spelling of a credential is found, and ordinary
+// names, including ones that hold a credential's word or describe one, are
+// left alone.
 TEST(CredentialsTest, NamesThatCarryCredentials) {
-  for (const char* name : {"Authorization",
-                           "proxy-authorization",
-                           "COOKIE",
-                           " Cookie ",
-                           "X-Api-Key",
-                           "X-Auth-Token",
-                           "access_token",
-                           "api_key",
-                           "apikey",
-                           "client_secret",
-                           "Password",
-                           "X-Passwd",
-                           "X-Session-Id",
-                           "X-Amz-Signature",
-                           "X-Access",
-                           "jwt",
-                           "pwd",
-                           "pass",
-                           "sig",
-                           "code",
-                           "session",
-                           "sessionid",
-                           "PHPSESSID",
-                           "clientSecret",
-                           "XSessionId",
-                           "APIKey",
-                           "accesstoken",
-                           "X-CSRF-Token",
-                           "user[password]",
-                           "OAuth",
-                           "x_pass",
-                           "refresh.token"})
+  for (const char* name :
+       {// Passwords and their spellings.
+        "Password", "PASS_WORD", "pass_word", "PassWord", "pass-word", "pass word", "password2", "passwd", "X-Passwd",
+        "pwd", "pw", "PW", "pin", "passphrase", "pass_phrase", "passcode", "pass", "x_pass", "user[password]",
+        "new_password", "password_confirmation",
+        // Secrets and tokens.
+        "secret", "client_secret", "clientSecret", "token", "access_token", "refresh_token", "id_token",
+        "refresh.token", "accesstoken", "X-Auth-Token", "X-CSRF-Token", "v2Token", "id_token_hint", "tokens",
+        // Keys of a secret kind.
+        "api_key", "apikey", "APIKey", "X-Api-Key", "access_key", "AccessKey", "private_key", "secret_key",
+        "signing-key", "myapikey",
+        // Authorization, cookies, sessions, signatures, one-time codes.
+        "Authorization", "proxy-authorization", "COOKIE", " Cookie ", "Set-Cookie", "auth", "X-Auth", "OAuth",
+        "session", "sessionid", "session_id", "X-Session-Id", "XSessionId", "PHPSESSID", "sid", "X-Amz-Signature",
+        "sig", "jwt", "otp", "totp", "hotp", "mfa_code", "auth_code", "code", "credentials", "bearer"})
     EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
-  for (const char* name : {"Accept",
-                           "Content-Type",
-                           "Set-Cookie2",
-                           "X-Trace",
-                           "q",
-                           "page",
-                           "",
-                           "Cookies-Seen",
-                           "Monkey",
-                           "Keyboard",
-                           "X-Author-Name",
-                           "Author",
-                           "Access-Control-Request-Method",
-                           "Country-Code",
-                           "zip_code",
-                           "Passenger",
-                           "Bypass",
-                           "Tokenizer",
-                           "X-Request-Id",
-                           "User-Agent",
-                           "-_-",
-                           "X-Pass-Through"})
+  for (const char* name :
+       {// Keys and words that are no credential alone or in these places.
+        "key", "sort_key", "primary_key", "public_key", "partition-key", "access", "X-Access", "client_id", "id",
+        // Names that describe a credential.
+        "token_type", "TokenType", "tokentype", "token_expires_in", "password_policy", "cookie_name",
+        "Authorization-Url", "pin_length",
+        // A credential word that is only whole-name beside others.
+        "session_title", "auth_user", "auth_type", "Country-Code", "zip_code", "status_code", "X-Pass-Through",
+        // Ordinary names, some holding a credential's letters.
+        "greeting", "title", "user", "username", "email", "Accept", "Content-Type", "X-Trace", "q", "page", "",
+        "Cookies-Seen", "Monkey", "Keyboard", "X-Author-Name", "Author", "Access-Control-Request-Method", "Passenger",
+        "Bypass", "Tokenizer", "X-Request-Id", "User-Agent", "-_-", "pinned", "spin", "expires_in"})
     EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+}
+
+// A member completes a key or an id its parent begins; nothing else of the
+// parent carries over.
+TEST(CredentialsTest, MembersAreJudgedByTheirOwnNames) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"session", "id", true},     {"api", "key", true},
+      {"auth", "pass", true},      {"", "password", true},
+      {"session", "title", false}, {"auth", "user", false},
+      {"token", "type", false},    {"session", "id_type", false},
+      {"user", "key", false},      {"credentials", "name", false},
+      {"", "id", false},
+  };
+  for (const auto& [parent, name, secret] : cases)
+    EXPECT_EQ(Credentials::IsCredentialMember(QString::fromUtf8(parent), QString::fromUtf8(name)), secret)
+        << parent << " " << name;
 }
 
 TEST(CredentialsTest, NamesSplitIntoWords) {
@@ -80,74 +75,185 @@ TEST(CredentialsTest, NamesSplitIntoWords) {
 }
 
 TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"https://ann:s3cret@api.test:8080/x?q=a@b", "https://api.test:8080/x?q=a@b"},
-      {"u:p@host/a", "host/a"},
-      {"host/a@b", "host/a@b"},
-      {"http://host/?x=@", "http://host/?x=@"},
-      {"http://a@b@host#f", "http://host#f"},
-      {"https://api.test/v1?access_token=abc&page=2", "https://api.test/v1?access_token=&page=2"},
-      {"https://api.test/v1?page=2&API_KEY=abc#top", "https://api.test/v1?page=2&API_KEY=#top"},
-      {"api.test/cb#access_token=abc&state=s", "api.test/cb#access_token=&state=s"},
-      {"https://api.test/?api%5Fkey=abc&token", "https://api.test/?api%5Fkey=&token"},
-      {"https://api.test/?a=1&&b=2", "https://api.test/?a=1&&b=2"},
-      {"https://api.test/?jwt=j1&pwd=p1&pass=p2&sig=s1&code=c1&session=x1&country_code=de",
-       "https://api.test/?jwt=&pwd=&pass=&sig=&code=&session=&country_code=de"},
-      {"", ""},
-  };
-  for (const auto& [url, clean] : cases)
-    EXPECT_EQ(Credentials::WithoutCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
+  for (const auto& [url, clean] : Cases{
+           {"https://ann:s3cret@api.test:8080/x?q=a@b", "https://api.test:8080/x?q=a@b"},
+           {"u:p@host/a", "host/a"},
+           {"host/a@b", "host/a@b"},
+           {"http://host/?x=@", "http://host/?x=@"},
+           {"http://a@b@host#f", "http://host#f"},
+           {"https://api.test/v1?access_token=abc&page=2", "https://api.test/v1?access_token=&page=2"},
+           {"https://api.test/v1?page=2&API_KEY=abc#top", "https://api.test/v1?page=2&API_KEY=#top"},
+           {"api.test/cb#access_token=abc&state=s", "api.test/cb#access_token=&state=s"},
+           {"https://api.test/?api%5Fkey=abc&token", "https://api.test/?api%5Fkey=&token"},
+           {"https://api.test/?a=1&&b=2", "https://api.test/?a=1&&b=2"},
+           {"https://api.test/?jwt=j1&pwd=p1&pass=p2&sig=s1&code=c1&session=x1&country_code=de",
+            "https://api.test/?jwt=&pwd=&pass=&sig=&code=&session=&country_code=de"},
+           // ";" separates parameters as "&" does.
+           {"https://api.test/?q=1;password=pw1;page=2", "https://api.test/?q=1;password=;page=2"},
+           {"https://api.test/cb#state=s;id_token=it1", "https://api.test/cb#state=s;id_token="},
+           {"https://api.test/?key=k1&access=ro&token_type=bearer",
+            "https://api.test/?key=k1&access=ro&token_type=bearer"},
+           {"", ""},
+       })
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
+}
+
+// A credential header becomes a comment, with every line folded into it.
+TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
+  for (const auto& [headers, clean] : Cases{
+           {"Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Trace: 1",
+            "Accept: */*\n# Authorization: (not saved)\nX-Trace: 1"},
+           {"Authorization: Bearer\n  abc123\n\tdef456\nAccept: */*", "# Authorization: (not saved)\nAccept: */*"},
+           {"Cookie: a=1;\n b=2", "# Cookie: (not saved)"},
+           {"# X-Client-Secret: cs1\n\n  kept", "# X-Client-Secret: (not saved)\n\n  kept"},
+           {"X-Trace: 1\n  folded: kept", "X-Trace: 1\n  folded: kept"},
+           {"X-Api-Key: k1\nToken-Type: bearer\nX-Access: ro",
+            "# X-Api-Key: (not saved)\nToken-Type: bearer\nX-Access: ro"},
+           {"", ""},
+       })
+    EXPECT_EQ(Credentials::WithoutHeaderCredentials(QString::fromUtf8(headers)), QString::fromUtf8(clean)) << headers;
 }
 
 TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"grant_type=client_credentials&client_id=app&client_secret=cs1",
-       "grant_type=client_credentials&client_id=app&client_secret="},
-      {"client_id = app\r\nclient_secret = cs1\npassword=p=w\n\nnote",
-       "client_id = app\r\nclient_secret =\npassword=\n\nnote"},
-      {"client%5Fsecret=cs1&user+password=pw&keyboard=qwerty", "client%5Fsecret=&user+password=&keyboard=qwerty"},
-      {"a=1&&=2&code", "a=1&&=2&code"},
-      {"", ""},
-  };
-  for (const auto& [body, clean] : cases)
+  for (const auto& [body, clean] : Cases{
+           {"grant_type=client_credentials&client_id=app&client_secret=cs1",
+            "grant_type=client_credentials&client_id=app&client_secret="},
+           {"client_id = app\r\nclient_secret = cs1\npassword=p=w\n\nnote",
+            "client_id = app\r\nclient_secret =\npassword=\n\nnote"},
+           {"client%5Fsecret=cs1&user+password=pw&keyboard=qwerty", "client%5Fsecret=&user+password=&keyboard=qwerty"},
+           {"key=greeting&sort_key=a&token_type=bearer", "key=greeting&sort_key=a&token_type=bearer"},
+           {"a=1&&=2&code", "a=1&&=2&code"},
+           {"", ""},
+       })
     EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
 }
 
-// Secret members lose their values at any depth, and everything under a
-// secret member goes too; the text keeps its shape and its white space.
+TEST(CredentialsTest, TextLosesSecretPairValues) {
+  for (const auto& [text, clean] : Cases{
+           {"user=u password=pw1 note\nnext=1", "user=u password=\nnext=1"},
+           {"password = 'pw 2' and more", "password = '' and more"},
+           {"login with pin=\"12 34\", thanks", "login with pin=\"\", thanks"},
+           {"a=1&token=t1&b=2", "a=1&token=&b=2"},
+           {"Authorization=Basic abc\r\nok=1", "Authorization=\r\nok=1"},
+           {"key=greeting sort_key=x token_type=bearer", "key=greeting sort_key=x token_type=bearer"},
+           {"password=", "password="},
+           {"= ==", "= =="},
+           {"password='open", "password='"},
+       })
+    EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
+}
+
+// Each member is judged by its own name: what a credential member holds
+// goes, an object under a credential name is walked, and every other value
+// stays; the text keeps its shape and its white space.
 TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
-  const std::pair<const char*, const char*> cases[] = {
-      {R"({"password":"pw1","client_secret":"cs1","refresh_token":"rt1","user":"ann"})",
-       R"({"password":"","client_secret":"","refresh_token":"","user":"ann"})"},
-      {"{\n  \"user\": \"ann\",\n  \"otp\": 123456,\n  \"remember\": true\n}",
-       "{\n  \"user\": \"ann\",\n  \"otp\": 0,\n  \"remember\": true\n}"},
-      // Deep down, in arrays, and everything a secret member holds.
-      {R"([{"a":[{"b":{"apiKey":"k1","n":-1.5e3}}]},{"auth":{"user":"u","pass":["p",2,null,false]}}])",
-       R"([{"a":[{"b":{"apiKey":"","n":-1.5e3}}]},{"auth":{"user":"","pass":["",0,null,false]}}])"},
-      // Names are read with their escapes; values written with escapes go whole.
-      {R"({"pass\u0077ord":"a\"b\\c\u00e9","x-api-key":"k"})", R"({"pass\u0077ord":"","x-api-key":""})"},
-      {R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})",
-       R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})"},
-      {"  []  ", "  []  "},
-      {R"("password")", R"("password")"},
-  };
-  for (const auto& [body, clean] : cases) {
+  for (const auto& [body, clean] : Cases{
+           {R"({"password":"pw1","client_secret":"cs1","refresh_token":"rt1","user":"ann"})",
+            R"({"password":"","client_secret":"","refresh_token":"","user":"ann"})"},
+           {"{\n  \"user\": \"ann\",\n  \"otp\": 123456,\n  \"remember\": true\n}",
+            "{\n  \"user\": \"ann\",\n  \"otp\": 0,\n  \"remember\": true\n}"},
+           {R"({"key":"greeting","access":"ro","sort_key":"s","primary_key":7,"token_type":"bearer"})",
+            R"({"key":"greeting","access":"ro","sort_key":"s","primary_key":7,"token_type":"bearer"})"},
+           {R"({"session":{"title":"Intro to SQL","id":"s1"},"PASS_WORD":"a","pw":"b","pin":1234})",
+            R"({"session":{"title":"Intro to SQL","id":""},"PASS_WORD":"","pw":"","pin":0})"},
+           // Deep down, in arrays; an array under a credential name loses its
+           // strings and numbers, objects in it are judged member by member.
+           {R"([{"a":[{"b":{"apiKey":"k1","n":-1.5e3}}]},{"auth":{"user":"u","pass":["p",2,null,false,[3]]}}])",
+            R"([{"a":[{"b":{"apiKey":"","n":-1.5e3}}]},{"auth":{"user":"u","pass":["",0,null,false,[0]]}}])"},
+           {R"({"tokens":[{"id_token":"t1","scope":"read"}]})", R"({"tokens":[{"id_token":"","scope":"read"}]})"},
+           // Names are read with their escapes; values written with escapes go whole.
+           {R"({"pass\u0077ord":"a\"b\\c\u00e9","x-api-key":"k"})", R"({"pass\u0077ord":"","x-api-key":""})"},
+           {R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})",
+            R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})"},
+           {"  []  ", "  []  "},
+           {R"("password")", R"("password")"},
+       }) {
     const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(QString::fromUtf8(body));
     ASSERT_TRUE(cleaned.has_value()) << body;
     EXPECT_EQ(*cleaned, QString::fromUtf8(clean)) << body;
+    // Hand-written JSON is a superset: strict JSON comes out the same.
+    EXPECT_EQ(Credentials::WithoutNearJsonCredentials(QString::fromUtf8(body)), cleaned) << body;
   }
-  // Text that is not strict JSON is left to the caller.
-  for (const char* lenient :
-       {R"({password: "pw"})", R"({'password': 'pw'})", R"({"password": "pw",})", R"({"password": "pw"} // note)",
-        R"({"password": "pw")", R"({"a": 01})", R"({"a": "\x41"})", "{\"a\": \"tab\there\"}", R"([1 2])", R"({"a" 1})",
-        "", R"({"password": "pw"}})", R"({"a": tru})", R"({"a": -})", R"({"a": 1.})"})
-    EXPECT_FALSE(Credentials::WithoutJsonCredentials(QString::fromUtf8(lenient)).has_value()) << lenient;
   // Nesting deeper than any call stack is read all the same.
   const QString deep = QString("{\"a\":").repeated(200000) + "{\"token\":\"t\"}" + QString("}").repeated(200000);
   const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(deep);
   ASSERT_TRUE(cleaned.has_value());
   EXPECT_TRUE(cleaned->contains("{\"token\":\"\"}"));
   EXPECT_EQ(cleaned->size(), deep.size() - 1);
+}
+
+// JSON as people write it by hand is read, and loses the same values; what
+// even so cannot be read gives nothing, so the caller can leave it out.
+TEST(CredentialsTest, HandWrittenJsonLosesSecretMemberValues) {
+  for (const auto& [body, clean] : Cases{
+           {"\xEF\xBB\xBF{\"user\":\"u\",\"password\":\"TRAILING1\",}",
+            "\xEF\xBB\xBF{\"user\":\"u\",\"password\":\"\",}"},
+           {"{\n  // the login\n  \"password\": \"pw1\", /* note */ \"user\": \"u\"\n}",
+            "{\n  // the login\n  \"password\": \"\", /* note */ \"user\": \"u\"\n}"},
+           {"{'user': 'u', 'password': 'it\\'s'}", "{'user': 'u', 'password': ''}"},
+           {"{password: \"pw\", pin: +1234, n: 0x1F, m: .5, i: -Infinity, $k: 'a\\x41'}",
+            "{password: \"\", pin: 0, n: 0x1F, m: .5, i: -Infinity, $k: 'a\\x41'}"},
+           {"{\"password\":\"a\"}\n{\"password\":\"b\"} [1,2,]", "{\"password\":\"\"}\n{\"password\":\"\"} [1,2,]"},
+       }) {
+    const QString text = QString::fromUtf8(body);
+    EXPECT_FALSE(Credentials::WithoutJsonCredentials(text).has_value()) << body;
+    EXPECT_EQ(Credentials::WithoutNearJsonCredentials(text), QString::fromUtf8(clean)) << body;
+  }
+  for (const char* broken : {R"({"password": "pw")", "{password: pw}", R"({"a": /* open)", R"({"a":1}})", R"({"a" 1})",
+                             "", "// only a comment", R"({"a": tru})", R"({"a": -})", "{,}"})
+    EXPECT_FALSE(Credentials::WithoutNearJsonCredentials(QString::fromUtf8(broken)).has_value()) << broken;
+  for (const char* strictOnly : {R"({"a": 01})", "{\"a\": \"tab\there\"}", R"([1 2])", R"({"a": 1.})"})
+    EXPECT_FALSE(Credentials::WithoutJsonCredentials(QString::fromUtf8(strictOnly)).has_value()) << strictOnly;
+}
+
+TEST(CredentialsTest, XmlLosesSecretElementAndAttributeValues) {
+  for (const auto& [body, clean] : Cases{
+           {"<login><user>ann</user><password>pw1</password></login>",
+            "<login><user>ann</user><password></password></login>"},
+           {"<auth user=\"ann\" password='pw2' token_type=\"bearer\"/>",
+            "<auth user=\"ann\" password='' token_type=\"bearer\"/>"},
+           {"<?xml version=\"1.0\"?>\n<!-- c --><session><id>s1</id><title>Intro</title></session>\n",
+            "<?xml version=\"1.0\"?>\n<!-- c --><session><id></id><title>Intro</title></session>\n"},
+           {"<secret><![CDATA[x<y]]></secret>", "<secret><![CDATA[]]></secret>"},
+           {"<credentials><ns:Password>p<b>bold</b>q</ns:Password><key>k</key></credentials>",
+            "<credentials><ns:Password><b>bold</b></ns:Password><key>k</key></credentials>"},
+           {"<!DOCTYPE a [<!ENTITY e \"x>\">]><a token = \"t\" >&e;</a>",
+            "<!DOCTYPE a [<!ENTITY e \"x>\">]><a token = \"\" >&e;</a>"},
+       })
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+  for (const char* broken : {"<a><b></a>", "<a>", "<a x=1/>", "text <a/>", "<!-- open", "<a x=\"1>", "", "<?x?>",
+                             "<a></a> tail", "<a><![CDATA[", "</a>", "< a/>"})
+    EXPECT_FALSE(Credentials::WithoutXmlCredentials(QString::fromUtf8(broken)).has_value()) << broken;
+}
+
+TEST(CredentialsTest, MultipartLosesSecretPartContents) {
+  const QString crlf =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nann\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\npw1\r\nmore\r\n"
+      "--XyZ\r\ncontent-disposition: form-data; name=note\r\nContent-Type: text/plain\r\n\r\nline1\r\n\r\n"
+      "--XyZ--\r\n";
+  const QString crlfClean =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nann\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\n\r\n"
+      "--XyZ\r\ncontent-disposition: form-data; name=note\r\nContent-Type: text/plain\r\n\r\nline1\r\n\r\n"
+      "--XyZ--\r\n";
+  const std::tuple<QString, QString, QString> cases[] = {
+      {crlf, "multipart/form-data; boundary=XyZ", crlfClean},
+      {crlf, "multipart/form-data; boundary=\"XyZ\"", crlfClean},
+      // Line ends as typed, the boundary found in the body, the last part
+      // without its closing boundary.
+      {"\n--b\nContent-Disposition: form-data; name=\"api_key\"\n\nk1\n--b\n"
+       "Content-Disposition: form-data; name=\"token\"\n\nt1\nt2",
+       "multipart/form-data",
+       "\n--b\nContent-Disposition: form-data; name=\"api_key\"\n\n\n--b\n"
+       "Content-Disposition: form-data; name=\"token\"\n\n"},
+  };
+  for (const auto& [body, type, clean] : cases) {
+    EXPECT_EQ(Credentials::WithoutMultipartCredentials(body, type), clean) << type.toStdString();
+    EXPECT_EQ(Credentials::WithoutMultipartCredentials(clean, type), clean) << type.toStdString();
+  }
+  EXPECT_FALSE(Credentials::WithoutMultipartCredentials("password=pw", u"multipart/form-data").has_value());
+  EXPECT_FALSE(Credentials::WithoutMultipartCredentials("--a\npassword=pw", u"multipart/form-data; boundary=b"));
 }
 
 }  // namespace

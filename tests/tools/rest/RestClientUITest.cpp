@@ -739,12 +739,12 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
   });
   mUI->HeadersArea()->SetText(
       "Cookie: sid=1\nX-Api-Key: k\nX-Auth-Token: t\nProxy-Authorization: Basic eA==\nX-Trace: 5\n"
-      "X-Session-Id: s\nX-Amz-Signature: g\nX-Access: a\nMonkey: m\nKeyboard: k\nX-Author-Name: ann");
+      "X-Session-Id: s\nX-Amz-Signature: g\nX-Auth: a\nX-Access: ro\nMonkey: m\nKeyboard: k\nX-Author-Name: ann");
   Click(mUI->ReqTabs()->Segment(1));
   Click(mUI->AuthMenu()->Segment(2));
   Type(mUI->AuthTokenField(), "tok");
   const char* const credentials[] = {",authorization,", "cookie",       "proxy-authorization", "x-api-key",
-                                     "x-auth-token",    "x-session-id", "x-amz-signature",     "x-access,"};
+                                     "x-auth-token",    "x-session-id", "x-amz-signature",     "x-auth,"};
   Send(server.Url("/near"));
   WaitDone();
   const QString here = mUI->ResponseBodyArea()->Text();
@@ -752,7 +752,7 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
   Send(server.Url("/away"));
   WaitDone();
   const QString there = mUI->ResponseBodyArea()->Text();
-  for (const char* harmless : {"x-trace", "monkey", "keyboard", "x-author-name"})
+  for (const char* harmless : {"x-trace", "x-access", "monkey", "keyboard", "x-author-name"})
     EXPECT_TRUE(there.contains(harmless)) << harmless << " in " << there.toStdString();
   for (const char* name : credentials) EXPECT_FALSE(there.contains(name)) << name << " in " << there.toStdString();
 }

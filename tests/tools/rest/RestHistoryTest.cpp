@@ -29,13 +29,13 @@ TEST(RestHistoryTest, NoSecretIsStored) {
   spec.AuthToken = "tok9";
   spec.Headers =
       "Accept: */*\r\n  AUTHORIZATION : Bearer abc\rX-Authorization: xa1\nX-Api-Key: key1\n"
-      "X-Auth-Token: xt1\nProxy-Authorization: Basic eA==\nCookie: sid=1\n\n# X-Client-Secret: cs1\n"
-      "Set-Cookie2: keep\nX-Trace: 5";
+      "X-Auth-Token: xt1\nProxy-Authorization: Basic eA==\nCookie: sid=1;\n  lang=en\n\n# X-Client-Secret: cs1\n"
+      "Cookies-Seen: keep\nX-Trace: 5";
   // The body is kept as it is sent: a CR LF file's line ends stay.
   spec.Body = "{\r\n}\n";
   const QString stored = RestHistory::Add({}, spec);
   for (const char* secret :
-       {"s3cret", "pw", "tok9", "Bearer abc", "xa1", "key1", "xt1", "eA==", "sid=1", "cs1", "at1", "ak1"})
+       {"s3cret", "pw", "tok9", "Bearer abc", "xa1", "key1", "xt1", "eA==", "sid=1", "lang", "cs1", "at1", "ak1"})
     EXPECT_FALSE(stored.contains(secret)) << secret;
 
   const RestSpec back = RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject());
@@ -47,10 +47,10 @@ TEST(RestHistoryTest, NoSecretIsStored) {
   EXPECT_EQ(back.Headers,
             "Accept: */*\n# Authorization: (not saved)\n# X-Authorization: (not saved)\n# X-Api-Key: (not saved)\n"
             "# X-Auth-Token: (not saved)\n# Proxy-Authorization: (not saved)\n# Cookie: (not saved)\n\n"
-            "# X-Client-Secret: (not saved)\nSet-Cookie2: keep\nX-Trace: 5");
+            "# X-Client-Secret: (not saved)\nCookies-Seen: keep\nX-Trace: 5");
   EXPECT_EQ(back.Body, "{\r\n}\n");
   EXPECT_EQ(back.EffectiveHeaders(false),
-            QStringList({"Accept: */*", "Set-Cookie2: keep", "X-Trace: 5", "Authorization: Basic YW5uOg=="}));
+            QStringList({"Accept: */*", "Cookies-Seen: keep", "X-Trace: 5", "Authorization: Basic YW5uOg=="}));
 }
 
 // Secrets outside the old name rule stay out, harmless names stay in: the
@@ -58,20 +58,21 @@ TEST(RestHistoryTest, NoSecretIsStored) {
 // it must keep, in one request.
 TEST(RestHistoryTest, SecretsByNamePartAndHarmlessNamesKept) {
   RestSpec spec = Request("GET", "https://api.test/cb?jwt=j1&pwd=p1&pass=p2&sig=s1&code=c1&session=x1&page=2");
-  spec.Headers = "X-Session-Id: h1\nX-Amz-Signature: h2\nX-Access: h3\nMonkey: m\nKeyboard: k\nX-Author-Name: ann";
+  spec.Headers = "X-Session-Id: h1\nX-Amz-Signature: h2\nX-Auth: h3\nMonkey: m\nKeyboard: k\nX-Author-Name: ann";
   const QJsonObject record = RestHistory::Record(spec);
   const QString stored = QString::fromUtf8(QJsonDocument(record).toJson());
   for (const char* secret : {"j1", "p1", "p2", "s1", "c1", "x1", "h1", "h2", "h3"})
     EXPECT_FALSE(stored.contains(secret)) << secret;
   EXPECT_EQ(record.value("url").toString(), "https://api.test/cb?jwt=&pwd=&pass=&sig=&code=&session=&page=2");
   EXPECT_EQ(record.value("headers").toString(),
-            "# X-Session-Id: (not saved)\n# X-Amz-Signature: (not saved)\n# X-Access: (not saved)\n"
+            "# X-Session-Id: (not saved)\n# X-Amz-Signature: (not saved)\n# X-Auth: (not saved)\n"
             "Monkey: m\nKeyboard: k\nX-Author-Name: ann");
 }
 
 // Form fields are cleaned wherever a form is sent: the form kind on one
 // line or in lines, and a text body that goes out with the form's type.
-// Other bodies are kept as written.
+// name=value pairs in a body of another kind go as well, and JSON is read as
+// JSON whatever kind it is sent as.
 TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
   struct Case {
     qint64 bodyType;
@@ -86,10 +87,11 @@ TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
        "client_id=app\nclient_secret=\npassword ="},
       {RestSpec::BodyText, "content-type: application/x-www-form-urlencoded; charset=utf-8", "a=1&token=t1",
        "a=1&token="},
-      {RestSpec::BodyText, "", "client_secret=cs1", "client_secret=cs1"},
+      {RestSpec::BodyText, "", "client_secret=cs1", "client_secret="},
+      {RestSpec::BodyJson, "", "user=u&password=pw1", "user=u&password="},
+      {RestSpec::BodyText, "", "user=u\npassword=pw 1\n", "user=u\npassword=\n"},
       {RestSpec::BodyJson, "", "{\"password\":\"pw\"}", "{\"password\":\"\"}"},
-      // A form is read as a form, whatever it holds.
-      {RestSpec::BodyForm, "", "{\"password\":\"pw\"}", "{\"password\":\"pw\"}"},
+      {RestSpec::BodyForm, "", "{\"password\":\"pw\"}", "{\"password\":\"\"}"},
   };
   for (const Case& c : cases) {
     RestSpec spec = Request("POST", "https://api.test/token", c.body);
@@ -100,8 +102,9 @@ TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
 }
 
 // A JSON body loses its secrets at any depth before it is cut, and keeps
-// its shape; lenient or broken JSON is kept as written. Requests that differ
-// only in a secret of the body are then one entry.
+// its shape; JSON written by hand is read as well, and what cannot be read
+// is not stored. Requests that differ only in a secret of the body are then
+// one entry.
 TEST(RestHistoryTest, JsonBodiesLoseTheirSecretMembers) {
   const QString login =
       R"({"user":"ann","password":"pw1","client_secret":"cs1","refresh_token":"rt1","scope":["read"]})";
@@ -121,7 +124,8 @@ TEST(RestHistoryTest, JsonBodiesLoseTheirSecretMembers) {
       {RestSpec::BodyJson, "{\"note\":\"" + filler + "\",\"password\":\"pw2\"}",
        "{\"note\":\"" + filler.left(RestHistory::kBodyLimit - 9) + cut},
       {RestSpec::BodyJson, "{\"password\":\"" + filler + "\"}", "{\"password\":\"\"}"},
-      {RestSpec::BodyJson, "{password: 'pw3'}", "{password: 'pw3'}"},
+      {RestSpec::BodyJson, "{password: 'pw3'}", "{password: ''}"},
+      {RestSpec::BodyJson, "{\"password\": \"pw4\", oops}", RestHistory::kBodyNotSaved},
   };
   for (const Case& c : cases) {
     RestSpec spec = Request("POST", "https://api.test/login", c.body);
@@ -133,6 +137,90 @@ TEST(RestHistoryTest, JsonBodiesLoseTheirSecretMembers) {
                        Request("POST", "https://api.test/login", QString(login).replace("pw1", "pw9")));
   for (const char* secret : {"pw1", "pw9", "cs1", "rt1"}) EXPECT_FALSE(stored.contains(secret)) << secret;
   EXPECT_EQ(RestHistory::Load(stored).size(), 1);
+}
+
+// Bodies of every kind and syntax: each credential value written in them
+// is left out of the stored record, and each ordinary value beside it,
+// however close its name, is stored as written.
+TEST(RestHistoryTest, BodiesKeepOrdinaryValuesAndLoseEveryCredential) {
+  struct Case {
+    qint64 bodyType;
+    const char* headers;
+    const char* body;
+    QStringList secrets;
+    QStringList kept;
+  };
+  const Case cases[] = {
+      {RestSpec::BodyJson,
+       "",
+       R"({"key":"greeting","access":"ro","sort_key":"sk1","primary_key":"pk1","token_type":"bearer",)"
+       R"("session":{"title":"Intro to SQL"},"auth":{"user":"ann","password":"AUTHPW"}})",
+       {"AUTHPW"},
+       {"greeting", "\"access\":\"ro\"", "sk1", "pk1", "bearer", "Intro to SQL", "ann"}},
+      {RestSpec::BodyJson,
+       "",
+       R"({"PASS_WORD":"PW1","pw":"PW2","pin":"PW3","user":"u1"})",
+       {"PW1", "PW2", "PW3"},
+       {"u1"}},
+      // Not strict JSON: a trailing comma, a comment, single quotes, a
+      // byte-order mark, two documents.
+      {RestSpec::BodyJson, "", R"({"user":"u","password":"TRAILING1",})", {"TRAILING1"}, {"\"user\":\"u\""}},
+      {RestSpec::BodyJson, "", "{\"password\":\"COMMENT1\" // me\n}", {"COMMENT1"}, {"// me"}},
+      {RestSpec::BodyText, "", "{'user':'u','password':'QUOTE1'}", {"QUOTE1"}, {"'user':'u'"}},
+      {RestSpec::BodyJson, "", "\xEF\xBB\xBF{\"password\":\"BOM1\",\"user\":\"u\"}", {"BOM1"}, {"\"user\":\"u\""}},
+      {RestSpec::BodyJson,
+       "",
+       "{\"password\":\"DOC1\"}\n{\"password\":\"DOC2\",\"key\":\"k2\"}",
+       {"DOC1", "DOC2"},
+       {"k2"}},
+      // name=value pairs in a body of another kind.
+      {RestSpec::BodyJson, "", "user=u&password=FORM1&key=k3", {"FORM1"}, {"user=u", "key=k3"}},
+      {RestSpec::BodyText, "Content-Type: text/plain", "login user=u password=TEXT1", {"TEXT1"}, {"user=u"}},
+      {RestSpec::BodyForm, "", "user=u\npin=FORM2", {"FORM2"}, {"user=u"}},
+      // XML elements and attributes.
+      {RestSpec::BodyText,
+       "Content-Type: application/xml",
+       "<login user=\"u\" token=\"XML1\"><password>XML2</password><key>k4</key></login>",
+       {"XML1", "XML2"},
+       {"user=\"u\"", "<key>k4</key>"}},
+      // Multipart fields.
+      {RestSpec::BodyText,
+       "Content-Type: multipart/form-data; boundary=B1",
+       "--B1\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nann\r\n"
+       "--B1\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nMULTI1\r\n--B1--\r\n",
+       {"MULTI1"},
+       {"ann"}},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec = Request("POST", "https://api.test/login", QString::fromUtf8(c.body));
+    spec.BodyType = c.bodyType;
+    spec.Headers = c.headers;
+    const QString stored = RestHistory::Add({}, spec);
+    const QString body = RestHistory::Load(stored).at(0).toObject().value("body").toString();
+    for (const QString& secret : c.secrets) EXPECT_FALSE(stored.contains(secret)) << c.body;
+    for (const QString& value : c.kept) EXPECT_TRUE(body.contains(value)) << c.body << " lost " << value.toStdString();
+  }
+}
+
+// Only what is left out makes two requests one entry: requests that differ
+// in an ordinary value stay two, requests that differ in a credential alone
+// are one.
+TEST(RestHistoryTest, RequestsThatDifferInOrdinaryValuesStayTwoEntries) {
+  const auto post = [](const char* body) { return Request("POST", "https://api.test/items", body); };
+  QString stored = RestHistory::Add({}, post(R"({"key":"alpha","password":"p1"})"));
+  stored = RestHistory::Add(stored, post(R"({"key":"beta","password":"p1"})"));
+  EXPECT_EQ(RestHistory::Load(stored).size(), 2);
+  stored = RestHistory::Add(stored, post(R"({"key":"beta","password":"p2"})"));
+  EXPECT_EQ(RestHistory::Load(stored).size(), 2);
+  stored = RestHistory::Add(stored, post(R"({"session":{"title":"SQL"}})"));
+  stored = RestHistory::Add(stored, post(R"({"session":{"title":"XML"}})"));
+  EXPECT_EQ(RestHistory::Load(stored).size(), 4);
+  stored = RestHistory::Add(stored, Request("GET", "https://api.test/?sort_key=a;token=t1"));
+  stored = RestHistory::Add(stored, Request("GET", "https://api.test/?sort_key=b;token=t1"));
+  stored = RestHistory::Add(stored, Request("GET", "https://api.test/?sort_key=b;token=t2"));
+  EXPECT_EQ(Urls(stored).mid(0, 2),
+            QStringList({"https://api.test/?sort_key=b;token=", "https://api.test/?sort_key=a;token="}));
+  EXPECT_EQ(RestHistory::Load(stored).size(), 6);
 }
 
 // A large body is kept in part, saying so, and never cut inside a
@@ -150,6 +238,12 @@ TEST(RestHistoryTest, BodiesAreCutForTheHistory) {
     const QJsonObject record = RestHistory::Record(Request("POST", "x", body));
     EXPECT_EQ(record.value("body").toString(), kept) << body.size();
   }
+  // A cut body is no longer JSON: its name=value pairs go as well, at once,
+  // so storing the entry again changes nothing.
+  const RestSpec large = Request("POST", "x", "{\"q\":\"a password=pw9\",\"pad\":\"" + QString(5000, 'p') + "\"}");
+  const QString once = RestHistory::Add({}, large);
+  EXPECT_FALSE(once.contains("pw9"));
+  EXPECT_EQ(RestHistory::Add(once, large), once);
   // The same large request twice is one entry.
   const QString big(100000, 'd');
   const QString stored = RestHistory::Add(RestHistory::Add({}, Request("POST", "x", big)), Request("POST", "x", big));

@@ -1,0 +1,190 @@
+// The readers that take credentials out of a request's URL, headers and
+// body, on arbitrary text. Each one's result, read again, changes nothing
+// (what it keeps of a credential is already empty). Where a second reader
+// exists, it checks that no value under a credential name it can read is
+// left: Qt's JSON reader for strict JSON (which also finds the same members
+// and kinds of value before and after), Qt's XML reader for XML, a plain
+// split of the query, the form and the header lines, and a pattern for
+// name=value text. Hand-written JSON gives for strict JSON what the strict
+// reader gives.
+//
+// Input: the text, read by every reader; as a multipart body, with the
+// boundary "b" and with the boundary found in the text.
+
+#include "fuzz/FuzzCheck.h"
+#include "tools/rest/CredentialJson.h"
+#include "tools/rest/CredentialSyntax.h"
+#include "tools/rest/CredentialXml.h"
+#include "tools/rest/Credentials.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace {
+
+bool IsField(QStringView name) {
+  QByteArray encoded = name.toUtf8();
+  encoded.replace('+', ' ');
+  return Credentials::IsCredentialName(name) ||
+         Credentials::IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+}
+
+bool IsBlank(const QJsonValue& value) {
+  if (value.isString()) return value.toString().isEmpty();
+  if (value.isDouble()) return value.toDouble() == 0;
+  return true;
+}
+
+// Every value under a credential name is blank: a member by its own name
+// (and its parent's), an array's elements by the array's name.
+void CheckJsonValue(const QJsonValue& value, const QString& name, bool secret) {
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+      CheckJsonValue(*it, it.key(), Credentials::IsCredentialMember(name, it.key()));
+  } else if (value.isArray()) {
+    for (const QJsonValue& element : value.toArray()) CheckJsonValue(element, name, secret);
+  } else if (secret) {
+    FUZZ_CHECK(IsBlank(value));
+  }
+}
+
+// The members and kinds of value of a JSON value, without the values.
+QString ShapeOf(const QJsonValue& value) {
+  if (value.isObject()) {
+    QString shape = QStringLiteral("{");
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+      shape += it.key() + QLatin1Char(':') + ShapeOf(*it) + QLatin1Char(',');
+    return shape + QLatin1Char('}');
+  }
+  if (value.isArray()) {
+    QString shape = QStringLiteral("[");
+    for (const QJsonValue& element : value.toArray()) shape += ShapeOf(element) + QLatin1Char(',');
+    return shape + QLatin1Char(']');
+  }
+  return QString::number(int(value.type()));
+}
+
+QJsonValue Root(const QJsonDocument& document) {
+  return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+}
+
+void CheckJson(const QString& text) {
+  const std::optional<QString> clean = Credentials::WithoutJsonCredentials(text);
+  const std::optional<QString> near = Credentials::WithoutNearJsonCredentials(text);
+  if (clean) FUZZ_CHECK(near == clean);
+  if (near) FUZZ_CHECK_EQUAL(Credentials::WithoutNearJsonCredentials(*near).value_or(QString()), *near);
+  if (!clean) return;
+  FUZZ_CHECK_EQUAL(Credentials::WithoutJsonCredentials(*clean).value_or(QString()), *clean);
+  QJsonParseError before, after;
+  const QJsonDocument original = QJsonDocument::fromJson(text.toUtf8(), &before);
+  const QJsonDocument cleaned = QJsonDocument::fromJson(clean->toUtf8(), &after);
+  if (after.error != QJsonParseError::NoError) return;
+  CheckJsonValue(Root(cleaned), QString(), false);
+  // (A number Qt cannot hold may be refused before and read after, as 0.)
+  if (before.error == QJsonParseError::NoError) FUZZ_CHECK_EQUAL(ShapeOf(Root(cleaned)), ShapeOf(Root(original)));
+}
+
+void CheckXml(const QString& text) {
+  const std::optional<QString> clean = Credentials::WithoutXmlCredentials(text);
+  if (!clean) return;
+  FUZZ_CHECK_EQUAL(Credentials::WithoutXmlCredentials(*clean).value_or(QString()), *clean);
+  QXmlStreamReader reader(*clean);
+  struct Open {
+    QString name;
+    bool secret;
+  };
+  QList<Open> open;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::StartElement: {
+        const QString name = reader.qualifiedName().toString();
+        open.append({name, Credentials::IsCredentialMember(open.isEmpty() ? QString() : open.last().name, name)});
+        // (Default values declared in a document type are not in the
+        // element as written.)
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+          if (!attribute.isDefault() && Credentials::IsCredentialMember(name, attribute.qualifiedName()))
+            FUZZ_CHECK(attribute.value().isEmpty());
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        if (!open.isEmpty()) open.removeLast();
+        break;
+      case QXmlStreamReader::Characters:
+        if (!open.isEmpty() && open.last().secret) FUZZ_CHECK(reader.text().isEmpty());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Pairs split at any of `separators`: a credential's value is empty.
+void CheckPairs(QStringView text, const QString& separators) {
+  for (QStringView pair : text.split(QRegularExpression(QLatin1Char('[') + separators + QLatin1Char(']')))) {
+    const qsizetype equals = pair.indexOf(QLatin1Char('='));
+    if (equals >= 0 && IsField(pair.first(equals).trimmed())) FUZZ_CHECK(pair.mid(equals + 1).trimmed().isEmpty());
+  }
+}
+
+void CheckUrl(const QString& url) {
+  const QString clean = Credentials::WithoutUrlCredentials(url);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutUrlCredentials(clean), clean);
+  const qsizetype query = clean.indexOf(QLatin1Char('?'));
+  const qsizetype fragment = clean.indexOf(QLatin1Char('#'));
+  if (query >= 0 && (fragment < 0 || query < fragment))
+    CheckPairs(QStringView(clean).sliced(query + 1, (fragment < 0 ? clean.size() : fragment) - query - 1),
+               QStringLiteral("&;"));
+  if (fragment >= 0) CheckPairs(QStringView(clean).sliced(fragment + 1), QStringLiteral("&;"));
+}
+
+void CheckHeaders(const QString& headers) {
+  const QString clean = Credentials::WithoutHeaderCredentials(headers);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutHeaderCredentials(clean), clean);
+  bool removed = false;
+  for (const QString& line : clean.split(QLatin1Char('\n'))) {
+    // No folded line stays under a removed header.
+    if (removed) FUZZ_CHECK(line.trimmed().isEmpty() || !(line.startsWith(u' ') || line.startsWith(u'\t')));
+    QStringView header = QStringView(line).trimmed();
+    while (header.startsWith(QLatin1Char('#'))) header = header.mid(1).trimmed();
+    const qsizetype colon = header.indexOf(QLatin1Char(':'));
+    removed = colon >= 1 && Credentials::IsCredentialName(header.first(colon).trimmed());
+    if (removed)
+      FUZZ_CHECK(line.startsWith(QLatin1StringView("# ")) && line.endsWith(QLatin1StringView(": (not saved)")));
+  }
+}
+
+void CheckText(const QString& text) {
+  const QString clean = Credentials::WithoutTextCredentials(text);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutTextCredentials(clean), clean);
+  // A name, "=", and what follows on its line up to an "&".
+  static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"));
+  for (const QRegularExpressionMatch& match : pair.globalMatch(clean)) {
+    if (!IsField(match.capturedView(1))) continue;
+    const QStringView value = match.capturedView(2);
+    // Empty, or a quoted value emptied: its quotes, or an opening quote alone.
+    const bool quoted = !value.isEmpty() && (value.front() == u'"' || value.front() == u'\'');
+    FUZZ_CHECK(value.isEmpty() || (quoted && (value.size() == 1 || value.at(1) == value.front())));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString text = QString::fromUtf8(FuzzBytes(data, size));
+  CheckJson(text);
+  CheckXml(text);
+  CheckUrl(text);
+  CheckHeaders(text);
+  CheckText(text);
+  const QString form = Credentials::WithoutFormCredentials(text);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
+  CheckPairs(form, QStringLiteral("&\\r\\n"));
+  for (QStringView type : {QStringView(u"multipart/form-data; boundary=b"), QStringView(u"multipart/form-data")}) {
+    const std::optional<QString> clean = Credentials::WithoutMultipartCredentials(text, type);
+    if (clean) FUZZ_CHECK_EQUAL(Credentials::WithoutMultipartCredentials(*clean, type).value_or(QString()), *clean);
+  }
+  return 0;
+}
