@@ -20,7 +20,9 @@ namespace {
 const QColor kPass(40, 170, 70);
 const QColor kFail(225, 60, 50);
 // The dark column stands this far right of the light one.
-constexpr int kColumnShift = 366;
+// The columns' designed width: the widest sample line and its margin.
+// The view shares its width between the two columns as it arranges itself.
+constexpr int kColumnWidth = 320;
 const char* const kRowNames[ContrastArithmetic::kRows] = {"Normal text, AA (4.5:1)", "Normal text, AAA (7:1)",
                                                           "Large text, AA (3:1)", "Large text, AAA (4.5:1)",
                                                           "Graphics and UI (3:1)"};
@@ -89,6 +91,9 @@ void ContrastCheckerUI::CreatePairRow(bool dark) {
       dark ? &ContrastCheckerUI::DarkSwapButton_Pressed : &ContrastCheckerUI::LightSwapButton_Pressed;
   const Handler fixButton =
       dark ? &ContrastCheckerUI::DarkFixButton_Pressed : &ContrastCheckerUI::LightFixButton_Pressed;
+  // Each control as narrow as its caption or value allows, a few pixels
+  // apart: the layout widens a caption to its text, so the row takes what
+  // the fonts need and fits the window's narrowest view.
   const auto place = [&](QWidget* control, int left, int dy, int width, int height) {
     card->Place(control, QRect(QPoint(left, top + dy) - origin, QSize(width, height)), kLeftTop);
   };
@@ -98,31 +103,34 @@ void ContrastCheckerUI::CreatePairRow(bool dark) {
   pair.name->setFont(Fonts::Named(QStringLiteral("System"), 0, true));
   place(pair.name, 14, 2, 74, 20);
   pair.textLabel = Label(prefix + QStringLiteral("TextLabel"), QStringLiteral("Text"), LabelColors::Panel);
-  place(pair.textLabel, 92, 2, 32, 20);
+  place(pair.textLabel, 92, 2, 26, 20);
   pair.fore = Field(prefix + QStringLiteral("Fore"), dark ? QStringLiteral("#9F9F9F") : QStringLiteral("#595959"),
                     TextColors::Paper);
-  place(pair.fore, 126, 0, 82, 22);
+  place(pair.fore, 120, 0, 72, 22);
   Guarded::Connect(pair.fore, &QLineEdit::textChanged, this, foreChanged);
   pair.foreButton = Button(prefix + QStringLiteral("ForeButton"), QStringLiteral("Choose..."), this, foreButton);
-  place(pair.foreButton, 212, 1, 76, 20);
+  place(pair.foreButton, 196, 1, 64, 20);
   pair.backLabel = Label(prefix + QStringLiteral("BackLabel"), QStringLiteral("Background"), LabelColors::Panel);
-  place(pair.backLabel, 298, 2, 78, 20);
+  place(pair.backLabel, 264, 2, 76, 20);
   pair.back = Field(prefix + QStringLiteral("Back"), dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF"),
                     TextColors::Paper);
-  place(pair.back, 378, 0, 82, 22);
+  place(pair.back, 342, 0, 72, 22);
   Guarded::Connect(pair.back, &QLineEdit::textChanged, this, backChanged);
   pair.backButton = Button(prefix + QStringLiteral("BackButton"), QStringLiteral("Choose..."), this, backButton);
-  place(pair.backButton, 464, 1, 76, 20);
+  place(pair.backButton, 418, 1, 64, 20);
   pair.swapButton = Button(prefix + QStringLiteral("SwapButton"), QStringLiteral("Swap"), this, swapButton);
-  place(pair.swapButton, 546, 1, 52, 20);
+  place(pair.swapButton, 486, 1, 44, 20);
   pair.fixButton = Button(prefix + QStringLiteral("FixButton"), QStringLiteral("Fix Text Color"), this, fixButton);
-  place(pair.fixButton, 604, 1, 114, 20);
+  place(pair.fixButton, 534, 1, 92, 20);
 }
 
 void ContrastCheckerUI::CreateColumn(bool dark) {
   Pair& pair = mPairs[dark];
   const QString prefix = dark ? QStringLiteral("Dark") : QStringLiteral("Light");
-  const int left = dark ? 12 + kColumnShift : 12;
+  // The dark column keeps to the right edge, the light one to the left, so
+  // the two stand apart at any width the view is given.
+  const int left = dark ? 744 - 12 - kColumnWidth : 12;
+  const Qt::Edges edges = dark ? kTopRight : kLeftTop;
   auto* layout = static_cast<AnchorLayout*>(this->layout());
 
   pair.rect = new RoundedCard;
@@ -130,7 +138,7 @@ void ContrastCheckerUI::CreateColumn(bool dark) {
   pair.rect->SetBorder(ColorPair::Single(QColor(0, 0, 0)));
   pair.rect->SetFill(ColorPair::Single(dark ? QColor(18, 18, 18) : QColor(255, 255, 255)));
   pair.rect->SetCornerSize(8);
-  layout->Place(pair.rect, QRect(left, 92, 354, 140), kLeftTop);
+  layout->Place(pair.rect, QRect(left, 92, kColumnWidth, 140), edges);
   auto* preview = new AnchorLayout(pair.rect, QSize(354, 140));
   // The samples show the pair's own text colour, whatever the appearance.
   const auto sample = [&](const char* name, const char* text, qreal points, bool bold, int top, int height) {
@@ -146,20 +154,38 @@ void ContrastCheckerUI::CreateColumn(bool dark) {
   pair.tiny = sample("Tiny", "Small print: Pack my box with five dozen liquor jugs.", 11, false, 84, 18);
 
   pair.ratio = SizedLabel(prefix + QStringLiteral("Ratio"), QStringLiteral("0.00 : 1"), 30, true);
-  layout->Place(pair.ratio, QRect(left, 242, 354, 40), kLeftTop);
+  layout->Place(pair.ratio, QRect(left, 242, kColumnWidth, 40), edges);
   pair.rating = SizedLabel(prefix + QStringLiteral("Rating"), QString(), 13, false);
-  layout->Place(pair.rating, QRect(left, 286, 354, 20), kLeftTop);
+  layout->Place(pair.rating, QRect(left, 286, kColumnWidth, 20), edges);
   for (int row = 0; row < ContrastArithmetic::kRows; ++row) {
     const int top = 316 + 26 * row;
     pair.rowNames[row] =
         SizedLabel(prefix + QStringLiteral("Name%1").arg(row), QString::fromLatin1(kRowNames[row]), 13, false);
-    layout->Place(pair.rowNames[row], QRect(left, top, 236, 20), kLeftTop);
+    layout->Place(pair.rowNames[row], QRect(left, top, kColumnWidth - 104, 20), edges);
     pair.rowResults[row] = SizedLabel(prefix + QStringLiteral("Res%1").arg(row), QString(), 13, true);
-    layout->Place(pair.rowResults[row], QRect(left + 240, top, 100, 20), kLeftTop);
+    layout->Place(pair.rowResults[row], QRect(left + kColumnWidth - 100, top, 100, 20), edges);
   }
 }
 
 QLineEdit* ContrastCheckerUI::Target() const { return mTarget.data(); }
+
+void ContrastCheckerUI::Arrange() {
+  // Two halves of the current width, 12 pixels apart.
+  auto* layout = static_cast<AnchorLayout*>(this->layout());
+  const int half = (width() - 36) / 2;
+  for (const bool dark : {false, true}) {
+    const Pair& pair = mPairs[dark];
+    const int left = dark ? 24 + half : 12;
+    layout->Move(pair.rect, QRect(left, 92, half, 140));
+    layout->Move(pair.ratio, QRect(left, 242, half, 40));
+    layout->Move(pair.rating, QRect(left, 286, half, 20));
+    for (int row = 0; row < ContrastArithmetic::kRows; ++row) {
+      const int top = 316 + 26 * row;
+      layout->Move(pair.rowNames[row], QRect(left, top, half - 118, 20));
+      layout->Move(pair.rowResults[row], QRect(left + half - 114, top, 100, 20));
+    }
+  }
+}
 
 void ContrastCheckerUI::Opening() {
   PrimaryInput = mPairs[0].fore;

@@ -86,6 +86,7 @@ class ContrastCheckerUI : public ToolView {
 
  protected:
   void Opening() override;
+  void Arrange() override;
   void TextReceived(const QString& text) override;
 
  private:

@@ -49,42 +49,50 @@ void CronParserUI::BuildForm() {
   resize(744, 776);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
 
-  // Clipboard and Clear, where the other input cards have them; no sample.
-  AnchorLayout* card = PlaceInputCard(layout, 76, {.keepFilePlace = true, .sampleWidth = 0});
+  // Clipboard and Clear begin the card's row as the dialects begin the row
+  // below; no file and no sample.
+  AnchorLayout* card = PlaceInputCard(layout, 76, {.sampleWidth = 0});
   const QPoint origin(4, 4);
 
+  // The examples' caption moves with its menu at the right, so at any width
+  // the two read as one; the menu's face says what it offers while no
+  // example is chosen, which is always (a choice is loaded, then cleared).
   mExamplesLabel = RightAligned(Label(QStringLiteral("ExamplesLabel"), QStringLiteral("Examples"), LabelColors::Panel));
-  card->Place(mExamplesLabel, QRect(QPoint(300, 14) - origin, QSize(66, 20)), kLeftTop);
+  card->Place(mExamplesLabel, QRect(QPoint(300, 14) - origin, QSize(66, 20)), kTopRight);
   mExamplesMenu = new QComboBox;
   mExamplesMenu->setObjectName(QStringLiteral("ExamplesMenu"));
+  mExamplesMenu->setPlaceholderText(QStringLiteral("Choose an example\u2026"));
   card->Place(mExamplesMenu, QRect(QPoint(372, 11) - origin, QSize(352, 22)), kTopRight);
   Guarded::Connect(mExamplesMenu, &QComboBox::currentIndexChanged, this, [this] { ExamplesMenu_SelectionChanged(); });
 
+  // The second row fits the window's narrowest view: the dialects and the
+  // counts as wide as their captions need, the zone menu as wide as its
+  // longest zone.
   mDialectMenu = new SegmentedButton;
   mDialectMenu->setObjectName(QStringLiteral("DialectMenu"));
   mDialectMenu->AddSegment(QStringLiteral("Auto"), true);
   mDialectMenu->AddSegment(QStringLiteral("Standard"));
   mDialectMenu->AddSegment(QStringLiteral("Quartz"));
   mDialectMenu->SetTabStop(false);
-  card->Place(mDialectMenu, QRect(QPoint(12, 46) - origin, QSize(240, 24)), kLeftTop);
+  card->Place(mDialectMenu, QRect(QPoint(12, 46) - origin, QSize(210, 24)), kLeftTop);
   Guarded::Connect(mDialectMenu, &SegmentedButton::Pressed, this, [this] { DialectMenu_Pressed(); });
 
   mZoneLabel = RightAligned(Label(QStringLiteral("ZoneLabel"), QStringLiteral("Time zone"), LabelColors::Panel));
-  card->Place(mZoneLabel, QRect(QPoint(268, 48) - origin, QSize(64, 20)), kLeftTop);
+  card->Place(mZoneLabel, QRect(QPoint(234, 48) - origin, QSize(64, 20)), kLeftTop);
   mZoneMenu = new QComboBox;
   mZoneMenu->setObjectName(QStringLiteral("ZoneMenu"));
-  card->Place(mZoneMenu, QRect(QPoint(338, 45) - origin, QSize(200, 22)), kLeftTop);
+  card->Place(mZoneMenu, QRect(QPoint(304, 45) - origin, QSize(180, 22)), kLeftTop);
   Guarded::Connect(mZoneMenu, &QComboBox::currentIndexChanged, this, [this] { ZoneMenu_SelectionChanged(); });
 
   mCountLabel = RightAligned(Label(QStringLiteral("CountLabel"), QStringLiteral("Show"), LabelColors::Panel));
-  card->Place(mCountLabel, QRect(QPoint(552, 48) - origin, QSize(36, 20)), kTopRight);
+  card->Place(mCountLabel, QRect(QPoint(568, 48) - origin, QSize(36, 20)), kTopRight);
   mCountMenu = new SegmentedButton;
   mCountMenu->setObjectName(QStringLiteral("CountMenu"));
   mCountMenu->AddSegment(QStringLiteral("5"));
   mCountMenu->AddSegment(QStringLiteral("10"), true);
   mCountMenu->AddSegment(QStringLiteral("25"));
   mCountMenu->SetTabStop(false);
-  card->Place(mCountMenu, QRect(QPoint(594, 46) - origin, QSize(130, 24)), kTopRight);
+  card->Place(mCountMenu, QRect(QPoint(610, 46) - origin, QSize(114, 24)), kTopRight);
   Guarded::Connect(mCountMenu, &SegmentedButton::Pressed, this, [this] { CountMenu_Pressed(); });
 
   // At 18 pixels in the monospace font, set before the text: a field sets

@@ -34,16 +34,18 @@ XmlFormatterUI::XmlFormatterUI() {
   AnchorLayout* card = PlaceCard(true);
 
   WrapCheck = Check("WrapCheck", "One attribute per line", false, Card1);
-  card->Place(WrapCheck, {393, 43, 170, 20}, Anchors::kLeftTop);
+  card->Place(WrapCheck, {328, 43, 170, 20}, Anchors::kLeftTop);
   CommentsCheck = Check("CommentsCheck", "Remove comments", false, Card1);
   CommentsCheck->setToolTip("Remove comments");
-  card->Place(CommentsCheck, {571, 43, 155, 20}, Anchors::kLeftTop);
+  card->Place(CommentsCheck, {504, 43, 155, 20}, Anchors::kLeftTop);
 
   ModeMenu = IndentChoice::FormatOrMinify(Card1);
-  card->Place(ModeMenu, {8, 42, 140, 24}, Anchors::kLeftTop);
+  // The row's segments as wide as their captions need, so the row fits the
+  // window's narrowest view.
+  card->Place(ModeMenu, {8, 42, 120, 24}, Anchors::kLeftTop);
 
   IndentMenu = IndentChoice::Menu(Card1, 0);
-  card->Place(IndentMenu, {156, 42, 225, 24}, Anchors::kLeftTop);
+  card->Place(IndentMenu, {136, 42, 180, 24}, Anchors::kLeftTop);
 
   PlaceEditors("XML", 236, "Result", 376);
   UseNarrowEditorSettings();

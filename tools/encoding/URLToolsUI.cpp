@@ -50,7 +50,9 @@ URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent), mWork(new Lates
   mModeMenu->AddSegment(QStringLiteral("Decode"));
   mModeMenu->AddSegment(QStringLiteral("Parse"));
   mModeMenu->SetTabStop(false);
-  layout->Place(mModeMenu, QRect(12, 46, 220, 24), leftTop);
+  // Segments as wide as their captions need: the check box's caption beside
+  // them fits the window's narrowest view.
+  layout->Place(mModeMenu, QRect(12, 46, 198, 24), leftTop);
   Guarded::Connect(mModeMenu, &SegmentedButton::Pressed, this, &URLToolsUI::ModeMenu_Pressed);
 
   mScopeMenu = new SegmentedButton(this);
@@ -58,11 +60,11 @@ URLToolsUI::URLToolsUI(QWidget* parent) : InputCardView(parent), mWork(new Lates
   mScopeMenu->AddSegment(QStringLiteral("Component"), true);
   mScopeMenu->AddSegment(QStringLiteral("Full URL"));
   mScopeMenu->SetTabStop(false);
-  layout->Place(mScopeMenu, QRect(244, 46, 190, 24), leftTop);
+  layout->Place(mScopeMenu, QRect(222, 46, 170, 24), leftTop);
   Guarded::Connect(mScopeMenu, &SegmentedButton::Pressed, this, &URLToolsUI::ScopeMenu_Pressed);
 
   mPlusCheck = Check(QStringLiteral("PlusCheck"), QStringLiteral("Treat + as a space when decoding"), false, this);
-  layout->Place(mPlusCheck, QRect(446, 47, 285, 20), leftTop);
+  layout->Place(mPlusCheck, QRect(404, 47, 285, 20), leftTop);
   Guarded::Connect(mPlusCheck, &QCheckBox::toggled, this, &URLToolsUI::PlusCheck_ValueChanged);
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Input"), LabelColors::Panel, this);

@@ -72,7 +72,8 @@ void AsciiArtUI::BuildForm() {
   mContrastLabel = Label("ContrastLabel", QStringLiteral("Contrast"), LabelColors::Panel);
   onCard(mContrastLabel, QRect(524, 46, 56, 20));
   mContrastSlider = FunForm::Slider(QStringLiteral("ContrastSlider"), 10, 100, 50, 1, 10, nullptr);
-  onCard(mContrastSlider, QRect(582, 45, 146, 23));
+  // The last slider gives up length when the window narrows.
+  frame.CardLayout->Place(mContrastSlider, QRect(578, 41, 146, 23), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
   Guarded::Connect(mContrastSlider, &QSlider::valueChanged, this, &AsciiArtUI::ContrastSlider_ValueChanged);
 
   mOutputArea = TextArea("OutputArea", true,

@@ -75,7 +75,8 @@ void GameOfLifeUI::BuildForm() {
   mGenerationLabel = Label("GenerationLabel", QStringLiteral("Generation 0"), LabelColors::Panel);
   MessageLine::Use(mGenerationLabel);
   mGenerationLabel->setAlignment(Qt::AlignCenter);
-  onCard(mGenerationLabel, QRect(456, 46, 276, 20));
+  // Centred in what the row leaves, which narrows with the window.
+  frame.CardLayout->Place(mGenerationLabel, QRect(452, 42, 276, 20), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
   mLifeCanvas = FunForm::PlaceCanvas(frame, QStringLiteral("LifeCanvas"));
   mLifeCanvas->PaintHandler = [this](QPainter& g) { LifeCanvas_Paint(g); };

@@ -49,15 +49,15 @@ void RandomStringUI::BuildForm() {
   mLengthSlider->setPageStep(8);
   mLengthSlider->setTickPosition(QSlider::NoTicks);
   mLengthSlider->setTracking(true);
-  card->Place(mLengthSlider, QRect(266, 12, 170, 20));
+  card->Place(mLengthSlider, QRect(266, 12, 130, 20));
   mLengthValue = Label("LengthValue", QStringLiteral("20"));
-  card->Place(mLengthValue, QRect(440, 12, 32, 20));
+  card->Place(mLengthValue, QRect(400, 12, 32, 20));
   mCountLabel = Label("CountLabel", QStringLiteral("Count"));
-  card->Place(mCountLabel, QRect(480, 12, 42, 20));
+  card->Place(mCountLabel, QRect(440, 12, 42, 20));
   mCountField = Field("CountField", QStringLiteral("5"));
-  card->Place(mCountField, QRect(524, 11, 70, 22));
+  card->Place(mCountField, QRect(484, 11, 70, 22));
   mGenerateButton = Button("GenerateButton", QStringLiteral("Generate"), this, &RandomStringUI::Generate);
-  card->Place(mGenerateButton, QRect(604, 12, 100, 20));
+  card->Place(mGenerateButton, QRect(564, 12, 100, 20));
 
   mUpperCheck = Check("UpperCheck", QStringLiteral("Uppercase"), true);
   mLowerCheck = Check("LowerCheck", QStringLiteral("Lowercase"), true);
@@ -66,7 +66,14 @@ void RandomStringUI::BuildForm() {
   mLookalikeCheck = Check("LookalikeCheck", QStringLiteral("No look-alikes"), false);
   mEachCheck = Check("EachCheck", QStringLiteral("One of each set"), false);
   const QList<QCheckBox*> checks = {mUpperCheck, mLowerCheck, mDigitCheck, mSymbolCheck, mLookalikeCheck, mEachCheck};
-  for (int i = 0; i < checks.size(); ++i) card->Place(checks[i], QRect(8 + 120 * i, 44, 116, 22));
+  // Each check box as wide as its caption needs, so the row fits the
+  // window's narrowest view.
+  const int widths[] = {100, 100, 80, 90, 120, 130};
+  int left = 8;
+  for (int i = 0; i < checks.size(); ++i) {
+    card->Place(checks[i], QRect(left, 44, widths[i], 22));
+    left += widths[i] + 4;
+  }
 
   mCustomLabel = Label("CustomLabel", QStringLiteral("Also include"));
   card->Place(mCustomLabel, QRect(8, 80, 90, 20));

@@ -35,6 +35,10 @@ const QString kSampleText =
     QStringLiteral(R"({"name":"Mossglint","version":1.5,"active":true,"owner":null,"tools":["JSON","Base64","Hash"],)"
                    R"("limits":{"max":10,"min":1}})");
 
+// The status line's place in the bottom row, in the view's designed size.
+constexpr QRect kStatusBesideButtons(340, 714, 392, 20);
+constexpr QRect kStatusAfterGoToError(448, 714, 284, 20);
+
 }  // namespace
 
 JSONFormatterUI::JSONFormatterUI() : mWork(new LatestWork(this)) {
@@ -100,8 +104,10 @@ JSONFormatterUI::JSONFormatterUI() : mWork(new LatestWork(this)) {
   GoToErrorButton->hide();
   layout->Place(GoToErrorButton, {340, 712, 100, 20}, leftBottom);
 
+  // The status takes the error button's place while the button is hidden,
+  // so a summary shows whole in the window's usual width.
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
-  layout->Place(StatusLabel, {448, 714, 284, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  layout->Place(StatusLabel, kStatusBesideButtons, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
   TabOrder({SelectFileButton, PasteButton, SampleButton, ClearButton, SortKeysCheck, LenientCheck, InputArea,
             OutputArea, CopyButton, SaveButton, OpenInViewerButton, GoToErrorButton});
@@ -178,16 +184,22 @@ void JSONFormatterUI::ReformatText(bool jump, const QString& input) {
       });
 }
 
+void JSONFormatterUI::ShowGoToError(bool shown) {
+  GoToErrorButton->setVisible(shown);
+  auto* anchors = static_cast<AnchorLayout*>(layout());
+  anchors->Move(StatusLabel, shown ? kStatusAfterGoToError : kStatusBesideButtons);
+}
+
 void JSONFormatterUI::ShowResult(const JSONFormatting::Result& result, bool jump, DerizeVizo::PreparedText* ready) {
   mShowingError = false;
-  GoToErrorButton->hide();
+  ShowGoToError(false);
   OutputArea->SetText(ready, result.output);
   const bool error = result.state == JSONFormatting::Result::State::Error;
   SetStatus(result.status, error);
   if (!error) return;
   mErrorChar = result.errorChar;
   mShowingError = true;
-  GoToErrorButton->show();
+  ShowGoToError(true);
   if (jump) GoToError();
 }
 

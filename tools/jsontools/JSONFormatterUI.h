@@ -90,6 +90,8 @@ class JSONFormatterUI : public InputCardView {
   void ReformatTimerFired();
   void GoToError();
   void SetStatus(const QString& text, bool isError);
+  // Shows or hides "Go to Error", the status line taking its place.
+  void ShowGoToError(bool shown);
 
   // Any change of the input or the options supersedes what runs here.
   LatestWork* mWork;

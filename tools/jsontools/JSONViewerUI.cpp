@@ -129,7 +129,7 @@ JSONViewerUI::JSONViewerUI() : mWork(new LatestWork(this)) {
   Guarded::Connect(JSONTree, &JSONTreeView::SelectionChanged, this, &JSONViewerUI::JSONTree_SelectionChanged);
 
   StatusLabel = Label("StatusLabel", "", LabelColors::Panel, this);
-  layout->Place(StatusLabel, {12, 744, 520, 20}, Qt::LeftEdge | Qt::BottomEdge);
+  layout->Place(StatusLabel, {12, 744, 520, 20}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
   CopyPathButton = ActionButton("CopyPathButton", "Copy Path", this, &JSONViewerUI::CopyPathButton_Pressed, this);
   layout->Place(CopyPathButton, {540, 744, 90, 20}, Qt::RightEdge | Qt::BottomEdge);
   CopyValueButton = ActionButton("CopyValueButton", "Copy Value", this, &JSONViewerUI::CopyValueButton_Pressed, this);

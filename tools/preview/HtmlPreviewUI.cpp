@@ -34,7 +34,7 @@ constexpr int kRenderDelay = 400;  // milliseconds after the last change
 HtmlPreviewUI::HtmlPreviewUI() : PreviewPairView(kRenderDelay) {
   AnchorLayout* card = PlaceCard();
   ScriptsCheck = Check("ScriptsCheck", "Run scripts", false, Card1);
-  card->Place(ScriptsCheck, {388, 9, 110, 20}, Anchors::kLeftTop);
+  card->Place(ScriptsCheck, {384, 9, 100, 20}, Anchors::kLeftTop);
   Guarded::Connect(ScriptsCheck, &QCheckBox::toggled, this, &HtmlPreviewUI::ScriptsCheck_ValueChanged);
   ViewportMenu = new SegmentedButton(Card1);
   ViewportMenu->setObjectName("ViewportMenu");
@@ -42,7 +42,7 @@ HtmlPreviewUI::HtmlPreviewUI() : PreviewPairView(kRenderDelay) {
   ViewportMenu->AddSegment("Tablet");
   ViewportMenu->AddSegment("Phone");
   ViewportMenu->SetTabStop(false);
-  card->Place(ViewportMenu, {510, 6, 210, 24}, Anchors::kTopRight);
+  card->Place(ViewportMenu, {560, 6, 168, 24}, Anchors::kTopRight);
   Guarded::Connect(ViewportMenu, &SegmentedButton::Pressed, this, &HtmlPreviewUI::ViewportMenu_Pressed);
 
   // The layout sets the viewer's whole rectangle for the chosen width.

@@ -101,10 +101,12 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mLayout->Place(mHistoryMenu, QRect(394, 47, 150, 22), kLeftTop);
 
   mReqTabs = Segments(QStringLiteral("ReqTabs"), {"Headers", "Auth", "Body", "Options"});
-  mLayout->Place(mReqTabs, QRect(12, 96, 300, 24), kLeftTop);
+  // Tabs as wide as their captions need: the hint beside them shows whole
+  // in the window's usual width.
+  mLayout->Place(mReqTabs, QRect(12, 96, 240, 24), kLeftTop);
   mTabHintLabel = Label(QStringLiteral("TabHintLabel"), QString(), LabelColors::Panel, this);
   MessageLine::Use(mTabHintLabel);
-  mLayout->Place(mTabHintLabel, QRect(320, 98, 412, 20), kLeftTopRight);
+  mLayout->Place(mTabHintLabel, QRect(260, 98, 472, 20), kLeftTopRight);
   mHeadersArea = MakeEditor(QStringLiteral("HeadersArea"), this);
   mLayout->Place(mHeadersArea, QRect(12, 130, 720, 122), kLeftTopRight);
   mAuthMenu = Segments(QStringLiteral("AuthMenu"), {"None", "Basic", "Bearer"});

@@ -57,7 +57,7 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
   mLayout->Place(mPayloadLabel, QRect(378, 198, 300, 20), kLeftTop);
   mPayloadArea = new DerizeVizo::Editor(this);
   mPayloadArea->setObjectName(QStringLiteral("PayloadArea"));
-  mLayout->Place(mPayloadArea, QRect(378, 218, 354, 110), kLeftTop);
+  mLayout->Place(mPayloadArea, QRect(378, 218, 354, 110), kLeftTopRight);
 
   mClaimsLabel = Label(QStringLiteral("ClaimsLabel"), QStringLiteral("Claims"), LabelColors::Panel, this);
   mLayout->Place(mClaimsLabel, QRect(12, 336, 300, 20), kLeftTop);

@@ -79,6 +79,8 @@ SqlQueryUI::SqlQueryUI() {
   TableMenu = new QComboBox(Card1);
   TableMenu->setObjectName("TableMenu");
   TableMenu->setEnabled(false);
+  // The menu never keeps a row chosen, so its face always shows this.
+  TableMenu->setPlaceholderText(QStringLiteral("No tables"));
   card->Place(TableMenu, {568, 41, 152, 22}, topRight);
 
   RunButton = ActionButton("RunButton", "Run", this, &SqlQueryUI::RunButton_Pressed, Card1);
@@ -250,6 +252,7 @@ void SqlQueryUI::RefreshTables() {
   TableMenu->addItems(names);
   TableMenu->setCurrentIndex(-1);
   TableMenu->setEnabled(!names.isEmpty());
+  TableMenu->setPlaceholderText(names.isEmpty() ? QStringLiteral("No tables") : QStringLiteral("Choose a table\u2026"));
   mUpdatingMenu = false;
   const qsizetype n = names.size();
   DbLabel->setText(mDBName + "  -  " + Count(n) + (n == 1 ? " table or view" : " tables and views"));

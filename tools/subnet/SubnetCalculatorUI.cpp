@@ -99,6 +99,27 @@ void SubnetCalculatorUI::BuildForm() {
             mSubnetsList, mCopyButton});
 }
 
+void SubnetCalculatorUI::Arrange() {
+  // Shorter than designed, the two lists give up height in proportion, so
+  // the subnets keep rows to show instead of shrinking to their header;
+  // at the designed height or taller the design holds.
+  auto* anchors = static_cast<AnchorLayout*>(layout());
+  const QRect details = anchors->DesignRect(mDetailsList);
+  const QRect label = anchors->DesignRect(mSubnetsLabel);
+  const QRect subnets = anchors->DesignRect(mSubnetsList);
+  const int designed = details.height() + subnets.height();
+  const int lost = anchors->DesignSize().height() - height();
+  if (lost <= 0 || lost >= designed) return;
+  const int width = this->width() - (anchors->DesignSize().width() - details.width());
+  const int detailsHeight = details.height() - lost * details.height() / designed;
+  const int subnetsHeight = designed - lost - detailsHeight;
+  const int labelTop = details.top() + detailsHeight + (label.top() - details.bottom() - 1);
+  const int subnetsTop = labelTop + (subnets.top() - label.top());
+  anchors->Move(mDetailsList, QRect(details.left(), details.top(), width, detailsHeight));
+  anchors->Move(mSubnetsLabel, QRect(label.left(), labelTop, width, label.height()));
+  anchors->Move(mSubnetsList, QRect(subnets.left(), subnetsTop, width, subnetsHeight));
+}
+
 void SubnetCalculatorUI::Opening() {
   PrimaryInput = mInputField;
   mDetailsList->SetHeadings({QStringLiteral("Property"), QStringLiteral("Value"), QStringLiteral("Binary")});

@@ -37,6 +37,7 @@ class SubnetCalculatorUI : public InputCardView {
 
  protected:
   void Opening() override;
+  void Arrange() override;
   void ClearRequested() override;
   QString SampleRequested() override;
   void TextReceived(const QString& text) override;

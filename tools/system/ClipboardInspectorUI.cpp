@@ -87,20 +87,22 @@ void ClipboardInspectorUI::BuildForm() {
   onCard(mRefreshButton, QRect(12, 12, 80, 20));
   mPlainButton =
       Button("PlainButton", QStringLiteral("Copy as Plain Text"), this, &ClipboardInspectorUI::PlainButton_Pressed);
-  onCard(mPlainButton, QRect(100, 12, 140, 20));
+  onCard(mPlainButton, QRect(100, 12, 130, 20));
   mSaveButton =
       Button("SaveButton", QStringLiteral("Save Selected..."), this, &ClipboardInspectorUI::SaveButton_Pressed);
-  onCard(mSaveButton, QRect(248, 12, 120, 20));
+  onCard(mSaveButton, QRect(238, 12, 110, 20));
   mWatchCheck = Check("WatchCheck", QStringLiteral("Watch"));
-  onCard(mWatchCheck, QRect(376, 12, 70, 20));
+  onCard(mWatchCheck, QRect(356, 12, 64, 20));
   Guarded::Connect(mWatchCheck, &QCheckBox::toggled, this, &ClipboardInspectorUI::WatchCheck_ValueChanged);
   mExtraLabel = Label("ExtraLabel", QStringLiteral("Also check"), LabelColors::Panel);
-  onCard(mExtraLabel, QRect(452, 13, 70, 20));
+  onCard(mExtraLabel, QRect(426, 13, 70, 20));
   mExtraField = Field("ExtraField");
   mExtraField->setPlaceholderText(QStringLiteral("Format name"));
-  onCard(mExtraField, QRect(524, 11, 130, 22));
+  // The field gives up width when the window narrows; Check stays at the
+  // card's end.
+  card->Place(mExtraField, QRect(498, 11, 156, 22).translated(-4, -4), Anchors::kLeftTopRight);
   mExtraButton = Button("ExtraButton", QStringLiteral("Check"), this, &ClipboardInspectorUI::ExtraButton_Pressed);
-  onCard(mExtraButton, QRect(660, 12, 56, 20));
+  card->Place(mExtraButton, QRect(660, 12, 56, 20).translated(-4, -4), Anchors::kTopRight);
 
   mFormatList = new QTreeWidget();
   mFormatList->setObjectName(QStringLiteral("FormatList"));

@@ -140,7 +140,7 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
   mRight.area = PlainEditor::Make(QStringLiteral("RightArea"), kBoxes, this);
   mRight.load = new PlainEditorLoad(mRight.area);
   mRight.read = new LatestWork(this);
-  mLayout->Place(mRight.area, QRect(378, 100, 354, 200), kLeftTop);
+  mLayout->Place(mRight.area, QRect(378, 100, 354, 200), kLeftTopRight);
   mRight.area->Events.TextChanged = [this] { RightArea_TextChanged(); };
   mDiffLabel = Label(QStringLiteral("DiffLabel"), QStringLiteral("Differences"), LabelColors::Panel, this);
   mLayout->Place(mDiffLabel, QRect(12, 312, 300, 20), kLeftTop);

@@ -215,17 +215,21 @@ TEST_F(ContrastCheckerUITest, ChooseTargetsAFieldUntilAnotherChooseAndReceivedTe
 
 TEST_F(ContrastCheckerUITest, LayoutFollowsTheWidthAndTheCardTheAppearance) {
   mUI->resize(844, 876);
+  mView->ArrangeControls();
   EXPECT_EQ(mUI->Card1()->geometry(), QRect(4, 4, 836, 76));
   EXPECT_EQ(mUI->NoteLabel()->geometry(), QRect(12, 456, 820, 20));
   EXPECT_EQ(mUI->StatusLabel()->geometry(), QRect(12, 814, 820, 20));
-  EXPECT_EQ(mUI->DarkRect()->geometry(), QRect(378, 92, 354, 140));
-  EXPECT_EQ(mUI->DarkRes4()->geometry(), QRect(618, 420, 100, 20));
-  // Designed at (604, 46); the captions to its left may push it aside by the
-  // few pixels their text needs in the desktop's font, never off its row.
+  // The two columns share the width: (844 - 36) / 2 each, 12 apart.
+  EXPECT_EQ(mUI->LightRect()->geometry(), QRect(12, 92, 404, 140));
+  EXPECT_EQ(mUI->DarkRect()->geometry(), QRect(428, 92, 404, 140));
+  EXPECT_EQ(mUI->DarkRes4()->geometry(), QRect(718, 420, 100, 20));
+  // Designed at (534, 46); the captions to its left push it aside by the
+  // few pixels their text needs in the machine's font, never off its row
+  // nor out of the card at the window's narrowest.
   const QPoint fix = mUI->DarkFixButton()->mapTo(mUI, QPoint());
   EXPECT_EQ(fix.y(), 46);
-  EXPECT_GE(fix.x(), 604);
-  EXPECT_LE(fix.x(), 616);
+  EXPECT_GE(fix.x(), 534);
+  EXPECT_LE(fix.x(), 570);
 
   Appearance::SetDarkForTesting(true);
   EXPECT_EQ(mUI->Card1()->Fill().Current(), QColor(47, 47, 50));

@@ -158,9 +158,9 @@ TEST_F(CronParserUITest, ControlsFollowTheViewsSize) {
   EXPECT_EQ(view->CopyButton()->geometry(), copy.translated(0, 50));
 }
 
-// The card's buttons stand where the other input cards have theirs, with
-// the places of Open File and Sample left out: the view opens no files and
-// offers no sample.
+// The card's row begins with Clipboard and Clear, in line with the dialects
+// below them: the view opens no files and offers no sample, and leaves no
+// empty place for either.
 TEST_F(CronParserUITest, TheCardHasClipboardAndClearOnly) {
   const auto view = Open();
   const auto designed = [&view](QWidget* control) {
@@ -168,8 +168,9 @@ TEST_F(CronParserUITest, TheCardHasClipboardAndClearOnly) {
     const auto* cardLayout = static_cast<const AnchorLayout*>(view->Card1()->layout());
     return cardLayout->DesignRect(control).translated(4, 4);
   };
-  EXPECT_EQ(designed(view->ClipboardButton()), QRect(120, 12, 90, 20));
-  EXPECT_EQ(designed(view->ClearButton()), QRect(218, 12, 70, 20));
+  EXPECT_EQ(designed(view->ClipboardButton()), QRect(12, 12, 90, 20));
+  EXPECT_EQ(designed(view->ClearButton()), QRect(110, 12, 70, 20));
+  EXPECT_EQ(view->ClipboardButton()->x(), view->DialectMenu()->x());
   EXPECT_EQ(view->ClipboardButton()->text(), "Clipboard");
   EXPECT_EQ(view->findChild<QPushButton*>("SampleButton"), nullptr);
   EXPECT_EQ(view->findChild<QPushButton*>("SelectFileButton"), nullptr);

@@ -295,8 +295,8 @@ TEST_F(URLToolsUITest, GrowsWithTheView) {
   EXPECT_EQ(mUI->OutputArea()->geometry(), QRect(12, 352, 820, 444));
   EXPECT_EQ(mUI->CopyButton()->geometry(), QRect(12, 812, 80, 20));
   EXPECT_EQ(mUI->StatusLabel()->geometry(), QRect(100, 814, 630, 20));
-  EXPECT_EQ(mUI->ModeMenu()->geometry(), QRect(12, 46, 220, 24));
-  EXPECT_EQ(mUI->PlusCheck()->geometry(), QRect(446, 47, 285, 20));
+  EXPECT_EQ(mUI->ModeMenu()->geometry(), QRect(12, 46, 198, 24));
+  EXPECT_EQ(mUI->PlusCheck()->geometry(), QRect(404, 47, 285, 20));
 }
 
 }  // namespace

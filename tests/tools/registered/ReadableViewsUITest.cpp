@@ -19,6 +19,7 @@
 #include "tools/preview/PreviewScheme.h"
 #include "tests/support/ReadableText.h"
 #include "tests/support/ShellTesting.h"
+#include "tests/tools/registered/ShownViews.h"
 
 #include <gtest/gtest.h>
 
@@ -162,25 +163,6 @@ class ReadableViewsTest : public ::testing::TestWithParam<bool> {
   QPalette mLight;
 };
 
-// Every caption shown in the window: labels, buttons, check boxes, radio
-// buttons and the segments of segmented buttons (which are buttons).
-QList<QWidget*> ShownCaptions(QWidget* window) {
-  QList<QWidget*> captions;
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(window) || widget->width() <= 0) continue;
-    if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QAbstractButton*>(widget) == nullptr) continue;
-    if (ReadableText::ShownText(widget).trimmed().isEmpty()) continue;
-    captions << widget;
-  }
-  return captions;
-}
-
-QString Describe(const QWidget* control) {
-  return QString("%1 \"%2\"")
-      .arg(control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName(),
-           ReadableText::ShownText(control));
-}
-
 // The larger of the designed window and the window's minimum at the
 // designed minimum's fonts: the window never needs more for any tool.
 constexpr QSize kDesignedSize(1000, 800);
@@ -248,16 +230,17 @@ TEST_P(ReadableViewsTest, EveryToolShowsItsCaptionsWholeAndReadable) {
                     << window->width() << " x " << window->height();
     for (const QString& pair : ReadableText::Overlapping(window)) ADD_FAILURE() << where << ": " << pair.toStdString();
     for (const QString& control : ThemeFonts(window)) ADD_FAILURE() << where << ": " << control.toStdString();
-    for (QWidget* control : ShownCaptions(window)) {
+    for (QWidget* control : ShownViews::Captions(window)) {
       if (const auto cut = ReadableText::CutText(control))
-        ADD_FAILURE() << where << ": " << Describe(control).toStdString() << " is cut: " << cut->toStdString();
+        ADD_FAILURE() << where << ": " << ShownViews::Describe(control).toStdString()
+                      << " is cut: " << cut->toStdString();
       if (!control->isEnabled() || ColourIsExempt(name, control->objectName())) continue;
       const QColor text = ReadableText::TextColour(control);
       const QColor backdrop = ReadableText::Backdrop(control);
       const double ratio = ReadableText::ContrastRatio(text, backdrop);
       if (ratio < kMinimumContrast)
-        ADD_FAILURE() << where << ": " << Describe(control).toStdString() << " has contrast " << ratio << " ("
-                      << text.name().toStdString() << " on " << backdrop.name().toStdString() << ")";
+        ADD_FAILURE() << where << ": " << ShownViews::Describe(control).toStdString() << " has contrast " << ratio
+                      << " (" << text.name().toStdString() << " on " << backdrop.name().toStdString() << ")";
     }
     for (QLineEdit* field : window->CurrentView()->findChildren<QLineEdit*>()) {
       if (!field->isVisibleTo(window) || field->placeholderText().isEmpty() || !field->text().isEmpty()) continue;
