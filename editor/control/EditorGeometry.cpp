@@ -6,6 +6,7 @@
 
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
+#include "editor/model/ClusterSteps.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
@@ -131,11 +132,17 @@ qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
       e = seg->Offset() + seg->Length() / 2;
     }
   } else if (lo <= line->Length()) {
-    // A point left of the middle of the character before the boundary
-    // belongs before that character: its middle as drawn, between where it
-    // begins and where it ends in the line.
+    // A point left of the middle of the cluster before the boundary (a
+    // letter with its marks, a joined emoji) belongs before that cluster:
+    // its middle as drawn, between where it begins and where it ends in the
+    // line. The caret never lands inside a cluster.
+    qint64 prev = std::max<qint64>(lo - 1, 0);
+    if (lo > 0) {
+      const qint64 at = line->Offset();
+      prev = std::max<qint64>(ClusterStartBefore(*TextStorage(), at + lo) - at, 0);
+      lo = std::min(ClusterEndAfter(*TextStorage(), at + lo - 1) - at, line->Length());
+    }
     const double f = width(lo);
-    const qint64 prev = std::max<qint64>(lo - 1, 0);
     const double half = (f - width(prev)) / 2.0;
     e = (f - half > x) ? prev : lo;
   }

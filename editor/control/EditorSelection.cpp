@@ -4,6 +4,7 @@
 // none copies the text.
 
 #include "editor/control/Editor.h"
+#include "editor/model/ClusterSteps.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"
@@ -279,7 +280,7 @@ void Editor::MoveCaretLeft(bool toLineStart) {
     UpdateDesiredColumn(mCaretPos);
     return;
   }
-  qint64 step = 1;
+  qint64 step = mSelectionStart - ClusterStartBefore(*TextStorage(), mSelectionStart);
   if (toLineStart && mWrapLines) {
     step = mSelectionStart - RowStartOffset(mSelectionStart);
   } else if (toLineStart) {
@@ -299,7 +300,7 @@ void Editor::MoveCaretRight(bool toLineEnd) {
     UpdateDesiredColumn(mCaretPos);
     return;
   }
-  qint64 step = 1;
+  qint64 step = ClusterEndAfter(*TextStorage(), mSelectionStart) - mSelectionStart;
   if (toLineEnd && mWrapLines) {
     // The end of a row that the next row goes on from.
     step = RowEndOffset(mSelectionStart) - mSelectionStart;
@@ -382,7 +383,8 @@ void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
       ChangeSelection(t, c - t, false);
       ViewToCharPos(t);
     } else {
-      ChangeSelection(s + 1, n - 1, false);
+      const qint64 t = ClusterEndAfter(*TextStorage(), s);
+      ChangeSelection(t, c - t, false);
       ViewToCharPos(mSelectionStart);
     }
   } else {
@@ -400,7 +402,7 @@ void Editor::MoveCaretRightAndModifySelection(bool toLineEnd, bool byWord) {
       ChangeSelection(t, c - t, false);
       ViewToCharPos(t);
     } else {
-      ChangeSelection(s, n + 1, false);
+      ChangeSelection(s, ClusterEndAfter(*TextStorage(), s + n) - s, false);
       ViewToCharPos(mSelectionStart + mSelectionLength);
     }
   }
@@ -423,7 +425,8 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
       ChangeSelection(t, c - t, false);
       ViewToCharPos(t);
     } else {
-      ChangeSelection(s, n - 1, false);
+      const qint64 t = ClusterStartBefore(*TextStorage(), s + n);
+      ChangeSelection(t, c - t, false);
       ViewToCharPos(mSelectionStart + mSelectionLength);
     }
   } else {
@@ -439,7 +442,10 @@ void Editor::MoveLeftAndModifySelection(bool toLineStart, bool byWord) {
       ChangeSelection(t, c - t, false);
       ViewToCharPos(mSelectionStart);
     } else {
-      if (s > 0) ChangeSelection(s - 1, n + 1, false);
+      if (s > 0) {
+        const qint64 t = ClusterStartBefore(*TextStorage(), s);
+        ChangeSelection(t, s + n - t, false);
+      }
       ViewToCharPos(mSelectionStart);
     }
   }

@@ -12,6 +12,7 @@
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
 #include "editor/model/CharSelection.h"
+#include "editor/model/ClusterSteps.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/LineManager.h"
@@ -200,9 +201,14 @@ qint64 Editor::OffsetInRow(RowPlace place, double x) {
         lo = mid + 1;
     }
     if (lo > 0) {
+      // The nearer end of the cluster before the boundary: the caret never
+      // lands inside one.
+      const qint64 at = line->Offset() + rowStart;
+      const qint64 first = std::max<qint64>(ClusterStartBefore(*TextStorage(), at + lo) - at, 0);
+      lo = std::min(ClusterEndAfter(*TextStorage(), at + lo - 1) - at, length);
       const double after = RowTextWidth(*line, rowStart, lo);
-      const double before = RowTextWidth(*line, rowStart, lo - 1);
-      if (x < before + (after - before) / 2) --lo;
+      const double before = RowTextWidth(*line, rowStart, first);
+      if (x < before + (after - before) / 2) lo = first;
     }
   }
   return line->Offset() + rowStart + lo;

@@ -1,32 +1,18 @@
 #include "editor/model/RowBreaks.h"
 
+#include "base/GraphemeBreaker.h"
 #include "editor/model/GlyphWidths.h"
 #include "editor/model/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace DerizeVizo {
 namespace {
 
 bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
-
-bool RegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
-
-// Whether a row may not end before text[p]: p is inside a cluster.
-bool InsideCluster(const std::u32string& text, size_t p) {
-  if (p == 0 || p >= text.size()) return false;
-  if (text[p - 1] == 0x200D) return true;  // the character a joiner joins
-  if (RegionalIndicator(text[p])) {
-    // Indicators pair from the first of a run: p is inside a flag when an
-    // odd number of them stand before it.
-    size_t before = 0;
-    while (before < p && RegionalIndicator(text[p - 1 - before])) ++before;
-    return before % 2 == 1;
-  }
-  return GlyphWidths::ShapingOf(text[p]) == GlyphWidths::Shaping::Joining;
-}
 
 TextSpans WideSpans(const std::u32string& text, size_t from, size_t count) {
   TextSpans spans;
@@ -35,6 +21,62 @@ TextSpans WideSpans(const std::u32string& text, size_t from, size_t count) {
   spans.widePieces = {std::span<const char32_t>(text.data() + from, count), {}};
   return spans;
 }
+
+// The line's characters from the present row's start on, read a window at a
+// time as the row needs them, each marked where a cluster starts. One walker
+// goes over the line once from its start, so a run cut at the cluster bound
+// is cut where a caret stepping through it finds the cuts too.
+class RowReader {
+ public:
+  RowReader(const GapBuffer& buffer, qint64 offset, qint64 length, qint64 window)
+      : mBuffer(buffer), mOffset(offset), mLength(length), mWindow(window) {}
+
+  // The row's start, counted from the line's.
+  qint64 From() const { return mFrom; }
+  // Characters from the row's start to the line's end.
+  qint64 Rest() const { return mLength - mFrom; }
+  // The characters read from the row's start on.
+  const std::u32string& Row() const { return mRow; }
+
+  // Reads one more window; false at the line's end.
+  bool ReadMore() {
+    const qint64 have = mFrom + static_cast<qint64>(mRow.size());
+    if (have >= mLength) return false;
+    const std::u32string more = mBuffer.GetText32(mOffset + have, std::min(mWindow, mLength - have));
+    for (char32_t c : more) mStarts.push_back(mBreaker.BreakBefore(c));
+    mRow += more;
+    return true;
+  }
+  // The row's character i (i below Rest()).
+  char32_t At(qint64 i) {
+    while (static_cast<size_t>(i) >= mRow.size() && ReadMore()) {
+    }
+    return mRow[static_cast<size_t>(i)];
+  }
+  // Whether a row may end before the row's character i: a cluster starts
+  // there, or the line ends.
+  bool StartsCluster(qint64 i) {
+    if (i >= Rest()) return true;
+    At(i);
+    return mStarts[static_cast<size_t>(i)];
+  }
+  // The next row starts `count` characters on (at a cluster's start).
+  void Advance(qint64 count) {
+    mRow.erase(0, static_cast<size_t>(count));
+    mStarts.erase(mStarts.begin(), mStarts.begin() + count);
+    mFrom += count;
+  }
+
+ private:
+  const GapBuffer& mBuffer;
+  const qint64 mOffset;
+  const qint64 mLength;
+  const qint64 mWindow;
+  qint64 mFrom = 0;
+  std::u32string mRow;
+  std::vector<bool> mStarts;  // parallel to mRow
+  GraphemeBreaker mBreaker;
+};
 
 }  // namespace
 
@@ -46,18 +88,14 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
   // Characters are read a window at a time, about what a row holds, so that
   // a row's work follows its own length, never the line's.
   const double typical = std::max(1.0, g.TextWidth(QStringLiteral("n")));
-  const qint64 window = static_cast<qint64>(std::ceil(width / typical)) + 8;
-  std::u32string row;  // the characters from the row's start read so far
-  qint64 from = 0;
-  while (from < length) {
-    row.clear();
+  RowReader reader(buffer, offset, length, static_cast<qint64>(std::ceil(width / typical)) + 8);
+  const std::u32string& row = reader.Row();
+  while (reader.Rest() > 0) {
     double used = 0;
     qint64 fit = -1;  // the first character that ends past the width; -1: the rest fits
-    while (fit < 0 && from + static_cast<qint64>(row.size()) < length) {
-      const size_t have = row.size();
-      const qint64 more = std::min(window, length - from - static_cast<qint64>(have));
-      row += buffer.GetText32(offset + from + static_cast<qint64>(have), more);
-      for (size_t i = have; i < row.size() && fit < 0;) {
+    size_t measured = 0;
+    while (fit < 0 && (measured < row.size() || reader.ReadMore())) {
+      for (size_t i = measured; i < row.size() && fit < 0;) {
         if (row[i] == U'\t') {
           if (used + tabWidth > width) fit = static_cast<qint64>(i);
           used += tabWidth;
@@ -74,6 +112,7 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
           i = end;
         }
       }
+      measured = row.size();
     }
     // Characters shaped with the ones before them (marks, joiners, flags)
     // are estimated alone above; a row that holds any is measured as drawn
@@ -94,53 +133,46 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
       };
       for (int steps = 0; cut > 1 && steps < 32 && drawn(cut) > width; ++steps) {
         qint64 back = cut - 1;
-        while (back > 0 && InsideCluster(row, static_cast<size_t>(back))) --back;
+        while (back > 0 && !reader.StartsCluster(back)) --back;
         if (back == 0) break;
         cut = back;
       }
       return cut;
     };
     if (fit < 0) {
-      const qint64 rest = length - from;
+      const qint64 rest = reader.Rest();
       const qint64 cut = shrinkToFit(rest);
       if (cut == rest) break;
-      from += cut;
-      starts.push_back(from);
+      reader.Advance(cut);
+      starts.push_back(reader.From());
       continue;
     }
     // After the last blank that starts inside the width, with the blanks
-    // right after it; else before the first character that passes it.
+    // right after it; else before the first character that passes it. A
+    // blank that marks or a joiner hold on to is no blank here: it is the
+    // base of their cluster.
     qint64 cut = 0;
     for (qint64 b = fit; b >= 0; --b) {
-      if (IsBlank(row[static_cast<size_t>(b)])) {
+      if (IsBlank(row[static_cast<size_t>(b)]) && reader.StartsCluster(b + 1)) {
         cut = b + 1;
         break;
       }
     }
     if (cut > 0) {
-      while (from + cut < length) {
-        const char32_t c =
-            static_cast<size_t>(cut) < row.size() ? row[static_cast<size_t>(cut)] : buffer.CharAt(offset + from + cut);
-        if (!IsBlank(c)) break;
-        ++cut;
-      }
+      while (cut < reader.Rest() && IsBlank(reader.At(cut)) && reader.StartsCluster(cut + 1)) ++cut;
     } else {
       cut = fit;
-      while (cut > 0 && InsideCluster(row, static_cast<size_t>(cut))) --cut;
+      while (cut > 0 && !reader.StartsCluster(cut)) --cut;
       if (cut == 0) {
         // One cluster wider than the row: it stands alone.
         cut = 1;
-        while (from + cut < length) {
-          if (static_cast<size_t>(cut) >= row.size()) row += buffer.GetText32(offset + from + cut, window);
-          if (!InsideCluster(row, static_cast<size_t>(cut))) break;
-          ++cut;
-        }
+        while (!reader.StartsCluster(cut)) ++cut;
       } else {
         cut = shrinkToFit(cut);
       }
     }
-    from += cut;
-    if (from < length) starts.push_back(from);
+    reader.Advance(cut);
+    if (reader.Rest() > 0) starts.push_back(reader.From());
   }
   return starts;
 }

@@ -9,12 +9,16 @@
 //   row narrower than any character still ends the walk.
 // - A row ends after the last blank (space or tab) that starts inside the
 //   width; the blanks right after it stay on the row, past its edge, so the
-//   next row starts with text. With no such blank, the row ends before the
-//   first character that passes the width, moved back to the start of that
-//   character's cluster (a mark, a joiner, a variation selector, a skin-tone
-//   modifier, the second of a pair of regional indicators and the character
-//   after a zero-width joiner stay with the character before them); a
+//   next row starts with text. A blank that marks or a joiner follow is the
+//   base of their cluster, not a blank. With no such blank, the row ends
+//   before the first character that passes the width, moved back to the
+//   start of that character's grapheme cluster (GraphemeBreaker: marks,
+//   joined emoji, flags, Hangul syllables and conjuncts stay whole); a
 //   cluster wider than the whole row stands on a row of its own.
+// - Rows start only where clusters start, clusters as a walk over the line
+//   from its start finds them; a run that no real text has (hundreds of
+//   marks on one base) is cut into clusters of the walker's bound, so it
+//   wraps between those like any long word.
 // - Widths are the ones the editor draws with: characters measured alone in
 //   the fonts they are drawn in (Graphics, GlyphWidths), a tab as wide as
 //   the line's tab text, a character of code 1 as its picture. No text is

@@ -78,7 +78,7 @@ TEST(RowBreaks, Cases) {
        {u"ab\U0001F600"_qs, u"\U0001F600cd"_qs}},
       {"a mark stays with its letter", u"abe\u0301e\u0301"_qs, std::nullopt, {u"ab\u0065\u0301"_qs, u"e\u0301"_qs}},
       {"a joined emoji stays whole", u"ab"_qs + family + u"cd"_qs, std::nullopt, {u"ab"_qs + family, u"cd"_qs}},
-      {"the character after a joiner stays with it", u"xa\u200Dbc"_qs, u"xa"_qs, {u"x"_qs, u"a\u200Db"_qs, u"c"_qs}},
+      {"a joiner stays with the letter before it", u"xa\u200Dbc"_qs, u"xa"_qs, {u"xa\u200D"_qs, u"bc"_qs}},
       {"a cluster wider than a row stands alone", family + u"ab"_qs, u"a"_qs, {family, u"a"_qs, u"b"_qs}},
       {"flags are cut between pairs",
        u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA"_qs,
