@@ -151,6 +151,8 @@ QString WithoutHeaderCredentials(const QString& headers) {
 QString WithoutFormCredentials(const QString& body) { return WithoutSecretPairs(body, u"&\r\n"); }
 
 QString WithoutTextCredentials(const QString& text) {
+  // Most large bodies hold no pair at all: they are shared, not copied.
+  if (!text.contains(QLatin1Char('='))) return text;
   QString clean;
   clean.reserve(text.size());
   qsizetype copied = 0;
