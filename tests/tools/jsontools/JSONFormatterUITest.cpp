@@ -104,6 +104,23 @@ TEST_F(JSONFormatterUITest, EveryLayoutAndOption) {
   }
 }
 
+// The status line takes the place of "Go to Error" while the button is
+// hidden, and stands beside it, not under it, while it shows.
+TEST_F(JSONFormatterUITest, TheStatusTakesTheErrorButtonsPlaceWhileItIsHidden) {
+  const auto place = [this](QWidget* control) { return QRect(control->mapTo(mUI, QPoint()), control->size()); };
+  const QRect button = place(mUI->GoToErrorButton);
+  for (const bool error : {true, false, true}) {
+    Paste(error ? u"[1, x]"_qs : u"[1, 2]"_qs);
+    EXPECT_EQ(mUI->GoToErrorButton->isVisible(), error);
+    const QRect status = place(mUI->StatusLabel);
+    if (error)
+      EXPECT_GT(status.left(), button.right()) << "the status lies under the button";
+    else
+      EXPECT_EQ(status.left(), button.left());
+    EXPECT_EQ(status.right(), place(mUI->InputArea).right());
+  }
+}
+
 TEST_F(JSONFormatterUITest, ErrorsMoveTheCaretWhenTextIsLoaded) {
   // After multi-byte characters the caret still lands on the character.
   Paste(u"[\"\u00e9\U0001F600\", x]"_qs);
