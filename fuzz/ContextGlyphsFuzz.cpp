@@ -1,6 +1,8 @@
 // A font's layout tables (GSUB, GPOS, kern) made of arbitrary bytes: the
-// reader ends, reads nothing outside them, and a font it gives up on puts
-// every glyph in context.
+// reader ends within its step bound, reads nothing outside them, and a font
+// it gives up on puts every glyph in context. (It reads bytes only: the
+// installed fonts do not matter, but for the seeds scripts/fuzz-run takes
+// from them.)
 
 #include "editor/model/ContextGlyphs.h"
 #include "fuzz/FuzzCheck.h"
@@ -24,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::memcmp(tag, "kern", 4) == 0) return kern;
     return QByteArray();
   });
+  FUZZ_CHECK(glyphs.Steps() >= 0 && glyphs.Steps() <= DerizeVizo::ContextGlyphs::kMostSteps + 1);
   for (quint32 glyph : {0u, 1u, 255u, 65535u, 65536u, 0xFFFFFFFFu})
     FUZZ_CHECK(!glyphs.All() || glyphs.InContext(glyph));
   return 0;

@@ -2,20 +2,24 @@
 // table, one-character edits deep in it, and highlighting throughput of the
 // built-in JSON and Markdown definitions: the engine alone, and as whole
 // processes side by side with kate-syntax-highlighter and Debian's
-// `highlight` on the same 10 MB files.
+// `highlight` on the same 10 MB files; and the font-table reader on real
+// and crafted fonts.
 
 #include "base/LargeBuffers.h"
 #include "bench/support/ChildProcess.h"
+#include "editor/model/ContextGlyphs.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineHighlighter.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/ModifiedLineRangeManager.h"
 #include "tests/editor/model/FakeEditor.h"
+#include "tests/editor/model/FontTables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -398,6 +402,46 @@ void BM_ProcessesMarkdown10MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessesJson10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ProcessesMarkdown10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The font-table reader, once per face: a real font's tables (a Latin and
+// a CJK font), and crafted ones of the largest sizes their counts allow,
+// which it gives up on within its step bound.
+void ReadFontTables(benchmark::State& state, const QMap<QString, QByteArray>& tables) {
+  if (tables.isEmpty()) return state.SkipWithError("font not installed");
+  qint64 steps = 0;
+  bool all = false;
+  for (auto _ : state) {
+    const ContextGlyphs glyphs =
+        ContextGlyphs::Read([&](const char* tag) { return tables.value(QString::fromLatin1(tag, 4)); });
+    steps = glyphs.Steps();
+    all = glyphs.All();
+  }
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["all_in_context"] = all;
+}
+const QMap<QString, QByteArray>& DejaVuTables() {
+  static const auto tables = FontTables::OfFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  return tables;
+}
+void BM_FontTablesDejaVuSans(benchmark::State& state) { ReadFontTables(state, DejaVuTables()); }
+void BM_FontTablesNotoSansCJK(benchmark::State& state) {
+  ReadFontTables(state, FontTables::OfFile(QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")));
+}
+void BM_FontTablesHostileKern(benchmark::State& state) {
+  ReadFontTables(state, {{QStringLiteral("kern"), FontTables::ManyKerningPairs()}});
+}
+void BM_FontTablesHostileFeatures(benchmark::State& state) {
+  ReadFontTables(state, {{QStringLiteral("GSUB"), FontTables::ManyFeatures()}});
+}
+void BM_FontTablesGsubCutInHalf(benchmark::State& state) {
+  const QByteArray gsub = DejaVuTables().value(QStringLiteral("GSUB"));
+  ReadFontTables(state, {{QStringLiteral("GSUB"), gsub.left(gsub.size() / 2)}});
+}
+BENCHMARK(BM_FontTablesDejaVuSans)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FontTablesNotoSansCJK)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FontTablesHostileKern)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FontTablesHostileFeatures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FontTablesGsubCutInHalf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -393,9 +393,10 @@ ContextGlyphs ContextGlyphs::Read(const Tables& tables) {
 }
 
 bool ContextGlyphs::IsFace(const QRawFont& font) {
-  // (Every face of the font formats read here maps characters through a
-  // cmap table; the box stand-in answers every table as missing.)
-  return font.isValid() && !font.fontTable("cmap").isEmpty();
+  // (Every face of the font formats read here has a maxp table, a few bytes
+  // long, read for each character measured; the box stand-in answers every
+  // table as missing.)
+  return font.isValid() && !font.fontTable("maxp").isEmpty();
 }
 
 std::shared_ptr<const ContextGlyphs> ContextGlyphs::Of(const QRawFont& font) {
