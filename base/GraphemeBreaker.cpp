@@ -116,7 +116,11 @@ Kind KindOf(char32_t c) {
     if (c <= 0x11A7 || (c >= 0xD7B0 && c <= 0xD7C6)) return kV;
     if (c <= 0x11FF || (c >= 0xD7CB && c <= 0xD7FB)) return kT;
     if (c >= 0xAC00 && c <= 0xD7A3) return (c - 0xAC00) % 28 == 0 ? kLV : kLVT;
-    if (c >= 0x1F1E6 && c <= 0x1F1FF) return kIndicator;
+    if (c >= 0x1F000 && c <= 0x1FFFF) {
+      // Emoji and other symbols: no marks, no format characters.
+      if (c >= 0x1F1E6 && c <= 0x1F1FF) return kIndicator;
+      return c >= 0x1F3FB && c <= 0x1F3FF ? kExtend : kOther;
+    }
   }
   if (InRanges(kPrepended, c)) return kPrepend;
   if (InRanges(kOtherExtend, c)) return kExtend;
@@ -172,7 +176,7 @@ bool IsConjunctExtend(char32_t c, Kind k) {
 
 }  // namespace
 
-bool GraphemeBreaker::BreakBefore(char32_t c) {
+bool GraphemeBreaker::BreakBeforeAny(char32_t c) {
   const Kind kind = KindOf(c);
   const Kind last = static_cast<Kind>(mLast);
   const bool pictograph = kind == kOther && IsPictograph(c);
@@ -196,6 +200,7 @@ bool GraphemeBreaker::BreakBefore(char32_t c) {
 
   mCount = brk ? 1 : mCount + 1;
   mLast = kind;
+  mAfterPrepend = kind == kPrepend;
   mOddIndicators = kind == kIndicator && !mOddIndicators;
   if (pictograph)
     mPictograph = Pictograph::kSeen;

@@ -29,7 +29,19 @@ class GraphemeBreaker {
 
   // Whether a cluster boundary lies before c, given the characters fed
   // since the last Reset(); feeds c.
-  bool BreakBefore(char32_t c);
+  bool BreakBefore(char32_t c) {
+    // Printable ASCII joins nothing before it but a prefixed sign, and
+    // nothing after it looks back past it.
+    if (c >= 0x20 && c < 0x7F && mCount > 0 && !mAfterPrepend) {
+      mCount = 1;
+      mLast = 0;
+      mOddIndicators = false;
+      mPictograph = Pictograph::kNone;
+      mConjunct = Conjunct::kNone;
+      return true;
+    }
+    return BreakBeforeAny(c);
+  }
 
   // Forget what came before: the next character starts a cluster.
   void Reset() { *this = GraphemeBreaker(); }
@@ -42,10 +54,13 @@ class GraphemeBreaker {
   static bool StartsClusterAlways(char32_t before, char32_t c);
 
  private:
+  bool BreakBeforeAny(char32_t c);
+
   enum class Pictograph : unsigned char { kNone, kSeen, kJoined };     // pictograph Extend* (ZWJ)
   enum class Conjunct : unsigned char { kNone, kConsonant, kLinked };  // consonant (extend|virama)*
   int mCount = 0;               // characters in the present cluster; 0 before the first
-  unsigned char mLast = 0;      // the previous character's kind
+  unsigned char mLast = 0;      // the previous character's kind (0: a plain one)
+  bool mAfterPrepend = false;   // the previous character is a prefixed sign
   bool mOddIndicators = false;  // an odd number of regional indicators ends the text so far
   Pictograph mPictograph = Pictograph::kNone;
   Conjunct mConjunct = Conjunct::kNone;

@@ -74,7 +74,7 @@ class RowReader {
   const qint64 mWindow;
   qint64 mFrom = 0;
   std::u32string mRow;
-  std::vector<bool> mStarts;  // parallel to mRow
+  std::vector<unsigned char> mStarts;  // parallel to mRow: whether a cluster starts there
   GraphemeBreaker mBreaker;
 };
 
@@ -88,31 +88,33 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
   // Characters are read a window at a time, about what a row holds, so that
   // a row's work follows its own length, never the line's.
   const double typical = std::max(1.0, g.TextWidth(QStringLiteral("n")));
-  RowReader reader(buffer, offset, length, static_cast<qint64>(std::ceil(width / typical)) + 8);
+  const size_t window = static_cast<size_t>(std::ceil(width / typical)) + 8;
+  RowReader reader(buffer, offset, length, static_cast<qint64>(window));
   const std::u32string& row = reader.Row();
   while (reader.Rest() > 0) {
     double used = 0;
     qint64 fit = -1;  // the first character that ends past the width; -1: the rest fits
-    size_t measured = 0;
-    while (fit < 0 && (measured < row.size() || reader.ReadMore())) {
-      for (size_t i = measured; i < row.size() && fit < 0;) {
-        if (row[i] == U'\t') {
-          if (used + tabWidth > width) fit = static_cast<qint64>(i);
-          used += tabWidth;
-          ++i;
-          continue;
-        }
-        const size_t end = std::min(row.find(U'\t', i), row.size());
-        const TextSpans stretch = WideSpans(row, i, end - i);
-        const qint64 in = g.IndexAt(stretch, width - used, true);
-        if (in < static_cast<qint64>(end - i)) {
-          fit = static_cast<qint64>(i) + in;
-        } else {
-          used += g.TextWidth(stretch, true);
-          i = end;
-        }
+    // Measured a window's slice at a time from the row's start, each slice
+    // read whole first, however much was read ahead for the row before:
+    // where a measured stretch ends changes how it is shaped.
+    for (size_t i = 0; fit < 0 && static_cast<qint64>(i) < reader.Rest();) {
+      const size_t slice = (i / window + 1) * window;
+      reader.At(std::min(static_cast<qint64>(slice), reader.Rest()) - 1);
+      if (row[i] == U'\t') {
+        if (used + tabWidth > width) fit = static_cast<qint64>(i);
+        used += tabWidth;
+        ++i;
+        continue;
       }
-      measured = row.size();
+      const size_t end = std::min({row.find(U'\t', i), row.size(), slice});
+      const TextSpans stretch = WideSpans(row, i, end - i);
+      const qint64 in = g.IndexAt(stretch, width - used, true);
+      if (in < static_cast<qint64>(end - i)) {
+        fit = static_cast<qint64>(i) + in;
+      } else {
+        used += g.TextWidth(stretch, true);
+        i = end;
+      }
     }
     // Characters shaped with the ones before them (marks, joiners, flags)
     // are estimated alone above; a row that holds any is measured as drawn

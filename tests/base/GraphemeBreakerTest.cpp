@@ -71,6 +71,8 @@ TEST(GraphemeBreaker, FollowsTheClusterRules) {
       "÷ 1780 × 17B6 ÷ 1781 ÷",
       // prefixed signs hold on to what follows, but not to a control
       "÷ 0600 × 0661 ÷ 0662 ÷",
+      "÷ 0600 × 0031 ÷ 0032 ÷",
+      "÷ 0600 × 0600 × 0031 ÷",
       "÷ 0600 × 0020 ÷ 0020 ÷",
       "÷ 0600 ÷ 000A ÷",
       "÷ 0061 ÷ 0600 × 0062 ÷",
