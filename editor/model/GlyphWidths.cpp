@@ -105,6 +105,9 @@ bool IsMark(char32_t c) {
   }
 }
 
+// Pictographs drawn in an emoji font (the symbols and pictographs blocks).
+bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
+
 // Characters that are an item of their own: the tab and the separators.
 bool OwnItem(char32_t c) { return c == U'\t' || c == 0x2028 || c == 0x2029 || c == 0xFFFC; }
 
@@ -268,7 +271,11 @@ class GlyphWidths::Sum {
         Guess();
         break;
       case Walk::How::InRun:
-        if (step.newItem) Flush();
+        // A pictograph not joined to what is before it begins a run of its
+        // own: an emoji font's ligatures stay inside one joined sequence and
+        // it kerns nothing, so a line of emoji is shaped a sequence at a
+        // time (each the same text, shaped once) instead of an item at a time.
+        if (step.newItem || Pictograph(c)) Flush();
         Append(c);
         mRunEstimate += step.width >= 0 ? step.width : mWidths.mAverage;
         Guess();

@@ -121,8 +121,7 @@ ShapedPieces::Piece ShapedPieces::Shaped(const QString& text, qsizetype from, qs
   double left = laid.line.cursorToX(start, QTextLine::Leading), right = left;
   for (int p = start; p < end;) {
     const int q = std::clamp(laid.layout.nextCursorPosition(p), p + 1, end);
-    for (const double x :
-         {laid.line.cursorToX(p, QTextLine::Leading), laid.line.cursorToX(p, QTextLine::Trailing)}) {
+    for (const double x : {laid.line.cursorToX(p, QTextLine::Leading), laid.line.cursorToX(p, QTextLine::Trailing)}) {
       left = std::min(left, x);
       right = std::max(right, x);
     }
