@@ -114,7 +114,7 @@ QJsonObject Frame(int left, int top, int width, int height) {
 
 // A frame kept from a larger screen comes back whole, title bar included, on
 // the screen the window opens on; one that fits stays where it was, at its
-// size; one that only fits moved stays as large. The settings keep the
+// size, start after start; one that only fits moved stays as large. The settings keep the
 // frame the window had when it closed, in the same four keys.
 TEST(FramePlacementTest, ASavedFrameComesBackWholeOnTheScreen) {
   struct Case {
@@ -127,6 +127,8 @@ TEST(FramePlacementTest, ASavedFrameComesBackWholeOnTheScreen) {
   const Case cases[] = {
       {"from a larger screen", "1280x720x24", QRect(900, 400, 1500, 1000), false, false},
       {"fits", "1920x1080x24", QRect(300, 200, 1100, 750), true, true},
+      {"fits, near the top", "1920x1080x24", QRect(100, 100, 1200, 900), true, true},
+      {"fits a laptop's screen", "1440x900x24", QRect(100, 20, 1200, 800), true, true},
       {"past the right and bottom edges", "1920x1080x24", QRect(1200, 500, 1100, 750), false, true},
   };
   for (const Case& c : cases) {
@@ -158,6 +160,13 @@ TEST(FramePlacementTest, ASavedFrameComesBackWholeOnTheScreen) {
     EXPECT_EQ(settings["windowTop"].toInt(), at.frame.y());
     EXPECT_EQ(settings["windowWidth"].toInt(), at.window.width());
     EXPECT_EQ(settings["windowHeight"].toInt(), at.window.height());
+    if (c.keepsPlace) {
+      // And once more from what it kept: not a pixel further.
+      const auto again = home.Run(desktop, QString());
+      ASSERT_TRUE(again.has_value());
+      EXPECT_EQ(again->first.frame, at.frame);
+      EXPECT_EQ(again->first.window, at.window);
+    }
   }
 }
 

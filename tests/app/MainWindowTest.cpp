@@ -12,11 +12,13 @@
 #include "tests/support/WaitScale.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest/QTest>
@@ -764,6 +766,77 @@ TEST_F(MainWindowTest, ClosingBelowTheMinimumSizeStoresNothing) {
   window->setGeometry(10, 10, 939, 800);
   window->close();
   EXPECT_EQ(Settings::GetInteger("windowWidth", -1), -1);
+}
+
+// Window > Maximize maximises a window in its normal state and restores a
+// maximised one, and is checked exactly while the window is maximised,
+// however it got so.
+TEST_F(MainWindowTest, MaximizeRestoresAMaximisedWindowAndIsCheckedWhileMaximised) {
+  MainWindow* window = MainWindow::Instance();
+  ReadableText::SettleLayouts();
+  QAction* maximize = window->MenuItem("WindowMaximize");
+  EXPECT_EQ(maximize->text(), "Maximize");
+  EXPECT_FALSE(maximize->isChecked());
+  maximize->trigger();
+  ReadableText::SettleLayouts();
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_TRUE(maximize->isChecked());
+  maximize->trigger();
+  ReadableText::SettleLayouts();
+  EXPECT_FALSE(window->isMaximized());
+  EXPECT_FALSE(maximize->isChecked());
+  // Maximised by the window system (the title bar's button).
+  window->showMaximized();
+  ReadableText::SettleLayouts();
+  EXPECT_TRUE(maximize->isChecked());
+  window->showNormal();
+  ReadableText::SettleLayouts();
+  EXPECT_FALSE(maximize->isChecked());
+}
+
+// Where the compositor places windows (Wayland), only the size comes back:
+// a position the platform made up neither rejects the saved frame nor
+// replaces the one a placing session kept, and the window keeps within its
+// screen. (Maximised on a small output: window_cycle_tests, under weston.)
+TEST_F(MainWindowTest, WhereTheCompositorPlacesWindowsOnlyTheSizeIsKept) {
+  MainWindow::SetPlacesWindowsForTesting(false);
+  const auto placing = qScopeGuard([] { MainWindow::SetPlacesWindowsForTesting(std::nullopt); });
+  const QRect desktop(0, 0, 1280, 800);
+  struct Case {
+    const char* name;
+    QRect saved;
+    QSize expected;
+  };
+  const Case cases[] = {
+      // The decoration's margins, which Wayland reports while maximised.
+      {"a made-up position", QRect(-3, -30, 1000, 720), QSize(1000, 720)},
+      {"a position no display holds", QRect(5000, 4000, 1000, 720), QSize(1000, 720)},
+      // Larger than the output: the output less room for the desktop's
+      // panels (sized before it is shown, the window has no decoration yet).
+      {"larger than the output", QRect(40, 30, 1600, 1200), QSize(1220, 740)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow::SetDisplaysForTesting({desktop});
+    Settings::ResetForTesting();
+    Settings::SetInteger("windowLeft", c.saved.x());
+    Settings::SetInteger("windowTop", c.saved.y());
+    Settings::SetInteger("windowWidth", c.saved.width());
+    Settings::SetInteger("windowHeight", c.saved.height());
+    MainWindow* window = MainWindow::Instance();
+    ReadableText::SettleLayouts();
+    const QSize expected = c.expected;
+    EXPECT_EQ(window->size(), expected);
+    EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
+    window->move(300, 200);
+    window->close();
+    delete MainWindow::Existing();
+    EXPECT_EQ(Settings::GetInteger("windowLeft", -1), c.saved.x());
+    EXPECT_EQ(Settings::GetInteger("windowTop", -1), c.saved.y());
+    // The size is kept as ever.
+    EXPECT_EQ(Settings::GetInteger("windowWidth", -1), expected.width());
+    EXPECT_EQ(Settings::GetInteger("windowHeight", -1), expected.height());
+  }
 }
 
 }  // namespace
