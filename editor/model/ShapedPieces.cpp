@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace DerizeVizo {
 
@@ -117,15 +118,32 @@ ShapedPieces::Piece ShapedPieces::Shaped(const QString& text, qsizetype from, qs
   const auto start = static_cast<int>(from), end = static_cast<int>(from + length);
   // The piece takes the room between its clusters' outermost edges: a
   // cluster spans from its leading edge to its trailing one, whichever way
-  // its run goes (right to left the leading edge is the right one).
+  // its run goes (right to left the leading edge is the right one). The
+  // trailing edge the toolkit gives is that of the cluster's first glyph
+  // only, short of a cluster of several glyphs (a joined family drawn as
+  // boxes, one per pictograph); such a cluster ends where the next one
+  // begins when both go the same way, so the leading edge of the cluster
+  // after the piece (in its context) bounds the piece too.
+  const auto edges = [&](int p) {
+    return std::pair{laid.line.cursorToX(p, QTextLine::Leading), laid.line.cursorToX(p, QTextLine::Trailing)};
+  };
+  const auto direction = [](std::pair<double, double> e) { return (e.second > e.first) - (e.second < e.first); };
   double left = laid.line.cursorToX(start, QTextLine::Leading), right = left;
+  const auto take = [&](double x) {
+    left = std::min(left, x);
+    right = std::max(right, x);
+  };
+  std::pair<double, double> last{left, left};
   for (int p = start; p < end;) {
     const int q = std::clamp(laid.layout.nextCursorPosition(p), p + 1, end);
-    for (const double x : {laid.line.cursorToX(p, QTextLine::Leading), laid.line.cursorToX(p, QTextLine::Trailing)}) {
-      left = std::min(left, x);
-      right = std::max(right, x);
-    }
+    last = edges(p);
+    take(last.first);
+    take(last.second);
     p = q;
+  }
+  if (end > start && end < text.size()) {
+    const auto next = edges(end);
+    if (direction(last) != 0 && direction(next) == direction(last)) take(next.first);
   }
   Piece piece;
   piece.advance = right - left;

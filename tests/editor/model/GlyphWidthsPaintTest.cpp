@@ -230,8 +230,11 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
   const QString units[] = {
       QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs, u"\u30c6\u30ad\u30b9\u30c8"_qs,
       u" (\u4e2d) 1"_qs, u"AVATAR"_qs,
-      u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_qs,  // a joined family
-      u"x"_qs + QString(20, QChar(0x0301)),                              // bases with many marks
+      // A joined family and a word after it. (Sixteen units, so that where
+      // the toolkit cuts a long text into items, after 4096 units, no family
+      // is cut: drawn whole, a family cut there gets a box more.)
+      u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 abcd"_qs,
+      u"x"_qs + QString(20, QChar(0x0301)),  // bases with many marks
       // Syllables of conjoining jamo. (Eight units, so that where the toolkit
       // cuts a long text into items, after 4096 units, no syllable is cut:
       // drawn in pieces, a syllable is never cut.)
