@@ -1,4 +1,3 @@
-#include "editor/model/ContextGlyphs.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/GlyphWidths.h"
 #include "editor/model/Graphics.h"
@@ -7,9 +6,6 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 
@@ -25,19 +21,6 @@ using namespace DerizeVizo;
 namespace {
 
 using Surface = PaintSurface;
-
-// Whether no installed font has `text`'s first character, so that the
-// toolkit draws it as a box.
-bool DrawnAsBox(const QString& text, const QString& fontName) {
-  QTextLayout layout(text.left(text.at(0).isHighSurrogate() ? 2 : 1),
-                     Graphics::MakeFont(fontName, 12, false, false, false));
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  for (const QGlyphRun& run : layout.glyphRuns())
-    if (!ContextGlyphs::IsFace(run.rawFont()) || run.glyphIndexes().contains(0u)) return true;
-  return false;
-}
 
 // Texts of every kind of character the editor meets in real data, each
 // beside ASCII and repeated past the length of a run shaped at once.
@@ -246,9 +229,6 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
     for (const QString& unit : units) {
       SCOPED_TRACE(name.toStdString() + ": " + unit.toStdString());
-      // A family drawn as boxes (no emoji font) still lands a pixel off where
-      // drawn in pieces; known, and left for a font set that has the emoji.
-      if (unit.startsWith(QChar(0xD83D)) && unit.contains(QChar(0x200D)) && DrawnAsBox(unit, name)) continue;
       QString text;
       while (text.size() < 9000) text += unit;
       for (const double x : {0.0, -20000.0 - 0.5}) {
@@ -287,7 +267,6 @@ TEST(GlyphWidths, ACaretInsideALongRunStandsWhereTheTextIsDrawn) {
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(name.toStdString() + ": " + c.unit.toStdString());
-      if (c.unit.startsWith(QChar(0xD83D)) && c.unit.contains(QChar(0x200D)) && DrawnAsBox(c.unit, name)) continue;
       QString text;
       for (int i = 0; i < 2 * c.cut; ++i) text += c.unit;
       const std::u32string cells = text.toStdU32String();
