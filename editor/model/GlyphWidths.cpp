@@ -1,4 +1,5 @@
 #include "editor/model/GlyphWidths.h"
+#include "editor/model/Utf32.h"
 
 #include "editor/model/ContextGlyphs.h"
 #include "platform/Fonts.h"
@@ -15,6 +16,8 @@
 namespace DerizeVizo {
 
 namespace {
+
+using Utf32::AppendCodePoint;
 
 // The toolkit cuts its items after this many UTF-16 units, and shapes each
 // item apart: a run is never longer.
@@ -36,15 +39,6 @@ constexpr double kTabStop = 80;
 // Tables kept for the whole process; past this many (sizes zoomed through)
 // they are all made again on demand.
 constexpr qsizetype kMostTables = 64;
-
-void AppendCodePoint(QString& out, char32_t c) {
-  if (c >= 0x10000 && c <= 0x10FFFF) {
-    out += QChar::highSurrogate(c);
-    out += QChar::lowSurrogate(c);
-  } else {
-    out += QChar(static_cast<char16_t>(c));
-  }
-}
 
 QString CodePoint(char32_t c) {
   QString out;

@@ -1,4 +1,5 @@
 #include "editor/model/Graphics.h"
+#include "editor/model/Utf32.h"
 
 #include "base/GraphemeBreaker.h"
 #include "editor/model/SelectionColors.h"
@@ -137,6 +138,8 @@ void Graphics::DrawText(const QString& text, double x, double baseline) {
 
 namespace {
 
+using Utf32::AppendCodePoint;
+
 // Pieces are cut at the first cluster boundary past this many characters
 // (or after a blank past half of it), and shaped with up to kContext
 // characters either side as context.
@@ -144,15 +147,6 @@ constexpr int kPiece = 128;
 constexpr int kContext = 8;
 
 bool OwnScript(char32_t c) { return QChar::script(c) > QChar::Script_Common; }
-
-void AppendCodePoint(QString& out, char32_t c) {
-  if (c > 0xFFFF) {
-    out += QChar::highSurrogate(c);
-    out += QChar::lowSurrogate(c);
-  } else {
-    out += QChar(char16_t(c));
-  }
-}
 
 // The last `count` code points of text (fewer when it is shorter).
 QStringView LastCodePoints(const QString& text, int count) {

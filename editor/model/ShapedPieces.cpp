@@ -1,4 +1,5 @@
 #include "editor/model/ShapedPieces.h"
+#include "editor/model/Utf32.h"
 
 #include "editor/model/GlyphWidths.h"
 
@@ -14,6 +15,8 @@
 namespace DerizeVizo {
 
 namespace {
+
+using Utf32::AppendCodePoint;
 
 // Tables kept for the whole process; past this many (sizes zoomed through)
 // they are all made again on demand.
@@ -46,15 +49,6 @@ char32_t OnlyCharacter(QStringView text) {
   for (qsizetype i = step; i < n; i += step)
     if (p[i] != p[0] || (pair && p[i + 1] != p[1])) return 0;
   return pair ? QChar::surrogateToUcs4(p[0], p[1]) : char32_t(p[0]);
-}
-
-void AppendCodePoint(QString& out, char32_t c) {
-  if (c > 0xFFFF) {
-    out += QChar::highSurrogate(c);
-    out += QChar::lowSurrogate(c);
-  } else {
-    out += QChar(char16_t(c));
-  }
 }
 
 // The character whose script a character without one of its own takes in

@@ -24,6 +24,17 @@ qsizetype Write(char32_t* out, QStringView text);
 qsizetype Count(QStringView text);
 char32_t First(QStringView text);
 
+// Appends one code point as UTF-16; a value past U+10FFFF as U+FFFD.
+inline void AppendCodePoint(QString& out, char32_t c) {
+  if (c > 0x10FFFF) c = 0xFFFD;
+  if (c >= 0x10000) {
+    out += QChar::highSurrogate(c);
+    out += QChar::lowSurrogate(c);
+  } else {
+    out += QChar(static_cast<char16_t>(c));
+  }
+}
+
 // Walks a UTF-16 text forward and backward, turning UTF-16 positions into
 // code-point positions. Successive conversions cost only the distance moved,
 // and texts without surrogates convert for free.
