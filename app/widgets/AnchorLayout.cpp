@@ -140,26 +140,30 @@ int NeededHeight(const QWidget* widget, int width) {
 }  // namespace
 
 QSize AnchorLayout::MinimumFor(int width) const {
+  const int at = mMinimumWidth < 0 ? -1 : std::max(width, mMinimumWidth);
+  if (mMinimumWidth >= 0 && mMinimumHeight >= 0 && mMinimumHeightWidth == at) return {mMinimumWidth, mMinimumHeight};
+  // The texts' widths are the same at every size tried below: measured once.
+  const std::vector<int> needs = NeededWidths();
   if (mMinimumWidth < 0) {
     // Start from nothing and widen by whatever spills over until nothing
     // does: the first width that holds everything.
     int w = 0;
     for (int round = 0; round < kMinimumRounds; ++round) {
-      const int over = Overflow({w, mDesignSize.height()}, false).width();
+      const int over = Overflow({w, mDesignSize.height()}, false, needs).width();
       if (over <= 0) break;
       w += over;
     }
     mMinimumWidth = w;
   }
-  const int at = std::max(width, mMinimumWidth);
-  if (mMinimumHeight < 0 || mMinimumHeightWidth != at) {
+  const int heightAt = std::max(width, mMinimumWidth);
+  if (mMinimumHeight < 0 || mMinimumHeightWidth != heightAt) {
     int h = 0;
     for (int round = 0; round < kMinimumRounds; ++round) {
-      const int over = Overflow({at, h}, true).height();
+      const int over = Overflow({heightAt, h}, true, needs).height();
       if (over <= 0) break;
       h += over;
     }
-    mMinimumHeightWidth = at;
+    mMinimumHeightWidth = heightAt;
     mMinimumHeight = h;
   }
   return {mMinimumWidth, mMinimumHeight};
@@ -177,8 +181,8 @@ void AnchorLayout::invalidate() {
   QLayout::invalidate();
 }
 
-QSize AnchorLayout::Overflow(QSize size, bool heights) const {
-  const Arrangement a = Arrange(size, heights);
+QSize AnchorLayout::Overflow(QSize size, bool heights, const std::vector<int>& needs) const {
+  const Arrangement a = Arrange(size, heights, needs);
   QSize over(0, 0);
   for (size_t i = 0; i < mEntries.size(); ++i) {
     if (!Visible(mEntries[i].item)) continue;
@@ -202,7 +206,7 @@ QSize AnchorLayout::Overflow(QSize size, bool heights) const {
 // its right in the same row moves aside; a word-wrapped label grows to the
 // lines it needs, and what was designed below it moves down. The window's
 // fonts then need not be the ones the rectangles were drawn for.
-AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const {
+AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights, const std::vector<int>& needs) const {
   Arrangement out;
   out.designed.reserve(mEntries.size());
   for (const Entry& entry : mEntries) out.designed.push_back(Resolve(entry.designRect, entry.edges, mDesignSize, size));
@@ -219,7 +223,6 @@ AnchorLayout::Arrangement AnchorLayout::Arrange(QSize size, bool heights) const 
   // control stretched to the far edge keeps that edge and gives up width).
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return mEntries[a].designRect.left() < mEntries[b].designRect.left(); });
-  const std::vector<int> needs = NeededWidths();
   for (size_t i : order) {
     if (!Visible(mEntries[i].item)) continue;
     const int need = needs[i];
@@ -292,7 +295,7 @@ void AnchorLayout::ShareWidth(const QList<QWidget*>& widgets) {
 
 void AnchorLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
-  const Arrangement a = Arrange(rect.size(), true);
+  const Arrangement a = Arrange(rect.size(), true, NeededWidths());
   for (size_t i = 0; i < mEntries.size(); ++i) {
     const QRect target = a.targets[i].translated(rect.topLeft());
     if (QWidget* widget = mEntries[i].item->widget())

@@ -82,10 +82,11 @@ class AnchorLayout : public QLayout {
   };
   // Where each control goes in a container of `size`: its designed
   // rectangle, then grown to its text with its neighbours moved aside
-  // (widths only unless `heights`).
-  Arrangement Arrange(QSize size, bool heights) const;
+  // (widths only unless `heights`). `needs` are NeededWidths(), which do
+  // not depend on the size: a caller trying many sizes finds them once.
+  Arrangement Arrange(QSize size, bool heights, const std::vector<int>& needs) const;
   // How far what the controls draw reaches beyond `size`, across and down.
-  QSize Overflow(QSize size, bool heights) const;
+  QSize Overflow(QSize size, bool heights, const std::vector<int>& needs) const;
 
   // The width each entry needs for its text (and its group's).
   std::vector<int> NeededWidths() const;
