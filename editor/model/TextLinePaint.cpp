@@ -168,6 +168,8 @@ namespace {
 template <class Char>
 const Char* FindTab(const Char* at, const Char* end) {
   if constexpr (sizeof(Char) == 1) {
+    // An empty piece may have no storage at all, and memchr takes no null.
+    if (at == end) return end;
     const void* tab = std::memchr(at, '\t', static_cast<size_t>(end - at));
     return tab ? static_cast<const Char*>(tab) : end;
   } else {
