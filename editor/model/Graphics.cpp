@@ -97,11 +97,12 @@ double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown
   if (count <= 0) return 0;
   if (count >= spans.size()) return TextWidth(spans, nulShown);
   Style& s = CurrentStyle();
-  // (Printable ASCII in a fixed-pitch font is never adjusted in context:
-  // only the characters counted are looked at.)
-  if (s.asciiAdvance >= 0 && spans.Mid(0, count).VisitCells([&](const auto& pieces) {
-        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
-      }))
+  // (Printable ASCII in a fixed-pitch font is never adjusted in context,
+  // unless the character after the count joins the last one counted: a mark
+  // can move their whole cluster into a fallback font.)
+  if (s.asciiAdvance >= 0 && !GlyphWidths::InContext(spans[count]) &&
+      spans.Mid(0, count).VisitCells(
+          [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); }))
     return s.asciiAdvance * static_cast<double>(count);
   return s.widths->PrefixWidth(spans, count, nulShown);
 }

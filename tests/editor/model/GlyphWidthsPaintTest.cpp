@@ -207,6 +207,25 @@ TEST(GlyphWidths, HowEachCharacterIsShaped) {
   for (const Case& c : cases) EXPECT_EQ(GlyphWidths::ShapingOf(c.c), c.shaping) << std::hex << unsigned(c.c);
 }
 
+// A caret before a mark that joins the ASCII character before it stands
+// within the text, in the fixed-pitch font too, whichever font the pair is
+// drawn in (on a bare machine's fonts a mark may pull it into a fallback).
+TEST(GlyphWidths, ACaretBeforeAJoiningMarkStaysInsideTheText) {
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    for (const QString& text : {u" \u07EB"_qs, u"a\u0301"_qs, u"1\u093F"_qs, u"x\u200D"_qs, u"ab\u0F7A"_qs}) {
+      SCOPED_TRACE(name.toStdString() + ": " + text.toStdString());
+      Surface s;
+      s.g->SetFont(name, 12, false, false, false);
+      const std::u32string cells = text.toStdU32String();
+      TextSpans spans;
+      spans.narrow = false;
+      spans.widePieces = {std::span<const char32_t>(cells), {}};
+      const double whole = s.g->TextWidth(spans);
+      EXPECT_LE(s.g->PrefixWidth(spans, static_cast<qint64>(cells.size()) - 1), whole + 0.01);
+    }
+  }
+}
+
 // A long line of NULs, CJK or emoji is drawn only where it shows, with its
 // glyphs where drawing the whole text would put them.
 TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
