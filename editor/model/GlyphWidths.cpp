@@ -1,4 +1,5 @@
 #include "editor/model/GlyphWidths.h"
+#include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
 #include "editor/model/ContextGlyphs.h"
@@ -38,7 +39,6 @@ constexpr qsizetype kContextUnits = 32;
 constexpr double kTabStop = 80;
 // Tables kept for the whole process; past this many (sizes zoomed through)
 // they are all made again on demand.
-constexpr qsizetype kMostTables = 64;
 
 QString CodePoint(char32_t c) {
   QString out;
@@ -385,18 +385,9 @@ class GlyphWidths::Sum {
 };
 
 std::shared_ptr<GlyphWidths> GlyphWidths::For(const QFont& font, const QPaintDevice* device) {
-  static std::mutex lock;
-  static QHash<QString, std::shared_ptr<GlyphWidths>> tables;
-  const QString key =
-      font.toString() + QLatin1Char('@') +
-      (device ? QString::number(device->logicalDpiX()) + QLatin1Char('x') + QString::number(device->logicalDpiY())
-              : QString());
-  const std::lock_guard<std::mutex> guard(lock);
-  if (auto found = tables.constFind(key); found != tables.constEnd()) return *found;
-  if (tables.size() >= kMostTables) tables.clear();
-  auto made = std::make_shared<GlyphWidths>(font, device);
-  tables.insert(key, made);
-  return made;
+  return PerFont<GlyphWidths>(font, device, [](const QFont& font, const QPaintDevice* device) {
+    return std::make_shared<GlyphWidths>(font, device);
+  });
 }
 
 GlyphWidths::GlyphWidths(const QFont& font, const QPaintDevice* device)

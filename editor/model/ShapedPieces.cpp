@@ -1,4 +1,5 @@
 #include "editor/model/ShapedPieces.h"
+#include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
 #include "editor/model/GlyphWidths.h"
@@ -20,7 +21,6 @@ using Utf32::AppendCodePoint;
 
 // Tables kept for the whole process; past this many (sizes zoomed through)
 // they are all made again on demand.
-constexpr qsizetype kMostTables = 64;
 
 // The text laid out on one line that does not wrap, as drawing a string does.
 struct OneLine {
@@ -68,18 +68,9 @@ char32_t ScriptAnchor(QStringView before, QStringView after) {
 }  // namespace
 
 std::shared_ptr<ShapedPieces> ShapedPieces::For(const QFont& font, const QPaintDevice* device) {
-  static std::mutex lock;
-  static QHash<QString, std::shared_ptr<ShapedPieces>> tables;
-  const QString key =
-      font.toString() + QLatin1Char('@') +
-      (device ? QString::number(device->logicalDpiX()) + QLatin1Char('x') + QString::number(device->logicalDpiY())
-              : QString());
-  const std::lock_guard<std::mutex> guard(lock);
-  if (auto found = tables.constFind(key); found != tables.constEnd()) return *found;
-  if (tables.size() >= kMostTables) tables.clear();
-  auto made = std::make_shared<ShapedPieces>(device ? QFont(font, device) : font);
-  tables.insert(key, made);
-  return made;
+  return PerFont<ShapedPieces>(font, device, [](const QFont& font, const QPaintDevice* device) {
+    return std::make_shared<ShapedPieces>(device ? QFont(font, device) : font);
+  });
 }
 
 std::shared_ptr<const ShapedPieces::Piece> ShapedPieces::Shape(QStringView before, QStringView text,
