@@ -23,7 +23,10 @@
 // and writes "shown_ms quiet_ms blocked_ms peak_kb window_kb" to the result
 // file (readers of the first four figures alone still read them right).
 //
-// Usage: view_probe CASE INPUT RESULT. Runs with its own temporary home
+// With a fourth argument, BEFORE, the tool first takes that file's text and
+// settles with it: the case starts from a window that has shown it.
+//
+// Usage: view_probe CASE INPUT RESULT [BEFORE]. Runs with its own temporary home
 // (bench_views sets HOME and the XDG folders) and with the update check off.
 #include "app/MainWindow.h"
 #include "app/Shell.h"
@@ -104,12 +107,14 @@ QWidget* CaretAfterFirstDigit(ToolView* view) {
   return editor;
 }
 
-QWidget* CaretAtEnd(ToolView* view) {
-  auto* editor = view->findChild<DerizeVizo::Editor*>(QStringLiteral("InputArea"));
+QWidget* CaretAtEndOf(ToolView* view, const char* name) {
+  auto* editor = view->findChild<DerizeVizo::Editor*>(QString::fromLatin1(name));
   if (editor == nullptr) return nullptr;
   editor->SetCaretPos(editor->TextLength());
   return editor;
 }
+
+QWidget* CaretAtEnd(ToolView* view) { return CaretAtEndOf(view, "InputArea"); }
 
 void ToggleIgnoreCase(ToolView* view) {
   if (auto* check = view->findChild<QCheckBox*>(QStringLiteral("IgnoreCaseCheck"))) check->toggle();
@@ -172,6 +177,11 @@ const Case kCases[] = {
     {"barcode-line", "Barcodes", nullptr, "InputArea", nullptr, nullptr, false, false, "InputArea"},
     {"entities-line", "HTML Entities", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
     {"backslash-line", "Backslash Escape", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
+    // A key typed at the end of a text the tool has taken whole.
+    {"hash-key", "Hash Generator", nullptr, "Md5Field", CaretAtEnd},
+    {"url-key", "URL Tools", nullptr, "OutputArea", CaretAtEnd},
+    {"textdiff-key", "Text Diff", nullptr, "DiffArea", [](ToolView* view) { return CaretAtEndOf(view, "LeftArea"); }},
+    {"json-key-end", "JSON Formatter", nullptr, "OutputArea", CaretAtEnd},
     // The language is chosen each time: the probes share a home, where the
     // view keeps the last one chosen.
     {"curl-code", "cURL to Code", [](ToolView* view) { ChooseLanguage(view, 0); }, "OutputArea", nullptr},
@@ -181,8 +191,8 @@ const Case kCases[] = {
 class Probe : public QObject {
   Q_OBJECT
  public:
-  Probe(const Case& c, QString input, QString resultFile)
-      : mCase(c), mInput(std::move(input)), mResultFile(std::move(resultFile)) {}
+  Probe(const Case& c, QString input, QString resultFile, QString before)
+      : mCase(c), mInput(std::move(input)), mResultFile(std::move(resultFile)), mBefore(std::move(before)) {}
 
   void Start() {
     MainWindow* window = MainWindow::Instance();
@@ -190,6 +200,16 @@ class Probe : public QObject {
     mView = window->CurrentView();
     if (mView == nullptr) return Fail("the tool did not show");
     if (mCase.prepare) mCase.prepare(mView);
+    if (mBefore.isNull()) return Run();
+    // The text before is shown and settles, and goes before the clock.
+    window->ShowTool(QString::fromLatin1(mCase.tool), mBefore);
+    Settle([this] {
+      mBefore = QString();
+      Run();
+    });
+  }
+
+  void Run() {
     if (mCase.detect) {
       QGuiApplication::clipboard()->setText(mInput);
       Settle([this] {
@@ -448,6 +468,7 @@ class Probe : public QObject {
   const Case& mCase;
   QString mInput;
   QString mResultFile;
+  QString mBefore;  // null: none
   QPointer<ToolView> mView;
   QTimer mBeat;
   QElapsedTimer mClock;
@@ -474,8 +495,8 @@ class Probe : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: view_probe CASE INPUT RESULT\n", stderr);
+  if (argc != 4 && argc != 5) {
+    std::fputs("usage: view_probe CASE INPUT RESULT [BEFORE]\n", stderr);
     return 2;
   }
   const Case* chosen = nullptr;
@@ -491,12 +512,18 @@ int main(int argc, char** argv) {
   file.close();
   gInputPath = QString::fromLocal8Bit(argv[2]);
   const QString resultFile = QString::fromLocal8Bit(argv[3]);
+  QString before;
+  if (argc == 5) {
+    QFile beforeFile(QString::fromLocal8Bit(argv[4]));
+    if (!beforeFile.open(QIODevice::ReadOnly)) return 2;
+    before = QString::fromUtf8(beforeFile.readAll());
+  }
 
   // No update check: its network traffic is no part of any case.
   Settings::SetInteger("updateCheckEnabled", 0);
   Probe* probe = nullptr;
   int code = Startup::Run(argc, argv, AllTools(), [&] {
-    probe = new Probe(*chosen, input, resultFile);
+    probe = new Probe(*chosen, input, resultFile, std::move(before));
     probe->setParent(QCoreApplication::instance());
     // After the window's own opening, which follows its first paint.
     QTimer::singleShot(0, probe, [probe] { probe->Start(); });

@@ -9,7 +9,8 @@
 // same views beside the ASCII ones. Change cases (a second paste of as much text, an option
 // changed on a million sorted lines) time the view replacing what it already
 // shows, mostly for the blocked stretch of letting the old text go; their
-// peer is the same tool run once more.
+// peer is the same tool run once more. A case may start from a window that
+// has already shown another text (what it showed decides the fonts loaded).
 //
 // Counters: shown_ms (output first painted), quiet_ms, blocked_ms (the
 // longest stretch the event loop was held up), peak_mb, input_mb (the
@@ -252,6 +253,46 @@ QByteArray ControlLine(qsizetype size) {
   return out;
 }
 
+// --- Shapes that once held the window for seconds, each beside prose of
+// the same size on one line (OneLine). Each is one line, as pasted. ---
+
+// `text` repeated (with `between` after each) to about `size` bytes.
+QByteArray Repeated(const QByteArray& text, qsizetype size, const QByteArray& between = {}) {
+  const QByteArray unit = text + between;
+  QByteArray out;
+  out.reserve(size + unit.size());
+  while (out.size() < size) out += unit;
+  return out;
+}
+
+const QByteArray kAcute = "\xCC\x81";  // U+0301, two bytes
+
+// One base letter with `count` combining marks on it: one cluster of the
+// whole text.
+QByteArray MarkRun(qsizetype count) { return "a" + kAcute.repeated(count); }
+
+// Bases of a thousand marks each, one after the other.
+QByteArray BasesWithMarks(qsizetype size) { return Repeated("x" + kAcute.repeated(1000), size); }
+
+// Families of four joined by zero-width joiners, one after the other.
+QByteArray EmojiFamilies(qsizetype size) {
+  return Repeated(
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+      "\xF0\x9F\x91\xA6",
+      size);
+}
+
+// Korean words written in conjoining jamo (leading consonant, vowel, final
+// consonant), three syllables a word.
+QByteArray Jamo(qsizetype size) {
+  return Repeated(QStringLiteral("\u1112\u1161\u11AB\u1100\u1173\u11AF\u1109\u1161\u11BC").toUtf8(), size, " ");
+}
+
+// Arabic and Hebrew words.
+QByteArray RightToLeft(qsizetype size) {
+  return Repeated(QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD").toUtf8(), size, " ");
+}
+
 QString Input(const QString& name, const Generator& make, qsizetype size) {
   const QString path = Folder().filePath(name);
   if (!QFile::exists(path)) {
@@ -283,6 +324,22 @@ QString Changed(const QString& path, int every) {
   return changed;
 }
 
+// The copy of a one-line text of one-byte characters with its middle one
+// changed beside it (PATH.changed): two sides that differ in one character.
+QString OneCharacterChanged(const QString& path) {
+  const QString changed = path + ".changed";
+  if (!QFile::exists(changed)) {
+    QFile in(path), out(changed);
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) {
+      QByteArray text = in.readAll();
+      char& middle = text[text.size() / 2];
+      middle = middle == 'x' ? 'y' : 'x';
+      out.write(text);
+    }
+  }
+  return changed;
+}
+
 // --- Running both sides. ---
 
 struct Probed {
@@ -292,7 +349,7 @@ struct Probed {
   long windowKilobytes = 0;  // 0: a probe that does not report it
 };
 
-Probed RunProbe(const char* probeCase, const QString& input) {
+Probed RunProbe(const char* probeCase, const QString& input, const QString& before) {
   const QString home = Folder().filePath("home");
   QDir().mkpath(home);
   const QString result = Folder().filePath("probe.txt");
@@ -311,8 +368,9 @@ Probed RunProbe(const char* probeCase, const QString& input) {
   QDir().mkpath(home + "/run");
   QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   Probed probed;
-  if (!ChildProcess::Spawn({VIEW_PROBE, probeCase, input.toStdString(), result.toStdString()}, options).ok)
-    return probed;
+  std::vector<std::string> arguments{VIEW_PROBE, probeCase, input.toStdString(), result.toStdString()};
+  if (!before.isEmpty()) arguments.push_back(before.toStdString());
+  if (!ChildProcess::Spawn(arguments, options).ok) return probed;
   if (FILE* file = std::fopen(result.toStdString().c_str(), "r")) {
     probed.ok = std::fscanf(file, "%lf %lf %lf %ld %ld", &probed.shownMs, &probed.quietMs, &probed.blockedMs,
                             &probed.peakKilobytes, &probed.windowKilobytes) >= 4;
@@ -343,6 +401,9 @@ struct Spec {
   const char* probeCase;
   QString input;
   QStringList peer;  // empty: no peer
+  // A text the tool takes and settles with before the case begins (what
+  // the window showed before decides which fonts it has loaded).
+  QString before = {};
 };
 
 void RunCase(benchmark::State& state, const Spec& spec) {
@@ -352,7 +413,7 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   const bool peerMissing = !spec.peer.isEmpty() && QStandardPaths::findExecutable(Program(spec.peer)).isEmpty();
   const bool runPeer = !spec.peer.isEmpty() && !peerMissing;
   for (auto _ : state) {
-    const Probed probed = RunProbe(spec.probeCase, spec.input);
+    const Probed probed = RunProbe(spec.probeCase, spec.input, spec.before);
     if (!probed.ok) {
       state.SkipWithError("the probe failed");
       return;
@@ -515,6 +576,69 @@ void RegisterAll() {
   Register("LongLine/Barcodes_1MB", {"barcode-line", base64Line1, {}});
   Register("LongLine/HTMLEntities_1MB_cjk", {"entities-line", cjkLine1, {}});
   Register("LongLine/BackslashEscape_1MB_cjk", {"backslash-line", cjkLine1, {}});
+
+  // Shapes that once held the window for seconds, one line each, beside
+  // prose of the same size on one line: pasted into Hash Generator and URL
+  // Tools, a key typed at the end of each once it has settled, and given to
+  // Text Diff against an empty side.
+  const QString oneLine1 = Input("one-line-1mb.txt", OneLine, 1 * kMB);
+  const QString oneLine2 = Input("one-line-2mb.txt", OneLine, 2 * kMB);
+  const struct {
+    const char* name;
+    QString path;
+  } shapes[] = {
+      {"ascii_2MB", oneLine2},
+      {"mark_run_2MB", Input("mark-run-1m.txt", MarkRun, 1000000)},
+      {"x_1000_marks_2MB", Input("x-1000-marks-2mb.txt", BasesWithMarks, 2 * kMB)},
+      {"ascii_1MB", oneLine1},
+      {"emoji_families_1MB", Input("emoji-families-1mb.txt", EmojiFamilies, 1 * kMB)},
+      {"jamo_1MB", Input("jamo-1mb.txt", Jamo, 1 * kMB)},
+      {"right_to_left_1MB", Input("right-to-left-1mb.txt", RightToLeft, 1 * kMB)},
+  };
+  const QString percentEncode = QStringLiteral(
+      "import sys, urllib.parse; sys.stdout.write(urllib.parse.quote(open(sys.argv[1], encoding='utf-8').read()))");
+  for (const auto& shape : shapes) {
+    const QString& path = shape.path;
+    const std::string name(shape.name);
+    Register(("Shapes/HashGenerator_" + name).c_str(), {"hash-line", path, {"sha256sum", path}});
+    Register(("Shapes/HashGenerator_keystroke_" + name).c_str(), {"hash-key", path, {}});
+    Register(("Shapes/URLTools_" + name).c_str(), {"url-line", path, {"python3", "-c", percentEncode, path}});
+    Register(("Shapes/URLTools_keystroke_" + name).c_str(), {"url-key", path, {}});
+    Register(("Shapes/TextDiff_" + name).c_str(), {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
+  }
+
+  // Text Diff with one long line on both sides that differ in one
+  // character, of control characters beside prose, and a key typed at the
+  // end of the original once the comparison has settled.
+  const QString oneLine10 = Input("one-line-10mb.txt", OneLine, 10 * kMB);
+  const struct {
+    const char* name;
+    QString path;
+  } pairs[] = {
+      {"control_line_1MB", Input("control-line-1mb.txt", ControlLine, 1 * kMB)},
+      {"ascii_line_1MB", oneLine1},
+      {"control_line_10MB", Input("control-10mb.txt", ControlLine, 10 * kMB)},
+      {"ascii_line_10MB", oneLine10},
+  };
+  for (const auto& pair : pairs) {
+    const QString& path = pair.path;
+    const QString changed = OneCharacterChanged(path);
+    const std::string name(pair.name);
+    Register(("Shapes/TextDiff_pair_" + name).c_str(), {"textdiff-pair", path, AnyExit({"diff", "-a", path, changed})});
+  }
+  Register("Shapes/TextDiff_keystroke_control_line_1MB", {"textdiff-key", pairs[0].path, {}});
+  Register("Shapes/TextDiff_keystroke_ascii_line_1MB", {"textdiff-key", oneLine1, {}});
+
+  // JSON Formatter given 5 MB of NUL after it has shown 10 MB of emoji JSON
+  // (its emoji font loaded), beside the same after ASCII JSON and 5 MB of
+  // prose after the emoji; then a key typed at the end of it.
+  const QString oneLine5 = Input("one-line-5mb.txt", OneLine, 5 * kMB);
+  Register("Shapes/JSONFormatter_5MB_nul_after_10MB_emoji", {"json", nul5, AnyExit({"jq", ".", nul5}), emoji10});
+  Register("Shapes/JSONFormatter_5MB_nul_after_10MB_ascii", {"json", nul5, AnyExit({"jq", ".", nul5}), json10});
+  Register("Shapes/JSONFormatter_5MB_ascii_after_10MB_emoji",
+           {"json", oneLine5, AnyExit({"jq", ".", oneLine5}), emoji10});
+  Register("Shapes/JSONFormatter_keystroke_5MB_nul_after_10MB_emoji", {"json-key-end", nul5, {}, emoji10});
+  Register("Shapes/JSONFormatter_keystroke_5MB_ascii_after_10MB_emoji", {"json-key-end", oneLine5, {}, emoji10});
 
   // A command of 300,000 header options handed to cURL to Code, written as
   // JavaScript and as Go (whose code adds a header given again). No peer:
