@@ -20,13 +20,16 @@
 //   peak:    the process's peak resident size,
 //   window:  the process's resident size as the clock starts (the settled
 //            window with the input read, before the case does anything),
-// and writes "shown_ms quiet_ms blocked_ms peak_kb window_kb" to the result
-// file (readers of the first four figures alone still read them right).
+// and writes "shown_ms quiet_ms blocked_ms peak_kb window_kb unquiet" to the
+// result file (readers of the first four figures alone still read them
+// right). A window that is not quiet within five minutes fails the case;
+// given --unquiet-after SECONDS, it is reported after that long with
+// unquiet 1 (settling before the input or after it), else 0.
 //
 // With a fourth argument, BEFORE, the tool first takes that file's text and
 // settles with it: the case starts from a window that has shown it.
 //
-// Usage: view_probe CASE INPUT RESULT [BEFORE]. Runs with its own temporary home
+// Usage: view_probe [--unquiet-after SECONDS] CASE INPUT RESULT [BEFORE]. Runs with its own temporary home
 // (bench_views sets HOME and the XDG folders) and with the update check off.
 #include "app/MainWindow.h"
 #include "app/Shell.h"
@@ -57,6 +60,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -193,6 +197,13 @@ class Probe : public QObject {
  public:
   Probe(const Case& c, QString input, QString resultFile, QString before)
       : mCase(c), mInput(std::move(input)), mResultFile(std::move(resultFile)), mBefore(std::move(before)) {}
+
+  // The window not quiet this long after the input (or while settling
+  // before it) is reported as such instead of failing the case.
+  void ReportUnquietAfter(double seconds) {
+    mGiveUpMs = seconds * 1000;
+    mReportUnquiet = true;
+  }
 
   void Start() {
     MainWindow* window = MainWindow::Instance();
@@ -419,13 +430,17 @@ class Probe : public QObject {
       mBucketWorked = false;
     }
     if (now - mLastBusyMs < kCalmMs) {
-      if (now > kGiveUpMs) Fail("the event loop never became quiet");
-      return;
+      if (now <= mGiveUpMs) return;
+      if (!mReportUnquiet) return Fail("the event loop never became quiet");
+      // A window that stays busy for good (a paint that takes seconds, made
+      // again on every caret blink) is a figure too: the case goes on, and
+      // the result says that the limit was reached.
+      mNeverQuiet = true;
     }
     // A page still loading is not quiet, however calm the loop: the input
     // goes to a view whose first page has loaded.
-    if (mSettling && mWatchingPage && !mPageSeen && now < kGiveUpMs) return;
-    if (!mSettling && mWatchingPage && mShownMs < 0 && now < kGiveUpMs) return;
+    if (mSettling && mWatchingPage && !mPageSeen && now < mGiveUpMs) return;
+    if (!mSettling && mWatchingPage && mShownMs < 0 && now < mGiveUpMs) return;
     if (mSettling) {
       mSettling = false;
       mBeat.stop();
@@ -444,7 +459,7 @@ class Probe : public QObject {
     if (!result.open(QIODevice::WriteOnly)) return Fail("cannot write the result");
     result.write(QByteArray::number(mShownMs, 'f', 1) + ' ' + QByteArray::number(quiet, 'f', 1) + ' ' +
                  QByteArray::number(mLongestGapMs, 'f', 1) + ' ' + QByteArray::number(StatusKilobytes("VmHWM:")) + ' ' +
-                 QByteArray::number(mWindowKilobytes) + '\n');
+                 QByteArray::number(mWindowKilobytes) + ' ' + (mNeverQuiet ? "1" : "0") + '\n');
     result.close();
     QCoreApplication::exit(0);
   }
@@ -463,12 +478,14 @@ class Probe : public QObject {
   static constexpr double kBucketMs = 100;
   static constexpr double kBusyLateMs = 20;
   static constexpr double kCalmMs = 1000;
-  static constexpr double kGiveUpMs = 300000;
 
   const Case& mCase;
   QString mInput;
   QString mResultFile;
   QString mBefore;  // null: none
+  double mGiveUpMs = 300000;
+  bool mReportUnquiet = false;
+  bool mNeverQuiet = false;  // the limit was reached, settling or after the input
   QPointer<ToolView> mView;
   QTimer mBeat;
   QElapsedTimer mClock;
@@ -495,8 +512,15 @@ class Probe : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  double unquietSeconds = 0;
+  if (argc > 2 && std::strcmp(argv[1], "--unquiet-after") == 0) {
+    unquietSeconds = std::atof(argv[2]);
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 4 && argc != 5) {
-    std::fputs("usage: view_probe CASE INPUT RESULT [BEFORE]\n", stderr);
+    std::fputs("usage: view_probe [--unquiet-after SECONDS] CASE INPUT RESULT [BEFORE]\n", stderr);
     return 2;
   }
   const Case* chosen = nullptr;
@@ -524,6 +548,7 @@ int main(int argc, char** argv) {
   Probe* probe = nullptr;
   int code = Startup::Run(argc, argv, AllTools(), [&] {
     probe = new Probe(*chosen, input, resultFile, std::move(before));
+    if (unquietSeconds > 0) probe->ReportUnquietAfter(unquietSeconds);
     probe->setParent(QCoreApplication::instance());
     // After the window's own opening, which follows its first paint.
     QTimer::singleShot(0, probe, [probe] { probe->Start(); });

@@ -347,9 +347,10 @@ struct Probed {
   double shownMs = 0, quietMs = 0, blockedMs = 0;
   long peakKilobytes = 0;
   long windowKilobytes = 0;  // 0: a probe that does not report it
+  bool unquiet = false;      // not quiet within the case's limit
 };
 
-Probed RunProbe(const char* probeCase, const QString& input, const QString& before) {
+Probed RunProbe(const char* probeCase, const QString& input, const QString& before, int unquietAfterSeconds) {
   const QString home = Folder().filePath("home");
   QDir().mkpath(home);
   const QString result = Folder().filePath("probe.txt");
@@ -368,12 +369,19 @@ Probed RunProbe(const char* probeCase, const QString& input, const QString& befo
   QDir().mkpath(home + "/run");
   QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   Probed probed;
-  std::vector<std::string> arguments{VIEW_PROBE, probeCase, input.toStdString(), result.toStdString()};
+  std::vector<std::string> arguments{VIEW_PROBE};
+  if (unquietAfterSeconds > 0) {
+    arguments.push_back("--unquiet-after");
+    arguments.push_back(std::to_string(unquietAfterSeconds));
+  }
+  arguments.insert(arguments.end(), {probeCase, input.toStdString(), result.toStdString()});
   if (!before.isEmpty()) arguments.push_back(before.toStdString());
   if (!ChildProcess::Spawn(arguments, options).ok) return probed;
   if (FILE* file = std::fopen(result.toStdString().c_str(), "r")) {
-    probed.ok = std::fscanf(file, "%lf %lf %lf %ld %ld", &probed.shownMs, &probed.quietMs, &probed.blockedMs,
-                            &probed.peakKilobytes, &probed.windowKilobytes) >= 4;
+    int unquiet = 0;
+    probed.ok = std::fscanf(file, "%lf %lf %lf %ld %ld %d", &probed.shownMs, &probed.quietMs, &probed.blockedMs,
+                            &probed.peakKilobytes, &probed.windowKilobytes, &unquiet) >= 4;
+    probed.unquiet = unquiet != 0;
     std::fclose(file);
   }
   return probed;
@@ -404,6 +412,9 @@ struct Spec {
   // A text the tool takes and settles with before the case begins (what
   // the window showed before decides which fonts it has loaded).
   QString before = {};
+  // Not quiet this long, settling or after the input, the case reports what
+  // it measured and says so; 0: the probe's own limit, past which it fails.
+  int unquietAfterSeconds = 0;
 };
 
 void RunCase(benchmark::State& state, const Spec& spec) {
@@ -413,7 +424,7 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   const bool peerMissing = !spec.peer.isEmpty() && QStandardPaths::findExecutable(Program(spec.peer)).isEmpty();
   const bool runPeer = !spec.peer.isEmpty() && !peerMissing;
   for (auto _ : state) {
-    const Probed probed = RunProbe(spec.probeCase, spec.input, spec.before);
+    const Probed probed = RunProbe(spec.probeCase, spec.input, spec.before, spec.unquietAfterSeconds);
     if (!probed.ok) {
       state.SkipWithError("the probe failed");
       return;
@@ -433,6 +444,7 @@ void RunCase(benchmark::State& state, const Spec& spec) {
     total.blockedMs = std::max(total.blockedMs, probed.blockedMs);
     total.peakKilobytes = std::max(total.peakKilobytes, probed.peakKilobytes);
     total.windowKilobytes = std::max(total.windowKilobytes, probed.windowKilobytes);
+    total.unquiet = total.unquiet || probed.unquiet;
   }
   const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
   state.counters["shown_ms"] = average(total.shownMs);
@@ -441,9 +453,15 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   state.counters["peak_mb"] = double(total.peakKilobytes) / 1024;
   state.counters["input_mb"] = double(QFileInfo(spec.input).size()) / kMB;
   state.counters["window_mb"] = double(total.windowKilobytes) / 1024;
+  std::string label;
+  if (total.unquiet) {
+    state.counters["unquiet"] = 1;
+    label = "not quiet within " + std::to_string(spec.unquietAfterSeconds) + " s; ";
+  }
   if (peerMissing)
-    state.SetLabel((Program(spec.peer) + " is not installed, no ratio (make bench installs it, see bench/packages)")
-                       .toStdString());
+    label +=
+        (Program(spec.peer) + " is not installed, no ratio (make bench installs it, see bench/packages)").toStdString();
+  if (!label.empty()) state.SetLabel(label);
   if (runPeer) {
     state.counters["peer_ms"] = average(peer.wallMs);
     state.counters["peer_mb"] = double(peer.peakKilobytes) / 1024;
@@ -457,6 +475,14 @@ void Register(const char* name, Spec spec) {
       ->UseManualTime()
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
+}
+
+// A case of the shapes that once held the window for good: one that is
+// still not quiet after a while reports what it measured by then, instead
+// of holding the whole run for minutes.
+void RegisterShape(const std::string& name, Spec spec) {
+  spec.unquietAfterSeconds = 20;
+  Register(("Shapes/" + name).c_str(), std::move(spec));
 }
 
 void RegisterAll() {
@@ -600,11 +626,11 @@ void RegisterAll() {
   for (const auto& shape : shapes) {
     const QString& path = shape.path;
     const std::string name(shape.name);
-    Register(("Shapes/HashGenerator_" + name).c_str(), {"hash-line", path, {"sha256sum", path}});
-    Register(("Shapes/HashGenerator_keystroke_" + name).c_str(), {"hash-key", path, {}});
-    Register(("Shapes/URLTools_" + name).c_str(), {"url-line", path, {"python3", "-c", percentEncode, path}});
-    Register(("Shapes/URLTools_keystroke_" + name).c_str(), {"url-key", path, {}});
-    Register(("Shapes/TextDiff_" + name).c_str(), {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
+    RegisterShape("HashGenerator_" + name, {"hash-line", path, {"sha256sum", path}});
+    RegisterShape("HashGenerator_keystroke_" + name, {"hash-key", path, {}});
+    RegisterShape("URLTools_" + name, {"url-line", path, {"python3", "-c", percentEncode, path}});
+    RegisterShape("URLTools_keystroke_" + name, {"url-key", path, {}});
+    RegisterShape("TextDiff_" + name, {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
   }
 
   // Text Diff with one long line on both sides that differ in one
@@ -624,21 +650,21 @@ void RegisterAll() {
     const QString& path = pair.path;
     const QString changed = OneCharacterChanged(path);
     const std::string name(pair.name);
-    Register(("Shapes/TextDiff_pair_" + name).c_str(), {"textdiff-pair", path, AnyExit({"diff", "-a", path, changed})});
+    RegisterShape("TextDiff_pair_" + name, {"textdiff-pair", path, AnyExit({"diff", "-a", path, changed})});
   }
-  Register("Shapes/TextDiff_keystroke_control_line_1MB", {"textdiff-key", pairs[0].path, {}});
-  Register("Shapes/TextDiff_keystroke_ascii_line_1MB", {"textdiff-key", oneLine1, {}});
+  RegisterShape("TextDiff_keystroke_control_line_1MB", {"textdiff-key", pairs[0].path, {}});
+  RegisterShape("TextDiff_keystroke_ascii_line_1MB", {"textdiff-key", oneLine1, {}});
 
   // JSON Formatter given 5 MB of NUL after it has shown 10 MB of emoji JSON
   // (its emoji font loaded), beside the same after ASCII JSON and 5 MB of
   // prose after the emoji; then a key typed at the end of it.
   const QString oneLine5 = Input("one-line-5mb.txt", OneLine, 5 * kMB);
-  Register("Shapes/JSONFormatter_5MB_nul_after_10MB_emoji", {"json", nul5, AnyExit({"jq", ".", nul5}), emoji10});
-  Register("Shapes/JSONFormatter_5MB_nul_after_10MB_ascii", {"json", nul5, AnyExit({"jq", ".", nul5}), json10});
-  Register("Shapes/JSONFormatter_5MB_ascii_after_10MB_emoji",
-           {"json", oneLine5, AnyExit({"jq", ".", oneLine5}), emoji10});
-  Register("Shapes/JSONFormatter_keystroke_5MB_nul_after_10MB_emoji", {"json-key-end", nul5, {}, emoji10});
-  Register("Shapes/JSONFormatter_keystroke_5MB_ascii_after_10MB_emoji", {"json-key-end", oneLine5, {}, emoji10});
+  RegisterShape("JSONFormatter_5MB_nul_after_10MB_emoji", {"json", nul5, AnyExit({"jq", ".", nul5}), emoji10});
+  RegisterShape("JSONFormatter_5MB_nul_after_10MB_ascii", {"json", nul5, AnyExit({"jq", ".", nul5}), json10});
+  RegisterShape("JSONFormatter_5MB_ascii_after_10MB_emoji",
+                {"json", oneLine5, AnyExit({"jq", ".", oneLine5}), emoji10});
+  RegisterShape("JSONFormatter_keystroke_5MB_nul_after_10MB_emoji", {"json-key-end", nul5, {}, emoji10});
+  RegisterShape("JSONFormatter_keystroke_5MB_ascii_after_10MB_emoji", {"json-key-end", oneLine5, {}, emoji10});
 
   // A command of 300,000 header options handed to cURL to Code, written as
   // JavaScript and as Go (whose code adds a header given again). No peer:
