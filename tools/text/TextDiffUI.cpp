@@ -343,8 +343,14 @@ void TextDiffUI::ShowResult(const LineDiff::Result& result, DerizeVizo::Prepared
     mColouredKinds = result.kinds;
   else
     mColouredKinds.clear();
+  // An empty list stands at its top: every way of emptying it (a
+  // comparison on the worker starting, an empty result) put it there. Going
+  // back to the top once more would measure the new list's longest line
+  // again and lay out its last line, seconds of work for a line of
+  // megabytes, with the window held.
+  const bool atTop = mDiffArea->TextLength() == 0;
   mDiffArea->SetText(ready, result.text);
-  mDiffArea->ResetScroll();
+  if (!atTop) mDiffArea->ResetScroll();
   mDiffArea->Redraw(true);
   mSummaryLabel->setText(result.Summary());
   SetStatus(result.Status(), result.StatusIsError());

@@ -526,6 +526,33 @@ TEST_F(TextDiffUITest, AComparisonOnTheWorkerFirstEmptiesTheListAndSaysSo) {
   }
 }
 
+// A new list shows from its first line, however far the older one was
+// scrolled: compared at once, on the worker, and after the list was emptied
+// while scrolled.
+TEST_F(TextDiffUITest, ANewListShowsFromItsFirstLine) {
+  DerizeVizo::Editor* list = mUI->DiffArea();
+  for (const qsizetype backgroundFrom : {mUI->BackgroundFrom, qsizetype{0}})
+    for (const bool emptyFirst : {false, true}) {
+      SCOPED_TRACE(std::to_string(backgroundFrom) + (emptyFirst ? " emptied first" : ""));
+      mUI->BackgroundFrom = backgroundFrom;
+      PasteLeft(Lines(300, "left "));
+      PasteRight(Lines(300, "right "));
+      ASSERT_TRUE(WaitForWork());
+      list->SetScrollPosition(300);
+      ASSERT_GT(list->ScrollPosition(), 0);
+      if (emptyFirst) {
+        Click(mUI->ClearButton());
+        ASSERT_TRUE(WaitForWork());
+        ASSERT_EQ(Diff(), "");
+      }
+      PasteLeft(Lines(300, "first "));
+      PasteRight(Lines(300, "second "));
+      ASSERT_TRUE(WaitForWork());
+      EXPECT_TRUE(Diff().startsWith("- first 0\n"));
+      EXPECT_EQ(list->ScrollPosition(), 0);
+    }
+}
+
 // While a big comparison runs, the status tells how far it has got, in
 // whole percent that never go back; a big file says it is being read, and
 // its load message comes with the result.
