@@ -456,10 +456,11 @@ void RunCase(benchmark::State& state, const Spec& spec) {
   std::string label;
   if (total.unquiet) {
     state.counters["unquiet"] = 1;
-    label = "not quiet within " + std::to_string(spec.unquietAfterSeconds) + " s; ";
+    label = "not quiet within " + std::to_string(spec.unquietAfterSeconds) + " s";
   }
   if (peerMissing)
     label +=
+        (label.empty() ? "" : "; ") +
         (Program(spec.peer) + " is not installed, no ratio (make bench installs it, see bench/packages)").toStdString();
   if (!label.empty()) state.SetLabel(label);
   if (runPeer) {
@@ -481,7 +482,7 @@ void Register(const char* name, Spec spec) {
 // still not quiet after a while reports what it measured by then, instead
 // of holding the whole run for minutes.
 void RegisterShape(const std::string& name, Spec spec) {
-  spec.unquietAfterSeconds = 20;
+  spec.unquietAfterSeconds = 10;
   Register(("Shapes/" + name).c_str(), std::move(spec));
 }
 
@@ -605,8 +606,9 @@ void RegisterAll() {
 
   // Shapes that once held the window for seconds, one line each, beside
   // prose of the same size on one line: pasted into Hash Generator and URL
-  // Tools, a key typed at the end of each once it has settled, and given to
-  // Text Diff against an empty side.
+  // Tools, and given to Text Diff against an empty side. A key typed at the
+  // end once the text has settled, in Hash Generator (which hashes the whole
+  // text again on each key) for every shape, in URL Tools for a few.
   const QString oneLine1 = Input("one-line-1mb.txt", OneLine, 1 * kMB);
   const QString oneLine2 = Input("one-line-2mb.txt", OneLine, 2 * kMB);
   const struct {
@@ -629,7 +631,8 @@ void RegisterAll() {
     RegisterShape("HashGenerator_" + name, {"hash-line", path, {"sha256sum", path}});
     RegisterShape("HashGenerator_keystroke_" + name, {"hash-key", path, {}});
     RegisterShape("URLTools_" + name, {"url-line", path, {"python3", "-c", percentEncode, path}});
-    RegisterShape("URLTools_keystroke_" + name, {"url-key", path, {}});
+    if (name == "ascii_1MB" || name == "mark_run_2MB" || name == "emoji_families_1MB")
+      RegisterShape("URLTools_keystroke_" + name, {"url-key", path, {}});
     RegisterShape("TextDiff_" + name, {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
   }
 
