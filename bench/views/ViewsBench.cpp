@@ -17,7 +17,9 @@
 // input file's size); window_mb (resident
 // as the clock starts: the settled window holding the input it is about to
 // be handed, so peak_mb - window_mb is what the case itself adds); peer_ms
-// and peer_mb; ratio (quiet against the peer's whole run) and memory_ratio.
+// and peer_mb; ratio (quiet against the peer's whole run) and memory_ratio;
+// unquiet (1: a case with a limit found the window still busy at it, and
+// its quiet_ms is that limit).
 #include "bench/support/ChildProcess.h"
 #include "bench/support/XmlCatalog.h"
 
