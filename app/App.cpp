@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/AppStyle.h"
 #include "platform/Dialogs.h"
 #include "app/Favorites.h"
 #include "platform/FontRule.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
+  // Before the first control: the style makes the first icons.
+  AppStyle::Install(*this);
   FontRule::HoldSystemFont();
   ShellHosts::Install();
 }

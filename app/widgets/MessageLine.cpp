@@ -16,7 +16,11 @@ namespace MessageLine {
 
 namespace {
 
-constexpr char kProperty[] = "mossglintMessageLine";
+// The name of the filter a message line holds: layouts ask every label
+// whether it is one each time they arrange a view, and a look among the
+// label's own few children is far cheaper than a property, which is first
+// looked for among the dozens a widget declares.
+QString EliderName() { return QStringLiteral("mossglintMessageLine"); }
 
 bool DrawsItself(const QLabel* label) {
   const Qt::TextFormat format = label->textFormat();
@@ -33,7 +37,7 @@ QRect TextRoom(const QLabel* label) {
 // the whole text when the pointer rests on a shortened one.
 class Elider : public QObject {
  public:
-  explicit Elider(QLabel* label) : QObject(label), mLabel(label) {}
+  explicit Elider(QLabel* label) : QObject(label), mLabel(label) { setObjectName(EliderName()); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -62,14 +66,15 @@ class Elider : public QObject {
 
 void Use(QLabel* label) {
   if (Is(label)) return;
-  label->setProperty(kProperty, true);
   label->installEventFilter(new Elider(label));
   // Box layouts would otherwise keep the label at its text's width.
   label->setMinimumWidth(1);
   label->updateGeometry();
 }
 
-bool Is(const QWidget* control) { return control != nullptr && control->property(kProperty).toBool(); }
+bool Is(const QWidget* control) {
+  return control != nullptr && control->findChild<QObject*>(EliderName(), Qt::FindDirectChildrenOnly) != nullptr;
+}
 
 namespace {
 

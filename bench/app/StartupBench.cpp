@@ -28,10 +28,11 @@
 // a window without text never pays, so "text_qt_ratio" is that cost against
 // the bare window, and "ratio_to_text_qt" is Mossglint against the window
 // with its line.
-// MOSSGLINT_BENCH_ROUNDS sets the runs of each program (11 unless set).
+// MOSSGLINT_BENCH_ROUNDS sets the runs of each program (12 unless set).
 // With MOSSGLINT_BASELINE_PROBE naming another build's startup_probe, that
 // build runs in the same loop ("baseline_" figures), so a change is
-// measured against its base side by side.
+// measured against its base side by side; use an even number of rounds, so
+// that both run first and last as often (see the loop).
 #include "bench/app/SessionBus.h"
 #include "tests/support/XServer.h"
 
@@ -51,6 +52,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,11 +218,24 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   }
   const QStringList withText{"--text"};
   Runs mossglint, minimal, minimalText, base;
+  // The first and the last program of a round change places every other
+  // round. A program starts several milliseconds faster or slower for what
+  // ran just before it and for its place in the round, so in a fixed order
+  // the same one (the baseline, run last) would be favoured every round;
+  // this way Mossglint and the baseline each run first, and each right after
+  // the minimal window with text, in every other round.
+  std::vector<std::function<void()>> probes;
+  Run a, b, t, c{true};
+  probes.emplace_back([&] { a = RunProbe(STARTUP_PROBE, ourEnv); });
+  probes.emplace_back([&] { b = RunProbe(MINIMAL_PROBE, env); });
+  probes.emplace_back([&] { t = RunProbe(MINIMAL_PROBE, env, withText); });
+  if (!baseline.isEmpty()) probes.emplace_back([&] { c = RunProbe(baseline, ourEnv); });
+  size_t round = 0;
   for (auto _ : state) {
-    const Run a = RunProbe(STARTUP_PROBE, ourEnv);
-    const Run b = RunProbe(MINIMAL_PROBE, env);
-    const Run t = RunProbe(MINIMAL_PROBE, env, withText);
-    const Run c = baseline.isEmpty() ? Run{true} : RunProbe(baseline, ourEnv);
+    std::vector<size_t> order(probes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (round++ % 2 == 1) std::swap(order.front(), order.back());
+    for (size_t probe : order) probes[probe]();
     if (!a.ok || !b.ok || !t.ok || !c.ok) {
       state.SkipWithError("a probe did not start or did not paint");
       return;
@@ -251,7 +267,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
 
 int Rounds() {
   const int rounds = qEnvironmentVariableIntValue("MOSSGLINT_BENCH_ROUNDS");
-  return rounds > 0 ? rounds : 11;
+  return rounds > 0 ? rounds : 12;
 }
 
 }  // namespace
