@@ -28,6 +28,7 @@
 #include "editor/model/Colors.h"
 #include "editor/model/IEditor.h"
 #include "editor/model/MessageCentre.h"
+#include "editor/model/RowBreaks.h"
 #include "editor/model/TextLinePtr.h"
 
 #include <QImage>
@@ -372,6 +373,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool CaretVisibleForTesting() const { return CaretVisible; }
   bool RedrawEverythingForTesting() const { return mRedrawEverything; }
   bool BlinkerRunningForTesting() const;
+  // Where the rows of a line start in a wrapping editor, relative to the line.
+  std::vector<qint64> RowStartsForTesting(qint64 lineIndex) { return RowStartsOf(lineIndex); }
   // Extra coloured ranges the host may add; painted behind the text.
   CharSelectionManager& HighlightedRanges();
   QSet<qint64>& BookmarkTable() { return mBookmarkTable; }
@@ -571,6 +574,23 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   const std::vector<qint64>& RowStartsOf(qint64 lineIndex);
   // Forgets the rows of line lineIndex and the lines after it.
   void ForgetRowsFrom(qint64 lineIndex);
+  // An edit's hold on the rows of the one line it stays inside: they are
+  // cut again after it only where it can move them (RewrapRows).
+  struct RowsEdit {
+    qint64 line = -1;  // -1: nothing kept (the edit crosses a line end, or no rows were made)
+    qint64 lineCount = 0;
+    qint64 content = 0;  // the line's characters before the edit, its end not counted
+    qint64 at = 0;       // from the line's start
+    qint64 removed = 0;
+    qint64 inserted = 0;
+    LineRows rows;
+  };
+  // Before `removed` characters at offset are replaced by `inserted` ones
+  // (`newLines`: some of them end lines): forgets the rows the edit makes
+  // stale, and hands over those it can keep.
+  RowsEdit RowsBeforeEdit(qint64 offset, qint64 removed, qint64 inserted, bool newLines);
+  // After that edit: its line's rows, cut again where it moved them.
+  void RowsAfterEdit(RowsEdit&& edit);
   qint64 RowCount(qint64 lineIndex) { return static_cast<qint64>(RowStartsOf(lineIndex).size()); }
   // The row that shows offset (a row's start belongs to that row, but the
   // caret put at a row's end by End or a click stays at that end).
@@ -731,7 +751,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // end of the row before the one its offset starts.
   bool mWrapLines = false;
   qint64 mScrollRow = 0;
-  std::map<qint64, std::vector<qint64>> mRowStarts;
+  std::map<qint64, LineRows> mRowStarts;
   qint64 mExtraRows = 0;
   double mRowsWidth = -1;
   bool mCaretAtRowEnd = false;

@@ -250,8 +250,9 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
       qint64 topOffset = -1;
       const auto it = mRowStarts.find(mScrollPosition);
       TextLinePtr topLine = Lines()->GetLine(mScrollPosition);
-      if (it != mRowStarts.end() && topLine && mScrollRow >= 0 && mScrollRow < static_cast<qint64>(it->second.size()))
-        topOffset = topLine->Offset() + it->second[static_cast<size_t>(mScrollRow)];
+      if (it != mRowStarts.end() && topLine && mScrollRow >= 0 &&
+          mScrollRow < static_cast<qint64>(it->second.starts.size()))
+        topOffset = topLine->Offset() + it->second.starts[static_cast<size_t>(mScrollRow)];
       ForgetRowsFrom(0);
       mRowsWidth = WrapWidth();
       if (mCaretInView)
