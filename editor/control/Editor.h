@@ -31,7 +31,11 @@
 #include "editor/model/RowBreaks.h"
 #include "editor/model/TextLinePtr.h"
 
+#include <QColor>
 #include <QImage>
+#include <QLineF>
+#include <QRect>
+#include <QSize>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -637,6 +641,16 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void PaintBorders(QPainter& g, int width, int height);
   void PaintVerticalRuler(QPainter& g, int height);
   void PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth);
+  // The paint pass in two layers: what lies under the caret (false when
+  // there is nothing to paint), then the caret and what goes over it, with
+  // the document size and the flags a paint clears.
+  bool DrawUnderCaret(QPainter& g, int width, int height, qint64& gutterWidth);
+  void DrawOverCaret(QPainter& g, int width, qint64 gutterWidth);
+  // A caret blink's paint: the caret's rectangle put back from the last
+  // full paint, and the caret on it if it shows. False (nothing painted)
+  // when anything else is to be painted too.
+  bool PaintCaretAlone(QPainter& g, const QRegion& region);
+  void DrawCaretMark(QPainter& g) const;
   // A text area's input-method pre-edit text, in a box at the caret.
   void PaintPreedit(QPainter& g);
   void PaintHighlightedBlock(QPainter& g);
@@ -773,6 +787,23 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool mOpeningRaised = false;
   QImage mBlockStartImage, mBlockEndImage, mBlockFoldedImage, mBlockFoldedTrailImage, mBookmarkImage;
   QImage mTempImage;
+  // While the caret blinks: the view as the last full paint left it under
+  // the caret, and where that paint put the caret and in what state of the
+  // editor. A blink puts back the caret's rectangle from the picture and
+  // draws the caret on it, so it measures and walks nothing (the text of a
+  // long line least of all); anything that changes the view asks for a
+  // full paint, which makes both again.
+  struct CaretMark {
+    QRect area;  // the pixels a blink repaints
+    QLineF line;
+    double penWidth = 1;
+    QColor color;
+    // What the caret's place was worked out from.
+    qint64 caretPos = 0, caretLine = 0, selectionLength = 0, scrollLine = 0, scrollRow = 0, scrollX = 0;
+    QSize viewSize;
+  };
+  QImage mUnderCaret;
+  std::optional<CaretMark> mCaretMark;
   std::unique_ptr<QPainter> mTempPainter;
   std::unique_ptr<Graphics> mTempGraphics;
   QString mVerticalRulerText;
