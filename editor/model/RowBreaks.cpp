@@ -31,7 +31,13 @@ class RowReader {
  public:
   RowReader(const GapBuffer& buffer, qint64 offset, qint64 length, qint64 window, qint64 from,
             const GraphemeBreaker& clusters)
-      : mBuffer(buffer), mOffset(offset), mLength(length), mWindow(window), mFrom(from), mBreaker(clusters) {}
+      : mBuffer(buffer),
+        mOffset(offset),
+        mLength(length),
+        mWindow(window),
+        mFrom(from),
+        mFromBreaker(clusters),
+        mBreaker(clusters) {}
 
   // The row's start, counted from the line's.
   qint64 From() const { return mFrom; }
@@ -40,7 +46,7 @@ class RowReader {
   // The characters read from the row's start on.
   const std::u32string& Row() const { return mRow; }
   // The cluster walker before the row's first character.
-  const GraphemeBreaker& ClustersAtFrom() const { return mRow.empty() ? mBreaker : mWalkers.front(); }
+  const GraphemeBreaker& ClustersAtFrom() const { return mFromBreaker; }
   // How far the line has been read, one more once its end was reached:
   // nothing after that can have changed where a row ended.
   qint64 Reach() const {
@@ -53,10 +59,7 @@ class RowReader {
     const qint64 have = mFrom + static_cast<qint64>(mRow.size());
     if (have >= mLength) return false;
     const std::u32string more = mBuffer.GetText32(mOffset + have, std::min(mWindow, mLength - have));
-    for (char32_t c : more) {
-      mWalkers.push_back(mBreaker);
-      mStarts.push_back(mBreaker.BreakBefore(c));
-    }
+    for (char32_t c : more) mStarts.push_back(mBreaker.BreakBefore(c));
     mRow += more;
     return true;
   }
@@ -75,9 +78,11 @@ class RowReader {
   }
   // The next row starts `count` characters on (at a cluster's start).
   void Advance(qint64 count) {
+    // (The walker at the next start is the one at this start fed the row
+    // again: cheaper than keeping one for every character read.)
+    for (qint64 i = 0; i < count; ++i) mFromBreaker.BreakBefore(mRow[static_cast<size_t>(i)]);
     mRow.erase(0, static_cast<size_t>(count));
     mStarts.erase(mStarts.begin(), mStarts.begin() + count);
-    mWalkers.erase(mWalkers.begin(), mWalkers.begin() + count);
     mFrom += count;
   }
 
@@ -88,9 +93,9 @@ class RowReader {
   const qint64 mWindow;
   qint64 mFrom = 0;
   std::u32string mRow;
-  std::vector<unsigned char> mStarts;     // parallel to mRow: whether a cluster starts there
-  std::vector<GraphemeBreaker> mWalkers;  // parallel to mRow: the walker before that character
-  GraphemeBreaker mBreaker;
+  std::vector<unsigned char> mStarts;  // parallel to mRow: whether a cluster starts there
+  GraphemeBreaker mFromBreaker;        // the walker before the row's first character
+  GraphemeBreaker mBreaker;            // the walker after the last character read
 };
 
 // Where one row ended: how far the walk read to place its end, and the
