@@ -352,7 +352,10 @@ void Editor::ResetScroll() {
 }
 
 void Editor::MaxLineLengthChanged(qint64 index) {
-  if (index < 0) return;
+  // A wrapping view never scrolls sideways: the longest line's width is
+  // not needed, and measuring a line of megabytes whole would hold up
+  // every load (it is measured when wrapping is switched off).
+  if (index < 0 || mWrapLines) return;
   TextLinePtr line = Lines()->GetLine(index);
   if (!line) return;
   if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;

@@ -34,6 +34,7 @@ void Editor::SetWrapLines(bool value) {
   mScrollPositionX = 0;
   ForgetRowsFrom(0);
   if (value) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (!value) RefreshHorizontalScroll(true);
   InvalidateAllLines();
   SyncNativeScroll();
   Redraw(false);

@@ -3,6 +3,7 @@
 
 #include "tests/editor_control/EditorHarness.h"
 
+#include <QScrollBar>
 #include <QString>
 #include <QVBoxLayout>
 
@@ -91,6 +92,22 @@ TEST_F(WrapEdit, EditsInALongLineGiveTheRowsOfAFreshWrap) {
       EXPECT_EQ(Rows(), FreshRows(Text()));
     }
   }
+}
+
+// A wrapping view does not measure its longest line (it never scrolls
+// sideways); switching wrapping off measures it, so the text can be
+// scrolled to its end.
+TEST_F(WrapEdit, SwitchingWrappingOffMeasuresTheLongestLine) {
+  editor->SetWrapLines(true);
+  editor->SetText(u"a long line of words "_qs.repeated(100));
+  Paint();
+  editor->SetText(u"another long line, longer than the first "_qs.repeated(100));
+  Paint();
+  editor->SetWrapLines(false);
+  Paint();
+  QApplication::processEvents();
+  const double lineWidth = editor->XPosForOffset(editor->PrivateLines()->GetLine(0).get(), editor->TextLength());
+  EXPECT_GE(editor->horizontalScrollBar()->maximum() + editor->viewport()->width(), static_cast<int>(lineWidth));
 }
 
 }  // namespace
