@@ -794,7 +794,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // long line least of all); anything that changes the view asks for a
   // full paint, which makes both again.
   struct CaretMark {
-    QRect area;  // the pixels a blink repaints
+    QRect area;  // the pixels a blink repaints; none while the caret is out of sight
     QLineF line;
     double penWidth = 1;
     QColor color;

@@ -552,18 +552,7 @@ void Editor::PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth) {
   } else {
     XYAtCharPos(position, x, y);
   }
-  if (gutterWidth > x || y < 0) return;
-  const double rowHeight = TextHeight();
-  // A text area's caret stands right of the glyph before it, not over it.
-  const double caretX = ActsAsTextArea ? x : x - 1;
   CaretMark m;
-  m.line = QLineF(QPointF(caretX, y - 1), QPointF(caretX, y - rowHeight + 1));
-  m.penWidth = mThickInsertionPoint ? 2.0 : 1.0;
-  m.color = ToQColor(mCaretColor);
-  // Wide enough for either pen and its rounding to pixels.
-  m.area = QRect(static_cast<int>(std::floor(caretX)) - 2, static_cast<int>(std::floor(y - rowHeight)), 5,
-                 static_cast<int>(std::ceil(rowHeight)) + 1)
-               .intersected(QRect(QPoint(0, 0), viewport()->size()));
   m.caretPos = mCaretPos;
   m.caretLine = mCaretLineIndex;
   m.selectionLength = mSelectionLength;
@@ -571,12 +560,26 @@ void Editor::PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth) {
   m.scrollRow = mScrollRow;
   m.scrollX = mScrollPositionX;
   m.viewSize = viewport()->size();
+  if (gutterWidth > x || y < 0) {
+    mCaretMark = m;  // out of sight: its blinks paint nothing
+    return;
+  }
+  const double rowHeight = TextHeight();
+  // A text area's caret stands right of the glyph before it, not over it.
+  const double caretX = ActsAsTextArea ? x : x - 1;
+  m.line = QLineF(QPointF(caretX, y - 1), QPointF(caretX, y - rowHeight + 1));
+  m.penWidth = mThickInsertionPoint ? 2.0 : 1.0;
+  m.color = ToQColor(mCaretColor);
+  // Wide enough for either pen and its rounding to pixels.
+  m.area = QRect(static_cast<int>(std::floor(caretX)) - 2, static_cast<int>(std::floor(y - rowHeight)), 5,
+                 static_cast<int>(std::ceil(rowHeight)) + 1)
+               .intersected(QRect(QPoint(0, 0), viewport()->size()));
   mCaretMark = m;
   if (CaretVisible) DrawCaretMark(g);
 }
 
 void Editor::DrawCaretMark(QPainter& g) const {
-  if (!mCaretMark) return;
+  if (!mCaretMark || mCaretMark->area.isEmpty()) return;
   QPen pen(mCaretMark->color);
   pen.setWidthF(mCaretMark->penWidth);
   pen.setCapStyle(Qt::FlatCap);

@@ -40,7 +40,7 @@ void Editor::RedrawCaret() {
   // Only the caret's rectangle, when the last paint left one to put back
   // (the paint checks that nothing else changed since).
   if (mCaretMark && !mRedrawEverything && QThread::currentThread() == thread()) {
-    viewport()->update(mCaretMark->area);
+    if (!mCaretMark->area.isEmpty()) viewport()->update(mCaretMark->area);
     return;
   }
   RedrawThreadSafe();

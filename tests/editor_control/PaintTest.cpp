@@ -340,4 +340,26 @@ TEST_F(Painting, ABlinkRepaintsOnlyTheCaretsRectangle) {
   }
 }
 
+// A caret scrolled out of sight sideways blinks without painting at all.
+TEST_F(Painting, ACaretOutOfSightBlinksWithoutPainting) {
+  editor->SetText(u"a long line of words "_qs.repeated(200));
+  editor->SetSelectionLength(0);
+  editor->SetCaretPos(0);
+  editor->ChangeScrollValues(2000, 0);
+  QApplication::processEvents();
+  PaintRegions regions;
+  editor->viewport()->installEventFilter(&regions);
+  for (int blink = 0; blink < 2; ++blink) {
+    const bool phase = editor->CaretVisibleForTesting();
+    QElapsedTimer waited;
+    waited.start();
+    while (editor->CaretVisibleForTesting() == phase && waited.elapsed() < 3000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(editor->CaretVisibleForTesting(), phase);
+    QApplication::processEvents();
+  }
+  editor->viewport()->removeEventFilter(&regions);
+  EXPECT_TRUE(regions.areas.empty()) << regions.areas.size();
+}
+
 }  // namespace
