@@ -46,6 +46,9 @@ class GraphemeBreaker {
   // Forget what came before: the next character starts a cluster.
   void Reset() { *this = GraphemeBreaker(); }
 
+  // Walkers that compare equal break alike on whatever text follows.
+  bool operator==(const GraphemeBreaker&) const = default;
+
   // Whether a boundary lies before c whatever came before `before`, the
   // character just ahead of it: a walker reset there breaks where one fed
   // from the start of the text does, from c on. A backward walk (a caret

@@ -28,9 +28,14 @@
 #include "editor/model/Colors.h"
 #include "editor/model/IEditor.h"
 #include "editor/model/MessageCentre.h"
+#include "editor/model/RowBreaks.h"
 #include "editor/model/TextLinePtr.h"
 
+#include <QColor>
 #include <QImage>
+#include <QLineF>
+#include <QRect>
+#include <QSize>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -372,6 +377,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool CaretVisibleForTesting() const { return CaretVisible; }
   bool RedrawEverythingForTesting() const { return mRedrawEverything; }
   bool BlinkerRunningForTesting() const;
+  // Where the rows of a line start in a wrapping editor, relative to the line.
+  std::vector<qint64> RowStartsForTesting(qint64 lineIndex) { return RowStartsOf(lineIndex); }
   // Extra coloured ranges the host may add; painted behind the text.
   CharSelectionManager& HighlightedRanges();
   QSet<qint64>& BookmarkTable() { return mBookmarkTable; }
@@ -571,6 +578,23 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   const std::vector<qint64>& RowStartsOf(qint64 lineIndex);
   // Forgets the rows of line lineIndex and the lines after it.
   void ForgetRowsFrom(qint64 lineIndex);
+  // An edit's hold on the rows of the one line it stays inside: they are
+  // cut again after it only where it can move them (RewrapRows).
+  struct RowsEdit {
+    qint64 line = -1;  // -1: nothing kept (the edit crosses a line end, or no rows were made)
+    qint64 lineCount = 0;
+    qint64 content = 0;  // the line's characters before the edit, its end not counted
+    qint64 at = 0;       // from the line's start
+    qint64 removed = 0;
+    qint64 inserted = 0;
+    LineRows rows;
+  };
+  // Before `removed` characters at offset are replaced by `inserted` ones
+  // (`newLines`: some of them end lines): forgets the rows the edit makes
+  // stale, and hands over those it can keep.
+  RowsEdit RowsBeforeEdit(qint64 offset, qint64 removed, qint64 inserted, bool newLines);
+  // After that edit: its line's rows, cut again where it moved them.
+  void RowsAfterEdit(RowsEdit&& edit);
   qint64 RowCount(qint64 lineIndex) { return static_cast<qint64>(RowStartsOf(lineIndex).size()); }
   // The row that shows offset (a row's start belongs to that row, but the
   // caret put at a row's end by End or a click stays at that end).
@@ -617,6 +641,16 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void PaintBorders(QPainter& g, int width, int height);
   void PaintVerticalRuler(QPainter& g, int height);
   void PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth);
+  // The paint pass in two layers: what lies under the caret (false when
+  // there is nothing to paint), then the caret and what goes over it, with
+  // the document size and the flags a paint clears.
+  bool DrawUnderCaret(QPainter& g, int width, int height, qint64& gutterWidth);
+  void DrawOverCaret(QPainter& g, int width, qint64 gutterWidth);
+  // A caret blink's paint: the caret's rectangle put back from the last
+  // full paint, and the caret on it if it shows. False (nothing painted)
+  // when anything else is to be painted too.
+  bool PaintCaretAlone(QPainter& g, const QRegion& region);
+  void DrawCaretMark(QPainter& g) const;
   // A text area's input-method pre-edit text, in a box at the caret.
   void PaintPreedit(QPainter& g);
   void PaintHighlightedBlock(QPainter& g);
@@ -731,7 +765,7 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // end of the row before the one its offset starts.
   bool mWrapLines = false;
   qint64 mScrollRow = 0;
-  std::map<qint64, std::vector<qint64>> mRowStarts;
+  std::map<qint64, LineRows> mRowStarts;
   qint64 mExtraRows = 0;
   double mRowsWidth = -1;
   bool mCaretAtRowEnd = false;
@@ -753,6 +787,23 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool mOpeningRaised = false;
   QImage mBlockStartImage, mBlockEndImage, mBlockFoldedImage, mBlockFoldedTrailImage, mBookmarkImage;
   QImage mTempImage;
+  // While the caret blinks: the view as the last full paint left it under
+  // the caret, and where that paint put the caret and in what state of the
+  // editor. A blink puts back the caret's rectangle from the picture and
+  // draws the caret on it, so it measures and walks nothing (the text of a
+  // long line least of all); anything that changes the view asks for a
+  // full paint, which makes both again.
+  struct CaretMark {
+    QRect area;  // the pixels a blink repaints; none while the caret is out of sight
+    QLineF line;
+    double penWidth = 1;
+    QColor color;
+    // What the caret's place was worked out from.
+    qint64 caretPos = 0, caretLine = 0, selectionLength = 0, scrollLine = 0, scrollRow = 0, scrollX = 0;
+    QSize viewSize;
+  };
+  QImage mUnderCaret;
+  std::optional<CaretMark> mCaretMark;
   std::unique_ptr<QPainter> mTempPainter;
   std::unique_ptr<Graphics> mTempGraphics;
   QString mVerticalRulerText;

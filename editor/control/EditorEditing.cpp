@@ -104,10 +104,12 @@ void Editor::PrivateReplace(qint64 offset, qint64 length, const QString& textIn,
       UndoManager->Push(std::make_shared<UndoableReplace>(this, offset, length, oldText, text, attributes, mCaretPos,
                                                           eventID, QStringLiteral("Insert Text")));
     }
-    TextStorage()->Replace(offset, length, text);
-    ForgetRowsFrom(Lines()->GetLineNumberForOffset(offset, 0));
-    Lines()->Replace(offset, length, text, markIndent);
     const qint64 newLength = CodePoints::Count(text);
+    RowsEdit rows =
+        RowsBeforeEdit(offset, length, newLength, text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')));
+    TextStorage()->Replace(offset, length, text);
+    Lines()->Replace(offset, length, text, markIndent);
+    RowsAfterEdit(std::move(rows));
     if (!keepSelection) {
       ChangeSelection(offset + newLength, 0, false);
     } else {
@@ -142,14 +144,18 @@ void Editor::PrivateRemove(qint64 offset, qint64 length, bool moveCaretBack) {
   const qint64 s = std::max<qint64>(offset, 0);
   const QString removed = TextStorage()->GetText(s, length);
   auto attributes = Lines()->GetAttributesOfLinesInRange(s, length);
-  ForgetRowsFrom(Lines()->GetLineNumberForOffset(offset, 0));
-  if (!TextStorage()->Remove(offset, length)) return;
+  RowsEdit rows = RowsBeforeEdit(offset, length, 0, false);
+  if (!TextStorage()->Remove(offset, length)) {
+    RowsAfterEdit(std::move(rows));
+    return;
+  }
   if (Events.TextRemoved) Events.TextRemoved(offset, removed);
   if (UndoManager) {
     UndoManager->Push(std::make_shared<UndoableDelete>(this, offset, length, removed, attributes, mCaretPos,
                                                        CurrentEventID, QStringLiteral("Delete Text")));
   }
   Lines()->Remove(offset, length);
+  RowsAfterEdit(std::move(rows));
   if (moveCaretBack) {
     ChangeSelection(mSelectionStart - length, 0, false);
   } else {

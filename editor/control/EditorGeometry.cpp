@@ -250,8 +250,9 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
       qint64 topOffset = -1;
       const auto it = mRowStarts.find(mScrollPosition);
       TextLinePtr topLine = Lines()->GetLine(mScrollPosition);
-      if (it != mRowStarts.end() && topLine && mScrollRow >= 0 && mScrollRow < static_cast<qint64>(it->second.size()))
-        topOffset = topLine->Offset() + it->second[static_cast<size_t>(mScrollRow)];
+      if (it != mRowStarts.end() && topLine && mScrollRow >= 0 &&
+          mScrollRow < static_cast<qint64>(it->second.starts.size()))
+        topOffset = topLine->Offset() + it->second.starts[static_cast<size_t>(mScrollRow)];
       ForgetRowsFrom(0);
       mRowsWidth = WrapWidth();
       if (mCaretInView)
@@ -351,7 +352,10 @@ void Editor::ResetScroll() {
 }
 
 void Editor::MaxLineLengthChanged(qint64 index) {
-  if (index < 0) return;
+  // A wrapping view never scrolls sideways: the longest line's width is
+  // not needed, and measuring a line of megabytes whole would hold up
+  // every load (it is measured when wrapping is switched off).
+  if (index < 0 || mWrapLines) return;
   TextLinePtr line = Lines()->GetLine(index);
   if (!line) return;
   if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;

@@ -1,10 +1,15 @@
-// The paint pass: every paint draws the whole visible view directly (no
-// off-screen copy): the gutter, each visible line as one row, the area below
-// the last row, the borders, the ring around a matching bracket, the ruler,
-// the caret and the host's overlay; then the document size goes to the
-// scroll host. The cost of a paint follows the height of the view, not the
-// length of the text.
+// The paint pass: every paint draws the whole visible view: the gutter,
+// each visible line as one row, the area below the last row, the borders,
+// the ring around a matching bracket, the ruler, the caret and the host's
+// overlay; then the document size goes to the scroll host. The cost of a
+// paint follows the height of the view, not the length of the text.
+//
+// A caret blink is the exception: while the caret blinks, what lies under
+// it is painted into a picture of the view first, and a blink repaints only
+// the caret's rectangle from that picture, so an idle editor costs nothing
+// however long the line the caret stands in.
 
+#include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
 #include "editor/model/Appearance.h"
 #include "editor/model/CharSelection.h"
@@ -152,9 +157,51 @@ qint64 Editor::LineNumberOffset() {
 
 // ---- The paint pass ----
 
-void Editor::paintEvent(QPaintEvent*) {
+void Editor::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
-  DrawContents(painter, viewport()->width(), viewport()->height());
+  const int width = viewport()->width(), height = viewport()->height();
+  // Only a blinking caret is repainted on its own; the picture of the view
+  // it needs is kept while the blinker runs (the focused editor's alone).
+  if (!mCaretBlinker || !mCaretBlinker->IsRunning()) {
+    mUnderCaret = QImage();
+    DrawContents(painter, width, height);
+    return;
+  }
+  LinesLock lock(this);
+  if (PaintCaretAlone(painter, e->region())) return;
+  const qreal ratio = viewport()->devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)));
+  if (pixels.isEmpty()) return;
+  if (mUnderCaret.size() != pixels || mUnderCaret.devicePixelRatio() != ratio) {
+    mUnderCaret = QImage(pixels, QImage::Format_RGB32);
+    mUnderCaret.setDevicePixelRatio(ratio);
+  }
+  mUnderCaret.fill(ToQColor(mBackColor));
+  qint64 gutterWidth = 0;
+  {
+    QPainter under(&mUnderCaret);
+    if (!DrawUnderCaret(under, width, height, gutterWidth)) return;
+  }
+  painter.drawImage(QPointF(0, 0), mUnderCaret);
+  DrawOverCaret(painter, width, gutterWidth);
+}
+
+bool Editor::PaintCaretAlone(QPainter& g, const QRegion& region) {
+  if (!mCaretMark || mRedrawEverything || mFullRefresh || !mInvalidLines.isEmpty() || DragSource ||
+      !mPreedit.isEmpty() || Events.PaintOver || mUnderCaret.isNull())
+    return false;
+  const CaretMark& m = *mCaretMark;
+  if (!m.area.contains(region.boundingRect()) || m.caretPos != mCaretPos || m.caretLine != mCaretLineIndex ||
+      m.selectionLength != mSelectionLength || m.scrollLine != mScrollPosition || m.scrollRow != mScrollRow ||
+      m.scrollX != mScrollPositionX || m.viewSize != viewport()->size() || !mHasFocus)
+    return false;
+  const qreal ratio = mUnderCaret.devicePixelRatio();
+  const QRectF area(m.area);
+  g.drawImage(area, mUnderCaret,
+              QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  if (CaretVisible) DrawCaretMark(g);
+  mRedrawCaret = false;
+  return true;
 }
 
 QImage Editor::RenderForTesting() {
@@ -167,15 +214,22 @@ QImage Editor::RenderForTesting() {
 
 void Editor::DrawContents(QPainter& painter, int width, int height) {
   LinesLock lock(this);
+  qint64 gutterWidth = 0;
+  if (DrawUnderCaret(painter, width, height, gutterWidth)) DrawOverCaret(painter, width, gutterWidth);
+  // (Painted elsewhere than the kept picture: a blink cannot go by it.)
+  mCaretMark.reset();
+}
+
+bool Editor::DrawUnderCaret(QPainter& painter, int width, int height, qint64& gutterWidth) {
   UpdateIndentation();
   if (!mRedrawEverything && !mRedrawCaret) mRedrawEverything = true;
-  if (height <= 0 || width <= 0) return;
+  if (height <= 0 || width <= 0) return false;
   CalculateMaxHorizontalSB();
   CalculateMaxVerticalSB();
   InvalidateAllLines();
   mRedrawEverything = true;
 
-  const qint64 gutterWidth = LineNumberOffset();
+  gutterWidth = LineNumberOffset();
   if (mDisplayGutter && (mFullRefresh || mScrollPosition != LastDrawnTopLine)) {
     PaintGutterBackground(painter, gutterWidth, height);
     LastDrawnTopLine = mScrollPosition;
@@ -260,10 +314,15 @@ void Editor::DrawContents(QPainter& painter, int width, int height) {
     BlockBeginPosY = -1;
   }
   PaintVerticalRuler(painter, height);
+  return true;
+}
+
+void Editor::DrawOverCaret(QPainter& painter, int width, qint64 gutterWidth) {
   PaintCaret(DragSource ? DragTextPos : mCaretPos, painter, gutterWidth);
   if (!mPreedit.isEmpty()) PaintPreedit(painter);
   if (Events.PaintOver) Events.PaintOver(painter, gutterWidth);
 
+  LineManager* lines = Lines();
   mContentsWidth =
       mWrapLines ? width : static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
   mContentsHeight = mWrapLines           ? static_cast<double>(TotalRows()) * mLineHeight
@@ -479,25 +538,53 @@ void Editor::PaintVerticalRuler(QPainter& g, int height) {
 }
 
 void Editor::PaintCaret(qint64 position, QPainter& g, qint64 gutterWidth) {
+  mCaretMark.reset();
   if (!mHasFocus && !DragSource) return;
   if (mSelectionLength > 0 && !DragTextSelection) return;
-  // The blink phase is the timer's alone (see BlinkTick).
-  if (!CaretVisible) return;
+  // The blink phase is the timer's alone (see BlinkTick). The place is
+  // worked out even while the caret is hidden: the blink that shows it
+  // draws it there.
+  const bool blinking = mCaretBlinker && mCaretBlinker->IsRunning();
+  if (!CaretVisible && !blinking) return;
   double x = 0, y = 0;
   if (position == mCaretPos) {
     XYAtCharPos(position, mCaretLineIndex, x, y);
   } else {
     XYAtCharPos(position, x, y);
   }
-  if (gutterWidth > x || y < 0) return;
-  QPen pen(ToQColor(mCaretColor));
-  pen.setWidthF(mThickInsertionPoint ? 2.0 : 1.0);
-  pen.setCapStyle(Qt::FlatCap);
-  g.setPen(pen);
+  CaretMark m;
+  m.caretPos = mCaretPos;
+  m.caretLine = mCaretLineIndex;
+  m.selectionLength = mSelectionLength;
+  m.scrollLine = mScrollPosition;
+  m.scrollRow = mScrollRow;
+  m.scrollX = mScrollPositionX;
+  m.viewSize = viewport()->size();
+  if (gutterWidth > x || y < 0) {
+    mCaretMark = m;  // out of sight: its blinks paint nothing
+    return;
+  }
   const double rowHeight = TextHeight();
   // A text area's caret stands right of the glyph before it, not over it.
   const double caretX = ActsAsTextArea ? x : x - 1;
-  g.drawLine(QPointF(caretX, y - 1), QPointF(caretX, y - rowHeight + 1));
+  m.line = QLineF(QPointF(caretX, y - 1), QPointF(caretX, y - rowHeight + 1));
+  m.penWidth = mThickInsertionPoint ? 2.0 : 1.0;
+  m.color = ToQColor(mCaretColor);
+  // Wide enough for either pen and its rounding to pixels.
+  m.area = QRect(static_cast<int>(std::floor(caretX)) - 2, static_cast<int>(std::floor(y - rowHeight)), 5,
+                 static_cast<int>(std::ceil(rowHeight)) + 1)
+               .intersected(QRect(QPoint(0, 0), viewport()->size()));
+  mCaretMark = m;
+  if (CaretVisible) DrawCaretMark(g);
+}
+
+void Editor::DrawCaretMark(QPainter& g) const {
+  if (!mCaretMark || mCaretMark->area.isEmpty()) return;
+  QPen pen(mCaretMark->color);
+  pen.setWidthF(mCaretMark->penWidth);
+  pen.setCapStyle(Qt::FlatCap);
+  g.setPen(pen);
+  g.drawLine(mCaretMark->line);
   g.setPen(QPen());
 }
 

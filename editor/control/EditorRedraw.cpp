@@ -37,6 +37,12 @@ void Editor::RedrawCaret() {
   if (mCaretLineIndex < first) return;
   if (mCaretLineIndex > first + VisibleLineRange()->Length()) return;
   mRedrawCaret = true;
+  // Only the caret's rectangle, when the last paint left one to put back
+  // (the paint checks that nothing else changed since).
+  if (mCaretMark && !mRedrawEverything && QThread::currentThread() == thread()) {
+    if (!mCaretMark->area.isEmpty()) viewport()->update(mCaretMark->area);
+    return;
+  }
   RedrawThreadSafe();
 }
 

@@ -34,6 +34,7 @@ void Editor::SetWrapLines(bool value) {
   mScrollPositionX = 0;
   ForgetRowsFrom(0);
   if (value) setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (!value) RefreshHorizontalScroll(true);
   InvalidateAllLines();
   SyncNativeScroll();
   Redraw(false);
@@ -47,7 +48,7 @@ double Editor::WrapWidth() {
 
 void Editor::ForgetRowsFrom(qint64 lineIndex) {
   for (auto it = mRowStarts.lower_bound(std::max<qint64>(lineIndex, 0)); it != mRowStarts.end();) {
-    mExtraRows -= static_cast<qint64>(it->second.size()) - 1;
+    mExtraRows -= static_cast<qint64>(it->second.starts.size()) - 1;
     it = mRowStarts.erase(it);
   }
 }
@@ -58,13 +59,59 @@ const std::vector<qint64>& Editor::RowStartsOf(qint64 lineIndex) {
     ForgetRowsFrom(0);
     mRowsWidth = width;
   }
-  if (auto it = mRowStarts.find(lineIndex); it != mRowStarts.end()) return it->second;
-  std::vector<qint64> starts{0};
+  if (auto it = mRowStarts.find(lineIndex); it != mRowStarts.end()) return it->second.starts;
+  LineRows rows;
+  rows.starts = {0};
   if (TextLinePtr line = Lines()->GetLine(lineIndex))
-    starts = RowStarts(*TextStorage(), line->Offset(), line->Length() - line->DelimiterLength, TemporaryPicture(),
-                       width, line->TabText());
-  mExtraRows += static_cast<qint64>(starts.size()) - 1;
-  return mRowStarts.emplace(lineIndex, std::move(starts)).first->second;
+    rows = WrapRows(*TextStorage(), line->Offset(), line->Length() - line->DelimiterLength, TemporaryPicture(), width,
+                    line->TabText());
+  mExtraRows += static_cast<qint64>(rows.starts.size()) - 1;
+  return mRowStarts.emplace(lineIndex, std::move(rows)).first->second.starts;
+}
+
+Editor::RowsEdit Editor::RowsBeforeEdit(qint64 offset, qint64 removed, qint64 inserted, bool newLines) {
+  const qint64 lineIndex = Lines()->GetLineNumberForOffset(offset, 0);
+  // An edit inside one line moves no other line: the rows of the lines
+  // after it stand, and its own are cut again only around the edit.
+  if (!newLines && mRowsWidth == WrapWidth()) {
+    const TextLinePtr line = Lines()->GetLine(lineIndex);
+    const auto it = mRowStarts.find(lineIndex);
+    if (line && it != mRowStarts.end()) {
+      const qint64 content = line->Length() - line->DelimiterLength;
+      const qint64 at = offset - line->Offset();
+      if (at >= 0 && removed >= 0 && at + removed <= content) {
+        RowsEdit edit{.line = lineIndex,
+                      .lineCount = Lines()->Count(),
+                      .content = content,
+                      .at = at,
+                      .removed = removed,
+                      .inserted = inserted,
+                      .rows = std::move(it->second)};
+        mExtraRows -= static_cast<qint64>(edit.rows.starts.size()) - 1;
+        mRowStarts.erase(it);
+        return edit;
+      }
+    }
+  }
+  ForgetRowsFrom(lineIndex);
+  return {};
+}
+
+void Editor::RowsAfterEdit(RowsEdit&& edit) {
+  if (edit.line < 0) return;
+  const TextLinePtr line = Lines()->GetLine(edit.line);
+  const qint64 content = line ? line->Length() - line->DelimiterLength : -1;
+  // (Taking a line's last characters can join a lone CR above it with the
+  // LF that ends it: then the lines moved after all.)
+  if (!line || Lines()->Count() != edit.lineCount || content != edit.content - edit.removed + edit.inserted ||
+      mRowsWidth != WrapWidth()) {
+    ForgetRowsFrom(edit.line);
+    return;
+  }
+  RewrapRows(edit.rows, *TextStorage(), line->Offset(), content, TemporaryPicture(), mRowsWidth, line->TabText(),
+             edit.at, edit.removed, edit.inserted);
+  mExtraRows += static_cast<qint64>(edit.rows.starts.size()) - 1;
+  mRowStarts.insert_or_assign(edit.line, std::move(edit.rows));
 }
 
 Editor::RowPlace Editor::PlaceOf(qint64 offset, qint64 lineIndex) {
@@ -133,9 +180,9 @@ qint64 Editor::RowsFromTop(RowPlace place) {
 
 qint64 Editor::RowIndexOf(RowPlace place) {
   qint64 extras = 0;
-  for (const auto& [line, starts] : mRowStarts) {
+  for (const auto& [line, rows] : mRowStarts) {
     if (line >= place.line) break;
-    extras += static_cast<qint64>(starts.size()) - 1;
+    extras += static_cast<qint64>(rows.starts.size()) - 1;
   }
   return place.line + extras + place.row;
 }
@@ -143,10 +190,10 @@ qint64 Editor::RowIndexOf(RowPlace place) {
 Editor::RowPlace Editor::PlaceAtRowIndex(qint64 index) {
   index = std::max<qint64>(index, 0);
   qint64 extras = 0;
-  for (const auto& [line, starts] : mRowStarts) {
+  for (const auto& [line, lineRows] : mRowStarts) {
     const qint64 first = line + extras;  // this line's first row
     if (index < first) break;
-    const auto rows = static_cast<qint64>(starts.size());
+    const auto rows = static_cast<qint64>(lineRows.starts.size());
     if (index < first + rows) return {line, index - first};
     extras += rows - 1;
   }

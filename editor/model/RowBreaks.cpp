@@ -24,12 +24,20 @@ TextSpans WideSpans(const std::u32string& text, size_t from, size_t count) {
 
 // The line's characters from the present row's start on, read a window at a
 // time as the row needs them, each marked where a cluster starts. One walker
-// goes over the line once from its start, so a run cut at the cluster bound
-// is cut where a caret stepping through it finds the cuts too.
+// goes over the line from its start (or from a row start, in the state it
+// had there), so a run cut at the cluster bound is cut where a caret
+// stepping through it finds the cuts too.
 class RowReader {
  public:
-  RowReader(const GapBuffer& buffer, qint64 offset, qint64 length, qint64 window)
-      : mBuffer(buffer), mOffset(offset), mLength(length), mWindow(window) {}
+  RowReader(const GapBuffer& buffer, qint64 offset, qint64 length, qint64 window, qint64 from,
+            const GraphemeBreaker& clusters)
+      : mBuffer(buffer),
+        mOffset(offset),
+        mLength(length),
+        mWindow(window),
+        mFrom(from),
+        mFromBreaker(clusters),
+        mBreaker(clusters) {}
 
   // The row's start, counted from the line's.
   qint64 From() const { return mFrom; }
@@ -37,6 +45,14 @@ class RowReader {
   qint64 Rest() const { return mLength - mFrom; }
   // The characters read from the row's start on.
   const std::u32string& Row() const { return mRow; }
+  // The cluster walker before the row's first character.
+  const GraphemeBreaker& ClustersAtFrom() const { return mFromBreaker; }
+  // How far the line has been read, one more once its end was reached:
+  // nothing after that can have changed where a row ended.
+  qint64 Reach() const {
+    const qint64 read = mFrom + static_cast<qint64>(mRow.size());
+    return read >= mLength ? mLength + 1 : read;
+  }
 
   // Reads one more window; false at the line's end.
   bool ReadMore() {
@@ -62,6 +78,9 @@ class RowReader {
   }
   // The next row starts `count` characters on (at a cluster's start).
   void Advance(qint64 count) {
+    // (The walker at the next start is the one at this start fed the row
+    // again: cheaper than keeping one for every character read.)
+    for (qint64 i = 0; i < count; ++i) mFromBreaker.BreakBefore(mRow[static_cast<size_t>(i)]);
     mRow.erase(0, static_cast<size_t>(count));
     mStarts.erase(mStarts.begin(), mStarts.begin() + count);
     mFrom += count;
@@ -75,22 +94,46 @@ class RowReader {
   qint64 mFrom = 0;
   std::u32string mRow;
   std::vector<unsigned char> mStarts;  // parallel to mRow: whether a cluster starts there
-  GraphemeBreaker mBreaker;
+  GraphemeBreaker mFromBreaker;        // the walker before the row's first character
+  GraphemeBreaker mBreaker;            // the walker after the last character read
 };
 
-}  // namespace
+// Where one row ended: how far the walk read to place its end, and the
+// next row's start (-1 at the line's end) with the cluster walker there.
+struct RowEnd {
+  qint64 reach = 0;
+  qint64 next = -1;
+  GraphemeBreaker clusters;
+};
 
-std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
-                              const QString& tabText) {
-  std::vector<qint64> starts{0};
+// How many clusters a row that holds joining characters is cut back by, at
+// most, when it is measured as drawn and overflows.
+constexpr int kMostShrinkSteps = 32;
+
+// Cuts the line into rows from the row at `from` on (the cluster walker as
+// it stood there) and tells `ended` where each row ends, until it returns
+// false or the line ends.
+template <class Ended>
+void WalkRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width, const QString& tabText,
+              qint64 from, const GraphemeBreaker& clusters, Ended&& ended) {
   width = std::max(width, 1.0);
   const double tabWidth = g.TextWidth(tabText);
   // Characters are read a window at a time, about what a row holds, so that
   // a row's work follows its own length, never the line's.
   const double typical = std::max(1.0, g.TextWidth(QStringLiteral("n")));
   const size_t window = static_cast<size_t>(std::ceil(width / typical)) + 8;
-  RowReader reader(buffer, offset, length, static_cast<qint64>(window));
+  RowReader reader(buffer, offset, length, static_cast<qint64>(window), from, clusters);
   const std::u32string& row = reader.Row();
+  const auto endRow = [&](qint64 cut) {
+    RowEnd end;
+    end.reach = reader.Reach();
+    reader.Advance(cut);
+    if (reader.Rest() > 0) {
+      end.next = reader.From();
+      end.clusters = reader.ClustersAtFrom();
+    }
+    return ended(end) && end.next >= 0;
+  };
   while (reader.Rest() > 0) {
     double used = 0;
     qint64 fit = -1;  // the first character that ends past the width; -1: the rest fits
@@ -118,7 +161,9 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
     }
     // Characters shaped with the ones before them (marks, joiners, flags)
     // are estimated alone above; a row that holds any is measured as drawn
-    // and, if it overflows, cut back a cluster at a time.
+    // and, if it overflows, cut back a cluster at a time, up to a bound:
+    // to the widest of those cuts that fits. Rows grow wider cluster by
+    // cluster, so the cuts are tried by halving, each measured at most once.
     const auto shrinkToFit = [&](qint64 cut) {
       const auto joining = [](char32_t c) { return GlyphWidths::ShapingOf(c) == GlyphWidths::Shaping::Joining; };
       if (std::none_of(row.begin(), row.begin() + cut, joining)) return cut;
@@ -133,20 +178,31 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
         }
         return w;
       };
-      for (int steps = 0; cut > 1 && steps < 32 && drawn(cut) > width; ++steps) {
-        qint64 back = cut - 1;
+      if (cut <= 1 || drawn(cut) <= width) return cut;
+      // The cuts a cluster at a time back from `cut`; the last is taken
+      // when none before it fits.
+      std::vector<qint64> cuts{cut};
+      while (static_cast<int>(cuts.size()) <= kMostShrinkSteps && cuts.back() > 1) {
+        qint64 back = cuts.back() - 1;
         while (back > 0 && !reader.StartsCluster(back)) --back;
         if (back == 0) break;
-        cut = back;
+        cuts.push_back(back);
       }
-      return cut;
+      if (cuts.size() == 1) return cut;
+      size_t lo = 1, hi = cuts.size() - 1;  // cuts[0] overflows
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (drawn(cuts[mid]) <= width)
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      return cuts[lo];
     };
     if (fit < 0) {
       const qint64 rest = reader.Rest();
       const qint64 cut = shrinkToFit(rest);
-      if (cut == rest) break;
-      reader.Advance(cut);
-      starts.push_back(reader.From());
+      if (!endRow(cut)) return;
       continue;
     }
     // After the last blank that starts inside the width, with the blanks
@@ -173,10 +229,75 @@ std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 len
         cut = shrinkToFit(cut);
       }
     }
-    reader.Advance(cut);
-    if (reader.Rest() > 0) starts.push_back(reader.From());
+    if (!endRow(cut)) return;
   }
-  return starts;
+}
+
+}  // namespace
+
+LineRows WrapRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                  const QString& tabText) {
+  LineRows rows;
+  rows.starts.push_back(0);
+  rows.walks.push_back({});
+  WalkRows(buffer, offset, length, g, width, tabText, 0, GraphemeBreaker(), [&](const RowEnd& end) {
+    rows.walks.back().reach = end.reach;
+    if (end.next >= 0) {
+      rows.starts.push_back(end.next);
+      rows.walks.push_back({end.clusters, 0});
+    }
+    return true;
+  });
+  if (length <= 0) rows.walks.back().reach = 1;  // (an empty line is its own line end)
+  return rows;
+}
+
+void RewrapRows(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                const QString& tabText, qint64 at, qint64 removed, qint64 inserted) {
+  if (rows.starts.empty() || rows.walks.size() != rows.starts.size()) {
+    rows = WrapRows(buffer, offset, length, g, width, tabText);
+    return;
+  }
+  const qint64 shift = inserted - removed;
+  // The first row whose end the walk placed after reading into the edit;
+  // the rows before it and its start stand.
+  const auto first =
+      std::find_if(rows.walks.begin(), rows.walks.end(), [&](const LineRows::Walk& w) { return w.reach > at; });
+  const size_t from =
+      first == rows.walks.end() ? rows.walks.size() - 1 : static_cast<size_t>(first - rows.walks.begin());
+  LineRows old = std::move(rows);
+  rows.starts.assign(old.starts.begin(), old.starts.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+  rows.walks.assign(old.walks.begin(), old.walks.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+  bool joined = false;
+  WalkRows(buffer, offset, length, g, width, tabText, rows.starts.back(), rows.walks.back().clusters,
+           [&](const RowEnd& end) {
+             rows.walks.back().reach = end.reach;
+             if (end.next < 0) return false;
+             // Past the edit, a row that starts where an old one did, with
+             // the walker as it was there, is followed by the old rows.
+             if (end.next >= at + inserted) {
+               const auto same = std::lower_bound(old.starts.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                                                  old.starts.end(), end.next - shift);
+               const auto j = static_cast<size_t>(same - old.starts.begin());
+               if (same != old.starts.end() && *same == end.next - shift && old.walks[j].clusters == end.clusters) {
+                 for (size_t k = j; k < old.starts.size(); ++k) {
+                   rows.starts.push_back(old.starts[k] + shift);
+                   rows.walks.push_back({old.walks[k].clusters, old.walks[k].reach + shift});
+                 }
+                 joined = true;
+                 return false;
+               }
+             }
+             rows.starts.push_back(end.next);
+             rows.walks.push_back({end.clusters, 0});
+             return true;
+           });
+  if (!joined && length <= 0) rows.walks.back().reach = 1;
+}
+
+std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                              const QString& tabText) {
+  return WrapRows(buffer, offset, length, g, width, tabText).starts;
 }
 
 }  // namespace DerizeVizo

@@ -24,7 +24,15 @@
 //   the line's tab text, a character of code 1 as its picture. No text is
 //   laid out whole: each row measures about its own length, so a line of
 //   megabytes costs a walk over its characters, not a layout.
+// - Where a row ends depends only on the characters from its start to how
+//   far the walk read for it, and on the cluster walker's state at its
+//   start. LineRows keeps both for every row, so that after an edit
+//   RewrapRows walks again only from the first row that read into the edit
+//   until a row starts where an old one did (shifted by the edit) with the
+//   walker in the same state: from there on the old rows are the new ones.
+//   The rows it gives are exactly those WrapRows gives for the new text.
 
+#include "base/GraphemeBreaker.h"
 #include "editor/model/GapBuffer.h"
 
 #include <QString>
@@ -35,9 +43,32 @@ namespace DerizeVizo {
 
 class Graphics;
 
-// The starts of the rows of the `length` characters at `offset` in the
-// buffer (line end excluded), relative to offset, in g's present font.
-// A width below one point counts as one point.
+// A line's rows, and what the walk that cut them needs to go on from any
+// of them.
+struct LineRows {
+  struct Walk {
+    GraphemeBreaker clusters;  // the cluster walker before the row's first character
+    // How far the walk had read, from the line's start, when it placed the
+    // row's end; one more where it saw the line end.
+    qint64 reach = 0;
+  };
+  std::vector<qint64> starts;  // as RowStarts gives them
+  std::vector<Walk> walks;     // one for each start
+};
+
+// The rows of the `length` characters at `offset` in the buffer (line end
+// excluded), in g's present font. A width below one point counts as one.
+LineRows WrapRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                  const QString& tabText);
+
+// The same rows after `removed` characters at `at` (from the line's start)
+// of the line that `rows` were made for were replaced by `inserted` ones;
+// offset and length give the line as it is now, width and tab text are the
+// ones rows were made with.
+void RewrapRows(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                const QString& tabText, qint64 at, qint64 removed, qint64 inserted);
+
+// The starts of the rows WrapRows gives, relative to offset.
 std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
                               const QString& tabText);
 

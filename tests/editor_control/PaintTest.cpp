@@ -2,7 +2,12 @@
 
 #include "editor/model/Colors.h"
 
+#include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+
+#include <vector>
 
 using DerizeVizo::Color;
 using DerizeVizo::RGB;
@@ -260,6 +265,101 @@ TEST_F(Painting, AZeroSizedPaintDrawsNothingAndKeepsItsRequests) {
     editor->DrawContents(painter, image.width(), image.height());
   }
   EXPECT_NE(image, untouched);
+}
+
+// A caret blink repaints the caret's rectangle alone, from what the last
+// full paint left under it: no row is painted again (so no line is walked
+// or measured), the caret comes and goes, and the rest of the view stays
+// as it was, in a wrapping area and in a code editor alike.
+class PaintRegions : public QObject {
+ public:
+  std::vector<QRect> areas;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+    return false;
+  }
+};
+
+TEST_F(Painting, ABlinkRepaintsOnlyTheCaretsRectangle) {
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapping" : "code editor");
+    editor->SetWrapLines(wrap);
+    editor->SetBackColor(RGB(255, 255, 255));
+    editor->SetCaretColor(RGB(0, 0, 0));
+    editor->SetText(u"words and e\u0301\u0301 marks "_qs.repeated(200));
+    int rowsPainted = 0;
+    editor->Events.UseBackgroundColorForLine = [&](qint64, Color&) {
+      ++rowsPainted;
+      return false;
+    };
+    editor->SetSelectionLength(0);
+    editor->SetCaretPos(1500);
+    editor->RevealOffset(1500);
+    QApplication::processEvents();
+    ASSERT_GT(rowsPainted, 0);
+    const QPoint caret = At(1500);
+    PaintRegions regions;
+    editor->viewport()->installEventFilter(&regions);
+    const auto screen = [&] { return QApplication::primaryScreen()->grabWindow(window->winId()).toImage(); };
+    const QImage before = screen();
+    // Two blinks of the timer itself, each waited for and painted.
+    std::vector<QImage> after;
+    rowsPainted = 0;
+    for (int blink = 0; blink < 2; ++blink) {
+      const bool phase = editor->CaretVisibleForTesting();
+      QElapsedTimer waited;
+      waited.start();
+      while (editor->CaretVisibleForTesting() == phase && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+      ASSERT_NE(editor->CaretVisibleForTesting(), phase);
+      QApplication::processEvents();
+      after.push_back(screen());
+    }
+    editor->viewport()->removeEventFilter(&regions);
+    EXPECT_EQ(rowsPainted, 0);
+    ASSERT_FALSE(regions.areas.empty());
+    for (const QRect& area : regions.areas) {
+      EXPECT_LE(area.width(), 6) << area.x();
+      EXPECT_LE(area.height(), editor->TextHeight() + 2);
+      EXPECT_TRUE(area.contains(QPoint(caret.x() - 1, caret.y()))) << area.x() << " " << caret.x();
+    }
+    // The first blink hid the caret and changed nothing beside it; the
+    // second put it back as the full paint had drawn it.
+    const QPoint origin = editor->viewport()->mapTo(window.get(), QPoint(0, 0));
+    const QPoint onScreen = origin + QPoint(caret.x() - 1, caret.y());
+    EXPECT_EQ(Pixel(before, onScreen.x(), onScreen.y()), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(after[0], onScreen.x(), onScreen.y()), RGB(255, 255, 255));
+    EXPECT_EQ(after[1], before);
+    const QRect caretArea = regions.areas.front().translated(origin);
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x) {
+        if (caretArea.contains(x, y)) continue;
+        ASSERT_EQ(before.pixel(x, y), after[0].pixel(x, y)) << x << "," << y;
+      }
+    editor->Events.UseBackgroundColorForLine = nullptr;
+  }
+}
+
+// A caret scrolled out of sight sideways blinks without painting at all.
+TEST_F(Painting, ACaretOutOfSightBlinksWithoutPainting) {
+  editor->SetText(u"a long line of words "_qs.repeated(200));
+  editor->SetSelectionLength(0);
+  editor->SetCaretPos(0);
+  editor->ChangeScrollValues(2000, 0);
+  QApplication::processEvents();
+  PaintRegions regions;
+  editor->viewport()->installEventFilter(&regions);
+  for (int blink = 0; blink < 2; ++blink) {
+    const bool phase = editor->CaretVisibleForTesting();
+    QElapsedTimer waited;
+    waited.start();
+    while (editor->CaretVisibleForTesting() == phase && waited.elapsed() < 3000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(editor->CaretVisibleForTesting(), phase);
+    QApplication::processEvents();
+  }
+  editor->viewport()->removeEventFilter(&regions);
+  EXPECT_TRUE(regions.areas.empty()) << regions.areas.size();
 }
 
 }  // namespace
