@@ -38,7 +38,6 @@
 #include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -59,6 +58,7 @@ class GlyphWidths {
   static std::shared_ptr<GlyphWidths> For(const QFont& font, const QPaintDevice* device);
 
   GlyphWidths(const QFont& font, const QPaintDevice* device);
+  ~GlyphWidths();
   GlyphWidths(const GlyphWidths&) = delete;
   GlyphWidths& operator=(const GlyphWidths&) = delete;
 
@@ -109,8 +109,10 @@ class GlyphWidths {
     Page low;
     std::vector<std::unique_ptr<Page>> pages;
   };
+  class Run;
   class Walk;
   class Sum;
+  struct KeptRuns;
 
   // The cells of a script's items (under mLock).
   Cells& CellsOf(QChar::Script script);
@@ -125,10 +127,13 @@ class GlyphWidths {
   // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
   // adjusts one of glyphs in context.
   bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;
-  // The width of a run shaped as one, in an item of the anchor's script
-  // (anchor 0: the run's own characters set its script); with count >= 0,
-  // of its first count UTF-16 units only.
-  double ShapedWidth(const QString& run, char32_t anchor, qsizetype count = -1);
+  // The width of a run's characters from `from` (in UTF-16 units) on,
+  // shaped as one, in an item of the anchor's script (anchor 0: the run's
+  // own characters set its script); with count >= 0, of its first count
+  // UTF-16 units only. Kept for the next run of the same characters.
+  double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count = -1);
+  // The same, shaped now.
+  double Shape(const QString& run, char32_t anchor, qsizetype count) const;
 
   std::mutex mLock;
   QFontMetricsF mMetrics;
@@ -138,8 +143,8 @@ class GlyphWidths {
   double mAdvance = -1;  // printable ASCII's one advance in a fixed-pitch font
   double mAverage = 0;   // a character's width where only a guess is needed
   std::array<std::unique_ptr<Cells>, QChar::ScriptCount> mScripts;
-  // Widths of short runs already shaped, by their anchor and text.
-  QHash<QString, double> mRuns;
+  // Widths of runs already shaped, by their anchor and characters.
+  std::unique_ptr<KeptRuns> mKept;
 };
 
 }  // namespace DerizeVizo
