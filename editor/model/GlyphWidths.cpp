@@ -2,6 +2,7 @@
 #include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
+#include "base/GraphemeBreaker.h"
 #include "editor/model/ContextGlyphs.h"
 #include "platform/Fonts.h"
 
@@ -318,8 +319,9 @@ class GlyphWidths::Walk {
   };
   struct Step {
     How how;
-    bool newItem;  // c begins an item (the run before it ends there)
-    float width;   // its width alone, as far as it is known
+    bool newItem;      // c begins an item (the run before it ends there)
+    float width;       // its width alone, as far as it is known
+    bool cut = false;  // (Joins) c begins a cluster of its own, cut at the walker's bound
   };
 
   Walk(GlyphWidths& widths, Start start)
@@ -333,7 +335,8 @@ class GlyphWidths::Walk {
   Step Next(char32_t c) {
     // The same character again inside an item is measured as it was: a
     // long run of one character costs a comparison each.
-    if (c == mRepeat && mItemUnits < kItemUnits) {
+    const bool cut = mCuts.CutBefore(c);
+    if (c == mRepeat && !cut && mItemUnits < kItemUnits) {
       mItemUnits += c > 0xFFFF ? 2 : 1;
       return mRepeatStep;
     }
@@ -368,7 +371,10 @@ class GlyphWidths::Walk {
     const bool joins = mJoin || shaping == Shaping::Joining;
     mJoin = c == 0x200D;
     Step step;
-    if (joins && !newItem) {
+    if (cut) {
+      // (A cluster cut at the walker's bound begins a run of its own.)
+      step = {How::Joins, newItem, 0, true};
+    } else if (joins && !newItem) {
       step = {How::Joins, false, 0};
     } else if (mComplex || shaping != Shaping::Alone) {
       step = {How::InRun, newItem, -1};
@@ -379,7 +385,7 @@ class GlyphWidths::Walk {
     // The same character right after this one is measured as it is, unless
     // this one began an item (the next joins it instead) or was joined by a
     // joiner before it (the next is not).
-    if (!(joins && newItem) && !joinedByJoiner) {
+    if (!(joins && newItem) && !joinedByJoiner && !cut) {
       mRepeat = c;
       mRepeatStep = step;
       mRepeatStep.newItem = false;
@@ -405,6 +411,7 @@ class GlyphWidths::Walk {
   qsizetype mItemUnits = 0;
   bool mJoin = false;  // the last character was a joiner: the next joins it
   bool mLastOwn = false;
+  BoundCuts mCuts;
   static constexpr char32_t kNoRepeat = 0xFFFFFFFF;
   char32_t mRepeat = kNoRepeat;  // a character whose next occurrence is measured as mRepeatStep
   Step mRepeatStep{};
@@ -460,6 +467,15 @@ class GlyphWidths::Sum {
         mLastAlone = true;
         break;
       case Walk::How::Joins:
+        if (step.cut) {
+          // A cluster cut at the walker's bound is shaped alone, without
+          // the characters before it as context, as drawing draws it.
+          Flush();
+          Append(c);
+          mRunScriptKnown = true;
+          mRunAnchorNeeded = false;
+          break;
+        }
         if (mRun.isEmpty() && mLastAlone) {
           // The character before joins the run, measured with it instead.
           mTotal -= mLastWidth;
@@ -610,6 +626,19 @@ GlyphWidths::~GlyphWidths() = default;
 GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
   if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;
   return ShapingOfKind(KindOf(c));
+}
+
+bool GlyphWidths::BoundCuts::CutBefore(char32_t c) {
+  if (OwnItem(c)) {
+    mChain = 1;
+    mJoiner = false;
+    return false;
+  }
+  const bool joins = mJoiner || ShapingOf(c) == Shaping::Joining;
+  const bool cut = joins && mChain >= GraphemeBreaker::kMostInCluster;
+  mChain = joins && !cut ? mChain + 1 : 1;
+  mJoiner = c == 0x200D;
+  return cut;
 }
 
 GlyphWidths::Cells& GlyphWidths::CellsOf(QChar::Script script) {

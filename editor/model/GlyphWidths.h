@@ -96,6 +96,21 @@ class GlyphWidths {
   static Shaping ShapingOf(char32_t c);
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
 
+  // Where a run of joined characters longer than any real text (hundreds of
+  // marks on one base) is cut: before a character that would join a
+  // cluster of GraphemeBreaker::kMostInCluster characters, where the
+  // cluster walker cuts it too. A cut cluster is measured and drawn alone,
+  // with no context across the cut, so rows, carets and drawing agree on it.
+  class BoundCuts {
+   public:
+    // Whether a cut lies before c, given the characters fed before; feeds c.
+    bool CutBefore(char32_t c);
+
+   private:
+    int mChain = 0;        // the characters of the cluster being read, as far as they join
+    bool mJoiner = false;  // the last character was a joiner
+  };
+
  private:
   // What a character measures alone in one script's items, and whether the
   // font it resolved to there adjusts it in context.

@@ -184,12 +184,28 @@ class Graphics::PieceWalk {
     AppendCodePoint(mBefore, c);
     if (OwnScript(c)) mAnchor = c;
     mBreaker.BreakBefore(c);
+    if (mCuts.CutBefore(c)) {
+      mBefore.clear();
+      mAnchor = 0;
+    }
   }
 
   // Returns false once the pen has passed the right edge.
   bool Add(char32_t c) {
     const bool boundary = mBreaker.BreakBefore(c);
-    if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) Cut();
+    if (mCuts.CutBefore(c)) {
+      // A cluster cut at the walker's bound is drawn alone, as it is
+      // measured: the piece before it ends with nothing after it, and the
+      // piece it begins has nothing before it.
+      if (mCount > 0) {
+        Cut();
+        DrawPending({});
+      }
+      mBefore.clear();
+      mAnchor = 0;
+    } else if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) {
+      Cut();
+    }
     if (mDone) return false;
     AppendCodePoint(mCurrent, c);
     ++mCount;
@@ -249,6 +265,7 @@ class Graphics::PieceWalk {
   double mX;
   const double mBaseline;
   GraphemeBreaker mBreaker;
+  GlyphWidths::BoundCuts mCuts;
   QString mBefore;   // what was read before the piece being read
   QString mCurrent;  // the piece being read
   int mCount = 0;    // its characters
