@@ -628,18 +628,26 @@ GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
   return ShapingOfKind(KindOf(c));
 }
 
-bool GlyphWidths::BoundCuts::CutBefore(char32_t c) {
+static_assert(GlyphWidths::BoundCuts::kMostInCluster == GraphemeBreaker::kMostInCluster);
+
+bool GlyphWidths::BoundCuts::CutBeforeAny(char32_t c) {
+  mLast = c;
   if (OwnItem(c)) {
     mChain = 1;
     mJoiner = false;
+    mLastJoins = false;
     return false;
   }
   const bool joins = mJoiner || ShapingOf(c) == Shaping::Joining;
-  const bool cut = joins && mChain >= GraphemeBreaker::kMostInCluster;
+  const bool cut = joins && mChain >= kMostInCluster;
   mChain = joins && !cut ? mChain + 1 : 1;
+  // (Only a character joined by its own shaping joins the same one again.)
+  mLastJoins = joins && ShapingOf(c) == Shaping::Joining;
   mJoiner = c == 0x200D;
   return cut;
 }
+
+bool GlyphWidths::HasOwnScript(char32_t c) { return OwnScript(ScriptOf(c)); }
 
 GlyphWidths::Cells& GlyphWidths::CellsOf(QChar::Script script) {
   std::unique_ptr<Cells>& cells = mScripts[static_cast<size_t>(script)];
@@ -773,7 +781,7 @@ double GlyphWidths::PrefixWidth(const TextSpans& spans, qint64 count, bool nulSh
   return sum.Prefix();
 }
 
-qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown) {
+qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown, double* whole) {
   const std::lock_guard<std::mutex> guard(mLock);
   Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(spans, take); }));
   sum.ShapeStretches();
@@ -784,6 +792,7 @@ qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown) {
     ++index;
     return true;
   });
+  if (whole && index == spans.size()) *whole = sum.Total();
   return index;
 }
 

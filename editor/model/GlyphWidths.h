@@ -79,7 +79,9 @@ class GlyphWidths {
   double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
   // The index of the first character that ends past x (spans.size() when
   // none does), from the widths the characters have alone.
-  qint64 IndexAt(const TextSpans& spans, double x, bool nulShown = false);
+  // With `whole`, when no character ends past x, the text's width is set
+  // there (what Width gives), from the same walk.
+  qint64 IndexAt(const TextSpans& spans, double x, bool nulShown = false, double* whole = nullptr);
   // Where to cut a long text drawn only in part: the last index at least
   // `margin` characters before the one that ends past x, where the text
   // drawn as two parts is drawn as it is whole (no item's script, no run
@@ -102,6 +104,9 @@ class GlyphWidths {
   enum class Shaping { Alone, Joining, Script };
   static Shaping ShapingOf(char32_t c);
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
+  // Whether c has a script of its own, which the characters of no script
+  // after it take (Unknown, Inherited and Common have none).
+  static bool HasOwnScript(char32_t c);
 
   // Where a run of joined characters longer than any real text (hundreds of
   // marks on one base) is cut: before a character that would join a
@@ -111,11 +116,26 @@ class GlyphWidths {
   class BoundCuts {
    public:
     // Whether a cut lies before c, given the characters fed before; feeds c.
-    bool CutBefore(char32_t c);
+    bool CutBefore(char32_t c) {
+      // (The same character again: a long run of one costs a comparison.)
+      if (c != mLast) return CutBeforeAny(c);
+      if (!mLastJoins) {
+        mChain = 1;
+        return false;
+      }
+      const bool cut = mChain >= kMostInCluster;
+      mChain = cut ? 1 : mChain + 1;
+      return cut;
+    }
+
+    static constexpr int kMostInCluster = 32;  // GraphemeBreaker's
 
    private:
+    bool CutBeforeAny(char32_t c);
     int mChain = 0;        // the characters of the cluster being read, as far as they join
     bool mJoiner = false;  // the last character was a joiner
+    char32_t mLast = 0xFFFFFFFF;
+    bool mLastJoins = false;  // the last character joined what was before it
   };
 
  private:

@@ -425,3 +425,29 @@ TEST(GlyphWidths, ARepeatedCharacterMeasuresAsTheWholeText) {
     }
   }
 }
+
+// Soft wrap asks where a stretch passes a width and then the stretch's
+// width: the second answer comes from the first walk, but only for the same
+// characters measured the same way, never for a store changed in place.
+TEST(GlyphWidths, AWidthAfterIndexAtIsOfTheTextAsItIsNow) {
+  Surface s;
+  s.g->SetFont(u"System"_qs, 12, false, false, false);
+  const QFontMetricsF metrics(Graphics::MakeFont(u"System"_qs, 12, false, false, false), s.painter->device());
+  std::u32string cells = U"\u4e2d\u6587 AV \u0001x";
+  TextSpans spans;
+  spans.narrow = false;
+  spans.widePieces = {std::span<const char32_t>(cells), {}};
+  const auto size = static_cast<qint64>(cells.size());
+  const auto qt = [&] { return QString::fromStdU32String(cells); };
+
+  ASSERT_EQ(s.g->IndexAt(spans, 1e6, true), size);
+  EXPECT_NEAR(s.g->TextWidth(spans, true), metrics.horizontalAdvance(qt().replace(QChar(1), QChar(0x2400))), 0.01);
+
+  ASSERT_EQ(s.g->IndexAt(spans, 1e6, true), size);
+  EXPECT_NEAR(s.g->TextWidth(spans, false), metrics.horizontalAdvance(qt()), 0.01);  // the NUL not shown
+
+  ASSERT_EQ(s.g->IndexAt(spans, 1e6, false), size);
+  cells[0] = U'W';  // the same place and length, another character
+  cells[3] = U'\U0001F600';
+  EXPECT_NEAR(s.g->TextWidth(spans, false), metrics.horizontalAdvance(qt()), 0.01);
+}
