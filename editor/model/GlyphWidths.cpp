@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -158,7 +159,7 @@ Kind KindFromUnicode(char32_t c) {
                            (MarkFromUnicode(c) ? 1u << 10 : 0u));
 }
 
-const Kind* KeptKinds() {
+const Kind* MakeKinds() {
   static const std::vector<Kind> kinds = [] {
     std::vector<Kind> table(kKeptKinds);
     for (char32_t c = 0; c < kKeptKinds; ++c) table[c] = KindFromUnicode(c);
@@ -167,7 +168,18 @@ const Kind* KeptKinds() {
   return kinds.data();
 }
 
-Kind KindOf(char32_t c) { return c < kKeptKinds ? KeptKinds()[c] : KindFromUnicode(c); }
+// (Read without the guard of a function's static once made: asked for
+// every character of every text measured.)
+std::atomic<const Kind*> gKinds{nullptr};
+
+inline Kind KindOf(char32_t c) {
+  const Kind* kinds = gKinds.load(std::memory_order_acquire);
+  if (!kinds) {
+    kinds = MakeKinds();
+    gKinds.store(kinds, std::memory_order_release);
+  }
+  return c < kKeptKinds ? kinds[c] : KindFromUnicode(c);
+}
 QChar::Script ScriptOfKind(Kind kind) { return static_cast<QChar::Script>(kind & 0xFF); }
 GlyphWidths::Shaping ShapingOfKind(Kind kind) { return static_cast<GlyphWidths::Shaping>((kind >> 8) & 3); }
 bool MarkOfKind(Kind kind) { return (kind >> 10) & 1; }
@@ -623,10 +635,7 @@ GlyphWidths::GlyphWidths(const QFont& font, const QPaintDevice* device)
 
 GlyphWidths::~GlyphWidths() = default;
 
-GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
-  if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;
-  return ShapingOfKind(KindOf(c));
-}
+GlyphWidths::Shaping GlyphWidths::ShapingOfAny(char32_t c) { return ShapingOfKind(KindOf(c)); }
 
 static_assert(GlyphWidths::BoundCuts::kMostInCluster == GraphemeBreaker::kMostInCluster);
 

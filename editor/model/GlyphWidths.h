@@ -102,7 +102,12 @@ class GlyphWidths {
   // emoji modifiers and flags, the fraction slash), or in a run of its
   // complex script (right to left, Indic, Thai and the like).
   enum class Shaping { Alone, Joining, Script };
-  static Shaping ShapingOf(char32_t c);
+  static Shaping ShapingOf(char32_t c) {
+    // (Below the marks only the soft hyphen joins: asked for every
+    // character of a row, this answer costs no call.)
+    if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;
+    return ShapingOfAny(c);
+  }
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
   // Whether c has a script of its own, which the characters of no script
   // after it take (Unknown, Inherited and Common have none).
@@ -155,6 +160,8 @@ class GlyphWidths {
   class Walk;
   class Sum;
   struct KeptRuns;
+
+  static Shaping ShapingOfAny(char32_t c);
 
   // The cells of a script's items (under mLock).
   Cells& CellsOf(QChar::Script script);
