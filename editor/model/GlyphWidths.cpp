@@ -2,6 +2,7 @@
 #include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
+#include "base/GraphemeBreaker.h"
 #include "editor/model/ContextGlyphs.h"
 #include "platform/Fonts.h"
 
@@ -11,8 +12,13 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <atomic>
 #include <cmath>
 #include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace DerizeVizo {
 
@@ -72,22 +78,62 @@ void EachCharacter(const TextSpans& spans, Add&& add) {
   });
 }
 
-// The script of c as the toolkit's items see it; Latin-1 from a table, since
-// most text asks for it character by character.
-QChar::Script ScriptOf(char32_t c) {
-  static const auto latin1 = [] {
-    std::array<QChar::Script, 256> table{};
-    for (char32_t k = 0; k < 256; ++k) table[k] = QChar::script(k);
-    return table;
-  }();
-  return c < 256 ? latin1[c] : QChar::script(c);
+// How c is shaped, from Unicode's tables (see GlyphWidths::ShapingOf).
+GlyphWidths::Shaping ShapingFromUnicode(char32_t c) {
+  using Shaping = GlyphWidths::Shaping;
+  if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;  // (the soft hyphen formats)
+  if (c >= 0xD800 && c <= 0xDFFF) return Shaping::Alone;                // a lone surrogate code
+  // A fraction slash makes numerators and denominators of the digits around it.
+  if (c == 0x2044) return Shaping::Joining;
+  switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+      return Shaping::Joining;
+    default:
+      break;
+  }
+  // Skin-tone modifiers and regional indicators (a pair is a flag) combine
+  // with the character before them; conjoining Hangul letters with each other.
+  if ((c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x1F1E6 && c <= 0x1F1FF)) return Shaping::Joining;
+  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF))
+    return Shaping::Script;
+  switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+      return Shaping::Script;
+    default:
+      break;
+  }
+  // Scripts whose letters stand alone; every other script is shaped.
+  switch (QChar::script(c)) {
+    case QChar::Script_Common:
+    case QChar::Script_Unknown:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Armenian:
+    case QChar::Script_Georgian:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Hangul:
+    case QChar::Script_Yi:
+    case QChar::Script_Ethiopic:
+    case QChar::Script_Cherokee:
+    case QChar::Script_CanadianAboriginal:
+    case QChar::Script_Ogham:
+    case QChar::Script_Runic:
+    case QChar::Script_Braille:
+      return Shaping::Alone;
+    default:
+      return Shaping::Script;
+  }
 }
 
-// Whether c has a script of its own (Unknown, Inherited and Common take
-// the script of the text around them).
-bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
-
-bool IsMark(char32_t c) {
+bool MarkFromUnicode(char32_t c) {
   if (c < 0x300) return false;
   switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
@@ -98,6 +144,52 @@ bool IsMark(char32_t c) {
       return false;
   }
 }
+
+// What a walk asks of every character: its script as the toolkit's items
+// see it, whether it is a mark, and how it is shaped, packed in 16 bits.
+// Each is a look-up in Unicode's tables, several for one character; they
+// are kept for the first two planes (every script's letters and the
+// emoji), since a long line asks again for each of its characters.
+static_assert(QChar::ScriptCount <= 256, "a script no longer fits the kind's byte");
+using Kind = quint16;
+constexpr char32_t kKeptKinds = 0x20000;
+
+Kind KindFromUnicode(char32_t c) {
+  return static_cast<Kind>(static_cast<unsigned>(QChar::script(c)) | static_cast<unsigned>(ShapingFromUnicode(c)) << 8 |
+                           (MarkFromUnicode(c) ? 1u << 10 : 0u));
+}
+
+const Kind* MakeKinds() {
+  static const std::vector<Kind> kinds = [] {
+    std::vector<Kind> table(kKeptKinds);
+    for (char32_t c = 0; c < kKeptKinds; ++c) table[c] = KindFromUnicode(c);
+    return table;
+  }();
+  return kinds.data();
+}
+
+// (Read without the guard of a function's static once made: asked for
+// every character of every text measured.)
+std::atomic<const Kind*> gKinds{nullptr};
+
+inline Kind KindOf(char32_t c) {
+  const Kind* kinds = gKinds.load(std::memory_order_acquire);
+  if (!kinds) {
+    kinds = MakeKinds();
+    gKinds.store(kinds, std::memory_order_release);
+  }
+  return c < kKeptKinds ? kinds[c] : KindFromUnicode(c);
+}
+QChar::Script ScriptOfKind(Kind kind) { return static_cast<QChar::Script>(kind & 0xFF); }
+GlyphWidths::Shaping ShapingOfKind(Kind kind) { return static_cast<GlyphWidths::Shaping>((kind >> 8) & 3); }
+bool MarkOfKind(Kind kind) { return (kind >> 10) & 1; }
+
+// The script of c as the toolkit's items see it.
+QChar::Script ScriptOf(char32_t c) { return ScriptOfKind(KindOf(c)); }
+
+// Whether c has a script of its own (Unknown, Inherited and Common take
+// the script of the text around them).
+bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
 
 // Pictographs drawn in an emoji font (the symbols and pictographs blocks).
 bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
@@ -127,6 +219,105 @@ Start FirstScript(Each&& each) {
 
 }  // namespace
 
+// The characters of a run waiting to be shaped together. While the run
+// repeats one character (NUL pictures, marks on nothing, one emoji) it is
+// kept as that character and a count: a long run then costs a count, and
+// its width is kept by the count instead of by a string of its text.
+class GlyphWidths::Run {
+ public:
+  bool isEmpty() const { return mUnits == 0; }
+  // Its length in UTF-16 units.
+  qsizetype size() const { return mUnits; }
+  bool Repeats() const { return mTimes > 0; }
+  char32_t Repeated() const { return mRepeated; }
+
+  void Append(char32_t c) {
+    if (c > 0x10FFFF) c = 0xFFFD;
+    const qsizetype units = c > 0xFFFF ? 2 : 1;
+    if (mUnits == 0) {
+      mRepeated = c;
+      mTimes = 1;
+    } else if (mTimes > 0 && c == mRepeated) {
+      ++mTimes;
+    } else {
+      if (mTimes > 0) {
+        mText = Text(0);
+        mTimes = 0;
+      }
+      AppendCodePoint(mText, c);
+    }
+    mUnits += units;
+  }
+  void Clear() {
+    mUnits = 0;
+    mTimes = 0;
+    mText.resize(0);
+  }
+  // The characters from `from` (in units) on.
+  QString Text(qsizetype from) const {
+    if (mTimes == 0) return mText.mid(from);
+    QString text;
+    const qsizetype step = mRepeated > 0xFFFF ? 2 : 1;
+    text.reserve(mUnits - from);
+    for (qsizetype i = from; i < mUnits; i += step) AppendCodePoint(text, mRepeated);
+    return text;
+  }
+  // The same, when the run is not a repeat.
+  QStringView View(qsizetype from) const { return QStringView(mText).mid(from); }
+
+ private:
+  qsizetype mUnits = 0;
+  char32_t mRepeated = 0;
+  qsizetype mTimes = 0;  // > 0: the run is mRepeated that many times, mText unused
+  QString mText;
+};
+
+// Widths of runs already shaped: a line of one sequence (joined emoji, a
+// word kerned in context) repeated is shaped once, and looked up without a
+// string made for the look-up.
+struct GlyphWidths::KeptRuns {
+  struct RepeatKey {
+    char32_t anchor;
+    char32_t c;
+    qsizetype times;
+    qsizetype count;
+    bool operator==(const RepeatKey&) const = default;
+  };
+  struct RepeatHash {
+    size_t operator()(const RepeatKey& k) const {
+      return std::hash<quint64>{}((quint64(k.anchor) << 32 | k.c) ^ (quint64(k.times) * 0x9E3779B97F4A7C15ull) ^
+                                  quint64(k.count + 1) << 48);
+    }
+  };
+  struct TextKey {
+    char32_t anchor;
+    std::u16string text;
+  };
+  struct TextView {
+    char32_t anchor;
+    std::u16string_view text;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(const TextView& k) const {
+      return std::hash<std::u16string_view>{}(k.text) ^ (size_t(k.anchor) * 0x9E3779B97F4A7C15ull);
+    }
+    size_t operator()(const TextKey& k) const { return (*this)(TextView{k.anchor, k.text}); }
+  };
+  struct TextEqual {
+    using is_transparent = void;
+    static TextView ViewOf(const TextKey& k) { return {k.anchor, k.text}; }
+    static TextView ViewOf(const TextView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const TextView x = ViewOf(a), y = ViewOf(b);
+      return x.anchor == y.anchor && x.text == y.text;
+    }
+  };
+  std::unordered_map<RepeatKey, double, RepeatHash> repeats;
+  std::unordered_map<TextKey, double, TextHash, TextEqual> texts;
+};
+
 // Follows the toolkit's items through a text, a character at a time, and
 // says how each character is measured.
 class GlyphWidths::Walk {
@@ -140,8 +331,9 @@ class GlyphWidths::Walk {
   };
   struct Step {
     How how;
-    bool newItem;  // c begins an item (the run before it ends there)
-    float width;   // its width alone, as far as it is known
+    bool newItem;      // c begins an item (the run before it ends there)
+    float width;       // its width alone, as far as it is known
+    bool cut = false;  // (Joins) c begins a cluster of its own, cut at the walker's bound
   };
 
   Walk(GlyphWidths& widths, Start start)
@@ -153,6 +345,14 @@ class GlyphWidths::Walk {
         mSingleScript(start.anchor == 0) {}
 
   Step Next(char32_t c) {
+    // The same character again inside an item is measured as it was: a
+    // long run of one character costs a comparison each.
+    const bool cut = mCuts.CutBefore(c);
+    if (c == mRepeat && !cut && mItemUnits < kItemUnits) {
+      mItemUnits += c > 0xFFFF ? 2 : 1;
+      return mRepeatStep;
+    }
+    mRepeat = kNoRepeat;
     if (OwnItem(c)) {
       mItemUnits = kItemUnits;  // (the next character begins an item)
       mJoin = false;
@@ -160,14 +360,16 @@ class GlyphWidths::Walk {
       if (c == U'\t') return {How::Tab, true, 0};
       return {How::OwnItem, true, mWidths.CellOf(*mCells, mScript, mAnchor, c).width};
     }
-    const QChar::Script own = ScriptOf(c);
+    const Kind kind = KindOf(c);
+    const QChar::Script own = ScriptOfKind(kind);
+    const bool mark = MarkOfKind(kind);
     bool newItem = false;
     // A mark stays in its base character's item, whatever its script.
-    if (OwnScript(own) && own != mScript && !IsMark(c)) {
+    if (OwnScript(own) && own != mScript && !mark) {
       mScript = own;
       mAnchor = c;
       mCells = &mWidths.CellsOf(own);
-      mComplex = ShapingOf(c) == Shaping::Script;
+      mComplex = ShapingOfKind(kind) == Shaping::Script;
       newItem = true;
       mItemUnits = 0;
     } else if (mItemUnits >= kItemUnits) {
@@ -175,14 +377,32 @@ class GlyphWidths::Walk {
       mItemUnits = 0;
     }
     mItemUnits += c > 0xFFFF ? 2 : 1;
-    mLastOwn = OwnScript(own) && !IsMark(c);
-    const Shaping shaping = ShapingOf(c);
+    mLastOwn = OwnScript(own) && !mark;
+    const Shaping shaping = ShapingOfKind(kind);
+    const bool joinedByJoiner = mJoin && shaping != Shaping::Joining;
     const bool joins = mJoin || shaping == Shaping::Joining;
     mJoin = c == 0x200D;
-    if (joins && !newItem) return {How::Joins, false, 0};
-    if (mComplex || shaping != Shaping::Alone) return {How::InRun, newItem, -1};
-    const Cell& cell = mWidths.CellOf(*mCells, mScript, mAnchor, c);
-    return {cell.inContext ? How::InRun : How::Alone, newItem, cell.width};
+    Step step;
+    if (cut) {
+      // (A cluster cut at the walker's bound begins a run of its own.)
+      step = {How::Joins, newItem, 0, true};
+    } else if (joins && !newItem) {
+      step = {How::Joins, false, 0};
+    } else if (mComplex || shaping != Shaping::Alone) {
+      step = {How::InRun, newItem, -1};
+    } else {
+      const Cell& cell = mWidths.CellOf(*mCells, mScript, mAnchor, c);
+      step = {cell.inContext ? How::InRun : How::Alone, newItem, cell.width};
+    }
+    // The same character right after this one is measured as it is, unless
+    // this one began an item (the next joins it instead) or was joined by a
+    // joiner before it (the next is not).
+    if (!(joins && newItem) && !joinedByJoiner && !cut) {
+      mRepeat = c;
+      mRepeatStep = step;
+      mRepeatStep.newItem = false;
+    }
+    return step;
   }
 
   QChar::Script Script() const { return mScript; }
@@ -203,6 +423,10 @@ class GlyphWidths::Walk {
   qsizetype mItemUnits = 0;
   bool mJoin = false;  // the last character was a joiner: the next joins it
   bool mLastOwn = false;
+  BoundCuts mCuts;
+  static constexpr char32_t kNoRepeat = 0xFFFFFFFF;
+  char32_t mRepeat = kNoRepeat;  // a character whose next occurrence is measured as mRepeatStep
+  Step mRepeatStep{};
 };
 
 // Adds up the widths of characters given one at a time, shaping the runs
@@ -255,6 +479,15 @@ class GlyphWidths::Sum {
         mLastAlone = true;
         break;
       case Walk::How::Joins:
+        if (step.cut) {
+          // A cluster cut at the walker's bound is shaped alone, without
+          // the characters before it as context, as drawing draws it.
+          Flush();
+          Append(c);
+          mRunScriptKnown = true;
+          mRunAnchorNeeded = false;
+          break;
+        }
         if (mRun.isEmpty() && mLastAlone) {
           // The character before joins the run, measured with it instead.
           mTotal -= mLastWidth;
@@ -314,9 +547,9 @@ class GlyphWidths::Sum {
   void Flush() {
     if (mRun.isEmpty()) return;
     const char32_t anchor = mRunAnchorNeeded ? mRunAnchor : 0;
-    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, anchor, mStopUnits));
-    mTotal += mWidths.ShapedWidth(mRun, anchor);
-    mRun.resize(0);
+    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, 0, anchor, mStopUnits));
+    mTotal += mWidths.ShapedWidth(mRun, 0, anchor);
+    mRun.Clear();
     mRunEstimate = 0;
     mStretchesFrom = 0;
     mStretchesWidth = 0;
@@ -330,7 +563,7 @@ class GlyphWidths::Sum {
     const char32_t anchor = mStretchesFrom > 0 ? (OwnScript(mWalk.Script()) ? mWalk.Anchor() : 0)
                             : mRunAnchorNeeded ? mRunAnchor
                                                : 0;
-    mStretchesWidth += mWidths.ShapedWidth(mRun.mid(mStretchesFrom), anchor);
+    mStretchesWidth += mWidths.ShapedWidth(mRun, mStretchesFrom, anchor);
     mStretchesFrom = mRun.size();
     mRunEstimate = 0;
   }
@@ -351,7 +584,7 @@ class GlyphWidths::Sum {
         mRunAnchorNeeded = own != mWalk.Script();
       }
     }
-    AppendCodePoint(mRun, c);
+    mRun.Append(c);
     mLastAlone = false;
   }
 
@@ -365,7 +598,7 @@ class GlyphWidths::Sum {
   const bool mNulShown;
   double mTotal = 0;
   double mCutTotal = 0;
-  QString mRun;             // characters waiting to be shaped together
+  Run mRun;                 // characters waiting to be shaped together
   double mRunEstimate = 0;  // the widths alone of its characters not in stretches
   bool mStretches = false;
   qsizetype mStretchesFrom = 0;  // the run's units shaped in stretches
@@ -391,7 +624,7 @@ std::shared_ptr<GlyphWidths> GlyphWidths::For(const QFont& font, const QPaintDev
 }
 
 GlyphWidths::GlyphWidths(const QFont& font, const QPaintDevice* device)
-    : mMetrics(font, device), mFont(device ? QFont(font, device) : font) {
+    : mMetrics(font, device), mFont(device ? QFont(font, device) : font), mKept(std::make_unique<KeptRuns>()) {
   // Measured on the surface itself: a font's own fixed-pitch flag is missing
   // from some monospace fonts.
   mFixedPitch = Fonts::MeasuresFixedPitch(mMetrics);
@@ -400,58 +633,30 @@ GlyphWidths::GlyphWidths(const QFont& font, const QPaintDevice* device)
   mFamily = QFontInfo(mFont).family();
 }
 
-GlyphWidths::Shaping GlyphWidths::ShapingOf(char32_t c) {
-  if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;  // (the soft hyphen formats)
-  if (c >= 0xD800 && c <= 0xDFFF) return Shaping::Alone;                // a lone surrogate code
-  // A fraction slash makes numerators and denominators of the digits around it.
-  if (c == 0x2044) return Shaping::Joining;
-  switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-      return Shaping::Joining;
-    default:
-      break;
+GlyphWidths::~GlyphWidths() = default;
+
+GlyphWidths::Shaping GlyphWidths::ShapingOfAny(char32_t c) { return ShapingOfKind(KindOf(c)); }
+
+static_assert(GlyphWidths::BoundCuts::kMostInCluster == GraphemeBreaker::kMostInCluster);
+
+bool GlyphWidths::BoundCuts::CutBeforeAny(char32_t c) {
+  mLast = c;
+  if (OwnItem(c)) {
+    mChain = 1;
+    mJoiner = false;
+    mLastJoins = false;
+    return false;
   }
-  // Skin-tone modifiers and regional indicators (a pair is a flag) combine
-  // with the character before them; conjoining Hangul letters with each other.
-  if ((c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x1F1E6 && c <= 0x1F1FF)) return Shaping::Joining;
-  if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF))
-    return Shaping::Script;
-  switch (QChar::direction(c)) {
-    case QChar::DirR:
-    case QChar::DirAL:
-      return Shaping::Script;
-    default:
-      break;
-  }
-  // Scripts whose letters stand alone; every other script is shaped.
-  switch (QChar::script(c)) {
-    case QChar::Script_Common:
-    case QChar::Script_Unknown:
-    case QChar::Script_Latin:
-    case QChar::Script_Greek:
-    case QChar::Script_Cyrillic:
-    case QChar::Script_Armenian:
-    case QChar::Script_Georgian:
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-    case QChar::Script_Hangul:
-    case QChar::Script_Yi:
-    case QChar::Script_Ethiopic:
-    case QChar::Script_Cherokee:
-    case QChar::Script_CanadianAboriginal:
-    case QChar::Script_Ogham:
-    case QChar::Script_Runic:
-    case QChar::Script_Braille:
-      return Shaping::Alone;
-    default:
-      return Shaping::Script;
-  }
+  const bool joins = mJoiner || ShapingOf(c) == Shaping::Joining;
+  const bool cut = joins && mChain >= kMostInCluster;
+  mChain = joins && !cut ? mChain + 1 : 1;
+  // (Only a character joined by its own shaping joins the same one again.)
+  mLastJoins = joins && ShapingOf(c) == Shaping::Joining;
+  mJoiner = c == 0x200D;
+  return cut;
 }
+
+bool GlyphWidths::HasOwnScript(char32_t c) { return OwnScript(ScriptOf(c)); }
 
 GlyphWidths::Cells& GlyphWidths::CellsOf(QChar::Script script) {
   std::unique_ptr<Cells>& cells = mScripts[static_cast<size_t>(script)];
@@ -511,27 +716,38 @@ bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& 
   return false;
 }
 
-double GlyphWidths::ShapedWidth(const QString& run, char32_t anchor, qsizetype count) {
+double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count) {
+  if (run.Repeats()) {
+    // (Kept by the count of units measured too: a caret's place inside it.)
+    const qsizetype step = run.Repeated() > 0xFFFF ? 2 : 1;
+    const KeptRuns::RepeatKey key{anchor, run.Repeated(), (run.size() - from) / step, count};
+    if (auto found = mKept->repeats.find(key); found != mKept->repeats.end()) return found->second;
+    const double width = Shape(run.Text(from), anchor, count);
+    if (mKept->repeats.size() >= kMostKeptRuns) mKept->repeats.clear();
+    mKept->repeats.emplace(key, width);
+    return width;
+  }
+  const QStringView text = run.View(from);
+  const bool keep = count < 0 && text.size() <= kKeptRunUnits;
+  if (!keep) return Shape(text.toString(), anchor, count);
+  // (Kept by the anchor too: the same characters measure otherwise with
+  // their first as the anchor than as part of the run.)
+  const KeptRuns::TextView view{anchor, std::u16string_view(text.utf16(), static_cast<size_t>(text.size()))};
+  if (auto found = mKept->texts.find(view); found != mKept->texts.end()) return found->second;
+  const double width = Shape(text.toString(), anchor, count);
+  if (mKept->texts.size() >= kMostKeptRuns) mKept->texts.clear();
+  mKept->texts.emplace(KeptRuns::TextKey{anchor, std::u16string(view.text)}, width);
+  return width;
+}
+
+double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) const {
   QString text;
   if (anchor != 0) AppendCodePoint(text, anchor);
   const auto from = static_cast<int>(text.size());
   text += run;
-  // (Kept by the anchor's length too: the same characters measure otherwise
-  // with their first as the anchor than as part of the run.)
-  const bool keep = count < 0 && run.size() <= kKeptRunUnits;
-  QString key;
-  if (keep) {
-    key = QChar(u'0' + from) + text;
-    if (auto found = mRuns.constFind(key); found != mRuns.constEnd()) return *found;
-  }
   const double end =
       count < 0 ? mMetrics.horizontalAdvance(text) : mMetrics.horizontalAdvance(text, from + static_cast<int>(count));
-  const double width = end - (from > 0 ? mMetrics.horizontalAdvance(text, from) : 0.0);
-  if (keep) {
-    if (mRuns.size() >= kMostKeptRuns) mRuns.clear();
-    mRuns.insert(key, width);
-  }
-  return width;
+  return end - (from > 0 ? mMetrics.horizontalAdvance(text, from) : 0.0);
 }
 
 double GlyphWidths::Width(const TextSpans& spans, bool nulShown) {
@@ -574,7 +790,7 @@ double GlyphWidths::PrefixWidth(const TextSpans& spans, qint64 count, bool nulSh
   return sum.Prefix();
 }
 
-qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown) {
+qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown, double* whole) {
   const std::lock_guard<std::mutex> guard(mLock);
   Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(spans, take); }));
   sum.ShapeStretches();
@@ -585,6 +801,7 @@ qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown) {
     ++index;
     return true;
   });
+  if (whole && index == spans.size()) *whole = sum.Total();
   return index;
 }
 

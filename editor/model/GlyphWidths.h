@@ -17,7 +17,10 @@
 // - Width of a text is what the font's own measure of the whole text gives
 //   (QFontMetricsF::horizontalAdvance), for any text and any installed
 //   fallback fonts. NUL and the other control characters are measured as the
-//   font draws them (its box).
+//   font draws them (its box). The one exception is a run of joined
+//   characters longer than any real text (hundreds of marks on one base):
+//   it is cut where the cluster walker cuts it (BoundCuts), and each cut
+//   cluster measures what it measures alone, as it is drawn.
 // - Widths are kept per script of the item and character, with the font the
 //   character resolved to there. A character whose glyph that font adjusts
 //   in context (kerning, ligatures, contextual forms: see ContextGlyphs) is
@@ -27,6 +30,10 @@
 //   script (right to left, Indic, Thai and the like). A run is never longer
 //   than one of the toolkit's own items (4096 UTF-16 units): no long text is
 //   shaped whole. A fixed-pitch font's own characters are never in context.
+// - A run that repeats one character is kept by that character and its
+//   length, and any other run by its text: the same run again (a line of
+//   NUL pictures, of one emoji sequence) is shaped once, and the same
+//   character again is measured as it was, at a comparison's cost.
 // - A tab advances to the next stop of the font measure's own tab stops.
 // - One caller at a time measures with a table (it holds a lock).
 //
@@ -38,7 +45,6 @@
 #include <QChar>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -59,6 +65,7 @@ class GlyphWidths {
   static std::shared_ptr<GlyphWidths> For(const QFont& font, const QPaintDevice* device);
 
   GlyphWidths(const QFont& font, const QPaintDevice* device);
+  ~GlyphWidths();
   GlyphWidths(const GlyphWidths&) = delete;
   GlyphWidths& operator=(const GlyphWidths&) = delete;
 
@@ -72,7 +79,9 @@ class GlyphWidths {
   double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
   // The index of the first character that ends past x (spans.size() when
   // none does), from the widths the characters have alone.
-  qint64 IndexAt(const TextSpans& spans, double x, bool nulShown = false);
+  // With `whole`, when no character ends past x, the text's width is set
+  // there (what Width gives), from the same walk.
+  qint64 IndexAt(const TextSpans& spans, double x, bool nulShown = false, double* whole = nullptr);
   // Where to cut a long text drawn only in part: the last index at least
   // `margin` characters before the one that ends past x, where the text
   // drawn as two parts is drawn as it is whole (no item's script, no run
@@ -93,8 +102,46 @@ class GlyphWidths {
   // emoji modifiers and flags, the fraction slash), or in a run of its
   // complex script (right to left, Indic, Thai and the like).
   enum class Shaping { Alone, Joining, Script };
-  static Shaping ShapingOf(char32_t c);
+  static Shaping ShapingOf(char32_t c) {
+    // (Below the marks only the soft hyphen joins: asked for every
+    // character of a row, this answer costs no call.)
+    if (c < 0x300) return c == 0xAD ? Shaping::Joining : Shaping::Alone;
+    return ShapingOfAny(c);
+  }
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
+  // Whether c has a script of its own, which the characters of no script
+  // after it take (Unknown, Inherited and Common have none).
+  static bool HasOwnScript(char32_t c);
+
+  // Where a run of joined characters longer than any real text (hundreds of
+  // marks on one base) is cut: before a character that would join a
+  // cluster of GraphemeBreaker::kMostInCluster characters, where the
+  // cluster walker cuts it too. A cut cluster is measured and drawn alone,
+  // with no context across the cut, so rows, carets and drawing agree on it.
+  class BoundCuts {
+   public:
+    // Whether a cut lies before c, given the characters fed before; feeds c.
+    bool CutBefore(char32_t c) {
+      // (The same character again: a long run of one costs a comparison.)
+      if (c != mLast) return CutBeforeAny(c);
+      if (!mLastJoins) {
+        mChain = 1;
+        return false;
+      }
+      const bool cut = mChain >= kMostInCluster;
+      mChain = cut ? 1 : mChain + 1;
+      return cut;
+    }
+
+    static constexpr int kMostInCluster = 32;  // GraphemeBreaker's
+
+   private:
+    bool CutBeforeAny(char32_t c);
+    int mChain = 0;        // the characters of the cluster being read, as far as they join
+    bool mJoiner = false;  // the last character was a joiner
+    char32_t mLast = 0xFFFFFFFF;
+    bool mLastJoins = false;  // the last character joined what was before it
+  };
 
  private:
   // What a character measures alone in one script's items, and whether the
@@ -109,8 +156,12 @@ class GlyphWidths {
     Page low;
     std::vector<std::unique_ptr<Page>> pages;
   };
+  class Run;
   class Walk;
   class Sum;
+  struct KeptRuns;
+
+  static Shaping ShapingOfAny(char32_t c);
 
   // The cells of a script's items (under mLock).
   Cells& CellsOf(QChar::Script script);
@@ -125,10 +176,13 @@ class GlyphWidths {
   // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
   // adjusts one of glyphs in context.
   bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;
-  // The width of a run shaped as one, in an item of the anchor's script
-  // (anchor 0: the run's own characters set its script); with count >= 0,
-  // of its first count UTF-16 units only.
-  double ShapedWidth(const QString& run, char32_t anchor, qsizetype count = -1);
+  // The width of a run's characters from `from` (in UTF-16 units) on,
+  // shaped as one, in an item of the anchor's script (anchor 0: the run's
+  // own characters set its script); with count >= 0, of its first count
+  // UTF-16 units only. Kept for the next run of the same characters.
+  double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count = -1);
+  // The same, shaped now.
+  double Shape(const QString& run, char32_t anchor, qsizetype count) const;
 
   std::mutex mLock;
   QFontMetricsF mMetrics;
@@ -138,8 +192,8 @@ class GlyphWidths {
   double mAdvance = -1;  // printable ASCII's one advance in a fixed-pitch font
   double mAverage = 0;   // a character's width where only a guess is needed
   std::array<std::unique_ptr<Cells>, QChar::ScriptCount> mScripts;
-  // Widths of short runs already shaped, by their anchor and text.
-  QHash<QString, double> mRuns;
+  // Widths of runs already shaped, by their anchor and characters.
+  std::unique_ptr<KeptRuns> mKept;
 };
 
 }  // namespace DerizeVizo

@@ -90,7 +90,26 @@ double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
     AppendTo(text, spans);
     return s.metrics->horizontalAdvance(text);
   }
+  if (IsWalked(s, spans, nulShown)) {
+    mWalked.widths = nullptr;
+    return mWalked.width;
+  }
   return s.widths->Width(spans, nulShown);
+}
+
+bool Graphics::IsWalked(const Style& s, const TextSpans& spans, bool nulShown) const {
+  if (mWalked.widths != s.widths || mWalked.nulShown != nulShown ||
+      spans.size() != static_cast<qint64>(mWalked.chars.size()))
+    return false;
+  // (The same characters, not only the same place: the store may have
+  // changed them since.)
+  size_t i = 0;
+  bool same = true;
+  spans.Visit([&](const auto& pieces) {
+    for (const auto c : pieces.first) same = same && char32_t(c) == mWalked.chars[i++];
+    for (const auto c : pieces.second) same = same && char32_t(c) == mWalked.chars[i++];
+  });
+  return same;
 }
 
 double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown) {
@@ -115,7 +134,21 @@ qint64 Graphics::IndexAt(const TextSpans& spans, double x, bool nulShown) {
         return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
       }))
     return std::min(count, static_cast<qint64>(std::floor(x / s.asciiAdvance)));
-  return s.widths->IndexAt(spans, x, nulShown);
+  if (count > kMostWalked) return s.widths->IndexAt(spans, x, nulShown);
+  double whole = -1;
+  const qint64 index = s.widths->IndexAt(spans, x, nulShown, &whole);
+  mWalked.widths = nullptr;
+  if (whole >= 0) {
+    mWalked.chars.clear();
+    spans.Visit([&](const auto& pieces) {
+      for (const auto c : pieces.first) mWalked.chars += char32_t(c);
+      for (const auto c : pieces.second) mWalked.chars += char32_t(c);
+    });
+    mWalked.widths = s.widths;
+    mWalked.nulShown = nulShown;
+    mWalked.width = whole;
+  }
+  return index;
 }
 
 double Graphics::TextWidth(std::u32string_view first, std::u32string_view second, bool nulShown) {
@@ -147,7 +180,7 @@ using Utf32::AppendCodePoint;
 constexpr int kPiece = 128;
 constexpr int kContext = 8;
 
-bool OwnScript(char32_t c) { return QChar::script(c) > QChar::Script_Common; }
+bool OwnScript(char32_t c) { return GlyphWidths::HasOwnScript(c); }
 
 // The last `count` code points of text (fewer when it is shorter).
 QStringView LastCodePoints(const QString& text, int count) {
@@ -184,12 +217,28 @@ class Graphics::PieceWalk {
     AppendCodePoint(mBefore, c);
     if (OwnScript(c)) mAnchor = c;
     mBreaker.BreakBefore(c);
+    if (mCuts.CutBefore(c)) {
+      mBefore.clear();
+      mAnchor = 0;
+    }
   }
 
   // Returns false once the pen has passed the right edge.
   bool Add(char32_t c) {
     const bool boundary = mBreaker.BreakBefore(c);
-    if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) Cut();
+    if (mCuts.CutBefore(c)) {
+      // A cluster cut at the walker's bound is drawn alone, as it is
+      // measured: the piece before it ends with nothing after it, and the
+      // piece it begins has nothing before it.
+      if (mCount > 0) {
+        Cut();
+        DrawPending({});
+      }
+      mBefore.clear();
+      mAnchor = 0;
+    } else if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) {
+      Cut();
+    }
     if (mDone) return false;
     AppendCodePoint(mCurrent, c);
     ++mCount;
@@ -249,6 +298,7 @@ class Graphics::PieceWalk {
   double mX;
   const double mBaseline;
   GraphemeBreaker mBreaker;
+  GlyphWidths::BoundCuts mCuts;
   QString mBefore;   // what was read before the piece being read
   QString mCurrent;  // the piece being read
   int mCount = 0;    // its characters

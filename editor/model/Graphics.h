@@ -26,6 +26,8 @@
 #include <QString>
 
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <optional>
@@ -136,6 +138,17 @@ class Graphics {
   };
   Style& CurrentStyle();
   class PieceWalk;
+  // The characters IndexAt last walked to their end, and their width, for
+  // TextWidth of the same characters right after (soft wrap asks both of
+  // each stretch of a row): they are not walked a second time.
+  struct Walked {
+    std::shared_ptr<GlyphWidths> widths;  // (held: no other table takes its place)
+    bool nulShown = false;
+    std::u32string chars;
+    double width = 0;
+  };
+  static constexpr qint64 kMostWalked = 4096;
+  bool IsWalked(const Style& s, const TextSpans& spans, bool nulShown) const;
 
   QPainter& mPainter;
   double mWidth;
@@ -151,6 +164,7 @@ class Graphics {
   Color mSelectionText = kBlack;
   mutable std::optional<std::pair<Color, Color>> mLastInk;  // the last run's colour and what it became
   std::array<Style, 8> mStyles;                             // by bold, italic, underline; reset when the font changes
+  Walked mWalked;
 };
 
 }  // namespace DerizeVizo

@@ -360,3 +360,94 @@ TEST(GlyphWidths, AnyMarkAfterAnythingMeasuresAsDrawn) {
                                << (wrong.empty() ? std::string() : wrong.front());
   }
 }
+
+// A run of one character repeated is measured from that character once, and
+// kept by its length: it still measures as the toolkit shapes the whole text
+// where the run meets other characters, crosses the toolkit's items (4096
+// units), holds pairs of surrogates, follows a joiner or begins a script.
+TEST(GlyphWidths, ARepeatedCharacterMeasuresAsTheWholeText) {
+  struct Case {
+    QString before;
+    QString repeated;
+    int times;
+    QString after;
+  };
+  const Case cases[] = {
+      {u""_qs, u"\u2400"_qs, 4095, u"x"_qs},                     // NUL pictures, one short of an item
+      {u"\u4e2d"_qs, u"\u2400"_qs, 4097, u""_qs},                // in a CJK font, past an item
+      {u"\U0001F600"_qs, u"\u2400"_qs, 9000, u"\u4e2d"_qs},      // after an emoji, into CJK
+      {u"ab"_qs, u"\U0001F600"_qs, 3000, u"b"_qs},               // pairs of surrogates
+      {u"x"_qs, u"\u0301"_qs, 5000, u"y"_qs},                    // marks on one base
+      {u"\U0001F468"_qs, u"\u200D"_qs, 40, u"\U0001F469"_qs},    // joiners
+      {u"\U0001F468\u200D"_qs, u"\U0001F469"_qs, 300, u"e"_qs},  // after a joiner
+      {u"abc "_qs, u"\u0645"_qs, 5000, u" def"_qs},              // a script of its own, shaped
+      {u"AV"_qs, u"A"_qs, 5000, u"V"_qs},                        // kerned at the ends
+      {u"\u30c6"_qs, u"\u30c6"_qs, 4200, u"\u3002 1"_qs},        // kana, kerned in a CJK font
+      {u""_qs, u" "_qs, 4500, u"\u30c6"_qs},                     // blanks take the script after them
+      {u"1"_qs, u"\t"_qs, 50, u"2"_qs},                          // tabs, each an item
+  };
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    Surface s;
+    s.g->SetFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name.toStdString() + ": " + c.before.toStdString() + " + " + c.repeated.toStdString() + " x " +
+                   std::to_string(c.times) + " + " + c.after.toStdString());
+      const QString text = c.before + c.repeated.repeated(c.times) + c.after;
+      const std::u32string cells = text.toStdU32String();
+      TextSpans spans;
+      spans.narrow = false;
+      spans.widePieces = {std::span<const char32_t>(cells).first(cells.size() / 2),
+                          std::span<const char32_t>(cells).subspan(cells.size() / 2)};
+      // Twice: the second time from the widths kept the first time.
+      for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_NEAR(s.g->TextWidth(spans), metrics.horizontalAdvance(text), 0.01) << "pass " << pass;
+        EXPECT_NEAR(s.g->TextWidth(text), metrics.horizontalAdvance(text), 0.01) << "pass " << pass;
+      }
+      // A caret's place inside the run and just past it.
+      const qsizetype unit = c.repeated.size();
+      for (const int inside : {1, c.times / 2, c.times}) {
+        const qsizetype units = c.before.size() + unit * inside;
+        const auto count = static_cast<qint64>(c.before.toStdU32String().size()) + inside;
+        const double whole = metrics.horizontalAdvance(text);
+        const double prefix = s.g->PrefixWidth(spans, count);
+        // (The toolkit gives no caret place inside a cluster: there the
+        // place only has to lie within the text.)
+        if (GlyphWidths::ShapingOf(cells[static_cast<size_t>(count)]) == GlyphWidths::Shaping::Joining ||
+            cells[static_cast<size_t>(count) - 1] == 0x200D) {
+          EXPECT_GE(prefix, 0);
+          EXPECT_LE(prefix, whole + 0.01);
+        } else {
+          EXPECT_NEAR(prefix, metrics.horizontalAdvance(text, static_cast<int>(units)), 0.01) << inside;
+        }
+      }
+    }
+  }
+}
+
+// Soft wrap asks where a stretch passes a width and then the stretch's
+// width: the second answer comes from the first walk, but only for the same
+// characters measured the same way, never for a store changed in place.
+TEST(GlyphWidths, AWidthAfterIndexAtIsOfTheTextAsItIsNow) {
+  Surface s;
+  s.g->SetFont(u"System"_qs, 12, false, false, false);
+  const QFontMetricsF metrics(Graphics::MakeFont(u"System"_qs, 12, false, false, false), s.painter->device());
+  std::u32string cells = U"\u4e2d\u6587 AV \u0001x";
+  TextSpans spans;
+  spans.narrow = false;
+  spans.widePieces = {std::span<const char32_t>(cells), {}};
+  const auto size = static_cast<qint64>(cells.size());
+  const auto qt = [&] { return QString::fromStdU32String(cells); };
+
+  ASSERT_EQ(s.g->IndexAt(spans, 1e6, true), size);
+  EXPECT_NEAR(s.g->TextWidth(spans, true), metrics.horizontalAdvance(qt().replace(QChar(1), QChar(0x2400))), 0.01);
+
+  ASSERT_EQ(s.g->IndexAt(spans, 1e6, true), size);
+  EXPECT_NEAR(s.g->TextWidth(spans, false), metrics.horizontalAdvance(qt()), 0.01);  // the NUL not shown
+
+  ASSERT_EQ(s.g->IndexAt(spans, 1e6, false), size);
+  cells[0] = U'W';  // the same place and length, another character
+  cells[3] = U'\U0001F600';
+  EXPECT_NEAR(s.g->TextWidth(spans, false), metrics.horizontalAdvance(qt()), 0.01);
+}

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QString>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -101,3 +104,65 @@ TEST(RowClusters, AMillionMarksWrapAtTheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+int RightmostInk(const QImage& image) {
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixelColor(x, y).lightness() < 200) return x;
+  return -1;
+}
+
+}  // namespace
+
+// Marks past the cluster bound on a base, in scripts whose fonts draw a
+// broken cluster wider than its marks (a dotted circle, a box): each cut
+// cluster is measured as it is drawn, alone, so the rows are as many as the
+// clusters' measured widths fill, and no row of several clusters draws past
+// its area.
+TEST(RowClusters, CutClustersWrapAsTheyAreDrawn) {
+  constexpr double kWidth = 300;
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    for (const char16_t mark : {u'\u0301', u'\u093F', u'\u0E31', u'\u20DD'}) {
+      for (const QString& base : {u"a"_qs, u"\u0915"_qs}) {
+        SCOPED_TRACE(name.toStdString() + ": " + base.toStdString() + " + U+" +
+                     QString::number(mark, 16).toStdString());
+        GapBuffer buffer;
+        buffer.SetText(base + QString(1000, QChar(mark)));
+        PaintSurface s(600, 30);
+        s.g->SetFont(name, 12, false, false, false);
+        const std::u32string chars = buffer.GetText32(0, buffer.Length());
+        const std::vector<bool> clusters = ClusterStarts(chars);
+        // The rows a greedy fill of the clusters' own widths makes.
+        size_t expected = 1;
+        double used = 0;
+        for (size_t i = 0; i < chars.size();) {
+          size_t end = i + 1;
+          while (end < chars.size() && !clusters[end]) ++end;
+          const double w = s.g->TextWidth(buffer.GetSpans(static_cast<qint64>(i), static_cast<qint64>(end - i)), true);
+          if (used > 0 && used + w > kWidth) {
+            ++expected;
+            used = 0;
+          }
+          used += w;
+          i = end;
+        }
+        const std::vector<qint64> starts = RowStarts(buffer, 0, buffer.Length(), *s.g, kWidth, u"    "_qs);
+        EXPECT_EQ(starts.size(), expected);
+        for (size_t r = 0; r < starts.size(); ++r) {
+          const qint64 end = r + 1 < starts.size() ? starts[r + 1] : buffer.Length();
+          const bool oneCluster = std::count(clusters.begin() + starts[r], clusters.begin() + end, true) == 1;
+          if (oneCluster) continue;
+          const auto row = buffer.GetSpans(starts[r], end - starts[r]);
+          EXPECT_LE(s.g->TextWidth(row, true), kWidth) << "row " << r;
+          PaintSurface drawn(600, 30);
+          drawn.g->SetFont(name, 12, false, false, false);
+          drawn.g->SetDrawingColor(kBlack);
+          drawn.g->DrawVisibleText(row, 0, 20, true);
+          EXPECT_LT(RightmostInk(drawn.image), kWidth) << "row " << r;
+        }
+      }
+    }
+  }
+}
