@@ -73,7 +73,7 @@ space := $(empty) $(empty)
 # A ctest pattern matching exactly the named test programs.
 test_pattern = '^($(subst $(space),|,$(strip $(1))))$$'
 
-# The leaks the web engine, fontconfig, udev and D-Bus make themselves are left out
+# The leaks the web engine, fontconfig, udev, D-Bus and Wayland make themselves are left out
 # by the test programs (tests/support/LibraryLeaks.h), not by a suppressions
 # file: a suppression names a library anywhere on a stack, and would also
 # hide a block our own code loses while the web engine calls it back.

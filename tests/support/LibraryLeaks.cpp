@@ -25,7 +25,8 @@ extern "C" const char* __lsan_default_options() { return "report_objects=1"; }
 namespace LibraryLeaks {
 namespace {
 
-constexpr std::string_view kLibraries[] = {"libQt6WebEngineCore.so", "libfontconfig.so", "libudev.so", "libdbus-1.so"};
+constexpr std::string_view kLibraries[] = {"libQt6WebEngineCore.so", "libfontconfig.so", "libudev.so", "libdbus-1.so",
+                                           "libwayland-client.so"};
 
 // Where the test program itself is loaded: this file is linked into it.
 const void* ProgramBase() {
@@ -84,7 +85,8 @@ void MarkLibraryLeaksIgnored(int, void*) {
     ++leftOut;
   }
   if (leftOut > 0)
-    std::fprintf(stderr, "LeakSanitizer: %d leak(s) made inside the web engine, fontconfig, udev or D-Bus left out\n",
+    std::fprintf(stderr,
+                 "LeakSanitizer: %d leak(s) made inside the web engine, fontconfig, udev, D-Bus or Wayland left out\n",
                  leftOut);
 }
 
