@@ -27,6 +27,18 @@ class Painting : public EditorHarness {
         .pixelColor(static_cast<int>(x * image.devicePixelRatio()), static_cast<int>(y * image.devicePixelRatio()))
         .alpha();
   }
+  // Turns the event loop until the blink timer flips the caret's phase, and
+  // once more for the paint that follows; false when it never does.
+  bool WaitForBlink() {
+    const bool phase = editor->CaretVisibleForTesting();
+    QElapsedTimer waited;
+    waited.start();
+    while (editor->CaretVisibleForTesting() == phase && waited.elapsed() < 3000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (editor->CaretVisibleForTesting() == phase) return false;
+    QApplication::processEvents();
+    return true;
+  }
 };
 
 TEST_F(Painting, FoldMarksAreTrianglesInTheirColours) {
@@ -306,13 +318,7 @@ TEST_F(Painting, ABlinkRepaintsOnlyTheCaretsRectangle) {
     std::vector<QImage> after;
     rowsPainted = 0;
     for (int blink = 0; blink < 2; ++blink) {
-      const bool phase = editor->CaretVisibleForTesting();
-      QElapsedTimer waited;
-      waited.start();
-      while (editor->CaretVisibleForTesting() == phase && waited.elapsed() < 3000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-      ASSERT_NE(editor->CaretVisibleForTesting(), phase);
-      QApplication::processEvents();
+      ASSERT_TRUE(WaitForBlink());
       after.push_back(screen());
     }
     editor->viewport()->removeEventFilter(&regions);
@@ -350,13 +356,7 @@ TEST_F(Painting, ACaretOutOfSightBlinksWithoutPainting) {
   PaintRegions regions;
   editor->viewport()->installEventFilter(&regions);
   for (int blink = 0; blink < 2; ++blink) {
-    const bool phase = editor->CaretVisibleForTesting();
-    QElapsedTimer waited;
-    waited.start();
-    while (editor->CaretVisibleForTesting() == phase && waited.elapsed() < 3000)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_NE(editor->CaretVisibleForTesting(), phase);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitForBlink());
   }
   editor->viewport()->removeEventFilter(&regions);
   EXPECT_TRUE(regions.areas.empty()) << regions.areas.size();
