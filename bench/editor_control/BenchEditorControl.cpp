@@ -725,21 +725,31 @@ double PeakMegabytesOfShape(int shape, bool wrap) {
   return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
 }
 
+// A child's shape argument for a process that makes the shape's text, then
+// shows and paints an empty editor of the same kind beside it.
+constexpr int kEmptyEditorOf = -1000;
+
 // The peak of a process that loads and paints the shape, less the peak of
-// one that only makes its text ("editor_MB"), against the input's size.
+// one that only makes its text ("editor_MB", with everything a shown editor
+// costs whatever it holds: its window, fonts and glyph caches), and less the
+// peak of one that makes the text and shows an empty editor ("text_MB", what
+// holding and drawing this text adds), each against the input's size.
 void BM_ShapeMemory(benchmark::State& state) {
   const int shape = static_cast<int>(state.range(0));
   const bool wrap = state.range(1) != 0;
-  double mb = 0, base = 0;
+  double mb = 0, base = 0, empty = 0;
   for (auto _ : state) {
     mb = PeakMegabytesOfShape(shape, wrap);
     base = PeakMegabytesOfShape(-1 - shape, wrap);
+    empty = PeakMegabytesOfShape(kEmptyEditorOf + shape, wrap);
   }
   const double input = ShapeText(static_cast<Shape>(shape)).toUtf8().size() / 1e6;
   state.counters["peak_MB"] = mb;
   state.counters["editor_MB"] = mb - base;
   state.counters["input_MB"] = input;
   state.counters["memory_ratio"] = (mb - base) / input;
+  state.counters["text_MB"] = mb - empty;
+  state.counters["text_ratio"] = (mb - empty) / input;
 }
 
 void ShapeArguments(benchmark::internal::Benchmark* b) {
@@ -1028,7 +1038,14 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && QByteArray(argv[1]) == "--shape-memory-of") {
     const int shape = QByteArray(argv[2]).toInt();
-    if (shape < 0) {
+    if (shape >= kEmptyEditorOf && shape < kEmptyEditorOf + kShapeCount) {
+      const auto of = static_cast<Shape>(shape - kEmptyEditorOf);
+      if (of == Shape::NulAfterEmoji) ShowEmojiFirst();
+      (void)ShapeText(of).size();
+      ShapeEditor e(QByteArray(argv[3]) == "1");
+      e.PaintNow();
+      LongestBlockUntilQuiet();
+    } else if (shape < 0) {
       if (static_cast<Shape>(-1 - shape) == Shape::NulAfterEmoji) ShowEmojiFirst();
       (void)ShapeText(static_cast<Shape>(-1 - shape)).size();
     } else {
