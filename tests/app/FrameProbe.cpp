@@ -11,13 +11,12 @@
 #include "app/Startup.h"
 #include "tools/AllTools.h"
 #include "tests/app/WhenSettled.h"
+#include "tests/app/ProbeResult.h"
 #include "tests/support/LibraryLeaks.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
 
@@ -63,10 +62,7 @@ struct Probe {
 
   void Finish() {
     Note("end");
-    QFile out(resultPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(result).toJson()) < 0)
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(resultPath));
-    out.close();
+    WriteProbeResult(resultPath, result);
     // As the user closes it: the window keeps its frame in the settings.
     MainWindow::Existing()->close();
     QCoreApplication::quit();

@@ -15,13 +15,12 @@
 #include "app/ITool.h"
 #include "tools/AllTools.h"
 #include "tests/app/WhenSettled.h"
+#include "tests/app/ProbeResult.h"
 #include "tests/support/LibraryLeaks.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QScreen>
@@ -121,10 +120,7 @@ struct Probe {
   }
 
   void Finish() {
-    QFile out(resultPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(result).toJson()) < 0)
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(resultPath));
-    out.close();
+    WriteProbeResult(resultPath, result);
     MainWindow::Existing()->close();
     QCoreApplication::quit();
   }

@@ -16,13 +16,13 @@
 #include "app/Startup.h"
 #include "app/views/ToolView.h"
 #include "tools/AllTools.h"
+#include "tests/app/ProbeResult.h"
 #include "tests/support/LibraryLeaks.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
 #include <QStandardPaths>
@@ -168,10 +168,7 @@ struct Probe {
     result["hidden"] = watcher->Hidden;
     result["nativeChanges"] = watcher->NativeChanges;
     result["shown"] = shown;
-    QFile out(resultPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(result).toJson()) < 0)
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(resultPath));
-    out.close();
+    WriteProbeResult(resultPath, result);
     QCoreApplication::quit();
   }
 };
