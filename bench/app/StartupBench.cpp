@@ -1,9 +1,9 @@
-// Start-up to the main window's first paint on a real X display, for
-// Mossglint and for a minimal Qt Widgets program (one QMainWindow), as whole
-// processes run one after the other, alternating, on an Xvfb server the
-// benchmark starts, with a D-Bus session bus of its own as a desktop has
-// (SessionBus.h; session_bus says whether it ran; MOSSGLINT_BENCH_NO_SESSION_BUS
-// set runs both without one). Both run in a home folder of the benchmark's
+// Start-up to the main window's map and to its first paint on a real X
+// display, for Mossglint and for a minimal Qt Widgets program (one
+// QMainWindow), as whole processes run one after the other, alternating, on
+// an Xvfb server the benchmark starts, with a D-Bus session bus of its own
+// as a desktop has (SessionBus.h; session_bus says whether it ran;
+// MOSSGLINT_BENCH_NO_SESSION_BUS set runs both without one). Both run in a home folder of the benchmark's
 // own, which a first, untimed run of each fills as a user's start finds it.
 // Mossglint starts with its update check due, against a feed on 127.0.0.1
 // that takes five seconds to answer: the check must not hold up the first
@@ -11,6 +11,10 @@
 //
 // Each probe writes "painted CPU_MS PEAK_KB ..." once its window has painted
 // (PaintedLine.h), then quits. Figures are medians over the iterations:
+//   map_ms         start of the process to its main window's map, as another
+//                  client of the X server sees it (MapWatch.h; "map_ratio"
+//                  against the minimal program): when a desktop without a
+//                  compositor shows the window;
 //   paint_ms       start of the process to that line ("ratio" against the
 //                  minimal program);
 //   paint_cpu_ms   processor time the process had used by then, every
@@ -33,6 +37,7 @@
 // build runs in the same loop ("baseline_" figures), so a change is
 // measured against its base side by side; use an even number of rounds, so
 // that both run first and last as often (see the loop).
+#include "bench/app/MapWatch.h"
 #include "bench/app/SessionBus.h"
 #include "tests/support/XServer.h"
 
@@ -103,6 +108,7 @@ class SlowFeed : public QThread {
 
 struct Run {
   bool ok = false;
+  double mapMs = 0;       // start to the window's map
   double paintMs = 0;     // start to the painted line
   double paintCpuMs = 0;  // as the probe reported it
   double paintMainCpuMs = 0;
@@ -119,13 +125,15 @@ double ChildrenCpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-Run RunProbe(const QString& program, const QProcessEnvironment& env, const QStringList& arguments = {}) {
+Run RunProbe(MapWatch& maps, const QString& program, const QProcessEnvironment& env,
+             const QStringList& arguments = {}) {
   QProcess process;
   process.setProcessEnvironment(env);
   process.setStandardErrorFile(QProcess::nullDevice());
   const double cpuBefore = ChildrenCpuMs();
   QElapsedTimer timer;
   timer.start();
+  const MapWatch::Clock::time_point started = MapWatch::Clock::now();
   process.start(program, arguments);
   Run run;
   QByteArray out;
@@ -141,6 +149,7 @@ Run RunProbe(const QString& program, const QProcessEnvironment& env, const QStri
     return {};
   run.processMs = timer.nsecsElapsed() / 1e6;
   run.processCpuMs = ChildrenCpuMs() - cpuBefore;
+  run.mapMs = maps.FirstMapAfter(started);
   run.ok = true;
   return run;
 }
@@ -167,6 +176,7 @@ void Report(benchmark::State& state, const std::string& prefix, const Runs& ours
     const double theirs = minimal.Median(figure);
     return theirs > 0 ? ours.Median(figure) / theirs : 0;
   };
+  state.counters[prefix + "map_ms"] = ours.Median(&Run::mapMs);
   state.counters[prefix + "paint_ms"] = ours.Median(&Run::paintMs);
   state.counters[prefix + "paint_cpu_ms"] = ours.Median(&Run::paintCpuMs);
   state.counters[prefix + "paint_main_cpu_ms"] = ours.Median(&Run::paintMainCpuMs);
@@ -174,6 +184,7 @@ void Report(benchmark::State& state, const std::string& prefix, const Runs& ours
   state.counters[prefix + "paint_peak_mb"] = ours.Median(&Run::paintPeakMb);
   state.counters[prefix + "process_ms"] = ours.Median(&Run::processMs);
   state.counters[prefix + "process_cpu_ms"] = ours.Median(&Run::processCpuMs);
+  state.counters[prefix + "map_ratio"] = ratio(&Run::mapMs);
   state.counters[prefix + "ratio"] = ratio(&Run::paintMs);
   state.counters[prefix + "cpu_ratio"] = ratio(&Run::paintCpuMs);
   state.counters[prefix + "main_cpu_ratio"] = ratio(&Run::paintMainCpuMs);
@@ -187,6 +198,11 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   QTemporaryDir home;
   if (!why.isEmpty() || !home.isValid()) {
     state.SkipWithError(why.isEmpty() ? "no home folder for the probes" : why.toStdString().c_str());
+    return;
+  }
+  MapWatch maps(server.Display(), &why);
+  if (!why.isEmpty()) {
+    state.SkipWithError(why.toStdString().c_str());
     return;
   }
   std::optional<SessionBus> bus;
@@ -211,7 +227,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   if (!baseline.isEmpty()) ours.append(baseline);
   // First runs, untimed: the settings file written, the libraries read.
   for (const QString& program : ours + QStringList{MINIMAL_PROBE}) {
-    if (!RunProbe(program, program == MINIMAL_PROBE ? env : ourEnv).ok) {
+    if (!RunProbe(maps, program, program == MINIMAL_PROBE ? env : ourEnv).ok) {
       state.SkipWithError(("did not start or did not paint: " + program).toStdString().c_str());
       return;
     }
@@ -226,10 +242,10 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   // the minimal window with text, in every other round.
   std::vector<std::function<void()>> probes;
   Run a, b, t, c{true};
-  probes.emplace_back([&] { a = RunProbe(STARTUP_PROBE, ourEnv); });
-  probes.emplace_back([&] { b = RunProbe(MINIMAL_PROBE, env); });
-  probes.emplace_back([&] { t = RunProbe(MINIMAL_PROBE, env, withText); });
-  if (!baseline.isEmpty()) probes.emplace_back([&] { c = RunProbe(baseline, ourEnv); });
+  probes.emplace_back([&] { a = RunProbe(maps, STARTUP_PROBE, ourEnv); });
+  probes.emplace_back([&] { b = RunProbe(maps, MINIMAL_PROBE, env); });
+  probes.emplace_back([&] { t = RunProbe(maps, MINIMAL_PROBE, env, withText); });
+  if (!baseline.isEmpty()) probes.emplace_back([&] { c = RunProbe(maps, baseline, ourEnv); });
   size_t round = 0;
   for (auto _ : state) {
     std::vector<size_t> order(probes.size());
@@ -247,6 +263,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     base.all.push_back(c);
   }
   Report(state, "", mossglint, minimal);
+  state.counters["minimal_qt_map_ms"] = minimal.Median(&Run::mapMs);
   state.counters["minimal_qt_paint_ms"] = minimal.Median(&Run::paintMs);
   state.counters["minimal_qt_paint_cpu_ms"] = minimal.Median(&Run::paintCpuMs);
   state.counters["minimal_qt_paint_main_cpu_ms"] = minimal.Median(&Run::paintMainCpuMs);
@@ -255,6 +272,7 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
   const double bare = minimal.Median(&Run::paintMs);
   const double text = minimalText.Median(&Run::paintMs);
   state.counters["text_qt_paint_ms"] = text;
+  state.counters["text_qt_map_ms"] = minimalText.Median(&Run::mapMs);
   state.counters["text_qt_paint_main_cpu_ms"] = minimalText.Median(&Run::paintMainCpuMs);
   state.counters["text_qt_ratio"] = bare > 0 ? text / bare : 0;
   state.counters["ratio_to_text_qt"] = text > 0 ? mossglint.Median(&Run::paintMs) / text : 0;
