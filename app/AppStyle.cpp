@@ -59,15 +59,17 @@ QIcon AppStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, co
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const {
   const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+  const qreal ratio = painter != nullptr && painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+  // At a fractional scale a pixel of the narrow section is not a whole
+  // number of device pixels, and its stretched middle would not match.
   if (element != CE_HeaderSection || header == nullptr || header->orientation != Qt::Horizontal || painter == nullptr ||
-      DevicePixels(painter, option->rect.width()) <= kNarrowDevicePixels) {
+      ratio != std::round(ratio) || DevicePixels(painter, option->rect.width()) <= kNarrowDevicePixels) {
     QProxyStyle::drawControl(element, option, painter, widget);
     return;
   }
   // Styles draw a section into a picture of its own size, which no clip
   // reaches, so a wide one is drawn narrow and its middle stretched.
   const QRect area = option->rect;
-  const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
   const int narrowWidth = 2 * kSectionEdge + 1;
   QPixmap narrow(QSize(narrowWidth, area.height()) * ratio);
   narrow.setDevicePixelRatio(ratio);

@@ -12,14 +12,15 @@ class QApplication;
 //   reads image files and looks up the image format plug-ins before the
 //   window's first picture, for a button a window at its least width never
 //   shows.
-// - A header section wider than 64 device pixels is drawn by the style at a
-//   narrow width and its middle stretched, its ends kept: a section's
-//   shading runs from top to bottom, so the picture is the one the style
-//   draws. Qt's raster painter hands a fill of about a hundred pieces or
-//   more (the pixels of a translucent line, say) to a pool of threads and
-//   waits for them, and styles draw a section's edges that way, into a
-//   picture of the section's size: a window showing lists would start those
-//   threads and wait for them a score of times in its first paint.
+// - A header section wider than 64 device pixels, at a whole number of
+//   device pixels a pixel, is drawn by the style at a narrow width and its
+//   middle stretched, its ends kept: a section's shading runs from top to
+//   bottom, so the picture is the one the style draws. Qt's raster painter
+//   hands a fill of about a hundred pieces or more (the pixels of a
+//   translucent line, say) to a pool of threads and waits for them, and
+//   styles draw a section's edges that way, into a picture of the
+//   section's size: a window showing lists would start those threads and
+//   wait for them a score of times in its first paint.
 class AppStyle : public QProxyStyle {
  public:
   // Wraps a new instance of the application's current style; `app` keeps

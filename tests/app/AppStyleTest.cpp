@@ -40,20 +40,19 @@ Styles Make(const QString& name) {
 const char* const kStyleNames[] = {"Fusion", "Windows"};
 
 // Header sections of every width, place and state draw as the style draws
-// them, at one and at two device pixels a pixel: the wide ones come from a
+// them, at one to two device pixels a pixel: the wide ones come from a
 // narrow one with its middle stretched.
 TEST(AppStyleTest, HeaderSectionsAreDrawnAsTheStyleDrawsThem) {
   const int widths[] = {20, 64, 65, 300, 1000};
-  const QStyleOptionHeader::SectionPosition positions[] = {
-      QStyleOptionHeader::Beginning, QStyleOptionHeader::Middle, QStyleOptionHeader::End,
-      QStyleOptionHeader::OnlyOneSection};
+  const QStyleOptionHeader::SectionPosition positions[] = {QStyleOptionHeader::Beginning, QStyleOptionHeader::Middle,
+                                                           QStyleOptionHeader::End, QStyleOptionHeader::OnlyOneSection};
   const QStyle::State states[] = {QStyle::State_Enabled | QStyle::State_Raised,
                                   QStyle::State_Enabled | QStyle::State_Sunken,
                                   QStyle::State_Enabled | QStyle::State_MouseOver, QStyle::State_None};
   for (const char* name : kStyleNames) {
     Styles styles = Make(name);
     ASSERT_TRUE(styles.base) << name;
-    for (const qreal ratio : {1.0, 2.0})
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0})
       for (const int width : widths)
         for (const auto position : positions)
           for (const QStyle::State state : states) {
