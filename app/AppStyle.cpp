@@ -11,7 +11,6 @@
 #include <QStyleFactory>
 #include <QWidget>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,15 +23,6 @@ constexpr int kNarrowDevicePixels = 64;
 // How far a header section's ends reach into it: what a style draws at a
 // section's ends (its dividers) lies within this many pixels.
 constexpr int kSectionEdge = 8;
-
-// The painter's largest scale from its coordinates to the device's pixels.
-qreal DeviceScale(const QPainter* painter) {
-  const QTransform& transform = painter->deviceTransform();
-  return std::max({std::abs(transform.m11()), std::abs(transform.m22()), std::abs(transform.m12()),
-                   std::abs(transform.m21()), qreal(1)});
-}
-
-double DevicePixels(const QPainter* painter, int length) { return length * DeviceScale(painter); }
 
 }  // namespace
 
@@ -60,10 +50,12 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
                            const QWidget* widget) const {
   const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
   const qreal ratio = painter != nullptr && painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
-  // At a fractional scale a pixel of the narrow section is not a whole
-  // number of device pixels, and its stretched middle would not match.
+  // Under a fractional scale, or a painter that scales or turns, a pixel of
+  // the narrow section is not a whole number of device pixels, and its
+  // stretched middle would not match.
   if (element != CE_HeaderSection || header == nullptr || header->orientation != Qt::Horizontal || painter == nullptr ||
-      ratio != std::round(ratio) || DevicePixels(painter, option->rect.width()) <= kNarrowDevicePixels) {
+      ratio != std::round(ratio) || painter->worldTransform().type() > QTransform::TxTranslate ||
+      option->rect.width() * ratio <= kNarrowDevicePixels) {
     QProxyStyle::drawControl(element, option, painter, widget);
     return;
   }

@@ -12,8 +12,8 @@ class QApplication;
 //   reads image files and looks up the image format plug-ins before the
 //   window's first picture, for a button a window at its least width never
 //   shows.
-// - A header section wider than 64 device pixels, at a whole number of
-//   device pixels a pixel, is drawn by the style at a narrow width and its
+// - A header section wider than 64 device pixels, painted unscaled at a
+//   whole number of device pixels a pixel, is drawn by the style at a narrow width and its
 //   middle stretched, its ends kept: a section's shading runs from top to
 //   bottom, so the picture is the one the style draws. Qt's raster painter
 //   hands a fill of about a hundred pieces or more (the pixels of a

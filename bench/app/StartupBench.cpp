@@ -3,8 +3,9 @@
 // QMainWindow), as whole processes run one after the other, alternating, on
 // an Xvfb server the benchmark starts, with a D-Bus session bus of its own
 // as a desktop has (SessionBus.h; session_bus says whether it ran;
-// MOSSGLINT_BENCH_NO_SESSION_BUS set runs both without one). Both run in a home folder of the benchmark's
-// own, which a first, untimed run of each fills as a user's start finds it.
+// MOSSGLINT_BENCH_NO_SESSION_BUS set runs both without one). Both run in a
+// home folder of the benchmark's own, which a first, untimed run of each
+// fills as a user's start finds it.
 // Mossglint starts with its update check due, against a feed on 127.0.0.1
 // that takes five seconds to answer: the check must not hold up the first
 // paint.
