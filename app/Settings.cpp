@@ -58,24 +58,25 @@ void KeepDamagedFile(const QString& path) {
   }
 }
 
-// A save writes a temporary file named after the target and six letters or
-// digits ("settings.json.a1B2c3") and renames it over the target; a save
-// that was cut short (the app killed, the power gone) leaves it behind.
+// A save writes a temporary file of its own beside the target
+// ("settings.json.mossglint-save-a1B2c3") and renames it over the target; a
+// save that was cut short (the app killed, the power gone) leaves it behind.
+// The marker in the name keeps a user's own files ("settings.json.backup",
+// "settings.json.orig01") apart from those leftovers: only the app's own
+// files go, and not while another instance is still writing one.
+const QString kSaveMarker = QStringLiteral("mossglint-save-");
+
 void RemoveStaleTemporaryFiles(const QString& path) {
   const QFileInfo target(path);
-  const QString prefix = target.fileName() + QLatin1Char('.');
+  const QString prefix = QFileInfo(FileWriting::OwnTemporaryPrefix(path, kSaveMarker)).fileName();
   // Names are matched here rather than by a name filter: a filter is a
   // wildcard pattern that Qt compiles (and JIT-compiles) on every start,
   // before the window can show, to look at a folder of one or two files.
   QDirIterator entries(target.path(), QDir::Files | QDir::Hidden | QDir::System);
   while (entries.hasNext()) {
     const QString file = entries.next();
-    const QString name = entries.fileName();
-    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseInsensitive)) continue;
-    const QStringView suffix = QStringView(name).mid(prefix.size());
-    const bool random = std::all_of(suffix.begin(), suffix.end(),
-                                    [](QChar c) { return c.isDigit() || (c.unicode() < 128 && c.isLetter()); });
-    if (random) QFile::remove(file);
+    if (entries.fileName().startsWith(prefix) && FileWriting::IsOwnLeftover(file, path, kSaveMarker))
+      QFile::remove(file);
   }
 }
 
@@ -142,7 +143,7 @@ void Save() {
   // Only the user reads it: it may hold the REST Client's history. Failures
   // are not shown; the old file stays whole.
   FileWriting::WriteWhole(path, QJsonDocument(*mValues).toJson(QJsonDocument::Compact),
-                          {QFileDevice::ReadOwner | QFileDevice::WriteOwner});
+                          {QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSaveMarker});
 }
 
 qint64 GetInteger(const QString& key, qint64 defaultValue) {

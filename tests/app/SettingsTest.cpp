@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -162,18 +163,31 @@ TEST_F(SettingsTest, TheFileIsReadableByTheUserAlone) {
                (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
-// Temporary files of interrupted saves go at start-up; other files beside
-// the settings stay.
-TEST_F(SettingsTest, StaleSaveFilesAreRemovedAtStartUp) {
+// Temporary files of interrupted saves go at start-up; every other file
+// beside the settings stays, a user's copies above all, and so does a save's
+// file that another instance is still writing.
+TEST_F(SettingsTest, OnlyTheAppsOwnLeftoversAreRemovedAtStartUp) {
   WriteFile(mPath, R"({"windowTop":44})");
   const QString folder = QFileInfo(mPath).path();
-  for (const char* name : {"settings.json.a1B2c3", "settings.json.QWERTY", "settings.json.bad", "settings.json.ab-cd1",
-                           "settings.json.toolong", "other.json.a1B2c3"})
+  const QStringList kept = {"other.json.mossglint-save-a1B2c3",
+                            "settings.json.a1B2c3",
+                            "settings.json.backup",
+                            "settings.json.bad",
+                            "settings.json.before",
+                            "settings.json.mossglint-save-busy01",
+                            "settings.json.mossglint-save-toolong",
+                            "settings.json.orig01",
+                            "settings.json.tmp"};
+  for (const QString& name : kept + QStringList{"settings.json.mossglint-save-a1B2c3"})
     WriteFile(folder + "/" + name, R"({"windowTop":9)");
+  const int busy = ::open(QFile::encodeName(folder + "/settings.json.mossglint-save-busy01").constData(), O_RDONLY);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
   EXPECT_EQ(Settings::GetInteger("windowTop", 0), 44);
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-            QStringList({"other.json.a1B2c3", "settings.json", "settings.json.ab-cd1", "settings.json.bad",
-                         "settings.json.toolong"}));
+  ::close(busy);
+  QStringList expected = kept + QStringList{"settings.json"};
+  expected.sort();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
 }
 
 // A file the application may not read would be replaced by the first save:
