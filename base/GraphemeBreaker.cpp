@@ -230,3 +230,7 @@ bool GraphemeBreaker::StartsClusterAlways(char32_t before, char32_t c) {
   if (IsConjunctConsonant(c)) return !IsConjunctLinker(before) && !IsConjunctExtend(before, b);
   return true;
 }
+
+bool GraphemeBreaker::IsPrefix(char32_t c) { return c >= 0x0600 && KindOf(c) == kPrepend; }
+
+bool GraphemeBreaker::IsEmojiBase(char32_t c) { return IsRegionalIndicator(c) || IsPictograph(c); }

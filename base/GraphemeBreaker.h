@@ -56,6 +56,15 @@ class GraphemeBreaker {
   // run of marks or of joined emoji has no such place inside it.
   static bool StartsClusterAlways(char32_t before, char32_t c);
 
+  // Flags are pairs of regional indicators, counted from the first of a run.
+  static bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+  // A sign written before the letter it belongs to: the letter, not the
+  // sign, is what such a cluster is.
+  static bool IsPrefix(char32_t c);
+  // A pictograph or a regional indicator: a cluster it begins is an emoji
+  // or a flag, whose parts mean nothing apart.
+  static bool IsEmojiBase(char32_t c);
+
  private:
   bool BreakBeforeAny(char32_t c);
 

@@ -666,6 +666,10 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // Shows the bracket found at p, as HighlightMatchingBracketsMode says.
   void MarkMatchingBracket(qint64 p);
   void DeleteChars(bool forward, bool byWord);
+  // A deletion can join what stood either side of it into one cluster (a
+  // mark after a removed control, the halves of two flags): the caret goes
+  // to that cluster's start.
+  void KeepCaretBetweenClusters();
   void Beep() const;
 
   // Keys that move the focus instead of reaching the text: true to the next

@@ -8,6 +8,7 @@
 #include "editor/control/Editor.h"
 #include "editor/control/UndoableDelete.h"
 #include "editor/control/UndoableReplace.h"
+#include "editor/model/ClusterSteps.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/HighlightDefinition.h"
 #include "editor/model/LineManager.h"
@@ -27,12 +28,6 @@ namespace {
 
 constexpr char16_t kCR = u'\r';
 constexpr qint64 kMaxFoldableLines = 15000;
-
-// Whether a cut at offset falls between the CR and the LF of one line end:
-// a word deletion takes the whole line end rather than leave half of it.
-bool SplitsLineEnd(const GapBuffer& text, qint64 offset) {
-  return offset > 0 && offset < text.Length() && text.CharAt(offset - 1) == U'\r' && text.CharAt(offset) == U'\n';
-}
 
 // Lowers the repaint suppression again however the block is left.
 class RepaintHold {
@@ -318,25 +313,18 @@ void Editor::DeleteChars(bool forward, bool byWord) {
   }
   if (mSelectionLength > 0) {
     PrivateReplace(mSelectionStart, mSelectionLength, QString(), true, -1, false, false, true);
+    KeepCaretBetweenClusters();
     return;
   }
+  // Whole clusters, a CR LF line end among them; backwards a letter loses
+  // its last mark only (see BackspaceStart).
   qint64 count = 1;
   GapBuffer* storage = TextStorage();
   if (forward) {
     if (mCaretPos >= storage->Length()) return;
-    if (byWord) {
-      count = NextNonAlpha(mCaretPos) - mCaretPos;
-      if (SplitsLineEnd(*storage, mCaretPos + count)) ++count;
-    } else if (storage->CharAt(mCaretPos) == U'\r' && storage->CharAt(mCaretPos + 1) == U'\n') {
-      count = 2;  // a CR LF line end goes as one
-    }
-  } else {
-    if (byWord) {
-      count = mCaretPos - PreviousNonAlpha(mCaretPos);
-      if (SplitsLineEnd(*storage, mCaretPos - count)) ++count;
-    } else if (mCaretPos >= 2 && storage->CharAt(mCaretPos - 1) == U'\n' && storage->CharAt(mCaretPos - 2) == U'\r') {
-      count = 2;
-    }
+    count = (byWord ? NextNonAlpha(mCaretPos) : ClusterEndAfter(*storage, mCaretPos)) - mCaretPos;
+  } else if (mCaretPos > 0) {
+    count = mCaretPos - (byWord ? PreviousNonAlpha(mCaretPos) : BackspaceStart(*storage, mCaretPos));
   }
   if (mKeepTextIndented && !mIndentVisually) {
     const qint64 column = CaretColumn();
@@ -366,6 +354,13 @@ void Editor::DeleteChars(bool forward, bool byWord) {
   }
   const qint64 start = forward ? mSelectionStart : mSelectionStart - count;
   PrivateRemove(start, count, !forward);
+  KeepCaretBetweenClusters();
+}
+
+void Editor::KeepCaretBetweenClusters() {
+  if (mSelectionLength > 0) return;
+  const qint64 start = ClusterStartAt(*TextStorage(), mCaretPos);
+  if (start != mCaretPos) ChangeSelection(start, 0, false);
 }
 
 void Editor::HandleCompleteCodeBlock() {

@@ -3,6 +3,7 @@
 #include "editor/control/Editor.h"
 
 #include "platform/Ticks.h"
+#include "editor/model/ClusterSteps.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"
@@ -151,9 +152,11 @@ bool Editor::CheckTripleClick(qint64 x, qint64 y) {
 }
 
 void Editor::HandleDoubleClick() {
-  const GapBuffer* text = TextStorage();
-  char32_t code = text->CharAt(mCaretPos);
-  if (IsWhitespace(code)) code = text->CharAt(std::max<qint64>(mCaretPos - 1, 0));
+  // The cluster at the caret decides, by its base character (a letter
+  // with marks is a letter); on a blank, the cluster before it.
+  const GapBuffer& text = *TextStorage();
+  char32_t code = ClusterBaseAt(text, mCaretPos);
+  if (IsWhitespace(code)) code = ClusterBaseAt(text, std::max<qint64>(mCaretPos - 1, 0));
   const QString ch = code ? QString::fromUcs4(&code, 1) : QString();
   qint64 start = mCaretPos, length = 0;
   TextLinePtr line = Lines()->GetLine(mCaretLineIndex);

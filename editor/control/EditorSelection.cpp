@@ -499,69 +499,45 @@ bool Editor::IsWhitespace(char32_t c) const {
   return QChar::isSpace(c);
 }
 
+// The scans step over whole clusters and test each by its base character:
+// a letter with marks, a conjunct or a syllable is one word character, a
+// flag or an emoji one symbol, and a scan stops only between clusters.
+
 qint64 Editor::NextAlpha(qint64 offset) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 i = offset + 1; i <= text->Length() - 1; ++i) {
-    if (IsAlpha(text->CharAt(i))) return i;
-  }
-  return text->Length();
+  const GapBuffer& text = *TextStorage();
+  return NextClusterWhere(text, offset, text.Length(), [this](char32_t c) { return IsAlpha(c); });
 }
 
 qint64 Editor::NextNonAlpha(qint64 offset) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 i = offset + 1; i <= text->Length() - 1; ++i) {
-    if (!IsAlpha(text->CharAt(i))) return i;
-  }
-  return text->Length();
+  const GapBuffer& text = *TextStorage();
+  return NextClusterWhere(text, offset, text.Length(), [this](char32_t c) { return !IsAlpha(c); });
 }
 
 qint64 Editor::NextCharacterInSet(qint64 offset, const QString& pattern) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 i = offset + 1; i <= text->Length() - 1; ++i) {
-    if (MatchesRegex(pattern, CharText(text->CharAt(i)))) return i;
-  }
-  return text->Length();
+  const GapBuffer& text = *TextStorage();
+  return NextClusterWhere(text, offset, text.Length(), [&](char32_t c) { return MatchesRegex(pattern, CharText(c)); });
 }
 
 qint64 Editor::NextNonWhitespace(qint64 offset, qint64 limit) const {
-  const GapBuffer* text = TextStorage();
-  const qint64 end = limit < 0 ? text->Length() : limit;
-  for (qint64 i = offset + 1; i <= end - 1; ++i) {
-    if (!IsWhitespace(text->CharAt(i))) return i;
-  }
-  return end;
+  const GapBuffer& text = *TextStorage();
+  return NextClusterWhere(text, offset, limit < 0 ? text.Length() : limit,
+                          [this](char32_t c) { return !IsWhitespace(c); });
 }
 
 qint64 Editor::PreviousAlpha(qint64 offset) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 a = offset - 1; a >= 1; --a) {
-    if (IsAlpha(text->CharAt(a - 1))) return a;
-  }
-  return 0;
+  return PreviousClusterWhere(*TextStorage(), offset, [this](char32_t c) { return IsAlpha(c); });
 }
 
 qint64 Editor::PreviousNonAlpha(qint64 offset) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 a = offset - 1; a >= 1; --a) {
-    if (!IsAlpha(text->CharAt(a - 1))) return a;
-  }
-  return 0;
+  return PreviousClusterWhere(*TextStorage(), offset, [this](char32_t c) { return !IsAlpha(c); });
 }
 
 qint64 Editor::PreviousCharacterInSet(qint64 offset, const QString& pattern) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 a = offset - 1; a >= 1; --a) {
-    if (MatchesRegex(pattern, CharText(text->CharAt(a - 1)))) return a;
-  }
-  return 0;
+  return PreviousClusterWhere(*TextStorage(), offset, [&](char32_t c) { return MatchesRegex(pattern, CharText(c)); });
 }
 
 qint64 Editor::PreviousNonWhitespace(qint64 offset) const {
-  const GapBuffer* text = TextStorage();
-  for (qint64 a = offset - 1; a >= 1; --a) {
-    if (!IsWhitespace(text->CharAt(a - 1))) return a;
-  }
-  return 0;
+  return PreviousClusterWhere(*TextStorage(), offset, [this](char32_t c) { return !IsWhitespace(c); });
 }
 
 qint64 Editor::PreviousLineDelimiter(qint64 offset) const {
@@ -576,23 +552,12 @@ qint64 Editor::PreviousLineDelimiter(qint64 offset) const {
 }
 
 std::unique_ptr<TextSegment> Editor::CurrentWord() const {
-  // A word here is a run of word characters and full stops ("obj.field").
-  const GapBuffer* text = TextStorage();
-  auto inWord = [this](char32_t c) { return c == U'.' || IsAlpha(c); };
-  qint64 start = 0;
-  for (qint64 a = mCaretPos; a >= 1; --a) {
-    if (!inWord(text->CharAt(a - 1))) {
-      start = a;
-      break;
-    }
-  }
-  qint64 end = text->Length();
-  for (qint64 i = mCaretPos; i <= text->Length() - 1; ++i) {
-    if (!inWord(text->CharAt(i))) {
-      end = i;
-      break;
-    }
-  }
+  // A word here is a run of word characters and full stops ("obj.field"),
+  // the clusters either side of the caret included.
+  const GapBuffer& text = *TextStorage();
+  auto outside = [this](char32_t c) { return c != U'.' && !IsAlpha(c); };
+  const qint64 start = PreviousClusterWhere(text, mCaretPos + 1, outside);
+  const qint64 end = NextClusterWhere(text, mCaretPos - 1, text.Length(), outside);
   auto word = std::make_unique<TextSegment>();
   word->SetOffset(start);
   word->SetLength(std::max<qint64>(0, end - start));

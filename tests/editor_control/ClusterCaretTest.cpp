@@ -111,6 +111,111 @@ TEST_P(ClusterCaret, ALongRunOfMarksStepsAtTheBound) {
   EXPECT_EQ(Caret(), (kRun / GraphemeBreaker::kMostInCluster - 1) * GraphemeBreaker::kMostInCluster);
 }
 
+// Deletions, word steps and their Shift forms, each from a caret (or a
+// selection) between clusters, leave the text whole clusters and the caret
+// and both selection ends between clusters of the text as it now is.
+struct KeyCase {
+  const char* name;
+  QString text;
+  qint64 start, length;  // the selection before the key; the caret at its end
+  int key;
+  Qt::KeyboardModifiers mods;
+  QString want;
+  qint64 wantStart, wantLength;
+};
+
+TEST_P(ClusterCaret, KeysLeaveTheCaretBetweenClusters) {
+  const QString fr = u"\U0001F1EB\U0001F1F7"_qs, de = u"\U0001F1E9\U0001F1EA"_qs;
+  const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_qs;  // five characters
+  const QString marked = u"e\u0301\u0323x y"_qs;                            // e with two marks
+  const QString kshe = u"\u0915\u094D\u0937"_qs;                            // a conjunct of three
+  const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier,
+                              both = Qt::ControlModifier | Qt::ShiftModifier;
+  const KeyCase cases[] = {
+      {"Backspace between two flags", fr + de, 2, 0, Qt::Key_Backspace, none, de, 0, 0},
+      {"Backspace after two flags", fr + de, 4, 0, Qt::Key_Backspace, none, fr, 2, 0},
+      {"Delete before two flags", fr + de, 0, 0, Qt::Key_Delete, none, de, 0, 0},
+      {"Backspace after a joined family", u"a"_qs + family, 6, 0, Qt::Key_Backspace, none, u"a"_qs, 1, 0},
+      {"Backspace after a skin tone", u"\U0001F44D\U0001F3FDb"_qs, 2, 0, Qt::Key_Backspace, none, u"b"_qs, 0, 0},
+      {"Backspace of a jamo the next vowel would join", u"\u1100\u1161\u11A8\u1161"_qs, 3, 0, Qt::Key_Backspace, none,
+       u"\u1161"_qs, 0, 0},
+      {"Delete of a syllable after a vowel", u"\u1100\u1161\u1100\u1161"_qs, 2, 0, Qt::Key_Delete, none,
+       u"\u1100\u1161"_qs, 2, 0},
+      {"Delete of a letter with a mark", u"ae\u0301b"_qs, 1, 0, Qt::Key_Delete, none, u"ab"_qs, 1, 0},
+      {"Backspace that lets two flag halves pair", u"\U0001F1EBx\U0001F1F7\U0001F1E9"_qs, 2, 0, Qt::Key_Backspace, none,
+       u"\U0001F1EB\U0001F1F7\U0001F1E9"_qs, 0, 0},
+      {"Delete that gives a mark back its letter", u"a\u0007\u0301b"_qs, 1, 0, Qt::Key_Delete, none, u"a\u0301b"_qs, 0,
+       0},
+      {"a selection removed between flag halves", u"\U0001F1EBx\U0001F1F7\U0001F1E9"_qs, 1, 1, Qt::Key_Backspace, none,
+       u"\U0001F1EB\U0001F1F7\U0001F1E9"_qs, 0, 0},
+      {"Ctrl+Backspace after a conjunct", kshe, 3, 0, Qt::Key_Backspace, ctrl, QString(), 0, 0},
+      {"Ctrl+Delete before a letter with marks", marked, 0, 0, Qt::Key_Delete, ctrl, u" y"_qs, 0, 0},
+      {"Ctrl+Right over a letter with marks", marked, 0, 0, Qt::Key_Right, ctrl, marked, 4, 0},
+      {"Ctrl+Right onto flags", u"ab"_qs + fr + de + u"cd"_qs, 2, 0, Qt::Key_Right, ctrl, u"ab"_qs + fr + de + u"cd"_qs,
+       4, 0},
+      {"Ctrl+Left over flags", u"ab"_qs + fr + de + u"cd"_qs, 6, 0, Qt::Key_Left, ctrl, u"ab"_qs + fr + de + u"cd"_qs,
+       4, 0},
+      {"Ctrl+Right over a joined family", u"x"_qs + family + u"y"_qs, 1, 0, Qt::Key_Right, ctrl,
+       u"x"_qs + family + u"y"_qs, 7, 0},
+      {"Ctrl+Left over a joined family", u"x"_qs + family + u"y"_qs, 6, 0, Qt::Key_Left, ctrl,
+       u"x"_qs + family + u"y"_qs, 0, 0},
+      {"Ctrl+Left over a conjunct", u"ab "_qs + kshe, 6, 0, Qt::Key_Left, ctrl, u"ab "_qs + kshe, 3, 0},
+      {"Ctrl+Right over a Devanagari word", u"\u0928\u092E\u0938\u094D\u0924\u0947 x"_qs, 0, 0, Qt::Key_Right, ctrl,
+       u"\u0928\u092E\u0938\u094D\u0924\u0947 x"_qs, 6, 0},
+      {"Ctrl+Shift+Right from a letter with two marks", marked, 0, 0, Qt::Key_Right, both, marked, 0, 4},
+      {"Ctrl+Shift+Left over a flag", u"a"_qs + fr, 3, 0, Qt::Key_Left, both, u"a"_qs + fr, 0, 3},
+      {"Ctrl+Shift+Left over a letter with marks", u"x e\u0301\u0301"_qs, 5, 0, Qt::Key_Left, both,
+       u"x e\u0301\u0301"_qs, 2, 3},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor->SetText(c.text);
+    Select(c.start, c.length);
+    Key(c.key, c.mods);
+    EXPECT_EQ(Text(), c.want);
+    EXPECT_EQ(SelStart(), c.wantStart);
+    EXPECT_EQ(SelLength(), c.wantLength);
+  }
+}
+
+// Backspace after a letter with marks or a conjunct takes its last
+// character only, where what is left stands alone.
+TEST_P(ClusterCaret, BackspaceTakesALettersLastMark) {
+  editor->SetText(u"xe\u0301\u0323\u0915\u094D\u0937"_qs);
+  editor->SetCaretPos(7);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Text(), u"xe\u0301\u0323\u0915\u094D"_qs);
+  EXPECT_EQ(Caret(), 6);
+  editor->SetCaretPos(4);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Text(), u"xe\u0915\u094D"_qs);
+  EXPECT_EQ(Caret(), 2);
+}
+
+// A double click selects a word whose letters carry marks or join into
+// conjuncts, whole.
+TEST_P(ClusterCaret, DoubleClickSelectsAWordOfClusters) {
+  const struct {
+    QString text;
+    qint64 at, wantLength;
+  } cases[] = {
+      {u"cafe\u0301 x"_qs, 1, 5},
+      {u"\u0928\u092E\u0938\u094D\u0924\u0947 x"_qs, 1, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    editor->SetText(c.text);
+    Paint();
+    now += 100;
+    Click(At(c.at));
+    now += 1;
+    Click(At(c.at));
+    EXPECT_EQ(SelStart(), 0);
+    EXPECT_EQ(SelLength(), c.wantLength);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Areas, ClusterCaret, ::testing::Values(Area::Plain, Area::Wrapping, Area::Code),
                          [](const ::testing::TestParamInfo<Area>& info) {
                            switch (info.param) {

@@ -29,8 +29,9 @@ TEST_F(WordDeletion, CtrlBackspaceAndCtrlDeleteTakeTheWordBeforeOrAfterTheCaret)
       {"a blank and the word after it", "foo bar", 3, true, "foo", 3},
       {"at the start nothing goes", "foo", 0, false, "foo", 0},
       {"at the end nothing goes", "foo", 3, true, "foo", 3},
-      {"a CR LF line end goes whole, backward", "ab\r\ncd", 4, false, "abcd", 2},
-      {"a CR LF line end goes whole, forward", "ab\r\ncd", 2, true, "abcd", 2},
+      {"a CR LF line end goes whole with the word before it", "ab\r\ncd", 4, false, "cd", 0},
+      {"a CR LF line end goes whole with the word after it", "ab\r\ncd", 2, true, "ab", 2},
+      {"a lone CR alike", "ab\rcd", 3, false, "cd", 0},
       {"letters outside the BMP are word characters", "x \U00010400\U00010400y", 5, false, "x ", 2},
   };
   WithUndo();
