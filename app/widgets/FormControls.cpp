@@ -18,21 +18,6 @@
 #include <optional>
 
 namespace FormControls {
-namespace {
-
-// The hint a white field shows while empty: the desktop's placeholder colour
-// is made for its own field colour, and a dark desktop's light grey vanishes
-// on white. This grey reads at 4.9 : 1 on white.
-const QColor kPaperPlaceholder(112, 112, 112);
-
-void UseColors(QWidget* control, TextColors colors) {
-  if (colors != TextColors::Paper) return;
-  ApplyColorPair(control, QPalette::Base, ColorPair::Single(QColor(255, 255, 255)));
-  ApplyColorPair(control, QPalette::Text, ColorPair::Single(QColor(0, 0, 0)));
-  ApplyColorPair(control, QPalette::PlaceholderText, ColorPair::Single(kPaperPlaceholder));
-}
-
-}  // namespace
 
 QLabel* Label(const QString& name, const QString& text, LabelColors colors, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -43,7 +28,7 @@ QLabel* Label(const QString& name, const QString& text, LabelColors colors, QWid
   return label;
 }
 
-QLineEdit* Field(const QString& name, const QString& text, TextColors colors, QWidget* parent) {
+QLineEdit* Field(const QString& name, const QString& text, QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   // A line edit silently cuts what it is given at 32,767 characters; the
@@ -51,7 +36,6 @@ QLineEdit* Field(const QString& name, const QString& text, TextColors colors, QW
   // long starting text arrives whole too.
   field->setMaxLength(std::numeric_limits<int>::max());
   field->setText(text);
-  UseColors(field, colors);
   return field;
 }
 
@@ -134,7 +118,6 @@ QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& 
   area->setTabChangesFocus(options.tabChangesFocus);
   if (options.readOnlyKeepsTab) area->installEventFilter(new TabKeeper(area));
   if (options.hideSelectionWithoutFocus) area->installEventFilter(new SelectionHider(area));
-  UseColors(area, options.colors);
   return area;
 }
 

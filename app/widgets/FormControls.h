@@ -26,14 +26,11 @@ namespace FormControls {
 // the dark appearance.
 enum class LabelColors { Palette, Panel };
 
-// A text control either follows the palette, or shows black text on white in
-// the light and the dark appearance alike.
-enum class TextColors { Palette, Paper };
-
 // How a text area looks and behaves besides being read-only; the defaults are
-// those of a new QPlainTextEdit.
+// those of a new QPlainTextEdit. Fields and areas take the palette's colours
+// (its text on its base), as every text field of the desktop does: dark with
+// a dark desktop.
 struct AreaOptions {
-  TextColors colors = TextColors::Palette;
   QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth;
   Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAsNeeded;
   Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
@@ -50,8 +47,7 @@ struct AreaOptions {
 QLabel* Label(const QString& name, const QString& text, LabelColors colors = LabelColors::Palette,
               QWidget* parent = nullptr);
 
-QLineEdit* Field(const QString& name, const QString& text = QString(), TextColors colors = TextColors::Palette,
-                 QWidget* parent = nullptr);
+QLineEdit* Field(const QString& name, const QString& text = QString(), QWidget* parent = nullptr);
 
 QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& options = {},
                          QWidget* parent = nullptr);

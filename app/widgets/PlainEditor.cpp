@@ -4,8 +4,53 @@
 #include "editor/control/Editor.h"
 #include "editor/model/EditorTheme.h"
 #include "editor/undo/UndoManager.h"
+#include "platform/Appearance.h"
+#include "platform/Guarded.h"
+
+#include <QEvent>
+#include <QPalette>
 
 namespace PlainEditor {
+namespace {
+
+// The palette's own colours for a field to write in, as every text field
+// of the desktop shows them. The selection's fill follows from them (the
+// editor blends the highlight until the text reads on it).
+void UsePalette(DerizeVizo::Editor* editor) {
+  const QPalette& palette = editor->palette();
+  const DerizeVizo::Color text = DerizeVizo::FromQColor(palette.color(QPalette::Text).toRgb());
+  editor->SetBackColor(DerizeVizo::FromQColor(palette.color(QPalette::Base).toRgb()));
+  editor->SetTextColor(text);
+  editor->SetCaretColor(text);
+}
+
+// The light or dark theme after the appearance (for the colours the palette
+// has no word for, such as drawn control characters), then the palette's.
+void UseTheme(DerizeVizo::Editor* editor) {
+  editor->LoadTheme(*DerizeVizo::EditorTheme::FromTOML(CodeEditors::ThemeText(Appearance::IsDark())));
+  editor->SetBorderColor((90u << 24) | DerizeVizo::RGB(128, 128, 128));
+  UsePalette(editor);
+}
+
+// Keeps an area in step with the palette (a new desktop palette reaches
+// every widget as a palette change) and the theme with the appearance.
+class PaletteFollower : public QObject {
+ public:
+  explicit PaletteFollower(DerizeVizo::Editor* editor) : QObject(editor), mEditor(editor) {
+    Guarded::Connect(Appearance::Changes(), &Appearance::Notifier::Changed, this, [this] { UseTheme(mEditor); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == mEditor && event->type() == QEvent::PaletteChange) UsePalette(mEditor);
+    return false;
+  }
+
+ private:
+  DerizeVizo::Editor* mEditor;
+};
+
+}  // namespace
 
 DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* parent) {
   auto* editor = new DerizeVizo::Editor(parent);
@@ -30,12 +75,8 @@ DerizeVizo::Editor* Make(const QString& name, const Options& options, QWidget* p
   // text is never swept line by line in the background; a row gets its
   // plain words when it is painted (a long line is drawn as far as it shows).
   editor->SetSyntaxDefinition(nullptr);
-  // The light theme whatever the appearance: paper stays white.
-  editor->LoadTheme(*DerizeVizo::EditorTheme::FromTOML(CodeEditors::ThemeText(false)));
-  editor->SetBackColor(DerizeVizo::RGB(255, 255, 255));
-  editor->SetTextColor(DerizeVizo::RGB(0, 0, 0));
-  editor->SetCaretColor(DerizeVizo::RGB(0, 0, 0));
-  editor->SetBorderColor((90u << 24) | DerizeVizo::RGB(128, 128, 128));
+  UseTheme(editor);
+  editor->installEventFilter(new PaletteFollower(editor));
   editor->ActsAsTextArea = true;
   editor->TabMovesFocus = options.tabChangesFocus;
   editor->ReadOnlyKeepsTab = options.readOnlyKeepsTab;

@@ -13,18 +13,22 @@ class Editor;
 // paste, a million lines): it lays out only the rows in sight, where a
 // QPlainTextEdit lays out the whole text before it shows any of it.
 //
-// Plain means: black text on white in light and dark appearance, no gutter,
-// no folding, no highlighting, no automatic indenting or closing of brackets;
-// the text keeps its characters exactly (set, typed, pasted or dropped text
-// keeps its own line ends, Return types LF, U+00A0 stays), and copying puts
-// the selection's exact characters on the clipboard. Editable areas undo.
+// Plain means: the palette's field colours (its text on its base, as every
+// text field shows them, dark with a dark desktop, and again whenever the
+// palette changes), no gutter, no folding, no highlighting, no automatic
+// indenting or closing of brackets; the text keeps its characters exactly
+// (set, typed, pasted or dropped text keeps its own line ends, Return types
+// LF, U+00A0 stays), and copying puts the selection's exact characters on
+// the clipboard. Editable areas undo.
 //
 // It behaves as a desktop text area: an inner margin keeps the text off the
 // border, selected text stays readable on the selection as in every
 // editor (editor/model/SelectionColors.h), Shift+Tab never types (it moves
-// the focus back), Ctrl+Tab moves the focus on, a read-only area lets Tab out too and refuses dragged text, the
-// contextual menu has Undo and Redo, and an input method's pre-edit text
-// shows at the caret.
+// the focus back), Ctrl+Tab moves the focus on, a read-only area lets Tab
+// out too and refuses dragged text, the contextual menu has Undo and Redo,
+// an input method's pre-edit text shows at the caret, and where the
+// platform has X11's selection, selecting with the pointer or the keys sets
+// it and a middle click pastes it (an editable area only).
 //
 // An area whose `horizontal` says Qt::ScrollBarAlwaysOff wraps its lines at
 // its width (after the last blank that fits, else between characters; see

@@ -705,6 +705,11 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool EditPaste();
   bool EditClear();
   bool EditSelectAll();
+  // X11's primary selection, where the platform has one: a selection the
+  // user makes is offered there, and the middle button pastes it.
+  void OfferSelection();
+  void PasteSelectionAt(qint64 x, qint64 y);
+  void InsertPasted(QString text);
 
   // Completion.
   bool FetchAutocompleteOptions();

@@ -34,13 +34,38 @@ void Editor::Copy() {
 void Editor::Paste() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) return;
+  InsertPasted(data->text());
+}
+
+void Editor::InsertPasted(QString text) {
   // Pasted text goes in as it was copied; leading white space is kept even
   // where indentation is drawn rather than written.
-  QString text = data->text();
   if (HoldsNulAsU0001) text.replace(QChar(0x0000), QChar(0x0001));
   SetSelectionText(text);
   InvalidateAllLines();
   Redraw(true);
+}
+
+// ---- X11's primary selection ----
+
+// Offered with the same characters a copy would give. Where the platform
+// has no such selection (Wayland without the compositor's support, the
+// offscreen platform) nothing happens.
+void Editor::OfferSelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (mSelectionLength == 0 || !clipboard->supportsSelection()) return;
+  clipboard->setText(OutgoingSelectionText(*this), QClipboard::Selection);
+}
+
+// The selection goes in at the place clicked, whatever this editor has
+// selected itself; the caret ends after it.
+void Editor::PasteSelectionAt(qint64 x, qint64 y) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (mReadOnly || !clipboard->supportsSelection()) return;
+  const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
+  if (!data || !data->hasText()) return;
+  ChangeSelection(CharPosAtXY(x, y), 0, false);
+  InsertPasted(data->text());
 }
 
 bool Editor::EditCut() {

@@ -84,7 +84,10 @@ void Editor::keyPressEvent(QKeyEvent* e) {
   }
   const QString command = KeyCommands::CommandForKey(*e);
   if (!command.isEmpty()) {
+    const qint64 start = mSelectionStart, length = mSelectionLength;
     Event_DoCommand(command);
+    // A selection made with the keys is X11's selection too.
+    if (mSelectionStart != start || mSelectionLength != length) OfferSelection();
   } else if (IsTypedText(e->text())) {
     Event_InsertText(e->text(), false);
   } else {

@@ -27,6 +27,9 @@ bool Editor::viewportEvent(QEvent* e) {
 }
 
 void Editor::mousePressEvent(QMouseEvent* e) {
+  // The middle button pastes X11's selection when it is released; its press
+  // neither moves the caret nor drops the selection.
+  if (e->button() == Qt::MiddleButton) return;
   const QPoint p = e->position().toPoint();
   const bool contextual = e->button() == Qt::RightButton;
   mMousePressed = !contextual;
@@ -49,10 +52,18 @@ void Editor::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void Editor::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  if (e->button() == Qt::MiddleButton) {
+    // Not in the middle of a drag with the other button.
+    if (!mMousePressed) PasteSelectionAt(p.x(), p.y());
+    return;
+  }
   if (!mMousePressed) return;
   mMousePressed = false;
-  const QPoint p = e->position().toPoint();
   Event_MouseUp(p.x(), p.y());
+  // What the pointer selected (dragged over, a word, a line, up to a
+  // Shift+click) is X11's selection from now on.
+  OfferSelection();
 }
 
 bool Editor::Event_MouseDown(qint64 x, qint64 y, Qt::KeyboardModifiers mods, bool contextual) {

@@ -49,7 +49,7 @@ QSlider* ChannelSlider(const QString& name) {
 }
 
 QLineEdit* ChannelValue(const QString& name) {
-  QLineEdit* field = Field(name, QStringLiteral("0"), TextColors::Paper);
+  QLineEdit* field = Field(name, QStringLiteral("0"));
   field->setMaxLength(3);
   field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   field->setToolTip(QStringLiteral("Type a value from 0 to 255"));
@@ -94,7 +94,7 @@ void ColorPickerUI::CreateControls() {
     const QString name = QString::fromLatin1(row.name);
     *row.label = Label(name + QStringLiteral("Label"), QString::fromLatin1(row.caption), LabelColors::Panel);
     notations->Place(*row.label, QRect(QPoint(12, top) - card1, QSize(100, 20)), kLeftTop);
-    QLineEdit* field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper);
+    QLineEdit* field = Field(name + QStringLiteral("Field"), QString());
     *row.field = field;
     notations->Place(field, QRect(QPoint(120, top - 1) - card1, QSize(520, 22)), kLeftTopRight);
     Guarded::Connect(field, &QLineEdit::textChanged, this, row.changed);

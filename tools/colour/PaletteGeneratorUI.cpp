@@ -36,7 +36,7 @@ void PaletteGeneratorUI::CreateControls() {
   const QPoint origin(4, 4);
   mBaseLabel = Label(QStringLiteral("BaseLabel"), QStringLiteral("Base color"), LabelColors::Panel);
   card->Place(mBaseLabel, QRect(QPoint(12, 13) - origin, QSize(76, 20)), kLeftTop);
-  mBaseField = Field(QStringLiteral("BaseField"), QStringLiteral("#2E7DD2"), TextColors::Paper);
+  mBaseField = Field(QStringLiteral("BaseField"), QStringLiteral("#2E7DD2"));
   card->Place(mBaseField, QRect(QPoint(90, 11) - origin, QSize(90, 22)), kLeftTop);
   Guarded::Connect(mBaseField, &QLineEdit::textChanged, this, &PaletteGeneratorUI::BaseField_TextChanged);
   mChooseButton = Button(QStringLiteral("ChooseButton"), QStringLiteral("Choose..."), this,
@@ -60,7 +60,6 @@ void PaletteGeneratorUI::CreateControls() {
   mCssLabel = Label(QStringLiteral("CssLabel"), QStringLiteral("CSS variables"), LabelColors::Panel);
   layout->Place(mCssLabel, QRect(12, 234, 200, 20), kLeftTop);
   AreaOptions options;
-  options.colors = TextColors::Paper;
   options.wrap = QPlainTextEdit::NoWrap;
   options.horizontal = Qt::ScrollBarAlwaysOn;
   options.vertical = Qt::ScrollBarAlwaysOn;

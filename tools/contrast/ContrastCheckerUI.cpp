@@ -104,16 +104,14 @@ void ContrastCheckerUI::CreatePairRow(bool dark) {
   place(pair.name, 14, 2, 74, 20);
   pair.textLabel = Label(prefix + QStringLiteral("TextLabel"), QStringLiteral("Text"), LabelColors::Panel);
   place(pair.textLabel, 92, 2, 26, 20);
-  pair.fore = Field(prefix + QStringLiteral("Fore"), dark ? QStringLiteral("#9F9F9F") : QStringLiteral("#595959"),
-                    TextColors::Paper);
+  pair.fore = Field(prefix + QStringLiteral("Fore"), dark ? QStringLiteral("#9F9F9F") : QStringLiteral("#595959"));
   place(pair.fore, 120, 0, 72, 22);
   Guarded::Connect(pair.fore, &QLineEdit::textChanged, this, foreChanged);
   pair.foreButton = Button(prefix + QStringLiteral("ForeButton"), QStringLiteral("Choose..."), this, foreButton);
   place(pair.foreButton, 196, 1, 64, 20);
   pair.backLabel = Label(prefix + QStringLiteral("BackLabel"), QStringLiteral("Background"), LabelColors::Panel);
   place(pair.backLabel, 264, 2, 76, 20);
-  pair.back = Field(prefix + QStringLiteral("Back"), dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF"),
-                    TextColors::Paper);
+  pair.back = Field(prefix + QStringLiteral("Back"), dark ? QStringLiteral("#121212") : QStringLiteral("#FFFFFF"));
   place(pair.back, 342, 0, 72, 22);
   Guarded::Connect(pair.back, &QLineEdit::textChanged, this, backChanged);
   pair.backButton = Button(prefix + QStringLiteral("BackButton"), QStringLiteral("Choose..."), this, backButton);

@@ -57,7 +57,7 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
     const QString name = QString::fromLatin1(row.name);
     *row.label = Label(name + QStringLiteral("Label"), QString::fromLatin1(row.caption), LabelColors::Panel, this);
     layout->Place(*row.label, QRect(12, row.top + 1, 124, 20), leftTop);
-    *row.field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper, this);
+    *row.field = Field(name + QStringLiteral("Field"), QString(), this);
     layout->Place(*row.field, QRect(140, row.top, 500, 22), leftTopRight);
     Guarded::Connect(*row.field, &QLineEdit::textChanged, this, row.changed);
     *row.copy = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this,
@@ -74,7 +74,7 @@ NumberBaseUI::NumberBaseUI(QWidget* parent) : ToolView(parent) {
   Guarded::Connect(mCustomBaseMenu, &QComboBox::currentIndexChanged, this,
                    &NumberBaseUI::CustomBaseMenu_SelectionChanged);
 
-  mCustomField = Field(QStringLiteral("CustomField"), QString(), TextColors::Paper, this);
+  mCustomField = Field(QStringLiteral("CustomField"), QString(), this);
   layout->Place(mCustomField, QRect(140, 180, 500, 22), leftTopRight);
   Guarded::Connect(mCustomField, &QLineEdit::textChanged, this, &NumberBaseUI::CustomField_TextChanged);
 

@@ -43,7 +43,7 @@ void UnixTimeUI::BuildForm() {
   const QPoint card1(4, 4);
   mNowButton = Button("NowButton", "Now", this, &UnixTimeUI::NowButton_Pressed);
   top->Place(mNowButton, QRect(QPoint(276, 12) - card1, QSize(70, 20)), kLeftTop);
-  mInputField = Field(QStringLiteral("InputField"), QString(), TextColors::Paper);
+  mInputField = Field(QStringLiteral("InputField"), QString());
   top->Place(mInputField, QRect(QPoint(12, 46) - card1, QSize(520, 22)), kLeftTopRight);
   mUnitMenu = new SegmentedButton;
   mUnitMenu->setObjectName(QStringLiteral("UnitMenu"));
@@ -68,7 +68,7 @@ void UnixTimeUI::BuildForm() {
     Row& row = mRows[i];
     row.label = Label(name + QStringLiteral("Label"), QString::fromLatin1(kRowCaptions[i]), LabelColors::Panel);
     rows->Place(row.label, QRect(QPoint(12, top) - card2, QSize(150, 20)), kLeftTop);
-    row.field = Field(name + QStringLiteral("Field"), QString(), TextColors::Paper);
+    row.field = Field(name + QStringLiteral("Field"), QString());
     row.field->setReadOnly(true);
     rows->Place(row.field, QRect(QPoint(170, top - 1) - card2, QSize(470, 22)), kLeftTopRight);
     row.button = Button(QStringLiteral("Copy") + name + QStringLiteral("Button"), QStringLiteral("Copy"), this,

@@ -97,7 +97,7 @@ void CronParserUI::BuildForm() {
 
   // At 18 pixels in the monospace font, set before the text: a field sets
   // out its text again at each font.
-  mExprField = Field(QStringLiteral("ExprField"), QString(), TextColors::Paper);
+  mExprField = Field(QStringLiteral("ExprField"), QString());
   mExprField->setFont(Fonts::Named(MonospaceFontName(), 18));
   mExprField->setText(QStringLiteral("*/15 9-17 * * 1-5"));
   mExprField->setPlaceholderText(QStringLiteral("*/15 9-17 * * 1-5"));

@@ -38,9 +38,9 @@ namespace {
 constexpr int kPreviewSize = 220;
 constexpr int kLargestExportSize = 1024;
 
-// Both areas: plain editors (black text on white), with a vertical scroll
-// bar always shown; Tab moves on to the next control. They lay out only what
-// is in sight, so a pasted line of megabytes shows at once.
+// Both areas: plain editors, with a vertical scroll bar always shown; Tab
+// moves on to the next control. They lay out only what is in sight, so a
+// pasted line of megabytes shows at once.
 const PlainEditor::Options kInput{
     .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 const PlainEditor::Options kResult{

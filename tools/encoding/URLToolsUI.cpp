@@ -25,8 +25,8 @@ namespace {
 enum Mode { Encode = 0, Decode = 1 };
 constexpr int kFullURL = 1;
 
-// Both areas: black text on white, wrapped, with a vertical scroll bar always
-// shown; Tab moves on to the next control.
+// Both areas: wrapped, with a vertical scroll bar always shown; Tab moves on
+// to the next control.
 const PlainEditor::Options kInput{
     .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 const PlainEditor::Options kOutput{

@@ -76,11 +76,9 @@ void AsciiArtUI::BuildForm() {
   frame.CardLayout->Place(mContrastSlider, QRect(578, 41, 146, 23), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
   Guarded::Connect(mContrastSlider, &QSlider::valueChanged, this, &AsciiArtUI::ContrastSlider_ValueChanged);
 
-  mOutputArea = TextArea("OutputArea", true,
-                         {.colors = TextColors::Paper,
-                          .wrap = QPlainTextEdit::NoWrap,
-                          .horizontal = Qt::ScrollBarAlwaysOn,
-                          .vertical = Qt::ScrollBarAlwaysOn});
+  mOutputArea = TextArea(
+      "OutputArea", true,
+      {.wrap = QPlainTextEdit::NoWrap, .horizontal = Qt::ScrollBarAlwaysOn, .vertical = Qt::ScrollBarAlwaysOn});
   layout->Place(mOutputArea, QRect(12, 92, 720, 614), kAll);
   mCopyButton = Button("CopyButton", QStringLiteral("Copy"), this, &AsciiArtUI::CopyButton_Pressed);
   layout->Place(mCopyButton, QRect(12, 714, 70, 20), kLeftBottom);

@@ -103,7 +103,7 @@ JSONViewerUI::JSONViewerUI() : mWork(new LatestWork(this)) {
       ActionButton("CollapseAllButton", "Collapse All", this, &JSONViewerUI::CollapseAllButton_Pressed, Card1);
   card->Place(CollapseAllButton, {272, 8, 96, 20}, leftTop);
 
-  FindField = Field("FindField", QString(), TextColors::Palette, Card1);
+  FindField = Field("FindField", QString(), Card1);
   FindField->setPlaceholderText("Find in JSON");
   FindField->setClearButtonEnabled(true);
   card->Place(FindField, {416, 8, 230, 22}, leftTop | Qt::RightEdge);

@@ -29,7 +29,7 @@ ScriptDialog::ScriptDialog(Kind kind, const QString& message, const QString& def
   Message->setMaximumWidth(480);
   layout->addWidget(Message);
   if (kind == Kind::Prompt) {
-    Answer = Field("Answer", defaultAnswer, TextColors::Palette, this);
+    Answer = Field("Answer", defaultAnswer, this);
     layout->addWidget(Answer);
   }
   if (offerStop) {

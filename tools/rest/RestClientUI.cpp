@@ -78,7 +78,7 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mLayout->Place(mCard1, QRect(4, 4, 736, 80), kLeftTopRight);
   mMethodMenu = Menu(QStringLiteral("MethodMenu"), {"GET", "POST", "PUT", "PATCH", "DELETE", "HEAD", "OPTIONS"});
   mLayout->Place(mMethodMenu, QRect(12, 12, 92, 22), kLeftTop);
-  mUrlField = Field(QStringLiteral("UrlField"), QString(), TextColors::Paper, this);
+  mUrlField = Field(QStringLiteral("UrlField"), QString(), this);
   mUrlField->setPlaceholderText(QStringLiteral("https://api.example.com/items"));
   mLayout->Place(mUrlField, QRect(112, 12, 520, 22), kLeftTopRight);
   mSendButton =
@@ -111,14 +111,14 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mLayout->Place(mHeadersArea, QRect(12, 130, 720, 122), kLeftTopRight);
   mAuthMenu = Segments(QStringLiteral("AuthMenu"), {"None", "Basic", "Bearer"});
   mLayout->Place(mAuthMenu, QRect(12, 130, 240, 24), kLeftTop);
-  mAuthUserField = Field(QStringLiteral("AuthUserField"), QString(), TextColors::Paper, this);
+  mAuthUserField = Field(QStringLiteral("AuthUserField"), QString(), this);
   mAuthUserField->setPlaceholderText(QStringLiteral("Username"));
   mLayout->Place(mAuthUserField, QRect(12, 166, 240, 22), kLeftTop);
-  mAuthPassField = Field(QStringLiteral("AuthPassField"), QString(), TextColors::Paper, this);
+  mAuthPassField = Field(QStringLiteral("AuthPassField"), QString(), this);
   mAuthPassField->setPlaceholderText(QStringLiteral("Password"));
   mAuthPassField->setEchoMode(QLineEdit::Password);
   mLayout->Place(mAuthPassField, QRect(260, 166, 240, 22), kLeftTop);
-  mAuthTokenField = Field(QStringLiteral("AuthTokenField"), QString(), TextColors::Paper, this);
+  mAuthTokenField = Field(QStringLiteral("AuthTokenField"), QString(), this);
   mAuthTokenField->setPlaceholderText(QStringLiteral("Token"));
   // A bearer token is as secret as a password.
   mAuthTokenField->setEchoMode(QLineEdit::Password);
@@ -133,7 +133,7 @@ RestClientUI::RestClientUI(QWidget* parent) : ToolView(parent) {
   mLayout->Place(mVerifyCheck, QRect(12, 158, 240, 20), kLeftTop);
   mTimeoutLabel = Label(QStringLiteral("TimeoutLabel"), QStringLiteral("Timeout (seconds)"), LabelColors::Panel, this);
   mLayout->Place(mTimeoutLabel, QRect(12, 190, 130, 20), kLeftTop);
-  mTimeoutField = Field(QStringLiteral("TimeoutField"), QStringLiteral("30"), TextColors::Paper, this);
+  mTimeoutField = Field(QStringLiteral("TimeoutField"), QStringLiteral("30"), this);
   mLayout->Place(mTimeoutField, QRect(150, 188, 60, 22), kLeftTop);
   for (QWidget* hidden :
        std::initializer_list<QWidget*>{mAuthMenu, mAuthUserField, mAuthPassField, mAuthTokenField, mBodyTypeMenu,

@@ -63,7 +63,7 @@ HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
   layout->Place(mHashFileButton, QRect(276, 12, 110, 20), kLeftTop);
   mHmacLabel = Label(QStringLiteral("HmacLabel"), QStringLiteral("HMAC key"), LabelColors::Panel, this);
   layout->Place(mHmacLabel, QRect(12, 48, 70, 20), kLeftTop);
-  mHmacField = Field(QStringLiteral("HmacField"), QString(), TextColors::Paper, this);
+  mHmacField = Field(QStringLiteral("HmacField"), QString(), this);
   layout->Place(mHmacField, QRect(88, 46, 330, 22), kLeftTop);
   mUpperCheck = Check(QStringLiteral("UpperCheck"), QStringLiteral("Uppercase hex"), false, this);
   layout->Place(mUpperCheck, QRect(430, 47, 150, 20), kLeftTop);
@@ -82,7 +82,7 @@ HashUI::HashUI(QWidget* parent) : InputCardView(parent) {
     const int top = 256 + 36 * k;
     mLabels[k] = Label(QLatin1String(row.label), QLatin1String(row.caption), LabelColors::Panel, this);
     layout->Place(mLabels[k], QRect(12, top + 1, 80, 20), kLeftTop);
-    mFields[k] = Field(QLatin1String(row.field), QString(), TextColors::Paper, this);
+    mFields[k] = Field(QLatin1String(row.field), QString(), this);
     mFields[k]->setReadOnly(true);
     layout->Place(mFields[k], QRect(96, top, 540, 22), kLeftTopRight);
     mCopyButtons[k] = Button(

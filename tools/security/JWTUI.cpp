@@ -38,7 +38,7 @@ JWTUI::JWTUI(QWidget* parent) : InputCardView(parent) {
   PlaceInputCard(mLayout, 72, false);
   mSecretLabel = Label(QStringLiteral("SecretLabel"), QStringLiteral("Secret"), LabelColors::Panel, this);
   mLayout->Place(mSecretLabel, QRect(12, 48, 50, 20), kLeftTop);
-  mSecretField = Field(QStringLiteral("SecretField"), QString(), TextColors::Paper, this);
+  mSecretField = Field(QStringLiteral("SecretField"), QString(), this);
   mLayout->Place(mSecretField, QRect(66, 46, 420, 22), kLeftTop);
 
   mTokenLabel = Label(QStringLiteral("TokenLabel"), QStringLiteral("Token"), LabelColors::Panel, this);

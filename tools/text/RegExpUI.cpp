@@ -25,10 +25,8 @@ using namespace FormControls;
 
 namespace {
 
-const AreaOptions kAreas{.colors = TextColors::Paper,
-                         .horizontal = Qt::ScrollBarAlwaysOff,
-                         .vertical = Qt::ScrollBarAlwaysOn,
-                         .tabChangesFocus = true};
+const AreaOptions kAreas{
+    .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
 
 const PlainEditor::Options kOutputs{
     .readOnly = true, .horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true};
@@ -57,12 +55,12 @@ RegExpUI::RegExpUI(QWidget* parent) : InputCardView(parent) {
 
   mPatternLabel = Label(QStringLiteral("PatternLabel"), QStringLiteral("Pattern"), LabelColors::Panel, this);
   layout->Place(mPatternLabel, QRect(12, 47, 56, 20), kLeftTop);
-  mPatternField = Field(QStringLiteral("PatternField"), QString(), TextColors::Paper, this);
+  mPatternField = Field(QStringLiteral("PatternField"), QString(), this);
   layout->Place(mPatternField, QRect(72, 46, 660, 22), kLeftTopRight);
   Guarded::Connect(mPatternField, &QLineEdit::textChanged, this, &RegExpUI::PatternField_TextChanged);
   mReplaceLabel = Label(QStringLiteral("ReplaceLabel"), QStringLiteral("Replace"), LabelColors::Panel, this);
   layout->Place(mReplaceLabel, QRect(12, 79, 56, 20), kLeftTop);
-  mReplaceField = Field(QStringLiteral("ReplaceField"), QString(), TextColors::Paper, this);
+  mReplaceField = Field(QStringLiteral("ReplaceField"), QString(), this);
   layout->Place(mReplaceField, QRect(72, 78, 660, 22), kLeftTopRight);
   Guarded::Connect(mReplaceField, &QLineEdit::textChanged, this, &RegExpUI::ReplaceField_TextChanged);
 

@@ -35,7 +35,7 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
 
   mInputLabel = Label(QStringLiteral("InputLabel"), QStringLiteral("Text"), LabelColors::Panel, this);
   layout->Place(mInputLabel, QRect(12, 52, 300, 20), kLeftTop);
-  // Black on white, unwrapped, both scroll bars; Tab types a tab.
+  // Unwrapped, both scroll bars; Tab types a tab.
   mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), {}, this);
   layout->Place(mInputArea, QRect(12, 72, 720, 190), kLeftTopRight);
 

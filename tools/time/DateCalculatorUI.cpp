@@ -58,7 +58,7 @@ void DateCalculatorUI::CreateControls() {
     DateRow row;
     row.label = Label(QStringLiteral("Label") + number, caption, LabelColors::Panel);
     place(row.label, labelRect.x(), labelRect.y(), labelRect.width(), labelRect.height());
-    row.field = Field(QStringLiteral("Field") + number, QString(), TextColors::Paper);
+    row.field = Field(QStringLiteral("Field") + number, QString());
     row.field->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     place(row.field, fieldLeft, labelRect.y() - 2, 100, 22);
     Guarded::Connect(row.field, &QLineEdit::textChanged, this, changed);
@@ -82,7 +82,7 @@ void DateCalculatorUI::CreateControls() {
   Guarded::Connect(mIncludeCheck, &QCheckBox::toggled, this, &DateCalculatorUI::IncludeCheck_ValueChanged);
   mAmountLabel = Label(QStringLiteral("AmountLabel"), QStringLiteral("Amount"), LabelColors::Panel);
   place(mAmountLabel, 12, 47, 60, 20);
-  mAmountField = Field(QStringLiteral("AmountField"), QStringLiteral("30"), TextColors::Paper);
+  mAmountField = Field(QStringLiteral("AmountField"), QStringLiteral("30"));
   place(mAmountField, 76, 45, 70, 22);
   Guarded::Connect(mAmountField, &QLineEdit::textChanged, this, &DateCalculatorUI::AmountField_TextChanged);
   mUnitMenu = menu("UnitMenu");
@@ -93,7 +93,6 @@ void DateCalculatorUI::CreateControls() {
   Guarded::Connect(mDirMenu, &QComboBox::currentIndexChanged, this, &DateCalculatorUI::DirMenu_SelectionChanged);
 
   AreaOptions options;
-  options.colors = TextColors::Paper;
   options.wrap = QPlainTextEdit::NoWrap;
   options.horizontal = Qt::ScrollBarAlwaysOn;
   options.vertical = Qt::ScrollBarAlwaysOn;

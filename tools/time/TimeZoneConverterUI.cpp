@@ -48,7 +48,7 @@ void TimeZoneConverterUI::CreateControls() {
 
   mTimeLabel = Label(QStringLiteral("TimeLabel"), QStringLiteral("Time"), LabelColors::Panel);
   place(mTimeLabel, 12, 13, 36, 20);
-  mTimeField = Field(QStringLiteral("TimeField"), QString(), TextColors::Paper);
+  mTimeField = Field(QStringLiteral("TimeField"), QString());
   mTimeField->setPlaceholderText(QStringLiteral("yyyy-mm-dd hh:mm"));
   place(mTimeField, 50, 11, 150, 22);
   Guarded::Connect(mTimeField, &QLineEdit::textChanged, this, &TimeZoneConverterUI::TimeField_TextChanged);

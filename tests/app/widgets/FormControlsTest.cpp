@@ -6,7 +6,6 @@
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
-#include "tests/support/ReadableText.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +28,6 @@ namespace {
 
 using namespace FormControls;
 
-const QColor kWhite(255, 255, 255);
-const QColor kBlack(0, 0, 0);
-
 // Runs each test in the light appearance and leaves the appearance to the
 // palette again afterwards.
 class FormControlsTest : public ::testing::Test {
@@ -43,7 +39,7 @@ class FormControlsTest : public ::testing::Test {
 TEST_F(FormControlsTest, ControlsCarryTheirNameTextAndParent) {
   QWidget form;
   QLabel* label = Label("CountLabel", "Count", LabelColors::Palette, &form);
-  QLineEdit* field = Field("CountField", "3", TextColors::Palette, &form);
+  QLineEdit* field = Field("CountField", "3", &form);
   QPlainTextEdit* area = TextArea("OutputArea", true, {}, &form);
   QCheckBox* off = Check("HtmlCheck", "Wrap in <p> tags", false, &form);
   QCheckBox* on = Check("StartCheck", "Start with 'Lorem ipsum'", true, &form);
@@ -98,27 +94,29 @@ TEST_F(FormControlsTest, PanelLabelsFollowTheSharedPairAndPaletteLabelsTheirCont
   EXPECT_EQ(plain->palette().color(QPalette::WindowText), QColor(90, 20, 120));
 }
 
-TEST_F(FormControlsTest, PaperControlsStayBlackOnWhiteInTheDarkAppearance) {
+// Fields and text areas take the palette's colours, light or dark, as the
+// palette changes: none keeps a colour of its own.
+TEST_F(FormControlsTest, FieldsAndAreasFollowThePalette) {
   QWidget form;
-  QLineEdit* paperField = Field("InputField", QString(), TextColors::Paper, &form);
-  QPlainTextEdit* paperArea = TextArea("InputArea", false, {.colors = TextColors::Paper}, &form);
-  QLineEdit* plainField = Field("CountField", QString(), TextColors::Palette, &form);
-  QPlainTextEdit* plainArea = TextArea("OutputArea", true, {}, &form);
-
-  for (const bool dark : {false, true}) {
-    SCOPED_TRACE(dark ? "dark" : "light");
-    Appearance::SetDarkForTesting(dark);
-    for (QWidget* paper : {static_cast<QWidget*>(paperField), static_cast<QWidget*>(paperArea)}) {
-      EXPECT_EQ(paper->palette().color(QPalette::Base), kWhite) << paper->objectName().toStdString();
-      EXPECT_EQ(paper->palette().color(QPalette::Text), kBlack) << paper->objectName().toStdString();
-      // The hint of an empty field stays readable on the white.
-      EXPECT_GE(ReadableText::ContrastRatio(paper->palette().color(QPalette::PlaceholderText), kWhite), 4.5)
-          << paper->objectName().toStdString();
+  QLineEdit* field = Field("InputField", QString(), &form);
+  QPlainTextEdit* area = TextArea("InputArea", false, {}, &form);
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(40, 40, 42));
+  dark.setColor(QPalette::Base, QColor(30, 30, 33));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  for (const bool isDark : {true, false}) {
+    SCOPED_TRACE(isDark ? "dark" : "light");
+    const QPalette& palette = isDark ? dark : light;
+    QApplication::setPalette(palette);
+    // Widgets hear of a new application palette from the event loop.
+    QApplication::processEvents();
+    for (QWidget* control : {static_cast<QWidget*>(field), static_cast<QWidget*>(area)}) {
+      const std::string name = control->objectName().toStdString();
+      EXPECT_EQ(control->palette().color(QPalette::Base), palette.color(QPalette::Base)) << name;
+      EXPECT_EQ(control->palette().color(QPalette::Text), palette.color(QPalette::Text)) << name;
+      EXPECT_FALSE(control->testAttribute(Qt::WA_SetPalette)) << name;
     }
-  }
-  for (QWidget* plain : {static_cast<QWidget*>(plainField), static_cast<QWidget*>(plainArea)}) {
-    EXPECT_FALSE(AppliedColorPair(plain, QPalette::Base, nullptr)) << plain->objectName().toStdString();
-    EXPECT_FALSE(AppliedColorPair(plain, QPalette::Text, nullptr)) << plain->objectName().toStdString();
   }
 }
 
@@ -149,7 +147,7 @@ TEST_F(FormControlsTest, TextAreaOptions) {
     SCOPED_TRACE(c.what);
     QWidget form;
     QPlainTextEdit* area = TextArea("InputArea", false, c.options, &form);
-    QLineEdit* next = Field("NextField", QString(), TextColors::Palette, &form);
+    QLineEdit* next = Field("NextField", QString(), &form);
     form.show();
     QApplication::setActiveWindow(&form);
     EXPECT_EQ(area->lineWrapMode(), c.wrap);
@@ -166,7 +164,7 @@ TEST_F(FormControlsTest, TextAreaOptions) {
 
 TEST_F(FormControlsTest, TabFollowsTheGivenOrderNotTheOrderOfConstruction) {
   QWidget form;
-  QLineEdit* first = Field("First", QString(), TextColors::Palette, &form);
+  QLineEdit* first = Field("First", QString(), &form);
   QPushButton* second = Button("Second", "Go", &form);
   QCheckBox* third = Check("Third", "On", false, &form);
   TabOrder({third, second, first});
@@ -232,10 +230,10 @@ TEST_F(FormControlsTest, FieldsHoldTextBeyondTheLineEditDefaultLimit) {
   ASSERT_EQ(text.size(), 40000);
 
   QWidget form;
-  QLineEdit* given = Field("GivenField", text, TextColors::Palette, &form);
+  QLineEdit* given = Field("GivenField", text, &form);
   EXPECT_EQ(given->text(), text);
 
-  QLineEdit* pasted = Field("PastedField", QString(), TextColors::Palette, &form);
+  QLineEdit* pasted = Field("PastedField", QString(), &form);
   QApplication::clipboard()->setText(text);
   pasted->setFocus();
   pasted->paste();

@@ -456,28 +456,39 @@ TEST_F(TextAreaTest, TheTextAndTheCaretKeepAMarginFromTheBorder) {
   EXPECT_GT(caretPixels, rowHeight / 2);
 }
 
-// Selected text follows the rule every editor follows: on a highlight too
-// dark for the area's black text, the selection is filled with the
-// highlight blended towards the paper, and the text stays black and
-// readable on it; a pale highlight is used as it comes.
+// Selected text follows the rule every editor follows, on the light
+// palette's paper and on the dark one's alike: a highlight the area's inks
+// would not read on is blended towards the paper, one they read on is used
+// as it comes, and either way the selection shows against the paper and the
+// text reads on it (never in the highlighted-text colour).
 TEST_F(TextAreaTest, SelectedTextStaysReadableOnTheHighlight) {
   const QPalette saved = QApplication::palette();
   struct Case {
     const char* name;
-    QColor highlight;
+    QColor base, text, highlight;
     bool asItComes;
   };
-  const Case cases[] = {{"dark blue", QColor(0, 0, 160), false}, {"pale blue", QColor(0xB3, 0xD7, 0xFF), true}};
+  const QColor white(255, 255, 255), black(0, 0, 0), darkBase(30, 30, 33), lightText(230, 230, 230);
+  const Case cases[] = {{"light, dark blue", white, black, QColor(0, 0, 160), false},
+                        {"light, pale blue", white, black, QColor(0xB3, 0xD7, 0xFF), true},
+                        {"dark, pale blue", darkBase, lightText, QColor(0xB3, 0xD7, 0xFF), false},
+                        {"dark, mid blue", darkBase, lightText, QColor(10, 95, 200), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QPalette palette = saved;
+    if (c.base != white) palette.setColor(QPalette::Window, QColor(40, 40, 42));
+    palette.setColor(QPalette::Base, c.base);
+    palette.setColor(QPalette::Text, c.text);
     palette.setColor(QPalette::Highlight, c.highlight);
     palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
     QApplication::setPalette(palette);
+    // Widgets hear of a new application palette from the event loop.
+    QApplication::processEvents();
     mArea->SetText(QStringLiteral("WWWWWWWW"));
     mArea->ChangeSelection(0, 8, false);
     const QImage image = mArea->RenderForTesting();
     QApplication::setPalette(saved);
+    QApplication::processEvents();
     double right = 0, bottom = 0;
     mArea->XYAtCharPos(8, right, bottom);
     QMap<QRgb, int> counts;
@@ -491,9 +502,9 @@ TEST_F(TextAreaTest, SelectedTextStaysReadableOnTheHighlight) {
                                                    DerizeVizo::FromQColor(QColor(b)));
     };
     EXPECT_EQ(fill == c.highlight.rgb(), c.asItComes) << QColor(fill).name().toStdString();
-    EXPECT_GE(contrast(fill, qRgb(255, 255, 255)), DerizeVizo::SelectionColors::kFillContrast);
-    // The text is drawn in the area's black, not in the highlighted-text
-    // colour, and reads as body text on the fill.
+    EXPECT_GE(contrast(fill, c.base.rgb()), DerizeVizo::SelectionColors::kFillContrast);
+    // The text is not drawn in the highlighted-text colour, and reads as
+    // body text on the fill.
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
       const QColor pixel(it.key());
@@ -502,6 +513,21 @@ TEST_F(TextAreaTest, SelectedTextStaysReadableOnTheHighlight) {
     }
     EXPECT_GE(best, DerizeVizo::SelectionColors::kTextContrast);
   }
+}
+
+// Without X11's selection (the offscreen platform here, Wayland where the
+// compositor offers none) the middle button neither pastes nor moves the
+// caret or drops the selection; neither does it paste the clipboard.
+TEST_F(TextAreaTest, AMiddleClickWithoutASelectionToPasteChangesNothing) {
+  ASSERT_FALSE(QApplication::clipboard()->supportsSelection());
+  QApplication::clipboard()->setText(QStringLiteral("clipboard"));
+  mArea->SetText(QStringLiteral("pear apple\nbanana"));
+  mArea->ChangeSelection(0, 4, false);
+  const QPoint onBanana(PlainEditor::kInnerMargin + 20, static_cast<int>(mArea->TextHeight() * 1.5));
+  QTest::mouseClick(mArea->viewport(), Qt::MiddleButton, {}, onBanana);
+  EXPECT_EQ(mArea->Text(), QStringLiteral("pear apple\nbanana"));
+  EXPECT_EQ(mArea->SelectionStart(), 0);
+  EXPECT_EQ(mArea->SelectionLength(), 4);
 }
 
 // An area with a horizontal bar keeps a long line on one row and scrolls

@@ -270,8 +270,8 @@ TEST_F(UnixTimeUITest, ControlsStandWhereTheFormPutsThem) {
 }
 
 // In a dark desktop the labels turn light so they stay readable on the dark
-// cards; the fields stay white with black text.
-TEST_F(UnixTimeUITest, LabelsTurnLightAndFieldsStayWhiteInTheDark) {
+// cards, and the fields take the desktop's dark field colours.
+TEST_F(UnixTimeUITest, LabelsTurnLightAndFieldsDarkInTheDark) {
   struct DarkDesktop {
     DarkDesktop() {
       QPalette dark = light;
@@ -297,8 +297,8 @@ TEST_F(UnixTimeUITest, LabelsTurnLightAndFieldsStayWhiteInTheDark) {
           << label->objectName().toStdString();
     }
     for (const QLineEdit* field : fields) {
-      EXPECT_EQ(field->palette().color(QPalette::Base), QColor(255, 255, 255)) << field->objectName().toStdString();
-      EXPECT_EQ(field->palette().color(QPalette::Text), QColor(0, 0, 0)) << field->objectName().toStdString();
+      EXPECT_EQ(field->palette().color(QPalette::Base), QColor(40, 40, 44)) << field->objectName().toStdString();
+      EXPECT_EQ(field->palette().color(QPalette::Text), QColor(240, 240, 240)) << field->objectName().toStdString();
     }
     // The status goes back to its normal, light colour after an error.
     Type(view->InputField(), "abc");

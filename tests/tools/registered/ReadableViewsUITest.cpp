@@ -1,7 +1,8 @@
 // Every registered tool's view, opened in the real main window at its
 // smallest size, in the light and the dark appearance: no caption is cut,
 // no control lies outside the window or over another, every caption stands
-// out from what it is drawn on, and the window's minimum keeps to its
+// out from what it is drawn on, every text box is light or dark with the
+// palette and its text reads on it, and the window's minimum keeps to its
 // designed 1000 x 800 (status lines and other messages never add to it).
 // Walks the registry, so a tool added later is checked without a line here.
 //
@@ -13,6 +14,7 @@
 #include "app/ToolRegistry.h"
 #include "app/views/ToolView.h"
 #include "app/widgets/MessageLine.h"
+#include "editor/control/Editor.h"
 #include "platform/Fonts.h"
 #include "platform/Appearance.h"
 #include "tools/AllTools.h"
@@ -33,6 +35,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolTip>
 
 namespace {
@@ -141,6 +145,28 @@ QPalette DarkPalette() {
   return palette;
 }
 
+// A shown, enabled box the user reads or writes text in: a field, a text
+// area or an editor, with the colours its text is painted in.
+struct TextBox {
+  QString name;
+  QColor background, text;
+};
+
+QList<TextBox> TextBoxes(QWidget* view) {
+  QList<TextBox> boxes;
+  for (QWidget* widget : view->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(view) || !widget->isEnabled()) continue;
+    const QString name = widget->objectName().isEmpty() ? widget->metaObject()->className() : widget->objectName();
+    if (auto* editor = qobject_cast<DerizeVizo::Editor*>(widget)) {
+      boxes.append({name, DerizeVizo::ToQColor(editor->BackColor()), DerizeVizo::ToQColor(editor->TextColor())});
+    } else if (qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
+               qobject_cast<QTextEdit*>(widget) != nullptr) {
+      boxes.append({name, widget->palette().color(QPalette::Base), widget->palette().color(QPalette::Text)});
+    }
+  }
+  return boxes;
+}
+
 class ReadableViewsTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
@@ -241,6 +267,14 @@ TEST_P(ReadableViewsTest, EveryToolShowsItsCaptionsWholeAndReadable) {
       if (ratio < kMinimumContrast)
         ADD_FAILURE() << where << ": " << ShownViews::Describe(control).toStdString() << " has contrast " << ratio
                       << " (" << text.name().toStdString() << " on " << backdrop.name().toStdString() << ")";
+    }
+    for (const TextBox& box : TextBoxes(window->CurrentView())) {
+      if ((box.background.lightness() < 128) != Dark())
+        ADD_FAILURE() << where << ": " << box.name.toStdString() << " has the background "
+                      << box.background.name().toStdString();
+      const double ratio = ReadableText::ContrastRatio(box.text, box.background);
+      if (ratio < kMinimumContrast)
+        ADD_FAILURE() << where << ": the text of " << box.name.toStdString() << " has contrast " << ratio;
     }
     for (QLineEdit* field : window->CurrentView()->findChildren<QLineEdit*>()) {
       if (!field->isVisibleTo(window) || field->placeholderText().isEmpty() || !field->text().isEmpty()) continue;

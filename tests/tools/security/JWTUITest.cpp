@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
@@ -188,6 +189,50 @@ TEST_F(JWTUITest, ALongTokenWrapsInTheTokenArea) {
   area->XYAtCharPos(3000, x, y);
   EXPECT_GT(y, wide) << "narrower rows put the character further down";
   EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+}
+
+// The text boxes follow the palette as it changes under an open view: the
+// token and claims areas and the secret field paint the palette's base
+// with its text, beside the header and payload editors, and are light again
+// with a light palette.
+TEST_F(JWTUITest, TextBoxesFollowThePaletteWhileOpen) {
+  Click(mUI->SampleButton);
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(40, 40, 42));
+  dark.setColor(QPalette::WindowText, QColor(236, 236, 236));
+  dark.setColor(QPalette::Base, QColor(30, 30, 33));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  // Where each box paints nothing but its background: the areas' inner
+  // margin, the field's right end (the secret is short).
+  const auto backdrop = [](QWidget* box) {
+    const QImage image = box->grab().toImage();
+    if (qobject_cast<QLineEdit*>(box) != nullptr) return QColor(image.pixel(image.width() - 8, image.height() / 2));
+    return QColor(image.pixel(2, image.height() / 2));
+  };
+  QWidget* boxes[] = {mUI->TokenArea(), mUI->ClaimsArea(), mUI->SecretField()};
+  for (const bool isDark : {true, false}) {
+    const QPalette& palette = isDark ? dark : light;
+    SCOPED_TRACE(isDark ? "dark" : "light");
+    QApplication::setPalette(palette);
+    // Widgets hear of a new application palette from the event loop.
+    QApplication::processEvents();
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    for (QWidget* box : boxes) {
+      const std::string name = box->objectName().toStdString();
+      EXPECT_EQ(backdrop(box), base) << name;
+      if (auto* area = qobject_cast<DerizeVizo::Editor*>(box)) {
+        EXPECT_EQ(area->TextColor(), DerizeVizo::FromQColor(text)) << name;
+        EXPECT_EQ(area->CaretColor(), DerizeVizo::FromQColor(text)) << name;
+      } else {
+        EXPECT_EQ(box->palette().color(QPalette::Text), text) << name;
+      }
+    }
+    // The code editors beside them change with the same palette.
+    for (QWidget* editor : {static_cast<QWidget*>(mUI->HeaderArea()), static_cast<QWidget*>(mUI->PayloadArea())})
+      EXPECT_EQ(backdrop(editor).lightness() < 128, isDark) << editor->objectName().toStdString();
+  }
 }
 
 }  // namespace
