@@ -1,15 +1,17 @@
 // The readers that take credentials out of a request's URL, headers and
 // body, on arbitrary text. Each one's result, read again, changes nothing
-// (what it keeps of a credential is already empty). Where a second reader
+// (what it keeps of a credential is already empty), and a reader told to
+// stop early gives the start of its whole result. Where a second reader
 // exists, it checks that no value under a credential name it can read is
-// left: Qt's JSON reader for strict JSON (which also finds the same members
-// and kinds of value before and after), Qt's XML reader for XML, a plain
-// split of the query, the form and the header lines, and a pattern for
-// name=value text. Hand-written JSON gives for strict JSON what the strict
-// reader gives.
+// left, at any depth and whatever the shape beneath the name: Qt's JSON
+// reader for strict JSON (which also finds the same members and kinds of
+// value before and after), Qt's XML reader for XML, a plain split of the
+// query, the form and the header lines, and a pattern for name=value text.
+// Hand-written JSON gives for strict JSON what the strict reader gives.
 //
 // Input: the text, read by every reader; as a multipart body, with the
-// boundary "b" and with the boundary found in the text.
+// boundary "b" and with the boundary found in the text; and set under a
+// credential's name in JSON and XML, where every value in it must go.
 
 #include "fuzz/FuzzCheck.h"
 #include "tools/rest/CredentialJson.h"
@@ -23,11 +25,14 @@
 
 namespace {
 
-bool IsField(QStringView name) {
+using Credentials::Place;
+using Credentials::Verdict;
+
+bool IsField(QStringView name, Place place = Place::Body) {
   QByteArray encoded = name.toUtf8();
   encoded.replace('+', ' ');
-  return Credentials::IsCredentialName(name) ||
-         Credentials::IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+  return Credentials::IsCredentialName(name, place) ||
+         Credentials::IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)), place);
 }
 
 bool IsBlank(const QJsonValue& value) {
@@ -37,17 +42,28 @@ bool IsBlank(const QJsonValue& value) {
 }
 
 // Every value under a credential name is blank: a member by its own name
-// (and its parent's), an array's elements by the array's name.
-void CheckJsonValue(const QJsonValue& value, const QString& name, bool secret) {
+// (and its parent's), everything beneath a credential's, a group's value
+// that is no object, an array's elements by the array's name.
+void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdict) {
   if (value.isObject()) {
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it)
-      CheckJsonValue(*it, it.key(), Credentials::IsCredentialMember(name, it.key()));
+      CheckJsonValue(*it, it.key(), verdict == Verdict::Secret ? Verdict::Secret : Credentials::Judge(name, it.key()));
   } else if (value.isArray()) {
-    for (const QJsonValue& element : value.toArray()) CheckJsonValue(element, name, secret);
-  } else if (secret) {
+    for (const QJsonValue& element : value.toArray())
+      CheckJsonValue(element, name, verdict == Verdict::Ordinary ? Verdict::Ordinary : Verdict::Secret);
+  } else if (verdict != Verdict::Ordinary) {
     FUZZ_CHECK(IsBlank(value));
   }
+}
+
+// A reader's result when told to stop after `stop` units: the start of the
+// whole result, longer than `stop` unless it is the whole.
+void CheckStop(const std::optional<QString>& whole, const std::optional<QString>& part, qsizetype stop) {
+  if (!whole) return;
+  FUZZ_CHECK(part.has_value());
+  FUZZ_CHECK(whole->startsWith(*part));
+  FUZZ_CHECK(*part == *whole || part->size() > stop);
 }
 
 // The members and kinds of value of a JSON value, without the values.
@@ -82,7 +98,7 @@ void CheckJson(const QString& text) {
   const QJsonDocument original = QJsonDocument::fromJson(text.toUtf8(), &before);
   const QJsonDocument cleaned = QJsonDocument::fromJson(clean->toUtf8(), &after);
   if (after.error != QJsonParseError::NoError) return;
-  CheckJsonValue(Root(cleaned), QString(), false);
+  CheckJsonValue(Root(cleaned), QString(), Verdict::Ordinary);
   // (A number Qt cannot hold may be refused before and read after, as 0.)
   if (before.error == QJsonParseError::NoError) FUZZ_CHECK_EQUAL(ShapeOf(Root(cleaned)), ShapeOf(Root(original)));
 }
@@ -94,18 +110,22 @@ void CheckXml(const QString& text) {
   QXmlStreamReader reader(*clean);
   struct Open {
     QString name;
-    bool secret;
+    Verdict verdict;
   };
   QList<Open> open;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::StartElement: {
         const QString name = reader.qualifiedName().toString();
-        open.append({name, Credentials::IsCredentialMember(open.isEmpty() ? QString() : open.last().name, name)});
+        const bool inSecret = !open.isEmpty() && open.last().verdict == Verdict::Secret;
+        const Verdict verdict =
+            inSecret ? Verdict::Secret : Credentials::Judge(open.isEmpty() ? QString() : open.last().name, name);
+        open.append({name, verdict});
         // (Default values declared in a document type are not in the
         // element as written.)
         for (const QXmlStreamAttribute& attribute : reader.attributes())
-          if (!attribute.isDefault() && Credentials::IsCredentialMember(name, attribute.qualifiedName()))
+          if (!attribute.isDefault() &&
+              (verdict == Verdict::Secret || Credentials::IsCredentialMember(name, attribute.qualifiedName())))
             FUZZ_CHECK(attribute.value().isEmpty());
         break;
       }
@@ -113,7 +133,12 @@ void CheckXml(const QString& text) {
         if (!open.isEmpty()) open.removeLast();
         break;
       case QXmlStreamReader::Characters:
-        if (!open.isEmpty() && open.last().secret) FUZZ_CHECK(reader.text().isEmpty());
+        // White space alone keeps a credential element's layout.
+        if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary)
+          FUZZ_CHECK(reader.text().isEmpty() || (reader.isWhitespace() && !reader.isCDATA()));
+        break;
+      case QXmlStreamReader::Comment:
+        if (!open.isEmpty() && open.last().verdict == Verdict::Secret) FUZZ_CHECK(reader.text().isEmpty());
         break;
       default:
         break;
@@ -122,10 +147,11 @@ void CheckXml(const QString& text) {
 }
 
 // Pairs split at any of `separators`: a credential's value is empty.
-void CheckPairs(QStringView text, const QString& separators) {
+void CheckPairs(QStringView text, const QString& separators, Place place) {
   for (QStringView pair : text.split(QRegularExpression(QLatin1Char('[') + separators + QLatin1Char(']')))) {
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    if (equals >= 0 && IsField(pair.first(equals).trimmed())) FUZZ_CHECK(pair.mid(equals + 1).trimmed().isEmpty());
+    if (equals >= 0 && IsField(pair.first(equals).trimmed(), place))
+      FUZZ_CHECK(pair.mid(equals + 1).trimmed().isEmpty());
   }
 }
 
@@ -136,8 +162,8 @@ void CheckUrl(const QString& url) {
   const qsizetype fragment = clean.indexOf(QLatin1Char('#'));
   if (query >= 0 && (fragment < 0 || query < fragment))
     CheckPairs(QStringView(clean).sliced(query + 1, (fragment < 0 ? clean.size() : fragment) - query - 1),
-               QStringLiteral("&;"));
-  if (fragment >= 0) CheckPairs(QStringView(clean).sliced(fragment + 1), QStringLiteral("&;"));
+               QStringLiteral("&;"), Place::Query);
+  if (fragment >= 0) CheckPairs(QStringView(clean).sliced(fragment + 1), QStringLiteral("&;"), Place::Query);
 }
 
 void CheckHeaders(const QString& headers) {
@@ -145,12 +171,14 @@ void CheckHeaders(const QString& headers) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutHeaderCredentials(clean), clean);
   bool removed = false;
   for (const QString& line : clean.split(QLatin1Char('\n'))) {
-    // No folded line stays under a removed header.
-    if (removed) FUZZ_CHECK(line.trimmed().isEmpty() || !(line.startsWith(u' ') || line.startsWith(u'\t')));
+    // No folded line stays under a removed header: an indented line there
+    // is one the request sends as a header of its own.
+    if (removed && (line.startsWith(u' ') || line.startsWith(u'\t')) && !line.trimmed().isEmpty())
+      FUZZ_CHECK(!line.trimmed().startsWith(u'#') && line.trimmed().indexOf(u':') >= 1);
     QStringView header = QStringView(line).trimmed();
     while (header.startsWith(QLatin1Char('#'))) header = header.mid(1).trimmed();
     const qsizetype colon = header.indexOf(QLatin1Char(':'));
-    removed = colon >= 1 && Credentials::IsCredentialName(header.first(colon).trimmed());
+    removed = colon >= 1 && Credentials::IsCredentialHeader(header.first(colon).trimmed());
     if (removed)
       FUZZ_CHECK(line.startsWith(QLatin1StringView("# ")) && line.endsWith(QLatin1StringView(": (not saved)")));
   }
@@ -170,6 +198,14 @@ void CheckText(const QString& text) {
   }
 }
 
+// The text as the value of a credential: in JSON (when it is a JSON value)
+// and in XML (when it is content), nothing of it may stay.
+void CheckUnderCredential(const QString& text) {
+  const QString json = QStringLiteral("{\"user\":\"u\",\"credentials\":[") + text + QStringLiteral("]}");
+  CheckJson(json);
+  CheckXml(QStringLiteral("<r><password>") + text + QStringLiteral("</password></r>"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -179,12 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckUrl(text);
   CheckHeaders(text);
   CheckText(text);
+  CheckUnderCredential(text);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
-  CheckPairs(form, QStringLiteral("&\\r\\n"));
+  CheckPairs(form, QStringLiteral("&\\r\\n"), Place::Body);
+  const qsizetype stop = text.size() / 3;
+  CheckStop(Credentials::WithoutNearJsonCredentials(text), Credentials::WithoutNearJsonCredentials(text, stop), stop);
+  CheckStop(Credentials::WithoutXmlCredentials(text), Credentials::WithoutXmlCredentials(text, stop), stop);
+  CheckStop(Credentials::WithoutTextCredentials(text), Credentials::WithoutTextCredentials(text, stop), stop);
+  CheckStop(form, Credentials::WithoutFormCredentials(text, stop), stop);
   for (QStringView type : {QStringView(u"multipart/form-data; boundary=b"), QStringView(u"multipart/form-data")}) {
     const std::optional<QString> clean = Credentials::WithoutMultipartCredentials(text, type);
     if (clean) FUZZ_CHECK_EQUAL(Credentials::WithoutMultipartCredentials(*clean, type).value_or(QString()), *clean);
+    CheckStop(clean, Credentials::WithoutMultipartCredentials(text, type, stop), stop);
   }
   return 0;
 }

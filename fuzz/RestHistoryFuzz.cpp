@@ -8,7 +8,8 @@
 //
 // A JSON body's cleaning keeps the body's shape: Qt's reader finds the same
 // members and kinds of value before and after, and cleaning it again
-// changes nothing.
+// changes nothing. The body set under a credential's name (as a member's
+// value and as an element of its list) is stored with no value left in it.
 //
 // Input: the stored text; the same text cut at U+0001 gives the method,
 // URL, headers, body, password and token of a request to add.
@@ -20,7 +21,10 @@
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +61,38 @@ void CheckJsonCleaning(const QString& body) {
   }
 }
 
+// Every string and number in a JSON value is empty.
+bool AllBlank(const QJsonValue& value) {
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    return std::all_of(object.begin(), object.end(), [](const QJsonValue& member) { return AllBlank(member); });
+  }
+  if (value.isArray()) {
+    const QJsonArray array = value.toArray();
+    return std::all_of(array.begin(), array.end(), [](const QJsonValue& element) { return AllBlank(element); });
+  }
+  if (value.isString()) return value.toString().isEmpty();
+  if (value.isDouble()) return value.toDouble() == 0;
+  return true;
+}
+
+// The body under a credential's name, stored: nothing of it stays.
+void CheckUnderCredential(const QString& body) {
+  for (const QString& wrapped : {QStringLiteral("{\"token\":") + body + QStringLiteral("}"),
+                                 QStringLiteral("{\"secrets\":[1,") + body + QStringLiteral("]}")}) {
+    QJsonParseError error;
+    if (QJsonDocument::fromJson(wrapped.toUtf8(), &error).isNull()) continue;
+    RestSpec spec;
+    spec.Method = QStringLiteral("POST");
+    spec.Body = wrapped;
+    const QString stored = RestHistory::Record(spec).value(QStringLiteral("body")).toString();
+    if (stored.endsWith(QLatin1StringView(RestHistory::kBodyCut)) || stored == RestHistory::kBodyNotSaved) continue;
+    const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &error);
+    FUZZ_CHECK(document.isObject());
+    FUZZ_CHECK(AllBlank(document.object()));
+  }
+}
+
 void CheckEntry(const QJsonObject& entry) {
   FUZZ_CHECK(CodePoints::Count(RestHistory::RowText(entry)) <= 60);
   try {
@@ -87,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spec.AuthToken = parts.value(5);
   spec.AuthKind = parts.size() % 3;
   CheckJsonCleaning(spec.Body);
+  CheckUnderCredential(spec.Body);
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);

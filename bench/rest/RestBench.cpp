@@ -4,10 +4,14 @@
 // answered while this program waits). And a chunked body that never ends,
 // from a server on a thread of its own that writes as fast as it may: the
 // REST Client's Send until it stops at its 50 MB limit, with the growth of
-// this process's resident size, beside `curl -s URL | head -c 50M`.
+// this process's resident size, beside `curl -s URL | head -c 50M`. And the
+// request history's cleaning of 2 MB bodies that once made it costly (a
+// multipart body of empty lines, JSON nested a million deep) beside
+// ordinary ones, with the peak memory a fresh process adds cleaning one.
 
 #include "tools/rest/RestClientTool.h"
 #include "tools/rest/RestClientUI.h"
+#include "tools/rest/RestHistory.h"
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
@@ -27,6 +31,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,10 +175,63 @@ void BM_CurlHeadEndlessChunked(benchmark::State& state) {
 }
 BENCHMARK(BM_CurlHeadEndlessChunked)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A request whose body is about 2 MB of one shape.
+RestSpec HistoryRequest(const std::string& shape) {
+  RestSpec spec;
+  spec.Method = QStringLiteral("POST");
+  spec.Url = QStringLiteral("https://api.test/items?page=2");
+  if (shape == "multipart-lines") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Headers = QStringLiteral("Content-Type: multipart/form-data; boundary=B");
+    spec.Body = QStringLiteral("--B") + QString(2000000, QLatin1Char('\n'));
+  } else if (shape == "json-deep") {
+    spec.Body = QString(1000000, QLatin1Char('[')) + QString(1000000, QLatin1Char(']'));
+  } else if (shape == "json-deep-secret") {
+    spec.Body = QStringLiteral("{\"password\":") + QString(1000000, QLatin1Char('[')) +
+                QString(1000000, QLatin1Char(']')) + QLatin1Char('}');
+  } else if (shape == "json-records") {
+    spec.Body = QString::fromUtf8(Body());
+  } else if (shape == "xml-elements") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body =
+        QStringLiteral("<r>") + QStringLiteral("<item id=\"1\">a</item>").repeated(90000) + QStringLiteral("</r>");
+  } else if (shape == "text-pairs") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("a=1&password=x&b:c=2 ").repeated(95000);
+  }
+  return spec;
+}
+
+const char* const kHistoryShapes[] = {"multipart-lines", "json-deep",    "json-deep-secret",
+                                      "json-records",    "xml-elements", "text-pairs"};
+
+// The peak resident size of a fresh copy of this program that builds the
+// request and, with `add`, adds it to an empty history.
+long HistoryPeakKilobytes(const std::string& shape, bool add) {
+  return ChildProcess::Measure(gSelf, QDir::temp().filePath(QStringLiteral("bench_rest_history.txt")).toStdString(),
+                               {gSelf, "--history", shape, add ? "add" : "build"})
+      .peakKilobytes;
+}
+
+void BM_RestHistoryAdd(benchmark::State& state) {
+  const std::string shape = kHistoryShapes[state.range(0)];
+  const RestSpec spec = HistoryRequest(shape);
+  for (auto _ : state) benchmark::DoNotOptimize(RestHistory::Add(QString(), spec));
+  state.SetLabel(shape);
+  state.counters["body_MB"] = spec.Body.toUtf8().size() / 1e6;
+  state.counters["peak_growth_MB"] = (HistoryPeakKilobytes(shape, true) - HistoryPeakKilobytes(shape, false)) / 1024.0;
+}
+BENCHMARK(BM_RestHistoryAdd)->DenseRange(0, std::size(kHistoryShapes) - 1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const std::optional<int> code = ChildProcess::MeasureMode(argc, argv)) return *code;
+  if (argc == 4 && std::strcmp(argv[1], "--history") == 0) {
+    const RestSpec spec = HistoryRequest(argv[2]);
+    if (std::strcmp(argv[3], "add") == 0) return RestHistory::Add(QString(), spec).isEmpty() ? 1 : 0;
+    return spec.Body.isEmpty() ? 1 : 0;
+  }
   gSelf = argv[0];
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -2,8 +2,6 @@
 
 #include "tools/rest/Credentials.h"
 
-#include <QHash>
-
 #include <string>
 #include <vector>
 
@@ -15,8 +13,9 @@ namespace {
 // deeper than a call stack goes), copying it to the clean text as it goes.
 class JsonCleaner {
  public:
-  JsonCleaner(const QString& text, bool lenient) : mText(text), mEnd(text.size()), mLenient(lenient) {
-    mOut.reserve(text.size());
+  JsonCleaner(const QString& text, bool lenient, qsizetype stopAfter)
+      : mText(text), mEnd(text.size()), mLenient(lenient), mStopAfter(stopAfter) {
+    mOut.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
   }
 
   std::optional<QString> Run() {
@@ -24,6 +23,7 @@ class JsonCleaner {
     if (!SkipSpace()) return std::nullopt;
     do {
       if (!Document()) return std::nullopt;
+      if (Stopped()) return std::move(mOut);
       if (!SkipSpace()) return std::nullopt;
     } while (mLenient && mAt < mEnd);
     if (mAt != mEnd) return std::nullopt;
@@ -33,17 +33,20 @@ class JsonCleaner {
  private:
   struct Frame {
     bool object = false;
-    // Arrays: their strings and numbers are credentials.
+    // Everything in it is a credential's.
     bool secret = false;
     // The name the container stands under, for the members it holds.
     QString name;
     qsizetype count = 0;
   };
 
+  bool Stopped() const { return mStopAfter >= 0 && mOut.size() > mStopAfter; }
+
   // One top-level value and everything in it.
   bool Document() {
-    if (!Value(false, QString())) return false;
+    if (!Value(Verdict::Ordinary, QString())) return false;
     while (!mFrames.empty()) {
+      if (Stopped()) return true;
       if (!SkipSpace() || mAt >= mEnd) return false;
       Frame& frame = mFrames.back();
       const QChar c = mText[mAt];
@@ -61,16 +64,18 @@ class JsonCleaner {
       }
       ++frame.count;
       if (!frame.object) {
-        const bool secret = frame.secret;
-        if (!Value(secret, QString(frame.name))) return false;
+        // An object in a list goes by the list's name.
+        if (!Value(frame.secret ? Verdict::Secret : Verdict::Ordinary, QString(frame.name))) return false;
         continue;
       }
-      std::optional<QString> name = Name();
+      const bool secret = frame.secret;
+      const QString parent = frame.name;
+      // Beneath a credential every value goes, so names need no judging.
+      std::optional<QString> name = Name(!secret);
       if (!name || !SkipSpace() || mAt >= mEnd || mText[mAt] != u':') return false;
       Copy(1);
       if (!SkipSpace()) return false;
-      const bool secret = IsSecret(mFrames.back().name, *name);
-      if (!Value(secret, *name)) return false;
+      if (!Value(secret ? Verdict::Secret : mJudgements.Of(parent, *name), *name)) return false;
     }
     return true;
   }
@@ -108,21 +113,12 @@ class JsonCleaner {
     return true;
   }
 
-  // Names repeat across the elements of an array: each is judged once.
-  bool IsSecret(const QString& parent, const QString& name) {
-    const QString key = parent + QChar(0) + name;
-    auto known = mJudged.constFind(key);
-    if (known != mJudged.constEnd()) return *known;
-    const bool secret = IsCredentialMember(parent, name);
-    mJudged.insert(key, secret);
-    return secret;
-  }
-
-  // A member name: a string, or when lenient a bare word.
-  std::optional<QString> Name() {
+  // A member name: a string, or when lenient a bare word; its text when
+  // `decode` asks for it.
+  std::optional<QString> Name(bool decode) {
     if (mAt >= mEnd) return std::nullopt;
     const QChar c = mText[mAt];
-    if (c == u'"' || (mLenient && c == u'\'')) return String(false);
+    if (c == u'"' || (mLenient && c == u'\'')) return String(false, decode);
     if (!mLenient) return std::nullopt;
     const qsizetype from = mAt;
     while (mAt < mEnd && (mText[mAt].isLetterOrNumber() || mText[mAt] == u'_' || mText[mAt] == u'$')) ++mAt;
@@ -131,24 +127,28 @@ class JsonCleaner {
     return mText.sliced(from, mAt - from);
   }
 
-  // A value at mAt: a scalar is copied (or emptied when secret), a
-  // container's opener is copied and its frame pushed.
-  bool Value(bool secret, const QString& name) {
+  // A value at mAt under a name of that verdict: a scalar is copied, or
+  // emptied when it is a credential's; a container's opener is copied and
+  // its frame pushed. Under a group's name an object is a group of fields,
+  // anything else a credential.
+  bool Value(Verdict verdict, const QString& name) {
     if (mAt >= mEnd) return false;
     const QChar c = mText[mAt];
     if (c == u'{' || c == u'[') {
       Copy(1);
-      mFrames.push_back({c == u'{', c == u'[' && secret, name, 0});
+      const bool secret = verdict == Verdict::Secret || (verdict == Verdict::Group && c == u'[');
+      mFrames.push_back({c == u'{', secret, name, 0});
       return true;
     }
-    if (c == u'"' || (mLenient && c == u'\'')) return String(secret).has_value();
+    const bool blank = verdict != Verdict::Ordinary;
+    if (c == u'"' || (mLenient && c == u'\'')) return String(blank, false).has_value();
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {
       if (QStringView(mText).sliced(mAt).startsWith(word)) {
         Copy(word.size());
         return true;
       }
     }
-    return mLenient ? LenientNumber(secret) : Number(secret);
+    return mLenient ? LenientNumber(blank) : Number(blank);
   }
 
   static int HexDigit(QChar h) {
@@ -172,8 +172,9 @@ class JsonCleaner {
   }
 
   // A string at mAt, copied or written empty when `blank`; its decoded
-  // text, or nothing when it is not a string.
-  std::optional<QString> String(bool blank) {
+  // text when `decode` asks for it (else an empty text), or nothing when it
+  // is not a string.
+  std::optional<QString> String(bool blank, bool decode) {
     const QChar quote = mText[mAt];
     const qsizetype from = mAt;
     QString decoded;
@@ -184,7 +185,7 @@ class JsonCleaner {
       if (c == quote) break;
       if (c < 0x20 && !mLenient) return std::nullopt;
       if (c != u'\\') {
-        decoded += QChar(c);
+        if (decode) decoded += QChar(c);
         ++i;
         continue;
       }
@@ -194,19 +195,19 @@ class JsonCleaner {
       const char16_t* meaning = u"\"\\/\b\f\n\r\t";
       const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
       if (found != nullptr) {
-        decoded += QChar(meaning[found - simple]);
+        if (decode) decoded += QChar(meaning[found - simple]);
         i += 2;
         continue;
       }
       const int unit = e == u'u' ? Hex(i + 2, 4) : e == u'x' && mLenient ? Hex(i + 2, 2) : -1;
       if (unit >= 0) {
-        decoded += QChar(char16_t(unit));
+        if (decode) decoded += QChar(char16_t(unit));
         i += e == u'u' ? 6 : 4;
         continue;
       }
       if (!mLenient) return std::nullopt;
       // Any other escape stands for the character itself.
-      decoded += QChar(e);
+      if (decode) decoded += QChar(e);
       i += 2;
     }
     const qsizetype end = i + 1;
@@ -283,16 +284,21 @@ class JsonCleaner {
   const QString& mText;
   const qsizetype mEnd;
   const bool mLenient;
+  const qsizetype mStopAfter;
   qsizetype mAt = 0;
   QString mOut;
   std::vector<Frame> mFrames;
-  QHash<QString, bool> mJudged;
+  Judgements mJudgements;
 };
 
 }  // namespace
 
-std::optional<QString> WithoutJsonCredentials(const QString& text) { return JsonCleaner(text, false).Run(); }
+std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter) {
+  return JsonCleaner(text, false, stopAfter).Run();
+}
 
-std::optional<QString> WithoutNearJsonCredentials(const QString& text) { return JsonCleaner(text, true).Run(); }
+std::optional<QString> WithoutNearJsonCredentials(const QString& text, qsizetype stopAfter) {
+  return JsonCleaner(text, true, stopAfter).Run();
+}
 
 }  // namespace Credentials

@@ -3,12 +3,23 @@
 #include "tools/rest/Credentials.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QStringList>
+#include <QUrl>
+
+#include <utility>
 
 namespace Credentials {
 
 namespace {
+
+// How many URLs written in one another's parameters are followed; a value
+// nested deeper is emptied.
+constexpr int kUrlNesting = 4;
+
+// Past this length, the text before a colon is no quoted name.
+constexpr qsizetype kQuotedNameLimit = 1024;
+
+bool StopsAt(const QString& clean, qsizetype stopAfter) { return stopAfter >= 0 && clean.size() > stopAfter; }
 
 // "user:pass@" before the host of a URL with or without a scheme. The
 // scheme ends at the first "/" of the URL, so a "://" further on (in the
@@ -33,45 +44,194 @@ QString WithoutUserInfo(const QString& url) {
 }
 
 // A name as written or percent-decoded ("api%5Fkey" is a key too).
-bool IsCredentialField(QStringView name) {
-  if (IsCredentialName(name)) return true;
+bool IsCredentialField(QStringView name, Place place) {
+  if (IsCredentialName(name, place)) return true;
+  if (!name.contains(QLatin1Char('%')) && !name.contains(QLatin1Char('+'))) return false;
   QByteArray encoded = name.toUtf8();
   encoded.replace('+', ' ');
-  return IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)));
+  return IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)), place);
+}
+
+QString CleanUrl(const QString& url, int depth);
+
+// A parameter's value that holds a URL, as written or percent-encoded,
+// without that URL's credentials; other values as they are.
+QString WithoutNestedUrlCredentials(QStringView value, int depth) {
+  const bool written = value.contains(QLatin1StringView("://"));
+  if (!written && !value.contains(QLatin1StringView("%3A%2F%2F"), Qt::CaseInsensitive)) return value.toString();
+  const bool encoded = value.contains(QLatin1Char('%'));
+  const QString url = encoded ? QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8())) : value.toString();
+  if (depth >= kUrlNesting) return {};
+  const QString clean = CleanUrl(url, depth + 1);
+  if (clean == url) return value.toString();
+  return encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean;
 }
 
 // Empties the value of every credential pair in `text`, whose pairs are
-// separated by any of `separators`.
-QString WithoutSecretPairs(const QString& text, QStringView separators) {
+// separated by any of `separators`. Parameters of a URL (`depth` is then
+// the URL's nesting) also have the URLs in their values cleaned.
+QString WithoutSecretPairs(const QString& text, QStringView separators, Place place, int depth = -1,
+                           qsizetype stopAfter = -1) {
   QString clean;
-  clean.reserve(text.size());
+  clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
   qsizetype start = 0;
-  while (start <= text.size()) {
+  while (start <= text.size() && !StopsAt(clean, stopAfter)) {
     qsizetype end = start;
     while (end < text.size() && !separators.contains(text.at(end))) ++end;
     const QStringView pair = QStringView(text).sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    clean += equals >= 0 && IsCredentialField(pair.first(equals).trimmed()) ? pair.first(equals + 1) : pair;
+    if (equals < 0) {
+      clean += pair;
+    } else if (IsCredentialField(pair.first(equals).trimmed(), place)) {
+      clean += pair.first(equals + 1);
+    } else if (depth >= 0) {
+      clean += pair.first(equals + 1);
+      clean += WithoutNestedUrlCredentials(pair.sliced(equals + 1), depth);
+    } else {
+      clean += pair;
+    }
     if (end < text.size()) clean += text.at(end);
     start = end + 1;
   }
   return clean;
 }
 
+// Path parameters: what follows a ";" in a segment of the path
+// ("/app;jsessionid=A1/x").
+QString WithoutPathParameterCredentials(const QString& path) {
+  if (!path.contains(QLatin1Char(';'))) return path;
+  QStringList segments = path.split(QLatin1Char('/'));
+  for (QString& segment : segments) {
+    const qsizetype semicolon = segment.indexOf(QLatin1Char(';'));
+    if (semicolon < 0) continue;
+    segment = segment.left(semicolon + 1) + WithoutSecretPairs(segment.mid(semicolon + 1), u";", Place::Query);
+  }
+  return segments.join(QLatin1Char('/'));
+}
+
+QString CleanUrl(const QString& url, int depth) {
+  const QString clean = WithoutUserInfo(url);
+  qsizetype fragment = clean.indexOf(QLatin1Char('#'));
+  qsizetype query = clean.indexOf(QLatin1Char('?'));
+  if (fragment < 0) fragment = clean.size();
+  if (query < 0 || query > fragment) query = fragment;
+  QString result = WithoutPathParameterCredentials(clean.left(query));
+  if (query < fragment)
+    result += QLatin1Char('?') +
+              WithoutSecretPairs(clean.sliced(query + 1, fragment - query - 1), u"&;", Place::Query, depth);
+  if (fragment < clean.size())
+    result += QLatin1Char('#') + WithoutSecretPairs(clean.mid(fragment + 1), u"&;", Place::Query, depth);
+  return result;
+}
+
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
 // The name of a header line (a "#" in front turns it off, but it may still
 // hold a secret), or nothing when the line is no header.
-QString HeaderName(QStringView line) {
+QStringView HeaderName(QStringView line) {
   QStringView header = line.trimmed();
   while (header.startsWith(QLatin1Char('#'))) header = header.mid(1).trimmed();
   const qsizetype colon = header.indexOf(QLatin1Char(':'));
   if (colon < 1) return {};
-  return header.left(colon).trimmed().toString();
+  return header.left(colon).trimmed();
 }
 
-// Characters that end the name before a "=" in free text.
+// True for a line the request sends as a header of its own: not blank, not
+// turned off, with a name before its colon.
+bool IsSentHeader(QStringView line) {
+  const QStringView trimmed = line.trimmed();
+  return !trimmed.startsWith(QLatin1Char('#')) && trimmed.indexOf(QLatin1Char(':')) >= 1;
+}
+
+// Characters that end the name before a "=" in free text; before a colon,
+// a colon ends it too.
 bool EndsTextName(QChar c) { return c.isSpace() || QStringView(u"&;,=?\"'`<>(){}|").contains(c); }
+
+// How a pair's value is read in free text.
+struct PairSyntax {
+  // Characters that end an unquoted value after "=", besides a line end.
+  QStringView valueStops;
+  // Also "name": value and name: value at the start of a line.
+  bool colons = false;
+};
+
+// The name before the "=" or ":" at `mark`, no further back than `floor`;
+// empty when there is none. `quoted` tells whether it was written in quotes.
+QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool& quoted) {
+  quoted = false;
+  qsizetype end = mark;
+  while (end > floor && IsBlank(text.at(end - 1))) --end;
+  if (text.at(mark) == u':' && end > floor && IsQuote(text.at(end - 1))) {
+    const QChar quote = text.at(end - 1);
+    const qsizetype lowest = qMax(floor, end - 1 - kQuotedNameLimit);
+    for (qsizetype open = end - 2; open >= lowest && !IsLineEnd(text.at(open)); --open) {
+      if (text.at(open) != quote) continue;
+      quoted = true;
+      return QStringView(text).sliced(open + 1, end - open - 2);
+    }
+    return {};
+  }
+  qsizetype start = end;
+  while (start > floor && !EndsTextName(text.at(start - 1)) && !(text.at(mark) == u':' && text.at(start - 1) == u':'))
+    --start;
+  if (text.at(mark) == u':') {
+    // A bare name before a colon counts only at the start of its line.
+    qsizetype before = start;
+    while (before > floor && IsBlank(text.at(before - 1))) --before;
+    if (before > 0 && !IsLineEnd(text.at(before - 1))) return {};
+  }
+  return QStringView(text).sliced(start, end - start);
+}
+
+QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetype stopAfter) {
+  // Most large bodies hold no pair at all: they are shared, not copied.
+  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':')))) return text;
+  QString clean;
+  clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
+  qsizetype copied = 0;
+  // Text before the next pair's value stays as it is: once the clean text
+  // would pass the stop with it, nothing after matters.
+  const auto end = [&] {
+    return stopAfter < 0 ? text.size() : qMin(text.size(), copied + stopAfter + 1 - clean.size());
+  };
+  for (qsizetype mark = 0; !StopsAt(clean, stopAfter); ++mark) {
+    mark = qMax(mark, copied);
+    const qsizetype limit = end();
+    while (mark < limit && text.at(mark) != u'=' && !(syntax.colons && text.at(mark) == u':')) ++mark;
+    if (mark >= limit) break;
+    const bool colon = text.at(mark) == u':';
+    bool quotedName = false;
+    const QStringView name = PairName(text, mark, copied, quotedName);
+    if (name.isEmpty() || !IsCredentialField(name, Place::Body)) continue;
+    qsizetype valueStart = mark + 1;
+    while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
+    qsizetype valueEnd = valueStart;
+    if (valueStart < text.size() && IsQuote(text.at(valueStart))) {
+      // A quoted value runs to its closing quote, or to the end of its line.
+      const QChar quote = text.at(valueStart++);
+      valueEnd = valueStart;
+      while (valueEnd < text.size() && text.at(valueEnd) != quote && !IsLineEnd(text.at(valueEnd))) ++valueEnd;
+    } else if (colon) {
+      if (valueStart < text.size() && (text.at(valueStart) == u'{' || text.at(valueStart) == u'[')) continue;
+      const QStringView stops = quotedName ? QStringView(u",}]") : QStringView();
+      while (valueEnd < text.size() && !IsLineEnd(text.at(valueEnd)) && !stops.contains(text.at(valueEnd))) ++valueEnd;
+      // What the JSON reader leaves of a credential's value.
+      const QStringView value = QStringView(text).sliced(valueStart, valueEnd - valueStart).trimmed();
+      if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
+    } else {
+      // Unquoted, it runs to the end of its line or pair: a value that may
+      // hold spaces is never cut short.
+      while (valueEnd < text.size() && !IsLineEnd(text.at(valueEnd)) && !syntax.valueStops.contains(text.at(valueEnd)))
+        ++valueEnd;
+    }
+    clean += QStringView(text).sliced(copied, valueStart - copied);
+    copied = valueEnd;
+  }
+  if (!StopsAt(clean, stopAfter)) clean += QStringView(text).sliced(copied, end() - copied);
+  return clean;
+}
 
 // The parameter `key` of a header value ("boundary" of a content type),
 // unquoted; empty when absent.
@@ -88,6 +248,17 @@ QString HeaderParameter(QStringView value, QLatin1StringView key) {
   return {};
 }
 
+// A parameter written as charset'language'percent-encoded text
+// ("UTF-8''pass%77ord"), decoded.
+QString ExtendedParameter(const QString& value) {
+  const qsizetype first = value.indexOf(QLatin1Char('\''));
+  const qsizetype second = first < 0 ? -1 : value.indexOf(QLatin1Char('\''), first + 1);
+  const QByteArray bytes = QByteArray::fromPercentEncoding(value.mid(second + 1).toUtf8());
+  return value.left(qMax<qsizetype>(first, 0)).compare(QLatin1StringView("utf-8"), Qt::CaseInsensitive) == 0
+             ? QString::fromUtf8(bytes)
+             : QString::fromLatin1(bytes);
+}
+
 // One line of a body with its line end, as offsets into the body.
 struct Line {
   qsizetype start = 0;
@@ -95,108 +266,73 @@ struct Line {
   QStringView text;   // without the line end
 };
 
-QList<Line> SplitLines(const QString& text) {
-  QList<Line> lines;
-  qsizetype start = 0;
-  while (start < text.size()) {
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
-    const QStringView content = QStringView(text).sliced(start, end - start);
-    if (end < text.size() && text.at(end) == u'\r') ++end;
-    if (end < text.size() && text.at(end) == u'\n') ++end;
-    lines.append({start, end, content});
-    start = end;
-  }
-  return lines;
+Line LineAt(const QString& text, qsizetype start) {
+  qsizetype end = start;
+  while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+  const QStringView content = QStringView(text).sliced(start, end - start);
+  if (end < text.size() && text.at(end) == u'\r') ++end;
+  if (end < text.size() && text.at(end) == u'\n') ++end;
+  return {start, end, content};
 }
 
 }  // namespace
 
-QString WithoutUrlCredentials(const QString& url) {
-  QString clean = WithoutUserInfo(url);
-  const qsizetype fragment = clean.indexOf(QLatin1Char('#'));
-  const qsizetype query = clean.indexOf(QLatin1Char('?'));
-  QString tail;
-  if (fragment >= 0) {
-    tail = QLatin1Char('#') + WithoutSecretPairs(clean.mid(fragment + 1), u"&;");
-    clean.truncate(fragment);
-  }
-  if (query >= 0 && (fragment < 0 || query < fragment))
-    clean = clean.left(query + 1) + WithoutSecretPairs(clean.mid(query + 1), u"&;");
-  return clean + tail;
-}
+QString WithoutUrlCredentials(const QString& url) { return CleanUrl(url, 0); }
+
+QString WithoutHeaderValueCredentials(const QString& value) { return WithoutTextPairs(value, {u"&;,", false}, -1); }
 
 QString WithoutHeaderCredentials(const QString& headers) {
-  QString text = headers;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList kept;
+  QString kept;
+  kept.reserve(headers.size());
+  bool first = true;
+  const auto keep = [&](QStringView piece) {
+    if (!std::exchange(first, false)) kept += QLatin1Char('\n');
+    kept += piece;
+  };
   bool folding = false;  // the lines above continue a credential header
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    if (folding && !line.isEmpty() && IsBlank(line.front()) && !line.trimmed().isEmpty()) continue;
-    folding = false;
-    const QString name = HeaderName(line);
-    if (name.isEmpty() || !IsCredentialName(name)) {
-      kept << line;
-      continue;
-    }
-    folding = true;
-    kept << (name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
+  for (qsizetype start = 0;;) {
+    qsizetype end = start;
+    while (end < headers.size() && !IsLineEnd(headers.at(end))) ++end;
+    const QStringView line = QStringView(headers).sliced(start, end - start);
+    if (!(folding && !line.isEmpty() && IsBlank(line.front()) && !line.trimmed().isEmpty() && !IsSentHeader(line))) {
+      folding = false;
+      const QStringView name = HeaderName(line);
+      const qsizetype colon = name.isEmpty() ? -1 : line.indexOf(QLatin1Char(':'));
+      const QStringView value = line.sliced(colon + 1);
+      if (!name.isEmpty() && IsCredentialHeader(name)) {
+        folding = true;
+        keep(name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("# Authorization: (not saved)")
-                 : QStringLiteral("# ") + name + QStringLiteral(": (not saved)"));
-  }
-  return kept.join(QLatin1Char('\n'));
-}
-
-QString WithoutFormCredentials(const QString& body) { return WithoutSecretPairs(body, u"&\r\n"); }
-
-QString WithoutTextCredentials(const QString& text) {
-  // Most large bodies hold no pair at all: they are shared, not copied.
-  if (!text.contains(QLatin1Char('='))) return text;
-  QString clean;
-  clean.reserve(text.size());
-  qsizetype copied = 0;
-  for (qsizetype equals = text.indexOf(QLatin1Char('=')); equals >= 0;
-       equals = text.indexOf(QLatin1Char('='), qMax(equals + 1, copied))) {
-    qsizetype nameEnd = equals;
-    while (nameEnd > copied && IsBlank(text.at(nameEnd - 1))) --nameEnd;
-    qsizetype nameStart = nameEnd;
-    while (nameStart > copied && !EndsTextName(text.at(nameStart - 1))) --nameStart;
-    if (nameStart == nameEnd || !IsCredentialField(QStringView(text).sliced(nameStart, nameEnd - nameStart))) continue;
-    qsizetype valueStart = equals + 1;
-    while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
-    qsizetype valueEnd = valueStart;
-    if (valueStart < text.size() && (text.at(valueStart) == u'"' || text.at(valueStart) == u'\'')) {
-      // A quoted value runs to its closing quote, or to the end of its line.
-      const QChar quote = text.at(valueStart++);
-      valueEnd = valueStart;
-      while (valueEnd < text.size() && text.at(valueEnd) != quote && text.at(valueEnd) != u'\n' &&
-             text.at(valueEnd) != u'\r')
-        ++valueEnd;
-    } else {
-      // Unquoted, it runs to the end of its line or pair: a value that may
-      // hold spaces is never cut short.
-      while (valueEnd < text.size() && text.at(valueEnd) != u'\n' && text.at(valueEnd) != u'\r' &&
-             text.at(valueEnd) != u'&')
-        ++valueEnd;
+                 : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)"));
+      } else if (value.contains(QLatin1Char('='))) {
+        keep(line.first(colon + 1).toString() + WithoutHeaderValueCredentials(value.toString()));
+      } else {
+        keep(line);
+      }
     }
-    clean += QStringView(text).sliced(copied, valueStart - copied);
-    copied = valueEnd;
+    if (end >= headers.size()) break;
+    start = end + (headers.at(end) == u'\r' && end + 1 < headers.size() && headers.at(end + 1) == u'\n' ? 2 : 1);
   }
-  clean += QStringView(text).sliced(copied);
-  return clean;
+  return kept;
 }
 
-std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType) {
-  const QList<Line> lines = SplitLines(body);
+QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
+  return WithoutSecretPairs(body, u"&\r\n", Place::Body, -1, stopAfter);
+}
+
+QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
+  return WithoutTextPairs(text, {u"&", true}, stopAfter);
+}
+
+std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {
   QString boundary = HeaderParameter(contentType, QLatin1StringView("boundary"));
-  if (boundary.isEmpty()) {
-    for (const Line& line : lines) {
-      if (line.text.trimmed().isEmpty()) continue;
-      if (line.text.startsWith(QLatin1StringView("--")) && line.text.size() > 2)
-        boundary = line.text.mid(2).trimmed().toString();
-      break;
-    }
+  for (qsizetype at = 0; boundary.isEmpty() && at < body.size();) {
+    const Line line = LineAt(body, at);
+    at = line.end;
+    if (line.text.trimmed().isEmpty()) continue;
+    if (line.text.startsWith(QLatin1StringView("--")) && line.text.size() > 2)
+      boundary = line.text.mid(2).trimmed().toString();
+    break;
   }
   if (boundary.isEmpty()) return std::nullopt;
   const QString open = QStringLiteral("--") + boundary;
@@ -205,43 +341,56 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
     const QStringView text = line.text.trimmed();
     return text == open || text == close;
   };
+  const auto copy = [&](const Line& line) { return QStringView(body).sliced(line.start, line.end - line.start); };
   QString clean;
-  clean.reserve(body.size());
+  clean.reserve(stopAfter >= 0 ? qMin(body.size(), stopAfter + 1) : body.size());
   bool seen = false;
-  for (qsizetype i = 0; i < lines.size();) {
-    const Line& line = lines.at(i);
-    clean += QStringView(body).sliced(line.start, line.end - line.start);
-    ++i;
+  qsizetype at = 0;
+  while (at < body.size() && !StopsAt(clean, stopAfter)) {
+    const Line line = LineAt(body, at);
+    clean += copy(line);
+    at = line.end;
     if (!delimiter(line)) continue;
     seen = true;
     if (line.text.trimmed() == close) continue;
     // The part's headers, up to a blank line.
-    QString name;
-    while (i < lines.size() && !delimiter(lines.at(i)) && !lines.at(i).text.trimmed().isEmpty()) {
-      const QStringView header = lines.at(i).text;
-      const qsizetype colon = header.indexOf(QLatin1Char(':'));
-      if (colon > 0 &&
-          header.first(colon).trimmed().compare(QLatin1StringView("content-disposition"), Qt::CaseInsensitive) == 0)
-        name = HeaderParameter(header.mid(colon + 1), QLatin1StringView("name"));
-      clean += QStringView(body).sliced(lines.at(i).start, lines.at(i).end - lines.at(i).start);
-      ++i;
+    bool secret = false;
+    Line header = LineAt(body, at);
+    while (at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty()) {
+      const qsizetype colon = header.text.indexOf(QLatin1Char(':'));
+      if (colon > 0 && header.text.first(colon).trimmed().compare(QLatin1StringView("content-disposition"),
+                                                                  Qt::CaseInsensitive) == 0) {
+        const QStringView value = header.text.mid(colon + 1);
+        const QString name = HeaderParameter(value, QLatin1StringView("name"));
+        const QString extended = HeaderParameter(value, QLatin1StringView("name*"));
+        secret = (!name.isEmpty() && IsCredentialName(name)) ||
+                 (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
+      }
+      clean += copy(header);
+      at = header.end;
+      header = LineAt(body, at);
     }
-    if (i >= lines.size() || delimiter(lines.at(i))) continue;
+    if (at >= body.size() || delimiter(header)) continue;
     // The blank line, then the content up to the next boundary; the line
     // end just before the boundary belongs to the boundary.
-    clean += QStringView(body).sliced(lines.at(i).start, lines.at(i).end - lines.at(i).start);
-    ++i;
-    qsizetype next = i;
-    while (next < lines.size() && !delimiter(lines.at(next))) ++next;
-    if (!name.isEmpty() && IsCredentialName(name)) {
-      if (next > i && next < lines.size()) {
-        const Line& last = lines.at(next - 1);
-        clean += QStringView(body).sliced(last.start + last.text.size(), last.end - last.start - last.text.size());
-      }
-      i = next;
+    clean += copy(header);
+    at = header.end;
+    if (!secret) continue;
+    Line last;
+    bool content = false;
+    qsizetype next = at;
+    while (next < body.size()) {
+      const Line candidate = LineAt(body, next);
+      if (delimiter(candidate)) break;
+      last = candidate;
+      content = true;
+      next = candidate.end;
     }
+    if (content && next < body.size())
+      clean += QStringView(body).sliced(last.start + last.text.size(), last.end - last.start - last.text.size());
+    at = next;
   }
-  if (!seen) return std::nullopt;
+  if (!seen && !StopsAt(clean, stopAfter)) return std::nullopt;
   return clean;
 }
 

@@ -8,37 +8,58 @@
 // Credentials taken out of the line- and pair-shaped parts of a request,
 // each read by its own syntax and judged by the one name rule
 // (Credentials.h). What is not a credential stays exactly as written.
+//
+// The body readers take `stopAfter` as the JSON reader does
+// (CredentialJson.h): when it is not negative they may stop once the clean
+// text is longer than that many UTF-16 units, and return the start of the
+// whole result.
 namespace Credentials {
 
 // The URL without what it holds of credentials: "user:pass@" before the
-// host is dropped, and the value of every query or fragment parameter whose
-// name is a credential is emptied ("?api_key=&q=1"); parameters are
-// separated by "&" or ";". The URL may lack its scheme.
+// host is dropped; the value of every path parameter (";jsessionid=..."),
+// query or fragment parameter whose name is a credential is emptied
+// ("?api_key=&q=1"), parameters separated by "&" or ";"; and a URL written
+// in a parameter's value ("?next=https://u:p@b.test/?token=t", also
+// percent-encoded) is cleaned the same way, or emptied when URLs nest too
+// deep to follow. The URL may lack its scheme.
 QString WithoutUrlCredentials(const QString& url);
 
-// Header text with every credential header turned into a comment line that
-// is never sent: "# Authorization: (not saved)", or "# <Name>: (not saved)"
-// for another name. A line that begins with a space or a tab continues the
-// header line above it (a folded header), so the continuations of a
-// credential header go with it. Lines already turned off with "#" are
-// judged too, as they may still hold a secret. Line ends become LF.
+// Header text with every credential header (Credentials::
+// IsCredentialHeader) turned into a comment line that is never sent:
+// "# Authorization: (not saved)", or "# <Name>: (not saved)" for another
+// name. A line that begins with a space or a tab and that the request does
+// not send as a header of its own continues the credential header above it
+// (a folded header) and goes with it; one that it does send is judged as
+// its own line. Lines already turned off with "#" are judged too, as they
+// may still hold a secret. Any other header keeps its line, its value
+// cleaned as WithoutHeaderValueCredentials says. Line ends become LF.
 QString WithoutHeaderCredentials(const QString& headers);
+
+// The value of a header that is no credential, without the values of the
+// credential pairs written in it ("token=abc; lang=en" gives "token=;
+// lang=en"): an unquoted value runs to ";", ",", "&" or the end.
+QString WithoutHeaderValueCredentials(const QString& value);
 
 // A form body: name=value pairs separated by "&" or line ends (an encoded
 // one-line form and key=value lines alike; names compared as written and
 // percent-decoded). A credential field keeps its name and "=".
-QString WithoutFormCredentials(const QString& body);
+QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 
-// Free text: every "name=value" in it (white space allowed around "=")
-// whose name is a credential loses its value: up to its closing quote when
-// it begins with one, otherwise the rest of its line up to an "&".
-QString WithoutTextCredentials(const QString& text);
+// Free text: every "name=value" in it (white space allowed around "="),
+// every quoted name followed by a colon ("password": "pw", as in JSON that
+// cannot be read) and every name that begins a line followed by a colon
+// (password: pw, as in YAML) whose name is a credential loses its value: up
+// to its closing quote when it begins with one, otherwise the rest of its
+// line up to an "&" (after a quoted name, up to a ",", "}" or "]"). A value
+// that opens an object or a list after a colon is left as it is.
+QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 
 // A multipart body: the content of every part whose Content-Disposition
-// name is a credential is emptied, its headers and the boundaries kept. The
-// boundary comes from the content type ("multipart/form-data;
-// boundary=..."), or from the body's first line that begins with "--".
-// Nothing when the body holds no boundary line.
-std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType);
+// name (also written name*=UTF-8''...) is a credential is emptied, its
+// headers and the boundaries kept. The boundary comes from the content type
+// ("multipart/form-data; boundary=..."), or from the body's first line that
+// begins with "--". Nothing when the body holds no boundary line.
+std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType,
+                                                   qsizetype stopAfter = -1);
 
 }  // namespace Credentials

@@ -2,6 +2,7 @@
 
 #include "tools/rest/Credentials.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Credentials {
@@ -10,12 +11,15 @@ namespace {
 
 class XmlCleaner {
  public:
-  explicit XmlCleaner(const QString& text) : mText(text), mEnd(text.size()) { mOut.reserve(text.size()); }
+  XmlCleaner(const QString& text, qsizetype stopAfter) : mText(text), mEnd(text.size()), mStopAfter(stopAfter) {
+    mOut.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
+  }
 
   std::optional<QString> Run() {
     if (mAt < mEnd && mText[mAt] == QChar(0xFEFF)) Copy(1);
     bool element = false;
     while (mAt < mEnd) {
+      if (mStopAfter >= 0 && mOut.size() > mStopAfter) return std::move(mOut);
       if (mText[mAt] != u'<') {
         if (!Text()) return std::nullopt;
         continue;
@@ -24,7 +28,7 @@ class XmlCleaner {
       if (At("<?"))
         ok = CopyThrough(QLatin1StringView("?>"));
       else if (At("<!--"))
-        ok = CopyThrough(QLatin1StringView("-->"));
+        ok = Comment();
       else if (At("<![CDATA["))
         ok = CData();
       else if (At("<!"))
@@ -42,7 +46,10 @@ class XmlCleaner {
  private:
   struct Open {
     QString name;
+    // Everything inside is a credential's.
     bool secret = false;
+    // A group's name: the text it holds itself is a credential.
+    bool group = false;
   };
 
   bool At(const char* literal) const { return QStringView(mText).sliced(mAt).startsWith(QLatin1StringView(literal)); }
@@ -66,16 +73,33 @@ class XmlCleaner {
   }
 
   bool InSecret() const { return !mOpen.empty() && mOpen.back().secret; }
+  bool InSecretText() const { return !mOpen.empty() && (mOpen.back().secret || mOpen.back().group); }
 
-  // Character data up to the next tag: dropped inside a credential
-  // element; outside every element only white space may stand.
+  static bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+  // Character data up to the next tag: dropped inside a credential element,
+  // but for white space alone, which keeps the element's layout; outside
+  // every element only white space may stand.
   bool Text() {
     qsizetype end = mText.indexOf(QLatin1Char('<'), mAt);
     if (end < 0) end = mEnd;
     const QStringView text = QStringView(mText).sliced(mAt, end - mAt);
     if (mOpen.empty() && !text.trimmed().isEmpty()) return false;
-    if (!InSecret()) mOut += text;
+    if (!InSecretText() || std::all_of(text.begin(), text.end(), IsXmlSpace)) mOut += text;
     mAt = end;
+    return true;
+  }
+
+  // A comment inside a credential element may hold it too.
+  bool Comment() {
+    const qsizetype end = mText.indexOf(QLatin1StringView("-->"), mAt + 4);
+    if (end < 0) return false;
+    if (InSecret()) {
+      mOut += QLatin1StringView("<!---->");
+      mAt = end + 3;
+    } else {
+      Copy(end + 3 - mAt);
+    }
     return true;
   }
 
@@ -83,7 +107,7 @@ class XmlCleaner {
     if (mOpen.empty()) return false;
     const qsizetype end = mText.indexOf(QLatin1StringView("]]>"), mAt + 9);
     if (end < 0) return false;
-    if (InSecret()) {
+    if (InSecretText()) {
       mOut += QLatin1StringView("<![CDATA[]]>");
       mAt = end + 3;
       return true;
@@ -127,6 +151,8 @@ class XmlCleaner {
     Copy(1);
     const QString name = Name();
     if (name.isEmpty()) return false;
+    const Verdict verdict =
+        InSecret() ? Verdict::Secret : mJudgements.Of(mOpen.empty() ? QString() : mOpen.back().name, name);
     while (true) {
       SkipSpace();
       if (mAt >= mEnd) return false;
@@ -136,8 +162,7 @@ class XmlCleaner {
       }
       if (mText[mAt] == u'>') {
         Copy(1);
-        const QString parent = mOpen.empty() ? QString() : mOpen.back().name;
-        mOpen.push_back({name, IsCredentialMember(parent, name)});
+        mOpen.push_back({name, verdict == Verdict::Secret, verdict == Verdict::Group});
         return true;
       }
       const QString attribute = Name();
@@ -150,7 +175,8 @@ class XmlCleaner {
       const QChar quote = mText[mAt];
       const qsizetype close = mText.indexOf(quote, mAt + 1);
       if (close < 0) return false;
-      if (IsCredentialMember(name, attribute)) {
+      // An attribute of a credential element is a credential's too.
+      if (verdict == Verdict::Secret || mJudgements.Of(name, attribute) != Verdict::Ordinary) {
         mOut += quote;
         mOut += quote;
         mAt = close + 1;
@@ -172,13 +198,17 @@ class XmlCleaner {
 
   const QString& mText;
   const qsizetype mEnd;
+  const qsizetype mStopAfter;
   qsizetype mAt = 0;
   QString mOut;
   std::vector<Open> mOpen;
+  Judgements mJudgements;
 };
 
 }  // namespace
 
-std::optional<QString> WithoutXmlCredentials(const QString& text) { return XmlCleaner(text).Run(); }
+std::optional<QString> WithoutXmlCredentials(const QString& text, qsizetype stopAfter) {
+  return XmlCleaner(text, stopAfter).Run();
+}
 
 }  // namespace Credentials

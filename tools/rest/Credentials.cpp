@@ -1,5 +1,8 @@
 #include "tools/rest/Credentials.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -11,6 +14,13 @@ template <std::size_t N>
 bool OneOf(QStringView word, const QLatin1StringView (&words)[N]) {
   for (QLatin1StringView known : words)
     if (word == known) return true;
+  return false;
+}
+
+template <std::size_t N>
+bool EndsWithOneOf(QStringView word, const QLatin1StringView (&words)[N]) {
+  for (QLatin1StringView known : words)
+    if (word.endsWith(known)) return true;
   return false;
 }
 
@@ -60,6 +70,13 @@ const QLatin1StringView kJoinedEndings[] = {
     QLatin1StringView("secretkey"), QLatin1StringView("sessionid"),  QLatin1StringView("sessid"),
 };
 
+// Pieces of which every credential name holds one, once its separators are
+// gone: a name without any is judged without splitting it into words.
+constexpr QStringView kCredentialPieces[] = {
+    u"pass",   u"pw",  u"pin", u"secret", u"token", u"cookie", u"auth", u"credential", u"jwt",
+    u"bearer", u"sig", u"otp", u"csrf",   u"xsrf",  u"key",    u"sess", u"sid",        u"code",
+};
+
 // Names that are a credential alone ("?code=", "X-Auth", "session") but
 // ordinary beside other words ("Country-Code", "auth_user", "session_title").
 const QLatin1StringView kWholeNames[] = {
@@ -67,12 +84,20 @@ const QLatin1StringView kWholeNames[] = {
     QLatin1StringView("session"), QLatin1StringView("sid"),  QLatin1StringView("code"),
 };
 
-// Words that make a credential of the word after them.
+// Words that make a credential of the key after them in a body.
 const QLatin1StringView kSecretKeyKinds[] = {
-    QLatin1StringView("api"),     QLatin1StringView("access"),     QLatin1StringView("private"),
-    QLatin1StringView("secret"),  QLatin1StringView("client"),     QLatin1StringView("auth"),
-    QLatin1StringView("signing"), QLatin1StringView("encryption"), QLatin1StringView("master"),
-    QLatin1StringView("shared"),  QLatin1StringView("hmac"),       QLatin1StringView("session"),
+    QLatin1StringView("api"),       QLatin1StringView("access"),       QLatin1StringView("private"),
+    QLatin1StringView("secret"),    QLatin1StringView("client"),       QLatin1StringView("auth"),
+    QLatin1StringView("signing"),   QLatin1StringView("encryption"),   QLatin1StringView("decryption"),
+    QLatin1StringView("master"),    QLatin1StringView("shared"),       QLatin1StringView("hmac"),
+    QLatin1StringView("session"),   QLatin1StringView("subscription"), QLatin1StringView("license"),
+    QLatin1StringView("licence"),   QLatin1StringView("function"),     QLatin1StringView("functions"),
+    QLatin1StringView("app"),       QLatin1StringView("application"),  QLatin1StringView("consumer"),
+    QLatin1StringView("developer"), QLatin1StringView("admin"),        QLatin1StringView("account"),
+    QLatin1StringView("service"),   QLatin1StringView("storage"),      QLatin1StringView("webhook"),
+    QLatin1StringView("host"),      QLatin1StringView("write"),        QLatin1StringView("personal"),
+    QLatin1StringView("deploy"),    QLatin1StringView("server"),       QLatin1StringView("root"),
+    QLatin1StringView("recovery"),
 };
 const QLatin1StringView kSecretCodeKinds[] = {
     QLatin1StringView("auth"),     QLatin1StringView("authorization"), QLatin1StringView("otp"),
@@ -81,20 +106,66 @@ const QLatin1StringView kSecretCodeKinds[] = {
     QLatin1StringView("pass"),     QLatin1StringView("sms"),
 };
 
-// Words after a credential that make the name one of its descriptions.
-const QLatin1StringView kDescriptiveWords[] = {
-    QLatin1StringView("type"),       QLatin1StringView("types"),    QLatin1StringView("kind"),
-    QLatin1StringView("name"),       QLatin1StringView("names"),    QLatin1StringView("url"),
-    QLatin1StringView("uri"),        QLatin1StringView("endpoint"), QLatin1StringView("path"),
-    QLatin1StringView("domain"),     QLatin1StringView("expiry"),   QLatin1StringView("expires"),
-    QLatin1StringView("expiration"), QLatin1StringView("exp"),      QLatin1StringView("ttl"),
-    QLatin1StringView("lifetime"),   QLatin1StringView("timeout"),  QLatin1StringView("age"),
-    QLatin1StringView("length"),     QLatin1StringView("size"),     QLatin1StringView("count"),
-    QLatin1StringView("format"),     QLatin1StringView("policy"),   QLatin1StringView("rules"),
-    QLatin1StringView("strength"),   QLatin1StringView("method"),   QLatin1StringView("methods"),
-    QLatin1StringView("mode"),       QLatin1StringView("scheme"),   QLatin1StringView("required"),
-    QLatin1StringView("enabled"),    QLatin1StringView("label"),    QLatin1StringView("prompt"),
-    QLatin1StringView("field"),      QLatin1StringView("version"),
+// Words that name a key or a token for ordinary data: a cursor through
+// pages, a design system's value, a count of a model's tokens, a database's
+// or a cache's key.
+const QLatin1StringView kDataTokenKinds[] = {
+    QLatin1StringView("page"),     QLatin1StringView("next"),         QLatin1StringView("prev"),
+    QLatin1StringView("previous"), QLatin1StringView("continuation"), QLatin1StringView("continue"),
+    QLatin1StringView("cursor"),   QLatin1StringView("sync"),         QLatin1StringView("skip"),
+    QLatin1StringView("delta"),    QLatin1StringView("change"),       QLatin1StringView("changes"),
+    QLatin1StringView("resume"),   QLatin1StringView("resumption"),   QLatin1StringView("pagination"),
+    QLatin1StringView("paging"),   QLatin1StringView("design"),       QLatin1StringView("max"),
+    QLatin1StringView("min"),      QLatin1StringView("total"),        QLatin1StringView("num"),
+    QLatin1StringView("prompt"),   QLatin1StringView("completion"),   QLatin1StringView("input"),
+    QLatin1StringView("output"),   QLatin1StringView("cancellation"),
+};
+const QLatin1StringView kDataKeyKinds[] = {
+    QLatin1StringView("sort"),      QLatin1StringView("primary"),     QLatin1StringView("partition"),
+    QLatin1StringView("foreign"),   QLatin1StringView("idempotency"), QLatin1StringView("public"),
+    QLatin1StringView("cache"),     QLatin1StringView("range"),       QLatin1StringView("hash"),
+    QLatin1StringView("row"),       QLatin1StringView("unique"),      QLatin1StringView("composite"),
+    QLatin1StringView("compound"),  QLatin1StringView("lookup"),      QLatin1StringView("routing"),
+    QLatin1StringView("shard"),     QLatin1StringView("index"),       QLatin1StringView("group"),
+    QLatin1StringView("dedup"),     QLatin1StringView("dedupe"),      QLatin1StringView("deduplication"),
+    QLatin1StringView("object"),    QLatin1StringView("file"),        QLatin1StringView("translation"),
+    QLatin1StringView("i18n"),      QLatin1StringView("message"),     QLatin1StringView("order"),
+    QLatin1StringView("search"),    QLatin1StringView("map"),         QLatin1StringView("entity"),
+    QLatin1StringView("record"),    QLatin1StringView("item"),        QLatin1StringView("natural"),
+    QLatin1StringView("surrogate"), QLatin1StringView("candidate"),   QLatin1StringView("alternate"),
+    QLatin1StringView("start"),     QLatin1StringView("evaluated"),   QLatin1StringView("bucket"),
+    QLatin1StringView("column"),    QLatin1StringView("field"),       QLatin1StringView("attribute"),
+    QLatin1StringView("property"),  QLatin1StringView("hot"),         QLatin1StringView("shortcut"),
+    QLatin1StringView("keyboard"),  QLatin1StringView("cursor"),      QLatin1StringView("page"),
+    QLatin1StringView("next"),
+};
+
+// Words that, after a credential, are the head of the name and make it
+// ordinary data about one ("token_type", "sig_figs", "cookie_consent").
+const QLatin1StringView kOrdinaryHeads[] = {
+    QLatin1StringView("type"),       QLatin1StringView("types"),       QLatin1StringView("kind"),
+    QLatin1StringView("name"),       QLatin1StringView("names"),       QLatin1StringView("url"),
+    QLatin1StringView("uri"),        QLatin1StringView("endpoint"),    QLatin1StringView("path"),
+    QLatin1StringView("dir"),        QLatin1StringView("directory"),   QLatin1StringView("folder"),
+    QLatin1StringView("domain"),     QLatin1StringView("expiry"),      QLatin1StringView("expires"),
+    QLatin1StringView("expiration"), QLatin1StringView("exp"),         QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),   QLatin1StringView("timeout"),     QLatin1StringView("age"),
+    QLatin1StringView("length"),     QLatin1StringView("size"),        QLatin1StringView("count"),
+    QLatin1StringView("limit"),      QLatin1StringView("limits"),      QLatin1StringView("budget"),
+    QLatin1StringView("usage"),      QLatin1StringView("used"),        QLatin1StringView("remaining"),
+    QLatin1StringView("format"),     QLatin1StringView("policy"),      QLatin1StringView("rules"),
+    QLatin1StringView("strength"),   QLatin1StringView("method"),      QLatin1StringView("methods"),
+    QLatin1StringView("mode"),       QLatin1StringView("scheme"),      QLatin1StringView("required"),
+    QLatin1StringView("enabled"),    QLatin1StringView("disabled"),    QLatin1StringView("label"),
+    QLatin1StringView("prompt"),     QLatin1StringView("field"),       QLatin1StringView("version"),
+    QLatin1StringView("status"),     QLatin1StringView("consent"),     QLatin1StringView("banner"),
+    QLatin1StringView("settings"),   QLatin1StringView("preferences"), QLatin1StringView("prefs"),
+    QLatin1StringView("lat"),        QLatin1StringView("lng"),         QLatin1StringView("lon"),
+    QLatin1StringView("latitude"),   QLatin1StringView("longitude"),   QLatin1StringView("figs"),
+    QLatin1StringView("figures"),    QLatin1StringView("digits"),      QLatin1StringView("created"),
+    QLatin1StringView("updated"),    QLatin1StringView("issued"),      QLatin1StringView("date"),
+    QLatin1StringView("time"),       QLatin1StringView("timestamp"),   QLatin1StringView("color"),
+    QLatin1StringView("colour"),     QLatin1StringView("icon"),        QLatin1StringView("style"),
 };
 
 // A word without the number it ends in ("password2", "cookie2").
@@ -104,29 +175,107 @@ QStringView Stem(QStringView word) {
   return end > 0 ? word.first(end) : word;
 }
 
-bool IsSecretWord(QStringView word) {
+// The letters and digits of a name, lower-cased, as NameParts lower-cases
+// them: what its words give when written together.
+using Letters = QVarLengthArray<char16_t, 128>;
+
+Letters Squeezed(QStringView name) {
+  Letters letters;
+  for (QChar c : name)
+    if (c.isLetterOrNumber()) letters.append(c.toLower().unicode());
+  return letters;
+}
+
+QStringView View(const Letters& letters) { return QStringView(letters.data(), letters.size()); }
+
+// True when the letters hold a piece of a credential's name.
+bool HoldsPiece(QStringView letters) {
+  for (QStringView piece : kCredentialPieces)
+    if (letters.contains(piece)) return true;
+  return false;
+}
+
+bool IsSecretWord(QStringView word, QStringView before) {
   word = Stem(word);
-  if (OneOf(word, kSecretWords)) return true;
-  for (QLatin1StringView ending : kJoinedEndings)
-    if (word.size() > ending.size() && word.endsWith(ending)) return true;
+  if (OneOf(word, kSecretWords))
+    return !((word == QLatin1StringView("token") || word == QLatin1StringView("tokens")) &&
+             OneOf(Stem(before), kDataTokenKinds));
+  for (QLatin1StringView ending : kJoinedEndings) {
+    if (word.size() <= ending.size() || !word.endsWith(ending)) continue;
+    // "pagetoken", "nextpagetoken", "skiptoken".
+    return !(ending == QLatin1StringView("token") && EndsWithOneOf(word.chopped(ending.size()), kDataTokenKinds));
+  }
   return false;
 }
 
 // "api key", "session id", "otp code": a credential made of two words.
-bool IsSecretPair(QStringView first, QStringView second) {
+bool IsSecretPair(QStringView first, QStringView second, Place place) {
   first = Stem(first);
   second = Stem(second);
-  if (second == QLatin1StringView("key")) return OneOf(first, kSecretKeyKinds);
+  if (second == QLatin1StringView("key"))
+    return place == Place::Body ? OneOf(first, kSecretKeyKinds) : !OneOf(first, kDataKeyKinds);
   if (second == QLatin1StringView("id")) return first == QLatin1StringView("session");
   if (second == QLatin1StringView("code")) return OneOf(first, kSecretCodeKinds);
   return false;
 }
 
-// True when a credential ends at `last` and no word after it describes it.
+// True when a credential ends at `last` and no word after it is an
+// ordinary head.
 bool StandsUndescribed(const QStringList& words, qsizetype last) {
   for (qsizetype i = last + 1; i < words.size(); ++i)
-    if (OneOf(Stem(words.at(i)), kDescriptiveWords)) return false;
+    if (OneOf(Stem(words.at(i)), kOrdinaryHeads)) return false;
   return true;
+}
+
+bool IsPathMark(QChar c) { return c == u'[' || c == u']' || c == u'.'; }
+
+// The segments of a name's path, empty ones left out.
+QList<QStringView> Segments(QStringView name) {
+  QList<QStringView> segments;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && !IsPathMark(name.at(i))) continue;
+    if (i > start) segments.append(name.sliced(start, i - start));
+    start = i + 1;
+  }
+  return segments;
+}
+
+// One segment of a name, under the segment `above` (empty at the top); a
+// bare key counts only where `bareKey` says.
+Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool bareKey) {
+  const Letters squeezed = Squeezed(segment);
+  const QStringView letters = View(squeezed);
+  // Completing the segment above can only begin with one of these.
+  const bool completes = !above.isEmpty() &&
+                         (letters.startsWith(QLatin1StringView("key")) || letters.startsWith(QLatin1StringView("id")) ||
+                          letters.startsWith(QLatin1StringView("code")));
+  if (!completes && !HoldsPiece(letters)) return Verdict::Ordinary;
+
+  QStringList words = NameParts(segment);
+  if (!words.isEmpty()) {
+    const QStringList firstWords = words;
+    if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
+    const QString joined = Stem(words.join(QString())).toString();
+    if (OneOf(joined, kWholeNames)) return Verdict::Group;
+    if (bareKey && joined == QLatin1StringView("key")) return Verdict::Secret;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      if (IsSecretWord(words.at(i), i > 0 ? QStringView(words.at(i - 1)) : QStringView())) last = i;
+      if (i == 0) continue;
+      // Written apart: "pass_word", "api_key", "session_id".
+      if (IsSecretPair(words.at(i - 1), words.at(i), place) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
+        last = i;
+    }
+    if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
+    if (completes) {
+      const QStringList aboveWords = NameParts(above);
+      if (!aboveWords.isEmpty() && IsSecretPair(aboveWords.last(), firstWords.first(), Place::Body) &&
+          StandsUndescribed(firstWords, 0))
+        return Verdict::Secret;
+    }
+  }
+  return Verdict::Ordinary;
 }
 
 }  // namespace
@@ -154,28 +303,40 @@ QStringList NameParts(QStringView name) {
   return parts;
 }
 
-bool IsCredentialName(QStringView name) {
-  QStringList words = NameParts(name);
-  if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
-  if (words.isEmpty()) return false;
-  if (OneOf(Stem(words.join(QString())), kWholeNames)) return true;
-  qsizetype last = -1;
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    if (IsSecretWord(words.at(i))) last = i;
-    if (i == 0) continue;
-    // Written apart: "pass_word", "api_key", "session_id".
-    if (IsSecretPair(words.at(i - 1), words.at(i)) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
-      last = i;
+Verdict Judge(QStringView parent, QStringView name, Place place) {
+  // Most names are plainly ordinary: a single segment without any piece of
+  // a credential's name, at the top.
+  if (parent.isEmpty() && std::none_of(name.begin(), name.end(), IsPathMark) && !HoldsPiece(View(Squeezed(name))))
+    return Verdict::Ordinary;
+  const QList<QStringView> segments = Segments(name);
+  if (segments.isEmpty()) return Verdict::Ordinary;
+  const QList<QStringView> parents = Segments(parent);
+  QStringView above = parents.isEmpty() ? QStringView() : parents.last();
+  Verdict verdict = Verdict::Ordinary;
+  for (qsizetype i = 0; i < segments.size(); ++i) {
+    // A bare "key" parameter or header is an API key; a "key" below another
+    // segment ("filter[key]") is judged by what it completes.
+    const bool bareKey = place != Place::Body && segments.size() == 1 && parents.isEmpty();
+    verdict = JudgeSegment(above, segments.at(i), place, bareKey);
+    if (verdict == Verdict::Secret) return verdict;
+    above = segments.at(i);
   }
-  return last >= 0 && StandsUndescribed(words, last);
+  return verdict;
 }
 
+Verdict Judgements::Of(const QString& parent, const QString& name) {
+  const QString key = parent + QChar(0) + name;
+  auto known = mKnown.constFind(key);
+  if (known != mKnown.constEnd()) return *known;
+  const Verdict verdict = Judge(parent, name);
+  mKnown.insert(key, verdict);
+  return verdict;
+}
+
+bool IsCredentialName(QStringView name, Place place) { return Judge({}, name, place) != Verdict::Ordinary; }
+
 bool IsCredentialMember(QStringView parent, QStringView name) {
-  if (IsCredentialName(name)) return true;
-  const QStringList above = NameParts(parent);
-  const QStringList words = NameParts(name);
-  if (above.isEmpty() || words.isEmpty()) return false;
-  return IsSecretPair(above.last(), words.first()) && StandsUndescribed(words, 0);
+  return Judge(parent, name, Place::Body) != Verdict::Ordinary;
 }
 
 }  // namespace Credentials

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -8,27 +9,52 @@
 // they were written for and are never written to the history. This one rule
 // decides for header names, URL parameters, form and text fields, JSON
 // members, XML elements and attributes and multipart fields alike; the
-// readers of each syntax are in CredentialSyntax.h and CredentialJson.h.
+// readers of each syntax are in CredentialSyntax.h, CredentialJson.h and
+// CredentialXml.h. A value is a secret when any name on its path is a
+// credential's, whatever the shape beneath it.
 //
-// A name is read as words (see NameParts), so case, "_", "-", "." and spaces
-// do not matter, and a word decides, never a piece of one ("Monkey",
-// "Keyboard", "Author" carry none). A name carries a credential when it
-// holds, anywhere:
+// A name is read as a path of segments ("user[credentials][0][value]",
+// "refresh.token"), each segment as words (see NameParts), so case, "_",
+// "-", ":" and spaces do not matter, and a word decides, never a piece of
+// one ("Monkey", "Keyboard", "Author" carry none). A segment carries a
+// credential when it holds, anywhere:
 //   - a password: password, passwd, pwd, pw, pin, passphrase, passcode, also
 //     written apart ("pass_word") or with a number ("password2");
 //   - a secret, a token, a cookie, an authorization, a signature, a JWT, a
 //     one-time code (otp, totp, hotp) or credentials;
-//   - a key of a kind that is secret (api, access, private, secret, client,
-//     auth, signing, ...), a session id, an authorization or one-time code;
+//   - a key of a kind that is secret (api, access, private, client,
+//     subscription, ...), a session id, an authorization or one-time code;
 //   - one of these written together with a word before it ("accesstoken",
 //     "clientsecret", "phpsessid", "myapikey");
-// unless a word after it says the value only describes one ("token_type",
-// "password_policy", "cookie_name", "token_expires_in"). A few words are a
-// credential only as the whole name, with or without "X-" in front: pass,
-// auth, oauth, session, sid, code; beside other words they are ordinary
-// ("Country-Code", "session_title", "X-Pass-Through"). Key, access, id and
-// their like are never credentials alone ("key", "sort_key", "primary_key").
+// unless the token or key is named for ordinary data ("pageToken",
+// "next_page_token", "max_tokens", "sort_key"), or a word after it is the
+// head of the name and ordinary ("token_type", "password_policy",
+// "sig_figs", "pin_lat", "cookie_consent"). In a header name or a URL
+// parameter every key is a credential but one named for ordinary data
+// ("Ocp-Apim-Subscription-Key", "x-functions-key", a bare "key", but not
+// "Idempotency-Key" nor "partition_key"); in a body a bare "key" is a
+// key-value store's key. A few words are a credential only as the whole
+// segment, with or without "X-" in front: pass, auth, oauth, session, sid,
+// code; beside other words they are ordinary ("Country-Code",
+// "session_title", "X-Pass-Through"), and as the name of an object they
+// only group its members ({"session": {"title": ...}}).
 namespace Credentials {
+
+// Where a name stands: the key rule differs (see above).
+enum class Place { Body, Header, Query };
+
+// What a name makes of the value under it.
+enum class Verdict {
+  // An ordinary value; in an object, each member is judged by its own name.
+  Ordinary,
+  // A group of fields when the value is an object (or an element with child
+  // elements): its members are judged by their own names, and complete a key
+  // or an id the group's name begins ({"session": {"id": ...}}). Any other
+  // value under it is a secret.
+  Group,
+  // The value is a secret whole, whatever its shape.
+  Secret,
+};
 
 // The words of a name, lower-cased: it is split at every character that is
 // not a letter or digit and where a lower-case letter or digit meets an
@@ -37,14 +63,32 @@ namespace Credentials {
 // session id).
 QStringList NameParts(QStringView name);
 
-// True for a name that carries a credential (see above).
-bool IsCredentialName(QStringView name);
+// The verdict on a name that stands under `parent` (a member of an object,
+// a child element, an attribute; empty at the top): its own path decides,
+// or its first word completes a key or an id that the parent's last word
+// begins ({"api": {"key": ...}}).
+Verdict Judge(QStringView parent, QStringView name, Place place = Place::Body);
+
+// Judge, remembering its verdicts: a document's names repeat from one
+// element to the next.
+class Judgements {
+ public:
+  Verdict Of(const QString& parent, const QString& name);
+
+ private:
+  QHash<QString, Verdict> mKnown;
+};
+
+// True for a name that carries a credential at the top (a Group included).
+bool IsCredentialName(QStringView name, Place place = Place::Body);
 
 // True for a member `name` of an object (or a child element) that itself
-// goes by `parent`: its own name decides, or it completes a key or an id
-// that the parent's name begins ({"session": {"id": ...}}, {"api": {"key":
-// ...}}). Nothing else of the parent is inherited, so {"session": {"title":
-// ...}} and {"auth": {"user": ...}} keep their values.
+// goes by `parent` (see Judge).
 bool IsCredentialMember(QStringView parent, QStringView name);
+
+// True for a header a request must send to no one but the origin it was
+// written for, and the history stores only as a comment. The redirects of a
+// request and its history share this one rule.
+inline bool IsCredentialHeader(QStringView name) { return IsCredentialName(name, Place::Header); }
 
 }  // namespace Credentials

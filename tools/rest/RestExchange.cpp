@@ -1,6 +1,7 @@
 #include "tools/rest/RestExchange.h"
 
 #include "platform/Guarded.h"
+#include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
 
 #include <QNetworkReply>
@@ -90,8 +91,13 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 1) continue;
     const QString name = line.left(colon).trimmed();
-    if (!withCredentials && Credentials::IsCredentialName(name)) continue;
-    request.setRawHeader(name.toUtf8(), line.mid(colon + 1).trimmed().toUtf8());
+    const QString value = line.mid(colon + 1).trimmed();
+    // What the history would not store goes to no other origin either: a
+    // credential header, and a header with a credential written in its value.
+    if (!withCredentials &&
+        (Credentials::IsCredentialHeader(name) || Credentials::WithoutHeaderValueCredentials(value) != value))
+      continue;
+    request.setRawHeader(name.toUtf8(), value.toUtf8());
   }
   const bool hasBody = !body.isEmpty();
   if (hasBody) request.setHeader(QNetworkRequest::ContentTypeHeader, mSpec.ContentType());

@@ -4,9 +4,12 @@
 #include "tools/rest/CredentialJson.h"
 #include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/CredentialXml.h"
+#include "tools/security/Digests.h"
 
 #include <QJsonDocument>
-#include <QUrl>
+#include <QRandomGenerator>
+
+#include <optional>
 
 namespace RestHistory {
 
@@ -26,54 +29,85 @@ QString CutBody(QString body) {
   return QString::fromUtf8(bytes.left(end)) + QLatin1StringView(kBodyCut);
 }
 
+// Cleaning stops once the clean body is longer than this: it is then cut at
+// kBodyLimit bytes, and what lies beyond the cut is never stored.
+constexpr qsizetype kCleanLimit = kBodyLimit + sizeof(kBodyCut);
+
+// The kinds whose body is sent as it is written, as plain text.
+bool IsTextKind(qint64 bodyType) {
+  return bodyType != RestSpec::BodyJson && bodyType != RestSpec::BodyForm && bodyType != RestSpec::BodyNone;
+}
+
 // The body with its credentials taken out by the syntax it is written in:
-// JSON (strict or written by hand) and XML by what it begins with, whatever
-// its kind, then a multipart or form body by its content type or kind, and
-// any other text by its name=value pairs. A body that begins as JSON or XML
-// but cannot be read as such is not kept: its secrets could not be found.
-// A body cut when it was stored is no longer whole: what can still be read
-// of it is cleaned, then its name=value pairs.
-QString WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& contentType) {
+// multipart by its content type, JSON (strict or written by hand) and XML
+// by what it begins with, whatever its kind, then a form body by its
+// content type or kind, and any other text by its name=value pairs. A body
+// that begins as JSON or XML (or a multipart body) but cannot be read as
+// such is not kept, as its secrets could not be found, unless it is of the
+// text kind: then it is read as text. A body cut when it was stored is no
+// longer whole: what can still be read of it is cleaned, then its
+// name=value pairs.
+std::optional<QString> WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& contentType) {
   QStringView start = QStringView(body).trimmed();
   if (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
   std::optional<QString> clean;
   if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
-    clean = Credentials::WithoutMultipartCredentials(body, contentType);
+    clean = Credentials::WithoutMultipartCredentials(body, contentType, kCleanLimit);
   else if (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('[')))
-    clean = Credentials::WithoutNearJsonCredentials(body);
+    clean = Credentials::WithoutNearJsonCredentials(body, kCleanLimit);
   else if (start.startsWith(QLatin1Char('<')))
-    clean = Credentials::WithoutXmlCredentials(body);
+    clean = Credentials::WithoutXmlCredentials(body, kCleanLimit);
   else if (bodyType == RestSpec::BodyForm ||
            contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
-    clean = Credentials::WithoutFormCredentials(body);
+    clean = Credentials::WithoutFormCredentials(body, kCleanLimit);
   else
-    clean = Credentials::WithoutTextCredentials(body);
+    clean = Credentials::WithoutTextCredentials(body, kCleanLimit);
+  if (!clean && IsTextKind(bodyType)) clean = Credentials::WithoutTextCredentials(body, kCleanLimit);
   if (body.endsWith(QLatin1StringView(kBodyCut))) return Credentials::WithoutTextCredentials(clean.value_or(body));
-  return clean ? std::move(*clean) : QString::fromLatin1(kBodyNotSaved);
+  return clean;
 }
 
 // The body cleaned, then cut; a cut body also loses its name=value pairs
-// at once, as it will each time the stored entry is cleaned again.
-QString StoredBody(const QString& body, qint64 bodyType, const QString& contentType) {
-  const QString clean = WithoutBodySecrets(body, bodyType, contentType);
-  const QString kept = CutBody(clean);
+// at once, as it will each time the stored entry is cleaned again. Nothing
+// when the body cannot be stored.
+std::optional<QString> StoredBody(const QString& body, qint64 bodyType, const QString& contentType) {
+  const std::optional<QString> clean = WithoutBodySecrets(body, bodyType, contentType);
+  if (!clean) return std::nullopt;
+  const QString kept = CutBody(*clean);
   return kept.endsWith(QLatin1StringView(kBodyCut)) ? Credentials::WithoutTextCredentials(kept) : kept;
 }
 
-QJsonObject Clean(QJsonObject record) {
-  const QString headers = record.value(QStringLiteral("headers")).toString();
+// A digest of a body that is not stored, keyed with a key of this process
+// alone.
+QString BodyTag(const QString& body) {
+  static const QByteArray key = [] {
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return bytes;
+  }();
+  const QByteArrayView units(reinterpret_cast<const char*>(body.utf16()), body.size() * qsizetype(sizeof(char16_t)));
+  return Digests::Hex(Digests::Hmac(Digests::Algorithm::Sha256, key, units).left(16), false);
+}
+
+// `record` with the other fields given in their cleaned form.
+QJsonObject Cleaned(QJsonObject record, const QString& url, const QString& headers, const QString& body,
+                    qint64 bodyType) {
   RestSpec request;
   request.Headers = headers;
-  const QString body =
-      StoredBody(record.value(QStringLiteral("body")).toString(), record.value(QStringLiteral("bodyType")).toInteger(),
-                 request.HeaderValue(QStringLiteral("Content-Type")));
+  const std::optional<QString> kept = StoredBody(body, bodyType, request.HeaderValue(QStringLiteral("Content-Type")));
   record.insert(QStringLiteral("authPass"), QString());
   record.insert(QStringLiteral("authToken"), QString());
   record.insert(QStringLiteral("headers"), Credentials::WithoutHeaderCredentials(headers));
-  record.insert(QStringLiteral("url"),
-                Credentials::WithoutUrlCredentials(record.value(QStringLiteral("url")).toString()));
-  record.insert(QStringLiteral("body"), body);
+  record.insert(QStringLiteral("url"), Credentials::WithoutUrlCredentials(url));
+  record.insert(QStringLiteral("body"), kept ? *kept : QString::fromLatin1(kBodyNotSaved));
+  if (!kept) record.insert(QLatin1StringView(kBodyTagKey), BodyTag(body));
   return record;
+}
+
+QJsonObject Clean(const QJsonObject& entry) {
+  return Cleaned(entry, entry.value(QStringLiteral("url")).toString(),
+                 entry.value(QStringLiteral("headers")).toString(), entry.value(QStringLiteral("body")).toString(),
+                 entry.value(QStringLiteral("bodyType")).toInteger());
 }
 
 bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
@@ -82,12 +116,18 @@ bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
     const QString b = record.value(QLatin1StringView(key)).toString();
     if (a.compare(b, Qt::CaseInsensitive) != 0) return false;
   }
-  return true;
+  return entry.value(QLatin1StringView(kBodyTagKey)).toString() ==
+         record.value(QLatin1StringView(kBodyTagKey)).toString();
 }
 
 }  // namespace
 
-QJsonObject Record(const RestSpec& spec) { return Clean(spec.ToDictionary()); }
+QJsonObject Record(const RestSpec& spec) {
+  // The body is cleaned from the request's own text, never copied whole.
+  RestSpec fields = spec;
+  fields.Body.clear();
+  return Cleaned(fields.ToDictionary(), spec.Url, spec.Headers, spec.Body, spec.BodyType);
+}
 
 QJsonArray Load(const QString& stored) {
   if (stored.isEmpty()) return {};

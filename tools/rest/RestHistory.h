@@ -14,10 +14,14 @@
 // values of the body, read by its own syntax (JSON, also as written by
 // hand, XML, multipart, form and name=value text), are dropped before a
 // record is stored; every other value stays. One name rule decides what a
-// credential is (Credentials.h). A body that looks like JSON or XML but
-// cannot be read is not stored (kBodyNotSaved stands in its place). A body
-// is kept up to kBodyLimit bytes, so the settings file stays small; it is
-// cleaned before it is cut.
+// credential is (Credentials.h), and a value is a secret whenever any name
+// on its path is a credential's. A body of the JSON or form kind that looks
+// like JSON or XML but cannot be read is not stored (kBodyNotSaved stands in
+// its place, and kBodyTagKey tells such bodies apart); a body of the text
+// kind that cannot be read so is stored as text, its name=value pairs
+// cleaned. A body is kept up to kBodyLimit bytes, so the settings file stays
+// small; it is cleaned before it is cut, and cleaning stops where the cut
+// falls, so a large body costs no more than its scan.
 //
 // Entries are compared as stored, so two requests that differ only in a
 // secret (a password in the JSON body, say) are one entry, and requests
@@ -32,6 +36,11 @@ inline constexpr qsizetype kBodyLimit = 4096;
 inline constexpr char kBodyCut[] = "\n[cut: the history keeps the first 4 KB of a body]";
 // Stands for a body whose secrets could not be found.
 inline constexpr char kBodyNotSaved[] = "(body not saved: it could not be read to leave out its passwords and tokens)";
+// Beside kBodyNotSaved: a keyed digest of the body that was not saved, so
+// that two such requests are one entry only when their bodies are the same.
+// Its key lives only as long as the process, so nothing can be learnt of
+// the body from the stored file.
+inline constexpr char kBodyTagKey[] = "bodyTag";
 
 // The request as it may be stored.
 QJsonObject Record(const RestSpec& spec);
@@ -42,7 +51,7 @@ QJsonArray Load(const QString& stored);
 
 // The stored text after sending `spec`: its record first, every earlier
 // entry with the same method, URL and body (letter case ignored, as stored)
-// removed, cut to kLimit. Earlier entries are cleaned as a new record is,
+// and the same kBodyTagKey removed, cut to kLimit. Earlier entries are cleaned as a new record is,
 // so a history written before a rule existed loses its secrets too.
 QString Add(const QString& stored, const RestSpec& spec);
 

@@ -34,9 +34,16 @@ QStringList RestSpec::HeaderLines() const {
 
 QString RestSpec::HeaderValue(const QString& name) const {
   const QString wanted = name.toLower();
-  for (const QString& line : HeaderLines()) {
+  // Line by line as HeaderLines reads them, without copying the whole text:
+  // the first line of that name is often near the top of a long text.
+  for (qsizetype start = 0; start < Headers.size();) {
+    qsizetype end = start;
+    while (end < Headers.size() && Headers.at(end) != u'\n' && Headers.at(end) != u'\r') ++end;
+    const QStringView line = QStringView(Headers).sliced(start, end - start).trimmed();
+    start = end + 1;
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    if (line.left(colon).trimmed().toLower() == wanted) return line.mid(colon + 1).trimmed();
+    if (line.startsWith(QLatin1Char('#')) || colon < 1) continue;
+    if (line.first(colon).trimmed().toString().toLower() == wanted) return line.sliced(colon + 1).trimmed().toString();
   }
   return {};
 }

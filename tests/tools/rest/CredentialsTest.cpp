@@ -9,6 +9,9 @@ namespace {
 
 using Cases = std::initializer_list<std::pair<const char*, const char*>>;
 
+using Credentials::Place;
+using Credentials::Verdict;
+
 // Both directions: every spelling of a credential is found, and ordinary
 // names, including ones that hold a credential's word or describe one, are
 // left alone.
@@ -17,31 +20,98 @@ TEST(CredentialsTest, NamesThatCarryCredentials) {
        {// Passwords and their spellings.
         "Password", "PASS_WORD", "pass_word", "PassWord", "pass-word", "pass word", "password2", "passwd", "X-Passwd",
         "pwd", "pw", "PW", "pin", "passphrase", "pass_phrase", "passcode", "pass", "x_pass", "user[password]",
-        "new_password", "password_confirmation",
+        "new_password", "password_confirmation", "p-w",
         // Secrets and tokens.
         "secret", "client_secret", "clientSecret", "token", "access_token", "refresh_token", "id_token",
         "refresh.token", "accesstoken", "X-Auth-Token", "X-CSRF-Token", "v2Token", "id_token_hint", "tokens",
+        "password_reset_token", "token_id",
         // Keys of a secret kind.
         "api_key", "apikey", "APIKey", "X-Api-Key", "access_key", "AccessKey", "private_key", "secret_key",
-        "signing-key", "myapikey",
+        "signing-key", "myapikey", "subscription_key", "Ocp-Apim-Subscription-Key", "x-functions-key", "license_key",
         // Authorization, cookies, sessions, signatures, one-time codes.
         "Authorization", "proxy-authorization", "COOKIE", " Cookie ", "Set-Cookie", "auth", "X-Auth", "OAuth",
-        "session", "sessionid", "session_id", "X-Session-Id", "XSessionId", "PHPSESSID", "sid", "X-Amz-Signature",
-        "sig", "jwt", "otp", "totp", "hotp", "mfa_code", "auth_code", "code", "credentials", "bearer"})
+        "session", "sessionid", "session_id", "X-Session-Id", "XSessionId", "PHPSESSID", "jsessionid", "sid",
+        "X-Amz-Signature", "sig", "jwt", "otp", "totp", "hotp", "mfa_code", "auth_code", "code", "credentials",
+        "bearer",
+        // Anything beneath a credential on the name's path.
+        "user[credentials][0][value]", "user[credentials][0][type]", "password[new]", "token.type", "api[key]",
+        "session[id]", "secrets[]"})
     EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
   for (const char* name :
        {// Keys and words that are no credential alone or in these places.
-        "key", "sort_key", "primary_key", "public_key", "partition-key", "access", "X-Access", "client_id", "id",
-        // Names that describe a credential.
+        "key", "sort_key", "primary_key", "public_key", "partition-key", "foreign_key", "cache_key", "access",
+        "X-Access", "client_id", "id", "filter[key]",
+        // Tokens and keys named for ordinary data.
+        "pageToken", "next_page_token", "page_token", "nextPageToken", "pagetoken", "$skiptoken", "nextToken",
+        "continuation_token", "design_token", "sync_token", "max_tokens", "prompt_tokens", "Idempotency-Key",
+        // Names whose head word is ordinary data about a credential.
         "token_type", "TokenType", "tokentype", "token_expires_in", "password_policy", "cookie_name",
-        "Authorization-Url", "pin_length",
-        // A credential word that is only whole-name beside others.
+        "Authorization-Url", "pin_length", "sig_figs", "pin_lat", "pwd_dir", "cookie_consent", "token_usage",
+        // A credential word that is only whole-name beside others, or groups.
         "session_title", "auth_user", "auth_type", "Country-Code", "zip_code", "status_code", "X-Pass-Through",
+        "session[title]", "auth[user]",
         // Ordinary names, some holding a credential's letters.
         "greeting", "title", "user", "username", "email", "Accept", "Content-Type", "X-Trace", "q", "page", "",
         "Cookies-Seen", "Monkey", "Keyboard", "X-Author-Name", "Author", "Access-Control-Request-Method", "Passenger",
-        "Bypass", "Tokenizer", "X-Request-Id", "User-Agent", "-_-", "pinned", "spin", "expires_in"})
+        "Bypass", "Tokenizer", "X-Request-Id", "User-Agent", "-_-", "pinned", "spin", "expires_in", "[].."})
     EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+}
+
+// A header name or a URL parameter that ends in "key" is a key, unless it
+// is named for ordinary data, and so is a bare "key"; in a body, a bare key
+// is a key-value store's.
+TEST(CredentialsTest, KeysInHeadersAndParameters) {
+  const std::tuple<const char*, bool, bool> cases[] = {
+      // name, in a header or a URL, in a body
+      {"key", true, false},
+      {"Key", true, false},
+      {"X-Subscription-Key", true, true},
+      {"x-functions-key", true, true},
+      {"maps_key", true, false},
+      {"X-Goog-Key", true, false},
+      {"api_key", true, true},
+      {"Idempotency-Key", false, false},
+      {"sort_key", false, false},
+      {"primary_key", false, false},
+      {"partition_key", false, false},
+      {"foreign_key", false, false},
+      {"public_key", false, false},
+      {"key_type", false, false},
+      {"keyboard", false, false},
+      {"Monkey", false, false},
+      {"filter[key]", false, false},
+  };
+  for (const auto& [name, outside, inBody] : cases) {
+    const QString text = QString::fromUtf8(name);
+    EXPECT_EQ(Credentials::IsCredentialName(text, Place::Header), outside) << name;
+    EXPECT_EQ(Credentials::IsCredentialHeader(text), outside) << name;
+    EXPECT_EQ(Credentials::IsCredentialName(text, Place::Query), outside) << name;
+    EXPECT_EQ(Credentials::IsCredentialName(text, Place::Body), inBody) << name;
+  }
+}
+
+// A group's name holds a credential as a value, and fields as an object.
+TEST(CredentialsTest, VerdictsTellGroupsFromSecrets) {
+  const std::tuple<const char*, const char*, Verdict> cases[] = {
+      {"", "auth", Verdict::Group},
+      {"", "X-Session", Verdict::Group},
+      {"", "code", Verdict::Group},
+      {"", "oauth", Verdict::Group},
+      {"", "password", Verdict::Secret},
+      {"", "credentials", Verdict::Secret},
+      {"", "token", Verdict::Secret},
+      {"", "auth[pass]", Verdict::Group},
+      {"", "session[id]", Verdict::Secret},
+      {"", "user", Verdict::Ordinary},
+      {"", "session_title", Verdict::Ordinary},
+      {"session", "id", Verdict::Secret},
+      {"a[session]", "id", Verdict::Secret},
+      {"session", "title", Verdict::Ordinary},
+      {"auth", "pass", Verdict::Group},
+      {"ns:api", "key", Verdict::Secret},
+  };
+  for (const auto& [parent, name, verdict] : cases)
+    EXPECT_EQ(Credentials::Judge(QString::fromUtf8(parent), QString::fromUtf8(name)), verdict) << parent << " " << name;
 }
 
 // A member completes a key or an id its parent begins; nothing else of the
@@ -91,8 +161,24 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // ";" separates parameters as "&" does.
            {"https://api.test/?q=1;password=pw1;page=2", "https://api.test/?q=1;password=;page=2"},
            {"https://api.test/cb#state=s;id_token=it1", "https://api.test/cb#state=s;id_token="},
-           {"https://api.test/?key=k1&access=ro&token_type=bearer",
-            "https://api.test/?key=k1&access=ro&token_type=bearer"},
+           // A bare key parameter is an API key; data named like a
+           // credential stays.
+           {"https://api.test/?key=k1&access=ro&token_type=bearer&Idempotency-Key=i1",
+            "https://api.test/?key=&access=ro&token_type=bearer&Idempotency-Key=i1"},
+           {"https://maps.test/geo?address=x&key=AIza1", "https://maps.test/geo?address=x&key="},
+           {"https://api.test/?pageToken=AAA&sig_figs=2&sort_key=s",
+            "https://api.test/?pageToken=AAA&sig_figs=2&sort_key=s"},
+           // Path parameters.
+           {"https://a.test/app;jsessionid=ABC1/x;v=1;token=t1?q=1", "https://a.test/app;jsessionid=/x;v=1;token=?q=1"},
+           // A URL in a parameter's value, as written and percent-encoded.
+           {"https://a.test/?redirect=https://u:p@b.test/&q=1", "https://a.test/?redirect=https://b.test/&q=1"},
+           {"https://a.test/?next=https%3A%2F%2Fu%3Ap%40b.test%2F%3Ftoken%3Dt1&q=1",
+            "https://a.test/?next=https%3A%2F%2Fb.test%2F%3Ftoken%3D&q=1"},
+           {"https://a.test/?next=https%3A%2F%2Fb.test%2F%3Fq%3D1",
+            "https://a.test/?next=https%3A%2F%2Fb.test%2F%3Fq%3D1"},
+           {"https://a.test/cb#next=http://u:p@b.test", "https://a.test/cb#next=http://b.test"},
+           // Nested deeper than is followed: the innermost value goes.
+           {"h://a/?n=h://b/?n=h://c/?n=h://d/?n=h://e/?n=h://u:p@f/", "h://a/?n=h://b/?n=h://c/?n=h://d/?n=h://e/?n="},
            {"", ""},
        })
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
@@ -109,6 +195,16 @@ TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
            {"X-Trace: 1\n  folded: kept", "X-Trace: 1\n  folded: kept"},
            {"X-Api-Key: k1\nToken-Type: bearer\nX-Access: ro",
             "# X-Api-Key: (not saved)\nToken-Type: bearer\nX-Access: ro"},
+           // An indented line the request sends as a header of its own is
+           // one; only what it does not send folds into the header above.
+           {"Authorization: Bearer abc\n  Accept: application/json\n  more\n  # x: y",
+            "# Authorization: (not saved)\n  Accept: application/json\n  more\n  # x: y"},
+           {"Ocp-Apim-Subscription-Key: k1\nx-functions-key: k2\nIdempotency-Key: i1\nKey: k3",
+            "# Ocp-Apim-Subscription-Key: (not saved)\n# x-functions-key: (not saved)\nIdempotency-Key: i1\n"
+            "# Key: (not saved)"},
+           // A credential written in the value of another header.
+           {"X-Custom: token=t1; lang=en\nX-Q: a=1, password=\"p w\", b=2\n# X-Note: secret=s1",
+            "X-Custom: token=; lang=en\nX-Q: a=1, password=\"\", b=2\n# X-Note: secret="},
            {"", ""},
        })
     EXPECT_EQ(Credentials::WithoutHeaderCredentials(QString::fromUtf8(headers)), QString::fromUtf8(clean)) << headers;
@@ -139,6 +235,15 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            {"password=", "password="},
            {"= ==", "= =="},
            {"password='open", "password='"},
+           // Text that only looks like JSON or INI stays as it is written.
+           {"{{greeting}} world", "{{greeting}} world"},
+           {"[section]\nuser = ann\npassword = pw1\n", "[section]\nuser = ann\npassword = \n"},
+           // A name that begins a line, then a colon (YAML, a header); a
+           // quoted name and a colon (JSON that cannot be read).
+           {"user: ann\npassword: pw2\n  token: t3\nnote: password: x\nhttps://h/",
+            "user: ann\npassword: \n  token: \nnote: password: x\nhttps://h/"},
+           {"{\"user\": \"u\", \"password\": \"pw4\", 'pin' : 1234, \"otp\": 0, oops",
+            "{\"user\": \"u\", \"password\": \"\", 'pin' : , \"otp\": 0, oops"},
        })
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
 }
@@ -160,7 +265,20 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
            // strings and numbers, objects in it are judged member by member.
            {R"([{"a":[{"b":{"apiKey":"k1","n":-1.5e3}}]},{"auth":{"user":"u","pass":["p",2,null,false,[3]]}}])",
             R"([{"a":[{"b":{"apiKey":"","n":-1.5e3}}]},{"auth":{"user":"u","pass":["",0,null,false,[0]]}}])"},
-           {R"({"tokens":[{"id_token":"t1","scope":"read"}]})", R"({"tokens":[{"id_token":"","scope":"read"}]})"},
+           // Everything under a credential's name goes, whatever its shape.
+           {R"({"tokens":[{"id_token":"t1","scope":"read"}]})", R"({"tokens":[{"id_token":"","scope":""}]})"},
+           {R"({"username":"ann","credentials":[{"type":"password","value":"KC-SECRET","temporary":false}]})",
+            R"({"username":"ann","credentials":[{"type":"","value":"","temporary":false}]})"},
+           {R"({"password":{"current":"OLD-PW","new":"NEW-PW"},"token":{"access":"AT","refresh":"RT"}})",
+            R"({"password":{"current":"","new":""},"token":{"access":"","refresh":""}})"},
+           {R"({"secrets":[{"name":"db","value":"S"}],"api_key":["AK1",["AK2"],{"k":"AK3","n":{}}]})",
+            R"({"secrets":[{"name":"","value":""}],"api_key":["",[""],{"k":"","n":{}}]})"},
+           // A group's scalar or list is a credential; its object holds fields.
+           {R"({"auth":"a1","session":["s1",{"t":2}],"code":{"lang":"py"}})",
+            R"({"auth":"","session":["",{"t":0}],"code":{"lang":"py"}})"},
+           // Data named like a credential stays.
+           {R"({"pageToken":"PAGE-2","sig_figs":2,"pin_lat":1.5,"max_tokens":9})",
+            R"({"pageToken":"PAGE-2","sig_figs":2,"pin_lat":1.5,"max_tokens":9})"},
            // Names are read with their escapes; values written with escapes go whole.
            {R"({"pass\u0077ord":"a\"b\\c\u00e9","x-api-key":"k"})", R"({"pass\u0077ord":"","x-api-key":""})"},
            {R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})",
@@ -215,14 +333,23 @@ TEST(CredentialsTest, XmlLosesSecretElementAndAttributeValues) {
            {"<?xml version=\"1.0\"?>\n<!-- c --><session><id>s1</id><title>Intro</title></session>\n",
             "<?xml version=\"1.0\"?>\n<!-- c --><session><id></id><title>Intro</title></session>\n"},
            {"<secret><![CDATA[x<y]]></secret>", "<secret><![CDATA[]]></secret>"},
+           // Everything inside a credential's element goes: child elements,
+           // mixed content, attributes, comments; white space stays.
            {"<credentials><ns:Password>p<b>bold</b>q</ns:Password><key>k</key></credentials>",
-            "<credentials><ns:Password><b>bold</b></ns:Password><key>k</key></credentials>"},
+            "<credentials><ns:Password><b></b></ns:Password><key></key></credentials>"},
+           {"<password><value>XPW1</value></password><!-- x -->", "<password><value></value></password><!-- x -->"},
+           {"<r><password>XPW2<b>XPW3</b></password></r>", "<r><password><b></b></password></r>"},
+           {"<token expires=\"3600\">\n  <!-- t1 -->\n  <v>t2</v>\n</token>",
+            "<token expires=\"\">\n  <!---->\n  <v></v>\n</token>"},
+           // A group's own text is a credential; its fields are judged alone.
+           {"<auth user=\"ann\">a1<pass>p1</pass><name>n</name></auth>",
+            "<auth user=\"ann\"><pass></pass><name>n</name></auth>"},
            {"<!DOCTYPE a [<!ENTITY e \"x>\">]><a token = \"t\" >&e;</a>",
             "<!DOCTYPE a [<!ENTITY e \"x>\">]><a token = \"\" >&e;</a>"},
        })
     EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
   for (const char* broken : {"<a><b></a>", "<a>", "<a x=1/>", "text <a/>", "<!-- open", "<a x=\"1>", "", "<?x?>",
-                             "<a></a> tail", "<a><![CDATA[", "</a>", "< a/>"})
+                             "<a></a> tail", "<a><![CDATA[", "</a>", "< a/>", "<a><!--></a>"})
     EXPECT_FALSE(Credentials::WithoutXmlCredentials(QString::fromUtf8(broken)).has_value()) << broken;
 }
 
@@ -247,6 +374,12 @@ TEST(CredentialsTest, MultipartLosesSecretPartContents) {
        "multipart/form-data",
        "\n--b\nContent-Disposition: form-data; name=\"api_key\"\n\n\n--b\n"
        "Content-Disposition: form-data; name=\"token\"\n\n"},
+      // A name written as an extended parameter.
+      {"--b\nContent-Disposition: form-data; name*=UTF-8''pass%77ord\n\npw2\n--b\n"
+       "Content-Disposition: form-data; name*=\"utf-8'en'note\"\n\nn1\n--b--",
+       "multipart/form-data",
+       "--b\nContent-Disposition: form-data; name*=UTF-8''pass%77ord\n\n\n--b\n"
+       "Content-Disposition: form-data; name*=\"utf-8'en'note\"\n\nn1\n--b--"},
   };
   for (const auto& [body, type, clean] : cases) {
     EXPECT_EQ(Credentials::WithoutMultipartCredentials(body, type), clean) << type.toStdString();
@@ -254,6 +387,39 @@ TEST(CredentialsTest, MultipartLosesSecretPartContents) {
   }
   EXPECT_FALSE(Credentials::WithoutMultipartCredentials("password=pw", u"multipart/form-data").has_value());
   EXPECT_FALSE(Credentials::WithoutMultipartCredentials("--a\npassword=pw", u"multipart/form-data; boundary=b"));
+}
+
+// Cleaning a body may stop once its clean text is long enough: what it
+// gives then is the start of the whole result, so a large body costs no
+// more than the part that is kept.
+TEST(CredentialsTest, CleaningStopsWhereAskedWithTheStartOfTheResult) {
+  const QString pad = QString("x").repeated(300);
+  const QString json =
+      "{\"a\":\"" + pad + "\",\"password\":{\"n\":\"pw1\"},\"b\":[" + QString("1,").repeated(200) + "2]}";
+  const QString xml = "<r><a>" + pad + "</a><password><v>pw1</v></password>" + QString("<b/>").repeated(200) + "</r>";
+  const QString text = "a=" + pad + "\npassword=pw1\n" + QString("b=1&").repeated(200);
+  const QString multipart = "--b\nContent-Disposition: form-data; name=\"a\"\n\n" + pad +
+                            "\n--b\nContent-Disposition: form-data; name=\"password\"\n\npw1\n" +
+                            QString("\n").repeated(500) + "--b--";
+  for (qsizetype stop : {0, 10, 305, 330, 600}) {
+    const auto check = [stop](const std::optional<QString>& whole, const std::optional<QString>& part,
+                              const char* what) {
+      ASSERT_TRUE(whole && part) << what;
+      EXPECT_TRUE(whole->startsWith(*part)) << what << " " << stop;
+      EXPECT_TRUE(*part == *whole || part->size() > stop) << what << " " << stop;
+      EXPECT_FALSE(part->contains("pw1")) << what;
+    };
+    check(Credentials::WithoutJsonCredentials(json), Credentials::WithoutJsonCredentials(json, stop), "json");
+    check(Credentials::WithoutNearJsonCredentials(json), Credentials::WithoutNearJsonCredentials(json, stop), "near");
+    check(Credentials::WithoutXmlCredentials(xml), Credentials::WithoutXmlCredentials(xml, stop), "xml");
+    check(Credentials::WithoutTextCredentials(text), Credentials::WithoutTextCredentials(text, stop), "text");
+    check(Credentials::WithoutFormCredentials(text), Credentials::WithoutFormCredentials(text, stop), "form");
+    check(Credentials::WithoutMultipartCredentials(multipart, u"multipart/form-data"),
+          Credentials::WithoutMultipartCredentials(multipart, u"multipart/form-data", stop), "multipart");
+  }
+  // What is past the stop is not read: a body broken there is still cleaned.
+  EXPECT_EQ(Credentials::WithoutJsonCredentials("{\"password\":\"pw1\",\"a\":\"" + pad + "\", oops", 20),
+            "{\"password\":\"\",\"a\":\"" + pad + "\"");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -719,13 +722,14 @@ TEST_F(RestClientUITest, BodiesThatCannotBeDecompressedFail) {
 }
 
 // Cookies, keys, tokens and authorization go only to the origin they were
-// written for; a redirect within it keeps them.
+// written for; a redirect within it keeps them. What a redirect to another
+// origin leaves out is exactly what the history leaves out.
 TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
   auto echo = [](QTcpSocket* socket, const LocalHttpServer::Request& request) {
     QByteArrayList names;
     for (const auto& [name, value] : request.headers) names << name.toLower();
     std::sort(names.begin(), names.end());
-    LocalHttpServer::Reply(socket, 200, names.join(','));
+    LocalHttpServer::Reply(socket, 200, "," + names.join(',') + ",");
   };
   LocalHttpServer other(echo);
   const QByteArray otherUrl = other.Url("/there").toUtf8();
@@ -737,24 +741,55 @@ TEST_F(RestClientUITest, CredentialsStayWithTheirOrigin) {
     else
       echo(socket, request);
   });
-  mUI->HeadersArea()->SetText(
-      "Cookie: sid=1\nX-Api-Key: k\nX-Auth-Token: t\nProxy-Authorization: Basic eA==\nX-Trace: 5\n"
-      "X-Session-Id: s\nX-Amz-Signature: g\nX-Auth: a\nX-Access: ro\nMonkey: m\nKeyboard: k\nX-Author-Name: ann");
+  const QStringList written = {"Cookie: sid=1",
+                               "X-Api-Key: k",
+                               "X-Auth-Token: t",
+                               "Proxy-Authorization: Basic eA==",
+                               "X-Trace: 5",
+                               "X-Session-Id: s",
+                               "X-Amz-Signature: g",
+                               "X-Auth: a",
+                               "Ocp-Apim-Subscription-Key: o",
+                               "x-functions-key: f",
+                               "X-Subscription-Key: x",
+                               "X-Custom: token=c",
+                               "X-Access: ro",
+                               "Monkey: m",
+                               "Keyboard: k",
+                               "X-Author-Name: ann",
+                               "Idempotency-Key: i",
+                               "X-Page-Token: p"};
+  mUI->HeadersArea()->SetText(written.join('\n'));
   Click(mUI->ReqTabs()->Segment(1));
   Click(mUI->AuthMenu()->Segment(2));
   Type(mUI->AuthTokenField(), "tok");
-  const char* const credentials[] = {",authorization,", "cookie",       "proxy-authorization", "x-api-key",
-                                     "x-auth-token",    "x-session-id", "x-amz-signature",     "x-auth,"};
+  const QStringList credentials = {
+      "authorization",   "cookie",       "proxy-authorization",       "x-api-key",
+      "x-auth-token",    "x-session-id", "x-amz-signature",           "x-auth",
+      "x-functions-key", "x-custom",     "ocp-apim-subscription-key", "x-subscription-key"};
+  const QStringList harmless = {"x-trace",       "x-access",        "monkey",      "keyboard",
+                                "x-author-name", "idempotency-key", "x-page-token"};
   Send(server.Url("/near"));
   WaitDone();
   const QString here = mUI->ResponseBodyArea()->Text();
-  for (const char* name : credentials) EXPECT_TRUE(here.contains(name)) << name << " in " << here.toStdString();
+  for (const QString& name : credentials + harmless)
+    EXPECT_TRUE(here.contains("," + name + ",")) << name.toStdString() << " in " << here.toStdString();
   Send(server.Url("/away"));
   WaitDone();
   const QString there = mUI->ResponseBodyArea()->Text();
-  for (const char* harmless : {"x-trace", "x-access", "monkey", "keyboard", "x-author-name"})
-    EXPECT_TRUE(there.contains(harmless)) << harmless << " in " << there.toStdString();
-  for (const char* name : credentials) EXPECT_FALSE(there.contains(name)) << name << " in " << there.toStdString();
+  for (const QString& name : harmless)
+    EXPECT_TRUE(there.contains("," + name + ",")) << name.toStdString() << " in " << there.toStdString();
+  for (const QString& name : credentials)
+    EXPECT_FALSE(there.contains("," + name + ",")) << name.toStdString() << " in " << there.toStdString();
+
+  // The history changed exactly the lines that did not go to the other origin.
+  const QJsonDocument history = QJsonDocument::fromJson(Settings::GetString("restHistory", "").toUtf8());
+  const QStringList stored = history.array().at(0).toObject().value("headers").toString().split('\n');
+  ASSERT_EQ(stored.size(), written.size());
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    const QString name = written.at(i).section(':', 0, 0).toLower();
+    EXPECT_EQ(stored.at(i) != written.at(i), !there.contains("," + name + ",")) << written.at(i).toStdString();
+  }
 }
 
 TEST(RestClientFormatTest, Sizes) {

@@ -190,6 +190,44 @@ TEST(RestHistoryTest, BodiesKeepOrdinaryValuesAndLoseEveryCredential) {
        "--B1\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nMULTI1\r\n--B1--\r\n",
        {"MULTI1"},
        {"ann"}},
+      // Every value under a credential's name goes, whatever its shape;
+      // data that only looks like a credential stays.
+      {RestSpec::BodyJson,
+       "",
+       R"({"username":"ann","credentials":[{"type":"password","value":"KC-SECRET","temporary":false}]})",
+       {"KC-SECRET"},
+       {"\"username\":\"ann\"", "\"temporary\":false"}},
+      {RestSpec::BodyJson,
+       "",
+       R"({"password":{"current":"OLD-PW","new":"NEW-PW"},"token":{"access":"AT1","refresh":"RT1"}})",
+       {"OLD-PW", "NEW-PW", "AT1", "RT1"},
+       {"\"current\":\"\""}},
+      {RestSpec::BodyJson,
+       "",
+       R"({"secrets":[{"name":"db","value":"S1"}],"api_key":["AK1",["AK2"],{"k":"AK3"}]})",
+       {"\"db\"", "S1", "AK1", "AK2", "AK3"},
+       {"\"api_key\":[\"\",[\"\"],{\"k\":\"\"}]"}},
+      {RestSpec::BodyText,
+       "Content-Type: application/xml",
+       "<r><password><value>XPW1</value></password><password>XPW2<b>XPW3</b></password><v>ok</v></r>",
+       {"XPW1", "XPW2", "XPW3"},
+       {"<v>ok</v>"}},
+      {RestSpec::BodyJson,
+       "",
+       R"({"pageToken":"PAGE-2","next_page_token":"N1","design_token":"D1","sig_figs":3,"pin_lat":1.5,)"
+       R"("pwd_dir":"/tmp","cookie_consent":true,"max_tokens":99,"sort_key":"S2","partition_key":"P2"})",
+       {},
+       {"PAGE-2", "N1", "D1", ":3", "1.5", "/tmp", "99", "S2", "P2"}},
+      {RestSpec::BodyForm,
+       "",
+       "user[credentials][0][type]=password&user[credentials][0][value]=FORM3&user[name]=ann&pageToken=P3",
+       {"FORM3", "=password"},
+       {"user[name]=ann", "pageToken=P3"}},
+      {RestSpec::BodyText,
+       "Content-Type: multipart/form-data; boundary=B1",
+       "--B1\r\nContent-Disposition: form-data; name*=UTF-8''password\r\n\r\nMULTI2\r\n--B1--\r\n",
+       {"MULTI2"},
+       {"name*=UTF-8''password"}},
   };
   for (const Case& c : cases) {
     RestSpec spec = Request("POST", "https://api.test/login", QString::fromUtf8(c.body));
@@ -221,6 +259,82 @@ TEST(RestHistoryTest, RequestsThatDifferInOrdinaryValuesStayTwoEntries) {
   EXPECT_EQ(Urls(stored).mid(0, 2),
             QStringList({"https://api.test/?sort_key=b;token=", "https://api.test/?sort_key=a;token="}));
   EXPECT_EQ(RestHistory::Load(stored).size(), 6);
+}
+
+// The URL and the headers: keys the old rule missed go, and what the
+// request sends as a header of its own is stored as its own line.
+TEST(RestHistoryTest, UrlsAndHeadersLoseEveryCredentialAndKeepTheirLines) {
+  RestSpec spec = Request(
+      "GET", "https://maps.test/app;jsessionid=J1/geo?address=x&key=AIza1&next=https://u:p1@b.test/&pageToken=AAA");
+  spec.Headers =
+      "Authorization: Bearer abc\n  Accept: application/json\nOcp-Apim-Subscription-Key: k1\nx-functions-key: k2\n"
+      "X-Subscription-Key: k3\nX-Custom: token=t1\nIdempotency-Key: i1";
+  const QJsonObject record = RestHistory::Record(spec);
+  const QString stored = QString::fromUtf8(QJsonDocument(record).toJson());
+  for (const char* secret : {"J1", "AIza1", "p1", "abc", "k1", "k2", "k3", "t1"})
+    EXPECT_FALSE(stored.contains(secret)) << secret;
+  EXPECT_EQ(record.value("url").toString(),
+            "https://maps.test/app;jsessionid=/geo?address=x&key=&next=https://b.test/&pageToken=AAA");
+  const RestSpec back = RestSpec::FromDictionary(record);
+  EXPECT_EQ(back.HeaderLines(), QStringList({"Accept: application/json", "X-Custom: token=", "Idempotency-Key: i1"}));
+}
+
+// Requests that differ in anything that is kept stay two entries; two
+// bodies that cannot be read stay two entries unless they are the same.
+TEST(RestHistoryTest, RequestsThatDifferInKeptDataAreNotMerged) {
+  const auto sendAll = [](const QList<RestSpec>& requests) {
+    QString stored;
+    for (const RestSpec& request : requests) stored = RestHistory::Add(stored, request);
+    return RestHistory::Load(stored);
+  };
+  const std::pair<QList<RestSpec>, int> cases[] = {
+      {{Request("POST", "u", R"({"pageToken":"PAGE-2"})"), Request("POST", "u", R"({"pageToken":"PAGE-3"})")}, 2},
+      {{Request("GET", "u?pageToken=AAA"), Request("GET", "u?pageToken=BBB")}, 2},
+      {{Request("GET", "u?sig_figs=2"), Request("GET", "u?sig_figs=5")}, 2},
+      {{Request("GET", "u?next_page_token=1"), Request("GET", "u?next_page_token=2")}, 2},
+      {{Request("POST", "u", R"({"q": 1, oops)"), Request("POST", "u", R"({"q": 2, oops)")}, 2},
+      {{Request("POST", "u", R"({"q": 1, oops)"), Request("POST", "u", R"({"q": 2, oops)"),
+        Request("POST", "u", R"({"q": 1, oops)")},
+       2},
+      // Only a credential differs: one entry.
+      {{Request("POST", "u", R"({"password":{"new":"a"}})"), Request("POST", "u", R"({"password":{"new":"b"}})")}, 1},
+      {{Request("GET", "u?key=AIza1"), Request("GET", "u?key=AIza2")}, 1},
+  };
+  for (const auto& [requests, entries] : cases)
+    EXPECT_EQ(sendAll(requests).size(), entries)
+        << requests.last().Url.toStdString() << " " << requests.last().Body.toStdString();
+  // The body that was not saved says so, without any of its text.
+  const QJsonObject entry = sendAll({Request("POST", "u", R"({"q": "Q1", "password": "pw1", oops)")}).at(0).toObject();
+  EXPECT_EQ(entry.value("body").toString(), RestHistory::kBodyNotSaved);
+  EXPECT_FALSE(QJsonDocument(entry).toJson().contains("pw1"));
+}
+
+// A body of the text kind is stored as text, whatever it begins with; the
+// JSON kind keeps a body it cannot read out.
+TEST(RestHistoryTest, TextBodiesAreStoredAsText) {
+  const std::tuple<qint64, const char*, QString> cases[] = {
+      {RestSpec::BodyText, "{{greeting}} world", "{{greeting}} world"},
+      {RestSpec::BodyText, "[section]\nuser = ann\npassword = pw1\n", "[section]\nuser = ann\npassword = \n"},
+      {RestSpec::BodyText, "<p>Hello <b>there</p>", "<p>Hello <b>there</p>"},
+      {7, "[{\"a\": 1}, {", "[{\"a\": 1}, {"},
+      {RestSpec::BodyJson, "{{greeting}} world", RestHistory::kBodyNotSaved},
+  };
+  for (const auto& [kind, body, kept] : cases) {
+    RestSpec spec = Request("POST", "u", QString::fromUtf8(body));
+    spec.BodyType = kind;
+    EXPECT_EQ(RestHistory::Record(spec).value("body").toString(), kept) << body;
+  }
+}
+
+// Files written before bodies that were not saved were told apart are read
+// as they are: such an entry and a new one stay two, and the same text sent
+// again (a restored entry) replaces it.
+TEST(RestHistoryTest, OlderFilesAreReadAsTheyWere) {
+  const QJsonObject old{{"method", "POST"}, {"url", "u"}, {"body", RestHistory::kBodyNotSaved}};
+  const QString before = QString::fromUtf8(QJsonDocument(QJsonArray{old}).toJson(QJsonDocument::Compact));
+  EXPECT_EQ(RestHistory::Load(before).at(0).toObject(), old);
+  EXPECT_EQ(RestHistory::Load(RestHistory::Add(before, Request("POST", "u", "{oops"))).size(), 2);
+  EXPECT_EQ(RestHistory::Load(RestHistory::Add(before, Request("POST", "u", RestHistory::kBodyNotSaved))).size(), 1);
 }
 
 // A large body is kept in part, saying so, and never cut inside a
