@@ -110,12 +110,34 @@ QJsonObject Clean(const QJsonObject& entry) {
                  entry.value(QStringLiteral("bodyType")).toInteger());
 }
 
+// The part of a URL whose letter case means nothing: its scheme and host
+// ("HTTPS://API.test" is "https://api.test", and so is "API.test" typed
+// without a scheme). A path, a query and a body keep their case: "?q=ABC"
+// and "?q=abc" are two requests.
+qsizetype CaseFreePrefix(const QString& url) {
+  const auto pathStart = [&url](qsizetype from) {
+    while (from < url.size() && url[from] != u'/' && url[from] != u'?' && url[from] != u'#') ++from;
+    return from;
+  };
+  // "://" in a query ("a.test/?next=https://b.test") names no scheme.
+  const qsizetype scheme = url.indexOf(QLatin1StringView("://"));
+  return pathStart(scheme >= 0 && pathStart(0) == scheme + 1 ? scheme + 3 : 0);
+}
+
+bool SameUrl(const QString& a, const QString& b) {
+  const qsizetype prefix = CaseFreePrefix(a);
+  if (prefix != CaseFreePrefix(b)) return false;
+  return QStringView(a).left(prefix).compare(QStringView(b).left(prefix), Qt::CaseInsensitive) == 0 &&
+         QStringView(a).mid(prefix) == QStringView(b).mid(prefix);
+}
+
 bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
-  for (const char* key : {"method", "url", "body"}) {
-    const QString a = entry.value(QLatin1StringView(key)).toString();
-    const QString b = record.value(QLatin1StringView(key)).toString();
-    if (a.compare(b, Qt::CaseInsensitive) != 0) return false;
-  }
+  const auto field = [](const QJsonObject& object, const char* key) {
+    return object.value(QLatin1StringView(key)).toString();
+  };
+  if (field(entry, "method").compare(field(record, "method"), Qt::CaseInsensitive) != 0) return false;
+  if (!SameUrl(field(entry, "url"), field(record, "url"))) return false;
+  if (field(entry, "body") != field(record, "body")) return false;
   return entry.value(QLatin1StringView(kBodyTagKey)).toString() ==
          record.value(QLatin1StringView(kBodyTagKey)).toString();
 }

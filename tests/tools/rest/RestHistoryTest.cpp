@@ -296,6 +296,12 @@ TEST(RestHistoryTest, RequestsThatDifferInKeptDataAreNotMerged) {
       {{Request("POST", "u", R"({"q": 1, oops)"), Request("POST", "u", R"({"q": 2, oops)"),
         Request("POST", "u", R"({"q": 1, oops)")},
        2},
+      // Letter case tells requests apart, but in the method, scheme and host.
+      {{Request("GET", "https://a.test/u?q=ABC"), Request("GET", "https://a.test/u?q=abc")}, 2},
+      {{Request("POST", "u", R"({"name":"Ann"})"), Request("POST", "u", R"({"name":"ANN"})")}, 2},
+      {{Request("GET", "https://a.test/U"), Request("GET", "https://a.test/u")}, 2},
+      {{Request("get", "HTTPS://A.test/u?q=1"), Request("GET", "https://a.TEST/u?q=1")}, 1},
+      {{Request("GET", "a.test/?next=https://B.test/X"), Request("GET", "a.test/?next=https://b.test/x")}, 2},
       // Only a credential differs: one entry.
       {{Request("POST", "u", R"({"password":{"new":"a"}})"), Request("POST", "u", R"({"password":{"new":"b"}})")}, 1},
       {{Request("GET", "u?key=AIza1"), Request("GET", "u?key=AIza2")}, 1},
