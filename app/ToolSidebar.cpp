@@ -198,19 +198,31 @@ void ToolSidebar::Choose(qint64 index) {
 }
 
 bool ToolSidebar::ChooseFirstTool(const QString& filterText) {
+  // The filter lists a tool whose description alone mentions a word as well
+  // as one named by it, in registry order; Return goes by the name first.
+  enum Match { kExactName, kNameHoldsWords, kListed, kNone };
   const QString name = filterText.trimmed();
-  qint64 first = -1;
-  for (qint64 i = 0; i < mItems.size(); ++i) {
+  const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const auto match = [&](const QString& toolName) {
+    if (!name.isEmpty() && toolName.compare(name, Qt::CaseInsensitive) == 0) return kExactName;
+    const bool holdsWords = !words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString& word) {
+      return toolName.contains(word, Qt::CaseInsensitive);
+    });
+    return holdsWords ? kNameHoldsWords : kListed;
+  };
+  qint64 best = -1;
+  Match bestMatch = kNone;
+  for (qint64 i = 0; i < mItems.size() && bestMatch != kExactName; ++i) {
     if (mItems[i].IsHeader) continue;
-    if (first < 0) first = i;
-    if (!name.isEmpty() && mItems[i].Tool->ToolName().compare(name, Qt::CaseInsensitive) == 0) {
-      first = i;
-      break;
+    const Match m = match(mItems[i].Tool->ToolName());
+    if (m < bestMatch) {
+      best = i;
+      bestMatch = m;
     }
   }
-  if (first < 0) return false;
-  Choose(first);
-  EnsureVisible(first);
+  if (best < 0) return false;
+  Choose(best);
+  EnsureVisible(best);
   return true;
 }
 

@@ -77,9 +77,10 @@ class ToolSidebar : public QWidget {
   virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped, const QString& emptyMessage);
 
   // The keyboard's ways in from the filter field above the list.
-  // Chooses the listed tool named `filterText` (letter case and outer blanks
-  // aside), else the first tool row, as a click on it would, and scrolls it
-  // into view; false when no tool is listed.
+  // Chooses, as a click on its row would, the first listed tool that is
+  // named `filterText` (letter case and outer blanks aside), else the first
+  // whose name holds every word of it, else the first tool row, and scrolls
+  // it into view; false when no tool is listed. The rows keep their order.
   bool ChooseFirstTool(const QString& filterText = QString());
   // Takes the keyboard focus; with no listed row marked as the current tool,
   // Down's first step is taken too, choosing the first tool row.

@@ -412,21 +412,30 @@ TEST_F(ToolSidebarTest, RowsUnderTheBandTakeNoClicks) {
 }
 
 // Return in the filter prefers the listed tool named exactly as the filter
-// (letter case and outer blanks aside) over the first row.
-TEST_F(ToolSidebarTest, ChoosingFromTheFilterPrefersAnExactName) {
-  ITool* formatter = Make("SQL Formatter", "Database");
+// (letter case and outer blanks aside), then the first whose name holds
+// every word of the filter, then the first row.
+TEST_F(ToolSidebarTest, ChoosingFromTheFilterPrefersTheNames) {
+  ITool* escape = Make("Backslash Escape", "Encoding");
+  ITool* csv = Make("JSON and CSV", "JSON");
+  ITool* formatter = Make("JSON Formatter", "JSON");
+  ITool* sqlFormatter = Make("SQL Formatter", "Database");
   ITool* query = Make("SQL Query", "Database");
-  sidebar.SetTools({formatter, query}, nullptr, true, "");
+  const QList<ITool*> listed = {sqlFormatter, query, escape, csv, formatter};
+  sidebar.SetTools(listed, nullptr, true, "");
   struct Case {
     const char* filter;
     ITool* chosen;
   };
   const Case cases[] = {
-      {"sql query", query}, {"  SQL Query ", query}, {"sql", formatter}, {"SQL Quer", formatter}, {"", formatter}};
+      {"sql query", query}, {"  SQL Query ", query},       {"sql", sqlFormatter},         {"SQL Quer", query},
+      {"json", csv},        {"Json Formatter", formatter}, {"formatter json", formatter}, {"  json   form ", formatter},
+      {"escape", escape},   {"quote", sqlFormatter},       {"json quote", sqlFormatter},  {"", sqlFormatter},
+  };
   for (const Case& c : cases) {
     sidebar.chosen.clear();
     EXPECT_TRUE(sidebar.ChooseFirstTool(c.filter));
     EXPECT_EQ(sidebar.chosen, std::vector<ITool*>({c.chosen})) << c.filter;
+    EXPECT_EQ(Probe::Items(sidebar)[Probe::Selected(sidebar)].Tool, c.chosen) << c.filter;
   }
   sidebar.SetTools({}, nullptr, true, "");
   EXPECT_FALSE(sidebar.ChooseFirstTool("SQL Query"));
