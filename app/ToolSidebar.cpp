@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QPointF>
 #include <QRectF>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -375,7 +377,7 @@ void ToolSidebar::Paint(QPainter& g) {
     g.setFont(nameFont);
     g.setPen(selected ? kOnSelection : palette.PrimaryText);
     const double ascent = QFontMetricsF(nameFont, g.device()).ascent();
-    g.drawText(QPointF(46, top + (32 + ascent) / 2.0 - 2.0), item.Title);
+    g.drawText(QPointF(kNameLeft, top + (32 + ascent) / 2.0 - 2.0), ShownName(item.Title, g.device()));
 
     const qint64 heartX = w - kHeartZone;
     if (Favorites::IsFavorite(toolName)) {
@@ -396,6 +398,27 @@ void ToolSidebar::Paint(QPainter& g) {
     ThumbMetrics(thumbTop, thumbHeight);
     FillRoundRect(g, w - 9, thumbTop, 6, thumbHeight, 6, 6, mDraggingThumb ? palette.ThumbDragged : palette.Thumb);
   }
+}
+
+QString ToolSidebar::ShownName(const QString& name, const QPaintDevice* device) const {
+  const QFontMetricsF metrics(ToolBadges::SystemFont(device, 13, false), device);
+  return metrics.elidedText(name, Qt::ElideRight, static_cast<qreal>(NameRoom(width())));
+}
+
+bool ToolSidebar::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const qint64 i = ItemAt(help->pos().y());
+  const bool onName = i >= 0 && !mItems[i].IsHeader && help->pos().x() < width() - kHeartZone;
+  if (onName && ShownName(mItems[i].Title, this) != mItems[i].Title) {
+    const QRect row(0, static_cast<int>(kListTop + mTops[i] - mScroll), static_cast<int>(width() - kHeartZone),
+                    static_cast<int>(kToolHeight));
+    QToolTip::showText(help->globalPos(), mItems[i].Title, this, row);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void ToolSidebar::paintEvent(QPaintEvent*) {
