@@ -39,11 +39,12 @@ QColor CategoryColor(const QString& category) {
   return kOtherCategory;
 }
 
-QFont SystemFont(const QPainter& g, double size, bool bold) {
+QFont SystemFont(const QPainter& g, double size, bool bold) { return SystemFont(g.device(), size, bold); }
+
+QFont SystemFont(const QPaintDevice* device, double size, bool bold) {
   QFont font = Fonts::Named(QStringLiteral("System"), 0, bold);
   // Qt turns points into pixels at the device's resolution; undo that so
   // the text keeps its size against the pixel layout on every screen.
-  const QPaintDevice* device = g.device();
   const int dpi = device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72;
   font.setPointSizeF(size * 72.0 / dpi);
   return font;

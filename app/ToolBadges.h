@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class ITool;
+class QPaintDevice;
 class QPainter;
 
 // The two shapes the sidebar and the main window's header share: the
@@ -28,5 +29,7 @@ void DrawHeart(QPainter& g, qint64 x, qint64 y, qint64 size, bool filled, const 
 // taken as a height in logical pixels (a point per pixel), whatever the
 // device's resolution.
 QFont SystemFont(const QPainter& g, double size, bool bold);
+// The same for measuring on `device` (null: at 72 dots an inch).
+QFont SystemFont(const QPaintDevice* device, double size, bool bold);
 
 }  // namespace ToolBadges

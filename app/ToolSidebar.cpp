@@ -12,8 +12,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QPointF>
 #include <QRectF>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -198,19 +200,31 @@ void ToolSidebar::Choose(qint64 index) {
 }
 
 bool ToolSidebar::ChooseFirstTool(const QString& filterText) {
+  // The filter lists a tool whose description alone mentions a word as well
+  // as one named by it, in registry order; Return goes by the name first.
+  enum Match { kExactName, kNameHoldsWords, kListed, kNone };
   const QString name = filterText.trimmed();
-  qint64 first = -1;
-  for (qint64 i = 0; i < mItems.size(); ++i) {
+  const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const auto match = [&](const QString& toolName) {
+    if (!name.isEmpty() && toolName.compare(name, Qt::CaseInsensitive) == 0) return kExactName;
+    const bool holdsWords = !words.isEmpty() && std::all_of(words.begin(), words.end(), [&](const QString& word) {
+      return toolName.contains(word, Qt::CaseInsensitive);
+    });
+    return holdsWords ? kNameHoldsWords : kListed;
+  };
+  qint64 best = -1;
+  Match bestMatch = kNone;
+  for (qint64 i = 0; i < mItems.size() && bestMatch != kExactName; ++i) {
     if (mItems[i].IsHeader) continue;
-    if (first < 0) first = i;
-    if (!name.isEmpty() && mItems[i].Tool->ToolName().compare(name, Qt::CaseInsensitive) == 0) {
-      first = i;
-      break;
+    const Match m = match(mItems[i].Tool->ToolName());
+    if (m < bestMatch) {
+      best = i;
+      bestMatch = m;
     }
   }
-  if (first < 0) return false;
-  Choose(first);
-  EnsureVisible(first);
+  if (best < 0) return false;
+  Choose(best);
+  EnsureVisible(best);
   return true;
 }
 
@@ -363,7 +377,7 @@ void ToolSidebar::Paint(QPainter& g) {
     g.setFont(nameFont);
     g.setPen(selected ? kOnSelection : palette.PrimaryText);
     const double ascent = QFontMetricsF(nameFont, g.device()).ascent();
-    g.drawText(QPointF(46, top + (32 + ascent) / 2.0 - 2.0), item.Title);
+    g.drawText(QPointF(kNameLeft, top + (32 + ascent) / 2.0 - 2.0), ShownName(item.Title, g.device()));
 
     const qint64 heartX = w - kHeartZone;
     if (Favorites::IsFavorite(toolName)) {
@@ -384,6 +398,27 @@ void ToolSidebar::Paint(QPainter& g) {
     ThumbMetrics(thumbTop, thumbHeight);
     FillRoundRect(g, w - 9, thumbTop, 6, thumbHeight, 6, 6, mDraggingThumb ? palette.ThumbDragged : palette.Thumb);
   }
+}
+
+QString ToolSidebar::ShownName(const QString& name, const QPaintDevice* device) const {
+  const QFontMetricsF metrics(ToolBadges::SystemFont(device, 13, false), device);
+  return metrics.elidedText(name, Qt::ElideRight, static_cast<qreal>(NameRoom(width())));
+}
+
+bool ToolSidebar::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const qint64 i = ItemAt(help->pos().y());
+  const bool onName = i >= 0 && !mItems[i].IsHeader && help->pos().x() < width() - kHeartZone;
+  if (onName && ShownName(mItems[i].Title, this) != mItems[i].Title) {
+    const QRect row(0, static_cast<int>(kListTop + mTops[i] - mScroll), static_cast<int>(width() - kHeartZone),
+                    static_cast<int>(kToolHeight));
+    QToolTip::showText(help->globalPos(), mItems[i].Title, this, row);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void ToolSidebar::paintEvent(QPaintEvent*) {

@@ -32,6 +32,10 @@ inline constexpr qint64 kScrollStrip = 14;
 inline constexpr qint64 kMinThumb = 32;
 // The heart zone runs from Width - 36 to the scroll-bar strip.
 inline constexpr qint64 kHeartZone = 36;
+// A tool's name starts here and ends at least this far before the heart
+// zone, shortened with an ellipsis where it is longer.
+inline constexpr qint64 kNameLeft = 46;
+inline constexpr qint64 kNameGap = 4;
 inline constexpr qint64 kWheelStep = 12;
 // Room left above a row scrolled into view from above: its category header.
 inline constexpr qint64 kRevealAbove = 30;
@@ -42,6 +46,8 @@ struct Thumb {
 };
 
 constexpr qint64 RowHeight(bool isHeader) { return isHeader ? kHeaderHeight : kToolHeight; }
+// The width a tool's name may take in a control `width` wide.
+constexpr qint64 NameRoom(qint64 width) { return width - kHeartZone - kNameGap - kNameLeft; }
 
 // Largest scroll offset for rows of `contentHeight` in a control `height` high.
 qint64 MaxScroll(qint64 contentHeight, qint64 height);
@@ -77,9 +83,10 @@ class ToolSidebar : public QWidget {
   virtual void SetTools(const QList<ITool*>& tools, ITool* currentTool, bool grouped, const QString& emptyMessage);
 
   // The keyboard's ways in from the filter field above the list.
-  // Chooses the listed tool named `filterText` (letter case and outer blanks
-  // aside), else the first tool row, as a click on it would, and scrolls it
-  // into view; false when no tool is listed.
+  // Chooses, as a click on its row would, the first listed tool that is
+  // named `filterText` (letter case and outer blanks aside), else the first
+  // whose name holds every word of it, else the first tool row, and scrolls
+  // it into view; false when no tool is listed. The rows keep their order.
   bool ChooseFirstTool(const QString& filterText = QString());
   // Takes the keyboard focus; with no listed row marked as the current tool,
   // Down's first step is taken too, choosing the first tool row.
@@ -91,6 +98,8 @@ class ToolSidebar : public QWidget {
 
  protected:
   // Qt events, translated into the handlers below.
+  // A tool's name shortened in its row shows whole in the row's tool tip.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -129,6 +138,9 @@ class ToolSidebar : public QWidget {
   qint64 MaxScroll() const;
   void ThumbMetrics(qint64& thumbTop, qint64& thumbHeight) const;
   qint64 TrackHeight() const;
+  // `name` as a tool row on `device` shows it: whole, or cut short with an
+  // ellipsis to end before the heart zone.
+  QString ShownName(const QString& name, const QPaintDevice* device) const;
 
   ITool* mContextTool = nullptr;
   bool mDraggingThumb = false;

@@ -6,6 +6,8 @@
 #include "app/ToolRegistry.h"
 #include "platform/Ticks.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,15 +110,28 @@ void TrayController::Install() {
   mStatusItem = new QSystemTrayIcon(Icon(), this);
   mStatusItem->setToolTip("Mossglint");
   mStatusItem->setContextMenu(RootMenu.get());
-  // A click opens the menu too, under the icon where the tray says where
-  // that is. Where it does not (a Wayland desktop's tray, where the pointer's
-  // place is unknown too), the desktop opens the context menu itself, where
-  // it puts a tray's menus.
   Guarded::Connect(mStatusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    const QRect icon = mStatusItem->geometry();
-    if (reason == QSystemTrayIcon::Trigger && RootMenu && icon.isValid()) RootMenu->popup(icon.bottomLeft());
+    Activated(reason, mStatusItem->geometry(), PointerPosition());
   });
   mStatusItem->show();
+}
+
+void TrayController::Activated(QSystemTrayIcon::ActivationReason reason, const QRect& icon,
+                               std::optional<QPoint> pointer) {
+  // A right click's menu is the tray's own business. Trays that speak to the
+  // desktop over D-Bus (KDE Plasma's, GNOME's AppIndicator) report no place
+  // for the icon; the click happened under the pointer, so the menu opens
+  // there, as it would from the icon itself.
+  if (reason != QSystemTrayIcon::Trigger || !RootMenu) return;
+  if (icon.isValid())
+    RootMenu->popup(icon.bottomLeft());
+  else if (pointer)
+    RootMenu->popup(*pointer);
+}
+
+std::optional<QPoint> TrayController::PointerPosition() {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return std::nullopt;
+  return QCursor::pos();
 }
 
 void TrayController::Rebuild() {

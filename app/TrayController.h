@@ -2,14 +2,17 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 
 // The status item: an icon in the desktop's system tray whose menu offers
 // the favourite tools, all tools, Paste and Detect, showing the main window
@@ -48,6 +51,16 @@ class TrayController : public QObject {
   void Choose(const QString& tag);
   // Brings the application in front of other applications.
   void ActivateApp();
+
+  // Answers an activation of the icon. A click (Trigger) opens the menu
+  // under the icon when the tray reports where the icon is (`icon` valid),
+  // else at the pointer when the platform knows where that is (`pointer`);
+  // with neither, and for every other activation, the desktop opens the
+  // menu itself where it does.
+  void Activated(QSystemTrayIcon::ActivationReason reason, const QRect& icon, std::optional<QPoint> pointer);
+  // Where the pointer is, when the platform can tell: not on Wayland, which
+  // keeps it from clients outside their own windows.
+  static std::optional<QPoint> PointerPosition();
 
  private:
   std::unique_ptr<QMenu> MakeMenu();

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrlQuery>
@@ -367,6 +368,44 @@ TEST_F(AppTest, TrayMenuListsFavouritesThenAllToolsThenCommands) {
   tray.Rebuild();
   EXPECT_EQ(Captions(tray.RootMenu.get()).mid(0, 3), (QStringList{"No favorites yet", "-", "All Tools"}));
   EXPECT_FALSE(tray.RootMenu->actions()[0]->isEnabled());
+}
+
+// A click on the status item opens its menu: under the icon where the tray
+// reports where that is, else at the pointer where the platform knows it
+// (X11 beside a tray that speaks to the desktop over D-Bus), else not at
+// all, the desktop opening it where it does (Wayland). Other activations
+// are the tray's own.
+TEST_F(AppTest, AClickOnTheStatusItemOpensItsMenuWhereThePlatformCanTell) {
+  TrayController tray;
+  QMenu* menu = tray.RootMenu.get();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect icon(screen.center(), QSize(22, 22));
+  const QPoint pointer = screen.center() - QPoint(100, 80);
+  using R = QSystemTrayIcon;
+  struct Case {
+    const char* what;
+    R::ActivationReason reason;
+    QRect icon;
+    std::optional<QPoint> pointer;
+    std::optional<QPoint> opensAt;
+  };
+  const Case cases[] = {
+      {"a tray that reports the icon", R::Trigger, icon, pointer, icon.bottomLeft()},
+      {"a tray that does not, on X11", R::Trigger, QRect(), pointer, pointer},
+      {"a tray that does not, on Wayland", R::Trigger, QRect(), std::nullopt, std::nullopt},
+      {"a right click", R::Context, icon, pointer, std::nullopt},
+      {"a double click", R::DoubleClick, QRect(), pointer, std::nullopt},
+      {"a middle click", R::MiddleClick, icon, pointer, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    menu->hide();
+    tray.Activated(c.reason, c.icon, c.pointer);
+    EXPECT_EQ(menu->isVisible(), c.opensAt.has_value()) << c.what;
+    if (c.opensAt && menu->isVisible()) {
+      EXPECT_EQ(menu->geometry().topLeft(), *c.opensAt) << c.what;
+    }
+  }
+  menu->hide();
 }
 
 // The panel holding the tray is the desktop's, light or dark whatever the

@@ -456,9 +456,9 @@ TEST_F(MainWindowTest, TabLeadsFromTheFilterIntoTheSidebarAndAContextualClickLea
   EXPECT_EQ(QApplication::focusWidget(), window->FilterField());
 }
 
-// The filter field's keys lead on into the list: Return opens the first
-// listed tool as a click would and keeps the filter, Down moves into the
-// list, Escape empties the filter.
+// The filter field's keys lead on into the list: Return opens a listed tool
+// as a click would and keeps the filter, Down moves into the list, Escape
+// empties the filter.
 TEST_F(MainWindowTest, TheFilterFieldsKeysLeadIntoTheList) {
   MainWindow* window = MainWindow::Instance();
   QApplication::setActiveWindow(window);
@@ -505,14 +505,26 @@ TEST_F(MainWindowTest, TheFilterFieldsKeysLeadIntoTheList) {
   EXPECT_EQ(QApplication::focusWidget(), window->Sidebar());
   EXPECT_EQ(window->CurrentToolName(), "JSON Viewer");
 
-  // A tool whose whole name the filter holds wins over the first row.
-  for (const QString& name : {QStringLiteral("SQL Query"), QStringLiteral("world clock")}) {
+  // Return opens the tool the filter names, else the first whose name holds
+  // the filter's words, before the first row (listed by its description or
+  // keywords alone); the list keeps its order.
+  const std::pair<const char*, const char*> opened[] = {
+      {"SQL Query", "SQL Query"},   {"world clock", "World Clock"},        {"json", "JSON and CSV"},
+      {"random", "Random Numbers"}, {"string", "Random String Generator"}, {"time", "Unix Time"}};
+  for (const auto& [text, tool] : opened) {
     filter->setFocus();
-    filter->setText(name);
-    ASSERT_NE(window->SidebarListing().Tools.front()->ToolName().compare(name, Qt::CaseInsensitive), 0);
+    filter->setText(text);
+    const QStringList listed = Names(window->SidebarListing().Tools);
+    ASSERT_NE(listed.front(), tool) << text;
     QTest::keyClick(filter, Qt::Key_Return);
-    EXPECT_EQ(window->CurrentToolName().compare(name, Qt::CaseInsensitive), 0) << name.toStdString();
+    EXPECT_EQ(window->CurrentToolName(), tool) << text;
+    EXPECT_EQ(Names(window->SidebarListing().Tools), listed) << text;
   }
+  // No listed name holds it (the keywords and descriptions do): the first row.
+  filter->setText("token");
+  ASSERT_EQ(Names(window->SidebarListing().Tools), (QStringList{"Random String Generator", "JWT Debugger"}));
+  QTest::keyClick(filter, Qt::Key_Return);
+  EXPECT_EQ(window->CurrentToolName(), "Random String Generator");
   window->ShowTool("JSON Viewer", "");
 
   // A filter that lists nothing: Return changes nothing.

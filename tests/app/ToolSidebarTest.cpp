@@ -3,17 +3,21 @@
 #include "app/Favorites.h"
 #include "app/Settings.h"
 #include "platform/Appearance.h"
+#include "app/ToolBadges.h"
 #include "app/ToolBase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -412,21 +416,30 @@ TEST_F(ToolSidebarTest, RowsUnderTheBandTakeNoClicks) {
 }
 
 // Return in the filter prefers the listed tool named exactly as the filter
-// (letter case and outer blanks aside) over the first row.
-TEST_F(ToolSidebarTest, ChoosingFromTheFilterPrefersAnExactName) {
-  ITool* formatter = Make("SQL Formatter", "Database");
+// (letter case and outer blanks aside), then the first whose name holds
+// every word of the filter, then the first row.
+TEST_F(ToolSidebarTest, ChoosingFromTheFilterPrefersTheNames) {
+  ITool* escape = Make("Backslash Escape", "Encoding");
+  ITool* csv = Make("JSON and CSV", "JSON");
+  ITool* formatter = Make("JSON Formatter", "JSON");
+  ITool* sqlFormatter = Make("SQL Formatter", "Database");
   ITool* query = Make("SQL Query", "Database");
-  sidebar.SetTools({formatter, query}, nullptr, true, "");
+  const QList<ITool*> listed = {sqlFormatter, query, escape, csv, formatter};
+  sidebar.SetTools(listed, nullptr, true, "");
   struct Case {
     const char* filter;
     ITool* chosen;
   };
   const Case cases[] = {
-      {"sql query", query}, {"  SQL Query ", query}, {"sql", formatter}, {"SQL Quer", formatter}, {"", formatter}};
+      {"sql query", query}, {"  SQL Query ", query},       {"sql", sqlFormatter},         {"SQL Quer", query},
+      {"json", csv},        {"Json Formatter", formatter}, {"formatter json", formatter}, {"  json   form ", formatter},
+      {"escape", escape},   {"quote", sqlFormatter},       {"json quote", sqlFormatter},  {"", sqlFormatter},
+  };
   for (const Case& c : cases) {
     sidebar.chosen.clear();
     EXPECT_TRUE(sidebar.ChooseFirstTool(c.filter));
     EXPECT_EQ(sidebar.chosen, std::vector<ITool*>({c.chosen})) << c.filter;
+    EXPECT_EQ(Probe::Items(sidebar)[Probe::Selected(sidebar)].Tool, c.chosen) << c.filter;
   }
   sidebar.SetTools({}, nullptr, true, "");
   EXPECT_FALSE(sidebar.ChooseFirstTool("SQL Query"));
@@ -748,6 +761,60 @@ TEST_F(SidebarPaintTest, HeartsOnlyForFavouritesOrTheHoveredRow) {
   EXPECT_TRUE(Has(hovered, QRect(196, 116 + 7, 18, 18), QColor(110, 180, 255), 30));
   EXPECT_FALSE(Has(hovered, QRect(196, 116 + 7, 18, 18), kLight.secondary, 60));
   EXPECT_EQ(hovered.pixelColor(120, 116 + 2), kSelection);
+}
+
+// A name too long for its row ends before the heart's room, cut short with
+// an ellipsis, and shows whole in the row's tool tip; a name that fits is
+// drawn whole and has no tool tip. Hearts stand beside the names (filled,
+// or the outline of the hovered row), but the name's ink is told apart by
+// its colour.
+TEST_F(SidebarPaintTest, LongNamesEndBeforeTheHeart) {
+  const QStringList names = {"Random String Generator", "Color Palette Generator", "IP / Subnet Calculator",
+                             "A Tool Whose Name Is Far Too Long For Any Sidebar", "Base64"};
+  QList<ITool*> list;
+  for (const QString& name : names) {
+    list << Make(name, "Generators");
+    if (name != names[1] && name != names[2]) Favorites::Toggle(name);
+  }
+  sidebar.SetTools(list, list[2], false, "");
+  const auto rowTop = [](int row) { return 84 + 32 * row; };
+  Hover(100, rowTop(1) + 10);
+  const int heartLeft = sidebar.width() - 36;
+  for (const bool dark : {false, true}) {
+    Appearance::SetDarkForTesting(dark);
+    const QImage image = Render();
+    for (int row = 0; row < names.size(); ++row) {
+      // The name's ink: near the name's colour, far from the hearts' and
+      // from every fill (white on the selected row).
+      const auto ink = [&](const QColor& c) {
+        return row == 2 ? c.lightness() > 235 && c.blue() > 235 : dark ? c.lightness() > 190 : c.lightness() < 100;
+      };
+      int inkEnd = -1;
+      for (int x = 46; x < sidebar.width() - 14; ++x) {
+        for (int y = rowTop(row) + 4; y < rowTop(row) + 28; ++y)
+          if (ink(image.pixelColor(x, y))) inkEnd = x;
+      }
+      SCOPED_TRACE(QString("%1, %2").arg(names[row], dark ? "dark" : "light").toStdString());
+      EXPECT_GT(inkEnd, 46);
+      EXPECT_LT(inkEnd, heartLeft);
+      const double width =
+          QFontMetricsF(ToolBadges::SystemFont(&image, 13, false), &image).horizontalAdvance(names[row]);
+      // Cut short, a name still takes its room, less at most a letter.
+      if (width > SidebarGeometry::NameRoom(sidebar.width())) {
+        EXPECT_GT(inkEnd, heartLeft - 4 - 16);
+      }
+    }
+  }
+
+  const auto tip = [&](int x, int y) {
+    QHelpEvent event(QEvent::ToolTip, QPoint(x, y), sidebar.mapToGlobal(QPoint(x, y)));
+    QApplication::sendEvent(&sidebar, &event);
+    return event.isAccepted() ? QToolTip::text() : QString("<none>");
+  };
+  EXPECT_EQ(tip(100, rowTop(4) + 10), "<none>");
+  EXPECT_EQ(tip(100, 40), "<none>");  // the band above the rows
+  EXPECT_EQ(tip(100, rowTop(3) + 10), names[3]);
+  EXPECT_EQ(tip(heartLeft + 5, rowTop(3) + 10), "<none>");
 }
 
 TEST_F(SidebarPaintTest, TopBandCoversRowsScrolledUnderIt) {

@@ -7,12 +7,14 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
+#include "tools/time/ColumnFit.h"
 #include "tools/time/TimeZoneConversion.h"
 #include "tools/time/TimeZones.h"
 #include "tools/time/ZoneMenus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,14 +86,20 @@ void TimeZoneConverterUI::CreateControls() {
   mZoneList->setRootIsDecorated(false);
   mZoneList->setItemsExpandable(false);
   mZoneList->setSelectionMode(QAbstractItemView::SingleSelection);
-  mZoneList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The columns fit the list's width (FitColumns); only where they cannot
+  // show whole at any width does the list scroll sideways.
+  mZoneList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mZoneList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mZoneList->setColumnCount(6);
   mZoneList->setHeaderLabels(QStringList(6, QString()));
-  for (int column = 0; column < 5; ++column)
-    mZoneList->setColumnWidth(column, QList<int>{230, 90, 110, 100, 100}[column]);
+  for (int column = 0; column < mColumnWidths.size(); ++column)
+    mZoneList->setColumnWidth(column, mColumnWidths[column]);
   mZoneList->header()->setStretchLastSection(true);
   mZoneList->header()->setSectionsMovable(false);
+  Guarded::Connect(mZoneList->header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (!mFittingColumns && column < mColumnWidths.size()) mColumnWidths[column] = width;
+  });
+  mZoneList->viewport()->installEventFilter(this);
   layout->Place(mZoneList, QRect(4, 88, 736, 618), kAll);
   mStatusLabel = Label(QStringLiteral("StatusLabel"), QString(), LabelColors::Panel);
   layout->Place(mStatusLabel, QRect(12, 714, 720, 20), kLeftRightBottom);
@@ -138,7 +146,33 @@ void TimeZoneConverterUI::Convert() {
     auto* item = new QTreeWidgetItem(mZoneList, row.cells);
     item->setData(0, Qt::UserRole, row.identifier);
   }
+  FitColumns();
   ShowStatus(mStatusLabel, outcome.status, false);
+}
+
+bool TimeZoneConverterUI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != mZoneList->viewport()) return ToolView::eventFilter(watched, event);
+  // The viewport narrows as the window does and as the vertical scroll bar
+  // comes.
+  if (event->type() == QEvent::Resize) Guarded::Run([this] { FitColumns(); });
+  return false;
+}
+
+void TimeZoneConverterUI::FitColumns() {
+  QHeaderView* header = mZoneList->header();
+  const auto* list = static_cast<const QAbstractItemView*>(mZoneList);
+  QList<int> needed;
+  for (int column = 0; column < header->count(); ++column)
+    needed << std::max(header->sectionSizeHint(column), list->sizeHintForColumn(column));
+  const ColumnFit::Fit fit = ColumnFit::Columns(mColumnWidths, needed, mZoneList->viewport()->width());
+  mFittingColumns = true;
+  // A last column that cannot have the width it needs by stretching gets it
+  // as its own, past the list's edge.
+  header->setStretchLastSection(fit.Fits);
+  for (int column = 0; column < fit.Widths.size(); ++column) {
+    if (column + 1 < fit.Widths.size() || !fit.Fits) header->resizeSection(column, fit.Widths[column]);
+  }
+  mFittingColumns = false;
 }
 
 void TimeZoneConverterUI::SetNow() {

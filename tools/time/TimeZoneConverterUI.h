@@ -3,6 +3,7 @@
 #include "app/views/ToolView.h"
 #include "tools/time/TimeSource.h"
 
+#include <QList>
 #include <QStringList>
 
 class QCheckBox;
@@ -44,9 +45,13 @@ class TimeZoneConverterUI : public ToolView {
  protected:
   void Opening() override;
   void TextReceived(const QString& text) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
+  // Gives the zone list's columns widths at which every heading and cell
+  // shows whole in the list's width (ColumnFit).
+  void FitColumns();
   void SetNow();
   void SaveList();
   QString SourceId() const;
@@ -64,6 +69,10 @@ class TimeZoneConverterUI : public ToolView {
   QStringList mIds;
   bool mReady = false;
   QStringList mZones;
+  // The widths the zone list's columns but the last take where the list has
+  // room: as designed, then as the user drags them.
+  QList<int> mColumnWidths = {230, 90, 110, 100, 100};
+  bool mFittingColumns = false;
 
   RoundedCard* mCard1 = nullptr;
   QLabel* mTimeLabel = nullptr;

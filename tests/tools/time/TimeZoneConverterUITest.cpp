@@ -1,6 +1,8 @@
 #include "tools/time/TimeZoneConverterUI.h"
 
+#include "app/MainWindow.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ReadableText.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/tools/time/TimeTesting.h"
 #include "tools/time/TimeZoneConversion.h"
@@ -11,9 +13,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <memory>
@@ -161,6 +165,75 @@ TEST_F(TimeZoneConverterUITest, AddRemoveAndResetEditAndStoreTheList) {
   EXPECT_EQ(StoredString("tzConvList"), "");
   EXPECT_EQ(Status(), "Showing now in This computer as local time in 0 zones.");
   EXPECT_EQ(Open().Zones(), QStringList{});
+}
+
+// Whether every heading and cell of `list` shows whole: each column as wide
+// as Qt's own measure of its heading and cells, and the columns within the
+// list's width, or a scroll bar there to reach the rest.
+::testing::AssertionResult ShowsWhole(QTreeWidget* list) {
+  ReadableText::SettleLayouts();
+  const QHeaderView* header = list->header();
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->sectionSize(column) < header->sectionSizeHint(column))
+      return ::testing::AssertionFailure() << "the heading " << list->headerItem()->text(column).toStdString()
+                                           << " is cut to " << header->sectionSize(column);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, column);
+      if (list->visualRect(index).width() < list->sizeHintForIndex(index).width())
+        return ::testing::AssertionFailure()
+               << "\"" << index.data().toString().toStdString() << "\" is cut to " << list->visualRect(index).width();
+    }
+  }
+  if (header->length() > list->viewport()->width() && !list->horizontalScrollBar()->isVisible())
+    return ::testing::AssertionFailure() << "columns " << header->length() << " wide in a list "
+                                         << list->viewport()->width() << " wide, without a scroll bar";
+  return ::testing::AssertionSuccess() << "columns " << header->length() << " wide in " << list->viewport()->width();
+}
+
+QList<int> Widths(const QTreeWidget* list) {
+  QList<int> widths;
+  for (int column = 0; column < list->columnCount(); ++column) widths << list->columnWidth(column);
+  return widths;
+}
+
+// The zone list at the window's least size (its tool panel 60 narrower and
+// 120 lower than designed), on any fonts and at any device pixel ratio.
+TEST_F(TimeZoneConverterUITest, TheZoneListShowsEveryCellWholeAtTheWindowsLeastSize) {
+  const QSize least(744 - (1000 - MainWindow::kMinimumWidth), 716 - (800 - MainWindow::kMinimumHeight));
+  auto& view = Open();
+  QTreeWidget* list = view.ZoneList();
+  // Where the list has room the columns keep their designed widths.
+  view.resize(744, 776);
+  ASSERT_TRUE(ShowsWhole(list));
+  EXPECT_EQ(Widths(list).mid(0, 5), (QList<int>{230, 90, 110, 100, 100}));
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+
+  view.resize(least);
+  // "Early or late" is the widest working-hours text.
+  Type(view.TimeField(), "2026-10-19 17:00");
+  ASSERT_EQ(Column(5)[0], "Early or late");
+  EXPECT_TRUE(ShowsWhole(list));
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  view.Hour24Check()->click();
+  EXPECT_TRUE(ShowsWhole(list));
+  view.Hour24Check()->click();
+
+  // Every zone of the menu: the vertical scroll bar takes its room too.
+  for (int row = 0; row < view.AddMenu()->count(); ++row) {
+    view.AddMenu()->setCurrentIndex(row);
+    ViewTesting::Click(view.AddButton());
+  }
+  ReadableText::SettleLayouts();
+  ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(ShowsWhole(list));
+
+  // Back at the designed size with the default list, the columns are as
+  // designed again.
+  view.resize(744, 776);
+  EXPECT_TRUE(ShowsWhole(list));
+  ViewTesting::Click(view.ResetButton());
+  EXPECT_TRUE(ShowsWhole(list));
+  EXPECT_EQ(Widths(list).mid(0, 5), (QList<int>{230, 90, 110, 100, 100}));
 }
 
 TEST_F(TimeZoneConverterUITest, NowWritesTheSourceZonesTimeAndReceivedTextIsTrimmed) {
