@@ -54,7 +54,10 @@ TSAN_BUILD ?= build-tsan
 # conversions, run without a web view), and the deliberate race the check must
 # report. application_tests is left out: it starts the web engine, whose
 # Chromium and the libraries under it are not instrumented, and the checker
-# reports their own threads' work there.
+# reports their own threads' work there. A program's tests that start another
+# process run as <name>_processes, apart from the rest (MOSSGLINT_PROCESS_TESTS
+# in cmake/Mossglint.cmake): after a start the checker no longer sees the
+# starting thread's locks.
 TSAN_TESTS ?= sanitizer_checks encoding_tests security_tests markdown_tests platform_tests text_ui_tests encoding_ui_tests \
   dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests app_tests curl_ui_tests \
   escaping_ui_tests preview_tests
@@ -70,8 +73,9 @@ SANITIZE_TIME_FACTOR = 6
 TSAN_TIME_FACTOR = 10
 empty :=
 space := $(empty) $(empty)
-# A ctest pattern matching exactly the named test programs.
-test_pattern = '^($(subst $(space),|,$(strip $(1))))$$'
+# A ctest pattern matching exactly the named test programs, each name
+# followed by what the second argument matches (nothing by default).
+test_pattern = '^($(subst $(space),|,$(strip $(1))))$(2)$$'
 
 # The leaks the web engine, fontconfig, udev, D-Bus and Wayland make themselves are left out
 # by the test programs (tests/support/LibraryLeaks.h), not by a suppressions
@@ -89,7 +93,7 @@ tsan: deps
 	  "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/support/tsan-qt.supp" \
-	  ctest --output-on-failure -j $(JOBS) -R $(call test_pattern,$(TSAN_TESTS))
+	  ctest --output-on-failure -j $(JOBS) -R $(call test_pattern,$(TSAN_TESTS),(_processes)?)
 
 # libFuzzer needs clang; only this target installs it.
 fuzz: deps

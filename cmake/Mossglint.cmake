@@ -97,10 +97,32 @@ file(CONFIGURE OUTPUT ${MOSSGLINT_BARE_FONTS} CONTENT [[<?xml version="1.0"?>
 </fontconfig>
 ]] @ONLY)
 
+# The tests that start another process (a probe program, Xvfb, a window
+# manager, weston, the web engine, a death test's child), as a GoogleTest
+# filter per test program. Once the toolkit has started a child,
+# ThreadSanitizer loses track of the starting thread's locks and memory
+# (tests/support/StartedProcesses.h), and nothing tells afterwards how a
+# child was started, so in a ThreadSanitizer build such a program runs
+# twice: <name> leaves these tests out and is checked in full (a test that
+# starts a process there stops it with a message naming the test), and
+# <name>_processes runs these alone. The programs they start are checked in
+# full there, as is each test up to its first start. Other builds run every
+# program whole.
+set(MOSSGLINT_PROCESS_TESTS
+  sanitizer_checks "SanitizerChecks.A*IsReported"
+  platform_tests "FontSetupTest.*"
+  # The first look at the media devices in a fresh home starts GStreamer's
+  # plugin scanner.
+  encoding_ui_tests "QRCodeUITest.NoCameraTakesTheFailurePath")
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+  set(MOSSGLINT_SPLIT_PROCESS_TESTS ON)
+endif()
+
 # mossglint_add_test(<name> [GUI] SOURCES <files...> LIBRARIES <targets...>)
 # One GoogleTest program, registered with CTest as one test (two for a
-# program in MOSSGLINT_FONT_TESTS). GUI programs get a QApplication on the
-# offscreen platform; the others a QCoreApplication.
+# program in MOSSGLINT_FONT_TESTS, or in MOSSGLINT_PROCESS_TESTS under
+# ThreadSanitizer). GUI programs get a QApplication on the offscreen
+# platform; the others a QCoreApplication.
 function(mossglint_add_test name)
   cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -113,7 +135,19 @@ function(mossglint_add_test name)
   target_compile_definitions(${name} PRIVATE MOSSGLINT_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   # Every test prints Qt text as text when a comparison fails, not as bytes.
   target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
-  add_test(NAME ${name} COMMAND ${name})
+  set(process_tests "")
+  if(MOSSGLINT_SPLIT_PROCESS_TESTS)
+    list(FIND MOSSGLINT_PROCESS_TESTS ${name} at)
+    if(at GREATER_EQUAL 0)
+      math(EXPR at "${at} + 1")
+      list(GET MOSSGLINT_PROCESS_TESTS ${at} process_tests)
+    endif()
+  endif()
+  if(process_tests)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${process_tests})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
@@ -122,6 +156,11 @@ function(mossglint_add_test name)
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${MOSSGLINT_TEST_TIME_FACTOR}")
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(process_tests)
+    add_test(NAME ${name}_processes COMMAND ${name} --gtest_filter=${process_tests})
+    set_tests_properties(${name}_processes PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "MOSSGLINT_TEST_STARTS_PROCESSES=1")
+  endif()
   if(name IN_LIST MOSSGLINT_FONT_TESTS)
     add_test(NAME ${name}_bare_fonts COMMAND ${name})
     set_tests_properties(${name}_bare_fonts PROPERTIES TIMEOUT ${T_TIMEOUT}

@@ -1,4 +1,5 @@
 #include "tests/support/LibraryLeaks.h"
+#include "tests/support/StartedProcesses.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
 #endif
   TestEnvironment::PrepareApplication();
   ::testing::InitGoogleTest(&argc, argv);
+  StartedProcesses::GuardThreadChecks();
   const int status = RUN_ALL_TESTS();
   return status;
 }
