@@ -71,7 +71,8 @@ char32_t Canonical(char32_t c) { return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3
 // What a row's characters are for cutting it: their direction classes,
 // where clusters begin, and where no embedding, isolate or bracket pair
 // that would resolve otherwise in a piece spans the place before a
-// character.
+// character. (Two bytes a character besides the characters: a line of
+// megabytes is read once for its text, and again only after it changes.)
 struct Reading {
   explicit Reading(std::u32string chars) : t(std::move(chars)), n(static_cast<qint64>(t.size())) {
     dir.resize(t.size());
@@ -81,27 +82,31 @@ struct Reading {
     GraphemeBreaker clusters;
     // The strong direction each character stands for where neutrals and
     // brackets resolve (numbers and Arabic letters count as right to left,
-    // European digits after left-to-right text as left to right), and the
-    // count of each kind before every character.
-    std::vector<Side> side(t.size(), Side::None);
-    std::vector<qint64> lefts(t.size() + 1, 0), rights(t.size() + 1, 0), explicits(t.size() + 1, 0);
-    Side lastStrong = Side::Left;
+    // European digits after left-to-right text as left to right): the last
+    // one seen, how many of each so far, and the brackets waiting for the
+    // next one.
+    Side last = Side::Left, lastStrong = Side::Left, previous = Side::Left;
+    qint64 lefts = 0, rights = 0, explicits = 0;
+    std::vector<Bracket> brackets;
+    std::vector<size_t> waiting;
+    std::vector<Opened> opened;
+    bool pairing = true;
     for (qint64 i = 0; i < n; ++i) {
       const char32_t c = t[static_cast<size_t>(i)];
       const QChar::Direction d = QChar::direction(c);
-      dir[static_cast<size_t>(i)] = d;
+      dir[static_cast<size_t>(i)] = static_cast<quint8>(d);
       quint8 f = 0;
       if (clusters.BreakBefore(c)) f |= kClusterStart;
       if (open.empty()) f |= kOutside;
-      if (OwnScript(c)) f |= kOwnScript;
-      flags[static_cast<size_t>(i)] = f;
-      Side& here = side[static_cast<size_t>(i)];
+      Side here = Side::None;
       switch (d) {
         case QChar::DirL:
+          if (OwnScript(c)) f |= kOwnScript;
           here = lastStrong = Side::Left;
           break;
         case QChar::DirR:
         case QChar::DirAL:
+          if (OwnScript(c)) f |= kOwnScript;
           here = lastStrong = Side::Right;
           break;
         case QChar::DirAN:
@@ -111,15 +116,8 @@ struct Reading {
           here = lastStrong;
           break;
         case QChar::DirNSM:
-          here = i > 0 ? side[static_cast<size_t>(i) - 1] : Side::Left;
+          here = previous;
           break;
-        default:
-          break;
-      }
-      lefts[static_cast<size_t>(i) + 1] = lefts[static_cast<size_t>(i)] + (here == Side::Left);
-      rights[static_cast<size_t>(i) + 1] = rights[static_cast<size_t>(i)] + (here == Side::Right);
-      explicits[static_cast<size_t>(i) + 1] = explicits[static_cast<size_t>(i)] + Explicit(d);
-      switch (d) {
         case QChar::DirLRE:
         case QChar::DirRLE:
         case QChar::DirLRO:
@@ -140,97 +138,118 @@ struct Reading {
             open.pop_back();
           }
           break;
+        case QChar::DirON:
+          if (pairing && (f & kOutside)) {
+            const size_t at = brackets.size();
+            if (Pairs(c, i, opened, brackets, pairing)) {
+              brackets[at].before = last;
+              brackets[at].lefts = lefts;
+              brackets[at].rights = rights;
+              brackets[at].explicits = explicits;
+              waiting.push_back(at);
+            }
+          }
+          break;
         default:
           break;
       }
-    }
-    // The strong direction before and after each character (the row's
-    // own, left to right, at its ends).
-    std::vector<Side> before(t.size(), Side::Left), after(t.size(), Side::Left);
-    for (qint64 i = 1; i < n; ++i) {
-      const Side s = side[static_cast<size_t>(i) - 1];
-      before[static_cast<size_t>(i)] = s != Side::None ? s : before[static_cast<size_t>(i) - 1];
-    }
-    for (qint64 i = n - 1; i-- > 0;) {
-      const Side s = side[static_cast<size_t>(i) + 1];
-      after[static_cast<size_t>(i)] = s != Side::None ? s : after[static_cast<size_t>(i) + 1];
+      explicits += Explicit(d);
+      if (here != Side::None) {
+        last = here;
+        lefts += here == Side::Left;
+        rights += here == Side::Right;
+        for (const size_t k : waiting) brackets[k].after = here;
+        waiting.clear();
+      }
+      previous = d == QChar::DirNSM ? previous : here;
+      flags[static_cast<size_t>(i)] = f;
     }
     // A pair of brackets resolves from what it encloses and what is before
     // it; cut apart, each bracket resolves as any neutral does, from its
     // neighbours. A place inside a pair where the two differ is no cut, nor
     // one inside a pair that closed brackets left open in it (cut apart,
     // those could pair otherwise).
-    const auto alone = [&](qint64 i) {
-      return before[static_cast<size_t>(i)] == after[static_cast<size_t>(i)] ? before[static_cast<size_t>(i)]
-                                                                             : Side::Left;
-    };
-    std::vector<int> spanned(t.size() + 1, 0);
-    ForEachPair([&](qint64 o, qint64 cl, bool leftOpen) {
+    std::vector<std::pair<qint64, qint64>> spans;
+    const auto alone = [](const Bracket& b) { return b.before == b.after ? b.before : Side::Left; };
+    for (const Bracket& closing : brackets) {
+      if (closing.open < 0) continue;
+      const Bracket& opening = brackets[static_cast<size_t>(closing.open)];
       Side paired = Side::None;
-      if (lefts[static_cast<size_t>(cl)] > lefts[static_cast<size_t>(o) + 1])
+      if (closing.lefts > opening.lefts)
         paired = Side::Left;
-      else if (rights[static_cast<size_t>(cl)] > rights[static_cast<size_t>(o) + 1])
-        paired = before[static_cast<size_t>(o)];
-      const bool same = paired == Side::None || (alone(o) == paired && alone(cl) == paired);
-      if (same && !leftOpen && explicits[static_cast<size_t>(cl)] == explicits[static_cast<size_t>(o)]) return;
-      ++spanned[static_cast<size_t>(o) + 1];
-      --spanned[static_cast<size_t>(cl) + 1];
-    });
-    int depth = 0;
-    for (qint64 i = 0; i < n; ++i) {
-      depth += spanned[static_cast<size_t>(i)];
-      if (depth > 0) flags[static_cast<size_t>(i)] &= static_cast<quint8>(~kOutside);
+      else if (closing.rights > opening.rights)
+        paired = opening.before;
+      const bool same = paired == Side::None || (alone(opening) == paired && alone(closing) == paired);
+      if (same && !closing.leftOpen && closing.explicits == opening.explicits) continue;
+      spans.emplace_back(opening.at + 1, closing.at + 1);
+    }
+    std::sort(spans.begin(), spans.end());
+    qint64 reach = 0;
+    for (const auto& [from, to] : spans) {
+      for (qint64 i = std::max(from, reach); i < to; ++i)
+        flags[static_cast<size_t>(i)] &= static_cast<quint8>(~kOutside);
+      reach = std::max(reach, to);
     }
   }
 
-  QChar::Direction Dir(qint64 i) const { return dir[static_cast<size_t>(i)]; }
+  QChar::Direction Dir(qint64 i) const { return static_cast<QChar::Direction>(dir[static_cast<size_t>(i)]); }
   bool ClusterStart(qint64 i) const { return flags[static_cast<size_t>(i)] & kClusterStart; }
   // No embedding, isolate or bracket pair spans the place before i.
   bool Outside(qint64 i) const { return flags[static_cast<size_t>(i)] & kOutside; }
+  // A letter of a script of its own.
   bool HasOwnScript(qint64 i) const { return flags[static_cast<size_t>(i)] & kOwnScript; }
 
   static constexpr quint8 kClusterStart = 1, kOutside = 2, kOwnScript = 4;
   const std::u32string t;
   const qint64 n;
-  std::vector<QChar::Direction> dir;
+  std::vector<quint8> dir;
   std::vector<quint8> flags;
 
  private:
   enum class Side : quint8 { None, Left, Right };
+  // A bracket of a pair: where it is, the strong directions before and
+  // after it and how many there were before it, and (for a closing one)
+  // the opening one's index and whether it left brackets open.
+  struct Bracket {
+    qint64 at = 0;
+    Side before = Side::Left, after = Side::Left;
+    qint64 lefts = 0, rights = 0, explicits = 0;
+    qint64 open = -1;
+    bool leftOpen = false;
+  };
+  struct Opened {
+    char32_t closer;
+    size_t bracket;
+  };
 
-  // Calls pair(open, close, left open) for each pair of brackets outside
-  // embeddings and isolates, as pairs are found: a closing bracket closes
-  // the nearest open one it matches, and leaves those opened after it
-  // without a pair (left open), or closes none.
-  template <class Pair>
-  void ForEachPair(Pair&& pair) const {
-    struct Opened {
-      char32_t closer;
-      qint64 at;
-    };
-    std::vector<Opened> opened;
-    // (Pairs are looked for among this many open brackets at most; past
-    // that none are.)
-    constexpr size_t kMostOpen = 63;
-    for (qint64 i = 0; i < n; ++i) {
-      if (Dir(i) != QChar::DirON || !Outside(i)) continue;
-      const char32_t c = t[static_cast<size_t>(i)];
-      const char32_t mirror = QChar::mirroredChar(c);
-      if (mirror == c) continue;
-      const QChar::Category category = QChar::category(c);
-      if (category == QChar::Punctuation_Open) {
-        if (opened.size() == kMostOpen) return;
-        opened.push_back({Canonical(mirror), i});
-      } else if (category == QChar::Punctuation_Close) {
-        for (size_t k = opened.size(); k-- > 0;) {
-          if (opened[k].closer != Canonical(c)) continue;
-          pair(opened[k].at, i, k + 1 < opened.size());
-          opened.resize(k);
-          break;
-        }
+  // Pairs of brackets outside embeddings and isolates, as they are found:
+  // a closing bracket closes the nearest open one it matches, and leaves
+  // those opened after it without a pair, or closes none. (Among this many
+  // open brackets at most; past that no more pairs are found.) True when
+  // c is added to `brackets` (an opening one, or a closing one that pairs).
+  static bool Pairs(char32_t c, qint64 i, std::vector<Opened>& opened, std::vector<Bracket>& brackets, bool& pairing) {
+    const char32_t mirror = QChar::mirroredChar(c);
+    if (mirror == c) return false;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Punctuation_Open) {
+      if (opened.size() == kMostOpen) {
+        pairing = false;
+        return false;
       }
+      opened.push_back({Canonical(mirror), brackets.size()});
+      brackets.push_back({.at = i});
+      return true;
     }
+    if (category != QChar::Punctuation_Close) return false;
+    for (size_t k = opened.size(); k-- > 0;) {
+      if (opened[k].closer != Canonical(c)) continue;
+      brackets.push_back({.at = i, .open = static_cast<qint64>(opened[k].bracket), .leftOpen = k + 1 < opened.size()});
+      opened.resize(k);
+      return true;
+    }
+    return false;
   }
+  static constexpr size_t kMostOpen = 63;
 };
 
 class Cutter {
@@ -241,10 +260,10 @@ class Cutter {
     // resolves across it: each side reads as in the whole row.
     QChar::Script last = QChar::Script_Common;
     for (qint64 i = 0; i < r.n; ++i) {
-      const char32_t c = r.t[static_cast<size_t>(i)];
-      if (i > 0 && r.Dir(i) == QChar::DirL && r.HasOwnScript(i) && r.ClusterStart(i) && r.Outside(i))
-        mCuts.push_back({i, QChar::script(c) != last});
-      if (r.HasOwnScript(i)) last = QChar::script(c);
+      if (!r.HasOwnScript(i)) continue;
+      const QChar::Script script = QChar::script(r.t[static_cast<size_t>(i)]);
+      if (i > 0 && r.Dir(i) == QChar::DirL && r.ClusterStart(i) && r.Outside(i)) mCuts.push_back({i, script != last});
+      last = script;
     }
   }
 
@@ -466,11 +485,11 @@ bool Needed(const TextSpans& text) {
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {
   const qint64 n = text.size();
   if (n <= most) return {{0, n, 0, n}};
-  std::u32string chars;
-  chars.reserve(static_cast<size_t>(n));
+  std::u32string chars(static_cast<size_t>(n), U'\0');
   text.Visit([&](const auto& pieces) {
-    for (const auto c : pieces.first) chars += char32_t(c);
-    for (const auto c : pieces.second) chars += char32_t(c);
+    char32_t* out = chars.data();
+    for (const auto c : pieces.first) *out++ = char32_t(c);
+    for (const auto c : pieces.second) *out++ = char32_t(c);
   });
   const Reading reading(std::move(chars));
   return Cutter(reading, std::max<qint64>(most, 8)).Pieces();

@@ -248,30 +248,56 @@ double BidiRow::CaretX(qint64 p) {
   return Shift(index) + LaidOut(index).X(p - piece.layoutFrom);
 }
 
-std::pair<size_t, size_t> BidiRow::PiecesWithin(double left, double right) {
+std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
-  size_t lo = 0, hi = pieces.size();
-  while (lo < hi) {
-    const size_t mid = lo + (hi - lo) / 2;
-    if (BlockEnd(pieces[mid]) < left)
-      lo = mid + 1;
-    else
-      hi = mid;
+  // Blocks stand left to right in the order of their characters.
+  const auto firstFrom = [&](size_t lo, size_t hi, auto&& before) {
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (before(pieces[mid]))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  };
+  std::vector<size_t> within;
+  for (size_t i = firstFrom(0, pieces.size(), [&](const BidiPiece& p) { return BlockEnd(p) < left; });
+       i < pieces.size() && BlockStart(pieces[i]) <= right;) {
+    const BidiPiece& piece = pieces[i];
+    if (!piece.InRun()) {
+      within.push_back(i++);
+      continue;
+    }
+    // A run's pieces stand right to left.
+    const size_t end = firstFrom(i, pieces.size(), [&](const BidiPiece& p) { return p.runFrom == piece.runFrom; });
+    const size_t from = firstFrom(i, end, [&](const BidiPiece& p) { return Left(p) > right; });
+    const size_t to = firstFrom(from, end, [&](const BidiPiece& p) { return Right(p) >= left; });
+    for (size_t k = from; k < to; ++k) within.push_back(k);
+    i = end;
   }
-  size_t end = lo;
-  while (end < pieces.size() && BlockStart(pieces[end]) <= right) ++end;
-  return {lo, end};
+  return within;
 }
 
 qint64 BidiRow::PlaceAt(double x) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   if (Size() == 0) return 0;
-  auto [first, end] = PiecesWithin(x, x);
-  size_t index = std::min(first, pieces.size() - 1);
-  if (pieces[index].InRun()) {
-    // The run's pieces stand right to left: the one whose place holds x.
-    const qint64 run = pieces[index].runFrom;
-    while (index + 1 < pieces.size() && pieces[index + 1].runFrom == run && Left(pieces[index]) > x) ++index;
+  const std::vector<size_t> within = PiecesWithin(x, x);
+  size_t index = 0;
+  if (!within.empty()) {
+    index = within.front();
+  } else {
+    // Left or right of the whole row: the piece that stands at that end.
+    const size_t end = x < 0 ? 0 : pieces.size() - 1;
+    index = end;
+    const qint64 run = pieces[end].runFrom;
+    if (run >= 0) {
+      if (x < 0) {
+        while (index + 1 < pieces.size() && pieces[index + 1].runFrom == run) ++index;
+      } else {
+        while (index > 0 && pieces[index - 1].runFrom == run) --index;
+      }
+    }
   }
   const BidiPiece& piece = pieces[index];
   const qint64 at = piece.layoutFrom + LaidOut(index).PlaceAt(x - Shift(index));
@@ -283,8 +309,7 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
   from = std::max<qint64>(from, 0);
   to = std::min(to, Size());
   if (from >= to) return spans;
-  const auto [first, end] = PiecesWithin(left, right);
-  for (size_t index = first; index < end; ++index) {
+  for (const size_t index : PiecesWithin(left, right)) {
     const BidiPiece& piece = (*mText.pieces)[index];
     if (piece.to <= from || piece.from >= to) continue;
     Laid& laid = LaidOut(index);
@@ -309,8 +334,7 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
 
 void BidiRow::Draw(double x, double baseline) {
   QPainter& painter = mG.Painter();
-  const auto [first, end] = PiecesWithin(-x, mG.Width() - x);
-  for (size_t index = first; index < end; ++index) {
+  for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
     const BidiPiece& piece = (*mText.pieces)[index];
     Laid& laid = LaidOut(index);
     const QPointF origin(x + Shift(index), baseline - laid.Ascent());
@@ -325,8 +349,7 @@ void BidiRow::Draw(double x, double baseline) {
 }
 
 void BidiRow::EachBlank(double x, const std::function<void(double, char32_t)>& mark) {
-  const auto [first, end] = PiecesWithin(-x, mG.Width() - x);
-  for (size_t index = first; index < end; ++index) {
+  for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
     const BidiPiece& piece = (*mText.pieces)[index];
     Laid& laid = LaidOut(index);
     const double shift = x + Shift(index);

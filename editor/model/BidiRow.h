@@ -88,8 +88,10 @@ class BidiRow {
   double Left(const BidiPiece& piece);
   double Shift(size_t piece);
   // The pieces whose place reaches into [left, right] (from the row's
-  // left edge), in order.
-  std::pair<size_t, size_t> PiecesWithin(double left, double right);
+  // left edge): of a right-to-left run, only those.
+  std::vector<size_t> PiecesWithin(double left, double right);
+  double Right(const BidiPiece& piece) { return Left(piece) + Width(piece.to) - Width(piece.from); }
+  // Where the piece's block (the piece, or its whole run) begins and ends.
   double BlockStart(const BidiPiece& piece) { return Width(piece.InRun() ? piece.runFrom : piece.from); }
   double BlockEnd(const BidiPiece& piece) { return Width(piece.InRun() ? piece.runTo : piece.to); }
 

@@ -339,7 +339,8 @@ class TextLine {
   // it (blanks not shown), from its start up to the view's right edge,
   // making no word: highlighting makes its words soon.
   void PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor);
-  // Paints a line that reads in visual order (see ReadsInVisualOrder).
+  // Draws a line that reads in visual order (see ReadsInVisualOrder) once
+  // the paint pass has gone through its words without drawing them.
   void PaintVisual(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options);
   // One screen paint of a line with words, a word at a time (see
   // TextLinePaint.cpp): where it resumes, how it passes the words right of

@@ -345,11 +345,15 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
 // holds.
 class TextLine::PaintPass {
  public:
-  PaintPass(TextLine& line, const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options)
+  // With draw false the words are gone through and measured as ever, but
+  // none is drawn (the line draws them in another order).
+  PaintPass(TextLine& line, const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options,
+            bool draw = true)
       : mLine(line),
         mBuffer(buffer),
         mG(g),
         mOptions(options),
+        mDraw(draw),
         mX(x),
         mY(y),
         mXStart(x),
@@ -486,8 +490,9 @@ class TextLine::PaintPass {
       mResume =
           WidthCache::PaintResume{mXStart, mOptions.drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     // (The row's height is asked for only where the row's place depends on it.)
-    const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
-                         x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
+    const bool visible = mDraw && (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) &&
+                         x + w.Width >= 0 && x < g.Width() && y >= 0 &&
+                         (y <= g.Height() || y <= g.Height() + g.TextHeight());
     if (visible) {
       const double height = g.TextHeight();
       if (w.Type == TypePlaceholder) {
@@ -624,6 +629,7 @@ class TextLine::PaintPass {
   const GapBuffer& mBuffer;
   Graphics& mG;
   const PaintOptions& mOptions;
+  const bool mDraw;
   double mX;
   const double mY;
   const double mXStart;
@@ -678,16 +684,16 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
     ParseLine(buffer, options.textColor);
   }
   if (options.indentVisually) x += static_cast<double>(Indent());
-  if (ReadsInVisualOrder(buffer)) {
-    PaintVisual(buffer, g, x, y, options);
-    return;
-  }
-  PaintPass pass(*this, buffer, g, x, y, options);
+  // A line that reads right to left is measured word by word as ever (what
+  // each word measures is kept so), and drawn in the order of the whole line.
+  const bool visual = ReadsInVisualOrder(buffer);
+  PaintPass pass(*this, buffer, g, x, y, options, !visual);
   for (size_t wordIndex = pass.Resume(); wordIndex < pass.Count(); ++wordIndex) {
     if (pass.RightOfView(wordIndex) && pass.PassRightOfView(wordIndex)) continue;
     pass.DrawWord(wordIndex);
   }
   pass.Keep();
+  if (visual) PaintVisual(buffer, g, x, y, options);
   if (Folded && options.foldPicture) {
     const double height = g.TextHeight();
     g.DrawPicture(*options.foldPicture, pass.X() + 3,
@@ -751,32 +757,24 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
 }
 
 void TextLine::PaintVisual(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options) {
+  const bool rowShows = y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
+  if (!rowShows) return;
   const std::unique_ptr<BidiRow> row = VisualRow(buffer, g, options.showInvisible, options.textColor);
-  const qint64 content = Length() - DelimiterLength;
   if (!options.drawLeadingBlanks) {
     // The text starts at x, its blanks before it not drawn.
     size_t i = 0;
     for (const size_t n = WordCount(); i < n && (WordAt(i).Type == TypeSpace || WordAt(i).Type == TypeTab);) ++i;
     x -= static_cast<double>(TextWidth(buffer, g, options.showInvisible, i < WordCount() ? WordAt(i).Offset() : 0));
   }
-  const bool rowShows = y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
-  if (rowShows) row->Draw(x, y);
-  const double width = TextWidth(buffer, g, options.showInvisible, Length());
-  if (rowShows && options.showInvisible) {
+  row->Draw(x, y);
+  if (options.showInvisible) {
     g.SetBold(false);
     g.SetItalic(Italic);
     g.SetUnderline(false);
     g.SetDrawingColor(options.invisibleColor);
     row->EachBlank(x, [&](double at, char32_t c) { g.DrawText(c == U'\t' ? kTabArrow : kMiddleDot, at, y); });
     if (DelimiterLength > 0)
-      g.DrawText(kPilcrow, x + static_cast<double>(TextWidth(buffer, g, options.showInvisible, content)), y);
-  }
-  Extras().width = width;
-  ShowInvisible = options.showInvisible;
-  if (Folded && options.foldPicture) {
-    const double height = g.TextHeight();
-    g.DrawPicture(*options.foldPicture, x + width + 3,
-                  y - g.FontAscent() + (height - options.foldPicture->height()) / 2 + 1);
+      g.DrawText(kPilcrow, x + static_cast<double>(TextWidth(buffer, g, options.showInvisible, row->Size())), y);
   }
 }
 
