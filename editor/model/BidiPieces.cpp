@@ -52,17 +52,7 @@ bool Explicit(QChar::Direction d) {
       return false;
   }
 }
-bool IsMark(char32_t c) {
-  switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-      return true;
-    default:
-      return false;
-  }
-}
-bool OwnScript(char32_t c) { return QChar::script(c) > QChar::Script_Common && !IsMark(c); }
+bool OwnScript(char32_t c) { return QChar::script(c) > QChar::Script_Common && !QChar::isMark(c); }
 
 // A bracket as pairs are found (each with its mirror; the two angle
 // brackets that have canonical equivalents count as those).

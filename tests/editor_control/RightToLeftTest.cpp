@@ -1,7 +1,5 @@
 #include "tests/editor_control/EditorHarness.h"
-
-#include <QPainter>
-#include <QTextLayout>
+#include "tests/support/ToolkitRow.h"
 
 #include <cmath>
 #include <string>
@@ -26,23 +24,9 @@ QString RowOf(const QString& words, int length) {
 
 class RightToLeft : public EditorHarness {
  protected:
-  // The toolkit's layout of a whole row in the editor's font: one line that
-  // reads left to right.
-  struct WholeRow {
-    WholeRow(const QString& text, const QFont& font) : layout(text, font) {
-      QTextOption option;
-      option.setWrapMode(QTextOption::NoWrap);
-      option.setTextDirection(Qt::LeftToRight);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      line = layout.createLine();
-      layout.endLayout();
-    }
-    QTextLayout layout;
-    QTextLine line;
-  };
-  std::unique_ptr<WholeRow> Whole(const QString& text) {
-    return std::make_unique<WholeRow>(text, QFont(editor->EditorFont(), &surface));
+  // The toolkit's layout of a whole row in the editor's font.
+  std::unique_ptr<ToolkitRow> Whole(const QString& text) {
+    return std::make_unique<ToolkitRow>(text, QFont(editor->EditorFont(), &surface));
   }
   // Where the row's text begins in the view.
   double Origin() {
@@ -138,17 +122,7 @@ TEST_F(RightToLeft, ASelectionFillsWhereItsCharactersAreDrawn) {
   ASSERT_EQ(SelLength(), 6);
   const QImage image = Paint();
   // The toolkit's selection of the same characters, read along the row's top.
-  QTextLayout::FormatRange selected;
-  selected.start = 5;
-  selected.length = 6;
-  selected.format.setBackground(Qt::red);
-  selected.format.setForeground(Qt::transparent);
-  QImage reference(image.width(), 40, QImage::Format_ARGB32);
-  reference.fill(Qt::white);
-  {
-    QPainter painter(&reference);
-    whole->layout.draw(&painter, QPointF(Origin(), 0), {selected});
-  }
+  const QImage reference = whole->Selected(image.width(), Origin(), 5, 11);
   double x = 0, bottom = 0;
   editor->XYAtCharPos(0, x, bottom);
   const int top = static_cast<int>(bottom - editor->TextHeight()) + 1;
@@ -166,10 +140,8 @@ TEST_F(RightToLeft, ASelectionFillsWhereItsCharactersAreDrawn) {
     const bool expected = reference.pixelColor(column, 1) == QColor(Qt::red);
     if (expected && reference.pixelColor(column - 1, 1) != QColor(Qt::red)) ++spans;
     // (A column on the edge of a span may go either way.)
-    if (expected != filled(column, fill) &&
-        reference.pixelColor(column - 1, 1) == reference.pixelColor(column + 1, 1)) {
+    if (expected != filled(column, fill) && reference.pixelColor(column - 1, 1) == reference.pixelColor(column + 1, 1))
       ++differing;
-    }
   }
   EXPECT_EQ(spans, 2);
   EXPECT_EQ(differing, 0);

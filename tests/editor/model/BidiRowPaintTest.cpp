@@ -5,11 +5,10 @@
 #include "editor/model/TextLine.h"
 #include "tests/editor/model/PaintSurface.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ToolkitRow.h"
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPainter>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -22,31 +21,6 @@
 using namespace DerizeVizo;
 
 namespace {
-
-// The toolkit's own layout of a whole row, as the editor orders a row: one
-// line that reads left to right and never wraps.
-struct WholeRow {
-  WholeRow(const QString& text, const QFont& font) : layout(text, font) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    line = layout.createLine();
-    layout.endLayout();
-  }
-  // The row drawn black on white, its left edge at x and its baseline at 20.
-  QImage Drawn(int width, double x) {
-    QImage image(width, 30, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    layout.draw(&painter, QPointF(x, 20 - line.ascent()));
-    return image;
-  }
-  QTextLayout layout;
-  QTextLine line;
-};
 
 QFont FontOn(const QString& name, const QPaintDevice* device) {
   return QFont(Graphics::MakeFont(name, 12, false, false, false), device);
@@ -71,7 +45,7 @@ QString RowOf(const QString& words, int length) {
 
 // The row's caret places (the toolkit's), each checked by `check`.
 template <class Check>
-void EachPlace(WholeRow& whole, qsizetype length, Check&& check) {
+void EachPlace(ToolkitRow& whole, qsizetype length, Check&& check) {
   for (int p = 0; p <= length; ++p)
     if (whole.layout.isValidCursorPosition(p)) check(p);
 }
@@ -108,7 +82,7 @@ TEST(BidiRows, ALineDrawsCaretsAndClicksAsTheToolkitLaysOutTheWholeRow) {
         const QString text = RowOf(r.words, length);
         PaintSurface s(8 * length + 40, 30);
         s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
-        WholeRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
+        ToolkitRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
         OneLine l(text);
         l.line->Paint(l.buffer, *s.g, 5, 20, {.textColor = kBlack});
         EXPECT_EQ(s.image, whole.Drawn(s.image.width(), 5));
@@ -158,7 +132,7 @@ TEST(BidiRows, PiecesOfARowReadAsTheWholeRow) {
       SCOPED_TRACE(std::string(name) + ", " + c.name);
       PaintSurface s(8 * static_cast<int>(c.text.size()) + 40, 30);
       s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
-      WholeRow whole(c.text, FontOn(QString::fromLatin1(name), &s.image));
+      ToolkitRow whole(c.text, FontOn(QString::fromLatin1(name), &s.image));
       const std::u32string chars = c.text.toStdU32String();
       TextSpans spans;
       spans.narrow = false;
@@ -191,7 +165,7 @@ TEST(BidiRows, AVeryLongLineShowsAsTheWholeLine) {
     SCOPED_TRACE(name);
     PaintSurface s(900, 30);
     s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
-    WholeRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
+    ToolkitRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
     OneLine l(text);
     const double x = -whole.line.cursorToX(2500) + 400;
     l.line->Paint(l.buffer, *s.g, x, 20, {.textColor = kBlack});
@@ -212,24 +186,13 @@ TEST(BidiRows, ARangeSpansWhereItsCharactersAreDrawn) {
   for (const char* name : kFonts) {
     PaintSurface s(700, 30);
     s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
-    WholeRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
+    ToolkitRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
     OneLine l(text);
     const std::unique_ptr<BidiRow> row = l.line->VisualRow(l.buffer, *s.g, false);
     for (const Range range : {Range{2, 7}, Range{5, 12}, Range{10, 30}, Range{0, 73}}) {
       SCOPED_TRACE(std::string(name) + ", " + std::to_string(range.from) + ".." + std::to_string(range.to));
-      // The toolkit's selection, in red (its text not drawn), read along the
-      // row's top.
-      QTextLayout::FormatRange selected;
-      selected.start = range.from;
-      selected.length = range.to - range.from;
-      selected.format.setBackground(Qt::red);
-      selected.format.setForeground(Qt::transparent);
-      QImage image(700, 30, QImage::Format_ARGB32);
-      image.fill(Qt::white);
-      {
-        QPainter painter(&image);
-        whole.layout.draw(&painter, QPointF(0, 0), {selected});
-      }
+      // The toolkit's selection, in red, read along the row's top.
+      const QImage image = whole.Selected(700, 0, range.from, range.to);
       std::vector<std::pair<int, int>> expected;
       for (int x = 0; x < image.width(); ++x) {
         if (image.pixelColor(x, 1) != QColor(Qt::red)) continue;
