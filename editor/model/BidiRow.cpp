@@ -28,26 +28,26 @@ class BidiRow::Laid {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
-    mLayout.setTextOption(option);
     mLayout.setFormats(formats);
+    // A tab is as wide as its spaces wherever it stands (nothing is ordered
+    // across a tab): laid out first next to nothing (the toolkit's
+    // narrowest stop), then to a stop that far past where it then ends,
+    // the tabs before it counted so.
+    const bool tabs = text.contains(QLatin1Char('\t'));
+    if (tabs) option.setTabStopDistance(1.0 / 64);
+    mLayout.setTextOption(option);
     LayOut();
-    // A tab is as wide as its spaces wherever it stands: each stands where
-    // the text before it ends, tabs before it counted so, and reaches that
-    // far further. (Nothing is ordered across a tab.)
+    if (!tabs) return;
     QList<QTextOption::Tab> stops;
-    double added = 0;
     for (qsizetype u = 0; u < text.size(); ++u) {
       if (text[u] != QLatin1Char('\t')) continue;
-      const double at = mLine.cursorToX(static_cast<int>(u)) + added;
-      added +=
-          tabWidth - (mLine.cursorToX(static_cast<int>(u), QTextLine::Trailing) - mLine.cursorToX(static_cast<int>(u)));
-      stops.push_back(QTextOption::Tab(at + tabWidth, QTextOption::LeftTab));
+      const double end = mLine.cursorToX(static_cast<int>(u + 1 < text.size() ? u + 1 : u));
+      stops.push_back(QTextOption::Tab(end + static_cast<double>(stops.size() + 1) * tabWidth, QTextOption::LeftTab));
     }
-    if (!stops.isEmpty()) {
-      option.setTabs(stops);
-      mLayout.setTextOption(option);
-      LayOut();
-    }
+    option.setTabStopDistance(QTextOption().tabStopDistance());
+    option.setTabs(stops);
+    mLayout.setTextOption(option);
+    LayOut();
   }
 
   qint64 Count() const { return static_cast<qint64>(mUnits.size()) - 1; }

@@ -211,6 +211,27 @@ TEST(BidiRows, ARangeSpansWhereItsCharactersAreDrawn) {
   }
 }
 
+// A tab in a row read right to left is as wide as its spaces wherever it
+// stands, as it is in any row: what follows it moves by that much (to the
+// toolkit's 1/64 of a pixel a tab).
+TEST(BidiRows, ATabIsAsWideAsItsSpaces) {
+  for (const char* name : kFonts) {
+    SCOPED_TRACE(name);
+    PaintSurface s(700, 30);
+    s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
+    const double tab = s.g->TextWidth(u"    "_qs);
+    OneLine spaced(u"ab    \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD    cd"_qs);
+    OneLine tabbed(u"ab\t\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\tcd"_qs);
+    const std::unique_ptr<BidiRow> a = spaced.line->VisualRow(spaced.buffer, *s.g, false);
+    const std::unique_ptr<BidiRow> b = tabbed.line->VisualRow(tabbed.buffer, *s.g, false);
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(b->CaretX(3) - b->CaretX(2), tab, 0.02);
+    // The words between and after the tabs stand where they do after spaces.
+    for (const auto& [p, q] : {std::pair{3, 6}, std::pair{7, 10}, std::pair{13, 19}, std::pair{14, 20}})
+      EXPECT_NEAR(b->CaretX(p), a->CaretX(q), 0.04) << p;
+  }
+}
+
 // Only a row with right-to-left characters (letters, Arabic numbers, a
 // right-to-left embedding) is drawn otherwise than in the order of its
 // characters.
