@@ -12,10 +12,12 @@
 // painted and highlighted, with the longest block.
 // Shapes of about 1 MB that shaping and drawing used to choke on (a run of
 // marks on one base, bases with a thousand marks each, joined emoji families,
-// conjoining Hangul letters, right-to-left words, NUL after emoji) beside
-// plain ASCII of the same size, in a wrapping plain area and in a code
-// editor: load, a keystroke and caret blinks, each with the longest stretch
-// the event loop was held up, and the peak memory of a process per case.
+// conjoining Hangul letters, right-to-left words, NUL after emoji, JSON of
+// Latin keys, numbers and Hebrew and Arabic values) beside plain ASCII of the
+// same size, in a wrapping plain area and in a code editor: load, a paint of
+// the text's middle once revealed, a keystroke and caret blinks, each with
+// the longest stretch the event loop was held up, and the peak memory of a
+// process per case.
 
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
@@ -559,10 +561,10 @@ void BM_CharsLoad(benchmark::State& state) {
 
 // ---- Shapes ----
 
-enum class Shape { Ascii, MarkRun, BasesWithMarks, EmojiFamilies, Jamo, RightToLeft, NulAfterEmoji };
-constexpr int kShapeCount = 7;
-const char* const kShapeNames[kShapeCount] = {"ascii", "mark_run",      "x_1000_marks",   "emoji_families",
-                                              "jamo",  "right_to_left", "nul_after_emoji"};
+enum class Shape { Ascii, MarkRun, BasesWithMarks, EmojiFamilies, Jamo, RightToLeft, NulAfterEmoji, MixedBidi };
+constexpr int kShapeCount = 8;
+const char* const kShapeNames[kShapeCount] = {"ascii", "mark_run",      "x_1000_marks",    "emoji_families",
+                                              "jamo",  "right_to_left", "nul_after_emoji", "mixed_bidi"};
 
 // About `bytes` of UTF-8 made of `unit` repeated, with `between` after each.
 QString Repeat(const QString& unit, qsizetype bytes, const QString& between = QString()) {
@@ -602,6 +604,11 @@ const QString& ShapeText(Shape shape) {
       break;
     case Shape::NulAfterEmoji:
       s = QString(5'000'000, QChar(0));
+      break;
+    case Shape::MixedBidi:
+      s = Repeat(QStringLiteral("{\"msg\": \"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\", \"n\": 12, \"ar\": "
+                                "\"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 4.5\"},"),
+                 kBytes, QStringLiteral(" "));
       break;
   }
   return s;
@@ -665,7 +672,8 @@ void ShowEmojiFirst() {
 }
 
 // Load ("load_ms": set and painted; "blocked_ms": the longest hold-up until
-// the loop is quiet), a character typed in the middle and taken back
+// the loop is quiet), the middle of the text revealed and painted
+// ("paint_ms"), a character typed in the middle and taken back
 // ("key_ms", worst of the pairs, each until painted and quiet), and six caret
 // blinks in the loop as the timer makes them ("idle_ms", all six).
 void BM_Shape(benchmark::State& state) {
@@ -689,8 +697,11 @@ void BM_Shape(benchmark::State& state) {
 
     e.editor->SetSelectionLength(0);
     e.editor->SetCaretPos(text.size() / 2);
+    QElapsedTimer reveal;
+    reveal.start();
     e.editor->RevealOffset(text.size() / 2);
     e.PaintNow();
+    state.counters["paint_ms"] = reveal.nsecsElapsed() / 1e6;
     LongestBlockUntilQuiet();
     double key = 0;
     for (int i = 0; i < 4; ++i) {

@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QPointer>
 #include <QSet>
@@ -62,6 +63,7 @@ namespace DerizeVizo {
 
 class AutocompleteOptions;
 class AutocompletePopup;
+class BidiRow;
 class CaretBlinker;
 class CharSelection;
 class CharSelectionManager;
@@ -427,6 +429,16 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void XYAtCharPos(qint64 offset, qint64 line, double& x, double& y);
   qint64 OffsetForXPos(TextLine* line, qint64 x);
   float XPosForOffset(TextLine* line, qint64 offset);
+  // A row that holds right-to-left characters, drawn, measured into and
+  // clicked in the order the toolkit gives the whole row (see BidiRow): a
+  // line, or in a wrapping view a line's row of `count` characters from
+  // rowStart, measured as rows are. Null for any other row.
+  std::unique_ptr<BidiRow> VisualRowOf(TextLine& line, Graphics& g, Color textColor = kBlack);
+  std::unique_ptr<BidiRow> VisualRowOf(TextLine& line, qint64 rowStart, qint64 count, Graphics& g,
+                                       Color textColor = kBlack);
+  // The offset nearest x on such a row that starts at rowOffset: the
+  // nearer end of a cluster the toolkit's place falls inside.
+  qint64 NearestInVisualRow(BidiRow& row, qint64 rowOffset, double x);
   void ChangeSelection(qint64 start, qint64 length, bool doubleClick);
   void ChangeScrollValues(qint64 x, qint64 line);
 
@@ -635,6 +647,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void PaintGutterBackground(QPainter& g, qint64 gutterWidth, int height);
   void PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint64 gutterWidth, double rowTop,
                        double rowBottom, double textHeight, double rowHeight);
+  // Fills the selection's part of a row (its rectangles, non-empty) and
+  // clips the painter to it, where the selected text is drawn again.
+  static void FillAndClip(QPainter& painter, const std::vector<QRectF>& rects, Color fill);
   void PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine* line, qint64 gutterWidth, double textOrigin,
                 double rowTop, double rowBottom, double baseline, double textHeight, double rowHeight,
                 const CharSelection& selection);

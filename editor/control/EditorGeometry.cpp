@@ -6,8 +6,10 @@
 
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
+#include "editor/model/BidiRow.h"
 #include "editor/model/ClusterSteps.h"
 #include "editor/model/DataRange.h"
+#include "editor/model/Graphics.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TextSegment.h"
@@ -31,8 +33,43 @@ bool OnUserInterfaceThread() {
 
 float Editor::XPosForOffset(TextLine* line, qint64 offset) {
   const qint64 count = offset - line->Offset();
+  const double indent = static_cast<double>(line->VisualIndent(mIndentVisually));
+  if (const std::unique_ptr<BidiRow> row = VisualRowOf(*line, TemporaryPicture()))
+    return static_cast<float>(row->CaretX(count) + indent);
   const float width = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, count);
-  return static_cast<float>(static_cast<double>(width) + static_cast<double>(line->VisualIndent(mIndentVisually)));
+  return static_cast<float>(static_cast<double>(width) + indent);
+}
+
+std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, Graphics& g, Color textColor) {
+  return line.VisualRow(*TextStorage(), g, mDisplayInvisibleCharacters, textColor);
+}
+
+std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, qint64 rowStart, qint64 count, Graphics& g,
+                                             Color textColor) {
+  BidiRow::Text text;
+  text.chars = TextStorage()->GetSpans(line.Offset() + rowStart, count);
+  if (!BidiPieces::Needed(text.chars)) return nullptr;
+  text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
+  const bool italic = line.Italic;
+  text.styles = [italic, textColor](qint64 from, qint64 to) {
+    return std::vector<BidiRow::Style>{{from, to, false, italic, false, textColor}};
+  };
+  text.width = [this, &line, rowStart](qint64 n) { return RowTextWidth(line, rowStart, n); };
+  text.tabWidth = TemporaryPicture().TextWidth(line.TabText());
+  return std::make_unique<BidiRow>(g, std::move(text));
+}
+
+qint64 Editor::NearestInVisualRow(BidiRow& row, qint64 rowOffset, double x) {
+  qint64 p = row.PlaceAt(x);
+  if (p > 0 && p < row.Size()) {
+    const GapBuffer& text = *TextStorage();
+    const qint64 start = std::max<qint64>(ClusterStartBefore(text, rowOffset + p + 1) - rowOffset, 0);
+    if (start < p) {
+      const qint64 end = std::min(ClusterEndAfter(text, rowOffset + p) - rowOffset, row.Size());
+      p = std::abs(row.CaretX(start) - x) <= std::abs(row.CaretX(end) - x) ? start : end;
+    }
+  }
+  return rowOffset + p;
 }
 
 void Editor::XYAtCharPos(qint64 offset, qint64 lineIndex, double& x, double& y) {
@@ -40,9 +77,15 @@ void Editor::XYAtCharPos(qint64 offset, qint64 lineIndex, double& x, double& y) 
     TextLinePtr line = Lines()->GetLine(lineIndex);
     if (!line) return;
     const RowPlace place = PlaceOf(offset, lineIndex);
-    const qint64 rowStart = RowStartsOf(lineIndex)[static_cast<size_t>(place.row)];
+    const std::vector<qint64>& starts = RowStartsOf(lineIndex);
+    const qint64 rowStart = starts[static_cast<size_t>(place.row)];
+    const qint64 rowEnd = place.row + 1 < static_cast<qint64>(starts.size())
+                              ? starts[static_cast<size_t>(place.row) + 1]
+                              : line->Length() - line->DelimiterLength;
     const double rowHeight = TextHeight();
-    const double width = RowTextWidth(*line, rowStart, offset - line->Offset() - rowStart);
+    const qint64 count = offset - line->Offset() - rowStart;
+    const std::unique_ptr<BidiRow> row = VisualRowOf(*line, rowStart, rowEnd - rowStart, TemporaryPicture());
+    const double width = row ? row->CaretX(count) : RowTextWidth(*line, rowStart, count);
     // (Blanks left hanging past a row's end put the caret at the view's edge.)
     x = std::trunc(std::min(static_cast<double>(mLeftMarginOffset + LineNumberOffset()) + width,
                             static_cast<double>(viewport()->width() - 1)));
@@ -90,8 +133,11 @@ qint64 Editor::CharPosAtXY(qint64 x, qint64 y) {
 
 qint64 Editor::OffsetForXPos(TextLine* line, qint64 xIn) {
   double x = static_cast<double>(xIn) - line->VisualIndent(mIndentVisually);
-  x = std::max(0.0, x);
   Graphics& g = TemporaryPicture();
+  if (const std::unique_ptr<BidiRow> row = VisualRowOf(*line, g))
+    return std::min(NearestInVisualRow(*row, line->Offset(), x),
+                    line->Offset() + line->Length() - line->DelimiterLength);
+  x = std::max(0.0, x);
   auto width = [&](qint64 count) {
     return std::trunc(line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, count));
   };

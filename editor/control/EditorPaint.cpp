@@ -12,6 +12,7 @@
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
 #include "editor/model/Appearance.h"
+#include "editor/model/BidiRow.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/DataRange.h"
 #include "editor/model/GapBuffer.h"
@@ -413,40 +414,58 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
   if (mHasFocus || !HidesSelectionWithoutFocus) ranges.push_back(selected);
   // Where the selection fills this row, and with what: the selected text is
   // drawn again there, each run in a colour that stands out from the fill.
-  QRectF selectedRect;
+  std::vector<QRectF> selectedRects;
   Color selectedFill = kBlack;
   if (MatchingBlockHighlight) ranges.push_back(std::make_shared<CharSelection>(*MatchingBlockHighlight));
+  // A line that holds right-to-left characters has a range's characters
+  // where the toolkit's order puts them, in as many spans as it takes.
+  const std::unique_ptr<BidiRow> visual = VisualRowOf(*line, g);
+  const double textLeft = textOrigin + static_cast<double>(line->VisualIndent(mIndentVisually));
+  const qint64 content = line->Length() - line->DelimiterLength;
   for (const CharSelectionPtr& range : ranges) {
     if (!range->IsLineIndexInRange(lineIndex)) continue;
     const Color color = (mHasFocus || !range->LosesFocus) ? range->SelectionColor : DarkerColor(mBackColor, 30, true);
-    double x1 = 0, x2 = 0, y = 0;
-    XYAtCharPos(range->Offset(), lineIndex, x1, y);
-    XYAtCharPos(range->EndOffset(), lineIndex, x2, y);
-    QRectF rect;
     const bool inside = range->StartLine < lineIndex && lineIndex < range->EndLine;
     const bool firstOfSeveral = range->StartLine == lineIndex && lineIndex != range->EndLine;
     const bool lastOfSeveral = range->EndLine == lineIndex && lineIndex != range->StartLine;
+    const double round = range->Rounded ? 10 : 0;
+    std::vector<QRectF> rects;
     if (inside) {
-      rect = QRectF(gutterWidth, rowTop, width - line->VisualIndent(mIndentVisually), rowHeight);
-    } else if (firstOfSeveral) {
-      rect = QRectF(x1, rowTop, width - x1 + (range->Rounded ? 10 : 0), rowHeight);
-    } else if (lastOfSeveral) {
-      rect = range->Rounded ? QRectF(gutterWidth - 10, rowTop, x2 - gutterWidth + 10, rowHeight)
-                            : QRectF(gutterWidth, rowTop, x2 - gutterWidth, rowHeight);
+      rects.emplace_back(gutterWidth, rowTop, width - line->VisualIndent(mIndentVisually), rowHeight);
+    } else if (visual) {
+      const qint64 from = firstOfSeveral || !lastOfSeveral ? range->Offset() - line->Offset() : 0;
+      const qint64 to = lastOfSeveral || !firstOfSeveral ? range->EndOffset() - line->Offset() : content;
+      for (const auto& [x1, x2] : visual->Spans(from, to, gutterWidth - textLeft, width - textLeft))
+        rects.emplace_back(textLeft + x1, rowTop, x2 - x1, rowHeight);
+      const double end = textLeft + line->TextWidth(*TextStorage(), g, mDisplayInvisibleCharacters, content);
+      if (firstOfSeveral) rects.emplace_back(end, rowTop, width - end + round, rowHeight);
+      if (lastOfSeveral) rects.emplace_back(gutterWidth - round, rowTop, textLeft - gutterWidth + round, rowHeight);
     } else {
-      rect = QRectF(x1, rowTop, x2 - x1, rowHeight);
+      double x1 = 0, x2 = 0, y = 0;
+      XYAtCharPos(range->Offset(), lineIndex, x1, y);
+      XYAtCharPos(range->EndOffset(), lineIndex, x2, y);
+      if (firstOfSeveral) {
+        rects.emplace_back(x1, rowTop, width - x1 + round, rowHeight);
+      } else if (lastOfSeveral) {
+        rects.emplace_back(gutterWidth - round, rowTop, x2 - gutterWidth + round, rowHeight);
+      } else {
+        rects.emplace_back(x1, rowTop, x2 - x1, rowHeight);
+      }
     }
     if (range == selected) {
-      selectedRect = rect;
+      for (const QRectF& rect : rects)
+        if (!rect.isEmpty()) selectedRects.push_back(rect);
       selectedFill = color;
     }
-    if (range->Rounded && !inside) {
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(ToQColor(color));
-      painter.drawRoundedRect(rect, 4, 4);
-      painter.setBrush(Qt::NoBrush);
-    } else {
-      painter.fillRect(rect, ToQColor(color));
+    for (const QRectF& rect : rects) {
+      if (range->Rounded && !inside) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(color));
+        painter.drawRoundedRect(rect, 4, 4);
+        painter.setBrush(Qt::NoBrush);
+      } else {
+        painter.fillRect(rect, ToQColor(color));
+      }
     }
   }
 
@@ -473,10 +492,9 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
                .selectionLength = mSelectionLength,
                .indentVisually = mIndentVisually,
                .foldPicture = &trail});
-  if (!selectedRect.isEmpty()) {
+  if (!selectedRects.empty()) {
     painter.save();
-    painter.setClipRect(selectedRect);
-    painter.fillRect(selectedRect, ToQColor(selectedFill));
+    FillAndClip(painter, selectedRects, selectedFill);
     g.SetSelectionFill(selectedFill, TextColor());
     line->Paint(*TextStorage(), g, textOrigin, baseline,
                 {.textColor = TextColor(),
@@ -513,6 +531,17 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     painter.setPen(ToQColor(style ? style->TextColor : TextColor()));
     painter.drawText(QPointF(AutocompleteSuggestionInsertionX, baseline), TrailingSuggestion);
   }
+}
+
+void Editor::FillAndClip(QPainter& painter, const std::vector<QRectF>& rects, Color fill) {
+  if (rects.size() == 1) {
+    painter.setClipRect(rects.front());
+  } else {
+    QPainterPath area;
+    for (const QRectF& rect : rects) area.addRect(rect);
+    painter.setClipPath(area);
+  }
+  for (const QRectF& rect : rects) painter.fillRect(rect, ToQColor(fill));
 }
 
 // ---- Overlays ----

@@ -11,6 +11,7 @@
 
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
+#include "editor/model/BidiRow.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/ClusterSteps.h"
 #include "editor/model/GapBuffer.h"
@@ -233,6 +234,8 @@ qint64 Editor::OffsetInRow(RowPlace place, double x) {
   const bool lastRow = place.row + 1 == static_cast<qint64>(starts.size());
   const qint64 rowEnd = lastRow ? line->Length() - line->DelimiterLength : starts[static_cast<size_t>(place.row) + 1];
   const qint64 length = rowEnd - rowStart;
+  if (const std::unique_ptr<BidiRow> row = VisualRowOf(*line, rowStart, length, TemporaryPicture()))
+    return NearestInVisualRow(*row, line->Offset() + rowStart, x);
   x = std::max(0.0, x);
   // The first boundary at or right of x, by halving (widths grow with the
   // count), then the nearer of it and the one before.
@@ -372,6 +375,14 @@ void Editor::PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, T
   const qint64 rowFrom = line.Offset() + rowStart, rowTo = line.Offset() + rowEnd;
   // (Copied: measuring below may make rows of other lines.)
   const qint64 count = rowEnd - rowStart;
+  Color textColor = TextColor();
+  if (Events.UseTextColorForLine) {
+    Color chosen = textColor;
+    if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
+  }
+  // A row that holds right-to-left characters is drawn in the order the
+  // toolkit gives it, and its ranges where their characters are drawn.
+  std::unique_ptr<BidiRow> visual = VisualRowOf(line, rowStart, count, g, textColor);
   const auto xAt = [&](qint64 offset) {
     return left + RowTextWidth(line, rowStart, std::clamp<qint64>(offset - rowFrom, 0, count));
   };
@@ -382,7 +393,7 @@ void Editor::PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, T
   if (mHighlightedRanges) ranges = mHighlightedRanges->SelectionsForLine(lineIndex);
   const CharSelectionPtr selected = std::make_shared<CharSelection>(selection);
   if (mHasFocus || !HidesSelectionWithoutFocus) ranges.push_back(selected);
-  QRectF selectedRect;
+  std::vector<QRectF> selectedRects;
   Color selectedFill = kBlack;
   for (const CharSelectionPtr& range : ranges) {
     if (range->Length() <= 0) continue;
@@ -390,25 +401,32 @@ void Editor::PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, T
     const bool onward = range->EndOffset() > rowTo;
     const qint64 to = std::min(range->EndOffset(), rowTo);
     if (from > to || (from == to && !onward) || range->EndOffset() <= rowFrom) continue;
-    const double x1 = xAt(from);
-    const double x2 = onward ? width : xAt(to);
-    const QRectF rect(x1, rowTop, x2 - x1, rowHeight);
+    std::vector<QRectF> rects;
+    if (visual) {
+      for (const auto& [x1, x2] : visual->Spans(from - rowFrom, to - rowFrom, -left, width - left))
+        rects.emplace_back(left + x1, rowTop, x2 - x1, rowHeight);
+      if (onward) rects.emplace_back(xAt(rowTo), rowTop, width - xAt(rowTo), rowHeight);
+    } else {
+      const double x1 = xAt(from);
+      const double x2 = onward ? width : xAt(to);
+      rects.emplace_back(x1, rowTop, x2 - x1, rowHeight);
+    }
     const Color color = (mHasFocus || !range->LosesFocus) ? range->SelectionColor : DarkerColor(mBackColor, 30, true);
     if (range == selected) {
-      selectedRect = rect;
+      for (const QRectF& rect : rects)
+        if (!rect.isEmpty()) selectedRects.push_back(rect);
       selectedFill = color;
     }
-    painter.fillRect(rect, ToQColor(color));
+    for (const QRectF& rect : rects) painter.fillRect(rect, ToQColor(color));
   }
 
-  Color textColor = TextColor();
-  if (Events.UseTextColorForLine) {
-    Color chosen = textColor;
-    if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
-  }
   const auto drawText = [&](Color color) {
     g.SetFont(mFontName, static_cast<float>(mFontSize), false, line.Italic, false);
     g.SetDrawingColor(g.TextInk(color));
+    if (visual) {
+      visual->Draw(left, baseline);
+      return;
+    }
     const GapBuffer& buffer = *TextStorage();
     double x = left;
     const double tab = g.TextWidth(line.TabText());
@@ -426,11 +444,11 @@ void Editor::PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, T
     }
   };
   drawText(textColor);
-  if (!selectedRect.isEmpty()) {
+  if (!selectedRects.empty()) {
     painter.save();
-    painter.setClipRect(selectedRect);
-    painter.fillRect(selectedRect, ToQColor(selectedFill));
+    FillAndClip(painter, selectedRects, selectedFill);
     g.SetSelectionFill(selectedFill, TextColor());
+    if (visual) visual = VisualRowOf(line, rowStart, count, g, TextColor());
     drawText(TextColor());
     g.SetSelectionFill(std::nullopt);
     painter.restore();

@@ -11,6 +11,7 @@
 #include <QPaintDevice>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <atomic>
 #include <cmath>
@@ -194,6 +195,14 @@ bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
 // Pictographs drawn in an emoji font (the symbols and pictographs blocks).
 bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
 
+// The signs written before a number that span its digits (the Arabic
+// number sign and its kin): shaped with the digits after them, and never
+// measured before a character, with which they make one cluster.
+bool SpansDigits(char32_t c) {
+  return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 || c == 0x08E2 ||
+         c == 0x110BD || c == 0x110CD;
+}
+
 // Characters that are an item of their own: the tab and the separators.
 bool OwnItem(char32_t c) { return c == U'\t' || c == 0x2028 || c == 0x2029 || c == 0xFFFC; }
 
@@ -356,6 +365,7 @@ class GlyphWidths::Walk {
     if (OwnItem(c)) {
       mItemUnits = kItemUnits;  // (the next character begins an item)
       mJoin = false;
+      mSpanning = false;
       mLastOwn = false;
       if (c == U'\t') return {How::Tab, true, 0};
       return {How::OwnItem, true, mWidths.CellOf(*mCells, mScript, mAnchor, c).width};
@@ -380,8 +390,10 @@ class GlyphWidths::Walk {
     mLastOwn = OwnScript(own) && !mark;
     const Shaping shaping = ShapingOfKind(kind);
     const bool joinedByJoiner = mJoin && shaping != Shaping::Joining;
-    const bool joins = mJoin || shaping == Shaping::Joining;
+    const bool spanned = mSpanning && QChar::isDigit(c);
+    const bool joins = mJoin || spanned || shaping == Shaping::Joining;
     mJoin = c == 0x200D;
+    mSpanning = SpansDigits(c) || spanned;
     Step step;
     if (cut) {
       // (A cluster cut at the walker's bound begins a run of its own.)
@@ -421,7 +433,8 @@ class GlyphWidths::Walk {
   bool mComplex;       // the item is of a complex script: shaped whole
   bool mSingleScript;  // no character of the text has a script of its own
   qsizetype mItemUnits = 0;
-  bool mJoin = false;  // the last character was a joiner: the next joins it
+  bool mJoin = false;      // the last character was a joiner: the next joins it
+  bool mSpanning = false;  // a sign before a number and its digits so far: a digit joins them
   bool mLastOwn = false;
   BoundCuts mCuts;
   static constexpr char32_t kNoRepeat = 0xFFFFFFFF;
@@ -684,16 +697,24 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
   // that began its item, so that it resolves to the font it is drawn in
   // there: the item's script picks the fonts.
   QString text;
-  if (OwnScript(script) && !OwnScript(ScriptOf(c)) && anchor != 0) AppendCodePoint(text, anchor);
+  if (OwnScript(script) && !OwnScript(ScriptOf(c)) && anchor != 0) {
+    AppendCodePoint(text, anchor);
+    // (Kept apart from c by a break that takes no room.)
+    if (SpansDigits(anchor)) text += QChar(0x200B);
+  }
   const auto from = static_cast<int>(text.size());
   AppendCodePoint(text, c);
   QTextLayout layout(text, mFont);
+  // (Laid out left to right as a row is, whichever way the anchor reads:
+  // a row that begins right to left would put c's end left of its start.)
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
   Cell cell;
-  cell.width = static_cast<float>(line.cursorToX(static_cast<int>(text.size())) - line.cursorToX(from));
-  if (cell.width < 0) cell.width = 0;
+  cell.width = static_cast<float>(std::abs(line.cursorToX(static_cast<int>(text.size())) - line.cursorToX(from)));
   const QString alone = CodePoint(c);
   for (const QGlyphRun& run : layout.glyphRuns(from, static_cast<int>(text.size()) - from)) {
     const QRawFont font = run.rawFont();

@@ -331,7 +331,12 @@ void Graphics::DrawVisibleText(const TextSpans& spans, double x, double baseline
   mPainter.setPen(ToQColor(mColor));
   if (!s.pieces) s.pieces = ShapedPieces::For(*s.font, mPainter.device());
   PieceWalk walk(*this, *s.pieces, start, baseline);
-  const auto shown = [nulShown](char32_t c) { return c == 1 && nulShown ? char32_t(0x2400) : c; };
+  // (The toolkit ends a line at a line separator, and would leave the rest
+  // of its piece undrawn: it is handed over as the form feed, which the
+  // toolkit measures and draws alike, as nothing, and never breaks at.)
+  const auto shown = [nulShown](char32_t c) {
+    return c == 1 && nulShown ? char32_t(0x2400) : c == 0x2028 ? char32_t(0x0C) : c;
+  };
   const qint64 context = std::min<qint64>(from, kContext);
   spans.Mid(from - context, context).Visit([&](const auto& pieces) {
     for (const auto c : pieces.first) walk.Before(shown(char32_t(c)));

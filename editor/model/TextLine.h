@@ -31,6 +31,7 @@
 // one note of how to make their words; the record is not a run itself (its
 // words are).
 
+#include "editor/model/BidiPieces.h"
 #include "editor/model/Colors.h"
 #include "editor/model/CompactRuns.h"
 #include "editor/model/DocumentSymbol.h"
@@ -50,6 +51,7 @@
 
 namespace DerizeVizo {
 
+class BidiRow;
 class CharSelection;
 class GapBuffer;
 class Graphics;
@@ -127,7 +129,10 @@ class TextLine {
   bool EnsureWords(const GapBuffer& buffer);
   // Splits the line into plain words: text runs, spaces, tabs and line ends.
   void ParseLine(const GapBuffer& buffer, Color textColor);
-  void InvalidateWords() { ClearWords(); }
+  void InvalidateWords() {
+    ClearWords();
+    ForgetVisualOrder();
+  }
   // Empties the words like InvalidateWords after an edit of the line's text
   // (`removed` characters at `at` replaced by `inserted` ones, in a text of
   // oldLength characters). A long line keeps what it needs to re-tokenize
@@ -219,6 +224,14 @@ class TextLine {
   // Paints the line with its left edge at x and its baseline at y, drawing
   // only what falls inside g's width, and adds up its width (Width()).
   void Paint(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options);
+  // Whether the line holds right-to-left characters: it is then drawn,
+  // measured into and clicked in the order the toolkit gives the whole
+  // line (BidiRow), not word by word. A line with placeholders is not.
+  bool ReadsInVisualOrder(const GapBuffer& buffer);
+  // Such a line as a row in g's font, its words' styles in their colours
+  // (plain words in textColor); null for any other line.
+  std::unique_ptr<BidiRow> VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
+                                     Color textColor = kBlack);
   // Prints the line within `width` points, breaking it into rows when wrap is
   // set; returns the number of rows. Always ends, even when not one
   // character fits in a row.
@@ -326,6 +339,9 @@ class TextLine {
   // it (blanks not shown), from its start up to the view's right edge,
   // making no word: highlighting makes its words soon.
   void PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor);
+  // Draws a line that reads in visual order (see ReadsInVisualOrder) once
+  // the paint pass has gone through its words without drawing them.
+  void PaintVisual(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options);
   // One screen paint of a line with words, a word at a time (see
   // TextLinePaint.cpp): where it resumes, how it passes the words right of
   // the view, how it draws a word, and what it keeps for the next paint.
@@ -373,6 +389,11 @@ class TextLine {
     std::vector<TextSegmentPtr> madeWords;
     const CompactRuns* madeFrom = nullptr;
     quint64 madeVersion = 0;
+    // Whether a long line reads in visual order, and its pieces (null when
+    // it does not), found once for its text (of visualLength characters,
+    // its line end left out; -1: not yet).
+    qint64 visualLength = -1;
+    std::shared_ptr<const std::vector<BidiPiece>> visualPieces;
   };
   // What some lines have: made on first use, and the way to what few lines
   // have.
@@ -443,6 +464,12 @@ class TextLine {
   void ForgetWidths() const {
     if (mExtra) mExtra->widths.reset();
   }
+  // After the line's text changed: whether it reads in visual order is not known.
+  void ForgetVisualOrder() {
+    if (mExtra) mExtra->visualLength = -1;
+  }
+  // The index of the first word that ends past `at` (WordCount() when none does).
+  size_t WordEndingAfter(qint64 at) const;
   TextLineAttributesPtr& Attributes() const;
 
   SlimList<TextSegmentPtr> mWords;

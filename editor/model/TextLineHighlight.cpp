@@ -245,6 +245,7 @@ qint64 PlaceholderIndex(const TextSegment& run, const std::vector<TextPlaceholde
 void TextLine::Extra::WalkDeleter::operator()(PartialWalk* walk) const { delete walk; }
 
 void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
+  ForgetVisualOrder();
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
@@ -291,6 +292,7 @@ void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 remove
 }
 
 void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
+  ForgetVisualOrder();
   if (!other.mExtra || !other.mExtra->tokens) return;
   if (at >= 0) other.InvalidateWordsForEdit(other.Length(), at, 0, inserted);
   if (!other.mExtra->tokens || !other.mExtra->tokens->edited) return;

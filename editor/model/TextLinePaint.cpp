@@ -3,6 +3,7 @@
 // printing with row breaks.
 
 #include "editor/model/Appearance.h"
+#include "editor/model/BidiRow.h"
 #include "editor/model/CharSelection.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
@@ -344,11 +345,15 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
 // holds.
 class TextLine::PaintPass {
  public:
-  PaintPass(TextLine& line, const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options)
+  // With draw false the words are gone through and measured as ever, but
+  // none is drawn (the line draws them in another order).
+  PaintPass(TextLine& line, const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options,
+            bool draw = true)
       : mLine(line),
         mBuffer(buffer),
         mG(g),
         mOptions(options),
+        mDraw(draw),
         mX(x),
         mY(y),
         mXStart(x),
@@ -485,8 +490,9 @@ class TextLine::PaintPass {
       mResume =
           WidthCache::PaintResume{mXStart, mOptions.drawLeadingBlanks, wordIndex, xBefore, widthBefore0, seenBefore};
     // (The row's height is asked for only where the row's place depends on it.)
-    const bool visible = (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) && x + w.Width >= 0 &&
-                         x < g.Width() && y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
+    const bool visible = mDraw && (w.Type == TypeText || w.Type == TypePlaceholder || showInvisible) &&
+                         x + w.Width >= 0 && x < g.Width() && y >= 0 &&
+                         (y <= g.Height() || y <= g.Height() + g.TextHeight());
     if (visible) {
       const double height = g.TextHeight();
       if (w.Type == TypePlaceholder) {
@@ -623,6 +629,7 @@ class TextLine::PaintPass {
   const GapBuffer& mBuffer;
   Graphics& mG;
   const PaintOptions& mOptions;
+  const bool mDraw;
   double mX;
   const double mY;
   const double mXStart;
@@ -663,10 +670,12 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
     // A long line waiting for its first highlighting is not split into
     // plain words just to be painted once: only what shows is drawn. (Not
     // while blanks are shown or the line is folded, nor scrolled further
-    // than a view's width: the words then serve.) Its whole width is not
-    // known until it has words.
+    // than a view's width: the words then serve; nor when it reads right
+    // to left, drawn in the order of the whole line.) Its whole width is
+    // not known until it has words.
     const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
-    if (Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width()) {
+    if (Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width() &&
+        !BidiPieces::Needed(buffer.GetSpans(Offset(), Length()))) {
       PaintPlain(buffer, g, origin, y, options.textColor);
       SetWidth(0);
       ShowInvisible = options.showInvisible;
@@ -675,18 +684,98 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
     ParseLine(buffer, options.textColor);
   }
   if (options.indentVisually) x += static_cast<double>(Indent());
-  PaintPass pass(*this, buffer, g, x, y, options);
+  // A line that reads right to left is measured word by word as ever (what
+  // each word measures is kept so), and drawn in the order of the whole line.
+  const bool visual = ReadsInVisualOrder(buffer);
+  PaintPass pass(*this, buffer, g, x, y, options, !visual);
   for (size_t wordIndex = pass.Resume(); wordIndex < pass.Count(); ++wordIndex) {
     if (pass.RightOfView(wordIndex) && pass.PassRightOfView(wordIndex)) continue;
     pass.DrawWord(wordIndex);
   }
   pass.Keep();
+  if (visual) PaintVisual(buffer, g, x, y, options);
   if (Folded && options.foldPicture) {
     const double height = g.TextHeight();
     g.DrawPicture(*options.foldPicture, pass.X() + 3,
                   y - g.FontAscent() + (height - options.foldPicture->height()) / 2 + 1);
   }
   ShowInvisible = options.showInvisible;
+}
+
+size_t TextLine::WordEndingAfter(qint64 at) const {
+  if (mExtra && mExtra->compact) return mExtra->compact->RunEndingAfter(at);
+  const std::vector<TextSegmentPtr>& list = mWords.View();
+  const auto endsBefore = [&](const TextSegmentPtr& w) { return w->Offset() + w->Length() <= at; };
+  return static_cast<size_t>(std::partition_point(list.begin(), list.end(), endsBefore) - list.begin());
+}
+
+bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
+  const qint64 content = Length() - DelimiterLength;
+  if (content <= 0 || HasPlaceholders()) return false;
+  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
+  if (spans.narrow && !spans.mixed) return false;
+  // (A line of one piece is looked at again; a longer one is cut into its
+  // pieces once for its words' text.)
+  if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
+  Extra& extra = Extras();
+  if (extra.visualLength != content) {
+    extra.visualPieces =
+        BidiPieces::Needed(spans) ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans)) : nullptr;
+    extra.visualLength = content;
+  }
+  return extra.visualPieces != nullptr;
+}
+
+std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
+                                             Color textColor) {
+  if (!ReadsInVisualOrder(buffer)) return nullptr;
+  if (!HasWords() && !EnsureWords(buffer)) ParseLine(buffer, textColor);
+  BidiRow::Text text;
+  text.chars = buffer.GetSpans(Offset(), Length() - DelimiterLength);
+  text.pieces = text.chars.size() <= BidiPieces::kPiece
+                    ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars))
+                    : mExtra->visualPieces;
+  text.styles = [this, textColor](qint64 from, qint64 to) {
+    std::vector<BidiRow::Style> styles;
+    for (size_t i = WordEndingAfter(from), n = WordCount(); i < n; ++i) {
+      const TextSegment& w = WordAt(i);
+      if (w.Offset() >= to) break;
+      styles.push_back({std::max(from, w.Offset()), std::min(to, w.Offset() + w.Length()), w.Bold, w.Italic || Italic,
+                        w.Underline, w.UsesDefaultColor ? textColor : w.TextColor});
+    }
+    return styles;
+  };
+  // Pieces stand where the words before them reach, as measuring counts them.
+  text.width = [this, &buffer, &g, showInvisible](qint64 count) {
+    return static_cast<double>(TextWidth(buffer, g, showInvisible, count));
+  };
+  g.SetBold(false);
+  g.SetItalic(false);
+  g.SetUnderline(false);
+  text.tabWidth = g.TextWidth(TABCHAR());
+  return std::make_unique<BidiRow>(g, std::move(text));
+}
+
+void TextLine::PaintVisual(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options) {
+  const bool rowShows = y >= 0 && (y <= g.Height() || y <= g.Height() + g.TextHeight());
+  if (!rowShows) return;
+  const std::unique_ptr<BidiRow> row = VisualRow(buffer, g, options.showInvisible, options.textColor);
+  if (!options.drawLeadingBlanks) {
+    // The text starts at x, its blanks before it not drawn.
+    size_t i = 0;
+    for (const size_t n = WordCount(); i < n && (WordAt(i).Type == TypeSpace || WordAt(i).Type == TypeTab);) ++i;
+    x -= static_cast<double>(TextWidth(buffer, g, options.showInvisible, i < WordCount() ? WordAt(i).Offset() : 0));
+  }
+  row->Draw(x, y);
+  if (options.showInvisible) {
+    g.SetBold(false);
+    g.SetItalic(Italic);
+    g.SetUnderline(false);
+    g.SetDrawingColor(options.invisibleColor);
+    row->EachBlank(x, [&](double at, char32_t c) { g.DrawText(c == U'\t' ? kTabArrow : kMiddleDot, at, y); });
+    if (DelimiterLength > 0)
+      g.DrawText(kPilcrow, x + static_cast<double>(TextWidth(buffer, g, options.showInvisible, row->Size())), y);
+  }
 }
 
 qint64 TextLine::PrinterPaint(const GapBuffer& buffer, Graphics& g, double x, double y, qint64 width, Color textColor,

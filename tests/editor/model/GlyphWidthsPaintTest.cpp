@@ -46,6 +46,9 @@ const QString kTexts[] = {
     u"\ud55c\uad6d\uc5b4 \ubb38\uc7a5\uc785\ub2c8\ub2e4. 2024\ub144 (\uac00)"_qs,
     u"\u4e2d\U0001F600\u6587 \u2705 \U0001F44D\U0001F3FD \u30c6\U0001F600 \u0410\u0412"_qs,  // emoji beside CJK
     u"AVATAR To Wa. \u201cfi\u201d ffl 1\u20442 3\u20444"_qs,  // kerning, ligatures, fractions
+    // Signs before numbers that span their digits; blanks and digits after
+    // a sign or mark that begins a right-to-left item.
+    u"a\u060012 \u0600 1 2 \u06DD123, (\u0601\u0661\u0662) \u061C 12 \U0001F600 x"_qs,
 };
 
 QString Repeated(const QString& text) {

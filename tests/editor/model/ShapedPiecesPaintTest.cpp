@@ -1,9 +1,12 @@
+#include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/ShapedPieces.h"
+#include "editor/model/TextLine.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,48 @@ TEST(ShapedPieces, APieceAdvancesAsFarAsItsTextReachesInTheWhole) {
       const double expected = metrics.horizontalAdvance(whole, static_cast<int>(c.before.size() + c.text.size())) -
                               metrics.horizontalAdvance(whole, static_cast<int>(c.before.size()));
       EXPECT_NEAR(pieces->Shape(c.before, c.text, c.after)->advance, expected, 0.01);
+    }
+  }
+}
+
+// A separator in a line hides nothing after it: the text draws as the
+// toolkit draws it all on one line (the line separator as nothing, where
+// the toolkit would end a line), and measures as far as it draws, in pieces
+// and in a row read right to left alike.
+TEST(ShapedPieces, EveryCharacterAfterASeparatorIsDrawn) {
+  QString words;
+  for (int i = 0; i < 120; ++i) words += u"w%1 "_qs.arg(i, 3, 10, QLatin1Char('0'));
+  const QString hebrew = u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "_qs.repeated(12);
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    for (const char16_t separator : {u'\u2028', u'\u2029', u'\u0085', u'\u000B', u'\u000C'}) {
+      for (const QString& after : {words, hebrew}) {
+        const QString text = u"abc"_qs + QChar(separator) + after;
+        SCOPED_TRACE(name.toStdString() + ", U+" + QString::number(separator, 16).toStdString() + ", " +
+                     (after == words ? "words" : "hebrew"));
+        const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+        const int width = static_cast<int>(QFontMetricsF(font).horizontalAdvance(text)) + 40;
+        QImage drawn(width, 30, QImage::Format_ARGB32), whole(width, 30, QImage::Format_ARGB32);
+        GapBuffer buffer;
+        buffer.SetText(text);
+        const TextLinePtr line = MakeTextLine(0, buffer.Length(), 0, 4, 0, -1);
+        for (QImage* image : {&drawn, &whole}) image->fill(Qt::white);
+        float measured = 0;
+        {
+          QPainter painter(&drawn);
+          Graphics g(painter, width, 30);
+          g.SetFont(name, 12, false, false, false);
+          line->Paint(buffer, g, 5, 20, {.textColor = kBlack});
+          measured = line->TextWidth(buffer, g, false, buffer.Length());
+        }
+        {
+          QPainter painter(&whole);
+          Graphics g(painter, width, 30);
+          g.SetFont(name, 12, false, false, false);
+          g.DrawText(text, 5, 20);
+        }
+        EXPECT_EQ(drawn, whole);
+        EXPECT_NEAR(measured, QFontMetricsF(QFont(font, &whole)).horizontalAdvance(text), 0.5);
+      }
     }
   }
 }

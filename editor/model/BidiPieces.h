@@ -1,0 +1,58 @@
+#pragma once
+
+// Where a row that holds right-to-left characters is cut into pieces that
+// the toolkit lays out one at a time, so that a long row costs a bounded
+// layout per piece that shows, and yet reads as the toolkit orders the
+// whole row (Unicode's bidirectional order, in a left-to-right row).
+//
+// Contract:
+// - Needed(text) holds when the row holds a character that is right to left
+//   (Hebrew, Arabic and the like), an Arabic number, or an explicit
+//   right-to-left embedding, override or isolate: no other row is drawn in
+//   any order but its characters' own.
+// - Of(text) covers the row with pieces in the order of its characters. A
+//   row up to kPiece characters (or `most`) is one piece. A longer one is cut before a
+//   letter that is left to right (of a script of its own, outside every
+//   embedding, isolate and bracket pair): nothing is reordered across such a
+//   place, and each side resolves as in the whole row. A longer stretch that
+//   holds no such letter (a paragraph of Hebrew) is cut into the text before
+//   its right-to-left run, the run, cut before a right-to-left letter after a
+//   blank, and the text after it; the run's pieces stand in reverse order,
+//   each laid out with the characters that make its ends resolve, join and
+//   take their script as in the whole row (its context, never drawn).
+// - Pieces are cut where the clusters of GraphemeBreaker begin. A piece is
+//   at most four times kPiece characters long (most as a rule kPiece), but
+//   for a stretch that neither cut fits (a long run inside an unclosed
+//   embedding): that stretch is cut every kPiece characters, after a blank
+//   where one is near, and its pieces stand in the order of their
+//   characters.
+// - Work and memory are linear in the row's length.
+
+#include "editor/model/TextSpans.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace DerizeVizo {
+
+struct BidiPiece {
+  qint64 from = 0, to = 0;              // the characters drawn from this piece
+  qint64 layoutFrom = 0, layoutTo = 0;  // the characters laid out: these and their context
+  // The right-to-left run whose pieces stand in reverse order, for such a
+  // piece (runFrom < 0 for any other).
+  qint64 runFrom = -1, runTo = -1;
+  bool InRun() const { return runFrom >= 0; }
+};
+
+namespace BidiPieces {
+
+// (A row that long is laid out in a few milliseconds.)
+constexpr qint64 kPiece = 2048;
+
+bool Needed(const TextSpans& text);
+std::vector<BidiPiece> Of(const TextSpans& text, qint64 most = kPiece);
+
+}  // namespace BidiPieces
+
+}  // namespace DerizeVizo

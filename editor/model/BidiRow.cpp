@@ -1,0 +1,363 @@
+#include "editor/model/BidiRow.h"
+
+#include "editor/model/Graphics.h"
+#include "editor/model/PerFont.h"
+#include "editor/model/Utf32.h"
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace DerizeVizo {
+
+// One piece laid out on one line, as a string drawn reads: left to right,
+// never wrapped.
+class BidiRow::Laid {
+ public:
+  Laid(const QString& text, std::vector<int> units, const QFont& font, const QList<QTextLayout::FormatRange>& formats,
+       double tabWidth)
+      : mLayout(text, font), mUnits(std::move(units)) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    mLayout.setFormats(formats);
+    // A tab is as wide as its spaces wherever it stands (nothing is ordered
+    // across a tab): laid out first next to nothing (the toolkit's
+    // narrowest stop), then to a stop that far past where it then ends,
+    // the tabs before it counted so.
+    const bool tabs = text.contains(QLatin1Char('\t'));
+    if (tabs) option.setTabStopDistance(1.0 / 64);
+    mLayout.setTextOption(option);
+    LayOut();
+    if (!tabs) return;
+    QList<QTextOption::Tab> stops;
+    for (qsizetype u = 0; u < text.size(); ++u) {
+      if (text[u] != QLatin1Char('\t')) continue;
+      const double end = mLine.cursorToX(static_cast<int>(u + 1 < text.size() ? u + 1 : u));
+      stops.push_back(QTextOption::Tab(end + static_cast<double>(stops.size() + 1) * tabWidth, QTextOption::LeftTab));
+    }
+    option.setTabStopDistance(QTextOption().tabStopDistance());
+    option.setTabs(stops);
+    mLayout.setTextOption(option);
+    LayOut();
+  }
+
+  qint64 Count() const { return static_cast<qint64>(mUnits.size()) - 1; }
+  double X(qint64 k) const { return mLine.cursorToX(mUnits[static_cast<size_t>(k)]); }
+  // The character at a place between UTF-16 units.
+  qint64 CharOf(int unit) const {
+    return static_cast<qint64>(std::lower_bound(mUnits.begin(), mUnits.end(), unit) - mUnits.begin());
+  }
+  qint64 PlaceAt(double x) const { return CharOf(mLine.xToCursor(x)); }
+  double Ascent() const { return mLine.ascent(); }
+
+  // The glyphs of characters [from, to).
+  const QList<QGlyphRun>& Runs(qint64 from, qint64 to) {
+    const int u = mUnits[static_cast<size_t>(from)], v = mUnits[static_cast<size_t>(to)];
+    const quint64 key = (quint64(u) << 32) | quint32(v);
+    auto found = mRuns.find(key);
+    if (found == mRuns.end()) found = mRuns.insert(key, mLayout.glyphRuns(u, v - u));
+    return *found;
+  }
+
+  // Where character k is drawn: its cluster's left and right edges.
+  std::pair<double, double> Extent(qint64 k) {
+    if (mExtents.empty()) MakeExtents();
+    return mExtents[static_cast<size_t>(k)];
+  }
+
+ private:
+  void LayOut() {
+    mLayout.beginLayout();
+    mLine = mLayout.createLine();
+    mLayout.endLayout();
+    mRuns.clear();
+  }
+
+  void MakeExtents() {
+    mExtents.assign(static_cast<size_t>(Count()), {0.0, 0.0});
+    const int units = mUnits.back();
+    for (int u = 0; u < units;) {
+      const int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
+      double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+      double first = std::numeric_limits<double>::max();
+      for (const QGlyphRun& run : mLayout.glyphRuns(u, next - u)) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+          first = std::min(first, positions[i].x());
+          const double advance = i < advances.size() ? advances[i].x() : 0;
+          if (advance <= 0) continue;
+          lo = std::min(lo, positions[i].x());
+          hi = std::max(hi, positions[i].x() + advance);
+        }
+      }
+      if (lo > hi) lo = hi = first == std::numeric_limits<double>::max() ? X(CharOf(u)) : first;
+      for (qint64 k = CharOf(u); k < Count() && mUnits[static_cast<size_t>(k)] < next; ++k)
+        mExtents[static_cast<size_t>(k)] = {lo, hi};
+      u = next;
+    }
+  }
+
+  QTextLayout mLayout;
+  QTextLine mLine;
+  std::vector<int> mUnits;  // where each character begins, and the end
+  QHash<quint64, QList<QGlyphRun>> mRuns;
+  std::vector<std::pair<double, double>> mExtents;
+};
+
+// The pieces laid out in one font on one kind of surface, by their text
+// and styles.
+class BidiRow::Layouts {
+ public:
+  explicit Layouts(const QFont& font) : mFont(font) {}
+  const QFont& Font() const { return mFont; }
+
+  std::shared_ptr<Laid> Find(const QString& key) {
+    const std::lock_guard<std::mutex> guard(mLock);
+    auto found = mKept.constFind(key);
+    return found == mKept.constEnd() ? nullptr : *found;
+  }
+  void Keep(const QString& key, std::shared_ptr<Laid> laid) {
+    const std::lock_guard<std::mutex> guard(mLock);
+    if (mKept.size() >= kMostKept) mKept.clear();
+    mKept.insert(key, std::move(laid));
+  }
+
+ private:
+  std::mutex mLock;
+  QFont mFont;
+  QHash<QString, std::shared_ptr<Laid>> mKept;
+};
+
+BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
+  const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
+  const QPaintDevice* device = g.Painter().device();
+  mLayouts = PerFont<Layouts>(font, device, [](const QFont& font, const QPaintDevice* device) {
+    return std::make_shared<Layouts>(device ? QFont(font, device) : font);
+  });
+}
+
+BidiRow::~BidiRow() = default;
+
+double BidiRow::Width(qint64 count) {
+  if (count <= 0) return 0;
+  auto found = mWidths.find(count);
+  if (found == mWidths.end()) found = mWidths.emplace(count, mText.width(count)).first;
+  return found->second;
+}
+
+size_t BidiRow::PieceAt(qint64 p) const {
+  const std::vector<BidiPiece>& pieces = *mText.pieces;
+  const auto after = std::upper_bound(pieces.begin(), pieces.end(), p,
+                                      [](qint64 at, const BidiPiece& piece) { return at < piece.from; });
+  return static_cast<size_t>(std::max<std::ptrdiff_t>(after - pieces.begin() - 1, 0));
+}
+
+BidiRow::Laid& BidiRow::LaidOut(size_t index) {
+  if (auto found = mLaid.find(index); found != mLaid.end()) return *found->second;
+  const BidiPiece& piece = (*mText.pieces)[index];
+  QString text;
+  std::vector<int> units;
+  units.reserve(static_cast<size_t>(piece.layoutTo - piece.layoutFrom) + 1);
+  bool tabs = false;
+  mText.chars.Mid(piece.layoutFrom, piece.layoutTo - piece.layoutFrom).Visit([&](const auto& pieces) {
+    const auto add = [&](char32_t c) {
+      units.push_back(static_cast<int>(text.size()));
+      // (The toolkit would end the line at a line separator; the form feed
+      // is measured and drawn alike.)
+      if (c == 0x2028) c = 0x0C;
+      if (c == 1) c = 0x2400;
+      tabs = tabs || c == U'\t';
+      Utf32::AppendCodePoint(text, c);
+    };
+    for (const auto c : pieces.first) add(char32_t(c));
+    for (const auto c : pieces.second) add(char32_t(c));
+  });
+  units.push_back(static_cast<int>(text.size()));
+  // The styles that change how the text is laid out (colours do not).
+  QList<QTextLayout::FormatRange> formats;
+  QString key = text;
+  key += QChar(0);
+  for (const Style& style : mText.styles(piece.layoutFrom, piece.layoutTo)) {
+    const qint64 from = std::max(style.from, piece.layoutFrom), to = std::min(style.to, piece.layoutTo);
+    if (from >= to || !(style.bold || style.italic || style.underline)) continue;
+    QTextLayout::FormatRange range;
+    range.start = units[static_cast<size_t>(from - piece.layoutFrom)];
+    range.length = units[static_cast<size_t>(to - piece.layoutFrom)] - range.start;
+    if (style.bold) range.format.setFontWeight(QFont::Bold);
+    if (style.italic) range.format.setFontItalic(true);
+    if (style.underline) range.format.setFontUnderline(true);
+    formats.push_back(range);
+    key += QChar(char16_t(range.start & 0xFFFF));
+    key += QChar(char16_t(range.start >> 16));
+    key += QChar(char16_t(range.length & 0xFFFF));
+    key += QChar(char16_t(range.length >> 16));
+    key += QChar(char16_t((style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0)));
+  }
+  if (tabs) key += QString::number(mText.tabWidth, 'g', 17);
+  std::shared_ptr<Laid> laid = mLayouts->Find(key);
+  if (!laid) {
+    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, mText.tabWidth);
+    mLayouts->Keep(key, laid);
+  }
+  return *mLaid.emplace(index, std::move(laid)).first->second;
+}
+
+double BidiRow::Left(const BidiPiece& piece) {
+  if (piece.InRun()) return Width(piece.runFrom) + Width(piece.runTo) - Width(piece.to);
+  return Width(piece.from);
+}
+
+double BidiRow::Shift(size_t index) {
+  const BidiPiece& piece = (*mText.pieces)[index];
+  Laid& laid = LaidOut(index);
+  const double left = Left(piece);
+  if (piece.InRun()) {
+    // Pinned where a place of the piece's layout is where it is in the
+    // whole run: the leading edge of the letter after the piece (its left
+    // end), else that of its own first letter (its right end).
+    if (piece.layoutTo > piece.to) return left - laid.X(piece.to - piece.layoutFrom);
+    return left + (Width(piece.to) - Width(piece.from)) - laid.X(piece.from - piece.layoutFrom);
+  }
+  // (Text after a run, laid out after the letter it takes its script from.)
+  if (piece.layoutFrom < piece.from) return left - laid.X(piece.from - piece.layoutFrom);
+  return left;
+}
+
+double BidiRow::CaretX(qint64 p) {
+  const qint64 n = Size();
+  p = std::clamp<qint64>(p, 0, n);
+  if (n == 0) return 0;
+  const size_t index = PieceAt(p);
+  const BidiPiece& piece = (*mText.pieces)[index];
+  // A right-to-left run after text of the row's own direction: the caret
+  // before its first letter stands where that text ends.
+  if (piece.InRun() && p == piece.runFrom && p > 0) {
+    const QChar::Direction d = QChar::direction(mText.chars[p]);
+    if (d == QChar::DirR || d == QChar::DirAL) return Width(p);
+  }
+  return Shift(index) + LaidOut(index).X(p - piece.layoutFrom);
+}
+
+std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
+  const std::vector<BidiPiece>& pieces = *mText.pieces;
+  // Blocks stand left to right in the order of their characters.
+  const auto firstFrom = [&](size_t lo, size_t hi, auto&& before) {
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (before(pieces[mid]))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  };
+  std::vector<size_t> within;
+  for (size_t i = firstFrom(0, pieces.size(), [&](const BidiPiece& p) { return BlockEnd(p) < left; });
+       i < pieces.size() && BlockStart(pieces[i]) <= right;) {
+    const BidiPiece& piece = pieces[i];
+    if (!piece.InRun()) {
+      within.push_back(i++);
+      continue;
+    }
+    // A run's pieces stand right to left.
+    const size_t end = firstFrom(i, pieces.size(), [&](const BidiPiece& p) { return p.runFrom == piece.runFrom; });
+    const size_t from = firstFrom(i, end, [&](const BidiPiece& p) { return Left(p) > right; });
+    const size_t to = firstFrom(from, end, [&](const BidiPiece& p) { return Right(p) >= left; });
+    for (size_t k = from; k < to; ++k) within.push_back(k);
+    i = end;
+  }
+  return within;
+}
+
+qint64 BidiRow::PlaceAt(double x) {
+  const std::vector<BidiPiece>& pieces = *mText.pieces;
+  if (Size() == 0) return 0;
+  const std::vector<size_t> within = PiecesWithin(x, x);
+  size_t index = 0;
+  if (!within.empty()) {
+    index = within.front();
+  } else {
+    // Left or right of the whole row: the piece that stands at that end.
+    const size_t end = x < 0 ? 0 : pieces.size() - 1;
+    index = end;
+    const qint64 run = pieces[end].runFrom;
+    if (run >= 0) {
+      if (x < 0) {
+        while (index + 1 < pieces.size() && pieces[index + 1].runFrom == run) ++index;
+      } else {
+        while (index > 0 && pieces[index - 1].runFrom == run) --index;
+      }
+    }
+  }
+  const BidiPiece& piece = pieces[index];
+  const qint64 at = piece.layoutFrom + LaidOut(index).PlaceAt(x - Shift(index));
+  return std::clamp(at, piece.from, piece.to);
+}
+
+std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {
+  std::vector<std::pair<double, double>> spans;
+  from = std::max<qint64>(from, 0);
+  to = std::min(to, Size());
+  if (from >= to) return spans;
+  for (const size_t index : PiecesWithin(left, right)) {
+    const BidiPiece& piece = (*mText.pieces)[index];
+    if (piece.to <= from || piece.from >= to) continue;
+    Laid& laid = LaidOut(index);
+    const double shift = Shift(index);
+    for (qint64 k = std::max(from, piece.from); k < std::min(to, piece.to); ++k) {
+      const auto [lo, hi] = laid.Extent(k - piece.layoutFrom);
+      spans.emplace_back(lo + shift, hi + shift);
+    }
+  }
+  std::sort(spans.begin(), spans.end());
+  // (Touching and overlapping spans are one: a range in one direction is
+  // one span, however many clusters it holds.)
+  std::vector<std::pair<double, double>> merged;
+  for (const auto& span : spans) {
+    if (!merged.empty() && span.first <= merged.back().second + 0.5)
+      merged.back().second = std::max(merged.back().second, span.second);
+    else
+      merged.push_back(span);
+  }
+  return merged;
+}
+
+void BidiRow::Draw(double x, double baseline) {
+  QPainter& painter = mG.Painter();
+  for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
+    const BidiPiece& piece = (*mText.pieces)[index];
+    Laid& laid = LaidOut(index);
+    const QPointF origin(x + Shift(index), baseline - laid.Ascent());
+    for (const Style& style : mText.styles(piece.from, piece.to)) {
+      const qint64 from = std::max(style.from, piece.from), to = std::min(style.to, piece.to);
+      if (from >= to) continue;
+      painter.setPen(ToQColor(mG.TextInk(style.color)));
+      for (const QGlyphRun& run : laid.Runs(from - piece.layoutFrom, to - piece.layoutFrom))
+        painter.drawGlyphRun(origin, run);
+    }
+  }
+}
+
+void BidiRow::EachBlank(double x, const std::function<void(double, char32_t)>& mark) {
+  for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
+    const BidiPiece& piece = (*mText.pieces)[index];
+    Laid& laid = LaidOut(index);
+    const double shift = x + Shift(index);
+    for (qint64 k = piece.from; k < piece.to; ++k) {
+      const char32_t c = mText.chars[k];
+      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.layoutFrom).first, c);
+    }
+  }
+}
+
+}  // namespace DerizeVizo

@@ -1,0 +1,54 @@
+#pragma once
+
+// The toolkit's own layout of a whole row of text, as the editor orders a
+// row: one line that reads left to right and never wraps. Tests hold what
+// the editor draws, and where it puts carets, against it.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+
+struct ToolkitRow {
+  ToolkitRow(const QString& text, const QFont& font) : layout(text, font) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+  ToolkitRow(const ToolkitRow&) = delete;
+  ToolkitRow& operator=(const ToolkitRow&) = delete;
+
+  // The row drawn black on white, its left edge at x and its baseline at 20.
+  QImage Drawn(int width, double x) {
+    QImage image(width, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    layout.draw(&painter, QPointF(x, 20 - line.ascent()));
+    return image;
+  }
+  // The toolkit's selection of characters [from, to) drawn in red, their
+  // text not drawn, with the row's top at y 0 and its left edge at x.
+  QImage Selected(int width, double x, int from, int to) {
+    QTextLayout::FormatRange selected;
+    selected.start = from;
+    selected.length = to - from;
+    selected.format.setBackground(Qt::red);
+    selected.format.setForeground(Qt::transparent);
+    QImage image(width, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layout.draw(&painter, QPointF(x, 0), {selected});
+    return image;
+  }
+
+  QTextLayout layout;
+  QTextLine line;
+};
