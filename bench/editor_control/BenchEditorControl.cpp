@@ -12,11 +12,16 @@
 // painted and highlighted, with the longest block.
 // Shapes of about 1 MB that shaping and drawing used to choke on (a run of
 // marks on one base, bases with a thousand marks each, joined emoji families,
-// conjoining Hangul letters, right-to-left words, NUL after emoji) beside
-// plain ASCII of the same size, in a wrapping plain area and in a code
-// editor: load, a keystroke and caret blinks, each with the longest stretch
-// the event loop was held up, and the peak memory of a process per case.
+// conjoining Hangul letters, right-to-left words, NUL after emoji, random
+// country flags, random emoji with joiners and skin tones, random words in
+// ten scripts, right-to-left words among bidi controls) beside plain ASCII
+// of the same size, in a wrapping plain area and in a code editor: load, a
+// keystroke, a resize and caret blinks, each with the longest stretch the
+// event loop was held up, and the peak memory of a process per case. Run
+// with FONTCONFIG_FILE set to the build's bare-fonts/fonts.conf for a bare
+// machine's fonts.
 
+#include "bench/support/DenseLines.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/LineManager.h"
@@ -559,10 +564,23 @@ void BM_CharsLoad(benchmark::State& state) {
 
 // ---- Shapes ----
 
-enum class Shape { Ascii, MarkRun, BasesWithMarks, EmojiFamilies, Jamo, RightToLeft, NulAfterEmoji };
-constexpr int kShapeCount = 7;
-const char* const kShapeNames[kShapeCount] = {"ascii", "mark_run",      "x_1000_marks",   "emoji_families",
-                                              "jamo",  "right_to_left", "nul_after_emoji"};
+enum class Shape {
+  Ascii,
+  MarkRun,
+  BasesWithMarks,
+  EmojiFamilies,
+  Jamo,
+  RightToLeft,
+  NulAfterEmoji,
+  Flags,
+  RandomEmoji,
+  TenScripts,
+  Bidi
+};
+constexpr int kShapeCount = 11;
+const char* const kShapeNames[kShapeCount] = {"ascii",        "mark_run",      "x_1000_marks",    "emoji_families",
+                                              "jamo",         "right_to_left", "nul_after_emoji", "random_flags",
+                                              "random_emoji", "ten_scripts",   "bidi_controls"};
 
 // About `bytes` of UTF-8 made of `unit` repeated, with `between` after each.
 QString Repeat(const QString& unit, qsizetype bytes, const QString& between = QString()) {
@@ -602,6 +620,18 @@ const QString& ShapeText(Shape shape) {
       break;
     case Shape::NulAfterEmoji:
       s = QString(5'000'000, QChar(0));
+      break;
+    case Shape::Flags:
+      s = DenseLines::Make(DenseLines::Kind::Flags, kBytes);
+      break;
+    case Shape::RandomEmoji:
+      s = DenseLines::Make(DenseLines::Kind::Emoji, kBytes);
+      break;
+    case Shape::TenScripts:
+      s = DenseLines::Make(DenseLines::Kind::TenScripts, kBytes);
+      break;
+    case Shape::Bidi:
+      s = DenseLines::Make(DenseLines::Kind::Bidi, kBytes);
       break;
   }
   return s;
@@ -705,6 +735,20 @@ void BM_Shape(benchmark::State& state) {
       key = std::max({key, painted, LongestBlockUntilQuiet()});
     }
     state.counters["key_ms"] = key;
+
+    // Narrower and back, each until painted and quiet: a wrapping area cuts
+    // its rows again, with the caret (in the middle) kept in view.
+    double resize = 0;
+    for (const int width : {kWidth * 2 / 3, kWidth}) {
+      QElapsedTimer r;
+      r.start();
+      e.window->resize(width, kHeight);
+      e.editor->resize(width, kHeight);
+      e.PaintNow();
+      const double painted = r.nsecsElapsed() / 1e6;
+      resize = std::max({resize, painted, LongestBlockUntilQuiet()});
+    }
+    state.counters["resize_ms"] = resize;
 
     QElapsedTimer idle;
     idle.start();
