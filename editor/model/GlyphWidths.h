@@ -116,12 +116,17 @@ class GlyphWidths {
   // Where a run of joined characters longer than any real text (hundreds of
   // marks on one base) is cut: before a character that would join a
   // cluster of GraphemeBreaker::kMostInCluster characters, where the
-  // cluster walker cuts it too. A cut cluster is measured and drawn alone,
-  // with no context across the cut, so rows, carets and drawing agree on it.
+  // cluster walker cuts it too. And between the flags of a row of them:
+  // before a regional indicator that follows whole pairs of them, where the
+  // cluster walker ends a flag. A cut cluster is measured and drawn alone,
+  // with no context across the cut, so rows, carets and drawing agree on
+  // it, and each distinct flag is shaped once, however many follow.
   class BoundCuts {
    public:
     // Whether a cut lies before c, given the characters fed before; feeds c.
     bool CutBefore(char32_t c) {
+      if (c - kFirstRegional < 26u) return CutBeforeRegional(c);
+      mRegionals = 0;
       // (The same character again: a long run of one costs a comparison.)
       if (c != mLast) return CutBeforeAny(c);
       if (!mLastJoins) {
@@ -136,7 +141,10 @@ class GlyphWidths {
     static constexpr int kMostInCluster = 32;  // GraphemeBreaker's
 
    private:
+    static constexpr char32_t kFirstRegional = 0x1F1E6;
     bool CutBeforeAny(char32_t c);
+    bool CutBeforeRegional(char32_t c);
+    int mRegionals = 0;    // regional indicators fed one after the other
     int mChain = 0;        // the characters of the cluster being read, as far as they join
     bool mJoiner = false;  // the last character was a joiner
     char32_t mLast = 0xFFFFFFFF;
