@@ -361,7 +361,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // of painting, clicks and drags, Up and Down, Home and End, paging and
   // scrolling. Rows are worked out for the lines that show (and those a
   // move passes), never for the whole text at once: the vertical range
-  // counts a line not yet seen as one row.
+  // counts a line not yet seen as one row. A long line's rows below the view
+  // are worked out later, a slice at a time, the range guessing at them.
   bool WrapLines() const { return mWrapLines; }
   void SetWrapLines(bool value);
 

@@ -392,12 +392,13 @@ void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
   if (!mLongestMeasure) return;
   LongestMeasure& m = *mLongestMeasure;
   TextLine& line = *m.line;
-  // (A stretch ends after a space near its end, so words are met whole.)
-  constexpr qint64 kStretch = 4096;
+  // (A stretch ends after a space near its end, so words are met whole,
+  // and is short enough to be met well within a slice.)
+  constexpr qint64 kStretch = 512;
   const GapBuffer& buffer = *TextStorage();
   Graphics& g = TemporaryPicture();
   const qint64 length = line.Length();
-  if (length <= kStretch) m.at = length;
+  if (length <= 8 * kStretch) m.at = length;
   qint64 stretches = 0;
   const auto enough = [&] {
     return mLaterStepForTesting > 0 ? stretches++ >= mLaterStepForTesting : until.hasExpired();
@@ -405,7 +406,7 @@ void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
   while (m.at < length && !enough()) {
     qint64 end = std::min(length, m.at + kStretch);
     if (end < length) {
-      for (qint64 i = end; i > end - 256; --i) {
+      for (qint64 i = end; i > end - kStretch / 4; --i) {
         if (buffer.CharAt(line.Offset() + i - 1) == U' ') {
           end = i;
           break;
@@ -444,7 +445,11 @@ void Editor::MeasureLongestLineLater() {
     return;
   }
   MeasureLongestLine(QDeadlineTimer(kMeasureSliceMs));
-  if (!mLongestMeasure) SyncNativeScroll();
+  if (mLongestMeasure) return;
+  // Met whole: drawn with its words from now on.
+  SyncNativeScroll();
+  InvalidateAllLines();
+  Redraw(false);
 }
 
 void Editor::LineCountChanged(qint64) {

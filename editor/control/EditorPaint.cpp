@@ -465,6 +465,9 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     Color chosen = textColor;
     if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
   }
+  // (The longest line still met for its width a slice at a time is drawn
+  // plainly meanwhile: its words are measured once it has been met.)
+  const bool beingMet = mLongestMeasure && mLongestMeasure->line.get() == line;
   line->Paint(*TextStorage(), g, textOrigin, baseline,
               {.textColor = textColor,
                .showInvisible = mDisplayInvisibleCharacters,
@@ -472,7 +475,8 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
                .selectionStart = mSelectionStart,
                .selectionLength = mSelectionLength,
                .indentVisually = mIndentVisually,
-               .foldPicture = &trail});
+               .foldPicture = &trail,
+               .plainUntilMeasured = beingMet});
   if (!selectedRect.isEmpty()) {
     painter.save();
     painter.setClipRect(selectedRect);
@@ -485,7 +489,8 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
                  .selectionStart = mSelectionStart,
                  .selectionLength = mSelectionLength,
                  .indentVisually = mIndentVisually,
-                 .foldPicture = &trail});
+                 .foldPicture = &trail,
+                 .plainUntilMeasured = beingMet});
     g.SetSelectionFill(std::nullopt);
     painter.restore();
   }

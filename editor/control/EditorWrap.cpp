@@ -63,9 +63,11 @@ double Editor::WrapWidth() {
 
 namespace {
 
-// How long a reveal, an edit or a paint works out rows before it leaves the
-// rest for later, and how long each later slice works.
+// How long a reveal or an edit works out rows before it leaves the rest for
+// later, how long a look at where the view or a place stands may work
+// (several are asked in one event), and how long each later slice works.
 constexpr qint64 kRowsNowMs = 120;
+constexpr qint64 kRowsGlanceMs = 20;
 constexpr qint64 kRowsSliceMs = 25;
 
 bool Enough(const LineRows& rows, qint64 needRows, qint64 needOffset) {
@@ -300,7 +302,7 @@ Editor::RowPlace Editor::TopPlace() {
   const qint64 line = std::clamp<qint64>(mScrollPosition, 0, std::max<qint64>(Lines()->Count() - 1, 0));
   // (A top row not worked out yet, a new width's rows being worked out
   // again, stands at the last row worked out until they reach it.)
-  const QDeadlineTimer until(kRowsNowMs);
+  const QDeadlineTimer until(kRowsGlanceMs);
   const LineRows& rows = RowsOf(line, std::max<qint64>(mScrollRow, 0) + 1, -1, &until);
   return {line, std::clamp<qint64>(mScrollRow, 0, static_cast<qint64>(rows.starts.size()) - 1)};
 }
@@ -324,7 +326,7 @@ qint64 Editor::RowsFromTop(RowPlace place) {
   const qint64 near = VisibleRows() + 2;
   if (place.line >= top.line && place.line - top.line <= near) {
     qint64 rows = -top.row;
-    const QDeadlineTimer until(kRowsNowMs);
+    const QDeadlineTimer until(kRowsGlanceMs);
     for (qint64 l = top.line; l < place.line; ++l) {
       const LineRows& worked = RowsOf(l, std::numeric_limits<qint64>::max(), -1, &until);
       if (!worked.complete) return std::max(rows + CountedRowsOf(l) + place.row, near);
@@ -334,7 +336,7 @@ qint64 Editor::RowsFromTop(RowPlace place) {
   }
   if (place.line < top.line && top.line - place.line <= near) {
     qint64 rows = top.row;
-    const QDeadlineTimer until(kRowsNowMs);
+    const QDeadlineTimer until(kRowsGlanceMs);
     for (qint64 l = place.line + 1; l < top.line; ++l) {
       RowsOf(l, std::numeric_limits<qint64>::max(), -1, &until);
       rows += CountedRowsOf(l);

@@ -28,16 +28,19 @@ struct Shape {
 };
 const std::vector<Shape>& Shapes() {
   static const std::vector<Shape> shapes = {
-      {"flags", u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EF\U0001F1F5\U0001F1E6\U0001F1E6\U0001F1F6\U0001F1F4"
-                u"\U0001F1F9\U0001F1E7\U0001F1ED\U0001F1F5\U0001F1FA\U0001F1F8"_qs.repeated(120)},
+      {"flags",
+       u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EF\U0001F1F5\U0001F1E6\U0001F1E6\U0001F1F6\U0001F1F4"
+       u"\U0001F1F9\U0001F1E7\U0001F1ED\U0001F1F5\U0001F1FA\U0001F1F8"_qs.repeated(120)},
       {"emoji sequences",
        u"\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467\u2764\uFE0F\U0001F600\u200D\U0001F3FB"
        u"\U0001F9D1\U0001F3FF\u200D\U0001F692\U0001F600\U0001F603\uFE0F\uFE0F"_qs.repeated(120)},
-      {"scripts", u"word \u0441\u043B\u043E\u0432\u043E \u03BB\u03CC\u03B3\u03BF\u03C2 \u0643\u0644\u0645\u0629 "
-                  u"\u05DE\u05D9\u05DC\u05D4 \u0936\u092C\u094D\u0926 \u0E04\u0E33 \u5355\u8BCD \uB2E8\uC5B4 "
-                  u"\u3053\u3068\u3070 "_qs.repeated(90)},
-      {"bidi", u"abc \u202B\u05E9\u05DC\u05D5\u05DD 12\u202C \u2067\u0645\u0631\u062D\u0628\u0627\u2069 "
-               u"\u200Fdef\u200E "_qs.repeated(140)},
+      {"scripts",
+       u"word \u0441\u043B\u043E\u0432\u043E \u03BB\u03CC\u03B3\u03BF\u03C2 \u0643\u0644\u0645\u0629 "
+       u"\u05DE\u05D9\u05DC\u05D4 \u0936\u092C\u094D\u0926 \u0E04\u0E33 \u5355\u8BCD \uB2E8\uC5B4 "
+       u"\u3053\u3068\u3070 "_qs.repeated(90)},
+      {"bidi",
+       u"abc \u202B\u05E9\u05DC\u05D5\u05DD 12\u202C \u2067\u0645\u0631\u062D\u0628\u0627\u2069 "
+       u"\u200Fdef\u200E "_qs.repeated(140)},
       {"prose", u"lorem ipsum dolor sit amet, consectetur adipiscing elit "_qs.repeated(120)},
   };
   return shapes;
