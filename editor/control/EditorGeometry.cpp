@@ -28,7 +28,7 @@ namespace {
 
 // How long a load measures its longest line before it leaves the rest for
 // later, and how long each later slice measures.
-constexpr qint64 kMeasureNowMs = 120;
+constexpr qint64 kMeasureNowMs = 50;
 constexpr qint64 kMeasureSliceMs = 25;
 
 bool OnUserInterfaceThread() {

@@ -66,7 +66,7 @@ namespace {
 // How long a reveal or an edit works out rows before it leaves the rest for
 // later, how long a look at where the view or a place stands may work
 // (several are asked in one event), and how long each later slice works.
-constexpr qint64 kRowsNowMs = 120;
+constexpr qint64 kRowsNowMs = 50;
 constexpr qint64 kRowsGlanceMs = 20;
 constexpr qint64 kRowsSliceMs = 25;
 
