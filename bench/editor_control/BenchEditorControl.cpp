@@ -13,12 +13,16 @@
 // Shapes of about 1 MB that shaping and drawing used to choke on (a run of
 // marks on one base, bases with a thousand marks each, joined emoji families,
 // conjoining Hangul letters, right-to-left words, NUL after emoji, JSON of
-// Latin keys, numbers and Hebrew and Arabic values) beside plain ASCII of the
-// same size, in a wrapping plain area and in a code editor: load, a paint of
-// the text's middle once revealed, a keystroke and caret blinks, each with
-// the longest stretch the event loop was held up, and the peak memory of a
-// process per case.
+// Latin keys, numbers and Hebrew and Arabic values, random country flags,
+// random emoji with joiners and skin tones, random words in ten scripts,
+// right-to-left words among bidi controls) beside plain ASCII of the same
+// size, in a wrapping plain area and in a code editor: load, a paint of the
+// text's middle once revealed, a keystroke, a resize and caret blinks, each
+// with the longest stretch the event loop was held up, and the peak memory of
+// a process per case. Run with FONTCONFIG_FILE set to the build's
+// bare-fonts/fonts.conf for a bare machine's fonts.
 
+#include "bench/support/DenseLines.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/LineManager.h"
@@ -561,10 +565,24 @@ void BM_CharsLoad(benchmark::State& state) {
 
 // ---- Shapes ----
 
-enum class Shape { Ascii, MarkRun, BasesWithMarks, EmojiFamilies, Jamo, RightToLeft, NulAfterEmoji, MixedBidi };
-constexpr int kShapeCount = 8;
-const char* const kShapeNames[kShapeCount] = {"ascii", "mark_run",      "x_1000_marks",    "emoji_families",
-                                              "jamo",  "right_to_left", "nul_after_emoji", "mixed_bidi"};
+enum class Shape {
+  Ascii,
+  MarkRun,
+  BasesWithMarks,
+  EmojiFamilies,
+  Jamo,
+  RightToLeft,
+  NulAfterEmoji,
+  MixedBidi,
+  Flags,
+  RandomEmoji,
+  TenScripts,
+  Bidi
+};
+constexpr int kShapeCount = 12;
+const char* const kShapeNames[kShapeCount] = {"ascii",        "mark_run",      "x_1000_marks",    "emoji_families",
+                                              "jamo",         "right_to_left", "nul_after_emoji", "mixed_bidi",
+                                              "random_flags", "random_emoji",  "ten_scripts",     "bidi_controls"};
 
 // About `bytes` of UTF-8 made of `unit` repeated, with `between` after each.
 QString Repeat(const QString& unit, qsizetype bytes, const QString& between = QString()) {
@@ -609,6 +627,18 @@ const QString& ShapeText(Shape shape) {
       s = Repeat(QStringLiteral("{\"msg\": \"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\", \"n\": 12, \"ar\": "
                                 "\"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 4.5\"},"),
                  kBytes, QStringLiteral(" "));
+      break;
+    case Shape::Flags:
+      s = DenseLines::Make(DenseLines::Kind::Flags, kBytes);
+      break;
+    case Shape::RandomEmoji:
+      s = DenseLines::Make(DenseLines::Kind::Emoji, kBytes);
+      break;
+    case Shape::TenScripts:
+      s = DenseLines::Make(DenseLines::Kind::TenScripts, kBytes);
+      break;
+    case Shape::Bidi:
+      s = DenseLines::Make(DenseLines::Kind::Bidi, kBytes);
       break;
   }
   return s;
@@ -716,6 +746,20 @@ void BM_Shape(benchmark::State& state) {
       key = std::max({key, painted, LongestBlockUntilQuiet()});
     }
     state.counters["key_ms"] = key;
+
+    // Narrower and back, each until painted and quiet: a wrapping area cuts
+    // its rows again, with the caret (in the middle) kept in view.
+    double resize = 0;
+    for (const int width : {kWidth * 2 / 3, kWidth}) {
+      QElapsedTimer r;
+      r.start();
+      e.window->resize(width, kHeight);
+      e.editor->resize(width, kHeight);
+      e.PaintNow();
+      const double painted = r.nsecsElapsed() / 1e6;
+      resize = std::max({resize, painted, LongestBlockUntilQuiet()});
+    }
+    state.counters["resize_ms"] = resize;
 
     QElapsedTimer idle;
     idle.start();

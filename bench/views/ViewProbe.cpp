@@ -59,6 +59,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +141,14 @@ void DedupeOn(ToolView* view) {
   if (auto* dedupe = view->findChild<QCheckBox*>(QStringLiteral("DedupeCheck"))) dedupe->setChecked(true);
 }
 
+// The window a third narrower, as far as it goes, else wider: the views
+// lay out again and a wrapping area cuts its rows again.
+void ResizeWindow(ToolView* view) {
+  QWidget* window = view->window();
+  const int narrower = std::max(window->minimumWidth(), window->width() * 2 / 3);
+  window->resize(narrower < window->width() ? narrower : window->width() * 4 / 3, window->height());
+}
+
 void ChooseLanguage(ToolView* view, int index) {
   if (auto* menu = view->findChild<QComboBox*>(QStringLiteral("LanguageMenu"))) menu->setCurrentIndex(index);
 }
@@ -186,6 +195,9 @@ const Case kCases[] = {
     {"url-key", "URL Tools", nullptr, "OutputArea", CaretAtEnd},
     {"textdiff-key", "Text Diff", nullptr, "DiffArea", [](ToolView* view) { return CaretAtEndOf(view, "LeftArea"); }},
     {"json-key-end", "JSON Formatter", nullptr, "OutputArea", CaretAtEnd},
+    // The window resized once the text has settled.
+    {"hash-resize", "Hash Generator", nullptr, "InputArea", nullptr, ResizeWindow},
+    {"json-resize", "JSON Formatter", nullptr, "InputArea", nullptr, ResizeWindow},
     // The language is chosen each time: the probes share a home, where the
     // view keeps the last one chosen.
     {"curl-code", "cURL to Code", [](ToolView* view) { ChooseLanguage(view, 0); }, "OutputArea", nullptr},

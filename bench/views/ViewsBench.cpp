@@ -21,6 +21,7 @@
 // unquiet (1: a case with a limit found the window still busy at it, and
 // its quiet_ms is that limit).
 #include "bench/support/ChildProcess.h"
+#include "bench/support/DenseLines.h"
 #include "bench/support/XmlCatalog.h"
 
 #include <benchmark/benchmark.h>
@@ -636,6 +637,38 @@ void RegisterAll() {
     if (name == "ascii_1MB" || name == "mark_run_2MB" || name == "emoji_families_1MB")
       RegisterShape("URLTools_keystroke_" + name, {"url-key", path, {}});
     RegisterShape("TextDiff_" + name, {"diff", path, AnyExit({"diff", "-a", path, "/dev/null"})});
+  }
+
+  // Lines dense with what is costly to measure (random flags, random emoji
+  // sequences, words in ten scripts, words among bidi controls), 1 MB each
+  // beside ASCII of the same size: pasted into Hash Generator (a wrapping
+  // area) and handed to JSON Formatter (a code editor that scrolls
+  // sideways), then a key typed at the end, and the window resized, each
+  // once the text has settled.
+  const auto dense = [](DenseLines::Kind kind) {
+    return [kind](qsizetype size) { return DenseLines::Make(kind, size).toUtf8(); };
+  };
+  const struct {
+    const char* name;
+    QString path;
+  } denseLines[] = {
+      {"ascii_1MB", oneLine1},
+      {"random_flags_1MB", Input("random-flags-1mb.txt", dense(DenseLines::Kind::Flags), 1 * kMB)},
+      {"random_emoji_1MB", Input("random-emoji-1mb.txt", dense(DenseLines::Kind::Emoji), 1 * kMB)},
+      {"ten_scripts_1MB", Input("ten-scripts-1mb.txt", dense(DenseLines::Kind::TenScripts), 1 * kMB)},
+      {"bidi_controls_1MB", Input("bidi-controls-1mb.txt", dense(DenseLines::Kind::Bidi), 1 * kMB)},
+  };
+  for (const auto& line : denseLines) {
+    const QString& path = line.path;
+    const std::string name(line.name);
+    if (name != "ascii_1MB") {
+      RegisterShape("HashGenerator_" + name, {"hash-line", path, {"sha256sum", path}});
+      RegisterShape("HashGenerator_keystroke_" + name, {"hash-key", path, {}});
+    }
+    RegisterShape("HashGenerator_resize_" + name, {"hash-resize", path, {}});
+    RegisterShape("JSONFormatter_" + name, {"json", path, AnyExit({"jq", ".", path})});
+    RegisterShape("JSONFormatter_keystroke_" + name, {"json-key-end", path, {}});
+    RegisterShape("JSONFormatter_resize_" + name, {"json-resize", path, {}});
   }
 
   // Text Diff with one long line on both sides that differ in one

@@ -53,6 +53,7 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMenu;
 class QPainter;
+class QDeadlineTimer;
 class QTimer;
 
 namespace UndoDeck {
@@ -362,7 +363,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // of painting, clicks and drags, Up and Down, Home and End, paging and
   // scrolling. Rows are worked out for the lines that show (and those a
   // move passes), never for the whole text at once: the vertical range
-  // counts a line not yet seen as one row.
+  // counts a line not yet seen as one row. A long line's rows below the view
+  // are worked out later, a slice at a time, the range guessing at them.
   bool WrapLines() const { return mWrapLines; }
   void SetWrapLines(bool value);
 
@@ -381,6 +383,12 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool BlinkerRunningForTesting() const;
   // Where the rows of a line start in a wrapping editor, relative to the line.
   std::vector<qint64> RowStartsForTesting(qint64 lineIndex) { return RowStartsOf(lineIndex); }
+  // Work that may be left for later (rows, the longest line's stretches)
+  // done at most `count` rows or stretches at a time (0: for a slice of
+  // time, as in use).
+  void SetLaterStepForTesting(qint64 count);
+  // Whether rows or the longest line's width are left to work out later.
+  bool WorkLeftForTesting() const;
   // Extra coloured ranges the host may add; painted behind the text.
   CharSelectionManager& HighlightedRanges();
   QSet<qint64>& BookmarkTable() { return mBookmarkTable; }
@@ -545,6 +553,10 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   qint64 VisibleAndHiddenLines();
   void ViewToCharPos(qint64 offset);
   void ViewToCharPos(qint64 line, qint64 offset);
+  // Meets the longest line's stretches until `until`, then sets the range
+  // from a guess, or, once all are met, from its whole width.
+  void MeasureLongestLine(const QDeadlineTimer& until);
+  void MeasureLongestLineLater();
   // Brings the horizontal range up to date; measures the longest line again
   // unless told it was measured for the current text already.
   void RefreshHorizontalScroll(bool remeasure = true);
@@ -584,10 +596,27 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   };
   // The text's width for rows: the view less its margins.
   double WrapWidth();
-  // Where line lineIndex's rows start, relative to the line (made on first
-  // use and kept until the text from that line on, the width or the font
-  // changes).
+  // Line lineIndex's rows, worked out at least until `needRows` of them are
+  // placed and a row starts past `needOffset` (from the line's start), or
+  // the line ends; with `until`, only until then. Made on first use and
+  // kept until the text from that line on, the width or the font changes;
+  // rows left to work out are worked out later (WorkOutRows).
+  LineRows& RowsOf(qint64 lineIndex, qint64 needRows, qint64 needOffset = -1, const QDeadlineTimer* until = nullptr);
+  // Where all of a line's rows start, relative to the line.
   const std::vector<qint64>& RowStartsOf(qint64 lineIndex);
+  // Where row `row` of rows (whose end is placed) ends.
+  qint64 RowEndIn(const LineRows& rows, TextLine& line, qint64 row) const;
+  // Rows a line counts for in the range: a guess at the whole while its
+  // rows are being worked out.
+  qint64 CountedRows(const LineRows& rows, qint64 length) const;
+  qint64 CountedRowsOf(qint64 lineIndex) const;
+  struct LineWrap;
+  void Recount(qint64 lineIndex, LineWrap& wrap);
+  // Work left for later: a slice of it runs each time the event loop is
+  // free (the rows left to work out, then a view waiting for them; the
+  // longest line's width).
+  void ScheduleLater();
+  void WorkOutRows();
   // Forgets the rows of line lineIndex and the lines after it.
   void ForgetRowsFrom(qint64 lineIndex);
   // An edit's hold on the rows of the one line it stays inside: they are
@@ -607,10 +636,13 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   RowsEdit RowsBeforeEdit(qint64 offset, qint64 removed, qint64 inserted, bool newLines);
   // After that edit: its line's rows, cut again where it moved them.
   void RowsAfterEdit(RowsEdit&& edit);
-  qint64 RowCount(qint64 lineIndex) { return static_cast<qint64>(RowStartsOf(lineIndex).size()); }
+  qint64 RowCount(qint64 lineIndex);
   // The row that shows offset (a row's start belongs to that row, but the
   // caret put at a row's end by End or a click stays at that end).
   RowPlace PlaceOf(qint64 offset, qint64 lineIndex);
+  RowPlace PlaceIn(const LineRows& rows, qint64 lineIndex, qint64 offset, qint64 at) const;
+  // The same where the rows reach offset already; none past them.
+  std::optional<RowPlace> PlaceIfWorkedOut(qint64 offset, qint64 lineIndex);
   // n rows further (back when negative), stopping at the text's first or
   // last row; `moved` tells how many rows it went.
   RowPlace StepRows(RowPlace from, qint64 n, qint64* moved = nullptr);
@@ -753,6 +785,14 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   bool EnableLineFoldingSetting = false;
   qint64 mLastLongestLineLength = 0;
   float mLastLongestLinePixels = 0;
+  // The longest line while its stretches are met a slice at a time: how far,
+  // and what they measured (MeasureLongestLine).
+  struct LongestMeasure {
+    TextLinePtr line;
+    qint64 at = 0;
+    double met = 0;
+  };
+  std::optional<LongestMeasure> mLongestMeasure;
   // How many times the longest line has been measured: a load that saw it
   // measured while its lines were made need not measure it again.
   qint64 mLongestLineMeasures = 0;
@@ -789,8 +829,20 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // end of the row before the one its offset starts.
   bool mWrapLines = false;
   qint64 mScrollRow = 0;
-  std::map<qint64, LineRows> mRowStarts;
+  struct LineWrap {
+    LineRows rows;
+    qint64 counted = 1;  // what the line adds to the range (CountedRows)
+  };
+  std::map<qint64, LineWrap> mRowStarts;
   qint64 mExtraRows = 0;
+  // A place the view is to show once the rows reach it (RevealRow).
+  struct PendingReveal {
+    qint64 offset = 0;
+    bool center = false;
+  };
+  std::optional<PendingReveal> mPendingReveal;
+  QTimer* mLaterTimer = nullptr;
+  qint64 mLaterStepForTesting = 0;
   double mRowsWidth = -1;
   bool mCaretAtRowEnd = false;
   // The caret showed at the last paint (a new width keeps it in view).

@@ -9,12 +9,14 @@
 #include "editor/model/BidiRow.h"
 #include "editor/model/ClusterSteps.h"
 #include "editor/model/DataRange.h"
+#include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TextSegment.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QThread>
 
@@ -24,6 +26,11 @@
 namespace DerizeVizo {
 
 namespace {
+
+// How long a load measures its longest line before it leaves the rest for
+// later, and how long each later slice measures.
+constexpr qint64 kMeasureNowMs = 50;
+constexpr qint64 kMeasureSliceMs = 25;
 
 bool OnUserInterfaceThread() {
   return QCoreApplication::instance() == nullptr || QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -76,13 +83,18 @@ void Editor::XYAtCharPos(qint64 offset, qint64 lineIndex, double& x, double& y) 
   if (mWrapLines) {
     TextLinePtr line = Lines()->GetLine(lineIndex);
     if (!line) return;
-    const RowPlace place = PlaceOf(offset, lineIndex);
-    const std::vector<qint64>& starts = RowStartsOf(lineIndex);
-    const qint64 rowStart = starts[static_cast<size_t>(place.row)];
-    const qint64 rowEnd = place.row + 1 < static_cast<qint64>(starts.size())
-                              ? starts[static_cast<size_t>(place.row) + 1]
-                              : line->Length() - line->DelimiterLength;
     const double rowHeight = TextHeight();
+    // A place past the rows worked out so far lies below the view.
+    const std::optional<RowPlace> known = PlaceIfWorkedOut(offset, lineIndex);
+    if (!known) {
+      x = static_cast<double>(mLeftMarginOffset + LineNumberOffset());
+      y = std::trunc(static_cast<double>(VisibleRows() + 1) * rowHeight) + rowHeight;
+      return;
+    }
+    const RowPlace place = *known;
+    const LineRows& rows = RowsOf(lineIndex, place.row + 1);
+    const qint64 rowStart = rows.starts[static_cast<size_t>(place.row)];
+    const qint64 rowEnd = RowEndIn(rows, *line, place.row);
     const qint64 count = offset - line->Offset() - rowStart;
     const std::unique_ptr<BidiRow> row = VisualRowOf(*line, rowStart, rowEnd - rowStart, TemporaryPicture());
     const double width = row ? row->CaretX(count) : RowTextWidth(*line, rowStart, count);
@@ -115,7 +127,7 @@ qint64 Editor::CharPosAtXY(qint64 x, qint64 y) {
     // A point past a row's end that the next row starts from keeps the
     // caret at that end.
     TextLinePtr line = Lines()->GetLine(place.line);
-    const std::vector<qint64>& starts = RowStartsOf(place.line);
+    const std::vector<qint64>& starts = RowsOf(place.line, place.row + 1).starts;
     if (line && place.row + 1 < static_cast<qint64>(starts.size()) &&
         offset == line->Offset() + starts[static_cast<size_t>(place.row) + 1])
       mRowEndRequest = offset;
@@ -297,11 +309,14 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
       const auto it = mRowStarts.find(mScrollPosition);
       TextLinePtr topLine = Lines()->GetLine(mScrollPosition);
       if (it != mRowStarts.end() && topLine && mScrollRow >= 0 &&
-          mScrollRow < static_cast<qint64>(it->second.starts.size()))
-        topOffset = topLine->Offset() + it->second.starts[static_cast<size_t>(mScrollRow)];
+          mScrollRow < static_cast<qint64>(it->second.rows.starts.size()))
+        topOffset = topLine->Offset() + it->second.rows.starts[static_cast<size_t>(mScrollRow)];
+      const std::optional<PendingReveal> pending = mPendingReveal;
       ForgetRowsFrom(0);
       mRowsWidth = WrapWidth();
-      if (mCaretInView)
+      if (pending)
+        RevealRow(Lines()->GetLineNumberForOffset(pending->offset, 0), pending->offset, pending->center);
+      else if (mCaretInView)
         RevealRow(mCaretLineIndex, mCaretPos, false);
       else
         ScrollToPlace(topOffset >= 0 ? PlaceOf(topOffset, mScrollPosition) : RowPlace{mScrollPosition, 0});
@@ -406,12 +421,78 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   if (!line) return;
   if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;
   mLastLongestLineLength = line->Length();
-  const float w = line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1);
   ++mLongestLineMeasures;
+  // Its characters are met a stretch at a time for a while, their widths
+  // kept as they are measured; a line that takes longer (a megabyte of
+  // distinct emoji sequences, each shaped once) is met in slices in the
+  // event loop, the range meanwhile from a guess, and measured whole once
+  // every stretch has been met.
+  mLongestMeasure = LongestMeasure{line, 0, 0};
+  MeasureLongestLine(QDeadlineTimer(kMeasureNowMs));
+}
+
+void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
+  if (!mLongestMeasure) return;
+  LongestMeasure& m = *mLongestMeasure;
+  TextLine& line = *m.line;
+  // (A stretch ends after a space near its end, so words are met whole,
+  // and is short enough to be met well within a slice.)
+  constexpr qint64 kStretch = 512;
+  const GapBuffer& buffer = *TextStorage();
+  Graphics& g = TemporaryPicture();
+  const qint64 length = line.Length();
+  if (length <= 8 * kStretch) m.at = length;
+  qint64 stretches = 0;
+  const auto enough = [&] {
+    return mLaterStepForTesting > 0 ? stretches++ >= mLaterStepForTesting : until.hasExpired();
+  };
+  while (m.at < length && !enough()) {
+    qint64 end = std::min(length, m.at + kStretch);
+    if (end < length) {
+      for (qint64 i = end; i > end - kStretch / 4; --i) {
+        if (buffer.CharAt(line.Offset() + i - 1) == U' ') {
+          end = i;
+          break;
+        }
+      }
+    }
+    m.met += g.TextWidth(buffer.GetSpans(line.Offset() + m.at, end - m.at), true);
+    m.at = end;
+  }
+  float w = 0;
+  if (m.at < length) {
+    // A guess from the characters met so far, for the range meanwhile.
+    const double perChar = m.at > 0 ? m.met / static_cast<double>(m.at) : g.TextWidth(QStringLiteral("n"));
+    w = static_cast<float>(m.met + perChar * static_cast<double>(length - m.at));
+    ScheduleLater();
+  } else {
+    w = line.TextWidth(buffer, g, mDisplayInvisibleCharacters, -1);
+    mLongestMeasure.reset();
+  }
   if (w == mLastLongestLinePixels) return;
   mLastLongestLinePixels = w;
   if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(w);
   CalculateMaxHorizontalSB();
+}
+
+void Editor::MeasureLongestLineLater() {
+  if (!mLongestMeasure) return;
+  const LongestMeasure& m = *mLongestMeasure;
+  // The text changed under it: the longest line is measured again.
+  if (mWrapLines || Lines()->LongestLineIdx() < 0 || Lines()->GetLine(Lines()->LongestLineIdx()) != m.line) {
+    mLongestMeasure.reset();
+    if (!mWrapLines) {
+      mLastLongestLineLength = 0;
+      MaxLineLengthChanged(Lines()->LongestLineIdx());
+    }
+    return;
+  }
+  MeasureLongestLine(QDeadlineTimer(kMeasureSliceMs));
+  if (mLongestMeasure) return;
+  // Met whole: drawn with its words from now on.
+  SyncNativeScroll();
+  InvalidateAllLines();
+  Redraw(false);
 }
 
 void Editor::LineCountChanged(qint64) {

@@ -484,6 +484,9 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
     Color chosen = textColor;
     if (Events.UseTextColorForLine(lineIndex, chosen)) textColor = chosen;
   }
+  // (The longest line still met for its width a slice at a time is drawn
+  // plainly meanwhile: its words are measured once it has been met.)
+  const bool beingMet = mLongestMeasure && mLongestMeasure->line.get() == line;
   line->Paint(*TextStorage(), g, textOrigin, baseline,
               {.textColor = textColor,
                .showInvisible = mDisplayInvisibleCharacters,
@@ -491,7 +494,8 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
                .selectionStart = mSelectionStart,
                .selectionLength = mSelectionLength,
                .indentVisually = mIndentVisually,
-               .foldPicture = &trail});
+               .foldPicture = &trail,
+               .plainUntilMeasured = beingMet});
   if (!selectedRects.empty()) {
     painter.save();
     FillAndClip(painter, selectedRects, selectedFill);
@@ -503,7 +507,8 @@ void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine
                  .selectionStart = mSelectionStart,
                  .selectionLength = mSelectionLength,
                  .indentVisually = mIndentVisually,
-                 .foldPicture = &trail});
+                 .foldPicture = &trail,
+                 .plainUntilMeasured = beingMet});
     g.SetSelectionFill(std::nullopt);
     painter.restore();
   }

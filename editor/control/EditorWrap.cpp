@@ -6,8 +6,18 @@
 // costs nothing for the lines out of sight, and a long line costs one walk
 // over its characters (RowBreaks), never a layout of the whole line.
 //
+// A line's rows are worked out only as far as they are asked for: painting
+// asks for the rows in view, a caret move for the row it lands on. What is
+// left of a line whose rows were begun is worked out later, a slice of time
+// at a time in the event loop, so a megabyte line of text slow to measure
+// (distinct emoji sequences shaped one by one) never holds the window for
+// long. A view asked to show a place past the rows worked out (a paste's
+// caret at the end of such a line) stays where it is until the rows reach
+// that place, then shows it.
+//
 // The vertical range counts each line whose rows are not known yet as one
-// row: it grows to the truth as lines come into view.
+// row, and a line whose rows are being worked out as the rows so far and a
+// guess at the rest: it grows to the truth as lines come into view.
 
 #include "editor/control/CaretBlinker.h"
 #include "editor/control/Editor.h"
@@ -20,11 +30,16 @@
 #include "editor/model/RowBreaks.h"
 #include "editor/model/TextLine.h"
 
+#include "platform/Guarded.h"
+
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace DerizeVizo {
 
@@ -47,27 +62,140 @@ double Editor::WrapWidth() {
   return std::max(1.0, width);
 }
 
+namespace {
+
+// How long a reveal or an edit works out rows before it leaves the rest for
+// later, how long a look at where the view or a place stands may work
+// (several are asked in one event), and how long each later slice works.
+constexpr qint64 kRowsNowMs = 50;
+constexpr qint64 kRowsGlanceMs = 20;
+constexpr qint64 kRowsSliceMs = 25;
+
+bool Enough(const LineRows& rows, qint64 needRows, qint64 needOffset) {
+  return rows.complete || (rows.Known() >= needRows && (needOffset < 0 || rows.starts.back() > needOffset));
+}
+
+}  // namespace
+
+qint64 Editor::CountedRows(const LineRows& rows, qint64 length) const {
+  if (rows.complete) return static_cast<qint64>(rows.starts.size());
+  // (The characters per row so far, for the characters left.)
+  const qint64 known = rows.Known();
+  const qint64 done = rows.starts.back();
+  const qint64 left = std::max<qint64>(length - done, 1);
+  const qint64 rest = known > 0 && done > 0 ? (left * known + done - 1) / done : left / 64 + 1;
+  return known + std::max<qint64>(rest, 1);
+}
+
+void Editor::Recount(qint64 lineIndex, LineWrap& wrap) {
+  const TextLinePtr line = Lines()->GetLine(lineIndex);
+  const qint64 length = line ? line->Length() - line->DelimiterLength : 0;
+  const qint64 counted = CountedRows(wrap.rows, length);
+  mExtraRows += counted - wrap.counted;
+  wrap.counted = counted;
+}
+
 void Editor::ForgetRowsFrom(qint64 lineIndex) {
+  mPendingReveal.reset();
   for (auto it = mRowStarts.lower_bound(std::max<qint64>(lineIndex, 0)); it != mRowStarts.end();) {
-    mExtraRows -= static_cast<qint64>(it->second.starts.size()) - 1;
+    mExtraRows -= it->second.counted - 1;
     it = mRowStarts.erase(it);
   }
 }
 
-const std::vector<qint64>& Editor::RowStartsOf(qint64 lineIndex) {
+LineRows& Editor::RowsOf(qint64 lineIndex, qint64 needRows, qint64 needOffset, const QDeadlineTimer* until) {
   const double width = WrapWidth();
   if (width != mRowsWidth) {
     ForgetRowsFrom(0);
     mRowsWidth = width;
   }
-  if (auto it = mRowStarts.find(lineIndex); it != mRowStarts.end()) return it->second.starts;
-  LineRows rows;
-  rows.starts = {0};
-  if (TextLinePtr line = Lines()->GetLine(lineIndex))
-    rows = WrapRows(*TextStorage(), line->Offset(), line->Length() - line->DelimiterLength, TemporaryPicture(), width,
-                    line->TabText());
-  mExtraRows += static_cast<qint64>(rows.starts.size()) - 1;
-  return mRowStarts.emplace(lineIndex, std::move(rows)).first->second.starts;
+  auto it = mRowStarts.find(lineIndex);
+  if (it == mRowStarts.end()) it = mRowStarts.emplace(lineIndex, LineWrap{NoRowsYet(), 1}).first;
+  LineWrap& wrap = it->second;
+  if (Enough(wrap.rows, needRows, needOffset)) return wrap.rows;
+  TextLinePtr line = Lines()->GetLine(lineIndex);
+  if (!line) {
+    wrap.rows = LineRows{{0}, {{{}, 1}}, true};
+  } else {
+    qint64 steps = 0;
+    const qint64 most = until ? mLaterStepForTesting : 0;
+    ContinueRows(wrap.rows, *TextStorage(), line->Offset(), line->Length() - line->DelimiterLength, TemporaryPicture(),
+                 mRowsWidth, line->TabText(), [&](const LineRows& rows) {
+                   return Enough(rows, needRows, needOffset) || (most > 0 && ++steps >= most) ||
+                          (until && most <= 0 && until->hasExpired());
+                 });
+  }
+  Recount(lineIndex, wrap);
+  if (!wrap.rows.complete) ScheduleLater();
+  return wrap.rows;
+}
+
+const std::vector<qint64>& Editor::RowStartsOf(qint64 lineIndex) {
+  return RowsOf(lineIndex, std::numeric_limits<qint64>::max()).starts;
+}
+
+qint64 Editor::RowCount(qint64 lineIndex) { return static_cast<qint64>(RowStartsOf(lineIndex).size()); }
+
+qint64 Editor::RowEndIn(const LineRows& rows, TextLine& line, qint64 row) const {
+  if (row + 1 < static_cast<qint64>(rows.starts.size())) return rows.starts[static_cast<size_t>(row) + 1];
+  return line.Length() - line.DelimiterLength;
+}
+
+void Editor::ScheduleLater() {
+  if (!mLaterTimer) {
+    mLaterTimer = new QTimer(this);
+    mLaterTimer->setSingleShot(true);
+    mLaterTimer->setInterval(0);
+    Guarded::Connect(mLaterTimer, &QTimer::timeout, this, [this] {
+      WorkOutRows();
+      MeasureLongestLineLater();
+    });
+  }
+  if (!mLaterTimer->isActive()) mLaterTimer->start();
+}
+
+void Editor::WorkOutRows() {
+  if (!mWrapLines) {
+    mPendingReveal.reset();
+    return;
+  }
+  const QDeadlineTimer until(kRowsSliceMs);
+  // The line a reveal waits for first, then the others begun.
+  const qint64 waiting = mPendingReveal ? Lines()->GetLineNumberForOffset(mPendingReveal->offset, 0) : -1;
+  bool left = false;
+  std::vector<qint64> begun;
+  for (const auto& [line, wrap] : mRowStarts)
+    if (!wrap.rows.complete) begun.push_back(line);
+  std::stable_partition(begun.begin(), begun.end(), [&](qint64 line) { return line == waiting; });
+  for (const qint64 line : begun) {
+    if (until.hasExpired()) {
+      left = true;
+      break;
+    }
+    const LineRows& rows = RowsOf(line, std::numeric_limits<qint64>::max(), -1, &until);
+    left = left || !rows.complete;
+  }
+  if (mPendingReveal) {
+    const PendingReveal pending = *mPendingReveal;
+    const qint64 line = Lines()->GetLineNumberForOffset(pending.offset, 0);
+    const auto it = mRowStarts.find(line);
+    const TextLinePtr textLine = Lines()->GetLine(line);
+    if (!textLine || (it != mRowStarts.end() && Enough(it->second.rows, 0, pending.offset - textLine->Offset()))) {
+      mPendingReveal.reset();
+      RevealRow(line, pending.offset, pending.center);
+    }
+  }
+  // The range follows the rows as they grow; the view keeps its place.
+  SyncNativeScroll();
+  if (left || mPendingReveal) ScheduleLater();
+}
+
+void Editor::SetLaterStepForTesting(qint64 count) { mLaterStepForTesting = count; }
+
+bool Editor::WorkLeftForTesting() const {
+  if (mPendingReveal || mLongestMeasure) return true;
+  return std::any_of(mRowStarts.begin(), mRowStarts.end(),
+                     [](const auto& entry) { return !entry.second.rows.complete; });
 }
 
 Editor::RowsEdit Editor::RowsBeforeEdit(qint64 offset, qint64 removed, qint64 inserted, bool newLines) {
@@ -87,8 +215,8 @@ Editor::RowsEdit Editor::RowsBeforeEdit(qint64 offset, qint64 removed, qint64 in
                       .at = at,
                       .removed = removed,
                       .inserted = inserted,
-                      .rows = std::move(it->second)};
-        mExtraRows -= static_cast<qint64>(edit.rows.starts.size()) - 1;
+                      .rows = std::move(it->second.rows)};
+        mExtraRows -= it->second.counted - 1;
         mRowStarts.erase(it);
         return edit;
       }
@@ -109,28 +237,48 @@ void Editor::RowsAfterEdit(RowsEdit&& edit) {
     ForgetRowsFrom(edit.line);
     return;
   }
+  const QDeadlineTimer until(kRowsNowMs);
+  qint64 steps = 0;
   RewrapRows(edit.rows, *TextStorage(), line->Offset(), content, TemporaryPicture(), mRowsWidth, line->TabText(),
-             edit.at, edit.removed, edit.inserted);
-  mExtraRows += static_cast<qint64>(edit.rows.starts.size()) - 1;
-  mRowStarts.insert_or_assign(edit.line, std::move(edit.rows));
+             edit.at, edit.removed, edit.inserted, [&](const LineRows&) {
+               return mLaterStepForTesting > 0 ? ++steps >= mLaterStepForTesting : until.hasExpired();
+             });
+  LineWrap& wrap = mRowStarts.insert_or_assign(edit.line, LineWrap{std::move(edit.rows), 1}).first->second;
+  Recount(edit.line, wrap);
+  if (!wrap.rows.complete) ScheduleLater();
 }
 
 Editor::RowPlace Editor::PlaceOf(qint64 offset, qint64 lineIndex) {
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return {std::max<qint64>(lineIndex, 0), 0};
-  const std::vector<qint64>& starts = RowStartsOf(lineIndex);
   const qint64 at = offset - line->Offset();
+  return PlaceIn(RowsOf(lineIndex, 0, std::max<qint64>(at, 0)), lineIndex, offset, at);
+}
+
+Editor::RowPlace Editor::PlaceIn(const LineRows& rows, qint64 lineIndex, qint64 offset, qint64 at) const {
+  const std::vector<qint64>& starts = rows.starts;
   qint64 row = static_cast<qint64>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
   row = std::max<qint64>(row, 0);
   if (mCaretAtRowEnd && offset == mCaretPos && row > 0 && starts[static_cast<size_t>(row)] == at) --row;
   return {lineIndex, row};
 }
 
+std::optional<Editor::RowPlace> Editor::PlaceIfWorkedOut(qint64 offset, qint64 lineIndex) {
+  TextLinePtr line = Lines()->GetLine(lineIndex);
+  if (!line) return RowPlace{std::max<qint64>(lineIndex, 0), 0};
+  const qint64 at = std::max<qint64>(offset - line->Offset(), 0);
+  const QDeadlineTimer until(0);
+  const LineRows& rows = RowsOf(lineIndex, 0, at, &until);
+  if (!Enough(rows, 0, at)) return std::nullopt;
+  return PlaceIn(rows, lineIndex, offset, at);
+}
+
 Editor::RowPlace Editor::StepRows(RowPlace place, qint64 n, qint64* moved) {
   const qint64 lastLine = Lines()->Count() - 1;
   qint64 went = 0;
   for (; n > 0; --n, ++went) {
-    if (place.row + 1 < RowCount(place.line)) {
+    // (Worked out as far as the next row's start, no further.)
+    if (place.row + 1 < static_cast<qint64>(RowsOf(place.line, place.row + 1).starts.size())) {
       ++place.row;
     } else if (place.line < lastLine) {
       place = {place.line + 1, 0};
@@ -153,7 +301,16 @@ Editor::RowPlace Editor::StepRows(RowPlace place, qint64 n, qint64* moved) {
 
 Editor::RowPlace Editor::TopPlace() {
   const qint64 line = std::clamp<qint64>(mScrollPosition, 0, std::max<qint64>(Lines()->Count() - 1, 0));
-  return {line, std::clamp<qint64>(mScrollRow, 0, RowCount(line) - 1)};
+  // (A top row not worked out yet, a new width's rows being worked out
+  // again, stands at the last row worked out until they reach it.)
+  const QDeadlineTimer until(kRowsGlanceMs);
+  const LineRows& rows = RowsOf(line, std::max<qint64>(mScrollRow, 0) + 1, -1, &until);
+  return {line, std::clamp<qint64>(mScrollRow, 0, static_cast<qint64>(rows.starts.size()) - 1)};
+}
+
+qint64 Editor::CountedRowsOf(qint64 lineIndex) const {
+  const auto it = mRowStarts.find(lineIndex);
+  return it == mRowStarts.end() ? 1 : it->second.counted;
 }
 
 qint64 Editor::VisibleRows() {
@@ -165,25 +322,36 @@ qint64 Editor::RowsFromTop(RowPlace place) {
   const RowPlace top = TopPlace();
   // Exact over the lines near the view; beyond them a line counts as a row
   // (such a place only needs to be out of sight, on the right side).
+  // A line whose rows are still being worked out ends below the view (the
+  // view's rows are worked out): a place past it is out of sight too.
   const qint64 near = VisibleRows() + 2;
   if (place.line >= top.line && place.line - top.line <= near) {
     qint64 rows = -top.row;
-    for (qint64 l = top.line; l < place.line; ++l) rows += RowCount(l);
+    const QDeadlineTimer until(kRowsGlanceMs);
+    for (qint64 l = top.line; l < place.line; ++l) {
+      const LineRows& worked = RowsOf(l, std::numeric_limits<qint64>::max(), -1, &until);
+      if (!worked.complete) return std::max(rows + CountedRowsOf(l) + place.row, near);
+      rows += static_cast<qint64>(worked.starts.size());
+    }
     return rows + place.row;
   }
   if (place.line < top.line && top.line - place.line <= near) {
     qint64 rows = top.row;
-    for (qint64 l = place.line + 1; l < top.line; ++l) rows += RowCount(l);
-    return -(rows + RowCount(place.line) - place.row);
+    const QDeadlineTimer until(kRowsGlanceMs);
+    for (qint64 l = place.line + 1; l < top.line; ++l) {
+      RowsOf(l, std::numeric_limits<qint64>::max(), -1, &until);
+      rows += CountedRowsOf(l);
+    }
+    return -(rows + CountedRowsOf(place.line) - place.row);
   }
   return place.line - top.line + place.row - top.row;
 }
 
 qint64 Editor::RowIndexOf(RowPlace place) {
   qint64 extras = 0;
-  for (const auto& [line, rows] : mRowStarts) {
+  for (const auto& [line, wrap] : mRowStarts) {
     if (line >= place.line) break;
-    extras += static_cast<qint64>(rows.starts.size()) - 1;
+    extras += wrap.counted - 1;
   }
   return place.line + extras + place.row;
 }
@@ -191,11 +359,18 @@ qint64 Editor::RowIndexOf(RowPlace place) {
 Editor::RowPlace Editor::PlaceAtRowIndex(qint64 index) {
   index = std::max<qint64>(index, 0);
   qint64 extras = 0;
-  for (const auto& [line, lineRows] : mRowStarts) {
+  for (auto it = mRowStarts.begin(); it != mRowStarts.end(); ++it) {
+    const qint64 line = it->first;
     const qint64 first = line + extras;  // this line's first row
     if (index < first) break;
-    const auto rows = static_cast<qint64>(lineRows.starts.size());
-    if (index < first + rows) return {line, index - first};
+    const qint64 rows = it->second.counted;
+    if (index < first + rows) {
+      // A row of a line still being worked out (the range guessed it) is
+      // worked out now, or the line's last row if it has fewer.
+      const qint64 row = index - first;
+      const LineRows& worked = RowsOf(line, row + 1);
+      return {line, std::min(row, static_cast<qint64>(worked.starts.size()) - 1)};
+    }
     extras += rows - 1;
   }
   return {std::clamp<qint64>(index - extras, 0, std::max<qint64>(Lines()->Count() - 1, 0)), 0};
@@ -229,11 +404,9 @@ double Editor::RowTextWidth(TextLine& line, qint64 rowStart, qint64 count) {
 qint64 Editor::OffsetInRow(RowPlace place, double x) {
   TextLinePtr line = Lines()->GetLine(place.line);
   if (!line) return TextLength();
-  const std::vector<qint64>& starts = RowStartsOf(place.line);
-  const qint64 rowStart = starts[static_cast<size_t>(place.row)];
-  const bool lastRow = place.row + 1 == static_cast<qint64>(starts.size());
-  const qint64 rowEnd = lastRow ? line->Length() - line->DelimiterLength : starts[static_cast<size_t>(place.row) + 1];
-  const qint64 length = rowEnd - rowStart;
+  const LineRows& rows = RowsOf(place.line, place.row + 1);
+  const qint64 rowStart = rows.starts[static_cast<size_t>(place.row)];
+  const qint64 length = RowEndIn(rows, *line, place.row) - rowStart;
   if (const std::unique_ptr<BidiRow> row = VisualRowOf(*line, rowStart, length, TemporaryPicture()))
     return NearestInVisualRow(*row, line->Offset() + rowStart, x);
   x = std::max(0.0, x);
@@ -269,7 +442,7 @@ qint64 Editor::RowStartOffset(qint64 offset) {
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return offset;
   const RowPlace place = PlaceOf(offset, lineIndex);
-  return line->Offset() + RowStartsOf(lineIndex)[static_cast<size_t>(place.row)];
+  return line->Offset() + RowsOf(lineIndex, place.row + 1).starts[static_cast<size_t>(place.row)];
 }
 
 qint64 Editor::RowEndOffset(qint64 offset) {
@@ -277,14 +450,18 @@ qint64 Editor::RowEndOffset(qint64 offset) {
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return offset;
   const RowPlace place = PlaceOf(offset, lineIndex);
-  const std::vector<qint64>& starts = RowStartsOf(lineIndex);
-  if (place.row + 1 < static_cast<qint64>(starts.size()))
-    return line->Offset() + starts[static_cast<size_t>(place.row) + 1];
-  return line->Offset() + line->Length() - line->DelimiterLength;
+  return line->Offset() + RowEndIn(RowsOf(lineIndex, place.row + 1), *line, place.row);
 }
 
 void Editor::ScrollToPlace(RowPlace top) {
-  top = std::clamp(top, RowPlace{}, std::max(RowPlace{}, LastTopPlace()));
+  // Whatever showed the view a place, it shows this one now.
+  mPendingReveal.reset();
+  // No lower than the last row at the bottom: only a top that many rows
+  // from the end needs the end worked out.
+  qint64 below = 0;
+  top = std::max(top, RowPlace{});
+  StepRows(top, VisibleRows() - 1, &below);
+  if (below < VisibleRows() - 1) top = std::min(top, std::max(RowPlace{}, LastTopPlace()));
   if (mCaretBlinker) mCaretBlinker->Reset();
   mScrollPositionX = 0;
   if (top != RowPlace{mScrollPosition, mScrollRow}) {
@@ -302,6 +479,20 @@ void Editor::ScrollToPlace(RowPlace top) {
 }
 
 void Editor::RevealRow(qint64 lineIndex, qint64 offset, bool center) {
+  // Rows that take long to work out are worked out for a while, then later:
+  // the view shows the place once they reach it.
+  if (TextLinePtr line = Lines()->GetLine(lineIndex)) {
+    const qint64 at = std::max<qint64>(offset - line->Offset(), 0);
+    const QDeadlineTimer until(kRowsNowMs);
+    if (!Enough(RowsOf(lineIndex, 0, at, &until), 0, at)) {
+      mPendingReveal = PendingReveal{offset, center};
+      ScheduleLater();
+      SyncNativeScroll();
+      Redraw(false);
+      return;
+    }
+  }
+  mPendingReveal.reset();
   const RowPlace place = PlaceOf(offset, lineIndex);
   const RowPlace top = TopPlace();
   const qint64 visible = VisibleRows();
@@ -349,7 +540,8 @@ void Editor::DrawWrappedRows(QPainter& painter, Graphics& g, int width, int heig
     place = StepRows(place, 1, &moved);
     if (moved == 0) break;
   }
-  const qint64 caretRow = RowsFromTop(PlaceOf(mCaretPos, mCaretLineIndex));
+  const std::optional<RowPlace> caret = PlaceIfWorkedOut(mCaretPos, mCaretLineIndex);
+  const qint64 caretRow = caret ? RowsFromTop(*caret) : VisibleRows();
   mCaretInView = caretRow >= 0 && caretRow < VisibleRows();
   VisibleLineRange()->SetOffset(first);
   VisibleLineRange()->SetLength(lastLine - first + 1);
@@ -368,10 +560,9 @@ void Editor::PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, T
   }
   painter.fillRect(QRectF(0, rowTop, width, rowHeight), ToQColor(background));
 
-  const std::vector<qint64>& starts = RowStartsOf(lineIndex);
-  const qint64 rowStart = starts[static_cast<size_t>(row)];
-  const bool lastRow = row + 1 == static_cast<qint64>(starts.size());
-  const qint64 rowEnd = lastRow ? line.Length() - line.DelimiterLength : starts[static_cast<size_t>(row) + 1];
+  const LineRows& rows = RowsOf(lineIndex, row + 1);
+  const qint64 rowStart = rows.starts[static_cast<size_t>(row)];
+  const qint64 rowEnd = RowEndIn(rows, line, row);
   const qint64 rowFrom = line.Offset() + rowStart, rowTo = line.Offset() + rowEnd;
   // (Copied: measuring below may make rows of other lines.)
   const qint64 count = rowEnd - rowStart;

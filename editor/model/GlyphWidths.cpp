@@ -31,11 +31,14 @@ using Utf32::AppendCodePoint;
 // item apart: a run is never longer.
 constexpr qsizetype kItemUnits = 4096;
 // Runs up to this many UTF-16 units (an item's longest) have their widths
-// kept, and at most this many of them: a long line of one character drawn
-// in a font that adjusts it in context (NUL pictures in a CJK fallback) is
-// then shaped once, not once a stretch.
+// kept: a long line of one character drawn in a font that adjusts it in
+// context (NUL pictures in a CJK fallback) is then shaped once, not once a
+// stretch, and a line of a megabyte of distinct emoji sequences or words
+// has each shaped once while rows are cut, measured and cut again. Past
+// this many runs, or this many units of their texts, all are forgotten.
 constexpr qsizetype kKeptRunUnits = 4096;
-constexpr qsizetype kMostKeptRuns = 4096;
+constexpr qsizetype kMostKeptRuns = qsizetype{3} << 16;
+constexpr qsizetype kMostKeptUnits = qsizetype{1} << 21;
 // While a text is walked for where it passes a place, a long run's
 // characters are shaped a stretch of this many UTF-16 units at a time.
 constexpr qsizetype kGuessUnits = 256;
@@ -283,10 +286,13 @@ class GlyphWidths::Run {
 
 // Widths of runs already shaped: a line of one sequence (joined emoji, a
 // word kerned in context) repeated is shaped once, and looked up without a
-// string made for the look-up.
+// string made for the look-up. A run is kept by the script of the item it
+// is shaped in (what picks its fonts), not by the character that began the
+// item: a megabyte of emoji after one letter typed before them is the same
+// runs in the same fonts.
 struct GlyphWidths::KeptRuns {
   struct RepeatKey {
-    char32_t anchor;
+    quint32 context;
     char32_t c;
     qsizetype times;
     qsizetype count;
@@ -294,37 +300,67 @@ struct GlyphWidths::KeptRuns {
   };
   struct RepeatHash {
     size_t operator()(const RepeatKey& k) const {
-      return std::hash<quint64>{}((quint64(k.anchor) << 32 | k.c) ^ (quint64(k.times) * 0x9E3779B97F4A7C15ull) ^
+      return std::hash<quint64>{}((quint64(k.context) << 32 | k.c) ^ (quint64(k.times) * 0x9E3779B97F4A7C15ull) ^
                                   quint64(k.count + 1) << 48);
     }
   };
-  struct TextKey {
-    char32_t anchor;
-    std::u16string text;
-  };
-  struct TextView {
-    char32_t anchor;
-    std::u16string_view text;
-  };
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(const TextView& k) const {
-      return std::hash<std::u16string_view>{}(k.text) ^ (size_t(k.anchor) * 0x9E3779B97F4A7C15ull);
-    }
-    size_t operator()(const TextKey& k) const { return (*this)(TextView{k.anchor, k.text}); }
-  };
-  struct TextEqual {
-    using is_transparent = void;
-    static TextView ViewOf(const TextKey& k) { return {k.anchor, k.text}; }
-    static TextView ViewOf(const TextView& k) { return k; }
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      const TextView x = ViewOf(a), y = ViewOf(b);
-      return x.anchor == y.anchor && x.text == y.text;
-    }
-  };
   std::unordered_map<RepeatKey, double, RepeatHash> repeats;
-  std::unordered_map<TextKey, double, TextHash, TextEqual> texts;
+
+  // Runs of other texts, in a table of open addressing, their characters
+  // kept one after the other in one store: a few dozen bytes a run, so a
+  // line's worth of distinct emoji sequences or words fits.
+  struct Entry {
+    quint32 hash = 0;
+    quint32 at = 0;  // in `units`
+    quint32 context = 0;
+    quint32 length = 0;  // 0: a free slot
+    double width = 0;
+  };
+  std::vector<Entry> table;
+  std::vector<char16_t> units;
+  qsizetype count = 0;
+
+  static quint32 Hash(quint32 context, std::u16string_view text) {
+    const size_t h = std::hash<std::u16string_view>{}(text) ^ (size_t(context) * 0x9E3779B97F4A7C15ull);
+    return static_cast<quint32>(h ^ (h >> 32));
+  }
+  const double* Find(quint32 context, std::u16string_view text, quint32 hash) const {
+    if (table.empty()) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t i = hash & mask; table[i].length != 0; i = (i + 1) & mask) {
+      const Entry& e = table[i];
+      if (e.hash == hash && e.context == context && e.length == text.size() &&
+          std::u16string_view(units.data() + e.at, e.length) == text)
+        return &e.width;
+    }
+    return nullptr;
+  }
+  void Add(quint32 context, std::u16string_view text, quint32 hash, double width) {
+    if (count >= kMostKeptRuns || static_cast<qsizetype>(units.size() + text.size()) > kMostKeptUnits) {
+      table.clear();
+      units.clear();
+      count = 0;
+    }
+    if (static_cast<size_t>(count + 1) * 4 > table.size() * 3) Grow();
+    const Entry entry{hash, static_cast<quint32>(units.size()), context, static_cast<quint32>(text.size()), width};
+    units.insert(units.end(), text.begin(), text.end());
+    Place(entry);
+    ++count;
+  }
+
+ private:
+  void Place(const Entry& entry) {
+    const size_t mask = table.size() - 1;
+    size_t i = entry.hash & mask;
+    while (table[i].length != 0) i = (i + 1) & mask;
+    table[i] = entry;
+  }
+  void Grow() {
+    std::vector<Entry> old = std::move(table);
+    table.assign(std::max<size_t>(old.size() * 2, 4096), Entry{});
+    for (const Entry& e : old)
+      if (e.length != 0) Place(e);
+  }
 };
 
 // Follows the toolkit's items through a text, a character at a time, and
@@ -463,10 +499,12 @@ class GlyphWidths::Sum {
       else
         Finish(mTotal);
     }
+    // (Before the first character with a script of its own, a text cut
+    // there finds that character after the cut as the whole text does.)
     const bool ownScript = mWalk.SetsScript();
     const bool clean = step.how != Walk::How::Joins &&
                        !(step.how == Walk::How::InRun && !step.newItem && !mRun.isEmpty()) &&
-                       (mWalk.SingleScript() || (ownScript && mSeenOwnScript));
+                       (mWalk.SingleScript() || !mSeenOwnScript || (ownScript && mSeenOwnScript));
     mSeenOwnScript = mSeenOwnScript || ownScript;
     if (clean) {
       // (The run before c ends here in any case: shaping it now changes nothing.)
@@ -669,6 +707,20 @@ bool GlyphWidths::BoundCuts::CutBeforeAny(char32_t c) {
   return cut;
 }
 
+bool GlyphWidths::BoundCuts::CutBeforeRegional(char32_t c) {
+  // A flag after whole ones: the font pairs regional indicators as it
+  // likes (a pair it has no flag for may lose its second letter to the
+  // next), so each flag the walker counts is measured and drawn as itself.
+  const bool cut = mRegionals > 0 && mRegionals % 2 == 0;
+  ++mRegionals;
+  if (!cut) return CutBeforeAny(c);
+  mLast = c;
+  mChain = 1;
+  mJoiner = false;
+  mLastJoins = true;
+  return true;
+}
+
 bool GlyphWidths::HasOwnScript(char32_t c) { return OwnScript(ScriptOf(c)); }
 
 GlyphWidths::Cells& GlyphWidths::CellsOf(QChar::Script script) {
@@ -738,26 +790,25 @@ bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& 
 }
 
 double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count) {
+  const quint32 context = anchor == 0 ? 0 : 0x80000000u | static_cast<quint32>(ScriptOf(anchor));
   if (run.Repeats()) {
     // (Kept by the count of units measured too: a caret's place inside it.)
     const qsizetype step = run.Repeated() > 0xFFFF ? 2 : 1;
-    const KeptRuns::RepeatKey key{anchor, run.Repeated(), (run.size() - from) / step, count};
+    const KeptRuns::RepeatKey key{context, run.Repeated(), (run.size() - from) / step, count};
     if (auto found = mKept->repeats.find(key); found != mKept->repeats.end()) return found->second;
     const double width = Shape(run.Text(from), anchor, count);
-    if (mKept->repeats.size() >= kMostKeptRuns) mKept->repeats.clear();
+    if (static_cast<qsizetype>(mKept->repeats.size()) >= kMostKeptRuns) mKept->repeats.clear();
     mKept->repeats.emplace(key, width);
     return width;
   }
   const QStringView text = run.View(from);
   const bool keep = count < 0 && text.size() <= kKeptRunUnits;
   if (!keep) return Shape(text.toString(), anchor, count);
-  // (Kept by the anchor too: the same characters measure otherwise with
-  // their first as the anchor than as part of the run.)
-  const KeptRuns::TextView view{anchor, std::u16string_view(text.utf16(), static_cast<size_t>(text.size()))};
-  if (auto found = mKept->texts.find(view); found != mKept->texts.end()) return found->second;
+  const std::u16string_view view(text.utf16(), static_cast<size_t>(text.size()));
+  const quint32 hash = KeptRuns::Hash(context, view);
+  if (const double* found = mKept->Find(context, view, hash)) return *found;
   const double width = Shape(text.toString(), anchor, count);
-  if (mKept->texts.size() >= kMostKeptRuns) mKept->texts.clear();
-  mKept->texts.emplace(KeptRuns::TextKey{anchor, std::u16string(view.text)}, width);
+  mKept->Add(context, view, hash, width);
   return width;
 }
 

@@ -17,10 +17,11 @@
 // - Width of a text is what the font's own measure of the whole text gives
 //   (QFontMetricsF::horizontalAdvance), for any text and any installed
 //   fallback fonts. NUL and the other control characters are measured as the
-//   font draws them (its box). The one exception is a run of joined
-//   characters longer than any real text (hundreds of marks on one base):
-//   it is cut where the cluster walker cuts it (BoundCuts), and each cut
-//   cluster measures what it measures alone, as it is drawn.
+//   font draws them (its box). The exceptions are a run of joined
+//   characters longer than any real text (hundreds of marks on one base)
+//   and a row of flags: they are cut where the cluster walker cuts them
+//   (BoundCuts), and each cut cluster (a flag: two regional indicators)
+//   measures what it measures alone, as it is drawn.
 // - Widths are kept per script of the item and character, with the font the
 //   character resolved to there. A character whose glyph that font adjusts
 //   in context (kerning, ligatures, contextual forms: see ContextGlyphs) is
@@ -31,9 +32,11 @@
 //   than one of the toolkit's own items (4096 UTF-16 units): no long text is
 //   shaped whole. A fixed-pitch font's own characters are never in context.
 // - A run that repeats one character is kept by that character and its
-//   length, and any other run by its text: the same run again (a line of
-//   NUL pictures, of one emoji sequence) is shaped once, and the same
-//   character again is measured as it was, at a comparison's cost.
+//   length, and any other run by its text, each with the script of the
+//   item it is shaped in: the same run again (a line of NUL pictures, of
+//   one emoji sequence) is shaped once, and the same character again is
+//   measured as it was, at a comparison's cost. Some hundred thousand runs
+//   are kept, a megabyte line's worth of distinct emoji sequences or words.
 // - A tab advances to the next stop of the font measure's own tab stops.
 // - One caller at a time measures with a table (it holds a lock).
 //
@@ -116,12 +119,17 @@ class GlyphWidths {
   // Where a run of joined characters longer than any real text (hundreds of
   // marks on one base) is cut: before a character that would join a
   // cluster of GraphemeBreaker::kMostInCluster characters, where the
-  // cluster walker cuts it too. A cut cluster is measured and drawn alone,
-  // with no context across the cut, so rows, carets and drawing agree on it.
+  // cluster walker cuts it too. And between the flags of a row of them:
+  // before a regional indicator that follows whole pairs of them, where the
+  // cluster walker ends a flag. A cut cluster is measured and drawn alone,
+  // with no context across the cut, so rows, carets and drawing agree on
+  // it, and each distinct flag is shaped once, however many follow.
   class BoundCuts {
    public:
     // Whether a cut lies before c, given the characters fed before; feeds c.
     bool CutBefore(char32_t c) {
+      if (c - kFirstRegional < 26u) return CutBeforeRegional(c);
+      mRegionals = 0;
       // (The same character again: a long run of one costs a comparison.)
       if (c != mLast) return CutBeforeAny(c);
       if (!mLastJoins) {
@@ -136,7 +144,10 @@ class GlyphWidths {
     static constexpr int kMostInCluster = 32;  // GraphemeBreaker's
 
    private:
+    static constexpr char32_t kFirstRegional = 0x1F1E6;
     bool CutBeforeAny(char32_t c);
+    bool CutBeforeRegional(char32_t c);
+    int mRegionals = 0;    // regional indicators fed one after the other
     int mChain = 0;        // the characters of the cluster being read, as far as they join
     bool mJoiner = false;  // the last character was a joiner
     char32_t mLast = 0xFFFFFFFF;

@@ -189,7 +189,11 @@ void WalkRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g
         cuts.push_back(back);
       }
       if (cuts.size() == 1) return cut;
-      size_t lo = 1, hi = cuts.size() - 1;  // cuts[0] overflows
+      // (The row mostly overflows by the one cluster its widths alone did
+      // not count in full: the next cut back is tried first.)
+      if (drawn(cuts[1]) <= width) return cuts[1];
+      size_t lo = 2, hi = cuts.size() - 1;  // cuts[0] and cuts[1] overflow
+      if (lo > hi) return cuts.back();
       while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
         if (drawn(cuts[mid]) <= width)
@@ -235,64 +239,97 @@ void WalkRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g
 
 }  // namespace
 
-LineRows WrapRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
-                  const QString& tabText) {
+LineRows NoRowsYet() {
   LineRows rows;
   rows.starts.push_back(0);
   rows.walks.push_back({});
-  WalkRows(buffer, offset, length, g, width, tabText, 0, GraphemeBreaker(), [&](const RowEnd& end) {
-    rows.walks.back().reach = end.reach;
-    if (end.next >= 0) {
-      rows.starts.push_back(end.next);
-      rows.walks.push_back({end.clusters, 0});
-    }
+  rows.complete = false;
+  return rows;
+}
+
+namespace {
+
+// Goes on with rows from their last start until `enough` says so, the line
+// ends or `joins` (asked of each row's end first) has given them their
+// rest: true once they reach the line's end.
+template <class Joins>
+bool GoOn(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+          const QString& tabText, const RowsEnough& enough, Joins&& joins) {
+  if (rows.complete) return true;
+  if (length <= 0) {
+    rows.walks.back().reach = 1;  // (an empty line is its own line end)
+    rows.complete = true;
     return true;
-  });
-  if (length <= 0) rows.walks.back().reach = 1;  // (an empty line is its own line end)
+  }
+  WalkRows(buffer, offset, length, g, width, tabText, rows.starts.back(), rows.walks.back().clusters,
+           [&](const RowEnd& end) {
+             rows.walks.back().reach = end.reach;
+             if (end.next < 0) {
+               rows.complete = true;
+               return false;
+             }
+             if (joins(end)) return false;
+             rows.starts.push_back(end.next);
+             rows.walks.push_back({end.clusters, 0});
+             return !enough || !enough(rows);
+           });
+  return rows.complete;
+}
+
+}  // namespace
+
+bool ContinueRows(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                  const QString& tabText, const RowsEnough& enough) {
+  return GoOn(rows, buffer, offset, length, g, width, tabText, enough, [](const RowEnd&) { return false; });
+}
+
+LineRows WrapRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                  const QString& tabText) {
+  LineRows rows = NoRowsYet();
+  ContinueRows(rows, buffer, offset, length, g, width, tabText, nullptr);
   return rows;
 }
 
 void RewrapRows(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
-                const QString& tabText, qint64 at, qint64 removed, qint64 inserted) {
+                const QString& tabText, qint64 at, qint64 removed, qint64 inserted, const RowsEnough& enough) {
   if (rows.starts.empty() || rows.walks.size() != rows.starts.size()) {
-    rows = WrapRows(buffer, offset, length, g, width, tabText);
+    rows = NoRowsYet();
+    ContinueRows(rows, buffer, offset, length, g, width, tabText, enough);
     return;
   }
   const qint64 shift = inserted - removed;
   // The first row whose end the walk placed after reading into the edit;
-  // the rows before it and its start stand.
-  const auto first =
-      std::find_if(rows.walks.begin(), rows.walks.end(), [&](const LineRows::Walk& w) { return w.reach > at; });
+  // the rows before it and its start stand. (A row whose end is not placed
+  // yet read nothing that counts.)
+  const size_t placed = static_cast<size_t>(rows.Known());
+  const auto first = std::find_if(rows.walks.begin(), rows.walks.begin() + static_cast<std::ptrdiff_t>(placed),
+                                  [&](const LineRows::Walk& w) { return w.reach > at; });
+  // An edit past every placed row leaves them all standing; what follows
+  // them is worked out when it is asked for.
+  if (!rows.complete && first == rows.walks.begin() + static_cast<std::ptrdiff_t>(placed)) return;
   const size_t from =
       first == rows.walks.end() ? rows.walks.size() - 1 : static_cast<size_t>(first - rows.walks.begin());
   LineRows old = std::move(rows);
   rows.starts.assign(old.starts.begin(), old.starts.begin() + static_cast<std::ptrdiff_t>(from) + 1);
   rows.walks.assign(old.walks.begin(), old.walks.begin() + static_cast<std::ptrdiff_t>(from) + 1);
-  bool joined = false;
-  WalkRows(buffer, offset, length, g, width, tabText, rows.starts.back(), rows.walks.back().clusters,
-           [&](const RowEnd& end) {
-             rows.walks.back().reach = end.reach;
-             if (end.next < 0) return false;
-             // Past the edit, a row that starts where an old one did, with
-             // the walker as it was there, is followed by the old rows.
-             if (end.next >= at + inserted) {
-               const auto same = std::lower_bound(old.starts.begin() + static_cast<std::ptrdiff_t>(from) + 1,
-                                                  old.starts.end(), end.next - shift);
-               const auto j = static_cast<size_t>(same - old.starts.begin());
-               if (same != old.starts.end() && *same == end.next - shift && old.walks[j].clusters == end.clusters) {
-                 for (size_t k = j; k < old.starts.size(); ++k) {
-                   rows.starts.push_back(old.starts[k] + shift);
-                   rows.walks.push_back({old.walks[k].clusters, old.walks[k].reach + shift});
-                 }
-                 joined = true;
-                 return false;
-               }
-             }
-             rows.starts.push_back(end.next);
-             rows.walks.push_back({end.clusters, 0});
-             return true;
-           });
-  if (!joined && length <= 0) rows.walks.back().reach = 1;
+  rows.complete = false;
+  GoOn(rows, buffer, offset, length, g, width, tabText, enough, [&](const RowEnd& end) {
+    // Past the edit, a row that starts where an old one did, with the
+    // walker as it was there, is followed by the old rows (and goes on from
+    // where they stopped, if they did).
+    if (end.next < at + inserted) return false;
+    const auto same = std::lower_bound(old.starts.begin() + static_cast<std::ptrdiff_t>(from) + 1, old.starts.end(),
+                                       end.next - shift);
+    const auto j = static_cast<size_t>(same - old.starts.begin());
+    if (same == old.starts.end() || *same != end.next - shift || !(old.walks[j].clusters == end.clusters)) return false;
+    for (size_t k = j; k < old.starts.size(); ++k) {
+      rows.starts.push_back(old.starts[k] + shift);
+      const bool open = !old.complete && k + 1 == old.starts.size();
+      rows.walks.push_back({old.walks[k].clusters, open ? 0 : old.walks[k].reach + shift});
+    }
+    rows.complete = old.complete;
+    return true;
+  });
 }
 
 std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,

@@ -31,12 +31,18 @@
 //   until a row starts where an old one did (shifted by the edit) with the
 //   walker in the same state: from there on the old rows are the new ones.
 //   The rows it gives are exactly those WrapRows gives for the new text.
+// - A line's rows can be worked out a part at a time (ContinueRows): the
+//   rows before the last start are final, and the walk goes on from there
+//   with the walker state kept for it. Rows worked out so in any number of
+//   steps, with edits (RewrapRows) between them, are the rows WrapRows gives
+//   for the text as it is then.
 
 #include "base/GraphemeBreaker.h"
 #include "editor/model/GapBuffer.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace DerizeVizo {
@@ -54,19 +60,39 @@ struct LineRows {
   };
   std::vector<qint64> starts;  // as RowStarts gives them
   std::vector<Walk> walks;     // one for each start
+  // Whether the rows reach the line's end. Else the last start begins a row
+  // whose end is not placed yet (its reach is 0): the rows worked out so far
+  // are the ones before it.
+  bool complete = true;
+
+  // The rows whose ends are placed.
+  qint64 Known() const { return static_cast<qint64>(starts.size()) - (complete ? 0 : 1); }
 };
+
+// Says when a walk that works out rows a part at a time stops: asked after
+// each row it places, with the rows so far.
+using RowsEnough = std::function<bool(const LineRows&)>;
 
 // The rows of the `length` characters at `offset` in the buffer (line end
 // excluded), in g's present font. A width below one point counts as one.
 LineRows WrapRows(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
                   const QString& tabText);
 
+// Rows of no characters worked out yet: ContinueRows starts them.
+LineRows NoRowsYet();
+
+// Works out more of rows (as WrapRows would, from where they stop) until
+// `enough` says so or the line ends; true once they reach the line's end.
+bool ContinueRows(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
+                  const QString& tabText, const RowsEnough& enough);
+
 // The same rows after `removed` characters at `at` (from the line's start)
 // of the line that `rows` were made for were replaced by `inserted` ones;
 // offset and length give the line as it is now, width and tab text are the
-// ones rows were made with.
+// ones rows were made with. With `enough`, the walk may stop before it
+// meets the old rows again: the rows are then worked out that far.
 void RewrapRows(LineRows& rows, const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,
-                const QString& tabText, qint64 at, qint64 removed, qint64 inserted);
+                const QString& tabText, qint64 at, qint64 removed, qint64 inserted, const RowsEnough& enough = nullptr);
 
 // The starts of the rows WrapRows gives, relative to offset.
 std::vector<qint64> RowStarts(const GapBuffer& buffer, qint64 offset, qint64 length, Graphics& g, double width,

@@ -220,6 +220,11 @@ class TextLine {
     bool indentVisually = false;
     // Drawn after a folded line.
     const QImage* foldPicture = nullptr;
+    // A long line whose characters are still being met for their widths
+    // (slow to measure: distinct emoji sequences, each shaped once) draws
+    // only what shows, plainly, as before its first highlighting: its words
+    // are not all measured in one paint.
+    bool plainUntilMeasured = false;
   };
   // Paints the line with its left edge at x and its baseline at y, drawing
   // only what falls inside g's width, and adds up its width (Width()).

@@ -666,16 +666,22 @@ class TextLine::PaintPass {
 };
 
 void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options) {
+  // A long line waiting for its first highlighting is not split into plain
+  // words just to be painted once: only what shows is drawn. (Not while
+  // blanks are shown or the line is folded, nor scrolled further than a
+  // view's width: the words then serve; nor when it reads right to left,
+  // drawn in the order of the whole line.) Its whole width is not known
+  // until it has words. So too a long line still being met for its widths.
+  const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
+  const bool plainShows =
+      Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width() && !ReadsInVisualOrder(buffer);
+  if (options.plainUntilMeasured && plainShows && HasWords()) {
+    PaintPlain(buffer, g, origin, y, options.textColor);
+    ShowInvisible = options.showInvisible;
+    return;
+  }
   if (!HasWords() && Length() > 0 && !EnsureWords(buffer)) {
-    // A long line waiting for its first highlighting is not split into
-    // plain words just to be painted once: only what shows is drawn. (Not
-    // while blanks are shown or the line is folded, nor scrolled further
-    // than a view's width: the words then serve; nor when it reads right
-    // to left, drawn in the order of the whole line.) Its whole width is
-    // not known until it has words.
-    const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
-    if (Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width() &&
-        !BidiPieces::Needed(buffer.GetSpans(Offset(), Length()))) {
+    if (plainShows) {
       PaintPlain(buffer, g, origin, y, options.textColor);
       SetWidth(0);
       ShowInvisible = options.showInvisible;

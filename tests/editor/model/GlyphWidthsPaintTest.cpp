@@ -454,3 +454,109 @@ TEST(GlyphWidths, AWidthAfterIndexAtIsOfTheTextAsItIsNow) {
   cells[3] = U'\U0001F600';
   EXPECT_NEAR(s.g->TextWidth(spans, false), metrics.horizontalAdvance(qt()), 0.01);
 }
+
+// A row of flags is measured and drawn a flag at a time, each as the toolkit
+// shapes it alone: a font may pair a flag's second letter with the next
+// flag's first where it has no flag for the pair, and a caret between them
+// would stand inside a glyph. Where every pair is a flag, that is also how
+// the toolkit shapes the whole row.
+TEST(GlyphWidths, EachFlagIsMeasuredAndDrawnAsItself) {
+  const auto flag = [](char a, char b) {
+    return QString::fromUcs4(std::u32string{char32_t(0x1F1E6 + (a - 'A')), char32_t(0x1F1E6 + (b - 'A'))}.data(), 2);
+  };
+  const std::vector<QString> known = {flag('F', 'R'), flag('D', 'E'), flag('J', 'P'), flag('U', 'S'), flag('G', 'B')};
+  const std::vector<QString> mixed = {flag('F', 'R'), flag('A', 'A'), flag('Q', 'O'), flag('T', 'B'),
+                                      flag('H', 'P'), flag('J', 'P'), flag('Z', 'W')};
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    for (const auto* flags : {&known, &mixed}) {
+      SCOPED_TRACE(name.toStdString() + (flags == &known ? ", flags" : ", pairs without flags among them"));
+      Surface measured(600, 30), drawn(600, 30), apart(600, 30);
+      for (Surface* s : {&measured, &drawn, &apart}) {
+        s->g->SetFont(name, 12, false, false, false);
+        s->g->SetDrawingColor(kBlack);
+      }
+      const QFontMetricsF metrics(font, measured.painter->device());
+      QString text;
+      double sum = 0;
+      for (int i = 0; i < 12; ++i) {
+        for (const QString& f : *flags) {
+          apart.g->DrawText(f, sum, 20);
+          sum += metrics.horizontalAdvance(f);
+          text += f;
+        }
+      }
+      for (int pass = 0; pass < 2; ++pass) EXPECT_NEAR(measured.g->TextWidth(text), sum, 0.01) << "pass " << pass;
+      if (flags == &known) {
+        EXPECT_NEAR(measured.g->TextWidth(text), metrics.horizontalAdvance(text), 0.01);
+      }
+      const std::u32string cells = text.toStdU32String();
+      TextSpans spans;
+      spans.narrow = false;
+      spans.widePieces = {std::span<const char32_t>(cells).first(7), std::span<const char32_t>(cells).subspan(7)};
+      EXPECT_NEAR(measured.g->TextWidth(spans), sum, 0.01);
+      // A caret after the third flag.
+      const double three = metrics.horizontalAdvance((*flags)[0]) + metrics.horizontalAdvance((*flags)[1]) +
+                           metrics.horizontalAdvance((*flags)[2]);
+      EXPECT_NEAR(measured.g->PrefixWidth(spans, 6), three, 0.01);
+      drawn.g->DrawVisibleText(spans, 0, 20);
+      EXPECT_EQ(drawn.image, apart.image);
+    }
+  }
+}
+
+// Runs shaped once are kept by their text and the script of the item they
+// are shaped in: many distinct emoji sequences, flags and words measure as
+// the toolkit measures the whole text after text of any script, the second
+// time from the widths kept.
+TEST(GlyphWidths, KeptRunsMeasureAsTheWholeTextAfterAnyScript) {
+  const QString bases[] = {u"\U0001F600"_qs, u"\U0001F44D"_qs, u"\U0001F468"_qs, u"\u2764"_qs, u"\U0001F9D1"_qs};
+  const QString joins[] = {u"\U0001F3FD"_qs, u"\u200D\U0001F692"_qs, u"\uFE0F"_qs, u"\u200D\U0001F469\U0001F3FB"_qs};
+  QString body;
+  for (int i = 0; i < 400; ++i) {
+    body += bases[i % 5] + joins[(i / 5) % 4] + joins[(i / 20) % 4];
+    if (i % 7 == 0) body += u" \u0915\u093F"_qs + QString::number(i) + u" "_qs;
+    if (i % 11 == 0) body += u"\U0001F1EB\U0001F1F7"_qs;
+  }
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    Surface s;
+    s.g->SetFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(Graphics::MakeFont(name, 12, false, false, false), s.painter->device());
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const QString& before : {u""_qs, u"x"_qs, u"AV"_qs, u"\u4e2d"_qs, u"\u0645"_qs}) {
+        SCOPED_TRACE(name.toStdString() + ": after " + before.toStdString() + ", pass " + std::to_string(pass));
+        const QString text = before + body;
+        EXPECT_NEAR(s.g->TextWidth(text), metrics.horizontalAdvance(text), 0.01);
+      }
+    }
+  }
+}
+
+// A long text drawn from far into it is cut near where it shows, also
+// before its first character with a script of its own (which gives the
+// whole text before it its script, as it does the part after a cut there).
+TEST(GlyphWidths, ALongTextBeforeItsFirstLetterIsCutNearWhereItShows) {
+  const QString unit = u"\U0001F44D\U0001F3FD\U0001F600\u200D\U0001F3FB\u2764\uFE0F "_qs;
+  QString text;
+  while (text.size() < 9000) text += unit;
+  text += u"x and words"_qs;
+  const std::u32string cells = text.toStdU32String();
+  TextSpans spans;
+  spans.narrow = false;
+  spans.widePieces = {std::span<const char32_t>(cells), {}};
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    SCOPED_TRACE(name.toStdString());
+    Surface part(300, 30), whole(300, 30);
+    for (Surface* s : {&part, &whole}) {
+      s->g->SetFont(name, 12, false, false, false);
+      s->g->SetDrawingColor(kBlack);
+    }
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const GlyphWidths::Cut cut = GlyphWidths::For(font, part.painter->device())->CutBefore(spans, 20000, 64);
+    EXPECT_GT(cut.index, static_cast<qint64>(cells.size()) / 4);
+    EXPECT_NEAR(cut.width, part.g->PrefixWidth(spans, cut.index), 0.01);
+    part.g->DrawVisibleText(spans, -20000.5, 20);
+    whole.g->DrawText(text, -20000.5, 20);
+    EXPECT_EQ(part.image, whole.image);
+  }
+}

@@ -137,6 +137,70 @@ TEST(RowRewrap, KeptRowsMoveWithTheEdit) {
   EXPECT_EQ(rows.starts, WrapRows(buffer, 0, buffer.Length(), *s.g, width, kTab).starts);
 }
 
+// Rows worked out a few at a time, with edits before, inside and past the
+// rows worked out so far between the steps: the rows placed are always the
+// first rows of the whole line, and once worked out to the end they are
+// the whole line's rows.
+TEST(RowRewrap, RowsWorkedOutInStepsAreTheRowsOfTheWholeLine) {
+  const struct {
+    const char* name;
+    QString text;
+  } texts[] = {
+      {"flags, some pairs no font has",
+       u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1E6\U0001F1E6\U0001F1F6\U0001F1F4\U0001F1F9\U0001F1E7"
+       u"\U0001F1ED\U0001F1F5 "_qs.repeated(60)},
+      {"emoji sequences",
+       u"\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467\u2764\uFE0F\U0001F600\u200D\U0001F3FB"_qs
+           .repeated(80)},
+      {"words in several scripts",
+       u"word \u0441\u043B\u043E\u0432\u043E \u0643\u0644\u0645\u0629 \u0936\u092C\u094D\u0926 \u0E04\u0E33 "
+       u"\u5355\u8BCD \uB2E8\uC5B4 "_qs.repeated(50)},
+      {"bidi controls",
+       u"abc \u202B\u05E9\u05DC\u05D5\u05DD 12\u202C \u2067\u0645\u0631\u062D\u0628\u0627\u2069 \u200F"_qs.repeated(
+           60)},
+  };
+  PaintSurface s;
+  const double width = 150;
+  for (const auto& t : texts) {
+    for (const qint64 step : {1, 3, 17}) {
+      SCOPED_TRACE(std::string(t.name) + ", " + std::to_string(step) + " rows a step");
+      GapBuffer buffer;
+      buffer.SetText(t.text);
+      const auto enough = [step](const LineRows& rows) { return rows.Known() % step == 0; };
+      LineRows rows = NoRowsYet();
+      ContinueRows(rows, buffer, 0, buffer.Length(), *s.g, width, kTab, enough);
+      ASSERT_FALSE(rows.complete);
+      // Edits before the rows worked out, inside the last of them, and past them.
+      const std::vector<Edit> edits = {
+          {"a letter at the start", 0, 0, u"y"_qs},
+          {"a flag in the middle", 400, 0, u"\U0001F1EB\U0001F1F7"_qs},
+          {"a word deleted near the end", -40, 5, QString()},
+          {"a joiner and an emoji", 7, 0, u"\u200D\U0001F466"_qs},
+      };
+      for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const qint64 at = e.at < 0 ? buffer.Length() + 1 + e.at : std::min(e.at, buffer.Length());
+        const qint64 removed = std::min(e.removed, buffer.Length() - at);
+        buffer.Replace(at, removed, e.text);
+        RewrapRows(rows, buffer, 0, buffer.Length(), *s.g, width, kTab, at, removed, CodePointCount(e.text), enough);
+        const LineRows whole = WrapRows(buffer, 0, buffer.Length(), *s.g, width, kTab);
+        const auto placed = static_cast<size_t>(rows.Known());
+        ASSERT_LE(placed, whole.starts.size());
+        for (size_t i = 0; i < rows.starts.size() && i < whole.starts.size(); ++i) {
+          ASSERT_EQ(rows.starts[i], whole.starts[i]) << "row " << i;
+          ASSERT_TRUE(rows.walks[i].clusters == whole.walks[i].clusters) << "row " << i;
+        }
+        // A few more rows, then the rest: the whole line's rows.
+        ContinueRows(rows, buffer, 0, buffer.Length(), *s.g, width, kTab, enough);
+        LineRows rest = rows;
+        ContinueRows(rest, buffer, 0, buffer.Length(), *s.g, width, kTab, nullptr);
+        ASSERT_TRUE(rest.complete);
+        ASSERT_EQ(rest.starts, whole.starts);
+      }
+    }
+  }
+}
+
 // An empty line and a line emptied and filled again.
 TEST(RowRewrap, EmptyLines) {
   PaintSurface s;
