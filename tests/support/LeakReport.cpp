@@ -73,8 +73,10 @@ std::vector<Leak> Read(std::string_view report) {
 }
 
 bool MadeByLibrary(const Leak& leak, const std::function<FrameOwner(std::uintptr_t)>& ownerOf) {
-  for (const std::uintptr_t frame : leak.frames) {
-    switch (ownerOf(frame)) {
+  // The first frame is the allocation function itself, the sanitizer's: a
+  // clang build links it into the program, where it would count as ours.
+  for (size_t i = 1; i < leak.frames.size(); ++i) {
+    switch (ownerOf(leak.frames[i])) {
       case FrameOwner::Ours:
         return false;
       case FrameOwner::Library:

@@ -33,7 +33,8 @@ std::vector<Leak> Read(std::string_view report);
 enum class FrameOwner { Ours, Library, Other };
 
 // Whether the library made this leak: a frame owned by the library comes
-// before any frame of ours, counting from the allocation. A stack with no
+// before any frame of ours, counting from the allocation's caller (the
+// allocation function itself, the first frame, is nobody's). A stack with no
 // library frame is never the library's.
 bool MadeByLibrary(const Leak& leak, const std::function<FrameOwner(std::uintptr_t)>& ownerOf);
 

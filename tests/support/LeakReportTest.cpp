@@ -89,6 +89,11 @@ TEST(LeakReport, ALeakIsTheLibrarysOnlyWhenTheLibraryAllocatedIt) {
       {{0x9a10, 0x9b00, 0x9c00}, false, "no library frame (Qt alone)"},
       {{0x9a10, 0x1234}, false, "our code alone"},
       {{}, false, "no stack"},
+      // A clang build links the sanitizer's allocator into the program.
+      {{0x1a10, 0x7000, 0x1100}, true, "the library allocated, the allocator in the program"},
+      {{0x1a10, 0x7000}, true, "the library allocated alone, the allocator in the program"},
+      {{0x1a10, 0x1234, 0x7000}, false, "our callback under the library, the allocator in the program"},
+      {{0x1a10}, false, "the allocator alone"},
   };
   for (const auto& c : cases) EXPECT_EQ(LeakReport::MadeByLibrary({true, c.frames, {}}, OwnerOf), c.library) << c.what;
 }

@@ -70,9 +70,9 @@ std::string CheckIntoMemory() {
   return report;
 }
 
-void MarkLibraryLeaksIgnored(int, void*) {
+int MarkLibraryLeaksIgnored() {
   const std::string report = CheckIntoMemory();
-  if (report.empty()) return;
+  if (report.empty()) return 0;
   int leftOut = 0;
   // Indirect leaks count too: blocks that only point at each other in a
   // cycle are all reported as indirect. A block of ours that only a
@@ -84,6 +84,12 @@ void MarkLibraryLeaksIgnored(int, void*) {
     for (const std::uintptr_t object : leak.objects) __lsan_ignore_object(reinterpret_cast<void*>(object));
     ++leftOut;
   }
+  return leftOut;
+}
+
+// (Leaks left out earlier, while the program ran, are not counted again.)
+void LeaveOutBeforeExitCheck(int, void*) {
+  const int leftOut = MarkLibraryLeaksIgnored();
   if (leftOut > 0)
     std::fprintf(stderr,
                  "LeakSanitizer: %d leak(s) made inside the web engine, fontconfig, udev, D-Bus or Wayland left out\n",
@@ -92,7 +98,9 @@ void MarkLibraryLeaksIgnored(int, void*) {
 
 }  // namespace
 
-void LeaveOutAtExit() { on_exit(&MarkLibraryLeaksIgnored, nullptr); }
+void LeaveOutAtExit() { on_exit(&LeaveOutBeforeExitCheck, nullptr); }
+
+int LeaveOutNow() { return MarkLibraryLeaksIgnored(); }
 
 }  // namespace LibraryLeaks
 
@@ -100,6 +108,7 @@ void LeaveOutAtExit() { on_exit(&MarkLibraryLeaksIgnored, nullptr); }
 
 namespace LibraryLeaks {
 void LeaveOutAtExit() {}
+int LeaveOutNow() { return 0; }
 }  // namespace LibraryLeaks
 
 #endif

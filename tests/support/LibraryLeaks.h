@@ -2,7 +2,7 @@
 
 // Leaks that the web engine, fontconfig, udev, D-Bus and the Wayland client
 // library make themselves, left out of a test program's leak check in an
-// AddressSanitizer build. The engine's Chromium keeps objects alive past exit
+// AddressSanitizer build (and out of a fuzz target's, fuzz/FuzzLeaks.h). The engine's Chromium keeps objects alive past exit
 // on purpose, fontconfig, udev and D-Bus (which a window on a real X server
 // talks to) keep their set-up until the process ends, and so does a native
 // Wayland client: the toolkit binds the compositor's globals as it starts and
@@ -16,5 +16,11 @@ namespace LibraryLeaks {
 // leak check of its own before LeakSanitizer's, and marks the libraries' own
 // leaked blocks as ignored so that LeakSanitizer's check passes over them.
 void LeaveOutAtExit();
+
+// Marks the blocks the libraries have lost so far as ignored, now: for a
+// program that asks LeakSanitizer for a leak check of its own while it runs
+// (a fuzz target, before libFuzzer's check after an input). Returns how many
+// of the libraries' leaks were left out.
+int LeaveOutNow();
 
 }  // namespace LibraryLeaks
