@@ -6,10 +6,15 @@
 //
 // Input: one byte of choices (1: the proportional font, 2: bold, 4: NUL
 // shown as its picture), then the text as UTF-16 (lone surrogates too).
+//
+// Fontconfig's own leaks are left out of the leak checks (FuzzLeaks.h); with
+// MOSSGLINT_FUZZ_LOSE_BLOCK=1 the target loses a copy of each text, a leak
+// of ours that scripts/fuzz-run checks is still reported.
 
 #include "editor/model/GlyphWidths.h"
 #include "editor/model/Graphics.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzLeaks.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -23,10 +28,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Fonts need a GUI application; this one never shows a window.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication app(*argc, *argv);
+  FuzzLeaks::Start();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const FuzzLeaks::Input leakCheck(data, size);
   if (size < 1 || size > 4097) return 0;
   const uint8_t choices = data[0];
   const bool nulShown = choices & 4;
@@ -35,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QFont font = Graphics::MakeFont(choices & 1 ? QStringLiteral("System") : QStringLiteral("Menlo"), 12,
                                         choices & 2, false, false);
   const auto widths = GlyphWidths::For(font, &surface);
+  // (Its data comes from the toolkit: a block our code loses through Qt.)
+  if (FuzzLeaks::LoseBlockOnPurpose()) static_cast<void>(new QString(text.toCaseFolded()));
 
   // The text's characters as the editor holds them, a lone surrogate as
   // its own code.
