@@ -51,7 +51,8 @@ Input::Input(const uint8_t* data, size_t size) {
 Input::~Input() {
   if (!mRepeated || Kept() <= mKeptBefore) return;
   const int leftOut = LibraryLeaks::LeaveOutNow();
-  if (leftOut > 0) std::fprintf(stderr, "LeakSanitizer: %d leak(s) of the libraries left out before the check\n", leftOut);
+  if (leftOut > 0)
+    std::fprintf(stderr, "LeakSanitizer: %d leak(s) of the libraries left out before the check\n", leftOut);
 }
 
 bool LoseBlockOnPurpose() {
