@@ -3,6 +3,7 @@
 #include "tools/rest/UrlComponent.h"
 
 #include <QJsonValue>
+#include <QSet>
 
 #include <algorithm>
 
@@ -156,12 +157,27 @@ QStringList CurlHeaderLines(const RestSpec& spec) {
   const QStringList lines = spec.EffectiveHeaders(true);
   const QString sentType = spec.ContentType();
   const auto nameOf = [](const QString& line) { return line.left(line.indexOf(QLatin1Char(':'))).trimmed(); };
+  const auto valueOf = [](const QString& line) { return line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed(); };
+  // curl reads "Name;" up to its first semicolon, so a name holding one has
+  // no form that sends it empty. When the client sends such a header empty
+  // (its last line has no value), the command leaves the name out rather
+  // than send an earlier value the client replaces.
+  QSet<QString> lastSeen, unwritable;
+  for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+    const QString name = nameOf(lines[i]);
+    if (!name.contains(QLatin1Char(';'))) continue;
+    const QString key = name.toLower();
+    if (lastSeen.contains(key)) continue;
+    lastSeen.insert(key);
+    if (valueOf(lines[i]).isEmpty()) unwritable.insert(key);
+  }
   QStringList out;
   bool typeWritten = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     const QString name = nameOf(line);
-    const QString value = line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
+    const QString value = valueOf(line);
+    if (!unwritable.isEmpty() && unwritable.contains(name.toLower())) continue;
     if (name.compare(QLatin1StringView("Content-Type"), Qt::CaseInsensitive) == 0) {
       // The client sends the body's type once, and none without a body; a
       // line with no value is not what it sends.

@@ -124,8 +124,8 @@ TEST(RestCurlTest, CommandsReadBack) {
 // The copied command's header lines are what the HTTP client sends: one
 // Content-Type, that of the body, and none without a body; a header with an
 // empty value in curl's "Name;" form (curl reads "Name:" as "send no such
-// header"), unless a later line of the name sets it. Read back, the command
-// is written again the same.
+// header"), unless a later line of the name sets it, or leaves it out when
+// its name holds a semicolon. Read back, the command is written again the same.
 TEST(RestCurlTest, HeaderLinesAreWhatTheClientSends) {
   struct Case {
     const char* method;
@@ -144,6 +144,9 @@ TEST(RestCurlTest, HeaderLinesAreWhatTheClientSends) {
        {"content-type: text/csv", "X: 1"}},
       {"GET", "content-type: text/csv\nContent-Type:", "", RestSpec::BodyText, {}},
       {"DELETE", "Accept:\nAccept: */*\nX:\nX:", "", RestSpec::BodyNone, {"Accept: */*", "X;"}},
+      // curl reads "Name;" up to its first semicolon: a header sent empty
+      // under a name holding one has no form, and goes with its earlier lines.
+      {"GET", "A;b: 1\nX: 2\na;B:\nC;d: 3", "", RestSpec::BodyNone, {"X: 2", "C;d: 3"}},
   };
   for (const Case& c : cases) {
     RestSpec spec;
