@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  // Quoting keeps everything but CR, which the reader makes a line end.
-  if (!text.isEmpty() && !text.contains(QLatin1Char('\r'))) {
+  // Quoting keeps everything, a carriage return too.
+  if (!text.isEmpty()) {
     const QStringList words = RestSupport::TokenizeShell(RestSpec::ShellQuote(text));
     FUZZ_CHECK_EQUAL(words, QStringList{text});
   }

@@ -142,6 +142,9 @@ QString RestSpec::Title() const { return Method + QStringLiteral("  ") + Url.tri
 QString RestSpec::ShellQuote(const QString& text) {
   QString quoted = text;
   quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+  // A bare carriage return would be read back as a line end (a command
+  // pasted from another system), so it is written as an escape.
+  quoted.replace(QLatin1Char('\r'), QStringLiteral("'$'\\r''"));
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 

@@ -73,6 +73,10 @@ TEST(RestCurlTest, ShellQuote) {
   EXPECT_EQ(RestSpec::ShellQuote(""), "''");
   EXPECT_EQ(RestSpec::ShellQuote("a'b"), "'a'\\''b'");
   EXPECT_EQ(RestSpec::ShellQuote("$x \\ \"y\"\n"), "'$x \\ \"y\"\n'");
+  // A bare carriage return reads as a line end; its escape reads as itself.
+  EXPECT_EQ(RestSpec::ShellQuote("a\rb"), "'a'$'\\r''b'");
+  for (const QString text : {"a\rb", "\r", "x\r\n'y'\r"})
+    EXPECT_EQ(RestSupport::TokenizeShell(RestSpec::ShellQuote(text)), QStringList{text});
 }
 
 // Whatever ToCurl writes reads back as the request that is sent.
