@@ -26,9 +26,8 @@ QStringList Sent(const RestSpec& spec) {
     headers.removeIf([&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
     headers.append({name, line.mid(colon + 1).trimmed()});
   }
-  // curl cannot send a header empty under a name holding ';' (it reads
-  // "Name;" up to the first one), so the command leaves that header out.
-  headers.removeIf([](const auto& header) { return header.second.isEmpty() && header.first.contains(u';'); });
+  // What curl has no form for, the command leaves out.
+  headers.removeIf([](const auto& header) { return RestSpec::CurlCannotSend(header.first, header.second.isEmpty()); });
   for (const auto& [name, value] : headers) out << name + QStringLiteral(": ") + value;
   out << (spec.SendsBody() ? spec.ContentType() + QStringLiteral(" body: ") + spec.EffectiveBody()
                            : QStringLiteral("no body"));

@@ -148,6 +148,12 @@ QString RestSpec::ShellQuote(const QString& text) {
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+bool RestSpec::CurlCannotSend(const QString& name, bool empty) {
+  // "-H @..." names a file of headers, and curl reads "Name;" (its form for
+  // an empty header) up to the first semicolon.
+  return name.startsWith(QLatin1Char('@')) || (empty && name.contains(QLatin1Char(';')));
+}
+
 namespace {
 
 // The "-H" lines of the copied command: the effective header lines as the
@@ -161,18 +167,16 @@ QStringList CurlHeaderLines(const RestSpec& spec) {
   const QString sentType = spec.ContentType();
   const auto nameOf = [](const QString& line) { return line.left(line.indexOf(QLatin1Char(':'))).trimmed(); };
   const auto valueOf = [](const QString& line) { return line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed(); };
-  // curl reads "Name;" up to its first semicolon, so a name holding one has
-  // no form that sends it empty. When the client sends such a header empty
-  // (its last line has no value), the command leaves the name out rather
-  // than send an earlier value the client replaces.
+  // The client sends a name's last line; when curl cannot send that, the
+  // command leaves the name out rather than send an earlier value.
   QSet<QString> lastSeen, unwritable;
   for (qsizetype i = lines.size() - 1; i >= 0; --i) {
     const QString name = nameOf(lines[i]);
-    if (!name.contains(QLatin1Char(';'))) continue;
+    if (!name.startsWith(QLatin1Char('@')) && !name.contains(QLatin1Char(';'))) continue;
     const QString key = name.toLower();
     if (lastSeen.contains(key)) continue;
     lastSeen.insert(key);
-    if (valueOf(lines[i]).isEmpty()) unwritable.insert(key);
+    if (RestSpec::CurlCannotSend(name, valueOf(lines[i]).isEmpty())) unwritable.insert(key);
   }
   QStringList out;
   bool typeWritten = false;

@@ -57,6 +57,9 @@ class RestSpec {
   // A command a POSIX shell runs as it is, parts joined by " \\\n  ".
   QString ToCurl() const;
   static QString ShellQuote(const QString& text);
+  // Whether curl has no "-H" form for a header the client sends under that
+  // trimmed name, with or without a value; the copied command leaves it out.
+  static bool CurlCannotSend(const QString& name, bool empty);
 
   // The twelve-key history record, secrets included: the history store
   // blanks them before anything is written.

@@ -128,8 +128,8 @@ TEST(RestCurlTest, CommandsReadBack) {
 // The copied command's header lines are what the HTTP client sends: one
 // Content-Type, that of the body, and none without a body; a header with an
 // empty value in curl's "Name;" form (curl reads "Name:" as "send no such
-// header"), unless a later line of the name sets it, or leaves it out when
-// its name holds a semicolon. Read back, the command is written again the same.
+// header"), unless a later line of the name sets it; a header curl cannot
+// send is left out. Read back, the command is written again the same.
 TEST(RestCurlTest, HeaderLinesAreWhatTheClientSends) {
   struct Case {
     const char* method;
@@ -149,8 +149,10 @@ TEST(RestCurlTest, HeaderLinesAreWhatTheClientSends) {
       {"GET", "content-type: text/csv\nContent-Type:", "", RestSpec::BodyText, {}},
       {"DELETE", "Accept:\nAccept: */*\nX:\nX:", "", RestSpec::BodyNone, {"Accept: */*", "X;"}},
       // curl reads "Name;" up to its first semicolon: a header sent empty
-      // under a name holding one has no form, and goes with its earlier lines.
+      // under a name holding one has no form, and goes with its earlier lines;
       {"GET", "A;b: 1\nX: 2\na;B:\nC;d: 3", "", RestSpec::BodyNone, {"X: 2", "C;d: 3"}},
+      // "-H @..." names a file of headers.
+      {"GET", "@u:\n@v: 1\nW: @x", "", RestSpec::BodyNone, {"W: @x"}},
   };
   for (const Case& c : cases) {
     RestSpec spec;
