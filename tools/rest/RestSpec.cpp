@@ -3,6 +3,7 @@
 #include "tools/rest/UrlComponent.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -142,9 +143,11 @@ QString RestSpec::Title() const { return Method + QStringLiteral("  ") + Url.tri
 QString RestSpec::ShellQuote(const QString& text) {
   QString quoted = text;
   quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-  // A bare carriage return would be read back as a line end (a command
-  // pasted from another system), so it is written as an escape.
-  quoted.replace(QLatin1Char('\r'), QStringLiteral("'$'\\r''"));
+  // A lone carriage return would be read back as a line end (as in a
+  // command pasted from an older system), so it is written as an escape; a
+  // CR LF pair stays as it is, which every shell keeps.
+  static const QRegularExpression loneCarriageReturn(QStringLiteral("\r(?!\n)"));
+  if (quoted.contains(QLatin1Char('\r'))) quoted.replace(loneCarriageReturn, QStringLiteral("'$'\\r''"));
   return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 

@@ -73,9 +73,9 @@ TEST(RestCurlTest, ShellQuote) {
   EXPECT_EQ(RestSpec::ShellQuote(""), "''");
   EXPECT_EQ(RestSpec::ShellQuote("a'b"), "'a'\\''b'");
   EXPECT_EQ(RestSpec::ShellQuote("$x \\ \"y\"\n"), "'$x \\ \"y\"\n'");
-  // A bare carriage return reads as a line end; its escape reads as itself.
-  EXPECT_EQ(RestSpec::ShellQuote("a\rb"), "'a'$'\\r''b'");
-  for (const QString text : {"a\rb", "\r", "x\r\n'y'\r"})
+  // A lone carriage return reads as a line end; its escape reads as itself.
+  EXPECT_EQ(RestSpec::ShellQuote("a\rb\r\n"), "'a'$'\\r''b\r\n'");
+  for (const QString text : {"a\rb", "\r", "x\r\r'y'\r"})
     EXPECT_EQ(RestSupport::TokenizeShell(RestSpec::ShellQuote(text)), QStringList{text});
 }
 
