@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -191,12 +192,35 @@ bool MarkOfKind(Kind kind) { return (kind >> 10) & 1; }
 // The script of c as the toolkit's items see it.
 QChar::Script ScriptOf(char32_t c) { return ScriptOfKind(KindOf(c)); }
 
+quint32 ScriptContext(char32_t anchor) {
+  return anchor == 0 ? 0 : 0x80000000u | static_cast<quint32>(ScriptOf(anchor));
+}
+// An emoji sequence's, by the faces of its pictographs (see Sum::Context),
+// four bits each: a sequence of more pictographs, or one in a face past the
+// fifteenth, is kept by its script instead.
+constexpr quint32 kFaceContext = 0x40000000u;
+constexpr int kMostFaced = 7;
+constexpr quint16 kMostFace = 15;
+
 // Whether c has a script of its own (Unknown, Inherited and Common take
 // the script of the text around them).
 bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
 
 // Pictographs drawn in an emoji font (the symbols and pictographs blocks).
 bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
+
+// What an emoji sequence is made of besides its pictographs (skin tones and
+// flags' letters are among those): the joiner, variation selectors, the
+// keycap and the tags of a subdivision flag. None of them draws a glyph of
+// its own in another face than the pictograph it follows.
+bool EmojiJoiner(char32_t c) {
+  return c == 0x200D || c == 0xFE0E || c == 0xFE0F || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// What a run's width is kept by besides its text: the script of the item it
+// is shaped in (the first character of that item, when the run has to be
+// shaped after it), 0 when its own characters set its script.
+quint32 ScriptContext(char32_t anchor);
 
 // The signs written before a number that span its digits (the Arabic
 // number sign and its kin): shaped with the digits after them, and never
@@ -455,6 +479,8 @@ class GlyphWidths::Walk {
 
   QChar::Script Script() const { return mScript; }
   char32_t Anchor() const { return mAnchor; }
+  // The face c resolves to in the item walked now, measured if need be.
+  quint16 FaceOf(char32_t c) { return mWidths.CellOf(*mCells, mScript, mAnchor, c).face; }
   // Whether the character just walked has a script of its own (and is no
   // mark): a text cut before it is itemized after the cut as it is whole,
   // if the text has such a character before it too (or none at all).
@@ -598,8 +624,9 @@ class GlyphWidths::Sum {
   void Flush() {
     if (mRun.isEmpty()) return;
     const char32_t anchor = mRunAnchorNeeded ? mRunAnchor : 0;
-    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, 0, anchor, mStopUnits));
-    mTotal += mWidths.ShapedWidth(mRun, 0, anchor);
+    const quint32 context = Context(anchor);
+    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, 0, anchor, context, mStopUnits));
+    mTotal += mWidths.ShapedWidth(mRun, 0, anchor, context);
     mRun.Clear();
     mRunEstimate = 0;
     mStretchesFrom = 0;
@@ -614,9 +641,18 @@ class GlyphWidths::Sum {
     const char32_t anchor = mStretchesFrom > 0 ? (OwnScript(mWalk.Script()) ? mWalk.Anchor() : 0)
                             : mRunAnchorNeeded ? mRunAnchor
                                                : 0;
-    mStretchesWidth += mWidths.ShapedWidth(mRun, mStretchesFrom, anchor);
+    mStretchesWidth += mWidths.ShapedWidth(mRun, mStretchesFrom, anchor, ScriptContext(anchor));
     mStretchesFrom = mRun.size();
     mRunEstimate = 0;
+  }
+
+  // What the whole run's width is kept by: an emoji sequence, by the faces
+  // its pictographs resolve to, whatever the item's script (a letter typed
+  // into a megabyte of emoji gives the whole line the letter's script, and
+  // where the fonts it picks draw the emoji in the same faces, they draw
+  // them alike); any other run by the script it is shaped in.
+  quint32 Context(char32_t anchor) const {
+    return mRunEmoji && mRunFaced > 0 ? kFaceContext | mRunFaces : ScriptContext(anchor);
   }
 
   void Append(char32_t c) {
@@ -624,6 +660,19 @@ class GlyphWidths::Sum {
       mRunAnchor = mWalk.Anchor();
       mRunScriptKnown = false;
       mRunAnchorNeeded = OwnScript(mWalk.Script());
+      mRunEmoji = true;
+      mRunFaces = 0;
+      mRunFaced = 0;
+    }
+    if (mRunEmoji) {
+      if (Pictograph(c)) {
+        const quint16 face = mWalk.FaceOf(c);
+        mRunEmoji = face != 0 && face <= kMostFace && mRunFaced < kMostFaced;
+        mRunFaces = mRunFaces << 4 | face;
+        ++mRunFaced;
+      } else if (!EmojiJoiner(c)) {
+        mRunEmoji = false;
+      }
     }
     // The run alone is itemized as here if its first character with a
     // script of its own has the item's script; else its item's first
@@ -655,6 +704,9 @@ class GlyphWidths::Sum {
   qsizetype mStretchesFrom = 0;  // the run's units shaped in stretches
   double mStretchesWidth = 0;
   char32_t mRunAnchor = 0;
+  bool mRunEmoji = false;  // the run is an emoji sequence, its pictographs' faces in mRunFaces
+  quint32 mRunFaces = 0;
+  int mRunFaced = 0;  // its pictographs so far
   bool mRunScriptKnown = false;
   bool mRunAnchorNeeded = false;
   char32_t mLast = 0;
@@ -773,11 +825,22 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
     // A character no installed font has is drawn as the toolkit's box, whose
     // stand-in font has no face to ask about: it is as wide as measured here.
     if (!ContextGlyphs::IsFace(font)) continue;
+    if (cell.face == 0) cell.face = FaceId(font);
     QList<quint32> glyphs = run.glyphIndexes();
     glyphs += font.glyphIndexesForString(alone);
     if (AdjustedInContext(font, glyphs)) cell.inContext = true;
   }
   return cell;
+}
+
+quint16 GlyphWidths::FaceId(const QRawFont& font) {
+  const QString name = font.familyName() + QChar(0x1F) + font.styleName();
+  const auto found = std::find(mFaces.begin(), mFaces.end(), name);
+  if (found != mFaces.end()) return static_cast<quint16>(found - mFaces.begin() + 1);
+  // (A handful of fallback faces at most; past what the cell keeps, none.)
+  if (mFaces.size() >= 0xFFFE) return 0;
+  mFaces.push_back(name);
+  return static_cast<quint16>(mFaces.size());
 }
 
 bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const {
@@ -789,8 +852,7 @@ bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& 
   return false;
 }
 
-double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count) {
-  const quint32 context = anchor == 0 ? 0 : 0x80000000u | static_cast<quint32>(ScriptOf(anchor));
+double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count) {
   if (run.Repeats()) {
     // (Kept by the count of units measured too: a caret's place inside it.)
     const qsizetype step = run.Repeated() > 0xFFFF ? 2 : 1;
@@ -812,7 +874,8 @@ double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor,
   return width;
 }
 
-double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) const {
+double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) {
+  mRunsShaped.fetch_add(1, std::memory_order_relaxed);
   QString text;
   if (anchor != 0) AppendCodePoint(text, anchor);
   const auto from = static_cast<int>(text.size());

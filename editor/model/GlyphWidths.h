@@ -35,7 +35,12 @@
 //   length, and any other run by its text, each with the script of the
 //   item it is shaped in: the same run again (a line of NUL pictures, of
 //   one emoji sequence) is shaped once, and the same character again is
-//   measured as it was, at a comparison's cost. Some hundred thousand runs
+//   measured as it was, at a comparison's cost. An emoji sequence (only
+//   pictographs, modifiers, flags' letters, joiners, variation selectors
+//   and tags) is kept instead by the one face its pictographs resolve to in
+//   the item: it draws alike in any item that resolves them so, and a
+//   letter typed into a line of emoji, which gives the whole line its
+//   script, shapes none of them again. Some hundred thousand runs
 //   are kept, a megabyte line's worth of distinct emoji sequences or words.
 // - A tab advances to the next stop of the font measure's own tab stops.
 // - One caller at a time measures with a table (it holds a lock).
@@ -53,6 +58,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -99,6 +105,10 @@ class GlyphWidths {
   // What each printable ASCII character measures in a fixed-pitch font; -1
   // when the font does not measure fixed pitch.
   double AsciiAdvance() const { return mAdvance; }
+
+  // How many runs have been shaped so far, not found among those kept: what
+  // a measure cost beyond look-ups.
+  qint64 RunsShaped() const { return mRunsShaped.load(std::memory_order_relaxed); }
 
   // How c is measured, whatever the font: alone, shaped with the character
   // before it (marks, joiners, variation selectors, format characters,
@@ -160,6 +170,7 @@ class GlyphWidths {
   struct Cell {
     float width = -1;  // -1: not measured yet
     bool inContext = false;
+    quint16 face = 0;  // the face it resolved to there (FaceId); 0: none (the toolkit's box)
   };
   using Page = std::array<Cell, 256>;
   // One script's cells: the first 256 characters, then pages made on first use.
@@ -187,13 +198,17 @@ class GlyphWidths {
   // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
   // adjusts one of glyphs in context.
   bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;
+  // A small number for a face a character resolved to, the same for the
+  // same face (by family and style) in any script's items; 0 is no face.
+  quint16 FaceId(const QRawFont& font);
   // The width of a run's characters from `from` (in UTF-16 units) on,
   // shaped as one, in an item of the anchor's script (anchor 0: the run's
   // own characters set its script); with count >= 0, of its first count
   // UTF-16 units only. Kept for the next run of the same characters.
-  double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count = -1);
+  // `context` is what the width is kept by besides the text (see Sum::Context).
+  double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count = -1);
   // The same, shaped now.
-  double Shape(const QString& run, char32_t anchor, qsizetype count) const;
+  double Shape(const QString& run, char32_t anchor, qsizetype count);
 
   std::mutex mLock;
   QFontMetricsF mMetrics;
@@ -203,6 +218,8 @@ class GlyphWidths {
   double mAdvance = -1;  // printable ASCII's one advance in a fixed-pitch font
   double mAverage = 0;   // a character's width where only a guess is needed
   std::array<std::unique_ptr<Cells>, QChar::ScriptCount> mScripts;
+  std::vector<QString> mFaces;  // by FaceId - 1
+  std::atomic<qint64> mRunsShaped{0};
   // Widths of runs already shaped, by their anchor and characters.
   std::unique_ptr<KeptRuns> mKept;
 };

@@ -532,6 +532,36 @@ TEST(GlyphWidths, KeptRunsMeasureAsTheWholeTextAfterAnyScript) {
   }
 }
 
+// A letter typed into a line of emoji sequences gives the whole line its
+// script: the sequences measure as the toolkit draws them after it, from the
+// widths they were first shaped with, not shaped again. (The pictographs are
+// ones a bare machine's fonts have too, joined in twos: each pair is a run.)
+TEST(GlyphWidths, EmojiSequencesAreNotShapedAgainAfterALetter) {
+  QString line;
+  const char32_t first[] = {0x2600, 0x2602, 0x2614, 0x2615, 0x263A, 0x2660, 0x2665, 0x26A1, 0x2708, 0x2744};
+  const char32_t second[] = {0x1F600, 0x1F601, 0x1F609, 0x1F60E, 0x1F622, 0x2603, 0x2618, 0x2622, 0x2764, 0x2734};
+  for (const char32_t a : first)
+    for (const char32_t b : second) {
+      line += QString::fromUcs4(&a, 1) + u"‍"_qs + QString::fromUcs4(&b, 1);
+      if (b == 0x1F60E) line += u"️"_qs;
+    }
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    Surface s;
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    GlyphWidths widths(font, s.painter->device());
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_NEAR(widths.Width(line), metrics.horizontalAdvance(line), 0.01);
+    EXPECT_GE(widths.RunsShaped(), 100);
+    for (const QString& text : {u"x"_qs + line, line.left(line.size() / 2) + u"x"_qs + line.mid(line.size() / 2)}) {
+      const qint64 shaped = widths.RunsShaped();
+      EXPECT_NEAR(widths.Width(text), metrics.horizontalAdvance(text), 0.01);
+      // (A font that kerns the letter shapes it, in a run of its own.)
+      EXPECT_LE(widths.RunsShaped() - shaped, 1);
+    }
+  }
+}
+
 // A long text drawn from far into it is cut near where it shows, also
 // before its first character with a script of its own (which gives the
 // whole text before it its script, as it does the part after a cut there).
