@@ -206,17 +206,6 @@ constexpr quint16 kMostFace = 15;
 // the script of the text around them).
 bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
 
-// Pictographs drawn in an emoji font (the symbols and pictographs blocks).
-bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
-
-// What an emoji sequence is made of besides its pictographs (skin tones and
-// flags' letters are among those): the joiner, variation selectors, the
-// keycap and the tags of a subdivision flag. None of them draws a glyph of
-// its own in another face than the pictograph it follows.
-bool EmojiJoiner(char32_t c) {
-  return c == 0x200D || c == 0xFE0E || c == 0xFE0F || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
-}
-
 // What a run's width is kept by besides its text: the script of the item it
 // is shaped in (the first character of that item, when the run has to be
 // shaped after it), 0 when its own characters set its script.

@@ -122,6 +122,17 @@ class GlyphWidths {
     return ShapingOfAny(c);
   }
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
+  // Pictographs drawn in an emoji font (the symbols and pictographs
+  // blocks, skin tones and flags' letters among them).
+  static bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
+  // What an emoji sequence is made of besides its pictographs: the joiner,
+  // variation selectors, the keycap and the tags of a subdivision flag.
+  // None of them draws a glyph of its own in another face than the
+  // pictograph it follows. An emoji font kerns nothing and its ligatures
+  // stay inside one sequence: a sequence is measured and drawn as itself.
+  static bool EmojiJoiner(char32_t c) {
+    return c == 0x200D || c == 0xFE0E || c == 0xFE0F || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+  }
   // Whether c has a script of its own, which the characters of no script
   // after it take (Unknown, Inherited and Common have none).
   static bool HasOwnScript(char32_t c);

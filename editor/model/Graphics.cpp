@@ -236,9 +236,21 @@ class Graphics::PieceWalk {
       }
       mBefore.clear();
       mAnchor = 0;
+    } else if (boundary && mCount > 0 && GlyphWidths::Pictograph(c)) {
+      // Each emoji sequence is a piece of its own: one after another is
+      // drawn without the other as context, as each is measured, and so
+      // is kept by its own text (and the script it takes), whatever row
+      // it falls in: a resize that cuts the rows anew shapes none again.
+      Cut();
+      if (mSequence) {
+        DrawPending({});
+        mBefore.clear();
+      }
     } else if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) {
       Cut();
     }
+    mSequence = boundary ? GlyphWidths::Pictograph(c)
+                         : mSequence && (GlyphWidths::Pictograph(c) || GlyphWidths::EmojiJoiner(c));
     if (mDone) return false;
     AppendCodePoint(mCurrent, c);
     ++mCount;
@@ -303,7 +315,8 @@ class Graphics::PieceWalk {
   QString mCurrent;  // the piece being read
   int mCount = 0;    // its characters
   bool mLastBlank = false;
-  char32_t mAnchor = 0;  // the last character read with a script of its own
+  bool mSequence = false;  // the cluster being read is an emoji sequence so far
+  char32_t mAnchor = 0;    // the last character read with a script of its own
   bool mHasPending = false;
   QString mPending;  // the piece read last, waiting for its context after it
   QString mPendingBefore;

@@ -65,6 +65,14 @@ char32_t ScriptAnchor(QStringView before, QStringView after) {
   return 0;
 }
 
+// Whether text is one or more emoji sequences: pictographs and what joins them.
+bool EmojiSequence(QStringView text) {
+  const QList<uint> all = text.toUcs4();
+  if (all.isEmpty() || !GlyphWidths::Pictograph(all.front())) return false;
+  return std::all_of(all.begin(), all.end(),
+                     [](uint c) { return GlyphWidths::Pictograph(c) || GlyphWidths::EmojiJoiner(c); });
+}
+
 }  // namespace
 
 std::shared_ptr<ShapedPieces> ShapedPieces::For(const QFont& font, const QPaintDevice* device) {
@@ -130,6 +138,11 @@ ShapedPieces::Piece ShapedPieces::Shaped(const QString& text, qsizetype from, qs
     const auto next = edges(end);
     if (direction(last) != 0 && direction(next) == direction(last)) take(next.first);
   }
+  // An emoji sequence drawn with nothing after it (the next sequence is a
+  // piece of its own) reaches the end of the text, left to right as emoji
+  // go: a sequence no font has one glyph for is a cluster of several.
+  if (end > start && end == text.size() && EmojiSequence(QStringView(text).mid(start)))
+    take(laid.line.cursorToX(end, QTextLine::Leading));
   Piece piece;
   piece.advance = right - left;
   const QPointF origin(left, laid.line.ascent());

@@ -16,8 +16,9 @@
 //   resolved in the fonts once per font and character: drawing it asks the
 //   font system nothing per character, whatever fallback fonts were loaded
 //   before.
-// - At most kMostKept pieces are kept per font; past that all are made again
-//   on demand. Callers draw on one thread at a time (a lock guards the table).
+// - At most kMostKept pieces are kept per font (a few screens of emoji
+//   sequences, each a piece of its own); past that all are made again on
+//   demand. Callers draw on one thread at a time (a lock guards the table).
 //
 //   auto pieces = ShapedPieces::For(font, painter.device());
 //   auto piece = pieces->Shape(before, text, after);
@@ -41,7 +42,7 @@ namespace DerizeVizo {
 
 class ShapedPieces {
  public:
-  static constexpr qsizetype kMostKept = 4096;
+  static constexpr qsizetype kMostKept = 16384;
 
   struct Piece {
     QList<QGlyphRun> runs;  // x from the piece's left edge, y from the baseline

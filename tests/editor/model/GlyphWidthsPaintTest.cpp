@@ -233,8 +233,14 @@ TEST(GlyphWidths, ACaretBeforeAJoiningMarkStaysInsideTheText) {
 // glyphs where drawing the whole text would put them.
 TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
   const QString units[] = {
-      QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs, u"\u30c6\u30ad\u30b9\u30c8"_qs,
-      u" (\u4e2d) 1"_qs, u"AVATAR"_qs,
+      QString(QChar(0)),
+      u"\u4e2d"_qs,
+      u"ab\U0001F600"_qs,
+      u"e\u0301"_qs,
+      u"m"_qs,
+      u"\u30c6\u30ad\u30b9\u30c8"_qs,
+      u" (\u4e2d) 1"_qs,
+      u"AVATAR"_qs,
       // A joined family and a word after it. (Sixteen units, so that where
       // the toolkit cuts a long text into items, after 4096 units, no family
       // is cut: drawn whole, a family cut there gets a box more.)
@@ -247,6 +253,12 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
       u"ab \u0645\u0631\u062D\u0628\u0627 "_qs,    // right-to-left words in a left-to-right line
       u"\u4e2d"_qs + QString(300, QChar(0x2400)),  // pictures after CJK take its font
       QString(QChar(0x2400)),                      // and after emoji, their own
+      // Emoji sequences one after another, each drawn as a piece of its own:
+      // with skin tones, joined where a font joins them and where none does
+      // (a cluster of several glyphs), a flag, and after a letter. (Sixteen
+      // units, as the family above.)
+      u"\U0001F44D\U0001F3FD\U0001F600\u200D\U0001F3FB\u2764\uFE0F\U0001F9D1\u200D\U0001F692"_qs,
+      u"\U0001F468\u200D\U0001F9B0\u2600\u200D\u2744xy\U0001F600\U0001F1EB\U0001F1F7"_qs,
   };
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
     for (const QString& unit : units) {

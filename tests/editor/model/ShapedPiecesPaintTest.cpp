@@ -15,7 +15,8 @@ using namespace DerizeVizo;
 // A piece shaped between its neighbours moves the pen as far as its text
 // reaches in the whole text, also when it ends in a cluster of several
 // glyphs (a joined family drawn as one box per pictograph where no font has
-// it, hearts joined where no font joins them into one).
+// it, hearts joined where no font joins them into one), with text after it
+// or none.
 TEST(ShapedPieces, APieceAdvancesAsFarAsItsTextReachesInTheWhole) {
   const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_qs;
   const QString hearts = u"\u2764\u200D\u2764"_qs;
@@ -23,8 +24,16 @@ TEST(ShapedPieces, APieceAdvancesAsFarAsItsTextReachesInTheWhole) {
     QString before, text, after;
   };
   const Case cases[] = {
-      {family, family, family},          {family, family + family + family, family}, {u"ab"_qs, hearts, u"cd"_qs},
-      {hearts, hearts + hearts, hearts}, {u"x"_qs, u"AVATAR e\u0301"_qs, u"To"_qs},
+      {family, family, family},
+      {family, family + family + family, family},
+      {u"ab"_qs, hearts, u"cd"_qs},
+      {hearts, hearts + hearts, hearts},
+      {u"x"_qs, u"AVATAR e\u0301"_qs, u"To"_qs},
+      // An emoji sequence with nothing after it, as the next one is drawn
+      // apart: the last cluster's glyphs all count.
+      {u""_qs, family, u""_qs},
+      {u"x"_qs, hearts, u""_qs},
+      {u"\u05E9"_qs, family + hearts, u""_qs},
   };
   const QImage surface(8, 8, QImage::Format_ARGB32);
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
