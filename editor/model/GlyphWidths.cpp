@@ -806,10 +806,51 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
+  return CellIn(layout, line, from, static_cast<int>(text.size()), c);
+}
+
+void GlyphWidths::MeasurePictographs(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
+  const bool anchored = OwnScript(script) && anchor != 0;
+  if (anchored && SpansDigits(anchor)) {
+    PageCell(cells, c) = Measure(script, anchor, c);
+    return;
+  }
+  // Each after a blank, which keeps it apart from the one before (no
+  // modifier or flag's letter joins another) and takes the item's script
+  // as it does; the anchor before them all gives the item its script.
+  QString text;
+  if (anchored) AppendCodePoint(text, anchor);
+  std::vector<std::pair<char32_t, int>> measured;  // a pictograph and where it starts
+  const char32_t first = c & ~char32_t{0xFF};
+  for (char32_t p = first; p < first + 256; ++p) {
+    // (A code point not assigned yet is drawn as the toolkit's box, whose
+    // width the text around it may change: it is measured alone.)
+    if (!Pictograph(p) || PageCell(cells, p).width >= 0 || QChar::category(p) == QChar::Other_NotAssigned) continue;
+    text += QLatin1Char(' ');
+    measured.emplace_back(p, static_cast<int>(text.size()));
+    AppendCodePoint(text, p);
+  }
+  QTextLayout layout(text, mFont);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  for (const auto& [p, from] : measured) {
+    const Cell cell = CellIn(layout, line, from, from + (p > 0xFFFF ? 2 : 1), p);
+    // (As is one no installed font has.)
+    PageCell(cells, p) = cell.face != 0 ? cell : Measure(script, anchor, p);
+  }
+  if (PageCell(cells, c).width < 0) PageCell(cells, c) = Measure(script, anchor, c);
+}
+
+GlyphWidths::Cell GlyphWidths::CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c) {
   Cell cell;
-  cell.width = static_cast<float>(std::abs(line.cursorToX(static_cast<int>(text.size())) - line.cursorToX(from)));
+  cell.width = static_cast<float>(std::abs(line.cursorToX(to) - line.cursorToX(from)));
   const QString alone = CodePoint(c);
-  for (const QGlyphRun& run : layout.glyphRuns(from, static_cast<int>(text.size()) - from)) {
+  for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
     const QRawFont font = run.rawFont();
     // A character no installed font has is drawn as the toolkit's box, whose
     // stand-in font has no face to ask about: it is as wide as measured here.

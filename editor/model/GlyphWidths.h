@@ -65,6 +65,8 @@
 
 class QPaintDevice;
 class QRawFont;
+class QTextLayout;
+class QTextLine;
 
 namespace DerizeVizo {
 
@@ -201,11 +203,23 @@ class GlyphWidths {
   // The cell of c in an item of `script` begun by `anchor`, measured if need be.
   const Cell& CellOf(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
     Cell& cell = c < 256 ? cells.low[c] : PageCell(cells, c);
-    if (cell.width < 0) cell = Measure(script, anchor, c);
+    if (cell.width < 0) {
+      if (Pictograph(c) && c >= 256)
+        MeasurePictographs(cells, script, anchor, c);
+      else
+        cell = Measure(script, anchor, c);
+    }
     return cell;
   }
   Cell& PageCell(Cells& cells, char32_t c);
   Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
+  // Measures c and every other pictograph of its page not measured yet in
+  // these cells, all in one text: a line of distinct emoji meets hundreds of
+  // them, and the toolkit's cost is mostly its own for every text it lays
+  // out, much of it again for every text that holds a colour glyph.
+  void MeasurePictographs(Cells& cells, QChar::Script script, char32_t anchor, char32_t c);
+  // The cell of the character at [from, to) of a laid out text.
+  Cell CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c);
   // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
   // adjusts one of glyphs in context.
   bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;

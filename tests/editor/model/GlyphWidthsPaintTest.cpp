@@ -574,6 +574,27 @@ TEST(GlyphWidths, EmojiSequencesAreNotShapedAgainAfterALetter) {
   }
 }
 
+// A pictograph measures alone as it does in the font's own measure after a
+// text of any script, each of its page measured together with the others
+// the first time one is met (skin tones and flags' letters among them).
+TEST(GlyphWidths, EachPictographMeasuresAsDrawnAfterAnyScript) {
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    Surface s;
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    for (const QString& before : {u""_qs, u"x"_qs, u"\u4e2d"_qs, u"\u0645"_qs}) {
+      GlyphWidths widths(font, s.painter->device());
+      for (const char32_t first : {char32_t{0x1F3C0}, char32_t{0x2700}, char32_t{0x1F1E6}}) {
+        for (char32_t c = first; c < first + 64; ++c) {
+          const QString text = before + QString::fromUcs4(&c, 1) + u" "_qs;
+          SCOPED_TRACE(name.toStdString() + ": " + text.toStdString());
+          EXPECT_NEAR(widths.Width(text), metrics.horizontalAdvance(text), 0.01);
+        }
+      }
+    }
+  }
+}
+
 // A long text drawn from far into it is cut near where it shows, also
 // before its first character with a script of its own (which gives the
 // whole text before it its script, as it does the part after a cut there).
