@@ -192,6 +192,9 @@ bool MarkOfKind(Kind kind) { return (kind >> 10) & 1; }
 // The script of c as the toolkit's items see it.
 QChar::Script ScriptOf(char32_t c) { return ScriptOfKind(KindOf(c)); }
 
+// What a run's width is kept by besides its text: the script of the item it
+// is shaped in (the first character of that item, when the run has to be
+// shaped after it), 0 when its own characters set its script.
 quint32 ScriptContext(char32_t anchor) {
   return anchor == 0 ? 0 : 0x80000000u | static_cast<quint32>(ScriptOf(anchor));
 }
@@ -206,17 +209,26 @@ constexpr quint16 kMostFace = 15;
 // the script of the text around them).
 bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
 
-// What a run's width is kept by besides its text: the script of the item it
-// is shaped in (the first character of that item, when the run has to be
-// shaped after it), 0 when its own characters set its script.
-quint32 ScriptContext(char32_t anchor);
-
 // The signs written before a number that span its digits (the Arabic
 // number sign and its kin): shaped with the digits after them, and never
 // measured before a character, with which they make one cluster.
 bool SpansDigits(char32_t c) {
   return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 || c == 0x08E2 ||
          c == 0x110BD || c == 0x110CD;
+}
+
+// Lays text out on one line, left to right as a row is, whichever way its
+// first letter reads: a row that begins right to left would put a
+// character's end left of its start.
+QTextLine LayOutLeftToRight(QTextLayout& layout) {
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line;
 }
 
 // Characters that are an item of their own: the tab and the separators.
@@ -798,20 +810,16 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
   const auto from = static_cast<int>(text.size());
   AppendCodePoint(text, c);
   QTextLayout layout(text, mFont);
-  // (Laid out left to right as a row is, whichever way the anchor reads:
-  // a row that begins right to left would put c's end left of its start.)
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutLeftToRight(layout);
   return CellIn(layout, line, from, static_cast<int>(text.size()), c);
 }
 
-void GlyphWidths::MeasurePictographs(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
+void GlyphWidths::MeasurePictograph(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
   const bool anchored = OwnScript(script) && anchor != 0;
-  if (anchored && SpansDigits(anchor)) {
+  if (cells.pictographsAlone.empty()) cells.pictographsAlone.resize(cells.pages.size());
+  quint8& alone = cells.pictographsAlone[c >> 8];
+  if (alone < kPictographsAlone || (anchored && SpansDigits(anchor))) {
+    if (alone < kPictographsAlone) ++alone;
     PageCell(cells, c) = Measure(script, anchor, c);
     return;
   }
@@ -831,13 +839,7 @@ void GlyphWidths::MeasurePictographs(Cells& cells, QChar::Script script, char32_
     AppendCodePoint(text, p);
   }
   QTextLayout layout(text, mFont);
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutLeftToRight(layout);
   for (const auto& [p, from] : measured) {
     const Cell cell = CellIn(layout, line, from, from + (p > 0xFFFF ? 2 : 1), p);
     // (As is one no installed font has.)

@@ -37,7 +37,7 @@
 //   one emoji sequence) is shaped once, and the same character again is
 //   measured as it was, at a comparison's cost. An emoji sequence (only
 //   pictographs, modifiers, flags' letters, joiners, variation selectors
-//   and tags) is kept instead by the one face its pictographs resolve to in
+//   and tags) is kept instead by the faces its pictographs resolve to in
 //   the item: it draws alike in any item that resolves them so, and a
 //   letter typed into a line of emoji, which gives the whole line its
 //   script, shapes none of them again. Some hundred thousand runs
@@ -190,7 +190,11 @@ class GlyphWidths {
   struct Cells {
     Page low;
     std::vector<std::unique_ptr<Page>> pages;
+    // Per page, the pictographs measured one at a time so far (see
+    // MeasurePictograph), up to kPictographsAlone.
+    std::vector<quint8> pictographsAlone;
   };
+  static constexpr quint8 kPictographsAlone = 16;
   class Run;
   class Walk;
   class Sum;
@@ -205,7 +209,7 @@ class GlyphWidths {
     Cell& cell = c < 256 ? cells.low[c] : PageCell(cells, c);
     if (cell.width < 0) {
       if (Pictograph(c) && c >= 256)
-        MeasurePictographs(cells, script, anchor, c);
+        MeasurePictograph(cells, script, anchor, c);
       else
         cell = Measure(script, anchor, c);
     }
@@ -213,11 +217,13 @@ class GlyphWidths {
   }
   Cell& PageCell(Cells& cells, char32_t c);
   Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
-  // Measures c and every other pictograph of its page not measured yet in
-  // these cells, all in one text: a line of distinct emoji meets hundreds of
-  // them, and the toolkit's cost is mostly its own for every text it lays
-  // out, much of it again for every text that holds a colour glyph.
-  void MeasurePictographs(Cells& cells, QChar::Script script, char32_t anchor, char32_t c);
+  // Measures pictograph c; once kPictographsAlone of its page have been
+  // measured one at a time, c and every other pictograph of the page not
+  // measured yet, all in one text: a line of distinct emoji meets hundreds
+  // of them, and the toolkit's cost is mostly its own for every text it
+  // lays out, much of it again for every text that holds a colour glyph
+  // (while a text of a few emoji has only those measured).
+  void MeasurePictograph(Cells& cells, QChar::Script script, char32_t anchor, char32_t c);
   // The cell of the character at [from, to) of a laid out text.
   Cell CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c);
   // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
