@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -191,12 +192,22 @@ bool MarkOfKind(Kind kind) { return (kind >> 10) & 1; }
 // The script of c as the toolkit's items see it.
 QChar::Script ScriptOf(char32_t c) { return ScriptOfKind(KindOf(c)); }
 
+// What a run's width is kept by besides its text: the script of the item it
+// is shaped in (the first character of that item, when the run has to be
+// shaped after it), 0 when its own characters set its script.
+quint32 ScriptContext(char32_t anchor) {
+  return anchor == 0 ? 0 : 0x80000000u | static_cast<quint32>(ScriptOf(anchor));
+}
+// An emoji sequence's, by the faces of its pictographs (see Sum::Context),
+// four bits each: a sequence of more pictographs, or one in a face past the
+// fifteenth, is kept by its script instead.
+constexpr quint32 kFaceContext = 0x40000000u;
+constexpr int kMostFaced = 7;
+constexpr quint16 kMostFace = 15;
+
 // Whether c has a script of its own (Unknown, Inherited and Common take
 // the script of the text around them).
 bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
-
-// Pictographs drawn in an emoji font (the symbols and pictographs blocks).
-bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
 
 // The signs written before a number that span its digits (the Arabic
 // number sign and its kin): shaped with the digits after them, and never
@@ -204,6 +215,20 @@ bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2
 bool SpansDigits(char32_t c) {
   return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 || c == 0x08E2 ||
          c == 0x110BD || c == 0x110CD;
+}
+
+// Lays text out on one line, left to right as a row is, whichever way its
+// first letter reads: a row that begins right to left would put a
+// character's end left of its start.
+QTextLine LayOutLeftToRight(QTextLayout& layout) {
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line;
 }
 
 // Characters that are an item of their own: the tab and the separators.
@@ -455,6 +480,8 @@ class GlyphWidths::Walk {
 
   QChar::Script Script() const { return mScript; }
   char32_t Anchor() const { return mAnchor; }
+  // The face c resolves to in the item walked now, measured if need be.
+  quint16 FaceOf(char32_t c) { return mWidths.CellOf(*mCells, mScript, mAnchor, c).face; }
   // Whether the character just walked has a script of its own (and is no
   // mark): a text cut before it is itemized after the cut as it is whole,
   // if the text has such a character before it too (or none at all).
@@ -598,8 +625,9 @@ class GlyphWidths::Sum {
   void Flush() {
     if (mRun.isEmpty()) return;
     const char32_t anchor = mRunAnchorNeeded ? mRunAnchor : 0;
-    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, 0, anchor, mStopUnits));
-    mTotal += mWidths.ShapedWidth(mRun, 0, anchor);
+    const quint32 context = Context(anchor);
+    if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, 0, anchor, context, mStopUnits));
+    mTotal += mWidths.ShapedWidth(mRun, 0, anchor, context);
     mRun.Clear();
     mRunEstimate = 0;
     mStretchesFrom = 0;
@@ -614,9 +642,18 @@ class GlyphWidths::Sum {
     const char32_t anchor = mStretchesFrom > 0 ? (OwnScript(mWalk.Script()) ? mWalk.Anchor() : 0)
                             : mRunAnchorNeeded ? mRunAnchor
                                                : 0;
-    mStretchesWidth += mWidths.ShapedWidth(mRun, mStretchesFrom, anchor);
+    mStretchesWidth += mWidths.ShapedWidth(mRun, mStretchesFrom, anchor, ScriptContext(anchor));
     mStretchesFrom = mRun.size();
     mRunEstimate = 0;
+  }
+
+  // What the whole run's width is kept by: an emoji sequence, by the faces
+  // its pictographs resolve to, whatever the item's script (a letter typed
+  // into a megabyte of emoji gives the whole line the letter's script, and
+  // where the fonts it picks draw the emoji in the same faces, they draw
+  // them alike); any other run by the script it is shaped in.
+  quint32 Context(char32_t anchor) const {
+    return mRunEmoji && mRunFaced > 0 ? kFaceContext | mRunFaces : ScriptContext(anchor);
   }
 
   void Append(char32_t c) {
@@ -624,6 +661,19 @@ class GlyphWidths::Sum {
       mRunAnchor = mWalk.Anchor();
       mRunScriptKnown = false;
       mRunAnchorNeeded = OwnScript(mWalk.Script());
+      mRunEmoji = true;
+      mRunFaces = 0;
+      mRunFaced = 0;
+    }
+    if (mRunEmoji) {
+      if (Pictograph(c)) {
+        const quint16 face = mWalk.FaceOf(c);
+        mRunEmoji = face != 0 && face <= kMostFace && mRunFaced < kMostFaced;
+        mRunFaces = mRunFaces << 4 | face;
+        ++mRunFaced;
+      } else if (!EmojiJoiner(c)) {
+        mRunEmoji = false;
+      }
     }
     // The run alone is itemized as here if its first character with a
     // script of its own has the item's script; else its item's first
@@ -655,6 +705,9 @@ class GlyphWidths::Sum {
   qsizetype mStretchesFrom = 0;  // the run's units shaped in stretches
   double mStretchesWidth = 0;
   char32_t mRunAnchor = 0;
+  bool mRunEmoji = false;  // the run is an emoji sequence, its pictographs' faces in mRunFaces
+  quint32 mRunFaces = 0;
+  int mRunFaced = 0;  // its pictographs so far
   bool mRunScriptKnown = false;
   bool mRunAnchorNeeded = false;
   char32_t mLast = 0;
@@ -757,27 +810,69 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
   const auto from = static_cast<int>(text.size());
   AppendCodePoint(text, c);
   QTextLayout layout(text, mFont);
-  // (Laid out left to right as a row is, whichever way the anchor reads:
-  // a row that begins right to left would put c's end left of its start.)
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutLeftToRight(layout);
+  return CellIn(layout, line, from, static_cast<int>(text.size()), c);
+}
+
+void GlyphWidths::MeasurePictograph(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
+  const bool anchored = OwnScript(script) && anchor != 0;
+  if (cells.pictographsAlone.empty()) cells.pictographsAlone.resize(cells.pages.size());
+  quint8& alone = cells.pictographsAlone[c >> 8];
+  if (alone < kPictographsAlone || (anchored && SpansDigits(anchor))) {
+    if (alone < kPictographsAlone) ++alone;
+    PageCell(cells, c) = Measure(script, anchor, c);
+    return;
+  }
+  // Each after a blank, which keeps it apart from the one before (no
+  // modifier or flag's letter joins another) and takes the item's script
+  // as it does; the anchor before them all gives the item its script.
+  QString text;
+  if (anchored) AppendCodePoint(text, anchor);
+  std::vector<std::pair<char32_t, int>> measured;  // a pictograph and where it starts
+  const char32_t first = c & ~char32_t{0xFF};
+  for (char32_t p = first; p < first + 256; ++p) {
+    // (A code point not assigned yet is drawn as the toolkit's box, whose
+    // width the text around it may change: it is measured alone.)
+    if (!Pictograph(p) || PageCell(cells, p).width >= 0 || QChar::category(p) == QChar::Other_NotAssigned) continue;
+    text += QLatin1Char(' ');
+    measured.emplace_back(p, static_cast<int>(text.size()));
+    AppendCodePoint(text, p);
+  }
+  QTextLayout layout(text, mFont);
+  const QTextLine line = LayOutLeftToRight(layout);
+  for (const auto& [p, from] : measured) {
+    const Cell cell = CellIn(layout, line, from, from + (p > 0xFFFF ? 2 : 1), p);
+    // (As is one no installed font has.)
+    PageCell(cells, p) = cell.face != 0 ? cell : Measure(script, anchor, p);
+  }
+  if (PageCell(cells, c).width < 0) PageCell(cells, c) = Measure(script, anchor, c);
+}
+
+GlyphWidths::Cell GlyphWidths::CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c) {
   Cell cell;
-  cell.width = static_cast<float>(std::abs(line.cursorToX(static_cast<int>(text.size())) - line.cursorToX(from)));
+  cell.width = static_cast<float>(std::abs(line.cursorToX(to) - line.cursorToX(from)));
   const QString alone = CodePoint(c);
-  for (const QGlyphRun& run : layout.glyphRuns(from, static_cast<int>(text.size()) - from)) {
+  for (const QGlyphRun& run : layout.glyphRuns(from, to - from)) {
     const QRawFont font = run.rawFont();
     // A character no installed font has is drawn as the toolkit's box, whose
     // stand-in font has no face to ask about: it is as wide as measured here.
     if (!ContextGlyphs::IsFace(font)) continue;
+    if (cell.face == 0) cell.face = FaceId(font);
     QList<quint32> glyphs = run.glyphIndexes();
     glyphs += font.glyphIndexesForString(alone);
     if (AdjustedInContext(font, glyphs)) cell.inContext = true;
   }
   return cell;
+}
+
+quint16 GlyphWidths::FaceId(const QRawFont& font) {
+  const QString name = font.familyName() + QChar(0x1F) + font.styleName();
+  const auto found = std::find(mFaces.begin(), mFaces.end(), name);
+  if (found != mFaces.end()) return static_cast<quint16>(found - mFaces.begin() + 1);
+  // (A handful of fallback faces at most; past what the cell keeps, none.)
+  if (mFaces.size() >= 0xFFFE) return 0;
+  mFaces.push_back(name);
+  return static_cast<quint16>(mFaces.size());
 }
 
 bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const {
@@ -789,8 +884,7 @@ bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& 
   return false;
 }
 
-double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count) {
-  const quint32 context = anchor == 0 ? 0 : 0x80000000u | static_cast<quint32>(ScriptOf(anchor));
+double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count) {
   if (run.Repeats()) {
     // (Kept by the count of units measured too: a caret's place inside it.)
     const qsizetype step = run.Repeated() > 0xFFFF ? 2 : 1;
@@ -812,7 +906,8 @@ double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor,
   return width;
 }
 
-double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) const {
+double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) {
+  mRunsShaped.fetch_add(1, std::memory_order_relaxed);
   QString text;
   if (anchor != 0) AppendCodePoint(text, anchor);
   const auto from = static_cast<int>(text.size());

@@ -35,7 +35,12 @@
 //   length, and any other run by its text, each with the script of the
 //   item it is shaped in: the same run again (a line of NUL pictures, of
 //   one emoji sequence) is shaped once, and the same character again is
-//   measured as it was, at a comparison's cost. Some hundred thousand runs
+//   measured as it was, at a comparison's cost. An emoji sequence (only
+//   pictographs, modifiers, flags' letters, joiners, variation selectors
+//   and tags) is kept instead by the faces its pictographs resolve to in
+//   the item: it draws alike in any item that resolves them so, and a
+//   letter typed into a line of emoji, which gives the whole line its
+//   script, shapes none of them again. Some hundred thousand runs
 //   are kept, a megabyte line's worth of distinct emoji sequences or words.
 // - A tab advances to the next stop of the font measure's own tab stops.
 // - One caller at a time measures with a table (it holds a lock).
@@ -53,12 +58,15 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class QPaintDevice;
 class QRawFont;
+class QTextLayout;
+class QTextLine;
 
 namespace DerizeVizo {
 
@@ -100,6 +108,10 @@ class GlyphWidths {
   // when the font does not measure fixed pitch.
   double AsciiAdvance() const { return mAdvance; }
 
+  // How many runs have been shaped so far, not found among those kept: what
+  // a measure cost beyond look-ups.
+  qint64 RunsShaped() const { return mRunsShaped.load(std::memory_order_relaxed); }
+
   // How c is measured, whatever the font: alone, shaped with the character
   // before it (marks, joiners, variation selectors, format characters,
   // emoji modifiers and flags, the fraction slash), or in a run of its
@@ -112,6 +124,17 @@ class GlyphWidths {
     return ShapingOfAny(c);
   }
   static bool InContext(char32_t c) { return ShapingOf(c) != Shaping::Alone; }
+  // Pictographs drawn in an emoji font (the symbols and pictographs
+  // blocks, skin tones and flags' letters among them).
+  static bool Pictograph(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF); }
+  // What an emoji sequence is made of besides its pictographs: the joiner,
+  // variation selectors, the keycap and the tags of a subdivision flag.
+  // None of them draws a glyph of its own in another face than the
+  // pictograph it follows. An emoji font kerns nothing and its ligatures
+  // stay inside one sequence: a sequence is measured and drawn as itself.
+  static bool EmojiJoiner(char32_t c) {
+    return c == 0x200D || c == 0xFE0E || c == 0xFE0F || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+  }
   // Whether c has a script of its own, which the characters of no script
   // after it take (Unknown, Inherited and Common have none).
   static bool HasOwnScript(char32_t c);
@@ -160,13 +183,18 @@ class GlyphWidths {
   struct Cell {
     float width = -1;  // -1: not measured yet
     bool inContext = false;
+    quint16 face = 0;  // the face it resolved to there (FaceId); 0: none (the toolkit's box)
   };
   using Page = std::array<Cell, 256>;
   // One script's cells: the first 256 characters, then pages made on first use.
   struct Cells {
     Page low;
     std::vector<std::unique_ptr<Page>> pages;
+    // Per page, the pictographs measured one at a time so far (see
+    // MeasurePictograph), up to kPictographsAlone.
+    std::vector<quint8> pictographsAlone;
   };
+  static constexpr quint8 kPictographsAlone = 16;
   class Run;
   class Walk;
   class Sum;
@@ -179,21 +207,39 @@ class GlyphWidths {
   // The cell of c in an item of `script` begun by `anchor`, measured if need be.
   const Cell& CellOf(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
     Cell& cell = c < 256 ? cells.low[c] : PageCell(cells, c);
-    if (cell.width < 0) cell = Measure(script, anchor, c);
+    if (cell.width < 0) {
+      if (Pictograph(c) && c >= 256)
+        MeasurePictograph(cells, script, anchor, c);
+      else
+        cell = Measure(script, anchor, c);
+    }
     return cell;
   }
   Cell& PageCell(Cells& cells, char32_t c);
   Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
+  // Measures pictograph c; once kPictographsAlone of its page have been
+  // measured one at a time, c and every other pictograph of the page not
+  // measured yet, all in one text: a line of distinct emoji meets hundreds
+  // of them, and the toolkit's cost is mostly its own for every text it
+  // lays out, much of it again for every text that holds a colour glyph
+  // (while a text of a few emoji has only those measured).
+  void MeasurePictograph(Cells& cells, QChar::Script script, char32_t anchor, char32_t c);
+  // The cell of the character at [from, to) of a laid out text.
+  Cell CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c);
   // Whether font, a face with tables of its own (ContextGlyphs::IsFace),
   // adjusts one of glyphs in context.
   bool AdjustedInContext(const QRawFont& font, const QList<quint32>& glyphs) const;
+  // A small number for a face a character resolved to, the same for the
+  // same face (by family and style) in any script's items; 0 is no face.
+  quint16 FaceId(const QRawFont& font);
   // The width of a run's characters from `from` (in UTF-16 units) on,
   // shaped as one, in an item of the anchor's script (anchor 0: the run's
   // own characters set its script); with count >= 0, of its first count
   // UTF-16 units only. Kept for the next run of the same characters.
-  double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, qsizetype count = -1);
+  // `context` is what the width is kept by besides the text (see Sum::Context).
+  double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count = -1);
   // The same, shaped now.
-  double Shape(const QString& run, char32_t anchor, qsizetype count) const;
+  double Shape(const QString& run, char32_t anchor, qsizetype count);
 
   std::mutex mLock;
   QFontMetricsF mMetrics;
@@ -203,6 +249,8 @@ class GlyphWidths {
   double mAdvance = -1;  // printable ASCII's one advance in a fixed-pitch font
   double mAverage = 0;   // a character's width where only a guess is needed
   std::array<std::unique_ptr<Cells>, QChar::ScriptCount> mScripts;
+  std::vector<QString> mFaces;  // by FaceId - 1
+  std::atomic<qint64> mRunsShaped{0};
   // Widths of runs already shaped, by their anchor and characters.
   std::unique_ptr<KeptRuns> mKept;
 };

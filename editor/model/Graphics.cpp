@@ -236,9 +236,21 @@ class Graphics::PieceWalk {
       }
       mBefore.clear();
       mAnchor = 0;
+    } else if (boundary && mCount > 0 && GlyphWidths::Pictograph(c)) {
+      // Each emoji sequence is a piece of its own: one after another is
+      // drawn without the other as context, as each is measured, and so
+      // is kept by its own text (and the script it takes), whatever row
+      // it falls in: a resize that cuts the rows anew shapes none again.
+      Cut();
+      if (mSequence) {
+        Batch();
+        mBefore.clear();
+      }
     } else if (boundary && mCount > 0 && (mCount >= kPiece || (mCount >= kPiece / 2 && mLastBlank))) {
       Cut();
     }
+    mSequence = boundary ? GlyphWidths::Pictograph(c)
+                         : mSequence && (GlyphWidths::Pictograph(c) || GlyphWidths::EmojiJoiner(c));
     if (mDone) return false;
     AppendCodePoint(mCurrent, c);
     ++mCount;
@@ -253,6 +265,7 @@ class Graphics::PieceWalk {
       Cut();
       DrawPending({});
     }
+    FlushBatch();
   }
 
  private:
@@ -281,8 +294,37 @@ class Graphics::PieceWalk {
 
   void DrawPending(QStringView after) {
     mHasPending = false;
+    FlushBatch();
     if (mDone) return;
-    const std::shared_ptr<const ShapedPieces::Piece> piece = mPieces.Shape(mPendingBefore, mPending, after);
+    DrawPiece(mPieces.Shape(mPendingBefore, mPending, after));
+  }
+
+  // The pending piece, an emoji sequence with another after it, waits to be
+  // shaped with the sequences after it that share its context before it (a
+  // flag's letters, which pair with their neighbours', are drawn at once).
+  void Batch() {
+    const QList<uint> all = QStringView(mPending).toUcs4();
+    const bool flag = std::any_of(all.begin(), all.end(), [](uint c) { return c - 0x1F1E6u < 26u; });
+    if (flag || (!mBatch.empty() && mPendingBefore != mBatchBefore)) FlushBatch();
+    if (flag) return DrawPending({});
+    mHasPending = false;
+    if (mBatch.empty()) mBatchBefore = mPendingBefore;
+    mBatch.push_back(std::move(mPending));
+    mPending.clear();
+    if (mBatch.size() >= kBatch) FlushBatch();
+  }
+
+  void FlushBatch() {
+    if (mBatch.empty()) return;
+    const auto pieces = mPieces.ShapeSequences(mBatchBefore, mBatch);
+    mBatch.clear();
+    for (const auto& piece : pieces) {
+      if (mDone) return;
+      DrawPiece(piece);
+    }
+  }
+
+  void DrawPiece(const std::shared_ptr<const ShapedPieces::Piece>& piece) {
     // The same glyphs again at the same place (a run of marks cut into
     // clusters that take no room) would change no pixel that shows.
     const bool again = piece == mLastDrawn && mX == mLastX && piece->advance == 0;
@@ -303,10 +345,16 @@ class Graphics::PieceWalk {
   QString mCurrent;  // the piece being read
   int mCount = 0;    // its characters
   bool mLastBlank = false;
-  char32_t mAnchor = 0;  // the last character read with a script of its own
+  bool mSequence = false;  // the cluster being read is an emoji sequence so far
+  char32_t mAnchor = 0;    // the last character read with a script of its own
   bool mHasPending = false;
   QString mPending;  // the piece read last, waiting for its context after it
   QString mPendingBefore;
+  // Emoji sequences waiting to be shaped together (see Batch), and the
+  // context before each of them.
+  static constexpr size_t kBatch = 64;
+  std::vector<QString> mBatch;
+  QString mBatchBefore;
   std::shared_ptr<const ShapedPieces::Piece> mLastDrawn;
   double mLastX = 0;
   bool mDone = false;

@@ -22,8 +22,11 @@ using Utf32::AppendCodePoint;
 // Tables kept for the whole process; past this many (sizes zoomed through)
 // they are all made again on demand.
 
+}  // namespace
+
 // The text laid out on one line that does not wrap, as drawing a string does.
-struct OneLine {
+class ShapedPieces::OneLine {
+ public:
   QTextLayout layout;
   QTextLine line;
   OneLine(const QString& text, const QFont& font) : layout(text, font) {
@@ -37,6 +40,8 @@ struct OneLine {
     layout.endLayout();
   }
 };
+
+namespace {
 
 // The single code point text is made of, or 0 when it holds more than one.
 char32_t OnlyCharacter(QStringView text) {
@@ -65,6 +70,14 @@ char32_t ScriptAnchor(QStringView before, QStringView after) {
   return 0;
 }
 
+// Whether text is one or more emoji sequences: pictographs and what joins them.
+bool EmojiSequence(QStringView text) {
+  const QList<uint> all = text.toUcs4();
+  if (all.isEmpty() || !GlyphWidths::Pictograph(all.front())) return false;
+  return std::all_of(all.begin(), all.end(),
+                     [](uint c) { return GlyphWidths::Pictograph(c) || GlyphWidths::EmojiJoiner(c); });
+}
+
 }  // namespace
 
 std::shared_ptr<ShapedPieces> ShapedPieces::For(const QFont& font, const QPaintDevice* device) {
@@ -73,8 +86,7 @@ std::shared_ptr<ShapedPieces> ShapedPieces::For(const QFont& font, const QPaintD
   });
 }
 
-std::shared_ptr<const ShapedPieces::Piece> ShapedPieces::Shape(QStringView before, QStringView text,
-                                                               QStringView after) {
+QString ShapedPieces::KeyOf(QStringView before, QStringView text, QStringView after) {
   QString key;
   key.reserve(2 + before.size() + text.size() + after.size());
   key += QChar(char16_t(before.size()));
@@ -82,6 +94,12 @@ std::shared_ptr<const ShapedPieces::Piece> ShapedPieces::Shape(QStringView befor
   key += before;
   key += text;
   key += after;
+  return key;
+}
+
+std::shared_ptr<const ShapedPieces::Piece> ShapedPieces::Shape(QStringView before, QStringView text,
+                                                               QStringView after) {
+  const QString key = KeyOf(before, text, after);
   const std::lock_guard<std::mutex> guard(mLock);
   if (auto found = mPieces.constFind(key); found != mPieces.constEnd()) return *found;
   Piece piece;
@@ -98,8 +116,37 @@ std::shared_ptr<const ShapedPieces::Piece> ShapedPieces::Shape(QStringView befor
   return kept;
 }
 
+std::vector<std::shared_ptr<const ShapedPieces::Piece>> ShapedPieces::ShapeSequences(
+    QStringView before, const std::vector<QString>& texts) {
+  std::vector<std::shared_ptr<const Piece>> out(texts.size());
+  std::vector<QString> keys(texts.size());
+  const std::lock_guard<std::mutex> guard(mLock);
+  QString all = before.toString();
+  std::vector<std::pair<size_t, qsizetype>> missing;  // a text not kept, and where it starts in `all`
+  for (size_t i = 0; i < texts.size(); ++i) {
+    keys[i] = KeyOf(before, texts[i], {});
+    if (auto found = mPieces.constFind(keys[i]); found != mPieces.constEnd()) {
+      out[i] = *found;
+    } else {
+      missing.emplace_back(i, all.size());
+      all += texts[i];
+    }
+  }
+  if (missing.empty()) return out;
+  const OneLine laid(all, mFont);
+  if (mPieces.size() + static_cast<qsizetype>(missing.size()) >= kMostKept) mPieces.clear();
+  for (const auto& [i, at] : missing) {
+    out[i] = std::make_shared<const Piece>(PieceOf(laid, all, at, texts[i].size()));
+    mPieces.insert(keys[i], out[i]);
+  }
+  return out;
+}
+
 ShapedPieces::Piece ShapedPieces::Shaped(const QString& text, qsizetype from, qsizetype length) const {
-  const OneLine laid(text, mFont);
+  return PieceOf(OneLine(text, mFont), text, from, length);
+}
+
+ShapedPieces::Piece ShapedPieces::PieceOf(const OneLine& laid, const QString& text, qsizetype from, qsizetype length) {
   const auto start = static_cast<int>(from), end = static_cast<int>(from + length);
   // The piece takes the room between its clusters' outermost edges: a
   // cluster spans from its leading edge to its trailing one, whichever way
@@ -130,6 +177,12 @@ ShapedPieces::Piece ShapedPieces::Shaped(const QString& text, qsizetype from, qs
     const auto next = edges(end);
     if (direction(last) != 0 && direction(next) == direction(last)) take(next.first);
   }
+  // An emoji sequence drawn with nothing after it (the next sequence is a
+  // piece of its own) reaches the end of the text, left to right as emoji
+  // go: a sequence no font has one glyph for is a cluster of several.
+  if (end > start && end == text.size() && EmojiSequence(QStringView(text).mid(start)))
+    take(laid.line.cursorToX(end, QTextLine::Leading));
+  // (Shaped with others after it, the next one's leading edge bounds it.)
   Piece piece;
   piece.advance = right - left;
   const QPointF origin(left, laid.line.ascent());

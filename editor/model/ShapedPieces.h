@@ -16,8 +16,9 @@
 //   resolved in the fonts once per font and character: drawing it asks the
 //   font system nothing per character, whatever fallback fonts were loaded
 //   before.
-// - At most kMostKept pieces are kept per font; past that all are made again
-//   on demand. Callers draw on one thread at a time (a lock guards the table).
+// - At most kMostKept pieces are kept per font (a few screens of emoji
+//   sequences, each a piece of its own); past that all are made again on
+//   demand. Callers draw on one thread at a time (a lock guards the table).
 //
 //   auto pieces = ShapedPieces::For(font, painter.device());
 //   auto piece = pieces->Shape(before, text, after);
@@ -33,6 +34,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -41,7 +43,7 @@ namespace DerizeVizo {
 
 class ShapedPieces {
  public:
-  static constexpr qsizetype kMostKept = 4096;
+  static constexpr qsizetype kMostKept = 16384;
 
   struct Piece {
     QList<QGlyphRun> runs;  // x from the piece's left edge, y from the baseline
@@ -58,6 +60,12 @@ class ShapedPieces {
   // The glyphs of `text` shaped after `before` and ahead of `after`; the
   // same object for the same three texts while it is kept.
   std::shared_ptr<const Piece> Shape(QStringView before, QStringView text, QStringView after);
+  // Emoji sequences one after another, each the piece Shape(before, text,
+  // {}) gives: those not kept are shaped together, one text for all, as a
+  // sequence takes nothing from its neighbours (an emoji font kerns
+  // nothing and joins only inside a sequence) and the toolkit's cost is
+  // mostly its own for every text it is asked to shape.
+  std::vector<std::shared_ptr<const Piece>> ShapeSequences(QStringView before, const std::vector<QString>& texts);
 
   static void Draw(QPainter& painter, const Piece& piece, QPointF leftBaseline);
 
@@ -72,6 +80,10 @@ class ShapedPieces {
   // (In an item of the anchor's script: 0 for none.)
   const Repeatable& RepeatableOf(char32_t c, char32_t anchor);
   Piece Shaped(const QString& text, qsizetype from, qsizetype length) const;
+  class OneLine;
+  // The piece of [from, from + length) of a text laid out on one line.
+  static Piece PieceOf(const OneLine& laid, const QString& text, qsizetype from, qsizetype length);
+  static QString KeyOf(QStringView before, QStringView text, QStringView after);
   Piece Repeated(const Repeatable& one, qsizetype count) const;
 
   std::mutex mLock;

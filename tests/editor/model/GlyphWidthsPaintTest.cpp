@@ -233,8 +233,14 @@ TEST(GlyphWidths, ACaretBeforeAJoiningMarkStaysInsideTheText) {
 // glyphs where drawing the whole text would put them.
 TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
   const QString units[] = {
-      QString(QChar(0)), u"\u4e2d"_qs, u"ab\U0001F600"_qs, u"e\u0301"_qs, u"m"_qs, u"\u30c6\u30ad\u30b9\u30c8"_qs,
-      u" (\u4e2d) 1"_qs, u"AVATAR"_qs,
+      QString(QChar(0)),
+      u"\u4e2d"_qs,
+      u"ab\U0001F600"_qs,
+      u"e\u0301"_qs,
+      u"m"_qs,
+      u"\u30c6\u30ad\u30b9\u30c8"_qs,
+      u" (\u4e2d) 1"_qs,
+      u"AVATAR"_qs,
       // A joined family and a word after it. (Sixteen units, so that where
       // the toolkit cuts a long text into items, after 4096 units, no family
       // is cut: drawn whole, a family cut there gets a box more.)
@@ -247,6 +253,12 @@ TEST(GlyphWidths, ALongTextIsDrawnAsTheWholeTextWouldBe) {
       u"ab \u0645\u0631\u062D\u0628\u0627 "_qs,    // right-to-left words in a left-to-right line
       u"\u4e2d"_qs + QString(300, QChar(0x2400)),  // pictures after CJK take its font
       QString(QChar(0x2400)),                      // and after emoji, their own
+      // Emoji sequences one after another, each drawn as a piece of its own:
+      // with skin tones, joined where a font joins them and where none does
+      // (a cluster of several glyphs), a flag, and after a letter. (Sixteen
+      // units, as the family above.)
+      u"\U0001F44D\U0001F3FD\U0001F600\u200D\U0001F3FB\u2764\uFE0F\U0001F9D1\u200D\U0001F692"_qs,
+      u"\U0001F468\u200D\U0001F9B0\u2600\u200D\u2744xy\U0001F600\U0001F1EB\U0001F1F7"_qs,
   };
   for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
     for (const QString& unit : units) {
@@ -527,6 +539,57 @@ TEST(GlyphWidths, KeptRunsMeasureAsTheWholeTextAfterAnyScript) {
         SCOPED_TRACE(name.toStdString() + ": after " + before.toStdString() + ", pass " + std::to_string(pass));
         const QString text = before + body;
         EXPECT_NEAR(s.g->TextWidth(text), metrics.horizontalAdvance(text), 0.01);
+      }
+    }
+  }
+}
+
+// A letter typed into a line of emoji sequences gives the whole line its
+// script: the sequences measure as the toolkit draws them after it, from the
+// widths they were first shaped with, not shaped again. (The pictographs are
+// ones a bare machine's fonts have too, joined in twos: each pair is a run.)
+TEST(GlyphWidths, EmojiSequencesAreNotShapedAgainAfterALetter) {
+  QString line;
+  const char32_t first[] = {0x2600, 0x2602, 0x2614, 0x2615, 0x263A, 0x2660, 0x2665, 0x26A1, 0x2708, 0x2744};
+  const char32_t second[] = {0x1F600, 0x1F601, 0x1F609, 0x1F60E, 0x1F622, 0x2603, 0x2618, 0x2622, 0x2764, 0x2734};
+  for (const char32_t a : first)
+    for (const char32_t b : second) {
+      line += QString::fromUcs4(&a, 1) + u"‍"_qs + QString::fromUcs4(&b, 1);
+      if (b == 0x1F60E) line += u"️"_qs;
+    }
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    Surface s;
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    GlyphWidths widths(font, s.painter->device());
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_NEAR(widths.Width(line), metrics.horizontalAdvance(line), 0.01);
+    EXPECT_GE(widths.RunsShaped(), 100);
+    for (const QString& text : {u"x"_qs + line, line.left(line.size() / 2) + u"x"_qs + line.mid(line.size() / 2)}) {
+      const qint64 shaped = widths.RunsShaped();
+      EXPECT_NEAR(widths.Width(text), metrics.horizontalAdvance(text), 0.01);
+      // (A font that kerns the letter shapes it, in a run of its own.)
+      EXPECT_LE(widths.RunsShaped() - shaped, 1);
+    }
+  }
+}
+
+// A pictograph measures alone as it does in the font's own measure after a
+// text of any script, each of its page measured together with the others
+// the first time one is met (skin tones and flags' letters among them).
+TEST(GlyphWidths, EachPictographMeasuresAsDrawnAfterAnyScript) {
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    Surface s;
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    for (const QString& before : {u""_qs, u"x"_qs, u"\u4e2d"_qs, u"\u0645"_qs}) {
+      GlyphWidths widths(font, s.painter->device());
+      for (const char32_t first : {char32_t{0x1F3C0}, char32_t{0x2700}, char32_t{0x1F1E6}}) {
+        for (char32_t c = first; c < first + 64; ++c) {
+          const QString text = before + QString::fromUcs4(&c, 1) + u" "_qs;
+          SCOPED_TRACE(name.toStdString() + ": " + text.toStdString());
+          EXPECT_NEAR(widths.Width(text), metrics.horizontalAdvance(text), 0.01);
+        }
       }
     }
   }
