@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace Credentials {
@@ -34,7 +35,17 @@ QString WithoutUserInfo(const QString& url) {
     return end;
   };
   const qsizetype first = firstStop(0);
-  const bool scheme = first >= 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://"));
+  // Only a scheme's letters before "://" make what follows an authority:
+  // "a;password=://u@h/" is a path, whose "://" the cleaning may change.
+  const auto isScheme = [&](QStringView name) {
+    const auto letter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (name.isEmpty() || !letter(name.front())) return false;
+    return std::all_of(name.begin(), name.end(), [&](QChar c) {
+      return letter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+    });
+  };
+  const bool scheme = first >= 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://")) &&
+                      isScheme(QStringView(url).first(first - 1));
   const qsizetype hostStart = scheme ? first + 2 : 0;
   const qsizetype hostEnd = firstStop(hostStart);
   if (hostEnd == hostStart) return url;

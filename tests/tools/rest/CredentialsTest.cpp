@@ -179,9 +179,14 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            {"https://a.test/cb#next=http://u:p@b.test", "https://a.test/cb#next=http://b.test"},
            // Nested deeper than is followed: the innermost value goes.
            {"h://a/?n=h://b/?n=h://c/?n=h://d/?n=h://e/?n=h://u:p@f/", "h://a/?n=h://b/?n=h://c/?n=h://d/?n=h://e/?n="},
+           // Only a scheme makes what follows "://" an authority; cleaning
+           // what is clean changes nothing.
+           {"x@a;password=://u@h/y", "a;password=//u@h/y"},
            {"", ""},
-       })
+       }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << url;
+  }
 }
 
 // A credential header becomes a comment, with every line folded into it.
