@@ -362,14 +362,15 @@ TEST_F(Painting, ACaretOutOfSightBlinksWithoutPainting) {
   EXPECT_TRUE(regions.areas.empty()) << regions.areas.size();
 }
 
-}  // namespace
-
 // Rows drawn against the clock, with no time at all, so that each paint for
 // the window draws one row further than the paint before (as emoji drawn for
 // the first time would stop it), in a wrapping area and in a code editor.
 class RowsAgainstTheClock : public Painting {
  protected:
-  void Show(bool wrap) {
+  // Shows the text and takes the picture a paint with time enough draws,
+  // then leaves the rows no time and counts the paints from there on.
+  QImage ShowThenTakeAwayTheTime(bool wrap) {
+    editor->SetRowsTextBudgetForTesting(std::chrono::minutes(1));
     editor->SetWrapLines(wrap);
     editor->SetBackColor(RGB(255, 255, 255));
     const QString unit = u"tea \U0001F375 and \U0001F468\u200D\U0001F469\u200D\U0001F467 cake "_qs;
@@ -378,6 +379,11 @@ class RowsAgainstTheClock : public Painting {
     // over the rows, drawn and not yet drawn alike.
     editor->ChangeSelection(10, wrap ? 300 : 120, false);
     QApplication::processEvents();
+    const QImage whole = ViewportOf(Screen());
+    editor->SetRowsTextBudgetForTesting(std::chrono::nanoseconds(0));
+    paints.areas.clear();
+    editor->viewport()->installEventFilter(&paints);
+    return whole;
   }
   QImage Screen() const {
     return QApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -387,16 +393,13 @@ class RowsAgainstTheClock : public Painting {
     const QPoint origin = editor->viewport()->mapTo(window.get(), QPoint(0, 0));
     return image.copy(QRect(origin, editor->viewport()->size()));
   }
+  PaintRegions paints;
 };
 
 TEST_F(RowsAgainstTheClock, APaintOutOfTimeLeavesRowsBlankAndThePaintsItAsksForFinishThePicture) {
   for (const bool wrap : {true, false}) {
     SCOPED_TRACE(wrap ? "wrapping" : "code editor");
-    Show(wrap);
-    const QImage whole = ViewportOf(Screen());
-    editor->SetRowsTextBudgetForTesting(std::chrono::nanoseconds(0));
-    PaintRegions paints;
-    editor->viewport()->installEventFilter(&paints);
+    const QImage whole = ShowThenTakeAwayTheTime(wrap);
     editor->viewport()->repaint();
     ASSERT_EQ(paints.areas.size(), 1u);
     const QImage first = ViewportOf(Screen());
@@ -417,10 +420,8 @@ TEST_F(RowsAgainstTheClock, APaintOutOfTimeLeavesRowsBlankAndThePaintsItAsksForF
     waited.start();
     while (ViewportOf(Screen()) != whole && waited.elapsed() < 10'000)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-    editor->viewport()->removeEventFilter(&paints);
     EXPECT_EQ(ViewportOf(Screen()), whole);
     EXPECT_GT(paints.areas.size(), 2u);
-    editor->SetRowsTextBudgetForTesting(std::chrono::milliseconds(200));
   }
 }
 
@@ -429,16 +430,12 @@ TEST_F(RowsAgainstTheClock, APaintOutOfTimeLeavesRowsBlankAndThePaintsItAsksForF
 TEST_F(RowsAgainstTheClock, AGrabDrawsEverythingWhateverTheTime) {
   for (const bool wrap : {true, false}) {
     SCOPED_TRACE(wrap ? "wrapping" : "code editor");
-    Show(wrap);
-    const QImage whole = ViewportOf(Screen());
-    editor->SetRowsTextBudgetForTesting(std::chrono::nanoseconds(0));
-    PaintRegions paints;
-    editor->viewport()->installEventFilter(&paints);
+    const QImage whole = ShowThenTakeAwayTheTime(wrap);
     EXPECT_EQ(editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), whole);
     paints.areas.clear();
     QApplication::processEvents();
-    editor->viewport()->removeEventFilter(&paints);
     EXPECT_TRUE(paints.areas.empty());
-    editor->SetRowsTextBudgetForTesting(std::chrono::milliseconds(200));
   }
 }
+
+}  // namespace
