@@ -662,7 +662,10 @@ struct ShapeEditor {
     QApplication::setActiveWindow(window.get());
     editor->setFocus();
   }
-  void PaintNow() { editor->viewport()->grab(); }
+  // Painted as the window system paints it (into the window's own buffer),
+  // so a paint that runs out of time leaves the rest to the paints it asks
+  // for, as in the app; a grab would draw everything at once.
+  void PaintNow() { editor->viewport()->repaint(); }
 };
 
 // Turns the event loop until it has been quiet (no stretch over 50 ms) for a
@@ -701,49 +704,59 @@ void ShowEmojiFirst() {
   first->window->hide();
 }
 
-// Load ("load_ms": set and painted; "blocked_ms": the longest hold-up until
-// the loop is quiet), the middle of the text revealed and painted
-// ("paint_ms"), a character typed in the middle and taken back
-// ("key_ms", worst of the pairs, each until painted and quiet), and six caret
-// blinks in the loop as the timer makes them ("idle_ms", all six).
+// Load ("load_ms": set and painted; "set_ms" and "first_paint_ms", the
+// setting of the text and the paint after it, separate events in the app;
+// "blocked_ms": the longest single hold-up of those and of the loop until
+// quiet), the middle of the text revealed and painted ("paint_ms"), a
+// character typed in the middle and taken back ("key_ms", the longest
+// single hold-up: the key, its paint or the loop until quiet), narrower and
+// back ("resize_ms", likewise), and six caret blinks in the loop as the
+// timer makes them ("idle_ms", all six).
 void BM_Shape(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
   const bool wrap = state.range(1) != 0;
   const QString& text = ShapeText(shape);
   if (shape == Shape::NulAfterEmoji) ShowEmojiFirst();
+  // How long `step` holds the thread, in milliseconds.
+  const auto held = [](const auto& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return timer.nsecsElapsed() / 1e6;
+  };
   for (auto _ : state) {
     ShapeEditor e(wrap);
     QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    e.editor->SetText(text);
-    e.editor->ResetScroll();
-    e.PaintNow();
-    const double load = timer.nsecsElapsed() / 1e6;
+    const double set = held([&] {
+      e.editor->SetText(text);
+      e.editor->ResetScroll();
+    });
+    const double firstPaint = held([&] { e.PaintNow(); });
+    const double load = set + firstPaint;
     const double after = LongestBlockUntilQuiet();
     state.SetIterationTime(load / 1e3);
     state.counters["load_ms"] = load;
-    state.counters["blocked_ms"] = std::max(load, after);
+    state.counters["set_ms"] = set;
+    state.counters["first_paint_ms"] = firstPaint;
+    state.counters["blocked_ms"] = std::max({set, firstPaint, after});
 
     e.editor->SetSelectionLength(0);
     e.editor->SetCaretPos(text.size() / 2);
-    QElapsedTimer reveal;
-    reveal.start();
-    e.editor->RevealOffset(text.size() / 2);
-    e.PaintNow();
-    state.counters["paint_ms"] = reveal.nsecsElapsed() / 1e6;
+    state.counters["paint_ms"] = held([&] {
+      e.editor->RevealOffset(text.size() / 2);
+      e.PaintNow();
+    });
     LongestBlockUntilQuiet();
     double key = 0;
     for (int i = 0; i < 4; ++i) {
-      QElapsedTimer k;
-      k.start();
-      if (i % 2 == 0)
-        SendKey(e.editor, Qt::Key_X, QStringLiteral("x"));
-      else
-        SendKey(e.editor, Qt::Key_Backspace);
-      e.PaintNow();
-      const double painted = k.nsecsElapsed() / 1e6;
-      key = std::max({key, painted, LongestBlockUntilQuiet()});
+      const double typed = held([&] {
+        if (i % 2 == 0)
+          SendKey(e.editor, Qt::Key_X, QStringLiteral("x"));
+        else
+          SendKey(e.editor, Qt::Key_Backspace);
+      });
+      const double painted = held([&] { e.PaintNow(); });
+      key = std::max({key, typed, painted, LongestBlockUntilQuiet()});
     }
     state.counters["key_ms"] = key;
 
@@ -751,13 +764,12 @@ void BM_Shape(benchmark::State& state) {
     // its rows again, with the caret (in the middle) kept in view.
     double resize = 0;
     for (const int width : {kWidth * 2 / 3, kWidth}) {
-      QElapsedTimer r;
-      r.start();
-      e.window->resize(width, kHeight);
-      e.editor->resize(width, kHeight);
-      e.PaintNow();
-      const double painted = r.nsecsElapsed() / 1e6;
-      resize = std::max({resize, painted, LongestBlockUntilQuiet()});
+      const double resized = held([&] {
+        e.window->resize(width, kHeight);
+        e.editor->resize(width, kHeight);
+      });
+      const double painted = held([&] { e.PaintNow(); });
+      resize = std::max({resize, resized, painted, LongestBlockUntilQuiet()});
     }
     state.counters["resize_ms"] = resize;
 

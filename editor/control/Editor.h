@@ -32,6 +32,7 @@
 #include "editor/model/TextLinePtr.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineF>
 #include <QRect>
@@ -42,6 +43,7 @@
 #include <QString>
 
 #include <QtGlobal>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -389,6 +391,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   void SetLaterStepForTesting(qint64 count);
   // Whether rows or the longest line's width are left to work out later.
   bool WorkLeftForTesting() const;
+  // The time one paint of the window may spend drawing rows' text (see
+  // kRowsTextBudget); zero draws one more row than the paint before.
+  void SetRowsTextBudgetForTesting(std::chrono::nanoseconds budget) { mRowsBudget.limit = budget; }
   // Extra coloured ranges the host may add; painted behind the text.
   CharSelectionManager& HighlightedRanges();
   QSet<qint64>& BookmarkTable() { return mBookmarkTable; }
@@ -880,6 +885,42 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   };
   QImage mUnderCaret;
   std::optional<CaretMark> mCaretMark;
+  // The first drawing of a colour emoji costs the toolkit a third of a
+  // millisecond or more (and again at each new fractional position), so a
+  // view full of distinct ones would hold the window a second. A paint for
+  // the window draws rows' text top to bottom for about a fifth of a second
+  // at most, leaving half of the half second a paste, a keystroke or a
+  // resize may hold the window for the event itself and the row that runs
+  // over; the rows after that get only their background, and another paint
+  // is asked for, in which the rows drawn before cost next to nothing (the
+  // toolkit keeps their glyphs) and the drawing goes further. A picture
+  // taken of the widget (a grab, a render) always draws everything.
+  static constexpr std::chrono::milliseconds kRowsTextBudget{200};
+  struct RowsBudget {
+    std::chrono::nanoseconds limit = kRowsTextBudget;
+    bool on = false;        // this paint is one for the window
+    bool cutShort = false;  // the last paint left rows without their text
+    qint64 drawn = 0;       // rows whose text this paint drew
+    // Rows the paint before drew when it was cut short: drawn again whatever
+    // the time, so each paint goes at least a row further than the last,
+    // while the view still stands where that paint drew it (elsewhere they
+    // would be new glyphs again, and cost as much).
+    qint64 drawnBefore = 0;
+    struct View {
+      qint64 line = -1, row = 0, x = 0;
+      QSize size;
+      bool operator==(const View&) const = default;
+    } view;
+    QElapsedTimer timer;
+  } mRowsBudget;
+  // Starts a paint's rows; whether the next row's text may be drawn (one
+  // more counted if so); and the end of the rows, which asks for another
+  // paint if some were left without their text.
+  void StartRows();
+  bool NextRowText();
+  void FinishRows();
+  // The background the host gives a line's rows.
+  Color RowBackground(qint64 lineIndex);
   std::unique_ptr<QPainter> mTempPainter;
   std::unique_ptr<Graphics> mTempGraphics;
   QString mVerticalRulerText;

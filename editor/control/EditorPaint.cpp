@@ -4,6 +4,9 @@
 // overlay; then the document size goes to the scroll host. The cost of a
 // paint follows the height of the view, not the length of the text.
 //
+// A paint for the window draws rows' text for a limited time only (see
+// kRowsTextBudget) and leaves the rest to the paints it asks for.
+//
 // A caret blink is the exception: while the caret blinks, what lies under
 // it is painted into a picture of the view first, and a blink repaints only
 // the caret's rectangle from that picture, so an idle editor costs nothing
@@ -22,9 +25,13 @@
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenStyle.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +168,12 @@ qint64 Editor::LineNumberOffset() {
 void Editor::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
   const int width = viewport()->width(), height = viewport()->height();
+  // Painted into the window's own buffer, as the window system asks for it
+  // (a grab or a render paints onto a picture of its own): the rows' text
+  // is drawn against the clock.
+  QBackingStore* store = viewport()->backingStore();
+  mRowsBudget.on = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+  const auto budgetOff = qScopeGuard([this] { mRowsBudget.on = false; });
   // Only a blinking caret is repainted on its own; the picture of the view
   // it needs is kept while the blinker runs (the focused editor's alone).
   if (!mCaretBlinker || !mCaretBlinker->IsRunning()) {
@@ -188,8 +201,8 @@ void Editor::paintEvent(QPaintEvent* e) {
 }
 
 bool Editor::PaintCaretAlone(QPainter& g, const QRegion& region) {
-  if (!mCaretMark || mRedrawEverything || mFullRefresh || !mInvalidLines.isEmpty() || DragSource ||
-      !mPreedit.isEmpty() || Events.PaintOver || mUnderCaret.isNull())
+  if (!mCaretMark || mRowsBudget.cutShort || mRedrawEverything || mFullRefresh || !mInvalidLines.isEmpty() ||
+      DragSource || !mPreedit.isEmpty() || Events.PaintOver || mUnderCaret.isNull())
     return false;
   const CaretMark& m = *mCaretMark;
   if (!m.area.contains(region.boundingRect()) || m.caretPos != mCaretPos || m.caretLine != mCaretLineIndex ||
@@ -266,6 +279,7 @@ bool Editor::DrawUnderCaret(QPainter& painter, int width, int height, qint64& gu
   // the scroll width are measured with (TemporaryPicture).
   Graphics g(painter, width, height);
   g.SetFont(mFontName, static_cast<float>(mFontSize), false, false, false);
+  StartRows();
   if (mWrapLines) {
     DrawWrappedRows(painter, g, width, height, selection);
     rowBottom = height + textHeight;  // (the rows filled what was below them)
@@ -281,14 +295,19 @@ bool Editor::DrawUnderCaret(QPainter& painter, int width, int height, qint64& gu
     if (repaint) {
       const double rowTop = rowBottom - textHeight;
       const double baseline = rowBottom - (textHeight - metrics.ascent());
-      PaintRow(painter, g, index, line.get(), gutterWidth, textOrigin, rowTop, rowBottom, baseline, textHeight,
-               rowHeight, selection);
+      if (NextRowText()) {
+        PaintRow(painter, g, index, line.get(), gutterWidth, textOrigin, rowTop, rowBottom, baseline, textHeight,
+                 rowHeight, selection);
+      } else {
+        painter.fillRect(QRectF(gutterWidth, rowTop, width - gutterWidth, rowHeight), ToQColor(RowBackground(index)));
+      }
       if (mDisplayGutter)
         PaintGutterCell(painter, index, line.get(), gutterWidth, rowTop, rowBottom, textHeight, rowHeight);
     }
     rowBottom += rowHeight;
     if (rowBottom - textHeight > height) break;
   }
+  FinishRows();
   if (!mWrapLines) {
     VisibleLineRange()->SetOffset(first);
     VisibleLineRange()->SetLength(visited);
@@ -394,18 +413,50 @@ void Editor::PaintGutterCell(QPainter& g, qint64 lineIndex, TextLine* line, qint
   }
 }
 
+// ---- Rows against the clock ----
+
+void Editor::StartRows() {
+  if (!mRowsBudget.on) return;
+  const RowsBudget::View view{mScrollPosition, mScrollRow, mScrollPositionX, viewport()->size()};
+  if (view != mRowsBudget.view) mRowsBudget.drawnBefore = 0;
+  mRowsBudget.view = view;
+  mRowsBudget.drawn = 0;
+  mRowsBudget.cutShort = false;
+  mRowsBudget.timer.start();
+}
+
+bool Editor::NextRowText() {
+  RowsBudget& b = mRowsBudget;
+  if (!b.on) return true;
+  if (!b.cutShort && b.drawn > b.drawnBefore && b.timer.nsecsElapsed() > b.limit.count()) b.cutShort = true;
+  if (b.cutShort) return false;
+  ++b.drawn;
+  return true;
+}
+
+void Editor::FinishRows() {
+  if (!mRowsBudget.on) return;
+  mRowsBudget.drawnBefore = mRowsBudget.cutShort ? mRowsBudget.drawn : 0;
+  // (Asked for once the events waiting now have had their turn.)
+  if (mRowsBudget.cutShort) QTimer::singleShot(0, this, [this] { viewport()->update(); });
+}
+
+Color Editor::RowBackground(qint64 lineIndex) {
+  Color background = mBackColor;
+  if (Events.UseBackgroundColorForLine) {
+    Color chosen = mBackColor;
+    if (Events.UseBackgroundColorForLine(lineIndex, chosen)) background = chosen;
+  }
+  return background;
+}
+
 // ---- One row ----
 
 void Editor::PaintRow(QPainter& painter, Graphics& g, qint64 lineIndex, TextLine* line, qint64 gutterWidth,
                       double textOrigin, double rowTop, double rowBottom, double baseline, double textHeight,
                       double rowHeight, const CharSelection& selection) {
   const int width = painter.device()->width();
-  Color background = mBackColor;
-  if (Events.UseBackgroundColorForLine) {
-    Color chosen = mBackColor;
-    if (Events.UseBackgroundColorForLine(lineIndex, chosen)) background = chosen;
-  }
-  painter.fillRect(QRectF(gutterWidth, rowTop, width - gutterWidth, rowHeight), ToQColor(background));
+  painter.fillRect(QRectF(gutterWidth, rowTop, width - gutterWidth, rowHeight), ToQColor(RowBackground(lineIndex)));
 
   std::vector<CharSelectionPtr> ranges;
   if (mHighlightedRanges) ranges = mHighlightedRanges->SelectionsForLine(lineIndex);

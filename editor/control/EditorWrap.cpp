@@ -534,7 +534,11 @@ void Editor::DrawWrappedRows(QPainter& painter, Graphics& g, int width, int heig
     TextLinePtr line = Lines()->GetLine(place.line);
     if (!line) break;
     lastLine = place.line;
-    PaintWrappedRow(painter, g, place.line, *line, place.row, rowTop, rowTop + metrics.ascent(), selection);
+    if (NextRowText()) {
+      PaintWrappedRow(painter, g, place.line, *line, place.row, rowTop, rowTop + metrics.ascent(), selection);
+    } else {
+      painter.fillRect(QRectF(0, rowTop, width, rowHeight), ToQColor(RowBackground(place.line)));
+    }
     rowTop += rowHeight;
     qint64 moved = 0;
     place = StepRows(place, 1, &moved);
@@ -553,12 +557,7 @@ void Editor::PaintWrappedRow(QPainter& painter, Graphics& g, qint64 lineIndex, T
   const int width = painter.device()->width();
   const double rowHeight = TextHeight();
   const double left = static_cast<double>(mLeftMarginOffset + LineNumberOffset());
-  Color background = mBackColor;
-  if (Events.UseBackgroundColorForLine) {
-    Color chosen = mBackColor;
-    if (Events.UseBackgroundColorForLine(lineIndex, chosen)) background = chosen;
-  }
-  painter.fillRect(QRectF(0, rowTop, width, rowHeight), ToQColor(background));
+  painter.fillRect(QRectF(0, rowTop, width, rowHeight), ToQColor(RowBackground(lineIndex)));
 
   const LineRows& rows = RowsOf(lineIndex, row + 1);
   const qint64 rowStart = rows.starts[static_cast<size_t>(row)];

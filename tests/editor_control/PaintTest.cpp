@@ -362,4 +362,80 @@ TEST_F(Painting, ACaretOutOfSightBlinksWithoutPainting) {
   EXPECT_TRUE(regions.areas.empty()) << regions.areas.size();
 }
 
+// Rows drawn against the clock, with no time at all, so that each paint for
+// the window draws one row further than the paint before (as emoji drawn for
+// the first time would stop it), in a wrapping area and in a code editor.
+class RowsAgainstTheClock : public Painting {
+ protected:
+  // Shows the text and takes the picture a paint with time enough draws,
+  // then leaves the rows no time and counts the paints from there on.
+  QImage ShowThenTakeAwayTheTime(bool wrap) {
+    editor->SetRowsTextBudgetForTesting(std::chrono::minutes(1));
+    editor->SetWrapLines(wrap);
+    editor->SetBackColor(RGB(255, 255, 255));
+    const QString unit = u"tea \U0001F375 and \U0001F468\u200D\U0001F469\u200D\U0001F467 cake "_qs;
+    editor->SetText(wrap ? unit.repeated(300) : (unit + u"\n"_qs).repeated(100));
+    // A selection over the first rows and the next ones: an overlay drawn
+    // over the rows, drawn and not yet drawn alike.
+    editor->ChangeSelection(10, wrap ? 300 : 120, false);
+    QApplication::processEvents();
+    const QImage whole = ViewportOf(Screen());
+    editor->SetRowsTextBudgetForTesting(std::chrono::nanoseconds(0));
+    paints.areas.clear();
+    editor->viewport()->installEventFilter(&paints);
+    return whole;
+  }
+  QImage Screen() const {
+    return QApplication::primaryScreen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // The viewport's part of a picture of the window.
+  QImage ViewportOf(const QImage& image) const {
+    const QPoint origin = editor->viewport()->mapTo(window.get(), QPoint(0, 0));
+    return image.copy(QRect(origin, editor->viewport()->size()));
+  }
+  PaintRegions paints;
+};
+
+TEST_F(RowsAgainstTheClock, APaintOutOfTimeLeavesRowsBlankAndThePaintsItAsksForFinishThePicture) {
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapping" : "code editor");
+    const QImage whole = ShowThenTakeAwayTheTime(wrap);
+    editor->viewport()->repaint();
+    ASSERT_EQ(paints.areas.size(), 1u);
+    const QImage first = ViewportOf(Screen());
+    // The first row is drawn as a paint in time draws it; below it the text
+    // area holds the background alone, where the whole picture has text.
+    const int rowHeight = static_cast<int>(editor->TextHeight());
+    const int left = static_cast<int>(editor->LineNumberOffset()) + 1;
+    EXPECT_EQ(first.copy(0, 0, first.width(), rowHeight), whole.copy(0, 0, whole.width(), rowHeight));
+    bool wholeHasText = false;
+    for (int y = rowHeight + 1; y < first.height(); ++y)
+      for (int x = left; x < first.width(); ++x) {
+        ASSERT_EQ(Pixel(first, x, y), RGB(255, 255, 255)) << x << "," << y;
+        wholeHasText = wholeHasText || Pixel(whole, x, y) != RGB(255, 255, 255);
+      }
+    EXPECT_TRUE(wholeHasText);
+    // The paints asked for draw further until the picture is whole.
+    QElapsedTimer waited;
+    waited.start();
+    while (ViewportOf(Screen()) != whole && waited.elapsed() < 10'000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ViewportOf(Screen()), whole);
+    EXPECT_GT(paints.areas.size(), 2u);
+  }
+}
+
+// A picture taken of the editor (a grab) draws every row whatever the time,
+// and asks for no paint after it.
+TEST_F(RowsAgainstTheClock, AGrabDrawsEverythingWhateverTheTime) {
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapping" : "code editor");
+    const QImage whole = ShowThenTakeAwayTheTime(wrap);
+    EXPECT_EQ(editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), whole);
+    paints.areas.clear();
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.areas.empty());
+  }
+}
+
 }  // namespace
