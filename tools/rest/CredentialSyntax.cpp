@@ -51,7 +51,10 @@ QString WithoutUserInfo(const QString& url) {
   if (hostEnd == hostStart) return url;
   const qsizetype at = url.lastIndexOf(QLatin1Char('@'), hostEnd - 1);
   if (at < hostStart) return url;
-  return url.left(hostStart) + url.mid(at + 1);
+  const QString rest = url.left(hostStart) + url.mid(at + 1);
+  // Without a scheme, what is left may start with one ("x@https://u:p@h/"),
+  // whose user info goes too; with one, nothing is left to find.
+  return scheme ? rest : WithoutUserInfo(rest);
 }
 
 // A name as written or percent-decoded ("api%5Fkey" is a key too).

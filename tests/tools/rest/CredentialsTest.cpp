@@ -182,6 +182,7 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // Only a scheme makes what follows "://" an authority; cleaning
            // what is clean changes nothing.
            {"x@a;password=://u@h/y", "a;password=//u@h/y"},
+           {"x@https://u:p@h/y", "https://h/y"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
