@@ -78,6 +78,11 @@ bool AllBlank(const QJsonValue& value) {
 
 // The body under a credential's name, stored: nothing of it stays.
 void CheckUnderCredential(const QString& body) {
+  // Only a body that is one JSON value stays under the name: `"a", "b": 1`
+  // would close it and add a member of its own.
+  QJsonParseError alone;
+  const QJsonDocument list = QJsonDocument::fromJson((QLatin1Char('[') + body + QLatin1Char(']')).toUtf8(), &alone);
+  if (alone.error != QJsonParseError::NoError || list.array().size() != 1) return;
   for (const QString& wrapped : {QStringLiteral("{\"token\":") + body + QStringLiteral("}"),
                                  QStringLiteral("{\"secrets\":[1,") + body + QStringLiteral("]}")}) {
     QJsonParseError error;
