@@ -4,6 +4,7 @@
 
 #include "base/GraphemeBreaker.h"
 #include "editor/model/ContextGlyphs.h"
+#include "editor/model/OneLineLayout.h"
 #include "platform/Fonts.h"
 
 #include <QFontInfo>
@@ -215,20 +216,6 @@ bool OwnScript(QChar::Script script) { return script > QChar::Script_Common; }
 bool SpansDigits(char32_t c) {
   return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 || c == 0x08E2 ||
          c == 0x110BD || c == 0x110CD;
-}
-
-// Lays text out on one line, left to right as a row is, whichever way its
-// first letter reads: a row that begins right to left would put a
-// character's end left of its start.
-QTextLine LayOutLeftToRight(QTextLayout& layout) {
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  return line;
 }
 
 // Characters that are an item of their own: the tab and the separators.
@@ -810,7 +797,7 @@ GlyphWidths::Cell GlyphWidths::Measure(QChar::Script script, char32_t anchor, ch
   const auto from = static_cast<int>(text.size());
   AppendCodePoint(text, c);
   QTextLayout layout(text, mFont);
-  const QTextLine line = LayOutLeftToRight(layout);
+  const QTextLine line = LayOutOnOneLine(layout);
   return CellIn(layout, line, from, static_cast<int>(text.size()), c);
 }
 
@@ -839,7 +826,7 @@ void GlyphWidths::MeasurePictograph(Cells& cells, QChar::Script script, char32_t
     AppendCodePoint(text, p);
   }
   QTextLayout layout(text, mFont);
-  const QTextLine line = LayOutLeftToRight(layout);
+  const QTextLine line = LayOutOnOneLine(layout);
   for (const auto& [p, from] : measured) {
     const Cell cell = CellIn(layout, line, from, from + (p > 0xFFFF ? 2 : 1), p);
     // (As is one no installed font has.)

@@ -3,6 +3,7 @@
 #include "editor/model/Utf32.h"
 
 #include "editor/model/GlyphWidths.h"
+#include "editor/model/OneLineLayout.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -29,16 +30,7 @@ class ShapedPieces::OneLine {
  public:
   QTextLayout layout;
   QTextLine line;
-  OneLine(const QString& text, const QFont& font) : layout(text, font) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    // The editor lays a line out left to right, whatever script it starts with.
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    line = layout.createLine();
-    layout.endLayout();
-  }
+  OneLine(const QString& text, const QFont& font) : layout(text, font), line(LayOutOnOneLine(layout)) {}
 };
 
 namespace {
