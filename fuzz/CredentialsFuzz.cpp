@@ -8,6 +8,9 @@
 // value before and after), Qt's XML reader for XML, a plain split of the
 // query, the form and the header lines, and a pattern for name=value text.
 // Hand-written JSON gives for strict JSON what the strict reader gives.
+// Values lose the credentials written in them (a URL's user info, a
+// connection string's password), and cleaning such a value again changes
+// nothing.
 //
 // Input: the text, read by every reader; as a multipart body, with the
 // boundary "b" and with the boundary found in the text; and set under a
@@ -47,13 +50,32 @@ bool IsBlank(const QJsonValue& value) {
 void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdict) {
   if (value.isObject()) {
     const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it)
-      CheckJsonValue(*it, it.key(), verdict == Verdict::Secret ? Verdict::Secret : Credentials::Judge(name, it.key()));
+    // An object with one "name" or "key" that names a credential: its
+    // "value" goes too. (Qt sorts the members, so which of two came first
+    // cannot be told here.)
+    QStringList names;
+    bool valueIsSecret = false;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const QString key = it.key().toLower();
+      if ((key == u"name" || key == u"key") && Credentials::Judge(name, it.key()) == Verdict::Ordinary) {
+        names << key;
+        valueIsSecret = it->isString() && Credentials::IsCredentialName(it->toString());
+      }
+    }
+    valueIsSecret = valueIsSecret && names.size() == 1;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      Verdict member = verdict == Verdict::Secret ? Verdict::Secret : Credentials::Judge(name, it.key());
+      if (valueIsSecret && member == Verdict::Ordinary && it.key().toLower() == u"value") member = Verdict::Secret;
+      CheckJsonValue(*it, it.key(), member);
+    }
   } else if (value.isArray()) {
     for (const QJsonValue& element : value.toArray())
       CheckJsonValue(element, name, verdict == Verdict::Ordinary ? Verdict::Ordinary : Verdict::Secret);
   } else if (verdict != Verdict::Ordinary) {
     FUZZ_CHECK(IsBlank(value));
+  } else if (value.isString()) {
+    // No URL's user info, no connection string's password is left in it.
+    FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value.toString()), value.toString());
   }
 }
 
@@ -188,7 +210,7 @@ void CheckText(const QString& text) {
   const QString clean = Credentials::WithoutTextCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutTextCredentials(clean), clean);
   // A name, "=", and what follows on its line up to an "&".
-  static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"));
+  static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|/]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"));
   for (const QRegularExpressionMatch& match : pair.globalMatch(clean)) {
     if (!IsField(match.capturedView(1))) continue;
     const QStringView value = match.capturedView(2);
@@ -216,6 +238,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckHeaders(text);
   CheckText(text);
   CheckUnderCredential(text);
+  const QString value = Credentials::WithoutValueCredentials(text);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
+  const QString xmlValue = Credentials::WithoutValueCredentials(text, true);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, true), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
   CheckPairs(form, QStringLiteral("&\\r\\n"), Place::Body);

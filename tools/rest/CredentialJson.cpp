@@ -1,7 +1,9 @@
 #include "tools/rest/CredentialJson.h"
 
+#include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ class JsonCleaner {
     if (mLenient && mAt < mEnd && mText[mAt] == QChar(0xFEFF)) Copy(1);
     if (!SkipSpace()) return std::nullopt;
     do {
-      if (!Document()) return std::nullopt;
+      if (!Document(Verdict::Ordinary)) return std::nullopt;
       if (Stopped()) return std::move(mOut);
       if (!SkipSpace()) return std::nullopt;
     } while (mLenient && mAt < mEnd);
@@ -30,7 +32,21 @@ class JsonCleaner {
     return std::move(mOut);
   }
 
+  // Clean text this reader wrote, a whole value, as a credential's value:
+  // every string in it empty, every number 0.
+  static QString AsSecret(QStringView written, bool lenient) {
+    const QString text = written.toString();
+    JsonCleaner cleaner(text, lenient, -1);
+    cleaner.Document(Verdict::Secret);
+    return std::move(cleaner.mOut);
+  }
+
  private:
+  // Whether an object holds a "name" or "key" member that names a
+  // credential, whose "value" member is then a credential's too
+  // ({"name": "DB_PASSWORD", "value": "..."}).
+  enum class Beside { Unknown, Ordinary, Credential };
+
   struct Frame {
     bool object = false;
     // Everything in it is a credential's.
@@ -38,13 +54,60 @@ class JsonCleaner {
     // The name the container stands under, for the members it holds.
     QString name;
     qsizetype count = 0;
+    Beside beside = Beside::Unknown;
+    // Where in the clean text the "value" members written before the
+    // object's name was known stand, to be emptied if it names a
+    // credential.
+    std::vector<std::pair<qsizetype, qsizetype>> pending;
+    // For the container that is a "value" member of an object: where it
+    // begins in the clean text.
+    qsizetype valueStart = -1;
+    // Unknown, with a "value" member written or being written: what is
+    // written cannot stop here, as it may still have to go.
+    bool waiting = false;
   };
+  static bool IsBesideName(QStringView name) {
+    return name.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
+  }
+  static bool IsBesideValue(QStringView name) {
+    return name.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
+  }
 
-  bool Stopped() const { return mStopAfter >= 0 && mOut.size() > mStopAfter; }
+  // Past the stop, once no object waits for its name to tell whether the
+  // "value" it holds goes: the result is then always the start of the
+  // whole one.
+  bool Stopped() const { return mStopAfter >= 0 && mOut.size() > mStopAfter && mWaiting == 0; }
 
-  // One top-level value and everything in it.
-  bool Document() {
-    if (!Value(Verdict::Ordinary, QString())) return false;
+  void Wait(Frame& frame) {
+    if (frame.beside != Beside::Unknown || frame.waiting) return;
+    frame.waiting = true;
+    ++mWaiting;
+  }
+
+  // The object's first "name" or "key" member decides for its "value".
+  void Decide(Frame& frame, Beside beside) {
+    if (frame.beside != Beside::Unknown) return;
+    frame.beside = beside;
+    if (std::exchange(frame.waiting, false)) --mWaiting;
+    if (beside == Beside::Credential) Blank(frame.pending);
+    frame.pending.clear();
+  }
+
+  // The pieces of clean text replaced by their secret form, last first so
+  // that the earlier offsets hold.
+  void Blank(std::vector<std::pair<qsizetype, qsizetype>> spans) {
+    std::sort(spans.begin(), spans.end());
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+      const auto [start, end] = *it;
+      mOut.replace(start, end - start, AsSecret(QStringView(mOut).sliced(start, end - start), mLenient));
+    }
+  }
+
+  // One top-level value, under a name of that verdict, and everything in
+  // it.
+  bool Document(Verdict top) {
+    if (!Value(top, QString(), false)) return false;
     while (!mFrames.empty()) {
       if (Stopped()) return true;
       if (!SkipSpace() || mAt >= mEnd) return false;
@@ -52,7 +115,13 @@ class JsonCleaner {
       const QChar c = mText[mAt];
       if (c == (frame.object ? u'}' : u']')) {
         Copy(1);
+        const qsizetype valueStart = frame.valueStart;
+        if (frame.waiting) --mWaiting;
         mFrames.pop_back();
+        if (valueStart >= 0 && !mFrames.empty()) {
+          Frame& parent = mFrames.back();
+          if (parent.beside == Beside::Unknown) parent.pending.emplace_back(valueStart, mOut.size());
+        }
         continue;
       }
       if (frame.count > 0) {
@@ -65,7 +134,7 @@ class JsonCleaner {
       ++frame.count;
       if (!frame.object) {
         // An object in a list goes by the list's name.
-        if (!Value(frame.secret ? Verdict::Secret : Verdict::Ordinary, QString(frame.name))) return false;
+        if (!Value(frame.secret ? Verdict::Secret : Verdict::Ordinary, QString(frame.name), false)) return false;
         continue;
       }
       const bool secret = frame.secret;
@@ -75,7 +144,29 @@ class JsonCleaner {
       if (!name || !SkipSpace() || mAt >= mEnd || mText[mAt] != u':') return false;
       Copy(1);
       if (!SkipSpace()) return false;
-      if (!Value(secret ? Verdict::Secret : mJudgements.Of(parent, *name), *name)) return false;
+      if (secret) {
+        if (!Value(Verdict::Secret, *name, false)) return false;
+        continue;
+      }
+      const Verdict verdict = mJudgements.Of(parent, *name);
+      if (verdict == Verdict::Ordinary && IsBesideName(*name) && mAt < mEnd &&
+          (mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\''))) {
+        const std::optional<QString> named = String(false, true, true);
+        if (!named) return false;
+        Decide(mFrames.back(), IsCredentialName(*named) ? Beside::Credential : Beside::Ordinary);
+        continue;
+      }
+      // A "value" beside a name not read yet waits for it.
+      const bool besideValue = verdict == Verdict::Ordinary && IsBesideValue(*name) && frame.beside != Beside::Ordinary;
+      if (besideValue && frame.beside == Beside::Credential) {
+        if (!Value(Verdict::Secret, *name, false)) return false;
+        continue;
+      }
+      if (besideValue) Wait(frame);
+      const qsizetype start = mOut.size();
+      const std::size_t depth = mFrames.size();
+      if (!Value(verdict, *name, besideValue)) return false;
+      if (besideValue && mFrames.size() == depth) mFrames.back().pending.emplace_back(start, mOut.size());
     }
     return true;
   }
@@ -131,17 +222,23 @@ class JsonCleaner {
   // emptied when it is a credential's; a container's opener is copied and
   // its frame pushed. Under a group's name an object is a group of fields,
   // anything else a credential.
-  bool Value(Verdict verdict, const QString& name) {
+  bool Value(Verdict verdict, const QString& name, bool besideValue) {
     if (mAt >= mEnd) return false;
     const QChar c = mText[mAt];
     if (c == u'{' || c == u'[') {
+      const qsizetype start = mOut.size();
       Copy(1);
       const bool secret = verdict == Verdict::Secret || (verdict == Verdict::Group && c == u'[');
-      mFrames.push_back({c == u'{', secret, name, 0});
+      Frame frame;
+      frame.object = c == u'{';
+      frame.secret = secret;
+      frame.name = name;
+      if (besideValue) frame.valueStart = start;
+      mFrames.push_back(std::move(frame));
       return true;
     }
     const bool blank = verdict != Verdict::Ordinary;
-    if (c == u'"' || (mLenient && c == u'\'')) return String(blank, false).has_value();
+    if (c == u'"' || (mLenient && c == u'\'')) return String(blank, false, !blank).has_value();
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {
       if (QStringView(mText).sliced(mAt).startsWith(word)) {
         Copy(word.size());
@@ -173,11 +270,15 @@ class JsonCleaner {
 
   // A string at mAt, copied or written empty when `blank`; its decoded
   // text when `decode` asks for it (else an empty text), or nothing when it
-  // is not a string.
-  std::optional<QString> String(bool blank, bool decode) {
+  // is not a string. With `clean`, a string that carries a credential in
+  // its text (a URL's user info, a connection string's password) is
+  // written again without it.
+  std::optional<QString> String(bool blank, bool decode, bool clean = false) {
     const QChar quote = mText[mAt];
     const qsizetype from = mAt;
     QString decoded;
+    // Only a text holding "@" or "=" can carry one.
+    bool suspect = false;
     qsizetype i = from + 1;
     while (true) {
       if (i >= mEnd) return std::nullopt;
@@ -185,6 +286,7 @@ class JsonCleaner {
       if (c == quote) break;
       if (c < 0x20 && !mLenient) return std::nullopt;
       if (c != u'\\') {
+        suspect = suspect || c == u'@' || c == u'=';
         if (decode) decoded += QChar(c);
         ++i;
         continue;
@@ -201,12 +303,14 @@ class JsonCleaner {
       }
       const int unit = e == u'u' ? Hex(i + 2, 4) : e == u'x' && mLenient ? Hex(i + 2, 2) : -1;
       if (unit >= 0) {
+        suspect = suspect || unit == u'@' || unit == u'=';
         if (decode) decoded += QChar(char16_t(unit));
         i += e == u'u' ? 6 : 4;
         continue;
       }
       if (!mLenient) return std::nullopt;
       // Any other escape stands for the character itself.
+      suspect = suspect || e == u'@' || e == u'=';
       if (decode) decoded += QChar(e);
       i += 2;
     }
@@ -215,10 +319,39 @@ class JsonCleaner {
       mOut += quote;
       mOut += quote;
       mAt = end;
-    } else {
-      Copy(end - from);
+      return decoded;
     }
+    if (clean && suspect) {
+      if (!decode) {
+        // Read it again, decoded.
+        mAt = from;
+        return String(false, true, true);
+      }
+      const QString kept = WithoutValueCredentials(decoded);
+      if (kept != decoded) {
+        WriteString(kept, quote);
+        mAt = end;
+        return decoded;
+      }
+    }
+    Copy(end - from);
     return decoded;
+  }
+
+  // A string written anew in `quote`s, escaping what JSON must.
+  void WriteString(QStringView text, QChar quote) {
+    mOut += quote;
+    for (QChar c : text) {
+      if (c == quote || c == u'\\') {
+        mOut += QLatin1Char('\\');
+        mOut += c;
+      } else if (c.unicode() < 0x20) {
+        mOut += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+      } else {
+        mOut += c;
+      }
+    }
+    mOut += quote;
   }
 
   bool Number(bool blank) {
@@ -288,6 +421,8 @@ class JsonCleaner {
   qsizetype mAt = 0;
   QString mOut;
   std::vector<Frame> mFrames;
+  // How many frames are waiting.
+  qsizetype mWaiting = 0;
   Judgements mJudgements;
 };
 

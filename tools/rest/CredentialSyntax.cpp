@@ -3,11 +3,13 @@
 #include "tools/rest/Credentials.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Credentials {
 
@@ -21,6 +23,102 @@ constexpr int kUrlNesting = 4;
 constexpr qsizetype kQuotedNameLimit = 1024;
 
 bool StopsAt(const QString& clean, qsizetype stopAfter) { return stopAfter >= 0 && clean.size() > stopAfter; }
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsSchemeChar(QChar c) {
+  return IsSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+}
+
+// Where the authority of a URL written in free text ends: a URL's own
+// delimiters, white space, what commonly closes a quoted or bracketed
+// address, and what ends a pair's value in text ("&", ";", ","), so that
+// emptying a value never joins an authority to an "@" beyond it. (User
+// info holding those is read only in a value that is a URL whole.)
+bool EndsEmbeddedAuthority(QChar c) { return c.isSpace() || QStringView(u"/?#\"'<>`\\&;,").contains(c); }
+
+// For the "://" at `mark` in free text: the end of the "user:pass@" that
+// follows it (just after its last "@"), or -1 when the "://" follows no
+// scheme or its authority holds no user info.
+qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
+  qsizetype scheme = mark;
+  while (scheme > 0 && IsSchemeChar(text.at(scheme - 1))) --scheme;
+  while (scheme < mark && !IsSchemeLetter(text.at(scheme))) ++scheme;
+  if (scheme == mark) return -1;
+  const qsizetype start = mark + 3;
+  qsizetype end = start;
+  qsizetype at = -1;
+  for (; end < text.size() && !EndsEmbeddedAuthority(text.at(end)); ++end)
+    if (text.at(end) == u'@') at = end;
+  return at < 0 ? -1 : at + 1;
+}
+
+bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
+
+// Every URL in free text without its user info.
+QString WithoutEmbeddedUserInfo(const QString& text) {
+  qsizetype mark = text.indexOf(QLatin1StringView("://"));
+  if (mark < 0) return text;
+  QString clean;
+  qsizetype copied = 0;
+  for (; mark >= 0; mark = text.indexOf(QLatin1StringView("://"), mark + 3)) {
+    if (mark < copied) continue;
+    const qsizetype end = EmbeddedUserInfoEnd(text, mark);
+    if (end < 0) continue;
+    clean += QStringView(text).sliced(copied, mark + 3 - copied);
+    copied = end;
+  }
+  if (copied == 0) return text;
+  clean += QStringView(text).sliced(copied);
+  return clean;
+}
+
+// True for the characters of a connection string's key ("User ID",
+// "AccountKey", "Shared Access Signature").
+bool IsKeyChar(QChar c) { return c.isLetterOrNumber() || c == u' ' || c == u'_' || c == u'-' || c == u'.'; }
+
+// The connection string's credential pairs without their values: each
+// pair begins the text or follows a ";", its key made of IsKeyChar; a
+// value in quotes or braces runs to their close, any other to the next ";"
+// (with `entities`, one that ends no character reference).
+QString WithoutConnectionPairs(const QString& text, bool entities) {
+  if (!text.contains(QLatin1Char('='))) return text;
+  QString clean;
+  qsizetype copied = 0;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype equals = start;
+    while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
+    const QStringView key = QStringView(text).sliced(start, equals - start).trimmed();
+    const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
+    // The end of this piece: past a quoted or braced value, the next ";".
+    qsizetype end = pair ? equals + 1 : start;
+    while (pair && end < text.size() && IsBlank(text.at(end))) ++end;
+    if (pair && end < text.size() && (IsQuote(text.at(end)) || text.at(end) == u'{')) {
+      const QChar close = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
+      const qsizetype closed = text.indexOf(close, end + 1);
+      end = closed < 0 ? text.size() : closed + 1;
+    }
+    for (; end < text.size(); ++end) {
+      if (text.at(end) != u';') continue;
+      if (!entities) break;
+      qsizetype name = end;
+      while (name > start && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#')) --name;
+      if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
+    }
+    if (pair && IsCredentialName(key)) {
+      clean += QStringView(text).sliced(copied, equals + 1 - copied);
+      copied = end;
+    }
+    start = end + 1;
+  }
+  if (copied == 0) return text;
+  clean += QStringView(text).sliced(copied);
+  return clean;
+}
 
 // "user:pass@" before the host of a URL with or without a scheme. The
 // scheme ends at the first "/" of the URL, so a "://" further on (in the
@@ -38,11 +136,7 @@ QString WithoutUserInfo(const QString& url) {
   // Only a scheme's letters before "://" make what follows an authority:
   // "a;password=://u@h/" is a path, whose "://" the cleaning may change.
   const auto isScheme = [&](QStringView name) {
-    const auto letter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-    if (name.isEmpty() || !letter(name.front())) return false;
-    return std::all_of(name.begin(), name.end(), [&](QChar c) {
-      return letter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-    });
+    return !name.isEmpty() && IsSchemeLetter(name.front()) && std::all_of(name.begin(), name.end(), IsSchemeChar);
   };
   const bool scheme = first >= 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://")) &&
                       isScheme(QStringView(url).first(first - 1));
@@ -57,14 +151,22 @@ QString WithoutUserInfo(const QString& url) {
   return scheme ? rest : WithoutUserInfo(rest);
 }
 
+// A form's name percent-decoded, "+" standing for a space.
+QString FormDecoded(QStringView name) {
+  if (!name.contains(QLatin1Char('%')) && !name.contains(QLatin1Char('+'))) return name.toString();
+  QByteArray encoded = name.toUtf8();
+  encoded.replace('+', ' ');
+  return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+}
+
 // A name as written or percent-decoded ("api%5Fkey" is a key too).
 bool IsCredentialField(QStringView name, Place place) {
   if (IsCredentialName(name, place)) return true;
   if (!name.contains(QLatin1Char('%')) && !name.contains(QLatin1Char('+'))) return false;
-  QByteArray encoded = name.toUtf8();
-  encoded.replace('+', ' ');
-  return IsCredentialName(QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)), place);
+  return IsCredentialName(FormDecoded(name), place);
 }
+
+bool IsPathMarkChar(QChar c) { return c == u'[' || c == u']' || c == u'.'; }
 
 QString CleanUrl(const QString& url, int depth);
 
@@ -81,11 +183,84 @@ QString WithoutNestedUrlCredentials(QStringView value, int depth) {
   return encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean;
 }
 
+// A form field's value cleaned as WithoutValueCredentials says, read
+// percent-decoded when it holds an encoded "@" or "=".
+QString WithoutFieldValueCredentials(QStringView value) {
+  const bool encoded = value.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
+                       value.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive);
+  if (!encoded) return WithoutValueCredentials(value.toString());
+  const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()));
+  const QString clean = WithoutValueCredentials(decoded);
+  return clean == decoded ? value.toString() : QString::fromLatin1(QUrl::toPercentEncoding(clean));
+}
+
+// The start of each "value" field of a form that goes beside a "key" or
+// "name" field naming a credential, in order: each such field is paired
+// with the nearest one of the same path before or after it.
+std::vector<qsizetype> BesideValues(const QString& text, QStringView separators) {
+  struct Waiting {
+    qsizetype value = -1;  // a value field not paired yet
+    int named = -1;        // a name field not paired yet: 1 for a credential's
+  };
+  QHash<QString, Waiting> paths;
+  std::vector<qsizetype> found;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && !separators.contains(text.at(end))) ++end;
+    const QStringView pair = QStringView(text).sliced(start, end - start);
+    const qsizetype equals = pair.indexOf(QLatin1Char('='));
+    // Most fields are neither: their names are not decoded.
+    const auto mayPair = [&pair, equals] {
+      const QStringView raw = pair.first(equals);
+      return raw.contains(QLatin1StringView("value"), Qt::CaseInsensitive) ||
+             raw.contains(QLatin1StringView("name"), Qt::CaseInsensitive) ||
+             raw.contains(QLatin1StringView("key"), Qt::CaseInsensitive) || raw.contains(QLatin1Char('%'));
+    };
+    if (equals > 0 && mayPair()) {
+      const QString name = FormDecoded(pair.first(equals).trimmed());
+      // "vars[0][value]": the path "vars[0]", the field "value".
+      qsizetype field = name.size();
+      while (field > 0 && (name.at(field - 1) == u']' || name.at(field - 1) == u'.')) --field;
+      const qsizetype fieldEnd = field;
+      while (field > 0 && !IsPathMarkChar(name.at(field - 1))) --field;
+      const QStringView last = QStringView(name).sliced(field, fieldEnd - field);
+      const bool isValue = last.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
+      const bool isName = last.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
+                          last.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
+      if (isValue || isName) {
+        Waiting& waiting = paths[name.left(field)];
+        if (isName) {
+          const bool credential = IsCredentialField(pair.sliced(equals + 1).trimmed(), Place::Body);
+          if (waiting.value >= 0) {
+            if (credential) found.push_back(waiting.value);
+            waiting.value = -1;
+          } else {
+            waiting.named = credential ? 1 : 0;
+          }
+        } else if (waiting.named >= 0) {
+          if (waiting.named == 1) found.push_back(start);
+          waiting.named = -1;
+        } else {
+          waiting.value = start;
+        }
+      }
+    }
+    start = end + 1;
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 // Empties the value of every credential pair in `text`, whose pairs are
 // separated by any of `separators`. Parameters of a URL (`depth` is then
-// the URL's nesting) also have the URLs in their values cleaned.
+// the URL's nesting) also have the URLs in their values cleaned; fields
+// of a body (Place::Body) have their values cleaned, and lose a value
+// beside a credential's name.
 QString WithoutSecretPairs(const QString& text, QStringView separators, Place place, int depth = -1,
                            qsizetype stopAfter = -1) {
+  const std::vector<qsizetype> beside =
+      place == Place::Body ? BesideValues(text, separators) : std::vector<qsizetype>();
+  auto nextBeside = beside.begin();
   QString clean;
   clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
   qsizetype start = 0;
@@ -94,13 +269,18 @@ QString WithoutSecretPairs(const QString& text, QStringView separators, Place pl
     while (end < text.size() && !separators.contains(text.at(end))) ++end;
     const QStringView pair = QStringView(text).sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
+    while (nextBeside != beside.end() && *nextBeside < start) ++nextBeside;
+    const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
     if (equals < 0) {
       clean += pair;
-    } else if (IsCredentialField(pair.first(equals).trimmed(), place)) {
+    } else if (besideCredential || IsCredentialField(pair.first(equals).trimmed(), place)) {
       clean += pair.first(equals + 1);
     } else if (depth >= 0) {
       clean += pair.first(equals + 1);
       clean += WithoutNestedUrlCredentials(pair.sliced(equals + 1), depth);
+    } else if (place == Place::Body) {
+      clean += pair.first(equals + 1);
+      clean += WithoutFieldValueCredentials(pair.sliced(equals + 1));
     } else {
       clean += pair;
     }
@@ -138,10 +318,6 @@ QString CleanUrl(const QString& url, int depth) {
   return result;
 }
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
-
 // The name of a header line (a "#" in front turns it off, but it may still
 // hold a secret), or nothing when the line is no header.
 QStringView HeaderName(QStringView line) {
@@ -161,7 +337,7 @@ bool IsSentHeader(QStringView line) {
 
 // Characters that end the name before a "=" in free text; before a colon,
 // a colon ends it too.
-bool EndsTextName(QChar c) { return c.isSpace() || QStringView(u"&;,=?\"'`<>(){}|").contains(c); }
+bool EndsTextName(QChar c) { return c.isSpace() || QStringView(u"&;,=?\"'`<>(){}|/").contains(c); }
 
 // How a pair's value is read in free text.
 struct PairSyntax {
@@ -180,7 +356,9 @@ QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool&
   if (text.at(mark) == u':' && end > floor && IsQuote(text.at(end - 1))) {
     const QChar quote = text.at(end - 1);
     const qsizetype lowest = qMax(floor, end - 1 - kQuotedNameLimit);
-    for (qsizetype open = end - 2; open >= lowest && !IsLineEnd(text.at(open)); --open) {
+    // (A quoted name holds no "/": it never reaches back across a URL,
+    // whose user info may have gone.)
+    for (qsizetype open = end - 2; open >= lowest && !IsLineEnd(text.at(open)) && text.at(open) != u'/'; --open) {
       if (text.at(open) != quote) continue;
       quoted = true;
       return QStringView(text).sliced(open + 1, end - open - 2);
@@ -201,7 +379,9 @@ QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool&
 
 QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetype stopAfter) {
   // Most large bodies hold no pair at all: they are shared, not copied.
-  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':')))) return text;
+  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':'))) &&
+      !text.contains(QLatin1StringView("://")))
+    return text;
   QString clean;
   clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
   qsizetype copied = 0;
@@ -213,9 +393,20 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
   for (qsizetype mark = 0; !StopsAt(clean, stopAfter); ++mark) {
     mark = qMax(mark, copied);
     const qsizetype limit = end();
-    while (mark < limit && text.at(mark) != u'=' && !(syntax.colons && text.at(mark) == u':')) ++mark;
+    while (mark < limit && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
     if (mark >= limit) break;
     const bool colon = text.at(mark) == u':';
+    if (colon && IsUrlMark(text, mark)) {
+      // A URL's user info goes, whatever stands around it.
+      const qsizetype end = EmbeddedUserInfoEnd(text, mark);
+      if (end >= 0) {
+        clean += QStringView(text).sliced(copied, mark + 3 - copied);
+        copied = end;
+      }
+      mark += 2;
+      continue;
+    }
+    if (colon && !syntax.colons) continue;
     bool quotedName = false;
     const QStringView name = PairName(text, mark, copied, quotedName);
     if (name.isEmpty() || !IsCredentialField(name, Place::Body)) continue;
@@ -291,7 +482,27 @@ Line LineAt(const QString& text, qsizetype start) {
 
 }  // namespace
 
-QString WithoutUrlCredentials(const QString& url) { return CleanUrl(url, 0); }
+QString WithoutUrlCredentials(const QString& url) {
+  // "  https://u:p@h/" is sent trimmed: its blanks stay, and hide nothing.
+  qsizetype start = 0;
+  qsizetype end = url.size();
+  while (start < end && url.at(start).isSpace()) ++start;
+  while (end > start && url.at(end - 1).isSpace()) --end;
+  if (start == 0 && end == url.size()) return CleanUrl(url, 0);
+  return url.left(start) + CleanUrl(url.sliced(start, end - start), 0) + url.sliced(end);
+}
+
+QString WithoutValueCredentials(const QString& value, bool entities) {
+  // Most values hold neither an "@" nor a "=": they are shared, not copied.
+  if (!value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('='))) return value;
+  const QStringView trimmed = QStringView(value).trimmed();
+  const qsizetype mark = trimmed.indexOf(QLatin1StringView("://"));
+  const bool wholeUrl = mark > 0 && std::all_of(trimmed.begin(), trimmed.begin() + mark, IsSchemeChar) &&
+                        IsSchemeLetter(trimmed.front()) &&
+                        std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); });
+  if (wholeUrl) return WithoutUrlCredentials(value);
+  return WithoutConnectionPairs(WithoutEmbeddedUserInfo(value), entities);
+}
 
 QString WithoutHeaderValueCredentials(const QString& value) { return WithoutTextPairs(value, {u"&;,", false}, -1); }
 
@@ -318,7 +529,7 @@ QString WithoutHeaderCredentials(const QString& headers) {
         keep(name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("# Authorization: (not saved)")
                  : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)"));
-      } else if (value.contains(QLatin1Char('='))) {
+      } else if (value.contains(QLatin1Char('=')) || value.contains(QLatin1StringView("://"))) {
         keep(line.first(colon + 1).toString() + WithoutHeaderValueCredentials(value.toString()));
       } else {
         keep(line);

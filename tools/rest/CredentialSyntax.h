@@ -21,8 +21,21 @@ namespace Credentials {
 // ("?api_key=&q=1"), parameters separated by "&" or ";"; and a URL written
 // in a parameter's value ("?next=https://u:p@b.test/?token=t", also
 // percent-encoded) is cleaned the same way, or emptied when URLs nest too
-// deep to follow. The URL may lack its scheme.
+// deep to follow. The URL may lack its scheme; blanks around it (which the
+// request trims) are kept and hide nothing.
 QString WithoutUrlCredentials(const QString& url);
+
+// A value written in a body or a header (a JSON string, an XML text or
+// attribute, a form field) without the credentials it carries whatever
+// the name it stands under: a value that is a URL whole is cleaned as the
+// request's URL is; in any other, every URL loses its user info
+// ("postgres://admin:pw@db/app" gives "postgres://db/app"), and each
+// credential pair of a connection string, a "name=value" at the start or
+// after a ";", loses its value ("Server=db;Password=pw;" gives
+// "Server=db;Password=;", also when the value is quoted or in braces).
+// With `entities` (XML text), a ";" that ends a character reference
+// ("&amp;") separates nothing.
+QString WithoutValueCredentials(const QString& value, bool entities = false);
 
 // Header text with every credential header (Credentials::
 // IsCredentialHeader) turned into a comment line that is never sent:
@@ -35,23 +48,31 @@ QString WithoutUrlCredentials(const QString& url);
 // cleaned as WithoutHeaderValueCredentials says. Line ends become LF.
 QString WithoutHeaderCredentials(const QString& headers);
 
-// The value of a header that is no credential, without the values of the
-// credential pairs written in it ("token=abc; lang=en" gives "token=;
-// lang=en"): an unquoted value runs to ";", ",", "&" or the end.
+// The value of a header that is no credential, without the user info of
+// the URLs and the values of the credential pairs written in it
+// ("token=abc; lang=en" gives "token=; lang=en"): an unquoted value runs
+// to ";", ",", "&" or the end.
 QString WithoutHeaderValueCredentials(const QString& value);
 
 // A form body: name=value pairs separated by "&" or line ends (an encoded
 // one-line form and key=value lines alike; names compared as written and
-// percent-decoded). A credential field keeps its name and "=".
+// percent-decoded). A credential field keeps its name and "="; every other
+// value is cleaned as WithoutValueCredentials says (percent-decoded, and
+// encoded again when it changes). A "value" field beside a "key" or "name"
+// field that names a credential ("key=DEPLOY_TOKEN&value=...") is a
+// credential too: each such field is paired with the nearest one of the
+// same path ("vars[0][key]" with "vars[0][value]"), before or after it.
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 
-// Free text: every "name=value" in it (white space allowed around "="),
-// every quoted name followed by a colon ("password": "pw", as in JSON that
-// cannot be read) and every name that begins a line followed by a colon
-// (password: pw, as in YAML) whose name is a credential loses its value: up
-// to its closing quote when it begins with one, otherwise the rest of its
-// line up to an "&" (after a quoted name, up to a ",", "}" or "]"). A value
-// that opens an object or a list after a colon is left as it is.
+// Free text: every URL in it loses its user info ("scheme://user:pass@"
+// gives "scheme://"), and every "name=value" in it (white space allowed
+// around "="), every quoted name followed by a colon ("password": "pw", as
+// in JSON that cannot be read) and every name that begins a line followed
+// by a colon (password: pw, as in YAML) whose name is a credential loses
+// its value: up to its closing quote when it begins with one, otherwise the
+// rest of its line up to an "&" (after a quoted name, up to a ",", "}" or
+// "]"). A value that opens an object or a list after a colon is left as it
+// is. A name begins after a "/" ("path/password=pw" names "password").
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 
 // A multipart body: the content of every part whose Content-Disposition

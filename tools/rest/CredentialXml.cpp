@@ -1,5 +1,6 @@
 #include "tools/rest/CredentialXml.h"
 
+#include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
 
 #include <algorithm>
@@ -85,7 +86,10 @@ class XmlCleaner {
     if (end < 0) end = mEnd;
     const QStringView text = QStringView(mText).sliced(mAt, end - mAt);
     if (mOpen.empty() && !text.trimmed().isEmpty()) return false;
-    if (!InSecretText() || std::all_of(text.begin(), text.end(), IsXmlSpace)) mOut += text;
+    if (std::all_of(text.begin(), text.end(), IsXmlSpace))
+      mOut += text;
+    else if (!InSecretText())
+      mOut += WithoutValueCredentials(text.toString(), true);
     mAt = end;
     return true;
   }
@@ -181,7 +185,10 @@ class XmlCleaner {
         mOut += quote;
         mAt = close + 1;
       } else {
-        Copy(close + 1 - mAt);
+        mOut += quote;
+        mOut += WithoutValueCredentials(mText.sliced(mAt + 1, close - mAt - 1), true);
+        mOut += quote;
+        mAt = close + 1;
       }
     }
   }

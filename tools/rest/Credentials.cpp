@@ -37,7 +37,6 @@ const QLatin1StringView kSecretWords[] = {
     QLatin1StringView("secret"),
     QLatin1StringView("secrets"),
     QLatin1StringView("token"),
-    QLatin1StringView("tokens"),
     QLatin1StringView("cookie"),
     QLatin1StringView("authorization"),
     QLatin1StringView("authentication"),
@@ -59,6 +58,12 @@ const QLatin1StringView kSecretWords[] = {
     QLatin1StringView("sessionid"),
     QLatin1StringView("sessid"),
     QLatin1StringView("authcode"),
+    QLatin1StringView("assertion"),
+    QLatin1StringView("verifier"),
+    QLatin1StringView("cvc"),
+    QLatin1StringView("cvv"),
+    QLatin1StringView("mnemonic"),
+    QLatin1StringView("seedphrase"),
 };
 
 // Credentials long enough to be recognised at the end of a word written
@@ -68,20 +73,57 @@ const QLatin1StringView kJoinedEndings[] = {
     QLatin1StringView("passwd"),    QLatin1StringView("passphrase"), QLatin1StringView("signature"),
     QLatin1StringView("apikey"),    QLatin1StringView("accesskey"),  QLatin1StringView("privatekey"),
     QLatin1StringView("secretkey"), QLatin1StringView("sessionid"),  QLatin1StringView("sessid"),
+    QLatin1StringView("assertion"), QLatin1StringView("verifier"),
 };
 
 // Pieces of which every credential name holds one, once its separators are
 // gone: a name without any is judged without splitting it into words.
 constexpr QStringView kCredentialPieces[] = {
-    u"pass",   u"pw",  u"pin", u"secret", u"token", u"cookie", u"auth", u"credential", u"jwt",
-    u"bearer", u"sig", u"otp", u"csrf",   u"xsrf",  u"key",    u"sess", u"sid",        u"code",
+    u"pass", u"pw",  u"pin",      u"secret", u"token",  u"cookie", u"auth", u"credential", u"jwt",    u"bearer",
+    u"sig",  u"otp", u"csrf",     u"xsrf",   u"key",    u"sess",   u"sid",  u"code",       u"assert", u"verif",
+    u"cvc",  u"cvv", u"mnemonic", u"seed",   u"ticket", u"dpop",   u"saml", u"api",
 };
 
-// Names that are a credential alone ("?code=", "X-Auth", "session") but
-// ordinary beside other words ("Country-Code", "auth_user", "session_title").
+// Names that are a credential alone ("X-Auth", "session", "sid"); the last
+// two are ordinary beside other words ("session_title").
 const QLatin1StringView kWholeNames[] = {
     QLatin1StringView("pass"),    QLatin1StringView("auth"), QLatin1StringView("oauth"),
-    QLatin1StringView("session"), QLatin1StringView("sid"),  QLatin1StringView("code"),
+    QLatin1StringView("session"), QLatin1StringView("sid"),
+};
+
+// Of those, the ones that are a credential at the top of a query or body
+// alone, where a protocol puts them: below another name they are data
+// ({"error": {"code": 404}}, {"country": {"code": "NZ"}}).
+const QLatin1StringView kTopNames[] = {
+    QLatin1StringView("code"),
+    QLatin1StringView("ticket"),
+};
+
+// Words that group credentials wherever they stand in a name ("db_pass",
+// "X-Tableau-Auth", "auth_header"), unless an ordinary head follows them
+// ("auth_user", "pass_through").
+const QLatin1StringView kGroupWords[] = {
+    QLatin1StringView("pass"),
+    QLatin1StringView("auth"),
+    QLatin1StringView("oauth"),
+};
+
+// Names that standard protocols give their credentials, written together
+// and lower-cased, each a credential whole (a few are also caught by their
+// words; the table keeps the list in one place).
+const QLatin1StringView kProtocolNames[] = {
+    QLatin1StringView("assertion"),        // RFC 7521 4.1, RFC 7522 (SAML), RFC 7523 (JWT)
+    QLatin1StringView("clientassertion"),  // RFC 7521 4.2, RFC 7523 2.2
+    QLatin1StringView("codeverifier"),     // RFC 7636 4.1 (PKCE)
+    QLatin1StringView("devicecode"),       // RFC 8628 3.2
+    QLatin1StringView("subjecttoken"),     // RFC 8693 2.1
+    QLatin1StringView("actortoken"),       // RFC 8693 2.1
+    QLatin1StringView("oauthverifier"),    // RFC 5849 2.2 (OAuth 1.0)
+    QLatin1StringView("dpop"),             // RFC 9449 4.1 (proof of possession header)
+    QLatin1StringView("samlresponse"),     // SAML 2.0 HTTP POST binding
+    QLatin1StringView("samlart"),          // SAML 2.0 HTTP Artifact binding
+    QLatin1StringView("twofactorcode"),    // second factors
+    QLatin1StringView("mnemonic"),         // BIP 39 wallet phrases
 };
 
 // Words that make a credential of the key after them in a body.
@@ -103,7 +145,22 @@ const QLatin1StringView kSecretCodeKinds[] = {
     QLatin1StringView("auth"),     QLatin1StringView("authorization"), QLatin1StringView("otp"),
     QLatin1StringView("mfa"),      QLatin1StringView("verification"),  QLatin1StringView("security"),
     QLatin1StringView("recovery"), QLatin1StringView("backup"),        QLatin1StringView("pin"),
-    QLatin1StringView("pass"),     QLatin1StringView("sms"),
+    QLatin1StringView("pass"),     QLatin1StringView("sms"),           QLatin1StringView("factor"),
+    QLatin1StringView("2fa"),      QLatin1StringView("tfa"),           QLatin1StringView("mfa"),
+    QLatin1StringView("device"),   QLatin1StringView("oauth"),         QLatin1StringView("login"),
+};
+
+// Words before "tokens" that make the plural a list of credentials
+// ("refresh_tokens"); "tokens" alone, or after any other word, counts a
+// language model's tokens ("max_new_tokens", "budget_tokens").
+const QLatin1StringView kSecretTokenKinds[] = {
+    QLatin1StringView("access"),   QLatin1StringView("refresh"),  QLatin1StringView("id"),
+    QLatin1StringView("api"),      QLatin1StringView("auth"),     QLatin1StringView("bearer"),
+    QLatin1StringView("session"),  QLatin1StringView("oauth"),    QLatin1StringView("csrf"),
+    QLatin1StringView("xsrf"),     QLatin1StringView("personal"), QLatin1StringView("jwt"),
+    QLatin1StringView("security"), QLatin1StringView("service"),  QLatin1StringView("client"),
+    QLatin1StringView("user"),     QLatin1StringView("app"),      QLatin1StringView("bot"),
+    QLatin1StringView("device"),   QLatin1StringView("push"),     QLatin1StringView("secret"),
 };
 
 // Words that name a key or a token for ordinary data: a cursor through
@@ -118,7 +175,8 @@ const QLatin1StringView kDataTokenKinds[] = {
     QLatin1StringView("paging"),   QLatin1StringView("design"),       QLatin1StringView("max"),
     QLatin1StringView("min"),      QLatin1StringView("total"),        QLatin1StringView("num"),
     QLatin1StringView("prompt"),   QLatin1StringView("completion"),   QLatin1StringView("input"),
-    QLatin1StringView("output"),   QLatin1StringView("cancellation"),
+    QLatin1StringView("output"),   QLatin1StringView("cancellation"), QLatin1StringView("starting"),
+    QLatin1StringView("start"),
 };
 const QLatin1StringView kDataKeyKinds[] = {
     QLatin1StringView("sort"),      QLatin1StringView("primary"),     QLatin1StringView("partition"),
@@ -143,29 +201,58 @@ const QLatin1StringView kDataKeyKinds[] = {
 // Words that, after a credential, are the head of the name and make it
 // ordinary data about one ("token_type", "sig_figs", "cookie_consent").
 const QLatin1StringView kOrdinaryHeads[] = {
-    QLatin1StringView("type"),       QLatin1StringView("types"),       QLatin1StringView("kind"),
-    QLatin1StringView("name"),       QLatin1StringView("names"),       QLatin1StringView("url"),
-    QLatin1StringView("uri"),        QLatin1StringView("endpoint"),    QLatin1StringView("path"),
-    QLatin1StringView("dir"),        QLatin1StringView("directory"),   QLatin1StringView("folder"),
-    QLatin1StringView("domain"),     QLatin1StringView("expiry"),      QLatin1StringView("expires"),
-    QLatin1StringView("expiration"), QLatin1StringView("exp"),         QLatin1StringView("ttl"),
-    QLatin1StringView("lifetime"),   QLatin1StringView("timeout"),     QLatin1StringView("age"),
-    QLatin1StringView("length"),     QLatin1StringView("size"),        QLatin1StringView("count"),
-    QLatin1StringView("limit"),      QLatin1StringView("limits"),      QLatin1StringView("budget"),
-    QLatin1StringView("usage"),      QLatin1StringView("used"),        QLatin1StringView("remaining"),
-    QLatin1StringView("format"),     QLatin1StringView("policy"),      QLatin1StringView("rules"),
-    QLatin1StringView("strength"),   QLatin1StringView("method"),      QLatin1StringView("methods"),
-    QLatin1StringView("mode"),       QLatin1StringView("scheme"),      QLatin1StringView("required"),
-    QLatin1StringView("enabled"),    QLatin1StringView("disabled"),    QLatin1StringView("label"),
-    QLatin1StringView("prompt"),     QLatin1StringView("field"),       QLatin1StringView("version"),
-    QLatin1StringView("status"),     QLatin1StringView("consent"),     QLatin1StringView("banner"),
-    QLatin1StringView("settings"),   QLatin1StringView("preferences"), QLatin1StringView("prefs"),
-    QLatin1StringView("lat"),        QLatin1StringView("lng"),         QLatin1StringView("lon"),
-    QLatin1StringView("latitude"),   QLatin1StringView("longitude"),   QLatin1StringView("figs"),
-    QLatin1StringView("figures"),    QLatin1StringView("digits"),      QLatin1StringView("created"),
-    QLatin1StringView("updated"),    QLatin1StringView("issued"),      QLatin1StringView("date"),
-    QLatin1StringView("time"),       QLatin1StringView("timestamp"),   QLatin1StringView("color"),
-    QLatin1StringView("colour"),     QLatin1StringView("icon"),        QLatin1StringView("style"),
+    QLatin1StringView("type"),      QLatin1StringView("types"),
+    QLatin1StringView("kind"),      QLatin1StringView("name"),
+    QLatin1StringView("names"),     QLatin1StringView("url"),
+    QLatin1StringView("uri"),       QLatin1StringView("endpoint"),
+    QLatin1StringView("path"),      QLatin1StringView("dir"),
+    QLatin1StringView("directory"), QLatin1StringView("folder"),
+    QLatin1StringView("domain"),    QLatin1StringView("expiry"),
+    QLatin1StringView("expires"),   QLatin1StringView("expiration"),
+    QLatin1StringView("exp"),       QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),  QLatin1StringView("timeout"),
+    QLatin1StringView("age"),       QLatin1StringView("length"),
+    QLatin1StringView("size"),      QLatin1StringView("count"),
+    QLatin1StringView("limit"),     QLatin1StringView("limits"),
+    QLatin1StringView("budget"),    QLatin1StringView("usage"),
+    QLatin1StringView("used"),      QLatin1StringView("remaining"),
+    QLatin1StringView("format"),    QLatin1StringView("policy"),
+    QLatin1StringView("rules"),     QLatin1StringView("strength"),
+    QLatin1StringView("method"),    QLatin1StringView("methods"),
+    QLatin1StringView("mode"),      QLatin1StringView("scheme"),
+    QLatin1StringView("required"),  QLatin1StringView("enabled"),
+    QLatin1StringView("disabled"),  QLatin1StringView("label"),
+    QLatin1StringView("prompt"),    QLatin1StringView("field"),
+    QLatin1StringView("version"),   QLatin1StringView("status"),
+    QLatin1StringView("consent"),   QLatin1StringView("banner"),
+    QLatin1StringView("settings"),  QLatin1StringView("preferences"),
+    QLatin1StringView("prefs"),     QLatin1StringView("lat"),
+    QLatin1StringView("lng"),       QLatin1StringView("lon"),
+    QLatin1StringView("latitude"),  QLatin1StringView("longitude"),
+    QLatin1StringView("figs"),      QLatin1StringView("figures"),
+    QLatin1StringView("digits"),    QLatin1StringView("created"),
+    QLatin1StringView("updated"),   QLatin1StringView("issued"),
+    QLatin1StringView("date"),      QLatin1StringView("time"),
+    QLatin1StringView("timestamp"), QLatin1StringView("color"),
+    QLatin1StringView("colour"),    QLatin1StringView("icon"),
+    QLatin1StringView("style"),     QLatin1StringView("id"),
+    QLatin1StringView("ids"),       QLatin1StringView("address"),
+    QLatin1StringView("addresses"), QLatin1StringView("symbol"),
+    QLatin1StringView("symbols"),   QLatin1StringView("decimals"),
+    QLatin1StringView("contract"),  QLatin1StringView("user"),
+    QLatin1StringView("username"),  QLatin1StringView("users"),
+    QLatin1StringView("login"),     QLatin1StringView("email"),
+    QLatin1StringView("through"),   QLatin1StringView("thru"),
+    QLatin1StringView("provider"),  QLatin1StringView("providers"),
+    QLatin1StringView("callback"),  QLatin1StringView("redirect"),
+    QLatin1StringView("server"),    QLatin1StringView("host"),
+    QLatin1StringView("hostname"),  QLatin1StringView("port"),
+    QLatin1StringView("realm"),     QLatin1StringView("scope"),
+    QLatin1StringView("scopes"),    QLatin1StringView("client"),
+    QLatin1StringView("service"),   QLatin1StringView("issuer"),
+    QLatin1StringView("config"),    QLatin1StringView("configuration"),
+    QLatin1StringView("options"),   QLatin1StringView("error"),
+    QLatin1StringView("errors"),    QLatin1StringView("message"),
 };
 
 // A word without the number it ends in ("password2", "cookie2").
@@ -197,9 +284,9 @@ bool HoldsPiece(QStringView letters) {
 
 bool IsSecretWord(QStringView word, QStringView before) {
   word = Stem(word);
-  if (OneOf(word, kSecretWords))
-    return !((word == QLatin1StringView("token") || word == QLatin1StringView("tokens")) &&
-             OneOf(Stem(before), kDataTokenKinds));
+  // A plural of tokens counts them, unless a word before names their kind.
+  if (word == QLatin1StringView("tokens")) return OneOf(Stem(before), kSecretTokenKinds);
+  if (OneOf(word, kSecretWords)) return !(word == QLatin1StringView("token") && OneOf(Stem(before), kDataTokenKinds));
   for (QLatin1StringView ending : kJoinedEndings) {
     if (word.size() <= ending.size() || !word.endsWith(ending)) continue;
     // "pagetoken", "nextpagetoken", "skiptoken".
@@ -257,17 +344,24 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
     const QStringList firstWords = words;
     if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
     const QString joined = Stem(words.join(QString())).toString();
+    if (above.isEmpty() && OneOf(joined, kTopNames)) return Verdict::Group;
     if (OneOf(joined, kWholeNames)) return Verdict::Group;
+    if (OneOf(joined, kProtocolNames)) return Verdict::Secret;
     if (bareKey && joined == QLatin1StringView("key")) return Verdict::Secret;
+    // A header named for an API ("X-JFrog-Art-Api") carries its key.
+    if (place == Place::Header && words.size() > 1 && words.last() == QLatin1StringView("api")) return Verdict::Secret;
     qsizetype last = -1;
+    qsizetype group = -1;
     for (qsizetype i = 0; i < words.size(); ++i) {
       if (IsSecretWord(words.at(i), i > 0 ? QStringView(words.at(i - 1)) : QStringView())) last = i;
+      if (OneOf(Stem(words.at(i)), kGroupWords)) group = i;
       if (i == 0) continue;
       // Written apart: "pass_word", "api_key", "session_id".
       if (IsSecretPair(words.at(i - 1), words.at(i), place) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
         last = i;
     }
     if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
+    if (group >= 0 && StandsUndescribed(words, group)) return Verdict::Group;
     if (completes) {
       const QStringList aboveWords = NameParts(above);
       if (!aboveWords.isEmpty() && IsSecretPair(aboveWords.last(), firstWords.first(), Place::Body) &&

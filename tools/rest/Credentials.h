@@ -17,27 +17,35 @@
 // "refresh.token"), each segment as words (see NameParts), so case, "_",
 // "-", ":" and spaces do not matter, and a word decides, never a piece of
 // one ("Monkey", "Keyboard", "Author" carry none). A segment carries a
-// credential when it holds, anywhere:
+// credential when any of its words is one:
 //   - a password: password, passwd, pwd, pw, pin, passphrase, passcode, also
 //     written apart ("pass_word") or with a number ("password2");
-//   - a secret, a token, a cookie, an authorization, a signature, a JWT, a
-//     one-time code (otp, totp, hotp) or credentials;
+//   - a secret, a token, a cookie, an authorization, a signature, a JWT, an
+//     assertion, a verifier, a one-time code (otp, totp, hotp), a card's
+//     security code (cvc, cvv), a wallet's mnemonic or credentials;
 //   - a key of a kind that is secret (api, access, private, client,
-//     subscription, ...), a session id, an authorization or one-time code;
+//     subscription, ...), a session id, an authorization, device or
+//     second-factor code;
 //   - one of these written together with a word before it ("accesstoken",
 //     "clientsecret", "phpsessid", "myapikey");
+//   - pass, auth or oauth, which group credentials ("db_pass",
+//     "X-Tableau-Auth");
+//   - a name standard protocols give a credential (OAuth's assertion,
+//     client_assertion, code_verifier, device_code; SAMLResponse; DPoP);
 // unless the token or key is named for ordinary data ("pageToken",
-// "next_page_token", "max_tokens", "sort_key"), or a word after it is the
-// head of the name and ordinary ("token_type", "password_policy",
-// "sig_figs", "pin_lat", "cookie_consent"). In a header name or a URL
-// parameter every key is a credential but one named for ordinary data
+// "StartingToken", "sort_key"), tokens are counted ("max_new_tokens",
+// "tokens"), or a word after it is the head of the name and ordinary
+// ("token_type", "token_id", "password_policy", "auth_user", "sig_figs",
+// "pin_lat", "cookie_consent"). In a header name or a URL parameter every
+// key is a credential but one named for ordinary data
 // ("Ocp-Apim-Subscription-Key", "x-functions-key", a bare "key", but not
-// "Idempotency-Key" nor "partition_key"); in a body a bare "key" is a
-// key-value store's key. A few words are a credential only as the whole
-// segment, with or without "X-" in front: pass, auth, oauth, session, sid,
-// code; beside other words they are ordinary ("Country-Code",
-// "session_title", "X-Pass-Through"), and as the name of an object they
-// only group its members ({"session": {"title": ...}}).
+// "Idempotency-Key" nor "partition_key"), and so is a header named for an
+// API ("X-JFrog-Art-Api"); in a body a bare "key" is a key-value store's.
+// A few names are a credential only whole, with or without "X-" in front:
+// session and sid anywhere, code and ticket only at the top of a query or
+// body, where protocols put them ({"error": {"code": 404}} is data). A
+// group's name, or one of those, as the name of an object only groups its
+// members ({"session": {"title": ...}}).
 namespace Credentials {
 
 // Where a name stands: the key rule differs (see above).

@@ -89,19 +89,80 @@ QString BodyTag(const QString& body) {
   return Digests::Hex(Digests::Hmac(Digests::Algorithm::Sha256, key, units).left(16), false);
 }
 
-// `record` with the other fields given in their cleaned form.
-QJsonObject Cleaned(QJsonObject record, const QString& url, const QString& headers, const QString& body,
+// The bytes a UTF-16 unit takes in compact JSON: escaped when it must be,
+// UTF-8 otherwise (a surrogate counted as 3, over the 2 each half of a
+// pair takes).
+qsizetype JsonBytes(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x20) return QStringView(u"\b\f\n\r\t").contains(c) ? 2 : 6;
+  if (u == u'"' || u == u'\\') return 2;
+  if (u < 0x80) return 1;
+  return u < 0x800 ? 2 : 3;
+}
+
+// `text` cut where its JSON form would pass `limit` bytes with `marker`
+// after it, never inside a character; `preferLine` cuts after a line end
+// when there is one.
+QString CutToJson(const QString& text, qsizetype limit, const QString& marker, bool preferLine) {
+  qsizetype bytes = 0;
+  qsizetype end = 0;
+  for (; end < text.size(); ++end) {
+    bytes += JsonBytes(text.at(end));
+    if (bytes > limit) break;
+  }
+  if (end == text.size()) return text;
+  qsizetype room = limit;
+  for (QChar c : marker) room -= JsonBytes(c);
+  for (bytes = 0, end = 0; end < text.size(); ++end) {
+    bytes += JsonBytes(text.at(end));
+    if (bytes > room) break;
+  }
+  if (end > 0 && text.at(end - 1).isHighSurrogate()) --end;
+  if (preferLine) {
+    const qsizetype line = text.lastIndexOf(QLatin1Char('\n'), end - 1);
+    if (line > 0) end = line;
+  }
+  return text.left(end) + marker;
+}
+
+// A text that was cut when it was stored is cleaned without its marker,
+// which then ends it again.
+QString CleanCut(const QString& text, const QString& marker, qsizetype limit, bool preferLine,
+                 QString (*clean)(const QString&)) {
+  if (text.endsWith(marker)) return CutToJson(clean(text.chopped(marker.size())) + marker, limit, marker, preferLine);
+  return CutToJson(clean(text), limit, marker, preferLine);
+}
+
+// The members a request record has; every other member of a stored entry
+// is left out.
+const char* const kRecordKeys[] = {"method",   "url",       "headers", "bodyType", "body",    "authKind", "authUser",
+                                   "authPass", "authToken", "follow",  "verify",   "timeout", kBodyTagKey};
+
+// `record` with the other fields given in their cleaned form, each text
+// bounded.
+QJsonObject Cleaned(const QJsonObject& record, const QString& url, const QString& headers, const QString& body,
                     qint64 bodyType) {
   RestSpec request;
   request.Headers = headers;
   const std::optional<QString> kept = StoredBody(body, bodyType, request.HeaderValue(QStringLiteral("Content-Type")));
-  record.insert(QStringLiteral("authPass"), QString());
-  record.insert(QStringLiteral("authToken"), QString());
-  record.insert(QStringLiteral("headers"), Credentials::WithoutHeaderCredentials(headers));
-  record.insert(QStringLiteral("url"), Credentials::WithoutUrlCredentials(url));
-  record.insert(QStringLiteral("body"), kept ? *kept : QString::fromLatin1(kBodyNotSaved));
-  if (!kept) record.insert(QLatin1StringView(kBodyTagKey), BodyTag(body));
-  return record;
+  QJsonObject entry;
+  for (const char* key : kRecordKeys) {
+    if (qstrcmp(key, "url") == 0 || qstrcmp(key, "headers") == 0 || qstrcmp(key, "body") == 0) continue;
+    const QJsonValue value = record.value(QLatin1StringView(key));
+    if (value.isString())
+      entry.insert(QLatin1StringView(key), CutToJson(value.toString(), kFieldLimit, QString(QChar(0x2026)), false));
+    else if (value.isBool() || value.isDouble())
+      entry.insert(QLatin1StringView(key), value);
+  }
+  entry.insert(QStringLiteral("authPass"), QString());
+  entry.insert(QStringLiteral("authToken"), QString());
+  entry.insert(QStringLiteral("headers"), CleanCut(headers, QString::fromLatin1(kHeadersCut), kHeadersLimit, true,
+                                                   Credentials::WithoutHeaderCredentials));
+  entry.insert(QStringLiteral("url"),
+               CleanCut(url, QString::fromLatin1(kUrlCut), kUrlLimit, false, Credentials::WithoutUrlCredentials));
+  entry.insert(QStringLiteral("body"), kept ? *kept : QString::fromLatin1(kBodyNotSaved));
+  if (!kept) entry.insert(QLatin1StringView(kBodyTagKey), BodyTag(body));
+  return entry;
 }
 
 QJsonObject Clean(const QJsonObject& entry) {
@@ -145,8 +206,11 @@ bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
 }  // namespace
 
 QJsonObject Record(const RestSpec& spec) {
-  // The body is cleaned from the request's own text, never copied whole.
+  // The URL, headers and body are cleaned from the request's own text,
+  // never copied whole.
   RestSpec fields = spec;
+  fields.Url.clear();
+  fields.Headers.clear();
   fields.Body.clear();
   return Cleaned(fields.ToDictionary(), spec.Url, spec.Headers, spec.Body, spec.BodyType);
 }

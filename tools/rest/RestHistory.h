@@ -23,6 +23,12 @@
 // small; it is cleaned before it is cut, and cleaning stops where the cut
 // falls, so a large body costs no more than its scan.
 //
+// Every entry is bounded (kEntryLimit): the URL and the headers are kept
+// up to kUrlLimit and kHeadersLimit bytes of their stored JSON form, each
+// cut one with a visible marker, every other text up to kFieldLimit, and
+// only the members a request record has are kept, so no request can push
+// the settings file past its limit.
+//
 // Entries are compared as stored, so two requests that differ only in a
 // secret (a password in the JSON body, say) are one entry, and requests
 // that differ in anything else are two.
@@ -34,6 +40,16 @@ inline constexpr char kRemovedHeader[] = "# Authorization: (not saved)";
 inline constexpr qsizetype kBodyLimit = 4096;
 // Ends a body cut at kBodyLimit bytes.
 inline constexpr char kBodyCut[] = "\n[cut: the history keeps the first 4 KB of a body]";
+// The most one stored entry takes in the settings file, in bytes of its
+// compact JSON form.
+inline constexpr qsizetype kEntryLimit = 65536;
+inline constexpr qsizetype kUrlLimit = 16384;
+inline constexpr qsizetype kHeadersLimit = 16384;
+inline constexpr qsizetype kFieldLimit = 256;
+// End a URL and headers cut at their limits; the headers' marker is a
+// comment line, which is never sent.
+inline constexpr char kUrlCut[] = " [cut: the history keeps the first 16 KB of a URL]";
+inline constexpr char kHeadersCut[] = "\n# [cut: the history keeps the first 16 KB of the headers]";
 // Stands for a body whose secrets could not be found.
 inline constexpr char kBodyNotSaved[] = "(body not saved: it could not be read to leave out its passwords and tokens)";
 // Beside kBodyNotSaved: a keyed digest of the body that was not saved, so

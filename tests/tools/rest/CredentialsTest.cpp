@@ -23,8 +23,8 @@ TEST(CredentialsTest, NamesThatCarryCredentials) {
         "new_password", "password_confirmation", "p-w",
         // Secrets and tokens.
         "secret", "client_secret", "clientSecret", "token", "access_token", "refresh_token", "id_token",
-        "refresh.token", "accesstoken", "X-Auth-Token", "X-CSRF-Token", "v2Token", "id_token_hint", "tokens",
-        "password_reset_token", "token_id",
+        "refresh.token", "accesstoken", "X-Auth-Token", "X-CSRF-Token", "v2Token", "id_token_hint",
+        "password_reset_token",
         // Keys of a secret kind.
         "api_key", "apikey", "APIKey", "X-Api-Key", "access_key", "AccessKey", "private_key", "secret_key",
         "signing-key", "myapikey", "subscription_key", "Ocp-Apim-Subscription-Key", "x-functions-key", "license_key",
@@ -33,6 +33,13 @@ TEST(CredentialsTest, NamesThatCarryCredentials) {
         "session", "sessionid", "session_id", "X-Session-Id", "XSessionId", "PHPSESSID", "jsessionid", "sid",
         "X-Amz-Signature", "sig", "jwt", "otp", "totp", "hotp", "mfa_code", "auth_code", "code", "credentials",
         "bearer",
+        // A credential word anywhere in the name, its last word included.
+        "db_pass", "DB_PASS", "smtpPass", "user_pass", "login_pass", "X-Storage-Pass", "X-Tableau-Auth",
+        "X-Registry-Auth", "auth_header", "proxy_auth", "refresh_tokens", "access_tokens",
+        // Names that protocols, cards and wallets give their secrets.
+        "assertion", "client_assertion", "code_verifier", "device_code", "SAMLResponse", "SAMLart", "ticket",
+        "oauth_verifier", "subject_token", "DPoP", "two_factor_code", "2fa_code", "cvc", "cvv", "cvv2", "card_cvc",
+        "mnemonic", "seed_phrase",
         // Anything beneath a credential on the name's path.
         "user[credentials][0][value]", "user[credentials][0][type]", "password[new]", "token.type", "api[key]",
         "session[id]", "secrets[]"})
@@ -44,12 +51,14 @@ TEST(CredentialsTest, NamesThatCarryCredentials) {
         // Tokens and keys named for ordinary data.
         "pageToken", "next_page_token", "page_token", "nextPageToken", "pagetoken", "$skiptoken", "nextToken",
         "continuation_token", "design_token", "sync_token", "max_tokens", "prompt_tokens", "Idempotency-Key",
+        "StartingToken", "tokens", "max_new_tokens", "budget_tokens", "token_ids", "token_id", "token_address",
+        "token_symbol", "client_assertion_type", "code_challenge", "support_ticket", "ticket_id",
         // Names whose head word is ordinary data about a credential.
         "token_type", "TokenType", "tokentype", "token_expires_in", "password_policy", "cookie_name",
         "Authorization-Url", "pin_length", "sig_figs", "pin_lat", "pwd_dir", "cookie_consent", "token_usage",
         // A credential word that is only whole-name beside others, or groups.
         "session_title", "auth_user", "auth_type", "Country-Code", "zip_code", "status_code", "X-Pass-Through",
-        "session[title]", "auth[user]",
+        "session[title]", "auth[user]", "X-Auth-User", "oauth_callback", "auth_provider", "error[code]", "country.code",
         // Ordinary names, some holding a credential's letters.
         "greeting", "title", "user", "username", "email", "Accept", "Content-Type", "X-Trace", "q", "page", "",
         "Cookies-Seen", "Monkey", "Keyboard", "X-Author-Name", "Author", "Access-Control-Request-Method", "Passenger",
@@ -88,6 +97,10 @@ TEST(CredentialsTest, KeysInHeadersAndParameters) {
     EXPECT_EQ(Credentials::IsCredentialName(text, Place::Query), outside) << name;
     EXPECT_EQ(Credentials::IsCredentialName(text, Place::Body), inBody) << name;
   }
+  // A header named for an API carries its key.
+  EXPECT_TRUE(Credentials::IsCredentialHeader(u"X-JFrog-Art-Api"));
+  EXPECT_FALSE(Credentials::IsCredentialHeader(u"X-Api-Version"));
+  EXPECT_FALSE(Credentials::IsCredentialHeader(u"X-Api"));
 }
 
 // A group's name holds a credential as a value, and fields as an object.
@@ -109,6 +122,19 @@ TEST(CredentialsTest, VerdictsTellGroupsFromSecrets) {
       {"session", "title", Verdict::Ordinary},
       {"auth", "pass", Verdict::Group},
       {"ns:api", "key", Verdict::Secret},
+      // A bare code or ticket is a credential at the top alone, where a
+      // protocol puts it; nested, it is data.
+      {"", "ticket", Verdict::Group},
+      {"error", "code", Verdict::Ordinary},
+      {"errors", "code", Verdict::Ordinary},
+      {"country", "code", Verdict::Ordinary},
+      {"order", "ticket", Verdict::Ordinary},
+      {"auth", "code", Verdict::Secret},
+      // Pass and auth group as any word of a name, secrets as any.
+      {"", "db_pass", Verdict::Group},
+      {"", "X-Tableau-Auth", Verdict::Group},
+      {"", "client_assertion", Verdict::Secret},
+      {"", "code_verifier", Verdict::Secret},
   };
   for (const auto& [parent, name, verdict] : cases)
     EXPECT_EQ(Credentials::Judge(QString::fromUtf8(parent), QString::fromUtf8(name)), verdict) << parent << " " << name;
@@ -183,6 +209,9 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // what is clean changes nothing.
            {"x@a;password=://u@h/y", "a;password=//u@h/y"},
            {"x@https://u:p@h/y", "https://h/y"},
+           // Blanks the request trims stay, and hide nothing.
+           {"  https://admin:pw@host/  ", "  https://host/  "},
+           {"\thttps://u:p@h/x?token=t1\n", "\thttps://h/x?token=\n"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
@@ -211,6 +240,12 @@ TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
            // A credential written in the value of another header.
            {"X-Custom: token=t1; lang=en\nX-Q: a=1, password=\"p w\", b=2\n# X-Note: secret=s1",
             "X-Custom: token=; lang=en\nX-Q: a=1, password=\"\", b=2\n# X-Note: secret="},
+           {"X-Storage-Pass: p1\nX-Tableau-Auth: t1\nX-JFrog-Art-Api: k1\nX-Registry-Auth: r1\nX-Auth-User: ann",
+            "# X-Storage-Pass: (not saved)\n# X-Tableau-Auth: (not saved)\n# X-JFrog-Art-Api: (not saved)\n"
+            "# X-Registry-Auth: (not saved)\nX-Auth-User: ann"},
+           // A URL's user info in an ordinary header's value.
+           {"X-Forwarded-Url: https://u:p@h.test/x\nLink: <https://h.test/a@b>; rel=next",
+            "X-Forwarded-Url: https://h.test/x\nLink: <https://h.test/a@b>; rel=next"},
            {"", ""},
        })
     EXPECT_EQ(Credentials::WithoutHeaderCredentials(QString::fromUtf8(headers)), QString::fromUtf8(clean)) << headers;
@@ -225,6 +260,21 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
            {"client%5Fsecret=cs1&user+password=pw&keyboard=qwerty", "client%5Fsecret=&user+password=&keyboard=qwerty"},
            {"key=greeting&sort_key=a&token_type=bearer", "key=greeting&sort_key=a&token_type=bearer"},
            {"a=1&&=2&code", "a=1&&=2&code"},
+           // Standard grants and second factors.
+           {"grant_type=urn:ietf:params:oauth:grant-type:jwt-bearer&assertion=eyJ1&client_assertion=eyJ2"
+            "&client_assertion_type=urn:x&code_verifier=v1&device_code=d1&SAMLResponse=PHN&cvc=123",
+            "grant_type=urn:ietf:params:oauth:grant-type:jwt-bearer&assertion=&client_assertion="
+            "&client_assertion_type=urn:x&code_verifier=&device_code=&SAMLResponse=&cvc="},
+           // A value beside a key or a name that names a credential, before
+           // or after it, paired within its own path.
+           {"key=DEPLOY_TOKEN&value=dt1&protected=true", "key=DEPLOY_TOKEN&value=&protected=true"},
+           {"value=dt2&key=DEPLOY_TOKEN", "value=&key=DEPLOY_TOKEN"},
+           {"key=REGION&value=eu&key=API_TOKEN&value=t1", "key=REGION&value=eu&key=API_TOKEN&value="},
+           {"vars[0][key]=REGION&vars[1][key]=DB_PASSWORD&vars[0][value]=eu&vars[1][value]=p1",
+            "vars[0][key]=REGION&vars[1][key]=DB_PASSWORD&vars[0][value]=eu&vars[1][value]="},
+           // A URL's user info, as written and percent-encoded.
+           {"db=postgres://admin:pw@db/app&n=1", "db=postgres://db/app&n=1"},
+           {"db=postgres%3A%2F%2Fadmin%3Apw%40db%2Fapp", "db=postgres%3A%2F%2Fdb%2Fapp"},
            {"", ""},
        })
     EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
@@ -250,6 +300,11 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
             "user: ann\npassword: \n  token: \nnote: password: x\nhttps://h/"},
            {"{\"user\": \"u\", \"password\": \"pw4\", 'pin' : 1234, \"otp\": 0, oops",
             "{\"user\": \"u\", \"password\": \"\", 'pin' : , \"otp\": 0, oops"},
+           // A .env file: names by their words, a URL's user info whatever
+           // its name.
+           {"DATABASE_URL=postgres://admin:PW1@db:5432/app\nDB_PASS=pw5\nsmtpPass=pw6\nDB_USER=app",
+            "DATABASE_URL=postgres://db:5432/app\nDB_PASS=\nsmtpPass=\nDB_USER=app"},
+           {"see https://u:p@h.test/x or mail ann@h.test", "see https://h.test/x or mail ann@h.test"},
        })
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
 }
@@ -272,7 +327,8 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
            {R"([{"a":[{"b":{"apiKey":"k1","n":-1.5e3}}]},{"auth":{"user":"u","pass":["p",2,null,false,[3]]}}])",
             R"([{"a":[{"b":{"apiKey":"","n":-1.5e3}}]},{"auth":{"user":"u","pass":["",0,null,false,[0]]}}])"},
            // Everything under a credential's name goes, whatever its shape.
-           {R"({"tokens":[{"id_token":"t1","scope":"read"}]})", R"({"tokens":[{"id_token":"","scope":""}]})"},
+           {R"({"access_tokens":[{"id_token":"t1","scope":"read"}]})",
+            R"({"access_tokens":[{"id_token":"","scope":""}]})"},
            {R"({"username":"ann","credentials":[{"type":"password","value":"KC-SECRET","temporary":false}]})",
             R"({"username":"ann","credentials":[{"type":"","value":"","temporary":false}]})"},
            {R"({"password":{"current":"OLD-PW","new":"NEW-PW"},"token":{"access":"AT","refresh":"RT"}})",
@@ -291,6 +347,15 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
             R"({"token":{},"keyboard":"qwerty","Country-Code":"NZ","data":[]})"},
            {"  []  ", "  []  "},
            {R"("password")", R"("password")"},
+           // Counts of a model's tokens, nested codes and asset fields are
+           // data; so is a request's pagination.
+           {R"({"max_new_tokens":9,"tokens":[15339,1917],"error":{"code":"E1"},"items":[{"code":"NZ"}],)"
+            R"("token_id":7,"token_symbol":"X","StartingToken":"s2"})",
+            R"({"max_new_tokens":9,"tokens":[15339,1917],"error":{"code":"E1"},"items":[{"code":"NZ"}],)"
+            R"("token_id":7,"token_symbol":"X","StartingToken":"s2"})"},
+           // A credential word anywhere in a name; standard names.
+           {R"({"db_pass":"p1","smtpPass":"p2","grant":{"assertion":"a1","code_verifier":"v1"},"cvv":123})",
+            R"({"db_pass":"","smtpPass":"","grant":{"assertion":"","code_verifier":""},"cvv":0})"},
        }) {
     const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(QString::fromUtf8(body));
     ASSERT_TRUE(cleaned.has_value()) << body;
@@ -304,6 +369,62 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
   ASSERT_TRUE(cleaned.has_value());
   EXPECT_TRUE(cleaned->contains("{\"token\":\"\"}"));
   EXPECT_EQ(cleaned->size(), deep.size() - 1);
+}
+
+// A value stands beside the name that tells what it is: an object whose
+// "name" or "key" names a credential loses its "value", wherever the
+// members stand; and any string loses the credentials written in it.
+TEST(CredentialsTest, JsonValuesBesideTheirNamesAndInTheirText) {
+  for (const auto& [body, clean] : Cases{
+           {R"({"env":[{"name":"DB_USER","value":"app"},{"name":"DB_PASSWORD","value":"pw1"}]})",
+            R"({"env":[{"name":"DB_USER","value":"app"},{"name":"DB_PASSWORD","value":""}]})"},
+           {R"({"Name":"/prod/db/password","Value":"s3","Type":"SecureString"})",
+            R"({"Name":"/prod/db/password","Value":"","Type":"SecureString"})"},
+           {R"([{"key":"Authorization","value":"Bearer abc"},{"key":"Accept","value":"*/*"}])",
+            R"([{"key":"Authorization","value":""},{"key":"Accept","value":"*/*"}])"},
+           // The value before its name, a scalar or a container.
+           {R"({"value":"pw2","name":"API_TOKEN"})", R"({"value":"","name":"API_TOKEN"})"},
+           {R"({"value":{"a":"x","n":[1,"y"]},"key":"SECRET_KEY","note":"n"})",
+            R"({"value":{"a":"","n":[0,""]},"key":"SECRET_KEY","note":"n"})"},
+           {R"({"value":"eu","name":"region"})", R"({"value":"eu","name":"region"})"},
+           // Credentials written in a value's text.
+           {R"({"database_url":"postgres://admin:PW@db:5432/app","email":"ann@h.test","f":"a=b"})",
+            R"({"database_url":"postgres://db:5432/app","email":"ann@h.test","f":"a=b"})"},
+           {R"({"connectionString":"Server=db;User Id=app;Password=PW;Database=x"})",
+            R"({"connectionString":"Server=db;User Id=app;Password=;Database=x"})"},
+           {R"({"c":"AccountName=a;AccountKey=K1==;EndpointSuffix=x","d":"Pwd='a;b';X=1"})",
+            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd=;X=1"})"},
+           {R"({"cb":"https://h.test/cb?access_token=t1&x=1","u":"https:\/\/u:p@h.test\/"})",
+            R"({"cb":"https://h.test/cb?access_token=&x=1","u":"https://h.test/"})"},
+           {R"({"note":"see https://u:p@h.test/x \"now\""})", R"({"note":"see https://h.test/x \"now\""})"},
+       }) {
+    const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(QString::fromUtf8(body));
+    ASSERT_TRUE(cleaned.has_value()) << body;
+    EXPECT_EQ(*cleaned, QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(*cleaned), cleaned) << body;
+    EXPECT_EQ(Credentials::WithoutNearJsonCredentials(QString::fromUtf8(body)), cleaned) << body;
+  }
+}
+
+TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
+  for (const auto& [value, clean] : Cases{
+           {"postgres://admin:pw@db:5432/app", "postgres://db:5432/app"},
+           {"  mongodb+srv://u:p@c0.h.test/db?retryWrites=true", "  mongodb+srv://c0.h.test/db?retryWrites=true"},
+           {"jdbc:mysql://u:p@h/db and redis://:pw@r:6379", "jdbc:mysql://h/db and redis://r:6379"},
+           {"Server=tcp:db,1433;Password=\"p;w\";Trusted=no", "Server=tcp:db,1433;Password=;Trusted=no"},
+           {"Driver={x};PWD={p;w};UID=u", "Driver={x};PWD=;UID=u"},
+           {"SharedAccessKey=k1;Endpoint=sb://ns.test/", "SharedAccessKey=;Endpoint=sb://ns.test/"},
+           // Only the start or a ";" begins a pair; an address is no user info.
+           {"a note: Password=x", "a note: Password=x"},
+           {"ann@h.test", "ann@h.test"},
+           {"https://h.test/a@b", "https://h.test/a@b"},
+           {"", ""},
+       }) {
+    EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(value)), QString::fromUtf8(clean)) << value;
+    EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << value;
+  }
+  // In XML text, the ";" of a character reference separates nothing.
+  EXPECT_EQ(Credentials::WithoutValueCredentials("Password=a&amp;b;Server=x", true), "Password=;Server=x");
 }
 
 // JSON as people write it by hand is read, and loses the same values; what
@@ -352,6 +473,10 @@ TEST(CredentialsTest, XmlLosesSecretElementAndAttributeValues) {
             "<auth user=\"ann\"><pass></pass><name>n</name></auth>"},
            {"<!DOCTYPE a [<!ENTITY e \"x>\">]><a token = \"t\" >&e;</a>",
             "<!DOCTYPE a [<!ENTITY e \"x>\">]><a token = \"\" >&e;</a>"},
+           // Credentials written in text and attribute values.
+           {"<cfg><url>postgres://admin:pw@db/app</url><c a=\"Server=x;Password=p;\">Pwd=a&amp;b;X=1</c></cfg>",
+            "<cfg><url>postgres://db/app</url><c a=\"Server=x;Password=;\">Pwd=;X=1</c></cfg>"},
+           {"<error><code>E1</code></error>", "<error><code>E1</code></error>"},
        })
     EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
   for (const char* broken : {"<a><b></a>", "<a>", "<a x=1/>", "text <a/>", "<!-- open", "<a x=\"1>", "", "<?x?>",
@@ -422,6 +547,15 @@ TEST(CredentialsTest, CleaningStopsWhereAskedWithTheStartOfTheResult) {
     check(Credentials::WithoutFormCredentials(text), Credentials::WithoutFormCredentials(text, stop), "form");
     check(Credentials::WithoutMultipartCredentials(multipart, u"multipart/form-data"),
           Credentials::WithoutMultipartCredentials(multipart, u"multipart/form-data", stop), "multipart");
+  }
+  // A value whose name lies past the stop: cleaning reads on to the name.
+  const QString beside =
+      "{\"value\":\"pw1\",\"pad\":\"" + pad + "\",\"name\":\"DB_PASSWORD\"}" + QString(" ").repeated(50);
+  for (qsizetype stop : {0, 10, 330}) {
+    const std::optional<QString> part = Credentials::WithoutJsonCredentials(beside, stop);
+    ASSERT_TRUE(part.has_value());
+    EXPECT_FALSE(part->contains("pw1")) << stop;
+    EXPECT_TRUE(Credentials::WithoutJsonCredentials(beside)->startsWith(*part)) << stop;
   }
   // What is past the stop is not read: a body broken there is still cleaned.
   EXPECT_EQ(Credentials::WithoutJsonCredentials("{\"password\":\"pw1\",\"a\":\"" + pad + "\", oops", 20),

@@ -371,6 +371,117 @@ TEST(RestHistoryTest, BodiesAreCutForTheHistory) {
   EXPECT_LT(stored.size(), 5000);
 }
 
+// No request can make an entry larger than the history allows: a huge URL,
+// huge headers and long texts in every field are cut, visibly, and storing
+// the cut entry again changes nothing.
+TEST(RestHistoryTest, EveryEntryIsBounded) {
+  const auto entrySize = [](const QJsonObject& entry) {
+    return QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact).size() - 2;
+  };
+  const QString urlCut = QString::fromLatin1(RestHistory::kUrlCut);
+  const QString headersCut = QString::fromLatin1(RestHistory::kHeadersCut);
+
+  RestSpec dataUrl = Request("GET", "data:text/plain;base64," + QString(17 * 1024 * 1024, 'A'));
+  dataUrl.Headers = QString("X-Trace: 12345\n").repeated(100000);
+  const QString stored = RestHistory::Add({}, dataUrl);
+  EXPECT_LT(stored.size(), RestHistory::kEntryLimit);
+  const QJsonObject entry = RestHistory::Load(stored).at(0).toObject();
+  const QString url = entry.value("url").toString();
+  EXPECT_TRUE(url.startsWith("data:text/plain;base64,AAAA"));
+  EXPECT_TRUE(url.endsWith(urlCut));
+  const QString headers = entry.value("headers").toString();
+  ASSERT_TRUE(headers.endsWith(headersCut));
+  // The headers are cut after a whole line, so every line sent is whole.
+  for (const QString& line : headers.chopped(headersCut.size()).split('\n')) EXPECT_EQ(line, "X-Trace: 12345");
+  EXPECT_EQ(RestHistory::Add(stored, dataUrl), stored);
+
+  // Characters JSON must escape take six bytes each in the file.
+  const QString control(200000, QChar(0x01));
+  RestSpec worst = Request(control, "https://h.test/?q=" + control, control);
+  worst.Headers = "X-A: " + control;
+  worst.AuthUser = control;
+  const QJsonObject record = RestHistory::Record(worst);
+  EXPECT_LE(entrySize(record), RestHistory::kEntryLimit);
+  EXPECT_TRUE(record.value("url").toString().endsWith(urlCut));
+  EXPECT_TRUE(record.value("headers").toString().endsWith(headersCut));
+  EXPECT_LE(record.value("method").toString().size(), RestHistory::kFieldLimit);
+
+  // A URL within the limit stays whole, however many credentials it held.
+  const QString fit = "https://h.test/?a=" + QString(RestHistory::kUrlLimit - 100, 'x');
+  EXPECT_EQ(RestHistory::Record(Request("GET", fit)).value("url").toString(), fit);
+
+  // A stored entry keeps only what a request record holds.
+  QJsonObject old{{"method", "GET"}, {"url", "u"}, {"junk", QString(100000, 'j')}, {"headers", QJsonArray{1, 2}}};
+  const QString before = QString::fromUtf8(QJsonDocument(QJsonArray{old}).toJson(QJsonDocument::Compact));
+  const QJsonObject kept = RestHistory::Load(RestHistory::Add(before, Request("GET", "v"))).at(1).toObject();
+  EXPECT_FALSE(kept.contains("junk"));
+  EXPECT_EQ(kept.value("url").toString(), "u");
+}
+
+// The requests of the public documentation that carried secrets into the
+// file: each secret goes, and the data beside it stays.
+TEST(RestHistoryTest, SecretsOfCommonServicesStayOut) {
+  struct Case {
+    qint64 bodyType;
+    const char* url;
+    const char* headers;
+    const char* body;
+    QStringList secrets;
+    QStringList kept;
+  };
+  const Case cases[] = {
+      {RestSpec::BodyJson,
+       "https://api.test/containers",
+       "",
+       R"({"env":[{"name":"DB_HOST","value":"db1"},{"name":"DB_PASSWORD","value":"SEC1"}],)"
+       R"("database_url":"postgres://admin:SEC2@db:5432/app","db_pass":"SEC3"})",
+       {"SEC1", "SEC2", "SEC3"},
+       {"db1", "postgres://db:5432/app"}},
+      {RestSpec::BodyForm,
+       "https://idp.test/token",
+       "",
+       "grant_type=urn:ietf:params:oauth:grant-type:jwt-bearer\nassertion=SEC4\ncode_verifier=SEC5\n"
+       "client_assertion=SEC6\nclient_assertion_type=urn:ietf:params:oauth:client-assertion-type:jwt-bearer",
+       {"SEC4", "SEC5", "SEC6"},
+       {"client-assertion-type:jwt-bearer"}},
+      {RestSpec::BodyForm,
+       "https://ci.test/api/v4/projects/1/variables",
+       "",
+       "key=DEPLOY_TOKEN&value=SEC7",
+       {"SEC7"},
+       {"DEPLOY_TOKEN"}},
+      {RestSpec::BodyText,
+       "https://h.test/env",
+       "Content-Type: text/plain",
+       "DATABASE_URL=postgres://admin:SEC8@db/app\nsmtpPass=SEC9\nMODE=prod",
+       {"SEC8", "SEC9"},
+       {"postgres://db/app", "MODE=prod"}},
+      {RestSpec::BodyJson,
+       "  https://admin:SEC10@h.test/v1?StartingToken=page2",
+       "X-Storage-Pass: SEC11\nX-Tableau-Auth: SEC12\nX-JFrog-Art-Api: SEC13\nX-Registry-Auth: SEC14",
+       R"({"model":"m","max_new_tokens":256,"tokens":[15339,1917],"error":{"code":"E42"},"cvv":"SEC15"})",
+       {"SEC10", "SEC11", "SEC12", "SEC13", "SEC14", "SEC15"},
+       {"StartingToken=page2", "\"max_new_tokens\":256", "[15339,1917]", "E42"}},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec = Request("POST", c.url, QString::fromUtf8(c.body));
+    spec.BodyType = c.bodyType;
+    spec.Headers = c.headers;
+    const QString stored = RestHistory::Add({}, spec);
+    const QJsonObject entry = RestHistory::Load(stored).at(0).toObject();
+    const QString fields =
+        entry.value("url").toString() + entry.value("headers").toString() + entry.value("body").toString();
+    for (const QString& secret : c.secrets)
+      EXPECT_FALSE(stored.contains(secret)) << c.body << " kept " << secret.toStdString();
+    for (const QString& value : c.kept)
+      EXPECT_TRUE(fields.contains(value)) << c.body << " lost " << value.toStdString();
+  }
+  // Codes nested in other objects are data: two countries, two entries.
+  QString stored = RestHistory::Add({}, Request("POST", "u", R"({"country":{"code":"NZ"}})"));
+  stored = RestHistory::Add(stored, Request("POST", "u", R"({"country":{"code":"US"}})"));
+  EXPECT_EQ(RestHistory::Load(stored).size(), 2);
+}
+
 // Entries written before a rule existed lose their secrets and their size
 // with the next request.
 TEST(RestHistoryTest, OlderEntriesAreCleanedToo) {
