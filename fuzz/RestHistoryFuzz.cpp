@@ -3,8 +3,8 @@
 // the request's own exception, and a request's record reads back as the
 // same request. Adding a request puts its record first, keeps at most 25
 // entries, writes no password or token, and adding it again changes
-// nothing: cleaning a stored entry twice is cleaning it once. A menu row
-// is at most 60 characters.
+// nothing: cleaning a stored entry twice is cleaning it once. Every entry
+// stays within its size limit. A menu row is at most 60 characters.
 //
 // A JSON body's cleaning keeps the body's shape: Qt's reader finds the same
 // members and kinds of value before and after, and cleaning it again
@@ -137,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QJsonObject record = entry.toObject();
     FUZZ_CHECK(record.value(QStringLiteral("authPass")).toString().isEmpty());
     FUZZ_CHECK(record.value(QStringLiteral("authToken")).toString().isEmpty());
+    // However large the request, its entry stays within its share of the
+    // settings file.
+    FUZZ_CHECK(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact).size() - 2 <= RestHistory::kEntryLimit);
     CheckEntry(record);
   }
   FUZZ_CHECK_EQUAL(RestHistory::Add(once, spec), once);

@@ -175,7 +175,8 @@ void BM_CurlHeadEndlessChunked(benchmark::State& state) {
 }
 BENCHMARK(BM_CurlHeadEndlessChunked)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A request whose body is about 2 MB of one shape.
+// A request whose body is about 2 MB of one shape, or whose URL is a data:
+// address of 17 MB.
 RestSpec HistoryRequest(const std::string& shape) {
   RestSpec spec;
   spec.Method = QStringLiteral("POST");
@@ -198,12 +199,26 @@ RestSpec HistoryRequest(const std::string& shape) {
   } else if (shape == "text-pairs") {
     spec.BodyType = RestSpec::BodyText;
     spec.Body = QStringLiteral("a=1&password=x&b:c=2 ").repeated(95000);
+  } else if (shape == "form-key-values") {
+    // Every field pairs a key with a value, the last one a credential's.
+    spec.BodyType = RestSpec::BodyForm;
+    spec.Body = QStringLiteral("key=REGION&value=eu&note=a%40b%3Dc&").repeated(60000) +
+                QStringLiteral("key=API_TOKEN&value=t1");
+  } else if (shape == "json-name-values") {
+    // Objects naming their values, and strings holding "@" and "=".
+    spec.Body = QLatin1Char('[') +
+                QStringLiteral("{\"value\":\"ann@h.test\",\"name\":\"EMAIL\",\"f\":\"a=b;c=d\"},").repeated(40000) +
+                QStringLiteral("{\"name\":\"DB_PASSWORD\",\"value\":\"p\"}]");
+  } else if (shape == "data-url") {
+    spec.Method = QStringLiteral("GET");
+    spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
   }
   return spec;
 }
 
-const char* const kHistoryShapes[] = {"multipart-lines", "json-deep",    "json-deep-secret",
-                                      "json-records",    "xml-elements", "text-pairs"};
+const char* const kHistoryShapes[] = {"multipart-lines", "json-deep",        "json-deep-secret",
+                                      "json-records",    "xml-elements",     "text-pairs",
+                                      "form-key-values", "json-name-values", "data-url"};
 
 // The peak resident size of a fresh copy of this program that builds the
 // request and, with `add`, adds it to an empty history.
@@ -218,7 +233,7 @@ void BM_RestHistoryAdd(benchmark::State& state) {
   const RestSpec spec = HistoryRequest(shape);
   for (auto _ : state) benchmark::DoNotOptimize(RestHistory::Add(QString(), spec));
   state.SetLabel(shape);
-  state.counters["body_MB"] = spec.Body.toUtf8().size() / 1e6;
+  state.counters["body_MB"] = (spec.Body.toUtf8().size() + spec.Url.toUtf8().size()) / 1e6;
   state.counters["peak_growth_MB"] = (HistoryPeakKilobytes(shape, true) - HistoryPeakKilobytes(shape, false)) / 1024.0;
 }
 BENCHMARK(BM_RestHistoryAdd)->DenseRange(0, std::size(kHistoryShapes) - 1)->Unit(benchmark::kMillisecond);

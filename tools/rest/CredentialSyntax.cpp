@@ -495,13 +495,16 @@ QString WithoutUrlCredentials(const QString& url) {
 QString WithoutValueCredentials(const QString& value, bool entities) {
   // Most values hold neither an "@" nor a "=": they are shared, not copied.
   if (!value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('='))) return value;
-  const QStringView trimmed = QStringView(value).trimmed();
-  const qsizetype mark = trimmed.indexOf(QLatin1StringView("://"));
-  const bool wholeUrl = mark > 0 && std::all_of(trimmed.begin(), trimmed.begin() + mark, IsSchemeChar) &&
-                        IsSchemeLetter(trimmed.front()) &&
-                        std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); });
-  if (wholeUrl) return WithoutUrlCredentials(value);
-  return WithoutConnectionPairs(WithoutEmbeddedUserInfo(value), entities);
+  const auto wholeUrl = [](QStringView text) {
+    text = text.trimmed();
+    const qsizetype mark = text.indexOf(QLatin1StringView("://"));
+    return mark > 0 && IsSchemeLetter(text.front()) && std::all_of(text.begin(), text.begin() + mark, IsSchemeChar) &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+  };
+  if (wholeUrl(value)) return WithoutUrlCredentials(value);
+  const QString clean = WithoutConnectionPairs(WithoutEmbeddedUserInfo(value), entities);
+  // Emptying a pair may leave a URL whole: it is cleaned as one.
+  return wholeUrl(clean) ? WithoutUrlCredentials(clean) : clean;
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) { return WithoutTextPairs(value, {u"&;,", false}, -1); }

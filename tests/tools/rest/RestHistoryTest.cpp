@@ -149,6 +149,7 @@ TEST(RestHistoryTest, BodiesKeepOrdinaryValuesAndLoseEveryCredential) {
     const char* body;
     QStringList secrets;
     QStringList kept;
+    const char* url = "https://api.test/login";
   };
   const Case cases[] = {
       {RestSpec::BodyJson,
@@ -228,15 +229,53 @@ TEST(RestHistoryTest, BodiesKeepOrdinaryValuesAndLoseEveryCredential) {
        "--B1\r\nContent-Disposition: form-data; name*=UTF-8''password\r\n\r\nMULTI2\r\n--B1--\r\n",
        {"MULTI2"},
        {"name*=UTF-8''password"}},
+      // Requests of public APIs: container environments, OAuth grants, CI
+      // variables, a .env file, headers and values named by their words.
+      {RestSpec::BodyJson,
+       "",
+       R"({"env":[{"name":"DB_HOST","value":"db1"},{"name":"DB_PASSWORD","value":"SEC1"}],)"
+       R"("database_url":"postgres://admin:SEC2@db:5432/app","db_pass":"SEC3"})",
+       {"SEC1", "SEC2", "SEC3"},
+       {"db1", "postgres://db:5432/app"},
+       "https://api.test/containers"},
+      {RestSpec::BodyForm,
+       "",
+       "grant_type=urn:ietf:params:oauth:grant-type:jwt-bearer\nassertion=SEC4\ncode_verifier=SEC5\n"
+       "client_assertion=SEC6\nclient_assertion_type=urn:ietf:params:oauth:client-assertion-type:jwt-bearer",
+       {"SEC4", "SEC5", "SEC6"},
+       {"client-assertion-type:jwt-bearer"},
+       "https://idp.test/token"},
+      {RestSpec::BodyForm,
+       "",
+       "key=DEPLOY_TOKEN&value=SEC7",
+       {"SEC7"},
+       {"DEPLOY_TOKEN"},
+       "https://ci.test/api/v4/projects/1/variables"},
+      {RestSpec::BodyText,
+       "Content-Type: text/plain",
+       "DATABASE_URL=postgres://admin:SEC8@db/app\nsmtpPass=SEC9\nMODE=prod",
+       {"SEC8", "SEC9"},
+       {"postgres://db/app", "MODE=prod"},
+       "https://h.test/env"},
+      {RestSpec::BodyJson,
+       "X-Storage-Pass: SEC11\nX-Tableau-Auth: SEC12\nX-JFrog-Art-Api: SEC13\nX-Registry-Auth: SEC14",
+       R"({"model":"m","max_new_tokens":256,"tokens":[15339,1917],"error":{"code":"E42"},"cvv":"SEC15"})",
+       {"SEC10", "SEC11", "SEC12", "SEC13", "SEC14", "SEC15"},
+       {"StartingToken=page2", "\"max_new_tokens\":256", "[15339,1917]", "E42"},
+       "  https://admin:SEC10@h.test/v1?StartingToken=page2"},
   };
   for (const Case& c : cases) {
-    RestSpec spec = Request("POST", "https://api.test/login", QString::fromUtf8(c.body));
+    RestSpec spec = Request("POST", c.url, QString::fromUtf8(c.body));
     spec.BodyType = c.bodyType;
     spec.Headers = c.headers;
     const QString stored = RestHistory::Add({}, spec);
-    const QString body = RestHistory::Load(stored).at(0).toObject().value("body").toString();
-    for (const QString& secret : c.secrets) EXPECT_FALSE(stored.contains(secret)) << c.body;
-    for (const QString& value : c.kept) EXPECT_TRUE(body.contains(value)) << c.body << " lost " << value.toStdString();
+    const QJsonObject entry = RestHistory::Load(stored).at(0).toObject();
+    const QString fields =
+        entry.value("url").toString() + entry.value("headers").toString() + entry.value("body").toString();
+    for (const QString& secret : c.secrets)
+      EXPECT_FALSE(stored.contains(secret)) << c.body << " kept " << secret.toStdString();
+    for (const QString& value : c.kept)
+      EXPECT_TRUE(fields.contains(value)) << c.body << " lost " << value.toStdString();
   }
 }
 
@@ -418,65 +457,8 @@ TEST(RestHistoryTest, EveryEntryIsBounded) {
   EXPECT_EQ(kept.value("url").toString(), "u");
 }
 
-// The requests of the public documentation that carried secrets into the
-// file: each secret goes, and the data beside it stays.
-TEST(RestHistoryTest, SecretsOfCommonServicesStayOut) {
-  struct Case {
-    qint64 bodyType;
-    const char* url;
-    const char* headers;
-    const char* body;
-    QStringList secrets;
-    QStringList kept;
-  };
-  const Case cases[] = {
-      {RestSpec::BodyJson,
-       "https://api.test/containers",
-       "",
-       R"({"env":[{"name":"DB_HOST","value":"db1"},{"name":"DB_PASSWORD","value":"SEC1"}],)"
-       R"("database_url":"postgres://admin:SEC2@db:5432/app","db_pass":"SEC3"})",
-       {"SEC1", "SEC2", "SEC3"},
-       {"db1", "postgres://db:5432/app"}},
-      {RestSpec::BodyForm,
-       "https://idp.test/token",
-       "",
-       "grant_type=urn:ietf:params:oauth:grant-type:jwt-bearer\nassertion=SEC4\ncode_verifier=SEC5\n"
-       "client_assertion=SEC6\nclient_assertion_type=urn:ietf:params:oauth:client-assertion-type:jwt-bearer",
-       {"SEC4", "SEC5", "SEC6"},
-       {"client-assertion-type:jwt-bearer"}},
-      {RestSpec::BodyForm,
-       "https://ci.test/api/v4/projects/1/variables",
-       "",
-       "key=DEPLOY_TOKEN&value=SEC7",
-       {"SEC7"},
-       {"DEPLOY_TOKEN"}},
-      {RestSpec::BodyText,
-       "https://h.test/env",
-       "Content-Type: text/plain",
-       "DATABASE_URL=postgres://admin:SEC8@db/app\nsmtpPass=SEC9\nMODE=prod",
-       {"SEC8", "SEC9"},
-       {"postgres://db/app", "MODE=prod"}},
-      {RestSpec::BodyJson,
-       "  https://admin:SEC10@h.test/v1?StartingToken=page2",
-       "X-Storage-Pass: SEC11\nX-Tableau-Auth: SEC12\nX-JFrog-Art-Api: SEC13\nX-Registry-Auth: SEC14",
-       R"({"model":"m","max_new_tokens":256,"tokens":[15339,1917],"error":{"code":"E42"},"cvv":"SEC15"})",
-       {"SEC10", "SEC11", "SEC12", "SEC13", "SEC14", "SEC15"},
-       {"StartingToken=page2", "\"max_new_tokens\":256", "[15339,1917]", "E42"}},
-  };
-  for (const Case& c : cases) {
-    RestSpec spec = Request("POST", c.url, QString::fromUtf8(c.body));
-    spec.BodyType = c.bodyType;
-    spec.Headers = c.headers;
-    const QString stored = RestHistory::Add({}, spec);
-    const QJsonObject entry = RestHistory::Load(stored).at(0).toObject();
-    const QString fields =
-        entry.value("url").toString() + entry.value("headers").toString() + entry.value("body").toString();
-    for (const QString& secret : c.secrets)
-      EXPECT_FALSE(stored.contains(secret)) << c.body << " kept " << secret.toStdString();
-    for (const QString& value : c.kept)
-      EXPECT_TRUE(fields.contains(value)) << c.body << " lost " << value.toStdString();
-  }
-  // Codes nested in other objects are data: two countries, two entries.
+// Codes nested in other objects are data: two countries, two entries.
+TEST(RestHistoryTest, NestedCodesAreData) {
   QString stored = RestHistory::Add({}, Request("POST", "u", R"({"country":{"code":"NZ"}})"));
   stored = RestHistory::Add(stored, Request("POST", "u", R"({"country":{"code":"US"}})"));
   EXPECT_EQ(RestHistory::Load(stored).size(), 2);
