@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--history") == 0) {
     const RestSpec spec = HistoryRequest(argv[2]);
     if (std::strcmp(argv[3], "add") == 0) return RestHistory::Add(QString(), spec).isEmpty() ? 1 : 0;
-    return spec.Body.isEmpty() ? 1 : 0;
+    return spec.Body.isEmpty() && spec.Url.isEmpty() ? 1 : 0;
   }
   gSelf = argv[0];
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -202,33 +202,42 @@ std::vector<qsizetype> BesideValues(const QString& text, QStringView separators)
     qsizetype value = -1;  // a value field not paired yet
     int named = -1;        // a name field not paired yet: 1 for a credential's
   };
+  Waiting top;  // the fields without a path
   QHash<QString, Waiting> paths;
   std::vector<qsizetype> found;
+  const auto separates = [separators](QChar c) {
+    return std::any_of(separators.begin(), separators.end(), [c](QChar s) { return s == c; });
+  };
   for (qsizetype start = 0; start <= text.size();) {
     qsizetype end = start;
-    while (end < text.size() && !separators.contains(text.at(end))) ++end;
+    while (end < text.size() && !separates(text.at(end))) ++end;
     const QStringView pair = QStringView(text).sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     // Most fields are neither: their names are not decoded.
     const auto mayPair = [&pair, equals] {
-      const QStringView raw = pair.first(equals);
-      return raw.contains(QLatin1StringView("value"), Qt::CaseInsensitive) ||
-             raw.contains(QLatin1StringView("name"), Qt::CaseInsensitive) ||
-             raw.contains(QLatin1StringView("key"), Qt::CaseInsensitive) || raw.contains(QLatin1Char('%'));
+      QStringView raw = pair.first(equals).trimmed();
+      while (raw.endsWith(u']') || raw.endsWith(u'.')) raw.chop(1);
+      return raw.endsWith(QLatin1StringView("value"), Qt::CaseInsensitive) ||
+             raw.endsWith(QLatin1StringView("name"), Qt::CaseInsensitive) ||
+             raw.endsWith(QLatin1StringView("key"), Qt::CaseInsensitive) || raw.contains(QLatin1Char('%')) ||
+             raw.contains(QLatin1Char('+'));
     };
     if (equals > 0 && mayPair()) {
-      const QString name = FormDecoded(pair.first(equals).trimmed());
+      const QStringView raw = pair.first(equals).trimmed();
+      const bool encoded = raw.contains(QLatin1Char('%')) || raw.contains(QLatin1Char('+'));
+      const QString decoded = encoded ? FormDecoded(raw) : QString();
+      const QStringView name = encoded ? QStringView(decoded) : raw;
       // "vars[0][value]": the path "vars[0]", the field "value".
       qsizetype field = name.size();
       while (field > 0 && (name.at(field - 1) == u']' || name.at(field - 1) == u'.')) --field;
       const qsizetype fieldEnd = field;
       while (field > 0 && !IsPathMarkChar(name.at(field - 1))) --field;
-      const QStringView last = QStringView(name).sliced(field, fieldEnd - field);
+      const QStringView last = name.sliced(field, fieldEnd - field);
       const bool isValue = last.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
       const bool isName = last.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
                           last.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
       if (isValue || isName) {
-        Waiting& waiting = paths[name.left(field)];
+        Waiting& waiting = field == 0 ? top : paths[name.first(field).toString()];
         if (isName) {
           const bool credential = IsCredentialField(pair.sliced(equals + 1).trimmed(), Place::Body);
           if (waiting.value >= 0) {
@@ -490,6 +499,22 @@ QString WithoutUrlCredentials(const QString& url) {
   while (end > start && url.at(end - 1).isSpace()) --end;
   if (start == 0 && end == url.size()) return CleanUrl(url, 0);
   return url.left(start) + CleanUrl(url.sliced(start, end - start), 0) + url.sliced(end);
+}
+
+qsizetype SafeUrlCut(QStringView url, qsizetype from) {
+  if (from <= 0 || from >= url.size()) return -1;
+  const auto isDelimiter = [](QChar c) { return QStringView(u"/&;#?").contains(c); };
+  const auto isAuthorityEnd = [](QChar c) { return c == u'/' || c == u'?' || c == u'#'; };
+  const qsizetype scheme = url.first(from).indexOf(QLatin1StringView("://"));
+  qsizetype authorityEnd = scheme >= 0 ? scheme + 3 : 0;
+  while (authorityEnd < from && !isAuthorityEnd(url.at(authorityEnd))) ++authorityEnd;
+  if (authorityEnd >= from) return -1;
+  constexpr qsizetype kReach = 4096;
+  for (qsizetype at = from; at < url.size() && at < from + kReach; ++at)
+    if (isDelimiter(url.at(at))) return at;
+  for (qsizetype at = from - 1; at > authorityEnd && !isDelimiter(url.at(at)); --at)
+    if (url.at(at) == u'@' || url.at(at) == u'%' || url.at(at) == u':') return -1;
+  return from;
 }
 
 QString WithoutValueCredentials(const QString& value, bool entities) {

@@ -25,6 +25,14 @@ namespace Credentials {
 // request trims) are kept and hide nothing.
 QString WithoutUrlCredentials(const QString& url);
 
+// Where a long URL may be cut, at or after `from`, without hiding from its
+// cleaning a credential before the cut: at a "/", "&", ";", "#" or "?" past
+// its authority (within a few KB of `from`), else at `from` itself when
+// the run it falls in, back to the last of those, holds none of "@", "%"
+// and ":" (no user info, no encoded or nested URL). -1 when there is no
+// such place.
+qsizetype SafeUrlCut(QStringView url, qsizetype from);
+
 // A value written in a body or a header (a JSON string, an XML text or
 // attribute, a form field) without the credentials it carries whatever
 // the name it stands under: a value that is a URL whole is cleaned as the

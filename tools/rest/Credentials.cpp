@@ -277,8 +277,12 @@ QStringView View(const Letters& letters) { return QStringView(letters.data(), le
 
 // True when the letters hold a piece of a credential's name.
 bool HoldsPiece(QStringView letters) {
-  for (QStringView piece : kCredentialPieces)
-    if (letters.contains(piece)) return true;
+  // One walk over the letters: names are short, and most hold no piece.
+  for (qsizetype i = 0; i < letters.size(); ++i) {
+    const QStringView rest = letters.sliced(i);
+    for (QStringView piece : kCredentialPieces)
+      if (piece.front() == rest.front() && rest.startsWith(piece)) return true;
+  }
   return false;
 }
 

@@ -133,6 +133,16 @@ QString CleanCut(const QString& text, const QString& marker, qsizetype limit, bo
   return CutToJson(clean(text), limit, marker, preferLine);
 }
 
+// A URL cleaned and cut as CleanCut does; one far longer than is kept is
+// first cut where cleaning its start is cleaning the start of the whole,
+// so a huge URL (a data: address) costs no more than what is kept.
+QString CleanCutUrl(const QString& url) {
+  const QString marker = QString::fromLatin1(kUrlCut);
+  const qsizetype cut = url.size() > 4 * kUrlLimit ? Credentials::SafeUrlCut(url, 4 * kUrlLimit) : -1;
+  if (cut < 0) return CleanCut(url, marker, kUrlLimit, false, Credentials::WithoutUrlCredentials);
+  return CutToJson(Credentials::WithoutUrlCredentials(url.left(cut)) + marker, kUrlLimit, marker, false);
+}
+
 // The members a request record has; every other member of a stored entry
 // is left out.
 const char* const kRecordKeys[] = {"method",   "url",       "headers", "bodyType", "body",    "authKind", "authUser",
@@ -158,8 +168,7 @@ QJsonObject Cleaned(const QJsonObject& record, const QString& url, const QString
   entry.insert(QStringLiteral("authToken"), QString());
   entry.insert(QStringLiteral("headers"), CleanCut(headers, QString::fromLatin1(kHeadersCut), kHeadersLimit, true,
                                                    Credentials::WithoutHeaderCredentials));
-  entry.insert(QStringLiteral("url"),
-               CleanCut(url, QString::fromLatin1(kUrlCut), kUrlLimit, false, Credentials::WithoutUrlCredentials));
+  entry.insert(QStringLiteral("url"), CleanCutUrl(url));
   entry.insert(QStringLiteral("body"), kept ? *kept : QString::fromLatin1(kBodyNotSaved));
   if (!kept) entry.insert(QLatin1StringView(kBodyTagKey), BodyTag(body));
   return entry;

@@ -219,6 +219,26 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
   }
 }
 
+// A long URL is cut only where cleaning what comes before the cut finds
+// every credential there.
+TEST(CredentialsTest, LongUrlsAreCutWhereNothingIsHidden) {
+  const QString run(200, 'A');
+  const std::tuple<QString, qsizetype, qsizetype> cases[] = {
+      {"data:text/plain;base64," + run, 100, 100},
+      {"https://h.test/a/" + run + "/b", 100, 217},
+      {"https://h.test/?q=" + run + "&token=t", 100, 218},
+      {"https://h.test/?token=" + run, 100, 100},
+      // User info, an encoded or a nested URL in the run: no cut.
+      {"https://h.test/?next=https://u:p" + QString(5000, 'A') + "@b/", 100, -1},
+      {"https://h.test/?next=https://u:p" + run + "@b/", 100, 234},
+      {"https://h.test/?next=https%3A%2F%2Fu%3Ap" + run + "%40b", 100, -1},
+      {"https://u:p" + run + "@h.test/", 100, -1},
+      {"short", 100, -1},
+  };
+  for (const auto& [url, from, cut] : cases)
+    EXPECT_EQ(Credentials::SafeUrlCut(url, from), cut) << url.left(40).toStdString();
+}
+
 // A credential header becomes a comment, with every line folded into it.
 TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
   for (const auto& [headers, clean] : Cases{

@@ -445,6 +445,10 @@ TEST(RestHistoryTest, EveryEntryIsBounded) {
   EXPECT_TRUE(record.value("headers").toString().endsWith(headersCut));
   EXPECT_LE(record.value("method").toString().size(), RestHistory::kFieldLimit);
 
+  // A huge secret in a URL is cut away, never kept in part.
+  const QString secretUrl =
+      RestHistory::Record(Request("GET", "https://h.test/?token=" + QString(300000, 'S'))).value("url").toString();
+  EXPECT_EQ(secretUrl, "https://h.test/?token=" + urlCut);
   // A URL within the limit stays whole, however many credentials it held.
   const QString fit = "https://h.test/?a=" + QString(RestHistory::kUrlLimit - 100, 'x');
   EXPECT_EQ(RestHistory::Record(Request("GET", fit)).value("url").toString(), fit);
