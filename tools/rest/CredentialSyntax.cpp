@@ -138,8 +138,11 @@ QString WithoutUserInfo(const QString& url) {
   const auto isScheme = [&](QStringView name) {
     return !name.isEmpty() && IsSchemeLetter(name.front()) && std::all_of(name.begin(), name.end(), IsSchemeChar);
   };
-  const bool scheme = first >= 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://")) &&
-                      isScheme(QStringView(url).first(first - 1));
+  // Blanks before the scheme are trimmed when the request is sent.
+  qsizetype lead = 0;
+  while (lead < first && url.at(lead).isSpace()) ++lead;
+  const bool scheme = first >= lead + 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://")) &&
+                      isScheme(QStringView(url).sliced(lead, first - 1 - lead));
   const qsizetype hostStart = scheme ? first + 2 : 0;
   const qsizetype hostEnd = firstStop(hostStart);
   if (hostEnd == hostStart) return url;

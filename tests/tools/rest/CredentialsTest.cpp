@@ -212,6 +212,7 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // Blanks the request trims stay, and hide nothing.
            {"  https://admin:pw@host/  ", "  https://host/  "},
            {"\thttps://u:p@h/x?token=t1\n", "\thttps://h/x?token=\n"},
+           {" x@ tp+c://u:p@h/", "  tp+c://h/"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
