@@ -32,16 +32,24 @@
 
 #include <QtGlobal>
 
+#include <string>
 #include <vector>
 
 namespace DerizeVizo {
 
 struct BidiPiece {
+  BidiPiece() = default;
+  BidiPiece(qint64 from, qint64 to, qint64 layoutFrom, qint64 layoutTo, qint64 runFrom = -1, qint64 runTo = -1)
+      : from(from), to(to), layoutFrom(layoutFrom), layoutTo(layoutTo), runFrom(runFrom), runTo(runTo) {}
   qint64 from = 0, to = 0;              // the characters drawn from this piece
   qint64 layoutFrom = 0, layoutTo = 0;  // the characters laid out: these and their context
   // The right-to-left run whose pieces stand in reverse order, for such a
   // piece (runFrom < 0 for any other).
   qint64 runFrom = -1, runTo = -1;
+  // The embeddings, overrides and isolates open where the piece's layout
+  // begins (their opening characters, outermost first), laid out before it
+  // so that its characters take the levels they have in the whole row.
+  std::u32string openers;
   bool InRun() const { return runFrom >= 0; }
 };
 
@@ -49,6 +57,9 @@ namespace BidiPieces {
 
 // (A row that long is laid out in a few milliseconds.)
 constexpr qint64 kPiece = 2048;
+// The most tabs a piece holds: the toolkit places each tab of a layout at a
+// cost that grows with the tabs and items around it.
+constexpr qint64 kMostTabs = 64;
 
 bool Needed(const TextSpans& text);
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most = kPiece);
