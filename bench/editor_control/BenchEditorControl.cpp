@@ -784,6 +784,38 @@ void BM_Shape(benchmark::State& state) {
   state.counters["input_MB"] = text.toUtf8().size() / 1e6;
 }
 
+// A row of tab-separated right-to-left words, as data copied from a
+// spreadsheet reads: 5,000 characters, a tab every 7, set and painted in a
+// plain area that wraps and in a code editor that does not ("load_ms"),
+// then painted again with the caret at its middle ("paint_ms").
+void BM_TabbedRightToLeftRow(benchmark::State& state) {
+  const bool arabic = state.range(0) != 0;
+  const bool wrap = state.range(1) != 0;
+  const QString word = arabic ? QStringLiteral("\u0645\u0631\u062D \u0628\u0627\u0644")
+                              : QStringLiteral("\u05E9\u05DC\u05D5 \u05E2\u05D5\u05DC");
+  QString text;
+  while (text.size() < 5000) text += word + QLatin1Char('\t');
+  text.truncate(5000);
+  for (auto _ : state) {
+    ShapeEditor e(wrap);
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.editor->SetText(text);
+    e.editor->ResetScroll();
+    e.PaintNow();
+    const double load = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(load / 1e3);
+    state.counters["load_ms"] = load;
+    LongestBlockUntilQuiet();
+    timer.restart();
+    e.editor->SetCaretPos(text.size() / 2);
+    e.editor->RevealOffset(text.size() / 2);
+    e.PaintNow();
+    state.counters["paint_ms"] = timer.nsecsElapsed() / 1e6;
+  }
+}
+
 double PeakMegabytesOfShape(int shape, bool wrap) {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(),
@@ -1077,6 +1109,12 @@ BENCHMARK_TEMPLATE(BM_CharsLoad, StockEditor)
 BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
     ->Name("CharsLoad/Editor/control_line_5MB")
     ->Arg(4)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabbedRightToLeftRow)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"arabic", "wrap"})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

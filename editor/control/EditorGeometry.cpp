@@ -47,19 +47,19 @@ float Editor::XPosForOffset(TextLine* line, qint64 offset) {
   return static_cast<float>(static_cast<double>(width) + indent);
 }
 
-std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, Graphics& g, Color textColor) {
-  return line.VisualRow(*TextStorage(), g, mDisplayInvisibleCharacters, textColor);
+std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, Graphics& g, std::optional<Color> textColor) {
+  return line.VisualRow(*TextStorage(), g, mDisplayInvisibleCharacters, textColor.value_or(TextColor()));
 }
 
 std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, qint64 rowStart, qint64 count, Graphics& g,
-                                             Color textColor) {
+                                             std::optional<Color> textColor) {
   BidiRow::Text text;
   text.chars = TextStorage()->GetSpans(line.Offset() + rowStart, count);
   if (!BidiPieces::Needed(text.chars)) return nullptr;
   text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
   const bool italic = line.Italic;
-  text.styles = [italic, textColor](qint64 from, qint64 to) {
-    return std::vector<BidiRow::Style>{{from, to, false, italic, false, textColor}};
+  text.styles = [italic, color = textColor.value_or(TextColor())](qint64 from, qint64 to) {
+    return std::vector<BidiRow::Style>{{from, to, false, italic, false, color}};
   };
   text.width = [this, &line, rowStart](qint64 n) { return RowTextWidth(line, rowStart, n); };
   text.tabWidth = TemporaryPicture().TextWidth(line.TabText());

@@ -261,7 +261,7 @@ class Cutter {
     size_t next = 0;  // the first cut past s
     for (qint64 s = 0; s < r.n;) {
       if (r.n - s <= mPiece) {
-        Plain(s, r.n);
+        Before(s, r.n);
         break;
       }
       while (next < mCuts.size() && mCuts[next].at <= s) ++next;
@@ -277,15 +277,15 @@ class Cutter {
             pick = k;
             break;
           }
-        Plain(s, mCuts[pick].at);
+        Before(s, mCuts[pick].at);
         s = mCuts[pick].at;
         continue;
       }
       const qint64 e = next < mCuts.size() ? mCuts[next].at : r.n;
       // (A stretch that no cut fits, a bracket pair around it say, is laid
       // out at once while it is not much longer than a piece.)
-      if (!RunPieces(s, e)) {
-        if (e - s <= 2 * mPiece) {
+      if (!RunPieces(s, e) && !RegionPieces(s, e)) {
+        if (e - s <= 2 * mPiece && Tabs(s, e) <= kMostTabs) {
           Plain(s, e);
         } else {
           Forced(s, e);
@@ -304,34 +304,221 @@ class Cutter {
 
   void Plain(qint64 from, qint64 to) { mPieces.push_back({from, to, from, to}); }
 
-  // Cuts [from, to) into pieces of at most the piece length where clusters
-  // begin, after a blank in the last quarter where there is one.
+  // How many segment separators (tabs) [from, to) holds.
+  qint64 Tabs(qint64 from, qint64 to) const {
+    qint64 tabs = 0;
+    for (qint64 i = from; i < to; ++i) tabs += r.Dir(i) == QChar::DirS;
+    return tabs;
+  }
+
+  // Cuts [from, to) into pieces of at most the piece length and the most
+  // tabs, where clusters begin: right after a tab where one is in reach
+  // (every character before it stands left of every one after it, so the
+  // pieces stand in the order of their characters, each laid out with what
+  // its ends resolve by), else after a blank in the last quarter, else
+  // anywhere.
   void Forced(qint64 from, qint64 to) {
     for (qint64 s = from; s < to;) {
-      qint64 c = s + mPiece;
-      if (c >= to) {
-        Plain(s, to);
+      qint64 separator = -1, tabs = 0;
+      for (qint64 i = s + 1; i <= std::min(to, s + mPiece); ++i) {
+        if (r.Dir(i - 1) != QChar::DirS) continue;
+        if (++tabs > kMostTabs) break;
+        if (i == to || r.ClusterStart(i)) separator = i;
+      }
+      if (to - s <= mPiece && tabs <= kMostTabs) {
+        Push(s, to);
         return;
       }
-      qint64 pick = -1;
-      for (qint64 i = c; i > s + 3 * mPiece / 4; --i)
-        if (r.ClusterStart(i) && r.Dir(i - 1) == QChar::DirWS) {
-          pick = i;
-          break;
-        }
+      qint64 pick = separator;
+      for (qint64 i = s + mPiece; pick < 0 && i > s + 3 * mPiece / 4; --i)
+        if (i < to && r.ClusterStart(i) && r.Dir(i - 1) == QChar::DirWS) pick = i;
       if (pick < 0) {
-        while (c < to && !r.ClusterStart(c)) ++c;
-        pick = c;
+        pick = std::min(to, s + mPiece);
+        while (pick < to && !r.ClusterStart(pick)) ++pick;
       }
-      Plain(s, pick);
+      Push(s, pick);
       s = pick;
     }
+  }
+
+  // A piece [from, to), laid out after the embeddings open at its start;
+  // after a tab, with the characters its ends resolve by: back to a strong
+  // one before the tab and on to one after the piece.
+  void Push(qint64 from, qint64 to) {
+    BidiPiece piece{from, to, from, to};
+    if (from > 0 && r.Dir(from - 1) == QChar::DirS) {
+      qint64 j = from - 1;
+      while (j > 0 && j > from - kContext && !StrongOrLeft(r.Dir(j))) --j;
+      while (j > 0 && !r.ClusterStart(j)) --j;
+      piece.layoutFrom = j;
+      j = to;
+      while (j + 1 < r.n && j < to + kContext && !StrongOrLeft(r.Dir(j))) ++j;
+      j = std::min(j + 1, r.n);
+      while (j < r.n && !r.ClusterStart(j)) ++j;
+      piece.layoutTo = to < r.n ? j : to;
+    }
+    piece.openers = OpenAt(piece.layoutFrom);
+    mPieces.push_back(std::move(piece));
+  }
+  static bool StrongOrLeft(QChar::Direction d) { return Strong(d) || d == QChar::DirL; }
+
+  // The opening characters of the embeddings, overrides and isolates open
+  // before character p, outermost first. (Asked of places in order, so the
+  // row is read once.)
+  std::u32string OpenAt(qint64 p) {
+    if (p < mOpenAt) {
+      mOpenAt = p >= mCheckAt ? mCheckAt : 0;
+      mOpen = p >= mCheckAt ? mCheck : std::u32string();
+    }
+    mCheckAt = mOpenAt;
+    mCheck = mOpen;
+    for (; mOpenAt < p; ++mOpenAt) {
+      const char32_t c = r.t[static_cast<size_t>(mOpenAt)];
+      switch (r.Dir(mOpenAt)) {
+        case QChar::DirLRE:
+        case QChar::DirRLE:
+        case QChar::DirLRO:
+        case QChar::DirRLO:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+          mOpen.push_back(c);
+          break;
+        case QChar::DirPDF:
+          if (!mOpen.empty() && !Isolate(mOpen.back())) mOpen.pop_back();
+          break;
+        case QChar::DirPDI:
+          if (std::any_of(mOpen.begin(), mOpen.end(), Isolate)) {
+            while (!Isolate(mOpen.back())) mOpen.pop_back();
+            mOpen.pop_back();
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    return mOpen;
+  }
+  static bool Isolate(char32_t c) { return c == 0x2066 || c == 0x2067 || c == 0x2068; }
+
+  // A stretch that holds right-to-left embeddings, overrides or isolates
+  // opened at the row's own level: the text around them, and the content of
+  // each cut into pieces that stand in reverse order (each laid out after
+  // the opening character, so that it reads at the content's level). False
+  // when the stretch holds none, or one's content holds a tab or paragraph
+  // separator (which stand at the row's own level) or no place to cut it.
+  // (A stretch begins outside everything.)
+  bool RegionPieces(qint64 s, qint64 e) {
+    struct Region {
+      qint64 open, close;
+    };
+    std::vector<Region> regions;
+    int depth = 0;
+    for (qint64 i = s; i < e; ++i) {
+      switch (r.Dir(i)) {
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+          if (depth++ == 0) regions.push_back({i, e});
+          break;
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+          if (depth++ == 0) return false;
+          break;
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+          if (depth > 0 && --depth == 0) regions.back().close = i;
+          break;
+        case QChar::DirS:
+        case QChar::DirB:
+          if (depth > 0) return false;
+          break;
+        default:
+          break;
+      }
+    }
+    if (regions.empty()) return false;
+    // (Blanks that end the row stand at its own level, after everything.)
+    if (regions.back().close == r.n)
+      while (regions.back().close > regions.back().open + 1 && r.Dir(regions.back().close - 1) == QChar::DirWS)
+        --regions.back().close;
+    std::vector<std::vector<qint64>> cuts;
+    for (const Region& region : regions) {
+      cuts.push_back(RegionCuts(region.open, region.close));
+      if (cuts.back().empty()) return false;
+    }
+    qint64 at = s;
+    for (size_t k = 0; k < regions.size(); ++k) {
+      const qint64 first = regions[k].open + 1, close = regions[k].close;
+      Before(at, first);
+      const std::vector<qint64>& c = cuts[k];  // starts and the context before each, in pairs
+      for (size_t i = 0; i < c.size(); i += 2) {
+        const qint64 to = i + 2 < c.size() ? c[i + 2] : close;
+        qint64 after = to;
+        if (to < close) {
+          ++after;
+          while (after < close && !r.ClusterStart(after)) ++after;
+        }
+        BidiPiece piece{c[i], to, c[i + 1], after, first, close};
+        piece.openers = OpenAt(c[i + 1]);
+        mPieces.push_back(std::move(piece));
+      }
+      at = close;
+    }
+    if (at < e) Before(at, e);
+    return true;
+  }
+
+  // Where the content of the region opened at `open` is cut, each start with
+  // the start of its context, in pairs; empty when it cannot be cut. Cut at
+  // the content's own level only (nothing nested open there), before a
+  // right-to-left letter after a blank or sign, or in an override after a
+  // blank (every character there reads right to left).
+  std::vector<qint64> RegionCuts(qint64 open, qint64 close) {
+    const qint64 first = open + 1;
+    const bool override = r.Dir(open) == QChar::DirRLO;
+    std::vector<char> own(static_cast<size_t>(close - first + 1), 0);
+    int nested = 0;
+    for (qint64 i = first; i < close; ++i) {
+      own[static_cast<size_t>(i - first)] = nested == 0;
+      const QChar::Direction d = r.Dir(i);
+      if (d == QChar::DirLRE || d == QChar::DirRLE || d == QChar::DirLRO || d == QChar::DirRLO || d == QChar::DirLRI ||
+          d == QChar::DirRLI || d == QChar::DirFSI)
+        ++nested;
+      else if ((d == QChar::DirPDF || d == QChar::DirPDI) && nested > 0)
+        --nested;
+    }
+    const auto cutAt = [&](qint64 c) -> qint64 {
+      if (!own[static_cast<size_t>(c - first)] || !own[static_cast<size_t>(c - 1 - first)] || !r.ClusterStart(c) ||
+          !r.ClusterStart(c - 1))
+        return -1;
+      if (override) return r.Dir(c - 1) == QChar::DirWS ? c - 1 : -1;
+      return RunCutBefore(first, c);
+    };
+    std::vector<qint64> cuts{first, first};
+    for (qint64 p = first; close - p > mPiece;) {
+      qint64 pick = -1, pickBefore = -1;
+      for (qint64 c = p + 2; c < close && c <= p + mMost; ++c) {
+        if (c > p + mPiece && pick >= 0) break;
+        const qint64 before = cutAt(c);
+        if (before < 0) continue;
+        pick = c;
+        pickBefore = before;
+      }
+      if (pick < 0) return {};
+      cuts.push_back(pick);
+      cuts.push_back(pickBefore);
+      p = pick;
+    }
+    return cuts;
   }
 
   // The text before [s, e)'s right-to-left run when it is at the row's own
   // level and short enough to lay out at once.
   void Before(qint64 s, qint64 run) {
-    if (run - s <= mMost)
+    if (run - s <= mMost && Tabs(s, run) <= kMostTabs)
       Plain(s, run);
     else
       Forced(s, run);
@@ -451,6 +638,8 @@ class Cutter {
   const qint64 mPiece, mMost;
   std::vector<Cut> mCuts;
   std::vector<BidiPiece> mPieces;
+  qint64 mOpenAt = 0, mCheckAt = 0;
+  std::u32string mOpen, mCheck;
 };
 
 }  // namespace
@@ -474,7 +663,13 @@ bool Needed(const TextSpans& text) {
 
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {
   const qint64 n = text.size();
-  if (n <= most) return {{0, n, 0, n}};
+  if (n <= most) {
+    const qint64 tabs = text.Visit([](const auto& pieces) {
+      return std::count(pieces.first.begin(), pieces.first.end(), '\t') +
+             std::count(pieces.second.begin(), pieces.second.end(), '\t');
+    });
+    if (tabs <= kMostTabs) return {{0, n, 0, n}};
+  }
   std::u32string chars(static_cast<size_t>(n), U'\0');
   text.Visit([&](const auto& pieces) {
     char32_t* out = chars.data();

@@ -18,6 +18,11 @@
 
 namespace DerizeVizo {
 
+namespace {
+// What a piece's context is drawn in: fully transparent.
+constexpr Color kUnseen = 0xFF000000u;
+}  // namespace
+
 // One piece laid out on one line, as a string drawn reads: left to right,
 // never wrapped.
 class BidiRow::Laid {
@@ -31,18 +36,27 @@ class BidiRow::Laid {
     mLayout.setFormats(formats);
     // A tab is as wide as its spaces wherever it stands (nothing is ordered
     // across a tab): laid out first next to nothing (the toolkit's
-    // narrowest stop), then to a stop that far past where it then ends,
-    // the tabs before it counted so.
+    // narrowest stop), then to a stop that far past where the text before
+    // it ends, the tabs before it counted so. (Each stop waits for a character the
+    // text does not hold: the toolkit then places a tab at it at once,
+    // where a plain left stop would have it measure all the text after.)
     const bool tabs = text.contains(QLatin1Char('\t'));
     if (tabs) option.setTabStopDistance(1.0 / 64);
     mLayout.setTextOption(option);
     LayOut();
     if (!tabs) return;
+    char16_t absent = 0xFFFF;
+    while (text.contains(QChar(absent))) --absent;
+    // (What the narrowest stops added is taken off again.)
     QList<QTextOption::Tab> stops;
+    double narrow = 0;
     for (qsizetype u = 0; u < text.size(); ++u) {
       if (text[u] != QLatin1Char('\t')) continue;
-      const double end = mLine.cursorToX(static_cast<int>(u + 1 < text.size() ? u + 1 : u));
-      stops.push_back(QTextOption::Tab(end + static_cast<double>(stops.size() + 1) * tabWidth, QTextOption::LeftTab));
+      const double start = mLine.cursorToX(static_cast<int>(u));
+      const double end = u + 1 < text.size() ? mLine.cursorToX(static_cast<int>(u + 1)) : start;
+      narrow += end - start;
+      stops.push_back(QTextOption::Tab(end - narrow + static_cast<double>(stops.size() + 1) * tabWidth,
+                                       QTextOption::DelimiterTab, QChar(absent)));
     }
     option.setTabStopDistance(QTextOption().tabStopDistance());
     option.setTabs(stops);
@@ -59,14 +73,9 @@ class BidiRow::Laid {
   qint64 PlaceAt(double x) const { return CharOf(mLine.xToCursor(x)); }
   double Ascent() const { return mLine.ascent(); }
 
-  // The glyphs of characters [from, to).
-  const QList<QGlyphRun>& Runs(qint64 from, qint64 to) {
-    const int u = mUnits[static_cast<size_t>(from)], v = mUnits[static_cast<size_t>(to)];
-    const quint64 key = (quint64(u) << 32) | quint32(v);
-    auto found = mRuns.find(key);
-    if (found == mRuns.end()) found = mRuns.insert(key, mLayout.glyphRuns(u, v - u));
-    return *found;
-  }
+  // Draws the laid-out text (its context is transparent) with its left
+  // edge at origin's x and its top at origin's y.
+  void Draw(QPainter& painter, const QPointF& origin) const { mLayout.draw(&painter, origin); }
 
   // Where character k is drawn: its cluster's left and right edges.
   std::pair<double, double> Extent(qint64 k) {
@@ -79,7 +88,6 @@ class BidiRow::Laid {
     mLayout.beginLayout();
     mLine = mLayout.createLine();
     mLayout.endLayout();
-    mRuns.clear();
   }
 
   void MakeExtents() {
@@ -110,7 +118,6 @@ class BidiRow::Laid {
   QTextLayout mLayout;
   QTextLine mLine;
   std::vector<int> mUnits;  // where each character begins, and the end
-  QHash<quint64, QList<QGlyphRun>> mRuns;
   std::vector<std::pair<double, double>> mExtents;
 };
 
@@ -166,6 +173,7 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   if (auto found = mLaid.find(index); found != mLaid.end()) return *found->second;
   const BidiPiece& piece = (*mText.pieces)[index];
   QString text;
+  for (const char32_t c : piece.openers) Utf32::AppendCodePoint(text, c);
   std::vector<int> units;
   units.reserve(static_cast<size_t>(piece.layoutTo - piece.layoutFrom) + 1);
   bool tabs = false;
@@ -183,25 +191,51 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
     for (const auto c : pieces.second) add(char32_t(c));
   });
   units.push_back(static_cast<int>(text.size()));
-  // The styles that change how the text is laid out (colours do not).
+  // The last piece of an embedding's content ends before the embedding does:
+  // a mark of its direction after it (drawn as nothing) keeps its last
+  // blanks and signs from reading as the line's end, at the row's level.
+  if (!piece.openers.empty() && piece.InRun() && piece.layoutTo == piece.runTo) text += QChar(0x200F);
+  // Every style is a format of the layout, colours too: the toolkit shapes
+  // the text apart where any format changes (an Arabic word coloured in two
+  // parts is not joined across), so the layout is the row's as drawn. The
+  // context is laid out in its own styles but drawn in no colour.
   QList<QTextLayout::FormatRange> formats;
   QString key = text;
   key += QChar(0);
+  struct Format {
+    qint64 from, to;
+    int flags;
+    Color color;
+  };
+  std::vector<Format> merged;
+  const auto add = [&](qint64 from, qint64 to, int flags, Color color) {
+    if (from >= to) return;
+    if (!merged.empty() && merged.back().to == from && merged.back().flags == flags && merged.back().color == color)
+      merged.back().to = to;
+    else
+      merged.push_back({from, to, flags, color});
+  };
   for (const Style& style : mText.styles(piece.layoutFrom, piece.layoutTo)) {
     const qint64 from = std::max(style.from, piece.layoutFrom), to = std::min(style.to, piece.layoutTo);
-    if (from >= to || !(style.bold || style.italic || style.underline)) continue;
+    const int flags = (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0);
+    const Color ink = mG.TextInk(style.color);
+    add(from, std::min(to, piece.from), flags, kUnseen);
+    add(std::max(from, piece.from), std::min(to, piece.to), flags, ink);
+    add(std::max(from, piece.to), to, flags, kUnseen);
+  }
+  for (const Format& f : merged) {
     QTextLayout::FormatRange range;
-    range.start = units[static_cast<size_t>(from - piece.layoutFrom)];
-    range.length = units[static_cast<size_t>(to - piece.layoutFrom)] - range.start;
-    if (style.bold) range.format.setFontWeight(QFont::Bold);
-    if (style.italic) range.format.setFontItalic(true);
-    if (style.underline) range.format.setFontUnderline(true);
+    range.start = units[static_cast<size_t>(f.from - piece.layoutFrom)];
+    range.length = units[static_cast<size_t>(f.to - piece.layoutFrom)] - range.start;
+    if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
+    if (f.flags & 2) range.format.setFontItalic(true);
+    if (f.flags & 4) range.format.setFontUnderline(true);
+    range.format.setForeground(ToQColor(f.color));
     formats.push_back(range);
-    key += QChar(char16_t(range.start & 0xFFFF));
-    key += QChar(char16_t(range.start >> 16));
-    key += QChar(char16_t(range.length & 0xFFFF));
-    key += QChar(char16_t(range.length >> 16));
-    key += QChar(char16_t((style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0)));
+    for (const quint32 v : {quint32(range.start), quint32(range.length), quint32(f.flags), quint32(f.color)}) {
+      key += QChar(char16_t(v & 0xFFFF));
+      key += QChar(char16_t(v >> 16));
+    }
   }
   if (tabs) key += QString::number(mText.tabWidth, 'g', 17);
   std::shared_ptr<Laid> laid = mLayouts->Find(key);
@@ -225,10 +259,13 @@ double BidiRow::Shift(size_t index) {
     // Pinned where a place of the piece's layout is where it is in the
     // whole run: the leading edge of the letter after the piece (its left
     // end), else that of its own first letter (its right end).
-    if (piece.layoutTo > piece.to) return left - laid.X(piece.to - piece.layoutFrom);
+    // (An embedding's content is always pinned at its left end: its first
+    // letter's leading edge is where the opening character stands.)
+    if (piece.layoutTo > piece.to || !piece.openers.empty()) return left - laid.X(piece.to - piece.layoutFrom);
     return left + (Width(piece.to) - Width(piece.from)) - laid.X(piece.from - piece.layoutFrom);
   }
-  // (Text after a run, laid out after the letter it takes its script from.)
+  // (Text after a run, laid out after the letter it takes its script from,
+  // or after a tab: pinned where the text before it ends.)
   if (piece.layoutFrom < piece.from) return left - laid.X(piece.from - piece.layoutFrom);
   return left;
 }
@@ -241,9 +278,10 @@ double BidiRow::CaretX(qint64 p) {
   const BidiPiece& piece = (*mText.pieces)[index];
   // A right-to-left run after text of the row's own direction: the caret
   // before its first letter stands where that text ends.
+  // (So does one after the opening of an embedding, override or isolate.)
   if (piece.InRun() && p == piece.runFrom && p > 0) {
     const QChar::Direction d = QChar::direction(mText.chars[p]);
-    if (d == QChar::DirR || d == QChar::DirAL) return Width(p);
+    if (d == QChar::DirR || d == QChar::DirAL || !piece.openers.empty()) return Width(p);
   }
   return Shift(index) + LaidOut(index).X(p - piece.layoutFrom);
 }
@@ -335,16 +373,8 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
 void BidiRow::Draw(double x, double baseline) {
   QPainter& painter = mG.Painter();
   for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
-    const BidiPiece& piece = (*mText.pieces)[index];
     Laid& laid = LaidOut(index);
-    const QPointF origin(x + Shift(index), baseline - laid.Ascent());
-    for (const Style& style : mText.styles(piece.from, piece.to)) {
-      const qint64 from = std::max(style.from, piece.from), to = std::min(style.to, piece.to);
-      if (from >= to) continue;
-      painter.setPen(ToQColor(mG.TextInk(style.color)));
-      for (const QGlyphRun& run : laid.Runs(from - piece.layoutFrom, to - piece.layoutFrom))
-        painter.drawGlyphRun(origin, run);
-    }
+    laid.Draw(painter, QPointF(x + Shift(index), baseline - laid.Ascent()));
   }
 }
 

@@ -197,6 +197,9 @@ class TextLine {
   // --- measuring and painting ---------------------------------------------
   // Width of the first `length` characters (below 0: the whole line).
   float TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length);
+  // The same, added up in double precision: a place far along a long line
+  // stands where the words before it reach, however many there are.
+  double ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length);
   // What the last paint added up for the whole line (0 before any); the
   // whole-line measure answers it while the font it measured last is current.
   double Width() const { return mExtra ? mExtra->width : 0.0; }
@@ -306,7 +309,7 @@ class TextLine {
   // width is not stored in the word by measuring; only painting does that.)
   struct WidthCache {
     struct Entry {
-      float before;     // the total before the word, added up as measuring adds it
+      double before;    // the total before the word
       float own;        // what measuring adds for the whole word
       qint8 lastFlags;  // bold/italic/underline of the last word measured up to here; -1: none
     };

@@ -59,11 +59,15 @@ TextLine::WidthCache* TextLine::NewWidths(const Graphics& g, bool showInvisible)
 }
 
 float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length) {
+  return static_cast<float>(ExactTextWidth(buffer, g, showInvisible, length));
+}
+
+double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length) {
   if (length == 0) return 0;
   if (length < 0) {
     length = Length();
     if (mExtra && (mExtra->widthFont != g.FontKey() || mExtra->widthSize != g.FontSize())) mExtra->width = 0;
-    if (TotalWidth() > 0) return static_cast<float>(TotalWidth());
+    if (TotalWidth() > 0) return TotalWidth();
   }
   Extra& extra = Extras();
   extra.widthFont = g.FontKey();
@@ -71,9 +75,9 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
   // A long line is not split into plain words just to be measured whole:
   // highlighting makes its words soon, and painting measures those.
   if (!HasWords() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine)
-    return static_cast<float>(PlainWidth(buffer, g, showInvisible));
+    return PlainWidth(buffer, g, showInvisible);
   if (!HasWords() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
-  if (!HasWords()) return static_cast<float>(g.TextWidth(buffer.GetText(Offset(), Length())));
+  if (!HasWords()) return g.TextWidth(buffer.GetText(Offset(), Length()));
   const size_t words = WordCount();
 
   // What measuring adds for word w, counting `count` of its characters; its
@@ -134,11 +138,11 @@ float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisib
     const float own = add(w, w.Length(), measured);
     NoteFont(w, g);
     const WidthCache::Entry* previous = entries.empty() ? nullptr : &entries.back();
-    const float before = previous ? previous->before + previous->own : 0.0f;
+    const double before = previous ? previous->before + previous->own : 0.0;
     const qint8 flags = measured ? flagsOf(w) : previous ? previous->lastFlags : qint8(-1);
     entries.push_back({before, own, flags});
   }
-  float total = 0;
+  double total = 0;
   if (stop > 0) {
     const WidthCache::Entry& last = entries[stop - 1];
     total = last.before + last.own;
@@ -753,7 +757,7 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   };
   // Pieces stand where the words before them reach, as measuring counts them.
   text.width = [this, &buffer, &g, showInvisible](qint64 count) {
-    return static_cast<double>(TextWidth(buffer, g, showInvisible, count));
+    return ExactTextWidth(buffer, g, showInvisible, count);
   };
   g.SetBold(false);
   g.SetItalic(false);

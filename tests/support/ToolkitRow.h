@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPointF>
 #include <QString>
@@ -13,7 +14,10 @@
 #include <QTextOption>
 
 struct ToolkitRow {
-  ToolkitRow(const QString& text, const QFont& font) : layout(text, font) {
+  // `formats`: styles of characters, as UTF-16 ranges of the text.
+  ToolkitRow(const QString& text, const QFont& font, const QList<QTextLayout::FormatRange>& formats = {})
+      : layout(text, font) {
+    layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);

@@ -176,6 +176,218 @@ TEST(BidiRows, AVeryLongLineShowsAsTheWholeLine) {
   }
 }
 
+// Styles (colour, weight, underline) fall on the characters they belong to
+// in a row read right to left, drawn as the toolkit draws the row with the
+// same format ranges: an underline under a Hebrew word, a link's address in
+// a Markdown line, a colour that changes inside an Arabic word (the toolkit
+// shapes the two parts apart), and styled words in a row cut into pieces.
+TEST(BidiRows, StylesFallOnTheirCharacters) {
+  struct Styled {
+    int from, to;
+    bool bold, italic, underline;
+    Color color;
+  };
+  constexpr Color kLink = 0x000000C0u, kCode = 0x00B00000u, kMark = 0x00008000u;
+  struct Case {
+    const char* name;
+    QString text;
+    std::vector<Styled> styles;
+    qint64 most = BidiPieces::kPiece;
+  };
+  const QString link = u"abc [\u05E9\u05DC\u05D5\u05DD](https://example.com/zz) def"_qs;
+  const QString arabicLink =
+      u"\u0641\u0642\u0631\u0629 \u0648 [\u0631\u0627\u0628\u0637](https://example.com/\u0632). \u0648 "
+      u"`\u0643\u0648\u062F` \u0645\u0639 *\u0645\u0627\u0626\u0644\u0629*"_qs;
+  std::vector<Styled> everyFortieth;
+  for (int at = 10; at + 6 < 600; at += 40) everyFortieth.push_back({at, at + 6, false, false, true, kLink});
+  const Case cases[] = {
+      {"an underlined hebrew word", u"abc \u05E9\u05DC\u05D5\u05DD def"_qs, {{4, 8, false, false, true, kBlack}}},
+      {"a markdown link",
+       link,
+       {{4, 5, false, false, false, kMark},
+        {5, 9, false, false, false, kLink},
+        {9, 11, false, false, false, kMark},
+        {11, 33, false, false, true, kLink},
+        {33, 34, false, false, false, kMark}}},
+      {"an arabic markdown line",
+       arabicLink,
+       {{7, 8, false, false, false, kMark},
+        {8, 12, false, false, false, kLink},
+        {12, 14, false, false, false, kMark},
+        {14, 35, false, false, true, kLink},
+        {35, 36, false, false, false, kMark},
+        {40, 45, false, false, false, kCode},
+        {49, 56, false, true, false, kMark}}},
+      {"bold and coloured arabic words",
+       RowOf(kRows[1].words, 40),
+       {{0, 5, true, false, false, kBlack}, {6, 13, false, false, false, kCode}, {14, 17, false, false, true, kLink}}},
+      {"a colour that changes inside an arabic word",
+       u"abc \u0645\u0631\u062D\u0628\u0627 def"_qs,
+       {{4, 6, false, false, false, kCode}, {6, 9, false, false, true, kLink}}},
+      {"underlined words in a long hebrew row", RowOf(kRows[0].words, 600), everyFortieth, 48},
+  };
+  for (const char* name : kFonts) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ", " + c.name);
+      const int length = static_cast<int>(c.text.size());
+      PaintSurface s(8 * length + 40, 30);
+      s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
+      // Every character styled: the given ranges, plain black between them.
+      std::vector<BidiRow::Style> styles;
+      QList<QTextLayout::FormatRange> formats;
+      for (int at = 0; const Styled& st : c.styles) {
+        if (at < st.from) styles.push_back({at, st.from});
+        styles.push_back({st.from, st.to, st.bold, st.italic, st.underline, st.color});
+        QTextLayout::FormatRange range;
+        range.start = st.from;
+        range.length = st.to - st.from;
+        if (st.bold) range.format.setFontWeight(QFont::Bold);
+        range.format.setFontItalic(st.italic);
+        range.format.setFontUnderline(st.underline);
+        range.format.setForeground(ToQColor(st.color));
+        formats.push_back(range);
+        at = st.to;
+      }
+      if (styles.back().to < length) styles.push_back({styles.back().to, length});
+      const std::u32string chars = c.text.toStdU32String();
+      TextSpans spans;
+      spans.narrow = false;
+      spans.widePieces = {std::span<const char32_t>(chars), {}};
+      const QFont font = FontOn(QString::fromLatin1(name), &s.image);
+      ToolkitRow whole(c.text, font, formats);
+      const QFontMetricsF metrics(font);
+      BidiRow row(*s.g, {spans, std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans, c.most)),
+                         [&](qint64 from, qint64 to) {
+                           std::vector<BidiRow::Style> within;
+                           for (const BidiRow::Style& st : styles)
+                             if (st.to > from && st.from < to) within.push_back(st);
+                           return within;
+                         },
+                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }, 28});
+      row.Draw(5, 20);
+      EXPECT_EQ(s.image, whole.Drawn(s.image.width(), 5));
+    }
+  }
+}
+
+// A long isolate or override reads as one layout of the whole row would:
+// its pieces stand in the order the bidirectional algorithm gives them (an
+// isolate's Hebrew, an unclosed override's Latin, right to left), carets
+// and clicks where the toolkit puts them.
+TEST(BidiRows, LongIsolatesAndOverridesReadInTheirOrder) {
+  struct Case {
+    const char* name;
+    QString text;
+    bool proportional = true;
+  };
+  // (Latin forced right to left is shaped without its kerning, which the
+  // row's measure of its words keeps: in a proportional font an override's
+  // Latin is drawn narrower than it measures.)
+  const Case cases[] = {
+      {"an isolate", u"a \u2067"_qs + RowOf(kRows[0].words, 4990) + u"\u2069 b"_qs},
+      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990), false},
+      {"an embedding between latin words",
+       u"abc \u202B"_qs + RowOf(kRows[4].words, 3000) + u"\u202C def "_qs + RowOf(kRows[1].words, 3000) + u" xyz"_qs},
+  };
+  for (const char* name : kFonts) {
+    for (const Case& c : cases) {
+      if (!c.proportional && std::string(name) == "System") continue;
+      SCOPED_TRACE(std::string(name) + ", " + c.name);
+      PaintSurface s(900, 30);
+      s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
+      ToolkitRow whole(c.text, FontOn(QString::fromLatin1(name), &s.image));
+      OneLine l(c.text);
+      const std::unique_ptr<BidiRow> row = l.line->VisualRow(l.buffer, *s.g, false);
+      ASSERT_TRUE(row);
+      int wrong = 0;
+      EachPlace(whole, c.text.size(), [&](int p) {
+        if (std::abs(row->CaretX(p) - whole.line.cursorToX(p)) > 1.5 && ++wrong <= 3)
+          ADD_FAILURE() << "caret before " << p << " at " << row->CaretX(p) << ", not " << whole.line.cursorToX(p);
+        const double lead = whole.line.cursorToX(p), trail = whole.line.cursorToX(p, QTextLine::Trailing);
+        if (p % 7 != 0 || p == c.text.size() || std::abs(trail - lead) < 2) return;
+        const double x = lead + 0.5 * (trail - lead);
+        if (row->PlaceAt(x) != whole.line.xToCursor(x) && ++wrong <= 3)
+          ADD_FAILURE() << "a click at " << x << " lands at " << row->PlaceAt(x) << ", not " << whole.line.xToCursor(x);
+      });
+      EXPECT_EQ(wrong, 0);
+      // Shown mid-way, as the whole row is drawn there.
+      const double x = -whole.line.cursorToX(2500) + 400;
+      l.line->Paint(l.buffer, *s.g, x, 20, {.textColor = kBlack});
+      EXPECT_EQ(s.image, whole.Drawn(s.image.width(), x));
+    }
+  }
+}
+
+// A row of right-to-left words between many tabs is cut after its tabs, a
+// bounded number a piece, and reads as one layout of it with every tab as
+// wide as its spaces: neutrals before a tab, numbers after one and words in
+// an isolate resolve as they do across the cut.
+TEST(BidiRows, ARowOfManyTabsReadsAsOneLayoutOfIt) {
+  const QString cells[] = {
+      RowOf(u"\u05E9\u05DC\u05D5 \u05E2\u05D5\u05DC\t"_qs, 1000),
+      RowOf(u"\u0645\u0631\u062D, 12\t\u0628\u0627\u0644 (x)\t"_qs, 1000),
+      u"a \u2067"_qs + RowOf(u"\u05E9\u05DC\u05D5 \u05E2\u05D5\u05DC\t"_qs, 1000) + u"\u2069 b"_qs,
+  };
+  for (const char* name : kFonts) {
+    for (const QString& text : cells) {
+      SCOPED_TRACE(std::string(name) + ", " + text.left(12).toStdString());
+      PaintSurface s(900, 30);
+      s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
+      const std::u32string chars = text.toStdU32String();
+      TextSpans spans;
+      spans.narrow = false;
+      spans.widePieces = {std::span<const char32_t>(chars), {}};
+      const auto pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans));
+      ASSERT_GE(pieces->size(), 2u);
+      OneLine l(text);
+      const std::unique_ptr<BidiRow> row = l.line->VisualRow(l.buffer, *s.g, false);
+      // The same row as one layout.
+      BidiRow::Text one{
+          spans, std::make_shared<const std::vector<BidiPiece>>(1, BidiPiece{0, text.size(), 0, text.size()}),
+          [](qint64 from, qint64 to) {
+            return std::vector<BidiRow::Style>{{from, to}};
+          },
+          [&](qint64 count) { return static_cast<double>(l.line->TextWidth(l.buffer, *s.g, false, count)); },
+          s.g->TextWidth(u"    "_qs)};
+      BidiRow whole(*s.g, std::move(one));
+      int wrong = 0;
+      for (qint64 p = 0; p <= text.size(); ++p)
+        if (std::abs(row->CaretX(p) - whole.CaretX(p)) > 0.05 && ++wrong <= 3)
+          ADD_FAILURE() << "caret before " << p << " at " << row->CaretX(p) << ", not " << whole.CaretX(p);
+    }
+  }
+}
+
+// The pieces of a very long Arabic row join without drifting apart: every
+// caret step is the toolkit's advance of its letter, as far along the row
+// as it stands. (The row repeats a line of words, whose advances one layout
+// of three of them gives.)
+TEST(BidiRows, PiecesOfAVeryLongRowJoinWithoutDrift) {
+  const QString& words = kRows[1].words;
+  const qsizetype period = words.size();
+  const QString text = RowOf(words, 200000);
+  for (const char* name : kFonts) {
+    SCOPED_TRACE(name);
+    PaintSurface s(900, 30);
+    s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
+    ToolkitRow three(words + words + words, FontOn(QString::fromLatin1(name), &s.image));
+    OneLine l(text);
+    const std::unique_ptr<BidiRow> row = l.line->VisualRow(l.buffer, *s.g, false);
+    ASSERT_TRUE(row);
+    int wrong = 0;
+    double before = row->CaretX(period);
+    for (qsizetype p = period; p + 2 * period < text.size(); ++p) {
+      const double after = row->CaretX(p + 1);
+      const int k = static_cast<int>(period + p % period);
+      const double advance = three.line.cursorToX(k) - three.line.cursorToX(k + 1);
+      if (std::abs((before - after) - advance) > 1.5 && ++wrong <= 3)
+        ADD_FAILURE() << "the step after " << p << " is " << before - after << ", not " << advance;
+      before = after;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A range of characters fills where the toolkit draws them selected: a
 // range across a change of direction in as many spans as it takes.
 TEST(BidiRows, ARangeSpansWhereItsCharactersAreDrawn) {
