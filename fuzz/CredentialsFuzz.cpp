@@ -210,7 +210,9 @@ void CheckText(const QString& text) {
   const QString clean = Credentials::WithoutTextCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutTextCredentials(clean), clean);
   // A name, "=", and what follows on its line up to an "&".
-  static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|/]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"));
+  // (\s as QChar::isSpace reads it: every Unicode space.)
+  static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|/]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
   for (const QRegularExpressionMatch& match : pair.globalMatch(clean)) {
     if (!IsField(match.capturedView(1))) continue;
     const QStringView value = match.capturedView(2);
