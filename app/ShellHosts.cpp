@@ -31,6 +31,7 @@ class SettingsUpdateHost final : public UpdateHost {
     Settings::SetString(key, value);
     Settings::Save();
   }
+  QString SettingsFile() const override { return Settings::SettingsFile(); }
 };
 
 class RegistryAboutHost final : public AboutHost {

@@ -16,6 +16,9 @@ class UpdateHost {
   virtual QString String(const QString& key, const QString& fallback) const = 0;
   virtual void Store(const QString& key, qint64 value) = 0;
   virtual void Store(const QString& key, const QString& value) = 0;
+  // Where the settings are kept, so that the user can be told where to set
+  // the feed's address.
+  virtual QString SettingsFile() const = 0;
 
  protected:
   ~UpdateHost() = default;

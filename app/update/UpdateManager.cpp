@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -58,10 +59,27 @@ void CheckAtLaunch() {
 
 void CheckNow() { Start(true); }
 
+bool FeedIsSetUp(const QString& url) {
+  if (url.trimmed().isEmpty()) return false;
+  QString host = QUrl(url.trimmed()).host();
+  if (host.endsWith('.')) host.chop(1);
+  return !(host.compare("invalid", Qt::CaseInsensitive) == 0 || host.endsWith(".invalid", Qt::CaseInsensitive));
+}
+
 void Start(bool userInitiated) {
   if (mChecker) return;
+  const QString feed = FeedURL();
+  if (!FeedIsSetUp(feed)) {
+    // Nothing could answer: no request, and no word of the connection.
+    if (userInitiated)
+      ShowInfo("No update feed is set up.",
+               "This copy of Mossglint has no address to ask about new releases. To check for updates, set "
+               "\"updateFeedURL\" in " +
+                   Host().SettingsFile() + " to the address of an update feed.");
+    return;
+  }
   mUserInitiated = userInitiated;
-  auto* checker = UpdateKit::NewChecker(FeedURL(), CurrentVersion(), kProduct, gSend);
+  auto* checker = UpdateKit::NewChecker(feed, CurrentVersion(), kProduct, gSend);
   mChecker = checker;
   if (gTimeout > 0) checker->SetTimeout(gTimeout);
   checker->Start([](UpdateKit::Checker& done) { Finished(done); });

@@ -22,7 +22,7 @@ class UpdateHost;
 namespace UpdateManager {
 
 // The reserved ".invalid" domain never resolves, so a build without a
-// configured feed fails its check cleanly instead of asking a stranger.
+// configured feed asks no stranger: a check is not even sent (FeedIsSetUp).
 inline constexpr const char* kDefaultFeedURL = "https://mossglint.invalid/mossglint/latest.json";
 inline constexpr const char* kProduct = "MGL";
 inline constexpr qint64 kLaunchInterval = 86400;
@@ -46,6 +46,12 @@ void SkipVersion(const QString& version);
 QString CurrentVersion();
 // "updateFeedURL", or the default address; neither trimmed nor validated.
 QString FeedURL();
+// False for an empty address and for one whose host lies in the reserved
+// ".invalid" domain, which reaches no one by design (the default address
+// among them): a check asked by hand then says that no feed is set up and
+// where to set one, and neither check sends anything. Any other address is
+// asked, and its failures are reported as such.
+bool FeedIsSetUp(const QString& url);
 
 // Starts a check unless one is in flight.
 void Start(bool userInitiated);

@@ -148,5 +148,9 @@ void EditorPairView::showEvent(QShowEvent* event) {
 
 void EditorPairView::ShowFormatted(Formatted& formatted) {
   OutputArea->SetText(formatted.ready ? &*formatted.ready : nullptr, formatted.output);
+  // A new result shows from its first line and column, wherever the last
+  // one was scrolled to.
+  OutputArea->SetScrollPosition(0);
+  OutputArea->SetScrollPositionX(0);
   SetStatus(formatted.status, formatted.isError);
 }

@@ -336,7 +336,10 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
   qint64 row = 0;
   if (mLineHeight > 0) {
     double yy = std::trunc(bounds.Y + mLineHeight / 2.0);
-    if (yy > mContentsHeight - viewport()->height() - mLineHeight) yy = std::trunc(mContentsHeight);
+    // A bar within a line of its end shows the last line; a view at its
+    // top stays there, also when the text is less than a line taller than
+    // the view (a scroll bar that appears takes that much away).
+    if (bounds.Y > 0 && yy > mContentsHeight - viewport()->height() - mLineHeight) yy = std::trunc(mContentsHeight);
     row = static_cast<qint64>(std::trunc(yy / mLineHeight));
   }
   if (mMouseOverBlock) mMouseOverBlock.reset();

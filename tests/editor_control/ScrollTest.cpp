@@ -221,6 +221,34 @@ TEST_F(Scrolling, TheHorizontalRangeAfterALoadCoversTheNewLongestLineExactly) {
   }
 }
 
+// A view at its top stays there when its height changes (a scroll bar that
+// appears takes some away), also while the text is less than a line taller
+// than the view; a view at its end keeps showing the end.
+TEST_F(Scrolling, AViewAtItsTopStaysThereWhenItsHeightChanges) {
+  const double row = editor->TextHeight();
+  ASSERT_GT(row, 4);
+  const int lines = static_cast<int>(editor->viewport()->height() / row) + 1;
+  QString text;
+  for (int i = 0; i < lines; ++i) text += QStringLiteral("line %1\r").arg(i);
+  text.chop(1);
+  editor->SetText(text);
+  Paint();
+  ASSERT_EQ(editor->ScrollPosition(), 0);
+  const QSize size = window->size();
+  for (int less = 1; less <= static_cast<int>(row) + 16; ++less) {
+    window->resize(size.width(), size.height() - less);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->ScrollPosition(), 0) << less << " pixels less";
+  }
+  editor->ScrollToEnd();
+  const qint64 last = editor->ScrollPosition();
+  ASSERT_GT(last, 0);
+  window->resize(size.width(), size.height() - static_cast<int>(row) - 14);
+  QApplication::processEvents();
+  EXPECT_EQ(editor->ScrollPosition(), editor->LineCount() - editor->MaxVisibleLines());
+  EXPECT_GE(editor->ScrollPosition(), last);
+}
+
 TEST_F(Scrolling, ResetScrollGoesToTheTopLeftAndKeepsTheCaret) {
   editor->SetCaretPos(30);
   editor->SetScrollPosition(40);

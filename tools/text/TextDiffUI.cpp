@@ -8,6 +8,7 @@
 #include "base/RegularFile.h"
 #include "editor/control/Editor.h"
 #include "editor/model/PreparedText.h"
+#include "editor/model/SelectionColors.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/LatestWork.h"
@@ -46,6 +47,24 @@ const PlainEditor::Options kList{.readOnly = true,
 
 const DerizeVizo::Color kAddedColor = DerizeVizo::RGB(46, 160, 67);
 const DerizeVizo::Color kRemovedColor = DerizeVizo::RGB(220, 60, 50);
+
+// A line's colour as drawn on the list's background: its hue, darkened on a
+// light background or lightened on a dark one only as far as it takes to
+// read at 4.5:1, whatever the desktop's palette makes the area. (Black or
+// white reaches that on any background.)
+DerizeVizo::Color ReadableOn(DerizeVizo::Color colour, DerizeVizo::Color background) {
+  using DerizeVizo::SelectionColors::Contrast;
+  constexpr double kLeast = DerizeVizo::SelectionColors::kTextContrast;
+  const DerizeVizo::Color toward = Contrast(DerizeVizo::kBlack, background) >= Contrast(DerizeVizo::kWhite, background)
+                                       ? DerizeVizo::kBlack
+                                       : DerizeVizo::kWhite;
+  constexpr int kSteps = 64;
+  for (int step = 0; step < kSteps; ++step) {
+    const DerizeVizo::Color mixed = DerizeVizo::LerpColor(colour, toward, double(step) / kSteps);
+    if (Contrast(mixed, background) >= kLeast) return mixed;
+  }
+  return toward;
+}
 
 const QString kOriginalSample =
     QStringLiteral("Mossglint\nA toolbox for programmers\nVersion 1\nJSON, Base64\nBuilt with Qt and C++");
@@ -152,7 +171,10 @@ TextDiffUI::TextDiffUI(QWidget* parent) : InputCardView(parent) {
     if (line < 0 || line >= static_cast<qint64>(mColouredKinds.size())) return false;
     const LineDiff::Kind kind = mColouredKinds[static_cast<size_t>(line)];
     if (kind == LineDiff::Kind::Unchanged) return false;
-    colour = kind == LineDiff::Kind::Added ? kAddedColor : kRemovedColor;
+    const DerizeVizo::Color background = mDiffArea->BackColor();
+    if (background != mLineColours.background)
+      mLineColours = {background, ReadableOn(kAddedColor, background), ReadableOn(kRemovedColor, background)};
+    colour = kind == LineDiff::Kind::Added ? mLineColours.added : mLineColours.removed;
     return true;
   };
   mCopyButton =

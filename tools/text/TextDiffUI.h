@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/InputCardView.h"
+#include "editor/model/Colors.h"
 #include "tools/text/LineDiff.h"
 
 #include <memory>
@@ -127,6 +128,14 @@ class TextDiffUI : public InputCardView {
   LatestWork* mCompareWork = nullptr;
   // The kinds of the lines the difference list shows, while it is coloured.
   std::vector<LineDiff::Kind> mColouredKinds;
+  // The added and removed lines' colours, as made readable on the list's
+  // background, for the background they were made for.
+  struct LineColours {
+    std::optional<DerizeVizo::Color> background;
+    DerizeVizo::Color added = 0;
+    DerizeVizo::Color removed = 0;
+  };
+  LineColours mLineColours;
   // The load message of a file whose comparison is still on its way: it
   // takes the status when that comparison is shown.
   std::optional<QString> mLoadMessage;

@@ -92,7 +92,7 @@ TEST_F(UpdateManagerTest, TheLaunchCheckRunsWhenSwitchedOnAndADayIsDue) {
   };
   for (const Case& c : cases) {
     Settings::ResetForTesting();
-    Settings::SetString("updateFeedURL", "https://feed.invalid/latest.json");
+    Settings::SetString("updateFeedURL", "https://feed.example/latest.json");
     if (c.enabled) Settings::SetInteger("updateCheckEnabled", *c.enabled);
     if (c.last) Settings::SetInteger("updateLastCheck", *c.last);
     const qint64 stored = Settings::GetInteger("updateLastCheck", -7);
@@ -268,6 +268,7 @@ TEST_F(UpdateManagerTest, SettingsAreStoredAndSavedAtOnce) {
 
 TEST_F(UpdateManagerTest, TheAppChecksAtLaunchAndTheHelpMenuChecksNow) {
   CountSends();
+  Settings::SetString("updateFeedURL", "https://feed.example/latest.json");
   App::Instance()->Opening();
   EXPECT_EQ(mSends, 1);
   MainWindow::Instance();
@@ -277,6 +278,60 @@ TEST_F(UpdateManagerTest, TheAppChecksAtLaunchAndTheHelpMenuChecksNow) {
   EXPECT_EQ(mDialogs[0],
             "Mossglint could not check for updates. | The update server could not be reached. Please check your "
             "internet connection and try again.");
+}
+
+// An empty address, or one under the reserved .invalid domain (the default
+// one among them), reaches no one: nothing is sent, a check by hand says that no feed
+// is set up and where to set one, and the launch check says and records
+// nothing. Only a real address's failure is blamed on the connection.
+TEST_F(UpdateManagerTest, WithoutAFeedACheckByHandSaysSoAndNothingIsSent) {
+  struct Case {
+    std::optional<const char*> feed;  // none: the default address
+    bool setUp;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {"https://updates.invalid/latest.json", false},
+      {"HTTPS://Feed.INVALID./latest.json", false},
+      {" https://invalid/x.json", false},
+      {"https://mossglint.invalid.example/latest.json", true},
+      {"https://invalid.example/latest.json", true},
+      {"  ", false},
+  };
+  const QString noFeed =
+      "No update feed is set up. | This copy of Mossglint has no address to ask about new releases. "
+      "To check for updates, set \"updateFeedURL\" in " +
+      Settings::SettingsFile() + " to the address of an update feed.";
+  const QString failed =
+      "Mossglint could not check for updates. | The update server could not be reached. Please "
+      "check your internet connection and try again.";
+  for (const Case& c : cases) {
+    const char* label = c.feed.value_or("(default)");
+    Settings::ResetForTesting();
+    if (c.feed) Settings::SetString("updateFeedURL", *c.feed);
+    EXPECT_EQ(UpdateManager::FeedIsSetUp(UpdateManager::FeedURL()), c.setUp) << label;
+    mSends = 0;
+    mDialogs.clear();
+    CountSends();
+    UpdateManager::CheckAtLaunch();
+    EXPECT_EQ(mSends, c.setUp ? 1 : 0) << label;
+    EXPECT_TRUE(mDialogs.isEmpty()) << label;
+    UpdateManager::CheckNow();
+    EXPECT_EQ(mSends, c.setUp ? 2 : 0) << label;
+    EXPECT_EQ(mDialogs, QStringList{c.setUp ? failed : noFeed}) << label;
+    EXPECT_EQ(Settings::GetInteger("updateLastCheck", -7), -7) << label;
+    EXPECT_FALSE(UpdateManager::Checking()) << label;
+  }
+
+  // Through the Help menu of the running app.
+  Settings::ResetForTesting();
+  mSends = 0;
+  mDialogs.clear();
+  App::Instance()->Opening();
+  MainWindow::Instance();
+  MainMenuBar::Instance()->Item("HelpCheckForUpdates")->trigger();
+  EXPECT_EQ(mSends, 0);
+  EXPECT_EQ(mDialogs, QStringList{noFeed});
 }
 
 }  // namespace

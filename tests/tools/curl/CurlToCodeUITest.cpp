@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace ViewTesting;
@@ -216,4 +218,50 @@ TEST_F(CurlToCodeUITest, AFailedSaveIsReportedAndKeepsTheCode) {
   EXPECT_TRUE(Status().startsWith("Could not save the file: ")) << Status().toStdString();
   EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   EXPECT_EQ(Output(), code);
+}
+
+// The code opens at its first line and column, whatever the command's caret
+// did and wherever the code before was scrolled to: a one-line command
+// pasted with the keys over what the box held, then Sample. Heights around
+// the code's own make scroll bars come and go under it as it arrives.
+TEST_F(CurlToCodeUITest, TheCodeOpensAtItsStart) {
+  const QString command =
+      "curl -X POST 'https://api.example.com/v1/orders?expand=items' -H 'Content-Type: application/json' -H "
+      "'Authorization: Bearer abc123' -d '{\"sku\":\"A-100\",\"qty\":2}'";
+  DerizeVizo::Editor* in = mUI->InputArea;
+  DerizeVizo::Editor* out = mUI->OutputArea;
+  const auto atStart = [out] {
+    return out->ScrollPosition() == 0 && out->ScrollPositionX() == 0 && out->verticalScrollBar()->value() == 0 &&
+           out->horizontalScrollBar()->value() == 0;
+  };
+  bool justTaller = false;
+  for (int height = 560; height <= 650; height += 6) {
+    SCOPED_TRACE(height);
+    mUI->resize(760, height);
+    mUI->ReceiveText("curl https://earlier.test");
+    QApplication::processEvents();
+    QTest::mouseClick(in->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::keyClick(in, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(command);
+    QTest::keyClick(in, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(in->Text(), command);
+    ASSERT_GT(in->ScrollPositionX(), 0);  // the command's caret is at its far end
+    WaitForRecompute();
+    QApplication::processEvents();
+    ASSERT_TRUE(Output().startsWith("const response = await fetch(\"https://api.example.com/v1/orders?expand=items\""));
+    ASSERT_GT(out->horizontalScrollBar()->maximum(), 0);
+    const int range = out->verticalScrollBar()->maximum();
+    justTaller = justTaller || (range > 0 && range < out->TextHeight());
+    EXPECT_TRUE(atStart()) << out->ScrollPosition() << ", " << out->ScrollPositionX();
+
+    // Scrolled down and right by the user, then new code.
+    out->SetScrollPosition(4);
+    out->SetScrollPositionX(60);
+    Click(mUI->SampleButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Status(), "POST https://api.example.com/v1/items");
+    EXPECT_TRUE(atStart()) << out->ScrollPosition() << ", " << out->ScrollPositionX();
+  }
+  // Some height left the code less than a line taller than its area.
+  EXPECT_TRUE(justTaller);
 }

@@ -3,6 +3,7 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/RoundedCard.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ReadableText.h"
 #include "tests/support/ViewTesting.h"
 #include "tests/support/WaitForWork.h"
 #include "editor/control/Editor.h"
@@ -40,6 +41,8 @@ namespace {
 using namespace ViewTesting;
 
 const QString kPrompt = QStringLiteral("Enter or paste the two texts to compare.");
+const QColor kGreenOnWhite(38, 135, 56);
+const QColor kRedOnWhite(216, 59, 49);
 const QString kTooLong = QStringLiteral("These texts are too long to compare (about 2,000 lines each is the limit).");
 
 QString Lines(int count, const QString& prefix) {
@@ -231,7 +234,9 @@ TEST_F(TextDiffUITest, ColoursAddedAndRemovedLinesWithoutTouchingTheText) {
   PasteLeft("a\nbb\nc");
   PasteRight("a\nx\nc\nd");
   EXPECT_EQ(Diff(), "  a\n- bb\n+ x\n  c\n+ d");
-  const QColor green(46, 160, 67), red(220, 60, 50);
+  // The green and red as dark as it takes to read on the white list.
+  ASSERT_EQ(mUI->DiffArea()->BackColor(), DerizeVizo::kWhite);
+  const QColor green = kGreenOnWhite, red = kRedOnWhite;
   EXPECT_EQ(Colours(), (std::vector<Coloured>{{1, red}, {2, green}, {4, green}}));
   EXPECT_FALSE(mUI->DiffArea()->CanUndo());
   // The colours are what the list paints: each row in its own.
@@ -253,6 +258,51 @@ TEST_F(TextDiffUITest, ColoursAddedAndRemovedLinesWithoutTouchingTheText) {
   PasteLeft(Lines(4000, "l"));
   EXPECT_EQ(Colours().size(), 4000u);
   EXPECT_EQ(Colours().back(), (Coloured{3999, red}));
+}
+
+// Removed and added lines read at 4.5:1 on the background the list really
+// has, light or dark, and keep their hues; a change of palette re-colours
+// the list that shows.
+TEST_F(TextDiffUITest, ChangedLinesReadOnTheListOnEitherPalette) {
+  struct Case {
+    const char* name;
+    QColor base, text;
+  };
+  const Case cases[] = {
+      {"light", QColor(255, 255, 255), QColor(0, 0, 0)},
+      {"light grey", QColor(0xEF, 0xEF, 0xEF), QColor(0, 0, 0)},
+      {"dark grey", QColor(0x3D, 0x3D, 0x3D), QColor(0xEE, 0xEE, 0xEE)},
+      {"dark", QColor(0x1E, 0x1E, 0x1E), QColor(0xEE, 0xEE, 0xEE)},
+  };
+  PasteLeft("kept\nold line");
+  PasteRight("kept\nnew line");
+  ASSERT_EQ(Diff(), "  kept\n- old line\n+ new line");
+  const QPalette saved = QApplication::palette();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPalette palette = saved;
+    palette.setColor(QPalette::Window, c.base.lightness() < 128 ? QColor(40, 40, 42) : QColor(239, 239, 239));
+    palette.setColor(QPalette::Base, c.base);
+    palette.setColor(QPalette::Text, c.text);
+    QApplication::setPalette(palette);
+    QApplication::processEvents();
+    const QColor background = DerizeVizo::ToQColor(mUI->DiffArea()->BackColor());
+    ASSERT_EQ(background, c.base);
+    const std::vector<Coloured> colours = Colours();
+    ASSERT_EQ(colours.size(), 2u);
+    const QColor removed = colours[0].colour, added = colours[1].colour;
+    EXPECT_GE(ReadableText::ContrastRatio(removed, background), 4.5) << removed.name().toStdString();
+    EXPECT_GE(ReadableText::ContrastRatio(added, background), 4.5) << added.name().toStdString();
+    EXPECT_TRUE(removed.red() > removed.green() && removed.red() > removed.blue()) << removed.name().toStdString();
+    EXPECT_TRUE(added.green() > added.red() && added.green() > added.blue()) << added.name().toStdString();
+    // What the rows are painted in.
+    const int row = static_cast<int>(mUI->DiffArea()->TextHeight());
+    EXPECT_GT(PixelsNear(mUI->DiffArea(), removed, row, 2 * row), 0);
+    EXPECT_GT(PixelsNear(mUI->DiffArea(), added, 2 * row, 3 * row), 0);
+  }
+  QApplication::setPalette(saved);
+  QApplication::processEvents();
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{1, kRedOnWhite}, {2, kGreenOnWhite}}));
 }
 
 // An area shows no selection while another control has the focus; it is
@@ -613,7 +663,7 @@ TEST_F(TextDiffUITest, BigTextsAndLongLinesAreTakenWhicheverWayTheyCome) {
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Diff(), "- " + oneLine + "\n+ " + otherLine);
   EXPECT_EQ(Summary(), "+1 added   -1 removed   0 unchanged");
-  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, QColor(220, 60, 50)}, {1, QColor(46, 160, 67)}}));
+  EXPECT_EQ(Colours(), (std::vector<Coloured>{{0, kRedOnWhite}, {1, kGreenOnWhite}}));
 
   mView->ReceiveText(manyLines);
   PasteRight("");
