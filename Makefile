@@ -16,10 +16,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Chromium, behind the previews' web views, refuses to start its sandbox as
-# root; a root developer runs the previews unsandboxed, everyone else keeps it.
 run: build
-	$(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1 )$(BUILD)/mossglint
+	$(BUILD)/mossglint
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

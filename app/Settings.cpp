@@ -84,12 +84,17 @@ void RemoveStaleTemporaryFiles(const QString& path) {
 
 namespace Settings {
 
-QString SettingsFile() {
+QString DataFolder() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (base.isEmpty()) return {};
   const QString folder = base + "/Mossglint";
   if (!QDir().mkpath(folder)) return {};
-  return folder + "/settings.json";
+  return folder;
+}
+
+QString SettingsFile() {
+  const QString folder = DataFolder();
+  return folder.isEmpty() ? QString() : folder + "/settings.json";
 }
 
 void EnsureLoaded() {

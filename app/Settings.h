@@ -33,6 +33,9 @@ void Save();
 // application starts with defaults. Temporary files left by interrupted saves are removed.
 void EnsureLoaded();
 
+// The application's data folder (created when missing), or the empty text
+// when there is no such place.
+QString DataFolder();
 // Where "settings.json" lives (its folder created when missing), or the
 // empty text when there is no such place.
 QString SettingsFile();

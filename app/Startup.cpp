@@ -7,12 +7,15 @@
 #include "platform/Guarded.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/SingleInstance.h"
 #include "app/TextFiles.h"
 
 #include <QEvent>
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -47,6 +50,22 @@ namespace Startup {
 int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, std::function<void()> firstPaint) {
   // A file-size limit on the process makes a save fail, not end the program.
   FileWriting::IgnoreFileSizeSignal();
+  // One application per data folder, as a tray application behaves: a
+  // second start shows the running one's window and ends, before it has
+  // read (or could write) the settings, and before it reaches the display.
+  SingleInstance instance(Settings::DataFolder());
+  switch (instance.ClaimOrHandOver()) {
+    case SingleInstance::Start::HandedOver:
+      return 0;
+    case SingleInstance::Start::NoAnswer:
+      std::fprintf(stderr, "Mossglint is already running with the data folder %s but does not answer.\n",
+                   qPrintable(Settings::DataFolder()));
+      return 1;
+    case SingleInstance::Start::Run:
+      break;
+  }
+  if (!instance.Problem().isEmpty())
+    std::fprintf(stderr, "Mossglint cannot tell whether it runs twice: %s.\n", qPrintable(instance.Problem()));
   // Qt 6 follows high-resolution displays by itself, and the views follow
   // the desktop's light or dark palette (platform/Appearance.h).
   FontSetup::StartReading();
@@ -67,7 +86,7 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   // check's network set-up would only hold that picture up. A window that
   // does not paint soon (opened on a hidden desktop) does not hold the
   // opening up either.
-  QTimer::singleShot(0, &app, [&app, firstPaint] {
+  QTimer::singleShot(0, &app, [&app, &instance, firstPaint] {
     auto opened = std::make_shared<bool>(false);
     const auto open = [&app, opened] {
       if (*opened) return;
@@ -82,9 +101,17 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
         open();
       }));
     });
+    // Later starts are answered once there is a window to show: the main
+    // window, shown and raised, or made again when it was closed to the
+    // status item.
+    if (!instance.Listen([&app] { app.ActivateTool(QString()); }))
+      std::fprintf(stderr, "Mossglint will not answer a second start: %s.\n", qPrintable(instance.Problem()));
     QTimer::singleShot(kOpeningAtTheLatestMs, &app, open);
   });
   const int status = app.exec();
+  // A start from now on waits for the lock, which goes once the settings
+  // are saved.
+  instance.StopListening();
   app.Closing();
   return status;
 }

@@ -7,9 +7,7 @@
 // against the state it configured, so a wrong step there ends the program.
 // The compositor has no input seat: keys and the clipboard are left to the
 // X11 tests.
-#include "tests/support/Compositor.h"
-#include "tests/support/WindowManager.h"
-#include "tests/support/XServer.h"
+#include "tests/app/ProbeSessions.h"
 
 #include <gtest/gtest.h>
 
@@ -37,39 +35,6 @@ const QSize kDesignedMinimum(940, 680);
 // window system that lets clients place windows could have given.
 const QJsonObject kSaved{{"windowLeft", 40},     {"windowTop", 30},      {"windowWidth", 1600},
                          {"windowHeight", 1200}, {"windowMaximized", 1}, {"lastTool", "JSON Formatter"}};
-
-// Where the probe runs: the environment that names its window system, or
-// why there is none.
-struct Session {
-  virtual ~Session() = default;
-  QString why;
-  virtual void Enter(QProcessEnvironment& env) const = 0;
-};
-
-struct WaylandSession : Session {
-  WaylandSession() : compositor(kScreenWidth, kScreenHeight, &why) {}
-  void Enter(QProcessEnvironment& env) const override {
-    env.insert("QT_QPA_PLATFORM", "wayland");
-    env.insert("WAYLAND_DISPLAY", compositor.Socket());
-    env.insert("XDG_RUNTIME_DIR", compositor.RuntimeFolder());
-    // No X server to fall back on.
-    env.remove("DISPLAY");
-  }
-  Compositor compositor;
-};
-
-struct X11Session : Session {
-  X11Session() : server(QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), &why) {
-    if (why.isEmpty()) manager = std::make_unique<WindowManager>(server.Display(), &why);
-  }
-  void Enter(QProcessEnvironment& env) const override {
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", server.Display());
-    env.remove("WAYLAND_DISPLAY");
-  }
-  XServer server;
-  std::unique_ptr<WindowManager> manager;
-};
 
 QSize ToSize(const QJsonValue& value) {
   const QJsonArray a = value.toArray();
@@ -169,8 +134,10 @@ TEST_P(WindowCycleTest, EveryToolRestoreRemakeAndQuit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, WindowCycleTest,
-    testing::Values(Platform{"Wayland", [] { return std::unique_ptr<Session>(new WaylandSession); }, false},
-                    Platform{"X11", [] { return std::unique_ptr<Session>(new X11Session); }, true}),
+    testing::Values(
+        Platform{"Wayland", [] { return std::unique_ptr<Session>(new WaylandSession(kScreenWidth, kScreenHeight)); },
+                 false},
+        Platform{"X11", [] { return std::unique_ptr<Session>(new X11Session(kScreenWidth, kScreenHeight)); }, true}),
     [](const testing::TestParamInfo<Platform>& info) { return std::string(info.param.name); });
 
 }  // namespace

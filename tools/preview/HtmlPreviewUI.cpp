@@ -1,5 +1,6 @@
 #include "tools/preview/HtmlPreviewUI.h"
 
+#include "base/PrivateTempFolder.h"
 #include "platform/Guarded.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
@@ -11,7 +12,6 @@
 #include "tools/preview/PreviewCounts.h"
 #include "tools/preview/PreviewSamples.h"
 #include "tools/preview/PreviewViewer.h"
-#include "tools/preview/PrivateTempFolder.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

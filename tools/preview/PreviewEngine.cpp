@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QtGlobal>
+
+#include <unistd.h>
 
 // Qt sets its shared context through this function, exported for the
 // libraries of its own that come late, as the web engine does.
@@ -44,6 +47,19 @@ void QuietenSetUpReport() {
     return true;
   }();
   Q_UNUSED(installed);
+}
+
+void LeaveSandboxOutForRoot() {
+  // The engine reads this as it starts (with its first profile or page), as
+  // it would from the environment of a root developer's `make run`.
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void Prepare() {
+  QuietenSetUpReport();
+  LeaveSandboxOutForRoot();
+  PrepareSharedContext();
 }
 
 void PrepareSharedContext() {

@@ -16,4 +16,13 @@ void PrepareSharedContext();
 // warnings still show. Call before the engine's first object; once is enough.
 void QuietenSetUpReport();
 
+// The engine's sandbox refuses to start for root, and its refusal ends the
+// whole process: run as root, with the sandbox not already turned off, the
+// engine is told to start without it. Other users keep it. Call before the
+// engine's first object.
+void LeaveSandboxOutForRoot();
+
+// All of the above, in the order the engine needs them.
+void Prepare();
+
 }  // namespace PreviewEngine

@@ -35,8 +35,7 @@ constexpr int kEndWait = 3000;
 QWidget* DrawInSoftware(QWidget* parent) {
   static const bool chosen = [] {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    PreviewEngine::QuietenSetUpReport();
-    PreviewEngine::PrepareSharedContext();
+    PreviewEngine::Prepare();
     return true;
   }();
   Q_UNUSED(chosen);

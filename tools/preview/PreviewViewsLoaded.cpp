@@ -6,8 +6,7 @@
 namespace {
 
 ToolView* Make(const char* entry) {
-  PreviewEngine::QuietenSetUpReport();
-  PreviewEngine::PrepareSharedContext();
+  PreviewEngine::Prepare();
   return LazyModule::Function<PreviewViews::Maker>(QStringLiteral("mossglint_preview.so"), entry)();
 }
 

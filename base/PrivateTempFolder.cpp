@@ -1,4 +1,4 @@
-#include "tools/preview/PrivateTempFolder.h"
+#include "base/PrivateTempFolder.h"
 
 #include <QDir>
 #include <QFile>
