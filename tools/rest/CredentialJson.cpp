@@ -153,7 +153,10 @@ class JsonCleaner {
           (mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\''))) {
         const std::optional<QString> named = String(false, true, true);
         if (!named) return false;
-        Decide(mFrames.back(), IsCredentialName(*named) ? Beside::Credential : Beside::Ordinary);
+        // Judged as it is stored, so that reading the stored form again
+        // decides the same.
+        Decide(mFrames.back(),
+               IsCredentialName(WithoutValueCredentials(*named)) ? Beside::Credential : Beside::Ordinary);
         continue;
       }
       // A "value" beside a name not read yet waits for it.

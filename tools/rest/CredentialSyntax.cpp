@@ -242,7 +242,10 @@ std::vector<qsizetype> BesideValues(const QString& text, QStringView separators)
       if (isValue || isName) {
         Waiting& waiting = field == 0 ? top : paths[name.first(field).toString()];
         if (isName) {
-          const bool credential = IsCredentialField(pair.sliced(equals + 1).trimmed(), Place::Body);
+          // Judged as it is stored, so that reading the stored form again
+          // pairs the same.
+          const bool credential =
+              IsCredentialField(WithoutFieldValueCredentials(pair.sliced(equals + 1)).trimmed(), Place::Body);
           if (waiting.value >= 0) {
             if (credential) found.push_back(waiting.value);
             waiting.value = -1;
