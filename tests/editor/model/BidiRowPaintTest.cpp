@@ -278,20 +278,20 @@ TEST(BidiRows, LongIsolatesAndOverridesReadInTheirOrder) {
   struct Case {
     const char* name;
     QString text;
-    bool proportional = true;
   };
   // (Latin forced right to left is shaped without its kerning, which the
   // row's measure of its words keeps: in a proportional font an override's
-  // Latin is drawn narrower than it measures.)
+  // Latin is drawn narrower than it measures, and the text after it moves.)
   const Case cases[] = {
       {"an isolate", u"a \u2067"_qs + RowOf(kRows[0].words, 4990) + u"\u2069 b"_qs},
-      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990), false},
+      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990)},
+      {"latin words after a closed override", u"abc \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 3000) +
+                                                  u"\u202C def "_qs + RowOf(u"Wave AVAIL To "_qs, 1500)},
       {"an embedding between latin words",
        u"abc \u202B"_qs + RowOf(kRows[4].words, 3000) + u"\u202C def "_qs + RowOf(kRows[1].words, 3000) + u" xyz"_qs},
   };
   for (const char* name : kFonts) {
     for (const Case& c : cases) {
-      if (!c.proportional && std::string(name) == "System") continue;
       SCOPED_TRACE(std::string(name) + ", " + c.name);
       PaintSurface s(900, 30);
       s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
