@@ -146,3 +146,35 @@ TEST_F(RightToLeft, ASelectionFillsWhereItsCharactersAreDrawn) {
   EXPECT_EQ(spans, 2);
   EXPECT_EQ(differing, 0);
 }
+
+// A long isolate of Hebrew or an unclosed override of Latin puts the caret
+// where one layout of the whole row does, in a fixed-pitch and in a
+// proportional font (whose Latin forced right to left loses its kerning).
+TEST_F(RightToLeft, LongIsolatesAndOverridesPutTheCaretWhereTheToolkitDoes) {
+  struct Case {
+    const char* name;
+    QString text;
+  };
+  const Case cases[] = {
+      {"an isolate", u"a \u2067"_qs + RowOf(kHebrew, 4990) + u"\u2069 b"_qs},
+      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990)},
+  };
+  for (const char* font : {"Menlo", "System"}) {
+    editor->SetFontName(QString::fromLatin1(font));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(font) + ", " + c.name);
+      editor->SetText(c.text);
+      Paint();
+      const auto whole = Whole(c.text);
+      int wrong = 0;
+      // (Places spread over the row and its pieces' ends.)
+      for (int p = 0; p <= c.text.size(); p += p % 2048 < 2040 ? 97 : 1) {
+        if (!whole->layout.isValidCursorPosition(p)) continue;
+        const double expected = std::trunc(Origin() + whole->line.cursorToX(p));
+        if (std::abs(CaretX(p) - expected) > 1.5 && ++wrong <= 3)
+          ADD_FAILURE() << "caret before " << p << " at " << CaretX(p) << ", not " << expected;
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
