@@ -97,6 +97,17 @@ class BidiRow::Laid {
     return std::max(first.second, last.second) - std::min(first.first, last.first);
   }
 
+  // The leading edge of the first character laid out (its right edge when
+  // it reads right to left): the toolkit puts the caret place right after
+  // the opening characters laid out before it where they stand instead.
+  double FirstLeading() const {
+    const int start = mUnits.front(), end = mUnits.back();
+    if (start >= end) return X(0);
+    const int next = std::clamp(mLayout.nextCursorPosition(start), start + 1, end);
+    const auto [lo, hi] = ClusterExtent(start, next);
+    return mLine.cursorToX(next) <= lo + 0.01 ? hi : lo;
+  }
+
   // Where character k is drawn: its cluster's left and right edges.
   std::pair<double, double> Extent(qint64 k) {
     if (mExtents.empty()) MakeExtents();
@@ -334,6 +345,10 @@ double BidiRow::CaretX(qint64 p) {
     const QChar::Direction d = QChar::direction(mText.chars[p]);
     if (d == QChar::DirR || d == QChar::DirAL || !piece.openers.empty()) return Width(p);
   }
+  // (The first character of a piece laid out after embeddings opened before
+  // it, which the row does not hold: its caret where the letter begins.)
+  if (p == piece.layoutFrom && p < n && !piece.openers.empty() && !piece.InRun())
+    return Shift(index) + LaidOut(index).FirstLeading();
   return Shift(index) + LaidOut(index).X(p - piece.layoutFrom);
 }
 
