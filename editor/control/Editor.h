@@ -445,9 +445,10 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // A row that holds right-to-left characters, drawn, measured into and
   // clicked in the order the toolkit gives the whole row (see BidiRow): a
   // line, or in a wrapping view a line's row of `count` characters from
-  // rowStart, measured as rows are. Null for any other row. (Its styles'
-  // colours are those it is drawn in, the text colour unless told: the
-  // row's layout is shaped apart where they change.)
+  // rowStart, measured as rows are (read inside the embeddings, overrides
+  // and isolates opened on the rows before it). Null for any other row.
+  // (Its styles' colours are those it is drawn in, the text colour unless
+  // told: the row's layout is shaped apart where they change.)
   std::unique_ptr<BidiRow> VisualRowOf(TextLine& line, Graphics& g, std::optional<Color> textColor = std::nullopt);
   std::unique_ptr<BidiRow> VisualRowOf(TextLine& line, qint64 rowStart, qint64 count, Graphics& g,
                                        std::optional<Color> textColor = std::nullopt);

@@ -55,8 +55,14 @@ std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, qint64 rowStart, qi
                                              std::optional<Color> textColor) {
   BidiRow::Text text;
   text.chars = TextStorage()->GetSpans(line.Offset() + rowStart, count);
-  if (!BidiPieces::Needed(text.chars)) return nullptr;
-  text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
+  // A row that goes on with an embedding, override or isolate opened on a
+  // row before it reads inside it, as it does in the whole line.
+  const std::u32string open = line.OpenBefore(*TextStorage(), rowStart);
+  if (!BidiPieces::Needed(text.chars) && !BidiPieces::OpensRightToLeft(open)) return nullptr;
+  std::vector<BidiPiece> pieces = BidiPieces::Of(text.chars);
+  if (!open.empty())
+    for (BidiPiece& piece : pieces) piece.openers.insert(0, open);
+  text.pieces = std::make_shared<const std::vector<BidiPiece>>(std::move(pieces));
   const bool italic = line.Italic;
   text.styles = [italic, color = textColor.value_or(TextColor())](qint64 from, qint64 to) {
     return std::vector<BidiRow::Style>{{from, to, false, italic, false, color}};

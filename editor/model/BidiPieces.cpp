@@ -58,6 +58,35 @@ bool OwnScript(char32_t c) { return QChar::script(c) > QChar::Script_Common && !
 // brackets that have canonical equivalents count as those).
 char32_t Canonical(char32_t c) { return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3009 : c; }
 
+bool Isolate(char32_t c) { return c == 0x2066 || c == 0x2067 || c == 0x2068; }
+
+// Follows the embeddings, overrides and isolates open (their opening
+// characters, outermost first) past character c of direction d.
+void Track(std::u32string& open, char32_t c, QChar::Direction d) {
+  switch (d) {
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+      open.push_back(c);
+      break;
+    case QChar::DirPDF:
+      if (!open.empty() && !Isolate(open.back())) open.pop_back();
+      break;
+    case QChar::DirPDI:
+      if (std::any_of(open.begin(), open.end(), Isolate)) {
+        while (!Isolate(open.back())) open.pop_back();
+        open.pop_back();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // What a row's characters are for cutting it: their direction classes,
 // where clusters begin, and where no embedding, isolate or bracket pair
 // that would resolve otherwise in a piece spans the place before a
@@ -372,34 +401,9 @@ class Cutter {
     }
     mCheckAt = mOpenAt;
     mCheck = mOpen;
-    for (; mOpenAt < p; ++mOpenAt) {
-      const char32_t c = r.t[static_cast<size_t>(mOpenAt)];
-      switch (r.Dir(mOpenAt)) {
-        case QChar::DirLRE:
-        case QChar::DirRLE:
-        case QChar::DirLRO:
-        case QChar::DirRLO:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-          mOpen.push_back(c);
-          break;
-        case QChar::DirPDF:
-          if (!mOpen.empty() && !Isolate(mOpen.back())) mOpen.pop_back();
-          break;
-        case QChar::DirPDI:
-          if (std::any_of(mOpen.begin(), mOpen.end(), Isolate)) {
-            while (!Isolate(mOpen.back())) mOpen.pop_back();
-            mOpen.pop_back();
-          }
-          break;
-        default:
-          break;
-      }
-    }
+    for (; mOpenAt < p; ++mOpenAt) Track(mOpen, r.t[static_cast<size_t>(mOpenAt)], r.Dir(mOpenAt));
     return mOpen;
   }
-  static bool Isolate(char32_t c) { return c == 0x2066 || c == 0x2067 || c == 0x2068; }
 
   // A stretch that holds right-to-left embeddings, overrides or isolates
   // opened at the row's own level: the text around them, and the content of
@@ -659,6 +663,29 @@ bool Needed(const TextSpans& text) {
       if (RightToLeft(char32_t(c))) return true;
     return false;
   });
+}
+
+std::u32string OpenAfter(const TextSpans& text, std::u32string open) {
+  // (Only the characters of these two blocks open or close anything.)
+  const auto track = [&](char32_t c) {
+    if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) Track(open, c, QChar::direction(c));
+  };
+  if (text.narrow && !text.mixed) return open;
+  if (text.mixed) {
+    for (const auto* marks : {&text.firstMarks, &text.secondMarks})
+      for (const WideMark& mark : *marks) track(mark.c);
+    return open;
+  }
+  text.Visit([&](const auto& pieces) {
+    for (const auto c : pieces.first) track(char32_t(c));
+    for (const auto c : pieces.second) track(char32_t(c));
+  });
+  return open;
+}
+
+bool OpensRightToLeft(const std::u32string& open) {
+  return std::any_of(open.begin(), open.end(),
+                     [](char32_t c) { return c == 0x202B || c == 0x202E || c == 0x2067 || c == 0x2068; });
 }
 
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {

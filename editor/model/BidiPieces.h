@@ -69,6 +69,14 @@ constexpr qint64 kPiece = 2048;
 constexpr qint64 kMostTabs = 64;
 
 bool Needed(const TextSpans& text);
+// The embeddings, overrides and isolates open after `text` (their opening
+// characters, outermost first), when `open` were open before it: what a
+// row that follows the text in its line is laid out after.
+std::u32string OpenAfter(const TextSpans& text, std::u32string open = {});
+// Whether any of them (as OpenAfter gives them) can make a row of
+// left-to-right letters read otherwise: a right-to-left embedding, override
+// or isolate, or an isolate that takes its direction from its content.
+bool OpensRightToLeft(const std::u32string& open);
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most = kPiece);
 
 }  // namespace BidiPieces

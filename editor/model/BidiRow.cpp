@@ -21,6 +21,14 @@ namespace DerizeVizo {
 namespace {
 // What a piece's context is drawn in: fully transparent.
 constexpr Color kUnseen = 0xFF000000u;
+
+// Whether the piece is of an override's content, its characters forced to
+// a direction (whose shaping can differ from their words' measure), from
+// one end to the other at the content's own level.
+bool Overridden(const BidiPiece& piece) {
+  return piece.InRun() &&
+         std::any_of(piece.openers.begin(), piece.openers.end(), [](char32_t c) { return c == 0x202D || c == 0x202E; });
+}
 }  // namespace
 
 // One piece laid out on one line, as a string drawn reads: left to right,
@@ -77,6 +85,29 @@ class BidiRow::Laid {
   // edge at origin's x and its top at origin's y.
   void Draw(QPainter& painter, const QPointF& origin) const { mLayout.draw(&painter, origin); }
 
+  // How wide characters [from, to) are drawn, where they stand together
+  // in one direction (whichever): from the edges of their first and last
+  // clusters. (The caret place after an opening character can stand at
+  // either end of what follows it, so the edges are read off the glyphs.)
+  double Across(qint64 from, qint64 to) const {
+    if (from >= to) return 0;
+    const int start = mUnits[static_cast<size_t>(from)], end = mUnits[static_cast<size_t>(to)];
+    const auto first = ClusterExtent(start, std::clamp(mLayout.nextCursorPosition(start), start + 1, end));
+    const auto last = ClusterExtent(std::clamp(mLayout.previousCursorPosition(end), start, end - 1), end);
+    return std::max(first.second, last.second) - std::min(first.first, last.first);
+  }
+
+  // The leading edge of the first character laid out (its right edge when
+  // it reads right to left): the toolkit puts the caret place right after
+  // the opening characters laid out before it where they stand instead.
+  double FirstLeading() const {
+    const int start = mUnits.front(), end = mUnits.back();
+    if (start >= end) return X(0);
+    const int next = std::clamp(mLayout.nextCursorPosition(start), start + 1, end);
+    const auto [lo, hi] = ClusterExtent(start, next);
+    return mLine.cursorToX(next) <= lo + 0.01 ? hi : lo;
+  }
+
   // Where character k is drawn: its cluster's left and right edges.
   std::pair<double, double> Extent(qint64 k) {
     if (mExtents.empty()) MakeExtents();
@@ -95,24 +126,31 @@ class BidiRow::Laid {
     const int units = mUnits.back();
     for (int u = 0; u < units;) {
       const int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
-      double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
-      double first = std::numeric_limits<double>::max();
-      for (const QGlyphRun& run : mLayout.glyphRuns(u, next - u)) {
-        const QList<QPointF> positions = run.positions();
-        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-        for (qsizetype i = 0; i < positions.size(); ++i) {
-          first = std::min(first, positions[i].x());
-          const double advance = i < advances.size() ? advances[i].x() : 0;
-          if (advance <= 0) continue;
-          lo = std::min(lo, positions[i].x());
-          hi = std::max(hi, positions[i].x() + advance);
-        }
-      }
-      if (lo > hi) lo = hi = first == std::numeric_limits<double>::max() ? X(CharOf(u)) : first;
+      const std::pair<double, double> extent = ClusterExtent(u, next);
       for (qint64 k = CharOf(u); k < Count() && mUnits[static_cast<size_t>(k)] < next; ++k)
-        mExtents[static_cast<size_t>(k)] = {lo, hi};
+        mExtents[static_cast<size_t>(k)] = extent;
       u = next;
     }
+  }
+
+  // The left and right edges of the glyphs of UTF-16 units [u, next) that
+  // take room (else where the first is, or the caret place).
+  std::pair<double, double> ClusterExtent(int u, int next) const {
+    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+    double first = std::numeric_limits<double>::max();
+    for (const QGlyphRun& run : mLayout.glyphRuns(u, next - u)) {
+      const QList<QPointF> positions = run.positions();
+      const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+      for (qsizetype i = 0; i < positions.size(); ++i) {
+        first = std::min(first, positions[i].x());
+        const double advance = i < advances.size() ? advances[i].x() : 0;
+        if (advance <= 0) continue;
+        lo = std::min(lo, positions[i].x());
+        hi = std::max(hi, positions[i].x() + advance);
+      }
+    }
+    if (lo > hi) lo = hi = first == std::numeric_limits<double>::max() ? X(CharOf(u)) : first;
+    return {lo, hi};
   }
 
   QTextLayout mLayout;
@@ -146,6 +184,7 @@ class BidiRow::Layouts {
 };
 
 BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
+  mOverrides = std::any_of(mText.pieces->begin(), mText.pieces->end(), Overridden);
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
   mLayouts = PerFont<Layouts>(font, device, [](const QFont& font, const QPaintDevice* device) {
@@ -156,6 +195,29 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
 BidiRow::~BidiRow() = default;
 
 double BidiRow::Width(qint64 count) {
+  if (!mOverrides || count <= 0) return Measured(count);
+  const std::vector<BidiPiece>& pieces = *mText.pieces;
+  const auto before = std::upper_bound(pieces.begin(), pieces.end(), count,
+                                       [](qint64 at, const BidiPiece& piece) { return at < piece.to; });
+  return Measured(count) + Forced(static_cast<size_t>(before - pieces.begin()));
+}
+
+double BidiRow::Forced(size_t count) {
+  while (mForced.size() <= count) {
+    const size_t index = mForced.size() - 1;
+    const BidiPiece& piece = (*mText.pieces)[index];
+    double more = 0;
+    if (Overridden(piece)) {
+      const Laid& laid = LaidOut(index);
+      more = laid.Across(piece.from - piece.layoutFrom, piece.to - piece.layoutFrom) -
+             (Measured(piece.to) - Measured(piece.from));
+    }
+    mForced.push_back(mForced.back() + more);
+  }
+  return mForced[count];
+}
+
+double BidiRow::Measured(qint64 count) {
   if (count <= 0) return 0;
   auto found = mWidths.find(count);
   if (found == mWidths.end()) found = mWidths.emplace(count, mText.width(count)).first;
@@ -283,6 +345,10 @@ double BidiRow::CaretX(qint64 p) {
     const QChar::Direction d = QChar::direction(mText.chars[p]);
     if (d == QChar::DirR || d == QChar::DirAL || !piece.openers.empty()) return Width(p);
   }
+  // (The first character of a piece laid out after embeddings opened before
+  // it, which the row does not hold: its caret where the letter begins.)
+  if (p == piece.layoutFrom && p < n && !piece.openers.empty() && !piece.InRun())
+    return Shift(index) + LaidOut(index).FirstLeading();
   return Shift(index) + LaidOut(index).X(p - piece.layoutFrom);
 }
 

@@ -10,7 +10,11 @@
 //   (at most kMostKept layouts); its place in the row comes from what the
 //   row's first characters measure (`width`, the measure rows are cut and
 //   scrolled by), so a row whose pieces are out of sight costs nothing but
-//   those measures.
+//   those measures. But for a piece inside an override: the toolkit shapes
+//   text forced to a direction not its own without kerning, which the
+//   measure keeps, so such a piece is as wide as its own layout, and what
+//   stands after it moves by the difference (every override piece before a
+//   place is laid out to place it).
 // - CaretX(p) is where the toolkit's layout of the whole row puts the caret
 //   before character p (QTextLine::cursorToX); PlaceAt(x) the place between
 //   characters nearest x (QTextLine::xToCursor); Spans(from, to) where the
@@ -82,7 +86,14 @@ class BidiRow {
   class Layouts;
 
  private:
+  // Where the piece boundary after the first `count` characters stands
+  // before the row is reordered: what they measure, but each override
+  // piece among them as wide as its layout.
   double Width(qint64 count);
+  double Measured(qint64 count);
+  // How much wider than they measure the override pieces are laid out,
+  // of the first `count` pieces.
+  double Forced(size_t count);
   size_t PieceAt(qint64 p) const;
   Laid& LaidOut(size_t piece);
   double Left(const BidiPiece& piece);
@@ -99,6 +110,8 @@ class BidiRow {
   Text mText;
   std::shared_ptr<Layouts> mLayouts;
   std::map<qint64, double> mWidths;
+  bool mOverrides = false;
+  std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
   std::map<size_t, std::shared_ptr<Laid>> mLaid;
 };
 

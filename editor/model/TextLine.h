@@ -240,6 +240,11 @@ class TextLine {
   // (plain words in textColor); null for any other line.
   std::unique_ptr<BidiRow> VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
                                      Color textColor = kBlack);
+  // The embeddings, overrides and isolates open before the line's character
+  // `at` (their opening characters, outermost first), which a wrapped row
+  // that begins there reads inside. (A long line is read from the nearest
+  // of its pieces only.)
+  std::u32string OpenBefore(const GapBuffer& buffer, qint64 at);
   // Prints the line within `width` points, breaking it into rows when wrap is
   // set; returns the number of rows. Always ends, even when not one
   // character fits in a row.

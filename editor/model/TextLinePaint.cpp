@@ -736,6 +736,20 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   return extra.visualPieces != nullptr;
 }
 
+std::u32string TextLine::OpenBefore(const GapBuffer& buffer, qint64 at) {
+  at = std::clamp<qint64>(at, 0, Length() - DelimiterLength);
+  if (at == 0) return {};
+  if (at <= BidiPieces::kPiece) return BidiPieces::OpenAfter(buffer.GetSpans(Offset(), at));
+  // (A line with no right-to-left character opens nothing that turns a row.)
+  if (!ReadsInVisualOrder(buffer)) return {};
+  const std::vector<BidiPiece>& pieces = *mExtra->visualPieces;
+  const auto after = std::upper_bound(pieces.begin(), pieces.end(), at,
+                                      [](qint64 p, const BidiPiece& piece) { return p < piece.from; });
+  if (after == pieces.begin()) return BidiPieces::OpenAfter(buffer.GetSpans(Offset(), at));
+  const BidiPiece& piece = *(after - 1);
+  return BidiPieces::OpenAfter(buffer.GetSpans(Offset() + piece.layoutFrom, at - piece.layoutFrom), piece.openers);
+}
+
 std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
                                              Color textColor) {
   if (!ReadsInVisualOrder(buffer)) return nullptr;

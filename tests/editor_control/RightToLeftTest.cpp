@@ -146,3 +146,70 @@ TEST_F(RightToLeft, ASelectionFillsWhereItsCharactersAreDrawn) {
   EXPECT_EQ(spans, 2);
   EXPECT_EQ(differing, 0);
 }
+
+// A long isolate of Hebrew or an unclosed override of Latin puts the caret
+// where one layout of the whole row does, in a fixed-pitch and in a
+// proportional font (whose Latin forced right to left loses its kerning).
+TEST_F(RightToLeft, LongIsolatesAndOverridesPutTheCaretWhereTheToolkitDoes) {
+  struct Case {
+    const char* name;
+    QString text;
+  };
+  const Case cases[] = {
+      {"an isolate", u"a \u2067"_qs + RowOf(kHebrew, 4990) + u"\u2069 b"_qs},
+      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990)},
+  };
+  for (const char* font : {"Menlo", "System"}) {
+    editor->SetFontName(QString::fromLatin1(font));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(font) + ", " + c.name);
+      editor->SetText(c.text);
+      Paint();
+      const auto whole = Whole(c.text);
+      int wrong = 0;
+      // (Places spread over the row and its pieces' ends.)
+      for (int p = 0; p <= c.text.size(); p += p % 2048 < 2040 ? 97 : 1) {
+        if (!whole->layout.isValidCursorPosition(p)) continue;
+        const double expected = std::trunc(Origin() + whole->line.cursorToX(p));
+        if (std::abs(CaretX(p) - expected) > 1.5 && ++wrong <= 3)
+          ADD_FAILURE() << "caret before " << p << " at " << CaretX(p) << ", not " << expected;
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+// A wrapped line goes on reading inside an override opened on a row before:
+// every row of a long override of Latin reads right to left, the caret
+// before each later character further left (but before a blank left
+// hanging at the row's end); after the override is closed, its Latin reads
+// left to right again.
+TEST_F(RightToLeft, WrappedRowsReadInsideAnOverrideOpenedBefore) {
+  editor->SetWrapLines(true);
+  const QString forced = RowOf(u"lorem ipsum dolor sit amet "_qs, 3000);
+  const QString text = u"a \u202E"_qs + forced + u"\u202C"_qs + RowOf(u" consectetur adipiscing"_qs, 300);
+  editor->SetText(text);
+  Paint();
+  const qint64 closed = 3 + forced.size();
+  std::vector<std::pair<double, double>> at;  // x and y of the caret before each character
+  for (qint64 p = 0; p <= text.size(); ++p) {
+    double x = 0, y = 0;
+    editor->XYAtCharPos(p, x, y);
+    at.emplace_back(x, y);
+  }
+  int rows = 1, wrong = 0;
+  // (From the place after the override's first letter, whose place before
+  // stands where the text before the override ends; the closing character
+  // is passed over likewise.)
+  for (qint64 p = 5; p < text.size(); ++p) {
+    const auto [x, y] = at[static_cast<size_t>(p)];
+    const auto [lastX, lastY] = at[static_cast<size_t>(p - 1)];
+    if (y != lastY) ++rows;
+    const bool hanging = text[p] == QLatin1Char(' ') && at[static_cast<size_t>(p + 1)].second != y;
+    if (y != lastY || hanging || p == closed || p == closed + 1) continue;
+    if ((p <= closed ? x >= lastX : x <= lastX) && ++wrong <= 3)
+      ADD_FAILURE() << "the caret before " << p << " at " << x << " after " << lastX;
+  }
+  EXPECT_GT(rows, 20);
+  EXPECT_EQ(wrong, 0);
+}

@@ -35,6 +35,14 @@ struct OneLine {
   TextLinePtr line;
 };
 
+// The characters as the store shows them (kept alive by the caller).
+TextSpans SpansOf(const std::u32string& chars) {
+  TextSpans spans;
+  spans.narrow = false;
+  spans.widePieces = {std::span<const char32_t>(chars), {}};
+  return spans;
+}
+
 // Words repeated into a row of `length` characters (all in the first plane,
 // so that a character is a UTF-16 unit).
 QString RowOf(const QString& words, int length) {
@@ -134,9 +142,7 @@ TEST(BidiRows, PiecesOfARowReadAsTheWholeRow) {
       s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
       ToolkitRow whole(c.text, FontOn(QString::fromLatin1(name), &s.image));
       const std::u32string chars = c.text.toStdU32String();
-      TextSpans spans;
-      spans.narrow = false;
-      spans.widePieces = {std::span<const char32_t>(chars), {}};
+      const TextSpans spans = SpansOf(chars);
       auto pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans, 48));
       ASSERT_GT(pieces->size(), 4u);
       EXPECT_EQ(std::any_of(pieces->begin(), pieces->end(), [](const BidiPiece& p) { return p.InRun(); }), c.run);
@@ -250,9 +256,7 @@ TEST(BidiRows, StylesFallOnTheirCharacters) {
       }
       if (styles.back().to < length) styles.push_back({styles.back().to, length});
       const std::u32string chars = c.text.toStdU32String();
-      TextSpans spans;
-      spans.narrow = false;
-      spans.widePieces = {std::span<const char32_t>(chars), {}};
+      const TextSpans spans = SpansOf(chars);
       const QFont font = FontOn(QString::fromLatin1(name), &s.image);
       ToolkitRow whole(c.text, font, formats);
       const QFontMetricsF metrics(font);
@@ -278,20 +282,20 @@ TEST(BidiRows, LongIsolatesAndOverridesReadInTheirOrder) {
   struct Case {
     const char* name;
     QString text;
-    bool proportional = true;
   };
   // (Latin forced right to left is shaped without its kerning, which the
   // row's measure of its words keeps: in a proportional font an override's
-  // Latin is drawn narrower than it measures.)
+  // Latin is drawn narrower than it measures, and the text after it moves.)
   const Case cases[] = {
       {"an isolate", u"a \u2067"_qs + RowOf(kRows[0].words, 4990) + u"\u2069 b"_qs},
-      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990), false},
+      {"an unclosed override", u"a \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 4990)},
+      {"latin words after a closed override", u"abc \u202E"_qs + RowOf(u"lorem ipsum dolor sit amet "_qs, 3000) +
+                                                  u"\u202C def "_qs + RowOf(u"Wave AVAIL To "_qs, 1500)},
       {"an embedding between latin words",
        u"abc \u202B"_qs + RowOf(kRows[4].words, 3000) + u"\u202C def "_qs + RowOf(kRows[1].words, 3000) + u" xyz"_qs},
   };
   for (const char* name : kFonts) {
     for (const Case& c : cases) {
-      if (!c.proportional && std::string(name) == "System") continue;
       SCOPED_TRACE(std::string(name) + ", " + c.name);
       PaintSurface s(900, 30);
       s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
@@ -334,9 +338,7 @@ TEST(BidiRows, ARowOfManyTabsReadsAsOneLayoutOfIt) {
       PaintSurface s(900, 30);
       s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
       const std::u32string chars = text.toStdU32String();
-      TextSpans spans;
-      spans.narrow = false;
-      spans.widePieces = {std::span<const char32_t>(chars), {}};
+      const TextSpans spans = SpansOf(chars);
       const auto pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans));
       ASSERT_GE(pieces->size(), 2u);
       OneLine l(text);
@@ -467,9 +469,41 @@ TEST(BidiRows, WhichRowsReadInAnotherOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     const std::u32string chars = c.text.toStdU32String();
-    TextSpans spans;
-    spans.narrow = false;
-    spans.widePieces = {std::span<const char32_t>(chars), {}};
+    const TextSpans spans = SpansOf(chars);
     EXPECT_EQ(BidiPieces::Needed(spans), c.needed);
   }
+}
+
+// What a wrapped row reads inside: the embeddings, overrides and isolates
+// still open after the text before it, outermost first (a closing
+// character closes the innermost embedding, one that closes an isolate
+// closes what was opened inside it too, and a stray one closes nothing).
+TEST(BidiRows, WhatIsStillOpenAfterText) {
+  struct Case {
+    QString text;
+    std::u32string open;
+    bool turns;  // whether a row of Latin letters reads otherwise inside them
+  };
+  const Case cases[] = {
+      {u"plain text"_qs, U"", false},
+      {u"a \u202Eb"_qs, U"\u202E", true},
+      {u"\u202Bx\u202Ay\u202Cz"_qs, U"\u202B", true},
+      {u"\u2067x\u202Ey\u2069z"_qs, U"", false},             // the isolate's end closes the override inside it
+      {u"\u202Ax \u2067y\u202C"_qs, U"\u202A\u2067", true},  // a closing character does not close an isolate
+      {u"\u202C\u2069x \u202D"_qs, U"\u202D", false},        // strays close nothing; forced left to right
+      {u"\u2068x"_qs, U"\u2068", true},
+      {u"\u05E9\u05DC\u05D5\u05DD \u202E\u202C"_qs, U"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const std::u32string chars = c.text.toStdU32String();
+    const TextSpans spans = SpansOf(chars);
+    const std::u32string open = BidiPieces::OpenAfter(spans);
+    EXPECT_EQ(open, c.open);
+    EXPECT_EQ(BidiPieces::OpensRightToLeft(open), c.turns);
+  }
+  // (From what was open before the text.)
+  const std::u32string closing = U"x\u202C";
+  const TextSpans spans = SpansOf(closing);
+  EXPECT_EQ(BidiPieces::OpenAfter(spans, U"\u202B\u202E"), U"\u202B");
 }
