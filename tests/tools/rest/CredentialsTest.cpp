@@ -296,6 +296,8 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
            // A URL's user info, as written and percent-encoded.
            {"db=postgres://admin:pw@db/app&n=1", "db=postgres://db/app&n=1"},
            {"db=postgres%3A%2F%2Fadmin%3Apw%40db%2Fapp", "db=postgres%3A%2F%2Fdb%2Fapp"},
+           // A key is judged as it is stored: without the URL's user info.
+           {"key=https://pass@h.test/x&value=v", "key=https://h.test/x&value=v"},
            {"", ""},
        })
     EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
@@ -326,6 +328,8 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            {"DATABASE_URL=postgres://admin:PW1@db:5432/app\nDB_PASS=pw5\nsmtpPass=pw6\nDB_USER=app",
             "DATABASE_URL=postgres://db:5432/app\nDB_PASS=\nsmtpPass=\nDB_USER=app"},
            {"see https://u:p@h.test/x or mail ann@h.test", "see https://h.test/x or mail ann@h.test"},
+           // Emptying a value next to an authority joins it to no "@".
+           {"x://pw=a b&u@k", "x://pw=&u@k"},
        })
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
 }
@@ -439,6 +443,8 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"a note: Password=x", "a note: Password=x"},
            {"ann@h.test", "ann@h.test"},
            {"https://h.test/a@b", "https://h.test/a@b"},
+           // Emptying a pair may leave a URL whole: it is then cleaned as one.
+           {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password="},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(value)), QString::fromUtf8(clean)) << value;
