@@ -56,16 +56,16 @@ void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdic
     QStringList names;
     bool valueIsSecret = false;
     for (auto it = object.begin(); it != object.end(); ++it) {
-      const QString key = it.key().toLower();
-      if ((key == u"name" || key == u"key") && Credentials::Judge(name, it.key()) == Verdict::Ordinary) {
-        names << key;
+      if (Credentials::NamesThePair(it.key()) && Credentials::Judge(name, it.key()) == Verdict::Ordinary) {
+        names << it.key();
         valueIsSecret = it->isString() && Credentials::IsCredentialName(it->toString());
       }
     }
     valueIsSecret = valueIsSecret && names.size() == 1;
     for (auto it = object.begin(); it != object.end(); ++it) {
       Verdict member = verdict == Verdict::Secret ? Verdict::Secret : Credentials::Judge(name, it.key());
-      if (valueIsSecret && member == Verdict::Ordinary && it.key().toLower() == u"value") member = Verdict::Secret;
+      if (valueIsSecret && member == Verdict::Ordinary && Credentials::HoldsThePairValue(it.key()))
+        member = Verdict::Secret;
       CheckJsonValue(*it, it.key(), member);
     }
   } else if (value.isArray()) {

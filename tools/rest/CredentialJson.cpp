@@ -66,13 +66,6 @@ class JsonCleaner {
     // written cannot stop here, as it may still have to go.
     bool waiting = false;
   };
-  static bool IsBesideName(QStringView name) {
-    return name.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
-           name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
-  }
-  static bool IsBesideValue(QStringView name) {
-    return name.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
-  }
 
   // Past the stop, once no object waits for its name to tell whether the
   // "value" it holds goes: the result is then always the start of the
@@ -149,7 +142,7 @@ class JsonCleaner {
         continue;
       }
       const Verdict verdict = mJudgements.Of(parent, *name);
-      if (verdict == Verdict::Ordinary && IsBesideName(*name) && mAt < mEnd &&
+      if (verdict == Verdict::Ordinary && NamesThePair(*name) && mAt < mEnd &&
           (mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\''))) {
         const std::optional<QString> named = String(false, true, true);
         if (!named) return false;
@@ -160,7 +153,8 @@ class JsonCleaner {
         continue;
       }
       // A "value" beside a name not read yet waits for it.
-      const bool besideValue = verdict == Verdict::Ordinary && IsBesideValue(*name) && frame.beside != Beside::Ordinary;
+      const bool besideValue =
+          verdict == Verdict::Ordinary && HoldsThePairValue(*name) && frame.beside != Beside::Ordinary;
       if (besideValue && frame.beside == Beside::Credential) {
         if (!Value(Verdict::Secret, *name, false)) return false;
         continue;

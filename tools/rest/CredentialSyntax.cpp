@@ -236,9 +236,8 @@ std::vector<qsizetype> BesideValues(const QString& text, QStringView separators)
       const qsizetype fieldEnd = field;
       while (field > 0 && !IsPathMarkChar(name.at(field - 1))) --field;
       const QStringView last = name.sliced(field, fieldEnd - field);
-      const bool isValue = last.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
-      const bool isName = last.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
-                          last.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
+      const bool isValue = HoldsThePairValue(last);
+      const bool isName = NamesThePair(last);
       if (isValue || isName) {
         Waiting& waiting = field == 0 ? top : paths[name.first(field).toString()];
         if (isName) {

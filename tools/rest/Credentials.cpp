@@ -433,6 +433,15 @@ Verdict Judgements::Of(const QString& parent, const QString& name) {
 
 bool IsCredentialName(QStringView name, Place place) { return Judge({}, name, place) != Verdict::Ordinary; }
 
+bool NamesThePair(QStringView field) {
+  return field.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
+         field.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
+}
+
+bool HoldsThePairValue(QStringView field) {
+  return field.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsCredentialMember(QStringView parent, QStringView name) {
   return Judge(parent, name, Place::Body) != Verdict::Ordinary;
 }

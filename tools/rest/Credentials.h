@@ -94,6 +94,13 @@ bool IsCredentialName(QStringView name, Place place = Place::Body);
 // goes by `parent` (see Judge).
 bool IsCredentialMember(QStringView parent, QStringView name);
 
+// A name/value pair written as two fields: a member or field named "name"
+// or "key" (any letter case) says what the "value" beside it holds
+// ({"name": "DB_PASSWORD", "value": "..."}, "key=API_TOKEN&value=..."),
+// which is a credential when that name is one.
+bool NamesThePair(QStringView field);
+bool HoldsThePairValue(QStringView field);
+
 // True for a header a request must send to no one but the origin it was
 // written for, and the history stores only as a comment. The redirects of a
 // request and its history share this one rule.

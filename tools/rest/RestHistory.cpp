@@ -143,10 +143,10 @@ QString CleanCutUrl(const QString& url) {
   return CutToJson(Credentials::WithoutUrlCredentials(url.left(cut)) + marker, kUrlLimit, marker, false);
 }
 
-// The members a request record has; every other member of a stored entry
-// is left out.
-const char* const kRecordKeys[] = {"method",   "url",       "headers", "bodyType", "body",    "authKind", "authUser",
-                                   "authPass", "authToken", "follow",  "verify",   "timeout", kBodyTagKey};
+// The members of a request record besides its URL, headers and body (which
+// are cleaned apart); every other member of a stored entry is left out.
+const char* const kOtherKeys[] = {"method",    "bodyType", "authKind", "authUser", "authPass",
+                                  "authToken", "follow",   "verify",   "timeout",  kBodyTagKey};
 
 // `record` with the other fields given in their cleaned form, each text
 // bounded.
@@ -156,8 +156,7 @@ QJsonObject Cleaned(const QJsonObject& record, const QString& url, const QString
   request.Headers = headers;
   const std::optional<QString> kept = StoredBody(body, bodyType, request.HeaderValue(QStringLiteral("Content-Type")));
   QJsonObject entry;
-  for (const char* key : kRecordKeys) {
-    if (qstrcmp(key, "url") == 0 || qstrcmp(key, "headers") == 0 || qstrcmp(key, "body") == 0) continue;
+  for (const char* key : kOtherKeys) {
     const QJsonValue value = record.value(QLatin1StringView(key));
     if (value.isString())
       entry.insert(QLatin1StringView(key), CutToJson(value.toString(), kFieldLimit, QString(QChar(0x2026)), false));
