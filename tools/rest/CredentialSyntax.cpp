@@ -186,15 +186,18 @@ QString WithoutNestedUrlCredentials(QStringView value, int depth) {
   return encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean;
 }
 
-// A form field's value cleaned as WithoutValueCredentials says, read
-// percent-decoded when it holds an encoded "@" or "=".
+// A form field's value cleaned as WithoutValueCredentials says, as written,
+// then percent-decoded when it holds an encoded "@" or "=" (and encoded again
+// when that changes it). Cleaning the written form first means what it
+// encodes anew (a URL nested in a parameter) is already clean when decoded.
 QString WithoutFieldValueCredentials(QStringView value) {
-  const bool encoded = value.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
-                       value.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive);
-  if (!encoded) return WithoutValueCredentials(value.toString());
-  const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()));
+  const QString written = WithoutValueCredentials(value.toString());
+  const bool encoded = written.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
+                       written.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive);
+  if (!encoded) return written;
+  const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(written.toUtf8()));
   const QString clean = WithoutValueCredentials(decoded);
-  return clean == decoded ? value.toString() : QString::fromLatin1(QUrl::toPercentEncoding(clean));
+  return clean == decoded ? written : QString::fromLatin1(QUrl::toPercentEncoding(clean));
 }
 
 // The start of each "value" field of a form that goes beside a "key" or

@@ -301,6 +301,14 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
            {"", ""},
        })
     EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+  // URLs nested in a field's URL are written percent-encoded when cleaned:
+  // reading the stored form again changes nothing.
+  const char nested[] =
+      "htps50tps://u.:u.:p@h/\x3fq1ap=p4s://u:\x0e\x00\x00\x00rp%/\x3fhttp@://q0;parsword=p50tps://u:p@wp\x01\x03p0s://"
+      "u:p@h/\x3f<\xfe\xff\xff\xff\xff)\xff%\xff//u:\x0e\x00\x00\x00w&&=1;";
+  const QString once = Credentials::WithoutFormCredentials(QString::fromUtf8(nested, sizeof(nested) - 1));
+  EXPECT_FALSE(once.contains("u:p@"));
+  EXPECT_EQ(Credentials::WithoutFormCredentials(once), once);
 }
 
 TEST(CredentialsTest, TextLosesSecretPairValues) {
