@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 using Credentials::Place;
@@ -64,6 +66,14 @@ void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdic
     valueIsSecret = valueIsSecret && names.size() == 1;
     for (auto it = object.begin(); it != object.end(); ++it) {
       Verdict member = verdict == Verdict::Secret ? Verdict::Secret : Credentials::Judge(name, it.key());
+      // What describes a credential stays beneath one: a measure, a type,
+      // a way to authenticate.
+      if (it->isDouble() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Number))
+        member = Verdict::Ordinary;
+      if (it->isString() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Text))
+        member = Verdict::Ordinary;
+      if (member == Verdict::Group && it->isString() && Credentials::IsModeWord(it.key(), it->toString()))
+        member = Verdict::Ordinary;
       if (valueIsSecret && member == Verdict::Ordinary && Credentials::HoldsThePairValue(it.key()))
         member = Verdict::Secret;
       CheckJsonValue(*it, it.key(), member);
@@ -147,7 +157,8 @@ void CheckXml(const QString& text) {
         // element as written.)
         for (const QXmlStreamAttribute& attribute : reader.attributes())
           if (!attribute.isDefault() &&
-              (verdict == Verdict::Secret || Credentials::IsCredentialMember(name, attribute.qualifiedName())))
+              (verdict == Verdict::Secret || Credentials::IsCredentialMember(name, attribute.qualifiedName())) &&
+              !Credentials::KeptAsData(attribute.qualifiedName(), attribute.value()))
             FUZZ_CHECK(attribute.value().isEmpty());
         break;
       }
@@ -156,6 +167,10 @@ void CheckXml(const QString& text) {
         break;
       case QXmlStreamReader::Characters:
         // White space alone keeps a credential element's layout.
+        // What describes a credential stays.
+        if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary && !reader.isCDATA() &&
+            Credentials::KeptAsData(open.last().name, reader.text()))
+          break;
         if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary)
           FUZZ_CHECK(reader.text().isEmpty() || (reader.isWhitespace() && !reader.isCDATA()));
         break;
@@ -213,9 +228,20 @@ void CheckText(const QString& text) {
   // (\s as QChar::isSpace reads it: every Unicode space.)
   static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|/]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"),
                                        QRegularExpression::UseUnicodePropertiesOption);
+  // A ";" before another "key=" ends a connection string's pair.
+  static const QRegularExpression nextPair(QStringLiteral("^;[ \\t]*([\\p{L}\\p{N} _.\\-]{1,64})="),
+                                           QRegularExpression::UseUnicodePropertiesOption);
   for (const QRegularExpressionMatch& match : pair.globalMatch(clean)) {
     if (!IsField(match.capturedView(1))) continue;
-    const QStringView value = match.capturedView(2);
+    QStringView value = match.capturedView(2);
+    for (qsizetype semicolon = value.indexOf(u';'); semicolon >= 0; semicolon = value.indexOf(u';', semicolon + 1)) {
+      const QRegularExpressionMatch next = nextPair.match(value.sliced(semicolon).toString());
+      if (!next.hasMatch() ||
+          std::none_of(next.capturedView(1).begin(), next.capturedView(1).end(), [](QChar c) { return c.isLetter(); }))
+        continue;
+      value = value.first(semicolon);
+      break;
+    }
     // Empty, or a quoted value emptied: its quotes, or an opening quote alone.
     const bool quoted = !value.isEmpty() && (value.front() == u'"' || value.front() == u'\'');
     FUZZ_CHECK(value.isEmpty() || (quoted && (value.size() == 1 || value.at(1) == value.front())));
@@ -242,8 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckUnderCredential(text);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
-  const QString xmlValue = Credentials::WithoutValueCredentials(text, true);
-  FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, true), xmlValue);
+  const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
+  FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
   CheckPairs(form, QStringLiteral("&\\r\\n"), Place::Body);

@@ -11,8 +11,15 @@
 // changes nothing. The body set under a credential's name (as a member's
 // value and as an element of its list) is stored with no value left in it.
 //
+// What is stored, read back and added again is the same single entry, for
+// any text a request can hold (U+FEFF, control characters, lone
+// surrogates), and the stored text keeps every entry within its bound as
+// it is written.
+//
 // Input: the stored text; the same text cut at U+0001 gives the method,
-// URL, headers, body, password and token of a request to add.
+// URL, headers, body, password and token of a request to add, in which
+// U+0002 and U+0003 stand for a lone high and a lone low surrogate (UTF-8
+// cannot carry them).
 
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
@@ -61,11 +68,17 @@ void CheckJsonCleaning(const QString& body) {
   }
 }
 
-// Every string and number in a JSON value is empty.
+// Every string and number in a JSON value is empty, but for a member that
+// describes a credential (a measure, a type).
 bool AllBlank(const QJsonValue& value) {
   if (value.isObject()) {
     const QJsonObject object = value.toObject();
-    return std::all_of(object.begin(), object.end(), [](const QJsonValue& member) { return AllBlank(member); });
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (it->isDouble() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Number)) continue;
+      if (it->isString() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Text)) continue;
+      if (!AllBlank(*it)) return false;
+    }
+    return true;
   }
   if (value.isArray()) {
     const QJsonArray array = value.toArray();
@@ -118,7 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckEntry(entry.toObject());
   }
 
-  const QStringList parts = stored.split(QChar(1));
+  QString request = stored;
+  request.replace(QChar(2), QChar(0xD800)).replace(QChar(3), QChar(0xDC00));
+  const QStringList parts = request.split(QChar(1));
   RestSpec spec;
   spec.Method = parts.value(0, QStringLiteral("GET"));
   spec.Url = parts.value(1);
@@ -143,5 +158,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckEntry(record);
   }
   FUZZ_CHECK_EQUAL(RestHistory::Add(once, spec), once);
+  // The entry as the view restores it, sent again.
+  const RestSpec restored = RestSpec::FromDictionary(history.first().toObject());
+  FUZZ_CHECK_EQUAL(RestHistory::Add(once, restored), once);
+  // Every entry within its bound as the settings file holds it.
+  const QJsonArray written = RestHistory::Load(once);
+  FUZZ_CHECK(written.size() == history.size());
+  for (const QJsonValue& entry : written)
+    FUZZ_CHECK(QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact).size() - 2 <= RestHistory::kEntryLimit);
   return 0;
 }

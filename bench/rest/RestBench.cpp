@@ -7,7 +7,10 @@
 // this process's resident size, beside `curl -s URL | head -c 50M`. And the
 // request history's cleaning of 2 MB bodies that once made it costly (a
 // multipart body of empty lines, JSON nested a million deep) beside
-// ordinary ones, with the peak memory a fresh process adds cleaning one.
+// ordinary ones, with the peak memory a fresh process adds cleaning one;
+// and of 1 MB bodies whose values stand before their names (nested, or
+// many before one late name), JSON after a comment and text full of
+// tokens, beside the same JSON's credential members blanked by jq.
 
 #include "tools/rest/RestClientTool.h"
 #include "tools/rest/RestClientUI.h"
@@ -209,6 +212,27 @@ RestSpec HistoryRequest(const std::string& shape) {
     spec.Body = QLatin1Char('[') +
                 QStringLiteral("{\"value\":\"ann@h.test\",\"name\":\"EMAIL\",\"f\":\"a=b;c=d\"},").repeated(40000) +
                 QStringLiteral("{\"name\":\"DB_PASSWORD\",\"value\":\"p\"}]");
+  } else if (shape == "json-nested-values") {
+    // Each level's "value" before its "name": about 1 MB.
+    constexpr int kLevels = 33000;
+    spec.Body = QStringLiteral("{\"value\":").repeated(kLevels) + QStringLiteral("\"v\"") +
+                QStringLiteral(",\"name\":\"db_password\"}").repeated(kLevels);
+  } else if (shape == "json-late-name") {
+    // One object of many values, its name last: about 1 MB.
+    spec.Body = QLatin1Char('{') + QStringLiteral("\"value\":\"v\",").repeated(80000) +
+                QStringLiteral("\"name\":\"db_password\"}");
+  } else if (shape == "json-comment-led") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body =
+        QStringLiteral("// records\n[") +
+        QStringLiteral("{\"id\":1,\"name\":\"record\",\"password\":\"p\",\"tags\":[\"x\",\"y\"]},").repeated(18000) +
+        QStringLiteral("{}]");
+  } else if (shape == "text-tokens") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "GITHUB=ghp_0123456789abcdefghijABCDEFGHIJ012345 note AKIAIOSFODNN7EXAMPLE "
+                    "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY\n")
+                    .repeated(8000);
   } else if (shape == "data-url") {
     spec.Method = QStringLiteral("GET");
     spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
@@ -216,9 +240,10 @@ RestSpec HistoryRequest(const std::string& shape) {
   return spec;
 }
 
-const char* const kHistoryShapes[] = {"multipart-lines", "json-deep",        "json-deep-secret",
-                                      "json-records",    "xml-elements",     "text-pairs",
-                                      "form-key-values", "json-name-values", "data-url"};
+const char* const kHistoryShapes[] = {"multipart-lines", "json-deep",          "json-deep-secret", "json-records",
+                                      "xml-elements",    "text-pairs",         "form-key-values",  "json-name-values",
+                                      "data-url",        "json-nested-values", "json-late-name",   "json-comment-led",
+                                      "text-tokens"};
 
 // The peak resident size of a fresh copy of this program that builds the
 // request and, with `add`, adds it to an empty history.
@@ -237,6 +262,38 @@ void BM_RestHistoryAdd(benchmark::State& state) {
   state.counters["peak_growth_MB"] = (HistoryPeakKilobytes(shape, true) - HistoryPeakKilobytes(shape, false)) / 1024.0;
 }
 BENCHMARK(BM_RestHistoryAdd)->DenseRange(0, std::size(kHistoryShapes) - 1)->Unit(benchmark::kMillisecond);
+
+// What a developer would otherwise run to leave the credentials out of a
+// JSON body: jq blanking every member whose name holds a credential's word,
+// at any depth, on the same bodies (the history's shapes it can read).
+const char* const kJqShapes[] = {"json-records", "json-late-name", "json-name-values"};
+
+void BM_JqRedact(benchmark::State& state) {
+  const std::string shape = kJqShapes[state.range(0)];
+  const QString path = QDir::temp().filePath(QStringLiteral("bench_rest_redact.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    state.SkipWithError("cannot write the body");
+    return;
+  }
+  file.write(HistoryRequest(shape).Body.toUtf8());
+  file.close();
+  const QString program = QStringLiteral(
+      "walk(if type == \"object\" then with_entries(if (.key | test(\"pass|secret|token|key|auth\"; \"i\")) "
+      "then .value = \"\" else . end) else . end)");
+  for (auto _ : state) {
+    QProcess jq;
+    jq.setStandardOutputFile(QProcess::nullDevice());
+    jq.start(QStringLiteral("jq"), {QStringLiteral("-c"), program, path});
+    if (!jq.waitForFinished(60000) || jq.exitCode() != 0) {
+      state.SkipWithError("jq is not available (make bench installs it)");
+      break;
+    }
+  }
+  state.SetLabel(shape);
+  QFile::remove(path);
+}
+BENCHMARK(BM_JqRedact)->DenseRange(0, std::size(kJqShapes) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

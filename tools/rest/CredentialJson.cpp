@@ -2,8 +2,11 @@
 
 #include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
+#include "tools/rest/LoginCalls.h"
+#include "tools/rest/SecretFormats.h"
 
-#include <algorithm>
+#include <QHash>
+
 #include <string>
 #include <vector>
 
@@ -11,12 +14,51 @@ namespace Credentials {
 
 namespace {
 
+// How far one look ahead reads before it gives up; what waits on it is then
+// blanked.
+constexpr qsizetype kLookAhead = qsizetype(1) << 20;
+
+// Strings shorter than this hold no secret of a known format, and are
+// cleaned only when they hold "@" or "=".
+constexpr qsizetype kShortestFormat = 16;
+
+// Whether an object's "name" or "key" member names a credential, whose
+// "value" member is then a credential's too ({"name": "DB_PASSWORD",
+// "value": "..."}); CannotTell when a look ahead gave up before finding it.
+enum class Beside { Unknown, Ordinary, Credential, CannotTell };
+
+// What a look ahead learnt of a container, by the offset of its opener.
+struct Facts {
+  Beside beside = Beside::Unknown;
+  // Objects: where the password of the call that their "method" member
+  // names stands among their parameters; unset when not learnt.
+  bool callKnown = false;
+  PasswordParam call = PasswordParam::None;
+  // Lists: the index of their last string element, or -1 when they hold
+  // none; unset when not learnt (-2 when it could not be told).
+  bool lastStringKnown = false;
+  qsizetype lastString = -1;
+};
+
+// What every reader of one text shares: what the look aheads learnt, and
+// the names judged.
+struct Shared {
+  QHash<qsizetype, Facts> facts;
+  Judgements judgements;
+  ValueContext context;
+};
+
 // Reads JSON once, front to back, with a stack of its own (a body may nest
 // deeper than a call stack goes), copying it to the clean text as it goes.
+// A member whose fate hangs on one written after it (a "value" before its
+// "name", a call's parameters before its "method") is settled by reading
+// ahead, once: a look ahead reads the rest of the container and records
+// what it learns of every container inside, so no text is read ahead twice
+// and no output is written again.
 class JsonCleaner {
  public:
-  JsonCleaner(const QString& text, bool lenient, qsizetype stopAfter)
-      : mText(text), mEnd(text.size()), mLenient(lenient), mStopAfter(stopAfter) {
+  JsonCleaner(const QString& text, bool lenient, qsizetype stopAfter, Shared& shared)
+      : mText(text), mEnd(text.size()), mLenient(lenient), mStopAfter(stopAfter), mShared(shared) {
     mOut.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
   }
 
@@ -24,7 +66,7 @@ class JsonCleaner {
     if (mLenient && mAt < mEnd && mText[mAt] == QChar(0xFEFF)) Copy(1);
     if (!SkipSpace()) return std::nullopt;
     do {
-      if (!Document(Verdict::Ordinary)) return std::nullopt;
+      if (!Document()) return std::nullopt;
       if (Stopped()) return std::move(mOut);
       if (!SkipSpace()) return std::nullopt;
     } while (mLenient && mAt < mEnd);
@@ -32,20 +74,10 @@ class JsonCleaner {
     return std::move(mOut);
   }
 
-  // Clean text this reader wrote, a whole value, as a credential's value:
-  // every string in it empty, every number 0.
-  static QString AsSecret(QStringView written, bool lenient) {
-    const QString text = written.toString();
-    JsonCleaner cleaner(text, lenient, -1);
-    cleaner.Document(Verdict::Secret);
-    return std::move(cleaner.mOut);
-  }
-
  private:
-  // Whether an object holds a "name" or "key" member that names a
-  // credential, whose "value" member is then a credential's too
-  // ({"name": "DB_PASSWORD", "value": "..."}).
-  enum class Beside { Unknown, Ordinary, Credential };
+  // What a look ahead reads for: the first frame's name, its call, or its
+  // elements (all of them).
+  enum class Goal { None, Beside, Call, Elements };
 
   struct Frame {
     bool object = false;
@@ -54,67 +86,162 @@ class JsonCleaner {
     // The name the container stands under, for the members it holds.
     QString name;
     qsizetype count = 0;
+    // The offset of its opener in the text.
+    qsizetype open = 0;
     Beside beside = Beside::Unknown;
-    // Where in the clean text the "value" members written before the
-    // object's name was known stand, to be emptied if it names a
-    // credential.
-    std::vector<std::pair<qsizetype, qsizetype>> pending;
-    // For the container that is a "value" member of an object: where it
-    // begins in the clean text.
-    qsizetype valueStart = -1;
-    // Unknown, with a "value" member written or being written: what is
-    // written cannot stop here, as it may still have to go.
-    bool waiting = false;
+    bool callKnown = false;
+    PasswordParam call = PasswordParam::None;
+    // A list of a call's parameters: where the password stands, and the
+    // index of the last string (-1 when unknown).
+    PasswordParam params = PasswordParam::None;
+    qsizetype lastString = -1;
+    // While reading: the index of the last string element read.
+    qsizetype lastStringRead = -1;
+    // A look ahead gave up before this object's name was read: a "value"
+    // before it is blanked.
+    bool besideUntold = false;
+    // A "value" member, or a list of parameters, was read before what
+    // decides for it: a look ahead records what it learns of this object.
+    bool waited = false;
   };
 
-  // Past the stop, once no object waits for its name to tell whether the
-  // "value" it holds goes: the result is then always the start of the
-  // whole one.
-  bool Stopped() const { return mStopAfter >= 0 && mOut.size() > mStopAfter && mWaiting == 0; }
+  // A look ahead: reads the same text without writing, from `at`.
+  JsonCleaner(const JsonCleaner& owner, Goal goal)
+      : mText(owner.mText),
+        mEnd(owner.mEnd),
+        mLenient(owner.mLenient),
+        mStopAfter(-1),
+        mShared(owner.mShared),
+        mGoal(goal),
+        mAt(owner.mAt),
+        mLimit(qMin(owner.mEnd, owner.mAt + kLookAhead)) {}
 
-  void Wait(Frame& frame) {
-    if (frame.beside != Beside::Unknown || frame.waiting) return;
-    frame.waiting = true;
-    ++mWaiting;
+  bool Stopped() const { return mStopAfter >= 0 && mOut.size() > mStopAfter; }
+
+  bool Reached() const {
+    if (mFrames.empty()) return true;
+    switch (mGoal) {
+      case Goal::Beside:
+        return mFrames.front().beside != Beside::Unknown;
+      case Goal::Call:
+        return mFrames.front().callKnown;
+      default:
+        return false;
+    }
+  }
+
+  Facts& FactsOf(const Frame& frame) { return mShared.facts[frame.open]; }
+
+  // A look ahead records what it learns only of the containers that the
+  // reader will wait on: objects with a member read before what decides
+  // for it, and lists of a call's parameters.
+  bool Records(const Frame& frame) const {
+    return mGoal != Goal::None && (frame.object ? frame.waited : HoldsTheParams(frame.name));
   }
 
   // The object's first "name" or "key" member decides for its "value".
   void Decide(Frame& frame, Beside beside) {
     if (frame.beside != Beside::Unknown) return;
     frame.beside = beside;
-    if (std::exchange(frame.waiting, false)) --mWaiting;
-    if (beside == Beside::Credential) Blank(frame.pending);
-    frame.pending.clear();
+    if (Records(frame)) FactsOf(frame).beside = beside;
   }
 
-  // The pieces of clean text replaced by their secret form, last first so
-  // that the earlier offsets hold.
-  void Blank(std::vector<std::pair<qsizetype, qsizetype>> spans) {
-    std::sort(spans.begin(), spans.end());
-    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
-      const auto [start, end] = *it;
-      mOut.replace(start, end - start, AsSecret(QStringView(mOut).sliced(start, end - start), mLenient));
+  void SetCall(Frame& frame, PasswordParam call) {
+    if (frame.callKnown) return;
+    frame.callKnown = true;
+    frame.call = call;
+    if (Records(frame)) {
+      Facts& facts = FactsOf(frame);
+      facts.callKnown = true;
+      facts.call = call;
     }
   }
 
-  // One top-level value, under a name of that verdict, and everything in
-  // it.
-  bool Document(Verdict top) {
-    if (!Value(top, QString(), false)) return false;
+  // What a look ahead learnt of a container as it closes: all there was.
+  void Learn(const Frame& frame) {
+    if (!Records(frame)) return;
+    Facts& facts = FactsOf(frame);
+    if (frame.object) {
+      if (facts.beside == Beside::Unknown)
+        facts.beside = frame.beside == Beside::Unknown ? Beside::Ordinary : frame.beside;
+      facts.callKnown = true;
+      facts.call = frame.call;
+    } else {
+      facts.lastStringKnown = true;
+      facts.lastString = frame.lastStringRead;
+    }
+  }
+
+  // A look ahead that gave up: what the containers still open were waiting
+  // for cannot be told.
+  void GiveUp() {
+    for (const Frame& frame : mFrames) {
+      if (!Records(frame)) continue;
+      Facts& facts = FactsOf(frame);
+      if (frame.object && facts.beside == Beside::Unknown) facts.beside = Beside::CannotTell;
+      if (frame.object && !facts.callKnown) {
+        facts.callKnown = true;
+        facts.call = PasswordParam::Every;
+      }
+      if (!frame.object && !facts.lastStringKnown) {
+        facts.lastStringKnown = true;
+        facts.lastString = -1;
+      }
+    }
+  }
+
+  // Reads ahead from here, for `goal` of the container `frame` (the member
+  // value or the list at mAt is its own when the goal is its name or its
+  // call), and returns what it learnt.
+  Facts LookAhead(const Frame& frame, Goal goal, const QString& name) {
+    JsonCleaner ahead(*this, goal);
+    if (goal == Goal::Elements) {
+      ahead.Value(Verdict::Ordinary, name);
+    } else {
+      Frame copy;
+      copy.object = true;
+      copy.name = frame.name;
+      copy.count = frame.count;
+      copy.open = frame.open;
+      copy.waited = true;
+      ahead.mFrames.push_back(std::move(copy));
+      ahead.Value(Verdict::Ordinary, name);
+    }
+    if (!ahead.Walk()) ahead.GiveUp();
+    return mShared.facts.value(goal == Goal::Elements ? mAt : frame.open);
+  }
+
+  // The container opened at mAt takes what look aheads learnt of it.
+  void Recall(Frame& frame) {
+    auto known = mShared.facts.constFind(frame.open);
+    if (known == mShared.facts.constEnd()) return;
+    if (known->beside == Beside::Ordinary || known->beside == Beside::Credential) frame.beside = known->beside;
+    frame.besideUntold = known->beside == Beside::CannotTell;
+    if (known->callKnown) {
+      frame.callKnown = true;
+      frame.call = known->call;
+    }
+  }
+
+  // One top-level value and everything in it.
+  bool Document() {
+    if (!Value(Verdict::Ordinary, QString())) return false;
+    return Walk();
+  }
+
+  // Reads on until every open container is closed; a look ahead also ends
+  // when it has what it reads for, and gives up at its limit.
+  bool Walk() {
     while (!mFrames.empty()) {
-      if (Stopped()) return true;
+      if (Stopped() || (mGoal != Goal::None && Reached())) return true;
+      if (mGoal != Goal::None && mAt >= mLimit) return false;
       if (!SkipSpace() || mAt >= mEnd) return false;
       Frame& frame = mFrames.back();
       const QChar c = mText[mAt];
       if (c == (frame.object ? u'}' : u']')) {
         Copy(1);
-        const qsizetype valueStart = frame.valueStart;
-        if (frame.waiting) --mWaiting;
+        Learn(frame);
         mFrames.pop_back();
-        if (valueStart >= 0 && !mFrames.empty()) {
-          Frame& parent = mFrames.back();
-          if (parent.beside == Beside::Unknown) parent.pending.emplace_back(valueStart, mOut.size());
-        }
         continue;
       }
       if (frame.count > 0) {
@@ -126,50 +253,120 @@ class JsonCleaner {
       }
       ++frame.count;
       if (!frame.object) {
-        // An object in a list goes by the list's name.
-        if (!Value(frame.secret ? Verdict::Secret : Verdict::Ordinary, QString(frame.name), false)) return false;
+        if (!Element(frame)) return false;
         continue;
       }
-      const bool secret = frame.secret;
-      const QString parent = frame.name;
-      // Beneath a credential every value goes, so names need no judging.
-      std::optional<QString> name = Name(!secret);
-      if (!name || !SkipSpace() || mAt >= mEnd || mText[mAt] != u':') return false;
-      Copy(1);
-      if (!SkipSpace()) return false;
-      if (secret) {
-        if (!Value(Verdict::Secret, *name, false)) return false;
-        continue;
-      }
-      const Verdict verdict = mJudgements.Of(parent, *name);
-      if (verdict == Verdict::Ordinary && NamesThePair(*name) && mAt < mEnd &&
-          (mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\''))) {
-        const std::optional<QString> named = String(false, true, true);
-        if (!named) return false;
-        // Judged as it is stored, so that reading the stored form again
-        // decides the same.
-        Decide(mFrames.back(),
-               IsCredentialName(WithoutValueCredentials(*named)) ? Beside::Credential : Beside::Ordinary);
-        continue;
-      }
-      // A "value" beside a name not read yet waits for it.
-      const bool besideValue =
-          verdict == Verdict::Ordinary && HoldsThePairValue(*name) && frame.beside != Beside::Ordinary;
-      if (besideValue && frame.beside == Beside::Credential) {
-        if (!Value(Verdict::Secret, *name, false)) return false;
-        continue;
-      }
-      if (besideValue) Wait(frame);
-      const qsizetype start = mOut.size();
-      const std::size_t depth = mFrames.size();
-      if (!Value(verdict, *name, besideValue)) return false;
-      if (besideValue && mFrames.size() == depth) mFrames.back().pending.emplace_back(start, mOut.size());
+      if (!Member()) return false;
     }
     return true;
   }
 
+  // An element of the list on top: it goes by the list's name, and is a
+  // secret under a credential or where a call's password stands.
+  bool Element(Frame& list) {
+    const qsizetype index = list.count - 1;
+    const bool string = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
+    if (string) list.lastStringRead = index;
+    Verdict verdict = list.secret ? Verdict::Secret : Verdict::Ordinary;
+    const bool scalar = mText[mAt] != u'{' && mText[mAt] != u'[';
+    if (scalar && IsPasswordParam(list.params, index, string, list.lastString)) verdict = Verdict::Secret;
+    return Value(verdict, QString(list.name));
+  }
+
+  // The kind of scalar at mAt, for a name that may describe a credential.
+  std::optional<Scalar> ScalarAt() const {
+    if (mAt >= mEnd) return std::nullopt;
+    const QChar c = mText[mAt];
+    if (c == u'{' || c == u'[') return std::nullopt;
+    return c == u'"' || c == u'\'' ? Scalar::Text : Scalar::Number;
+  }
+
+  // One member of the object on top, from its name.
+  bool Member() {
+    const bool secret = mFrames.back().secret;
+    const QString parent = mFrames.back().name;
+    std::optional<QString> name = Name();
+    if (!name || !SkipSpace() || mAt >= mEnd || mText[mAt] != u':') return false;
+    Copy(1);
+    if (!SkipSpace() || mAt >= mEnd) return false;
+    const std::optional<Scalar> scalar = ScalarAt();
+    // A measure, a type or a reference stays beneath a credential too.
+    const bool describes = scalar && DescribesCredential(*name, *scalar);
+    if (secret) return Value(describes ? Verdict::Ordinary : Verdict::Secret, *name);
+    Verdict verdict = mShared.judgements.Of(parent, *name);
+    if (verdict != Verdict::Ordinary && describes) verdict = Verdict::Ordinary;
+    // "auth": "basic" names a way to authenticate.
+    if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
+    if (verdict != Verdict::Ordinary) return Value(verdict, *name);
+    Frame& frame = mFrames.back();
+    const bool quoted = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
+    if (NamesThePair(*name) && quoted) {
+      const std::optional<QString> named = String(false, true, true);
+      if (!named) return false;
+      // Judged as it is stored, so that reading the stored form again
+      // decides the same.
+      Decide(frame, IsCredentialName(WithoutValueCredentials(*named)) ? Beside::Credential : Beside::Ordinary);
+      return true;
+    }
+    if (NamesTheMethod(*name) && quoted) {
+      const std::optional<QString> method = String(false, true, true);
+      if (!method) return false;
+      SetCall(frame, LoginCallPassword(*method));
+      return true;
+    }
+    if (HoldsThePairValue(*name)) return PairValue(frame, *name);
+    if (HoldsTheParams(*name) && mText[mAt] == u'[') return Params(frame, *name);
+    return Value(Verdict::Ordinary, *name);
+  }
+
+  // A "value" member: a credential's when the name beside it is one,
+  // before or after it.
+  bool PairValue(Frame& frame, const QString& name) {
+    frame.waited = true;
+    if (frame.beside == Beside::Unknown && !frame.besideUntold && mGoal == Goal::None) {
+      const Facts facts = LookAhead(frame, Goal::Beside, name);
+      if (facts.beside == Beside::Ordinary || facts.beside == Beside::Credential) frame.beside = facts.beside;
+      frame.besideUntold = facts.beside == Beside::CannotTell;
+    }
+    const bool credential =
+        frame.beside == Beside::Credential || (frame.beside == Beside::Unknown && frame.besideUntold);
+    return Value(credential ? Verdict::Secret : Verdict::Ordinary, name);
+  }
+
+  // The positional parameters of a call, whose password goes.
+  bool Params(Frame& frame, const QString& name) {
+    frame.waited = true;
+    if (!frame.callKnown && mGoal == Goal::None) {
+      const Facts facts = LookAhead(frame, Goal::Call, name);
+      // (Frame references stay valid: a look ahead has frames of its own.)
+      frame.callKnown = true;
+      frame.call = facts.callKnown ? facts.call : PasswordParam::Every;
+    }
+    const PasswordParam call = frame.call;
+    qsizetype lastString = -1;
+    if (call == PasswordParam::Last && mGoal == Goal::None) {
+      auto known = mShared.facts.constFind(mAt);
+      const Facts facts =
+          known != mShared.facts.constEnd() && known->lastStringKnown ? *known : LookAhead(frame, Goal::Elements, name);
+      // (-1 when it holds no string, or when that could not be told.)
+      lastString = facts.lastStringKnown ? facts.lastString : -1;
+    }
+    if (!Value(Verdict::Ordinary, name)) return false;
+    Frame& list = mFrames.back();
+    list.params = mGoal == Goal::None ? call : PasswordParam::None;
+    list.lastString = lastString;
+    return true;
+  }
+
+  void Emit(QStringView text) {
+    if (mGoal == Goal::None) mOut += text;
+  }
+  void Emit(QChar c) {
+    if (mGoal == Goal::None) mOut += c;
+  }
+
   void Copy(qsizetype length) {
-    mOut += QStringView(mText).sliced(mAt, length);
+    Emit(QStringView(mText).sliced(mAt, length));
     mAt += length;
   }
 
@@ -197,40 +394,48 @@ class JsonCleaner {
       if (close < 0) return false;
       mAt = close + 2;
     }
-    mOut += QStringView(mText).sliced(from, mAt - from);
+    Emit(QStringView(mText).sliced(from, mAt - from));
     return true;
   }
 
-  // A member name: a string, or when lenient a bare word; its text when
-  // `decode` asks for it.
-  std::optional<QString> Name(bool decode) {
+  // A member name: a string, or when lenient a bare word; decoded.
+  std::optional<QString> Name() {
     if (mAt >= mEnd) return std::nullopt;
     const QChar c = mText[mAt];
-    if (c == u'"' || (mLenient && c == u'\'')) return String(false, decode);
+    if (c == u'"' || (mLenient && c == u'\'')) return String(false, true);
     if (!mLenient) return std::nullopt;
     const qsizetype from = mAt;
     while (mAt < mEnd && (mText[mAt].isLetterOrNumber() || mText[mAt] == u'_' || mText[mAt] == u'$')) ++mAt;
     if (mAt == from) return std::nullopt;
-    mOut += QStringView(mText).sliced(from, mAt - from);
+    Emit(QStringView(mText).sliced(from, mAt - from));
     return mText.sliced(from, mAt - from);
+  }
+
+  // The string at mAt, decoded, without reading past it.
+  QString Peek() {
+    const qsizetype at = mAt;
+    const qsizetype written = mOut.size();
+    const QString text = String(false, true).value_or(QString());
+    mAt = at;
+    mOut.truncate(written);
+    return text;
   }
 
   // A value at mAt under a name of that verdict: a scalar is copied, or
   // emptied when it is a credential's; a container's opener is copied and
   // its frame pushed. Under a group's name an object is a group of fields,
   // anything else a credential.
-  bool Value(Verdict verdict, const QString& name, bool besideValue) {
+  bool Value(Verdict verdict, const QString& name) {
     if (mAt >= mEnd) return false;
     const QChar c = mText[mAt];
     if (c == u'{' || c == u'[') {
-      const qsizetype start = mOut.size();
-      Copy(1);
-      const bool secret = verdict == Verdict::Secret || (verdict == Verdict::Group && c == u'[');
       Frame frame;
       frame.object = c == u'{';
-      frame.secret = secret;
+      frame.secret = verdict == Verdict::Secret || (verdict == Verdict::Group && c == u'[');
       frame.name = name;
-      if (besideValue) frame.valueStart = start;
+      frame.open = mAt;
+      if (mGoal == Goal::None) Recall(frame);
+      Copy(1);
       mFrames.push_back(std::move(frame));
       return true;
     }
@@ -268,13 +473,14 @@ class JsonCleaner {
   // A string at mAt, copied or written empty when `blank`; its decoded
   // text when `decode` asks for it (else an empty text), or nothing when it
   // is not a string. With `clean`, a string that carries a credential in
-  // its text (a URL's user info, a connection string's password) is
-  // written again without it.
+  // its text (a URL's user info, a connection string's password, a token
+  // of a known format) is written again without it.
   std::optional<QString> String(bool blank, bool decode, bool clean = false) {
     const QChar quote = mText[mAt];
     const qsizetype from = mAt;
     QString decoded;
-    // Only a text holding "@" or "=" can carry one.
+    // Only a text holding "@" or "=", or long enough to hold a token, can
+    // carry one.
     bool suspect = false;
     qsizetype i = from + 1;
     while (true) {
@@ -312,19 +518,21 @@ class JsonCleaner {
       i += 2;
     }
     const qsizetype end = i + 1;
+    suspect = suspect || end - from - 2 >= kShortestFormat;
     if (blank) {
-      mOut += quote;
-      mOut += quote;
+      Emit(quote);
+      Emit(quote);
       mAt = end;
       return decoded;
     }
-    if (clean && suspect) {
+    // A look ahead writes nothing, so it needs no clean text.
+    if (clean && suspect && mGoal == Goal::None) {
       if (!decode) {
         // Read it again, decoded.
         mAt = from;
         return String(false, true, true);
       }
-      const QString kept = WithoutValueCredentials(decoded);
+      const QString kept = WithoutValueCredentials(decoded, mShared.context);
       if (kept != decoded) {
         WriteString(kept, quote);
         mAt = end;
@@ -337,18 +545,18 @@ class JsonCleaner {
 
   // A string written anew in `quote`s, escaping what JSON must.
   void WriteString(QStringView text, QChar quote) {
-    mOut += quote;
+    Emit(quote);
     for (QChar c : text) {
       if (c == quote || c == u'\\') {
-        mOut += QLatin1Char('\\');
-        mOut += c;
+        Emit(QLatin1Char('\\'));
+        Emit(c);
       } else if (c.unicode() < 0x20) {
-        mOut += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        Emit(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
       } else {
-        mOut += c;
+        Emit(c);
       }
     }
-    mOut += quote;
+    Emit(quote);
   }
 
   bool Number(bool blank) {
@@ -403,7 +611,7 @@ class JsonCleaner {
 
   bool EndNumber(qsizetype from, qsizetype end, bool blank) {
     if (blank) {
-      mOut += QLatin1Char('0');
+      Emit(QLatin1Char('0'));
       mAt = end;
     } else {
       Copy(end - from);
@@ -415,22 +623,48 @@ class JsonCleaner {
   const qsizetype mEnd;
   const bool mLenient;
   const qsizetype mStopAfter;
+  Shared& mShared;
+  const Goal mGoal = Goal::None;
   qsizetype mAt = 0;
+  // Where a look ahead gives up.
+  const qsizetype mLimit = 0;
   QString mOut;
   std::vector<Frame> mFrames;
-  // How many frames are waiting.
-  qsizetype mWaiting = 0;
-  Judgements mJudgements;
 };
+
+std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAfter) {
+  Shared shared;
+  shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text);
+  return JsonCleaner(text, lenient, stopAfter, shared).Run();
+}
 
 }  // namespace
 
+bool OpensJson(QStringView text) {
+  qsizetype at = 0;
+  while (at < text.size()) {
+    const QChar c = text.at(at);
+    if (c.isSpace() || c == QChar(0xFEFF)) {
+      ++at;
+    } else if (text.sliced(at).startsWith(QLatin1StringView("//"))) {
+      while (at < text.size() && text.at(at) != u'\n' && text.at(at) != u'\r') ++at;
+    } else if (text.sliced(at).startsWith(QLatin1StringView("/*"))) {
+      const qsizetype close = text.indexOf(QLatin1StringView("*/"), at + 2);
+      if (close < 0) return false;
+      at = close + 2;
+    } else {
+      return c == u'{' || c == u'[';
+    }
+  }
+  return false;
+}
+
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter) {
-  return JsonCleaner(text, false, stopAfter).Run();
+  return Clean(text, false, stopAfter);
 }
 
 std::optional<QString> WithoutNearJsonCredentials(const QString& text, qsizetype stopAfter) {
-  return JsonCleaner(text, true, stopAfter).Run();
+  return Clean(text, true, stopAfter);
 }
 
 }  // namespace Credentials

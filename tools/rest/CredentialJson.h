@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -18,6 +19,11 @@
 // text is longer than that many UTF-16 units: what is returned is then the
 // start of the whole result, and the text beyond is not checked.
 namespace Credentials {
+
+// True when, past byte-order marks, blanks and "//" and "/* */" comments,
+// the text opens an object or a list: it is then read as JSON, whatever its
+// first character.
+bool OpensJson(QStringView text);
 
 // Strict JSON (RFC 8259); nothing when the text is not.
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter = -1);

@@ -1,6 +1,7 @@
 #include "tools/rest/CredentialSyntax.h"
 
 #include "tools/rest/Credentials.h"
+#include "tools/rest/SecretFormats.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -33,6 +34,17 @@ bool IsSchemeChar(QChar c) {
   return IsSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
 }
 
+// A URL's scheme, also one written in parts ("jdbc:postgresql", as a JDBC
+// URL begins): each part begins with a letter.
+bool IsScheme(QStringView name) {
+  if (name.isEmpty()) return false;
+  for (QStringView part : name.split(QLatin1Char(':'))) {
+    if (part.isEmpty() || !IsSchemeLetter(part.front()) || !std::all_of(part.begin(), part.end(), IsSchemeChar))
+      return false;
+  }
+  return true;
+}
+
 // Where the authority of a URL written in free text ends: a URL's own
 // delimiters, white space, what commonly closes a quoted or bracketed
 // address, and what ends a pair's value in text ("&", ";", ","), so that
@@ -58,17 +70,36 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
 
 bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
 
-// Every URL in free text without its user info.
-QString WithoutEmbeddedUserInfo(const QString& text) {
+QString CleanUrl(const QString& url, int depth);
+
+// Where a URL written in free text ends: at white space and at what
+// commonly closes a quoted or bracketed address.
+bool EndsEmbeddedUrl(QChar c) { return c.isSpace() || QStringView(u"\"'<>`\\)]}").contains(c); }
+
+// Every URL in free text without its user info, and without the values of
+// its credential parameters ("jdbc:postgresql://db/app?password=pw").
+QString WithoutEmbeddedUrlCredentials(const QString& text) {
   qsizetype mark = text.indexOf(QLatin1StringView("://"));
   if (mark < 0) return text;
   QString clean;
   qsizetype copied = 0;
   for (; mark >= 0; mark = text.indexOf(QLatin1StringView("://"), mark + 3)) {
     if (mark < copied) continue;
-    const qsizetype end = EmbeddedUserInfoEnd(text, mark);
-    if (end < 0) continue;
-    clean += QStringView(text).sliced(copied, mark + 3 - copied);
+    qsizetype scheme = mark;
+    while (scheme > copied && IsSchemeChar(text.at(scheme - 1))) --scheme;
+    while (scheme < mark && !IsSchemeLetter(text.at(scheme))) ++scheme;
+    if (scheme == mark) continue;
+    qsizetype end = mark + 3;
+    while (end < text.size() && !EndsEmbeddedUrl(text.at(end))) ++end;
+    const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
+    const qsizetype rest = qMax(userInfoEnd, mark + 3);
+    const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(rest, end - rest);
+    const QString kept = CleanUrl(url, 0);
+    // The URL is read whole: another "://" in it is its own.
+    mark = end - 3;
+    if (userInfoEnd < 0 && kept == url) continue;
+    clean += QStringView(text).sliced(copied, scheme - copied);
+    clean += kept;
     copied = end;
   }
   if (copied == 0) return text;
@@ -135,14 +166,11 @@ QString WithoutUserInfo(const QString& url) {
   const qsizetype first = firstStop(0);
   // Only a scheme's letters before "://" make what follows an authority:
   // "a;password=://u@h/" is a path, whose "://" the cleaning may change.
-  const auto isScheme = [&](QStringView name) {
-    return !name.isEmpty() && IsSchemeLetter(name.front()) && std::all_of(name.begin(), name.end(), IsSchemeChar);
-  };
   // Blanks before the scheme are trimmed when the request is sent.
   qsizetype lead = 0;
   while (lead < first && url.at(lead).isSpace()) ++lead;
   const bool scheme = first >= lead + 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://")) &&
-                      isScheme(QStringView(url).sliced(lead, first - 1 - lead));
+                      IsScheme(QStringView(url).sliced(lead, first - 1 - lead));
   const qsizetype hostStart = scheme ? first + 2 : 0;
   const qsizetype hostEnd = firstStop(hostStart);
   if (hostEnd == hostStart) return url;
@@ -171,13 +199,22 @@ bool IsCredentialField(QStringView name, Place place) {
 
 bool IsPathMarkChar(QChar c) { return c == u'[' || c == u']' || c == u'.'; }
 
-QString CleanUrl(const QString& url, int depth);
+// The last segment of a form field's path ("user[password][min_length]"
+// gives "min_length").
+QStringView LastSegment(QStringView name) {
+  qsizetype end = name.size();
+  while (end > 0 && IsPathMarkChar(name.at(end - 1))) --end;
+  qsizetype start = end;
+  while (start > 0 && !IsPathMarkChar(name.at(start - 1))) --start;
+  return name.sliced(start, end - start);
+}
 
 // A parameter's value that holds a URL, as written or percent-encoded,
 // without that URL's credentials; other values as they are.
 QString WithoutNestedUrlCredentials(QStringView value, int depth) {
   const bool written = value.contains(QLatin1StringView("://"));
-  if (!written && !value.contains(QLatin1StringView("%3A%2F%2F"), Qt::CaseInsensitive)) return value.toString();
+  if (!written && !value.contains(QLatin1StringView("%3A%2F%2F"), Qt::CaseInsensitive))
+    return SecretFormats::Without(value.toString());
   const bool encoded = value.contains(QLatin1Char('%'));
   const QString url = encoded ? QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8())) : value.toString();
   if (depth >= kUrlNesting) return {};
@@ -290,7 +327,9 @@ QString WithoutSecretPairs(const QString& text, QStringView separators, Place pl
     const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
     if (equals < 0) {
       clean += pair;
-    } else if (besideCredential || IsCredentialField(pair.first(equals).trimmed(), place)) {
+    } else if (besideCredential || (IsCredentialField(pair.first(equals).trimmed(), place) &&
+                                    !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
+                                                FormDecoded(pair.sliced(equals + 1))))) {
       clean += pair.first(equals + 1);
     } else if (depth >= 0) {
       clean += pair.first(equals + 1);
@@ -326,7 +365,8 @@ QString CleanUrl(const QString& url, int depth) {
   qsizetype query = clean.indexOf(QLatin1Char('?'));
   if (fragment < 0) fragment = clean.size();
   if (query < 0 || query > fragment) query = fragment;
-  QString result = WithoutPathParameterCredentials(clean.left(query));
+  // A token of a known format may stand in the path itself.
+  QString result = SecretFormats::Without(WithoutPathParameterCredentials(clean.left(query)));
   if (query < fragment)
     result += QLatin1Char('?') +
               WithoutSecretPairs(clean.sliced(query + 1, fragment - query - 1), u"&;", Place::Query, depth);
@@ -355,6 +395,113 @@ bool IsSentHeader(QStringView line) {
 // Characters that end the name before a "=" in free text; before a colon,
 // a colon ends it too.
 bool EndsTextName(QChar c) { return c.isSpace() || QStringView(u"&;,=?\"'`<>(){}|/").contains(c); }
+
+// True when a connection string's "key=" begins at `at` (blanks before it
+// allowed): a short run of key characters holding a letter, then "=".
+bool StartsConnectionPair(const QString& text, qsizetype at) {
+  constexpr qsizetype kKeyLimit = 64;
+  while (at < text.size() && IsBlank(text.at(at))) ++at;
+  bool letter = false;
+  for (qsizetype end = at; end < text.size() && end - at <= kKeyLimit; ++end) {
+    const QChar c = text.at(end);
+    if (c == u'=') return letter;
+    if (!IsKeyChar(c)) return false;
+    letter = letter || c.isLetter();
+  }
+  return false;
+}
+
+// The words of .netrc: a password is the word after "password" on a line of
+// an entry, which begins with "machine" or "default".
+bool IsNetrcKeyword(QStringView word) {
+  for (const char* keyword : {"machine", "default", "login", "password", "account", "macdef"})
+    if (word == QLatin1StringView(keyword)) return true;
+  return false;
+}
+
+QString WithoutNetrcPasswords(const QString& text) {
+  if (!text.contains(QLatin1StringView("password"))) return text;
+  QString clean;
+  qsizetype copied = 0;
+  bool entry = false;  // the lines above belong to a machine's entry
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    // The words of the line, as offsets.
+    std::vector<std::pair<qsizetype, qsizetype>> words;
+    for (qsizetype at = start; at < end;) {
+      while (at < end && text.at(at).isSpace()) ++at;
+      const qsizetype from = at;
+      while (at < end && !text.at(at).isSpace()) ++at;
+      if (at > from) words.emplace_back(from, at);
+    }
+    const auto word = [&](std::size_t i) {
+      return QStringView(text).sliced(words[i].first, words[i].second - words[i].first);
+    };
+    if (!words.empty()) {
+      const QStringView first = word(0);
+      if (first == QLatin1StringView("machine") || first == QLatin1StringView("default"))
+        entry = true;
+      else if (!IsNetrcKeyword(first))
+        entry = false;
+    }
+    for (std::size_t i = 0; entry && i + 1 < words.size(); ++i) {
+      if (word(i) != QLatin1StringView("password") || IsNetrcKeyword(word(i + 1))) continue;
+      clean += QStringView(text).sliced(copied, words[i + 1].first - copied);
+      copied = words[i + 1].second;
+      ++i;
+    }
+    start = end;
+    while (start < text.size() && IsLineEnd(text.at(start))) ++start;
+  }
+  if (copied == 0) return text;
+  clean += QStringView(text).sliced(copied);
+  return clean;
+}
+
+// A .pgpass line, host:port:database:user:password, loses its password. The
+// port is digits or "*", the host holds a letter, "." or "*", and no field
+// holds a blank; "\:" is a colon within a field.
+QString WithoutPgpassPasswords(const QString& text) {
+  QString clean;
+  qsizetype copied = 0;
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    const QStringView line = QStringView(text).sliced(start, end - start);
+    std::vector<qsizetype> colons;
+    bool blank = false;
+    for (qsizetype i = 0; i < line.size() && colons.size() < 4 && !blank; ++i) {
+      if (line.at(i) == u'\\') {
+        ++i;
+      } else if (line.at(i) == u':') {
+        colons.push_back(i);
+      }
+      blank = line.at(qMin(i, line.size() - 1)).isSpace();
+    }
+    if (colons.size() == 4 && !blank && !line.startsWith(QLatin1Char('#'))) {
+      const QStringView host = line.first(colons[0]);
+      const QStringView port = line.sliced(colons[0] + 1, colons[1] - colons[0] - 1);
+      const bool hostShaped =
+          std::any_of(host.begin(), host.end(), [](QChar c) { return c.isLetter() || c == u'.' || c == u'*'; });
+      const bool portShaped =
+          port == QLatin1StringView("*") ||
+          (!port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); }));
+      const bool named = colons[2] > colons[1] + 1 && colons[3] > colons[2] + 1;
+      const QStringView password = line.sliced(colons[3] + 1);
+      if (hostShaped && portShaped && named && !password.isEmpty() &&
+          std::none_of(password.begin(), password.end(), [](QChar c) { return c.isSpace(); })) {
+        clean += QStringView(text).sliced(copied, start + colons[3] + 1 - copied);
+        copied = end;
+      }
+    }
+    start = end;
+    while (start < text.size() && IsLineEnd(text.at(start))) ++start;
+  }
+  if (copied == 0) return text;
+  clean += QStringView(text).sliced(copied);
+  return clean;
+}
 
 // How a pair's value is read in free text.
 struct PairSyntax {
@@ -444,8 +591,11 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
       if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
     } else {
       // Unquoted, it runs to the end of its line or pair: a value that may
-      // hold spaces is never cut short.
-      while (valueEnd < text.size() && !IsLineEnd(text.at(valueEnd)) && !syntax.valueStops.contains(text.at(valueEnd)))
+      // hold spaces is never cut short. A ";" before another "key=" ends a
+      // connection string's pair ("Password=pw;Encrypt=True").
+      while (valueEnd < text.size() && !IsLineEnd(text.at(valueEnd)) &&
+             !syntax.valueStops.contains(text.at(valueEnd)) &&
+             !(text.at(valueEnd) == u';' && StartsConnectionPair(text, valueEnd + 1)))
         ++valueEnd;
     }
     clean += QStringView(text).sliced(copied, valueStart - copied);
@@ -525,22 +675,29 @@ qsizetype SafeUrlCut(QStringView url, qsizetype from) {
   return from;
 }
 
-QString WithoutValueCredentials(const QString& value, bool entities) {
+QString WithoutValueCredentials(const QString& value, ValueContext context) {
+  const QString formats = SecretFormats::Without(value, context.awsKeyId || SecretFormats::HoldsAwsKeyId(value));
   // Most values hold neither an "@" nor a "=": they are shared, not copied.
-  if (!value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('='))) return value;
+  if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
   const auto wholeUrl = [](QStringView text) {
     text = text.trimmed();
     const qsizetype mark = text.indexOf(QLatin1StringView("://"));
-    return mark > 0 && IsSchemeLetter(text.front()) && std::all_of(text.begin(), text.begin() + mark, IsSchemeChar) &&
+    return mark > 0 && IsScheme(text.first(mark)) &&
            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
   };
-  if (wholeUrl(value)) return WithoutUrlCredentials(value);
-  const QString clean = WithoutConnectionPairs(WithoutEmbeddedUserInfo(value), entities);
+  // A URL whole, then its connection pairs ("jdbc:sqlserver://db;password=pw").
+  const auto url = [&](const QString& text) {
+    return WithoutConnectionPairs(WithoutUrlCredentials(text), context.entities);
+  };
+  if (wholeUrl(formats)) return url(formats);
+  const QString clean = WithoutConnectionPairs(WithoutEmbeddedUrlCredentials(formats), context.entities);
   // Emptying a pair may leave a URL whole: it is cleaned as one.
-  return wholeUrl(clean) ? WithoutUrlCredentials(clean) : clean;
+  return wholeUrl(clean) ? url(clean) : clean;
 }
 
-QString WithoutHeaderValueCredentials(const QString& value) { return WithoutTextPairs(value, {u"&;,", false}, -1); }
+QString WithoutHeaderValueCredentials(const QString& value) {
+  return WithoutTextPairs(SecretFormats::Without(value, SecretFormats::HoldsAwsKeyId(value)), {u"&;,", false}, -1);
+}
 
 QString WithoutHeaderCredentials(const QString& headers) {
   QString kept;
@@ -565,10 +722,12 @@ QString WithoutHeaderCredentials(const QString& headers) {
         keep(name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("# Authorization: (not saved)")
                  : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)"));
-      } else if (value.contains(QLatin1Char('=')) || value.contains(QLatin1StringView("://"))) {
-        keep(line.first(colon + 1).toString() + WithoutHeaderValueCredentials(value.toString()));
       } else {
-        keep(line);
+        const QString kept = colon < 0 ? QString() : WithoutHeaderValueCredentials(value.toString());
+        if (colon < 0 || kept == value)
+          keep(line);
+        else
+          keep(line.first(colon + 1).toString() + kept);
       }
     }
     if (end >= headers.size()) break;
@@ -582,7 +741,12 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
 }
 
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
-  return WithoutTextPairs(text, {u"&", true}, stopAfter);
+  // The line readers and the formats read the whole text (a quick walk),
+  // so that where the pairs' reader stops, what comes before it is what
+  // the whole text gives.
+  const QString lines =
+      WithoutPgpassPasswords(WithoutNetrcPasswords(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text))));
+  return WithoutTextPairs(lines, {u"&", true}, stopAfter);
 }
 
 std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {
@@ -614,29 +778,37 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
     if (!delimiter(line)) continue;
     seen = true;
     if (line.text.trimmed() == close) continue;
-    // The part's headers, up to a blank line.
+    // The part's headers, up to a blank line; a credential header among
+    // them keeps only its name.
     bool secret = false;
     Line header = LineAt(body, at);
     while (at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty()) {
       const qsizetype colon = header.text.indexOf(QLatin1Char(':'));
-      if (colon > 0 && header.text.first(colon).trimmed().compare(QLatin1StringView("content-disposition"),
-                                                                  Qt::CaseInsensitive) == 0) {
+      const QStringView headerName = colon > 0 ? header.text.first(colon).trimmed() : QStringView();
+      if (headerName.compare(QLatin1StringView("content-disposition"), Qt::CaseInsensitive) == 0) {
         const QStringView value = header.text.mid(colon + 1);
         const QString name = HeaderParameter(value, QLatin1StringView("name"));
         const QString extended = HeaderParameter(value, QLatin1StringView("name*"));
         secret = (!name.isEmpty() && IsCredentialName(name)) ||
                  (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
       }
-      clean += copy(header);
+      if (!headerName.isEmpty() && IsCredentialHeader(headerName)) {
+        clean += header.text.first(colon + 1);
+        clean +=
+            QStringView(body).sliced(header.start + header.text.size(), header.end - header.start - header.text.size());
+      } else {
+        clean += copy(header);
+      }
       at = header.end;
       header = LineAt(body, at);
     }
     if (at >= body.size() || delimiter(header)) continue;
     // The blank line, then the content up to the next boundary; the line
-    // end just before the boundary belongs to the boundary.
+    // end just before the boundary belongs to the boundary. A credential's
+    // content goes; any other is cleaned by what it is (a file of .env
+    // lines, a JSON document, a request of a batch with its headers).
     clean += copy(header);
     at = header.end;
-    if (!secret) continue;
     Line last;
     bool content = false;
     qsizetype next = at;
@@ -646,6 +818,12 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
       last = candidate;
       content = true;
       next = candidate.end;
+    }
+    if (!secret && content) {
+      const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
+      const qsizetype room = stopAfter < 0 ? -1 : qMax<qsizetype>(0, stopAfter - clean.size());
+      clean += WithoutTextCredentials(body.sliced(at, contentEnd - at), room);
+      if (StopsAt(clean, stopAfter)) break;
     }
     if (content && next < body.size())
       clean += QStringView(body).sliced(last.start + last.text.size(), last.end - last.start - last.text.size());

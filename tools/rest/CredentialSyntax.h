@@ -33,17 +33,27 @@ QString WithoutUrlCredentials(const QString& url);
 // such place.
 qsizetype SafeUrlCut(QStringView url, qsizetype from);
 
+// Where a value stands, as far as its cleaning needs to know.
+struct ValueContext {
+  // XML text: a ";" that ends a character reference ("&amp;") separates
+  // nothing.
+  bool entities = false;
+  // The text around the value holds an AWS access key id, whose secret may
+  // stand in the value (SecretFormats.h).
+  bool awsKeyId = false;
+};
+
 // A value written in a body or a header (a JSON string, an XML text or
 // attribute, a form field) without the credentials it carries whatever
-// the name it stands under: a value that is a URL whole is cleaned as the
-// request's URL is; in any other, every URL loses its user info
-// ("postgres://admin:pw@db/app" gives "postgres://db/app"), and each
-// credential pair of a connection string, a "name=value" at the start or
-// after a ";", loses its value ("Server=db;Password=pw;" gives
-// "Server=db;Password=;", also when the value is quoted or in braces).
-// With `entities` (XML text), a ";" that ends a character reference
-// ("&amp;") separates nothing.
-QString WithoutValueCredentials(const QString& value, bool entities = false);
+// the name it stands under: secrets known by their format go
+// (SecretFormats.h); a value that is a URL whole (a JDBC URL too) is
+// cleaned as the request's URL is; in any other, every URL loses its user
+// info ("postgres://admin:pw@db/app" gives "postgres://db/app") and the
+// values of its credential parameters; and each credential pair of a
+// connection string, a "name=value" at the start or after a ";", loses its
+// value ("Server=db;Password=pw;" gives "Server=db;Password=;", also when
+// the value is quoted or in braces).
+QString WithoutValueCredentials(const QString& value, ValueContext context = {});
 
 // Header text with every credential header (Credentials::
 // IsCredentialHeader) turned into a comment line that is never sent:
@@ -72,8 +82,11 @@ QString WithoutHeaderValueCredentials(const QString& value);
 // same path ("vars[0][key]" with "vars[0][value]"), before or after it.
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 
-// Free text: every URL in it loses its user info ("scheme://user:pass@"
-// gives "scheme://"), and every "name=value" in it (white space allowed
+// Free text: secrets known by their format go (SecretFormats.h), a .netrc
+// entry's password ("machine h login u password pw") and a .pgpass line's
+// (host:port:database:user:password) lose their value, every URL in it
+// loses its user info ("scheme://user:pass@" gives "scheme://"), and every
+// "name=value" in it (white space allowed
 // around "="), every quoted name followed by a colon ("password": "pw", as
 // in JSON that cannot be read) and every name that begins a line followed
 // by a colon (password: pw, as in YAML) whose name is a credential loses
@@ -85,7 +98,10 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 
 // A multipart body: the content of every part whose Content-Disposition
 // name (also written name*=UTF-8''...) is a credential is emptied, its
-// headers and the boundaries kept. The boundary comes from the content type
+// headers and the boundaries kept; any other part's content is cleaned as
+// free text (WithoutTextCredentials: a file of settings, a request of a
+// batch with its Authorization line), and a part header that is a
+// credential's keeps only its name. The boundary comes from the content type
 // ("multipart/form-data; boundary=..."), or from the body's first line that
 // begins with "--". Nothing when the body holds no boundary line.
 std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType,

@@ -2,6 +2,8 @@
 
 #include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
+#include "tools/rest/LoginCalls.h"
+#include "tools/rest/SecretFormats.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,6 +16,8 @@ class XmlCleaner {
  public:
   XmlCleaner(const QString& text, qsizetype stopAfter) : mText(text), mEnd(text.size()), mStopAfter(stopAfter) {
     mOut.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
+    mContext.entities = true;
+    mContext.awsKeyId = SecretFormats::HoldsAwsKeyId(text);
   }
 
   std::optional<QString> Run() {
@@ -53,6 +57,10 @@ class XmlCleaner {
     bool group = false;
   };
 
+  // How far the parameters of a call are read ahead, to find where its
+  // password stands; past it every parameter goes.
+  static constexpr qsizetype kLookAhead = qsizetype(1) << 20;
+
   bool At(const char* literal) const { return QStringView(mText).sliced(mAt).startsWith(QLatin1StringView(literal)); }
 
   void Copy(qsizetype length) {
@@ -86,10 +94,15 @@ class XmlCleaner {
     if (end < 0) end = mEnd;
     const QStringView text = QStringView(mText).sliced(mAt, end - mAt);
     if (mOpen.empty() && !text.trimmed().isEmpty()) return false;
+    const QString name = mOpen.empty() ? QString() : mOpen.back().name;
     if (std::all_of(text.begin(), text.end(), IsXmlSpace))
       mOut += text;
-    else if (!InSecretText())
-      mOut += WithoutValueCredentials(text.toString(), true);
+    else if (!InSecretText() || KeptAsData(name, text))
+      mOut += WithoutValueCredentials(text.toString(), mContext);
+    // The method of an XML-RPC call says where its password stands.
+    if (mOpen.size() == 2 && name == QLatin1StringView("methodName") &&
+        mOpen.front().name == QLatin1StringView("methodCall"))
+      mCall = LoginCallPassword(text);
     mAt = end;
     return true;
   }
@@ -151,46 +164,160 @@ class XmlCleaner {
     return mText.sliced(from, mAt - from);
   }
 
-  bool StartTag() {
-    Copy(1);
-    const QString name = Name();
+  struct Attribute {
+    QString name;
+    qsizetype quote = 0;  // the opening quote
+    qsizetype close = 0;  // the closing quote
+  };
+
+  // The name, attributes and end of the start tag at mAt, read without
+  // writing; false when it does not end.
+  bool ReadTag(QString& name, std::vector<Attribute>& attributes, qsizetype& end, bool& empty) const {
+    qsizetype at = mAt + 1;
+    const auto nameAt = [&] {
+      const qsizetype from = at;
+      while (at < mEnd && !EndsName(mText[at])) ++at;
+      return mText.sliced(from, at - from);
+    };
+    const auto space = [&] {
+      while (at < mEnd && mText[at].isSpace()) ++at;
+    };
+    name = nameAt();
     if (name.isEmpty()) return false;
-    const Verdict verdict =
-        InSecret() ? Verdict::Secret : mJudgements.Of(mOpen.empty() ? QString() : mOpen.back().name, name);
     while (true) {
-      SkipSpace();
-      if (mAt >= mEnd) return false;
-      if (At("/>")) {
-        Copy(2);
+      space();
+      if (at >= mEnd) return false;
+      if (QStringView(mText).sliced(at).startsWith(QLatin1StringView("/>"))) {
+        end = at + 2;
+        empty = true;
         return true;
       }
-      if (mText[mAt] == u'>') {
-        Copy(1);
-        mOpen.push_back({name, verdict == Verdict::Secret, verdict == Verdict::Group});
+      if (mText[at] == u'>') {
+        end = at + 1;
+        empty = false;
         return true;
       }
-      const QString attribute = Name();
-      if (attribute.isEmpty()) return false;
-      SkipSpace();
-      if (mAt >= mEnd || mText[mAt] != u'=') return false;
-      Copy(1);
-      SkipSpace();
-      if (mAt >= mEnd || (mText[mAt] != u'"' && mText[mAt] != u'\'')) return false;
-      const QChar quote = mText[mAt];
-      const qsizetype close = mText.indexOf(quote, mAt + 1);
-      if (close < 0) return false;
-      // An attribute of a credential element is a credential's too.
-      if (verdict == Verdict::Secret || mJudgements.Of(name, attribute) != Verdict::Ordinary) {
-        mOut += quote;
-        mOut += quote;
-        mAt = close + 1;
-      } else {
-        mOut += quote;
-        mOut += WithoutValueCredentials(mText.sliced(mAt + 1, close - mAt - 1), true);
-        mOut += quote;
-        mAt = close + 1;
-      }
+      Attribute attribute;
+      attribute.name = nameAt();
+      if (attribute.name.isEmpty()) return false;
+      space();
+      if (at >= mEnd || mText[at] != u'=') return false;
+      ++at;
+      space();
+      if (at >= mEnd || (mText[at] != u'"' && mText[at] != u'\'')) return false;
+      attribute.quote = at;
+      attribute.close = mText.indexOf(mText[at], at + 1);
+      if (attribute.close < 0) return false;
+      at = attribute.close + 1;
+      attributes.push_back(std::move(attribute));
     }
+  }
+
+  QStringView ValueOf(const Attribute& attribute) const {
+    return QStringView(mText).sliced(attribute.quote + 1, attribute.close - attribute.quote - 1);
+  }
+
+  bool StartTag() {
+    QString name;
+    std::vector<Attribute> attributes;
+    qsizetype end = 0;
+    bool empty = false;
+    if (!ReadTag(name, attributes, end, empty)) return false;
+    const QString parent = mOpen.empty() ? QString() : mOpen.back().name;
+    Verdict verdict = InSecret() ? Verdict::Secret : mJudgements.Of(parent, name);
+    // A parameter of a call where its password stands.
+    if (!InSecret() && name == QLatin1StringView("param") && parent == QLatin1StringView("params") && mInParams) {
+      const qsizetype index = mParam++;
+      if (mPasswordParams.empty() ? mCall != PasswordParam::None
+                                  : index < qsizetype(mPasswordParams.size()) && mPasswordParams[index])
+        verdict = Verdict::Secret;
+    }
+    // A "key" or "name" attribute that names a credential makes the
+    // "value" beside it a credential's (<add key="ApiSecret" value="..."/>).
+    bool pairSecret = false;
+    for (const Attribute& attribute : attributes) {
+      if (!NamesThePair(attribute.name)) continue;
+      pairSecret = IsCredentialName(WithoutValueCredentials(ValueOf(attribute).toString(), mContext));
+      break;
+    }
+    qsizetype copied = mAt;
+    for (const Attribute& attribute : attributes) {
+      mOut += QStringView(mText).sliced(copied, attribute.quote + 1 - copied);
+      const QStringView value = ValueOf(attribute);
+      // An attribute of a credential element is a credential's too, but
+      // for what describes it.
+      const bool secret = (pairSecret && HoldsThePairValue(attribute.name)) ||
+                          ((verdict == Verdict::Secret || mJudgements.Of(name, attribute.name) != Verdict::Ordinary) &&
+                           !KeptAsData(attribute.name, value));
+      if (!secret) mOut += WithoutValueCredentials(value.toString(), mContext);
+      copied = attribute.close;
+    }
+    mOut += QStringView(mText).sliced(copied, end - copied);
+    mAt = end;
+    if (empty) return true;
+    mOpen.push_back({name, verdict == Verdict::Secret, verdict == Verdict::Group});
+    if (name == QLatin1StringView("params") && parent == QLatin1StringView("methodCall") &&
+        mCall != PasswordParam::None)
+      EnterParams();
+    return true;
+  }
+
+  // The parameters of a call whose password stands among them: which of
+  // them is it. Each <param> holds a <value> whose first element tells its
+  // type (<string>, or none for a string); read ahead up to </params>.
+  void EnterParams() {
+    mInParams = true;
+    mParam = 0;
+    std::vector<bool> strings;
+    int depth = 0;  // below <params>
+    bool wantType = false;
+    bool told = false;
+    for (qsizetype at = mText.indexOf(QLatin1Char('<'), mAt); at >= 0 && at - mAt < kLookAhead;
+         at = mText.indexOf(QLatin1Char('<'), at + 1)) {
+      const QStringView rest = QStringView(mText).sliced(at);
+      QLatin1StringView skipTo;
+      if (rest.startsWith(QLatin1StringView("<!--"))) skipTo = QLatin1StringView("-->");
+      if (rest.startsWith(QLatin1StringView("<![CDATA["))) skipTo = QLatin1StringView("]]>");
+      if (rest.startsWith(QLatin1StringView("<?"))) skipTo = QLatin1StringView("?>");
+      if (!skipTo.isEmpty()) {
+        at = mText.indexOf(skipTo, at);
+        if (at < 0) break;
+        continue;
+      }
+      const bool closing = rest.startsWith(QLatin1StringView("</"));
+      qsizetype nameEnd = at + (closing ? 2 : 1);
+      while (nameEnd < mEnd && !EndsName(mText[nameEnd])) ++nameEnd;
+      const QStringView tag = QStringView(mText).sliced(at + (closing ? 2 : 1), nameEnd - at - (closing ? 2 : 1));
+      const qsizetype close = mText.indexOf(QLatin1Char('>'), nameEnd);
+      if (close < 0) break;
+      const bool selfClosing = !closing && mText[close - 1] == u'/';
+      if (closing && depth == 0) {
+        told = true;
+        break;
+      }
+      if (wantType) {
+        // The first tag inside a <value>: its type, or its end (a string).
+        wantType = false;
+        strings.back() = closing || tag == QLatin1StringView("string");
+      }
+      if (!closing && depth == 0 && tag == QLatin1StringView("param")) strings.push_back(false);
+      if (!closing && depth == 1 && tag == QLatin1StringView("value") && !strings.empty()) wantType = !selfClosing;
+      if (closing)
+        --depth;
+      else if (!selfClosing)
+        ++depth;
+      at = close;
+    }
+    mPasswordParams.clear();
+    if (!told) return;  // every parameter goes
+    qsizetype lastString = -1;
+    for (qsizetype i = 0; i < qsizetype(strings.size()); ++i)
+      if (strings[i]) lastString = i;
+    for (qsizetype i = 0; i < qsizetype(strings.size()); ++i)
+      mPasswordParams.push_back(IsPasswordParam(mCall, i, strings[i], lastString));
+    // None of them: an empty list would read as "every parameter".
+    if (std::none_of(mPasswordParams.begin(), mPasswordParams.end(), [](bool secret) { return secret; }))
+      mPasswordParams.assign(strings.size() + 1, false);
   }
 
   bool EndTag() {
@@ -199,6 +326,7 @@ class XmlCleaner {
     SkipSpace();
     if (mOpen.empty() || name != mOpen.back().name || mAt >= mEnd || mText[mAt] != u'>') return false;
     Copy(1);
+    if (mOpen.back().name == QLatin1StringView("params")) mInParams = false;
     mOpen.pop_back();
     return true;
   }
@@ -210,6 +338,14 @@ class XmlCleaner {
   QString mOut;
   std::vector<Open> mOpen;
   Judgements mJudgements;
+  ValueContext mContext;
+  // An XML-RPC call: where its password stands, whether its parameters are
+  // being read, the next one's index, and which of them are its password
+  // (empty when that could not be told: then every one).
+  PasswordParam mCall = PasswordParam::None;
+  bool mInParams = false;
+  qsizetype mParam = 0;
+  std::vector<bool> mPasswordParams;
 };
 
 }  // namespace

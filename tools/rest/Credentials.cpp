@@ -167,16 +167,37 @@ const QLatin1StringView kSecretTokenKinds[] = {
 // pages, a design system's value, a count of a model's tokens, a database's
 // or a cache's key.
 const QLatin1StringView kDataTokenKinds[] = {
-    QLatin1StringView("page"),     QLatin1StringView("next"),         QLatin1StringView("prev"),
-    QLatin1StringView("previous"), QLatin1StringView("continuation"), QLatin1StringView("continue"),
-    QLatin1StringView("cursor"),   QLatin1StringView("sync"),         QLatin1StringView("skip"),
-    QLatin1StringView("delta"),    QLatin1StringView("change"),       QLatin1StringView("changes"),
-    QLatin1StringView("resume"),   QLatin1StringView("resumption"),   QLatin1StringView("pagination"),
-    QLatin1StringView("paging"),   QLatin1StringView("design"),       QLatin1StringView("max"),
-    QLatin1StringView("min"),      QLatin1StringView("total"),        QLatin1StringView("num"),
-    QLatin1StringView("prompt"),   QLatin1StringView("completion"),   QLatin1StringView("input"),
-    QLatin1StringView("output"),   QLatin1StringView("cancellation"), QLatin1StringView("starting"),
+    QLatin1StringView("page"),
+    QLatin1StringView("next"),
+    QLatin1StringView("prev"),
+    QLatin1StringView("previous"),
+    QLatin1StringView("continuation"),
+    QLatin1StringView("continue"),
+    QLatin1StringView("cursor"),
+    QLatin1StringView("sync"),
+    QLatin1StringView("skip"),
+    QLatin1StringView("delta"),
+    QLatin1StringView("change"),
+    QLatin1StringView("changes"),
+    QLatin1StringView("resume"),
+    QLatin1StringView("resumption"),
+    QLatin1StringView("pagination"),
+    QLatin1StringView("paging"),
+    QLatin1StringView("design"),
+    QLatin1StringView("max"),
+    QLatin1StringView("min"),
+    QLatin1StringView("total"),
+    QLatin1StringView("num"),
+    QLatin1StringView("prompt"),
+    QLatin1StringView("completion"),
+    QLatin1StringView("input"),
+    QLatin1StringView("output"),
+    QLatin1StringView("cancellation"),
+    QLatin1StringView("starting"),
     QLatin1StringView("start"),
+    // WS-Security's UsernameToken is the element that holds a user's name
+    // beside the password, which is judged by its own name.
+    QLatin1StringView("username"),
 };
 const QLatin1StringView kDataKeyKinds[] = {
     QLatin1StringView("sort"),      QLatin1StringView("primary"),     QLatin1StringView("partition"),
@@ -195,64 +216,100 @@ const QLatin1StringView kDataKeyKinds[] = {
     QLatin1StringView("column"),    QLatin1StringView("field"),       QLatin1StringView("attribute"),
     QLatin1StringView("property"),  QLatin1StringView("hot"),         QLatin1StringView("shortcut"),
     QLatin1StringView("keyboard"),  QLatin1StringView("cursor"),      QLatin1StringView("page"),
-    QLatin1StringView("next"),
+    QLatin1StringView("next"),      QLatin1StringView("publishable"),
 };
 
 // Words that, after a credential, are the head of the name and make it
 // ordinary data about one ("token_type", "sig_figs", "cookie_consent").
 const QLatin1StringView kOrdinaryHeads[] = {
-    QLatin1StringView("type"),      QLatin1StringView("types"),
-    QLatin1StringView("kind"),      QLatin1StringView("name"),
-    QLatin1StringView("names"),     QLatin1StringView("url"),
-    QLatin1StringView("uri"),       QLatin1StringView("endpoint"),
-    QLatin1StringView("path"),      QLatin1StringView("dir"),
-    QLatin1StringView("directory"), QLatin1StringView("folder"),
-    QLatin1StringView("domain"),    QLatin1StringView("expiry"),
-    QLatin1StringView("expires"),   QLatin1StringView("expiration"),
-    QLatin1StringView("exp"),       QLatin1StringView("ttl"),
-    QLatin1StringView("lifetime"),  QLatin1StringView("timeout"),
-    QLatin1StringView("age"),       QLatin1StringView("length"),
-    QLatin1StringView("size"),      QLatin1StringView("count"),
-    QLatin1StringView("limit"),     QLatin1StringView("limits"),
-    QLatin1StringView("budget"),    QLatin1StringView("usage"),
-    QLatin1StringView("used"),      QLatin1StringView("remaining"),
-    QLatin1StringView("format"),    QLatin1StringView("policy"),
-    QLatin1StringView("rules"),     QLatin1StringView("strength"),
-    QLatin1StringView("method"),    QLatin1StringView("methods"),
-    QLatin1StringView("mode"),      QLatin1StringView("scheme"),
-    QLatin1StringView("required"),  QLatin1StringView("enabled"),
-    QLatin1StringView("disabled"),  QLatin1StringView("label"),
-    QLatin1StringView("prompt"),    QLatin1StringView("field"),
-    QLatin1StringView("version"),   QLatin1StringView("status"),
-    QLatin1StringView("consent"),   QLatin1StringView("banner"),
-    QLatin1StringView("settings"),  QLatin1StringView("preferences"),
-    QLatin1StringView("prefs"),     QLatin1StringView("lat"),
-    QLatin1StringView("lng"),       QLatin1StringView("lon"),
-    QLatin1StringView("latitude"),  QLatin1StringView("longitude"),
-    QLatin1StringView("figs"),      QLatin1StringView("figures"),
-    QLatin1StringView("digits"),    QLatin1StringView("created"),
-    QLatin1StringView("updated"),   QLatin1StringView("issued"),
-    QLatin1StringView("date"),      QLatin1StringView("time"),
-    QLatin1StringView("timestamp"), QLatin1StringView("color"),
-    QLatin1StringView("colour"),    QLatin1StringView("icon"),
-    QLatin1StringView("style"),     QLatin1StringView("id"),
-    QLatin1StringView("ids"),       QLatin1StringView("address"),
-    QLatin1StringView("addresses"), QLatin1StringView("symbol"),
-    QLatin1StringView("symbols"),   QLatin1StringView("decimals"),
-    QLatin1StringView("contract"),  QLatin1StringView("user"),
-    QLatin1StringView("username"),  QLatin1StringView("users"),
-    QLatin1StringView("login"),     QLatin1StringView("email"),
-    QLatin1StringView("through"),   QLatin1StringView("thru"),
-    QLatin1StringView("provider"),  QLatin1StringView("providers"),
-    QLatin1StringView("callback"),  QLatin1StringView("redirect"),
-    QLatin1StringView("server"),    QLatin1StringView("host"),
-    QLatin1StringView("hostname"),  QLatin1StringView("port"),
-    QLatin1StringView("realm"),     QLatin1StringView("scope"),
-    QLatin1StringView("scopes"),    QLatin1StringView("client"),
-    QLatin1StringView("service"),   QLatin1StringView("issuer"),
-    QLatin1StringView("config"),    QLatin1StringView("configuration"),
-    QLatin1StringView("options"),   QLatin1StringView("error"),
-    QLatin1StringView("errors"),    QLatin1StringView("message"),
+    QLatin1StringView("type"),       QLatin1StringView("types"),
+    QLatin1StringView("kind"),       QLatin1StringView("name"),
+    QLatin1StringView("names"),      QLatin1StringView("url"),
+    QLatin1StringView("uri"),        QLatin1StringView("endpoint"),
+    QLatin1StringView("path"),       QLatin1StringView("dir"),
+    QLatin1StringView("directory"),  QLatin1StringView("folder"),
+    QLatin1StringView("domain"),     QLatin1StringView("expiry"),
+    QLatin1StringView("expires"),    QLatin1StringView("expiration"),
+    QLatin1StringView("exp"),        QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),   QLatin1StringView("timeout"),
+    QLatin1StringView("age"),        QLatin1StringView("length"),
+    QLatin1StringView("size"),       QLatin1StringView("count"),
+    QLatin1StringView("limit"),      QLatin1StringView("limits"),
+    QLatin1StringView("budget"),     QLatin1StringView("usage"),
+    QLatin1StringView("used"),       QLatin1StringView("remaining"),
+    QLatin1StringView("format"),     QLatin1StringView("policy"),
+    QLatin1StringView("rules"),      QLatin1StringView("strength"),
+    QLatin1StringView("method"),     QLatin1StringView("methods"),
+    QLatin1StringView("mode"),       QLatin1StringView("scheme"),
+    QLatin1StringView("required"),   QLatin1StringView("enabled"),
+    QLatin1StringView("disabled"),   QLatin1StringView("label"),
+    QLatin1StringView("prompt"),     QLatin1StringView("field"),
+    QLatin1StringView("version"),    QLatin1StringView("status"),
+    QLatin1StringView("consent"),    QLatin1StringView("banner"),
+    QLatin1StringView("settings"),   QLatin1StringView("preferences"),
+    QLatin1StringView("prefs"),      QLatin1StringView("lat"),
+    QLatin1StringView("lng"),        QLatin1StringView("lon"),
+    QLatin1StringView("latitude"),   QLatin1StringView("longitude"),
+    QLatin1StringView("figs"),       QLatin1StringView("figures"),
+    QLatin1StringView("digits"),     QLatin1StringView("created"),
+    QLatin1StringView("updated"),    QLatin1StringView("issued"),
+    QLatin1StringView("date"),       QLatin1StringView("time"),
+    QLatin1StringView("timestamp"),  QLatin1StringView("color"),
+    QLatin1StringView("colour"),     QLatin1StringView("icon"),
+    QLatin1StringView("style"),      QLatin1StringView("id"),
+    QLatin1StringView("ids"),        QLatin1StringView("address"),
+    QLatin1StringView("addresses"),  QLatin1StringView("symbol"),
+    QLatin1StringView("symbols"),    QLatin1StringView("decimals"),
+    QLatin1StringView("contract"),   QLatin1StringView("user"),
+    QLatin1StringView("username"),   QLatin1StringView("users"),
+    QLatin1StringView("login"),      QLatin1StringView("email"),
+    QLatin1StringView("through"),    QLatin1StringView("thru"),
+    QLatin1StringView("provider"),   QLatin1StringView("providers"),
+    QLatin1StringView("callback"),   QLatin1StringView("redirect"),
+    QLatin1StringView("server"),     QLatin1StringView("host"),
+    QLatin1StringView("hostname"),   QLatin1StringView("port"),
+    QLatin1StringView("realm"),      QLatin1StringView("scope"),
+    QLatin1StringView("scopes"),     QLatin1StringView("client"),
+    QLatin1StringView("service"),    QLatin1StringView("issuer"),
+    QLatin1StringView("config"),     QLatin1StringView("configuration"),
+    QLatin1StringView("options"),    QLatin1StringView("error"),
+    QLatin1StringView("errors"),     QLatin1StringView("message"),
+    QLatin1StringView("alg"),        QLatin1StringView("algorithm"),
+    QLatin1StringView("algorithms"), QLatin1StringView("arn"),
+    QLatin1StringView("arns"),       QLatin1StringView("supported"),
+    QLatin1StringView("rate"),       QLatin1StringView("rates"),
+    QLatin1StringView("ratio"),      QLatin1StringView("percent"),
+    QLatin1StringView("percentage"),
+};
+
+// Words that name a measure or a switch: a number under a name that holds
+// one describes a credential ("minLength", "maxAgeDays",
+// "PasswordReusePrevention"), and is data under any parent.
+const QLatin1StringView kMeasureWords[] = {
+    QLatin1StringView("length"),     QLatin1StringView("len"),        QLatin1StringView("count"),
+    QLatin1StringView("size"),       QLatin1StringView("min"),        QLatin1StringView("max"),
+    QLatin1StringView("minimum"),    QLatin1StringView("maximum"),    QLatin1StringView("age"),
+    QLatin1StringView("day"),        QLatin1StringView("days"),       QLatin1StringView("hours"),
+    QLatin1StringView("minutes"),    QLatin1StringView("seconds"),    QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),   QLatin1StringView("duration"),   QLatin1StringView("timeout"),
+    QLatin1StringView("interval"),   QLatin1StringView("period"),     QLatin1StringView("reuse"),
+    QLatin1StringView("history"),    QLatin1StringView("enabled"),    QLatin1StringView("disabled"),
+    QLatin1StringView("changed"),    QLatin1StringView("required"),   QLatin1StringView("require"),
+    QLatin1StringView("validity"),   QLatin1StringView("attempts"),   QLatin1StringView("retries"),
+    QLatin1StringView("limit"),      QLatin1StringView("digits"),     QLatin1StringView("rounds"),
+    QLatin1StringView("iterations"), QLatin1StringView("strength"),   QLatin1StringView("level"),
+    QLatin1StringView("score"),      QLatin1StringView("rate"),       QLatin1StringView("ratio"),
+    QLatin1StringView("percent"),    QLatin1StringView("percentage"), QLatin1StringView("version"),
+    QLatin1StringView("expiry"),     QLatin1StringView("expires"),    QLatin1StringView("expiration"),
+};
+
+// Words that, last in a name, make a text under it an algorithm, a type or
+// a reference to a credential rather than the credential ("type",
+// "signatureAlgorithm", "secretArn", "audience"), data under any parent.
+const QLatin1StringView kDescriptionHeads[] = {
+    QLatin1StringView("type"), QLatin1StringView("types"),     QLatin1StringView("kind"),
+    QLatin1StringView("alg"),  QLatin1StringView("algorithm"), QLatin1StringView("algorithms"),
+    QLatin1StringView("arn"),  QLatin1StringView("audience"),
 };
 
 // A word without the number it ends in ("password2", "cookie2").
@@ -320,6 +377,19 @@ bool StandsUndescribed(const QStringList& words, qsizetype last) {
 
 bool IsPathMark(QChar c) { return c == u'[' || c == u']' || c == u'.'; }
 
+// A name written as environment variables are: capitals, digits and "_",
+// with at least one "_" ("DB_PASSWORD", "OPENAI_KEY").
+bool IsEnvironmentName(QStringView name) {
+  bool underscore = false;
+  for (QChar c : name) {
+    if (c == u'_')
+      underscore = true;
+    else if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+      return false;
+  }
+  return underscore && !name.startsWith(QLatin1Char('_'));
+}
+
 // The segments of a name's path, empty ones left out.
 QList<QStringView> Segments(QStringView name) {
   QList<QStringView> segments;
@@ -366,6 +436,17 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
     }
     if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
     if (group >= 0 && StandsUndescribed(words, group)) return Verdict::Group;
+    // An environment variable's name ends a key's with "_KEY"
+    // ("STRIPE_KEY", "OPENAI_KEY"), unless it names a key of data.
+    if (IsEnvironmentName(segment) && words.size() >= 2 && Stem(words.last()) == QLatin1StringView("key") &&
+        !OneOf(Stem(words.at(words.size() - 2)), kDataKeyKinds))
+      return Verdict::Secret;
+    // Vault's AppRole login sends role_id and secret_id; written joined
+    // (AWS's "SecretId", Tencent's), the id names a secret or a key pair,
+    // not its value.
+    if (segment.compare(QLatin1StringView("secret_id"), Qt::CaseInsensitive) == 0 ||
+        segment.compare(QLatin1StringView("secret-id"), Qt::CaseInsensitive) == 0)
+      return Verdict::Secret;
     if (completes) {
       const QStringList aboveWords = NameParts(above);
       if (!aboveWords.isEmpty() && IsSecretPair(aboveWords.last(), firstWords.first(), Place::Body) &&
@@ -439,7 +520,60 @@ bool NamesThePair(QStringView field) {
 }
 
 bool HoldsThePairValue(QStringView field) {
-  return field.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0;
+  return field.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0 ||
+         field.compare(QLatin1StringView("values"), Qt::CaseInsensitive) == 0 ||
+         field.compare(QLatin1StringView("text"), Qt::CaseInsensitive) == 0;
+}
+
+bool DescribesCredential(QStringView name, Scalar kind) {
+  // Most names hold none of these words: a quick look at the letters first.
+  const Letters squeezed = Squeezed(name);
+  const QStringView letters = View(squeezed);
+  if (kind == Scalar::Number) {
+    if (std::none_of(std::begin(kMeasureWords), std::end(kMeasureWords),
+                     [&](QLatin1StringView word) { return letters.contains(word); }))
+      return false;
+    const QStringList words = NameParts(name);
+    return std::any_of(words.begin(), words.end(),
+                       [](const QString& word) { return OneOf(Stem(word), kMeasureWords); });
+  }
+  if (!letters.contains(QLatin1StringView("type")) && !letters.contains(QLatin1StringView("kind")) &&
+      !letters.contains(QLatin1StringView("alg")) && !letters.contains(QLatin1StringView("arn")) &&
+      !letters.contains(QLatin1StringView("audience")) && letters != QLatin1StringView("valuefrom") &&
+      letters != QLatin1StringView("displayname"))
+    return false;
+  const QStringList words = NameParts(name);
+  if (words.isEmpty()) return false;
+  if (words == QStringList{QStringLiteral("value"), QStringLiteral("from")} ||
+      words == QStringList{QStringLiteral("display"), QStringLiteral("name")})
+    return true;
+  if (OneOf(Stem(words.last()), kDescriptionHeads)) return true;
+  // "id_token_signing_alg_values_supported".
+  return std::any_of(words.begin(), words.end(), [](const QString& word) {
+    return word == QLatin1StringView("alg") || word == QLatin1StringView("algorithm") ||
+           word == QLatin1StringView("algorithms");
+  });
+}
+
+bool IsModeWord(QStringView name, QStringView value) {
+  QStringList words = NameParts(name);
+  if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
+  if (words.size() != 1 || !(words.first() == QLatin1StringView("auth") || words.first() == QLatin1StringView("oauth")))
+    return false;
+  value = value.trimmed();
+  return !value.isEmpty() && value.size() <= 24 && std::all_of(value.begin(), value.end(), [](QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'_';
+  });
+}
+
+bool KeptAsData(QStringView name, QStringView value) {
+  const QStringView text = value.trimmed();
+  bool number = !text.isEmpty();
+  for (QChar c : text)
+    number = number && (c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E');
+  if (number || text == QLatin1StringView("true") || text == QLatin1StringView("false"))
+    return DescribesCredential(name, Scalar::Number) || DescribesCredential(name, Scalar::Text);
+  return DescribesCredential(name, Scalar::Text) || IsModeWord(name, text);
 }
 
 bool IsCredentialMember(QStringView parent, QStringView name) {

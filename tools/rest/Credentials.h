@@ -36,7 +36,9 @@
 // "StartingToken", "sort_key"), tokens are counted ("max_new_tokens",
 // "tokens"), or a word after it is the head of the name and ordinary
 // ("token_type", "token_id", "password_policy", "auth_user", "sig_figs",
-// "pin_lat", "cookie_consent"). In a header name or a URL parameter every
+// "pin_lat", "cookie_consent"). An environment variable's name ending in
+// "_KEY" is a key's ("STRIPE_KEY"), and Vault's "secret_id" a credential.
+// In a header name or a URL parameter every
 // key is a credential but one named for ordinary data
 // ("Ocp-Apim-Subscription-Key", "x-functions-key", a bare "key", but not
 // "Idempotency-Key" nor "partition_key"), and so is a header named for an
@@ -98,8 +100,34 @@ bool IsCredentialMember(QStringView parent, QStringView name);
 // or "key" (any letter case) says what the "value" beside it holds
 // ({"name": "DB_PASSWORD", "value": "..."}, "key=API_TOKEN&value=..."),
 // which is a credential when that name is one.
+// The value may also be spelt "values" or "text"
+// ({"name": "API_TOKEN", "text": "..."}).
 bool NamesThePair(QStringView field);
 bool HoldsThePairValue(QStringView field);
+
+// What a value is, where a name describes it rather than holds it.
+enum class Scalar { Text, Number };
+
+// True for a name that describes a credential rather than holds one, so
+// that the scalar under it is data under any parent, a credential's
+// included: a number or Boolean named for a measure or a switch
+// ("minLength", "maxAgeDays", "historyCount", "PasswordReusePrevention",
+// "enabled"), and a text named for an algorithm, a type or a reference
+// ("type", "signatureAlgorithm", "secretArn", "valueFrom", "displayName",
+// "audience").
+bool DescribesCredential(QStringView name, Scalar kind);
+
+// True for a word that names how something is authenticated, not a
+// credential, under a name that is only "auth" or "oauth"
+// (auth="Container", "auth": "basic"): letters, "-" and "_" alone, and
+// short.
+bool IsModeWord(QStringView name, QStringView value);
+
+// For a value written as text (a form field, an XML attribute or
+// element): true when its name keeps it as data whatever stands above it,
+// as DescribesCredential and IsModeWord say (a value that reads as a
+// number or Boolean is judged as one).
+bool KeptAsData(QStringView name, QStringView value);
 
 // True for a header a request must send to no one but the origin it was
 // written for, and the history stores only as a comment. The redirects of a

@@ -519,7 +519,8 @@ void RestClientUI::ViewerButton_Pressed() {
 
 void RestClientUI::AddHistory(const RestSpec& spec) {
   const QString key = QString::fromLatin1(RestHistory::kSettingsKey);
-  Settings::SetString(key, RestHistory::Add(Settings::GetString(key, QString()), spec));
+  Settings::SetString(key, RestHistory::Add(Settings::GetString(key, QString()), spec, mRestoredUnsaved));
+  mRestoredUnsaved = {};
   Settings::Save();
   RefreshHistoryMenu();
 }
@@ -557,7 +558,17 @@ void RestClientUI::RestoreHistory(int index) {
   const QJsonArray entries =
       RestHistory::Load(Settings::GetString(QString::fromLatin1(RestHistory::kSettingsKey), QString()));
   if (index < 0 || index >= entries.size()) return;
-  ApplySpec(RestSpec::FromDictionary(entries.at(index).toObject()));
+  const QJsonObject entry = entries.at(index).toObject();
+  RestSpec spec = RestSpec::FromDictionary(entry);
+  // The sentence that stands for a body that was not saved is no body to
+  // send: the body stays empty, and the message line says why.
+  const bool unsaved = RestHistory::IsUnsavedBody(spec.Body);
+  if (unsaved) spec.Body.clear();
+  ApplySpec(spec);
   ClearResponse();
-  SetStatus(QStringLiteral("Restored from history (passwords and tokens are not saved)."), false);
+  mRestoredUnsaved = unsaved ? entry : QJsonObject();
+  SetStatus(unsaved ? QStringLiteral("Restored from history without its body: it was not saved, as its passwords and "
+                                     "tokens could not be left out.")
+                    : QStringLiteral("Restored from history (passwords and tokens are not saved)."),
+            false);
 }

@@ -5,6 +5,7 @@
 #include "tools/rest/RestSpec.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 
 class AnchorLayout;
 class QCheckBox;
@@ -117,6 +118,9 @@ class RestClientUI : public ToolView {
   bool mIsSending = false;
   QElapsedTimer mStart;
   bool mUpdatingMenu = false;
+  // The history entry last restored, when its body was not saved: sending
+  // it with the body still empty takes that entry's place.
+  QJsonObject mRestoredUnsaved;
 
   AnchorLayout* mLayout;
   RoundedCard* mCard1;

@@ -39,21 +39,21 @@ bool IsTextKind(qint64 bodyType) {
 }
 
 // The body with its credentials taken out by the syntax it is written in:
-// multipart by its content type, JSON (strict or written by hand) and XML
-// by what it begins with, whatever its kind, then a form body by its
-// content type or kind, and any other text by its name=value pairs. A body
-// that begins as JSON or XML (or a multipart body) but cannot be read as
+// multipart by its content type, JSON (strict or written by hand, after
+// comments too) and XML by what it is, whatever its kind, then a form body
+// by its content type or kind, and any other text by its name=value pairs.
+// A body that is JSON or XML (or a multipart body) but cannot be read as
 // such is not kept, as its secrets could not be found, unless it is of the
 // text kind: then it is read as text. A body cut when it was stored is no
 // longer whole: what can still be read of it is cleaned, then its
 // name=value pairs.
 std::optional<QString> WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& contentType) {
   QStringView start = QStringView(body).trimmed();
-  if (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
+  while (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
   std::optional<QString> clean;
   if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
     clean = Credentials::WithoutMultipartCredentials(body, contentType, kCleanLimit);
-  else if (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('[')))
+  else if (Credentials::OpensJson(body))
     clean = Credentials::WithoutNearJsonCredentials(body, kCleanLimit);
   else if (start.startsWith(QLatin1Char('<')))
     clean = Credentials::WithoutXmlCredentials(body, kCleanLimit);
@@ -89,15 +89,19 @@ QString BodyTag(const QString& body) {
   return Digests::Hex(Digests::Hmac(Digests::Algorithm::Sha256, key, units).left(16), false);
 }
 
-// The bytes a UTF-16 unit takes in compact JSON: escaped when it must be,
-// UTF-8 otherwise (a surrogate counted as 3, over the 2 each half of a
-// pair takes).
-qsizetype JsonBytes(QChar c) {
+// The bytes the UTF-16 unit at `at` takes in compact JSON: escaped when it
+// must be, UTF-8 otherwise. Each half of a surrogate pair takes 2; a lone
+// one is written as a six-byte escape, and so is U+FEFF (see Written).
+qsizetype JsonBytes(QStringView text, qsizetype at) {
+  const QChar c = text.at(at);
   const char16_t u = c.unicode();
   if (u < 0x20) return QStringView(u"\b\f\n\r\t").contains(c) ? 2 : 6;
   if (u == u'"' || u == u'\\') return 2;
   if (u < 0x80) return 1;
-  return u < 0x800 ? 2 : 3;
+  if (u < 0x800) return 2;
+  if (c.isHighSurrogate()) return at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 6;
+  if (c.isLowSurrogate()) return at > 0 && text.at(at - 1).isHighSurrogate() ? 2 : 6;
+  return u == 0xFEFF ? 6 : 3;
 }
 
 // `text` cut where its JSON form would pass `limit` bytes with `marker`
@@ -107,14 +111,14 @@ QString CutToJson(const QString& text, qsizetype limit, const QString& marker, b
   qsizetype bytes = 0;
   qsizetype end = 0;
   for (; end < text.size(); ++end) {
-    bytes += JsonBytes(text.at(end));
+    bytes += JsonBytes(text, end);
     if (bytes > limit) break;
   }
   if (end == text.size()) return text;
   qsizetype room = limit;
-  for (QChar c : marker) room -= JsonBytes(c);
+  for (qsizetype i = 0; i < marker.size(); ++i) room -= JsonBytes(marker, i);
   for (bytes = 0, end = 0; end < text.size(); ++end) {
-    bytes += JsonBytes(text.at(end));
+    bytes += JsonBytes(text, end);
     if (bytes > room) break;
   }
   if (end > 0 && text.at(end - 1).isHighSurrogate()) --end;
@@ -154,7 +158,10 @@ QJsonObject Cleaned(const QJsonObject& record, const QString& url, const QString
                     qint64 bodyType) {
   RestSpec request;
   request.Headers = headers;
-  const std::optional<QString> kept = StoredBody(body, bodyType, request.HeaderValue(QStringLiteral("Content-Type")));
+  // A body that was not saved stays so, with the tag it was stored with.
+  const std::optional<QString> kept =
+      IsUnsavedBody(body) ? std::optional<QString>(body)
+                          : StoredBody(body, bodyType, request.HeaderValue(QStringLiteral("Content-Type")));
   QJsonObject entry;
   for (const char* key : kOtherKeys) {
     const QJsonValue value = record.value(QLatin1StringView(key));
@@ -213,6 +220,8 @@ bool SameRequest(const QJsonObject& entry, const QJsonObject& record) {
 
 }  // namespace
 
+bool IsUnsavedBody(const QString& body) { return body == QLatin1StringView(kBodyNotSaved); }
+
 QJsonObject Record(const RestSpec& spec) {
   // The URL, headers and body are cleaned from the request's own text,
   // never copied whole.
@@ -233,19 +242,47 @@ QJsonArray Load(const QString& stored) {
   return entries;
 }
 
-QString Add(const QString& stored, const RestSpec& spec) {
-  const QJsonObject record = Record(spec);
+QString Add(const QString& stored, const RestSpec& spec, const QJsonObject& restored) {
+  QJsonObject record = Record(spec);
   QJsonArray history = Load(stored);
+  // A request whose body is the sentence that stands for one not saved was
+  // restored from an entry: it is the newest such entry of its method and
+  // URL, and keeps that entry's tag.
+  if (IsUnsavedBody(record.value(QStringLiteral("body")).toString()) &&
+      !record.contains(QLatin1StringView(kBodyTagKey))) {
+    for (const QJsonValue& value : history) {
+      QJsonObject entry = Clean(value.toObject());
+      if (!entry.contains(QLatin1StringView(kBodyTagKey))) continue;
+      entry.remove(QLatin1StringView(kBodyTagKey));
+      if (!SameRequest(entry, record)) continue;
+      record.insert(QLatin1StringView(kBodyTagKey), value.toObject().value(QLatin1StringView(kBodyTagKey)));
+      break;
+    }
+  }
+  // The entry the request was restored from without its body, sent again
+  // with the body still empty.
+  QJsonObject replaced;
+  if (IsUnsavedBody(restored.value(QStringLiteral("body")).toString()) && spec.Body.isEmpty()) {
+    replaced = Clean(restored);
+    QJsonObject unsaved = record;
+    unsaved.insert(QStringLiteral("body"), replaced.value(QStringLiteral("body")));
+    unsaved.insert(QLatin1StringView(kBodyTagKey), replaced.value(QLatin1StringView(kBodyTagKey)));
+    if (!SameRequest(unsaved, replaced)) replaced = {};
+  }
   for (qsizetype i = history.size() - 1; i >= 0; --i) {
     const QJsonObject entry = Clean(history.at(i).toObject());
-    if (SameRequest(entry, record))
+    if (SameRequest(entry, record) || (!replaced.isEmpty() && entry == replaced))
       history.removeAt(i);
     else
       history.replace(i, entry);
   }
   history.prepend(record);
   while (history.size() > kLimit) history.removeLast();
-  return QString::fromUtf8(QJsonDocument(history).toJson(QJsonDocument::Compact));
+  // Qt's reader drops a U+FEFF that begins a string: it is written escaped,
+  // so that every text reads back as it was stored.
+  QByteArray written = QJsonDocument(history).toJson(QJsonDocument::Compact);
+  written.replace("\xEF\xBB\xBF", "\\ufeff");
+  return QString::fromUtf8(written);
 }
 
 QString RowText(const QJsonObject& entry) {

@@ -24,14 +24,18 @@
 // falls, so a large body costs no more than its scan.
 //
 // Every entry is bounded (kEntryLimit): the URL and the headers are kept
-// up to kUrlLimit and kHeadersLimit bytes of their stored JSON form, each
+// up to kUrlLimit and kHeadersLimit bytes of their stored JSON form
+// (counted as written: a lone surrogate is a six-byte escape), each
 // cut one with a visible marker, every other text up to kFieldLimit, and
 // only the members a request record has are kept, so no request can push
 // the settings file past its limit.
 //
 // Entries are compared as stored, so two requests that differ only in a
 // secret (a password in the JSON body, say) are one entry, and requests
-// that differ in anything else are two.
+// that differ in anything else are two. What is stored, read back and
+// stored again is the same entry: every text reads back as written (a
+// U+FEFF that begins one is written escaped), a body that was not saved
+// keeps its tag, and cleaning a clean entry changes nothing.
 namespace RestHistory {
 
 inline constexpr int kLimit = 25;
@@ -67,9 +71,16 @@ QJsonArray Load(const QString& stored);
 
 // The stored text after sending `spec`: its record first, every earlier
 // entry with the same method, URL and body (letter case ignored, as stored)
-// and the same kBodyTagKey removed, cut to kLimit. Earlier entries are cleaned as a new record is,
-// so a history written before a rule existed loses its secrets too.
-QString Add(const QString& stored, const RestSpec& spec);
+// and the same kBodyTagKey removed, cut to kLimit. Earlier entries are
+// cleaned as a new record is, so a history written before a rule existed
+// loses its secrets too. `restored` is the entry the request was restored
+// from, when its body was not saved: sent with its body still empty, the
+// request takes that entry's place, so restoring and sending makes no
+// second entry.
+QString Add(const QString& stored, const RestSpec& spec, const QJsonObject& restored = {});
+
+// True for the text that stands for a body that was not saved.
+bool IsUnsavedBody(const QString& body);
 
 // The menu text of an entry: method, two spaces, URL; at most 60
 // characters, a longer one cut to 59 and "…".

@@ -274,7 +274,8 @@ qint64 IntegerOf(const QJsonObject& record, const QString& key, qint64 fallback)
   if (value.isUndefined()) return fallback;
   if (value.isDouble()) {
     const double number = value.toDouble();
-    if (number == static_cast<double>(static_cast<qint64>(number)) && number > -9.2e18 && number < 9.2e18)
+    // The range first: converting a number outside it is undefined.
+    if (number > -9.2e18 && number < 9.2e18 && number == static_cast<double>(static_cast<qint64>(number)))
       return static_cast<qint64>(number);
   } else if (value.isString()) {
     bool ok = false;

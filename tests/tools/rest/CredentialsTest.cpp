@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+
 namespace {
 
 using Cases = std::initializer_list<std::pair<const char*, const char*>>;
@@ -359,11 +361,12 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
            // strings and numbers, objects in it are judged member by member.
            {R"([{"a":[{"b":{"apiKey":"k1","n":-1.5e3}}]},{"auth":{"user":"u","pass":["p",2,null,false,[3]]}}])",
             R"([{"a":[{"b":{"apiKey":"","n":-1.5e3}}]},{"auth":{"user":"u","pass":["",0,null,false,[0]]}}])"},
-           // Everything under a credential's name goes, whatever its shape.
+           // Everything under a credential's name goes, whatever its shape,
+           // but for what describes it: a type, a measure.
            {R"({"access_tokens":[{"id_token":"t1","scope":"read"}]})",
             R"({"access_tokens":[{"id_token":"","scope":""}]})"},
            {R"({"username":"ann","credentials":[{"type":"password","value":"KC-SECRET","temporary":false}]})",
-            R"({"username":"ann","credentials":[{"type":"","value":"","temporary":false}]})"},
+            R"({"username":"ann","credentials":[{"type":"password","value":"","temporary":false}]})"},
            {R"({"password":{"current":"OLD-PW","new":"NEW-PW"},"token":{"access":"AT","refresh":"RT"}})",
             R"({"password":{"current":"","new":""},"token":{"access":"","refresh":""}})"},
            {R"({"secrets":[{"name":"db","value":"S"}],"api_key":["AK1",["AK2"],{"k":"AK3","n":{}}]})",
@@ -459,7 +462,8 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << value;
   }
   // In XML text, the ";" of a character reference separates nothing.
-  EXPECT_EQ(Credentials::WithoutValueCredentials("Password=a&amp;b;Server=x", true), "Password=;Server=x");
+  EXPECT_EQ(Credentials::WithoutValueCredentials("Password=a&amp;b;Server=x", {.entities = true}),
+            "Password=;Server=x");
 }
 
 // JSON as people write it by hand is read, and loses the same values; what
@@ -501,8 +505,8 @@ TEST(CredentialsTest, XmlLosesSecretElementAndAttributeValues) {
             "<credentials><ns:Password><b></b></ns:Password><key></key></credentials>"},
            {"<password><value>XPW1</value></password><!-- x -->", "<password><value></value></password><!-- x -->"},
            {"<r><password>XPW2<b>XPW3</b></password></r>", "<r><password><b></b></password></r>"},
-           {"<token expires=\"3600\">\n  <!-- t1 -->\n  <v>t2</v>\n</token>",
-            "<token expires=\"\">\n  <!---->\n  <v></v>\n</token>"},
+           {"<token expires=\"3600\" id=\"t0\">\n  <!-- t1 -->\n  <v>t2</v>\n</token>",
+            "<token expires=\"3600\" id=\"\">\n  <!---->\n  <v></v>\n</token>"},
            // A group's own text is a credential; its fields are judged alone.
            {"<auth user=\"ann\">a1<pass>p1</pass><name>n</name></auth>",
             "<auth user=\"ann\"><pass></pass><name>n</name></auth>"},
@@ -595,6 +599,126 @@ TEST(CredentialsTest, CleaningStopsWhereAskedWithTheStartOfTheResult) {
   // What is past the stop is not read: a body broken there is still cleaned.
   EXPECT_EQ(Credentials::WithoutJsonCredentials("{\"password\":\"pw1\",\"a\":\"" + pad + "\", oops", 20),
             "{\"password\":\"\",\"a\":\"" + pad + "\"");
+}
+
+}  // namespace
+
+namespace {
+
+// Names of credentials in the shapes configuration takes: environment keys
+// in name/value pairs and .env text, Vault's secret_id, XML key/value
+// attributes, and the value spelt as "text" or "values". Each beside its
+// ordinary look-alike.
+TEST(CredentialsTest, EnvironmentKeysAndPairedValues) {
+  EXPECT_TRUE(Credentials::IsCredentialName(u"STRIPE_KEY"));
+  EXPECT_TRUE(Credentials::IsCredentialName(u"OPENAI_KEY"));
+  EXPECT_TRUE(Credentials::IsCredentialName(u"secret_id"));
+  for (const char* name : {"PRIMARY_KEY", "STRIPE_PUBLISHABLE_KEY", "SORT_KEY", "Stripe_Key", "SecretId", "role_id"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+
+  for (const auto& [body, clean] : Cases{
+           {R"({"key":"STRIPE_KEY","value":"SK1"})", R"({"key":"STRIPE_KEY","value":""})"},
+           {R"({"key":"PRIMARY_KEY","value":"id"})", R"({"key":"PRIMARY_KEY","value":"id"})"},
+           {R"({"name":"API_TOKEN","text":"T1"})", R"({"name":"API_TOKEN","text":""})"},
+           {R"({"values":["V1","V2"],"name":"DB_PASSWORD"})", R"({"values":["",""],"name":"DB_PASSWORD"})"},
+           {R"({"role_id":"r1","secret_id":"S1"})", R"({"role_id":"r1","secret_id":""})"},
+           {R"({"SecretId":"prod/db","VersionStage":"AWSCURRENT"})",
+            R"({"SecretId":"prod/db","VersionStage":"AWSCURRENT"})"},
+       })
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+  EXPECT_EQ(Credentials::WithoutFormCredentials("key=SENDGRID_KEY&value=SG1&key2=x"), "key=SENDGRID_KEY&value=&key2=x");
+  EXPECT_EQ(Credentials::WithoutTextCredentials("OPENAI_KEY=O1\nMODE=prod\nPRIMARY_KEY=id\n"),
+            "OPENAI_KEY=\nMODE=prod\nPRIMARY_KEY=id\n");
+  EXPECT_EQ(Credentials::WithoutXmlCredentials(
+                "<appSettings><add key=\"StripeSecretKey\" value=\"X1\"/><add value=\"X2\" key=\"DB:Password\"/>"
+                "<add key=\"Region\" value=\"eu\"/></appSettings>"),
+            "<appSettings><add key=\"StripeSecretKey\" value=\"\"/><add value=\"\" key=\"DB:Password\"/>"
+            "<add key=\"Region\" value=\"eu\"/></appSettings>");
+}
+
+// What describes a credential rather than holds it is data under any
+// parent: measures and switches as numbers, algorithms, types and
+// references as text, a way to authenticate. The credential beside them
+// still goes.
+TEST(CredentialsTest, WhatDescribesACredentialIsData) {
+  for (const auto& [body, clean] : Cases{
+           {R"({"password":{"complexity":{"minLength":8},"age":{"maxAgeDays":90,"historyCount":4},"value":"P1"}})",
+            R"({"password":{"complexity":{"minLength":8},"age":{"maxAgeDays":90,"historyCount":4},"value":""}})"},
+           {R"({"PasswordPolicy":{"MinimumLength":8,"TemporaryPasswordValidityDays":7},"PasswordReusePrevention":5})",
+            R"({"PasswordPolicy":{"MinimumLength":8,"TemporaryPasswordValidityDays":7},"PasswordReusePrevention":5})"},
+           {R"({"pass_rate":0.9317,"pin":1234,"pin_length":4})", R"({"pass_rate":0.9317,"pin":0,"pin_length":4})"},
+           {R"({"secretArn":"arn:aws:secretsmanager:eu-west-1:1:secret:db","secrets":[{"name":"DB_PASSWORD",)"
+            R"("valueFrom":"arn:aws:ssm:eu-west-1:1:parameter/db"}]})",
+            R"({"secretArn":"arn:aws:secretsmanager:eu-west-1:1:secret:db","secrets":[{"name":"",)"
+            R"("valueFrom":"arn:aws:ssm:eu-west-1:1:parameter/db"}]})"},
+           {R"({"passwordCredential":{"displayName":"CI","endDateTime":"2027-01-01"}})",
+            R"({"passwordCredential":{"displayName":"CI","endDateTime":""}})"},
+           {R"({"signatureAlgorithm":"RS256","id_token_signing_alg_values_supported":["RS256","ES256"]})",
+            R"({"signatureAlgorithm":"RS256","id_token_signing_alg_values_supported":["RS256","ES256"]})"},
+           {R"({"authentication":{"type":"oauth2","audience":"api://x","secret":"A1"}})",
+            R"({"authentication":{"type":"oauth2","audience":"api://x","secret":""}})"},
+           {R"({"auth":"basic","oauth":"none"})", R"({"auth":"basic","oauth":"none"})"},
+           {R"({"auth":"dXNlcjpwYXNz1"})", R"({"auth":""})"},
+       })
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+  for (const auto& [body, clean] : Cases{
+           {"<wsse:UsernameToken><wsse:Username>bob</wsse:Username><wsse:Password>P2</wsse:Password>"
+            "</wsse:UsernameToken>",
+            "<wsse:UsernameToken><wsse:Username>bob</wsse:Username><wsse:Password></wsse:Password>"
+            "</wsse:UsernameToken>"},
+           {"<Context><Resource name=\"jdbc/db\" auth=\"Container\" password=\"P3\" maxTotal=\"20\"/></Context>",
+            "<Context><Resource name=\"jdbc/db\" auth=\"Container\" password=\"\" maxTotal=\"20\"/></Context>"},
+           {"<password minLength=\"8\"><value>P4</value></password>",
+            "<password minLength=\"8\"><value></value></password>"},
+       })
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+  EXPECT_EQ(
+      Credentials::WithoutFormCredentials("passwordCredential[displayName]=CI&password[min_length]=8&password=P5"),
+      "passwordCredential[displayName]=CI&password[min_length]=8&password=");
+  // A connection string's pair ends at the ";" before the next one.
+  EXPECT_EQ(Credentials::WithoutTextCredentials("DB=Server=db;Password=P6;Encrypt=True\nPassword=P7;Encrypt=False"),
+            "DB=Server=db;Password=;Encrypt=True\nPassword=;Encrypt=False");
+}
+
+// Credentials written inside values and files: a URL's query inside a
+// value (a JDBC URL), a batch request's Authorization line, .netrc and
+// .pgpass lines.
+TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
+  const QString jdbc = "jdbc:postgresql://db/app?user=u&password=P1&ssl=true";
+  const QString jdbcClean = "jdbc:postgresql://db/app?user=u&password=&ssl=true";
+  EXPECT_EQ(Credentials::WithoutValueCredentials(jdbc), jdbcClean);
+  EXPECT_EQ(Credentials::WithoutValueCredentials("url: " + jdbc + " (prod)"), "url: " + jdbcClean + " (prod)");
+  EXPECT_EQ(Credentials::WithoutValueCredentials("jdbc:sqlserver://db:1433;databaseName=app;user=sa;password=P2"),
+            "jdbc:sqlserver://db:1433;databaseName=app;user=sa;password=");
+  EXPECT_EQ(Credentials::WithoutValueCredentials("jdbc:mysql://u:P3@db/app"), "jdbc:mysql://db/app");
+  EXPECT_EQ(Credentials::WithoutJsonCredentials(R"({"url":")" + jdbc + R"("})"), R"({"url":")" + jdbcClean + R"("})");
+  EXPECT_EQ(Credentials::WithoutXmlCredentials("<ds url=\"" + jdbc.toHtmlEscaped() + "\"/>"),
+            "<ds url=\"" + jdbcClean.toHtmlEscaped() + "\"/>");
+  EXPECT_EQ(Credentials::WithoutFormCredentials("url=" + QString::fromLatin1(QUrl::toPercentEncoding(jdbc))),
+            "url=" + QString::fromLatin1(QUrl::toPercentEncoding(jdbcClean)));
+
+  const QString batch =
+      "--batch_1\r\nContent-Type: application/http\r\n\r\nGET /v1/users/me HTTP/1.1\r\n"
+      "Authorization: Bearer B1\r\nAccept: application/json\r\n\r\n--batch_1--\r\n";
+  const std::optional<QString> parts =
+      Credentials::WithoutMultipartCredentials(batch, u"multipart/mixed; boundary=batch_1");
+  ASSERT_TRUE(parts.has_value());
+  EXPECT_FALSE(parts->contains("B1"));
+  EXPECT_TRUE(parts->contains("GET /v1/users/me HTTP/1.1\r\nAuthorization:"));
+  EXPECT_TRUE(parts->contains("Accept: application/json"));
+
+  for (const auto& [text, clean] : Cases{
+           {"machine api.heroku.com\n  login me@h.test\n  password N1\nmachine git.h.test login u password N2 account "
+            "a\n",
+            "machine api.heroku.com\n  login me@h.test\n  password \nmachine git.h.test login u password  account a\n"},
+           {"db.h.test:5432:app:admin:G1\n*:*:*:ro:G2\n# host:port:db:user:password\n",
+            "db.h.test:5432:app:admin:\n*:*:*:ro:\n# host:port:db:user:password\n"},
+           // Times and addresses with colons, and words about a password, stay.
+           {"12:30:45:00:99\nthe password is reset daily\n", "12:30:45:00:99\nthe password is reset daily\n"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+  }
 }
 
 }  // namespace

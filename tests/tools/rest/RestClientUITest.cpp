@@ -524,6 +524,36 @@ TEST_F(RestClientUITest, HistoryRestoresWithoutSecretsAndClears) {
   EXPECT_EQ(mUI->HistoryMenu()->count(), 1);
 }
 
+// A body that was not saved does not come back as the sentence that
+// stands for it: the body stays empty, the message line says why, and
+// sending the restored request makes no second entry.
+TEST_F(RestClientUITest, AnUnsavedBodyRestoresEmptyAndSendsAsOneEntry) {
+  LocalHttpServer server;
+  server.Respond(200, "{}");
+  mUI->MethodMenu()->setCurrentIndex(1);
+  ASSERT_EQ(mUI->MethodMenu()->currentText(), "POST");
+  mUI->BodyArea()->SetText("{\"password\": \"pw1\", oops");
+  Send(server.Url("/login"));
+  WaitDone();
+  ASSERT_EQ(mUI->HistoryMenu()->count(), 3);
+
+  Click(mUI->ClearButton());
+  mUI->HistoryMenu()->setCurrentIndex(1);
+  EXPECT_EQ(mUI->UrlField()->text(), server.Url("/login"));
+  EXPECT_EQ(mUI->BodyArea()->Text(), "");
+  EXPECT_EQ(Status(),
+            "Restored from history without its body: it was not saved, as its passwords and tokens could not be left "
+            "out.");
+  EXPECT_FALSE(ShowsError(mUI->StatusLabel()));
+  QTest::keyClick(mUI->UrlField(), Qt::Key_Return);
+  WaitDone();
+  EXPECT_EQ(mUI->HistoryMenu()->count(), 3);
+  QTest::keyClick(mUI->UrlField(), Qt::Key_Return);
+  WaitDone();
+  EXPECT_EQ(mUI->HistoryMenu()->count(), 3);
+  EXPECT_FALSE(Settings::GetString("restHistory", "").contains("pw1"));
+}
+
 TEST_F(RestClientUITest, EmptyUrlIsRefused) {
   Send("   ");
   EXPECT_EQ(Status(), "Enter a URL first.");

@@ -222,8 +222,8 @@ TEST(RestHistoryTest, BodiesKeepOrdinaryValuesAndLoseEveryCredential) {
       {RestSpec::BodyForm,
        "",
        "user[credentials][0][type]=password&user[credentials][0][value]=FORM3&user[name]=ann&pageToken=P3",
-       {"FORM3", "=password"},
-       {"user[name]=ann", "pageToken=P3"}},
+       {"FORM3"},
+       {"user[name]=ann", "pageToken=P3", "[type]=password"}},
       {RestSpec::BodyText,
        "Content-Type: multipart/form-data; boundary=B1",
        "--B1\r\nContent-Disposition: form-data; name*=UTF-8''password\r\n\r\nMULTI2\r\n--B1--\r\n",
@@ -526,6 +526,117 @@ TEST(RestHistoryTest, RowTexts) {
   for (int i = 0; i < 56; ++i) emoji += QString::fromUtf16(u"\U0001F44B");
   EXPECT_EQ(RestHistory::RowText({{"method", "GET"}, {"url", emoji.left(110)}}), "GET  " + emoji.left(110));
   EXPECT_EQ(RestHistory::RowText({{"method", "GET"}, {"url", emoji}}), "GET  " + emoji.left(108) + QChar(0x2026));
+}
+
+}  // namespace
+
+namespace {
+
+// A body is read by what it is: JSON after comments, blanks or a
+// byte-order mark is cleaned as JSON, whatever kind it is sent as.
+TEST(RestHistoryTest, JsonAfterCommentsIsReadAsJson) {
+  const char* const bodies[] = {
+      "// login\n{\"user\":\"ada\",\"password\":[\"HUNTER2\"]}",
+      "/* renew */ {\"refresh_token\":{\"value\":\"HUNTER2\"}}",
+      "\xEF\xBB\xBF  /* a */ // b\n [{\"token\": \"HUNTER2\"}]",
+  };
+  for (const char* body : bodies) {
+    for (qint64 kind : {qint64(RestSpec::BodyJson), qint64(RestSpec::BodyText), qint64(RestSpec::BodyForm)}) {
+      RestSpec spec = Request("POST", "https://api.test/login", QString::fromUtf8(body));
+      spec.BodyType = kind;
+      const QString kept = RestHistory::Record(spec).value("body").toString();
+      EXPECT_FALSE(kept.contains("HUNTER2")) << body << " kind " << kind;
+      EXPECT_TRUE(kept.contains('{')) << body << " kind " << kind;
+    }
+  }
+}
+
+// A value is judged by the name beside it wherever that name stands, at
+// any nesting and however many values come first; past what can be read
+// ahead, a value waiting on its name goes.
+TEST(RestHistoryTest, ValuesBeforeTheirNamesGoAtAnyNesting) {
+  const auto nested = [](int depth) {
+    return QString("{\"value\":").repeated(depth) + "\"DEEP1\"" + QString(",\"name\":\"db_password\"}").repeated(depth);
+  };
+  const QString many =
+      "{" + QString("\"value\":\"MANY1\",").repeated(20000) + "\"name\":\"db_password\",\"note\":\"kept\"}";
+  const QString far = nested(100000);  // beyond what is read ahead
+  for (const QString& body : {nested(1), nested(50), nested(5000), many, far}) {
+    const QString kept = RestHistory::Record(Request("POST", "u", body)).value("body").toString();
+    EXPECT_FALSE(kept.contains("DEEP1") || kept.contains("MANY1")) << body.size();
+    EXPECT_NE(kept, RestHistory::kBodyNotSaved) << body.size();
+  }
+  // An ordinary name keeps its values.
+  const QString region = "{\"value\":{\"value\":\"eu\",\"name\":\"zone\"},\"name\":\"region\"}";
+  EXPECT_EQ(RestHistory::Record(Request("POST", "u", region)).value("body").toString(), region);
+}
+
+// What is stored, read back and sent again is the same single entry, for
+// every text the settings can hold and for bodies that were not saved.
+TEST(RestHistoryTest, StoringIsStable) {
+  const QString bom(QChar(0xFEFF));
+  const QString lone = QString(QChar(0xD800)) + "x" + QChar(0xDC01);
+  RestSpec json =
+      Request("POST", "https://api.test/u", "--X\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--X--");
+  json.Headers = "Content-Type: multipart/form-data; boundary=Y";
+  RestSpec form = json;
+  form.BodyType = RestSpec::BodyForm;
+  RestSpec controls = Request("POST", "https://api.test/\x01\x1f", QString("a\x01\x02") + lone);
+  controls.Headers = "X-A: \x03" + bom;
+  const RestSpec requests[] = {
+      Request("GET", bom + "https://api.test/feff"),
+      Request("POST", "https://api.test/x", bom + "{\"a\":1}"),
+      Request("GET", "https://api.test/" + lone + "?q=" + lone),
+      Request("POST", "https://api.test/x", "{\"q\": 1, oops"),
+      json,
+      form,
+      controls,
+  };
+  for (const RestSpec& request : requests) {
+    const QString once = RestHistory::Add({}, request);
+    QString stored = once;
+    for (int send = 0; send < 4; ++send) {
+      const RestSpec back = RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject());
+      stored = RestHistory::Add(stored, back);
+    }
+    EXPECT_EQ(RestHistory::Load(stored).size(), 1) << request.Url.toStdString();
+    EXPECT_EQ(stored, once) << request.Url.toStdString();
+    // The URL reads back as it was sent, but for what was left out.
+    EXPECT_EQ(RestHistory::Load(once).at(0).toObject().value("url").toString(),
+              RestHistory::Record(request).value("url").toString());
+  }
+}
+
+// Restoring an entry whose body was not saved gives an empty body; sent
+// again so, the request takes that entry's place.
+TEST(RestHistoryTest, AnUnsavedBodyRestoredAndSentIsOneEntry) {
+  const QString stored = RestHistory::Add(RestHistory::Add({}, Request("GET", "https://api.test/other")),
+                                          Request("POST", "https://api.test/x", "{\"q\": 1, oops"));
+  const QJsonObject restored = RestHistory::Load(stored).at(0).toObject();
+  ASSERT_TRUE(RestHistory::IsUnsavedBody(restored.value("body").toString()));
+  const QString again = RestHistory::Add(stored, Request("POST", "https://api.test/x"), restored);
+  EXPECT_EQ(Urls(again), QStringList({"https://api.test/x", "https://api.test/other"}));
+  EXPECT_EQ(RestHistory::Load(again).at(0).toObject().value("body").toString(), "");
+  // Another URL, or a body typed in, is another request.
+  EXPECT_EQ(RestHistory::Load(RestHistory::Add(stored, Request("POST", "https://api.test/y"), restored)).size(), 3);
+  EXPECT_EQ(RestHistory::Load(RestHistory::Add(stored, Request("POST", "https://api.test/x", "{}"), restored)).size(),
+            3);
+}
+
+// Every entry fits its bound as it is written: lone surrogates and U+FEFF
+// are written as six-byte escapes.
+TEST(RestHistoryTest, EntriesFitTheirBoundAsWritten) {
+  for (QChar c : {QChar(0xD800), QChar(0xDFFF), QChar(0xFEFF), QChar(0x01)}) {
+    const QString filler(200000, c);
+    RestSpec spec = Request("POST", "https://h.test/?q=" + filler, filler);
+    spec.BodyType = RestSpec::BodyText;
+    spec.Headers = "X-A: " + filler;
+    spec.AuthUser = filler;
+    const QString stored = RestHistory::Add({}, spec);
+    EXPECT_LE(stored.toUtf8().size() - 2, RestHistory::kEntryLimit) << int(c.unicode());
+    EXPECT_EQ(RestHistory::Add(stored, RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject())), stored)
+        << int(c.unicode());
+  }
 }
 
 }  // namespace
