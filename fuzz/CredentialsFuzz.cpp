@@ -183,12 +183,32 @@ void CheckXml(const QString& text) {
   }
 }
 
-// Pairs split at any of `separators`: a credential's value is empty.
+// A form's text percent-decoded, "+" standing for a space.
+QString Decoded(QStringView text) {
+  QByteArray encoded = text.toUtf8();
+  encoded.replace('+', ' ');
+  return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+}
+
+// The last segment of a field's path ("a[b][c]" gives "c").
+QStringView LastSegment(QStringView name) {
+  const auto mark = [](QChar c) { return c == u'[' || c == u']' || c == u'.'; };
+  qsizetype end = name.size();
+  while (end > 0 && mark(name.at(end - 1))) --end;
+  qsizetype start = end;
+  while (start > 0 && !mark(name.at(start - 1))) --start;
+  return name.sliced(start, end - start);
+}
+
+// Pairs split at any of `separators`: a credential's value is empty, but
+// for what describes one.
 void CheckPairs(QStringView text, const QString& separators, Place place) {
   for (QStringView pair : text.split(QRegularExpression(QLatin1Char('[') + separators + QLatin1Char(']')))) {
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    if (equals >= 0 && IsField(pair.first(equals).trimmed(), place))
-      FUZZ_CHECK(pair.mid(equals + 1).trimmed().isEmpty());
+    if (equals < 0 || !IsField(pair.first(equals).trimmed(), place)) continue;
+    const QString name = Decoded(pair.first(equals).trimmed());
+    if (Credentials::KeptAsData(LastSegment(name), Decoded(pair.sliced(equals + 1)))) continue;
+    FUZZ_CHECK(pair.mid(equals + 1).trimmed().isEmpty());
   }
 }
 

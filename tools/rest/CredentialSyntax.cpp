@@ -89,9 +89,11 @@ QString WithoutEmbeddedUrlCredentials(const QString& text) {
     while (scheme > copied && IsSchemeChar(text.at(scheme - 1))) --scheme;
     while (scheme < mark && !IsSchemeLetter(text.at(scheme))) ++scheme;
     if (scheme == mark) continue;
-    qsizetype end = mark + 3;
-    while (end < text.size() && !EndsEmbeddedUrl(text.at(end))) ++end;
+    // The URL runs past its user info (which may hold what ends a URL in
+    // text, a ")" in a password) to the next end.
     const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
+    qsizetype end = qMax(mark + 3, userInfoEnd);
+    while (end < text.size() && !EndsEmbeddedUrl(text.at(end))) ++end;
     const qsizetype rest = qMax(userInfoEnd, mark + 3);
     const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(rest, end - rest);
     const QString kept = CleanUrl(url, 0);

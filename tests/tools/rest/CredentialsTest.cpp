@@ -454,6 +454,8 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"a note: Password=x", "a note: Password=x"},
            {"ann@h.test", "ann@h.test"},
            {"https://h.test/a@b", "https://h.test/a@b"},
+           // A URL in text runs to what closes it, past a ")" in its user info.
+           {"(see https://u:p)w@h/?token=t1) now", "(see https://h/?token=) now"},
            // Emptying a pair may leave a URL whole: it is then cleaned as one.
            {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password="},
            {"", ""},
