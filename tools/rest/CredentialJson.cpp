@@ -291,10 +291,10 @@ class JsonCleaner {
     if (!SkipSpace() || mAt >= mEnd) return false;
     const std::optional<Scalar> scalar = ScalarAt();
     // A measure, a type or a reference stays beneath a credential too.
-    const bool describes = scalar && DescribesCredential(*name, *scalar);
-    if (secret) return Value(describes ? Verdict::Ordinary : Verdict::Secret, *name);
+    const auto describes = [&] { return scalar && DescribesCredential(*name, *scalar); };
+    if (secret) return Value(describes() ? Verdict::Ordinary : Verdict::Secret, *name);
     Verdict verdict = mShared.judgements.Of(parent, *name);
-    if (verdict != Verdict::Ordinary && describes) verdict = Verdict::Ordinary;
+    if (verdict != Verdict::Ordinary && describes()) verdict = Verdict::Ordinary;
     // "auth": "basic" names a way to authenticate.
     if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
     if (verdict != Verdict::Ordinary) return Value(verdict, *name);

@@ -462,8 +462,11 @@ QString WithoutNetrcPasswords(const QString& text) {
 }
 
 // A .pgpass line, host:port:database:user:password, loses its password. The
-// port is digits or "*", the host holds a letter, "." or "*", and no field
-// holds a blank; "\:" is a colon within a field.
+// port is digits or "*", the host holds a letter, "." or "*", no field
+// before the password holds a blank or a "=", and the password no blank
+// before a "=" (a backslash makes the ":" after it part of a field). (What a pair's value
+// may hold, after a "=", is left to the pairs: their cleaning cannot make
+// a line read as .pgpass that did not.)
 QString WithoutPgpassPasswords(const QString& text) {
   QString clean;
   qsizetype copied = 0;
@@ -472,16 +475,17 @@ QString WithoutPgpassPasswords(const QString& text) {
     while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
     const QStringView line = QStringView(text).sliced(start, end - start);
     std::vector<qsizetype> colons;
-    bool blank = false;
-    for (qsizetype i = 0; i < line.size() && colons.size() < 4 && !blank; ++i) {
-      if (line.at(i) == u'\\') {
+    bool plain = true;  // no blank and no "=" in the fields before the password
+    for (qsizetype i = 0; i < line.size() && colons.size() < 4 && plain; ++i) {
+      const QChar c = line.at(i);
+      if (c == u'\\')
         ++i;
-      } else if (line.at(i) == u':') {
+      else if (c == u':')
         colons.push_back(i);
-      }
-      blank = line.at(qMin(i, line.size() - 1)).isSpace();
+      else
+        plain = !c.isSpace() && c != u'=';
     }
-    if (colons.size() == 4 && !blank && !line.startsWith(QLatin1Char('#'))) {
+    if (colons.size() == 4 && plain && !line.startsWith(QLatin1Char('#'))) {
       const QStringView host = line.first(colons[0]);
       const QStringView port = line.sliced(colons[0] + 1, colons[1] - colons[0] - 1);
       const bool hostShaped =
@@ -491,8 +495,10 @@ QString WithoutPgpassPasswords(const QString& text) {
           (!port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); }));
       const bool named = colons[2] > colons[1] + 1 && colons[3] > colons[2] + 1;
       const QStringView password = line.sliced(colons[3] + 1);
+      const qsizetype equals = password.indexOf(QLatin1Char('='));
+      const QStringView beforePair = equals < 0 ? password : password.first(equals);
       if (hostShaped && portShaped && named && !password.isEmpty() &&
-          std::none_of(password.begin(), password.end(), [](QChar c) { return c.isSpace(); })) {
+          std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); })) {
         clean += QStringView(text).sliced(copied, start + colons[3] + 1 - copied);
         copied = end;
       }
@@ -692,7 +698,9 @@ QString WithoutValueCredentials(const QString& value, ValueContext context) {
     return WithoutConnectionPairs(WithoutUrlCredentials(text), context.entities);
   };
   if (wholeUrl(formats)) return url(formats);
-  const QString clean = WithoutConnectionPairs(WithoutEmbeddedUrlCredentials(formats), context.entities);
+  // The pairs first: emptying one may join a URL to the text after it,
+  // which the URLs' cleaning then reads as the URL's.
+  const QString clean = WithoutEmbeddedUrlCredentials(WithoutConnectionPairs(formats, context.entities));
   // Emptying a pair may leave a URL whole: it is cleaned as one.
   return wholeUrl(clean) ? url(clean) : clean;
 }

@@ -279,7 +279,9 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("arns"),       QLatin1StringView("supported"),
     QLatin1StringView("rate"),       QLatin1StringView("rates"),
     QLatin1StringView("ratio"),      QLatin1StringView("percent"),
-    QLatin1StringView("percentage"),
+    QLatin1StringView("percentage"), QLatin1StringView("ref"),
+    QLatin1StringView("refs"),       QLatin1StringView("reference"),
+    QLatin1StringView("references"),
 };
 
 // Words that name a measure or a switch: a number under a name that holds

@@ -660,6 +660,9 @@ TEST(CredentialsTest, WhatDescribesACredentialIsData) {
            {R"({"authentication":{"type":"oauth2","audience":"api://x","secret":"A1"}})",
             R"({"authentication":{"type":"oauth2","audience":"api://x","secret":""}})"},
            {R"({"auth":"basic","oauth":"none"})", R"({"auth":"basic","oauth":"none"})"},
+           // A reference to where a secret is kept names it, and holds none.
+           {R"({"name":"DB_PASSWORD","valueFrom":{"secretKeyRef":{"name":"db","key":"password"}}})",
+            R"({"name":"DB_PASSWORD","valueFrom":{"secretKeyRef":{"name":"db","key":"password"}}})"},
            {R"({"auth":"dXNlcjpwYXNz1"})", R"({"auth":""})"},
        })
     EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
