@@ -693,9 +693,11 @@ QString WithoutValueCredentials(const QString& value, ValueContext context) {
     return mark > 0 && IsScheme(text.first(mark)) &&
            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
   };
-  // A URL whole, then its connection pairs ("jdbc:sqlserver://db;password=pw").
+  // A URL whole with its connection pairs ("jdbc:sqlserver://db;password=pw"),
+  // the pairs first: emptying one may take with it what the URL's reading
+  // depends on (a "#" that begins its fragment).
   const auto url = [&](const QString& text) {
-    return WithoutConnectionPairs(WithoutUrlCredentials(text), context.entities);
+    return WithoutUrlCredentials(WithoutConnectionPairs(text, context.entities));
   };
   if (wholeUrl(formats)) return url(formats);
   // The pairs first: emptying one may join a URL to the text after it,
