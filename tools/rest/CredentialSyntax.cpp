@@ -413,8 +413,9 @@ bool StartsConnectionPair(const QString& text, qsizetype at) {
   return false;
 }
 
-// The words of .netrc: a password is the word after "password" on a line of
-// an entry, which begins with "machine" or "default".
+// The words of .netrc: a password is what follows "password" on a line of
+// an entry (which begins with "machine" or "default") up to the next
+// keyword.
 bool IsNetrcKeyword(QStringView word) {
   for (const char* keyword : {"machine", "default", "login", "password", "account", "macdef"})
     if (word == QLatin1StringView(keyword)) return true;
@@ -449,9 +450,13 @@ QString WithoutNetrcPasswords(const QString& text) {
     }
     for (std::size_t i = 0; entry && i + 1 < words.size(); ++i) {
       if (word(i) != QLatin1StringView("password") || IsNetrcKeyword(word(i + 1))) continue;
+      // The value runs to the next keyword of the line, so that what is
+      // left after "password" is a keyword or nothing.
+      std::size_t next = i + 1;
+      while (next < words.size() && !IsNetrcKeyword(word(next))) ++next;
       clean += QStringView(text).sliced(copied, words[i + 1].first - copied);
-      copied = words[i + 1].second;
-      ++i;
+      copied = next < words.size() ? words[next].first : end;
+      i = next - 1;
     }
     start = end;
     while (start < text.size() && IsLineEnd(text.at(start))) ++start;
