@@ -92,11 +92,17 @@ QString WithoutEmbeddedUrlCredentials(const QString& text) {
     // The URL runs past its user info (which may hold what ends a URL in
     // text, a ")" in a password) to the next end.
     const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
-    qsizetype end = qMax(mark + 3, userInfoEnd);
+    const qsizetype host = qMax(mark + 3, userInfoEnd);
+    qsizetype path = host;
+    while (path < text.size() && !EndsEmbeddedUrl(text.at(path)) && !QStringView(u"/?#").contains(text.at(path)))
+      ++path;
+    qsizetype end = path;
     while (end < text.size() && !EndsEmbeddedUrl(text.at(end))) ++end;
-    const qsizetype rest = qMax(userInfoEnd, mark + 3);
-    const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(rest, end - rest);
-    const QString kept = CleanUrl(url, 0);
+    // The user info is what EmbeddedUserInfoEnd finds, and only that: the
+    // rest, from the path on, is cleaned as a URL's.
+    const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, end - host);
+    const QString kept =
+        text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, path - host) + CleanUrl(text.sliced(path, end - path), 0);
     // The URL is read whole: another "://" in it is its own.
     mark = end - 3;
     if (userInfoEnd < 0 && kept == url) continue;
