@@ -222,9 +222,15 @@ constexpr QLatin1StringView kPemDashes("-----");
 // of the text when it has none). False for any other text.
 bool PrivateKeyBlockAt(QStringView text, qsizetype at, qsizetype& contentStart, qsizetype& contentEnd) {
   if (!text.sliced(at).startsWith(kPemBegin)) return false;
+  // A label of capitals, digits and spaces, ended by the dashes.
   const qsizetype labelStart = at + kPemBegin.size();
-  const qsizetype labelEnd = text.indexOf(kPemDashes, labelStart);
-  if (labelEnd < 0 || labelEnd - labelStart > 64) return false;
+  qsizetype labelEnd = labelStart;
+  while (labelEnd < text.size() && labelEnd - labelStart <= 64) {
+    const QChar c = text.at(labelEnd);
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ')) break;
+    ++labelEnd;
+  }
+  if (!text.sliced(labelEnd).startsWith(kPemDashes)) return false;
   const QStringView label = text.sliced(labelStart, labelEnd - labelStart);
   if (!(label.endsWith(QLatin1StringView("PRIVATE KEY")) || label.endsWith(QLatin1StringView("PRIVATE KEY BLOCK"))))
     return false;
@@ -256,25 +262,34 @@ bool HoldsAwsKeyId(QStringView text) {
   return false;
 }
 
-QString Without(const QString& text, bool awsKeyIdBeside) {
-  QString clean;
-  qsizetype copied = 0;
-  const auto drop = [&](qsizetype from, qsizetype to) {
-    if (clean.isNull()) clean.reserve(text.size());
-    clean += QStringView(text).sliced(copied, from - copied);
-    copied = to;
-  };
+namespace {
+
+// Removes [from, to) pieces of a text, copying the rest once.
+class Dropper {
+ public:
+  explicit Dropper(const QString& text) : mText(text) {}
+  void Drop(qsizetype from, qsizetype to) {
+    if (mClean.isNull()) mClean.reserve(mText.size());
+    mClean += QStringView(mText).sliced(mCopied, from - mCopied);
+    mCopied = to;
+  }
+  QString Result() {
+    if (mCopied == 0) return mText;
+    mClean += QStringView(mText).sliced(mCopied);
+    return std::move(mClean);
+  }
+
+ private:
+  const QString& mText;
+  QString mClean;
+  qsizetype mCopied = 0;
+};
+
+QString WithoutTokens(const QString& text, bool awsKeyIdBeside) {
+  Dropper dropper(text);
   const QStringView view(text);
   for (qsizetype at = 0; at < text.size(); ++at) {
     const char16_t c = text.at(at).unicode();
-    if (c == u'-') {
-      qsizetype contentStart = 0, contentEnd = 0;
-      if (at >= copied && PrivateKeyBlockAt(view, at, contentStart, contentEnd)) {
-        drop(contentStart, contentEnd);
-        at = qMax(at, contentEnd - 1);
-      }
-      continue;
-    }
     if (!StartsWord(view, at)) continue;
     if (MayBegin(c)) {
       qsizetype length = 0;
@@ -288,19 +303,37 @@ QString Without(const QString& text, bool awsKeyIdBeside) {
         }
       }
       if (length > 0) {
-        drop(at + prefix, at + length);
+        dropper.Drop(at + prefix, at + length);
         at += length - 1;
         continue;
       }
     }
     if (awsKeyIdBeside && IsAwsSecretChar(c) && AwsSecretAt(view, at)) {
-      drop(at, at + kAwsSecretLength);
+      dropper.Drop(at, at + kAwsSecretLength);
       at += kAwsSecretLength - 1;
     }
   }
-  if (copied == 0) return text;
-  clean += view.sliced(copied);
-  return clean;
+  return dropper.Result();
+}
+
+QString WithoutKeyBlocks(const QString& text) {
+  Dropper dropper(text);
+  const QStringView view(text);
+  for (qsizetype at = text.indexOf(kPemBegin); at >= 0; at = text.indexOf(kPemBegin, at + 1)) {
+    qsizetype contentStart = 0, contentEnd = 0;
+    if (!PrivateKeyBlockAt(view, at, contentStart, contentEnd)) continue;
+    dropper.Drop(contentStart, contentEnd);
+    at = qMax(at, contentEnd - 1);
+  }
+  return dropper.Result();
+}
+
+}  // namespace
+
+QString Without(const QString& text, bool awsKeyIdBeside) {
+  // The blocks after the tokens: taking a token out may leave a block's
+  // BEGIN line whole, and taking a block's key out leaves no token.
+  return WithoutKeyBlocks(WithoutTokens(text, awsKeyIdBeside));
 }
 
 }  // namespace SecretFormats

@@ -728,4 +728,30 @@ TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
   }
 }
 
+// Shapes where one rule's cleaning once changed what another then read:
+// cleaning any of them again changes nothing, and the secret is gone.
+TEST(CredentialsTest, CleaningAgainChangesNothing) {
+  for (const auto& [text, secret] : Cases{
+           // Emptying a connection pair took a URL's "#" with it.
+           {"https://h/?q=1;password=PW1&x=1#b;c=2#id_token=t", "PW1"},
+           // Emptying a pair's value took the blank that told a line from .pgpass.
+           {"h.test:5432:db:u:p~w&api_key=K1 x\n", "K1"},
+           // A .netrc password followed by more words.
+           {"machine h login u password P2 x=y\n", "P2"},
+           // A token's end joined a key block's label.
+           {"-----BEGIN RSA PRIVATE KE----\nxoxb-1------END RSA PRIVATE KEY-----\nxoxb-1-2-abcdefghij", "abcdefghij"},
+           // A URL in text whose user info holds a ";".
+           {"see tps://u;p@h/?token=T3&a=1 now", "T3"},
+       }) {
+    const QString input = QString::fromUtf8(text);
+    const QString value = Credentials::WithoutValueCredentials(input);
+    const QString plain = Credentials::WithoutTextCredentials(input);
+    const QString url = Credentials::WithoutUrlCredentials(input);
+    EXPECT_EQ(Credentials::WithoutValueCredentials(value), value) << text;
+    EXPECT_EQ(Credentials::WithoutTextCredentials(plain), plain) << text;
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(url), url) << text;
+    EXPECT_FALSE(plain.contains(QString::fromUtf8(secret))) << text;
+  }
+}
+
 }  // namespace
