@@ -101,8 +101,8 @@ QString WithoutEmbeddedUrlCredentials(const QString& text) {
     // The user info is what EmbeddedUserInfoEnd finds, and only that: the
     // rest, from the path on, is cleaned as a URL's.
     const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, end - host);
-    const QString kept =
-        text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, path - host) + CleanUrl(text.sliced(path, end - path), 0);
+    const QString kept = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, path - host) +
+                         CleanUrl(text.sliced(path, end - path), 0);
     // The URL is read whole: another "://" in it is its own.
     mark = end - 3;
     if (userInfoEnd < 0 && kept == url) continue;
@@ -475,9 +475,9 @@ QString WithoutNetrcPasswords(const QString& text) {
 // A .pgpass line, host:port:database:user:password, loses its password. The
 // port is digits or "*", the host holds a letter, "." or "*", no field
 // before the password holds a blank or a "=", and the password no blank
-// before a "=" (a backslash makes the ":" after it part of a field). (What a pair's value
-// may hold, after a "=", is left to the pairs: their cleaning cannot make
-// a line read as .pgpass that did not.)
+// before a "=" or ":" (a backslash makes the ":" after it part of a
+// field). (What a pair's value may hold, after a "=" or ":", is left to the
+// pairs: their cleaning cannot make a line read as .pgpass that did not.)
 QString WithoutPgpassPasswords(const QString& text) {
   QString clean;
   qsizetype copied = 0;
@@ -506,8 +506,9 @@ QString WithoutPgpassPasswords(const QString& text) {
           (!port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); }));
       const bool named = colons[2] > colons[1] + 1 && colons[3] > colons[2] + 1;
       const QStringView password = line.sliced(colons[3] + 1);
-      const qsizetype equals = password.indexOf(QLatin1Char('='));
-      const QStringView beforePair = equals < 0 ? password : password.first(equals);
+      qsizetype mark = 0;
+      while (mark < password.size() && password.at(mark) != u'=' && password.at(mark) != u':') ++mark;
+      const QStringView beforePair = password.first(mark);
       if (hostShaped && portShaped && named && !password.isEmpty() &&
           std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); })) {
         clean += QStringView(text).sliced(copied, start + colons[3] + 1 - copied);

@@ -736,6 +736,7 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            {"https://h/?q=1;password=PW1&x=1#b;c=2#id_token=t", "PW1"},
            // Emptying a pair's value took the blank that told a line from .pgpass.
            {"h.test:5432:db:u:p~w&api_key=K1 x\n", "K1"},
+           {"h.test:5432:db:u:p~w\"password\":K4 x\n", "K4"},
            // A .netrc password followed by more words.
            {"machine h login u password P2 x=y\n", "P2"},
            // A token's end joined a key block's label.
