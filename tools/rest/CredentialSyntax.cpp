@@ -474,7 +474,7 @@ QString WithoutNetrcPasswords(const QString& text) {
 
 // A .pgpass line, host:port:database:user:password, loses its password. The
 // port is digits or "*", the host holds a letter, "." or "*", no field
-// before the password holds a blank or a "=", and the password no blank
+// before the password holds a blank, "=", "/" or "@", and the password no blank
 // before a "=" or ":" (a backslash makes the ":" after it part of a
 // field). (What a pair's value may hold, after a "=" or ":", is left to the
 // pairs: their cleaning cannot make a line read as .pgpass that did not.)
@@ -494,7 +494,7 @@ QString WithoutPgpassPasswords(const QString& text) {
       else if (c == u':')
         colons.push_back(i);
       else
-        plain = !c.isSpace() && c != u'=';
+        plain = !c.isSpace() && c != u'=' && c != u'/' && c != u'@';
     }
     if (colons.size() == 4 && plain && !line.startsWith(QLatin1Char('#'))) {
       const QStringView host = line.first(colons[0]);

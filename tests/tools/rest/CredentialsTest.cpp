@@ -737,6 +737,8 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            // Emptying a pair's value took the blank that told a line from .pgpass.
            {"h.test:5432:db:u:p~w&api_key=K1 x\n", "K1"},
            {"h.test:5432:db:u:p~w\"password\":K4 x\n", "K4"},
+           // A URL's user info in what looked like a .pgpass field.
+           {"h.test:5:db:ps://q=V@h:alu:K5\n", "q=V@"},
            // A .netrc password followed by more words.
            {"machine h login u password P2 x=y\n", "P2"},
            // A token's end joined a key block's label.
