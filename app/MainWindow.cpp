@@ -418,8 +418,7 @@ void MainWindow::ReturnToNormalFrame(bool settled) {
     resize(mNormalFrame.size());
     move(mNormalFrame.topLeft());
   }
-  if (mReturnToNormal)
-    QTimer::singleShot(kFrameSettle, this, [this] { Guarded::Run([this] { FollowFrame(true); }); });
+  if (mReturnToNormal) QTimer::singleShot(kFrameSettle, this, [this] { Guarded::Run([this] { FollowFrame(true); }); });
 }
 
 void MainWindow::FollowFrame(bool settled) {
