@@ -20,6 +20,9 @@
 namespace {
 
 const QString kApp = QStringLiteral(MOSSGLINT_APP);
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+const QFile::Permissions kEveryone = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 struct Platform {
   const char* name;
@@ -144,18 +147,15 @@ TEST(SecondStartTest, EveryRuntimeFolderLeadsASecondStartToTheRunningOne) {
     QFile::setPermissions(folder, mode);
     return std::optional<QString>(folder);
   };
-  const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-  const QFile::Permissions everyone = ownerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
   const std::vector<Case> cases = {
       {"unset", [](const QString&) { return std::optional<QString>(); }, false},
       {"relative", [](const QString&) { return std::optional<QString>("relative/runtime"); }, false},
       {"missing", [](const QString& f) { return std::optional<QString>(f); }, true},
       {"read-only", [&](const QString& f) { return own(f, QFile::ReadOwner | QFile::ExeOwner); }, false},
-      {"open to everyone", [&](const QString& f) { return own(f, everyone); }, false},
+      {"open to everyone", [&](const QString& f) { return own(f, kEveryone); }, false},
       {"a link to an open folder",
        [&](const QString& f) {
-         own(f + "-target", everyone);
+         own(f + "-target", kEveryone);
          QFile::link(f + "-target", f);
          return std::optional<QString>(f);
        },
@@ -163,7 +163,7 @@ TEST(SecondStartTest, EveryRuntimeFolderLeadsASecondStartToTheRunningOne) {
       // What `su` leaves behind: the user before's folder.
       {"another user's",
        [&](const QString& f) {
-         own(f, ownerOnly);
+         own(f, kOwnerOnly);
          if (chown(QFile::encodeName(f).constData(), geteuid() + 4242, getegid()) != 0) return std::optional<QString>();
          return std::optional<QString>(f);
        },
@@ -197,14 +197,11 @@ TEST(SecondStartTest, EveryRuntimeFolderLeadsASecondStartToTheRunningOne) {
 TEST(SecondStartTest, ASecondStartThatCannotHandOverSaysWhy) {
   AppHome home;
   const QProcessEnvironment env = home.Environment();
-  const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                      QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
-                                      QFile::ExeOther;
-  QFile::setPermissions(home.Runtime(), everyone);
+  QFile::setPermissions(home.Runtime(), kEveryone);
   // A private folder someone planted, open to all.
   const QString planted = QDir(home.Path()).filePath(QStringLiteral("tmp/mossglint-%1").arg(geteuid()));
   QDir().mkpath(planted);
-  QFile::setPermissions(planted, everyone);
+  QFile::setPermissions(planted, kEveryone);
   QProcess first;
   first.setProcessChannelMode(QProcess::MergedChannels);
   first.setProcessEnvironment(env);

@@ -48,6 +48,23 @@ mode_t ModeOf(const QString& path) {
 
 bool SetMode(const QString& path, mode_t mode) { return chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
+sockaddr_un AddressOf(const QString& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray native = QFile::encodeName(path);
+  std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
+  return address;
+}
+
+// A socket bound to `path`, as a holder binds one; -1 when it cannot be.
+int BoundSocket(const QString& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = AddressOf(path);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
 // Runs the event loop until `done` holds, for at most `ms` (scaled).
 bool TurnUntil(const std::function<bool()>& done, int ms = 30000) {
   QElapsedTimer clock;
@@ -121,12 +138,8 @@ TEST_F(SingleInstanceTest, AHolderThatNeverAnswersSendsTheLaterStartAwayWithoutR
   EXPECT_EQ(LaterStart(300).start, Start::NoAnswer);
   // A socket that takes the connection and never answers.
   const QString socketPath = QDir(Runtime()).filePath(SingleInstance::SocketName(Data()));
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray native = QFile::encodeName(socketPath);
-  std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
-  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  const int fd = BoundSocket(socketPath);
+  ASSERT_GE(fd, 0);
   ASSERT_EQ(listen(fd, 4), 0);
   const Outcome outcome = LaterStart(300);
   close(fd);
@@ -160,12 +173,8 @@ TEST_F(SingleInstanceTest, ASocketLeftByAKilledHolderIsReplaced) {
     socketPath = probe.SocketPath();
   }
   // What a killed holder leaves: a socket file no one listens on.
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray native = QFile::encodeName(socketPath);
-  std::memcpy(address.sun_path, native.constData(), std::size_t(native.size()));
-  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  const int fd = BoundSocket(socketPath);
+  ASSERT_GE(fd, 0);
   close(fd);
   ASSERT_TRUE(QFileInfo(socketPath).exists());
 
@@ -296,7 +305,7 @@ TEST_F(SingleInstanceTest, AFloodOfConnectionsIsAnsweredWithoutHoldingTheWindowT
   }));
   QElapsedTimer clock;
   clock.start();
-  const QByteArray path = QFile::encodeName(first.SocketPath());
+  const sockaddr_un address = AddressOf(first.SocketPath());
   std::atomic<bool> stop = false;
   std::atomic<int> connections = 0;
   std::atomic<int> answered = 0;
@@ -306,9 +315,6 @@ TEST_F(SingleInstanceTest, AFloodOfConnectionsIsAnsweredWithoutHoldingTheWindowT
   for (int t = 0; t < 4; ++t) {
     // Half the clients read the answer; the others go at once.
     flood.emplace_back([&, reads = t % 2 == 0] {
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
       // A holder that never lets the window thread go would keep the test
       // from ever stopping the flood: it stops by itself at last.
       QElapsedTimer lasted;
