@@ -49,16 +49,19 @@ TSAN_BUILD ?= build-tsan
 # views' background work, the editor's line records dropped on a thread of
 # their own, a big text's records made while its characters are stored, Paste
 # and Detect's scoring, the paired editors' worker, the Markdown Preview's
-# conversions, run without a web view), and the deliberate race the check must
-# report. application_tests is left out: it starts the web engine, whose
+# conversions, run without a web view, the real application started as a
+# user starts it, on each window system), and the deliberate race the check
+# must report. application_tests is left out: it starts the web engine, whose
 # Chromium and the libraries under it are not instrumented, and the checker
-# reports their own threads' work there. A program's tests that start another
+# reports their own threads' work there. (The suppressions file names what
+# those libraries and the window systems' report in the few starts of
+# app_start_tests.) A program's tests that start another
 # process run as <name>_processes, apart from the rest (MOSSGLINT_PROCESS_TESTS
 # in cmake/Mossglint.cmake): after a start the checker no longer sees the
 # starting thread's locks.
 TSAN_TESTS ?= sanitizer_checks encoding_tests security_tests markdown_tests platform_tests text_ui_tests encoding_ui_tests \
   dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests app_tests curl_ui_tests \
-  escaping_ui_tests preview_tests
+  escaping_ui_tests preview_tests app_start_tests
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # How many fuzz targets run at once, and which (empty: all of them).

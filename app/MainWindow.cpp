@@ -69,6 +69,10 @@ constexpr int kScreenHeightKept = 60;
 constexpr int kFillSlack = 16;
 // How long a window manager takes to finish a frame change, in ms.
 constexpr int kFrameSettle = 250;
+// How long, back from maximised, the window manager may take at most to
+// draw a normal window's borders (one that draws them as it drew the
+// maximised window's changes nothing to wait for), in ms.
+constexpr int kRedrawnAtTheLatest = 3000;
 const QColor kGrey(128, 128, 128);
 // The tool's description: a quieter grey than the title's, yet dark enough
 // (light) or light enough (dark) to read against the window at 4.5 : 1.
@@ -392,10 +396,18 @@ void MainWindow::FitRestoredFrame() {
 
 void MainWindow::ReturnToNormalFrame(bool settled) {
   if (!mReturnToNormal || (windowState() & ~Qt::WindowActive) != Qt::WindowNoState) return;
-  if (QRect(pos(), size()) == mNormalFrame) {
-    // The window manager may still put its borders back around the window
-    // a moment later, and so move the frame: only a frame that stays put
-    // has come back.
+  // Until the window manager has drawn a normal window's borders (a busy
+  // one takes its time), the frame would be read, and placed, with the
+  // maximised window's: a frame placed so ends up as far off as the
+  // borders differ. A manager that draws both alike has nothing to wait for
+  // but the time.
+  const bool redrawn = !mReturnClock.isValid() || FrameMargins() != mMarginsLeavingMaximized ||
+                       mReturnClock.elapsed() >= kRedrawnAtTheLatest;
+  if (!redrawn) {
+    // Looked at again then, or at the next change of the frame.
+  } else if (QRect(pos(), size()) == mNormalFrame) {
+    // The window manager may still move the frame a moment later: only a
+    // frame that stays put has come back.
     if (settled) mReturnToNormal = false;
   } else if (++mReturnTries > 4) {
     // A window manager that insists on a frame of its own: that frame is
@@ -406,12 +418,11 @@ void MainWindow::ReturnToNormalFrame(bool settled) {
     resize(mNormalFrame.size());
     move(mNormalFrame.topLeft());
   }
-  if (mReturnToNormal)
-    QTimer::singleShot(kFrameSettle, this, [this] { Guarded::Run([this] { ReturnToNormalFrame(true); }); });
+  if (mReturnToNormal) QTimer::singleShot(kFrameSettle, this, [this] { Guarded::Run([this] { FollowFrame(true); }); });
 }
 
-void MainWindow::FollowFrame() {
-  ReturnToNormalFrame(false);
+void MainWindow::FollowFrame(bool settled) {
+  ReturnToNormalFrame(settled);
   if (mReturnToNormal) return;
   NoteNormalFrame();
   FitRestoredFrame();
@@ -569,8 +580,11 @@ void MainWindow::changeEvent(QEvent* event) {
     // Before the compositor answers the request with the new size.
     if (!PlacesWindows() && bool(before & large) != bool(windowState() & large))
       Guarded::Run([this] { FitMinimumToContent(); });
-    if ((before & large) && !(windowState() & large) && mReturnToNormal)
+    if ((before & large) && !(windowState() & large) && mReturnToNormal) {
+      mMarginsLeavingMaximized = FrameMargins();
+      mReturnClock.start();
       QTimer::singleShot(0, this, [this] { Guarded::Run([this] { FollowFrame(); }); });
+    }
   }
   QMainWindow::changeEvent(event);
 }

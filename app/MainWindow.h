@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMargins>
@@ -81,6 +82,10 @@ class MainWindow : public QMainWindow {
   static bool PlacesWindows();
   // Tests: the answer PlacesWindows gives, or the platform's again (null).
   static void SetPlacesWindowsForTesting(std::optional<bool> places);
+  // Whether the window still moves its frame into place itself: back from
+  // maximised to the frame it came up with, or fitted onto the display
+  // once the window manager's borders are known.
+  bool PlacingFrame() const { return mReturnToNormal || mFitOnceMapped; }
 
   // What the sidebar was last filled with.
   struct Listing {
@@ -137,8 +142,9 @@ class MainWindow : public QMainWindow {
   // the window manager does not (the window came up maximised).
   // `settled`: the frame has not changed for a while.
   void ReturnToNormalFrame(bool settled);
-  // Follows a change of the window's frame: the three above.
-  void FollowFrame();
+  // Follows a change of the window's frame, or (`settled`) its staying
+  // put: the three above.
+  void FollowFrame(bool settled = false);
   // Grows the window's minimum size past the designed one when the shown
   // content needs more, never past the screen; back to the designed one when
   // it no longer does, and the window back to the size it had before it grew
@@ -175,9 +181,12 @@ class MainWindow : public QMainWindow {
   QRect mNormalFrame;
   QRect mEarlierNormalFrame;
   // Set while the window, restored maximised, has not yet gone back to its
-  // normal frame; the tries so far.
+  // normal frame; the tries so far; the title bar and borders it had as it
+  // left maximised, and since when.
   bool mReturnToNormal = false;
   int mReturnTries = 0;
+  QMargins mMarginsLeavingMaximized;
+  QElapsedTimer mReturnClock;
 
   AnchorLayout* mLayout = nullptr;
   ToolSidebar* mSidebar = nullptr;

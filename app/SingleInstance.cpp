@@ -1,42 +1,57 @@
 #include "app/SingleInstance.h"
 
+#include "base/PrivateFolder.h"
 #include "base/PrivateTempFolder.h"
 #include "platform/Guarded.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
-#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
+
+using PrivateFolder::Missing;
 
 // Pause between two tries of a later start.
 constexpr int kRetryMs = 50;
 // A connection made just before the wait ends still gets this long for its
 // answer.
 constexpr int kLeastAnswerMs = 1000;
+// Connections answered in one turn of the event loop; the rest wait for the
+// next turn, after whatever else the loop has to do.
+constexpr int kAnswersPerTurn = 32;
+// Connections the system keeps waiting for the running process.
+constexpr int kBacklog = 64;
 
 QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-bool FitsSocketAddress(const QString& path) {
-  return std::size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
+// A failure's sentence as a clause of a longer one: "The runtime folder /x
+// is a link." becomes "the runtime folder /x is a link".
+QString Clause(const char* sentence) {
+  QString clause = QString::fromUtf8(sentence);
+  if (clause.endsWith('.')) clause.chop(1);
+  if (clause.size() > 1 && clause[1].isLower()) clause[0] = clause[0].toLower();
+  return clause;
 }
 
 bool FillAddress(const QString& path, sockaddr_un& address) {
@@ -48,58 +63,123 @@ bool FillAddress(const QString& path, sockaddr_un& address) {
   return true;
 }
 
-// The socket's name: the same for every spelling of the folder's path (a
-// link to it, a trailing slash), different for another folder.
-QString SocketName(const QString& dataFolder) {
-  QString path = QFileInfo(dataFolder).canonicalFilePath();
-  if (path.isEmpty()) path = QDir::cleanPath(QDir(dataFolder).absolutePath());
-  const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256);
-  return QStringLiteral("mossglint-%1.socket").arg(QString::fromLatin1(digest.toHex().left(16)));
-}
+// Where a socket may be: its path, or why there is none in that folder.
+struct Place {
+  QString path;
+  QString whyNot;
+};
 
-// XDG_RUNTIME_DIR when it is set to a folder whose socket path fits an
-// address; otherwise the user's private temporary folder. Throws
-// std::runtime_error when that cannot be had either.
-QString SocketPathFor(const QString& dataFolder) {
-  const QString name = SocketName(dataFolder);
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
-    const QString path = QDir(runtime).filePath(name);
-    if (FitsSocketAddress(path)) return path;
-  }
-  const QString path = QDir(PrivateTempFolder::Path()).filePath(name);
-  if (!FitsSocketAddress(path)) throw std::runtime_error("the temporary folder's path is too long for a socket");
-  return path;
-}
-
-// Connects to the running process and waits up to `waitMs` for its answer;
-// false when no one listens or no answer came.
-bool AskToShow(const QString& socketPath, int waitMs) {
+Place InFolder(const QString& folder, const QString& name) {
+  const QString path = QDir(folder).filePath(name);
   sockaddr_un address{};
-  if (!FillAddress(socketPath, address)) return false;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  QByteArray answer;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
-    QElapsedTimer clock;
-    clock.start();
-    const QByteArray expected(SingleInstance::kAnswer);
-    while (answer.size() < expected.size()) {
-      const int left = waitMs - int(clock.elapsed());
-      if (left <= 0) break;
-      pollfd entry{fd, POLLIN, 0};
-      const int ready = poll(&entry, 1, left);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
-      char buffer[16];
-      const ssize_t got = read(fd, buffer, std::min(sizeof(buffer), std::size_t(expected.size() - answer.size())));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      answer.append(buffer, got);
+  if (!FillAddress(path, address)) return {{}, "the folder " + folder + " is too long a path for a socket"};
+  return {path, {}};
+}
+
+// XDG_RUNTIME_DIR, when it names the user's own folder.
+Place RuntimePlace(const QString& name, Missing missing) {
+  const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (folder.isEmpty()) return {{}, "XDG_RUNTIME_DIR is not set"};
+  if (!QDir::isAbsolutePath(folder)) return {{}, "XDG_RUNTIME_DIR (" + folder + ") is not an absolute path"};
+  try {
+    PrivateFolder::Ensure(folder, "the runtime folder", missing);
+  } catch (const std::exception& e) {
+    return {{}, Clause(e.what())};
+  }
+  return InFolder(folder, name);
+}
+
+// The user's private temporary folder.
+Place FallbackPlace(const QString& name, Missing missing) {
+  try {
+    return InFolder(PrivateTempFolder::Path(missing), name);
+  } catch (const std::exception& e) {
+    return {{}, Clause(e.what())};
+  }
+}
+
+// The places of the socket, in the order a start tries them. The running
+// process makes a missing folder; a later start only looks.
+std::vector<Place> Places(const QString& name, Missing missing) {
+  return {RuntimePlace(name, missing), FallbackPlace(name, missing)};
+}
+
+// A listening socket at `path`, or -1 with `why` set.
+int ListenAt(const QString& path, QString& why) {
+  sockaddr_un address{};
+  FillAddress(path, address);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    why = "could not make a socket: " + SystemError();
+    return -1;
+  }
+  // Whatever socket is at the name is one of an earlier holder, which
+  // ended: this process holds the lock now. (Anything else stays, and the
+  // name cannot be bound.)
+  struct stat info {};
+  if (lstat(address.sun_path, &info) == 0 && S_ISSOCK(info.st_mode)) unlink(address.sun_path);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, kBacklog) != 0) {
+    why = "could not listen on " + path + ": " + SystemError();
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What asking at one place came to.
+struct Asked {
+  bool answered = false;
+  // Connected, and the wait for the answer is spent.
+  bool waited = false;
+  QString why;
+};
+
+// Connects to the running process at `socketPath` and waits up to `waitMs`
+// for its answer.
+Asked AskToShow(const QString& socketPath, int waitMs) {
+  sockaddr_un address{};
+  FillAddress(socketPath, address);
+  // Not blocking: a running process that takes no connections (stopped, or
+  // flooded) leaves the system's queue full, and a blocking connect would
+  // wait for it without end.
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return {false, false, "could not make a socket: " + SystemError()};
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    const int error = errno;
+    close(fd);
+    switch (error) {
+      case ENOENT:
+        return {false, false, "there is no socket at " + socketPath};
+      case ECONNREFUSED:
+        return {false, false, "no one listens on " + socketPath};
+      case EAGAIN:
+      case EINPROGRESS:
+        return {false, false, "no one takes connections on " + socketPath};
+      default:
+        return {false, false,
+                "could not connect to " + socketPath + ": " + QString::fromLocal8Bit(std::strerror(error))};
     }
   }
+  QElapsedTimer clock;
+  clock.start();
+  const QByteArray expected(SingleInstance::kAnswer);
+  QByteArray answer;
+  while (answer.size() < expected.size()) {
+    const int left = waitMs - int(clock.elapsed());
+    if (left <= 0) break;
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, left);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[16];
+    const ssize_t got = read(fd, buffer, std::min(sizeof(buffer), std::size_t(expected.size() - answer.size())));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) break;
+    answer.append(buffer, got);
+  }
   close(fd);
-  return answer == SingleInstance::kAnswer;
+  if (answer == expected) return {true, true, {}};
+  return {false, true, QStringLiteral("it does not answer on %1").arg(socketPath)};
 }
 
 }  // namespace
@@ -111,17 +191,17 @@ SingleInstance::~SingleInstance() {
   if (mLockFd >= 0) close(mLockFd);
 }
 
+QString SingleInstance::SocketName(const QString& dataFolder) {
+  QString path = QFileInfo(dataFolder).canonicalFilePath();
+  if (path.isEmpty()) path = QDir::cleanPath(QDir(dataFolder).absolutePath());
+  const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256);
+  return QStringLiteral("mossglint-%1.socket").arg(QString::fromLatin1(digest.toHex().left(16)));
+}
+
 SingleInstance::Start SingleInstance::ClaimOrHandOver(int waitMs) {
   if (mDataFolder.isEmpty()) {
     mProblem = "there is no data folder";
     return Start::Run;
-  }
-  try {
-    mSocketPath = SocketPathFor(mDataFolder);
-  } catch (const std::exception& e) {
-    // Without a socket this process can still hold the folder; a later
-    // start then waits for it to end.
-    mSocketProblem = QString::fromStdString(e.what());
   }
   const QString lockPath = QDir(mDataFolder).filePath("instance.lock");
   mLockFd = open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -129,6 +209,7 @@ SingleInstance::Start SingleInstance::ClaimOrHandOver(int waitMs) {
     mProblem = "could not open " + lockPath + ": " + SystemError();
     return Start::Run;
   }
+  const QString name = SocketName(mDataFolder);
   QElapsedTimer clock;
   clock.start();
   for (;;) {
@@ -140,62 +221,89 @@ SingleInstance::Start SingleInstance::ClaimOrHandOver(int waitMs) {
       mProblem = "could not lock " + lockPath + ": " + SystemError();
       return Start::Run;
     }
-    const int left = waitMs - int(clock.elapsed());
-    if (!mSocketPath.isEmpty() && AskToShow(mSocketPath, std::max(left, kLeastAnswerMs))) return Start::HandedOver;
-    if (clock.elapsed() >= waitMs) return Start::NoAnswer;
+    // Both places, each time: the running process may have found the
+    // runtime folder unfit when it listened, and the folder may have been
+    // made since.
+    QStringList reasons;
+    for (const Place& place : Places(name, Missing::Fail)) {
+      if (place.path.isEmpty()) {
+        reasons << place.whyNot;
+        continue;
+      }
+      const Asked asked = AskToShow(place.path, std::max(waitMs - int(clock.elapsed()), kLeastAnswerMs));
+      if (asked.answered) return Start::HandedOver;
+      reasons << asked.why;
+      if (asked.waited) break;
+    }
+    if (clock.elapsed() >= waitMs) {
+      mProblem = reasons.join("; ");
+      return Start::NoAnswer;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
   }
 }
 
 bool SingleInstance::Listen(std::function<void()> show) {
   if (!mHeld || mListenFd >= 0) return true;
-  if (mSocketPath.isEmpty()) {
-    mProblem = mSocketProblem;
+  QStringList reasons;
+  for (const Place& place : Places(SocketName(mDataFolder), Missing::Make)) {
+    if (place.path.isEmpty()) {
+      reasons << place.whyNot;
+      continue;
+    }
+    QString why;
+    mListenFd = ListenAt(place.path, why);
+    if (mListenFd >= 0) {
+      mSocketPath = place.path;
+      break;
+    }
+    reasons << why;
+  }
+  if (mListenFd < 0) {
+    mProblem = "no folder can hold its socket: " + reasons.join("; ");
     return false;
   }
-  sockaddr_un address{};
-  FillAddress(mSocketPath, address);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    mProblem = "could not make a socket: " + SystemError();
-    return false;
-  }
-  // Whatever is at the name is a socket of an earlier holder, which ended:
-  // this process holds the lock now.
-  unlink(address.sun_path);
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 16) != 0) {
-    mProblem = "could not listen on " + mSocketPath + ": " + SystemError();
-    close(fd);
-    return false;
-  }
-  mListenFd = fd;
   mShow = std::move(show);
-  mNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-  QObject::connect(mNotifier.get(), &QSocketNotifier::activated, mNotifier.get(), [this] { Accept(); });
+  mShowTimer = std::make_unique<QTimer>();
+  mShowTimer->setSingleShot(true);
+  Guarded::Connect(mShowTimer.get(), &QTimer::timeout, mShowTimer.get(), [this] {
+    Guarded::Run(mShow);
+    mSinceShow.start();
+  });
+  mNotifier = std::make_unique<QSocketNotifier>(mListenFd, QSocketNotifier::Read);
+  Guarded::Connect(mNotifier.get(), &QSocketNotifier::activated, mNotifier.get(), [this] { Accept(); });
   return true;
 }
 
 void SingleInstance::StopListening() {
   if (mListenFd < 0) return;
   mNotifier.reset();
+  mShowTimer.reset();
   close(mListenFd);
   mListenFd = -1;
   unlink(QFile::encodeName(mSocketPath).constData());
+  mSocketPath.clear();
 }
 
 void SingleInstance::Accept() {
-  for (;;) {
+  for (int answered = 0; answered < kAnswersPerTurn;) {
     const int client = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (client < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    Guarded::Run(mShow);
     // A later start that gave up meanwhile gets nothing (and raises no
     // SIGPIPE); it tries again or says so itself.
     send(client, kAnswer, std::strlen(kAnswer), MSG_NOSIGNAL);
     close(client);
-    // The notifier may have been taken away while the window was shown.
-    if (mListenFd < 0) return;
+    ++answered;
+    ShowSoon();
   }
+}
+
+void SingleInstance::ShowSoon() {
+  // The show that waits answers this request too.
+  if (mShowTimer->isActive()) return;
+  const qint64 since = mSinceShow.isValid() ? mSinceShow.elapsed() : kShowGapMs;
+  mShowTimer->start(int(std::max<qint64>(0, kShowGapMs - since)));
 }

@@ -58,8 +58,9 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
     case SingleInstance::Start::HandedOver:
       return 0;
     case SingleInstance::Start::NoAnswer:
-      std::fprintf(stderr, "Mossglint is already running with the data folder %s but does not answer.\n",
-                   qPrintable(Settings::DataFolder()));
+      std::fprintf(stderr,
+                   "Mossglint is already running with the data folder %s, but this start cannot reach it: %s.\n",
+                   qPrintable(Settings::DataFolder()), qPrintable(instance.Problem()));
       return 1;
     case SingleInstance::Start::Run:
       break;
@@ -105,7 +106,7 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
     // window, shown and raised, or made again when it was closed to the
     // status item.
     if (!instance.Listen([&app] { app.ActivateTool(QString()); }))
-      std::fprintf(stderr, "Mossglint will not answer a second start: %s.\n", qPrintable(instance.Problem()));
+      std::fprintf(stderr, "Mossglint will not answer a second start (%s).\n", qPrintable(instance.Problem()));
     QTimer::singleShot(kOpeningAtTheLatestMs, &app, open);
   });
   const int status = app.exec();

@@ -21,24 +21,15 @@ QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 }  // namespace
 
-QString Path(const QString& base) {
+QString Path(const QString& base, PrivateFolder::Missing missing) {
   const QString path = QDir(base).filePath(QStringLiteral("mossglint-%1").arg(geteuid()));
-  const QByteArray native = QFile::encodeName(path);
-  if (mkdir(native.constData(), 0700) == 0) {
-    // The umask may have taken bits away; the folder is exactly 0700.
-    if (chmod(native.constData(), 0700) != 0) Fail("Could not set up the folder " + path + ": " + SystemError());
-    return path;
-  }
-  if (errno != EEXIST) Fail("Could not make the folder " + path + ": " + SystemError());
-  struct stat info {};
-  if (lstat(native.constData(), &info) != 0) Fail("Could not check the folder " + path + ": " + SystemError());
-  if (!S_ISDIR(info.st_mode)) Fail("The temporary folder " + path + " is not a folder.");
-  if (info.st_uid != geteuid()) Fail("The temporary folder " + path + " belongs to another user.");
-  if ((info.st_mode & 07777) != 0700) Fail("The temporary folder " + path + " is open to other users.");
+  PrivateFolder::Ensure(path, "the temporary folder", missing);
   return path;
 }
 
-QString Path() { return Path(QStandardPaths::writableLocation(QStandardPaths::TempLocation)); }
+QString Path(PrivateFolder::Missing missing) {
+  return Path(QStandardPaths::writableLocation(QStandardPaths::TempLocation), missing);
+}
 
 QString WriteFile(const QString& base, const QString& name, const QByteArray& bytes) {
   const QString path = QDir(Path(base)).filePath(name);

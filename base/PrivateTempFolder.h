@@ -1,22 +1,25 @@
 #pragma once
 
+#include "base/PrivateFolder.h"
+
 #include <QByteArray>
 #include <QString>
 
 // The user's own folder under the system's temporary folder, for files that
 // other programs open (the preview page for the browser). The shared
 // temporary folder is writable by everyone, so a fixed file name there
-// could be planted beforehand as a link to another file; this folder is made
-// with mode 0700 and, when it exists already, used only if it is a real
-// folder (not a link) owned by this user with exactly that mode.
+// could be planted beforehand as a link to another file; this folder is
+// made with mode 0700 and, when it exists already, used only if it is the
+// user's alone (base/PrivateFolder.h).
 //
 // Failures throw std::runtime_error with a sentence that names the cause.
 namespace PrivateTempFolder {
 
-// "mossglint-<user id>" under `base`, made when missing.
-QString Path(const QString& base);
+// "mossglint-<user id>" under `base`, made when missing unless `missing`
+// says otherwise.
+QString Path(const QString& base, PrivateFolder::Missing missing = PrivateFolder::Missing::Make);
 // The same under the system's temporary folder.
-QString Path();
+QString Path(PrivateFolder::Missing missing = PrivateFolder::Missing::Make);
 
 // Writes `bytes` to the file `name` in the folder through QSaveFile; a link
 // at that name is replaced, never followed. Returns the file's path.

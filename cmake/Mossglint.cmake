@@ -113,7 +113,9 @@ set(MOSSGLINT_PROCESS_TESTS
   platform_tests "FontSetupTest.*"
   # The first look at the media devices in a fresh home starts GStreamer's
   # plugin scanner.
-  encoding_ui_tests "QRCodeUITest.NoCameraTakesTheFailurePath")
+  encoding_ui_tests "QRCodeUITest.NoCameraTakesTheFailurePath"
+  # Every test there starts the real application.
+  app_start_tests "*")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
   set(MOSSGLINT_SPLIT_PROCESS_TESTS ON)
 endif()

@@ -277,8 +277,13 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
   }
   if (line != mScrollPosition) {
     ran = true;
-    const qint64 maxRow = mEnableLineFolding ? Lines()->Count() - Lines()->InvisibleLines() - MaxVisibleLines()
-                                             : Lines()->Count() - MaxVisibleLines();
+    const qint64 rows = mEnableLineFolding ? Lines()->Count() - Lines()->InvisibleLines() : Lines()->Count();
+    // The lines a view shows are counted with room to spare at its foot; a
+    // text whose rows the scroll bars see whole (they then show no range)
+    // has nowhere to scroll, and revealing its last line must not hide its
+    // first.
+    const double barRow = mLineHeight > 0 ? mLineHeight : TextHeight();
+    const qint64 maxRow = static_cast<double>(rows) * barRow <= viewport()->height() ? 0 : rows - MaxVisibleLines();
     const qint64 clamped = std::max<qint64>(std::min(line, maxRow), 0);
     if (clamped != mScrollPosition) InvalidateAllLines();
     mScrollPosition = clamped;

@@ -1,10 +1,11 @@
 // Mossglint's real main window under a window manager (FramePlacement
 // starts an X server and openbox for it), started from the settings the
-// test left. Once the window manager has placed and decorated the window,
-// the probe writes down where the window's frame stands, does what it was
-// asked (maximise it, or bring it back from maximised, both through
-// Window > Maximize), writes that down
-// too and closes the window as a user does, which saves its frame.
+// test left. Once the window manager has placed and decorated the window
+// and the window has moved its frame into place, the probe writes down
+// where the window's frame stands, does what it was asked (maximise it, or
+// bring it back from maximised, both through Window > Maximize), writes
+// that down too and closes the window as a user does, which saves its
+// frame.
 //
 // Usage: frame_probe RESULT [maximize|normal]. Writes RESULT as JSON.
 #include "app/MainWindow.h"
@@ -28,6 +29,10 @@ QJsonArray Rect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; 
 
 bool Decorated(const MainWindow* window) { return window->frameGeometry() != window->geometry(); }
 
+// A normal window stands where it goes once the window manager has
+// decorated it and the window has moved its frame into place.
+bool Placed(const MainWindow* window) { return Decorated(window) && !window->PlacingFrame(); }
+
 struct Probe {
   QString resultPath;
   QString action;
@@ -43,7 +48,7 @@ struct Probe {
   }
 
   void Start() {
-    WhenSettled([](MainWindow* w) { return w->isVisible() && (w->isMaximized() || Decorated(w)); },
+    WhenSettled([](MainWindow* w) { return w->isVisible() && (w->isMaximized() || Placed(w)); },
                 [this] {
                   Note("start");
                   MainWindow* window = MainWindow::Existing();
@@ -53,7 +58,7 @@ struct Probe {
                   } else if (action == "normal") {
                     // Maximize on a maximised window restores it.
                     window->MenuItem("WindowMaximize")->trigger();
-                    WhenSettled([](MainWindow* w) { return !w->isMaximized() && Decorated(w); }, [this] { Finish(); });
+                    WhenSettled([](MainWindow* w) { return !w->isMaximized() && Placed(w); }, [this] { Finish(); });
                   } else {
                     Finish();
                   }

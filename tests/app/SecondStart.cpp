@@ -13,11 +13,16 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString kApp = QStringLiteral(MOSSGLINT_APP);
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+const QFile::Permissions kEveryone = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 struct Platform {
   const char* name;
@@ -125,20 +130,106 @@ TEST(SecondStartTest, AnotherDataFolderRunsAnApplicationOfItsOwn) {
   KillProgram(*first);
 }
 
-// Without XDG_RUNTIME_DIR the socket lives in the user's private temporary
-// folder, and a second start still finds it.
-TEST(SecondStartTest, WithoutARuntimeFolderTheTemporaryFolderServes) {
+// Whatever state XDG_RUNTIME_DIR is in, the running application listens
+// where a second start looks, and the second start hands over: in the
+// runtime folder when it is the user's own (made so when missing), else in
+// the private temporary folder.
+TEST(SecondStartTest, EveryRuntimeFolderLeadsASecondStartToTheRunningOne) {
+  struct Case {
+    const char* name;
+    // Sets the runtime folder up under `home`; returns XDG_RUNTIME_DIR's
+    // value, or nothing for none.
+    std::function<std::optional<QString>(const QString& folder)> make;
+    bool inRuntime;
+  };
+  const auto own = [](const QString& folder, QFile::Permissions mode) {
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, mode);
+    return std::optional<QString>(folder);
+  };
+  const std::vector<Case> cases = {
+      {"unset", [](const QString&) { return std::optional<QString>(); }, false},
+      {"relative", [](const QString&) { return std::optional<QString>("relative/runtime"); }, false},
+      {"missing", [](const QString& f) { return std::optional<QString>(f); }, true},
+      {"read-only", [&](const QString& f) { return own(f, QFile::ReadOwner | QFile::ExeOwner); }, false},
+      {"open to everyone", [&](const QString& f) { return own(f, kEveryone); }, false},
+      {"a link to an open folder",
+       [&](const QString& f) {
+         own(f + "-target", kEveryone);
+         QFile::link(f + "-target", f);
+         return std::optional<QString>(f);
+       },
+       false},
+      // What `su` leaves behind: the user before's folder.
+      {"another user's",
+       [&](const QString& f) {
+         own(f, kOwnerOnly);
+         if (chown(QFile::encodeName(f).constData(), geteuid() + 4242, getegid()) != 0) return std::optional<QString>();
+         return std::optional<QString>(f);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppHome home;
+    QProcessEnvironment env = home.Environment();
+    const std::optional<QString> runtime = c.make(QDir(home.Path()).filePath("state"));
+    if (runtime)
+      env.insert("XDG_RUNTIME_DIR", *runtime);
+    else
+      env.remove("XDG_RUNTIME_DIR");
+    const QString privateFolder = QDir(home.Path()).filePath(QStringLiteral("tmp/mossglint-%1").arg(geteuid()));
+    const QString expected = c.inRuntime ? *runtime : privateFolder;
+    auto first = StartProgram(kApp, {}, env);
+    ASSERT_TRUE(WaitUntil([&] { return Sockets(expected).size() == 1 || !Running(*first); }, 60000))
+        << "the application listens nowhere to be found";
+    ASSERT_TRUE(Running(*first));
+    auto second = StartProgram(kApp, {}, env);
+    EXPECT_TRUE(Ends(*second, 30000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(Running(*first));
+    KillProgram(*first);
+  }
+}
+
+// With no folder fit for a socket, a second start cannot hand over: it ends
+// with code 1 and says why in its own words.
+TEST(SecondStartTest, ASecondStartThatCannotHandOverSaysWhy) {
   AppHome home;
-  QProcessEnvironment env = home.Environment();
-  env.remove("XDG_RUNTIME_DIR");
-  const QString privateFolder = QDir(home.Path()).filePath(QStringLiteral("tmp/mossglint-%1").arg(geteuid()));
-  auto first = StartProgram(kApp, {}, env);
-  ASSERT_TRUE(WaitUntil([&] { return Sockets(privateFolder).size() == 1 || !Running(*first); }, 60000));
-  auto second = StartProgram(kApp, {}, env);
-  EXPECT_TRUE(Ends(*second, 30000));
-  EXPECT_EQ(second->exitCode(), 0);
-  EXPECT_TRUE(Running(*first));
-  KillProgram(*first);
+  const QProcessEnvironment env = home.Environment();
+  QFile::setPermissions(home.Runtime(), kEveryone);
+  // A private folder someone planted, open to all.
+  const QString planted = QDir(home.Path()).filePath(QStringLiteral("tmp/mossglint-%1").arg(geteuid()));
+  QDir().mkpath(planted);
+  QFile::setPermissions(planted, kEveryone);
+  QProcess first;
+  first.setProcessChannelMode(QProcess::MergedChannels);
+  first.setProcessEnvironment(env);
+  first.start(kApp, {});
+  // The running one says so in its own output once its window is up.
+  QString firstSaid;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        first.waitForReadyRead(10);
+        firstSaid += QString::fromLocal8Bit(first.readAll());
+        return firstSaid.contains("Mossglint will not answer a second start (no folder can hold its socket: ") ||
+               !Running(first);
+      },
+      60000));
+  ASSERT_TRUE(Running(first)) << firstSaid.toStdString();
+
+  QProcess second;
+  second.setProcessChannelMode(QProcess::MergedChannels);
+  second.setProcessEnvironment(env);
+  second.start(kApp, {});
+  EXPECT_TRUE(Ends(second, 60000));
+  EXPECT_EQ(second.exitCode(), 1);
+  const QString said = QString::fromLocal8Bit(second.readAll());
+  EXPECT_TRUE(said.contains("Mossglint is already running with the data folder ")) << said.toStdString();
+  EXPECT_TRUE(said.contains("the runtime folder " + home.Runtime() + " is open to other users")) << said.toStdString();
+  EXPECT_TRUE(said.contains("the temporary folder " + planted + " is open to other users")) << said.toStdString();
+  EXPECT_TRUE(Running(first));
+  KillProgram(first);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "editor/model/CompactRuns.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineHighlighter.h"
+#include "editor/model/ModifiedLineRangeManager.h"
 #include "editor/model/TextLine.h"
+#include "tests/support/WaitScale.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 using EditorTesting::EditorHarness;
@@ -37,13 +40,31 @@ class LongLine : public EditorHarness {
     EditorHarness::SetUp();
     CodeEditors::Setup(editor, QStringLiteral("json"), QStringLiteral("Menlo"), 13, true, true);
   }
-  // Lets the highlighter finish.
+  // Lets the highlighter finish: its run has ended with no line waiting and
+  // every line highlighted whole, the long line's width is measured whole
+  // (not guessed from its start, which would place the view elsewhere), and
+  // what the end sent has arrived. How many turns that takes depends on the
+  // machine's load; the time bound is reached only by work that never ends.
   static void Settle(DerizeVizo::Editor* e) {
-    bool done = false;
-    e->Events.HighlightingComplete = [&] { done = true; };
-    for (int i = 0; i < 20000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    e->Events.HighlightingComplete = nullptr;
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const auto finished = [e] {
+      if (e->WorkLeftForTesting()) return false;
+      DerizeVizo::LineHighlighter* highlighter = e->PrivateHighlighter();
+      if (highlighter == nullptr) return true;
+      if (highlighter->IsRunning() || highlighter->ChangedLines->RangeCount() > 0) return false;
+      const auto lines = e->PrivateLines();
+      for (qint64 i = 0; i < lines->Count(); ++i) {
+        const auto line = lines->GetLine(i);
+        if (!line->IsHighlighted() || line->HighlightUnfinished()) return false;
+      }
+      return true;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished() && clock.elapsed() < TestTiming::Scaled(120000))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(finished()) << "the highlighting did not end";
+    // The end's notices (queued) and the redraw they ask for.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
 };
 

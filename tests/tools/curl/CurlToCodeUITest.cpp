@@ -265,3 +265,47 @@ TEST_F(CurlToCodeUITest, TheCodeOpensAtItsStart) {
   // Some height left the code less than a line taller than its area.
   EXPECT_TRUE(justTaller);
 }
+
+// A command the box holds whole shows from its first line, also when it is
+// pasted with the keys over an earlier one: the box is never left scrolled
+// with room to spare below and no scroll bar to go back with. Commands of
+// more and more lines, as a browser copies them (a header wider than the
+// box brings a horizontal scroll bar), meet the heights where the text just
+// fits.
+TEST_F(CurlToCodeUITest, APastedCommandThatFitsShowsItsFirstLine) {
+  DerizeVizo::Editor* in = mUI->InputArea;
+  mUI->resize(760, 620);
+  bool justFits = false;
+  for (int headers = 1; headers <= 12; ++headers) {
+    SCOPED_TRACE(headers);
+    QString command = "curl 'https://api.example.com/v1/orders?expand=items' \\\n";
+    command +=
+        "  -H 'user-agent: Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/120.0.0.0 Safari/537.36' \\\n";
+    for (int i = 0; i < headers; ++i) command += QStringLiteral("  -H 'x-header-%1: %1' \\\n").arg(i);
+    command += "  --data-raw '{\"sku\":\"A-100\",\"qty\":2}'";
+    mUI->ReceiveText("curl https://earlier.test");
+    QApplication::processEvents();
+    QTest::mouseClick(in->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    QApplication::clipboard()->setText(command);
+    // The horizontal scroll bar comes once the first paste is measured:
+    // the later ones meet it.
+    for (int paste = 0; paste < 3; ++paste) {
+      QTest::keyClick(in, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(in, Qt::Key_V, Qt::ControlModifier);
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(in->LineCount(), headers + 3);
+    ASSERT_GT(in->horizontalScrollBar()->maximum(), 0);
+    const double room = in->viewport()->height() - double(in->LineCount()) * in->TextHeight();
+    justFits = justFits || (room >= 0 && room < in->TextHeight());
+    if (room >= 0) {
+      EXPECT_EQ(in->verticalScrollBar()->maximum(), 0) << room;
+    }
+    if (in->verticalScrollBar()->maximum() == 0) {
+      EXPECT_EQ(in->ScrollPosition(), 0) << room << " px to spare";
+    }
+  }
+  // Some command left the box less than a line to spare.
+  EXPECT_TRUE(justFits);
+}
