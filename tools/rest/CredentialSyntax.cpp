@@ -227,8 +227,9 @@ QString WithoutNestedUrlCredentials(QStringView value, int depth) {
   const QString url = encoded ? QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8())) : value.toString();
   if (depth >= kUrlNesting) return {};
   const QString clean = CleanUrl(url, depth + 1);
-  if (clean == url) return value.toString();
-  return encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean;
+  // Tokens go whether the value still holds a URL or no longer does.
+  if (clean == url) return SecretFormats::Without(value.toString());
+  return SecretFormats::Without(encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean);
 }
 
 // A form field's value cleaned as WithoutValueCredentials says, as written,

@@ -743,6 +743,8 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            {"machine h login u password P2 x=y\n", "P2"},
            // A token's end joined a key block's label.
            {"-----BEGIN RSA PRIVATE KE----\nxoxb-1------END RSA PRIVATE KEY-----\nxoxb-1-2-abcdefghij", "abcdefghij"},
+           // A key block in a parameter that held a URL until its cleaning.
+           {"https://h/#v=#pass-----BEGIN RSA PRIVATE KEY-----\nMIIE#k=#pass-pw s://u:p;x", "MIIE"},
            // A URL in text whose user info holds a ";".
            {"see tps://u;p@h/?token=T3&a=1 now", "T3"},
        }) {
