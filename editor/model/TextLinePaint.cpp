@@ -729,6 +729,7 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
   Extra& extra = Extras();
   if (extra.visualLength != content) {
+    extra.visualLevels.reset();
     extra.visualPieces =
         BidiPieces::Needed(spans) ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans)) : nullptr;
     extra.visualLength = content;
@@ -736,18 +737,16 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   return extra.visualPieces != nullptr;
 }
 
-std::u32string TextLine::OpenBefore(const GapBuffer& buffer, qint64 at) {
-  at = std::clamp<qint64>(at, 0, Length() - DelimiterLength);
-  if (at == 0) return {};
-  if (at <= BidiPieces::kPiece) return BidiPieces::OpenAfter(buffer.GetSpans(Offset(), at));
-  // (A line with no right-to-left character opens nothing that turns a row.)
-  if (!ReadsInVisualOrder(buffer)) return {};
-  const std::vector<BidiPiece>& pieces = *mExtra->visualPieces;
-  const auto after = std::upper_bound(pieces.begin(), pieces.end(), at,
-                                      [](qint64 p, const BidiPiece& piece) { return p < piece.from; });
-  if (after == pieces.begin()) return BidiPieces::OpenAfter(buffer.GetSpans(Offset(), at));
-  const BidiPiece& piece = *(after - 1);
-  return BidiPieces::OpenAfter(buffer.GetSpans(Offset() + piece.layoutFrom, at - piece.layoutFrom), piece.openers);
+std::shared_ptr<const std::vector<quint8>> TextLine::VisualLevels(const GapBuffer& buffer) {
+  const qint64 content = Length() - DelimiterLength;
+  if (!ReadsInVisualOrder(buffer)) return nullptr;
+  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
+  // (A short line is read again; a long one once for its text.)
+  if (content <= BidiPieces::kPiece) return std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
+  Extra& extra = Extras();
+  if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->size()) != content)
+    extra.visualLevels = std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
+  return extra.visualLevels;
 }
 
 std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
@@ -773,10 +772,6 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   text.width = [this, &buffer, &g, showInvisible](qint64 count) {
     return ExactTextWidth(buffer, g, showInvisible, count);
   };
-  g.SetBold(false);
-  g.SetItalic(false);
-  g.SetUnderline(false);
-  text.tabWidth = g.TextWidth(TABCHAR());
   return std::make_unique<BidiRow>(g, std::move(text));
 }
 
