@@ -138,8 +138,9 @@ class Resolver {
         case QChar::DirFSI: {
           level[i] = current;
           forced(i);
-          const bool rtl = d == QChar::DirRLI || (d == QChar::DirFSI && (firstStrong[i + 1] == QChar::DirR ||
-                                                                          firstStrong[i + 1] == QChar::DirAL));
+          const bool rtl =
+              d == QChar::DirRLI ||
+              (d == QChar::DirFSI && (firstStrong[i + 1] == QChar::DirR || firstStrong[i + 1] == QChar::DirAL));
           const int next = rtl ? (current + 1) | 1 : (current + 2) & ~1;
           if (next <= kDeepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
             ++validIsolates;

@@ -120,6 +120,13 @@ std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& l
     pieces.push_back({s, e, level, false});
     s = e;
   }
+  for (BidiPiece& piece : pieces) {
+    if (piece.tab) continue;
+    for (qint64 k = piece.from; k < piece.to && !piece.forced; ++k) {
+      const QChar::Direction d = QChar::direction(chars[static_cast<size_t>(k)]);
+      piece.forced = piece.level % 2 ? d == QChar::DirL || d == QChar::DirEN : d == QChar::DirR || d == QChar::DirAL;
+    }
+  }
   return pieces;
 }
 

@@ -37,6 +37,9 @@ struct BidiPiece {
   qint64 from = 0, to = 0;  // the characters of the piece
   int level = kWhole;       // the level of each of them
   bool tab = false;         // a tab, laid out by no one
+  // Its characters read against their own direction (Latin right to left):
+  // only an override forces that.
+  bool forced = false;
 };
 
 namespace BidiPieces {

@@ -28,8 +28,11 @@ constexpr Color kUnseen = 0xFF000000u;
 // never wrapped.
 class BidiRow::Laid {
  public:
-  Laid(const QString& text, std::vector<int> units, const QFont& font, const QList<QTextLayout::FormatRange>& formats)
-      : mLayout(text, font), mUnits(std::move(units)) {
+  // `direction`: 1 or -1 where every character of the text reads left to
+  // right or right to left, 0 where the layout orders them itself.
+  Laid(const QString& text, std::vector<int> units, const QFont& font, const QList<QTextLayout::FormatRange>& formats,
+       int direction)
+      : mLayout(text, font), mUnits(std::move(units)), mDirection(direction) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -63,10 +66,22 @@ class BidiRow::Laid {
  private:
   void MakeExtents() {
     mExtents.assign(static_cast<size_t>(Count()), {0.0, 0.0});
-    const int units = mUnits.back();
-    for (int u = 0; u < units;) {
+    const int first = mUnits.front(), units = mUnits.back();
+    for (int u = first; u < units;) {
       const int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
-      const std::pair<double, double> extent = ClusterExtent(u, next);
+      std::pair<double, double> extent;
+      if (mDirection == 0) {
+        extent = ClusterExtent(u, next);
+      } else {
+        // Text of one direction: between the caret places at the cluster's
+        // ends (the layout's ends where those are its own).
+        const auto at = [&](int unit) {
+          if (unit == first) return mDirection > 0 ? 0.0 : Advance();
+          if (unit == units) return mDirection > 0 ? Advance() : 0.0;
+          return mLine.cursorToX(unit);
+        };
+        extent = std::minmax(at(u), at(next));
+      }
       for (qint64 k = CharOf(u); k < Count() && mUnits[static_cast<size_t>(k)] < next; ++k)
         mExtents[static_cast<size_t>(k)] = extent;
       u = next;
@@ -96,6 +111,7 @@ class BidiRow::Laid {
   QTextLayout mLayout;
   QTextLine mLine;
   std::vector<int> mUnits;  // where each character begins, and the end
+  int mDirection = 0;
   std::vector<std::pair<double, double>> mExtents;
 };
 
@@ -147,23 +163,15 @@ bool Directional(char32_t c) {
 
 bool Embedding(char32_t c) { return c >= 0x202A && c <= 0x202E; }
 
+// A character that takes no room: a mark of direction, a joiner.
+bool Invisible(char32_t c) { return Directional(c) || QChar::direction(c) == QChar::DirBN; }
+
 }  // namespace
 
 BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   mParent.assign(pieces.size(), 0);
-  mOverridden.assign(pieces.size(), 0);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const BidiPiece& piece = pieces[i];
-    if (piece.tab || piece.level == BidiPiece::kWhole) continue;
-    // Latin read right to left, or Hebrew left to right: only an override
-    // forces that.
-    for (qint64 k = piece.from; k < piece.to && !mOverridden[i]; ++k) {
-      const QChar::Direction d = QChar::direction(mText.chars[k]);
-      mOverridden[i] = piece.level % 2 ? d == QChar::DirL || d == QChar::DirEN : d == QChar::DirR || d == QChar::DirAL;
-    }
-    mOverrides = mOverrides || mOverridden[i];
-  }
+  mOverrides = std::any_of(pieces.begin(), pieces.end(), [](const BidiPiece& piece) { return piece.forced; });
   mBlocks.reserve(8);
   Build(0, pieces.size(), 0, 0);
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
@@ -279,7 +287,7 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if (mOverridden[index]) more = LaidOut(index).Advance() - (Measured(piece.to) - Measured(piece.from));
+    if ((*mText.pieces)[index].forced) more = LaidOut(index).Advance() - (Measured(piece.to) - Measured(piece.from));
     mForced.push_back(mForced.back() + more);
   }
   return mForced[count];
@@ -366,7 +374,10 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   }
   std::shared_ptr<Laid> laid = mLayouts->Find(key);
   if (!laid) {
-    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats);
+    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats,
+                                  whole             ? 0
+                                  : piece.level % 2 ? -1
+                                                    : 1);
     mLayouts->Keep(key, laid);
   }
   return *mLaid.emplace(index, std::move(laid)).first->second;
@@ -409,11 +420,22 @@ double BidiRow::CaretX(qint64 p) {
     if (index > 0 && piece.level % 2) return End(index - 1);
     return Start(index);
   }
+  // (After marks of direction that begin a piece, where the piece begins:
+  // the toolkit puts the caret after a zero-width character that a layout
+  // opens with at the far end of what follows it.)
+  if (piece.level != BidiPiece::kWhole) {
+    qint64 k = piece.from;
+    while (k < p && Invisible(mText.chars[k])) ++k;
+    if (k == p) return Start(index);
+  }
   return Origin(index) + LaidOut(index).X(p - piece.from);
 }
 
 qint64 BidiRow::PlaceAt(double x) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
+  // (The toolkit reads x to a 64th of a pixel, cut toward zero: so is a
+  // place right in a character's middle decided.)
+  x = std::trunc(x * 64) / 64;
   if (Size() == 0 || pieces.empty()) return 0;
   std::vector<size_t> within = PiecesWithin(x, x);
   if (within.empty()) {
@@ -426,8 +448,38 @@ qint64 BidiRow::PlaceAt(double x) {
   const size_t index = within.front();
   const BidiPiece& piece = pieces[index];
   if (piece.tab) return x < Left(index) + PieceWidth(index) / 2 ? piece.from : piece.to;
-  const qint64 at = piece.from + LaidOut(index).PlaceAt(x - Origin(index));
-  return std::clamp(at, piece.from, piece.to);
+  Laid& laid = LaidOut(index);
+  const double origin = Origin(index);
+  if (piece.level == BidiPiece::kWhole) return std::clamp(piece.from + laid.PlaceAt(x - origin), piece.from, piece.to);
+  // The cluster nearest x, and its end nearer x: the place before it where
+  // x is in its leading half (its right one when it reads right to left).
+  // (Inside the piece, away from the marks of direction its layout has at
+  // its ends, the layout's own answer, which breaks ties as the toolkit's
+  // layout of the whole row does.)
+  const qint64 count = piece.to - piece.from;
+  qint64 best = -1;
+  double bestDistance = std::numeric_limits<double>::max();
+  for (qint64 k = 0; k < count; ++k) {
+    const auto [lo, hi] = laid.Extent(k);
+    if (k > 0 && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
+    const double distance = x - origin < lo ? lo - (x - origin) : x - origin > hi ? x - origin - hi : 0;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = k;
+    }
+  }
+  if (best < 0) return piece.from;
+  qint64 end = best + 1;
+  while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
+  if (best > 0 && end < count) {
+    const qint64 inside = laid.PlaceAt(x - origin);
+    if (inside == best || inside == end) return piece.from + inside;
+  }
+  // (Right in the middle, the place before it.)
+  const auto [lo, hi] = laid.Extent(best);
+  const double middle = (lo + hi) / 2;
+  const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
+  return piece.from + (before ? best : end);
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {

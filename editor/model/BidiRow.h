@@ -115,7 +115,6 @@ class BidiRow {
   double Width(qint64 count);
   double Measured(qint64 count);
   double Forced(size_t count);
-  bool Overridden(size_t piece) const;
   size_t PieceAt(qint64 p) const;
   Laid& LaidOut(size_t piece);
   double Left(size_t piece);
@@ -134,7 +133,6 @@ class BidiRow {
   std::vector<Block> mBlocks;
   std::vector<size_t> mParent;  // each piece's block
   std::map<size_t, double> mBlockLefts;
-  std::vector<char> mOverridden;
   bool mOverrides = false;
   std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
   std::map<size_t, std::shared_ptr<Laid>> mLaid;
