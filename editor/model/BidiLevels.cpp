@@ -336,7 +336,8 @@ class Resolver {
       if (mirror == c) continue;
       const QChar::Category category = QChar::category(c);
       if (category == QChar::Punctuation_Open) {
-        if (open.size() == kMostOpenBrackets) break;
+        // (Past that many open, no pair counts at all.)
+        if (open.size() == kMostOpenBrackets) return;
         open.push_back({Canonical(mirror), k});
       } else if (category == QChar::Punctuation_Close) {
         for (size_t j = open.size(); j-- > 0;) {

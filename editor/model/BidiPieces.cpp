@@ -12,6 +12,9 @@ namespace DerizeVizo::BidiPieces {
 
 namespace {
 
+// How far a piece's context reaches at most.
+constexpr qint64 kContext = 32;
+
 // Where a character can be right to left, an Arabic number or an explicit
 // right-to-left mark at all: a row is checked a range comparison a
 // character, and only these are looked up.
@@ -119,6 +122,37 @@ std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& l
     }
     pieces.push_back({s, e, level, false});
     s = e;
+  }
+  // Across a cut inside a run of one level, a cluster of the other side
+  // (past marks of direction and joiners, which letters join across; at
+  // most kContext characters).
+  const auto invisible = [&](qint64 k) {
+    const char32_t c = chars[static_cast<size_t>(k)];
+    return QChar::category(c) == QChar::Other_Format || QChar::direction(c) == QChar::DirBN;
+  };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    BidiPiece& piece = pieces[i];
+    if (piece.tab) continue;
+    if (i > 0 && !pieces[i - 1].tab && pieces[i - 1].level == piece.level) {
+      const qint64 low = std::max(pieces[i - 1].from, piece.from - kContext);
+      qint64 k = piece.from;
+      do {
+        --k;
+        while (k > low && !starts[static_cast<size_t>(k)]) --k;
+      } while (k > low && invisible(k));
+      piece.layoutFrom = k;
+    }
+    if (i + 1 < pieces.size() && !pieces[i + 1].tab && pieces[i + 1].level == piece.level) {
+      const qint64 high = std::min(pieces[i + 1].to, piece.to + kContext);
+      qint64 k = piece.to;
+      bool seen = false;
+      while (k < high && !seen) {
+        seen = !invisible(k);
+        ++k;
+        while (k < high && !starts[static_cast<size_t>(k)]) ++k;
+      }
+      piece.layoutTo = k;
+    }
   }
   for (BidiPiece& piece : pieces) {
     if (piece.tab) continue;

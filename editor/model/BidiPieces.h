@@ -19,7 +19,9 @@
 //   anything, and nothing it holds resolves or shapes otherwise than in
 //   the whole row; a tab is a piece of its own, as wide as the tab text. A
 //   run of one level longer than `most` is cut where a cluster begins,
-//   after a blank where one is in its last quarter.
+//   after a blank where one is in its last quarter; each side of such a
+//   cut is laid out with the cluster across it, so nothing shapes
+//   otherwise than in the whole row.
 // - Where a piece stands follows from the levels alone (BidiRow).
 // - Work and memory are linear in the row's length.
 
@@ -40,6 +42,13 @@ struct BidiPiece {
   // Its characters read against their own direction (Latin right to left):
   // only an override forces that.
   bool forced = false;
+  // The characters laid out: the piece's, and where it was cut out of a
+  // run of its level, the cluster on the far side of each cut, so that
+  // letters join and shape across the cut as in the whole row (laid out
+  // but not drawn). Set by OfRow; [from, to) where left at -1.
+  qint64 layoutFrom = -1, layoutTo = -1;
+  qint64 LayoutFrom() const { return layoutFrom < 0 ? from : layoutFrom; }
+  qint64 LayoutTo() const { return layoutTo < 0 ? to : layoutTo; }
 };
 
 namespace BidiPieces {

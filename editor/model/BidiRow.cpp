@@ -19,9 +19,9 @@
 namespace DerizeVizo {
 
 namespace {
-// What a piece's context is drawn in: fully transparent.
-constexpr Color kUnseen = 0xFF000000u;
-
+// What a mark of direction is laid out as inside a piece (see Directional).
+constexpr char16_t kMarkStandIn = 0x2060, kOpenerStandIn = 0x200C;
+bool Stand(char16_t c) { return c == kMarkStandIn || c == kOpenerStandIn; }
 }  // namespace
 
 // One piece laid out on one line, as a string drawn reads: left to right,
@@ -30,9 +30,15 @@ class BidiRow::Laid {
  public:
   // `direction`: 1 or -1 where every character of the text reads left to
   // right or right to left, 0 where the layout orders them itself.
+  // Characters [contentFrom, contentTo) of those laid out are drawn; the
+  // rest are their context.
   Laid(const QString& text, std::vector<int> units, const QFont& font, const QList<QTextLayout::FormatRange>& formats,
-       int direction)
-      : mLayout(text, font), mUnits(std::move(units)), mDirection(direction) {
+       int direction, qint64 contentFrom, qint64 contentTo)
+      : mLayout(text, font),
+        mUnits(std::move(units)),
+        mDirection(direction),
+        mContentFrom(contentFrom),
+        mContentTo(contentTo) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -62,29 +68,56 @@ class BidiRow::Laid {
     if (mExtents.empty()) MakeExtents();
     return mExtents[static_cast<size_t>(k)];
   }
+  // Where the characters drawn stand, left to right (a piece of one
+  // direction).
+  std::pair<double, double> Content() {
+    if (mExtents.empty()) MakeExtents();
+    return mContent;
+  }
 
  private:
   void MakeExtents() {
     mExtents.assign(static_cast<size_t>(Count()), {0.0, 0.0});
     const int first = mUnits.front(), units = mUnits.back();
+    const QString text = mLayout.text();
+    // (Text of one direction: from where the cluster before ended to the
+    // caret place after it, the layout's ends where those are its own; a
+    // cluster of joiners and marks of direction takes no room.)
+    double last = mDirection > 0 ? 0.0 : Advance();
     for (int u = first; u < units;) {
-      const int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
+      int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
+      // (A character laid out in place of a mark of direction is a cluster
+      // of its own, as the mark is, though the toolkit joins a non-joiner
+      // to the letter before it.)
+      if (mDirection != 0)
+        for (int k = u; k < next; ++k)
+          if (Stand(text[k].unicode())) {
+            next = k > u ? k : k + 1;
+            break;
+          }
       std::pair<double, double> extent;
       if (mDirection == 0) {
         extent = ClusterExtent(u, next);
       } else {
-        // Text of one direction: between the caret places at the cluster's
-        // ends (the layout's ends where those are its own).
-        const auto at = [&](int unit) {
-          if (unit == first) return mDirection > 0 ? 0.0 : Advance();
-          if (unit == units) return mDirection > 0 ? Advance() : 0.0;
-          return mLine.cursorToX(unit);
-        };
-        extent = std::minmax(at(u), at(next));
+        bool room = false;
+        for (int k = u; k < next && !room; ++k) room = QChar::direction(text[k].unicode()) != QChar::DirBN;
+        const double end = !room ? last : next == units ? (mDirection > 0 ? Advance() : 0.0) : mLine.cursorToX(next);
+        extent = std::minmax(last, end);
+        last = end;
       }
       for (qint64 k = CharOf(u); k < Count() && mUnits[static_cast<size_t>(k)] < next; ++k)
         mExtents[static_cast<size_t>(k)] = extent;
       u = next;
+    }
+    // Where the drawn characters begin and end (left to right).
+    if (mDirection != 0) {
+      const auto edge = [&](qint64 k, bool start) {
+        if (k >= Count()) return mDirection > 0 ? Advance() : 0.0;
+        const auto [lo, hi] = mExtents[static_cast<size_t>(k)];
+        return (mDirection > 0) == start ? lo : hi;
+      };
+      mContent = std::minmax(edge(mContentFrom, true),
+                             mContentTo < Count() ? edge(mContentTo, true) : (mDirection > 0 ? Advance() : 0.0));
     }
   }
 
@@ -112,7 +145,9 @@ class BidiRow::Laid {
   QTextLine mLine;
   std::vector<int> mUnits;  // where each character begins, and the end
   int mDirection = 0;
+  qint64 mContentFrom = 0, mContentTo = 0;
   std::vector<std::pair<double, double>> mExtents;
+  std::pair<double, double> mContent;
 };
 
 // The pieces laid out in one font on one kind of surface, by their text
@@ -142,8 +177,10 @@ class BidiRow::Layouts {
 namespace {
 
 // A character that opens, closes or marks a direction: inside a piece,
-// whose level is already resolved, it is laid out as a joiner that is
-// nothing to the order (as wide, and as transparent to joining letters).
+// whose level is already resolved, it is laid out as a character that is
+// nothing to the order and as wide: a mark as a word joiner (letters join
+// across it), an opening or closing character as a non-joiner (the
+// toolkit shapes the text either side of one apart).
 bool Directional(char32_t c) {
   switch (QChar::direction(c)) {
     case QChar::DirLRE:
@@ -287,7 +324,10 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if ((*mText.pieces)[index].forced) more = LaidOut(index).Advance() - (Measured(piece.to) - Measured(piece.from));
+    if (piece.forced) {
+      const auto [lo, hi] = LaidOut(index).Content();
+      more = hi - lo - (Measured(piece.to) - Measured(piece.from));
+    }
     mForced.push_back(mForced.back() + more);
   }
   return mForced[count];
@@ -317,15 +357,16 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   QString text;
   if (!whole) text += QChar(piece.level % 2 ? 0x202E : 0x202D);
   std::vector<int> units;
-  units.reserve(static_cast<size_t>(piece.to - piece.from) + 1);
-  mText.chars.Mid(piece.from, piece.to - piece.from).Visit([&](const auto& pieces) {
+  const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
+  units.reserve(static_cast<size_t>(last - first) + 1);
+  mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
     const auto add = [&](char32_t c) {
       units.push_back(static_cast<int>(text.size()));
       // (The toolkit would end the line at a line separator; the form feed
       // is measured and drawn alike.)
       if (c == 0x2028) c = 0x0C;
       if (c == 1) c = 0x2400;
-      if (!whole && Directional(c)) c = 0x2060;
+      if (!whole && Directional(c)) c = c == 0x200E || c == 0x200F || c == 0x061C ? kMarkStandIn : kOpenerStandIn;
       Utf32::AppendCodePoint(text, c);
     };
     for (const auto c : pieces.first) add(char32_t(c));
@@ -342,14 +383,17 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   QList<QTextLayout::FormatRange> formats;
   QString key = text;
   key += QChar(0);
+  key += QChar(char16_t(piece.from - first));
+  key += QChar(char16_t(last - piece.to));
   struct Format {
     qint64 from, to;
     int flags;
     Color color;
   };
   std::vector<Format> merged;
-  for (const Style& style : mText.styles(piece.from, piece.to)) {
-    const qint64 from = std::max(style.from, piece.from), to = std::min(style.to, piece.to);
+  // (The context in its own styles: a change of style would shape it apart.)
+  for (const Style& style : mText.styles(first, last)) {
+    const qint64 from = std::max(style.from, first), to = std::min(style.to, last);
     if (from >= to) continue;
     const int flags = (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0);
     const Color ink = mG.TextInk(style.color);
@@ -360,8 +404,8 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   }
   for (const Format& f : merged) {
     QTextLayout::FormatRange range;
-    range.start = units[static_cast<size_t>(f.from - piece.from)];
-    range.length = units[static_cast<size_t>(f.to - piece.from)] - range.start;
+    range.start = units[static_cast<size_t>(f.from - first)];
+    range.length = units[static_cast<size_t>(f.to - first)] - range.start;
     if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
     if (f.flags & 2) range.format.setFontItalic(true);
     if (f.flags & 4) range.format.setFontUnderline(true);
@@ -374,10 +418,9 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   }
   std::shared_ptr<Laid> laid = mLayouts->Find(key);
   if (!laid) {
-    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats,
-                                  whole             ? 0
-                                  : piece.level % 2 ? -1
-                                                    : 1);
+    const int direction = whole ? 0 : piece.level % 2 ? -1 : 1;
+    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, direction, piece.from - first,
+                                  piece.to - first);
     mLayouts->Keep(key, laid);
   }
   return *mLaid.emplace(index, std::move(laid)).first->second;
@@ -386,8 +429,11 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
 double BidiRow::Origin(size_t index) {
   const BidiPiece& piece = (*mText.pieces)[index];
   const double left = Left(index);
-  if (piece.level == BidiPiece::kWhole || piece.level % 2 == 0) return left;
-  return left + PieceWidth(index) - LaidOut(index).Advance();
+  if (piece.level == BidiPiece::kWhole) return left;
+  // The characters drawn from where the piece stands: from its left end,
+  // or (right to left) from its right end.
+  const auto [lo, hi] = LaidOut(index).Content();
+  return piece.level % 2 ? left + PieceWidth(index) - hi : left - lo;
 }
 
 double BidiRow::Start(size_t index) {
@@ -407,28 +453,30 @@ double BidiRow::CaretX(qint64 p) {
   p = std::clamp<qint64>(p, 0, n);
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   if (n == 0 || pieces.empty()) return 0;
-  // The caret before a mark that opens or closes an embedding stands where
-  // it does before what follows the marks.
-  if (pieces.front().level != BidiPiece::kWhole)
-    while (p < n && Embedding(mText.chars[p])) ++p;
   if (p == n) return End(pieces.size() - 1);
   const size_t index = PieceAt(p);
   const BidiPiece& piece = pieces[index];
-  if (p == piece.from && piece.level != BidiPiece::kWhole) {
+  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(p - piece.from);
+  if (p == piece.from) {
     // Before a right-to-left piece the caret stands where the character
     // before it ends.
     if (index > 0 && piece.level % 2) return End(index - 1);
     return Start(index);
   }
-  // (After marks of direction that begin a piece, where the piece begins:
-  // the toolkit puts the caret after a zero-width character that a layout
-  // opens with at the far end of what follows it.)
-  if (piece.level != BidiPiece::kWhole) {
-    qint64 k = piece.from;
-    while (k < p && Invisible(mText.chars[k])) ++k;
-    if (k == p) return Start(index);
+  // Before a mark that opens or closes an embedding, where it stands before
+  // what follows the marks.
+  if (Embedding(mText.chars[p])) {
+    qint64 q = p + 1;
+    while (q < n && Embedding(mText.chars[q])) ++q;
+    return CaretX(q);
   }
-  return Origin(index) + LaidOut(index).X(p - piece.from);
+  // (After such characters that begin a piece, where the piece begins: the
+  // toolkit puts the caret after a zero-width character that a layout opens
+  // with at the far end of what follows it.)
+  qint64 k = piece.from;
+  while (k < p && Invisible(mText.chars[k])) ++k;
+  if (k == p) return Start(index);
+  return Origin(index) + LaidOut(index).X(p - piece.LayoutFrom());
 }
 
 qint64 BidiRow::PlaceAt(double x) {
@@ -456,12 +504,12 @@ qint64 BidiRow::PlaceAt(double x) {
   // (Inside the piece, away from the marks of direction its layout has at
   // its ends, the layout's own answer, which breaks ties as the toolkit's
   // layout of the whole row does.)
-  const qint64 count = piece.to - piece.from;
+  const qint64 first = piece.from - piece.LayoutFrom(), count = piece.to - piece.LayoutFrom();
   qint64 best = -1;
   double bestDistance = std::numeric_limits<double>::max();
-  for (qint64 k = 0; k < count; ++k) {
+  for (qint64 k = first; k < count; ++k) {
     const auto [lo, hi] = laid.Extent(k);
-    if (k > 0 && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
+    if (k > first && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
     const double distance = x - origin < lo ? lo - (x - origin) : x - origin > hi ? x - origin - hi : 0;
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -471,15 +519,15 @@ qint64 BidiRow::PlaceAt(double x) {
   if (best < 0) return piece.from;
   qint64 end = best + 1;
   while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
-  if (best > 0 && end < count) {
+  if (best > first && end < count) {
     const qint64 inside = laid.PlaceAt(x - origin);
-    if (inside == best || inside == end) return piece.from + inside;
+    if (inside == best || inside == end) return piece.LayoutFrom() + inside;
   }
   // (Right in the middle, the place before it.)
   const auto [lo, hi] = laid.Extent(best);
   const double middle = (lo + hi) / 2;
   const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
-  return piece.from + (before ? best : end);
+  return piece.LayoutFrom() + (before ? best : end);
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {
@@ -498,7 +546,7 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
     Laid& laid = LaidOut(index);
     const double shift = Origin(index);
     for (qint64 k = std::max(from, piece.from); k < std::min(to, piece.to); ++k) {
-      const auto [lo, hi] = laid.Extent(k - piece.from);
+      const auto [lo, hi] = laid.Extent(k - piece.LayoutFrom());
       // (What takes no room, a mark of direction, fills nothing.)
       if (hi > lo || Directional(mText.chars[k]) == false) spans.emplace_back(lo + shift, hi + shift);
     }
@@ -520,9 +568,20 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
 void BidiRow::Draw(double x, double baseline) {
   QPainter& painter = mG.Painter();
   for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
-    if ((*mText.pieces)[index].tab) continue;
+    const BidiPiece& piece = (*mText.pieces)[index];
+    if (piece.tab) continue;
     Laid& laid = LaidOut(index);
-    laid.Draw(painter, QPointF(x + Origin(index), baseline - laid.Ascent()));
+    const QPointF origin(x + Origin(index), baseline - laid.Ascent());
+    if (piece.LayoutFrom() == piece.from && piece.LayoutTo() == piece.to) {
+      laid.Draw(painter, origin);
+      continue;
+    }
+    // (Its context is laid out but not drawn.)
+    painter.save();
+    const double left = x + Left(index);
+    painter.setClipRect(QRectF(left, -1e6, PieceWidth(index), 2e6), Qt::IntersectClip);
+    laid.Draw(painter, origin);
+    painter.restore();
   }
 }
 
@@ -537,7 +596,7 @@ void BidiRow::EachBlank(double x, const std::function<void(double, char32_t)>& m
     const double shift = x + Origin(index);
     for (qint64 k = piece.from; k < piece.to; ++k) {
       const char32_t c = mText.chars[k];
-      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.from).first, c);
+      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.LayoutFrom()).first, c);
     }
   }
 }
