@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace DerizeVizo::BidiLevels {
 
@@ -32,10 +33,29 @@ D StrongOf(D d) {
 }
 char32_t Canonical(char32_t c) { return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3009 : c; }
 
+// Direction types, a byte each (a line of megabytes is read at once).
+class Types {
+ public:
+  struct Ref {
+    quint8& b;
+    operator D() const { return static_cast<D>(b); }
+    Ref& operator=(D d) {
+      b = static_cast<quint8>(d);
+      return *this;
+    }
+  };
+  void Assign(size_t n, D d) { v.assign(n, static_cast<quint8>(d)); }
+  Ref operator[](size_t i) { return {v[i]}; }
+  D operator[](size_t i) const { return static_cast<D>(v[i]); }
+
+ private:
+  std::vector<quint8> v;
+};
+
 class Resolver {
  public:
   explicit Resolver(std::u32string_view text) : t(text), n(static_cast<qint64>(text.size())) {
-    cls.resize(t.size());
+    cls.Assign(t.size(), QChar::DirL);
     for (size_t i = 0; i < t.size(); ++i) cls[i] = QChar::direction(t[i]);
     type = cls;
     level.assign(t.size(), 0);
@@ -63,15 +83,13 @@ class Resolver {
   // them; a paragraph separator closes everything.
   void MatchIsolates() {
     closer.assign(t.size(), -1);
-    opener.assign(t.size(), -1);
-    std::vector<qint64> open;
+    std::vector<qint32> open;
     for (qint64 i = 0; i < n; ++i) {
       const D d = cls[At(i)];
       if (IsolateOpener(d)) {
-        open.push_back(i);
+        open.push_back(static_cast<qint32>(i));
       } else if (d == QChar::DirPDI && !open.empty()) {
-        closer[At(open.back())] = i;
-        opener[At(i)] = open.back();
+        closer[At(open.back())] = static_cast<qint32>(i);
         open.pop_back();
       } else if (d == QChar::DirB) {
         open.clear();
@@ -83,7 +101,7 @@ class Resolver {
   // isolate (nested ones passed over), reads right to left. (From the end
   // back, so the text is read once.)
   void FirstStrong() {
-    firstStrong.assign(t.size() + 1, QChar::DirON);
+    firstStrong.Assign(t.size() + 1, QChar::DirON);
     for (qint64 i = n; i-- > 0;) {
       const D d = cls[At(i)];
       D s = QChar::DirON;
@@ -190,10 +208,10 @@ class Resolver {
   // The level runs of what is not set aside, joined across isolates into
   // sequences, each resolved on its own.
   void RunSequences() {
-    std::vector<qint64> kept;
+    std::vector<qint32> kept;
     kept.reserve(t.size());
     for (qint64 i = 0; i < n; ++i)
-      if (!SetAside(cls[At(i)])) kept.push_back(i);
+      if (!SetAside(cls[At(i)])) kept.push_back(static_cast<qint32>(i));
     if (kept.empty()) return;
     struct Run {
       size_t from, to;  // indexes into kept
@@ -206,13 +224,14 @@ class Resolver {
       k = e;
     }
     // The run a closing mark begins, by the mark's place.
-    std::vector<size_t> runStartingAt(t.size(), SIZE_MAX);
-    for (size_t r = 0; r < runs.size(); ++r) runStartingAt[At(kept[runs[r].from])] = r;
+    std::unordered_map<qint32, size_t> runStartingAt;  // (those a closing mark begins)
+    for (size_t r = 0; r < runs.size(); ++r)
+      if (cls[At(kept[runs[r].from])] == QChar::DirPDI) runStartingAt.emplace(kept[runs[r].from], r);
     std::vector<char> joined(runs.size(), 0);
     // (Sequences resolved before change the levels they hold: what bounds
     // the next is read from the levels the embeddings give.)
     const std::vector<quint8> embedded = level;
-    std::vector<qint64> sequence;
+    std::vector<qint32> sequence;
     for (size_t r = 0; r < runs.size(); ++r) {
       if (joined[r]) continue;
       sequence.clear();
@@ -221,8 +240,9 @@ class Resolver {
         for (size_t k = runs[at].from; k < runs[at].to; ++k) sequence.push_back(kept[k]);
         const qint64 last = kept[runs[at].to - 1];
         if (!IsolateOpener(cls[At(last)]) || closer[At(last)] < 0) break;
-        const size_t next = runStartingAt[At(closer[At(last)])];
-        if (next == SIZE_MAX || joined[next]) break;
+        const auto found = runStartingAt.find(closer[At(last)]);
+        if (found == runStartingAt.end() || joined[found->second]) break;
+        const size_t next = found->second;
         joined[next] = 1;
         at = next;
       }
@@ -243,9 +263,9 @@ class Resolver {
     }
   }
 
-  void Sequence(const std::vector<qint64>& s, quint8 own, D sos, D eos) {
+  void Sequence(const std::vector<qint32>& s, quint8 own, D sos, D eos) {
     const size_t m = s.size();
-    const auto T = [&](size_t k) -> D& { return type[At(s[k])]; };
+    const auto T = [&](size_t k) { return type[At(s[k])]; };
     // Weak types.
     for (size_t k = 0; k < m; ++k) {
       if (T(k) != QChar::DirNSM) continue;
@@ -320,9 +340,9 @@ class Resolver {
 
   // Pairs of brackets take the direction of what they enclose, or of what
   // stands before them where that is the only other.
-  void Brackets(const std::vector<qint64>& s, D sos, D embedding) {
+  void Brackets(const std::vector<qint32>& s, D sos, D embedding) {
     const size_t m = s.size();
-    const auto T = [&](size_t k) -> D& { return type[At(s[k])]; };
+    const auto T = [&](size_t k) { return type[At(s[k])]; };
     struct Open {
       char32_t closer;
       size_t at;
@@ -382,10 +402,10 @@ class Resolver {
 
   std::u32string_view t;
   const qint64 n;
-  std::vector<D> cls, type;
+  Types cls, type;
   std::vector<quint8> level;
-  std::vector<qint64> closer, opener;
-  std::vector<D> firstStrong;
+  std::vector<qint32> closer;
+  Types firstStrong;
 };
 
 }  // namespace
@@ -394,21 +414,25 @@ std::vector<quint8> Of(std::u32string_view text) { return Resolver(text).Resolve
 
 std::vector<quint8> OnLine(std::u32string_view text, const std::vector<quint8>& levels, qint64 from, qint64 to) {
   std::vector<quint8> line(levels.begin() + from, levels.begin() + to);
+  ToLine(text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)), line);
+  return line;
+}
+
+void ToLine(std::u32string_view line, std::vector<quint8>& levels) {
   // Blanks, isolate marks and what was set aside, before a separator or
   // the line's end, stand at the row's level.
   bool trailing = true;
-  for (qint64 i = to; i-- > from;) {
-    const D d = QChar::direction(text[static_cast<size_t>(i)]);
+  for (size_t i = line.size(); i-- > 0;) {
+    const D d = QChar::direction(line[i]);
     if (d == QChar::DirS || d == QChar::DirB) {
-      line[static_cast<size_t>(i - from)] = 0;
+      levels[i] = 0;
       trailing = true;
     } else if (trailing && (d == QChar::DirWS || IsolateOpener(d) || d == QChar::DirPDI || SetAside(d))) {
-      line[static_cast<size_t>(i - from)] = 0;
+      levels[i] = 0;
     } else {
       trailing = false;
     }
   }
-  return line;
 }
 
 std::vector<qint64> Order(const std::vector<quint8>& levels) {

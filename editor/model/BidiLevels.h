@@ -29,6 +29,8 @@ namespace DerizeVizo::BidiLevels {
 
 std::vector<quint8> Of(std::u32string_view text);
 std::vector<quint8> OnLine(std::u32string_view text, const std::vector<quint8>& levels, qint64 from, qint64 to);
+// The same, in place, for levels of the line's text alone.
+void ToLine(std::u32string_view line, std::vector<quint8>& levels);
 std::vector<qint64> Order(const std::vector<quint8>& levels);
 
 }  // namespace DerizeVizo::BidiLevels

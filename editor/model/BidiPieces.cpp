@@ -78,16 +78,11 @@ bool Needed(const TextSpans& text) {
 
 std::vector<quint8> LevelsOf(const TextSpans& line) { return BidiLevels::Of(CharsOf(line, 0, line.size())); }
 
-std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
-                             qint64 most) {
+namespace {
+
+// The pieces of a row whose characters (`chars`) stand at `shown`.
+std::vector<BidiPiece> PiecesOf(const std::u32string& chars, const std::vector<quint8>& shown, qint64 most) {
   most = std::max<qint64>(most, 8);
-  const std::u32string chars = CharsOf(line, from, to - from);
-  // The levels as the row shows them: blanks before its tabs and at its end
-  // at the row's own level. (The levels of the whole line, whose text is
-  // read here as far as the row goes.)
-  std::u32string_view view(chars);
-  std::vector<quint8> shown(levels.begin() + from, levels.begin() + to);
-  shown = BidiLevels::OnLine(view, shown, 0, to - from);
   const auto n = static_cast<qint64>(chars.size());
   std::vector<BidiPiece> pieces;
   GraphemeBreaker clusters;
@@ -164,10 +159,25 @@ std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& l
   return pieces;
 }
 
+}  // namespace
+
+std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
+                             qint64 most) {
+  // The levels as the row shows them: blanks before its tabs and at its end
+  // at the row's own level.
+  const std::u32string chars = CharsOf(line, from, to - from);
+  std::vector<quint8> shown(levels.begin() + from, levels.begin() + to);
+  BidiLevels::ToLine(chars, shown);
+  return PiecesOf(chars, shown, most);
+}
+
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {
   const qint64 n = text.size();
   if (n <= most && TabsIn(text) == 0) return {{0, n, BidiPiece::kWhole, false}};
-  return OfRow(text, LevelsOf(text), 0, n, most);
+  const std::u32string chars = CharsOf(text, 0, n);
+  std::vector<quint8> levels = BidiLevels::Of(chars);
+  BidiLevels::ToLine(chars, levels);
+  return PiecesOf(chars, levels, most);
 }
 
 }  // namespace DerizeVizo::BidiPieces

@@ -207,10 +207,23 @@ bool Invisible(char32_t c) { return Directional(c) || QChar::direction(c) == QCh
 
 BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
-  mParent.assign(pieces.size(), 0);
-  mOverrides = std::any_of(pieces.begin(), pieces.end(), [](const BidiPiece& piece) { return piece.forced; });
-  mBlocks.reserve(8);
-  Build(0, pieces.size(), 0, 0);
+  // (A long line's pieces are kept with the line, and its rows are asked
+  // for again and again: their tree is kept for the last pieces met.)
+  thread_local std::weak_ptr<const std::vector<BidiPiece>> treeOf;
+  thread_local std::shared_ptr<const Tree> kept;
+  if (treeOf.lock() == mText.pieces && kept) {
+    mTree = kept;
+  } else {
+    auto tree = std::make_shared<Tree>();
+    tree->parent.assign(pieces.size(), 0);
+    tree->overrides = std::any_of(pieces.begin(), pieces.end(), [](const BidiPiece& piece) { return piece.forced; });
+    Build(pieces, *tree, 0, pieces.size(), 0, 0);
+    mTree = tree;
+    if (pieces.size() > 64) {
+      treeOf = mText.pieces;
+      kept = mTree;
+    }
+  }
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
   mLayouts = PerFont<Layouts>(font, device, [](const QFont& font, const QPaintDevice* device) {
@@ -224,37 +237,37 @@ namespace {
 int LevelOf(const BidiPiece& piece) { return piece.level == BidiPiece::kWhole ? 0 : piece.level; }
 }  // namespace
 
-size_t BidiRow::Build(size_t first, size_t last, int level, size_t parent) {
-  const std::vector<BidiPiece>& pieces = *mText.pieces;
-  const size_t index = mBlocks.size();
-  mBlocks.push_back({});
-  mBlocks[index].level = level;
-  mBlocks[index].parent = parent;
+size_t BidiRow::Build(const std::vector<BidiPiece>& pieces, Tree& tree, size_t first, size_t last, int level,
+                      size_t parent) {
+  const size_t index = tree.blocks.size();
+  tree.blocks.push_back({});
+  tree.blocks[index].level = level;
+  tree.blocks[index].parent = parent;
   if (first < last) {
-    mBlocks[index].from = pieces[first].from;
-    mBlocks[index].to = pieces[last - 1].to;
+    tree.blocks[index].from = pieces[first].from;
+    tree.blocks[index].to = pieces[last - 1].to;
   }
   for (size_t i = first; i < last;) {
     if (LevelOf(pieces[i]) <= level) {
-      mParent[i] = index;
-      mBlocks[index].items.push_back(static_cast<std::ptrdiff_t>(i));
+      tree.parent[i] = index;
+      tree.blocks[index].items.push_back(static_cast<std::ptrdiff_t>(i));
       ++i;
       continue;
     }
     size_t e = i + 1;
     while (e < last && LevelOf(pieces[e]) > level) ++e;
-    const size_t child = Build(i, e, level + 1, index);
-    mBlocks[index].items.push_back(~static_cast<std::ptrdiff_t>(child));
+    const size_t child = Build(pieces, tree, i, e, level + 1, index);
+    tree.blocks[index].items.push_back(~static_cast<std::ptrdiff_t>(child));
     i = e;
   }
   return index;
 }
 
 qint64 BidiRow::FromOf(std::ptrdiff_t item) const {
-  return item >= 0 ? (*mText.pieces)[static_cast<size_t>(item)].from : mBlocks[static_cast<size_t>(~item)].from;
+  return item >= 0 ? (*mText.pieces)[static_cast<size_t>(item)].from : mTree->blocks[static_cast<size_t>(~item)].from;
 }
 qint64 BidiRow::ToOf(std::ptrdiff_t item) const {
-  return item >= 0 ? (*mText.pieces)[static_cast<size_t>(item)].to : mBlocks[static_cast<size_t>(~item)].to;
+  return item >= 0 ? (*mText.pieces)[static_cast<size_t>(item)].to : mTree->blocks[static_cast<size_t>(~item)].to;
 }
 
 double BidiRow::ItemLeft(const Block& block, double x, std::ptrdiff_t item) {
@@ -266,19 +279,19 @@ double BidiRow::ItemLeft(const Block& block, double x, std::ptrdiff_t item) {
 double BidiRow::BlockLeft(size_t block) {
   if (block == 0) return 0;
   if (auto found = mBlockLefts.find(block); found != mBlockLefts.end()) return found->second;
-  const Block& b = mBlocks[block];
-  const double left = ItemLeft(mBlocks[b.parent], BlockLeft(b.parent), ~static_cast<std::ptrdiff_t>(block));
+  const Block& b = mTree->blocks[block];
+  const double left = ItemLeft(mTree->blocks[b.parent], BlockLeft(b.parent), ~static_cast<std::ptrdiff_t>(block));
   mBlockLefts.emplace(block, left);
   return left;
 }
 
 double BidiRow::Left(size_t piece) {
-  const size_t block = mParent[piece];
-  return ItemLeft(mBlocks[block], BlockLeft(block), static_cast<std::ptrdiff_t>(piece));
+  const size_t block = mTree->parent[piece];
+  return ItemLeft(mTree->blocks[block], BlockLeft(block), static_cast<std::ptrdiff_t>(piece));
 }
 
 void BidiRow::Within(size_t index, double x, double left, double right, std::vector<size_t>& out) {
-  const Block& block = mBlocks[index];
+  const Block& block = mTree->blocks[index];
   const std::vector<std::ptrdiff_t>& items = block.items;
   const bool reversed = block.level % 2;
   const auto itemRight = [&](size_t k) {
@@ -307,12 +320,12 @@ void BidiRow::Within(size_t index, double x, double left, double right, std::vec
 
 std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
   std::vector<size_t> out;
-  if (!mBlocks.empty()) Within(0, 0, left, right, out);
+  if (!mTree->blocks.empty()) Within(0, 0, left, right, out);
   return out;
 }
 
 double BidiRow::Width(qint64 count) {
-  if (!mOverrides || count <= 0) return Measured(count);
+  if (!mTree->overrides || count <= 0) return Measured(count);
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   const auto before = std::upper_bound(pieces.begin(), pieces.end(), count,
                                        [](qint64 at, const BidiPiece& piece) { return at < piece.to; });

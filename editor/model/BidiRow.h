@@ -99,7 +99,16 @@ class BidiRow {
     // Each a piece's index, or a block's as ~index.
     std::vector<std::ptrdiff_t> items;
   };
-  size_t Build(size_t first, size_t last, int level, size_t parent);
+  // The blocks of a row's pieces (the first the whole row), each piece's
+  // block, and whether any piece is forced: made once for the pieces, kept
+  // while they are.
+  struct Tree {
+    std::vector<Block> blocks;
+    std::vector<size_t> parent;
+    bool overrides = false;
+  };
+  static size_t Build(const std::vector<BidiPiece>& pieces, Tree& tree, size_t first, size_t last, int level,
+                      size_t parent);
   qint64 FromOf(std::ptrdiff_t item) const;
   qint64 ToOf(std::ptrdiff_t item) const;
   // Where the item's left edge stands, its block's standing at x.
@@ -130,10 +139,8 @@ class BidiRow {
   Text mText;
   std::shared_ptr<Layouts> mLayouts;
   std::map<qint64, double> mWidths;
-  std::vector<Block> mBlocks;
-  std::vector<size_t> mParent;  // each piece's block
+  std::shared_ptr<const Tree> mTree;
   std::map<size_t, double> mBlockLefts;
-  bool mOverrides = false;
   std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
   std::map<size_t, std::shared_ptr<Laid>> mLaid;
 };
