@@ -400,12 +400,13 @@ class TextLine {
     std::vector<TextSegmentPtr> madeWords;
     const CompactRuns* madeFrom = nullptr;
     quint64 madeVersion = 0;
-    // Whether a long line reads in visual order, and its pieces (null when
-    // it does not), found once for its text (of visualLength characters,
-    // its line end left out; -1: not yet).
+    // Whether a long line reads in visual order, found once for its text
+    // (of visualLength characters, its line end left out; -1: not yet), and
+    // its levels and pieces, made when first asked for.
     qint64 visualLength = -1;
     std::shared_ptr<const std::vector<BidiPiece>> visualPieces;
     std::shared_ptr<const std::vector<quint8>> visualLevels;
+    bool visualNeeded = false;
   };
   // What some lines have: made on first use, and the way to what few lines
   // have.

@@ -724,17 +724,17 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   if (content <= 0 || HasPlaceholders()) return false;
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
   if (spans.narrow && !spans.mixed) return false;
-  // (A line of one piece is looked at again; a longer one is cut into its
-  // pieces once for its words' text.)
+  // (A line of one piece is looked at again; a longer one once for its
+  // text, and read for its levels and cut into pieces when first asked.)
   if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
   Extra& extra = Extras();
   if (extra.visualLength != content) {
     extra.visualLevels.reset();
-    extra.visualPieces =
-        BidiPieces::Needed(spans) ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans)) : nullptr;
+    extra.visualPieces.reset();
+    extra.visualNeeded = BidiPieces::Needed(spans);
     extra.visualLength = content;
   }
-  return extra.visualPieces != nullptr;
+  return extra.visualNeeded;
 }
 
 std::shared_ptr<const std::vector<quint8>> TextLine::VisualLevels(const GapBuffer& buffer) {
@@ -755,9 +755,14 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   if (!HasWords() && !EnsureWords(buffer)) ParseLine(buffer, textColor);
   BidiRow::Text text;
   text.chars = buffer.GetSpans(Offset(), Length() - DelimiterLength);
-  text.pieces = text.chars.size() <= BidiPieces::kPiece
-                    ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars))
-                    : mExtra->visualPieces;
+  if (text.chars.size() <= BidiPieces::kPiece) {
+    text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
+  } else {
+    if (!mExtra->visualPieces)
+      mExtra->visualPieces = std::make_shared<const std::vector<BidiPiece>>(
+          BidiPieces::OfRow(text.chars, *VisualLevels(buffer), 0, text.chars.size()));
+    text.pieces = mExtra->visualPieces;
+  }
   text.styles = [this, textColor](qint64 from, qint64 to) {
     std::vector<BidiRow::Style> styles;
     for (size_t i = WordEndingAfter(from), n = WordCount(); i < n; ++i) {
