@@ -816,6 +816,70 @@ void BM_TabbedRightToLeftRow(benchmark::State& state) {
   }
 }
 
+// Long rows of everyday mixed text, as minified API responses and SQL
+// dumps reach them: a one-line SQL INSERT of rows with Hebrew names, a
+// minified JSON document with Hebrew keys and Arabic values, a Hebrew
+// Markdown paragraph with links; 5,000, 50,000 and 1,000,000 characters on
+// one line, in a code editor and in a plain area that wraps. Set and
+// painted ("load_ms"), the longest block until quiet after it
+// ("blocked_ms"), the caret put in the middle and painted there
+// ("paint_ms"), and a click in the view ("click_ms").
+QString LongMixedRow(int kind, int length) {
+  QString text;
+  text.reserve(length + 200);
+  if (kind == 0) {
+    const QString names[] = {QStringLiteral("\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"),
+                             QStringLiteral("\u05E9\u05E8\u05D4 \u05DC\u05D5\u05D9")};
+    text = QStringLiteral("INSERT INTO t VALUES ");
+    for (int i = 0; text.size() < length; ++i)
+      text += (i ? QStringLiteral(",") : QString()) + QStringLiteral("(%1,'%2')").arg(i).arg(names[i % 2]);
+  } else if (kind == 1) {
+    text = QStringLiteral("{");
+    for (int i = 0; text.size() < length; ++i)
+      text += QStringLiteral(
+                  "\"\u05DE\u05E4\u05EA\u05D7%1\":\"\u05E2\u05E8\u05DA %1\",\"\u0645\u0641\u062A\u0627\u062D%1\":"
+                  "[%1,\"\u0642\u064A\u0645\u0629 %1\"],")
+                  .arg(i);
+    text += QStringLiteral("\"end\":true}");
+  } else {
+    for (int i = 0; text.size() < length; ++i)
+      text += QStringLiteral(
+                  "\u05D6\u05D5\u05D4\u05D9 \u05E4\u05E1\u05E7\u05D4 [\u05E7\u05D9\u05E9\u05D5\u05E8 %1]"
+                  "(https://example.com/page/%1) \u05D5\u05E2\u05D5\u05D3. ")
+                  .arg(i);
+  }
+  return text;
+}
+
+void BM_LongMixedRow(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const int length = static_cast<int>(state.range(1));
+  const bool wrap = state.range(2) != 0;
+  const QString text = LongMixedRow(kind, length);
+  for (auto _ : state) {
+    ShapeEditor e(wrap);
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    e.editor->SetText(text);
+    e.editor->ResetScroll();
+    e.PaintNow();
+    const double load = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(load / 1e3);
+    state.counters["load_ms"] = load;
+    state.counters["blocked_ms"] = LongestBlockUntilQuiet();
+    timer.restart();
+    e.editor->SetCaretPos(text.size() / 2);
+    e.editor->RevealOffset(text.size() / 2);
+    e.PaintNow();
+    state.counters["paint_ms"] = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    benchmark::DoNotOptimize(e.editor->CharPosAtXY(kWidth / 2, 8));
+    state.counters["click_ms"] = timer.nsecsElapsed() / 1e6;
+  }
+  state.counters["chars"] = text.size();
+}
+
 double PeakMegabytesOfShape(int shape, bool wrap) {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(),
@@ -1115,6 +1179,12 @@ BENCHMARK_TEMPLATE(BM_CharsLoad, CodeEditor)
 BENCHMARK(BM_TabbedRightToLeftRow)
     ->ArgsProduct({{0, 1}, {1, 0}})
     ->ArgNames({"arabic", "wrap"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongMixedRow)
+    ->ArgsProduct({{0, 1, 2}, {5000, 50000, 1000000}, {0, 1}})
+    ->ArgNames({"kind", "chars", "wrap"})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

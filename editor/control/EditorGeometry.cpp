@@ -53,22 +53,27 @@ std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, Graphics& g, std::o
 
 std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, qint64 rowStart, qint64 count, Graphics& g,
                                              std::optional<Color> textColor) {
+  const qint64 content = line.Length() - line.DelimiterLength;
+  count = std::clamp<qint64>(count, 0, content - rowStart);
   BidiRow::Text text;
   text.chars = TextStorage()->GetSpans(line.Offset() + rowStart, count);
-  // A row that goes on with an embedding, override or isolate opened on a
-  // row before it reads inside it, as it does in the whole line.
-  const std::u32string open = line.OpenBefore(*TextStorage(), rowStart);
-  if (!BidiPieces::Needed(text.chars) && !BidiPieces::OpensRightToLeft(open)) return nullptr;
-  std::vector<BidiPiece> pieces = BidiPieces::Of(text.chars);
-  if (!open.empty())
-    for (BidiPiece& piece : pieces) piece.openers.insert(0, open);
-  text.pieces = std::make_shared<const std::vector<BidiPiece>>(std::move(pieces));
+  // A wrapped row reads as the whole line orders it: inside the embeddings,
+  // overrides and isolates opened on a row before it, by the levels the
+  // line's text resolves.
+  const std::shared_ptr<const std::vector<quint8>> levels = line.VisualLevels(*TextStorage());
+  if (!levels) return nullptr;
+  if (rowStart == 0 && count == content) {
+    text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
+  } else {
+    const GapBuffer::Spans whole = TextStorage()->GetSpans(line.Offset(), content);
+    text.pieces =
+        std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(whole, *levels, rowStart, rowStart + count));
+  }
   const bool italic = line.Italic;
   text.styles = [italic, color = textColor.value_or(TextColor())](qint64 from, qint64 to) {
     return std::vector<BidiRow::Style>{{from, to, false, italic, false, color}};
   };
   text.width = [this, &line, rowStart](qint64 n) { return RowTextWidth(line, rowStart, n); };
-  text.tabWidth = TemporaryPicture().TextWidth(line.TabText());
   return std::make_unique<BidiRow>(g, std::move(text));
 }
 

@@ -19,57 +19,34 @@
 namespace DerizeVizo {
 
 namespace {
-// What a piece's context is drawn in: fully transparent.
-constexpr Color kUnseen = 0xFF000000u;
-
-// Whether the piece is of an override's content, its characters forced to
-// a direction (whose shaping can differ from their words' measure), from
-// one end to the other at the content's own level.
-bool Overridden(const BidiPiece& piece) {
-  return piece.InRun() &&
-         std::any_of(piece.openers.begin(), piece.openers.end(), [](char32_t c) { return c == 0x202D || c == 0x202E; });
-}
+// What a mark of direction is laid out as inside a piece (see Directional).
+constexpr char16_t kMarkStandIn = 0x2060, kOpenerStandIn = 0x200C;
+bool Stand(char16_t c) { return c == kMarkStandIn || c == kOpenerStandIn; }
 }  // namespace
 
 // One piece laid out on one line, as a string drawn reads: left to right,
 // never wrapped.
 class BidiRow::Laid {
  public:
+  // `direction`: 1 or -1 where every character of the text reads left to
+  // right or right to left, 0 where the layout orders them itself.
+  // Characters [contentFrom, contentTo) of those laid out are drawn; the
+  // rest are their context.
   Laid(const QString& text, std::vector<int> units, const QFont& font, const QList<QTextLayout::FormatRange>& formats,
-       double tabWidth)
-      : mLayout(text, font), mUnits(std::move(units)) {
+       int direction, qint64 contentFrom, qint64 contentTo)
+      : mLayout(text, font),
+        mUnits(std::move(units)),
+        mDirection(direction),
+        mContentFrom(contentFrom),
+        mContentTo(contentTo) {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     mLayout.setFormats(formats);
-    // A tab is as wide as its spaces wherever it stands (nothing is ordered
-    // across a tab): laid out first next to nothing (the toolkit's
-    // narrowest stop), then to a stop that far past where the text before
-    // it ends, the tabs before it counted so. (Each stop waits for a character the
-    // text does not hold: the toolkit then places a tab at it at once,
-    // where a plain left stop would have it measure all the text after.)
-    const bool tabs = text.contains(QLatin1Char('\t'));
-    if (tabs) option.setTabStopDistance(1.0 / 64);
     mLayout.setTextOption(option);
-    LayOut();
-    if (!tabs) return;
-    char16_t absent = 0xFFFF;
-    while (text.contains(QChar(absent))) --absent;
-    // (What the narrowest stops added is taken off again.)
-    QList<QTextOption::Tab> stops;
-    double narrow = 0;
-    for (qsizetype u = 0; u < text.size(); ++u) {
-      if (text[u] != QLatin1Char('\t')) continue;
-      const double start = mLine.cursorToX(static_cast<int>(u));
-      const double end = u + 1 < text.size() ? mLine.cursorToX(static_cast<int>(u + 1)) : start;
-      narrow += end - start;
-      stops.push_back(QTextOption::Tab(end - narrow + static_cast<double>(stops.size() + 1) * tabWidth,
-                                       QTextOption::DelimiterTab, QChar(absent)));
-    }
-    option.setTabStopDistance(QTextOption().tabStopDistance());
-    option.setTabs(stops);
-    mLayout.setTextOption(option);
-    LayOut();
+    mLayout.beginLayout();
+    mLine = mLayout.createLine();
+    mLayout.endLayout();
   }
 
   qint64 Count() const { return static_cast<qint64>(mUnits.size()) - 1; }
@@ -80,56 +57,67 @@ class BidiRow::Laid {
   }
   qint64 PlaceAt(double x) const { return CharOf(mLine.xToCursor(x)); }
   double Ascent() const { return mLine.ascent(); }
+  double Advance() const { return mLine.horizontalAdvance(); }
 
   // Draws the laid-out text (its context is transparent) with its left
   // edge at origin's x and its top at origin's y.
   void Draw(QPainter& painter, const QPointF& origin) const { mLayout.draw(&painter, origin); }
-
-  // How wide characters [from, to) are drawn, where they stand together
-  // in one direction (whichever): from the edges of their first and last
-  // clusters. (The caret place after an opening character can stand at
-  // either end of what follows it, so the edges are read off the glyphs.)
-  double Across(qint64 from, qint64 to) const {
-    if (from >= to) return 0;
-    const int start = mUnits[static_cast<size_t>(from)], end = mUnits[static_cast<size_t>(to)];
-    const auto first = ClusterExtent(start, std::clamp(mLayout.nextCursorPosition(start), start + 1, end));
-    const auto last = ClusterExtent(std::clamp(mLayout.previousCursorPosition(end), start, end - 1), end);
-    return std::max(first.second, last.second) - std::min(first.first, last.first);
-  }
-
-  // The leading edge of the first character laid out (its right edge when
-  // it reads right to left): the toolkit puts the caret place right after
-  // the opening characters laid out before it where they stand instead.
-  double FirstLeading() const {
-    const int start = mUnits.front(), end = mUnits.back();
-    if (start >= end) return X(0);
-    const int next = std::clamp(mLayout.nextCursorPosition(start), start + 1, end);
-    const auto [lo, hi] = ClusterExtent(start, next);
-    return mLine.cursorToX(next) <= lo + 0.01 ? hi : lo;
-  }
 
   // Where character k is drawn: its cluster's left and right edges.
   std::pair<double, double> Extent(qint64 k) {
     if (mExtents.empty()) MakeExtents();
     return mExtents[static_cast<size_t>(k)];
   }
-
- private:
-  void LayOut() {
-    mLayout.beginLayout();
-    mLine = mLayout.createLine();
-    mLayout.endLayout();
+  // Where the characters drawn stand, left to right (a piece of one
+  // direction).
+  std::pair<double, double> Content() {
+    if (mExtents.empty()) MakeExtents();
+    return mContent;
   }
 
+ private:
   void MakeExtents() {
     mExtents.assign(static_cast<size_t>(Count()), {0.0, 0.0});
-    const int units = mUnits.back();
-    for (int u = 0; u < units;) {
-      const int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
-      const std::pair<double, double> extent = ClusterExtent(u, next);
+    const int first = mUnits.front(), units = mUnits.back();
+    const QString text = mLayout.text();
+    // (Text of one direction: from where the cluster before ended to the
+    // caret place after it, the layout's ends where those are its own; a
+    // cluster of joiners and marks of direction takes no room.)
+    double last = mDirection > 0 ? 0.0 : Advance();
+    for (int u = first; u < units;) {
+      int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
+      // (A character laid out in place of a mark of direction is a cluster
+      // of its own, as the mark is, though the toolkit joins a non-joiner
+      // to the letter before it.)
+      if (mDirection != 0)
+        for (int k = u; k < next; ++k)
+          if (Stand(text[k].unicode())) {
+            next = k > u ? k : k + 1;
+            break;
+          }
+      std::pair<double, double> extent;
+      if (mDirection == 0) {
+        extent = ClusterExtent(u, next);
+      } else {
+        bool room = false;
+        for (int k = u; k < next && !room; ++k) room = QChar::direction(text[k].unicode()) != QChar::DirBN;
+        const double end = !room ? last : next == units ? (mDirection > 0 ? Advance() : 0.0) : mLine.cursorToX(next);
+        extent = std::minmax(last, end);
+        last = end;
+      }
       for (qint64 k = CharOf(u); k < Count() && mUnits[static_cast<size_t>(k)] < next; ++k)
         mExtents[static_cast<size_t>(k)] = extent;
       u = next;
+    }
+    // Where the drawn characters begin and end (left to right).
+    if (mDirection != 0) {
+      const auto edge = [&](qint64 k, bool start) {
+        if (k >= Count()) return mDirection > 0 ? Advance() : 0.0;
+        const auto [lo, hi] = mExtents[static_cast<size_t>(k)];
+        return (mDirection > 0) == start ? lo : hi;
+      };
+      mContent = std::minmax(edge(mContentFrom, true),
+                             mContentTo < Count() ? edge(mContentTo, true) : (mDirection > 0 ? Advance() : 0.0));
     }
   }
 
@@ -156,7 +144,10 @@ class BidiRow::Laid {
   QTextLayout mLayout;
   QTextLine mLine;
   std::vector<int> mUnits;  // where each character begins, and the end
+  int mDirection = 0;
+  qint64 mContentFrom = 0, mContentTo = 0;
   std::vector<std::pair<double, double>> mExtents;
+  std::pair<double, double> mContent;
 };
 
 // The pieces laid out in one font on one kind of surface, by their text
@@ -183,8 +174,56 @@ class BidiRow::Layouts {
   QHash<QString, std::shared_ptr<Laid>> mKept;
 };
 
+namespace {
+
+// A character that opens, closes or marks a direction: inside a piece,
+// whose level is already resolved, it is laid out as a character that is
+// nothing to the order and as wide: a mark as a word joiner (letters join
+// across it), an opening or closing character as a non-joiner (the
+// toolkit shapes the text either side of one apart).
+bool Directional(char32_t c) {
+  switch (QChar::direction(c)) {
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+      return true;
+    default:
+      return c == 0x200E || c == 0x200F || c == 0x061C;
+  }
+}
+
+bool Embedding(char32_t c) { return c >= 0x202A && c <= 0x202E; }
+
+// A character that takes no room: a mark of direction, a joiner.
+bool Invisible(char32_t c) { return Directional(c) || QChar::direction(c) == QChar::DirBN; }
+
+}  // namespace
+
 BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
-  mOverrides = std::any_of(mText.pieces->begin(), mText.pieces->end(), Overridden);
+  const std::vector<BidiPiece>& pieces = *mText.pieces;
+  // (A long line's pieces are kept with the line, and its rows are asked
+  // for again and again: their tree is kept for the last pieces met.)
+  thread_local std::weak_ptr<const std::vector<BidiPiece>> treeOf;
+  thread_local std::shared_ptr<const Tree> kept;
+  if (treeOf.lock() == mText.pieces && kept) {
+    mTree = kept;
+  } else {
+    auto tree = std::make_shared<Tree>();
+    tree->parent.assign(pieces.size(), 0);
+    tree->overrides = std::any_of(pieces.begin(), pieces.end(), [](const BidiPiece& piece) { return piece.forced; });
+    Build(pieces, *tree, 0, pieces.size(), 0, 0);
+    mTree = tree;
+    if (pieces.size() > 64) {
+      treeOf = mText.pieces;
+      kept = mTree;
+    }
+  }
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
   mLayouts = PerFont<Layouts>(font, device, [](const QFont& font, const QPaintDevice* device) {
@@ -194,8 +233,99 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
 
 BidiRow::~BidiRow() = default;
 
+namespace {
+int LevelOf(const BidiPiece& piece) { return piece.level == BidiPiece::kWhole ? 0 : piece.level; }
+}  // namespace
+
+size_t BidiRow::Build(const std::vector<BidiPiece>& pieces, Tree& tree, size_t first, size_t last, int level,
+                      size_t parent) {
+  const size_t index = tree.blocks.size();
+  tree.blocks.push_back({});
+  tree.blocks[index].level = level;
+  tree.blocks[index].parent = parent;
+  if (first < last) {
+    tree.blocks[index].from = pieces[first].from;
+    tree.blocks[index].to = pieces[last - 1].to;
+  }
+  for (size_t i = first; i < last;) {
+    if (LevelOf(pieces[i]) <= level) {
+      tree.parent[i] = index;
+      tree.blocks[index].items.push_back(static_cast<std::ptrdiff_t>(i));
+      ++i;
+      continue;
+    }
+    size_t e = i + 1;
+    while (e < last && LevelOf(pieces[e]) > level) ++e;
+    const size_t child = Build(pieces, tree, i, e, level + 1, index);
+    tree.blocks[index].items.push_back(~static_cast<std::ptrdiff_t>(child));
+    i = e;
+  }
+  return index;
+}
+
+qint64 BidiRow::FromOf(std::ptrdiff_t item) const {
+  return item >= 0 ? (*mText.pieces)[static_cast<size_t>(item)].from : mTree->blocks[static_cast<size_t>(~item)].from;
+}
+qint64 BidiRow::ToOf(std::ptrdiff_t item) const {
+  return item >= 0 ? (*mText.pieces)[static_cast<size_t>(item)].to : mTree->blocks[static_cast<size_t>(~item)].to;
+}
+
+double BidiRow::ItemLeft(const Block& block, double x, std::ptrdiff_t item) {
+  // A block read right to left holds its items in reverse.
+  if (block.level % 2) return x + Width(block.to) - Width(ToOf(item));
+  return x + Width(FromOf(item)) - Width(block.from);
+}
+
+double BidiRow::BlockLeft(size_t block) {
+  if (block == 0) return 0;
+  if (auto found = mBlockLefts.find(block); found != mBlockLefts.end()) return found->second;
+  const Block& b = mTree->blocks[block];
+  const double left = ItemLeft(mTree->blocks[b.parent], BlockLeft(b.parent), ~static_cast<std::ptrdiff_t>(block));
+  mBlockLefts.emplace(block, left);
+  return left;
+}
+
+double BidiRow::Left(size_t piece) {
+  const size_t block = mTree->parent[piece];
+  return ItemLeft(mTree->blocks[block], BlockLeft(block), static_cast<std::ptrdiff_t>(piece));
+}
+
+void BidiRow::Within(size_t index, double x, double left, double right, std::vector<size_t>& out) {
+  const Block& block = mTree->blocks[index];
+  const std::vector<std::ptrdiff_t>& items = block.items;
+  const bool reversed = block.level % 2;
+  const auto itemRight = [&](size_t k) {
+    return ItemLeft(block, x, items[k]) + Width(ToOf(items[k])) - Width(FromOf(items[k]));
+  };
+  // The first item (left to right) that reaches past `left`.
+  size_t lo = 0, hi = items.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const size_t k = reversed ? items.size() - 1 - mid : mid;
+    if (itemRight(k) < left)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  for (size_t at = lo; at < items.size(); ++at) {
+    const size_t k = reversed ? items.size() - 1 - at : at;
+    const double itemLeft = ItemLeft(block, x, items[k]);
+    if (itemLeft > right) break;
+    if (items[k] >= 0)
+      out.push_back(static_cast<size_t>(items[k]));
+    else
+      Within(static_cast<size_t>(~items[k]), itemLeft, left, right, out);
+  }
+}
+
+std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
+  std::vector<size_t> out;
+  if (!mTree->blocks.empty()) Within(0, 0, left, right, out);
+  return out;
+}
+
 double BidiRow::Width(qint64 count) {
-  if (!mOverrides || count <= 0) return Measured(count);
+  if (!mTree->overrides || count <= 0) return Measured(count);
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   const auto before = std::upper_bound(pieces.begin(), pieces.end(), count,
                                        [](qint64 at, const BidiPiece& piece) { return at < piece.to; });
@@ -207,10 +337,9 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if (Overridden(piece)) {
-      const Laid& laid = LaidOut(index);
-      more = laid.Across(piece.from - piece.layoutFrom, piece.to - piece.layoutFrom) -
-             (Measured(piece.to) - Measured(piece.from));
+    if (piece.forced) {
+      const auto [lo, hi] = LaidOut(index).Content();
+      more = hi - lo - (Measured(piece.to) - Measured(piece.from));
     }
     mForced.push_back(mForced.back() + more);
   }
@@ -234,61 +363,62 @@ size_t BidiRow::PieceAt(qint64 p) const {
 BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   if (auto found = mLaid.find(index); found != mLaid.end()) return *found->second;
   const BidiPiece& piece = (*mText.pieces)[index];
+  const bool whole = piece.level == BidiPiece::kWhole;
+  // A piece of one level is laid out forced to that level's direction, a
+  // mark of it after its last character (so that blanks there do not read
+  // as the line's end).
   QString text;
-  for (const char32_t c : piece.openers) Utf32::AppendCodePoint(text, c);
+  if (!whole) text += QChar(piece.level % 2 ? 0x202E : 0x202D);
   std::vector<int> units;
-  units.reserve(static_cast<size_t>(piece.layoutTo - piece.layoutFrom) + 1);
-  bool tabs = false;
-  mText.chars.Mid(piece.layoutFrom, piece.layoutTo - piece.layoutFrom).Visit([&](const auto& pieces) {
+  const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
+  units.reserve(static_cast<size_t>(last - first) + 1);
+  mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
     const auto add = [&](char32_t c) {
       units.push_back(static_cast<int>(text.size()));
       // (The toolkit would end the line at a line separator; the form feed
       // is measured and drawn alike.)
       if (c == 0x2028) c = 0x0C;
       if (c == 1) c = 0x2400;
-      tabs = tabs || c == U'\t';
+      if (!whole && Directional(c)) c = c == 0x200E || c == 0x200F || c == 0x061C ? kMarkStandIn : kOpenerStandIn;
       Utf32::AppendCodePoint(text, c);
     };
     for (const auto c : pieces.first) add(char32_t(c));
     for (const auto c : pieces.second) add(char32_t(c));
   });
   units.push_back(static_cast<int>(text.size()));
-  // The last piece of an embedding's content ends before the embedding does:
-  // a mark of its direction after it (drawn as nothing) keeps its last
-  // blanks and signs from reading as the line's end, at the row's level.
-  if (!piece.openers.empty() && piece.InRun() && piece.layoutTo == piece.runTo) text += QChar(0x200F);
+  if (!whole) {
+    text += QChar(piece.level % 2 ? 0x200F : 0x200E);
+    text += QChar(0x202C);
+  }
   // Every style is a format of the layout, colours too: the toolkit shapes
   // the text apart where any format changes (an Arabic word coloured in two
-  // parts is not joined across), so the layout is the row's as drawn. The
-  // context is laid out in its own styles but drawn in no colour.
+  // parts is not joined across), so the layout is the row's as drawn.
   QList<QTextLayout::FormatRange> formats;
   QString key = text;
   key += QChar(0);
+  key += QChar(char16_t(piece.from - first));
+  key += QChar(char16_t(last - piece.to));
   struct Format {
     qint64 from, to;
     int flags;
     Color color;
   };
   std::vector<Format> merged;
-  const auto add = [&](qint64 from, qint64 to, int flags, Color color) {
-    if (from >= to) return;
-    if (!merged.empty() && merged.back().to == from && merged.back().flags == flags && merged.back().color == color)
-      merged.back().to = to;
-    else
-      merged.push_back({from, to, flags, color});
-  };
-  for (const Style& style : mText.styles(piece.layoutFrom, piece.layoutTo)) {
-    const qint64 from = std::max(style.from, piece.layoutFrom), to = std::min(style.to, piece.layoutTo);
+  // (The context in its own styles: a change of style would shape it apart.)
+  for (const Style& style : mText.styles(first, last)) {
+    const qint64 from = std::max(style.from, first), to = std::min(style.to, last);
+    if (from >= to) continue;
     const int flags = (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0);
     const Color ink = mG.TextInk(style.color);
-    add(from, std::min(to, piece.from), flags, kUnseen);
-    add(std::max(from, piece.from), std::min(to, piece.to), flags, ink);
-    add(std::max(from, piece.to), to, flags, kUnseen);
+    if (!merged.empty() && merged.back().to == from && merged.back().flags == flags && merged.back().color == ink)
+      merged.back().to = to;
+    else
+      merged.push_back({from, to, flags, ink});
   }
   for (const Format& f : merged) {
     QTextLayout::FormatRange range;
-    range.start = units[static_cast<size_t>(f.from - piece.layoutFrom)];
-    range.length = units[static_cast<size_t>(f.to - piece.layoutFrom)] - range.start;
+    range.start = units[static_cast<size_t>(f.from - first)];
+    range.length = units[static_cast<size_t>(f.to - first)] - range.start;
     if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
     if (f.flags & 2) range.format.setFontItalic(true);
     if (f.flags & 4) range.format.setFontUnderline(true);
@@ -299,113 +429,118 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       key += QChar(char16_t(v >> 16));
     }
   }
-  if (tabs) key += QString::number(mText.tabWidth, 'g', 17);
   std::shared_ptr<Laid> laid = mLayouts->Find(key);
   if (!laid) {
-    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, mText.tabWidth);
+    const int direction = whole ? 0 : piece.level % 2 ? -1 : 1;
+    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, direction, piece.from - first,
+                                  piece.to - first);
     mLayouts->Keep(key, laid);
   }
   return *mLaid.emplace(index, std::move(laid)).first->second;
 }
 
-double BidiRow::Left(const BidiPiece& piece) {
-  if (piece.InRun()) return Width(piece.runFrom) + Width(piece.runTo) - Width(piece.to);
-  return Width(piece.from);
+double BidiRow::Origin(size_t index) {
+  const BidiPiece& piece = (*mText.pieces)[index];
+  const double left = Left(index);
+  if (piece.level == BidiPiece::kWhole) return left;
+  // The characters drawn from where the piece stands: from its left end,
+  // or (right to left) from its right end.
+  const auto [lo, hi] = LaidOut(index).Content();
+  return piece.level % 2 ? left + PieceWidth(index) - hi : left - lo;
 }
 
-double BidiRow::Shift(size_t index) {
+double BidiRow::Start(size_t index) {
   const BidiPiece& piece = (*mText.pieces)[index];
-  Laid& laid = LaidOut(index);
-  const double left = Left(piece);
-  if (piece.InRun()) {
-    // Pinned where a place of the piece's layout is where it is in the
-    // whole run: the leading edge of the letter after the piece (its left
-    // end), else that of its own first letter (its right end).
-    // (An embedding's content is always pinned at its left end: its first
-    // letter's leading edge is where the opening character stands.)
-    if (piece.layoutTo > piece.to || !piece.openers.empty()) return left - laid.X(piece.to - piece.layoutFrom);
-    return left + (Width(piece.to) - Width(piece.from)) - laid.X(piece.from - piece.layoutFrom);
-  }
-  // (Text after a run, laid out after the letter it takes its script from,
-  // or after a tab: pinned where the text before it ends.)
-  if (piece.layoutFrom < piece.from) return left - laid.X(piece.from - piece.layoutFrom);
-  return left;
+  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(0);
+  return piece.level % 2 ? Left(index) + PieceWidth(index) : Left(index);
+}
+
+double BidiRow::End(size_t index) {
+  const BidiPiece& piece = (*mText.pieces)[index];
+  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(piece.to - piece.from);
+  return piece.level % 2 ? Left(index) : Left(index) + PieceWidth(index);
 }
 
 double BidiRow::CaretX(qint64 p) {
   const qint64 n = Size();
   p = std::clamp<qint64>(p, 0, n);
-  if (n == 0) return 0;
-  const size_t index = PieceAt(p);
-  const BidiPiece& piece = (*mText.pieces)[index];
-  // A right-to-left run after text of the row's own direction: the caret
-  // before its first letter stands where that text ends.
-  // (So does one after the opening of an embedding, override or isolate.)
-  if (piece.InRun() && p == piece.runFrom && p > 0) {
-    const QChar::Direction d = QChar::direction(mText.chars[p]);
-    if (d == QChar::DirR || d == QChar::DirAL || !piece.openers.empty()) return Width(p);
-  }
-  // (The first character of a piece laid out after embeddings opened before
-  // it, which the row does not hold: its caret where the letter begins.)
-  if (p == piece.layoutFrom && p < n && !piece.openers.empty() && !piece.InRun())
-    return Shift(index) + LaidOut(index).FirstLeading();
-  return Shift(index) + LaidOut(index).X(p - piece.layoutFrom);
-}
-
-std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
-  // Blocks stand left to right in the order of their characters.
-  const auto firstFrom = [&](size_t lo, size_t hi, auto&& before) {
-    while (lo < hi) {
-      const size_t mid = lo + (hi - lo) / 2;
-      if (before(pieces[mid]))
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    return lo;
-  };
-  std::vector<size_t> within;
-  for (size_t i = firstFrom(0, pieces.size(), [&](const BidiPiece& p) { return BlockEnd(p) < left; });
-       i < pieces.size() && BlockStart(pieces[i]) <= right;) {
-    const BidiPiece& piece = pieces[i];
-    if (!piece.InRun()) {
-      within.push_back(i++);
-      continue;
-    }
-    // A run's pieces stand right to left.
-    const size_t end = firstFrom(i, pieces.size(), [&](const BidiPiece& p) { return p.runFrom == piece.runFrom; });
-    const size_t from = firstFrom(i, end, [&](const BidiPiece& p) { return Left(p) > right; });
-    const size_t to = firstFrom(from, end, [&](const BidiPiece& p) { return Right(p) >= left; });
-    for (size_t k = from; k < to; ++k) within.push_back(k);
-    i = end;
+  if (n == 0 || pieces.empty()) return 0;
+  if (p == n) return End(pieces.size() - 1);
+  const size_t index = PieceAt(p);
+  const BidiPiece& piece = pieces[index];
+  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(p - piece.from);
+  if (p == piece.from) {
+    // Before a right-to-left piece the caret stands where the character
+    // before it ends.
+    if (index > 0 && piece.level % 2) return End(index - 1);
+    return Start(index);
   }
-  return within;
+  // Before a mark that opens or closes an embedding, where it stands before
+  // what follows the marks.
+  if (Embedding(mText.chars[p])) {
+    qint64 q = p + 1;
+    while (q < n && Embedding(mText.chars[q])) ++q;
+    return CaretX(q);
+  }
+  // (After such characters that begin a piece, where the piece begins: the
+  // toolkit puts the caret after a zero-width character that a layout opens
+  // with at the far end of what follows it.)
+  qint64 k = piece.from;
+  while (k < p && Invisible(mText.chars[k])) ++k;
+  if (k == p) return Start(index);
+  return Origin(index) + LaidOut(index).X(p - piece.LayoutFrom());
 }
 
 qint64 BidiRow::PlaceAt(double x) {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
-  if (Size() == 0) return 0;
-  const std::vector<size_t> within = PiecesWithin(x, x);
-  size_t index = 0;
-  if (!within.empty()) {
-    index = within.front();
-  } else {
+  // (The toolkit reads x to a 64th of a pixel, cut toward zero: so is a
+  // place right in a character's middle decided.)
+  x = std::trunc(x * 64) / 64;
+  if (Size() == 0 || pieces.empty()) return 0;
+  std::vector<size_t> within = PiecesWithin(x, x);
+  if (within.empty()) {
     // Left or right of the whole row: the piece that stands at that end.
-    const size_t end = x < 0 ? 0 : pieces.size() - 1;
-    index = end;
-    const qint64 run = pieces[end].runFrom;
-    if (run >= 0) {
-      if (x < 0) {
-        while (index + 1 < pieces.size() && pieces[index + 1].runFrom == run) ++index;
-      } else {
-        while (index > 0 && pieces[index - 1].runFrom == run) --index;
-      }
+    const double far = 1e300;
+    within = x < 0 ? PiecesWithin(-far, 0) : PiecesWithin(Width(Size()), far);
+    if (within.empty()) return x < 0 ? 0 : Size();
+    if (x >= 0) std::reverse(within.begin(), within.end());
+  }
+  const size_t index = within.front();
+  const BidiPiece& piece = pieces[index];
+  if (piece.tab) return x < Left(index) + PieceWidth(index) / 2 ? piece.from : piece.to;
+  Laid& laid = LaidOut(index);
+  const double origin = Origin(index);
+  if (piece.level == BidiPiece::kWhole) return std::clamp(piece.from + laid.PlaceAt(x - origin), piece.from, piece.to);
+  // The cluster nearest x, and its end nearer x: the place before it where
+  // x is in its leading half (its right one when it reads right to left).
+  // (Inside the piece, away from the marks of direction its layout has at
+  // its ends, the layout's own answer, which breaks ties as the toolkit's
+  // layout of the whole row does.)
+  const qint64 first = piece.from - piece.LayoutFrom(), count = piece.to - piece.LayoutFrom();
+  qint64 best = -1;
+  double bestDistance = std::numeric_limits<double>::max();
+  for (qint64 k = first; k < count; ++k) {
+    const auto [lo, hi] = laid.Extent(k);
+    if (k > first && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
+    const double distance = x - origin < lo ? lo - (x - origin) : x - origin > hi ? x - origin - hi : 0;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = k;
     }
   }
-  const BidiPiece& piece = pieces[index];
-  const qint64 at = piece.layoutFrom + LaidOut(index).PlaceAt(x - Shift(index));
-  return std::clamp(at, piece.from, piece.to);
+  if (best < 0) return piece.from;
+  qint64 end = best + 1;
+  while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
+  if (best > first && end < count) {
+    const qint64 inside = laid.PlaceAt(x - origin);
+    if (inside == best || inside == end) return piece.LayoutFrom() + inside;
+  }
+  // (Right in the middle, the place before it.)
+  const auto [lo, hi] = laid.Extent(best);
+  const double middle = (lo + hi) / 2;
+  const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
+  return piece.LayoutFrom() + (before ? best : end);
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {
@@ -416,11 +551,17 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
   for (const size_t index : PiecesWithin(left, right)) {
     const BidiPiece& piece = (*mText.pieces)[index];
     if (piece.to <= from || piece.from >= to) continue;
+    if (piece.tab) {
+      const double l = Left(index);
+      spans.emplace_back(l, l + PieceWidth(index));
+      continue;
+    }
     Laid& laid = LaidOut(index);
-    const double shift = Shift(index);
+    const double shift = Origin(index);
     for (qint64 k = std::max(from, piece.from); k < std::min(to, piece.to); ++k) {
-      const auto [lo, hi] = laid.Extent(k - piece.layoutFrom);
-      spans.emplace_back(lo + shift, hi + shift);
+      const auto [lo, hi] = laid.Extent(k - piece.LayoutFrom());
+      // (What takes no room, a mark of direction, fills nothing.)
+      if (hi > lo || Directional(mText.chars[k]) == false) spans.emplace_back(lo + shift, hi + shift);
     }
   }
   std::sort(spans.begin(), spans.end());
@@ -428,6 +569,7 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
   // one span, however many clusters it holds.)
   std::vector<std::pair<double, double>> merged;
   for (const auto& span : spans) {
+    if (span.second <= span.first && !merged.empty() && span.first <= merged.back().second + 0.5) continue;
     if (!merged.empty() && span.first <= merged.back().second + 0.5)
       merged.back().second = std::max(merged.back().second, span.second);
     else
@@ -439,19 +581,35 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
 void BidiRow::Draw(double x, double baseline) {
   QPainter& painter = mG.Painter();
   for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
+    const BidiPiece& piece = (*mText.pieces)[index];
+    if (piece.tab) continue;
     Laid& laid = LaidOut(index);
-    laid.Draw(painter, QPointF(x + Shift(index), baseline - laid.Ascent()));
+    const QPointF origin(x + Origin(index), baseline - laid.Ascent());
+    if (piece.LayoutFrom() == piece.from && piece.LayoutTo() == piece.to) {
+      laid.Draw(painter, origin);
+      continue;
+    }
+    // (Its context is laid out but not drawn.)
+    painter.save();
+    const double left = x + Left(index);
+    painter.setClipRect(QRectF(left, -1e6, PieceWidth(index), 2e6), Qt::IntersectClip);
+    laid.Draw(painter, origin);
+    painter.restore();
   }
 }
 
 void BidiRow::EachBlank(double x, const std::function<void(double, char32_t)>& mark) {
   for (const size_t index : PiecesWithin(-x, mG.Width() - x)) {
     const BidiPiece& piece = (*mText.pieces)[index];
+    if (piece.tab) {
+      mark(x + Left(index), U'\t');
+      continue;
+    }
     Laid& laid = LaidOut(index);
-    const double shift = x + Shift(index);
+    const double shift = x + Origin(index);
     for (qint64 k = piece.from; k < piece.to; ++k) {
       const char32_t c = mText.chars[k];
-      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.layoutFrom).first, c);
+      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.LayoutFrom()).first, c);
     }
   }
 }

@@ -6,24 +6,27 @@
 // lays out only its pieces that are asked for (BidiPieces).
 //
 // Contract:
-// - Each piece is laid out on its own with its context and kept per font
-//   (at most kMostKept layouts); its place in the row comes from what the
-//   row's first characters measure (`width`, the measure rows are cut and
-//   scrolled by), so a row whose pieces are out of sight costs nothing but
-//   those measures. But for a piece inside an override: the toolkit shapes
-//   text forced to a direction not its own without kerning, which the
-//   measure keeps, so such a piece is as wide as its own layout, and what
-//   stands after it moves by the difference (every override piece before a
-//   place is laid out to place it).
+// - Each piece is laid out on its own and kept per font (at most kMostKept
+//   layouts): a piece of one level in that level's direction, nothing in it
+//   reordered; a tab by no one, as wide as `tabWidth`. Pieces stand where
+//   their levels put them (every sequence at a level or above reversed,
+//   from the highest level down), each as wide as the row's first
+//   characters measure (`width`, the measure rows are cut and scrolled by),
+//   so a row whose pieces are out of sight costs nothing but those
+//   measures. But for a piece inside an override: the toolkit shapes text
+//   forced to a direction not its own without kerning, which the measure
+//   keeps, so such a piece is as wide as its own layout, and what stands
+//   after it moves by the difference.
 // - CaretX(p) is where the toolkit's layout of the whole row puts the caret
-//   before character p (QTextLine::cursorToX); PlaceAt(x) the place between
-//   characters nearest x (QTextLine::xToCursor); Spans(from, to) where the
-//   characters [from, to) are drawn, left to right, in as many spans as the
-//   order splits them into (of the pieces that reach between left and
-//   right only). Positions are from the row's left edge.
+//   before character p (QTextLine::cursorToX): the leading edge of
+//   character p, but the trailing edge of the character before it where p
+//   begins a right-to-left piece; PlaceAt(x) the place between characters
+//   nearest x (QTextLine::xToCursor); Spans(from, to) where the characters
+//   [from, to) are drawn, left to right, in as many spans as the order
+//   splits them into (of the pieces that reach between left and right
+//   only). Positions are from the row's left edge.
 // - Draw draws the glyphs of each style in its colour (through the
-//   surface's ink for a selection), only the pieces that show; a tab is as
-//   wide as `tabWidth` wherever it stands.
+//   surface's ink for a selection), only the pieces that show.
 // - A piece of text handed to the toolkit never holds a line separator
 //   (U+2028), at which it would break the line: one is laid out as the
 //   form feed, which the toolkit measures and draws alike and never breaks
@@ -56,12 +59,12 @@ class BidiRow {
   };
   struct Text {
     TextSpans chars;                                       // the row's characters
-    std::shared_ptr<const std::vector<BidiPiece>> pieces;  // BidiPieces::Of(chars)
+    std::shared_ptr<const std::vector<BidiPiece>> pieces;  // BidiPieces::Of(chars) or OfRow
     // The styles of characters [from, to), in order, covering them.
     std::function<std::vector<Style>(qint64 from, qint64 to)> styles;
     // What the first `count` characters measure, as rows are measured.
+    // (A tab counts what its tab text does.)
     std::function<double(qint64 count)> width;
-    double tabWidth = 0;
   };
   // How g draws the row: its font name and size (styles add bold, italic
   // and underline), its painter and surface.
@@ -86,31 +89,58 @@ class BidiRow {
   class Layouts;
 
  private:
+  // A stretch of pieces at one level or above, read in one direction (its
+  // level's): the pieces at its own level and the stretches above it
+  // within it, in the order of their characters.
+  struct Block {
+    qint64 from = 0, to = 0;  // its characters
+    int level = 0;
+    size_t parent = 0;
+    // Each a piece's index, or a block's as ~index.
+    std::vector<std::ptrdiff_t> items;
+  };
+  // The blocks of a row's pieces (the first the whole row), each piece's
+  // block, and whether any piece is forced: made once for the pieces, kept
+  // while they are.
+  struct Tree {
+    std::vector<Block> blocks;
+    std::vector<size_t> parent;
+    bool overrides = false;
+  };
+  static size_t Build(const std::vector<BidiPiece>& pieces, Tree& tree, size_t first, size_t last, int level,
+                      size_t parent);
+  qint64 FromOf(std::ptrdiff_t item) const;
+  qint64 ToOf(std::ptrdiff_t item) const;
+  // Where the item's left edge stands, its block's standing at x.
+  double ItemLeft(const Block& block, double x, std::ptrdiff_t item);
+  double BlockLeft(size_t block);
+  // The pieces that reach into [left, right], left to right.
+  void Within(size_t block, double x, double left, double right, std::vector<size_t>& out);
+  std::vector<size_t> PiecesWithin(double left, double right);
+
   // Where the piece boundary after the first `count` characters stands
   // before the row is reordered: what they measure, but each override
   // piece among them as wide as its layout.
   double Width(qint64 count);
   double Measured(qint64 count);
-  // How much wider than they measure the override pieces are laid out,
-  // of the first `count` pieces.
   double Forced(size_t count);
   size_t PieceAt(qint64 p) const;
   Laid& LaidOut(size_t piece);
-  double Left(const BidiPiece& piece);
-  double Shift(size_t piece);
-  // The pieces whose place reaches into [left, right] (from the row's
-  // left edge): of a right-to-left run, only those.
-  std::vector<size_t> PiecesWithin(double left, double right);
-  double Right(const BidiPiece& piece) { return Left(piece) + Width(piece.to) - Width(piece.from); }
-  // Where the piece's block (the piece, or its whole run) begins and ends.
-  double BlockStart(const BidiPiece& piece) { return Width(piece.InRun() ? piece.runFrom : piece.from); }
-  double BlockEnd(const BidiPiece& piece) { return Width(piece.InRun() ? piece.runTo : piece.to); }
+  double Left(size_t piece);
+  double PieceWidth(size_t piece) { return Width((*mText.pieces)[piece].to) - Width((*mText.pieces)[piece].from); }
+  // Where the piece's layout begins (its left edge, a right-to-left piece
+  // aligned to its right end).
+  double Origin(size_t piece);
+  // The caret places at the piece's logical start and end.
+  double Start(size_t piece);
+  double End(size_t piece);
 
   Graphics& mG;
   Text mText;
   std::shared_ptr<Layouts> mLayouts;
   std::map<qint64, double> mWidths;
-  bool mOverrides = false;
+  std::shared_ptr<const Tree> mTree;
+  std::map<size_t, double> mBlockLefts;
   std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
   std::map<size_t, std::shared_ptr<Laid>> mLaid;
 };

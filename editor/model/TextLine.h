@@ -240,11 +240,9 @@ class TextLine {
   // (plain words in textColor); null for any other line.
   std::unique_ptr<BidiRow> VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
                                      Color textColor = kBlack);
-  // The embeddings, overrides and isolates open before the line's character
-  // `at` (their opening characters, outermost first), which a wrapped row
-  // that begins there reads inside. (A long line is read from the nearest
-  // of its pieces only.)
-  std::u32string OpenBefore(const GapBuffer& buffer, qint64 at);
+  // The level of each of such a line's characters (BidiLevels), which its
+  // wrapped rows are read by; null for any other line.
+  std::shared_ptr<const std::vector<quint8>> VisualLevels(const GapBuffer& buffer);
   // Prints the line within `width` points, breaking it into rows when wrap is
   // set; returns the number of rows. Always ends, even when not one
   // character fits in a row.
@@ -402,11 +400,13 @@ class TextLine {
     std::vector<TextSegmentPtr> madeWords;
     const CompactRuns* madeFrom = nullptr;
     quint64 madeVersion = 0;
-    // Whether a long line reads in visual order, and its pieces (null when
-    // it does not), found once for its text (of visualLength characters,
-    // its line end left out; -1: not yet).
+    // Whether a long line reads in visual order, found once for its text
+    // (of visualLength characters, its line end left out; -1: not yet), and
+    // its levels and pieces, made when first asked for.
     qint64 visualLength = -1;
     std::shared_ptr<const std::vector<BidiPiece>> visualPieces;
+    std::shared_ptr<const std::vector<quint8>> visualLevels;
+    bool visualNeeded = false;
   };
   // What some lines have: made on first use, and the way to what few lines
   // have.
@@ -479,7 +479,10 @@ class TextLine {
   }
   // After the line's text changed: whether it reads in visual order is not known.
   void ForgetVisualOrder() {
-    if (mExtra) mExtra->visualLength = -1;
+    if (mExtra) {
+      mExtra->visualLength = -1;
+      mExtra->visualLevels.reset();
+    }
   }
   // The index of the first word that ends past `at` (WordCount() when none does).
   size_t WordEndingAfter(qint64 at) const;

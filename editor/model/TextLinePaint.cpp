@@ -724,30 +724,29 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   if (content <= 0 || HasPlaceholders()) return false;
   const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
   if (spans.narrow && !spans.mixed) return false;
-  // (A line of one piece is looked at again; a longer one is cut into its
-  // pieces once for its words' text.)
+  // (A line of one piece is looked at again; a longer one once for its
+  // text, and read for its levels and cut into pieces when first asked.)
   if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
   Extra& extra = Extras();
   if (extra.visualLength != content) {
-    extra.visualPieces =
-        BidiPieces::Needed(spans) ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans)) : nullptr;
+    extra.visualLevels.reset();
+    extra.visualPieces.reset();
+    extra.visualNeeded = BidiPieces::Needed(spans);
     extra.visualLength = content;
   }
-  return extra.visualPieces != nullptr;
+  return extra.visualNeeded;
 }
 
-std::u32string TextLine::OpenBefore(const GapBuffer& buffer, qint64 at) {
-  at = std::clamp<qint64>(at, 0, Length() - DelimiterLength);
-  if (at == 0) return {};
-  if (at <= BidiPieces::kPiece) return BidiPieces::OpenAfter(buffer.GetSpans(Offset(), at));
-  // (A line with no right-to-left character opens nothing that turns a row.)
-  if (!ReadsInVisualOrder(buffer)) return {};
-  const std::vector<BidiPiece>& pieces = *mExtra->visualPieces;
-  const auto after = std::upper_bound(pieces.begin(), pieces.end(), at,
-                                      [](qint64 p, const BidiPiece& piece) { return p < piece.from; });
-  if (after == pieces.begin()) return BidiPieces::OpenAfter(buffer.GetSpans(Offset(), at));
-  const BidiPiece& piece = *(after - 1);
-  return BidiPieces::OpenAfter(buffer.GetSpans(Offset() + piece.layoutFrom, at - piece.layoutFrom), piece.openers);
+std::shared_ptr<const std::vector<quint8>> TextLine::VisualLevels(const GapBuffer& buffer) {
+  const qint64 content = Length() - DelimiterLength;
+  if (!ReadsInVisualOrder(buffer)) return nullptr;
+  const GapBuffer::Spans spans = buffer.GetSpans(Offset(), content);
+  // (A short line is read again; a long one once for its text.)
+  if (content <= BidiPieces::kPiece) return std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
+  Extra& extra = Extras();
+  if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->size()) != content)
+    extra.visualLevels = std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
+  return extra.visualLevels;
 }
 
 std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
@@ -756,9 +755,14 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   if (!HasWords() && !EnsureWords(buffer)) ParseLine(buffer, textColor);
   BidiRow::Text text;
   text.chars = buffer.GetSpans(Offset(), Length() - DelimiterLength);
-  text.pieces = text.chars.size() <= BidiPieces::kPiece
-                    ? std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars))
-                    : mExtra->visualPieces;
+  if (text.chars.size() <= BidiPieces::kPiece) {
+    text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
+  } else {
+    if (!mExtra->visualPieces)
+      mExtra->visualPieces = std::make_shared<const std::vector<BidiPiece>>(
+          BidiPieces::OfRow(text.chars, *VisualLevels(buffer), 0, text.chars.size()));
+    text.pieces = mExtra->visualPieces;
+  }
   text.styles = [this, textColor](qint64 from, qint64 to) {
     std::vector<BidiRow::Style> styles;
     for (size_t i = WordEndingAfter(from), n = WordCount(); i < n; ++i) {
@@ -773,10 +777,6 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   text.width = [this, &buffer, &g, showInvisible](qint64 count) {
     return ExactTextWidth(buffer, g, showInvisible, count);
   };
-  g.SetBold(false);
-  g.SetItalic(false);
-  g.SetUnderline(false);
-  text.tabWidth = g.TextWidth(TABCHAR());
   return std::make_unique<BidiRow>(g, std::move(text));
 }
 

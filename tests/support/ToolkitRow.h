@@ -14,17 +14,25 @@
 #include <QTextOption>
 
 struct ToolkitRow {
-  // `formats`: styles of characters, as UTF-16 ranges of the text.
-  ToolkitRow(const QString& text, const QFont& font, const QList<QTextLayout::FormatRange>& formats = {})
+  // `formats`: styles of characters, as UTF-16 ranges of the text. A tab
+  // is as wide as `tabWidth` wherever it stands, when that is given: each
+  // gets a stop that far past where it begins (found one tab at a time).
+  ToolkitRow(const QString& text, const QFont& font, const QList<QTextLayout::FormatRange>& formats = {},
+             double tabWidth = 0)
       : layout(text, font) {
     layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    line = layout.createLine();
-    layout.endLayout();
+    LayOut(option);
+    if (tabWidth <= 0) return;
+    QList<QTextOption::Tab> stops;
+    for (qsizetype u = 0; u < text.size(); ++u) {
+      if (text[u] != QLatin1Char('\t')) continue;
+      stops.push_back(QTextOption::Tab(line.cursorToX(static_cast<int>(u)) + tabWidth, QTextOption::LeftTab));
+      option.setTabs(stops);
+      LayOut(option);
+    }
   }
   ToolkitRow(const ToolkitRow&) = delete;
   ToolkitRow& operator=(const ToolkitRow&) = delete;
@@ -55,4 +63,12 @@ struct ToolkitRow {
 
   QTextLayout layout;
   QTextLine line;
+
+ private:
+  void LayOut(const QTextOption& option) {
+    layout.setTextOption(option);
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
 };

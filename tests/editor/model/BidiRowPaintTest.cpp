@@ -122,18 +122,17 @@ TEST(BidiRows, PiecesOfARowReadAsTheWholeRow) {
   struct Case {
     const char* name;
     QString text;
-    bool run;  // the row holds a right-to-left run cut into pieces
   };
+
   const QString hebrew = RowOf(kRows[0].words, 600);
   const Case cases[] = {
-      {"latin words between hebrew", RowOf(u"abc \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD def, gh "_qs, 600),
-       false},
-      {"a hebrew paragraph", hebrew, true},
-      {"after latin, with numbers", u"abc "_qs + RowOf(kRows[4].words, 600) + u" def"_qs, true},
-      {"arabic numbers first", u"abc \u0661\u0662 "_qs + hebrew, true},
-      {"brackets", RowOf(u"(abc \u05D0\u05D1 [\u05D2 d] \u05D4) x \u05D5 (\u05D6 yz \u05D7) "_qs, 600), false},
+      {"latin words between hebrew", RowOf(u"abc \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD def, gh "_qs, 600)},
+      {"a hebrew paragraph", hebrew},
+      {"after latin, with numbers", u"abc "_qs + RowOf(kRows[4].words, 600) + u" def"_qs},
+      {"arabic numbers first", u"abc \u0661\u0662 "_qs + hebrew},
+      {"brackets", RowOf(u"(abc \u05D0\u05D1 [\u05D2 d] \u05D4) x \u05D5 (\u05D6 yz \u05D7) "_qs, 600)},
       {"a pair that resolves apart otherwise",
-       u"\u05D0 ("_qs + RowOf(u"\u05D1\u05D2 abc "_qs, 60) + u") \u05D3 xyz "_qs + hebrew, true},
+       u"\u05D0 ("_qs + RowOf(u"\u05D1\u05D2 abc "_qs, 60) + u") \u05D3 xyz "_qs + hebrew},
   };
   for (const char* name : kFonts) {
     for (const Case& c : cases) {
@@ -145,13 +144,12 @@ TEST(BidiRows, PiecesOfARowReadAsTheWholeRow) {
       const TextSpans spans = SpansOf(chars);
       auto pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans, 48));
       ASSERT_GT(pieces->size(), 4u);
-      EXPECT_EQ(std::any_of(pieces->begin(), pieces->end(), [](const BidiPiece& p) { return p.InRun(); }), c.run);
       const QFontMetricsF metrics(FontOn(QString::fromLatin1(name), &s.image));
       BidiRow row(*s.g, {spans, pieces,
                          [](qint64 from, qint64 to) {
                            return std::vector<BidiRow::Style>{{from, to}};
                          },
-                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }, 28});
+                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }});
       row.Draw(5, 20);
       EXPECT_EQ(s.image, whole.Drawn(s.image.width(), 5));
       int wrong = 0;
@@ -267,7 +265,7 @@ TEST(BidiRows, StylesFallOnTheirCharacters) {
                              if (st.to > from && st.from < to) within.push_back(st);
                            return within;
                          },
-                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }, 28});
+                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }});
       row.Draw(5, 20);
       EXPECT_EQ(s.image, whole.Drawn(s.image.width(), 5));
     }
@@ -309,8 +307,12 @@ TEST(BidiRows, LongIsolatesAndOverridesReadInTheirOrder) {
           ADD_FAILURE() << "caret before " << p << " at " << row->CaretX(p) << ", not " << whole.line.cursorToX(p);
         const double lead = whole.line.cursorToX(p), trail = whole.line.cursorToX(p, QTextLine::Trailing);
         if (p % 7 != 0 || p == c.text.size() || std::abs(trail - lead) < 2) return;
-        const double x = lead + 0.5 * (trail - lead);
-        if (row->PlaceAt(x) != whole.line.xToCursor(x) && ++wrong <= 3)
+        const double x = lead + 0.4 * (trail - lead);
+        // (The toolkit answers a click on Latin forced right to left with
+        // the place a character past the one its own carets put there: the
+        // row answers with the caret place nearest the click.)
+        const qint64 slack = c.text.contains(QChar(0x202E)) ? 1 : 0;
+        if (std::abs(row->PlaceAt(x) - whole.line.xToCursor(x)) > slack && ++wrong <= 3)
           ADD_FAILURE() << "a click at " << x << " lands at " << row->PlaceAt(x) << ", not " << whole.line.xToCursor(x);
       });
       EXPECT_EQ(wrong, 0);
@@ -322,10 +324,9 @@ TEST(BidiRows, LongIsolatesAndOverridesReadInTheirOrder) {
   }
 }
 
-// A row of right-to-left words between many tabs is cut after its tabs, a
-// bounded number a piece, and reads as one layout of it with every tab as
-// wide as its spaces: neutrals before a tab, numbers after one and words in
-// an isolate resolve as they do across the cut.
+// A row of right-to-left words between many tabs reads as one layout of it
+// with every tab as wide as its spaces: neutrals before a tab, numbers after
+// one and words in an isolate resolve as they do across the tab.
 TEST(BidiRows, ARowOfManyTabsReadsAsOneLayoutOfIt) {
   const QString cells[] = {
       RowOf(u"\u05E9\u05DC\u05D5 \u05E2\u05D5\u05DC\t"_qs, 1000),
@@ -337,25 +338,15 @@ TEST(BidiRows, ARowOfManyTabsReadsAsOneLayoutOfIt) {
       SCOPED_TRACE(std::string(name) + ", " + text.left(12).toStdString());
       PaintSurface s(900, 30);
       s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
-      const std::u32string chars = text.toStdU32String();
-      const TextSpans spans = SpansOf(chars);
-      const auto pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans));
-      ASSERT_GE(pieces->size(), 2u);
       OneLine l(text);
       const std::unique_ptr<BidiRow> row = l.line->VisualRow(l.buffer, *s.g, false);
-      // The same row as one layout.
-      BidiRow::Text one{
-          spans, std::make_shared<const std::vector<BidiPiece>>(1, BidiPiece{0, text.size(), 0, text.size()}),
-          [](qint64 from, qint64 to) {
-            return std::vector<BidiRow::Style>{{from, to}};
-          },
-          [&](qint64 count) { return static_cast<double>(l.line->TextWidth(l.buffer, *s.g, false, count)); },
-          s.g->TextWidth(u"    "_qs)};
-      BidiRow whole(*s.g, std::move(one));
+      ASSERT_TRUE(row);
+      ToolkitRow whole(text, FontOn(QString::fromLatin1(name), &s.image), {}, s.g->TextWidth(u"    "_qs));
       int wrong = 0;
-      for (qint64 p = 0; p <= text.size(); ++p)
-        if (std::abs(row->CaretX(p) - whole.CaretX(p)) > 0.05 && ++wrong <= 3)
-          ADD_FAILURE() << "caret before " << p << " at " << row->CaretX(p) << ", not " << whole.CaretX(p);
+      EachPlace(whole, text.size(), [&](int p) {
+        if (std::abs(row->CaretX(p) - whole.line.cursorToX(p)) > 0.05 && ++wrong <= 3)
+          ADD_FAILURE() << "caret before " << p << " at " << row->CaretX(p) << ", not " << whole.line.cursorToX(p);
+      });
     }
   }
 }
@@ -472,38 +463,4 @@ TEST(BidiRows, WhichRowsReadInAnotherOrder) {
     const TextSpans spans = SpansOf(chars);
     EXPECT_EQ(BidiPieces::Needed(spans), c.needed);
   }
-}
-
-// What a wrapped row reads inside: the embeddings, overrides and isolates
-// still open after the text before it, outermost first (a closing
-// character closes the innermost embedding, one that closes an isolate
-// closes what was opened inside it too, and a stray one closes nothing).
-TEST(BidiRows, WhatIsStillOpenAfterText) {
-  struct Case {
-    QString text;
-    std::u32string open;
-    bool turns;  // whether a row of Latin letters reads otherwise inside them
-  };
-  const Case cases[] = {
-      {u"plain text"_qs, U"", false},
-      {u"a \u202Eb"_qs, U"\u202E", true},
-      {u"\u202Bx\u202Ay\u202Cz"_qs, U"\u202B", true},
-      {u"\u2067x\u202Ey\u2069z"_qs, U"", false},             // the isolate's end closes the override inside it
-      {u"\u202Ax \u2067y\u202C"_qs, U"\u202A\u2067", true},  // a closing character does not close an isolate
-      {u"\u202C\u2069x \u202D"_qs, U"\u202D", false},        // strays close nothing; forced left to right
-      {u"\u2068x"_qs, U"\u2068", true},
-      {u"\u05E9\u05DC\u05D5\u05DD \u202E\u202C"_qs, U"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text.toStdString());
-    const std::u32string chars = c.text.toStdU32String();
-    const TextSpans spans = SpansOf(chars);
-    const std::u32string open = BidiPieces::OpenAfter(spans);
-    EXPECT_EQ(open, c.open);
-    EXPECT_EQ(BidiPieces::OpensRightToLeft(open), c.turns);
-  }
-  // (From what was open before the text.)
-  const std::u32string closing = U"x\u202C";
-  const TextSpans spans = SpansOf(closing);
-  EXPECT_EQ(BidiPieces::OpenAfter(spans, U"\u202B\u202E"), U"\u202B");
 }

@@ -1,0 +1,288 @@
+#include "editor/control/CodeEditors.h"
+#include "tests/editor_control/EditorHarness.h"
+#include "tests/support/ToolkitRow.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+using EditorTesting::EditorHarness;
+
+namespace {
+
+QString Repeated(const QString& unit, int length) {
+  QString row;
+  while (row.size() < length) row += unit;
+  return row.left(length);
+}
+
+// A one-line SQL dump of rows with Hebrew names, as the SQL Formatter gets it.
+QString SqlValues(int length) {
+  const QString names[] = {u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_qs, u"\u05E9\u05E8\u05D4 \u05DC\u05D5\u05D9"_qs,
+                           u"\u05D9\u05D5\u05E1\u05D9 \u05DE\u05D6\u05E8\u05D7\u05D9"_qs,
+                           u"\u05E8\u05D7\u05DC \u05E4\u05E8\u05E5"_qs};
+  QString sql = u"INSERT INTO t VALUES "_qs;
+  for (int i = 0; sql.size() < length; ++i) sql += (i ? u","_qs : QString()) + u"(%1,'%2')"_qs.arg(i).arg(names[i % 4]);
+  return sql + u";"_qs;
+}
+
+// A minified JSON document with Hebrew keys and Arabic values, ending in Latin.
+QString MinifiedJson(int length) {
+  QString json = u"{"_qs;
+  for (int i = 0; json.size() < length; ++i)
+    json +=
+        u"\"\u05DE\u05E4\u05EA\u05D7%1\":\"\u05E2\u05E8\u05DA \u05DE\u05E1\u05E4\u05E8 %1 \u05E9\u05DC "
+        u"\u05D4\u05E8\u05E9\u05D5\u05DE\u05D4\",\"\u0645\u0641\u062A\u0627\u062D%1\":[%1,\"\u0642\u064A\u0645\u0629 "
+        u"%1\"],"_qs.arg(i);
+  return json + u"\"end\":true}"_qs;
+}
+
+// A long Hebrew Markdown paragraph with links.
+QString MarkdownParagraph(int length) {
+  QString text;
+  for (int i = 0; text.size() < length; ++i)
+    text +=
+        u"\u05D6\u05D5\u05D4\u05D9 \u05E4\u05E1\u05E7\u05D4 \u05E2\u05DD [\u05E7\u05D9\u05E9\u05D5\u05E8 "
+        u"%1](https://example.com/page/%1) \u05D5\u05E2\u05D5\u05D3 \u05DE\u05D9\u05DC\u05D9\u05DD. "_qs.arg(i);
+  return text;
+}
+
+class RightToLeftRows : public EditorHarness {
+ protected:
+  QFont Font() { return QFont(editor->EditorFont(), &surface); }
+  double TabWidth() { return QFontMetricsF(Font()).horizontalAdvance(QString(editor->TabWidth(), u' ')); }
+  // The toolkit's layout of a whole row in the editor's font, each tab as
+  // wide as the editor's tab text.
+  std::unique_ptr<ToolkitRow> Whole(const QString& text) {
+    return std::make_unique<ToolkitRow>(text, Font(), QList<QTextLayout::FormatRange>{}, TabWidth());
+  }
+  // Where the row's text begins in the view.
+  double Origin() {
+    return static_cast<double>(editor->LineNumberOffset() + editor->LeftMarginOffset() - editor->ScrollPositionX());
+  }
+  std::pair<double, double> CaretAt(qint64 offset) {
+    double x = 0, y = 0;
+    editor->XYAtCharPos(offset, x, y);
+    return {x, y};
+  }
+  // A code editor for the language, its text highlighted.
+  void CodeEditor(const QString& language, const QString& text) {
+    CodeEditors::Setup(editor, language, QStringLiteral("Menlo"), 12, true, true);
+    bool done = false;
+    editor->Events.HighlightingComplete = [&] { done = true; };
+    editor->SetText(text);
+    for (int i = 0; i < 200000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    editor->Events.HighlightingComplete = nullptr;
+    Paint();
+  }
+  // The carets of a row that is one line (p from `from` to `to`, stepping
+  // by `step`) against the toolkit's whole row, and clicks in the middle of
+  // every `clickEvery`th character; the first few wrong ones are reported.
+  int CompareRow(const QString& text, const ToolkitRow& whole, int step = 1, int clickEvery = 7) {
+    int wrong = 0;
+    const int y = static_cast<int>(CaretAt(0).second - editor->TextHeight() / 2);
+    for (int p = 0; p <= text.size(); p += step) {
+      if (!whole.layout.isValidCursorPosition(p)) continue;
+      const double expected = std::trunc(Origin() + whole.line.cursorToX(p));
+      if (std::abs(CaretAt(p).first - expected) > 1.5 && ++wrong <= 3)
+        ADD_FAILURE() << "caret before " << p << " at " << CaretAt(p).first << ", not " << expected;
+      const double lead = whole.line.cursorToX(p), trail = whole.line.cursorToX(p, QTextLine::Trailing);
+      if (p % clickEvery != 0 || p == text.size() || std::abs(trail - lead) < 3) continue;
+      const double x = std::floor(Origin() + lead + 0.5 * (trail - lead));
+      const qint64 landed = editor->CharPosAtXY(static_cast<qint64>(x), y);
+      if (landed != whole.line.xToCursor(x - Origin()) && ++wrong <= 3)
+        ADD_FAILURE() << "a click at " << x << " lands before " << landed << ", not "
+                      << whole.line.xToCursor(x - Origin());
+    }
+    return wrong;
+  }
+  QImage surface{8, 8, QImage::Format_ARGB32};
+};
+
+}  // namespace
+
+// Long rows of everyday mixed text, which minified API responses and SQL
+// dumps reach, read, place carets and answer clicks as one layout of the
+// whole row: however the row is cut, tuples, keys and links stand in
+// their order. In a plain area and in a code editor of the row's language.
+TEST_F(RightToLeftRows, LongEverydayRowsReadAsOneLayoutOfThem) {
+  struct Case {
+    const char* name;
+    QString text;
+    const char* language;
+  };
+  const Case cases[] = {
+      {"sql values", SqlValues(5040), "sql"},
+      {"minified json", MinifiedJson(7000), "json"},
+      {"markdown paragraph", MarkdownParagraph(6000), "markdown"},
+      {"a url in an isolate",
+       u"\u05E8\u05D0\u05D5 \u2067"_qs + u"https://example.com/"_qs + Repeated(u"abc/"_qs, 2500) +
+           u"\u2069 \u05DB\u05D0\u05DF"_qs,
+       "markdown"},
+  };
+  for (const bool code : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (code ? ", code editor" : ", plain"));
+      if (code) {
+        CodeEditor(QString::fromLatin1(c.language), c.text);
+      } else {
+        editor->SetText(c.text);
+        Paint();
+      }
+      const auto whole = Whole(c.text);
+      EXPECT_EQ(CompareRow(c.text, *whole), 0);
+    }
+  }
+}
+
+// A tab before a number in right-to-left text is as wide as its tab text,
+// however far along the row it stands: in a plain area, in code editors (a
+// Markdown one with a tab of one space) and in a wrapping area, where each
+// row holds whole cells.
+TEST_F(RightToLeftRows, ATabBeforeANumberIsAsWideAsItsTabText) {
+  const QString cells = u"\u05E9\u05DD\t12 \u05E9\u05E7\u05DC\tx "_qs;
+  const QString text = Repeated(cells, 200);
+  for (const char* area : {"plain", "code", "markdown"}) {
+    SCOPED_TRACE(area);
+    if (std::string(area) == "plain") {
+      editor->SetText(text);
+      Paint();
+    } else {
+      CodeEditor(QString::fromLatin1(area == std::string("code") ? "sql" : "markdown"), text);
+      if (std::string(area) == "markdown") editor->SetTabWidth(1);
+      Paint();
+    }
+    EXPECT_EQ(CompareRow(text, *Whole(text), 1, 3), 0);
+  }
+  // Wrapped: rows of whole cells, each against the toolkit's layout of it.
+  editor->SetWrapLines(true);
+  editor->SetText(Repeated(cells, cells.size() * 40));
+  Paint();
+  int wrong = 0, rows = 0;
+  for (qint64 start = 0, p = 1; p <= editor->TextLength(); ++p) {
+    if (p < editor->TextLength() && CaretAt(p).second == CaretAt(start).second) continue;
+    ++rows;
+    const QString row = editor->Text().mid(start, p - start);
+    const auto whole = Whole(row);
+    for (qint64 k = start; k < p; ++k)
+      if (std::abs(CaretAt(k).first - std::trunc(Origin() + whole->line.cursorToX(static_cast<int>(k - start)))) >
+              1.5 &&
+          ++wrong <= 3)
+        ADD_FAILURE() << "caret before " << k << " at " << CaretAt(k).first;
+    start = p;
+  }
+  EXPECT_GT(rows, 3);
+  EXPECT_EQ(wrong, 0);
+}
+
+// A selection over a right-to-left row of tabbed cells fills its tabs as
+// the toolkit's selection of the row does, in a plain, a code and a
+// wrapping area; one that starts at an isolate's opening character fills
+// nothing where that character stands.
+TEST_F(RightToLeftRows, ASelectionFillsItsTabs) {
+  struct Case {
+    const char* name;
+    QString text;
+    int from, to;
+  };
+  const Case cases[] = {
+      {"tabbed cells",
+       u"\u05E9\u05DD\t12 \u05E9\u05E7\u05DC\tx \u05E9\u05DD\t345 \u05D9\u05D7\t\u05E1\u05D4\"\u05DB"_qs, 0, 24},
+      {"from an isolate's opening", u"ab \u2067\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD\u2069 cd"_qs, 3, 16},
+  };
+  for (const char* area : {"plain", "code", "wrapping"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(area) + ", " + c.name);
+      if (std::string(area) == "code") {
+        CodeEditor(QStringLiteral("sql"), c.text);
+      } else {
+        editor->SetWrapLines(std::string(area) == "wrapping");
+        editor->SetText(c.text);
+      }
+      Select(c.from, c.to - c.from);
+      const QImage image = Paint();
+      const auto whole = Whole(c.text);
+      const QImage reference = whole->Selected(image.width(), Origin(), c.from, c.to);
+      const int top = static_cast<int>(CaretAt(0).second - editor->TextHeight()) + 1;
+      int first = 0;
+      while (first < reference.width() && reference.pixelColor(first, 1) != QColor(Qt::red)) ++first;
+      const QColor fill = image.pixelColor(first + 1, top);
+      ASSERT_NE(fill, image.pixelColor(image.width() - 5, top));
+      int differing = 0, filled = 0;
+      for (int column = editor->LineNumberOffset() + 1; column < image.width() - 1; ++column) {
+        const bool expected = reference.pixelColor(column, 1) == QColor(Qt::red);
+        const bool is = image.pixelColor(column, top) == fill || image.pixelColor(column, top - 1) == fill;
+        filled += is;
+        // (A column on the edge of a span may go either way.)
+        if (expected != is && reference.pixelColor(column - 1, 1) == reference.pixelColor(column + 1, 1) &&
+            ++differing <= 3)
+          ADD_FAILURE() << "column " << column << (expected ? " not filled" : " filled");
+      }
+      EXPECT_GT(filled, 40);
+    }
+  }
+}
+
+// Wrapped rows of a line go on inside the isolates opened on the rows
+// before them, as one layout of the whole line cut into the same rows:
+// Latin in a left-to-right isolate inside a Hebrew paragraph, and an
+// isolate whose direction its first letter gives, closed rows later.
+TEST_F(RightToLeftRows, WrappedRowsCarryTheIsolatesOpenAtTheirStart) {
+  const QString hebrew = Repeated(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D0\u05D7\u05EA "_qs, 300);
+  const QString latin = Repeated(u"lorem ipsum dolor sit amet "_qs, 400);
+  const QString texts[] = {
+      hebrew + u"\u2066"_qs + latin + u"\u2069 "_qs + hebrew,
+      u"abc \u2068"_qs + hebrew + u" "_qs + latin + u"\u2069 def "_qs + latin.left(200),
+  };
+  editor->SetWrapLines(true);
+  for (const int width : {420, 900}) {
+    window->resize(width, 400);
+    QApplication::processEvents();
+    for (const QString& text : texts) {
+      SCOPED_TRACE(std::to_string(width) + ", " + text.left(8).toStdString());
+      editor->SetText(text);
+      Paint();
+      // The editor's rows: where the caret's row changes.
+      std::vector<qint64> starts{0};
+      for (qint64 p = 1; p < text.size(); ++p)
+        if (CaretAt(p).second != CaretAt(p - 1).second) starts.push_back(p);
+      starts.push_back(text.size());
+      ASSERT_GT(starts.size(), 5u);
+      // The toolkit's layout of the whole line, cut into the same rows. (It
+      // keeps the blanks that end a row at the level of what they follow,
+      // where the row's own order puts them at the row's end, past its
+      // edge: so a place may stand as far over as those blanks are wide.)
+      QTextLayout layout(text, Font());
+      QTextOption option;
+      option.setTextDirection(Qt::LeftToRight);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      std::vector<QTextLine> lines;
+      for (size_t r = 0; r + 1 < starts.size(); ++r) {
+        lines.push_back(layout.createLine());
+        ASSERT_TRUE(lines.back().isValid());
+        lines.back().setNumColumns(static_cast<int>(starts[r + 1] - starts[r]));
+      }
+      layout.endLayout();
+      const double blank = QFontMetricsF(Font()).horizontalAdvance(u' ');
+      int wrong = 0;
+      for (size_t r = 0; r + 1 < starts.size(); ++r) {
+        qint64 end = starts[r + 1];
+        while (end > starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
+        const double hanging = std::trunc(static_cast<double>(starts[r + 1] - end) * blank);
+        for (qint64 p = starts[r]; p < end; ++p) {
+          if (!layout.isValidCursorPosition(static_cast<int>(p))) continue;
+          const double expected = std::trunc(Origin() + lines[r].cursorToX(static_cast<int>(p)));
+          const double over = CaretAt(p).first - expected;
+          if (std::min({std::abs(over), std::abs(over - hanging), std::abs(over + hanging)}) > 1.5 && ++wrong <= 3)
+            ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not "
+                          << expected;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
