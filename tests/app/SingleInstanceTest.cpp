@@ -348,15 +348,17 @@ TEST_F(SingleInstanceTest, AFloodOfConnectionsIsAnsweredWithoutHoldingTheWindowT
   tick.setInterval(10);
   QObject::connect(&tick, &QTimer::timeout, [&] { ticks += ended == 0 ? 1 : 0; });
   tick.start();
+  // Waits for the counts, not for a time: a busy machine gets there later.
   const bool turned =
-      TurnUntil([&] { return (ticks >= 100 && connections >= 5000) || ended > 0; }, 60000) && ended == 0;
+      TurnUntil([&] { return (ticks >= 100 && connections >= 5000 && answered > 1000) || ended > 0; }, 60000) &&
+      ended == 0;
   const Outcome later = LaterStart(5000);
   stop = true;
   // A client may still wait for its answer, which this thread gives.
   EXPECT_TRUE(TurnUntil([&] { return ended == int(flood.size()); }));
   for (std::thread& thread : flood) thread.join();
   const qint64 elapsed = clock.elapsed();
-  EXPECT_TRUE(turned) << ticks << " ticks, " << connections << " connections";
+  EXPECT_TRUE(turned) << ticks << " ticks, " << connections << " connections, " << answered << " answered";
   EXPECT_EQ(later.start, Start::HandedOver) << later.problem.toStdString();
   EXPECT_GT(answered, 1000);
   EXPECT_EQ(unanswered, 0);
