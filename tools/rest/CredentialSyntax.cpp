@@ -374,8 +374,9 @@ QString CleanUrl(const QString& url, int depth) {
   qsizetype query = clean.indexOf(QLatin1Char('?'));
   if (fragment < 0) fragment = clean.size();
   if (query < 0 || query > fragment) query = fragment;
-  // A token of a known format may stand in the path itself.
-  QString result = SecretFormats::Without(WithoutPathParameterCredentials(clean.left(query)));
+  // A token of a known format may stand in the path itself. (Only tokens:
+  // a key block's content may hold the "/" that ends the authority.)
+  QString result = SecretFormats::WithoutTokens(WithoutPathParameterCredentials(clean.left(query)));
   if (query < fragment)
     result += QLatin1Char('?') +
               WithoutSecretPairs(clean.sliced(query + 1, fragment - query - 1), u"&;", Place::Query, depth);

@@ -285,7 +285,7 @@ class Dropper {
   qsizetype mCopied = 0;
 };
 
-QString WithoutTokens(const QString& text, bool awsKeyIdBeside) {
+QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside) {
   Dropper dropper(text);
   const QStringView view(text);
   for (qsizetype at = 0; at < text.size(); ++at) {
@@ -330,10 +330,12 @@ QString WithoutKeyBlocks(const QString& text) {
 
 }  // namespace
 
+QString WithoutTokens(const QString& text) { return WithoutTokensOf(text, false); }
+
 QString Without(const QString& text, bool awsKeyIdBeside) {
   // The blocks after the tokens: taking a token out may leave a block's
   // BEGIN line whole, and taking a block's key out leaves no token.
-  return WithoutKeyBlocks(WithoutTokens(text, awsKeyIdBeside));
+  return WithoutKeyBlocks(WithoutTokensOf(text, awsKeyIdBeside));
 }
 
 }  // namespace SecretFormats

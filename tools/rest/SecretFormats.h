@@ -26,4 +26,9 @@ bool HoldsAwsKeyId(QStringView text);
 // without any run of 40 characters shaped as an AWS secret access key.
 QString Without(const QString& text, bool awsKeyIdBeside = false);
 
+// `text` without the tokens of the table alone: what a key block's content
+// holds ("/", "?", "#") stays, for text whose reading depends on it (a
+// URL's path).
+QString WithoutTokens(const QString& text);
+
 }  // namespace SecretFormats
