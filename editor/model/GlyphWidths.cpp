@@ -218,6 +218,18 @@ bool SpansDigits(char32_t c) {
          c == 0x110BD || c == 0x110CD;
 }
 
+// Whether an item begun by `anchor` is of a right-to-left script, shaped
+// whole (see NumberCuts).
+bool RightToLeftItem(char32_t anchor) {
+  if (anchor == 0 || GlyphWidths::ShapingOf(anchor) != GlyphWidths::Shaping::Script) return false;
+  const QChar::Direction d = QChar::direction(anchor);
+  return d == QChar::DirR || d == QChar::DirAL;
+}
+
+// What a piece shaped after its item's anchor and a digit is kept by,
+// besides the anchor's script.
+constexpr quint32 kAfterDigitsContext = 0x20000000u;
+
 // Characters that are an item of their own: the tab and the separators.
 bool OwnItem(char32_t c) { return c == U'\t' || c == 0x2028 || c == 0x2029 || c == 0xFFFC; }
 
@@ -551,6 +563,7 @@ class GlyphWidths::Sum {
           Append(c);
           mRunScriptKnown = true;
           mRunAnchorNeeded = false;
+          mRunRightToLeft = false;
           break;
         }
         if (mRun.isEmpty() && mLastAlone) {
@@ -614,7 +627,15 @@ class GlyphWidths::Sum {
     const char32_t anchor = mRunAnchorNeeded ? mRunAnchor : 0;
     const quint32 context = Context(anchor);
     if (mStopped && !mFinished) Finish(mTotal + mWidths.ShapedWidth(mRun, 0, anchor, context, mStopUnits));
-    mTotal += mWidths.ShapedWidth(mRun, 0, anchor, context);
+    // (A right-to-left run that holds numbers adds up the pieces the
+    // toolkit shapes apart: records that differ only in their numbers are
+    // then the same pieces, each shaped once.)
+    double pieces = 0;
+    if (mRunRightToLeft && !mRun.Repeats() && !(mRunEmoji && mRunFaced > 0) &&
+        mWidths.NumberPiecesWidth(mRun.View(0), mRunAnchor, mRunAnchorNeeded, pieces))
+      mTotal += pieces;
+    else
+      mTotal += mWidths.ShapedWidth(mRun, 0, anchor, context);
     mRun.Clear();
     mRunEstimate = 0;
     mStretchesFrom = 0;
@@ -648,6 +669,7 @@ class GlyphWidths::Sum {
       mRunAnchor = mWalk.Anchor();
       mRunScriptKnown = false;
       mRunAnchorNeeded = OwnScript(mWalk.Script());
+      mRunRightToLeft = RightToLeftItem(mRunAnchor);
       mRunEmoji = true;
       mRunFaces = 0;
       mRunFaced = 0;
@@ -697,6 +719,7 @@ class GlyphWidths::Sum {
   int mRunFaced = 0;  // its pictographs so far
   bool mRunScriptKnown = false;
   bool mRunAnchorNeeded = false;
+  bool mRunRightToLeft = false;  // the run's item is of a right-to-left script
   char32_t mLast = 0;
   float mLastWidth = 0;
   bool mLastAlone = false;  // mLast was measured alone and can join a run
@@ -902,6 +925,74 @@ double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) 
   const double end =
       count < 0 ? mMetrics.horizontalAdvance(text) : mMetrics.horizontalAdvance(text, from + static_cast<int>(count));
   return end - (from > 0 ? mMetrics.horizontalAdvance(text, from) : 0.0);
+}
+
+double GlyphWidths::ShapedAfter(QStringView text, QStringView prefix, quint32 context) {
+  const std::u16string_view view(text.utf16(), static_cast<size_t>(text.size()));
+  const bool keep = text.size() <= kKeptRunUnits;
+  const quint32 hash = keep ? KeptRuns::Hash(context, view) : 0;
+  if (keep)
+    if (const double* found = mKept->Find(context, view, hash)) return *found;
+  mRunsShaped.fetch_add(1, std::memory_order_relaxed);
+  QString whole;
+  whole.reserve(prefix.size() + text.size());
+  whole += prefix;
+  whole += text;
+  const double width = mMetrics.horizontalAdvance(whole) -
+                       (prefix.isEmpty() ? 0.0 : mMetrics.horizontalAdvance(whole, static_cast<int>(prefix.size())));
+  if (keep) mKept->Add(context, view, hash, width);
+  return width;
+}
+
+bool GlyphWidths::NumberPiecesWidth(QStringView run, char32_t anchor, bool anchored, double& width) {
+  if (!NumberCuts::Of(run, anchor, anchored, mNumberPieces)) return false;
+  const QChar::Script script = ScriptOf(anchor);
+  const quint32 context = ScriptContext(anchor);
+  char16_t units[3] = {};
+  const QStringView anchorText = [&] {
+    if (anchor <= 0xFFFF) {
+      units[0] = static_cast<char16_t>(anchor);
+      units[1] = u'0';
+      return QStringView(units, 1);
+    }
+    units[0] = QChar::highSurrogate(anchor);
+    units[1] = QChar::lowSurrogate(anchor);
+    units[2] = u'0';
+    return QStringView(units, 2);
+  }();
+  // (After the anchor and a digit, which the toolkit lays out in items of
+  // their own: any digit does.)
+  const QStringView afterDigit(units, anchorText.size() + 1);
+  double total = 0;
+  for (const NumberCuts::Piece& piece : mNumberPieces) {
+    const QStringView text = run.mid(piece.from, piece.to - piece.from);
+    switch (piece.kind) {
+      case NumberCuts::Kind::Digits: {
+        // Digit by digit where the faces they resolve to adjust none of
+        // them in context: a number is then its digits' widths.
+        Cells& cells = CellsOf(script);
+        bool alone = true;
+        for (const QChar c : text) alone = alone && !CellOf(cells, script, anchor, c.unicode()).inContext;
+        if (!alone) {
+          total += ShapedAfter(text, anchorText, context);
+          break;
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) total += ShapedAfter(text.mid(i, 1), anchorText, context);
+        break;
+      }
+      case NumberCuts::Kind::LeadDigits:
+        total += ShapedAfter(text, anchorText, context);
+        break;
+      case NumberCuts::Kind::Letters:
+        total += ShapedAfter(text, {}, 0);
+        break;
+      case NumberCuts::Kind::AfterDigits:
+        total += ShapedAfter(text, afterDigit, context | kAfterDigitsContext);
+        break;
+    }
+  }
+  width = total;
+  return true;
 }
 
 double GlyphWidths::Width(const TextSpans& spans, bool nulShown) {

@@ -48,6 +48,7 @@
 //   auto widths = GlyphWidths::For(font, painter.device());
 //   double w = widths->Width(spans);      // or a QStringView
 
+#include "editor/model/NumberCuts.h"
 #include "editor/model/TextSpans.h"
 
 #include <QChar>
@@ -240,6 +241,14 @@ class GlyphWidths {
   double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count = -1);
   // The same, shaped now.
   double Shape(const QString& run, char32_t anchor, qsizetype count);
+  // The width of text shaped after `prefix` (which the toolkit lays out in
+  // items of its own), kept by `context` and the text.
+  double ShapedAfter(QStringView text, QStringView prefix, quint32 context);
+  // The width of a run of a right-to-left item that holds numbers, added up
+  // from the pieces the toolkit shapes apart (NumberCuts); false when
+  // the run is not cut so. `anchor` began the item; `anchored`: the run
+  // whole is shaped after it.
+  bool NumberPiecesWidth(QStringView run, char32_t anchor, bool anchored, double& width);
 
   std::mutex mLock;
   QFontMetricsF mMetrics;
@@ -253,6 +262,8 @@ class GlyphWidths {
   std::atomic<qint64> mRunsShaped{0};
   // Widths of runs already shaped, by their anchor and characters.
   std::unique_ptr<KeptRuns> mKept;
+  // The pieces the last run was cut into around its numbers (under mLock).
+  std::vector<NumberCuts::Piece> mNumberPieces;
 };
 
 }  // namespace DerizeVizo

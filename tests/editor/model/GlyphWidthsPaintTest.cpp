@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -540,6 +541,79 @@ TEST(GlyphWidths, KeptRunsMeasureAsTheWholeTextAfterAnyScript) {
         const QString text = before + body;
         EXPECT_NEAR(s.g->TextWidth(text), metrics.horizontalAdvance(text), 0.01);
       }
+    }
+  }
+}
+
+// Right-to-left text with numbers in it, as records of SQL dumps and
+// minified JSON hold it: it measures as the toolkit shapes it whole, however
+// its numbers, signs and marks stand beside the letters; and records that
+// differ only in their numbers are not each shaped again.
+TEST(GlyphWidths, RightToLeftTextWithNumbersMeasuresAsShapedWhole) {
+  const QString pieces[] = {u"\u05d3\u05d5\u05d3"_qs,
+                            u"\u05db\u05d4\u05df"_qs,
+                            u"\u0642\u064a\u0645\u0629"_qs,
+                            u"\u0645\u0641\u062a\u0627\u062d"_qs,
+                            u"\u0644\u0627"_qs,
+                            u"12"_qs,
+                            u"7"_qs,
+                            u"\u0661\u0662"_qs,
+                            u"\u06f3"_qs,
+                            u" "_qs,
+                            u"  "_qs,
+                            u","_qs,
+                            u"."_qs,
+                            u"'"_qs,
+                            u"\""_qs,
+                            u"("_qs,
+                            u")"_qs,
+                            u":"_qs,
+                            u"["_qs,
+                            u"]"_qs,
+                            u"%"_qs,
+                            u"$"_qs,
+                            u"+"_qs,
+                            u"-"_qs,
+                            u"/"_qs,
+                            u"\u066a"_qs,
+                            u"\u060c"_qs,
+                            u"\u200f"_qs,
+                            u"\u200e"_qs,
+                            u"\u0642\u064b"_qs,
+                            u"\u05d3\u05b8"_qs,
+                            u"\u0640"_qs,
+                            u"x"_qs,
+                            u"\u2067"_qs,
+                            u"\u2069"_qs,
+                            u"\u0600"_qs,
+                            u"\U0001F600"_qs,
+                            u"\u00a0"_qs,
+                            u"#"_qs};
+  const QString records[] = {u"INSERT INTO t VALUES "_qs, u"(%1,'\u05d3\u05d5\u05d3 \u05db\u05d4\u05df'),"_qs,
+                             u"\"\u05de\u05e4\u05ea\u05d7%1\":\"\u05e2\u05e8\u05da \u05de\u05e1\u05e4\u05e8 %1\","_qs,
+                             u"\"\u0645\u0641\u062a\u0627\u062d%1\":[%1,\"\u0642\u064a\u0645\u0629 %1\"],"_qs,
+                             u"\u0642\u064a\u0645\u0629 %1%, \u05e9\u05dd %1.5 \u05e9\u05e7\u05dc, "_qs};
+  std::mt19937 rng(92);
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    Surface s;
+    const QFont font = Graphics::MakeFont(name, 12, false, false, false);
+    const QFontMetricsF metrics(font, s.painter->device());
+    GlyphWidths widths(font, s.painter->device());
+    for (int round = 0; round < 2000; ++round) {
+      QString text;
+      const int length = 1 + static_cast<int>(rng() % 40);
+      for (int i = 0; i < length; ++i) text += pieces[rng() % std::size(pieces)];
+      SCOPED_TRACE(name.toStdString() + ": " + text.toStdString());
+      EXPECT_NEAR(widths.Width(text), metrics.horizontalAdvance(text), 0.01);
+    }
+    // Records: each alone, then many of them in one line.
+    QString line;
+    for (int i = 0; i < 600; ++i) line += records[1 + i % (std::size(records) - 1)].arg(i * 37 % 1000);
+    for (const QString& text : {records[0] + line, u"{"_qs + line + u"\"end\":true}"_qs, u"\u05d0"_qs + line}) {
+      SCOPED_TRACE(name.toStdString() + ": " + text.left(60).toStdString());
+      const qint64 shaped = widths.RunsShaped();
+      EXPECT_NEAR(widths.Width(text), metrics.horizontalAdvance(text), 0.05);
+      EXPECT_LT(widths.RunsShaped() - shaped, 600);
     }
   }
 }
