@@ -58,6 +58,19 @@ QString CodePoint(char32_t c) {
   return out;
 }
 
+// The anchor a run is shaped after, in `units` (nothing for 0); without a
+// copy, as it is asked for on every run measured.
+QStringView AnchorText(char32_t anchor, char16_t (&units)[2]) {
+  if (anchor == 0) return {};
+  if (anchor <= 0xFFFF) {
+    units[0] = static_cast<char16_t>(anchor);
+    return {units, 1};
+  }
+  units[0] = QChar::highSurrogate(anchor);
+  units[1] = QChar::lowSurrogate(anchor);
+  return {units, 2};
+}
+
 // Calls add with each code point of text; a lone surrogate is one of its own.
 template <class Add>
 void EachCodePoint(QStringView text, Add&& add) {
@@ -895,52 +908,41 @@ bool GlyphWidths::AdjustedInContext(const QRawFont& font, const QList<quint32>& 
 }
 
 double GlyphWidths::ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count) {
+  char16_t units[2] = {};
+  const QStringView prefix = AnchorText(anchor, units);
   if (run.Repeats()) {
     // (Kept by the count of units measured too: a caret's place inside it.)
     const qsizetype step = run.Repeated() > 0xFFFF ? 2 : 1;
     const KeptRuns::RepeatKey key{context, run.Repeated(), (run.size() - from) / step, count};
     if (auto found = mKept->repeats.find(key); found != mKept->repeats.end()) return found->second;
-    const double width = Shape(run.Text(from), anchor, count);
+    const double width = Shape(run.Text(from), prefix, count);
     if (static_cast<qsizetype>(mKept->repeats.size()) >= kMostKeptRuns) mKept->repeats.clear();
     mKept->repeats.emplace(key, width);
     return width;
   }
   const QStringView text = run.View(from);
-  const bool keep = count < 0 && text.size() <= kKeptRunUnits;
-  if (!keep) return Shape(text.toString(), anchor, count);
-  const std::u16string_view view(text.utf16(), static_cast<size_t>(text.size()));
-  const quint32 hash = KeptRuns::Hash(context, view);
-  if (const double* found = mKept->Find(context, view, hash)) return *found;
-  const double width = Shape(text.toString(), anchor, count);
-  mKept->Add(context, view, hash, width);
-  return width;
+  return count >= 0 ? Shape(text, prefix, count) : ShapedAfter(text, prefix, context);
 }
 
-double GlyphWidths::Shape(const QString& run, char32_t anchor, qsizetype count) {
+double GlyphWidths::Shape(QStringView run, QStringView prefix, qsizetype count) {
   mRunsShaped.fetch_add(1, std::memory_order_relaxed);
   QString text;
-  if (anchor != 0) AppendCodePoint(text, anchor);
-  const auto from = static_cast<int>(text.size());
+  text.reserve(prefix.size() + run.size());
+  text += prefix;
   text += run;
+  const auto from = static_cast<int>(prefix.size());
   const double end =
       count < 0 ? mMetrics.horizontalAdvance(text) : mMetrics.horizontalAdvance(text, from + static_cast<int>(count));
   return end - (from > 0 ? mMetrics.horizontalAdvance(text, from) : 0.0);
 }
 
 double GlyphWidths::ShapedAfter(QStringView text, QStringView prefix, quint32 context) {
+  if (text.size() > kKeptRunUnits) return Shape(text, prefix, -1);
   const std::u16string_view view(text.utf16(), static_cast<size_t>(text.size()));
-  const bool keep = text.size() <= kKeptRunUnits;
-  const quint32 hash = keep ? KeptRuns::Hash(context, view) : 0;
-  if (keep)
-    if (const double* found = mKept->Find(context, view, hash)) return *found;
-  mRunsShaped.fetch_add(1, std::memory_order_relaxed);
-  QString whole;
-  whole.reserve(prefix.size() + text.size());
-  whole += prefix;
-  whole += text;
-  const double width = mMetrics.horizontalAdvance(whole) -
-                       (prefix.isEmpty() ? 0.0 : mMetrics.horizontalAdvance(whole, static_cast<int>(prefix.size())));
-  if (keep) mKept->Add(context, view, hash, width);
+  const quint32 hash = KeptRuns::Hash(context, view);
+  if (const double* found = mKept->Find(context, view, hash)) return *found;
+  const double width = Shape(text, prefix, -1);
+  mKept->Add(context, view, hash, width);
   return width;
 }
 
@@ -948,21 +950,10 @@ bool GlyphWidths::NumberPiecesWidth(QStringView run, char32_t anchor, bool ancho
   if (!NumberCuts::Of(run, anchor, anchored, mNumberPieces)) return false;
   const QChar::Script script = ScriptOf(anchor);
   const quint32 context = ScriptContext(anchor);
-  char16_t units[3] = {};
-  const QStringView anchorText = [&] {
-    if (anchor <= 0xFFFF) {
-      units[0] = static_cast<char16_t>(anchor);
-      units[1] = u'0';
-      return QStringView(units, 1);
-    }
-    units[0] = QChar::highSurrogate(anchor);
-    units[1] = QChar::lowSurrogate(anchor);
-    units[2] = u'0';
-    return QStringView(units, 2);
-  }();
+  const QString anchorText = CodePoint(anchor);
   // (After the anchor and a digit, which the toolkit lays out in items of
   // their own: any digit does.)
-  const QStringView afterDigit(units, anchorText.size() + 1);
+  const QString afterDigit = anchorText + u'0';
   double total = 0;
   for (const NumberCuts::Piece& piece : mNumberPieces) {
     const QStringView text = run.mid(piece.from, piece.to - piece.from);

@@ -239,10 +239,11 @@ class GlyphWidths {
   // UTF-16 units only. Kept for the next run of the same characters.
   // `context` is what the width is kept by besides the text (see Sum::Context).
   double ShapedWidth(const Run& run, qsizetype from, char32_t anchor, quint32 context, qsizetype count = -1);
-  // The same, shaped now.
-  double Shape(const QString& run, char32_t anchor, qsizetype count);
-  // The width of text shaped after `prefix` (which the toolkit lays out in
-  // items of its own), kept by `context` and the text.
+  // The width of a run (or of its first `count` UTF-16 units) shaped now,
+  // after `prefix`: the anchor, or what the toolkit lays out in items of
+  // their own before the run.
+  double Shape(QStringView run, QStringView prefix, qsizetype count);
+  // The width of text shaped after `prefix`, kept by `context` and the text.
   double ShapedAfter(QStringView text, QStringView prefix, quint32 context);
   // The width of a run of a right-to-left item that holds numbers, added up
   // from the pieces the toolkit shapes apart (NumberCuts); false when
