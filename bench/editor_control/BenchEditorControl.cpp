@@ -784,6 +784,27 @@ void BM_Shape(benchmark::State& state) {
   state.counters["input_MB"] = text.toUtf8().size() / 1e6;
 }
 
+// Sets the text in the editor and paints it ("load_ms", the iteration's
+// time), then the longest block until quiet ("blocked_ms"), then the caret
+// put in the middle and painted there ("paint_ms").
+void SetAndPaintTheMiddle(benchmark::State& state, ShapeEditor& e, const QString& text) {
+  QApplication::processEvents();
+  QElapsedTimer timer;
+  timer.start();
+  e.editor->SetText(text);
+  e.editor->ResetScroll();
+  e.PaintNow();
+  const double load = timer.nsecsElapsed() / 1e6;
+  state.SetIterationTime(load / 1e3);
+  state.counters["load_ms"] = load;
+  state.counters["blocked_ms"] = LongestBlockUntilQuiet();
+  timer.restart();
+  e.editor->SetCaretPos(text.size() / 2);
+  e.editor->RevealOffset(text.size() / 2);
+  e.PaintNow();
+  state.counters["paint_ms"] = timer.nsecsElapsed() / 1e6;
+}
+
 // A row of tab-separated right-to-left words, as data copied from a
 // spreadsheet reads: 5,000 characters, a tab every 7, set and painted in a
 // plain area that wraps and in a code editor that does not ("load_ms"),
@@ -798,32 +819,14 @@ void BM_TabbedRightToLeftRow(benchmark::State& state) {
   text.truncate(5000);
   for (auto _ : state) {
     ShapeEditor e(wrap);
-    QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    e.editor->SetText(text);
-    e.editor->ResetScroll();
-    e.PaintNow();
-    const double load = timer.nsecsElapsed() / 1e6;
-    state.SetIterationTime(load / 1e3);
-    state.counters["load_ms"] = load;
-    LongestBlockUntilQuiet();
-    timer.restart();
-    e.editor->SetCaretPos(text.size() / 2);
-    e.editor->RevealOffset(text.size() / 2);
-    e.PaintNow();
-    state.counters["paint_ms"] = timer.nsecsElapsed() / 1e6;
+    SetAndPaintTheMiddle(state, e, text);
   }
 }
 
 // Long rows of everyday mixed text, as minified API responses and SQL
-// dumps reach them: a one-line SQL INSERT of rows with Hebrew names, a
-// minified JSON document with Hebrew keys and Arabic values, a Hebrew
-// Markdown paragraph with links; 5,000, 50,000 and 1,000,000 characters on
-// one line, in a code editor and in a plain area that wraps. Set and
-// painted ("load_ms"), the longest block until quiet after it
-// ("blocked_ms"), the caret put in the middle and painted there
-// ("paint_ms"), and a click in the view ("click_ms").
+// dumps reach them: a one-line SQL INSERT of rows with Hebrew names (kind
+// 0), a minified JSON document with Hebrew keys and Arabic values (1), a
+// Hebrew Markdown paragraph with links (2).
 QString LongMixedRow(int kind, int length) {
   QString text;
   text.reserve(length + 200);
@@ -851,6 +854,10 @@ QString LongMixedRow(int kind, int length) {
   return text;
 }
 
+// A long mixed row of 5,000, 50,000 and 1,000,000 characters on one line,
+// in a code editor and in a plain area that wraps: set and painted, then
+// painted at its middle (SetAndPaintTheMiddle), and a click in the view
+// ("click_ms").
 void BM_LongMixedRow(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   const int length = static_cast<int>(state.range(1));
@@ -858,22 +865,9 @@ void BM_LongMixedRow(benchmark::State& state) {
   const QString text = LongMixedRow(kind, length);
   for (auto _ : state) {
     ShapeEditor e(wrap);
-    QApplication::processEvents();
+    SetAndPaintTheMiddle(state, e, text);
     QElapsedTimer timer;
     timer.start();
-    e.editor->SetText(text);
-    e.editor->ResetScroll();
-    e.PaintNow();
-    const double load = timer.nsecsElapsed() / 1e6;
-    state.SetIterationTime(load / 1e3);
-    state.counters["load_ms"] = load;
-    state.counters["blocked_ms"] = LongestBlockUntilQuiet();
-    timer.restart();
-    e.editor->SetCaretPos(text.size() / 2);
-    e.editor->RevealOffset(text.size() / 2);
-    e.PaintNow();
-    state.counters["paint_ms"] = timer.nsecsElapsed() / 1e6;
-    timer.restart();
     benchmark::DoNotOptimize(e.editor->CharPosAtXY(kWidth / 2, 8));
     state.counters["click_ms"] = timer.nsecsElapsed() / 1e6;
   }
