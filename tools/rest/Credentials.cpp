@@ -128,18 +128,46 @@ const QLatin1StringView kProtocolNames[] = {
 
 // Words that make a credential of the key after them in a body.
 const QLatin1StringView kSecretKeyKinds[] = {
-    QLatin1StringView("api"),       QLatin1StringView("access"),       QLatin1StringView("private"),
-    QLatin1StringView("secret"),    QLatin1StringView("client"),       QLatin1StringView("auth"),
-    QLatin1StringView("signing"),   QLatin1StringView("encryption"),   QLatin1StringView("decryption"),
-    QLatin1StringView("master"),    QLatin1StringView("shared"),       QLatin1StringView("hmac"),
-    QLatin1StringView("session"),   QLatin1StringView("subscription"), QLatin1StringView("license"),
-    QLatin1StringView("licence"),   QLatin1StringView("function"),     QLatin1StringView("functions"),
-    QLatin1StringView("app"),       QLatin1StringView("application"),  QLatin1StringView("consumer"),
-    QLatin1StringView("developer"), QLatin1StringView("admin"),        QLatin1StringView("account"),
-    QLatin1StringView("service"),   QLatin1StringView("storage"),      QLatin1StringView("webhook"),
-    QLatin1StringView("host"),      QLatin1StringView("write"),        QLatin1StringView("personal"),
-    QLatin1StringView("deploy"),    QLatin1StringView("server"),       QLatin1StringView("root"),
+    QLatin1StringView("api"),
+    QLatin1StringView("access"),
+    QLatin1StringView("private"),
+    QLatin1StringView("secret"),
+    QLatin1StringView("client"),
+    QLatin1StringView("auth"),
+    QLatin1StringView("signing"),
+    QLatin1StringView("encryption"),
+    QLatin1StringView("decryption"),
+    QLatin1StringView("master"),
+    QLatin1StringView("shared"),
+    QLatin1StringView("hmac"),
+    QLatin1StringView("session"),
+    QLatin1StringView("subscription"),
+    QLatin1StringView("license"),
+    QLatin1StringView("licence"),
+    QLatin1StringView("function"),
+    QLatin1StringView("functions"),
+    QLatin1StringView("app"),
+    QLatin1StringView("application"),
+    QLatin1StringView("consumer"),
+    QLatin1StringView("developer"),
+    QLatin1StringView("admin"),
+    QLatin1StringView("account"),
+    QLatin1StringView("service"),
+    QLatin1StringView("storage"),
+    QLatin1StringView("webhook"),
+    QLatin1StringView("host"),
+    QLatin1StringView("write"),
+    QLatin1StringView("personal"),
+    QLatin1StringView("deploy"),
+    QLatin1StringView("server"),
+    QLatin1StringView("root"),
     QLatin1StringView("recovery"),
+    // ASP.NET's machineKey, WireGuard's pre-shared key, a secret store's
+    // unseal keys and a key that wraps others.
+    QLatin1StringView("validation"),
+    QLatin1StringView("preshared"),
+    QLatin1StringView("unseal"),
+    QLatin1StringView("wrapping"),
 };
 const QLatin1StringView kSecretCodeKinds[] = {
     QLatin1StringView("auth"),     QLatin1StringView("authorization"), QLatin1StringView("otp"),
@@ -281,28 +309,87 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("ratio"),      QLatin1StringView("percent"),
     QLatin1StringView("percentage"), QLatin1StringView("ref"),
     QLatin1StringView("refs"),       QLatin1StringView("reference"),
-    QLatin1StringView("references"),
+    QLatin1StringView("references"), QLatin1StringView("at"),
 };
 
 // Words that name a measure or a switch: a number under a name that holds
 // one describes a credential ("minLength", "maxAgeDays",
 // "PasswordReusePrevention"), and is data under any parent.
 const QLatin1StringView kMeasureWords[] = {
-    QLatin1StringView("length"),     QLatin1StringView("len"),        QLatin1StringView("count"),
-    QLatin1StringView("size"),       QLatin1StringView("min"),        QLatin1StringView("max"),
-    QLatin1StringView("minimum"),    QLatin1StringView("maximum"),    QLatin1StringView("age"),
-    QLatin1StringView("day"),        QLatin1StringView("days"),       QLatin1StringView("hours"),
-    QLatin1StringView("minutes"),    QLatin1StringView("seconds"),    QLatin1StringView("ttl"),
-    QLatin1StringView("lifetime"),   QLatin1StringView("duration"),   QLatin1StringView("timeout"),
-    QLatin1StringView("interval"),   QLatin1StringView("period"),     QLatin1StringView("reuse"),
-    QLatin1StringView("history"),    QLatin1StringView("enabled"),    QLatin1StringView("disabled"),
-    QLatin1StringView("changed"),    QLatin1StringView("required"),   QLatin1StringView("require"),
-    QLatin1StringView("validity"),   QLatin1StringView("attempts"),   QLatin1StringView("retries"),
-    QLatin1StringView("limit"),      QLatin1StringView("digits"),     QLatin1StringView("rounds"),
-    QLatin1StringView("iterations"), QLatin1StringView("strength"),   QLatin1StringView("level"),
-    QLatin1StringView("score"),      QLatin1StringView("rate"),       QLatin1StringView("ratio"),
-    QLatin1StringView("percent"),    QLatin1StringView("percentage"), QLatin1StringView("version"),
-    QLatin1StringView("expiry"),     QLatin1StringView("expires"),    QLatin1StringView("expiration"),
+    QLatin1StringView("length"),
+    QLatin1StringView("len"),
+    QLatin1StringView("count"),
+    QLatin1StringView("size"),
+    QLatin1StringView("min"),
+    QLatin1StringView("max"),
+    QLatin1StringView("minimum"),
+    QLatin1StringView("maximum"),
+    QLatin1StringView("age"),
+    QLatin1StringView("day"),
+    QLatin1StringView("days"),
+    QLatin1StringView("hours"),
+    QLatin1StringView("minutes"),
+    QLatin1StringView("seconds"),
+    QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),
+    QLatin1StringView("duration"),
+    QLatin1StringView("timeout"),
+    QLatin1StringView("interval"),
+    QLatin1StringView("period"),
+    QLatin1StringView("reuse"),
+    QLatin1StringView("history"),
+    QLatin1StringView("enabled"),
+    QLatin1StringView("disabled"),
+    QLatin1StringView("changed"),
+    QLatin1StringView("required"),
+    QLatin1StringView("require"),
+    QLatin1StringView("validity"),
+    QLatin1StringView("attempts"),
+    QLatin1StringView("retries"),
+    QLatin1StringView("limit"),
+    QLatin1StringView("digits"),
+    QLatin1StringView("rounds"),
+    QLatin1StringView("iterations"),
+    QLatin1StringView("strength"),
+    QLatin1StringView("level"),
+    QLatin1StringView("score"),
+    QLatin1StringView("rate"),
+    QLatin1StringView("ratio"),
+    QLatin1StringView("percent"),
+    QLatin1StringView("percentage"),
+    QLatin1StringView("version"),
+    QLatin1StringView("expiry"),
+    QLatin1StringView("expires"),
+    QLatin1StringView("expiration"),
+    // Counts of a secret's parts and of how many of them open it (a secret
+    // store's "secret_shares" and "secret_threshold"), sizes and places.
+    QLatin1StringView("shares"),
+    QLatin1StringView("threshold"),
+    QLatin1StringView("thresholds"),
+    QLatin1StringView("quorum"),
+    QLatin1StringView("total"),
+    QLatin1StringView("uses"),
+    QLatin1StringView("bits"),
+    QLatin1StringView("bytes"),
+    QLatin1StringView("weight"),
+    QLatin1StringView("priority"),
+    QLatin1StringView("index"),
+    QLatin1StringView("port"),
+    QLatin1StringView("width"),
+    QLatin1StringView("height"),
+    QLatin1StringView("depth"),
+    QLatin1StringView("ms"),
+    QLatin1StringView("millis"),
+    QLatin1StringView("milliseconds"),
+    QLatin1StringView("secs"),
+    QLatin1StringView("mins"),
+    QLatin1StringView("weeks"),
+    QLatin1StringView("months"),
+    QLatin1StringView("years"),
+    QLatin1StringView("quota"),
+    QLatin1StringView("capacity"),
+    QLatin1StringView("window"),
+    QLatin1StringView("delay"),
 };
 
 // Words that, last in a name, make a text under it an algorithm, a type or
@@ -362,11 +449,29 @@ bool IsSecretWord(QStringView word, QStringView before) {
 bool IsSecretPair(QStringView first, QStringView second, Place place) {
   first = Stem(first);
   second = Stem(second);
+  // Keys of a secret kind, listed ("unseal_keys", "api_keys").
+  if (second == QLatin1StringView("keys")) return OneOf(first, kSecretKeyKinds);
   if (second == QLatin1StringView("key"))
     return place == Place::Body ? OneOf(first, kSecretKeyKinds) : !OneOf(first, kDataKeyKinds);
   if (second == QLatin1StringView("id")) return first == QLatin1StringView("session");
   if (second == QLatin1StringView("code")) return OneOf(first, kSecretCodeKinds);
   return false;
+}
+
+// True for a name that says where a secret is kept rather than holding it:
+// a secret store's object that exists already ("existingSecret",
+// "existing_secret_name") and the key a password is kept under within it
+// ("passwordKey", "existingSecretPasswordKey"). Its value names a place.
+bool NamesWhereKept(const QStringList& words) {
+  const auto existing = std::find(words.begin(), words.end(), QLatin1StringView("existing"));
+  if (existing != words.end() && std::any_of(existing + 1, words.end(), [](const QString& word) {
+        return word == QLatin1StringView("secret") || word == QLatin1StringView("secrets");
+      }))
+    return true;
+  if (words.size() < 2 || words.last() != QLatin1StringView("key")) return false;
+  const QString& kept = words.at(words.size() - 2);
+  return kept == QLatin1StringView("password") || kept == QLatin1StringView("passwd") ||
+         kept == QLatin1StringView("pwd");
 }
 
 // True when a credential ends at `last` and no word after it is an
@@ -436,6 +541,7 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
       if (IsSecretPair(words.at(i - 1), words.at(i), place) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
         last = i;
     }
+    if (NamesWhereKept(words)) return Verdict::Ordinary;
     if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
     if (group >= 0 && StandsUndescribed(words, group)) return Verdict::Group;
     // An environment variable's name ends a key's with "_KEY"

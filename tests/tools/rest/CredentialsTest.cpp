@@ -762,3 +762,32 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What says where a secret is kept, and counts of a secret's parts, are
+// data; the secret beside them still goes.
+TEST(CredentialsTest, WhereASecretIsKeptIsData) {
+  for (const char* name : {"existingSecret", "existing_secret", "existingSecretPasswordKey", "existingPasswordSecret",
+                           "passwordKey", "adminPasswordKey", "secretName", "tlsSecretName", "secretRef",
+                           "secretKeyRef", "credentialsRef", "password_changed_at", "token_created_at"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  for (const char* name :
+       {"existing_password", "secretKey", "tokenKey", "unseal_keys_b64", "api_keys", "validationKey", "PresharedKey"})
+    EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  for (const auto& [body, clean] : Cases{
+           {R"({"auth":{"existingSecret":"pg-credentials","existingSecretPasswordKey":"password",)"
+            R"("adminPasswordKey":"admin-password","password":"Pw1"},"tls":{"secretName":"tls-cert"}})",
+            R"({"auth":{"existingSecret":"pg-credentials","existingSecretPasswordKey":"password",)"
+            R"("adminPasswordKey":"admin-password","password":""},"tls":{"secretName":"tls-cert"}})"},
+           {R"({"secret_shares":5,"secret_threshold":3,"token_num_uses":2,"private_key_bits":4096,"pin":1234})",
+            R"({"secret_shares":5,"secret_threshold":3,"token_num_uses":2,"private_key_bits":4096,"pin":0})"},
+       })
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+  EXPECT_EQ(Credentials::WithoutTextCredentials("auth:\n  existingSecret: pg-credentials\n  password: Pw2\n"),
+            "auth:\n  existingSecret: pg-credentials\n  password: \n");
+  EXPECT_EQ(Credentials::WithoutFormCredentials("secret_shares=5&secret_threshold=3&secret=Pw3"),
+            "secret_shares=5&secret_threshold=3&secret=");
+}
+
+}  // namespace
