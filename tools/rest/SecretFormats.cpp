@@ -1,5 +1,8 @@
 #include "tools/rest/SecretFormats.h"
 
+#include "tools/rest/SecretShapes.h"
+#include "tools/rest/WebhookUrls.h"
+
 #include <algorithm>
 #include <array>
 
@@ -17,6 +20,16 @@ enum class Chars {
   Base64UrlEqual,  // and "="
   Hex,             // 0-9 a-f A-F
   Letters,         // A-Z a-z
+  Base64,          // A-Z a-z 0-9 "+" "/" "="
+  Base64Under,     // and "_"
+  Base64Comma,     // and ","
+  Base64UrlColon,  // A-Z a-z 0-9 "-" "_" ":"
+  UrlEncoded,      // A-Z a-z 0-9 "-" "_" "%"
+  AlnumDot,        // A-Z a-z 0-9 "."
+  AlnumDollar,     // A-Z a-z 0-9 "$"
+  AlnumBangDot,    // A-Z a-z 0-9 "!" "."
+  HexDash,         // 0-9 a-f A-F "-"
+  UpperDash,       // A-Z 0-9 "-"
 };
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -41,6 +54,26 @@ bool Allows(Chars chars, char16_t c) {
       return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     case Chars::Letters:
       return IsAsciiLetter(c);
+    case Chars::Base64:
+      return IsAsciiAlnum(c) || c == u'+' || c == u'/' || c == u'=';
+    case Chars::Base64Under:
+      return IsAsciiAlnum(c) || c == u'+' || c == u'/' || c == u'=' || c == u'_';
+    case Chars::Base64Comma:
+      return IsAsciiAlnum(c) || c == u'+' || c == u'/' || c == u'=' || c == u',';
+    case Chars::Base64UrlColon:
+      return IsAsciiAlnum(c) || c == u'-' || c == u'_' || c == u':';
+    case Chars::UrlEncoded:
+      return IsAsciiAlnum(c) || c == u'-' || c == u'_' || c == u'%';
+    case Chars::AlnumDot:
+      return IsAsciiAlnum(c) || c == u'.';
+    case Chars::AlnumDollar:
+      return IsAsciiAlnum(c) || c == u'$';
+    case Chars::AlnumBangDot:
+      return IsAsciiAlnum(c) || c == u'!' || c == u'.';
+    case Chars::HexDash:
+      return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u'-';
+    case Chars::UpperDash:
+      return IsAsciiDigit(c) || (c >= u'A' && c <= u'Z') || c == u'-';
   }
   return false;
 }
@@ -90,13 +123,18 @@ const Format kFormats[] = {
     {QLatin1StringView("xoxe-"), Chars::AlnumDash, 10, 255},
     {QLatin1StringView("xoxe.xoxp-"), Chars::AlnumDash, 10, 255},
     {QLatin1StringView("xapp-"), Chars::AlnumDash, 10, 255},
+    // Slack: client tokens, and the "d" cookie that goes with them
+    // (percent-encoded).
+    {QLatin1StringView("xoxc-"), Chars::AlnumDash, 10, 255},
+    {QLatin1StringView("xoxd-"), Chars::UrlEncoded, 10, 512},
     // Stripe: secret and restricted keys, live and test; webhook signing
-    // secrets. (Publishable keys, pk_, are public.)
+    // secrets, which Svix (and the services that sign with it) writes in
+    // base64. (Publishable keys, pk_, are public.)
     {QLatin1StringView("sk_live_"), Chars::Alnum, 16, 255},
     {QLatin1StringView("sk_test_"), Chars::Alnum, 16, 255},
     {QLatin1StringView("rk_live_"), Chars::Alnum, 16, 255},
     {QLatin1StringView("rk_test_"), Chars::Alnum, 16, 255},
-    {QLatin1StringView("whsec_"), Chars::Alnum, 16, 255},
+    {QLatin1StringView("whsec_"), Chars::Base64, 16, 255},
     // OpenAI ("sk-", "sk-proj-", "sk-svcacct-") and Anthropic ("sk-ant-")
     // API keys.
     {QLatin1StringView("sk-"), Chars::Base64Url, 32, 255, true},
@@ -148,6 +186,202 @@ const Format kFormats[] = {
     {QLatin1StringView("glsa_"), Chars::AlnumUnder, 32, 64},
     // age encryption secret keys.
     {QLatin1StringView("AGE-SECRET-KEY-1"), Chars::Alnum, 58, 58},
+
+    // Cloud providers.
+    // Google: OAuth 2.0 access tokens, OAuth client secrets, refresh tokens.
+    {QLatin1StringView("ya29."), Chars::Base64Url, 30, 2048},
+    {QLatin1StringView("GOCSPX-"), Chars::Base64Url, 28, 28},
+    {QLatin1StringView("1//0"), Chars::Base64Url, 40, 512},
+    // AWS: session tokens of the security token service (the base64 of
+    // their fixed header, in the older and the current form).
+    {QLatin1StringView("FwoGZXIvYXdzE"), Chars::Base64, 100, 2048},
+    {QLatin1StringView("IQoJb3JpZ2luX2Vj"), Chars::Base64, 100, 2048},
+    // Cloudflare: Origin CA keys, v1.0-<24 hex>-<146 hex>.
+    {QLatin1StringView("v1.0-"), Chars::HexDash, 171, 171},
+    // Yandex Cloud: OAuth tokens and API keys.
+    {QLatin1StringView("y0_"), Chars::Base64Url, 50, 80},
+    {QLatin1StringView("AQVN"), Chars::Base64Url, 35, 38},
+    // Salesforce: session ids and access tokens, <org id>!<token>.
+    {QLatin1StringView("00D"), Chars::AlnumBangDot, 100, 130},
+
+    // Platforms that run and host applications.
+    // Heroku: API keys.
+    {QLatin1StringView("HRKU-"), Chars::Base64Url, 58, 64},
+    // Fly.io: deploy and org tokens, and the macaroons ("FlyV1 fm2_...,fm2_...").
+    {QLatin1StringView("fo1_"), Chars::Base64Url, 43, 43},
+    {QLatin1StringView("fm1a_"), Chars::Base64Comma, 100, 4096},
+    {QLatin1StringView("fm1r_"), Chars::Base64Comma, 100, 4096},
+    {QLatin1StringView("fm2_"), Chars::Base64Comma, 100, 4096},
+    // Netlify: personal access tokens.
+    {QLatin1StringView("nfp_"), Chars::Alnum, 36, 40},
+    // Render: API keys.
+    {QLatin1StringView("rnd_"), Chars::Alnum, 28, 40},
+    // Deno Deploy: personal access tokens.
+    {QLatin1StringView("ddp_"), Chars::Alnum, 36, 36},
+    // Neon: API keys.
+    {QLatin1StringView("napi_"), Chars::Alnum, 60, 70},
+    // Supabase: management API tokens and secret API keys.
+    {QLatin1StringView("sbp_"), Chars::Hex, 40, 40},
+    {QLatin1StringView("sb_secret_"), Chars::Base64Url, 20, 80},
+    // PlanetScale: service tokens, database passwords, OAuth tokens.
+    {QLatin1StringView("pscale_tkn_"), Chars::Base64UrlEqual, 32, 64},
+    {QLatin1StringView("pscale_pw_"), Chars::Base64UrlEqual, 32, 64},
+    {QLatin1StringView("pscale_oauth_"), Chars::Base64UrlEqual, 32, 64},
+    // Tailscale: auth, API, OAuth client, SCIM and webhook keys.
+    {QLatin1StringView("tskey-"), Chars::AlnumDash, 30, 120},
+
+    // Observability and error tracking.
+    // Dynatrace: API tokens (dt0c01.<24>.<64>) and platform tokens.
+    {QLatin1StringView("dt0c01."), Chars::AlnumDot, 89, 89},
+    {QLatin1StringView("dt0s01."), Chars::AlnumDot, 80, 120},
+    {QLatin1StringView("dt0s02."), Chars::AlnumDot, 80, 120},
+    // New Relic: user and admin API keys, insights insert and query keys,
+    // browser keys, REST API keys.
+    {QLatin1StringView("NRAK-"), Chars::Alnum, 27, 27},
+    {QLatin1StringView("NRAA-"), Chars::Alnum, 27, 27},
+    {QLatin1StringView("NRII-"), Chars::Base64Url, 32, 32},
+    {QLatin1StringView("NRIQ-"), Chars::Base64Url, 32, 32},
+    {QLatin1StringView("NRJS-"), Chars::Hex, 19, 19},
+    {QLatin1StringView("NRRA-"), Chars::Alnum, 42, 42},
+    // Grafana: Cloud access policy tokens, and API keys (the base64 of
+    // {"k":...).
+    {QLatin1StringView("glc_"), Chars::Base64, 32, 400},
+    {QLatin1StringView("eyJrIjoi"), Chars::Base64, 50, 200},
+    // Honeycomb: ingest and management keys, classic and environment.
+    {QLatin1StringView("hcaik_"), Chars::Alnum, 20, 80},
+    {QLatin1StringView("hcxik_"), Chars::Alnum, 20, 80},
+    {QLatin1StringView("hcamk_"), Chars::Alnum, 20, 80},
+    {QLatin1StringView("hcxmk_"), Chars::Alnum, 20, 80},
+    // Axiom: API and personal tokens.
+    {QLatin1StringView("xaat-"), Chars::HexDash, 36, 36},
+    {QLatin1StringView("xapt-"), Chars::HexDash, 36, 36},
+    // Sentry: organization and user auth tokens.
+    {QLatin1StringView("sntrys_"), Chars::Base64Under, 60, 512},
+    {QLatin1StringView("sntryu_"), Chars::Hex, 64, 64},
+    // Honeybadger: personal auth tokens.
+    {QLatin1StringView("hbp_"), Chars::Alnum, 36, 36},
+
+    // Infrastructure as code, secrets and build services.
+    // Pulumi: access tokens.
+    {QLatin1StringView("pul-"), Chars::Hex, 40, 40},
+    // Doppler: SCIM and audit tokens.
+    {QLatin1StringView("dp.scim."), Chars::Alnum, 40, 64},
+    {QLatin1StringView("dp.audit."), Chars::Alnum, 40, 64},
+    // 1Password: service account tokens and account secret keys.
+    {QLatin1StringView("ops_eyJ"), Chars::Base64UrlEqual, 100, 2048},
+    {QLatin1StringView("A3-"), Chars::UpperDash, 34, 40},
+    // GitLab: feature flag client tokens, runner registration tokens.
+    {QLatin1StringView("glffct-"), Chars::Base64Url, 20, 255},
+    {QLatin1StringView("GR1348941"), Chars::Base64Url, 20, 20},
+    // Atlassian: organization admin API keys.
+    {QLatin1StringView("ATCTT"), Chars::Base64UrlEqual, 50, 300},
+    // Bitbucket: app passwords.
+    {QLatin1StringView("ATBB"), Chars::Alnum, 28, 40},
+    // JFrog: reference tokens (the base64 of "reftkn:01:") and API keys.
+    {QLatin1StringView("cmVmdGtuOjAxOj"), Chars::Alnum, 50, 60},
+    {QLatin1StringView("AKCp"), Chars::Alnum, 65, 75},
+    // Docker Hub: personal and organization access tokens.
+    {QLatin1StringView("dckr_pat_"), Chars::Base64Url, 27, 32},
+    {QLatin1StringView("dckr_oat_"), Chars::Base64Url, 27, 32},
+    // CircleCI: personal API tokens.
+    {QLatin1StringView("CCIPAT_"), Chars::AlnumUnder, 60, 66},
+    // Buildkite: user API access tokens.
+    {QLatin1StringView("bkua_"), Chars::Hex, 40, 40},
+    // SonarQube: user, project and global analysis tokens.
+    {QLatin1StringView("squ_"), Chars::Hex, 40, 40},
+    {QLatin1StringView("sqp_"), Chars::Hex, 40, 40},
+    {QLatin1StringView("sqa_"), Chars::Hex, 40, 40},
+    // Package registries: RubyGems, NuGet, crates.io, Clojars API keys.
+    {QLatin1StringView("rubygems_"), Chars::Hex, 48, 48},
+    {QLatin1StringView("oy2"), Chars::Alnum, 43, 43},
+    {QLatin1StringView("cio"), Chars::Alnum, 32, 32, true},
+    {QLatin1StringView("CLOJARS_"), Chars::Hex, 60, 60},
+
+    // Models and data services.
+    // OpenRouter and DeepSeek-style keys of lower-case hex, Langfuse secret
+    // keys, ElevenLabs API keys: "sk" keys that are not of mixed case.
+    {QLatin1StringView("sk-or-v1-"), Chars::Hex, 64, 64},
+    {QLatin1StringView("sk-lf-"), Chars::HexDash, 36, 36},
+    {QLatin1StringView("sk_"), Chars::Hex, 48, 48},
+    // Groq, Perplexity, Replicate and xAI API keys.
+    {QLatin1StringView("gsk_"), Chars::Alnum, 52, 52},
+    {QLatin1StringView("pplx-"), Chars::Alnum, 48, 48},
+    {QLatin1StringView("r8_"), Chars::Alnum, 37, 37},
+    {QLatin1StringView("xai-"), Chars::Alnum, 80, 80},
+    // LangSmith: personal and service keys (lsv2_pt_..., lsv2_sk_...).
+    {QLatin1StringView("lsv2_"), Chars::AlnumUnder, 40, 60},
+    // Hugging Face: organization API tokens.
+    {QLatin1StringView("api_org_"), Chars::Letters, 34, 34},
+    // Pinecone: API keys.
+    {QLatin1StringView("pcsk_"), Chars::AlnumUnder, 50, 80},
+
+    // Services for work, design and content.
+    // Figma: personal access tokens.
+    {QLatin1StringView("figd_"), Chars::Base64Url, 38, 45},
+    // Airtable: personal access tokens, pat<14>.<64 hex>.
+    {QLatin1StringView("pat"), Chars::AlnumDot, 79, 79, true},
+    // Contentful: personal access tokens.
+    {QLatin1StringView("CFPAT-"), Chars::Base64Url, 43, 43},
+    // Dropbox: short-lived access tokens.
+    {QLatin1StringView("sl."), Chars::Base64Url, 130, 1500},
+    {QLatin1StringView("sl.u."), Chars::Base64Url, 130, 1500},
+    // Linear: OAuth access tokens.
+    {QLatin1StringView("lin_oauth_"), Chars::Hex, 64, 64},
+    // Prefect: user and service account API keys.
+    {QLatin1StringView("pnu_"), Chars::Alnum, 36, 36},
+    {QLatin1StringView("pnb_"), Chars::Alnum, 36, 36},
+    // ClickUp: personal API tokens, pk_<user id>_<32>.
+    {QLatin1StringView("pk_"), Chars::AlnumUnder, 40, 44},
+    // Typeform and Frame.io: personal access tokens.
+    {QLatin1StringView("tfp_"), Chars::Base64UrlDot, 40, 70},
+    {QLatin1StringView("fio-u-"), Chars::Base64Url, 64, 64},
+    // ReadMe: API keys.
+    {QLatin1StringView("rdme_"), Chars::Alnum, 70, 70},
+    // HubSpot: private app access tokens, by data centre.
+    {QLatin1StringView("pat-na1-"), Chars::HexDash, 36, 36},
+    {QLatin1StringView("pat-eu1-"), Chars::HexDash, 36, 36},
+    // Intercom: access tokens (the base64 of "tok:").
+    {QLatin1StringView("dG9rOi"), Chars::Base64, 40, 80},
+    // Mapbox: secret access tokens (public ones begin "pk.").
+    {QLatin1StringView("sk.eyJ"), Chars::Base64UrlDot, 60, 300},
+    // Okta: API tokens.
+    {QLatin1StringView("00"), Chars::Base64Url, 40, 40, true},
+
+    // Mail, payments and shipping.
+    // Brevo (Sendinblue): API and SMTP keys.
+    {QLatin1StringView("xkeysib-"), Chars::AlnumDash, 81, 81},
+    {QLatin1StringView("xsmtpsib-"), Chars::AlnumDash, 81, 81},
+    // Mailchimp Transactional (Mandrill): API keys.
+    {QLatin1StringView("md-"), Chars::Base64Url, 22, 22, true},
+    // PayPal Braintree: access tokens.
+    {QLatin1StringView("access_token$production$"), Chars::AlnumDollar, 49, 49},
+    {QLatin1StringView("access_token$sandbox$"), Chars::AlnumDollar, 49, 49},
+    // Plaid: access tokens by environment.
+    {QLatin1StringView("access-production-"), Chars::HexDash, 36, 36},
+    {QLatin1StringView("access-development-"), Chars::HexDash, 36, 36},
+    {QLatin1StringView("access-sandbox-"), Chars::HexDash, 36, 36},
+    // Square: access tokens of the current form.
+    {QLatin1StringView("EAAA"), Chars::Base64Url, 60, 60},
+    // Flutterwave: secret keys, live and test.
+    {QLatin1StringView("FLWSECK-"), Chars::AlnumDash, 34, 34},
+    {QLatin1StringView("FLWSECK_TEST-"), Chars::AlnumDash, 34, 34},
+    // Shippo, EasyPost and Duffel: API keys, live and test.
+    {QLatin1StringView("shippo_live_"), Chars::Hex, 40, 40},
+    {QLatin1StringView("shippo_test_"), Chars::Hex, 40, 40},
+    {QLatin1StringView("EZAK"), Chars::Alnum, 54, 54},
+    {QLatin1StringView("EZTK"), Chars::Alnum, 54, 54},
+    {QLatin1StringView("duffel_live_"), Chars::Base64Url, 43, 43},
+    {QLatin1StringView("duffel_test_"), Chars::Base64Url, 43, 43},
+
+    // Social and chat platforms.
+    // Meta (Facebook, Instagram, WhatsApp Business): access tokens.
+    {QLatin1StringView("EAA"), Chars::Alnum, 100, 512, true},
+    // X (Twitter): app-only bearer tokens.
+    {QLatin1StringView("AAAAAAAAAAAAAAAAAAAAA"), Chars::UrlEncoded, 50, 200},
+    // Firebase Cloud Messaging: legacy server keys, AAAA<7>:APA91b<134>.
+    {QLatin1StringView("AAAA"), Chars::Base64UrlColon, 140, 160, true},
+    // Twitch: chat (IRC) OAuth tokens.
+    {QLatin1StringView("oauth:"), Chars::Alnum, 30, 30},
 };
 
 // AWS access key ids: long-term (AKIA), temporary (ASIA) and the older
@@ -328,14 +562,19 @@ QString WithoutKeyBlocks(const QString& text) {
   return dropper.Result();
 }
 
+// The tokens of the table, those of other shapes, and webhook URLs' tokens.
+QString WithoutAllTokens(const QString& text, bool awsKeyIdBeside) {
+  return WebhookUrls::Without(SecretShapes::Without(WithoutTokensOf(text, awsKeyIdBeside)));
+}
+
 }  // namespace
 
-QString WithoutTokens(const QString& text) { return WithoutTokensOf(text, false); }
+QString WithoutTokens(const QString& text) { return WithoutAllTokens(text, false); }
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
   // The blocks after the tokens: taking a token out may leave a block's
   // BEGIN line whole, and taking a block's key out leaves no token.
-  return WithoutKeyBlocks(WithoutTokensOf(text, awsKeyIdBeside));
+  return WithoutKeyBlocks(WithoutAllTokens(text, awsKeyIdBeside));
 }
 
 }  // namespace SecretFormats

@@ -64,6 +64,241 @@ TEST(SecretFormatsTest, TokensOfKnownIssuersGoWhereverTheyStand) {
     EXPECT_EQ(SecretFormats::Without(ordinary), ordinary) << ordinary.toStdString();
 }
 
+// The wider table: each issuer's token, at its real length and with its
+// characters, loses all but its prefix wherever it stands; look-alikes of
+// each (a slug, a word, a value one character short or of the wrong
+// characters) stay.
+TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
+  const QString hex = Key(160, u"0123456789abcdef");
+  const QString upper = Key(60, u"ABCDEFGHJKLMNPQRSTUVWXYZ0123456789");
+  const QString base64 = Key(400, u"aZ3k+Q9m/X2pL7=vB5nC8dR4tY6wE1");
+  const QString uuid = "3fa85f64-5717-4562-b3fc-2c963f66afa6";
+  const std::pair<QString, QString> tokens[] = {
+      // Cloud providers.
+      {"ya29." + Key(160), "ya29."},
+      {"GOCSPX-" + Key(28), "GOCSPX-"},
+      {"1//0" + Key(100), "1//0"},
+      {"FwoGZXIvYXdzE" + base64.left(300), "FwoGZXIvYXdzE"},
+      {"IQoJb3JpZ2luX2Vj" + base64.left(380), "IQoJb3JpZ2luX2Vj"},
+      {"v1.0-" + hex.left(24) + "-" + hex.left(146), "v1.0-"},
+      {"y0_" + Key(58), "y0_"},
+      {"AQVN" + Key(36), "AQVN"},
+      {"00D" + Key(15) + "!" + Key(96), "00D"},
+      // Platforms.
+      {"HRKU-AA" + Key(58), "HRKU-"},
+      {"fo1_" + Key(43), "fo1_"},
+      {"fm2_" + base64.left(300) + "," + base64.left(200), "fm2_"},
+      {"nfp_" + Key(36), "nfp_"},
+      {"rnd_" + Key(32), "rnd_"},
+      {"ddp_" + Key(36), "ddp_"},
+      {"napi_" + Key(64), "napi_"},
+      {"sbp_" + hex.left(40), "sbp_"},
+      {"sb_secret_" + Key(31), "sb_secret_"},
+      {"pscale_tkn_" + Key(43), "pscale_tkn_"},
+      {"pscale_pw_" + Key(43), "pscale_pw_"},
+      {"tskey-auth-k" + Key(16) + "-" + Key(33), "tskey-"},
+      // Observability and error tracking.
+      {"dt0c01." + upper.left(24) + "." + upper.left(60) + "ABCD", "dt0c01."},
+      {"NRAK-" + upper.left(27), "NRAK-"},
+      {"NRJS-" + hex.left(19), "NRJS-"},
+      {"NRII-" + Key(32), "NRII-"},
+      {"glc_" + base64.left(120), "glc_"},
+      {"eyJrIjoi" + base64.left(80), "eyJrIjoi"},
+      {"hcaik_01" + Key(56), "hcaik_"},
+      {"xaat-" + uuid, "xaat-"},
+      {"sntrys_eyJpYXQiOjE2" + base64.left(100) + "_" + Key(43), "sntrys_"},
+      {"sntryu_" + hex.left(64), "sntryu_"},
+      {"hbp_" + Key(36), "hbp_"},
+      // Infrastructure as code, secrets, builds and registries.
+      {"pul-" + hex.left(40), "pul-"},
+      {"dp.scim." + Key(43), "dp.scim."},
+      {"ops_eyJ" + Key(400), "ops_eyJ"},
+      {"A3-ASWWYB-798JRY-LJVD4-23DC2-86TVM-H43EB", "A3-"},
+      {"glffct-" + Key(20), "glffct-"},
+      {"GR1348941" + Key(20), "GR1348941"},
+      {"ATCTT3xFfGN0" + Key(180), "ATCTT"},
+      {"ATBB" + Key(32), "ATBB"},
+      {"cmVmdGtuOjAxOj" + Key(50), "cmVmdGtuOjAxOj"},
+      {"AKCp" + Key(69), "AKCp"},
+      {"dckr_pat_" + Key(27), "dckr_pat_"},
+      {"CCIPAT_" + Key(22) + "_" + hex.left(40), "CCIPAT_"},
+      {"bkua_" + hex.left(40), "bkua_"},
+      {"squ_" + hex.left(40), "squ_"},
+      {"rubygems_" + hex.left(48), "rubygems_"},
+      {"oy2" + Key(43, u"abcdefghijklmnopqrstuvwxyz234567"), "oy2"},
+      {"cio" + Key(32), "cio"},
+      {"CLOJARS_" + hex.left(60), "CLOJARS_"},
+      // Models and data services.
+      {"sk-or-v1-" + hex.left(64), "sk-or-v1-"},
+      {"sk-lf-" + uuid, "sk-lf-"},
+      {"sk_" + hex.left(48), "sk_"},
+      {"gsk_" + Key(52), "gsk_"},
+      {"pplx-" + Key(48), "pplx-"},
+      {"r8_" + Key(37), "r8_"},
+      {"xai-" + Key(80), "xai-"},
+      {"lsv2_pt_" + hex.left(32) + "_" + hex.left(10), "lsv2_"},
+      {"api_org_" + Key(34, u"abcdefghijklmnopqrstuvwxyzABCDEFGH"), "api_org_"},
+      {"pcsk_" + Key(6) + "_" + Key(60), "pcsk_"},
+      // Work, design, content.
+      {"figd_" + Key(40), "figd_"},
+      {"pat" + Key(14) + "." + hex.left(64), "pat"},
+      {"CFPAT-" + Key(43), "CFPAT-"},
+      {"sl." + Key(140), "sl."},
+      {"lin_oauth_" + hex.left(64), "lin_oauth_"},
+      {"pnu_" + Key(36), "pnu_"},
+      {"pk_1234567_" + Key(32, u"ABCDEFGHJKLMNPQRSTUVWXYZ0123456789"), "pk_"},
+      {"tfp_" + Key(44) + "_" + Key(14), "tfp_"},
+      {"rdme_" + Key(70, u"abcdefghijklmnopqrstuvwxyz0123456789"), "rdme_"},
+      {"pat-na1-" + uuid, "pat-na1-"},
+      {"sk.eyJ" + Key(80) + "." + Key(22), "sk.eyJ"},
+      {"00" + Key(40), "00"},
+      // Mail, payments, shipping.
+      {"xkeysib-" + hex.left(64) + "-" + Key(16), "xkeysib-"},
+      {"md-" + Key(22), "md-"},
+      {"access_token$production$" + Key(16) + "$" + hex.left(32), "access_token$production$"},
+      {"access-sandbox-" + uuid, "access-sandbox-"},
+      {"EAAA" + Key(60), "EAAA"},
+      {"FLWSECK-" + hex.left(32) + "-X", "FLWSECK-"},
+      {"shippo_live_" + hex.left(40), "shippo_live_"},
+      {"EZAK" + Key(54), "EZAK"},
+      {"duffel_test_" + Key(43), "duffel_test_"},
+      // Social and chat platforms.
+      {"EAACEdEose0cBA" + Key(150), "EAA"},
+      {"AAAAAAAAAAAAAAAAAAAAA" + Key(20) + "%2B" + Key(60), "AAAAAAAAAAAAAAAAAAAAA"},
+      {"AAAA" + Key(7) + ":APA91b" + Key(134), "AAAA"},
+      {"oauth:" + Key(30, u"abcdefghijklmnopqrstuvwxyz0123456789"), "oauth:"},
+      {"xoxc-" + Key(60), "xoxc-"},
+      // Webhook signing secrets in base64 (Svix and the services on it).
+      {"whsec_MfKQ9r8GKYqrTwjUPD8ILPZIo2LaLaSw", "whsec_"},
+      {"whsec_" + base64.left(44), "whsec_"},
+  };
+  for (const auto& [token, kept] : tokens) {
+    EXPECT_EQ(SecretFormats::Without(token), kept) << token.toStdString();
+    EXPECT_EQ(SecretFormats::Without("key " + token + "\n"), "key " + kept + "\n") << token.toStdString();
+    EXPECT_EQ(SecretFormats::Without("\"" + token + "\""), "\"" + kept + "\"") << token.toStdString();
+    EXPECT_EQ(SecretFormats::Without(kept), kept) << token.toStdString();
+  }
+  for (const QString& ordinary : {
+           // Slugs and words that begin as a prefix does.
+           QStringLiteral("ya29.html"),
+           QStringLiteral("v1.0-beta-release-notes"),
+           QStringLiteral("A3-landscape-poster-print-for-the-hall-way"),
+           QStringLiteral("pat-na1-roadmap"),
+           QStringLiteral("md-toolbar-button-large-x"),
+           QStringLiteral("pattern.matching.for.very.long.identifiers.in.the.code.base.written.by.us.here"),
+           QStringLiteral("sl.") + Key(40),
+           QStringLiteral("oauth:callback"),
+           QStringLiteral("sk_live_is_a_prefix"),
+           QStringLiteral("pk_live_") + Key(24),
+           QStringLiteral("00") + Key(40, u"0123456789abcdef"),
+           QStringLiteral("session-") + uuid,
+           QStringLiteral("access-production-notes"),
+           // One short of its length, or with a character it never holds.
+           QStringLiteral("GOCSPX-") + Key(27),
+           QStringLiteral("NRAK-") + upper.left(26),
+           QStringLiteral("dckr_pat_") + Key(26),
+           QStringLiteral("sbp_") + Key(40, u"ghijklmnopqrstuvwxyz"),
+       })
+    EXPECT_EQ(SecretFormats::Without(ordinary), ordinary) << ordinary.toStdString();
+}
+
+// Tokens known by a shape other than a prefix: bot tokens of chat
+// platforms, a client secret with its marker inside, keys with their mark
+// at the end, and a secret beside its account's id.
+TEST(SecretFormatsTest, TokensOfOtherShapesGo) {
+  const QString hex = Key(64, u"0123456789abcdef");
+  for (const auto& [text, clean] : std::initializer_list<std::pair<QString, QString>>{
+           // Telegram bot tokens, alone and in the Bot API's path.
+           {"TOKEN 1234567890:AAH" + Key(32) + " end", "TOKEN 1234567890: end"},
+           {"/bot123456789:AAH" + Key(32) + "/getMe", "/bot123456789:/getMe"},
+           // Discord bot tokens: the bot's id stays.
+           {"Bot MTA4NzY1NDMyMTA5ODc2NTQzMjE." + Key(6) + "." + Key(38), "Bot MTA4NzY1NDMyMTA5ODc2NTQzMjE"},
+           // Microsoft Entra ID client secrets.
+           {"secret: abc8Q~" + Key(34) + "\n", "secret: \n"},
+           // HCP Terraform tokens.
+           {"cloud " + Key(14) + ".atlasv1." + Key(67) + "\n", "cloud " + Key(14) + ".atlasv1.\n"},
+           // New Relic license keys, Mailchimp API keys, Asana tokens.
+           {"license " + hex.left(36) + "NRAL", "license NRAL"},
+           {"mc " + hex.left(32) + "-us21 ok", "mc -us21 ok"},
+           {"asana 1/1204567890123456:" + hex.left(32), "asana 1/1204567890123456:"},
+           {"asana 2/1204567890123/1204567890456:" + hex.left(32), "asana 2/1204567890123/1204567890456:"},
+           // A Twilio account's auth token beside its SID.
+           {"AC" + hex.left(32) + ":" + Key(32), "AC" + hex.left(32) + ":"},
+       }) {
+    EXPECT_EQ(SecretFormats::Without(text), clean) << text.toStdString();
+    EXPECT_EQ(SecretFormats::Without(clean), clean) << text.toStdString();
+  }
+  for (const QString& ordinary : {
+           // A time, a ratio, a port, a version; a hash without a SID.
+           QStringLiteral("12:30:45 and 1234567890:short"),
+           QStringLiteral("MTA4NzY1NDMyMTA5ODc2NTQzMjE.txt"),
+           QStringLiteral("a.b.c and x.y.z"),
+           QStringLiteral("Q~ in a sentence"),
+           hex.left(32) + QStringLiteral("-usa"),
+           QStringLiteral("1/2 of 3:4"),
+           Key(32) + QStringLiteral(" is a digest"),
+           QStringLiteral("SK") + hex.left(32),
+       })
+    EXPECT_EQ(SecretFormats::Without(ordinary), ordinary) << ordinary.toStdString();
+}
+
+// Webhook URLs lose the path segments that hold their token, as the
+// request's URL, in free text and in a JSON value; other URLs of the same
+// hosts, and paths of the same words with ids, stay.
+TEST(SecretFormatsTest, WebhookUrlsLoseTheirToken) {
+  const QString token = Key(24);
+  for (const auto& [url, clean] : std::initializer_list<std::pair<QString, QString>>{
+           {"https://hooks.slack.com/services/T0123ABCD/B0456EFGH/" + token,
+            "https://hooks.slack.com/services/T0123ABCD/B0456EFGH/"},
+           {"https://hooks.slack.com/workflows/T01/A02/1234/" + token,
+            "https://hooks.slack.com/workflows/T01/A02/1234/"},
+           {"https://discord.com/api/webhooks/1234567890/" + token + "?wait=true",
+            "https://discord.com/api/webhooks/1234567890/?wait=true"},
+           {"https://canary.discordapp.com/api/v10/webhooks/1234567890/" + token,
+            "https://canary.discordapp.com/api/v10/webhooks/1234567890/"},
+           {"https://contoso.webhook.office.com/webhookb2/" + QString("a1b2@c3d4") + "/IncomingWebhook/" + token +
+                "/e5f6/V2" + token,
+            "https://contoso.webhook.office.com/webhookb2/a1b2@c3d4/IncomingWebhook///"},
+           {"https://api.telegram.org/bot123456789:" + Key(35) + "/sendMessage",
+            "https://api.telegram.org/bot/sendMessage"},
+           {"https://chat.team.test/hooks/" + Key(26, u"abcdefghijkmnopqrstuwxyz13"), "https://chat.team.test/hooks/"},
+           {"https://chat.team.test/hooks/" + Key(17) + "/" + Key(48), "https://chat.team.test/hooks//"},
+           {"https://hooks.zapier.com/hooks/catch/123456/" + token + "/",
+            "https://hooks.zapier.com/hooks/catch/123456//"},
+           {"https://maker.ifttt.com/trigger/door/with/key/" + token, "https://maker.ifttt.com/trigger/door/with/key/"},
+           {"https://hook.eu1.make.com/" + token, "https://hook.eu1.make.com/"},
+           {"https://open.feishu.cn/open-apis/bot/v2/hook/" + token, "https://open.feishu.cn/open-apis/bot/v2/hook/"},
+           {"https://webexapis.com/v1/webhooks/incoming/" + token, "https://webexapis.com/v1/webhooks/incoming/"},
+           {"https://api.netlify.com/build_hooks/" + token, "https://api.netlify.com/build_hooks/"},
+           {"hooks.slack.com:443/services/T1/B2/" + token, "hooks.slack.com:443/services/T1/B2/"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(url), clean) << url.toStdString();
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(clean), clean) << url.toStdString();
+    EXPECT_EQ(Credentials::WithoutTextCredentials("post to " + url + " now"), "post to " + clean + " now")
+        << url.toStdString();
+    const QString json = "{\"url\":\"" + QString(url).replace("/", "\\/") + "\"}";
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(json), "{\"url\":\"" + clean + "\"}") << url.toStdString();
+  }
+  // Google Chat and Logic Apps put theirs in the query, which loses it by
+  // its name.
+  EXPECT_EQ(Credentials::WithoutUrlCredentials("https://chat.googleapis.com/v1/spaces/AAA/messages?key=K1&token=T1"),
+            "https://chat.googleapis.com/v1/spaces/AAA/messages?key=&token=");
+  for (const QString& url : {
+           QStringLiteral("https://api.slack.com/services/T1/B2/docs"),
+           QStringLiteral("https://hooks.slack.com/services/"),
+           QStringLiteral("https://discord.com/channels/123/456"),
+           QStringLiteral("https://api.github.com/repos/o/r/hooks/12345678/pings"),
+           QStringLiteral("https://gitlab.test/api/v4/projects/7/hooks/99"),
+           QStringLiteral("https://chat.team.test/hooks/incoming-messages-overview"),
+           QStringLiteral("https://www.make.com/en/pricing"),
+           QStringLiteral("https://api.telegram.org/file/"),
+           QStringLiteral("https://notwebhook.office.com/webhookb2/a/IncomingWebhook/b"),
+       }) {
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(url), url) << url.toStdString();
+    EXPECT_EQ(SecretFormats::Without(url), url) << url.toStdString();
+  }
+}
+
 // An AWS secret access key goes when its access key id stands beside it,
 // in the same value or elsewhere in the same body.
 TEST(SecretFormatsTest, AnAwsSecretGoesBesideItsKeyId) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
+
+// Pieces of a text replaced by others, found in any order and applied in
+// one copy of the text. Of two pieces that overlap, the one that begins
+// first is kept (the longer when both begin at once).
+class TextEdits {
+ public:
+  void Replace(qsizetype from, qsizetype to, QString with = {}) { mEdits.push_back({from, to, std::move(with)}); }
+  void Drop(qsizetype from, qsizetype to) { Replace(from, to); }
+  bool IsEmpty() const { return mEdits.empty(); }
+
+  // The text with the pieces replaced; the text itself when there are none.
+  QString Apply(const QString& text) {
+    if (mEdits.empty()) return text;
+    std::stable_sort(mEdits.begin(), mEdits.end(),
+                     [](const Edit& a, const Edit& b) { return a.from != b.from ? a.from < b.from : a.to > b.to; });
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (const Edit& edit : mEdits) {
+      if (edit.from < copied) continue;
+      out += QStringView(text).sliced(copied, edit.from - copied);
+      out += edit.with;
+      copied = edit.to;
+    }
+    out += QStringView(text).sliced(copied);
+    return out;
+  }
+
+ private:
+  struct Edit {
+    qsizetype from;
+    qsizetype to;
+    QString with;
+  };
+  std::vector<Edit> mEdits;
+};

@@ -1,0 +1,255 @@
+#include "tools/rest/WebhookUrls.h"
+
+#include "tools/rest/TextEdits.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <vector>
+
+namespace WebhookUrls {
+
+namespace {
+
+// A service's webhook URLs: the host (any host that ends in it, a "*"
+// standing for one label; empty for every host) and the path, segment by
+// segment:
+//   a word     that segment, in any letter case;
+//   "*"        any segment, kept (an id the service gives the hook);
+//   "#"        the token, emptied;
+//   "bot#"     "bot" kept, the token after it emptied;
+//   "**"       every segment left is the token's;
+//   "~"        on every host: a segment that looks random (16 or more
+//              letters and digits, both) is a token and goes; any other
+//              ends the match.
+// A row with a host matches from the start of the path; one for every host
+// wherever its first word stands in the path.
+struct Hook {
+  QStringView host;
+  QStringView path;
+};
+
+const Hook kHooks[] = {
+    // Slack: incoming webhooks, workflow and trigger webhooks (and the
+    // GovSlack host).
+    {QStringView(u"hooks.slack.com"), QStringView(u"services/*/*/#")},
+    {QStringView(u"hooks.slack.com"), QStringView(u"workflows/*/*/*/#")},
+    {QStringView(u"hooks.slack.com"), QStringView(u"triggers/*/*/#")},
+    {QStringView(u"hooks.slack-gov.com"), QStringView(u"services/*/*/#")},
+    // Discord (and its older host): webhooks/<id>/<token>, with or without
+    // the API's version.
+    {QStringView(u"discord.com"), QStringView(u"api/webhooks/*/#")},
+    {QStringView(u"discord.com"), QStringView(u"api/*/webhooks/*/#")},
+    {QStringView(u"discordapp.com"), QStringView(u"api/webhooks/*/#")},
+    {QStringView(u"discordapp.com"), QStringView(u"api/*/webhooks/*/#")},
+    // Guilded.
+    {QStringView(u"media.guilded.gg"), QStringView(u"webhooks/*/#")},
+    // Microsoft Teams / Office 365 connectors: .../IncomingWebhook/<key>/<id>[/<token>].
+    {QStringView(u"webhook.office.com"), QStringView(u"webhookb2/*/IncomingWebhook/**")},
+    {QStringView(u"outlook.office.com"), QStringView(u"webhook/*/IncomingWebhook/**")},
+    {QStringView(u"outlook.office.com"), QStringView(u"webhookb2/*/IncomingWebhook/**")},
+    {QStringView(u"outlook.office365.com"), QStringView(u"webhook/*/IncomingWebhook/**")},
+    // Telegram Bot API: /bot<token>/<method> and /file/bot<token>/<path>.
+    {QStringView(u"api.telegram.org"), QStringView(u"bot#")},
+    {QStringView(u"api.telegram.org"), QStringView(u"file/bot#")},
+    // Webex incoming webhooks (and the older Spark host).
+    {QStringView(u"webexapis.com"), QStringView(u"v1/webhooks/incoming/#")},
+    {QStringView(u"api.ciscospark.com"), QStringView(u"v1/webhooks/incoming/#")},
+    // Feishu and Lark custom bots.
+    {QStringView(u"open.feishu.cn"), QStringView(u"open-apis/bot/v2/hook/#")},
+    {QStringView(u"open.larksuite.com"), QStringView(u"open-apis/bot/v2/hook/#")},
+    // Zoom Team Chat incoming webhooks.
+    {QStringView(u"integrations.zoom.us"), QStringView(u"chat/webhooks/incomingwebhook/#")},
+    // Flock, Pumble, RingCentral (Glip) and Keybase incoming webhooks.
+    {QStringView(u"api.flock.com"), QStringView(u"hooks/sendMessage/#")},
+    {QStringView(u"api.pumble.com"), QStringView(u"workspaces/*/incomingWebhooks/postMessage/#")},
+    {QStringView(u"hooks.glip.com"), QStringView(u"webhook/#")},
+    {QStringView(u"hooks.ringcentral.com"), QStringView(u"webhook/#")},
+    {QStringView(u"hooks.ringcentral.com"), QStringView(u"webhook/v2/#")},
+    {QStringView(u"bots.keybase.io"), QStringView(u"webhookbot/#")},
+    // Mattermost (/hooks/<token>) and Rocket.Chat (/hooks/<id>/<token>),
+    // hosted anywhere.
+    {QStringView(), QStringView(u"hooks/~/~")},
+    // Bitrix24 inbound webhooks: /rest/<user id>/<token>/<method>.
+    {QStringView(u"bitrix24.com"), QStringView(u"rest/*/#")},
+    {QStringView(u"bitrix24.ru"), QStringView(u"rest/*/#")},
+    {QStringView(u"bitrix24.de"), QStringView(u"rest/*/#")},
+    {QStringView(u"bitrix24.eu"), QStringView(u"rest/*/#")},
+    // Zapier catch hooks, Make (Integromat) hooks, IFTTT Webhooks.
+    {QStringView(u"hooks.zapier.com"), QStringView(u"hooks/catch/*/#")},
+    {QStringView(u"hooks.zapier.com"), QStringView(u"hooks/standard/*/#")},
+    {QStringView(u"hook.integromat.com"), QStringView(u"#")},
+    {QStringView(u"hook.*.make.com"), QStringView(u"#")},
+    {QStringView(u"maker.ifttt.com"), QStringView(u"trigger/*/with/key/#")},
+    {QStringView(u"maker.ifttt.com"), QStringView(u"trigger/*/json/with/key/#")},
+    {QStringView(u"maker.ifttt.com"), QStringView(u"use/#")},
+    // Jira and Confluence automation incoming webhooks.
+    {QStringView(u"automation.atlassian.com"), QStringView(u"pro/hooks/#")},
+    // Home Assistant webhook triggers, hosted anywhere.
+    {QStringView(), QStringView(u"api/webhook/~")},
+    // Alerting: PagerDuty's Events API v1 integration key, Splunk On-Call
+    // (VictorOps) REST endpoint key.
+    {QStringView(u"events.pagerduty.com"), QStringView(u"integration/#")},
+    {QStringView(u"alert.victorops.com"), QStringView(u"integrations/generic/*/alert/#")},
+    // Deploy hooks: Netlify build hooks, Vercel deploy hooks, Cloudflare
+    // Pages deploy hooks.
+    {QStringView(u"api.netlify.com"), QStringView(u"build_hooks/#")},
+    {QStringView(u"api.vercel.com"), QStringView(u"v1/integrations/deploy/*/#")},
+    {QStringView(u"api.cloudflare.com"), QStringView(u"client/v4/pages/webhooks/deploy_hooks/#")},
+};
+
+bool IsHostChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+}
+
+// What ends a URL's path in text: white space, a query or fragment, and
+// what commonly closes a quoted or bracketed address.
+bool EndsPath(QChar c) { return c.isSpace() || QStringView(u"?#\"'<>`\\)]}").contains(c); }
+
+// The characters a token's segment is made of; anything else ends it.
+bool IsTokenChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+         QStringView(u"-_.~%:=+").contains(c);
+}
+
+struct Segment {
+  qsizetype start;
+  qsizetype end;
+};
+
+// The part of a segment at its start that a token may take.
+qsizetype TokenEnd(QStringView text, const Segment& segment, qsizetype from) {
+  qsizetype end = from;
+  while (end < segment.end && IsTokenChar(text.at(end))) ++end;
+  return end;
+}
+
+bool LooksRandom(QStringView segment) {
+  if (segment.size() < 16) return false;
+  bool letter = false, digit = false;
+  for (QChar c : segment) {
+    if (c.isDigit())
+      digit = true;
+    else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+      letter = true;
+    else if (c != u'-' && c != u'_')
+      return false;
+  }
+  return letter && digit;
+}
+
+// True when `host` is `pattern`, or a host below it; "*" in the pattern
+// stands for one label.
+bool HostMatches(QStringView host, QStringView pattern) {
+  qsizetype h = host.size();
+  qsizetype p = pattern.size();
+  while (p > 0) {
+    const qsizetype labelStart = pattern.lastIndexOf(QLatin1Char('.'), p - 1) + 1;
+    const QStringView label = pattern.sliced(labelStart, p - labelStart);
+    if (h <= 0) return false;
+    const qsizetype hostStart = host.lastIndexOf(QLatin1Char('.'), h - 1) + 1;
+    if (label != QLatin1StringView("*") &&
+        host.sliced(hostStart, h - hostStart).compare(label, Qt::CaseInsensitive) != 0)
+      return false;
+    h = hostStart - 1;
+    p = labelStart - 1;
+  }
+  return h < 0 || host.at(h) == u'.';
+}
+
+// Empties the token segments of a hook whose path pattern matches the
+// segments from `first` on.
+void Match(QStringView text, const std::vector<Segment>& segments, std::size_t first, QStringView pattern,
+           TextEdits& edits) {
+  struct Piece {
+    qsizetype from;
+    qsizetype to;
+  };
+  std::vector<Piece> tokens;
+  std::size_t at = first;
+  for (QStringView part : pattern.split(QLatin1Char('/'))) {
+    if (part == QLatin1StringView("**")) {
+      for (; at < segments.size(); ++at)
+        tokens.push_back({segments[at].start, TokenEnd(text, segments[at], segments[at].start)});
+      break;
+    }
+    // A path shorter than the hook's holds no token where the hook has it.
+    if (at >= segments.size()) break;
+    const Segment& segment = segments[at];
+    const QStringView value = text.sliced(segment.start, segment.end - segment.start);
+    if (part == QLatin1StringView("#")) {
+      tokens.push_back({segment.start, TokenEnd(text, segment, segment.start)});
+    } else if (part == QLatin1StringView("bot#")) {
+      if (!value.startsWith(QLatin1StringView("bot"))) return;
+      tokens.push_back({segment.start + 3, TokenEnd(text, segment, segment.start + 3)});
+    } else if (part == QLatin1StringView("~")) {
+      if (!LooksRandom(value)) break;
+      tokens.push_back({segment.start, segment.end});
+    } else if (part != QLatin1StringView("*") && value.compare(part, Qt::CaseInsensitive) != 0) {
+      return;
+    }
+    ++at;
+  }
+  for (const Piece& token : tokens) edits.Drop(token.from, token.to);
+}
+
+// The segments of the path that begins with the "/" at `slash`, up to its
+// end; returns where it ends.
+qsizetype ReadPath(QStringView text, qsizetype slash, std::vector<Segment>& segments) {
+  segments.clear();
+  qsizetype at = slash;
+  while (at < text.size() && text.at(at) == u'/') {
+    const qsizetype start = at + 1;
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) != u'/' && !EndsPath(text.at(end))) ++end;
+    segments.push_back({start, end});
+    at = end;
+  }
+  return at;
+}
+
+}  // namespace
+
+QString Without(const QString& text) {
+  const QStringView view(text);
+  if (!view.contains(QLatin1Char('/'))) return text;
+  TextEdits edits;
+  std::vector<Segment> segments;
+  for (qsizetype at = 0; at < view.size();) {
+    if (!IsHostChar(view.at(at))) {
+      ++at;
+      continue;
+    }
+    // A run that may be a host, then a port, then a path.
+    qsizetype end = at;
+    while (end < view.size() && IsHostChar(view.at(end))) ++end;
+    const QStringView host = view.sliced(at, end - at);
+    qsizetype path = end;
+    if (path < view.size() && view.at(path) == u':') {
+      qsizetype digits = path + 1;
+      while (digits < view.size() && view.at(digits).isDigit()) ++digits;
+      if (digits > path + 1) path = digits;
+    }
+    if (path >= view.size() || view.at(path) != u'/' || (path + 1 < view.size() && view.at(path + 1) == u'/')) {
+      at = end;
+      continue;
+    }
+    const qsizetype pathEnd = ReadPath(view, path, segments);
+    for (const Hook& hook : kHooks) {
+      if (hook.host.isEmpty()) {
+        const QStringView anchor = hook.path.first(hook.path.indexOf(QLatin1Char('/')));
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+          const Segment& segment = segments[i];
+          if (view.sliced(segment.start, segment.end - segment.start).compare(anchor, Qt::CaseInsensitive) == 0)
+            Match(view, segments, i, hook.path, edits);
+        }
+      } else if (host.contains(QLatin1Char('.')) && HostMatches(host, hook.host)) {
+        Match(view, segments, 0, hook.path, edits);
+      }
+    }
+    at = pathEnd;
+  }
+  return edits.Apply(text);
+}
+
+}  // namespace WebhookUrls
