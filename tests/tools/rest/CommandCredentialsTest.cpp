@@ -1,0 +1,264 @@
+#include "tools/rest/CommandCredentials.h"
+#include "tools/rest/CredentialJson.h"
+#include "tools/rest/CredentialSyntax.h"
+#include "tools/rest/SecretFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+using Cases = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Each text gives the clean text, and cleaning that again changes nothing.
+// Sent as a text body and as a JSON string's value, every secret goes (each
+// is written with "Pw" in it), and what is stored reads the same when
+// cleaned again. (There, the pairs' own reading may take more: a value
+// after "name =" runs to the end of its line.)
+void ExpectClean(const Cases& cases) {
+  for (const auto& [text, clean] : cases) {
+    const QString input = QString::fromUtf8(text);
+    const QString expected = QString::fromUtf8(clean);
+    EXPECT_EQ(CommandCredentials::Without(input), expected) << text;
+    EXPECT_EQ(CommandCredentials::Without(expected), expected) << text;
+    const QString body = Credentials::WithoutTextCredentials(input);
+    EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
+    EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"note", input}}).toJson(QJsonDocument::Compact));
+    const std::optional<QString> value = Credentials::WithoutJsonCredentials(json);
+    ASSERT_TRUE(value.has_value()) << text;
+    EXPECT_FALSE(value->contains(QLatin1StringView("Pw"))) << text << " in " << value->toStdString();
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(*value), *value) << text;
+  }
+}
+
+// Text that only resembles a command with a password stays as it is, also
+// with the tokens and the other shapes known by their form.
+void ExpectKept(std::initializer_list<const char*> texts) {
+  for (const char* text : texts) {
+    const QString input = QString::fromUtf8(text);
+    EXPECT_EQ(CommandCredentials::Without(input), input) << text;
+    EXPECT_EQ(SecretFormats::Without(input), input) << text;
+  }
+}
+
+// The text commands of mail, file and key-value protocols, in transcripts
+// and consoles.
+TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
+  ExpectClean({
+      // SMTP: AUTH PLAIN with its initial response, AUTH LOGIN and the
+      // base64 lines of its exchange, server lines kept.
+      {"EHLO client.test\nAUTH PLAIN AGFubgBQdzE=\n235 2.7.0 ok", "EHLO client.test\nAUTH PLAIN \n235 2.7.0 ok"},
+      {"C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: YW5u\nS: 334 UGFzc3dvcmQ6\nC: UHcyc2VjcmV0\nS: 235 ok\nC: QUIT",
+       "C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: \nS: 334 UGFzc3dvcmQ6\nC: \nS: 235 ok\nC: QUIT"},
+      {"AUTH LOGIN\n334 VXNlcm5hbWU6\nYW5u\n334 UGFzc3dvcmQ6\nUHcz\nMAIL FROM:<a@b.test>",
+       "AUTH LOGIN\n334 VXNlcm5hbWU6\n\n334 UGFzc3dvcmQ6\n\nMAIL FROM:<a@b.test>"},
+      // IMAP: LOGIN after a tag, AUTHENTICATE with a continuation.
+      {"a1 LOGIN ann Pw4secret\na2 SELECT INBOX", "a1 LOGIN ann ''\na2 SELECT INBOX"},
+      {"A001 login ann \"Pw 5\"", "A001 login ann \"\""},
+      {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n\na2 LIST"},
+      // POP3 and FTP: PASS takes the rest of its line; APOP's digest.
+      {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS \nSTAT"},
+      {"APOP ann c4c9334bac560ecc979e58001b3e22fbPw", "APOP ann ''"},
+      {"ftp> user ann Pw8", "ftp> user ann ''"},
+      // Redis and what speaks its protocol: AUTH [user] password, its
+      // configuration, Sentinel and ACL rules.
+      {"AUTH Pw9-long-enough", "AUTH ''"},
+      {"127.0.0.1:6379> auth default Pw10\nOK", "127.0.0.1:6379> auth default ''\nOK"},
+      {"requirepass Pw11\nmasterauth \"Pw12\"\nport 6379", "requirepass ''\nmasterauth \"\"\nport 6379"},
+      {"CONFIG SET requirepass Pw13", "CONFIG SET requirepass ''"},
+      {"sentinel auth-pass mymaster Pw14", "sentinel auth-pass mymaster ''"},
+      {"ACL SETUSER alice on >Pw15 ~cached:* +get", "ACL SETUSER alice on > ~cached:* +get"},
+      {"user bob on #5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8Pw ~* +@all",
+       "user bob on # ~* +@all"},
+      // msmtp and fetchmail run-control files.
+      {"account work\nhost smtp.test\npassword Pw16", "account work\nhost smtp.test\npassword ''"},
+  });
+  ExpectKept({
+      "AUTH is required for every command",
+      "a1 LOGIN ann",
+      "Please login with your account",
+      "The PASS mark is 50",
+      "user alice",
+      "334 VXNlcm5hbWU6",
+      "requirepass",
+  });
+}
+
+// SQL statements that set a password, of the common databases.
+TEST(CommandCredentialsTest, SqlStatementsLoseTheirPasswords) {
+  ExpectClean({
+      // MySQL, MariaDB.
+      {"CREATE USER 'ann'@'%' IDENTIFIED BY 'Pw1';", "CREATE USER 'ann'@'%' IDENTIFIED BY '';"},
+      {"ALTER USER ann IDENTIFIED WITH mysql_native_password BY 'Pw2'",
+       "ALTER USER ann IDENTIFIED WITH mysql_native_password BY ''"},
+      {"GRANT ALL ON db.* TO u IDENTIFIED BY PASSWORD '*94BDCEBE19083CE2A1F959FD02F964C7AF4CFC29Pw';",
+       "GRANT ALL ON db.* TO u IDENTIFIED BY PASSWORD '';"},
+      {"SET PASSWORD FOR 'ann'@'localhost' = 'Pw3';", "SET PASSWORD FOR 'ann'@'localhost' = '';"},
+      {"SET PASSWORD = PASSWORD('Pw4');", "SET PASSWORD = PASSWORD('');"},
+      {"CHANGE MASTER TO MASTER_HOST='db1', MASTER_PASSWORD='Pw5';",
+       "CHANGE MASTER TO MASTER_HOST='db1', MASTER_PASSWORD='';"},
+      // PostgreSQL, CockroachDB, Redshift, Snowflake.
+      {"CREATE ROLE app WITH LOGIN PASSWORD 'Pw6' VALID UNTIL '2030-01-01';",
+       "CREATE ROLE app WITH LOGIN PASSWORD '' VALID UNTIL '2030-01-01';"},
+      {"ALTER USER app WITH ENCRYPTED PASSWORD 'Pw7';", "ALTER USER app WITH ENCRYPTED PASSWORD '';"},
+      {"CREATE USER MAPPING FOR app SERVER remote OPTIONS (user 'ro', password 'Pw8');",
+       "CREATE USER MAPPING FOR app SERVER remote OPTIONS (user 'ro', password '');"},
+      {"create user loader password = 'Pw9' default_role = etl;",
+       "create user loader password = '' default_role = etl;"},
+      // Oracle: unquoted and quoted, with the old password to replace.
+      {"ALTER USER scott IDENTIFIED BY Pw10 REPLACE Pw11;", "ALTER USER scott IDENTIFIED BY '' REPLACE '';"},
+      {"CREATE USER app IDENTIFIED BY \"Pw12\"\n  DEFAULT TABLESPACE users;",
+       "CREATE USER app IDENTIFIED BY \"\"\n  DEFAULT TABLESPACE users;"},
+      // SQL Server.
+      {"CREATE LOGIN app WITH PASSWORD = N'Pw13', CHECK_POLICY = OFF;",
+       "CREATE LOGIN app WITH PASSWORD = N'', CHECK_POLICY = OFF;"},
+      {"ALTER LOGIN app WITH PASSWORD = 'Pw14' OLD_PASSWORD = 'Pw15';",
+       "ALTER LOGIN app WITH PASSWORD = '' OLD_PASSWORD = '';"},
+      {"CREATE DATABASE SCOPED CREDENTIAL c WITH IDENTITY = 'sa', SECRET = 'Pw16';",
+       "CREATE DATABASE SCOPED CREDENTIAL c WITH IDENTITY = 'sa', SECRET = '';"},
+      // ClickHouse, Cassandra, Neo4j, DB2, DuckDB.
+      {"CREATE USER u IDENTIFIED WITH sha256_password BY 'Pw17';",
+       "CREATE USER u IDENTIFIED WITH sha256_password BY '';"},
+      {"CREATE ROLE app WITH PASSWORD = 'Pw18' AND LOGIN = true;",
+       "CREATE ROLE app WITH PASSWORD = '' AND LOGIN = true;"},
+      {"ALTER CURRENT USER SET PASSWORD FROM 'Pw19' TO 'Pw20'", "ALTER CURRENT USER SET PASSWORD FROM '' TO ''"},
+      {"CONNECT TO sample USER db2inst1 USING Pw21", "CONNECT TO sample USER db2inst1 USING ''"},
+      {"CREATE SECRET s3 (TYPE S3, KEY_ID 'AKIDX', SECRET 'Pw22');",
+       "CREATE SECRET s3 (TYPE S3, KEY_ID 'AKIDX', SECRET '');"},
+  });
+  ExpectKept({
+      "SELECT password_hash, username FROM users WHERE id = 1;",
+      "ALTER USER app IDENTIFIED BY RANDOM PASSWORD;",
+      "UPDATE users SET password_changed_at = now();",
+      "CREATE USER app IDENTIFIED EXTERNALLY;",
+      "ALTER ROLE app WITH PASSWORD NULL;",
+  });
+}
+
+// Command-line programs' password options, and what only looks like one.
+TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
+  ExpectClean({
+      // Container registries.
+      {"docker login -u ann -p Pw1 registry.test", "docker login -u ann -p '' registry.test"},
+      {"echo x | podman login --password Pw2 --username ann quay.io",
+       "echo x | podman login --password '' --username ann quay.io"},
+      {"helm registry login r.test -u ann -p Pw3", "helm registry login r.test -u ann -p ''"},
+      {"helm install db bitnami/postgresql --set auth.postgresPassword=Pw4,auth.database=app",
+       "helm install db bitnami/postgresql --set auth.postgresPassword=,auth.database=app"},
+      // Database clients.
+      {"mysql -h db -u root -pPw5 app", "mysql -h db -u root -p'' app"},
+      {"mysqldump -uroot -p'Pw 6' --all-databases", "mysqldump -uroot -p'' --all-databases"},
+      {"mongosh -u admin -p Pw7 --authenticationDatabase admin",
+       "mongosh -u admin -p '' --authenticationDatabase admin"},
+      {"redis-cli -h cache -a Pw8 ping", "redis-cli -h cache -a '' ping"},
+      {"sqlcmd -S db -U sa -P Pw9 -Q \"select 1\"", "sqlcmd -S db -U sa -P '' -Q \"select 1\""},
+      {"sqlplus scott/Pw10@//db:1521/orcl", "sqlplus scott/@//db:1521/orcl"},
+      {"expdp system/Pw11 schemas=hr", "expdp system/ schemas=hr"},
+      {"SQL> connect hr/Pw12@xe", "SQL> connect hr/@xe"},
+      {"cqlsh db -u cassandra -p Pw13", "cqlsh db -u cassandra -p ''"},
+      // Logging in to hosts and services.
+      {"sshpass -p Pw14 ssh ann@host", "sshpass -p '' ssh ann@host"},
+      {"sshpass -pPw15 scp a host:", "sshpass -p'' scp a host:"},
+      {"plink -ssh ann@host -pw Pw16", "plink -ssh ann@host -pw ''"},
+      {"curl -u ann:Pw17 https://api.test/", "curl -u ann: https://api.test/"},
+      {"curl -H 'Authorization: Bearer Pw18' -H 'Accept: */*' https://api.test/",
+       "curl -H 'Authorization:' -H 'Accept: */*' https://api.test/"},
+      {"curl --oauth2-bearer Pw19 https://api.test/", "curl --oauth2-bearer '' https://api.test/"},
+      {"wget --http-password Pw20 https://f.test/a", "wget --http-password '' https://f.test/a"},
+      {"http -a ann:Pw21 POST api.test/x X-API-Key:Pw22 q==1", "http -a ann: POST api.test/x X-API-Key: q==1"},
+      {"ldapsearch -x -D cn=admin,dc=test -w Pw23 -b dc=test", "ldapsearch -x -D cn=admin,dc=test -w '' -b dc=test"},
+      {"smbclient //srv/share -U ann%Pw24", "smbclient //srv/share -U ann%"},
+      {"mount -t cifs //srv/s /mnt -o username=ann,password=Pw25,uid=1000",
+       "mount -t cifs //srv/s /mnt -o username=ann,password=,uid=1000"},
+      {"lftp -u ann,Pw26 ftp.test", "lftp -u ann, ftp.test"},
+      {"xfreerdp /u:ann /p:Pw27 /v:host", "xfreerdp /u:ann /p:'' /v:host"},
+      // Keys and archives.
+      {"openssl pkcs12 -export -in c.pem -passout pass:Pw28 -out c.p12",
+       "openssl pkcs12 -export -in c.pem -passout pass: -out c.p12"},
+      {"keytool -importkeystore -srcstorepass Pw29 -deststorepass Pw30",
+       "keytool -importkeystore -srcstorepass '' -deststorepass ''"},
+      {"gpg --batch --passphrase Pw31 -d f.gpg", "gpg --batch --passphrase '' -d f.gpg"},
+      {"7z x -pPw32 a.7z", "7z x -p'' a.7z"},
+      {"zip -P Pw33 a.zip f", "zip -P '' a.zip f"},
+      {"htpasswd -bc .htpasswd ann Pw34", "htpasswd -bc .htpasswd ann ''"},
+      // Secret stores.
+      {"vault login Pw35", "vault login ''"},
+      {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api='' db=''"},
+      {"kubectl create secret generic app --from-literal=api=Pw38 --from-literal=region=Pw39",
+       "kubectl create secret generic app --from-literal=api= --from-literal=region="},
+      {"flyctl secrets set API=Pw40", "flyctl secrets set API=''"},
+      {"gh secret set DEPLOY --body Pw41", "gh secret set DEPLOY --body ''"},
+      // Environment prefixes, long options named for a credential, and
+      // "set <name> <value>".
+      {"SSHPASS=Pw42 sshpass -e ssh host", "SSHPASS='' sshpass -e ssh host"},
+      {"PGPASSWORD=Pw43 psql -h db -U app", "PGPASSWORD='' psql -h db -U app"},
+      {"terraform-provider --client-secret Pw44 --tenant t", "terraform-provider --client-secret '' --tenant t"},
+      {"npm config set //registry.npmjs.org/:_authToken Pw45", "npm config set //registry.npmjs.org/:_authToken ''"},
+      {"aws configure set aws_secret_access_key Pw46", "aws configure set aws_secret_access_key ''"},
+      // A command continued on the next line.
+      {"docker login \\\n  -u ann \\\n  -p Pw47 r.test", "docker login \\\n  -u ann \\\n  -p '' r.test"},
+  });
+  ExpectKept({
+      "docker run -p 8080:80 nginx",
+      "docker login -u ann --password-stdin registry.test",
+      "mysql -u root -p app",
+      "mysql -u root --password app",
+      "psql -h db -U app --password app",
+      "pg_dump -W app",
+      "curl -u ann https://api.test/",
+      "curl -H 'Accept: application/json' https://api.test/",
+      "ssh -p 2222 ann@host",
+      "openssl pkcs12 -passin env:P12_PASS -in a.p12",
+      "htpasswd -c .htpasswd ann",
+      "rsync --password-file=/etc/rsync.pw a host::m",
+      "cli --token-file /run/token --no-password",
+      "sqlplus / as sysdba",
+      "set -euo pipefail",
+      "set password_policy strict",
+      "kubectl get secret app -o yaml",
+  });
+}
+
+// A credential written as a quoted literal after its name: GraphQL's
+// arguments, a JAAS line, object literals of scripts, hashes.
+TEST(CommandCredentialsTest, NamedLiteralsLoseTheirValue) {
+  ExpectClean({
+      {"mutation { login(email: \"a@b.test\", password: \"Pw1\") { token } }",
+       "mutation { login(email: \"a@b.test\", password: \"\") { token } }"},
+      {"mutation { createUser(input: {name: \"ann\", apiKey: \"Pw2\"}) { id } }",
+       "mutation { createUser(input: {name: \"ann\", apiKey: \"\"}) { id } }"},
+      {"org.apache.kafka.common.security.plain.PlainLoginModule required username=\"u\" password=\"Pw3\";",
+       "org.apache.kafka.common.security.plain.PlainLoginModule required username=\"u\" password=\"\";"},
+      {"db.createUser({user: 'app', pwd: 'Pw4', roles: ['readWrite']})",
+       "db.createUser({user: 'app', pwd: '', roles: ['readWrite']})"},
+      {"$config = ['host' => 'db', 'password' => 'Pw5'];", "$config = ['host' => 'db', 'password' => ''];"},
+      {"conn = connect(host=\"db\", passwd=\"Pw6\")", "conn = connect(host=\"db\", passwd=\"\")"},
+  });
+  ExpectKept({
+      "query { user(id: \"1\") { passwordChangedAt name } }",
+      "if (password == \"\") return;",
+      "auth: \"basic\", type: \"password\"",
+      "mutation { setPasswordPolicy(minLength: 12) }",
+  });
+}
+
+// Private keys in files other than PEM blocks.
+TEST(CommandCredentialsTest, KeyFilesLoseTheirPrivateLines) {
+  ExpectClean({
+      {"PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\nComment: ann\nPublic-Lines: 2\n"
+       "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\nAAAAIPwQ2xB3\nPrivate-MAC: 7f2aPw9c\n",
+       "PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\nComment: ann\nPublic-Lines: 2\n"
+       "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\n\nPrivate-MAC: \n"},
+      {"---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\nP2/56wAAAi4Pw\nAAAAJ\n"
+       "---- END SSH2 ENCRYPTED PRIVATE KEY ----",
+       "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\n\n\n"
+       "---- END SSH2 ENCRYPTED PRIVATE KEY ----"},
+      {"untrusted comment: minisign encrypted secret key\nRWRTY0IyPw8s3c\n",
+       "untrusted comment: minisign encrypted secret key\n\n"},
+  });
+}
+
+}  // namespace

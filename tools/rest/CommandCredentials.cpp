@@ -1,0 +1,1241 @@
+#include "tools/rest/CommandCredentials.h"
+
+#include "tools/rest/Credentials.h"
+#include "tools/rest/TextEdits.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace CommandCredentials {
+
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v'; }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
+bool IsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsAlnum(QChar c) { return IsLetter(c) || IsDigit(c); }
+bool IsNameChar(QChar c) { return IsAlnum(c) || c == u'_' || c == u'.' || c == u'-'; }
+bool IsBase64Char(QChar c) { return IsAlnum(c) || c == u'+' || c == u'/' || c == u'='; }
+
+bool Is(QStringView word, const char* literal) {
+  return word.compare(QLatin1StringView(literal), Qt::CaseInsensitive) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Words: runs of characters between blanks, a quoted part (closed on its
+// line) held in one word with its blanks, and lines ended by a line end
+// that no backslash escapes (a shell command continued on the next line is
+// one line).
+
+struct Word {
+  qsizetype start;
+  qsizetype end;
+};
+
+struct Line {
+  std::size_t first;  // its words
+  std::size_t last;
+};
+
+class Words {
+ public:
+  explicit Words(QStringView text) : mText(text) { Read(); }
+
+  QStringView text() const { return mText; }
+  const std::vector<Word>& words() const { return mWords; }
+  const std::vector<Line>& lines() const { return mLines; }
+  QStringView Raw(std::size_t i) const { return mText.sliced(mWords[i].start, mWords[i].end - mWords[i].start); }
+
+ private:
+  // Where the quote at `at` closes on its line, or -1; `lineEnd` is set to
+  // where the search stopped when it does not.
+  qsizetype Close(qsizetype at, qsizetype& lineEnd) const {
+    const QChar quote = mText.at(at);
+    qsizetype k = at + 1;
+    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
+      if (quote == u'"' && mText.at(k) == u'\\' && k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) {
+        ++k;
+        continue;
+      }
+      if (mText.at(k) == quote) return k;
+    }
+    lineEnd = k;
+    return -1;
+  }
+
+  void Read() {
+    mWords.reserve(mText.size() / 6);
+    const qsizetype n = mText.size();
+    std::size_t first = 0;
+    // Up to where no quote of each kind closes on the line: past a quote
+    // that did not close, none of its kind after it on its line can.
+    qsizetype noSingle = -1, noDouble = -1;
+    qsizetype at = 0;
+    while (at < n) {
+      const QChar c = mText.at(at);
+      if (IsLineEnd(c)) {
+        mLines.push_back({first, mWords.size()});
+        first = mWords.size();
+        at += c == u'\r' && at + 1 < n && mText.at(at + 1) == u'\n' ? 2 : 1;
+        continue;
+      }
+      if (c == u'\\' && at + 1 < n && IsLineEnd(mText.at(at + 1))) {
+        at += 2;
+        if (at < n && mText.at(at - 1) == u'\r' && mText.at(at) == u'\n') ++at;
+        continue;
+      }
+      if (IsBlank(c)) {
+        ++at;
+        continue;
+      }
+      const qsizetype start = at;
+      while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
+        const QChar ch = mText.at(at);
+        if (IsQuote(ch)) {
+          qsizetype& none = ch == u'\'' ? noSingle : noDouble;
+          if (at >= none) {
+            const qsizetype close = Close(at, none);
+            if (close >= 0) {
+              at = close + 1;
+              continue;
+            }
+          }
+        } else if (ch == u'\\' && at + 1 < n && !IsLineEnd(mText.at(at + 1))) {
+          at += 2;
+          continue;
+        }
+        ++at;
+      }
+      mWords.push_back({start, at});
+    }
+    mLines.push_back({first, mWords.size()});
+  }
+
+  QStringView mText;
+  std::vector<Word> mWords;
+  std::vector<Line> mLines;
+};
+
+// What a value's replacement is: '' (or "" for a value written in double
+// quotes); nothing when it is empty already.
+bool IsEmptyValue(QStringView value) {
+  return value.isEmpty() || value == QLatin1StringView("''") || value == QLatin1StringView("\"\"");
+}
+
+void BlankValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) {
+  const QStringView value = text.sliced(from, to - from);
+  if (IsEmptyValue(value)) return;
+  const bool doubled = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+  edits.Replace(from, to, doubled ? QStringLiteral("\"\"") : QStringLiteral("''"));
+}
+
+void DropValue(qsizetype from, qsizetype to, TextEdits& edits) {
+  if (to > from) edits.Drop(from, to);
+}
+
+// A span without the quotes around it, when it is quoted whole.
+struct Span {
+  qsizetype start;
+  qsizetype end;
+};
+
+Span Inner(QStringView text, qsizetype from, qsizetype to) {
+  if (to - from >= 2 && IsQuote(text.at(from)) && text.at(to - 1) == text.at(from)) return {from + 1, to - 1};
+  return {from, to};
+}
+
+// A word as a program sees it: its quotes and escapes gone.
+QString Plain(QStringView raw) {
+  QString plain;
+  plain.reserve(raw.size());
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    const QChar c = raw.at(i);
+    if (IsQuote(c)) continue;
+    if (c == u'\\' && i + 1 < raw.size()) {
+      plain += raw.at(++i);
+      continue;
+    }
+    plain += c;
+  }
+  return plain;
+}
+
+// ---------------------------------------------------------------------------
+// Protocol commands.
+
+// SASL mechanisms (RFC 4422), as SMTP's AUTH (RFC 4954), IMAP's
+// AUTHENTICATE (RFC 9051), POP3's AUTH (RFC 5034) and others name them: what
+// follows the mechanism, and the client's lines of the exchange, carry the
+// credentials.
+const QLatin1StringView kSaslMechanisms[] = {
+    QLatin1StringView("PLAIN"),               // RFC 4616
+    QLatin1StringView("LOGIN"),               // draft-murchison-sasl-login
+    QLatin1StringView("CRAM-MD5"),            // RFC 2195
+    QLatin1StringView("DIGEST-MD5"),          // RFC 2831
+    QLatin1StringView("SCRAM-SHA-1"),         // RFC 5802
+    QLatin1StringView("SCRAM-SHA-1-PLUS"),    // RFC 5802
+    QLatin1StringView("SCRAM-SHA-256"),       // RFC 7677
+    QLatin1StringView("SCRAM-SHA-256-PLUS"),  // RFC 7677
+    QLatin1StringView("SCRAM-SHA-512"),       // draft-ietf-kitten-scram-sha-512
+    QLatin1StringView("XOAUTH2"),             // Google and Microsoft mail
+    QLatin1StringView("XOAUTH"),              // Google (OAuth 1.0)
+    QLatin1StringView("OAUTHBEARER"),         // RFC 7628
+    QLatin1StringView("NTLM"),                // Microsoft
+    QLatin1StringView("GSSAPI"),              // RFC 4752
+    QLatin1StringView("GSS-SPNEGO"),          // Microsoft
+    QLatin1StringView("EXTERNAL"),            // RFC 4422 appendix A
+    QLatin1StringView("ANONYMOUS"),           // RFC 4505
+    QLatin1StringView("SRP"),                 // draft-burdis-cat-srp-sasl
+};
+
+bool IsSaslMechanism(QStringView word) {
+  return std::any_of(std::begin(kSaslMechanisms), std::end(kSaslMechanisms),
+                     [&](QLatin1StringView known) { return Is(word, known.data()); });
+}
+
+// A word that begins a line of a transcript or a console before the
+// command: "C:", "S:", ">", a shell's "$" or "#", a console's prompt
+// ("redis>", "127.0.0.1:6379>", "ftp>", "user@host:~$").
+bool IsPrompt(QStringView raw) {
+  if (raw == QLatin1StringView("C:") || raw == QLatin1StringView("c:") || raw == QLatin1StringView("C>") ||
+      raw == QLatin1StringView(">") || raw == QLatin1StringView(">>") || raw == QLatin1StringView("$") ||
+      raw == QLatin1StringView("#") || raw == QLatin1StringView("%"))
+    return true;
+  if (raw.size() < 2) return false;
+  const QStringView body = raw.chopped(1);
+  if (raw.back() == u'>')
+    return std::all_of(body.begin(), body.end(), [](QChar c) { return IsNameChar(c) || c == u':'; });
+  if (raw.back() == u'$' || raw.back() == u'#')
+    return (body.contains(u'@') || body.contains(u':')) &&
+           std::none_of(body.begin(), body.end(), [](QChar c) { return IsQuote(c) || c == u'='; });
+  return false;
+}
+
+bool IsServerLine(QStringView raw) { return raw == QLatin1StringView("S:") || raw == QLatin1StringView("s:"); }
+
+// An IMAP command's tag ("a1", "A0001", "."): short, with a digit.
+bool IsTag(QStringView raw) {
+  if (raw == QLatin1StringView(".")) return true;
+  return raw.size() <= 12 && std::all_of(raw.begin(), raw.end(), [](QChar c) { return IsAlnum(c) || c == u'.'; }) &&
+         std::any_of(raw.begin(), raw.end(), IsDigit);
+}
+
+bool IsUpperWord(QStringView raw) {
+  return std::none_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+}
+
+// A server's request for the next line of an exchange: SMTP's 334, IMAP's
+// and POP3's "+" (alone or before its challenge).
+bool IsContinuation(QStringView raw) {
+  return raw == QLatin1StringView("334") || raw == QLatin1StringView("334-") || raw == QLatin1StringView("+");
+}
+
+// Any other reply of a server ("235 2.7.0 ok", "+OK", "-ERR", "a1 OK")
+// ends the exchange.
+bool IsServerReply(QStringView raw) {
+  if (raw.startsWith(u'+') || raw.startsWith(u'-')) return true;
+  return raw.size() >= 3 && IsDigit(raw.at(0)) && IsDigit(raw.at(1)) && IsDigit(raw.at(2));
+}
+
+// ---------------------------------------------------------------------------
+// Programs and the options that carry a password.
+
+enum Take : int {
+  kNext = 1,    // the next word: "-p pw", "--password pw"
+  kGlued = 2,   // the rest of the word: "-ppw", "/p:pw"
+  kEquals = 4,  // after "=": "--password=pw"
+};
+
+enum class Part {
+  Whole,           // the value is the password
+  AfterColon,      // user:password
+  AfterPercent,    // user%password (Samba)
+  AfterComma,      // user,password (lftp)
+  AfterEquals,     // key=password (a secret's literal)
+  AfterSlash,      // user/password@database (Oracle)
+  PassPrefix,      // pass:password (OpenSSL's and apksigner's pass phrase sources)
+  Header,          // Name: value, when the header is a credential's
+  Pairs,           // key=value,key=value, where the key is a credential's
+  NoSecret,        // the option's value is no password, or it takes none (it asks for one)
+  Positional,      // the first word after the subcommand that is no option
+  EveryPair,       // every key=value after the subcommand is a secret
+  LastPositional,  // with a flag cluster holding "b": the last word that is no option (htpasswd)
+  UserSlash,       // every word shaped user/password@database (Oracle)
+  Items,           // HTTPie's request items: Header:value, name==value, name:=json
+};
+
+struct ToolOption {
+  QLatin1StringView tools;       // program names, separated by spaces
+  QLatin1StringView subcommand;  // words that stand after the program ("login", "kv put")
+  QLatin1StringView options;     // spellings, separated by spaces
+  int take;
+  Part part;
+};
+
+const ToolOption kToolOptions[] = {
+    // Container registries: docker, podman, nerdctl, buildah, skopeo,
+    // finch, helm registry, oras, crane, regctl and cosign log in with -p.
+    {QLatin1StringView("docker podman nerdctl buildah skopeo finch helm oras crane regctl cosign"),
+     QLatin1StringView("login"), QLatin1StringView("-p --password"), kNext | kEquals, Part::Whole},
+    // Helm: a repository's password, and values set on the command line.
+    {QLatin1StringView("helm"), QLatin1StringView("repo"), QLatin1StringView("--password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("helm"), QLatin1StringView(), QLatin1StringView("--set --set-string"), kNext | kEquals,
+     Part::Pairs},
+    // Azure CLI: az login -u <user or app> -p <password or secret>.
+    {QLatin1StringView("az"), QLatin1StringView("login"), QLatin1StringView("-p --password"), kNext | kEquals,
+     Part::Whole},
+    // MySQL and MariaDB clients: the password glued to -p or after
+    // --password=; -p alone, or --password and a space, asks for it (the
+    // next word is a database).
+    {QLatin1StringView("mysql mysqldump mysqladmin mysqlimport mysqlshow mysqlcheck mysqlpump mysqlslap "
+                       "mysqlbinlog mysqlsh mariadb mariadb-dump mariadb-admin mariadb-import mariadb-check "
+                       "mariadb-show mariadb-binlog"),
+     QLatin1StringView(), QLatin1StringView("-p"), kGlued, Part::Whole},
+    {QLatin1StringView("mysql mysqldump mysqladmin mysqlimport mysqlshow mysqlcheck mysqlpump mysqlslap "
+                       "mysqlbinlog mysqlsh mariadb mariadb-dump mariadb-admin mariadb-import mariadb-check "
+                       "mariadb-show mariadb-binlog"),
+     QLatin1StringView(), QLatin1StringView("--password"), kEquals, Part::Whole},
+    // PostgreSQL clients: -W and --password only ask.
+    {QLatin1StringView("psql pg_dump pg_dumpall pg_restore createdb dropdb createuser dropuser vacuumdb reindexdb "
+                       "clusterdb pg_basebackup pg_isready pg_receivewal"),
+     QLatin1StringView(), QLatin1StringView("-W --password"), 0, Part::NoSecret},
+    // MongoDB shells and tools.
+    {QLatin1StringView("mongo mongosh mongodump mongorestore mongoexport mongoimport mongostat mongotop mongofiles"),
+     QLatin1StringView(), QLatin1StringView("-p --password"), kNext | kEquals, Part::Whole},
+    {QLatin1StringView("mongo mongosh mongodump mongorestore mongoexport mongoimport mongostat mongotop mongofiles"),
+     QLatin1StringView(), QLatin1StringView("--authenticationDatabase --authenticationMechanism"), kNext | kEquals,
+     Part::NoSecret},
+    // Cassandra's cqlsh, Neo4j's cypher-shell, InfluxDB's CLI.
+    {QLatin1StringView("cqlsh cypher-shell influx"), QLatin1StringView(), QLatin1StringView("-p --password"),
+     kNext | kEquals, Part::Whole},
+    // Redis: redis-cli -a / --pass; --askpass asks; the server's own
+    // options.
+    {QLatin1StringView("redis-cli valkey-cli keydb-cli"), QLatin1StringView(), QLatin1StringView("-a --pass"), kNext,
+     Part::Whole},
+    {QLatin1StringView("redis-cli valkey-cli keydb-cli"), QLatin1StringView(), QLatin1StringView("--askpass"), 0,
+     Part::NoSecret},
+    {QLatin1StringView("redis-server valkey-server keydb-server"), QLatin1StringView(),
+     QLatin1StringView("--requirepass --masterauth"), kNext, Part::Whole},
+    // SQL Server and Sybase: sqlcmd, bcp, osql, isql -P.
+    {QLatin1StringView("sqlcmd bcp osql isql"), QLatin1StringView(), QLatin1StringView("-P"), kNext | kGlued,
+     Part::Whole},
+    // Oracle: sqlplus, SQLcl, RMAN, Data Pump, SQL*Loader take
+    // user/password@database.
+    {QLatin1StringView("sqlplus sql rman expdp impdp exp imp sqlldr dgmgrl"), QLatin1StringView(), QLatin1StringView(),
+     0, Part::UserSlash},
+    // sshpass, and PuTTY's plink, pscp and psftp.
+    {QLatin1StringView("sshpass"), QLatin1StringView(), QLatin1StringView("-p"), kNext | kGlued, Part::Whole},
+    {QLatin1StringView("plink pscp psftp putty"), QLatin1StringView(), QLatin1StringView("-pw"), kNext, Part::Whole},
+    // curl: user:password for the server and the proxy, a bearer token,
+    // key pass phrases, and credential headers.
+    {QLatin1StringView("curl"), QLatin1StringView(), QLatin1StringView("-u --user -U --proxy-user"), kNext | kGlued,
+     Part::AfterColon},
+    {QLatin1StringView("curl"), QLatin1StringView(),
+     QLatin1StringView("--oauth2-bearer --pass --proxy-pass --tlspassword --proxy-tlspassword"), kNext, Part::Whole},
+    {QLatin1StringView("curl"), QLatin1StringView(), QLatin1StringView("-H --header --proxy-header"), kNext | kGlued,
+     Part::Header},
+    // Wget.
+    {QLatin1StringView("wget wget2"), QLatin1StringView(),
+     QLatin1StringView("--password --http-password --ftp-password --proxy-password"), kNext | kEquals, Part::Whole},
+    {QLatin1StringView("wget wget2"), QLatin1StringView(), QLatin1StringView("--header"), kNext | kEquals,
+     Part::Header},
+    // HTTPie and xh: -a user:password, and request items.
+    {QLatin1StringView("http https xh xhs"), QLatin1StringView(), QLatin1StringView("-a --auth"), kNext | kEquals,
+     Part::AfterColon},
+    {QLatin1StringView("http https xh xhs"), QLatin1StringView(), QLatin1StringView(), 0, Part::Items},
+    // OpenLDAP clients: the bind password; ldappasswd's old and new ones.
+    {QLatin1StringView("ldapsearch ldapmodify ldapadd ldapdelete ldapmodrdn ldapcompare ldapwhoami ldapexop "
+                       "ldappasswd ldapvc"),
+     QLatin1StringView(), QLatin1StringView("-w"), kNext | kGlued, Part::Whole},
+    {QLatin1StringView("ldappasswd"), QLatin1StringView(), QLatin1StringView("-a -s"), kNext | kGlued, Part::Whole},
+    // Samba: -U user%password; smbmap and NetExec (CrackMapExec) -p.
+    {QLatin1StringView("smbclient rpcclient smbcacls smbget smbcquotas net smbmap"), QLatin1StringView(),
+     QLatin1StringView("-U --user"), kNext | kGlued | kEquals, Part::AfterPercent},
+    {QLatin1StringView("smbmap crackmapexec netexec nxc"), QLatin1StringView(), QLatin1StringView("-p"), kNext,
+     Part::Whole},
+    // mount -o username=...,password=... (CIFS and others).
+    {QLatin1StringView("mount mount.cifs mount.smb3"), QLatin1StringView(), QLatin1StringView("-o"), kNext | kGlued,
+     Part::Pairs},
+    // lftp -u user,password; NcFTP -p.
+    {QLatin1StringView("lftp"), QLatin1StringView(), QLatin1StringView("-u"), kNext, Part::AfterComma},
+    {QLatin1StringView("ncftp ncftpput ncftpget ncftpls"), QLatin1StringView(), QLatin1StringView("-p"), kNext,
+     Part::Whole},
+    // OpenSSL: pass phrase sources (pass:...), enc's password and key.
+    {QLatin1StringView("openssl"), QLatin1StringView(), QLatin1StringView("-passin -passout -pass"), kNext,
+     Part::PassPrefix},
+    {QLatin1StringView("openssl"), QLatin1StringView(), QLatin1StringView("-k -K"), kNext, Part::Whole},
+    // Java's keytool and jarsigner; Android's apksigner.
+    {QLatin1StringView("keytool jarsigner"), QLatin1StringView(),
+     QLatin1StringView("-storepass -keypass -srcstorepass -deststorepass -srckeypass -destkeypass -new"), kNext,
+     Part::Whole},
+    {QLatin1StringView("apksigner"), QLatin1StringView(), QLatin1StringView("--ks-pass --key-pass"), kNext,
+     Part::PassPrefix},
+    // GnuPG.
+    {QLatin1StringView("gpg gpg2"), QLatin1StringView(), QLatin1StringView("--passphrase"), kNext | kEquals,
+     Part::Whole},
+    // Archivers: 7-Zip and RAR -p<password>; zip and unzip -P.
+    {QLatin1StringView("7z 7za 7zz 7zr rar unrar"), QLatin1StringView(), QLatin1StringView("-p"), kGlued, Part::Whole},
+    {QLatin1StringView("zip unzip zipcloak"), QLatin1StringView(), QLatin1StringView("-P --password"), kNext,
+     Part::Whole},
+    // Apache's htpasswd -b: the password is the last argument.
+    {QLatin1StringView("htpasswd"), QLatin1StringView(), QLatin1StringView(), 0, Part::LastPositional},
+    // Remote desktops: FreeRDP /p:, rdesktop -p.
+    {QLatin1StringView("xfreerdp xfreerdp3 wlfreerdp sdl-freerdp sdl-freerdp3"), QLatin1StringView(),
+     QLatin1StringView("/p:"), kGlued, Part::Whole},
+    {QLatin1StringView("rdesktop"), QLatin1StringView(), QLatin1StringView("-p"), kNext, Part::Whole},
+    // MQTT (Mosquitto), IPMI, SNMP (v3 pass phrases, v1/v2c community).
+    {QLatin1StringView("mosquitto_pub mosquitto_sub mosquitto_rr"), QLatin1StringView(), QLatin1StringView("-P --pw"),
+     kNext, Part::Whole},
+    {QLatin1StringView("ipmitool"), QLatin1StringView(), QLatin1StringView("-P"), kNext, Part::Whole},
+    {QLatin1StringView("snmpwalk snmpget snmpset snmpbulkwalk snmpgetnext snmptrap"), QLatin1StringView(),
+     QLatin1StringView("-A -X -c"), kNext, Part::Whole},
+    // NetworkManager: nmcli ... password <psk>.
+    {QLatin1StringView("nmcli"), QLatin1StringView(),
+     QLatin1StringView("password wifi-sec.psk 802-11-wireless-security.psk"), kNext, Part::Whole},
+    // HashiCorp Vault: a token to log in with, an unseal key, and every
+    // value written to the key-value store.
+    {QLatin1StringView("vault"), QLatin1StringView("login"), QLatin1StringView(), 0, Part::Positional},
+    {QLatin1StringView("vault"), QLatin1StringView("unseal"), QLatin1StringView(), 0, Part::Positional},
+    {QLatin1StringView("vault"), QLatin1StringView("kv put"), QLatin1StringView(), 0, Part::EveryPair},
+    {QLatin1StringView("vault"), QLatin1StringView("kv patch"), QLatin1StringView(), 0, Part::EveryPair},
+    // Kubernetes: every literal of a secret.
+    {QLatin1StringView("kubectl oc"), QLatin1StringView("secret"), QLatin1StringView("--from-literal"), kNext | kEquals,
+     Part::AfterEquals},
+    // Secret stores set from the command line: Fly.io, Doppler, GitHub CLI.
+    {QLatin1StringView("fly flyctl doppler"), QLatin1StringView("secrets set"), QLatin1StringView(), 0,
+     Part::EveryPair},
+    {QLatin1StringView("gh"), QLatin1StringView("secret"), QLatin1StringView("-b --body"), kNext | kEquals,
+     Part::Whole},
+};
+
+// Environment variables that programs read their password from, set before
+// a command ("PGPASSWORD=pw psql ..."): the value goes and the command
+// stays. (Other assignments are pairs, whose reading takes the value to the
+// end of its line.)
+const QLatin1StringView kPasswordVariables[] = {
+    QLatin1StringView("SSHPASS"),            // sshpass -e
+    QLatin1StringView("ISQL_PASSWORD"),      // Sybase
+    QLatin1StringView("MYSQL_PWD"),          // MySQL
+    QLatin1StringView("PGPASSWORD"),         // PostgreSQL
+    QLatin1StringView("REDISCLI_AUTH"),      // redis-cli
+    QLatin1StringView("SQLCMDPASSWORD"),     // sqlcmd
+    QLatin1StringView("LDAPBINDPW"),         // some LDAP clients
+    QLatin1StringView("SMBPASSWD"),          // Samba
+    QLatin1StringView("PASSWD"),             // Samba, CIFS mounts
+    QLatin1StringView("VAULT_TOKEN"),        // HashiCorp Vault
+    QLatin1StringView("CONSUL_HTTP_TOKEN"),  // HashiCorp Consul
+    QLatin1StringView("GITHUB_TOKEN"),       // GitHub CLI, Actions
+    QLatin1StringView("GH_TOKEN"),           // GitHub CLI
+    QLatin1StringView("NPM_TOKEN"),          // npm
+};
+
+// Words of a long option's name that make it a switch or a reference, not
+// a value: "--password-stdin", "--no-password", "--token-file".
+const QLatin1StringView kSwitchWords[] = {
+    QLatin1StringView("stdin"),       QLatin1StringView("file"),     QLatin1StringView("files"),
+    QLatin1StringView("fd"),          QLatin1StringView("prompt"),   QLatin1StringView("ask"),
+    QLatin1StringView("askpass"),     QLatin1StringView("no"),       QLatin1StringView("env"),
+    QLatin1StringView("cmd"),         QLatin1StringView("command"),  QLatin1StringView("helper"),
+    QLatin1StringView("interactive"), QLatin1StringView("reset"),    QLatin1StringView("from"),
+    QLatin1StringView("store"),       QLatin1StringView("generate"), QLatin1StringView("random"),
+};
+
+std::vector<QLatin1StringView> SplitWords(QLatin1StringView text) {
+  std::vector<QLatin1StringView> words;
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) != QLatin1Char(' ')) ++end;
+    if (end > start) words.push_back(text.sliced(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// A row of the table as the reader uses it.
+struct Row {
+  const ToolOption* option;
+  std::vector<QLatin1StringView> subcommand;
+  std::vector<QLatin1StringView> spellings;
+};
+
+// The programs of the table, each with its rows.
+struct Program {
+  QLatin1StringView name;
+  std::vector<Row> rows;
+};
+
+const std::vector<Program>& Programs() {
+  static const std::vector<Program> programs = [] {
+    std::vector<Program> all;
+    for (const ToolOption& option : kToolOptions) {
+      for (QLatin1StringView name : SplitWords(option.tools)) {
+        auto found = std::find_if(all.begin(), all.end(), [&](const Program& p) { return p.name == name; });
+        if (found == all.end()) {
+          all.push_back({name, {}});
+          found = all.end() - 1;
+        }
+        found->rows.push_back({&option, SplitWords(option.subcommand), SplitWords(option.options)});
+      }
+    }
+    std::sort(all.begin(), all.end(), [](const Program& a, const Program& b) {
+      return std::string_view(a.name.data(), std::size_t(a.name.size())) <
+             std::string_view(b.name.data(), std::size_t(b.name.size()));
+    });
+    return all;
+  }();
+  return programs;
+}
+
+// The program a word runs ("/usr/bin/mysql", "mysql.exe"), or none.
+const Program* ProgramOf(QStringView raw) {
+  if (raw.isEmpty() || raw.size() > 64 || !(IsAlnum(raw.front()) || raw.front() == u'/' || raw.front() == u'.'))
+    return nullptr;
+  const qsizetype slash = raw.lastIndexOf(u'/');
+  QStringView name = raw.sliced(slash + 1);
+  if (name.endsWith(QLatin1StringView(".exe"), Qt::CaseInsensitive)) name.chop(4);
+  if (name.isEmpty()) return nullptr;
+  const std::vector<Program>& programs = Programs();
+  auto found = std::lower_bound(programs.begin(), programs.end(), name,
+                                [](const Program& p, QStringView n) { return n.compare(p.name) > 0; });
+  return found != programs.end() && name == found->name ? &*found : nullptr;
+}
+
+bool IsSeparator(QStringView raw) {
+  return raw == QLatin1StringView("|") || raw == QLatin1StringView("||") || raw == QLatin1StringView("&&") ||
+         raw == QLatin1StringView(";") || raw == QLatin1StringView("&") || raw == QLatin1StringView("--");
+}
+
+class Cleaner {
+ public:
+  Cleaner(QStringView text, TextEdits& edits) : mWords(text), mText(text), mEdits(edits) {}
+
+  void Run() {
+    const std::vector<Line>& lines = mWords.lines();
+    // Every line is read by every rule: a line that a key file or an
+    // exchange takes loses its whole word, and that edit, made first, wins
+    // over any other on it.
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      if (lines[l].first == lines[l].last) continue;
+      KeyFile(l);
+      Protocol(l);
+      Shell(lines[l]);
+    }
+    Sql();
+  }
+
+ private:
+  QStringView Raw(std::size_t i) const { return mWords.Raw(i); }
+  const Word& At(std::size_t i) const { return mWords.words()[i]; }
+
+  void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, At(i).end, mEdits); }
+
+  // Drops what follows the first `mark` in the value, the value's quotes
+  // kept.
+  void DropAfter(Span value, QChar mark) {
+    const qsizetype at = mText.sliced(value.start, value.end - value.start).indexOf(mark);
+    if (at >= 0) DropValue(value.start + at + 1, value.end, mEdits);
+  }
+
+  // -------------------------------------------------------------------------
+  // Key files whose lines hold a private key.
+
+  // Lines after `l` that are one run of base64 go, at most `most` of them;
+  // returns how many were read.
+  std::size_t Base64Lines(std::size_t l, std::size_t most, bool headers) {
+    const std::vector<Line>& lines = mWords.lines();
+    std::size_t read = 0;
+    for (std::size_t next = l + 1; next < lines.size() && read < most; ++next) {
+      const Line& line = lines[next];
+      if (line.last - line.first != 1) {
+        // An RFC 4716 header ("Comment: ...") stays in the block.
+        if (headers && line.last > line.first && Raw(line.first).endsWith(u':')) {
+          ++read;
+          continue;
+        }
+        break;
+      }
+      const QStringView raw = Raw(line.first);
+      if (headers && raw.startsWith(QLatin1StringView("----"))) break;
+      if (!std::all_of(raw.begin(), raw.end(), IsBase64Char)) {
+        if (headers && raw.endsWith(u':')) {
+          ++read;
+          continue;
+        }
+        break;
+      }
+      mEdits.Drop(At(line.first).start, At(line.first).end);
+      ++read;
+    }
+    return read;
+  }
+
+  std::size_t KeyFile(std::size_t l) {
+    const Line& line = mWords.lines()[l];
+    const QStringView first = Raw(line.first);
+    const std::size_t count = line.last - line.first;
+    // PuTTY's key files (.ppk, versions 1 to 3): "Private-Lines: N" and N
+    // lines of base64; the MAC (or hash) that checks them.
+    if (first == QLatin1StringView("Private-Lines:") && count == 2) {
+      bool ok = false;
+      const int lines = Raw(line.first + 1).toInt(&ok);
+      return ok && lines > 0 ? Base64Lines(l, std::size_t(lines), false) : 0;
+    }
+    if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) && count == 2) {
+      mEdits.Drop(At(line.first + 1).start, At(line.first + 1).end);
+      return 0;
+    }
+    // SSH2 (RFC 4716, ssh.com) private key blocks:
+    // "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----", headers, base64.
+    if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
+        Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
+        Raw(line.last - 3) == QLatin1StringView("PRIVATE"))
+      return Base64Lines(l, std::size_t(-1), true);
+    // minisign and signify secret key files: a comment line, then the key.
+    if (first == QLatin1StringView("untrusted") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("comment:") &&
+        Raw(line.last - 2) == QLatin1StringView("secret") && Raw(line.last - 1) == QLatin1StringView("key"))
+      return Base64Lines(l, 1, false);
+    return 0;
+  }
+
+  // -------------------------------------------------------------------------
+  // Text commands of protocols; returns how many lines after `l` belong to
+  // the command's exchange.
+
+  std::size_t Protocol(std::size_t l) {
+    const Line& line = mWords.lines()[l];
+    std::size_t k = line.first;
+    bool prompted = false;
+    for (int i = 0; i < 2 && k < line.last && IsPrompt(Raw(k)); ++i, ++k) prompted = true;
+    if (k >= line.last) return 0;
+    bool tagged = false;
+    if (k + 1 < line.last && IsTag(Raw(k)) && (Is(Raw(k + 1), "LOGIN") || Is(Raw(k + 1), "AUTHENTICATE"))) {
+      ++k;
+      tagged = true;
+    }
+    const QStringView command = Raw(k);
+    const std::size_t args = k + 1;
+    const std::size_t count = line.last - args;
+    const bool plainly = IsUpperWord(command) || prompted || tagged;
+    if ((Is(command, "AUTH") || Is(command, "AUTHENTICATE")) && count >= 1 && IsSaslMechanism(Raw(args))) {
+      // SMTP, IMAP, POP3 and the rest: the initial response, then the
+      // client's base64 lines of the exchange.
+      if (count >= 2) mEdits.Drop(At(args + 1).start, At(line.last - 1).end);
+      return Exchange(l);
+    }
+    // Redis and the stores that speak its protocol: AUTH [user] password.
+    if (Is(command, "AUTH") && !tagged && (IsUpperWord(command) || prompted) && (count == 1 || count == 2)) {
+      BlankWord(line.last - 1);
+      return 0;
+    }
+    // IMAP: [tag] LOGIN user password.
+    if (Is(command, "LOGIN") && plainly && count == 2) {
+      BlankWord(line.last - 1);
+      return 0;
+    }
+    // POP3 and FTP: PASS password (the rest of the line).
+    if (Is(command, "PASS") && plainly && count >= 1) {
+      mEdits.Drop(At(args).start, At(line.last - 1).end);
+      return 0;
+    }
+    // POP3: APOP user digest.
+    if (Is(command, "APOP") && plainly && count == 2) {
+      BlankWord(line.last - 1);
+      return 0;
+    }
+    // Redis ACL rules: ACL SETUSER name ... >password #hash, and the same
+    // rules in an ACL file's "user name ..." lines.
+    if (Is(command, "ACL") && count >= 2 && Is(Raw(args), "SETUSER")) {
+      AclRules(args + 2, line.last);
+      return 0;
+    }
+    // An ACL file's "user name rules...", or an FTP client's "user name
+    // password".
+    if (command == QLatin1StringView("user") && count >= 2) {
+      if (!AclRules(args + 1, line.last) && prompted && count == 2) BlankWord(line.last - 1);
+      return 0;
+    }
+    // SQL*Plus: CONNECT user/password@database.
+    if ((Is(command, "CONNECT") || Is(command, "CONN")) && count >= 1) {
+      AfterSlash(args);
+      return 0;
+    }
+    // msmtp's and fetchmail's run-control files: "password <value>".
+    if (command == QLatin1StringView("password") && count == 1) BlankWord(args);
+    return 0;
+  }
+
+  bool AclRules(std::size_t from, std::size_t to) {
+    bool rules = false;
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      rules = rules || raw == QLatin1StringView("on") || raw == QLatin1StringView("off") ||
+              raw == QLatin1StringView("nopass") || raw == QLatin1StringView("resetpass") || raw.startsWith(u'~') ||
+              raw.startsWith(QLatin1StringView("+@")) || raw.startsWith(u'&');
+    }
+    if (!rules) return false;
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      // >password adds one, <password removes one; #hash and !hash the same
+      // by its SHA-256.
+      if (raw.size() > 1 && (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!'))
+        mEdits.Drop(At(i).start + 1, At(i).end);
+    }
+    return true;
+  }
+
+  // The lines after an AUTH or AUTHENTICATE command: the server's replies,
+  // and the client's lines, each one run of base64, which go. A blank line
+  // or any other ends the exchange.
+  std::size_t Exchange(std::size_t l) {
+    const std::vector<Line>& lines = mWords.lines();
+    std::size_t read = 0;
+    int client = 0;
+    for (std::size_t next = l + 1; next < lines.size() && client < 4 && read < 8; ++next) {
+      const Line& line = lines[next];
+      std::size_t k = line.first;
+      if (k < line.last && IsServerLine(Raw(k))) ++k;
+      if (k < line.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
+      if (k >= line.last) break;
+      const QStringView reply = Raw(k);
+      if (IsContinuation(reply)) {
+        ++read;
+        continue;
+      }
+      if (IsServerReply(reply)) break;
+      const QStringView raw = Raw(k);
+      if (line.last - k != 1 ||
+          !std::all_of(raw.begin(), raw.end(), [](QChar c) { return IsBase64Char(c) || c == u'*'; }))
+        break;
+      mEdits.Drop(At(k).start, At(k).end);
+      ++client;
+      ++read;
+    }
+    return read;
+  }
+
+  // A word shaped user/password[@database] loses its password.
+  void AfterSlash(std::size_t i) {
+    const Span value = Inner(mText, At(i).start, At(i).end);
+    QStringView text = mText.sliced(value.start, value.end - value.start);
+    qsizetype offset = 0;
+    if (text.startsWith(QLatin1StringView("userid="), Qt::CaseInsensitive)) {
+      offset = 7;
+      text = text.sliced(7);
+    }
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash <= 0 || text.startsWith(u'-') || text.startsWith(u'@') ||
+        (slash + 1 < text.size() && text.at(slash + 1) == u'/'))
+      return;
+    const QStringView user = text.first(slash);
+    if (!std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; })) return;
+    const qsizetype at = text.indexOf(u'@', slash + 1);
+    DropValue(value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at), mEdits);
+  }
+
+  // -------------------------------------------------------------------------
+  // Commands of a shell.
+
+  void Shell(const Line& line) {
+    // The program whose command holds each word.
+    mPrograms.assign(line.last - line.first, nullptr);
+    const Program* program = nullptr;
+    std::size_t start = line.first;
+    for (std::size_t i = line.first; i <= line.last; ++i) {
+      const QStringView raw = i < line.last ? Raw(i) : QStringView();
+      const Program* next = i < line.last ? ProgramOf(raw) : nullptr;
+      if (i == line.last || IsSeparator(raw) || next) {
+        if (program) RunProgram(*program, start, i);
+        program = next;
+        start = i;
+      }
+      if (i < line.last) mPrograms[i - line.first] = program;
+    }
+    for (std::size_t i = line.first; i < line.last; ++i) Generic(line, i);
+  }
+
+  static bool Listed(const Program* program, QStringView option) {
+    if (!program) return false;
+    for (const Row& row : program->rows)
+      for (QLatin1StringView spelling : row.spellings)
+        if (option == spelling) return true;
+    return false;
+  }
+
+  // The value of `part` at [from, to).
+  void Value(Part part, qsizetype from, qsizetype to) {
+    const Span inner = Inner(mText, from, to);
+    switch (part) {
+      case Part::Whole:
+        BlankValue(mText, from, to, mEdits);
+        break;
+      case Part::AfterColon:
+        DropAfter(inner, u':');
+        break;
+      case Part::AfterPercent:
+        DropAfter(inner, u'%');
+        break;
+      case Part::AfterComma:
+        DropAfter(inner, u',');
+        break;
+      case Part::AfterEquals:
+        DropAfter(inner, u'=');
+        break;
+      case Part::PassPrefix:
+        if (mText.sliced(inner.start, inner.end - inner.start).startsWith(QLatin1StringView("pass:")))
+          DropValue(inner.start + 5, inner.end, mEdits);
+        break;
+      case Part::Header: {
+        const QStringView header = mText.sliced(inner.start, inner.end - inner.start);
+        const qsizetype colon = header.indexOf(u':');
+        if (colon > 0 && Credentials::IsCredentialHeader(header.first(colon).trimmed()))
+          DropValue(inner.start + colon + 1, inner.end, mEdits);
+        break;
+      }
+      case Part::Pairs:
+        Pairs(inner);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // key=value pairs separated by commas: the values of credentials go.
+  void Pairs(Span span) {
+    qsizetype start = span.start;
+    while (start < span.end) {
+      qsizetype end = start;
+      while (end < span.end && mText.at(end) != u',') ++end;
+      const QStringView pair = mText.sliced(start, end - start);
+      const qsizetype equals = pair.indexOf(u'=');
+      if (equals > 0 && Credentials::IsCredentialName(pair.first(equals).trimmed()) &&
+          !Credentials::KeptAsData(pair.first(equals).trimmed(), pair.sliced(equals + 1)))
+        DropValue(start + equals + 1, end, mEdits);
+      start = end + 1;
+    }
+  }
+
+  // The words [from, to) of a program's command, `from` naming it.
+  void RunProgram(const Program& program, std::size_t from, std::size_t to) {
+    for (const Row& row : program.rows) {
+      // Where the row's subcommand ends: its words stand in order among the
+      // words that are no option.
+      std::size_t ready = from;
+      std::size_t matched = 0;
+      for (std::size_t i = from + 1; i < to && matched < row.subcommand.size(); ++i) {
+        if (Raw(i) == row.subcommand[matched]) {
+          ++matched;
+          ready = i;
+        }
+      }
+      if (matched < row.subcommand.size()) continue;
+      Take(*row.option, row.spellings, ready + 1, to);
+    }
+  }
+
+  static bool IsOption(QStringView raw) { return raw.size() > 1 && raw.front() == u'-'; }
+
+  // The words [from, to) after a row's program and subcommand.
+  void Take(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from, std::size_t to) {
+    switch (row.part) {
+      case Part::Positional:
+        // The first word that is neither an option nor a key=value.
+        for (std::size_t i = from; i < to; ++i) {
+          if (IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+          BlankWord(i);
+          break;
+        }
+        return;
+      case Part::EveryPair:
+        for (std::size_t i = from; i < to; ++i) {
+          const QStringView raw = Raw(i);
+          const qsizetype equals = raw.indexOf(u'=');
+          if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
+            BlankValue(mText, At(i).start + equals + 1, At(i).end, mEdits);
+        }
+        return;
+      case Part::UserSlash:
+        for (std::size_t i = from; i < to; ++i)
+          if (!IsOption(Raw(i))) AfterSlash(i);
+        return;
+      case Part::Items:
+        for (std::size_t i = from; i < to; ++i)
+          if (!IsOption(Raw(i))) Item(i);
+        return;
+      case Part::LastPositional: {
+        // With a cluster of short options holding "b" (batch mode).
+        bool batch = false;
+        std::size_t last = to;
+        for (std::size_t i = from; i < to; ++i) {
+          const QStringView raw = Raw(i);
+          if (!IsOption(raw))
+            last = i;
+          else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
+            batch = true;
+        }
+        if (batch && last < to) BlankWord(last);
+        return;
+      }
+      case Part::NoSecret:
+        return;
+      default:
+        break;
+    }
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      for (QLatin1StringView spelling : spellings) {
+        if (raw == spelling) {
+          if ((row.take & kNext) && i + 1 < to && !IsOption(Raw(i + 1)))
+            Value(row.part, At(i + 1).start, At(i + 1).end);
+        } else if ((row.take & kEquals) && raw.size() > spelling.size() && raw.startsWith(spelling) &&
+                   raw.at(spelling.size()) == u'=') {
+          Value(row.part, At(i).start + spelling.size() + 1, At(i).end);
+        } else if ((row.take & kGlued) && raw.size() > spelling.size() && raw.startsWith(spelling)) {
+          Value(row.part, At(i).start + spelling.size(), At(i).end);
+        }
+      }
+    }
+  }
+
+  // HTTPie's request items: a credential header's value (Name:value), a
+  // credential's query parameter (name==value) or JSON field (name:=json).
+  void Item(std::size_t i) {
+    const Span inner = Inner(mText, At(i).start, At(i).end);
+    const QStringView item = mText.sliced(inner.start, inner.end - inner.start);
+    const qsizetype colon = item.indexOf(u':');
+    const qsizetype equals = item.indexOf(u'=');
+    if (colon > 0 && (equals < 0 || colon < equals) && !item.sliced(colon).startsWith(QLatin1StringView("://"))) {
+      const QStringView name = item.first(colon);
+      const bool json = item.sliced(colon).startsWith(QLatin1StringView(":="));
+      const bool secret = json ? Credentials::IsCredentialName(name) : Credentials::IsCredentialHeader(name);
+      if (secret) DropValue(inner.start + colon + (json ? 2 : 1), inner.end, mEdits);
+    } else if (equals > 0 && item.sliced(equals).startsWith(QLatin1StringView("=="))) {
+      if (Credentials::IsCredentialName(item.first(equals), Credentials::Place::Query))
+        DropValue(inner.start + equals + 2, inner.end, mEdits);
+    }
+  }
+
+  // Rules of any command line: name=value assignments, long options named
+  // for a credential, "set <name> <value>", and a key-value store's
+  // directives.
+  void Generic(const Line& line, std::size_t i) {
+    const QStringView raw = Raw(i);
+    if (raw.isEmpty()) return;
+    const QChar first = raw.front();
+    // A long option: --client-secret value, --client-secret=value.
+    if (raw.startsWith(QLatin1StringView("--")) && raw.size() > 2 && IsLetter(raw.at(2))) {
+      qsizetype end = 2;
+      while (end < raw.size() && IsNameChar(raw.at(end))) ++end;
+      const QStringView name = raw.sliced(2, end - 2);
+      // (--name=value is a pair, which the pairs' reading takes.)
+      if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return;
+      if (i + 1 < line.last && !Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1))) BlankWord(i + 1);
+      return;
+    }
+    // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t.
+    const Span inner = Inner(mText, At(i).start, At(i).end);
+    const QStringView word = mText.sliced(inner.start, inner.end - inner.start);
+    if (!word.isEmpty() && (IsLetter(word.front()) || word.front() == u'_')) {
+      qsizetype equals = 0;
+      while (equals < word.size() && IsNameChar(word.at(equals))) ++equals;
+      if (equals < word.size() && word.at(equals) == u'=' && !word.sliced(equals).startsWith(QLatin1StringView("=="))) {
+        const QStringView name = word.first(equals);
+        // The value runs to an "&" or ";" outside quotes, which separate
+        // pairs of a query or a connection string.
+        qsizetype end = equals + 1;
+        QChar quote;
+        for (; end < word.size(); ++end) {
+          const QChar c = word.at(end);
+          if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+          } else if (IsQuote(c)) {
+            quote = c;
+          } else if (c == u'&' || c == u';') {
+            break;
+          }
+        }
+        // (A name the name rule knows is left to the pairs' own reading,
+        // which takes the value to the end of its line.)
+        if (std::any_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
+                        [&](QLatin1StringView known) { return name == known; }))
+          BlankValue(mText, inner.start + equals + 1, inner.start + end, mEdits);
+        return;
+      }
+    }
+    // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
+    // config commands, mutt.
+    // (In capitals it is SQL's SET, read with the statements.)
+    if (raw == QLatin1StringView("set") && i + 2 < line.last) {
+      const QStringView name = Raw(i + 1);
+      const QStringView value = Raw(i + 2);
+      if (!name.contains(u'=') && !value.startsWith(u'=') && !Is(value, "FOR") && !Is(value, "TO") &&
+          !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
+        BlankWord(i + 2);
+      return;
+    }
+    // Redis's configuration: requirepass, masterauth (also through CONFIG
+    // SET); Sentinel's auth-pass <master> <password>.
+    if (first == u'r' || first == u'R' || first == u'm' || first == u'M') {
+      if ((Is(raw, "requirepass") || Is(raw, "masterauth")) && i + 1 < line.last) BlankWord(i + 1);
+    } else if (Is(raw, "auth-pass") && i + 2 < line.last) {
+      BlankWord(i + 2);
+    }
+  }
+
+  bool IsValueOption(QStringView name) {
+    if (!Credential(name)) return false;
+    const QStringList words = Credentials::NameParts(name);
+    return std::none_of(words.begin(), words.end(), [](const QString& word) {
+      return std::any_of(std::begin(kSwitchWords), std::end(kSwitchWords),
+                         [&](QLatin1StringView known) { return word == known; });
+    });
+  }
+
+  // -------------------------------------------------------------------------
+  // SQL statements that set a password.
+
+  // A keyword as written, without the brackets and commas around it.
+  QStringView Keyword(std::size_t i) const {
+    if (i >= mWords.words().size()) return {};
+    QStringView raw = Raw(i);
+    while (raw.startsWith(u'(')) raw = raw.sliced(1);
+    while (!raw.isEmpty() && (raw.back() == u',' || raw.back() == u';' || raw.back() == u')')) raw.chop(1);
+    return raw;
+  }
+
+  // The SQL literal that begins the word at `i` loses its text: '...',
+  // "...", N'...' and E'...', 0x..., and with `bare` an unquoted word
+  // (Oracle's IDENTIFIED BY tiger). False when there is none.
+  bool Literal(std::size_t i, bool bare) {
+    if (i >= mWords.words().size()) return false;
+    const Word& word = At(i);
+    qsizetype at = word.start;
+    while (at < word.end && mText.at(at) == u'(') ++at;
+    if (at + 1 < word.end &&
+        (mText.at(at) == u'N' || mText.at(at) == u'E' || mText.at(at) == u'n' || mText.at(at) == u'e') &&
+        mText.at(at + 1) == u'\'')
+      ++at;
+    if (at >= word.end) return false;
+    const QChar quote = mText.at(at);
+    if (IsQuote(quote)) {
+      for (qsizetype k = at + 1; k < word.end; ++k) {
+        if (mText.at(k) != quote) continue;
+        if (k + 1 < word.end && mText.at(k + 1) == quote) {
+          ++k;
+          continue;
+        }
+        DropValue(at + 1, k, mEdits);
+        return true;
+      }
+      return false;
+    }
+    if (mText.sliced(at, word.end - at).startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
+      qsizetype end = at + 2;
+      while (end < word.end && IsAlnum(mText.at(end))) ++end;
+      DropValue(at + 2, end, mEdits);
+      return true;
+    }
+    if (!bare || !(IsAlnum(quote) || quote == u'_')) return false;
+    qsizetype end = at;
+    while (end < word.end &&
+           (IsAlnum(mText.at(end)) || mText.at(end) == u'_' || mText.at(end) == u'$' || mText.at(end) == u'#'))
+      ++end;
+    BlankValue(mText, at, end, mEdits);
+    return true;
+  }
+
+  bool StartsLiteral(std::size_t i) const {
+    if (i >= mWords.words().size()) return false;
+    QStringView raw = Raw(i);
+    while (raw.startsWith(u'(')) raw = raw.sliced(1);
+    if (raw.size() >= 2 && (raw.front() == u'N' || raw.front() == u'E' || raw.front() == u'n' || raw.front() == u'e'))
+      raw = raw.sliced(1);
+    return (!raw.isEmpty() && IsQuote(raw.front())) || raw.startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive);
+  }
+
+  void Sql() {
+    const std::size_t count = mWords.words().size();
+    for (std::size_t i = 0; i < count; ++i) {
+      const QStringView word = Keyword(i);
+      if (word.isEmpty()) continue;
+      // MySQL, MariaDB, Oracle, ClickHouse: IDENTIFIED BY 'password'
+      // [REPLACE 'old'], IDENTIFIED BY PASSWORD 'hash', IDENTIFIED BY VALUES
+      // 'hash', IDENTIFIED WITH plugin BY|AS 'password'.
+      if (Is(word, "IDENTIFIED")) {
+        if (Is(Keyword(i + 1), "BY")) {
+          std::size_t j = i + 2;
+          if (Is(Keyword(j), "PASSWORD") || Is(Keyword(j), "VALUES")) ++j;
+          if (Is(Keyword(j), "RANDOM")) continue;
+          if (Literal(j, true) && Is(Keyword(j + 1), "REPLACE")) Literal(j + 2, true);
+        } else if (Is(Keyword(i + 1), "WITH") && (Is(Keyword(i + 3), "BY") || Is(Keyword(i + 3), "AS")) &&
+                   !Is(Keyword(i + 4), "RANDOM")) {
+          Literal(i + 4, false);
+        }
+        continue;
+      }
+      // MySQL: SET PASSWORD [FOR user] = 'password'.
+      if (Is(word, "SET") && Is(Keyword(i + 1), "PASSWORD")) {
+        for (std::size_t j = i + 2; j < std::min(count, i + 8); ++j) {
+          const QStringView raw = Raw(j);
+          if (raw == QLatin1StringView("=") || raw.endsWith(u'=')) {
+            Literal(j + 1, false);
+            break;
+          }
+          if (raw.startsWith(u'=')) break;  // a named literal's, read on its own
+        }
+        continue;
+      }
+      // PASSWORD('...'), OLD_PASSWORD('...'): the functions that hash one.
+      const qsizetype open = word.indexOf(u'(');
+      if (open > 0 && (Is(word.first(open), "PASSWORD") || Is(word.first(open), "OLD_PASSWORD"))) {
+        const Word& at = At(i);
+        qsizetype lead = 0;
+        while (lead < Raw(i).size() && Raw(i).at(lead) == u'(') ++lead;
+        const qsizetype start = at.start + lead + open + 1;
+        if (start < at.end && IsQuote(mText.at(start))) {
+          const qsizetype close = mText.sliced(start + 1, at.end - start - 1).indexOf(mText.at(start));
+          if (close >= 0) DropValue(start + 1, start + 1 + close, mEdits);
+        }
+        continue;
+      }
+      // DB2: CONNECT TO db USER name USING password.
+      if (Is(word, "USING") && i >= 2 && Is(Keyword(i - 2), "USER")) {
+        Literal(i + 1, true);
+        continue;
+      }
+      // A credential's name, then its literal: PostgreSQL's and
+      // Snowflake's [ENCRYPTED] PASSWORD 'pw', Neo4j's SET PASSWORD 'pw' and
+      // PASSWORD FROM 'old' TO 'new', a user mapping's OPTIONS (password
+      // 'pw'), DuckDB's SECRET 'pw', fetchmail's password "pw".
+      // SQL Server's PASSWORD = N'pw' too.
+      const bool equals = i + 1 < count && Raw(i + 1) == QLatin1StringView("=");
+      if (StartsLiteral(i + 1) || (equals && StartsLiteral(i + 2)) || Is(Keyword(i + 1), "FROM")) {
+        if (!std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
+        if (Is(Keyword(i + 1), "FROM")) {
+          Literal(i + 2, false);
+          if (Is(Keyword(i + 3), "TO")) Literal(i + 4, false);
+        } else {
+          Literal(equals ? i + 2 : i + 1, false);
+        }
+      }
+    }
+  }
+
+  // The name rule's verdict, remembered: commands repeat their names.
+  bool Credential(QStringView name) {
+    const QString key = name.toString();
+    auto known = mCredential.constFind(key);
+    if (known != mCredential.constEnd()) return *known;
+    const bool credential = Credentials::IsCredentialName(name);
+    mCredential.insert(key, credential);
+    return credential;
+  }
+
+  Words mWords;
+  QStringView mText;
+  TextEdits& mEdits;
+  std::vector<const Program*> mPrograms;
+  QHash<QString, bool> mCredential;
+};
+
+// ---------------------------------------------------------------------------
+// A credential's quoted literal after its name: password: "...",
+// password="...", 'password' => '...', "password": "...".
+
+// Where the quote at `at` closes on its line (a backslash escapes), or -1.
+qsizetype Closing(QStringView text, qsizetype at, qsizetype& lineEnd) {
+  const QChar quote = text.at(at);
+  qsizetype k = at + 1;
+  for (; k < text.size() && !IsLineEnd(text.at(k)); ++k) {
+    if (text.at(k) == u'\\') {
+      if (k + 1 < text.size() && !IsLineEnd(text.at(k + 1))) ++k;
+      continue;
+    }
+    if (text.at(k) == quote) return k;
+  }
+  lineEnd = k;
+  return -1;
+}
+
+// The name before the separator that ends just before `end`, or empty: a
+// run of name characters, or a quoted name.
+QStringView NameBefore(QStringView text, qsizetype end) {
+  constexpr qsizetype kLongest = 64;
+  qsizetype at = end;
+  for (int blanks = 0; at > 0 && IsBlank(text.at(at - 1)) && blanks < 8; ++blanks) --at;
+  if (at > 0 && IsQuote(text.at(at - 1))) {
+    const QChar quote = text.at(at - 1);
+    for (qsizetype open = at - 2; open >= 0 && at - open <= kLongest + 2; --open) {
+      if (IsLineEnd(text.at(open))) return {};
+      if (text.at(open) == quote) return text.sliced(open + 1, at - 2 - open);
+    }
+    return {};
+  }
+  qsizetype start = at;
+  while (start > 0 && at - start <= kLongest &&
+         (IsNameChar(text.at(start - 1)) || text.at(start - 1) == u'@' || text.at(start - 1) == u'$'))
+    --start;
+  // Ruby's symbols (:password => "...").
+  return text.sliced(start, at - start);
+}
+
+QString WithoutNamedLiterals(const QString& text) {
+  const QStringView view(text);
+  TextEdits edits;
+  qsizetype noSingle = -1, noDouble = -1;
+  // Quoted texts are read whole, from the quote that opens each to the one
+  // that closes it on its line, so a closing quote is never taken for an
+  // opening one; an apostrophe between letters opens none.
+  for (qsizetype at = 0; at < view.size(); ++at) {
+    const QChar c = view.at(at);
+    if (!IsQuote(c)) continue;
+    if (c == u'\'' && at > 0 && IsAlnum(view.at(at - 1)) && at + 1 < view.size() && IsLetter(view.at(at + 1))) continue;
+    qsizetype& none = c == u'\'' ? noSingle : noDouble;
+    if (at < none) continue;
+    const qsizetype close = Closing(view, at, none);
+    if (close < 0) continue;
+    const qsizetype open = at;
+    at = close;
+    // What stands before the quote: "=", ":" or "=>", after blanks.
+    qsizetype before = open;
+    for (int blanks = 0; before > 0 && IsBlank(view.at(before - 1)) && blanks < 8; ++blanks) --before;
+    if (before == 0) continue;
+    qsizetype separator = before - 1;
+    const QChar mark = view.at(separator);
+    if (mark == u'>' && separator > 0 && view.at(separator - 1) == u'=') {
+      --separator;
+    } else if (mark != u'=' && mark != u':') {
+      continue;
+    }
+    // Comparisons are no assignment.
+    if (mark == u'=' && separator > 0 && QStringView(u"=!<>").contains(view.at(separator - 1))) continue;
+    const QStringView name = NameBefore(view, separator);
+    const QStringView value = view.sliced(open + 1, close - open - 1);
+    if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
+        !Credentials::KeptAsData(name, value))
+      edits.Drop(open + 1, close);
+  }
+  return edits.Apply(text);
+}
+
+}  // namespace
+
+QString Without(const QString& text) {
+  const QStringView view(text);
+  // Every shape stands after a blank, a line end, "=", ":" or "(".
+  if (std::none_of(view.begin(), view.end(),
+                   [](QChar c) { return IsBlank(c) || IsLineEnd(c) || c == u'=' || c == u':' || c == u'('; }))
+    return text;
+  TextEdits edits;
+  Cleaner(view, edits).Run();
+  return WithoutNamedLiterals(edits.Apply(text));
+}
+
+}  // namespace CommandCredentials

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Passwords that commands, statements and key files carry by their place,
+// with no name of their own to be known by:
+//   - the text commands of mail, file and key-value protocols (SMTP, IMAP
+//     and POP3 "AUTH"/"AUTHENTICATE" and the base64 lines of their
+//     exchange, "LOGIN user pw", "PASS pw", "APOP", a key-value store's
+//     "AUTH [user] pw", its "requirepass"/"masterauth" and ACL rules);
+//   - SQL statements that set a password ("IDENTIFIED BY '...'",
+//     "WITH PASSWORD '...'", "SET PASSWORD ... = '...'");
+//   - the password options of command-line programs ("docker login -p",
+//     "mysql -p<pw>", "sshpass -p", "curl -u user:pw"), an assignment whose
+//     name is a credential's ("PGPASSWORD=pw psql", "-e DB_PASSWORD=pw"),
+//     a long option named for one ("--client-secret s") and "set <name>
+//     <value>";
+//   - a credential written as a quoted literal after its name anywhere in
+//     text (GraphQL's password: "...", a JAAS line's password="...", a
+//     hash's 'password' => '...');
+//   - key files other than PEM blocks (PuTTY's Private-Lines and
+//     Private-MAC, SSH2 key blocks, minisign and signify secret keys).
+// Each shape is in a table (CommandCredentials.cpp) with its program or
+// standard. A value that is taken out of a word becomes '' (or "" when it
+// was double-quoted), so the words around it keep their places and
+// cleaning the text again finds nothing more.
+namespace CommandCredentials {
+
+QString Without(const QString& text);
+
+}  // namespace CommandCredentials
