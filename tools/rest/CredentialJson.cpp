@@ -3,6 +3,7 @@
 #include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
 #include "tools/rest/LoginCalls.h"
+#include "tools/rest/SecretContainers.h"
 #include "tools/rest/SecretFormats.h"
 
 #include <QHash>
@@ -46,6 +47,8 @@ struct Shared {
   QHash<qsizetype, Facts> facts;
   Judgements judgements;
   ValueContext context;
+  // Objects whose kind or members make members secrets.
+  SecretContainers::JsonObjects containers;
 };
 
 // Reads JSON once, front to back, with a stack of its own (a body may nest
@@ -294,6 +297,8 @@ class JsonCleaner {
     const auto describes = [&] { return scalar && DescribesCredential(*name, *scalar); };
     if (secret) return Value(describes() ? Verdict::Ordinary : Verdict::Secret, *name);
     Verdict verdict = mShared.judgements.Of(parent, *name);
+    if (verdict == Verdict::Ordinary && mShared.containers.HoldsSecret(mFrames.back().open, *name))
+      verdict = Verdict::Secret;
     if (verdict != Verdict::Ordinary && describes()) verdict = Verdict::Ordinary;
     // "auth": "basic" names a way to authenticate.
     if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
@@ -635,6 +640,7 @@ class JsonCleaner {
 std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAfter) {
   Shared shared;
   shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text);
+  shared.containers = SecretContainers::JsonObjects(text);
   return JsonCleaner(text, lenient, stopAfter, shared).Run();
 }
 

@@ -1,6 +1,7 @@
 #include "tools/rest/CredentialSyntax.h"
 
 #include "tools/rest/Credentials.h"
+#include "tools/rest/SecretContainers.h"
 #include "tools/rest/SecretFormats.h"
 
 #include <QByteArray>
@@ -323,6 +324,7 @@ QString WithoutSecretPairs(const QString& text, QStringView separators, Place pl
                            qsizetype stopAfter = -1) {
   const std::vector<qsizetype> beside =
       place == Place::Body ? BesideValues(text, separators) : std::vector<qsizetype>();
+  const SecretContainers::ShortFields shortFields = SecretContainers::ReadShortFields(text, separators);
   auto nextBeside = beside.begin();
   QString clean;
   clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
@@ -336,9 +338,10 @@ QString WithoutSecretPairs(const QString& text, QStringView separators, Place pl
     const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
     if (equals < 0) {
       clean += pair;
-    } else if (besideCredential || (IsCredentialField(pair.first(equals).trimmed(), place) &&
-                                    !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
-                                                FormDecoded(pair.sliced(equals + 1))))) {
+    } else if (besideCredential || SecretContainers::IsShortCredential(pair.first(equals).trimmed(), shortFields) ||
+               (IsCredentialField(pair.first(equals).trimmed(), place) &&
+                !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
+                            FormDecoded(pair.sliced(equals + 1))))) {
       clean += pair.first(equals + 1);
     } else if (depth >= 0) {
       clean += pair.first(equals + 1);

@@ -3,6 +3,7 @@
 #include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
 #include "tools/rest/LoginCalls.h"
+#include "tools/rest/SecretContainers.h"
 #include "tools/rest/SecretFormats.h"
 
 #include <algorithm>
@@ -55,6 +56,9 @@ class XmlCleaner {
     bool secret = false;
     // A group's name: the text it holds itself is a credential.
     bool group = false;
+    // A child <name> or <key> named a credential: the <value> beside it is
+    // one (<property><name>db.password</name><value>...</value></property>).
+    bool pairSecret = false;
   };
 
   // How far the parameters of a call are read ahead, to find where its
@@ -99,6 +103,10 @@ class XmlCleaner {
       mOut += text;
     else if (!InSecretText() || KeptAsData(name, text))
       mOut += WithoutValueCredentials(text.toString(), mContext);
+    // A <name> or <key> that names a credential, judged as it is stored.
+    if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() &&
+        IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed()))
+      mOpen[mOpen.size() - 2].pairSecret = true;
     // The method of an XML-RPC call says where its password stands.
     if (mOpen.size() == 2 && name == QLatin1StringView("methodName") &&
         mOpen.front().name == QLatin1StringView("methodCall"))
@@ -225,6 +233,10 @@ class XmlCleaner {
     if (!ReadTag(name, attributes, end, empty)) return false;
     const QString parent = mOpen.empty() ? QString() : mOpen.back().name;
     Verdict verdict = InSecret() ? Verdict::Secret : mJudgements.Of(parent, name);
+    // A key's private part, and the value beside a credential's name.
+    if (verdict == Verdict::Ordinary && (SecretContainers::IsPrivateKeyPart(parent, name) ||
+                                         (!mOpen.empty() && mOpen.back().pairSecret && HoldsThePairValue(name))))
+      verdict = Verdict::Secret;
     // A parameter of a call where its password stands.
     if (!InSecret() && name == QLatin1StringView("param") && parent == QLatin1StringView("params") && mInParams) {
       const qsizetype index = mParam++;
@@ -255,7 +267,12 @@ class XmlCleaner {
     mOut += QStringView(mText).sliced(copied, end - copied);
     mAt = end;
     if (empty) return true;
-    mOpen.push_back({name, verdict == Verdict::Secret, verdict == Verdict::Group});
+    // An element named by a credential's key with no value attribute holds
+    // the value itself (<entry key="db.password">...</entry>).
+    const bool valueAttribute = std::any_of(attributes.begin(), attributes.end(), [](const Attribute& attribute) {
+      return HoldsThePairValue(attribute.name);
+    });
+    mOpen.push_back({name, verdict == Verdict::Secret || (pairSecret && !valueAttribute), verdict == Verdict::Group});
     if (name == QLatin1StringView("params") && parent == QLatin1StringView("methodCall") &&
         mCall != PasswordParam::None)
       EnterParams();

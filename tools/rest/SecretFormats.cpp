@@ -1,6 +1,7 @@
 #include "tools/rest/SecretFormats.h"
 
 #include "tools/rest/CommandCredentials.h"
+#include "tools/rest/SecretContainers.h"
 #include "tools/rest/SecretShapes.h"
 #include "tools/rest/WebhookUrls.h"
 
@@ -575,8 +576,9 @@ QString WithoutTokens(const QString& text) { return WithoutAllTokens(text, false
 QString Without(const QString& text, bool awsKeyIdBeside) {
   // The blocks after the tokens: taking a token out may leave a block's
   // BEGIN line whole, and taking a block's key out leaves no token. What
-  // commands hold by place goes before the blocks too.
-  return WithoutKeyBlocks(CommandCredentials::Without(WithoutAllTokens(text, awsKeyIdBeside)));
+  // commands and manifests hold by place goes before the blocks too.
+  return WithoutKeyBlocks(
+      SecretContainers::WithoutManifestSecrets(CommandCredentials::Without(WithoutAllTokens(text, awsKeyIdBeside))));
 }
 
 }  // namespace SecretFormats

@@ -765,6 +765,105 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
 
 namespace {
 
+// Containers whose kind or members make values secret: a Kubernetes
+// Secret's data, a JSON Web Key's private members, a secret store's unseal
+// keys, an ACL token's SecretID, a key beside its nonce. The same members
+// in other containers stay.
+TEST(CredentialsTest, ContainersThatMakeTheirValuesSecret) {
+  for (const auto& [body, clean] : Cases{
+           // Kubernetes: kind after the data, as kubectl writes it.
+           {R"({"apiVersion":"v1","data":{"password":"UHcx","host":"ZGI="},"kind":"Secret",)"
+            R"("metadata":{"name":"db"},"stringData":{"url":"postgres://db/app"},"type":"Opaque"})",
+            R"({"apiVersion":"v1","data":{"password":"","host":""},"kind":"Secret",)"
+            R"("metadata":{"name":"db"},"stringData":{"url":""},"type":"Opaque"})"},
+           {R"({"kind":"ConfigMap","data":{"mode":"fast"}})", R"({"kind":"ConfigMap","data":{"mode":"fast"}})"},
+           {R"({"kind":"List","items":[{"kind":"Secret","data":{"a":"Yg=="}},{"kind":"ConfigMap","data":{"a":"b"}}]})",
+            R"({"kind":"List","items":[{"kind":"Secret","data":{"a":""}},{"kind":"ConfigMap","data":{"a":"b"}}]})"},
+           // JSON Web Keys (RFC 7517): private members go, public ones stay.
+           {R"({"keys":[{"kty":"RSA","n":"0vx7","e":"AQAB","d":"X4cT","p":"83i","q":"3dfO","dp":"G4sP",)"
+            R"("dq":"s9lA","qi":"GyM_","kid":"k1"}]})",
+            R"({"keys":[{"kty":"RSA","n":"0vx7","e":"AQAB","d":"","p":"","q":"","dp":"",)"
+            R"("dq":"","qi":"","kid":"k1"}]})"},
+           {R"({"d":"Ym9i","crv":"Ed25519","x":"11qY","kty":"OKP"})",
+            R"({"d":"","crv":"Ed25519","x":"11qY","kty":"OKP"})"},
+           {R"({"kty":"oct","k":"GawgguFyGrWKav7AX4VKUg","alg":"HS256"})", R"({"kty":"oct","k":"","alg":"HS256"})"},
+           {R"({"d":"2024-01-01","p":1,"q":"search"})", R"({"d":"2024-01-01","p":1,"q":"search"})"},
+           // Vault: init and rekey responses; the counts of its request stay.
+           {R"({"keys":["a1"],"keys_base64":["b1"],"recovery_keys":[],"root_token":"r1"})",
+            R"({"keys":[""],"keys_base64":[""],"recovery_keys":[],"root_token":""})"},
+           {R"({"unseal_keys_b64":["u1"],"unseal_keys_hex":["h1"],"unseal_shares":5,"unseal_threshold":3})",
+            R"({"unseal_keys_b64":[""],"unseal_keys_hex":[""],"unseal_shares":5,"unseal_threshold":3})"},
+           {R"({"secret_shares":5,"secret_threshold":3,"pgp_keys":["keybase:ann"]})",
+            R"({"secret_shares":5,"secret_threshold":3,"pgp_keys":["keybase:ann"]})"},
+           {R"({"keys":["a","b"],"total":2})", R"({"keys":["a","b"],"total":2})"},
+           // Consul and Nomad ACL tokens; AWS's SecretId names a secret.
+           {R"({"AccessorID":"6a1253d2","SecretID":"45a3bd52","Description":"agent"})",
+            R"({"AccessorID":"6a1253d2","SecretID":"","Description":"agent"})"},
+           {R"({"SecretId":"prod/db"})", R"({"SecretId":"prod/db"})"},
+           // A key beside its nonce; a key-value store's key.
+           {R"({"key":"Pw1","nonce":"n1"})", R"({"key":"","nonce":"n1"})"},
+           {R"({"key":"user:1","value":"v"})", R"({"key":"user:1","value":"v"})"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  for (const auto& [body, clean] : Cases{
+           // Java's properties in XML, Hadoop's and Spring's settings,
+           // XML-RPC's structs, ASP.NET's machine key, .NET's RSA key.
+           {R"(<properties><entry key="db.password">Pw1</entry><entry key="db.url">jdbc:h2:mem</entry></properties>)",
+            R"(<properties><entry key="db.password"></entry><entry key="db.url">jdbc:h2:mem</entry></properties>)"},
+           {"<configuration><property><name>fs.s3a.secret.key</name><value>Pw2</value></property>"
+            "<property><name>fs.defaultFS</name><value>hdfs://nn</value></property></configuration>",
+            "<configuration><property><name>fs.s3a.secret.key</name><value></value></property>"
+            "<property><name>fs.defaultFS</name><value>hdfs://nn</value></property></configuration>"},
+           {R"(<bean><property name="password"><value>Pw3</value></property><property name="user" value="sa"/></bean>)",
+            R"(<bean><property name="password"><value></value></property><property name="user" value="sa"/></bean>)"},
+           {"<struct><member><name>password</name><value><string>Pw4</string></value></member>"
+            "<member><name>user</name><value><string>ann</string></value></member></struct>",
+            "<struct><member><name>password</name><value><string></string></value></member>"
+            "<member><name>user</name><value><string>ann</string></value></member></struct>"},
+           {R"(<machineKey validationKey="AB12" decryptionKey="CD34" validation="SHA1" decryption="AES"/>)",
+            R"(<machineKey validationKey="" decryptionKey="" validation="SHA1" decryption="AES"/>)"},
+           {"<RSAKeyValue><Modulus>m</Modulus><Exponent>AQAB</Exponent><P>p</P><Q>q</Q><DP>dp</DP><DQ>dq</DQ>"
+            "<InverseQ>iq</InverseQ><D>d</D></RSAKeyValue>",
+            "<RSAKeyValue><Modulus>m</Modulus><Exponent>AQAB</Exponent><P></P><Q></Q><DP></DP><DQ></DQ>"
+            "<InverseQ></InverseQ><D></D></RSAKeyValue>"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  // Subsonic's API: p beside u, and t beside u and s; alone they are data.
+  for (const auto& [url, clean] : Cases{
+           {"https://m.test/rest/ping.view?u=joe&p=Pw1&v=1.16&c=app",
+            "https://m.test/rest/ping.view?u=joe&p=&v=1.16&c=app"},
+           {"https://m.test/rest/ping.view?u=joe&t=26719a1196d2&s=c19b2d",
+            "https://m.test/rest/ping.view?u=joe&t=&s=c19b2d"},
+           {"https://shop.test/list?p=2&t=grid&s=price", "https://shop.test/list?p=2&t=grid&s=price"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << url;
+  }
+  EXPECT_EQ(Credentials::WithoutFormCredentials("u=joe&p=Pw2"), "u=joe&p=");
+}
+
+// A Secret manifest written as YAML loses what its data holds, a block
+// scalar's lines too; another kind in the same text keeps its data.
+TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {
+  const QString manifest =
+      "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api: UHcx\n  tls.crt: |\n"
+      "    MIIBPw2\n    AAAA\nstringData:\n  url: postgres://db/app\n---\napiVersion: v1\nkind: ConfigMap\n"
+      "data:\n  mode: fast\n";
+  const QString expected =
+      "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api:\n  tls.crt: |\n"
+      "    \n    \nstringData:\n  url:\n---\napiVersion: v1\nkind: ConfigMap\ndata:\n  mode: fast\n";
+  EXPECT_EQ(Credentials::WithoutTextCredentials(manifest), expected);
+  EXPECT_EQ(Credentials::WithoutTextCredentials(expected), expected);
+  // kind after the data, and a value flowed on one line.
+  EXPECT_EQ(Credentials::WithoutTextCredentials("data: {api: UHcx}\nkind: Secret\n"), "data: \nkind: Secret\n");
+  const QString config = "kind: ConfigMap\ndata:\n  secretName: tls\n  mode: fast\n";
+  EXPECT_EQ(Credentials::WithoutTextCredentials(config), config);
+}
+
 // What says where a secret is kept, and counts of a secret's parts, are
 // data; the secret beside them still goes.
 TEST(CredentialsTest, WhereASecretIsKeptIsData) {

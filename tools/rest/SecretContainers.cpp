@@ -1,0 +1,303 @@
+#include "tools/rest/SecretContainers.h"
+
+#include "tools/rest/TextEdits.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace SecretContainers {
+
+namespace {
+
+// What an object is, by a member it holds.
+enum Kind : unsigned {
+  kSecretManifest = 1,  // "kind": "Secret"
+  kJsonWebKey = 2,      // "kty"
+  kUnsealKeys = 4,      // a secret store's init or rekey response
+  kAclToken = 8,        // "AccessorID"
+  kNonce = 16,          // "nonce"
+};
+
+// The members that make an object what it is, and the members they make
+// secret.
+struct Container {
+  Kind kind;
+  QLatin1StringView marks;    // member names, separated by spaces ("kind" is read with its value)
+  QLatin1StringView secrets;  // the members that are secrets whole
+};
+
+const Container kContainers[] = {
+    // Kubernetes: a Secret's data (base64) and stringData (plain), and a
+    // ConfigMap's binaryData when the kind is Secret.
+    {kSecretManifest, QLatin1StringView("kind"), QLatin1StringView("data stringData binaryData")},
+    // JSON Web Key (RFC 7517, RFC 7518 section 6): the private exponent and
+    // the primes of an RSA key, the private key of an EC or OKP key, a
+    // symmetric key, and further primes.
+    {kJsonWebKey, QLatin1StringView("kty"), QLatin1StringView("d p q dp dq qi k oth")},
+    // HashiCorp Vault (and OpenBao): sys/init, sys/rekey and `operator
+    // init -format=json` give the unseal or recovery keys and the root
+    // token.
+    {kUnsealKeys,
+     QLatin1StringView("keys_base64 unseal_keys_b64 unseal_keys_hex recovery_keys_b64 recovery_keys_base64 "
+                       "recovery_keys_hex root_token"),
+     QLatin1StringView("keys keys_base64 keys_hex unseal_keys_b64 unseal_keys_hex recovery_keys recovery_keys_b64 "
+                       "recovery_keys_base64 recovery_keys_hex root_token")},
+    // HashiCorp Consul and Nomad ACL tokens: the SecretID beside the
+    // AccessorID is the token.
+    {kAclToken, QLatin1StringView("AccessorID"), QLatin1StringView("SecretID")},
+    // A key sent with its nonce: Vault's generate-root, rekey and unseal
+    // progress, and symmetric encryption calls.
+    {kNonce, QLatin1StringView("nonce"), QLatin1StringView("key")},
+};
+
+bool Lists(QLatin1StringView words, QStringView word) {
+  for (qsizetype start = 0; start < words.size();) {
+    qsizetype end = start;
+    while (end < words.size() && words.at(end) != QLatin1Char(' ')) ++end;
+    if (word == words.sliced(start, end - start)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Names and texts as written: an escape in them is kept as it stands, so
+// a name written with one does not mark its object.
+class Reader {
+ public:
+  Reader(QStringView text, QHash<qsizetype, unsigned>& kinds) : mText(text), mKinds(kinds) {}
+
+  void Run() {
+    const qsizetype n = mText.size();
+    for (qsizetype at = 0; at < n;) {
+      const QChar c = mText.at(at);
+      if (c == u'"' || c == u'\'') {
+        const qsizetype end = StringEnd(at);
+        Token(mText.sliced(at + 1, qMax<qsizetype>(0, end - at - 2)), true);
+        at = end;
+      } else if (c == u'/' && at + 1 < n && mText.at(at + 1) == u'/') {
+        while (at < n && mText.at(at) != u'\n' && mText.at(at) != u'\r') ++at;
+      } else if (c == u'/' && at + 1 < n && mText.at(at + 1) == u'*') {
+        const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
+        at = close < 0 ? n : close + 2;
+      } else if (c == u'{' || c == u'[') {
+        mFrames.push_back({c == u'{', at, true, false});
+        ++at;
+      } else if (c == u'}' || c == u']') {
+        if (!mFrames.empty()) mFrames.pop_back();
+        ++at;
+      } else if (c == u':') {
+        if (!mFrames.empty()) mFrames.back().name = false;
+        ++at;
+      } else if (c == u',') {
+        if (!mFrames.empty()) {
+          mFrames.back().name = true;
+          mFrames.back().kind = false;
+        }
+        ++at;
+      } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
+        qsizetype end = at;
+        while (end < n && (mText.at(end).isLetterOrNumber() || mText.at(end) == u'_' || mText.at(end) == u'$')) ++end;
+        Token(mText.sliced(at, end - at), false);
+        at = end;
+      } else {
+        ++at;
+      }
+    }
+  }
+
+ private:
+  struct Frame {
+    bool object;
+    qsizetype open;
+    bool name;  // the next token is a member's name
+    bool kind;  // the member being read is "kind"
+  };
+
+  // Past the string that opens at `at` (to the end when it does not close).
+  qsizetype StringEnd(qsizetype at) const {
+    const QChar quote = mText.at(at);
+    for (qsizetype k = at + 1; k < mText.size(); ++k) {
+      if (mText.at(k) == u'\\') {
+        ++k;
+        continue;
+      }
+      if (mText.at(k) == quote) return k + 1;
+    }
+    return mText.size();
+  }
+
+  void Token(QStringView token, bool string) {
+    if (mFrames.empty() || !mFrames.back().object) return;
+    Frame& frame = mFrames.back();
+    if (frame.name) {
+      frame.kind = token == QLatin1StringView("kind");
+      for (const Container& container : kContainers)
+        if (container.kind != kSecretManifest && Lists(container.marks, token)) mKinds[frame.open] |= container.kind;
+      return;
+    }
+    if (frame.kind && string && token == QLatin1StringView("Secret")) mKinds[frame.open] |= kSecretManifest;
+  }
+
+  QStringView mText;
+  QHash<qsizetype, unsigned>& mKinds;
+  std::vector<Frame> mFrames;
+};
+
+}  // namespace
+
+JsonObjects::JsonObjects(QStringView text) {
+  // Most texts hold none of the marks: they are not read at all.
+  const bool marked = text.contains(QLatin1StringView("kind")) || text.contains(QLatin1StringView("kty")) ||
+                      text.contains(QLatin1StringView("AccessorID")) || text.contains(QLatin1StringView("nonce")) ||
+                      text.contains(QLatin1StringView("keys_")) || text.contains(QLatin1StringView("root_token"));
+  if (marked) Reader(text, mKinds).Run();
+}
+
+bool JsonObjects::HoldsSecret(qsizetype open, QStringView name) const {
+  const auto found = mKinds.constFind(open);
+  if (found == mKinds.constEnd()) return false;
+  for (const Container& container : kContainers)
+    if ((*found & container.kind) && Lists(container.secrets, name)) return true;
+  return false;
+}
+
+bool IsPrivateKeyPart(QStringView parent, QStringView name) {
+  // A prefix ("ds:") names the namespace only.
+  parent = parent.sliced(parent.lastIndexOf(u':') + 1);
+  name = name.sliced(name.lastIndexOf(u':') + 1);
+  // .NET's RSA.ToXmlString(true): the private exponent and the primes with
+  // their exponents and coefficient.
+  if (parent == QLatin1StringView("RSAKeyValue")) return Lists(QLatin1StringView("D P Q DP DQ InverseQ"), name);
+  // .NET's DSA.ToXmlString(true): the private key.
+  if (parent == QLatin1StringView("DSAKeyValue")) return name == QLatin1StringView("X");
+  return false;
+}
+
+namespace {
+
+// One line of a text, without its line end.
+struct TextLine {
+  qsizetype start;
+  qsizetype end;
+};
+
+std::vector<TextLine> LinesOf(QStringView text) {
+  std::vector<TextLine> lines;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+    lines.push_back({start, end});
+    if (end >= text.size()) break;
+    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+qsizetype Indent(QStringView line) {
+  qsizetype indent = 0;
+  while (indent < line.size() && (line.at(indent) == u' ' || line.at(indent) == u'\t')) ++indent;
+  return indent;
+}
+
+// The value of a top-level "key: value" line (empty when there is none),
+// or nothing when the line is not one for `key`.
+std::optional<QStringView> TopValue(QStringView line, QLatin1StringView key) {
+  if (!line.startsWith(key) || line.size() <= key.size() || line.at(key.size()) != u':') return std::nullopt;
+  QStringView value = line.sliced(key.size() + 1);
+  const qsizetype comment = value.indexOf(QLatin1StringView(" #"));
+  if (comment >= 0) value = value.first(comment);
+  return value.trimmed();
+}
+
+bool IsBlockIndicator(QStringView value) {
+  return value == u"|" || value == u">" || value == u"|-" || value == u">-" || value == u"|+" || value == u">+";
+}
+
+}  // namespace
+
+QString WithoutManifestSecrets(const QString& text) {
+  const QStringView view(text);
+  if (!view.contains(QLatin1StringView("kind:")) || !view.contains(QLatin1StringView("Secret"))) return text;
+  const std::vector<TextLine> lines = LinesOf(view);
+  const auto lineAt = [&](std::size_t i) { return view.sliced(lines[i].start, lines[i].end - lines[i].start); };
+  TextEdits edits;
+  for (std::size_t first = 0; first < lines.size();) {
+    // A document runs to the next "---" line.
+    std::size_t last = first;
+    while (last < lines.size() && !(last > first && lineAt(last).startsWith(QLatin1StringView("---")))) ++last;
+    bool secret = false;
+    for (std::size_t i = first; i < last && !secret; ++i) {
+      QStringView kind = TopValue(lineAt(i), QLatin1StringView("kind")).value_or(QStringView());
+      if (kind.size() >= 2 && (kind.front() == u'"' || kind.front() == u'\'') && kind.back() == kind.front())
+        kind = kind.sliced(1, kind.size() - 2);
+      secret = kind == QLatin1StringView("Secret");
+    }
+    for (std::size_t i = first; secret && i < last; ++i) {
+      const QStringView line = lineAt(i);
+      std::optional<QStringView> found;
+      for (QLatin1StringView key :
+           {QLatin1StringView("data"), QLatin1StringView("stringData"), QLatin1StringView("binaryData")}) {
+        found = TopValue(line, key);
+        if (found) break;
+      }
+      if (!found) continue;
+      const QStringView value = *found;
+      // A flow mapping on the same line ("data: {a: b}") goes whole.
+      if (!value.isEmpty()) {
+        const qsizetype start = lines[i].start + (value.data() - line.data());
+        edits.Drop(start, start + value.size());
+        continue;
+      }
+      // The block under it: each key keeps its name and loses its value;
+      // the lines of a block scalar lose their text.
+      qsizetype keyIndent = -1;
+      for (std::size_t k = i + 1; k < last; ++k) {
+        const QStringView member = lineAt(k);
+        const qsizetype indent = Indent(member);
+        if (indent == member.size()) continue;
+        if (indent == 0) break;
+        if (member.at(indent) == u'#') continue;
+        if (keyIndent < 0) keyIndent = indent;
+        const qsizetype start = lines[k].start;
+        if (indent > keyIndent) {
+          edits.Drop(start + indent, lines[k].end);
+          continue;
+        }
+        const qsizetype colon = member.indexOf(QLatin1StringView(": "), indent);
+        const qsizetype separator = colon >= 0 ? colon : (member.endsWith(u':') ? member.size() - 1 : -1);
+        if (separator < 0) {
+          edits.Drop(start + indent, lines[k].end);
+          continue;
+        }
+        const QStringView kept = member.sliced(separator + 1).trimmed();
+        if (kept.isEmpty() || IsBlockIndicator(kept)) continue;
+        edits.Drop(start + separator + 1, lines[k].end);
+      }
+    }
+    first = last;
+  }
+  return edits.Apply(text);
+}
+
+ShortFields ReadShortFields(QStringView text, QStringView separators) {
+  ShortFields fields;
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !separators.contains(text.at(end))) ++end;
+    const QStringView pair = text.sliced(start, end - start);
+    const qsizetype equals = pair.indexOf(u'=');
+    const QStringView name = equals < 0 ? QStringView() : pair.first(equals).trimmed();
+    fields.user = fields.user || name == QLatin1StringView("u");
+    fields.salt = fields.salt || name == QLatin1StringView("s");
+    start = end + 1;
+  }
+  return fields;
+}
+
+bool IsShortCredential(QStringView name, ShortFields fields) {
+  return fields.user && (name == QLatin1StringView("p") || (fields.salt && name == QLatin1StringView("t")));
+}
+
+}  // namespace SecretContainers
