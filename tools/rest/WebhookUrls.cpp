@@ -2,9 +2,10 @@
 
 #include "tools/rest/TextEdits.h"
 
-#include <QList>
 #include <QStringView>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace WebhookUrls {
@@ -98,6 +99,34 @@ const Hook kHooks[] = {
     {QStringView(u"api.cloudflare.com"), QStringView(u"client/v4/pages/webhooks/deploy_hooks/#")},
 };
 
+// Each hook's path, segment by segment.
+const std::vector<std::vector<QStringView>>& Patterns() {
+  static const std::vector<std::vector<QStringView>> patterns = [] {
+    std::vector<std::vector<QStringView>> all;
+    for (const Hook& hook : kHooks) {
+      std::vector<QStringView> parts;
+      for (QStringView part : hook.path.tokenize(u'/')) parts.push_back(part);
+      all.push_back(std::move(parts));
+    }
+    return all;
+  }();
+  return patterns;
+}
+
+// The last labels of the hooks' hosts ("com", "org", "gg").
+const std::vector<QStringView>& TopLabels() {
+  static const std::vector<QStringView> labels = [] {
+    std::vector<QStringView> all;
+    for (const Hook& hook : kHooks) {
+      if (hook.host.isEmpty()) continue;
+      const QStringView label = hook.host.sliced(hook.host.lastIndexOf(QLatin1Char('.')) + 1);
+      if (std::find(all.begin(), all.end(), label) == all.end()) all.push_back(label);
+    }
+    return all;
+  }();
+  return labels;
+}
+
 bool IsHostChar(QChar c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
 }
@@ -159,15 +188,15 @@ bool HostMatches(QStringView host, QStringView pattern) {
 
 // Empties the token segments of a hook whose path pattern matches the
 // segments from `first` on.
-void Match(QStringView text, const std::vector<Segment>& segments, std::size_t first, QStringView pattern,
-           TextEdits& edits) {
+void Match(QStringView text, const std::vector<Segment>& segments, std::size_t first,
+           const std::vector<QStringView>& pattern, TextEdits& edits) {
   struct Piece {
     qsizetype from;
     qsizetype to;
   };
   std::vector<Piece> tokens;
   std::size_t at = first;
-  for (QStringView part : pattern.split(QLatin1Char('/'))) {
+  for (QStringView part : pattern) {
     if (part == QLatin1StringView("**")) {
       for (; at < segments.size(); ++at)
         tokens.push_back({segments[at].start, TokenEnd(text, segments[at], segments[at].start)});
@@ -235,16 +264,26 @@ QString Without(const QString& text) {
       continue;
     }
     const qsizetype pathEnd = ReadPath(view, path, segments);
-    for (const Hook& hook : kHooks) {
+    // Only a host whose last label one of the hooks' has can be theirs.
+    const qsizetype dot = host.lastIndexOf(QLatin1Char('.'));
+    const QStringView top = dot < 0 ? QStringView() : host.sliced(dot + 1);
+    const std::vector<QStringView>& tops = TopLabels();
+    const bool known = !top.isEmpty() && std::any_of(tops.begin(), tops.end(), [&](QStringView label) {
+      return label.compare(top, Qt::CaseInsensitive) == 0;
+    });
+    for (std::size_t row = 0; row < std::size(kHooks); ++row) {
+      const Hook& hook = kHooks[row];
+      const std::vector<QStringView>& pattern = Patterns()[row];
       if (hook.host.isEmpty()) {
-        const QStringView anchor = hook.path.first(hook.path.indexOf(QLatin1Char('/')));
+        const QStringView anchor = pattern.front();
         for (std::size_t i = 0; i < segments.size(); ++i) {
           const Segment& segment = segments[i];
-          if (view.sliced(segment.start, segment.end - segment.start).compare(anchor, Qt::CaseInsensitive) == 0)
-            Match(view, segments, i, hook.path, edits);
+          if (segment.end - segment.start == anchor.size() &&
+              view.sliced(segment.start, anchor.size()).compare(anchor, Qt::CaseInsensitive) == 0)
+            Match(view, segments, i, pattern, edits);
         }
-      } else if (host.contains(QLatin1Char('.')) && HostMatches(host, hook.host)) {
-        Match(view, segments, 0, hook.path, edits);
+      } else if (known && HostMatches(host, hook.host)) {
+        Match(view, segments, 0, pattern, edits);
       }
     }
     at = pathEnd;
