@@ -10,17 +10,22 @@
 // Hand-written JSON gives for strict JSON what the strict reader gives.
 // Values lose the credentials written in them (a URL's user info, a
 // connection string's password), and cleaning such a value again changes
-// nothing.
+// nothing; so does each reader of what commands, webhook URLs, tokens of
+// other shapes and manifests hold, run on its own.
 //
 // Input: the text, read by every reader; as a multipart body, with the
 // boundary "b" and with the boundary found in the text; and set under a
 // credential's name in JSON and XML, where every value in it must go.
 
 #include "fuzz/FuzzCheck.h"
+#include "tools/rest/CommandCredentials.h"
 #include "tools/rest/CredentialJson.h"
 #include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/CredentialXml.h"
 #include "tools/rest/Credentials.h"
+#include "tools/rest/SecretContainers.h"
+#include "tools/rest/SecretShapes.h"
+#include "tools/rest/WebhookUrls.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -288,6 +293,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckUnderCredential(text);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
+  for (QString (*clean)(const QString&) : {&CommandCredentials::Without, &SecretShapes::Without, &WebhookUrls::Without,
+                                           &SecretContainers::WithoutManifestSecrets}) {
+    const QString once = clean(text);
+    FUZZ_CHECK_EQUAL(clean(once), once);
+  }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);

@@ -22,7 +22,6 @@ bool IsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsAlnum(QChar c) { return IsLetter(c) || IsDigit(c); }
 bool IsNameChar(QChar c) { return IsAlnum(c) || c == u'_' || c == u'.' || c == u'-'; }
-bool IsBase64Char(QChar c) { return IsAlnum(c) || c == u'+' || c == u'/' || c == u'='; }
 
 bool Is(QStringView word, const char* literal) {
   return word.compare(QLatin1StringView(literal), Qt::CaseInsensitive) == 0;
@@ -235,13 +234,6 @@ bool IsUpperWord(QStringView raw) {
 // and POP3's "+" (alone or before its challenge).
 bool IsContinuation(QStringView raw) {
   return raw == QLatin1StringView("334") || raw == QLatin1StringView("334-") || raw == QLatin1StringView("+");
-}
-
-// Any other reply of a server ("235 2.7.0 ok", "+OK", "-ERR", "a1 OK")
-// ends the exchange.
-bool IsServerReply(QStringView raw) {
-  if (raw.startsWith(u'+') || raw.startsWith(u'-')) return true;
-  return raw.size() >= 3 && IsDigit(raw.at(0)) && IsDigit(raw.at(1)) && IsDigit(raw.at(2));
 }
 
 // ---------------------------------------------------------------------------
@@ -547,37 +539,29 @@ class Cleaner {
   // -------------------------------------------------------------------------
   // Key files whose lines hold a private key.
 
-  // Lines after `l` that are one run of base64 go, at most `most` of them;
-  // returns how many were read.
-  std::size_t Base64Lines(std::size_t l, std::size_t most, bool headers) {
+  // The lines after `l` that hold a key, at most `most` of them, go whole;
+  // a line with a colon (a header, "Private-MAC: ...") is no key's and
+  // ends them, or with `block` stays in the block, which a "----" line
+  // ends. (What decides is what no cleaning changes, so cleaning the text
+  // again reads the same lines.)
+  void KeyLines(std::size_t l, std::size_t most, bool block) {
     const std::vector<Line>& lines = mWords.lines();
-    std::size_t read = 0;
-    for (std::size_t next = l + 1; next < lines.size() && read < most; ++next) {
+    for (std::size_t next = l + 1, read = 0; next < lines.size() && read < most; ++next, ++read) {
       const Line& line = lines[next];
-      if (line.last - line.first != 1) {
-        // An RFC 4716 header ("Comment: ...") stays in the block.
-        if (headers && line.last > line.first && Raw(line.first).endsWith(u':')) {
-          ++read;
-          continue;
-        }
-        break;
+      if (line.first == line.last) continue;
+      if (block && Raw(line.first).startsWith(QLatin1StringView("----"))) return;
+      const bool colon =
+          std::any_of(mWords.words().begin() + line.first, mWords.words().begin() + line.last,
+                      [&](const Word& word) { return mText.sliced(word.start, word.end - word.start).contains(u':'); });
+      if (colon) {
+        if (block) continue;
+        return;
       }
-      const QStringView raw = Raw(line.first);
-      if (headers && raw.startsWith(QLatin1StringView("----"))) break;
-      if (!std::all_of(raw.begin(), raw.end(), IsBase64Char)) {
-        if (headers && raw.endsWith(u':')) {
-          ++read;
-          continue;
-        }
-        break;
-      }
-      mEdits.Drop(At(line.first).start, At(line.first).end);
-      ++read;
+      mEdits.Drop(At(line.first).start, At(line.last - 1).end);
     }
-    return read;
   }
 
-  std::size_t KeyFile(std::size_t l) {
+  void KeyFile(std::size_t l) {
     const Line& line = mWords.lines()[l];
     const QStringView first = Raw(line.first);
     const std::size_t count = line.last - line.first;
@@ -586,35 +570,33 @@ class Cleaner {
     if (first == QLatin1StringView("Private-Lines:") && count == 2) {
       bool ok = false;
       const int lines = Raw(line.first + 1).toInt(&ok);
-      return ok && lines > 0 ? Base64Lines(l, std::size_t(lines), false) : 0;
-    }
-    if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) && count == 2) {
+      if (ok && lines > 0) KeyLines(l, std::size_t(lines), false);
+    } else if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) &&
+               count == 2) {
       mEdits.Drop(At(line.first + 1).start, At(line.first + 1).end);
-      return 0;
+    } else if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
+               Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
+               Raw(line.last - 3) == QLatin1StringView("PRIVATE")) {
+      // SSH2 (RFC 4716, ssh.com) private key blocks:
+      // "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----", headers, base64.
+      KeyLines(l, std::size_t(-1), true);
+    } else if (first == QLatin1StringView("untrusted") && count >= 4 &&
+               Raw(line.first + 1) == QLatin1StringView("comment:") &&
+               Raw(line.last - 2) == QLatin1StringView("secret") && Raw(line.last - 1) == QLatin1StringView("key")) {
+      // minisign and signify secret key files: a comment line, then the key.
+      KeyLines(l, 1, false);
     }
-    // SSH2 (RFC 4716, ssh.com) private key blocks:
-    // "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----", headers, base64.
-    if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
-        Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
-        Raw(line.last - 3) == QLatin1StringView("PRIVATE"))
-      return Base64Lines(l, std::size_t(-1), true);
-    // minisign and signify secret key files: a comment line, then the key.
-    if (first == QLatin1StringView("untrusted") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("comment:") &&
-        Raw(line.last - 2) == QLatin1StringView("secret") && Raw(line.last - 1) == QLatin1StringView("key"))
-      return Base64Lines(l, 1, false);
-    return 0;
   }
 
   // -------------------------------------------------------------------------
-  // Text commands of protocols; returns how many lines after `l` belong to
-  // the command's exchange.
+  // Text commands of protocols.
 
-  std::size_t Protocol(std::size_t l) {
+  void Protocol(std::size_t l) {
     const Line& line = mWords.lines()[l];
     std::size_t k = line.first;
     bool prompted = false;
     for (int i = 0; i < 2 && k < line.last && IsPrompt(Raw(k)); ++i, ++k) prompted = true;
-    if (k >= line.last) return 0;
+    if (k >= line.last) return;
     bool tagged = false;
     if (k + 1 < line.last && IsTag(Raw(k)) && (Is(Raw(k + 1), "LOGIN") || Is(Raw(k + 1), "AUTHENTICATE"))) {
       ++k;
@@ -628,48 +610,49 @@ class Cleaner {
       // SMTP, IMAP, POP3 and the rest: the initial response, then the
       // client's base64 lines of the exchange.
       if (count >= 2) mEdits.Drop(At(args + 1).start, At(line.last - 1).end);
-      return Exchange(l);
+      Exchange(l);
+      return;
     }
     // Redis and the stores that speak its protocol: AUTH [user] password.
     if (Is(command, "AUTH") && !tagged && (IsUpperWord(command) || prompted) && (count == 1 || count == 2)) {
       BlankWord(line.last - 1);
-      return 0;
+      return;
     }
     // IMAP: [tag] LOGIN user password.
     if (Is(command, "LOGIN") && plainly && count == 2) {
       BlankWord(line.last - 1);
-      return 0;
+      return;
     }
     // POP3 and FTP: PASS password (the rest of the line).
     if (Is(command, "PASS") && plainly && count >= 1) {
       mEdits.Drop(At(args).start, At(line.last - 1).end);
-      return 0;
+      return;
     }
     // POP3: APOP user digest.
     if (Is(command, "APOP") && plainly && count == 2) {
       BlankWord(line.last - 1);
-      return 0;
+      return;
     }
     // Redis ACL rules: ACL SETUSER name ... >password #hash, and the same
     // rules in an ACL file's "user name ..." lines.
     if (Is(command, "ACL") && count >= 2 && Is(Raw(args), "SETUSER")) {
       AclRules(args + 2, line.last);
-      return 0;
+      return;
     }
     // An ACL file's "user name rules...", or an FTP client's "user name
     // password".
     if (command == QLatin1StringView("user") && count >= 2) {
       if (!AclRules(args + 1, line.last) && prompted && count == 2) BlankWord(line.last - 1);
-      return 0;
+      return;
     }
     // SQL*Plus: CONNECT user/password@database.
     if ((Is(command, "CONNECT") || Is(command, "CONN")) && count >= 1) {
       AfterSlash(args);
-      return 0;
+      return;
     }
     // msmtp's and fetchmail's run-control files: "password <value>".
     if (command == QLatin1StringView("password") && count == 1) BlankWord(args);
-    return 0;
+    return;
   }
 
   bool AclRules(std::size_t from, std::size_t to) {
@@ -691,34 +674,23 @@ class Cleaner {
     return true;
   }
 
-  // The lines after an AUTH or AUTHENTICATE command: the server's replies,
-  // and the client's lines, each one run of base64, which go. A blank line
-  // or any other ends the exchange.
-  std::size_t Exchange(std::size_t l) {
+  // The lines after an AUTH or AUTHENTICATE command: each request of the
+  // server for more (SMTP's 334, IMAP's and POP3's "+") is answered by the
+  // client's next line, which goes whole, whatever it holds; any other line
+  // ends the exchange. (What decides is the server's line, which no
+  // cleaning changes, so cleaning the text again reads the same exchange.)
+  void Exchange(std::size_t l) {
     const std::vector<Line>& lines = mWords.lines();
-    std::size_t read = 0;
-    int client = 0;
-    for (std::size_t next = l + 1; next < lines.size() && client < 4 && read < 8; ++next) {
-      const Line& line = lines[next];
-      std::size_t k = line.first;
-      if (k < line.last && IsServerLine(Raw(k))) ++k;
-      if (k < line.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
-      if (k >= line.last) break;
-      const QStringView reply = Raw(k);
-      if (IsContinuation(reply)) {
-        ++read;
-        continue;
-      }
-      if (IsServerReply(reply)) break;
-      const QStringView raw = Raw(k);
-      if (line.last - k != 1 ||
-          !std::all_of(raw.begin(), raw.end(), [](QChar c) { return IsBase64Char(c) || c == u'*'; }))
-        break;
-      mEdits.Drop(At(k).start, At(k).end);
-      ++client;
-      ++read;
+    for (std::size_t next = l + 1, rounds = 0; next + 1 < lines.size() && rounds < 4; next += 2, ++rounds) {
+      const Line& request = lines[next];
+      std::size_t k = request.first;
+      if (k < request.last && IsServerLine(Raw(k))) ++k;
+      if (k >= request.last || !IsContinuation(Raw(k))) return;
+      const Line& answer = lines[next + 1];
+      k = answer.first;
+      if (k < answer.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
+      if (k < answer.last) mEdits.Drop(At(k).start, At(answer.last - 1).end);
     }
-    return read;
   }
 
   // A word shaped user/password[@database] loses its password.
@@ -1190,21 +1162,13 @@ QString WithoutNamedLiterals(const QString& text) {
   const QStringView view(text);
   TextEdits edits;
   qsizetype noSingle = -1, noDouble = -1;
-  // Quoted texts are read whole, from the quote that opens each to the one
-  // that closes it on its line, so a closing quote is never taken for an
-  // opening one; an apostrophe between letters opens none.
   for (qsizetype at = 0; at < view.size(); ++at) {
+    // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
+    // follows it is no blank, so the quote that closes a quoted
+    // "Name:" is not taken for one.
     const QChar c = view.at(at);
-    if (!IsQuote(c)) continue;
-    if (c == u'\'' && at > 0 && IsAlnum(view.at(at - 1)) && at + 1 < view.size() && IsLetter(view.at(at + 1))) continue;
-    qsizetype& none = c == u'\'' ? noSingle : noDouble;
-    if (at < none) continue;
-    const qsizetype close = Closing(view, at, none);
-    if (close < 0) continue;
-    const qsizetype open = at;
-    at = close;
-    // What stands before the quote: "=", ":" or "=>", after blanks.
-    qsizetype before = open;
+    if (!IsQuote(c) || at + 1 >= view.size() || IsBlank(view.at(at + 1)) || IsLineEnd(view.at(at + 1))) continue;
+    qsizetype before = at;
     for (int blanks = 0; before > 0 && IsBlank(view.at(before - 1)) && blanks < 8; ++blanks) --before;
     if (before == 0) continue;
     qsizetype separator = before - 1;
@@ -1216,11 +1180,17 @@ QString WithoutNamedLiterals(const QString& text) {
     }
     // Comparisons are no assignment.
     if (mark == u'=' && separator > 0 && QStringView(u"=!<>").contains(view.at(separator - 1))) continue;
+    qsizetype& none = c == u'\'' ? noSingle : noDouble;
+    if (at < none) continue;
+    const qsizetype close = Closing(view, at, none);
+    if (close < 0) continue;
     const QStringView name = NameBefore(view, separator);
-    const QStringView value = view.sliced(open + 1, close - open - 1);
+    const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
         !Credentials::KeptAsData(name, value))
-      edits.Drop(open + 1, close);
+      edits.Drop(at + 1, close);
+    // The literal is read whole: its closing quote opens nothing.
+    at = close;
   }
   return edits.Apply(text);
 }

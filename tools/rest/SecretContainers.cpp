@@ -243,14 +243,15 @@ QString WithoutManifestSecrets(const QString& text) {
       }
       if (!found) continue;
       const QStringView value = *found;
-      // A flow mapping on the same line ("data: {a: b}") goes whole.
+      // A flow mapping on the same line ("data: {a: b}") goes whole; so do
+      // the values of the block under it, whatever the line held, so that
+      // cleaning it again reads the same block.
       if (!value.isEmpty()) {
         const qsizetype start = lines[i].start + (value.data() - line.data());
         edits.Drop(start, start + value.size());
-        continue;
       }
-      // The block under it: each key keeps its name and loses its value;
-      // the lines of a block scalar lose their text.
+      // The block: each key keeps its name and loses its value; the lines of
+      // a block scalar lose their text.
       qsizetype keyIndent = -1;
       for (std::size_t k = i + 1; k < last; ++k) {
         const QStringView member = lineAt(k);
@@ -266,8 +267,11 @@ QString WithoutManifestSecrets(const QString& text) {
         }
         const qsizetype colon = member.indexOf(QLatin1StringView(": "), indent);
         const qsizetype separator = colon >= 0 ? colon : (member.endsWith(u':') ? member.size() - 1 : -1);
+        // A line of the keys' level without a key keeps its first
+        // character, so that it still sets where the keys stand when the
+        // text is cleaned again.
         if (separator < 0) {
-          edits.Drop(start + indent, lines[k].end);
+          edits.Drop(start + indent + 1, lines[k].end);
           continue;
         }
         const QStringView kept = member.sliced(separator + 1).trimmed();

@@ -261,4 +261,27 @@ TEST(CommandCredentialsTest, KeyFilesLoseTheirPrivateLines) {
   });
 }
 
+// Shapes where what another rule took out once changed what these read:
+// each is read by what no cleaning changes (a server's line, a colon, a
+// key's place), so cleaning the stored text again changes nothing.
+TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
+  for (const char* text : {
+           // A client's line of an exchange that a command's rule emptied.
+           "C: AUTH LOGIN\nS: 334 VXNl\nPASS p w\nAUTH default pw",
+           "AUTH LOGIN\n334 VXNl\ntoken=a b\n334 UGFz\npin=1 2",
+           // A key file's line that a pair's or a command's rule emptied.
+           "Private-Lines: 2\nPASS x y\npin=1 2\nPrivate-MAC: ab",
+           // A manifest's block under a line that held a value.
+           "kind: Secret\ndata:x\n  a: b\n  c d\n   e: f",
+           // A quote that a pair's value took with it.
+           "\"session\": 5s\", \"title\": \"t\"}, pw: 'p', \"pin\":u password p",
+       }) {
+    const QString once = Credentials::WithoutTextCredentials(QString::fromUtf8(text));
+    EXPECT_EQ(Credentials::WithoutTextCredentials(once), once) << text;
+    EXPECT_EQ(Credentials::WithoutValueCredentials(Credentials::WithoutValueCredentials(QString::fromUtf8(text))),
+              Credentials::WithoutValueCredentials(QString::fromUtf8(text)))
+        << text;
+  }
+}
+
 }  // namespace
