@@ -1136,8 +1136,18 @@ qsizetype Closing(QStringView text, qsizetype at, qsizetype& lineEnd) {
   return -1;
 }
 
+// True when what stands before a name at `start` lets it begin one: the
+// start of a line, a blank, an opening bracket or a comma, and a Ruby
+// symbol's colon. (A name after "?", "&" or ";" is a URL's or a form's
+// pair, which their own readers take.)
+bool BeginsName(QStringView text, qsizetype start) {
+  if (start == 0) return true;
+  const QChar c = text.at(start - 1);
+  return IsBlank(c) || IsLineEnd(c) || QStringView(u"({[,:").contains(c);
+}
+
 // The name before the separator that ends just before `end`, or empty: a
-// run of name characters, or a quoted name.
+// run of name characters, or a quoted name, that begins where a name may.
 QStringView NameBefore(QStringView text, qsizetype end) {
   constexpr qsizetype kLongest = 64;
   qsizetype at = end;
@@ -1146,7 +1156,7 @@ QStringView NameBefore(QStringView text, qsizetype end) {
     const QChar quote = text.at(at - 1);
     for (qsizetype open = at - 2; open >= 0 && at - open <= kLongest + 2; --open) {
       if (IsLineEnd(text.at(open))) return {};
-      if (text.at(open) == quote) return text.sliced(open + 1, at - 2 - open);
+      if (text.at(open) == quote) return BeginsName(text, open) ? text.sliced(open + 1, at - 2 - open) : QStringView();
     }
     return {};
   }
@@ -1154,8 +1164,7 @@ QStringView NameBefore(QStringView text, qsizetype end) {
   while (start > 0 && at - start <= kLongest &&
          (IsNameChar(text.at(start - 1)) || text.at(start - 1) == u'@' || text.at(start - 1) == u'$'))
     --start;
-  // Ruby's symbols (:password => "...").
-  return text.sliced(start, at - start);
+  return BeginsName(text, start) ? text.sliced(start, at - start) : QStringView();
 }
 
 QString WithoutNamedLiterals(const QString& text) {

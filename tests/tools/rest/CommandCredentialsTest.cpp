@@ -273,6 +273,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "Private-Lines: 2\nPASS x y\npin=1 2\nPrivate-MAC: ab",
            // A manifest's block under a line that held a value.
            "kind: Secret\ndata:x\n  a: b\n  c d\n   e: f",
+           // A URL's parameter emptied before a quote is no literal's name.
+           "see sql://db/?password=p\"}y\":\"k\"",
            // A quote that a pair's value took with it.
            "\"session\": 5s\", \"title\": \"t\"}, pw: 'p', \"pin\":u password p",
        }) {
