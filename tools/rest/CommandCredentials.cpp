@@ -122,22 +122,17 @@ class Words {
   std::vector<Line> mLines;
 };
 
-// What a value's replacement is: '' (or "" for a value written in double
-// quotes); nothing when it is empty already.
-bool IsEmptyValue(QStringView value) {
-  return value.isEmpty() || value == QLatin1StringView("''") || value == QLatin1StringView("\"\"");
-}
+// A value taken out of its word: its quotes stay ('' and "" then stand
+// for it), and a value written without any becomes ***, so that the words
+// after it keep their places.
+constexpr QStringView kRemoved = u"***";
 
 void BlankValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) {
-  const QStringView value = text.sliced(from, to - from);
-  if (IsEmptyValue(value)) return;
-  const bool doubled = value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
-  edits.Replace(from, to, doubled ? QStringLiteral("\"\"") : QStringLiteral("''"));
+  edits.Blank(text, from, to, kRemoved);
 }
 
-void DropValue(qsizetype from, qsizetype to, TextEdits& edits) {
-  if (to > from) edits.Drop(from, to);
-}
+// What [from, to) holds goes, but for its quotes.
+void DropValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) { edits.Blank(text, from, to); }
 
 // A span without the quotes around it, when it is quoted whole.
 struct Span {
@@ -533,7 +528,7 @@ class Cleaner {
   // kept.
   void DropAfter(Span value, QChar mark) {
     const qsizetype at = mText.sliced(value.start, value.end - value.start).indexOf(mark);
-    if (at >= 0) DropValue(value.start + at + 1, value.end, mEdits);
+    if (at >= 0) DropValue(mText, value.start + at + 1, value.end, mEdits);
   }
 
   // -------------------------------------------------------------------------
@@ -557,7 +552,7 @@ class Cleaner {
         if (block) continue;
         return;
       }
-      mEdits.Drop(At(line.first).start, At(line.last - 1).end);
+      mEdits.Blank(mText, At(line.first).start, At(line.last - 1).end);
     }
   }
 
@@ -573,7 +568,7 @@ class Cleaner {
       if (ok && lines > 0) KeyLines(l, std::size_t(lines), false);
     } else if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) &&
                count == 2) {
-      mEdits.Drop(At(line.first + 1).start, At(line.first + 1).end);
+      mEdits.Blank(mText, At(line.first + 1).start, At(line.first + 1).end);
     } else if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
                Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
                Raw(line.last - 3) == QLatin1StringView("PRIVATE")) {
@@ -609,7 +604,7 @@ class Cleaner {
     if ((Is(command, "AUTH") || Is(command, "AUTHENTICATE")) && count >= 1 && IsSaslMechanism(Raw(args))) {
       // SMTP, IMAP, POP3 and the rest: the initial response, then the
       // client's base64 lines of the exchange.
-      if (count >= 2) mEdits.Drop(At(args + 1).start, At(line.last - 1).end);
+      if (count >= 2) mEdits.Blank(mText, At(args + 1).start, At(line.last - 1).end);
       Exchange(l);
       return;
     }
@@ -625,7 +620,7 @@ class Cleaner {
     }
     // POP3 and FTP: PASS password (the rest of the line).
     if (Is(command, "PASS") && plainly && count >= 1) {
-      mEdits.Drop(At(args).start, At(line.last - 1).end);
+      mEdits.Blank(mText, At(args).start, At(line.last - 1).end);
       return;
     }
     // POP3: APOP user digest.
@@ -669,7 +664,7 @@ class Cleaner {
       // >password adds one, <password removes one; #hash and !hash the same
       // by its SHA-256.
       if (raw.size() > 1 && (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!'))
-        mEdits.Drop(At(i).start + 1, At(i).end);
+        mEdits.Blank(mText, At(i).start + 1, At(i).end);
     }
     return true;
   }
@@ -689,7 +684,7 @@ class Cleaner {
       const Line& answer = lines[next + 1];
       k = answer.first;
       if (k < answer.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
-      if (k < answer.last) mEdits.Drop(At(k).start, At(answer.last - 1).end);
+      if (k < answer.last) mEdits.Blank(mText, At(k).start, At(answer.last - 1).end);
     }
   }
 
@@ -709,7 +704,7 @@ class Cleaner {
     const QStringView user = text.first(slash);
     if (!std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; })) return;
     const qsizetype at = text.indexOf(u'@', slash + 1);
-    DropValue(value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at), mEdits);
+    DropValue(mText, value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at), mEdits);
   }
 
   // -------------------------------------------------------------------------
@@ -762,13 +757,13 @@ class Cleaner {
         break;
       case Part::PassPrefix:
         if (mText.sliced(inner.start, inner.end - inner.start).startsWith(QLatin1StringView("pass:")))
-          DropValue(inner.start + 5, inner.end, mEdits);
+          DropValue(mText, inner.start + 5, inner.end, mEdits);
         break;
       case Part::Header: {
         const QStringView header = mText.sliced(inner.start, inner.end - inner.start);
         const qsizetype colon = header.indexOf(u':');
         if (colon > 0 && Credentials::IsCredentialHeader(header.first(colon).trimmed()))
-          DropValue(inner.start + colon + 1, inner.end, mEdits);
+          DropValue(mText, inner.start + colon + 1, inner.end, mEdits);
         break;
       }
       case Part::Pairs:
@@ -789,7 +784,7 @@ class Cleaner {
       const qsizetype equals = pair.indexOf(u'=');
       if (equals > 0 && Credentials::IsCredentialName(pair.first(equals).trimmed()) &&
           !Credentials::KeptAsData(pair.first(equals).trimmed(), pair.sliced(equals + 1)))
-        DropValue(start + equals + 1, end, mEdits);
+        DropValue(mText, start + equals + 1, end, mEdits);
       start = end + 1;
     }
   }
@@ -887,10 +882,10 @@ class Cleaner {
       const QStringView name = item.first(colon);
       const bool json = item.sliced(colon).startsWith(QLatin1StringView(":="));
       const bool secret = json ? Credentials::IsCredentialName(name) : Credentials::IsCredentialHeader(name);
-      if (secret) DropValue(inner.start + colon + (json ? 2 : 1), inner.end, mEdits);
+      if (secret) DropValue(mText, inner.start + colon + (json ? 2 : 1), inner.end, mEdits);
     } else if (equals > 0 && item.sliced(equals).startsWith(QLatin1StringView("=="))) {
       if (Credentials::IsCredentialName(item.first(equals), Credentials::Place::Query))
-        DropValue(inner.start + equals + 2, inner.end, mEdits);
+        DropValue(mText, inner.start + equals + 2, inner.end, mEdits);
     }
   }
 
@@ -1003,7 +998,7 @@ class Cleaner {
           ++k;
           continue;
         }
-        DropValue(at + 1, k, mEdits);
+        DropValue(mText, at + 1, k, mEdits);
         return true;
       }
       return false;
@@ -1011,7 +1006,7 @@ class Cleaner {
     if (mText.sliced(at, word.end - at).startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
       qsizetype end = at + 2;
       while (end < word.end && IsAlnum(mText.at(end))) ++end;
-      DropValue(at + 2, end, mEdits);
+      DropValue(mText, at + 2, end, mEdits);
       return true;
     }
     if (!bare || !(IsAlnum(quote) || quote == u'_')) return false;
@@ -1073,7 +1068,7 @@ class Cleaner {
         const qsizetype start = at.start + lead + open + 1;
         if (start < at.end && IsQuote(mText.at(start))) {
           const qsizetype close = mText.sliced(start + 1, at.end - start - 1).indexOf(mText.at(start));
-          if (close >= 0) DropValue(start + 1, start + 1 + close, mEdits);
+          if (close >= 0) DropValue(mText, start + 1, start + 1 + close, mEdits);
         }
         continue;
       }
@@ -1197,7 +1192,7 @@ QString WithoutNamedLiterals(const QString& text) {
     const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
         !Credentials::KeptAsData(name, value))
-      edits.Drop(at + 1, close);
+      edits.Blank(view, at + 1, close);
     // The literal is read whole: its closing quote opens nothing.
     at = close;
   }

@@ -248,7 +248,7 @@ QString WithoutManifestSecrets(const QString& text) {
       // cleaning it again reads the same block.
       if (!value.isEmpty()) {
         const qsizetype start = lines[i].start + (value.data() - line.data());
-        edits.Drop(start, start + value.size());
+        edits.Blank(view, start, start + value.size());
       }
       // The block: each key keeps its name and loses its value; the lines of
       // a block scalar lose their text.
@@ -262,7 +262,7 @@ QString WithoutManifestSecrets(const QString& text) {
         if (keyIndent < 0) keyIndent = indent;
         const qsizetype start = lines[k].start;
         if (indent > keyIndent) {
-          edits.Drop(start + indent, lines[k].end);
+          edits.Blank(view, start + indent, lines[k].end);
           continue;
         }
         const qsizetype colon = member.indexOf(QLatin1StringView(": "), indent);
@@ -271,12 +271,12 @@ QString WithoutManifestSecrets(const QString& text) {
         // character, so that it still sets where the keys stand when the
         // text is cleaned again.
         if (separator < 0) {
-          edits.Drop(start + indent + 1, lines[k].end);
+          edits.Blank(view, start + indent + 1, lines[k].end);
           continue;
         }
         const QStringView kept = member.sliced(separator + 1).trimmed();
         if (kept.isEmpty() || IsBlockIndicator(kept)) continue;
-        edits.Drop(start + separator + 1, lines[k].end);
+        edits.Blank(view, start + separator + 1, lines[k].end);
       }
     }
     first = last;

@@ -13,6 +13,33 @@ class TextEdits {
  public:
   void Replace(qsizetype from, qsizetype to, QString with = {}) { mEdits.push_back({from, to, std::move(with)}); }
   void Drop(qsizetype from, qsizetype to) { Replace(from, to); }
+
+  // Takes out what [from, to) of `text` holds but its quotes, and the
+  // backslashes that escape them, so that which quote pairs with which on a
+  // line reads the same when the text is cleaned again. With a
+  // placeholder, a piece left empty becomes it (a value that must still
+  // stand as a word). Nothing when that changes nothing.
+  void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {}) {
+    QString kept;
+    for (qsizetype i = from; i < to; ++i) {
+      const QChar c = text.at(i);
+      if (c == u'\\') {
+        // An escape is kept or goes whole; one whose character lies past
+        // the piece stays.
+        if (i + 1 >= to) {
+          kept += c;
+        } else if (text.at(i + 1) == u'"' || text.at(i + 1) == u'\'') {
+          kept += c;
+          kept += text.at(i + 1);
+        }
+        ++i;
+      } else if (c == u'"' || c == u'\'') {
+        kept += c;
+      }
+    }
+    if (kept.isEmpty()) kept = placeholder.toString();
+    if (text.sliced(from, to - from) != kept) Replace(from, to, kept);
+  }
   bool IsEmpty() const { return mEdits.empty(); }
 
   // The text with the pieces replaced; the text itself when there are none.
