@@ -265,12 +265,15 @@ QString WithoutManifestSecrets(const QString& text) {
           edits.Blank(view, start + indent, lines[k].end);
           continue;
         }
-        const qsizetype colon = member.indexOf(QLatin1StringView(": "), indent);
-        const qsizetype separator = colon >= 0 ? colon : (member.endsWith(u':') ? member.size() - 1 : -1);
-        // A line of the keys' level without a key keeps its first
-        // character, so that it still sets where the keys stand when the
-        // text is cleaned again.
-        if (separator < 0) {
+        // A key as a Secret's keys are written (letters, digits, "-", "_"
+        // and "."), then its colon. Any other line of the keys' level keeps
+        // its first character, so that it still sets where the keys stand
+        // when the text is cleaned again, whatever cleaning left of it.
+        qsizetype separator = indent;
+        while (separator < member.size() && (member.at(separator).isLetterOrNumber() || member.at(separator) == u'-' ||
+                                             member.at(separator) == u'_' || member.at(separator) == u'.'))
+          ++separator;
+        if (separator == indent || separator >= member.size() || member.at(separator) != u':') {
           edits.Blank(view, start + indent + 1, lines[k].end);
           continue;
         }

@@ -271,8 +271,10 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "AUTH LOGIN\n334 VXNl\ntoken=a b\n334 UGFz\npin=1 2",
            // A key file's line that a pair's or a command's rule emptied.
            "Private-Lines: 2\nPASS x y\npin=1 2\nPrivate-MAC: ab",
-           // A manifest's block under a line that held a value.
+           // A manifest's block under a line that held a value, and keys
+           // whose line other rules cut.
            "kind: Secret\ndata:x\n  a: b\n  c d\n   e: f",
+           "kind: Secret\ndata:\n  a?password=p\"a: b\n  c: x\"y\":\"z\"",
            // A quote that closes nothing on its line, before a value taken
            // out: what stands for the value adds no quote to pair with it.
            "note;\nSET PASSWORD = PASSWORD('x;); ALTER USER s IDENTIFIED BY t REPLACE u;",
