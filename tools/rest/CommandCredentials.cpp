@@ -1169,7 +1169,8 @@ QString WithoutNamedLiterals(const QString& text) {
   for (qsizetype at = 0; at < view.size(); ++at) {
     // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
     // follows it is no blank, so the quote that closes a quoted
-    // "Name:" is not taken for one.
+    // "Name:" is not taken for one. Each is read on its own, so what other
+    // rules take out around it changes nothing of how it reads.
     const QChar c = view.at(at);
     if (!IsQuote(c) || at + 1 >= view.size() || IsBlank(view.at(at + 1)) || IsLineEnd(view.at(at + 1))) continue;
     qsizetype before = at;
@@ -1193,8 +1194,6 @@ QString WithoutNamedLiterals(const QString& text) {
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
         !Credentials::KeptAsData(name, value))
       edits.Blank(view, at + 1, close);
-    // The literal is read whole: its closing quote opens nothing.
-    at = close;
   }
   return edits.Apply(text);
 }

@@ -279,6 +279,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // out: what stands for the value adds no quote to pair with it.
            "note;\nSET PASSWORD = PASSWORD('x;); ALTER USER s IDENTIFIED BY t REPLACE u;",
            "mysql -p'pw -u a -ppw2 db",
+           // A literal inside another's quotes, which a pair's value took.
+           "{: \":s, \"title\": \"t\"}, pw: 'p', /* \"pin\": ord=\"yy pin=}, pw: 'p', /* \"pin\": 12,}",
            // A URL's parameter emptied before a quote is no literal's name.
            "see sql://db/?password=p\"}y\":\"k\"",
            // A quote that a pair's value took with it.
