@@ -36,6 +36,7 @@ bool Is(QStringView word, const char* literal) {
 struct Word {
   qsizetype start;
   qsizetype end;
+  std::size_t line;  // its line's index
 };
 
 struct Line {
@@ -112,7 +113,7 @@ class Words {
         }
         ++at;
       }
-      mWords.push_back({start, at});
+      mWords.push_back({start, at, mLines.size()});
     }
     mLines.push_back({first, mWords.size()});
   }
@@ -552,7 +553,7 @@ class Cleaner {
         if (block) continue;
         return;
       }
-      mEdits.Blank(mText, At(line.first).start, At(line.last - 1).end);
+      mEdits.Blank(mText, At(line.first).start, At(line.last - 1).end, kRemoved);
     }
   }
 
@@ -568,7 +569,7 @@ class Cleaner {
       if (ok && lines > 0) KeyLines(l, std::size_t(lines), false);
     } else if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) &&
                count == 2) {
-      mEdits.Blank(mText, At(line.first + 1).start, At(line.first + 1).end);
+      mEdits.Blank(mText, At(line.first + 1).start, At(line.first + 1).end, kRemoved);
     } else if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
                Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
                Raw(line.last - 3) == QLatin1StringView("PRIVATE")) {
@@ -600,11 +601,13 @@ class Cleaner {
     const QStringView command = Raw(k);
     const std::size_t args = k + 1;
     const std::size_t count = line.last - args;
+    // "AUTH = ..." assigns, as what a pair's cleaning leaves does: no command.
+    if (count >= 1 && Raw(args).startsWith(u'=')) return;
     const bool plainly = IsUpperWord(command) || prompted || tagged;
     if ((Is(command, "AUTH") || Is(command, "AUTHENTICATE")) && count >= 1 && IsSaslMechanism(Raw(args))) {
       // SMTP, IMAP, POP3 and the rest: the initial response, then the
       // client's base64 lines of the exchange.
-      if (count >= 2) mEdits.Blank(mText, At(args + 1).start, At(line.last - 1).end);
+      if (count >= 2) mEdits.Blank(mText, At(args + 1).start, At(line.last - 1).end, kRemoved);
       Exchange(l);
       return;
     }
@@ -620,7 +623,7 @@ class Cleaner {
     }
     // POP3 and FTP: PASS password (the rest of the line).
     if (Is(command, "PASS") && plainly && count >= 1) {
-      mEdits.Blank(mText, At(args).start, At(line.last - 1).end);
+      mEdits.Blank(mText, At(args).start, At(line.last - 1).end, kRemoved);
       return;
     }
     // POP3: APOP user digest.
@@ -684,7 +687,7 @@ class Cleaner {
       const Line& answer = lines[next + 1];
       k = answer.first;
       if (k < answer.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
-      if (k < answer.last) mEdits.Blank(mText, At(k).start, At(answer.last - 1).end);
+      if (k < answer.last) mEdits.Blank(mText, At(k).start, At(answer.last - 1).end, kRemoved);
     }
   }
 
@@ -1081,9 +1084,13 @@ class Cleaner {
       // Snowflake's [ENCRYPTED] PASSWORD 'pw', Neo4j's SET PASSWORD 'pw' and
       // PASSWORD FROM 'old' TO 'new', a user mapping's OPTIONS (password
       // 'pw'), DuckDB's SECRET 'pw', fetchmail's password "pw".
-      // SQL Server's PASSWORD = N'pw' too.
-      const bool equals = i + 1 < count && Raw(i + 1) == QLatin1StringView("=");
-      if (StartsLiteral(i + 1) || (equals && StartsLiteral(i + 2)) || Is(Keyword(i + 1), "FROM")) {
+      // SQL Server's PASSWORD = N'pw' too. (Only on the name's line: what
+      // other rules take out of the lines between must not join a name to
+      // a literal further on.)
+      const auto sameLine = [&](std::size_t j) { return j < count && At(j).line == At(i).line; };
+      const bool equals = sameLine(i + 1) && Raw(i + 1) == QLatin1StringView("=");
+      if ((sameLine(i + 1) && StartsLiteral(i + 1)) || (equals && sameLine(i + 2) && StartsLiteral(i + 2)) ||
+          (sameLine(i + 2) && Is(Keyword(i + 1), "FROM"))) {
         if (!std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
         if (Is(Keyword(i + 1), "FROM")) {
           Literal(i + 2, false);

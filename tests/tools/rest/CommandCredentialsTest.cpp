@@ -50,17 +50,17 @@ TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
   ExpectClean({
       // SMTP: AUTH PLAIN with its initial response, AUTH LOGIN and the
       // base64 lines of its exchange, server lines kept.
-      {"EHLO client.test\nAUTH PLAIN AGFubgBQdzE=\n235 2.7.0 ok", "EHLO client.test\nAUTH PLAIN \n235 2.7.0 ok"},
+      {"EHLO client.test\nAUTH PLAIN AGFubgBQdzE=\n235 2.7.0 ok", "EHLO client.test\nAUTH PLAIN ***\n235 2.7.0 ok"},
       {"C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: YW5u\nS: 334 UGFzc3dvcmQ6\nC: UHcyc2VjcmV0\nS: 235 ok\nC: QUIT",
-       "C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: \nS: 334 UGFzc3dvcmQ6\nC: \nS: 235 ok\nC: QUIT"},
+       "C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: ***\nS: 334 UGFzc3dvcmQ6\nC: ***\nS: 235 ok\nC: QUIT"},
       {"AUTH LOGIN\n334 VXNlcm5hbWU6\nYW5u\n334 UGFzc3dvcmQ6\nUHcz\nMAIL FROM:<a@b.test>",
-       "AUTH LOGIN\n334 VXNlcm5hbWU6\n\n334 UGFzc3dvcmQ6\n\nMAIL FROM:<a@b.test>"},
+       "AUTH LOGIN\n334 VXNlcm5hbWU6\n***\n334 UGFzc3dvcmQ6\n***\nMAIL FROM:<a@b.test>"},
       // IMAP: LOGIN after a tag, AUTHENTICATE with a continuation.
       {"a1 LOGIN ann Pw4secret\na2 SELECT INBOX", "a1 LOGIN ann ***\na2 SELECT INBOX"},
       {"A001 login ann \"Pw 5\"", "A001 login ann \"\""},
-      {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n\na2 LIST"},
+      {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n***\na2 LIST"},
       // POP3 and FTP: PASS takes the rest of its line; APOP's digest.
-      {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS \nSTAT"},
+      {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS ***\nSTAT"},
       {"APOP ann c4c9334bac560ecc979e58001b3e22fbPw", "APOP ann ***"},
       {"ftp> user ann Pw8", "ftp> user ann ***"},
       // Redis and what speaks its protocol: AUTH [user] password, its
@@ -251,13 +251,13 @@ TEST(CommandCredentialsTest, KeyFilesLoseTheirPrivateLines) {
       {"PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\nComment: ann\nPublic-Lines: 2\n"
        "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\nAAAAIPwQ2xB3\nPrivate-MAC: 7f2aPw9c\n",
        "PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\nComment: ann\nPublic-Lines: 2\n"
-       "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\n\nPrivate-MAC: \n"},
+       "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\n***\nPrivate-MAC: ***\n"},
       {"---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\nP2/56wAAAi4Pw\nAAAAJ\n"
        "---- END SSH2 ENCRYPTED PRIVATE KEY ----",
-       "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\n\n\n"
+       "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\n***\n***\n"
        "---- END SSH2 ENCRYPTED PRIVATE KEY ----"},
       {"untrusted comment: minisign encrypted secret key\nRWRTY0IyPw8s3c\n",
-       "untrusted comment: minisign encrypted secret key\n\n"},
+       "untrusted comment: minisign encrypted secret key\n***\n"},
   });
 }
 
@@ -281,6 +281,10 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "mysql -p'pw -u a -ppw2 db",
            // A literal inside another's quotes, which a pair's value took.
            "{: \":s, \"title\": \"t\"}, pw: 'p', /* \"pin\": ord=\"yy pin=}, pw: 'p', /* \"pin\": 12,}",
+           // A command's arguments taken out before a literal on the next
+           // line, and an assignment that a pair's cleaning left.
+           "PASS p w\n\"x\" AUTH default pw",
+           "AUTH = r1/x: b\"",
            // A URL's parameter emptied before a quote is no literal's name.
            "see sql://db/?password=p\"}y\":\"k\"",
            // A quote that a pair's value took with it.
