@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,29 +55,13 @@ class Words {
   QStringView Raw(std::size_t i) const { return mText.sliced(mWords[i].start, mWords[i].end - mWords[i].start); }
 
  private:
-  // Where the quote at `at` closes on its line, or -1; `lineEnd` is set to
-  // where the search stopped when it does not.
-  qsizetype Close(qsizetype at, qsizetype& lineEnd) const {
-    const QChar quote = mText.at(at);
-    qsizetype k = at + 1;
-    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
-      if (quote == u'"' && mText.at(k) == u'\\' && k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) {
-        ++k;
-        continue;
-      }
-      if (mText.at(k) == quote) return k;
-    }
-    lineEnd = k;
-    return -1;
-  }
-
+  // Words are split at blanks alone: a quote pairs with another only when
+  // a value is read (Cleaner::Extend), so what is taken out elsewhere on a
+  // line changes no word.
   void Read() {
     mWords.reserve(mText.size() / 6);
     const qsizetype n = mText.size();
     std::size_t first = 0;
-    // Up to where no quote of each kind closes on the line: past a quote
-    // that did not close, none of its kind after it on its line can.
-    qsizetype noSingle = -1, noDouble = -1;
     qsizetype at = 0;
     while (at < n) {
       const QChar c = mText.at(at);
@@ -97,21 +82,8 @@ class Words {
       }
       const qsizetype start = at;
       while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
-        const QChar ch = mText.at(at);
-        if (IsQuote(ch)) {
-          qsizetype& none = ch == u'\'' ? noSingle : noDouble;
-          if (at >= none) {
-            const qsizetype close = Close(at, none);
-            if (close >= 0) {
-              at = close + 1;
-              continue;
-            }
-          }
-        } else if (ch == u'\\' && at + 1 < n && !IsLineEnd(mText.at(at + 1))) {
-          at += 2;
-          continue;
-        }
-        ++at;
+        // A backslash keeps the blank after it in the word.
+        at += mText.at(at) == u'\\' && at + 1 < n && !IsLineEnd(mText.at(at + 1)) ? 2 : 1;
       }
       mWords.push_back({start, at, mLines.size()});
     }
@@ -523,7 +495,51 @@ class Cleaner {
   QStringView Raw(std::size_t i) const { return mWords.Raw(i); }
   const Word& At(std::size_t i) const { return mWords.words()[i]; }
 
-  void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, At(i).end, mEdits); }
+  // Where the next `quote` stands on the line from `from`, or -1 (a
+  // backslash escapes one in double quotes). A search that found none
+  // is remembered, so no stretch of a line is searched twice in vain.
+  qsizetype Search(QChar quote, qsizetype from) {
+    Stretch& none = quote == u'\'' ? mNoSingle : mNoDouble;
+    if (from >= none.start && from < none.end) return -1;
+    qsizetype k = from;
+    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
+      if (quote == u'"' && mText.at(k) == u'\\' && k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) {
+        ++k;
+        continue;
+      }
+      if (mText.at(k) == quote) return k;
+    }
+    none = {from, k};
+    return -1;
+  }
+
+  // The end of a value that begins at `from` in a word ending at `end`: a
+  // quote opened in it and not closed runs on to its close on the line,
+  // and the value to the end of the word that holds the close.
+  qsizetype Extend(qsizetype from, qsizetype end) {
+    QChar open;
+    for (qsizetype at = from;;) {
+      for (; at < end; ++at) {
+        const QChar c = mText.at(at);
+        if (open.isNull()) {
+          if (IsQuote(c)) open = c;
+        } else if (c == u'\\' && open == u'"' && at + 1 < end) {
+          ++at;
+        } else if (c == open) {
+          open = QChar();
+        }
+      }
+      if (open.isNull()) return end;
+      const qsizetype close = Search(open, end);
+      if (close < 0) return end;
+      open = QChar();
+      at = close + 1;
+      end = at;
+      while (end < mText.size() && !IsBlank(mText.at(end)) && !IsLineEnd(mText.at(end))) ++end;
+    }
+  }
+
+  void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, Extend(At(i).start, At(i).end), mEdits); }
 
   // Drops what follows the first `mark` in the value, the value's quotes
   // kept.
@@ -600,35 +616,38 @@ class Cleaner {
     }
     const QStringView command = Raw(k);
     const std::size_t args = k + 1;
-    const std::size_t count = line.last - args;
+    // The arguments, a quoted one with its blanks ("Pw 5") as one.
+    const std::vector<Span> arguments = Arguments(args, line.last);
+    const std::size_t count = arguments.size();
+    const auto blankLast = [&] { BlankValue(mText, arguments.back().start, arguments.back().end, mEdits); };
     // "AUTH = ..." assigns, as what a pair's cleaning leaves does: no command.
     if (count >= 1 && Raw(args).startsWith(u'=')) return;
     const bool plainly = IsUpperWord(command) || prompted || tagged;
     if ((Is(command, "AUTH") || Is(command, "AUTHENTICATE")) && count >= 1 && IsSaslMechanism(Raw(args))) {
       // SMTP, IMAP, POP3 and the rest: the initial response, then the
       // client's base64 lines of the exchange.
-      if (count >= 2) mEdits.Blank(mText, At(args + 1).start, At(line.last - 1).end, kRemoved);
+      if (count >= 2) mEdits.Blank(mText, arguments[1].start, arguments.back().end, kRemoved);
       Exchange(l);
       return;
     }
     // Redis and the stores that speak its protocol: AUTH [user] password.
     if (Is(command, "AUTH") && !tagged && (IsUpperWord(command) || prompted) && (count == 1 || count == 2)) {
-      BlankWord(line.last - 1);
+      blankLast();
       return;
     }
     // IMAP: [tag] LOGIN user password.
     if (Is(command, "LOGIN") && plainly && count == 2) {
-      BlankWord(line.last - 1);
+      blankLast();
       return;
     }
     // POP3 and FTP: PASS password (the rest of the line).
     if (Is(command, "PASS") && plainly && count >= 1) {
-      mEdits.Blank(mText, At(args).start, At(line.last - 1).end, kRemoved);
+      mEdits.Blank(mText, arguments.front().start, arguments.back().end, kRemoved);
       return;
     }
     // POP3: APOP user digest.
     if (Is(command, "APOP") && plainly && count == 2) {
-      BlankWord(line.last - 1);
+      blankLast();
       return;
     }
     // Redis ACL rules: ACL SETUSER name ... >password #hash, and the same
@@ -640,7 +659,7 @@ class Cleaner {
     // An ACL file's "user name rules...", or an FTP client's "user name
     // password".
     if (command == QLatin1StringView("user") && count >= 2) {
-      if (!AclRules(args + 1, line.last) && prompted && count == 2) BlankWord(line.last - 1);
+      if (!AclRules(args + 1, line.last) && prompted && count == 2) blankLast();
       return;
     }
     // SQL*Plus: CONNECT user/password@database.
@@ -649,8 +668,18 @@ class Cleaner {
       return;
     }
     // msmtp's and fetchmail's run-control files: "password <value>".
-    if (command == QLatin1StringView("password") && count == 1) BlankWord(args);
-    return;
+    if (command == QLatin1StringView("password") && count == 1) blankLast();
+  }
+
+  // The words [from, to) as arguments: a word whose quote runs on past it
+  // takes the words up to its close.
+  std::vector<Span> Arguments(std::size_t from, std::size_t to) {
+    std::vector<Span> arguments;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!arguments.empty() && At(i).start < arguments.back().end) continue;
+      arguments.push_back({At(i).start, Extend(At(i).start, At(i).end)});
+    }
+    return arguments;
   }
 
   bool AclRules(std::size_t from, std::size_t to) {
@@ -693,7 +722,7 @@ class Cleaner {
 
   // A word shaped user/password[@database] loses its password.
   void AfterSlash(std::size_t i) {
-    const Span value = Inner(mText, At(i).start, At(i).end);
+    const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
     QStringView text = mText.sliced(value.start, value.end - value.start);
     qsizetype offset = 0;
     if (text.startsWith(QLatin1StringView("userid="), Qt::CaseInsensitive)) {
@@ -741,6 +770,7 @@ class Cleaner {
 
   // The value of `part` at [from, to).
   void Value(Part part, qsizetype from, qsizetype to) {
+    to = Extend(from, to);
     const Span inner = Inner(mText, from, to);
     switch (part) {
       case Part::Whole:
@@ -828,7 +858,7 @@ class Cleaner {
           const QStringView raw = Raw(i);
           const qsizetype equals = raw.indexOf(u'=');
           if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
-            BlankValue(mText, At(i).start + equals + 1, At(i).end, mEdits);
+            BlankValue(mText, At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), mEdits);
         }
         return;
       case Part::UserSlash:
@@ -840,17 +870,18 @@ class Cleaner {
           if (!IsOption(Raw(i))) Item(i);
         return;
       case Part::LastPositional: {
-        // With a cluster of short options holding "b" (batch mode).
+        // With a cluster of short options holding "b" (batch mode); a
+        // quoted password with blanks is one argument.
         bool batch = false;
-        std::size_t last = to;
-        for (std::size_t i = from; i < to; ++i) {
-          const QStringView raw = Raw(i);
+        std::optional<Span> last;
+        for (const Span& argument : Arguments(from, to)) {
+          const QStringView raw = mText.sliced(argument.start, argument.end - argument.start);
           if (!IsOption(raw))
-            last = i;
+            last = argument;
           else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
             batch = true;
         }
-        if (batch && last < to) BlankWord(last);
+        if (batch && last) BlankValue(mText, last->start, last->end, mEdits);
         return;
       }
       case Part::NoSecret:
@@ -877,7 +908,7 @@ class Cleaner {
   // HTTPie's request items: a credential header's value (Name:value), a
   // credential's query parameter (name==value) or JSON field (name:=json).
   void Item(std::size_t i) {
-    const Span inner = Inner(mText, At(i).start, At(i).end);
+    const Span inner = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
     const QStringView item = mText.sliced(inner.start, inner.end - inner.start);
     const qsizetype colon = item.indexOf(u':');
     const qsizetype equals = item.indexOf(u'=');
@@ -933,9 +964,11 @@ class Cleaner {
         }
         // (A name the name rule knows is left to the pairs' own reading,
         // which takes the value to the end of its line.)
+        const qsizetype valueEnd =
+            quote.isNull() ? inner.start + end : Extend(inner.start + equals + 1, inner.start + end);
         if (std::any_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
                         [&](QLatin1StringView known) { return name == known; }))
-          BlankValue(mText, inner.start + equals + 1, inner.start + end, mEdits);
+          BlankValue(mText, inner.start + equals + 1, valueEnd, mEdits);
         return;
       }
     }
@@ -995,12 +1028,9 @@ class Cleaner {
     if (at >= word.end) return false;
     const QChar quote = mText.at(at);
     if (IsQuote(quote)) {
-      for (qsizetype k = at + 1; k < word.end; ++k) {
-        if (mText.at(k) != quote) continue;
-        if (k + 1 < word.end && mText.at(k + 1) == quote) {
-          ++k;
-          continue;
-        }
+      // To its close on the line; a doubled quote stands for one.
+      for (qsizetype k = Search(quote, at + 1); k >= 0; k = Search(quote, k + 2)) {
+        if (k + 1 < mText.size() && mText.at(k + 1) == quote) continue;
         DropValue(mText, at + 1, k, mEdits);
         return true;
       }
@@ -1070,8 +1100,8 @@ class Cleaner {
         while (lead < Raw(i).size() && Raw(i).at(lead) == u'(') ++lead;
         const qsizetype start = at.start + lead + open + 1;
         if (start < at.end && IsQuote(mText.at(start))) {
-          const qsizetype close = mText.sliced(start + 1, at.end - start - 1).indexOf(mText.at(start));
-          if (close >= 0) DropValue(mText, start + 1, start + 1 + close, mEdits);
+          const qsizetype close = Search(mText.at(start), start + 1);
+          if (close >= 0) DropValue(mText, start + 1, close, mEdits);
         }
         continue;
       }
@@ -1112,9 +1142,16 @@ class Cleaner {
     return credential;
   }
 
+  struct Stretch {
+    qsizetype start = -1;
+    qsizetype end = -1;
+  };
+
   Words mWords;
   QStringView mText;
   TextEdits& mEdits;
+  // Stretches of a line known to hold no single or double quote.
+  Stretch mNoSingle, mNoDouble;
   std::vector<const Program*> mPrograms;
   QHash<QString, bool> mCredential;
 };

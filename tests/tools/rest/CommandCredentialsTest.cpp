@@ -184,6 +184,7 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
       {"7z x -pPw32 a.7z", "7z x -p*** a.7z"},
       {"zip -P Pw33 a.zip f", "zip -P *** a.zip f"},
       {"htpasswd -bc .htpasswd ann Pw34", "htpasswd -bc .htpasswd ann ***"},
+      {"htpasswd -nb ann 'Pw 34'", "htpasswd -nb ann ''"},
       // Secret stores.
       {"vault login Pw35", "vault login ***"},
       {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api=*** db=***"},
@@ -279,6 +280,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // out: what stands for the value adds no quote to pair with it.
            "note;\nSET PASSWORD = PASSWORD('x;); ALTER USER s IDENTIFIED BY t REPLACE u;",
            "mysql -p'pw -u a -ppw2 db",
+           // A quote that a pair's value took before a literal on its line.
+           "p=token=Y 'pw:; ALTER LOGv&va WITD = PASSWORD('x' WITD = PASSWORD('x'); ALTER U);",
            // A literal inside another's quotes, which a pair's value took.
            "{: \":s, \"title\": \"t\"}, pw: 'p', /* \"pin\": ord=\"yy pin=}, pw: 'p', /* \"pin\": 12,}",
            // A command's arguments taken out before a literal on the next
