@@ -1028,13 +1028,13 @@ class Cleaner {
     if (at >= word.end) return false;
     const QChar quote = mText.at(at);
     if (IsQuote(quote)) {
-      // To its close on the line; a doubled quote stands for one.
-      for (qsizetype k = Search(quote, at + 1); k >= 0; k = Search(quote, k + 2)) {
-        if (k + 1 < mText.size() && mText.at(k + 1) == quote) continue;
-        DropValue(mText, at + 1, k, mEdits);
-        return true;
-      }
-      return false;
+      // To the next quote on the line. (A doubled quote, which stands for
+      // one, ends it there too: whatever other rules take out around it,
+      // a literal reads the same when the text is cleaned again.)
+      const qsizetype close = Search(quote, at + 1);
+      if (close < 0) return false;
+      DropValue(mText, at + 1, close, mEdits);
+      return true;
     }
     if (mText.sliced(at, word.end - at).startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
       qsizetype end = at + 2;

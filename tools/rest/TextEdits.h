@@ -20,6 +20,7 @@ class TextEdits {
   // placeholder, a piece left empty becomes it (a value that must still
   // stand as a word). Nothing when that changes nothing.
   void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {}) {
+    if (to <= from) return;
     QString kept;
     for (qsizetype i = from; i < to; ++i) {
       const QChar c = text.at(i);
