@@ -1017,7 +1017,9 @@ class Cleaner {
   // "...", N'...' and E'...', 0x..., and with `bare` an unquoted word
   // (Oracle's IDENTIFIED BY tiger). False when there is none.
   bool Literal(std::size_t i, bool bare) {
-    if (i >= mWords.words().size()) return false;
+    // On the line of the word before it: what other rules take out of the
+    // lines between must not bring a literal to a keyword.
+    if (i == 0 || i >= mWords.words().size() || At(i).line != At(i - 1).line) return false;
     const Word& word = At(i);
     qsizetype at = word.start;
     while (at < word.end && mText.at(at) == u'(') ++at;

@@ -282,6 +282,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "mysql -p'pw -u a -ppw2 db",
            // A quote that a pair's value took before a literal on its line.
            "p=token=Y 'pw:; ALTER LOGv&va WITD = PASSWORD('x' WITD = PASSWORD('x'); ALTER U);",
+           // A keyword whose next words a pair's value took.
+           "SET PASSWORD = PASSWORD sp\"in\n\n('x');",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
