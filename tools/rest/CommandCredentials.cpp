@@ -912,6 +912,10 @@ class Cleaner {
     const QStringView item = mText.sliced(inner.start, inner.end - inner.start);
     const qsizetype colon = item.indexOf(u':');
     const qsizetype equals = item.indexOf(u'=');
+    // Names of headers and fields as HTTPie reads them: letters, digits,
+    // "-", "_" and ".".
+    const qsizetype nameEnd = colon > 0 && (equals < 0 || colon < equals) ? colon : equals;
+    if (nameEnd <= 0 || !std::all_of(item.begin(), item.begin() + nameEnd, IsNameChar)) return;
     if (colon > 0 && (equals < 0 || colon < equals) && !item.sliced(colon).startsWith(QLatin1StringView("://"))) {
       const QStringView name = item.first(colon);
       const bool json = item.sliced(colon).startsWith(QLatin1StringView(":="));

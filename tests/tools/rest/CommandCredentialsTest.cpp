@@ -284,6 +284,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "p=token=Y 'pw:; ALTER LOGv&va WITD = PASSWORD('x' WITD = PASSWORD('x'); ALTER U);",
            // A keyword whose next words a pair's value took.
            "SET PASSWORD = PASSWORD sp\"in\n\n('x');",
+           // Request items whose quoted names run across blanks.
+           "https \"k<a user<!]C#AT >]A</token></a\":, \"s]C#AT >]A</token></a\":, \"se<<",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
