@@ -630,6 +630,13 @@ class Cleaner {
       Exchange(l);
       return;
     }
+    // Arguments holding a pair ("a=b", "x": y) are no command's: a pair's
+    // cleaning may take the rest of the line, and with it the count of
+    // arguments the commands below are told by.
+    for (std::size_t i = args; i < line.last; ++i) {
+      const QStringView raw = Raw(i);
+      if (raw.contains(u'=') || raw.contains(QLatin1StringView("\":")) || raw.contains(QLatin1StringView("':"))) return;
+    }
     // Redis and the stores that speak its protocol: AUTH [user] password.
     if (Is(command, "AUTH") && !tagged && (IsUpperWord(command) || prompted) && (count == 1 || count == 2)) {
       blankLast();
@@ -1191,25 +1198,24 @@ bool BeginsName(QStringView text, qsizetype start) {
   return IsBlank(c) || IsLineEnd(c) || QStringView(u"({[,:").contains(c);
 }
 
+bool IsLiteralNameChar(QChar c) { return IsNameChar(c) || c == u'@' || c == u'$'; }
+
 // The name before the separator that ends just before `end`, or empty: a
-// run of name characters, or a quoted name, that begins where a name may.
+// run of name characters, quoted or not, that begins where a name may.
+// (Only such a run: what other rules take out of a name never leaves one
+// that reads otherwise.)
 QStringView NameBefore(QStringView text, qsizetype end) {
-  constexpr qsizetype kLongest = 64;
   qsizetype at = end;
   for (int blanks = 0; at > 0 && IsBlank(text.at(at - 1)) && blanks < 8; ++blanks) --at;
-  if (at > 0 && IsQuote(text.at(at - 1))) {
-    const QChar quote = text.at(at - 1);
-    for (qsizetype open = at - 2; open >= 0 && at - open <= kLongest + 2; --open) {
-      if (IsLineEnd(text.at(open))) return {};
-      if (text.at(open) == quote) return BeginsName(text, open) ? text.sliced(open + 1, at - 2 - open) : QStringView();
-    }
-    return {};
+  const bool quoted = at > 0 && IsQuote(text.at(at - 1));
+  const qsizetype stop = quoted ? at - 1 : at;
+  qsizetype start = stop;
+  while (start > 0 && IsLiteralNameChar(text.at(start - 1))) --start;
+  if (quoted) {
+    if (start == 0 || text.at(start - 1) != text.at(at - 1)) return {};
+    return BeginsName(text, start - 1) ? text.sliced(start, stop - start) : QStringView();
   }
-  qsizetype start = at;
-  while (start > 0 && at - start <= kLongest &&
-         (IsNameChar(text.at(start - 1)) || text.at(start - 1) == u'@' || text.at(start - 1) == u'$'))
-    --start;
-  return BeginsName(text, start) ? text.sliced(start, at - start) : QStringView();
+  return BeginsName(text, start) ? text.sliced(start, stop - start) : QStringView();
 }
 
 QString WithoutNamedLiterals(const QString& text) {

@@ -286,6 +286,10 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "SET PASSWORD = PASSWORD sp\"in\n\n('x');",
            // Request items whose quoted names run across blanks.
            "https \"k<a user<!]C#AT >]A</token></a\":, \"s]C#AT >]A</token></a\":, \"se<<",
+           // A command whose arguments a pair's cleaning cut short, and a
+           // quoted name that a pair's cleaning shortened.
+           "C: AUTH LO//u:p@h/?q1;password=:wse n/: RRRR GIN A LOGIRN",
+           "{\"c\": \"Server=s;Pwd=x;\": \"login\", \"d\": 1}",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
