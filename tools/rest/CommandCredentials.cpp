@@ -551,21 +551,20 @@ class Cleaner {
   // -------------------------------------------------------------------------
   // Key files whose lines hold a private key.
 
-  // The lines after `l` that hold a key, at most `most` of them, go whole;
-  // a line with a colon (a header, "Private-MAC: ...") is no key's and
-  // ends them, or with `block` stays in the block, which a "----" line
-  // ends. (What decides is what no cleaning changes, so cleaning the text
-  // again reads the same lines.)
+  // The lines after `l` that hold a key, at most `most` of them, go whole.
+  // A line whose first word ends in a colon (a header, "Private-MAC:") is
+  // no key's: it ends them, or with `block` stays in the block; a line of
+  // dashes (a block's END, a PEM block) or the mark of a cut body ends them.
+  // (What decides is a line's first word, which no cleaning changes, so
+  // cleaning the text again reads the same lines.)
   void KeyLines(std::size_t l, std::size_t most, bool block) {
     const std::vector<Line>& lines = mWords.lines();
     for (std::size_t next = l + 1, read = 0; next < lines.size() && read < most; ++next, ++read) {
       const Line& line = lines[next];
       if (line.first == line.last) continue;
-      if (block && Raw(line.first).startsWith(QLatin1StringView("----"))) return;
-      const bool colon =
-          std::any_of(mWords.words().begin() + line.first, mWords.words().begin() + line.last,
-                      [&](const Word& word) { return mText.sliced(word.start, word.end - word.start).contains(u':'); });
-      if (colon) {
+      const QStringView first = Raw(line.first);
+      if (first.startsWith(QLatin1StringView("----")) || first.startsWith(QLatin1StringView("[cut:"))) return;
+      if (first.endsWith(u':')) {
         if (block) continue;
         return;
       }

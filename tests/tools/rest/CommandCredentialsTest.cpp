@@ -270,7 +270,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // A client's line of an exchange that a command's rule emptied.
            "C: AUTH LOGIN\nS: 334 VXNl\nPASS p w\nAUTH default pw",
            "AUTH LOGIN\n334 VXNl\ntoken=a b\n334 UGFz\npin=1 2",
-           // A key file's line that a pair's or a command's rule emptied.
+           // A key file's line that a pair's or a command's rule cut short.
+           "Private-Lines: 2\nAAAA\nPriv ser=u[password=\"p w pwMAC: ab\n---: 'p'",
            "Private-Lines: 2\nPASS x y\npin=1 2\nPrivate-MAC: ab",
            // A manifest's block under a line that held a value, and keys
            // whose line other rules cut.
