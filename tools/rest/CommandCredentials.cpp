@@ -513,30 +513,29 @@ class Cleaner {
     return -1;
   }
 
-  // The end of a value that begins at `from` in a word ending at `end`: a
-  // quote opened in it and not closed runs on to its close on the line,
-  // and the value to the end of the word that holds the close.
+  // The end of a value that begins at `from` in a word ending at `end`:
+  // with an odd count of a quote in it, the value runs on to the next such
+  // quote on the line ("'p w'"), and ends just after it. (That count and
+  // the quotes after it are what no cleaning changes, so cleaning the text
+  // again reads the same value.)
   qsizetype Extend(qsizetype from, qsizetype end) {
-    QChar open;
-    for (qsizetype at = from;;) {
-      for (; at < end; ++at) {
-        const QChar c = mText.at(at);
-        if (open.isNull()) {
-          if (IsQuote(c)) open = c;
-        } else if (c == u'\\' && open == u'"' && at + 1 < end) {
-          ++at;
-        } else if (c == open) {
-          open = QChar();
-        }
+    bool singles = false, doubles = false;
+    for (qsizetype at = from; at < end; ++at) {
+      const QChar c = mText.at(at);
+      if (c == u'\\' && at + 1 < end) {
+        ++at;
+        continue;
       }
-      if (open.isNull()) return end;
-      const qsizetype close = Search(open, end);
-      if (close < 0) return end;
-      open = QChar();
-      at = close + 1;
-      end = at;
-      while (end < mText.size() && !IsBlank(mText.at(end)) && !IsLineEnd(mText.at(end))) ++end;
+      if (c == u'\'') singles = !singles;
+      if (c == u'"') doubles = !doubles;
     }
+    qsizetype close = -1;
+    for (const QChar quote : {QChar(u'\''), QChar(u'"')}) {
+      if (!(quote == u'\'' ? singles : doubles)) continue;
+      const qsizetype found = Search(quote, end);
+      if (found >= 0 && (close < 0 || found > close)) close = found;
+    }
+    return close < 0 ? end : close + 1;
   }
 
   void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, Extend(At(i).start, At(i).end), mEdits); }

@@ -291,6 +291,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // quoted name that a pair's cleaning shortened.
            "C: AUTH LO//u:p@h/?q1;password=:wse n/: RRRR GIN A LOGIRN",
            "{\"c\": \"Server=s;Pwd=x;\": \"login\", \"d\": 1}",
+           // A quote opened in one option's value that another's closes.
+           "curl -u a:pw -H 'A authToken a | mysql -p'p w' db | curl -u a:pw -H 'A my",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
