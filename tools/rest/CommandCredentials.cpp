@@ -8,6 +8,8 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,37 @@ class Words {
   const std::vector<Line>& lines() const { return mLines; }
   QStringView Raw(std::size_t i) const { return mText.sliced(mWords[i].start, mWords[i].end - mWords[i].start); }
 
+  // Which quotes are open at the end of word `i`, counted from the start
+  // of its line (bit 0 single, bit 1 double; an escaped quote counts not).
+  unsigned ParityAfter(std::size_t i) const { return mParity[i]; }
+  unsigned ParityBefore(std::size_t i) const {
+    return i == 0 || mWords[i - 1].line != mWords[i].line ? 0 : mParity[i - 1];
+  }
+  // The first word from `i` on its line after which the open quotes are
+  // `parity`, or -1.
+  std::ptrdiff_t NextWithParity(std::size_t i, unsigned parity) const { return mNext[i][parity]; }
+
+  // The word that holds position `at`.
+  std::size_t WordAt(qsizetype at) const {
+    const auto found = std::upper_bound(mWords.begin(), mWords.end(), at,
+                                        [](qsizetype position, const Word& word) { return position < word.start; });
+    return std::size_t(found - mWords.begin()) - 1;
+  }
+
+  static unsigned QuotesIn(QStringView text) {
+    unsigned parity = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+      if (text.at(k) == u'\\') {
+        ++k;
+      } else if (text.at(k) == u'\'') {
+        parity ^= 1;
+      } else if (text.at(k) == u'"') {
+        parity ^= 2;
+      }
+    }
+    return parity;
+  }
+
  private:
   // Words are split at blanks alone: a quote pairs with another only when
   // a value is read (Cleaner::Extend), so what is taken out elsewhere on a
@@ -88,16 +121,28 @@ class Words {
       mWords.push_back({start, at, mLines.size()});
     }
     mLines.push_back({first, mWords.size()});
+    mParity.resize(mWords.size());
+    mNext.resize(mWords.size());
+    for (const Line& line : mLines) {
+      unsigned parity = 0;
+      for (std::size_t i = line.first; i < line.last; ++i) mParity[i] = parity ^= QuotesIn(Raw(i));
+      for (std::size_t i = line.last; i-- > line.first;) {
+        for (unsigned p = 0; p < 4; ++p)
+          mNext[i][p] = mParity[i] == p ? std::ptrdiff_t(i) : i + 1 < line.last ? mNext[i + 1][p] : -1;
+      }
+    }
   }
 
   QStringView mText;
   std::vector<Word> mWords;
   std::vector<Line> mLines;
+  std::vector<unsigned> mParity;
+  std::vector<std::array<std::ptrdiff_t, 4>> mNext;
 };
 
-// A value taken out of its word: its quotes stay ('' and "" then stand
-// for it), and a value written without any becomes ***, so that the words
-// after it keep their places.
+// A value taken out of its word: its quotes and the blanks between them
+// stay ('' or ' ' then stand for it), and a value written without any
+// becomes ***, so that the words after it keep their places.
 constexpr QStringView kRemoved = u"***";
 
 void BlankValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) {
@@ -514,28 +559,18 @@ class Cleaner {
   }
 
   // The end of a value that begins at `from` in a word ending at `end`:
-  // with an odd count of a quote in it, the value runs on to the next such
-  // quote on the line ("'p w'"), and ends just after it. (That count and
-  // the quotes after it are what no cleaning changes, so cleaning the text
-  // again reads the same value.)
+  // when a quote opened in it stays open at the word's end, the value runs
+  // on, word by word, to the end of the first word that closes it ("'p w'").
+  // (Which quotes a word holds is what no cleaning changes, nor where words
+  // end: cleaning keeps quotes and blanks, so cleaning the text again reads
+  // the same value.)
   qsizetype Extend(qsizetype from, qsizetype end) {
-    bool singles = false, doubles = false;
-    for (qsizetype at = from; at < end; ++at) {
-      const QChar c = mText.at(at);
-      if (c == u'\\' && at + 1 < end) {
-        ++at;
-        continue;
-      }
-      if (c == u'\'') singles = !singles;
-      if (c == u'"') doubles = !doubles;
-    }
-    qsizetype close = -1;
-    for (const QChar quote : {QChar(u'\''), QChar(u'"')}) {
-      if (!(quote == u'\'' ? singles : doubles)) continue;
-      const qsizetype found = Search(quote, end);
-      if (found >= 0 && (close < 0 || found > close)) close = found;
-    }
-    return close < 0 ? end : close + 1;
+    const std::size_t word = mWords.WordAt(from);
+    const unsigned open =
+        mWords.ParityBefore(word) ^ Words::QuotesIn(mText.sliced(At(word).start, from - At(word).start));
+    if (mWords.ParityAfter(word) == open) return end;
+    const std::ptrdiff_t closing = mWords.NextWithParity(word, open);
+    return closing < 0 ? end : At(std::size_t(closing)).end;
   }
 
   void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, Extend(At(i).start, At(i).end), mEdits); }

@@ -21,10 +21,10 @@
 //   - key files other than PEM blocks (PuTTY's Private-Lines and
 //     Private-MAC, SSH2 key blocks, minisign and signify secret keys).
 // Each shape is in a table (CommandCredentials.cpp) with its program or
-// standard. A value taken out keeps its quotes ('' or "" then stand for
-// it) and one written without any becomes ***, so the words around it keep
-// their places, every quote still pairs with the one it did, and cleaning
-// the text again finds nothing more.
+// standard. A value taken out keeps its quotes and the blanks between them
+// ('' or ' ' then stand for it) and one written without any becomes ***,
+// so the words around it keep their places, every quote still pairs with
+// the one it did, and cleaning the text again finds nothing more.
 namespace CommandCredentials {
 
 QString Without(const QString& text);

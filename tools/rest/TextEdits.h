@@ -14,14 +14,16 @@ class TextEdits {
   void Replace(qsizetype from, qsizetype to, QString with = {}) { mEdits.push_back({from, to, std::move(with)}); }
   void Drop(qsizetype from, qsizetype to) { Replace(from, to); }
 
-  // Takes out what [from, to) of `text` holds but its quotes, and the
-  // backslashes that escape them, so that which quote pairs with which on a
-  // line reads the same when the text is cleaned again. With a
-  // placeholder, a piece left empty becomes it (a value that must still
-  // stand as a word). Nothing when that changes nothing.
+  // Takes out what [from, to) of `text` holds but its quotes, the
+  // backslashes that escape them and the blanks between them, so that
+  // which quote pairs with which, and where words end, read the same when
+  // the text is cleaned again. With a placeholder, a piece left without a
+  // quote becomes it (a value that must still stand as a word). Nothing
+  // when that changes nothing.
   void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {}) {
     if (to <= from) return;
     QString kept;
+    bool quoted = false;
     for (qsizetype i = from; i < to; ++i) {
       const QChar c = text.at(i);
       if (c == u'\\') {
@@ -32,13 +34,17 @@ class TextEdits {
         } else if (text.at(i + 1) == u'"' || text.at(i + 1) == u'\'') {
           kept += c;
           kept += text.at(i + 1);
+          quoted = true;
         }
         ++i;
       } else if (c == u'"' || c == u'\'') {
         kept += c;
+        quoted = true;
+      } else if (c == u' ' || c == u'\t') {
+        kept += c;
       }
     }
-    if (kept.isEmpty()) kept = placeholder.toString();
+    if (!quoted) kept = placeholder.toString();
     if (text.sliced(from, to - from) != kept) Replace(from, to, kept);
   }
   bool IsEmpty() const { return mEdits.empty(); }
