@@ -44,7 +44,7 @@ class TextEdits {
         kept += c;
       }
     }
-    if (!quoted) kept = placeholder.toString();
+    if (!quoted && !placeholder.isEmpty()) kept = placeholder.toString();
     if (text.sliced(from, to - from) != kept) Replace(from, to, kept);
   }
   bool IsEmpty() const { return mEdits.empty(); }

@@ -165,7 +165,7 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
       {"plink -ssh ann@host -pw Pw16", "plink -ssh ann@host -pw ***"},
       {"curl -u ann:Pw17 https://api.test/", "curl -u ann: https://api.test/"},
       {"curl -H 'Authorization: Bearer Pw18' -H 'Accept: */*' https://api.test/",
-       "curl -H 'Authorization:' -H 'Accept: */*' https://api.test/"},
+       "curl -H 'Authorization:  ' -H 'Accept: */*' https://api.test/"},
       {"curl --oauth2-bearer Pw19 https://api.test/", "curl --oauth2-bearer *** https://api.test/"},
       {"wget --http-password Pw20 https://f.test/a", "wget --http-password *** https://f.test/a"},
       {"http -a ann:Pw21 POST api.test/x X-API-Key:Pw22 q==1", "http -a ann: POST api.test/x X-API-Key: q==1"},
@@ -295,6 +295,9 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "curl -u a:pw -H 'A authToken a | mysql -p'p w' db | curl -u a:pw -H 'A my",
            // A value's quote that the next word's quotes close.
            "docker login -p pen\": \"\", imgout\": 30}",
+           // A value that closes an earlier quote, read as a literal when
+           // what is left of it begins with that quote.
+           "-H 'Authio \\\n --client-secret w' db 'A_token t",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.

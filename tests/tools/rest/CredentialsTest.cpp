@@ -854,12 +854,12 @@ TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {
       "    MIIBPw2\n    AAAA\nstringData:\n  url: postgres://db/app\n---\napiVersion: v1\nkind: ConfigMap\n"
       "data:\n  mode: fast\n";
   const QString expected =
-      "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api:\n  tls.crt: |\n"
-      "    \n    \nstringData:\n  url:\n---\napiVersion: v1\nkind: ConfigMap\ndata:\n  mode: fast\n";
+      "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api: \n  tls.crt: |\n"
+      "    \n    \nstringData:\n  url: \n---\napiVersion: v1\nkind: ConfigMap\ndata:\n  mode: fast\n";
   EXPECT_EQ(Credentials::WithoutTextCredentials(manifest), expected);
   EXPECT_EQ(Credentials::WithoutTextCredentials(expected), expected);
   // kind after the data, and a value flowed on one line.
-  EXPECT_EQ(Credentials::WithoutTextCredentials("data: {api: UHcx}\nkind: Secret\n"), "data: \nkind: Secret\n");
+  EXPECT_EQ(Credentials::WithoutTextCredentials("data: {api: UHcx}\nkind: Secret\n"), "data:  \nkind: Secret\n");
   const QString config = "kind: ConfigMap\ndata:\n  secretName: tls\n  mode: fast\n";
   EXPECT_EQ(Credentials::WithoutTextCredentials(config), config);
 }
