@@ -1,6 +1,7 @@
 #include "tools/rest/CommandCredentials.h"
 
 #include "tools/rest/Credentials.h"
+#include "tools/rest/SecretContainers.h"
 #include "tools/rest/TextEdits.h"
 
 #include <QHash>
@@ -573,6 +574,10 @@ class Cleaner {
     return closing < 0 ? end : At(std::size_t(closing)).end;
   }
 
+  // True for a word that stands inside a quote opened before it on its
+  // line: no option, program or keyword.
+  bool Quoted(std::size_t i) const { return mWords.ParityBefore(i) != 0; }
+
   void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, Extend(At(i).start, At(i).end), mEdits); }
 
   // Drops what follows the first `mark` in the value, the value's quotes
@@ -788,8 +793,10 @@ class Cleaner {
     const Program* program = nullptr;
     std::size_t start = line.first;
     for (std::size_t i = line.first; i <= line.last; ++i) {
-      const QStringView raw = i < line.last ? Raw(i) : QStringView();
-      const Program* next = i < line.last ? ProgramOf(raw) : nullptr;
+      // A word inside a quote is no program and separates nothing.
+      const bool quoted = i < line.last && Quoted(i);
+      const QStringView raw = i < line.last && !quoted ? Raw(i) : QStringView();
+      const Program* next = i < line.last && !quoted ? ProgramOf(raw) : nullptr;
       if (i == line.last || IsSeparator(raw) || next) {
         if (program) RunProgram(*program, start, i);
         program = next;
@@ -930,6 +937,7 @@ class Cleaner {
         break;
     }
     for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i)) continue;
       const QStringView raw = Raw(i);
       for (QLatin1StringView spelling : spellings) {
         if (raw == spelling) {
@@ -972,7 +980,7 @@ class Cleaner {
   // directives.
   void Generic(const Line& line, std::size_t i) {
     const QStringView raw = Raw(i);
-    if (raw.isEmpty()) return;
+    if (raw.isEmpty() || Quoted(i)) return;
     const QChar first = raw.front();
     // A long option: --client-secret value, --client-secret=value.
     if (raw.startsWith(QLatin1StringView("--")) && raw.size() > 2 && IsLetter(raw.at(2))) {
@@ -1110,7 +1118,7 @@ class Cleaner {
     const std::size_t count = mWords.words().size();
     for (std::size_t i = 0; i < count; ++i) {
       const QStringView word = Keyword(i);
-      if (word.isEmpty()) continue;
+      if (word.isEmpty() || Quoted(i)) continue;
       // MySQL, MariaDB, Oracle, ClickHouse: IDENTIFIED BY 'password'
       // [REPLACE 'old'], IDENTIFIED BY PASSWORD 'hash', IDENTIFIED BY VALUES
       // 'hash', IDENTIFIED WITH plugin BY|AS 'password'.
@@ -1299,5 +1307,7 @@ QString Without(const QString& text) {
   Cleaner(view, edits).Run();
   return WithoutNamedLiterals(edits.Apply(text));
 }
+
+QString WithoutPlaced(const QString& text) { return SecretContainers::WithoutManifestSecrets(Without(text)); }
 
 }  // namespace CommandCredentials

@@ -29,4 +29,10 @@ namespace CommandCredentials {
 
 QString Without(const QString& text);
 
+// What commands, statements, key files and Secret manifests
+// (SecretContainers.h) hold by place, taken out of a text or a value last,
+// once its pairs are cleaned: what their cleaning takes out then never
+// changes how these read when the text is cleaned again.
+QString WithoutPlaced(const QString& text);
+
 }  // namespace CommandCredentials

@@ -1,5 +1,6 @@
 #include "tools/rest/CredentialSyntax.h"
 
+#include "tools/rest/CommandCredentials.h"
 #include "tools/rest/Credentials.h"
 #include "tools/rest/SecretContainers.h"
 #include "tools/rest/SecretFormats.h"
@@ -703,7 +704,8 @@ qsizetype SafeUrlCut(QStringView url, qsizetype from) {
 QString WithoutValueCredentials(const QString& value, ValueContext context) {
   const QString formats = SecretFormats::Without(value, context.awsKeyId || SecretFormats::HoldsAwsKeyId(value));
   // Most values hold neither an "@" nor a "=": they are shared, not copied.
-  if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
+  if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('=')))
+    return CommandCredentials::WithoutPlaced(formats);
   const auto wholeUrl = [](QStringView text) {
     text = text.trimmed();
     const qsizetype mark = text.indexOf(QLatin1StringView("://"));
@@ -716,16 +718,17 @@ QString WithoutValueCredentials(const QString& value, ValueContext context) {
   const auto url = [&](const QString& text) {
     return WithoutUrlCredentials(WithoutConnectionPairs(text, context.entities));
   };
-  if (wholeUrl(formats)) return url(formats);
+  if (wholeUrl(formats)) return CommandCredentials::WithoutPlaced(url(formats));
   // The pairs first: emptying one may join a URL to the text after it,
   // which the URLs' cleaning then reads as the URL's.
   const QString clean = WithoutEmbeddedUrlCredentials(WithoutConnectionPairs(formats, context.entities));
   // Emptying a pair may leave a URL whole: it is cleaned as one.
-  return wholeUrl(clean) ? url(clean) : clean;
+  return CommandCredentials::WithoutPlaced(wholeUrl(clean) ? url(clean) : clean);
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
-  return WithoutTextPairs(SecretFormats::Without(value, SecretFormats::HoldsAwsKeyId(value)), {u"&;,", false}, -1);
+  return CommandCredentials::WithoutPlaced(
+      WithoutTextPairs(SecretFormats::Without(value, SecretFormats::HoldsAwsKeyId(value)), {u"&;,", false}, -1));
 }
 
 QString WithoutHeaderCredentials(const QString& headers) {
@@ -775,7 +778,11 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
   // the whole text gives.
   const QString lines =
       WithoutPgpassPasswords(WithoutNetrcPasswords(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text))));
-  return WithoutTextPairs(lines, {u"&", true}, stopAfter);
+  // What commands and manifests hold by place is read last, on the whole
+  // clean text: a command or a manifest read where the pairs' reader
+  // stopped would read otherwise than in the whole.
+  (void)stopAfter;
+  return CommandCredentials::WithoutPlaced(WithoutTextPairs(lines, {u"&", true}, -1));
 }
 
 std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {

@@ -94,6 +94,9 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 // rest of its line up to an "&" (after a quoted name, up to a ",", "}" or
 // "]"). A value that opens an object or a list after a colon is left as it
 // is. A name begins after a "/" ("path/password=pw" names "password").
+// Last, what commands, statements, key files and manifests hold by place
+// goes (CommandCredentials.h); that reading takes the whole text, so a
+// text is cleaned whole whatever `stopAfter` says.
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 
 // A multipart body: the content of every part whose Content-Disposition

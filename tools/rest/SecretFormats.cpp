@@ -1,7 +1,5 @@
 #include "tools/rest/SecretFormats.h"
 
-#include "tools/rest/CommandCredentials.h"
-#include "tools/rest/SecretContainers.h"
 #include "tools/rest/SecretShapes.h"
 #include "tools/rest/WebhookUrls.h"
 
@@ -575,10 +573,8 @@ QString WithoutTokens(const QString& text) { return WithoutAllTokens(text, false
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
   // The blocks after the tokens: taking a token out may leave a block's
-  // BEGIN line whole, and taking a block's key out leaves no token. What
-  // commands and manifests hold by place goes before the blocks too.
-  return WithoutKeyBlocks(
-      SecretContainers::WithoutManifestSecrets(CommandCredentials::Without(WithoutAllTokens(text, awsKeyIdBeside))));
+  // BEGIN line whole, and taking a block's key out leaves no token.
+  return WithoutKeyBlocks(WithoutAllTokens(text, awsKeyIdBeside));
 }
 
 }  // namespace SecretFormats

@@ -298,6 +298,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // A value that closes an earlier quote, read as a literal when
            // what is left of it begins with that quote.
            "-H 'Authio \\\n --client-secret w' db 'A_token t",
+           // A program's name inside another's quoted value.
+           "mysql -uroot -psecr' db | curl -u a:pw -H 'Auth gin - -uroot -psecr mysql -&ap: Bearer t' h",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
