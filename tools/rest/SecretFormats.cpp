@@ -344,8 +344,6 @@ const Format kFormats[] = {
     {QLatin1StringView("dG9rOi"), Chars::Base64, 40, 80},
     // Mapbox: secret access tokens (public ones begin "pk.").
     {QLatin1StringView("sk.eyJ"), Chars::Base64UrlDot, 60, 300},
-    // Okta: API tokens.
-    {QLatin1StringView("00"), Chars::Base64Url, 40, 40, true},
 
     // Mail, payments and shipping.
     // Brevo (Sendinblue): API and SMTP keys.

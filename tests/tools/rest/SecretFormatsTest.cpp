@@ -151,7 +151,6 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
       {"rdme_" + Key(70, u"abcdefghijklmnopqrstuvwxyz0123456789"), "rdme_"},
       {"pat-na1-" + uuid, "pat-na1-"},
       {"sk.eyJ" + Key(80) + "." + Key(22), "sk.eyJ"},
-      {"00" + Key(40), "00"},
       // Mail, payments, shipping.
       {"xkeysib-" + hex.left(64) + "-" + Key(16), "xkeysib-"},
       {"md-" + Key(22), "md-"},
@@ -190,7 +189,8 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
            QStringLiteral("oauth:callback"),
            QStringLiteral("sk_live_is_a_prefix"),
            QStringLiteral("pk_live_") + Key(24),
-           QStringLiteral("00") + Key(40, u"0123456789abcdef"),
+           QStringLiteral("00") + Key(40),
+           QStringLiteral("%00") + QString(17, '0') + Key(23),
            QStringLiteral("session-") + uuid,
            QStringLiteral("access-production-notes"),
            // One short of its length, or with a character it never holds.
