@@ -1101,6 +1101,9 @@ class Cleaner {
     while (end < word.end &&
            (IsAlnum(mText.at(end)) || mText.at(end) == u'_' || mText.at(end) == u'$' || mText.at(end) == u'#'))
       ++end;
+    // An identifier ends its word or its statement's clause; one before
+    // "=" or another mark is a pair's name, no password.
+    if (end < word.end && !QStringView(u";,)").contains(mText.at(end))) return false;
     BlankValue(mText, at, end, mEdits);
     return true;
   }

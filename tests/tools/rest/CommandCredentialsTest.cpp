@@ -300,6 +300,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "-H 'Authio \\\n --client-secret w' db 'A_token t",
            // A program's name inside another's quoted value.
            "mysql -uroot -psecr' db | curl -u a:pw -H 'Auth gin - -uroot -psecr mysql -&ap: Bearer t' h",
+           // A pair's name after a keyword, which a pair before it ends at.
+           "x PASSWORD = PACSV PASSWORD = P('x'); A s IDENTIFIED BY W= P('x'); A s IDE BY t",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
