@@ -143,8 +143,9 @@ class Words {
 
 // A value taken out of its word: its quotes and the blanks between them
 // stay ('' or ' ' then stand for it), and a value written without any
-// becomes ***, so that the words after it keep their places.
-constexpr QStringView kRemoved = u"***";
+// becomes "...", so that the words after it keep their places (a mark of
+// characters a pair's name may hold, so no pair reads otherwise).
+constexpr QStringView kRemoved = u"...";
 
 void BlankValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) {
   edits.Blank(text, from, to, kRemoved);

@@ -22,7 +22,7 @@
 //     Private-MAC, SSH2 key blocks, minisign and signify secret keys).
 // Each shape is in a table (CommandCredentials.cpp) with its program or
 // standard. A value taken out keeps its quotes and the blanks between them
-// ('' or ' ' then stand for it) and one written without any becomes ***,
+// ('' or ' ' then stand for it) and one written without any becomes "...",
 // so the words around it keep their places, every quote still pairs with
 // the one it did, and cleaning the text again finds nothing more.
 namespace CommandCredentials {

@@ -50,31 +50,31 @@ TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
   ExpectClean({
       // SMTP: AUTH PLAIN with its initial response, AUTH LOGIN and the
       // base64 lines of its exchange, server lines kept.
-      {"EHLO client.test\nAUTH PLAIN AGFubgBQdzE=\n235 2.7.0 ok", "EHLO client.test\nAUTH PLAIN ***\n235 2.7.0 ok"},
+      {"EHLO client.test\nAUTH PLAIN AGFubgBQdzE=\n235 2.7.0 ok", "EHLO client.test\nAUTH PLAIN ...\n235 2.7.0 ok"},
       {"C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: YW5u\nS: 334 UGFzc3dvcmQ6\nC: UHcyc2VjcmV0\nS: 235 ok\nC: QUIT",
-       "C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: ***\nS: 334 UGFzc3dvcmQ6\nC: ***\nS: 235 ok\nC: QUIT"},
+       "C: AUTH LOGIN\nS: 334 VXNlcm5hbWU6\nC: ...\nS: 334 UGFzc3dvcmQ6\nC: ...\nS: 235 ok\nC: QUIT"},
       {"AUTH LOGIN\n334 VXNlcm5hbWU6\nYW5u\n334 UGFzc3dvcmQ6\nUHcz\nMAIL FROM:<a@b.test>",
-       "AUTH LOGIN\n334 VXNlcm5hbWU6\n***\n334 UGFzc3dvcmQ6\n***\nMAIL FROM:<a@b.test>"},
+       "AUTH LOGIN\n334 VXNlcm5hbWU6\n...\n334 UGFzc3dvcmQ6\n...\nMAIL FROM:<a@b.test>"},
       // IMAP: LOGIN after a tag, AUTHENTICATE with a continuation.
-      {"a1 LOGIN ann Pw4secret\na2 SELECT INBOX", "a1 LOGIN ann ***\na2 SELECT INBOX"},
+      {"a1 LOGIN ann Pw4secret\na2 SELECT INBOX", "a1 LOGIN ann ...\na2 SELECT INBOX"},
       {"A001 login ann \"Pw 5\"", "A001 login ann \" \""},
-      {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n***\na2 LIST"},
+      {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n...\na2 LIST"},
       // POP3 and FTP: PASS takes the rest of its line; APOP's digest.
-      {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS ***\nSTAT"},
-      {"APOP ann c4c9334bac560ecc979e58001b3e22fbPw", "APOP ann ***"},
-      {"ftp> user ann Pw8", "ftp> user ann ***"},
+      {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS ...\nSTAT"},
+      {"APOP ann c4c9334bac560ecc979e58001b3e22fbPw", "APOP ann ..."},
+      {"ftp> user ann Pw8", "ftp> user ann ..."},
       // Redis and what speaks its protocol: AUTH [user] password, its
       // configuration, Sentinel and ACL rules.
-      {"AUTH Pw9-long-enough", "AUTH ***"},
-      {"127.0.0.1:6379> auth default Pw10\nOK", "127.0.0.1:6379> auth default ***\nOK"},
-      {"requirepass Pw11\nmasterauth \"Pw12\"\nport 6379", "requirepass ***\nmasterauth \"\"\nport 6379"},
-      {"CONFIG SET requirepass Pw13", "CONFIG SET requirepass ***"},
-      {"sentinel auth-pass mymaster Pw14", "sentinel auth-pass mymaster ***"},
+      {"AUTH Pw9-long-enough", "AUTH ..."},
+      {"127.0.0.1:6379> auth default Pw10\nOK", "127.0.0.1:6379> auth default ...\nOK"},
+      {"requirepass Pw11\nmasterauth \"Pw12\"\nport 6379", "requirepass ...\nmasterauth \"\"\nport 6379"},
+      {"CONFIG SET requirepass Pw13", "CONFIG SET requirepass ..."},
+      {"sentinel auth-pass mymaster Pw14", "sentinel auth-pass mymaster ..."},
       {"ACL SETUSER alice on >Pw15 ~cached:* +get", "ACL SETUSER alice on > ~cached:* +get"},
       {"user bob on #5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8Pw ~* +@all",
        "user bob on # ~* +@all"},
       // msmtp and fetchmail run-control files.
-      {"account work\nhost smtp.test\npassword Pw16", "account work\nhost smtp.test\npassword ***"},
+      {"account work\nhost smtp.test\npassword Pw16", "account work\nhost smtp.test\npassword ..."},
   });
   ExpectKept({
       "AUTH is required for every command",
@@ -109,7 +109,7 @@ TEST(CommandCredentialsTest, SqlStatementsLoseTheirPasswords) {
       {"create user loader password = 'Pw9' default_role = etl;",
        "create user loader password = '' default_role = etl;"},
       // Oracle: unquoted and quoted, with the old password to replace.
-      {"ALTER USER scott IDENTIFIED BY Pw10 REPLACE Pw11;", "ALTER USER scott IDENTIFIED BY *** REPLACE ***;"},
+      {"ALTER USER scott IDENTIFIED BY Pw10 REPLACE Pw11;", "ALTER USER scott IDENTIFIED BY ... REPLACE ...;"},
       {"CREATE USER app IDENTIFIED BY \"Pw12\"\n  DEFAULT TABLESPACE users;",
        "CREATE USER app IDENTIFIED BY \"\"\n  DEFAULT TABLESPACE users;"},
       // SQL Server.
@@ -125,7 +125,7 @@ TEST(CommandCredentialsTest, SqlStatementsLoseTheirPasswords) {
       {"CREATE ROLE app WITH PASSWORD = 'Pw18' AND LOGIN = true;",
        "CREATE ROLE app WITH PASSWORD = '' AND LOGIN = true;"},
       {"ALTER CURRENT USER SET PASSWORD FROM 'Pw19' TO 'Pw20'", "ALTER CURRENT USER SET PASSWORD FROM '' TO ''"},
-      {"CONNECT TO sample USER db2inst1 USING Pw21", "CONNECT TO sample USER db2inst1 USING ***"},
+      {"CONNECT TO sample USER db2inst1 USING Pw21", "CONNECT TO sample USER db2inst1 USING ..."},
       {"CREATE SECRET s3 (TYPE S3, KEY_ID 'AKIDX', SECRET 'Pw22');",
        "CREATE SECRET s3 (TYPE S3, KEY_ID 'AKIDX', SECRET '');"},
   });
@@ -142,65 +142,65 @@ TEST(CommandCredentialsTest, SqlStatementsLoseTheirPasswords) {
 TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
   ExpectClean({
       // Container registries.
-      {"docker login -u ann -p Pw1 registry.test", "docker login -u ann -p *** registry.test"},
+      {"docker login -u ann -p Pw1 registry.test", "docker login -u ann -p ... registry.test"},
       {"echo x | podman login --password Pw2 --username ann quay.io",
-       "echo x | podman login --password *** --username ann quay.io"},
-      {"helm registry login r.test -u ann -p Pw3", "helm registry login r.test -u ann -p ***"},
+       "echo x | podman login --password ... --username ann quay.io"},
+      {"helm registry login r.test -u ann -p Pw3", "helm registry login r.test -u ann -p ..."},
       {"helm install db bitnami/postgresql --set auth.postgresPassword=Pw4,auth.database=app",
        "helm install db bitnami/postgresql --set auth.postgresPassword=,auth.database=app"},
       // Database clients.
-      {"mysql -h db -u root -pPw5 app", "mysql -h db -u root -p*** app"},
+      {"mysql -h db -u root -pPw5 app", "mysql -h db -u root -p... app"},
       {"mysqldump -uroot -p'Pw 6' --all-databases", "mysqldump -uroot -p' ' --all-databases"},
       {"mongosh -u admin -p Pw7 --authenticationDatabase admin",
-       "mongosh -u admin -p *** --authenticationDatabase admin"},
-      {"redis-cli -h cache -a Pw8 ping", "redis-cli -h cache -a *** ping"},
-      {"sqlcmd -S db -U sa -P Pw9 -Q \"select 1\"", "sqlcmd -S db -U sa -P *** -Q \"select 1\""},
+       "mongosh -u admin -p ... --authenticationDatabase admin"},
+      {"redis-cli -h cache -a Pw8 ping", "redis-cli -h cache -a ... ping"},
+      {"sqlcmd -S db -U sa -P Pw9 -Q \"select 1\"", "sqlcmd -S db -U sa -P ... -Q \"select 1\""},
       {"sqlplus scott/Pw10@//db:1521/orcl", "sqlplus scott/@//db:1521/orcl"},
       {"expdp system/Pw11 schemas=hr", "expdp system/ schemas=hr"},
       {"SQL> connect hr/Pw12@xe", "SQL> connect hr/@xe"},
-      {"cqlsh db -u cassandra -p Pw13", "cqlsh db -u cassandra -p ***"},
+      {"cqlsh db -u cassandra -p Pw13", "cqlsh db -u cassandra -p ..."},
       // Logging in to hosts and services.
-      {"sshpass -p Pw14 ssh ann@host", "sshpass -p *** ssh ann@host"},
-      {"sshpass -pPw15 scp a host:", "sshpass -p*** scp a host:"},
-      {"plink -ssh ann@host -pw Pw16", "plink -ssh ann@host -pw ***"},
+      {"sshpass -p Pw14 ssh ann@host", "sshpass -p ... ssh ann@host"},
+      {"sshpass -pPw15 scp a host:", "sshpass -p... scp a host:"},
+      {"plink -ssh ann@host -pw Pw16", "plink -ssh ann@host -pw ..."},
       {"curl -u ann:Pw17 https://api.test/", "curl -u ann: https://api.test/"},
       {"curl -H 'Authorization: Bearer Pw18' -H 'Accept: */*' https://api.test/",
        "curl -H 'Authorization:  ' -H 'Accept: */*' https://api.test/"},
-      {"curl --oauth2-bearer Pw19 https://api.test/", "curl --oauth2-bearer *** https://api.test/"},
-      {"wget --http-password Pw20 https://f.test/a", "wget --http-password *** https://f.test/a"},
+      {"curl --oauth2-bearer Pw19 https://api.test/", "curl --oauth2-bearer ... https://api.test/"},
+      {"wget --http-password Pw20 https://f.test/a", "wget --http-password ... https://f.test/a"},
       {"http -a ann:Pw21 POST api.test/x X-API-Key:Pw22 q==1", "http -a ann: POST api.test/x X-API-Key: q==1"},
-      {"ldapsearch -x -D cn=admin,dc=test -w Pw23 -b dc=test", "ldapsearch -x -D cn=admin,dc=test -w *** -b dc=test"},
+      {"ldapsearch -x -D cn=admin,dc=test -w Pw23 -b dc=test", "ldapsearch -x -D cn=admin,dc=test -w ... -b dc=test"},
       {"smbclient //srv/share -U ann%Pw24", "smbclient //srv/share -U ann%"},
       {"mount -t cifs //srv/s /mnt -o username=ann,password=Pw25,uid=1000",
        "mount -t cifs //srv/s /mnt -o username=ann,password=,uid=1000"},
       {"lftp -u ann,Pw26 ftp.test", "lftp -u ann, ftp.test"},
-      {"xfreerdp /u:ann /p:Pw27 /v:host", "xfreerdp /u:ann /p:*** /v:host"},
+      {"xfreerdp /u:ann /p:Pw27 /v:host", "xfreerdp /u:ann /p:... /v:host"},
       // Keys and archives.
       {"openssl pkcs12 -export -in c.pem -passout pass:Pw28 -out c.p12",
        "openssl pkcs12 -export -in c.pem -passout pass: -out c.p12"},
       {"keytool -importkeystore -srcstorepass Pw29 -deststorepass Pw30",
-       "keytool -importkeystore -srcstorepass *** -deststorepass ***"},
-      {"gpg --batch --passphrase Pw31 -d f.gpg", "gpg --batch --passphrase *** -d f.gpg"},
-      {"7z x -pPw32 a.7z", "7z x -p*** a.7z"},
-      {"zip -P Pw33 a.zip f", "zip -P *** a.zip f"},
-      {"htpasswd -bc .htpasswd ann Pw34", "htpasswd -bc .htpasswd ann ***"},
+       "keytool -importkeystore -srcstorepass ... -deststorepass ..."},
+      {"gpg --batch --passphrase Pw31 -d f.gpg", "gpg --batch --passphrase ... -d f.gpg"},
+      {"7z x -pPw32 a.7z", "7z x -p... a.7z"},
+      {"zip -P Pw33 a.zip f", "zip -P ... a.zip f"},
+      {"htpasswd -bc .htpasswd ann Pw34", "htpasswd -bc .htpasswd ann ..."},
       {"htpasswd -nb ann 'Pw 34'", "htpasswd -nb ann ' '"},
       // Secret stores.
-      {"vault login Pw35", "vault login ***"},
-      {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api=*** db=***"},
+      {"vault login Pw35", "vault login ..."},
+      {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api=... db=..."},
       {"kubectl create secret generic app --from-literal=api=Pw38 --from-literal=region=Pw39",
        "kubectl create secret generic app --from-literal=api= --from-literal=region="},
-      {"flyctl secrets set API=Pw40", "flyctl secrets set API=***"},
-      {"gh secret set DEPLOY --body Pw41", "gh secret set DEPLOY --body ***"},
+      {"flyctl secrets set API=Pw40", "flyctl secrets set API=..."},
+      {"gh secret set DEPLOY --body Pw41", "gh secret set DEPLOY --body ..."},
       // Environment prefixes, long options named for a credential, and
       // "set <name> <value>".
-      {"SSHPASS=Pw42 sshpass -e ssh host", "SSHPASS=*** sshpass -e ssh host"},
-      {"PGPASSWORD=Pw43 psql -h db -U app", "PGPASSWORD=*** psql -h db -U app"},
-      {"terraform-provider --client-secret Pw44 --tenant t", "terraform-provider --client-secret *** --tenant t"},
-      {"npm config set //registry.npmjs.org/:_authToken Pw45", "npm config set //registry.npmjs.org/:_authToken ***"},
-      {"aws configure set aws_secret_access_key Pw46", "aws configure set aws_secret_access_key ***"},
+      {"SSHPASS=Pw42 sshpass -e ssh host", "SSHPASS=... sshpass -e ssh host"},
+      {"PGPASSWORD=Pw43 psql -h db -U app", "PGPASSWORD=... psql -h db -U app"},
+      {"terraform-provider --client-secret Pw44 --tenant t", "terraform-provider --client-secret ... --tenant t"},
+      {"npm config set //registry.npmjs.org/:_authToken Pw45", "npm config set //registry.npmjs.org/:_authToken ..."},
+      {"aws configure set aws_secret_access_key Pw46", "aws configure set aws_secret_access_key ..."},
       // A command continued on the next line.
-      {"docker login \\\n  -u ann \\\n  -p Pw47 r.test", "docker login \\\n  -u ann \\\n  -p *** r.test"},
+      {"docker login \\\n  -u ann \\\n  -p Pw47 r.test", "docker login \\\n  -u ann \\\n  -p ... r.test"},
   });
   ExpectKept({
       "docker run -p 8080:80 nginx",
@@ -252,13 +252,13 @@ TEST(CommandCredentialsTest, KeyFilesLoseTheirPrivateLines) {
       {"PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\nComment: ann\nPublic-Lines: 2\n"
        "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\nAAAAIPwQ2xB3\nPrivate-MAC: 7f2aPw9c\n",
        "PuTTY-User-Key-File-3: ssh-ed25519\nEncryption: none\nComment: ann\nPublic-Lines: 2\n"
-       "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\n***\nPrivate-MAC: ***\n"},
+       "AAAAC3NzaC1lZDI1NTE5AAAAIOxy\nAAAA\nPrivate-Lines: 1\n...\nPrivate-MAC: ...\n"},
       {"---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\nP2/56wAAAi4Pw\nAAAAJ\n"
        "---- END SSH2 ENCRYPTED PRIVATE KEY ----",
-       "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\n***\n***\n"
+       "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nComment: \"rsa-key\"\n...\n...\n"
        "---- END SSH2 ENCRYPTED PRIVATE KEY ----"},
       {"untrusted comment: minisign encrypted secret key\nRWRTY0IyPw8s3c\n",
-       "untrusted comment: minisign encrypted secret key\n***\n"},
+       "untrusted comment: minisign encrypted secret key\n...\n"},
   });
 }
 
@@ -302,6 +302,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "mysql -uroot -psecr' db | curl -u a:pw -H 'Auth gin - -uroot -psecr mysql -&ap: Bearer t' h",
            // A pair's name after a keyword, which a pair before it ends at.
            "x PASSWORD = PACSV PASSWORD = P('x'); A s IDENTIFIED BY W= P('x'); A s IDE BY t",
+           // What stands for a value inside what a pair before it ends at.
+           "x SSWORD = 'o';\nT PASSWORD = PASSW'x'); ALTER USER s IDENTIFIED BY t REPLAD = 'o';",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
