@@ -78,7 +78,9 @@ void AtDot(QStringView text, qsizetype dot, TextEdits& edits) {
   const QChar first = text.at(dot - id);
   if ((first != u'M' && first != u'N' && first != u'O') || Is(text, dot - id - 1, IsAlnum)) return;
   const qsizetype last = RunAt(text, dot + 8, 38, IsBase64Url);
-  if (last < 27 || last > 38) return;
+  // Ended by what no part holds: the id left before it then begins no
+  // token again.
+  if (last < 27 || last > 38 || (dot + 8 + last < text.size() && text.at(dot + 8 + last) == u'.')) return;
   edits.Drop(dot, dot + 8 + last);
 }
 

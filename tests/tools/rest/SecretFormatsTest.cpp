@@ -232,6 +232,8 @@ TEST(SecretFormatsTest, TokensOfOtherShapesGo) {
            // A time, a ratio, a port, a version; a hash without a SID.
            QStringLiteral("12:30:45 and 1234567890:short"),
            QStringLiteral("MTA4NzY1NDMyMTA5ODc2NTQzMjE.txt"),
+           // Parts chained on by another dot are no token's.
+           "MTA4NzY1NDMyMTA5ODc2NTQzMjE.abcdef." + Key(33) + ".abcdef." + Key(30),
            QStringLiteral("a.b.c and x.y.z"),
            QStringLiteral("Q~ in a sentence"),
            hex.left(32) + QStringLiteral("-usa"),
