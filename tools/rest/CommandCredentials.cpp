@@ -116,8 +116,14 @@ class Words {
       }
       const qsizetype start = at;
       while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
-        // A backslash keeps the blank after it in the word.
-        at += mText.at(at) == u'\\' && at + 1 < n && !IsLineEnd(mText.at(at + 1)) ? 2 : 1;
+        // A backslash keeps the blank after it in the word, and a line end
+        // after it goes on with the line (and the word).
+        if (mText.at(at) == u'\\' && at + 1 < n) {
+          at += 2;
+          if (mText.at(at - 1) == u'\r' && at < n && mText.at(at) == u'\n') ++at;
+          continue;
+        }
+        ++at;
       }
       mWords.push_back({start, at, mLines.size()});
     }

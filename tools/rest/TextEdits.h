@@ -14,12 +14,12 @@ class TextEdits {
   void Replace(qsizetype from, qsizetype to, QString with = {}) { mEdits.push_back({from, to, std::move(with)}); }
   void Drop(qsizetype from, qsizetype to) { Replace(from, to); }
 
-  // Takes out what [from, to) of `text` holds but its quotes, the
-  // backslashes that escape them and the blanks between them, so that
-  // which quote pairs with which, and where words end, read the same when
-  // the text is cleaned again. With a placeholder, a piece left without a
-  // quote becomes it (a value that must still stand as a word). Nothing
-  // when that changes nothing.
+  // Takes out what [from, to) of `text` holds but its quotes, the blanks
+  // and line ends between them and the backslashes that escape either, so
+  // that which quote pairs with which, where words end and which lines a
+  // backslash joins read the same when the text is cleaned again. With a
+  // placeholder, a piece left without a quote becomes it (a value that
+  // must still stand as a word). Nothing when that changes nothing.
   void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {}) {
     if (to <= from) return;
     QString kept;
@@ -35,12 +35,15 @@ class TextEdits {
           kept += c;
           kept += text.at(i + 1);
           quoted = true;
+        } else if (text.at(i + 1) == u'\n' || text.at(i + 1) == u'\r') {
+          kept += c;
+          kept += text.at(i + 1);
         }
         ++i;
       } else if (c == u'"' || c == u'\'') {
         kept += c;
         quoted = true;
-      } else if (c == u' ' || c == u'\t') {
+      } else if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
         kept += c;
       }
     }

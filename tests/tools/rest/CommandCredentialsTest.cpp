@@ -304,6 +304,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "x PASSWORD = PACSV PASSWORD = P('x'); A s IDENTIFIED BY W= P('x'); A s IDE BY t",
            // What stands for a value inside what a pair before it ends at.
            "x SSWORD = 'o';\nT PASSWORD = PASSW'x'); ALTER USER s IDENTIFIED BY t REPLAD = 'o';",
+           // An exchange's line that a backslash goes on with.
+           "C: AUTH LOGIN\nS: 334 VXNl\n<a set w' db | curl -\\\n er=LOGIN\nS: 334 VXNl\n<a user=\"u\" password=\"p\">",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
