@@ -701,11 +701,14 @@ qsizetype SafeUrlCut(QStringView url, qsizetype from) {
   return from;
 }
 
-QString WithoutValueCredentials(const QString& value, ValueContext context) {
+namespace {
+
+// A value cleaned by every rule but the reading of what commands hold by
+// place.
+QString ValueWithoutCredentials(const QString& value, ValueContext context) {
   const QString formats = SecretFormats::Without(value, context.awsKeyId || SecretFormats::HoldsAwsKeyId(value));
   // Most values hold neither an "@" nor a "=": they are shared, not copied.
-  if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('=')))
-    return CommandCredentials::WithoutPlaced(formats);
+  if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
   const auto wholeUrl = [](QStringView text) {
     text = text.trimmed();
     const qsizetype mark = text.indexOf(QLatin1StringView("://"));
@@ -718,17 +721,46 @@ QString WithoutValueCredentials(const QString& value, ValueContext context) {
   const auto url = [&](const QString& text) {
     return WithoutUrlCredentials(WithoutConnectionPairs(text, context.entities));
   };
-  if (wholeUrl(formats)) return CommandCredentials::WithoutPlaced(url(formats));
+  if (wholeUrl(formats)) return url(formats);
   // The pairs first: emptying one may join a URL to the text after it,
   // which the URLs' cleaning then reads as the URL's.
   const QString clean = WithoutEmbeddedUrlCredentials(WithoutConnectionPairs(formats, context.entities));
   // Emptying a pair may leave a URL whole: it is cleaned as one.
-  return CommandCredentials::WithoutPlaced(wholeUrl(clean) ? url(clean) : clean);
+  return wholeUrl(clean) ? url(clean) : clean;
+}
+
+// How many times a text is read again at most after what commands hold by
+// place was taken out of it.
+constexpr int kSettleRounds = 4;
+
+// What commands, statements, key files and manifests hold by place goes
+// last (CommandCredentials.h). When that takes anything out, the text is
+// read again by the other rules (`again`), as what it took out may change
+// how they read it, until nothing changes: what is stored then reads the
+// same when it is cleaned again. Each round is linear in the text, and a
+// text with nothing of the kind is read once.
+template <typename Clean>
+QString Settled(QString clean, Clean again) {
+  for (int round = 0; round < kSettleRounds; ++round) {
+    QString placed = CommandCredentials::WithoutPlaced(clean);
+    if (placed == clean) break;
+    clean = again(placed);
+  }
+  return clean;
+}
+
+}  // namespace
+
+QString WithoutValueCredentials(const QString& value, ValueContext context) {
+  return Settled(ValueWithoutCredentials(value, context),
+                 [&](const QString& text) { return ValueWithoutCredentials(text, context); });
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
-  return CommandCredentials::WithoutPlaced(
-      WithoutTextPairs(SecretFormats::Without(value, SecretFormats::HoldsAwsKeyId(value)), {u"&;,", false}, -1));
+  const auto clean = [](const QString& text) {
+    return WithoutTextPairs(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text)), {u"&;,", false}, -1);
+  };
+  return Settled(clean(value), clean);
 }
 
 QString WithoutHeaderCredentials(const QString& headers) {
@@ -776,13 +808,16 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
   // The line readers and the formats read the whole text (a quick walk),
   // so that where the pairs' reader stops, what comes before it is what
   // the whole text gives.
-  const QString lines =
-      WithoutPgpassPasswords(WithoutNetrcPasswords(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text))));
   // What commands and manifests hold by place is read last, on the whole
   // clean text: a command or a manifest read where the pairs' reader
   // stopped would read otherwise than in the whole.
   (void)stopAfter;
-  return CommandCredentials::WithoutPlaced(WithoutTextPairs(lines, {u"&", true}, -1));
+  const auto clean = [](const QString& whole) {
+    const QString lines = WithoutPgpassPasswords(
+        WithoutNetrcPasswords(SecretFormats::Without(whole, SecretFormats::HoldsAwsKeyId(whole))));
+    return WithoutTextPairs(lines, {u"&", true}, -1);
+  };
+  return Settled(clean(text), clean);
 }
 
 std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {

@@ -306,6 +306,10 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "x SSWORD = 'o';\nT PASSWORD = PASSW'x'); ALTER USER s IDENTIFIED BY t REPLAD = 'o';",
            // An exchange's line that a backslash goes on with.
            "C: AUTH LOGIN\nS: 334 VXNl\n<a set w' db | curl -\\\n er=LOGIN\nS: 334 VXNl\n<a user=\"u\" password=\"p\">",
+           // A literal whose blanking changes where a pair's quoted name
+           // begins.
+           "<; tps://u:p@h/7q=1;password=pw&%pk4iFe=aser=\"(u\"ki pw: 'p&&&&&&OGIN a WITH PASSWORD = N'p''w' O t"
+           " REP&', pAin\": 2{mbget]]en></a>",
            // A literal whose closing quote opens the next one.
            "D = N'p''w' OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w' OLD_PASSWORD = 'm'",
            // A literal inside another's quotes, which a pair's value took.
