@@ -222,19 +222,22 @@ void Match(QStringView text, const std::vector<Segment>& segments, std::size_t f
   for (const Piece& token : tokens) edits.Drop(token.from, token.to);
 }
 
+// The hooks' paths are read this far: a hook's token stands within its
+// first segments.
+constexpr std::size_t kMostSegments = 16;
+
 // The segments of the path that begins with the "/" at `slash`, up to its
-// end; returns where it ends.
-qsizetype ReadPath(QStringView text, qsizetype slash, std::vector<Segment>& segments) {
+// end or kMostSegments of them.
+void ReadPath(QStringView text, qsizetype slash, std::vector<Segment>& segments) {
   segments.clear();
   qsizetype at = slash;
-  while (at < text.size() && text.at(at) == u'/') {
+  while (at < text.size() && text.at(at) == u'/' && segments.size() < kMostSegments) {
     const qsizetype start = at + 1;
     qsizetype end = start;
     while (end < text.size() && text.at(end) != u'/' && !EndsPath(text.at(end))) ++end;
     segments.push_back({start, end});
     at = end;
   }
-  return at;
 }
 
 }  // namespace
@@ -249,9 +252,16 @@ QString Without(const QString& text) {
       ++at;
       continue;
     }
-    // A run that may be a host, then a port, then a path.
+    // A run that may be a host, then a port, then a path. Every such run
+    // is read as one but a segment of a path (after a single "/"), so what
+    // other rules take out around a URL never changes where one is read.
     qsizetype end = at;
     while (end < view.size() && IsHostChar(view.at(end))) ++end;
+    const bool segment = at >= 1 && view.at(at - 1) == u'/' && !(at >= 2 && view.at(at - 2) == u'/');
+    if (segment) {
+      at = end;
+      continue;
+    }
     const QStringView host = view.sliced(at, end - at);
     qsizetype path = end;
     if (path < view.size() && view.at(path) == u':') {
@@ -263,7 +273,7 @@ QString Without(const QString& text) {
       at = end;
       continue;
     }
-    const qsizetype pathEnd = ReadPath(view, path, segments);
+    ReadPath(view, path, segments);
     // Only a host whose last label one of the hooks' has can be theirs.
     const qsizetype dot = host.lastIndexOf(QLatin1Char('.'));
     const QStringView top = dot < 0 ? QStringView() : host.sliced(dot + 1);
@@ -286,7 +296,7 @@ QString Without(const QString& text) {
         Match(view, segments, 0, pattern, edits);
       }
     }
-    at = pathEnd;
+    at = end;
   }
   return edits.Apply(text);
 }

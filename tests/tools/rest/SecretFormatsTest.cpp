@@ -273,6 +273,9 @@ TEST(SecretFormatsTest, WebhookUrlsLoseTheirToken) {
            {"https://webexapis.com/v1/webhooks/incoming/" + token, "https://webexapis.com/v1/webhooks/incoming/"},
            {"https://api.netlify.com/build_hooks/" + token, "https://api.netlify.com/build_hooks/"},
            {"hooks.slack.com:443/services/T1/B2/" + token, "hooks.slack.com:443/services/T1/B2/"},
+           // A webhook URL in another URL's path.
+           {"https://a.test/go//hooks.slack.com/services/T1/B2/" + token,
+            "https://a.test/go//hooks.slack.com/services/T1/B2/"},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(url), clean) << url.toStdString();
     EXPECT_EQ(Credentials::WithoutUrlCredentials(clean), clean) << url.toStdString();
