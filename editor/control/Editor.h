@@ -251,6 +251,13 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   double TextHeight();
   void SetTextHeight(double value);
   double LineHeight() const { return mLineHeight; }
+  // How far apart rows are drawn (TextHeight): the unit the vertical range
+  // and the scroll bars count in, so that the range holds every row as it
+  // is drawn, the last one whole, whatever the font's own height.
+  double RowPitch() { return TextHeight(); }
+  // The vertical range: every row that shows (a wrapping view's rows, the
+  // lines not folded away), each a pitch tall.
+  double ContentsHeight();
   qint64 TabWidth() const { return mTabwidth; }
   void SetTabWidth(qint64 value);
 

@@ -287,8 +287,7 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
     // text whose rows the scroll bars see whole (they then show no range)
     // has nowhere to scroll, and revealing its last line must not hide its
     // first.
-    const double barRow = mLineHeight > 0 ? mLineHeight : TextHeight();
-    const qint64 maxRow = static_cast<double>(rows) * barRow <= viewport()->height() ? 0 : rows - MaxVisibleLines();
+    const qint64 maxRow = static_cast<double>(rows) * RowPitch() <= viewport()->height() ? 0 : rows - MaxVisibleLines();
     const qint64 clamped = std::max<qint64>(std::min(line, maxRow), 0);
     if (clamped != mScrollPosition) InvalidateAllLines();
     mScrollPosition = clamped;
@@ -306,11 +305,12 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
 void Editor::SyncScrollBarsToPosition() {
   if (mSyncingScrollBars > 0) return;
   // A wheel step of three lines moves three rows.
-  if (mLineHeight > 0) verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(mLineHeight)));
+  const double pitch = RowPitch();
+  verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(pitch)));
   horizontalScrollBar()->setSingleStep(20);
   ++mSyncingScrollBars;
   const qint64 topRow = mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition;
-  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX), std::trunc(static_cast<double>(topRow) * mLineHeight));
+  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX), std::trunc(static_cast<double>(topRow) * pitch));
   --mSyncingScrollBars;
 }
 
@@ -340,36 +340,41 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
       SyncNativeScroll();
       return;
     }
-    RowPlace top = PlaceAtRowIndex(mLineHeight > 0 ? static_cast<qint64>(std::trunc(bounds.Y / mLineHeight)) : 0);
+    const double pitch = RowPitch();
+    RowPlace top = PlaceAtRowIndex(static_cast<qint64>(std::trunc(bounds.Y / pitch)));
     // (A bar dragged to its end shows the last row at the bottom, whatever
     // the rows of the lines not yet seen add.)
-    if (mLineHeight > 0 && bounds.Y > 0 && bounds.Y + viewport()->height() >= mContentsHeight - mLineHeight / 2)
-      top = LastTopPlace();
+    if (bounds.Y > 0 && bounds.Y + viewport()->height() >= mContentsHeight - pitch / 2) top = LastTopPlace();
     ScrollToPlace(top);
     --mSyncingScrollBars;
     return;
   }
-  qint64 row = 0;
-  if (mLineHeight > 0) {
-    double yy = std::trunc(bounds.Y + mLineHeight / 2.0);
-    // A bar within a line of its end shows the last line; a view at its
-    // top stays there, also when the text is less than a line taller than
-    // the view (a scroll bar that appears takes that much away).
-    if (bounds.Y > 0 && yy > mContentsHeight - viewport()->height() - mLineHeight) yy = std::trunc(mContentsHeight);
-    row = static_cast<qint64>(std::trunc(yy / mLineHeight));
-  }
+  const double pitch = RowPitch();
+  double yy = std::trunc(bounds.Y + pitch / 2.0);
+  // A bar within a line of its end shows the last line; a view at its top
+  // stays there, also when the text is less than a line taller than the
+  // view (a scroll bar that appears takes that much away).
+  if (bounds.Y > 0 && yy > mContentsHeight - viewport()->height() - pitch) yy = std::trunc(mContentsHeight);
+  const qint64 row = static_cast<qint64>(std::trunc(yy / pitch));
   if (mMouseOverBlock) mMouseOverBlock.reset();
   ++mSyncingScrollBars;
   ChangeScrollValues(static_cast<qint64>(std::trunc(bounds.X)), row);
   --mSyncingScrollBars;
 }
 
+double Editor::ContentsHeight() {
+  const qint64 rows = mWrapLines           ? TotalRows()
+                      : mEnableLineFolding ? Lines()->Count() - Lines()->InvisibleLines()
+                                           : Lines()->Count();
+  return static_cast<double>(rows) * RowPitch();
+}
+
 void Editor::SyncNativeScroll() {
   const double x = static_cast<double>(mScrollPositionX);
-  const double y = std::trunc(static_cast<double>(mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition) * mLineHeight);
+  const double y = std::trunc(static_cast<double>(mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition) * RowPitch());
   mContentsWidth = mWrapLines ? viewport()->width()
                               : static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
-  mContentsHeight = static_cast<double>(mWrapLines ? TotalRows() : Lines()->Count()) * mLineHeight;
+  mContentsHeight = ContentsHeight();
   // (A wrapping view's top is its own: a range that changes under the bars
   // does not move it.)
   if (mWrapLines) ++mSyncingScrollBars;
