@@ -627,6 +627,15 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
   return clean;
 }
 
+// Free text that has lost its secrets known by their format, without its
+// .netrc and .pgpass passwords and its credential pairs. The line readers
+// (like the formats before them) read the whole text, a quick walk, so
+// that where the pairs' reader stops, what comes before it is what the
+// whole text gives.
+QString WithoutLineAndPairCredentials(const QString& text, qsizetype stopAfter) {
+  return WithoutTextPairs(WithoutPgpassPasswords(WithoutNetrcPasswords(text)), {u"&", true}, stopAfter);
+}
+
 // The parameter `key` of a header value ("boundary" of a content type),
 // unquoted; empty when absent.
 QString HeaderParameter(QStringView value, QLatin1StringView key) {
@@ -767,12 +776,12 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
 }
 
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
-  // The line readers and the formats read the whole text (a quick walk),
-  // so that where the pairs' reader stops, what comes before it is what
-  // the whole text gives.
-  const QString lines =
-      WithoutPgpassPasswords(WithoutNetrcPasswords(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text))));
-  return WithoutTextPairs(lines, {u"&", true}, stopAfter);
+  return WithoutLineAndPairCredentials(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text)), stopAfter);
+}
+
+QString WithoutCutTextCredentials(const QString& text, qsizetype stopAfter) {
+  return WithoutLineAndPairCredentials(SecretFormats::WithoutBeforeCut(text, SecretFormats::HoldsAwsKeyId(text)),
+                                       stopAfter);
 }
 
 std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {
