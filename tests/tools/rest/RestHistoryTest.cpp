@@ -706,4 +706,18 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
             QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n" + cut);
 }
 
+// A JSON string that loses a credential keeps the rest as it was written,
+// escapes and all.
+TEST(RestHistoryTest, JsonStringsKeepTheirEscapes) {
+  const std::pair<QString, QString> cases[] = {
+      {R"({"note":"-----BEGIN RSA PRIVATE KEY-----\nMIIBOgIBAAJBAKj34Gkx\n-----END RSA PRIVATE KEY-----\n","n":1})",
+       R"({"note":"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRIVATE KEY-----\n","n":1})"},
+      {R"({"db":"\u0041\t postgres://admin:pw@db\/app \ud83d\ude00"})",
+       R"({"db":"\u0041\t postgres://db\/app \ud83d\ude00"})"},
+      {R"(['a\'b ghp_0123456789abcdefghij0123456789AB\n\u00e9'])", R"(['a\'b ghp_\n\u00e9'])"},
+  };
+  for (const auto& [body, kept] : cases)
+    EXPECT_EQ(RestHistory::Record(Request("POST", "u", body)).value("body").toString(), kept) << body.toStdString();
+}
+
 }  // namespace
