@@ -401,7 +401,7 @@ QString WithoutKeyBlocks(const QString& text) {
 
 }  // namespace
 
-QString WithoutTokens(const QString& text) { return WithoutTokensOf(text, false, false); }
+QString WithoutTokens(const QString& text, bool awsKeyIdBeside) { return WithoutTokensOf(text, awsKeyIdBeside, false); }
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
   // The blocks after the tokens: taking a token out may leave a block's

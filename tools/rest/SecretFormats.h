@@ -38,7 +38,8 @@ QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside = false);
 
 // `text` without the tokens of the table alone: what a key block's content
 // holds ("/", "?", "#") stays, for text whose reading depends on it (a
-// URL's path).
-QString WithoutTokens(const QString& text);
+// URL's path). With `awsKeyIdBeside`, also without an AWS secret access
+// key's shape.
+QString WithoutTokens(const QString& text, bool awsKeyIdBeside = false);
 
 }  // namespace SecretFormats
