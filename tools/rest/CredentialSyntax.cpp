@@ -804,7 +804,7 @@ QString WithoutValueCredentials(const QString& value, ValueContext context) {
     return WithoutTrimmedUrlCredentials(WithoutConnectionPairs(text, context.entities), {0, formatsRead, awsKeyId});
   };
   // Any other value is read whole for secrets of known formats first.
-  const auto text = [&](const QString& text) {
+  const auto asText = [&](const QString& text) {
     const QString formats = SecretFormats::Without(text, awsKeyId);
     // Most values hold neither an "@" nor a "=": they are shared, not copied.
     if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
@@ -818,9 +818,9 @@ QString WithoutValueCredentials(const QString& value, ValueContext context) {
   // A URL whole is read as the URL's cleaning reads it, each piece once
   // (a URL nested in a parameter where it is decoded); one that no longer
   // reads as a URL whole once cleaned is read as any other value is.
-  if (!IsWholeUrl(value)) return text(value);
+  if (!IsWholeUrl(value)) return asText(value);
   const QString clean = url(value, false);
-  return IsWholeUrl(clean) ? clean : text(clean);
+  return IsWholeUrl(clean) ? clean : asText(clean);
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
