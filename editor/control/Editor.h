@@ -808,6 +808,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
     double met = 0;
   };
   std::optional<LongestMeasure> mLongestMeasure;
+  // Takes `width` as the longest line's, for the horizontal range.
+  void LongestLineMeasured(float width);
   // How many times the longest line has been measured: a load that saw it
   // measured while its lines were made need not measure it again.
   qint64 mLongestLineMeasures = 0;

@@ -446,6 +446,14 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;
   mLastLongestLineLength = line->Length();
   ++mLongestLineMeasures;
+  // A line painted in the editor's font has its width already, which the
+  // whole-line measure answers at once: the same answer however fast the
+  // machine, and no stretch to meet.
+  if (line->PaintedWidth(TemporaryPicture()) >= 1) {
+    mLongestMeasure.reset();
+    LongestLineMeasured(line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1));
+    return;
+  }
   // Its characters are met a stretch at a time for a while, their widths
   // kept as they are measured; a line that takes longer (a megabyte of
   // distinct emoji sequences, each shaped once) is met in slices in the
@@ -453,6 +461,13 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   // every stretch has been met.
   mLongestMeasure = LongestMeasure{line, 0, 0};
   MeasureLongestLine(QDeadlineTimer(kMeasureNowMs));
+}
+
+void Editor::LongestLineMeasured(float width) {
+  if (width == mLastLongestLinePixels) return;
+  mLastLongestLinePixels = width;
+  if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(width);
+  CalculateMaxHorizontalSB();
 }
 
 void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
@@ -493,10 +508,7 @@ void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
     w = line.TextWidth(buffer, g, mDisplayInvisibleCharacters, -1);
     mLongestMeasure.reset();
   }
-  if (w == mLastLongestLinePixels) return;
-  mLastLongestLinePixels = w;
-  if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(w);
-  CalculateMaxHorizontalSB();
+  LongestLineMeasured(w);
 }
 
 void Editor::MeasureLongestLineLater() {
