@@ -50,13 +50,6 @@ std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
   return chars;
 }
 
-qint64 TabsIn(const TextSpans& text) {
-  return text.Visit([](const auto& pieces) {
-    return std::count(pieces.first.begin(), pieces.first.end(), '\t') +
-           std::count(pieces.second.begin(), pieces.second.end(), '\t');
-  });
-}
-
 }  // namespace
 
 bool Needed(const TextSpans& text) {
@@ -172,12 +165,7 @@ std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& l
 }
 
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {
-  const qint64 n = text.size();
-  if (n <= most && TabsIn(text) == 0) return {{0, n, BidiPiece::kWhole, false}};
-  const std::u32string chars = CharsOf(text, 0, n);
-  std::vector<quint8> levels = BidiLevels::Of(chars);
-  BidiLevels::ToLine(chars, levels);
-  return PiecesOf(chars, levels, most);
+  return OfRow(text, LevelsOf(text), 0, text.size(), most);
 }
 
 }  // namespace DerizeVizo::BidiPieces

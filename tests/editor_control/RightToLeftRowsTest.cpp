@@ -3,6 +3,7 @@
 #include "tests/support/ToolkitRow.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <string>
@@ -283,6 +284,72 @@ TEST_F(RightToLeftRows, WrappedRowsCarryTheIsolatesOpenAtTheirStart) {
         }
       }
       EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+// Inside a right-to-left word every caret place stands within the word,
+// one step from the next no longer than the character between them
+// measures alone, however the run ends: a run that holds an emoji (with a
+// skin tone, or a family joined by joiners) or a lam-alef or another
+// ligature, followed by a blank, Latin, digits or punctuation. In every
+// kind of editor.
+TEST_F(RightToLeftRows, CaretsInsideAWordStandBesideEachOther) {
+  const QString runs[] = {
+      u"\u05E9\u05DC\u05D5\u05DD \U0001F600 \u05E1\u05D5\u05E3"_qs,
+      u"\u05EA\u05D5\u05D3\u05D4 \u05E8\u05D1\u05D4 \U0001F44D\U0001F3FD \u05E0\u05EA\u05E8\u05D0\u05D4 "
+      u"\u05DE\u05D7\u05E8"_qs,
+      u"\u05D0\u05D1\u05D0 \U0001F468\u200D\U0001F469\u200D\U0001F467 \u05D1\u05D1\u05D9\u05EA"_qs,
+      u"\u0645\u0631\u062D\u0628\u0627 \U0001F600 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"_qs,
+      u"\u0644\u0627 \u0625\u0644\u0647 \u0625\u0644\u0627 \u0627\u0644\u0644\u0647"_qs,
+      u"\u0633\u0644\u0627\u0645 \U0001F339 \u0639\u0644\u064A\u0643\u0645"_qs,
+      u"\u0644\u0623\u0646 \u0627\u0644\u0622\u0646 \u0644\u0625\u064A\u0631\u0627\u0646"_qs,
+  };
+  const QString neutrals[] = {u" "_qs, u" ok"_qs, u" 123 "_qs, u", ok"_qs, u"!"_qs};
+  for (const char* kind : {"plain", "wrapping", "json", "markdown"}) {
+    for (const QString& run : runs) {
+      for (const QString& neutral : neutrals) {
+        const QString text = run + neutral;
+        SCOPED_TRACE(std::string(kind) + ": " + text.toStdString());
+        editor->SetWrapLines(std::string(kind) == "wrapping");
+        if (std::string(kind) == "json" || std::string(kind) == "markdown")
+          CodeEditor(QString::fromLatin1(kind), text);
+        else
+          editor->SetText(text);
+        Paint();
+        const QFontMetricsF metrics(Font());
+        // Each word of the run, by its code points (the editor's offsets).
+        const std::u32string chars = text.toStdU32String();
+        const size_t runEnd = run.toStdU32String().size();
+        for (size_t from = 0; from < runEnd;) {
+          size_t to = from;
+          while (to < runEnd && chars[to] != U' ') ++to;
+          // Its caret places, a cluster apart, and what each cluster measures.
+          const QString word = QString::fromStdU32String(chars.substr(from, to - from));
+          QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, word);
+          std::vector<qint64> places;
+          std::vector<double> widths;
+          for (qsizetype u = 0, next = 0; u < word.size(); u = next) {
+            clusters.setPosition(u);
+            next = clusters.toNextBoundary();
+            places.push_back(static_cast<qint64>(from + word.left(u).toStdU32String().size()));
+            widths.push_back(metrics.horizontalAdvance(word.mid(u, next - u)));
+          }
+          places.push_back(static_cast<qint64>(to));
+          // (The place after the word may stand elsewhere: before a blank
+          // that ends the row, at the run's far end.)
+          const double right = CaretAt(places.front()).first, left = right - metrics.horizontalAdvance(word);
+          for (size_t k = 0; k + 1 < places.size(); ++k) {
+            const double x = CaretAt(places[k]).first;
+            EXPECT_TRUE(x <= right + 1 && x >= left - 1.5) << "caret before " << places[k] << " at " << x;
+            if (k + 2 == places.size()) break;
+            const double next = CaretAt(places[k + 1]).first;
+            EXPECT_LE(next, x + 1) << "caret before " << places[k + 1];
+            EXPECT_LE(x - next, widths[k] + 1.5) << "caret before " << places[k + 1] << " at " << next;
+          }
+          from = to + 1;
+        }
+      }
     }
   }
 }

@@ -257,7 +257,6 @@ TEST(BidiRows, StylesFallOnTheirCharacters) {
       const TextSpans spans = SpansOf(chars);
       const QFont font = FontOn(QString::fromLatin1(name), &s.image);
       ToolkitRow whole(c.text, font, formats);
-      const QFontMetricsF metrics(font);
       BidiRow row(*s.g, {spans, std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans, c.most)),
                          [&](qint64 from, qint64 to) {
                            std::vector<BidiRow::Style> within;
@@ -265,7 +264,20 @@ TEST(BidiRows, StylesFallOnTheirCharacters) {
                              if (st.to > from && st.from < to) within.push_back(st);
                            return within;
                          },
-                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }});
+                         // (As rows are measured: each style's stretch in its font.)
+                         [&](qint64 count) {
+                           double width = 0;
+                           for (const BidiRow::Style& st : styles) {
+                             if (st.from >= count) break;
+                             QFont styled = font;
+                             styled.setBold(st.bold);
+                             styled.setItalic(st.italic);
+                             styled.setUnderline(st.underline);
+                             const auto from = static_cast<int>(st.from), to = static_cast<int>(std::min(count, st.to));
+                             width += QFontMetricsF(styled).horizontalAdvance(c.text.mid(from, to - from));
+                           }
+                           return width;
+                         }});
       row.Draw(5, 20);
       EXPECT_EQ(s.image, whole.Drawn(s.image.width(), 5));
     }
