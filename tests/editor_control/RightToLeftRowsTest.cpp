@@ -94,9 +94,54 @@ class RightToLeftRows : public EditorHarness {
       if (p % clickEvery != 0 || p == text.size() || std::abs(trail - lead) < 3) continue;
       const double x = std::floor(Origin() + lead + 0.5 * (trail - lead));
       const qint64 landed = editor->CharPosAtXY(static_cast<qint64>(x), y);
-      if (landed != whole.line.xToCursor(x - Origin()) && ++wrong <= 3)
-        ADD_FAILURE() << "a click at " << x << " lands before " << landed << ", not "
-                      << whole.line.xToCursor(x - Origin());
+      const int answer = whole.line.xToCursor(x - Origin());
+      // (Either side of a character that takes no room, a paragraph
+      // separator, is one caret place.)
+      const bool same = std::abs(whole.line.cursorToX(static_cast<int>(landed)) - whole.line.cursorToX(answer)) < 0.5;
+      if (landed != answer && !same && ++wrong <= 3)
+        ADD_FAILURE() << "a click at " << x << " lands before " << landed << ", not " << answer;
+    }
+    return wrong;
+  }
+  // The carets of a line cut into wrapped rows (`rows` of them) against the
+  // toolkit's layout of the whole line cut into the same rows; the first
+  // few wrong ones are reported.
+  int CompareWrappedRows(const QString& text, size_t& rows) {
+    // The editor's rows: where the caret's row changes.
+    std::vector<qint64> starts{0};
+    for (qint64 p = 1; p < text.size(); ++p)
+      if (CaretAt(p).second != CaretAt(p - 1).second) starts.push_back(p);
+    starts.push_back(text.size());
+    rows = starts.size() - 1;
+    // The toolkit's layout of the whole line, cut into the same rows. (It
+    // keeps the blanks that end a row at the level of what they follow,
+    // where the row's own order puts them at the row's end, past its
+    // edge: so a place may stand as far over as those blanks are wide.)
+    QTextLayout layout(text, Font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<QTextLine> lines;
+    for (size_t r = 0; r + 1 < starts.size(); ++r) {
+      lines.push_back(layout.createLine());
+      if (!lines.back().isValid()) return -1;
+      lines.back().setNumColumns(static_cast<int>(starts[r + 1] - starts[r]));
+    }
+    layout.endLayout();
+    const double blank = QFontMetricsF(Font()).horizontalAdvance(u' ');
+    int wrong = 0;
+    for (size_t r = 0; r + 1 < starts.size(); ++r) {
+      qint64 end = starts[r + 1];
+      while (end > starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
+      const double hanging = std::trunc(static_cast<double>(starts[r + 1] - end) * blank);
+      for (qint64 p = starts[r]; p < end; ++p) {
+        if (!layout.isValidCursorPosition(static_cast<int>(p))) continue;
+        const double expected = std::trunc(Origin() + lines[r].cursorToX(static_cast<int>(p)));
+        const double over = CaretAt(p).first - expected;
+        if (std::min({std::abs(over), std::abs(over - hanging), std::abs(over + hanging)}) > 1.5 && ++wrong <= 3)
+          ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not " << expected;
+      }
     }
     return wrong;
   }
@@ -246,44 +291,9 @@ TEST_F(RightToLeftRows, WrappedRowsCarryTheIsolatesOpenAtTheirStart) {
       SCOPED_TRACE(std::to_string(width) + ", " + text.left(8).toStdString());
       editor->SetText(text);
       Paint();
-      // The editor's rows: where the caret's row changes.
-      std::vector<qint64> starts{0};
-      for (qint64 p = 1; p < text.size(); ++p)
-        if (CaretAt(p).second != CaretAt(p - 1).second) starts.push_back(p);
-      starts.push_back(text.size());
-      ASSERT_GT(starts.size(), 5u);
-      // The toolkit's layout of the whole line, cut into the same rows. (It
-      // keeps the blanks that end a row at the level of what they follow,
-      // where the row's own order puts them at the row's end, past its
-      // edge: so a place may stand as far over as those blanks are wide.)
-      QTextLayout layout(text, Font());
-      QTextOption option;
-      option.setTextDirection(Qt::LeftToRight);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      std::vector<QTextLine> lines;
-      for (size_t r = 0; r + 1 < starts.size(); ++r) {
-        lines.push_back(layout.createLine());
-        ASSERT_TRUE(lines.back().isValid());
-        lines.back().setNumColumns(static_cast<int>(starts[r + 1] - starts[r]));
-      }
-      layout.endLayout();
-      const double blank = QFontMetricsF(Font()).horizontalAdvance(u' ');
-      int wrong = 0;
-      for (size_t r = 0; r + 1 < starts.size(); ++r) {
-        qint64 end = starts[r + 1];
-        while (end > starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
-        const double hanging = std::trunc(static_cast<double>(starts[r + 1] - end) * blank);
-        for (qint64 p = starts[r]; p < end; ++p) {
-          if (!layout.isValidCursorPosition(static_cast<int>(p))) continue;
-          const double expected = std::trunc(Origin() + lines[r].cursorToX(static_cast<int>(p)));
-          const double over = CaretAt(p).first - expected;
-          if (std::min({std::abs(over), std::abs(over - hanging), std::abs(over + hanging)}) > 1.5 && ++wrong <= 3)
-            ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not "
-                          << expected;
-        }
-      }
-      EXPECT_EQ(wrong, 0);
+      size_t rows = 0;
+      EXPECT_EQ(CompareWrappedRows(text, rows), 0);
+      EXPECT_GT(rows, 5u);
     }
   }
 }
@@ -352,4 +362,31 @@ TEST_F(RightToLeftRows, CaretsInsideAWordStandBesideEachOther) {
       }
     }
   }
+}
+
+// A paragraph separator inside a row starts the levels afresh, as the
+// toolkit reads the row: nothing before it gives the numbers after it their
+// direction. In rows with a tab, longer than a piece, and wrapped, in a
+// plain area and a code editor.
+TEST_F(RightToLeftRows, AParagraphSeparatorStartsTheLevelsAfresh) {
+  const QString unit = u"\u05D0\u2029 12 34 x "_qs;
+  for (const QString& text : {u"\u05D0\u2029 12 34\tx"_qs, Repeated(unit, 2100)}) {
+    for (const bool code : {false, true}) {
+      SCOPED_TRACE(std::to_string(text.size()) + (code ? ", code editor" : ", plain"));
+      if (code) {
+        CodeEditor(QStringLiteral("sql"), text);
+      } else {
+        editor->SetText(text);
+        Paint();
+      }
+      EXPECT_EQ(CompareRow(text, *Whole(text), 1, 3), 0);
+    }
+  }
+  editor->SetWrapLines(true);
+  const QString text = Repeated(unit, 600);
+  editor->SetText(text);
+  Paint();
+  size_t rows = 0;
+  EXPECT_EQ(CompareWrappedRows(text, rows), 0);
+  EXPECT_GT(rows, 5u);
 }
