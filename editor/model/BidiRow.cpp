@@ -502,7 +502,14 @@ qint64 BidiRow::PlaceAt(double x) {
   const auto [lo, hi] = laid.Extent(best);
   const double middle = (lo + hi) / 2;
   const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
-  return piece.LayoutFrom() + (before ? best : end);
+  const qint64 near = piece.LayoutFrom() + (before ? best : end), far = piece.LayoutFrom() + (before ? end : best);
+  // At the piece's ends the caret before or after the cluster may stand
+  // away from it (after the last letter of a right-to-left run, where the
+  // blanks that end a row stand at its other end; before a number that
+  // reads the other way): the click lands on the side whose caret is
+  // nearer.
+  const double nearX = std::abs(CaretX(near) - x);
+  return nearX > (hi - lo) / 2 + 1 && std::abs(CaretX(far) - x) + 1 < nearX ? far : near;
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {

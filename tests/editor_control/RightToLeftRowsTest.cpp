@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,51 +97,107 @@ class RightToLeftRows : public EditorHarness {
       const qint64 landed = editor->CharPosAtXY(static_cast<qint64>(x), y);
       const int answer = whole.line.xToCursor(x - Origin());
       // (Either side of a character that takes no room, a paragraph
-      // separator, is one caret place.)
+      // separator, is one caret place. Where the toolkit answers a place
+      // whose caret stands away from the character, after the last letter
+      // of a run, the click lands on the side drawn nearer it.)
       const bool same = std::abs(whole.line.cursorToX(static_cast<int>(landed)) - whole.line.cursorToX(answer)) < 0.5;
-      if (landed != answer && !same && ++wrong <= 3)
+      const bool nearer = std::abs(CaretAt(landed).first - x) + 1 < std::abs(CaretAt(answer).first - x);
+      if (landed != answer && !same && !nearer && ++wrong <= 3)
         ADD_FAILURE() << "a click at " << x << " lands before " << landed << ", not " << answer;
     }
     return wrong;
+  }
+  // The toolkit's layout of a whole line cut into the rows the editor cut
+  // it into (each row's first character in `starts`, then the line's end).
+  struct CutLine {
+    std::vector<qint64> starts;
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<QTextLine> lines;
+  };
+  CutLine CutAsTheEditor(const QString& text) {
+    CutLine cut;
+    // The editor's rows: where the caret's row changes.
+    cut.starts.push_back(0);
+    for (qint64 p = 1; p < text.size(); ++p)
+      if (CaretAt(p).second != CaretAt(p - 1).second) cut.starts.push_back(p);
+    cut.starts.push_back(text.size());
+    cut.layout = std::make_unique<QTextLayout>(text, Font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    cut.layout->setTextOption(option);
+    cut.layout->setCacheEnabled(true);
+    cut.layout->beginLayout();
+    for (size_t r = 0; r + 1 < cut.starts.size(); ++r) {
+      cut.lines.push_back(cut.layout->createLine());
+      cut.lines.back().setNumColumns(static_cast<int>(cut.starts[r + 1] - cut.starts[r]));
+    }
+    cut.layout->endLayout();
+    return cut;
+  }
+  // The toolkit keeps the blanks that end a wrapped row at the level of
+  // what they follow, where the row's own order puts them at the row's
+  // end, past its edge: so a place may stand as far over as those blanks
+  // are wide. How far the editor's caret before p stands from the
+  // toolkit's, 0 or so far over, or NaN where it is neither.
+  double Over(const CutLine& cut, size_t r, qint64 p, const QString& text) {
+    qint64 end = cut.starts[r + 1];
+    while (end > cut.starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
+    const double hanging =
+        std::trunc(static_cast<double>(cut.starts[r + 1] - end) * QFontMetricsF(Font()).horizontalAdvance(u' '));
+    const double over = CaretAt(p).first - std::trunc(Origin() + cut.lines[r].cursorToX(static_cast<int>(p)));
+    for (const double shift : {0.0, hanging, -hanging})
+      if (std::abs(over - shift) <= 1.5) return shift;
+    return std::nan("");
   }
   // The carets of a line cut into wrapped rows (`rows` of them) against the
   // toolkit's layout of the whole line cut into the same rows; the first
   // few wrong ones are reported.
   int CompareWrappedRows(const QString& text, size_t& rows) {
-    // The editor's rows: where the caret's row changes.
-    std::vector<qint64> starts{0};
-    for (qint64 p = 1; p < text.size(); ++p)
-      if (CaretAt(p).second != CaretAt(p - 1).second) starts.push_back(p);
-    starts.push_back(text.size());
-    rows = starts.size() - 1;
-    // The toolkit's layout of the whole line, cut into the same rows. (It
-    // keeps the blanks that end a row at the level of what they follow,
-    // where the row's own order puts them at the row's end, past its
-    // edge: so a place may stand as far over as those blanks are wide.)
-    QTextLayout layout(text, Font());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<QTextLine> lines;
-    for (size_t r = 0; r + 1 < starts.size(); ++r) {
-      lines.push_back(layout.createLine());
-      if (!lines.back().isValid()) return -1;
-      lines.back().setNumColumns(static_cast<int>(starts[r + 1] - starts[r]));
-    }
-    layout.endLayout();
-    const double blank = QFontMetricsF(Font()).horizontalAdvance(u' ');
+    const CutLine cut = CutAsTheEditor(text);
+    rows = cut.lines.size();
     int wrong = 0;
-    for (size_t r = 0; r + 1 < starts.size(); ++r) {
-      qint64 end = starts[r + 1];
-      while (end > starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
-      const double hanging = std::trunc(static_cast<double>(starts[r + 1] - end) * blank);
-      for (qint64 p = starts[r]; p < end; ++p) {
-        if (!layout.isValidCursorPosition(static_cast<int>(p))) continue;
-        const double expected = std::trunc(Origin() + lines[r].cursorToX(static_cast<int>(p)));
-        const double over = CaretAt(p).first - expected;
-        if (std::min({std::abs(over), std::abs(over - hanging), std::abs(over + hanging)}) > 1.5 && ++wrong <= 3)
-          ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not " << expected;
+    for (size_t r = 0; r < rows; ++r) {
+      qint64 end = cut.starts[r + 1];
+      while (end > cut.starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
+      for (qint64 p = cut.starts[r]; p < end; ++p) {
+        if (!cut.layout->isValidCursorPosition(static_cast<int>(p))) continue;
+        if (std::isnan(Over(cut, r, p, text)) && ++wrong <= 3)
+          ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not "
+                        << std::trunc(Origin() + cut.lines[r].cursorToX(static_cast<int>(p)));
+      }
+    }
+    return wrong;
+  }
+  // Clicks a quarter of the way into each character that `clicked` picks,
+  // from either of its edges, where the editor draws it (the toolkit's
+  // layout of the line cut into the editor's rows, moved as far as the
+  // editor's caret before it is): each lands on the side of the character
+  // whose caret is drawn nearer the click (on the side clicked, unless
+  // that caret stands elsewhere). The first few wrong ones are reported.
+  int ClickQuarters(const QString& text, const std::function<bool(qint64)>& clicked) {
+    const CutLine cut = CutAsTheEditor(text);
+    int wrong = 0;
+    for (size_t r = 0; r < cut.lines.size(); ++r) {
+      const QTextLine& line = cut.lines[r];
+      const int y = static_cast<int>(CaretAt(cut.starts[r]).second - editor->TextHeight() / 2);
+      for (qint64 p = cut.starts[r]; p + 1 < cut.starts[r + 1]; ++p) {
+        if (!clicked(p) || !cut.layout->isValidCursorPosition(static_cast<int>(p))) continue;
+        const qint64 next = cut.layout->nextCursorPosition(static_cast<int>(p));
+        const double lead = line.cursorToX(static_cast<int>(p)),
+                     trail = line.cursorToX(static_cast<int>(p), QTextLine::Trailing);
+        const double over = Over(cut, r, p, text);
+        if (std::abs(trail - lead) < 4 || std::isnan(over)) continue;
+        for (const double quarter : {0.25, 0.75}) {
+          const double x = std::floor(Origin() + over + lead + quarter * (trail - lead));
+          const qint64 side = quarter < 0.5 ? p : next, other = quarter < 0.5 ? next : p;
+          const qint64 expected =
+              std::abs(CaretAt(other).first - x) + 1 < std::abs(CaretAt(side).first - x) ? other : side;
+          const qint64 landed = editor->CharPosAtXY(static_cast<qint64>(x), y);
+          if (landed != expected && ++wrong <= 3)
+            ADD_FAILURE() << "a click " << quarter << " into the character at " << p << " (" << x << ") lands before "
+                          << landed << " (" << CaretAt(landed).first << "), not " << expected << " ("
+                          << CaretAt(expected).first << ")";
+        }
       }
     }
     return wrong;
@@ -389,4 +446,53 @@ TEST_F(RightToLeftRows, AParagraphSeparatorStartsTheLevelsAfresh) {
   size_t rows = 0;
   EXPECT_EQ(CompareWrappedRows(text, rows), 0);
   EXPECT_GT(rows, 5u);
+}
+
+// A click a quarter of the way into a character, from either edge, lands
+// on the nearer side of it as it is drawn: in a run of Latin under a
+// right-to-left override and in a Hebrew paragraph, wrapped (where the
+// blank that ends each row stands at its other end) and not, and in lines
+// of records with Arabic values, numbers and percentages, short and longer
+// than a piece, in the code editor of their language.
+TEST_F(RightToLeftRows, AClickLandsOnTheNearerSideOfItsCharacter) {
+  const QString overridden = u"abc \u202E"_qs + Repeated(u"lorem ipsum dolor sit amet "_qs, 600) + u"\u202C def"_qs;
+  const QString hebrew = Repeated(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D0\u05D7\u05EA "_qs, 600);
+  QString records, latinRecords;
+  for (int i = 0; records.size() < 2600; ++i) {
+    records +=
+        u"%1,\u0645\u062D\u0645\u062F \u0639\u0644\u064A,%2%,\u0627\u0644\u0642\u0627\u0647\u0631\u0629;"_qs.arg(i).arg(
+            40 + i % 60);
+    latinRecords += u"%1,\u0623\u062D\u0645\u062F,%2%,ok "_qs.arg(i).arg(40 + i % 60);
+  }
+  struct Case {
+    const char* name;
+    QString text;
+    const char* area;  // "plain", "wrapping", or a code editor's language
+  };
+  const Case cases[] = {
+      {"an override", overridden, "plain"},
+      {"a wrapped override", overridden, "wrapping"},
+      {"a short override ending the line", u"abc \u202Elorem ip "_qs, "plain"},
+      {"a wrapped hebrew paragraph", hebrew, "wrapping"},
+      {"a short hebrew row ending the line", u"abc \u05E9\u05DC\u05D5\u05DD "_qs, "plain"},
+      {"records", records.left(200), "sql"},
+      {"records longer than a piece", records, "sql"},
+      {"records ending in latin, longer than a piece", latinRecords, "sql"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string area = c.area;
+    editor->SetWrapLines(area == "wrapping");
+    if (area == "plain" || area == "wrapping") {
+      editor->SetText(c.text);
+      Paint();
+    } else {
+      CodeEditor(QString::fromLatin1(c.area), c.text);
+    }
+    // Every seventh character, every sign, and each row's last letters.
+    const auto clicked = [&](qint64 p) {
+      return p % 7 == 0 || c.text[p].isPunct() || c.text[p] == u'%' || c.text.mid(p + 1, 1) == u" "_qs;
+    };
+    EXPECT_EQ(ClickQuarters(c.text, clicked), 0);
+  }
 }

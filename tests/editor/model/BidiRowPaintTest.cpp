@@ -104,9 +104,14 @@ TEST(BidiRows, ALineDrawsCaretsAndClicksAsTheToolkitLaysOutTheWholeRow) {
           const double lead = whole.line.cursorToX(p), trail = whole.line.cursorToX(p, QTextLine::Trailing);
           if (p == text.size() || lead == trail) return;
           const double x = lead + 0.6 * (trail - lead);
-          if (row->PlaceAt(x) != whole.line.xToCursor(x) && ++wrong <= 3)
-            ADD_FAILURE() << "a click at " << x << " lands at " << row->PlaceAt(x) << ", not "
-                          << whole.line.xToCursor(x);
+          // (Where the toolkit answers a place whose caret stands away from
+          // the character, after the last letter of a run, the click lands
+          // on the side drawn nearer it.)
+          const qint64 landed = row->PlaceAt(x);
+          const int answer = whole.line.xToCursor(x);
+          const bool nearer = std::abs(row->CaretX(landed) - x) + 1 < std::abs(whole.line.cursorToX(answer) - x);
+          if (landed != answer && !nearer && ++wrong <= 3)
+            ADD_FAILURE() << "a click at " << x << " lands at " << landed << ", not " << answer;
         });
       }
     }
