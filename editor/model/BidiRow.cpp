@@ -494,7 +494,9 @@ qint64 BidiRow::PlaceAt(double x) {
   if (best < 0) return piece.from;
   qint64 end = best + 1;
   while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
-  if (best > first && end < count) {
+  // (Not before a mark of direction or an isolate's mark, whose stand-in
+  // the toolkit takes as one cluster with the character before it.)
+  if (best > first && end < count && !Directional(mText.chars[piece.LayoutFrom() + end])) {
     const qint64 inside = laid.PlaceAt(x - origin);
     if (inside == best || inside == end) return piece.LayoutFrom() + inside;
   }
