@@ -149,14 +149,16 @@ class RightToLeftRows : public EditorHarness {
       if (std::abs(over - shift) <= 1.5) return shift;
     return std::nan("");
   }
-  // The carets of a line cut into wrapped rows (`rows` of them) against the
-  // toolkit's layout of the whole line cut into the same rows; the first
-  // few wrong ones are reported.
-  int CompareWrappedRows(const QString& text, size_t& rows) {
+  // A line set in a wrapping editor, in more than a few rows: its carets
+  // against the toolkit's layout of the whole line cut into the same rows;
+  // the first few wrong ones are reported.
+  void ExpectWrappedRowsAsTheToolkit(const QString& text) {
+    editor->SetText(text);
+    Paint();
     const CutLine cut = CutAsTheEditor(text);
-    rows = cut.lines.size();
+    EXPECT_GT(cut.lines.size(), 5u);
     int wrong = 0;
-    for (size_t r = 0; r < rows; ++r) {
+    for (size_t r = 0; r < cut.lines.size(); ++r) {
       qint64 end = cut.starts[r + 1];
       while (end > cut.starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
       for (qint64 p = cut.starts[r]; p < end; ++p) {
@@ -166,7 +168,7 @@ class RightToLeftRows : public EditorHarness {
                         << std::trunc(Origin() + cut.lines[r].cursorToX(static_cast<int>(p)));
       }
     }
-    return wrong;
+    EXPECT_EQ(wrong, 0);
   }
   // Clicks a quarter of the way into each character that `clicked` picks,
   // from either of its edges, where the editor draws it (the toolkit's
@@ -346,11 +348,7 @@ TEST_F(RightToLeftRows, WrappedRowsCarryTheIsolatesOpenAtTheirStart) {
     QApplication::processEvents();
     for (const QString& text : texts) {
       SCOPED_TRACE(std::to_string(width) + ", " + text.left(8).toStdString());
-      editor->SetText(text);
-      Paint();
-      size_t rows = 0;
-      EXPECT_EQ(CompareWrappedRows(text, rows), 0);
-      EXPECT_GT(rows, 5u);
+      ExpectWrappedRowsAsTheToolkit(text);
     }
   }
 }
@@ -440,12 +438,7 @@ TEST_F(RightToLeftRows, AParagraphSeparatorStartsTheLevelsAfresh) {
     }
   }
   editor->SetWrapLines(true);
-  const QString text = Repeated(unit, 600);
-  editor->SetText(text);
-  Paint();
-  size_t rows = 0;
-  EXPECT_EQ(CompareWrappedRows(text, rows), 0);
-  EXPECT_GT(rows, 5u);
+  ExpectWrappedRowsAsTheToolkit(Repeated(unit, 600));
 }
 
 // A click a quarter of the way into a character, from either edge, lands
