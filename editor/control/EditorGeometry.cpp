@@ -62,13 +62,9 @@ std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, qint64 rowStart, qi
   // line's text resolves.
   const std::shared_ptr<const std::vector<quint8>> levels = line.VisualLevels(*TextStorage());
   if (!levels) return nullptr;
-  if (rowStart == 0 && count == content) {
-    text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
-  } else {
-    const GapBuffer::Spans whole = TextStorage()->GetSpans(line.Offset(), content);
-    text.pieces =
-        std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(whole, *levels, rowStart, rowStart + count));
-  }
+  const GapBuffer::Spans whole = TextStorage()->GetSpans(line.Offset(), content);
+  text.pieces =
+      std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(whole, *levels, rowStart, rowStart + count));
   const bool italic = line.Italic;
   text.styles = [italic, color = textColor.value_or(TextColor())](qint64 from, qint64 to) {
     return std::vector<BidiRow::Style>{{from, to, false, italic, false, color}};
