@@ -40,6 +40,9 @@ bool RightToLeft(char32_t c) {
   }
 }
 
+// A mark of direction, a joiner: what takes no room.
+bool Invisible(char32_t c) { return QChar::category(c) == QChar::Other_Format || QChar::direction(c) == QChar::DirBN; }
+
 std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
   std::u32string chars(static_cast<size_t>(count), U'\0');
   text.Mid(from, count).Visit([&](const auto& pieces) {
@@ -48,13 +51,6 @@ std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
     for (const auto c : pieces.second) *out++ = char32_t(c);
   });
   return chars;
-}
-
-qint64 TabsIn(const TextSpans& text) {
-  return text.Visit([](const auto& pieces) {
-    return std::count(pieces.first.begin(), pieces.first.end(), '\t') +
-           std::count(pieces.second.begin(), pieces.second.end(), '\t');
-  });
 }
 
 }  // namespace
@@ -96,9 +92,12 @@ std::vector<BidiPiece> PiecesOf(const std::u32string& chars, const std::vector<q
     }
     const quint8 level = shown[static_cast<size_t>(s)];
     qint64 e = s + 1;
-    // (A cluster stays whole in the piece of its first character.)
+    // (A cluster stays whole in the piece of its first character, but for
+    // a joiner or another character set aside that ends the row after it:
+    // that stands at the row's level, as the toolkit puts it.)
     while (e < n && chars[static_cast<size_t>(e)] != U'\t' &&
-           (shown[static_cast<size_t>(e)] == level || !starts[static_cast<size_t>(e)]))
+           (shown[static_cast<size_t>(e)] == level ||
+            (!starts[static_cast<size_t>(e)] && !Invisible(chars[static_cast<size_t>(e)]))))
       ++e;
     // A long run of one level: after a blank in its last quarter where one
     // is, else where a cluster begins.
@@ -121,10 +120,7 @@ std::vector<BidiPiece> PiecesOf(const std::u32string& chars, const std::vector<q
   // Across a cut inside a run of one level, a cluster of the other side
   // (past marks of direction and joiners, which letters join across; at
   // most kContext characters).
-  const auto invisible = [&](qint64 k) {
-    const char32_t c = chars[static_cast<size_t>(k)];
-    return QChar::category(c) == QChar::Other_Format || QChar::direction(c) == QChar::DirBN;
-  };
+  const auto invisible = [&](qint64 k) { return Invisible(chars[static_cast<size_t>(k)]); };
   for (size_t i = 0; i < pieces.size(); ++i) {
     BidiPiece& piece = pieces[i];
     if (piece.tab) continue;
@@ -137,7 +133,10 @@ std::vector<BidiPiece> PiecesOf(const std::u32string& chars, const std::vector<q
       } while (k > low && invisible(k));
       piece.layoutFrom = k;
     }
-    if (i + 1 < pieces.size() && !pieces[i + 1].tab && pieces[i + 1].level == piece.level) {
+    // (And the joiners after its last letter that stand apart at the row's
+    // level: the row is measured with the letter joined on them.)
+    if (i + 1 < pieces.size() && !pieces[i + 1].tab &&
+        (pieces[i + 1].level == piece.level || !starts[static_cast<size_t>(pieces[i + 1].from)])) {
       const qint64 high = std::min(pieces[i + 1].to, piece.to + kContext);
       qint64 k = piece.to;
       bool seen = false;
@@ -172,12 +171,7 @@ std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& l
 }
 
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {
-  const qint64 n = text.size();
-  if (n <= most && TabsIn(text) == 0) return {{0, n, BidiPiece::kWhole, false}};
-  const std::u32string chars = CharsOf(text, 0, n);
-  std::vector<quint8> levels = BidiLevels::Of(chars);
-  BidiLevels::ToLine(chars, levels);
-  return PiecesOf(chars, levels, most);
+  return OfRow(text, LevelsOf(text), 0, text.size(), most);
 }
 
 }  // namespace DerizeVizo::BidiPieces
