@@ -30,14 +30,14 @@ qsizetype Utf8Bytes(QStringView text, qsizetype at) {
   return 3;
 }
 
-// The start of `text` that fits in kBodyLimit bytes of UTF-8, never cutting
-// a character in two; the whole text when it fits.
-QString BodyPrefix(const QString& text) {
+// The start of `text` that fits in `limit` bytes of UTF-8, never cutting a
+// character in two; the whole text when it fits.
+QString BodyPrefix(const QString& text, qsizetype limit = kBodyLimit) {
   qsizetype bytes = 0;
   qsizetype end = 0;
   for (; end < text.size(); ++end) {
     bytes += Utf8Bytes(text, end);
-    if (bytes > kBodyLimit) break;
+    if (bytes > limit) break;
   }
   if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate()) --end;
   return text.left(end);
@@ -74,6 +74,27 @@ std::optional<QString> WithoutBodySecrets(const QString& body, qint64 bodyType, 
   return clean;
 }
 
+// A clean text that may be longer than kBodyLimit bytes, as it is kept
+// before kBodyCut: whole when it fits, else its first bytes cleaned again
+// as text that ends at a cut. That cleaning may lengthen what it reads (a
+// short value written without quotes becomes "..."): the cut then moves
+// back until the clean part fits too, so that it is what cleaning it
+// again gives.
+QString CutToFit(const QString& kept) {
+  // Each round moves the cut back by what the clean part passed the bound
+  // by, and by a few dozen bytes at least, so few rounds are ever read.
+  constexpr qsizetype kLeastStep = 64;
+  qsizetype limit = kBodyLimit;
+  while (true) {
+    const QString prefix = BodyPrefix(kept, limit);
+    if (prefix.size() == kept.size()) return kept;
+    const QString clean = Credentials::WithoutCutTextCredentials(prefix);
+    const qsizetype over = clean.toUtf8().size() - kBodyLimit;
+    if (over <= 0) return clean;
+    limit -= qMax(over, kLeastStep);
+  }
+}
+
 // The body as it is stored: cleaned by its syntax and kept whole when that
 // fits in kBodyLimit bytes. Otherwise its first kBodyLimit bytes are kept,
 // cleaned again as text that ends at a cut (whatever its syntax was, as a
@@ -96,9 +117,7 @@ std::optional<QString> StoredBody(const QString& body, qint64 bodyType, const QS
     kept = clean->endsWith(marker) ? Credentials::WithoutCutTextCredentials(clean->chopped(marker.size()))
                                    : std::move(*clean);
   }
-  const QString prefix = BodyPrefix(kept);
-  if (prefix.size() < kept.size()) kept = Credentials::WithoutCutTextCredentials(prefix);
-  return kept + marker;
+  return CutToFit(kept) + marker;
 }
 
 // A digest of a body that is not stored, keyed with a key of this process

@@ -683,6 +683,25 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
        QString("note ").repeated(815) + "xoxb-" + QString("0123456789-").repeated(30), "0123456789-0123456789"},
       {"form of tokens", RestSpec::BodyForm,
        QString("note=xoxb-" + QString("1234567890").repeated(3) + "&").repeated(600), "1234567890"},
+      {"command lines", RestSpec::BodyText,
+       QString("docker login -u ci -p Wq8vT2nXr4 r.test\nCREATE USER 'a' IDENTIFIED BY 'Zr7pQ2wL';\n"
+               "a1 LOGIN ann Kp4mX9qR\nAUTH default Jt6wN3sV\n")
+           .repeated(60),
+       "Wq8vT2nXr4"},
+      {"webhook URLs", RestSpec::BodyText,
+       QString("https://hooks.slack.com/services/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\n").repeated(100),
+       "Xk9mQ2vLp8RtZw3Yh6NcJd4F"},
+      // The cut runs through a password that cleaning lengthens: "-p ."
+      // becomes "-p ...".
+      {"short passwords the cut runs through", RestSpec::BodyText,
+       "# deploy.sh:\n" + QString("docker login -p pw r\n").repeated(300), ""},
+      {"Secret manifest in JSON", RestSpec::BodyJson,
+       R"({"kind":"Secret","data":{)" + QString(R"("k":"c2VjcmV0LXZhbHVl",)").repeated(800) +
+           R"("z":"c2VjcmV0LXZhbHVl"}})",
+       "c2VjcmV0LXZhbHVl"},
+      {"Secret manifest in YAML", RestSpec::BodyText,
+       "kind: Secret\nstringData:\n" + QString("  key: s3cret-value\n  conf: |\n    pass=Wq8vT2nX\n").repeated(240),
+       "s3cret-value"},
   };
   for (const Case& c : cases) {
     RestSpec spec = Request("POST", "https://api.test/notes", c.body);
