@@ -1307,15 +1307,28 @@ QString WithoutNamedLiterals(const QString& text) {
 
 }  // namespace
 
+// How many times at most commands and literals are read in turn.
+constexpr int kRounds = 4;
+
 QString Without(const QString& text) {
   const QStringView view(text);
   // Every shape stands after a blank, a line end, "=", ":" or "(".
   if (std::none_of(view.begin(), view.end(),
                    [](QChar c) { return IsBlank(c) || IsLineEnd(c) || c == u'=' || c == u':' || c == u'('; }))
     return text;
-  TextEdits edits;
-  Cleaner(view, edits).Run();
-  return WithoutNamedLiterals(edits.Apply(text));
+  // What one rule takes out may change how another reads the line (a
+  // value ":" reads as a pair's '":', which keeps a line from being read
+  // as a command, and "" does not): commands and literals are read again
+  // until nothing changes. A text that loses nothing is read once.
+  QString clean = text;
+  for (int round = 0; round < kRounds; ++round) {
+    TextEdits edits;
+    Cleaner(QStringView(clean), edits).Run();
+    QString next = WithoutNamedLiterals(edits.Apply(clean));
+    if (next == clean) break;
+    clean = std::move(next);
+  }
+  return clean;
 }
 
 QString WithoutPlaced(const QString& text) { return SecretContainers::WithoutManifestSecrets(Without(text)); }

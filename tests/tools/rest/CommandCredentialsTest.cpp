@@ -322,7 +322,12 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            "see sql://db/?password=p\"}y\":\"k\"",
            // A quote that a pair's value took with it.
            "\"session\": 5s\", \"title\": \"t\"}, pw: 'p', \"pin\":u password p",
+           // A value that reads as a pair's quoted name until it is taken
+           // out, on a command's line.
+           "ACL SETUSER n >w ~ pw \":\"",
        }) {
+    const QString commands = CommandCredentials::Without(QString::fromUtf8(text));
+    EXPECT_EQ(CommandCredentials::Without(commands), commands) << text;
     const QString once = Credentials::WithoutTextCredentials(QString::fromUtf8(text));
     EXPECT_EQ(Credentials::WithoutTextCredentials(once), once) << text;
     EXPECT_EQ(Credentials::WithoutValueCredentials(Credentials::WithoutValueCredentials(QString::fromUtf8(text))),
