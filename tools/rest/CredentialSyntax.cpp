@@ -920,8 +920,17 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
 QString WithoutCutTextCredentials(const QString& text, qsizetype stopAfter) {
   (void)stopAfter;
   const auto clean = [](const QString& whole) {
-    return WithoutLineAndPairCredentials(SecretFormats::WithoutBeforeCut(whole, SecretFormats::HoldsAwsKeyId(whole)),
-                                         -1);
+    QString kept =
+        WithoutLineAndPairCredentials(SecretFormats::WithoutBeforeCut(whole, SecretFormats::HoldsAwsKeyId(whole)), -1);
+    // A value the lines' or the pairs' reader empties at the end (a .pgpass
+    // line's password) leaves what stood before it running to the cut,
+    // where it may be a token the cut ran through: it is read so again.
+    for (int round = 0; round < kSettleRounds; ++round) {
+      const QString cut = SecretFormats::WithoutBeforeCut(kept, SecretFormats::HoldsAwsKeyId(kept));
+      if (cut == kept) break;
+      kept = WithoutLineAndPairCredentials(cut, -1);
+    }
+    return kept;
   };
   return Settled(clean(text), clean);
 }

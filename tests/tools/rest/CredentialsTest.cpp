@@ -782,15 +782,23 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            {"a-----BEGIN RSA PRIVATE KEY-----\nM/I\n-----END RSA PRIVATE KEY-----\nb@h/?token=T4", "T4"},
            // A URL in text whose user info holds a ";".
            {"see tps://u;p@h/?token=T3&a=1 now", "T3"},
+           // A .pgpass password at the end of a cut text, after a user
+           // that begins as a token does: once the password is out, the
+           // user runs to the cut.
+           {"h.test:5432:db:AAAA:P!W5", "P!W5"},
+           {"h.test:5432:db:AAAA:\"PW6\"", "PW6"},
        }) {
     const QString input = QString::fromUtf8(text);
     const QString value = Credentials::WithoutValueCredentials(input);
     const QString plain = Credentials::WithoutTextCredentials(input);
     const QString url = Credentials::WithoutUrlCredentials(input);
+    const QString cut = Credentials::WithoutCutTextCredentials(input);
     EXPECT_EQ(Credentials::WithoutValueCredentials(value), value) << text;
     EXPECT_EQ(Credentials::WithoutTextCredentials(plain), plain) << text;
     EXPECT_EQ(Credentials::WithoutUrlCredentials(url), url) << text;
+    EXPECT_EQ(Credentials::WithoutCutTextCredentials(cut), cut) << text;
     EXPECT_FALSE(plain.contains(QString::fromUtf8(secret))) << text;
+    EXPECT_FALSE(cut.contains(QString::fromUtf8(secret))) << text;
   }
 }
 
