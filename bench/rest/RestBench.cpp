@@ -198,8 +198,9 @@ QString NestedUrl(const QString& value) {
 }
 
 // A request whose body is about 2 MB of one shape, or whose URL is a data:
-// address of 17 MB; and the shapes of 1 MB (one of 5) that ran long or
-// changed when sent again.
+// address of 17 MB; the shapes of 1 MB (one of 5) that ran long or
+// changed when sent again; and 1 MB of what commands, webhook URLs and
+// Secret manifests hold.
 RestSpec HistoryRequest(const std::string& shape) {
   RestSpec spec;
   spec.Method = QStringLiteral("POST");
@@ -295,6 +296,35 @@ RestSpec HistoryRequest(const std::string& shape) {
         QStringLiteral("note ").repeated(810) + QStringLiteral("-----BEGIN OPENSSH PRIVATE KEY-----\n") +
         QStringLiteral("b3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQAAAAAAAAABAAAAMwAAAAtzc2gtZWQy\n").repeated(8) +
         QStringLiteral("-----END OPENSSH PRIVATE KEY-----\n");
+  } else if (shape == "text-commands") {
+    // Shell, SQL and protocol lines that carry passwords by place: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "docker login -u ci -p Wq8vT2nXr4 registry.test && mysql -uroot -p'Hn3 vK8z' app\n"
+                    "CREATE USER 'app'@'%' IDENTIFIED BY 'Zr7pQ2wL';\n"
+                    "a1 LOGIN ann Kp4mX9qR\nAUTH default Jt6wN3sV\nPGPASSWORD=Lx5cB8dY psql -h db\n")
+                    .repeated(5000);
+  } else if (shape == "text-webhook-urls") {
+    // Chat services' incoming webhook URLs, one a line: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "https://hooks.slack.com/services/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\n"
+                    "https://discord.com/api/webhooks/1234567890123456789/Ab3dEf6hIj9kLm2nOp5qRs8tUv1wXy4z?wait=true\n")
+                    .repeated(5800);
+  } else if (shape == "json-secret-manifest") {
+    // A Kubernetes Secret whose data holds many keys: 1 MB.
+    QString data;
+    for (int i = 0; i < 34000; ++i)
+      data += QStringLiteral("%1\"key%2\":\"c2VjcmV0LXZhbHVl\"").arg(i ? QStringLiteral(",") : QString()).arg(i);
+    spec.Body = QStringLiteral(
+                    "{\"apiVersion\":\"v1\",\"kind\":\"Secret\",\"metadata\":{\"name\":\"app\"},"
+                    "\"data\":{") +
+                data + QStringLiteral("}}");
+  } else if (shape == "yaml-secret-manifest") {
+    // The same Secret written as YAML, with a block scalar per key: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("apiVersion: v1\nkind: Secret\nmetadata:\n  name: app\nstringData:\n") +
+                QStringLiteral("  key: s3cret-value\n  conf: |\n    user=app\n    pass=Wq8vT2nX\n").repeated(16500);
   } else if (shape == "data-url") {
     spec.Method = QStringLiteral("GET");
     spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
@@ -302,12 +332,15 @@ RestSpec HistoryRequest(const std::string& shape) {
   return spec;
 }
 
-const char* const kHistoryShapes[] = {
-    "multipart-lines",    "json-deep",           "json-deep-secret",   "json-records",     "xml-elements",
-    "text-pairs",         "form-key-values",     "json-name-values",   "data-url",         "json-nested-values",
-    "json-late-name",     "json-comment-led",    "text-tokens",        "form-nested-url",  "json-nested-url",
-    "request-nested-url", "form-url-param",      "form-url-param-5mb", "text-prefix-runs", "json-near-miss",
-    "json-key-strings",   "text-key-after-notes"};
+const char* const kHistoryShapes[] = {"multipart-lines",      "json-deep",           "json-deep-secret",
+                                      "json-records",         "xml-elements",        "text-pairs",
+                                      "form-key-values",      "json-name-values",    "data-url",
+                                      "json-nested-values",   "json-late-name",      "json-comment-led",
+                                      "text-tokens",          "form-nested-url",     "json-nested-url",
+                                      "request-nested-url",   "form-url-param",      "form-url-param-5mb",
+                                      "text-prefix-runs",     "json-near-miss",      "json-key-strings",
+                                      "text-key-after-notes", "text-commands",       "text-webhook-urls",
+                                      "json-secret-manifest", "yaml-secret-manifest"};
 
 // The peak resident size of a fresh copy of this program that builds the
 // request and, with `add`, adds it to an empty history.
@@ -330,8 +363,8 @@ BENCHMARK(BM_RestHistoryAdd)->DenseRange(0, std::size(kHistoryShapes) - 1)->Unit
 // What a developer would otherwise run to leave the credentials out of a
 // JSON body: jq blanking every member whose name holds a credential's word,
 // at any depth, on the same bodies (the history's shapes it can read).
-const char* const kJqShapes[] = {"json-records",    "json-late-name", "json-name-values",
-                                 "json-nested-url", "json-near-miss", "json-key-strings"};
+const char* const kJqShapes[] = {"json-records",   "json-late-name",   "json-name-values",    "json-nested-url",
+                                 "json-near-miss", "json-key-strings", "json-secret-manifest"};
 
 void BM_JqRedact(benchmark::State& state) {
   const std::string shape = kJqShapes[state.range(0)];
