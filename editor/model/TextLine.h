@@ -132,6 +132,7 @@ class TextLine {
   void InvalidateWords() {
     ClearWords();
     ForgetVisualOrder();
+    ForgetPlainEdit();
   }
   // Empties the words like InvalidateWords after an edit of the line's text
   // (`removed` characters at `at` replaced by `inserted` ones, in a text of
@@ -407,6 +408,21 @@ class TextLine {
     std::shared_ptr<const std::vector<BidiPiece>> visualPieces;
     std::shared_ptr<const std::vector<quint8>> visualLevels;
     bool visualNeeded = false;
+    // A long line's words are its own plain words (ParseLine), made for its
+    // text as it is.
+    bool plainWords = false;
+    // A long line's plain words from before its last edits, and what was
+    // measured of them, kept until it is split into words again: the words
+    // the edits left alone are taken over with their widths, not made and
+    // measured anew (see ParseLine).
+    struct PlainEdit {
+      std::vector<TextSegmentPtr> words;
+      std::unique_ptr<WidthCache> widths;
+      qint64 oldLength = 0;
+      qint64 prefix = 0;  // characters alike at the start of the old text and the new
+      qint64 suffix = 0;  // and at their ends
+    };
+    std::unique_ptr<PlainEdit> plainEdit;
   };
   // What some lines have: made on first use, and the way to what few lines
   // have.
@@ -477,6 +493,18 @@ class TextLine {
   void ForgetWidths() const {
     if (mExtra) mExtra->widths.reset();
   }
+  void ForgetPlainEdit() {
+    if (mExtra) mExtra->plainEdit.reset();
+  }
+  // Keeps the plain words of a long line for an edit of its text (see
+  // PlainEdit), or brings what is kept up to date with one more edit.
+  void KeepPlainWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted);
+  // Splits characters [from, to) of the line into plain words, added after
+  // the words it has.
+  void SplitPlain(const GapBuffer& buffer, qint64 from, qint64 to, Color textColor);
+  // Makes the plain words of the line from those kept for its edits: the
+  // words before and after what the edits touched are taken over.
+  void SplitAfterEdit(const GapBuffer& buffer, Extra::PlainEdit& edit, Color textColor);
   // After the line's text changed: whether it reads in visual order is not known.
   void ForgetVisualOrder() {
     if (mExtra) {
