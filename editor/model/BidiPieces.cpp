@@ -40,16 +40,6 @@ bool RightToLeft(char32_t c) {
   }
 }
 
-std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
-  std::u32string chars(static_cast<size_t>(count), U'\0');
-  text.Mid(from, count).Visit([&](const auto& pieces) {
-    char32_t* out = chars.data();
-    for (const auto c : pieces.first) *out++ = char32_t(c);
-    for (const auto c : pieces.second) *out++ = char32_t(c);
-  });
-  return chars;
-}
-
 qint64 TabsIn(const TextSpans& text) {
   return text.Visit([](const auto& pieces) {
     return std::count(pieces.first.begin(), pieces.first.end(), '\t') +
@@ -74,6 +64,16 @@ bool Needed(const TextSpans& text) {
       if (RightToLeft(char32_t(c))) return true;
     return false;
   });
+}
+
+std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
+  std::u32string chars(static_cast<size_t>(count), U'\0');
+  text.Mid(from, count).Visit([&](const auto& pieces) {
+    char32_t* out = chars.data();
+    for (const auto c : pieces.first) *out++ = char32_t(c);
+    for (const auto c : pieces.second) *out++ = char32_t(c);
+  });
+  return chars;
 }
 
 std::vector<quint8> LevelsOf(const TextSpans& line) { return BidiLevels::Of(CharsOf(line, 0, line.size())); }

@@ -29,6 +29,7 @@
 
 #include <QtGlobal>
 
+#include <string>
 #include <vector>
 
 namespace DerizeVizo {
@@ -57,6 +58,8 @@ namespace BidiPieces {
 constexpr qint64 kPiece = 2048;
 
 bool Needed(const TextSpans& text);
+// The `count` characters of text from `from` on, as code points.
+std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count);
 // The levels of a whole line's characters, before it is cut into rows.
 std::vector<quint8> LevelsOf(const TextSpans& line);
 // The pieces of characters [from, to) of a line (whose `levels` these

@@ -53,6 +53,7 @@ namespace DerizeVizo {
 
 class BidiRow;
 class CharSelection;
+class KeptLevels;
 class GapBuffer;
 class Graphics;
 class HighlightContext;
@@ -406,7 +407,11 @@ class TextLine {
     // its levels and pieces, made when first asked for.
     qint64 visualLength = -1;
     std::shared_ptr<const std::vector<BidiPiece>> visualPieces;
-    std::shared_ptr<const std::vector<quint8>> visualLevels;
+    std::shared_ptr<const KeptLevels> visualLevels;
+    // The characters at the line's start that every edit since its levels
+    // were read left alone (-1: no edit since): they are read again from
+    // there (see KeptLevels).
+    qint64 visualKept = -1;
     bool visualNeeded = false;
     // A long line's words are its own plain words (ParseLine), made for its
     // text as it is.
@@ -510,7 +515,15 @@ class TextLine {
     if (mExtra) {
       mExtra->visualLength = -1;
       mExtra->visualLevels.reset();
+      mExtra->visualKept = -1;
     }
+  }
+  // After an edit of the line's text at `at`: the levels read before are
+  // kept for the characters before it.
+  void VisualOrderEdited(qint64 at) {
+    if (!mExtra) return;
+    mExtra->visualLength = -1;
+    if (mExtra->visualLevels) mExtra->visualKept = mExtra->visualKept < 0 ? at : std::min(mExtra->visualKept, at);
   }
   // The index of the first word that ends past `at` (WordCount() when none does).
   size_t WordEndingAfter(qint64 at) const;

@@ -266,7 +266,10 @@ void TextLine::KeepPlainWordsForEdit(qint64 oldLength, qint64 at, qint64 removed
 }
 
 void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
-  ForgetVisualOrder();
+  if (at >= 0)
+    VisualOrderEdited(at);
+  else
+    ForgetVisualOrder();
   KeepPlainWordsForEdit(oldLength, at, removed, inserted);
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;

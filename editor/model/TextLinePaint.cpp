@@ -7,6 +7,7 @@
 #include "editor/model/CharSelection.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
+#include "editor/model/KeptLevels.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenSteps.h"
 
@@ -729,10 +730,15 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
   Extra& extra = Extras();
   if (extra.visualLength != content) {
-    extra.visualLevels.reset();
+    // (The levels read before an edit are kept for what it left alone.)
+    if (extra.visualKept < 0) extra.visualLevels.reset();
     extra.visualPieces.reset();
     extra.visualNeeded = BidiPieces::Needed(spans);
     extra.visualLength = content;
+    if (!extra.visualNeeded) {
+      extra.visualLevels.reset();
+      extra.visualKept = -1;
+    }
   }
   return extra.visualNeeded;
 }
@@ -744,9 +750,12 @@ std::shared_ptr<const std::vector<quint8>> TextLine::VisualLevels(const GapBuffe
   // (A short line is read again; a long one once for its text.)
   if (content <= BidiPieces::kPiece) return std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
   Extra& extra = Extras();
-  if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->size()) != content)
-    extra.visualLevels = std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
-  return extra.visualLevels;
+  if (extra.visualLevels && extra.visualKept >= 0)
+    extra.visualLevels = std::make_shared<const KeptLevels>(*extra.visualLevels, spans, extra.visualKept);
+  else if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->Levels().size()) != content)
+    extra.visualLevels = std::make_shared<const KeptLevels>(spans);
+  extra.visualKept = -1;
+  return {extra.visualLevels, &extra.visualLevels->Levels()};
 }
 
 std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
