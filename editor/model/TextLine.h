@@ -410,8 +410,10 @@ class TextLine {
     std::shared_ptr<const KeptLevels> visualLevels;
     // The characters at the line's start that every edit since its levels
     // were read left alone (-1: no edit since): they are read again from
-    // there (see KeptLevels).
+    // there (see KeptLevels). And those whose characters and levels stayed
+    // since its pieces were cut: they are cut again from there.
     qint64 visualKept = -1;
+    qint64 piecesKept = -1;
     bool visualNeeded = false;
     // A long line's words are its own plain words (ParseLine), made for its
     // text as it is.
@@ -515,15 +517,18 @@ class TextLine {
     if (mExtra) {
       mExtra->visualLength = -1;
       mExtra->visualLevels.reset();
+      mExtra->visualPieces.reset();
       mExtra->visualKept = -1;
+      mExtra->piecesKept = -1;
     }
   }
-  // After an edit of the line's text at `at`: the levels read before are
-  // kept for the characters before it.
+  // After an edit of the line's text at `at`: the levels and pieces made
+  // before are kept for the characters before it.
   void VisualOrderEdited(qint64 at) {
     if (!mExtra) return;
     mExtra->visualLength = -1;
     if (mExtra->visualLevels) mExtra->visualKept = mExtra->visualKept < 0 ? at : std::min(mExtra->visualKept, at);
+    if (mExtra->visualPieces) mExtra->piecesKept = mExtra->piecesKept < 0 ? at : std::min(mExtra->piecesKept, at);
   }
   // The index of the first word that ends past `at` (WordCount() when none does).
   size_t WordEndingAfter(qint64 at) const;

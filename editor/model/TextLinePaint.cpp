@@ -730,15 +730,14 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
   Extra& extra = Extras();
   if (extra.visualLength != content) {
-    // (The levels read before an edit are kept for what it left alone.)
+    // (The levels and pieces made before an edit are kept for what it left
+    // alone.)
     if (extra.visualKept < 0) extra.visualLevels.reset();
-    extra.visualPieces.reset();
+    if (extra.piecesKept < 0) extra.visualPieces.reset();
     extra.visualNeeded = BidiPieces::Needed(spans);
     extra.visualLength = content;
-    if (!extra.visualNeeded) {
-      extra.visualLevels.reset();
-      extra.visualKept = -1;
-    }
+    if (!extra.visualNeeded) ForgetVisualOrder();
+    extra.visualLength = content;
   }
   return extra.visualNeeded;
 }
@@ -750,10 +749,14 @@ std::shared_ptr<const std::vector<quint8>> TextLine::VisualLevels(const GapBuffe
   // (A short line is read again; a long one once for its text.)
   if (content <= BidiPieces::kPiece) return std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
   Extra& extra = Extras();
-  if (extra.visualLevels && extra.visualKept >= 0)
+  if (extra.visualLevels && extra.visualKept >= 0) {
     extra.visualLevels = std::make_shared<const KeptLevels>(*extra.visualLevels, spans, extra.visualKept);
-  else if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->Levels().size()) != content)
+    // (Pieces cut before the edit: only the levels taken over still hold.)
+    if (extra.piecesKept >= 0) extra.piecesKept = std::min(extra.piecesKept, extra.visualLevels->Reused());
+  } else if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->Levels().size()) != content) {
     extra.visualLevels = std::make_shared<const KeptLevels>(spans);
+    extra.piecesKept = 0;
+  }
   extra.visualKept = -1;
   return {extra.visualLevels, &extra.visualLevels->Levels()};
 }
@@ -767,10 +770,16 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   if (text.chars.size() <= BidiPieces::kPiece) {
     text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
   } else {
-    if (!mExtra->visualPieces)
-      mExtra->visualPieces = std::make_shared<const std::vector<BidiPiece>>(
-          BidiPieces::OfRow(text.chars, *VisualLevels(buffer), 0, text.chars.size()));
-    text.pieces = mExtra->visualPieces;
+    const std::shared_ptr<const std::vector<quint8>> levels = VisualLevels(buffer);
+    Extra& extra = *mExtra;
+    if (!extra.visualPieces || extra.piecesKept == 0)
+      extra.visualPieces =
+          std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(text.chars, *levels, 0, text.chars.size()));
+    else if (extra.piecesKept > 0)
+      extra.visualPieces = std::make_shared<const std::vector<BidiPiece>>(
+          BidiPieces::OfRowAfter(text.chars, *levels, *extra.visualPieces, extra.piecesKept));
+    extra.piecesKept = -1;
+    text.pieces = extra.visualPieces;
   }
   text.styles = [this, textColor](qint64 from, qint64 to) {
     std::vector<BidiRow::Style> styles;
