@@ -397,6 +397,23 @@ void TextLine::SplitAfterEdit(const GapBuffer& buffer, Extra::PlainEdit& edit, C
     if (edit.widths->entries.size() > head) edit.widths->entries.resize(head);
     edit.widths->paint.reset();
     edit.widths->tailFrom = SIZE_MAX;
+    // Where measuring starts over inside a long word: in the words left as
+    // they were, and in the one made again from the start it had, before
+    // the edits.
+    auto& restarts = edit.widths->restarts;
+    const qint64 shifted = to - shift;  // where the words moved by the edits began
+    std::erase_if(restarts, [&](auto& kept) {
+      auto& [offset, places] = kept;
+      if (offset == from && from < edit.prefix) {
+        places.ChangedFrom(edit.prefix - from);
+        return false;
+      }
+      if (offset >= shifted) {
+        offset += shift;
+        return false;
+      }
+      return offset >= from;
+    });
     Extras().widths = std::move(edit.widths);
   }
 }

@@ -35,6 +35,7 @@
 #include "editor/model/Colors.h"
 #include "editor/model/CompactRuns.h"
 #include "editor/model/DocumentSymbol.h"
+#include "editor/model/GlyphWidths.h"
 #include "editor/model/SlimList.h"
 #include "editor/model/TextLineAttributes.h"
 #include "editor/model/TextLinePtr.h"
@@ -341,7 +342,18 @@ class TextLine {
     // leaves its colours and styles as the whole walk would.
     size_t tailFrom = SIZE_MAX;
     double tailWidth = 0;
+    // Where measuring can start over inside the line's long words (a word
+    // of a megabyte, measured in part for every caret and piece), by the
+    // word's offset.
+    std::vector<std::pair<qint64, GlyphWidths::Restarts>> restarts;
+    GlyphWidths::Restarts& RestartsOf(qint64 wordOffset) {
+      for (auto& [offset, kept] : restarts)
+        if (offset == wordOffset) return kept;
+      return restarts.emplace_back(wordOffset, GlyphWidths::Restarts{}).second;
+    }
   };
+  // Words from this length on keep where measuring can start over in them.
+  static constexpr qint64 kLongWord = 4 * GlyphWidths::Restarts::kSpacing;
   // Lines from this length on are long: tokenized in parts when the caller
   // gives a budget, measured without words before they have any.
   static constexpr qint64 kLongLine = 1 << 16;

@@ -105,6 +105,11 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
         // they are drawn: a word counted in part reaches as far as its
         // first characters do in the whole word, which may adjust them.
         const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), w.Length());
+        if (w.Length() >= kLongWord) {
+          GlyphWidths::Restarts& restarts = mExtra->widths->RestartsOf(w.Offset());
+          return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true, restarts)
+                                                       : g.TextWidth(spans, true, restarts));
+        }
         return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true) : g.TextWidth(spans, true));
       }
     }
@@ -484,7 +489,8 @@ class TextLine::PaintPass {
         // Measured where the store holds the characters: a long line's words
         // are not copied one by one just to be measured.
         const GapBuffer::Spans spans = mBuffer.GetSpans(abs, w.Length());
-        w.Width = g.TextWidth(spans, true);
+        w.Width = mCache && w.Length() >= kLongWord ? g.TextWidth(spans, true, mCache->RestartsOf(w.Offset()))
+                                                    : g.TextWidth(spans, true);
       } else {
         w.Width = g.TextWidth(text());
       }

@@ -258,6 +258,51 @@ TEST(LongLinePainting, EditsOfAPlainLineGiveWhatAFreshLineGives) {
   EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const TextSegmentPtr& w) { return w.get() == untouched; }));
 }
 
+// A line of one long right-to-left word (no blank in 70,000 characters),
+// measured in part from places kept inside it: after edits at its end, in
+// its middle and at its start (a blank typed into it and taken out again),
+// it paints, and places carets, as the same text painted afresh.
+TEST(LongLinePainting, EditsOfALongWordGiveWhatAFreshLineGives) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text;
+  while (text.size() < 70000) text += u"\u05E9\u05DC\u05D5\u05DD\u0645\u0631\u062D\u0628\u0627"_qs;
+  const auto paint = [](FakeEditor& e, double x) {
+    return Paint(*e.lines->GetLine(0), *e.buffer, QStringLiteral("Menlo"), false, true, x);
+  };
+  const auto caret = [](FakeEditor& e, qint64 at) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+    return e.lines->GetLine(0)->ExactTextWidth(*e.buffer, g, false, at);
+  };
+  FakeEditor editor;
+  editor.SetText(text);
+  paint(editor, -4000);
+  const qint64 end = text.size();
+  struct Edit {
+    qint64 at, removed;
+    QString typed;
+  };
+  const Edit edits[] = {
+      {end, 0, u"\u05D0"_qs}, {end, 1, {}},   {end - 5, 2, {}},     {35000, 0, u"\u05D1"_qs},
+      {35000, 0, u" "_qs},    {35000, 1, {}}, {0, 0, u"\u0645"_qs},
+  };
+  for (const Edit& e : edits) {
+    editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
+    const qint64 length = editor.buffer->Length();
+    FakeEditor fresh;
+    fresh.SetText(editor.buffer->GetText(0, length));
+    for (const double x : {-4000.0, -200.0, -(static_cast<double>(paint(fresh, 0).width) - 300)}) {
+      const Painted got = paint(editor, x);
+      const Painted again = paint(editor, x);
+      ExpectBothLikeFresh(got, again, paint(fresh, x), e.at);
+    }
+    for (const qint64 place : {qint64{1}, e.at / 2, e.at - 1, e.at, e.at + 1, length - 4100, length - 1, length})
+      EXPECT_EQ(caret(editor, place), caret(fresh, place)) << e.at << ", caret at " << place;
+  }
+}
+
 // A view scrolled past the end of a long line shows none of it: the paints
 // after edits near its end and far before it must still give what a fresh
 // line gives (width, every word's width, and the picture of the empty view).
