@@ -859,8 +859,12 @@ void GlyphWidths::MeasurePictograph(Cells& cells, QChar::Script script, char32_t
   QString text;
   if (anchored) AppendCodePoint(text, anchor);
   std::vector<std::pair<char32_t, int>> measured;  // a pictograph and where it starts
+  // (From c on, round the page, at most kPictographsTogether: the toolkit
+  // loads every colour glyph it measures, so a text of many holds the thread
+  // for as many loads.)
   const char32_t first = c & ~char32_t{0xFF};
-  for (char32_t p = first; p < first + 256; ++p) {
+  for (char32_t i = 0; i < 256 && measured.size() < kPictographsTogether; ++i) {
+    const char32_t p = first + ((c - first + i) & 0xFF);
     // (A code point not assigned yet is drawn as the toolkit's box, whose
     // width the text around it may change: it is measured alone.)
     if (!Pictograph(p) || PageCell(cells, p).width >= 0 || QChar::category(p) == QChar::Other_NotAssigned) continue;

@@ -219,6 +219,7 @@ class GlyphWidths {
     std::vector<quint8> pictographsAlone;
   };
   static constexpr quint8 kPictographsAlone = 16;
+  static constexpr size_t kPictographsTogether = 32;
   class Run;
   class Walk;
   class Sum;
@@ -246,11 +247,11 @@ class GlyphWidths {
   Cell& PageCell(Cells& cells, char32_t c);
   Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
   // Measures pictograph c; once kPictographsAlone of its page have been
-  // measured one at a time, c and every other pictograph of the page not
-  // measured yet, all in one text: a line of distinct emoji meets hundreds
-  // of them, and the toolkit's cost is mostly its own for every text it
-  // lays out, much of it again for every text that holds a colour glyph
-  // (while a text of a few emoji has only those measured).
+  // measured one at a time, c and the pictographs of the page after it not
+  // measured yet, kPictographsTogether in one text: a line of distinct
+  // emoji meets hundreds of them, and the toolkit's cost is mostly its own
+  // for every text it lays out, much of it again for every text that holds
+  // a colour glyph (while a text of a few emoji has only those measured).
   void MeasurePictograph(Cells& cells, QChar::Script script, char32_t anchor, char32_t c);
   // The cell of the character at [from, to) of a laid out text.
   Cell CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c);
