@@ -146,6 +146,17 @@ std::optional<double> Graphics::AsciiPrefix(const TextSpans& spans, qint64 count
   return std::nullopt;
 }
 
+double Graphics::WidthWithin(const TextSpans& spans, double limit, bool nulShown) {
+  Style& s = CurrentStyle();
+  if (spans.empty() || spans.VisitCells([&](const auto& pieces) {
+        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
+      }))
+    return TextWidth(spans, nulShown);
+  double whole = -1;
+  const qint64 index = s.widths->IndexAt(spans, limit, nulShown, &whole);
+  return index == spans.size() ? whole : std::max(limit, 0.0) + 1;
+}
+
 qint64 Graphics::IndexAt(const TextSpans& spans, double x, bool nulShown) {
   const qint64 count = spans.size();
   if (count == 0 || x < 0) return 0;

@@ -81,6 +81,10 @@ class Graphics {
   // (see GlyphWidths::Restarts).
   double TextWidth(const TextSpans& spans, bool nulShown, GlyphWidths::Restarts& restarts);
   double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown, GlyphWidths::Restarts& restarts);
+  // TextWidth of a text that ends within `limit` points; for one that
+  // reaches past it, a width past it, found without measuring the rest
+  // (for a text drawn up to a view's edge).
+  double WidthWithin(const TextSpans& spans, double limit, bool nulShown = false);
   // How many characters from the first end within x points: the index of
   // the first that ends past x (spans.size() when none does), from the
   // widths characters have alone.

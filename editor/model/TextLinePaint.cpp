@@ -320,7 +320,9 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
     for (qint64 p = from; p < to && x < g.Width();) {
       const qint64 q = std::min(to, p + kPiece);
       const GapBuffer::Spans part = buffer.GetSpans(Offset() + p, q - p);
-      const double width = g.TextWidth(part, true);
+      // (One that starts in view is measured only as far as the view
+      // reaches: nothing past it is drawn.)
+      const double width = x >= 0 ? g.WidthWithin(part, g.Width() - x, true) : g.TextWidth(part, true);
       if (rowShows && x + width >= 0) g.DrawVisibleText(part, x, y, true);
       x += width;
       p = q;
@@ -684,10 +686,19 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
   // drawn in the order of the whole line.) Its whole width is not known
   // until it has words. So too a long line still being met for its widths.
   const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
-  const bool plainShows =
-      Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width() && !ReadsInVisualOrder(buffer);
+  const bool visual = ReadsInVisualOrder(buffer);
+  const bool plainShows = (Length() >= kLongLine || options.plainUntilMeasured) && !options.showInvisible && !Folded &&
+                          origin >= -g.Width() && !visual;
   if (options.plainUntilMeasured && plainShows && HasWords()) {
     PaintPlain(buffer, g, origin, y, options.textColor);
+    ShowInvisible = options.showInvisible;
+    return;
+  }
+  // A long line read in the order of the whole line is drawn so too while
+  // it is met, without its words all measured first: only those before the
+  // pieces that show are.
+  if (options.plainUntilMeasured && visual && !options.showInvisible && !Folded) {
+    PaintVisual(buffer, g, origin, y, options);
     ShowInvisible = options.showInvisible;
     return;
   }
@@ -703,7 +714,6 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
   if (options.indentVisually) x += static_cast<double>(Indent());
   // A line that reads right to left is measured word by word as ever (what
   // each word measures is kept so), and drawn in the order of the whole line.
-  const bool visual = ReadsInVisualOrder(buffer);
   PaintPass pass(*this, buffer, g, x, y, options, !visual);
   for (size_t wordIndex = pass.Resume(); wordIndex < pass.Count(); ++wordIndex) {
     if (pass.RightOfView(wordIndex) && pass.PassRightOfView(wordIndex)) continue;
