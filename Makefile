@@ -78,7 +78,7 @@ space := $(empty) $(empty)
 # followed by what the second argument matches (nothing by default).
 test_pattern = '^($(subst $(space),|,$(strip $(1))))$(2)$$'
 
-# The leaks the web engine, fontconfig, udev, D-Bus and Wayland make themselves are left out
+# The leaks the web engine, fontconfig, udev, D-Bus, Wayland and Mesa's EGL make themselves are left out
 # by the test programs (tests/support/LibraryLeaks.h), not by a suppressions
 # file: a suppression names a library anywhere on a stack, and would also
 # hide a block our own code loses while the web engine calls it back.

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -27,8 +27,18 @@ QString Path(const QString& base, PrivateFolder::Missing missing) {
   return path;
 }
 
-QString Path(PrivateFolder::Missing missing) {
-  return Path(QStandardPaths::writableLocation(QStandardPaths::TempLocation), missing);
+QString Path(PrivateFolder::Missing missing) { return Path(SystemBase(), missing); }
+
+QString SystemBase() {
+  const QString chosen = qEnvironmentVariable("TMPDIR");
+  if (!chosen.isEmpty() && QDir::isAbsolutePath(chosen)) {
+    const QFileInfo info(chosen);
+    if (info.isDir()) {
+      const QString canonical = info.canonicalFilePath();
+      if (!canonical.isEmpty()) return canonical;
+    }
+  }
+  return QStringLiteral("/tmp");
 }
 
 QString WriteFile(const QString& base, const QString& name, const QByteArray& bytes) {

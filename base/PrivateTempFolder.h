@@ -18,8 +18,15 @@ namespace PrivateTempFolder {
 // "mossglint-<user id>" under `base`, made when missing unless `missing`
 // says otherwise.
 QString Path(const QString& base, PrivateFolder::Missing missing = PrivateFolder::Missing::Make);
-// The same under the system's temporary folder.
+// The same under the system's temporary folder (SystemBase).
 QString Path(PrivateFolder::Missing missing = PrivateFolder::Missing::Make);
+
+// The system's temporary folder as an absolute path: TMPDIR when it names
+// an existing folder by an absolute path, else /tmp. (The toolkit's own
+// answer is empty for a TMPDIR that does not exist and relative to the
+// working folder for a relative one, so two starts from different folders
+// would look for the same file in different places.)
+QString SystemBase();
 
 // Writes `bytes` to the file `name` in the folder through QSaveFile; a link
 // at that name is replaced, never followed. Returns the file's path.

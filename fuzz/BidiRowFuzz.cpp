@@ -1,14 +1,17 @@
 // Any row of mixed-direction text (Latin, Hebrew and Arabic letters, both
 // kinds of digits, blanks, tabs, signs, brackets, isolates, marks of
-// direction and combining marks), cut into pieces far shorter than rows
-// are, puts every caret where one layout of the whole row does, each tab as
-// wide as its tab text, and a click in a character's leading part lands
-// where that layout puts the caret before it (or where it answers itself).
+// direction, combining marks, emoji with skin tones and joiners, letters
+// that join into one glyph, and characters that end a paragraph), cut into
+// pieces far shorter than rows are, puts every caret where one layout of
+// the whole row does, each tab as wide as its tab text, and a click in a
+// character's leading part lands where that layout puts the caret before
+// it (or where it answers itself).
 //
 // Input: one byte of choices (the piece length, the font, brackets or
 // isolates), then one byte a character, each picking from the characters
 // above.
 
+#include "editor/model/BidiLevels.h"
 #include "editor/model/BidiPieces.h"
 #include "editor/model/BidiRow.h"
 #include "editor/model/GapBuffer.h"
@@ -26,17 +29,19 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace DerizeVizo;
 
 namespace {
 
 constexpr char32_t kChars[] = {
-    U'a',      U'b',      U'n',      U'o',      U'\u05D0', U'\u05D1', U'\u05E9', U'\u05DD', U'\u0627',
-    U'\u0628', U'\u0644', U'\u0645', U'1',      U'2',      U'\u0661', U'\u0662', U' ',      U' ',
-    U'\t',     U',',      U'.',      U'-',      U':',      U'/',      U'%',      U'$',      U'+',
-    U'(',      U')',      U'[',      U']',      U'{',      U'}',      U'"',      U'\u2066', U'\u2067',
-    U'\u2068', U'\u2069', U'\u200E', U'\u200F', U'\u061C', U'\u05B4', U'\u064E',
+    U'a',      U'b',          U'n',          U'o',          U'\u05D0', U'\u05D1',     U'\u05E9', U'\u05DD', U'\u0627',
+    U'\u0628', U'\u0644',     U'\u0645',     U'1',          U'2',      U'\u0661',     U'\u0662', U' ',      U' ',
+    U'\t',     U',',          U'.',          U'-',          U':',      U'/',          U'%',      U'$',      U'+',
+    U'(',      U')',          U'[',          U']',          U'{',      U'}',          U'"',      U'\u2066', U'\u2067',
+    U'\u2068', U'\u2069',     U'\u200E',     U'\u200F',     U'\u061C', U'\u05B4',     U'\u064E', U'\u0627', U'\u0644',
+    U'\u0623', U'\U0001F600', U'\U0001F44D', U'\U0001F3FD', U'\u200D', U'\U0001F469', U'\u2029', U'\u001C',
 };
 
 }  // namespace
@@ -63,25 +68,58 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < size; ++i) {
     char32_t c = kChars[data[i] % std::size(kChars)];
     if (brackets ? c >= 0x2066 && c <= 0x2069 : QChar::mirroredChar(c) != c) c = U'*';
+    // (Nor a paragraph separator among isolates: the toolkit reads what
+    // follows the separator with what an isolate before it holds.)
+    if (!brackets && c == U'\u2029') c = U'\u001C';
     // (A mark only on a letter: one on a sign or a blank measures as the
     // toolkit draws it in no row, whatever its order.)
     if (QChar::isMark(c) && (chars.empty() || !QChar::isLetter(chars.back()))) continue;
+    // (A skin tone only on an emoji that takes one: on a letter it joins a
+    // cluster whose characters the toolkit puts at two levels, and on
+    // another emoji it is drawn apart, as the row does not measure it.)
+    if (c == U'\U0001F3FD' && (chars.empty() || (chars.back() != U'\U0001F44D' && chars.back() != U'\U0001F469')))
+      continue;
     // (At most four marks of direction together: the row's measure of a
     // word of joined letters around dozens of them falls a letter's join
     // short of the toolkit's.)
     if (QChar::category(c) == QChar::Other_Format && chars.size() >= 4 &&
         std::all_of(chars.end() - 4, chars.end(), [](char32_t d) { return QChar::category(d) == QChar::Other_Format; }))
       continue;
-    // (Nor a lam-alef, one glyph, around which the toolkit's own carets
-    // are off: where it puts them depends on what else its item holds.)
-    if (c == U'\u0627') {
-      size_t k = chars.size();
-      while (k > 0 && (QChar::isMark(chars[k - 1]) || QChar::category(chars[k - 1]) == QChar::Other_Format)) --k;
-      if (k > 0 && chars[k - 1] == U'\u0644') continue;
-    }
     chars += c;
   }
+  // (A lam-alef, one glyph, only before a blank, a sign or the row's end,
+  // as a right-to-left word ends: before a letter or a digit the toolkit's
+  // own carets around it are off in ways that depend on what else its item
+  // holds.)
+  for (size_t i = 1; i < chars.size(); ++i) {
+    if (chars[i] != U'\u0627' && chars[i] != U'\u0623') continue;
+    size_t l = i - 1;
+    while (l > 0 && (QChar::isMark(chars[l]) || QChar::category(chars[l]) == QChar::Other_Format)) --l;
+    if (chars[l] != U'\u0644') continue;
+    const QChar::Direction next = i + 1 < chars.size() ? QChar::direction(chars[i + 1]) : QChar::DirWS;
+    if (next != QChar::DirWS && next != QChar::DirON && next != QChar::DirCS && next != QChar::DirES &&
+        next != QChar::DirET && next != QChar::DirB && next != QChar::DirS)
+      chars[i] = U'*';
+  }
+  // (A joiner only between two emoji or two Arabic letters, which it
+  // joins: beside anything else the toolkit may shape a letter apart from
+  // it, where the row's measure shapes them together.)
+  // (1: an emoji; 2: an Arabic letter; 0: neither.)
+  const auto joins = [](char32_t c) {
+    return c >= 0x1F300 ? 1 : QChar::isLetter(c) && c >= 0x0600 && c <= 0x06FF ? 2 : 0;
+  };
+  for (size_t i = chars.size(); i-- > 0;) {
+    if (chars[i] != U'\u200D') continue;
+    if (i == 0 || i + 1 == chars.size() || joins(chars[i - 1]) == 0 || joins(chars[i - 1]) != joins(chars[i + 1]))
+      chars.erase(i, 1);
+  }
   const QString text = QString::fromStdU32String(chars);
+  // (What a finding was: the row's characters and how it was cut.)
+  const auto show = [&] {
+    std::fprintf(stderr, "row (%s, pieces of %lld):", qPrintable(fontName), static_cast<long long>(most));
+    for (const char32_t c : chars) std::fprintf(stderr, " %04X", static_cast<unsigned>(c));
+    std::fprintf(stderr, "\n");
+  };
 
   QImage image(8, 8, QImage::Format_ARGB32);
   QPainter painter(&image);
@@ -98,20 +136,67 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   [&](qint64 count) { return static_cast<double>(line->TextWidth(buffer, g, false, count)); }});
   ToolkitRow whole(text, QFont(Graphics::MakeFont(fontName, 12, false, false, false), &image), {},
                    g.TextWidth(line->TabText()));
-  for (int p = 0; p <= text.size(); ++p) {
+  // Where each character begins among the text's UTF-16 units, and the end.
+  std::vector<int> unitOf;
+  for (int u = 0; const char32_t c : chars) {
+    unitOf.push_back(u);
+    u += c > 0xFFFF ? 2 : 1;
+  }
+  unitOf.push_back(static_cast<int>(text.size()));
+  // Each right-to-left run that holds fewer glyphs than characters (an
+  // emoji, a lam-alef), by its first character: the toolkit's whole row
+  // puts places inside such a run apart from where it draws them (before
+  // its last character where another item follows it, and others around
+  // those glyphs), so there each caret only stands inside the row, and no
+  // click is tried. (The row tests hold those places to their neighbours.)
+  std::vector<quint8> levels = BidiLevels::Of(chars);
+  BidiLevels::ToLine(chars, levels);
+  std::vector<qint64> runOf(chars.size() + 1, -1);
+  for (size_t from = 0; from < chars.size();) {
+    size_t to = from + 1;
+    while (to < chars.size() && levels[to] == levels[from]) ++to;
+    bool fewerGlyphs = false;
+    for (size_t i = from; i < to; ++i)
+      fewerGlyphs = fewerGlyphs || chars[i] >= 0x1F300 || chars[i] == U'\u0627' || chars[i] == U'\u0623';
+    if (levels[from] % 2 && fewerGlyphs)
+      for (size_t i = from; i < to; ++i) runOf[i] = static_cast<qint64>(from);
+    from = to;
+  }
+  const double rowWidth = whole.line.horizontalAdvance();
+  for (qint64 k = 0; k < static_cast<qint64>(unitOf.size()); ++k) {
+    const int p = unitOf[static_cast<size_t>(k)];
+    if (runOf[static_cast<size_t>(k)] >= 0) {
+      const double caret = row.CaretX(k);
+      if (!(caret >= -1.5 && caret <= rowWidth + 1.5)) {
+        show();
+        std::fprintf(stderr, "caret before %d at %.2f, outside the row\n", p, caret);
+        FUZZ_CHECK(caret >= -1.5 && caret <= rowWidth + 1.5);
+      }
+      continue;
+    }
     if (!whole.layout.isValidCursorPosition(p)) continue;
     // (Nor before a mark of direction or an isolate's opening or closing
     // character, which takes no room: the toolkit puts the caret there on
     // either side of its neighbours, by rules of its shaping.)
     if (p < text.size() && text[p].category() == QChar::Other_Format) continue;
+    // (Nor beside an emoji, or a lam-alef's letters: the toolkit's whole row
+    // puts places there apart from where it draws them in a right-to-left
+    // run. The row tests hold those places to their neighbours.)
+    const auto glyphsApart = [&](qint64 at) {
+      if (at < 0 || at >= static_cast<qint64>(chars.size())) return false;
+      const char32_t c = chars[static_cast<size_t>(at)];
+      return c >= 0x1F300 || c == U'\u200D' || c == U'\u0627' || c == U'\u0623' || c == U'\u0644';
+    };
+    if (glyphsApart(k) || glyphsApart(k - 1)) continue;
     // (Within a pixel and a half: signs that follow a mark of direction
     // after Hebrew take its script in the whole row, and so are not kerned
     // with a Latin letter after them, where a piece that begins with them
     // may kern them.)
     const double expected = whole.line.cursorToX(p);
-    if (std::abs(row.CaretX(p) - expected) > 1.5) {
-      std::fprintf(stderr, "caret before %d at %.2f, not %.2f\n", p, row.CaretX(p), expected);
-      FUZZ_CHECK(std::abs(row.CaretX(p) - expected) <= 1.5);
+    if (std::abs(row.CaretX(k) - expected) > 1.5) {
+      show();
+      std::fprintf(stderr, "caret before %d at %.2f, not %.2f\n", p, row.CaretX(k), expected);
+      FUZZ_CHECK(std::abs(row.CaretX(k) - expected) <= 1.5);
     }
     // A click in a character's leading part lands where that layout puts
     // the caret before it, or where it answers the click itself. (Its own
@@ -119,10 +204,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // direction or at the end of a right-to-left run.)
     const double lead = expected, trail = whole.line.cursorToX(p, QTextLine::Trailing);
     if (p == text.size() || std::abs(trail - lead) < 3) continue;
+    // (Nor beside a paragraph or file separator, where the toolkit answers
+    // a click by rules of its own for them.)
+    const auto separator = [&](qint64 at) {
+      return at >= 0 && at < static_cast<qint64>(chars.size()) &&
+             QChar::direction(chars[static_cast<size_t>(at)]) == QChar::DirB;
+    };
+    if (separator(k - 1) || separator(k) || separator(k + 1)) continue;
+    // (Nor beside a mark of direction or an isolate's mark, which the
+    // toolkit answers on either side of, as it puts carets there.)
+    const auto format = [&](qint64 at) {
+      return at >= 0 && at < static_cast<qint64>(chars.size()) &&
+             QChar::category(chars[static_cast<size_t>(at)]) == QChar::Other_Format;
+    };
+    if (format(k - 1) || format(k + 1)) continue;
     const double x = lead + 0.3 * (trail - lead);
-    const qint64 landed = row.PlaceAt(x);
-    if (landed != whole.line.xToCursor(x) && std::abs(whole.line.cursorToX(static_cast<int>(landed)) - lead) > 0.5) {
-      std::fprintf(stderr, "a click at %.2f lands before %lld, not %d\n", x, static_cast<long long>(landed), p);
+    const int landed = unitOf[static_cast<size_t>(row.PlaceAt(x))], answer = whole.line.xToCursor(x);
+    // (Or on a place drawn nearer the click than the one the toolkit
+    // answers: the place after the last letter of a run, where that
+    // stands away from it.)
+    const bool nearer = std::abs(whole.line.cursorToX(landed) - x) + 1 < std::abs(whole.line.cursorToX(answer) - x);
+    if (landed != answer && !nearer && std::abs(whole.line.cursorToX(landed) - lead) > 0.5) {
+      show();
+      std::fprintf(stderr, "a click at %.2f lands before %d, not %d\n", x, landed, p);
       FUZZ_CHECK(landed == p);
     }
   }

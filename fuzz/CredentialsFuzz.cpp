@@ -8,6 +8,8 @@
 // value before and after), Qt's XML reader for XML, a plain split of the
 // query, the form and the header lines, and a pattern for name=value text.
 // Hand-written JSON gives for strict JSON what the strict reader gives.
+// Text that ends where a longer text was cut, cleaned as such, changes no
+// more when cleaned so again.
 // Values lose the credentials written in them (a URL's user info, a
 // connection string's password), and cleaning such a value again changes
 // nothing.
@@ -286,6 +288,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckHeaders(text);
   CheckText(text);
   CheckUnderCredential(text);
+  // Text that ends at a cut: cleaned again, it stays as it is.
+  const QString cut = Credentials::WithoutCutTextCredentials(text);
+  FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});

@@ -16,6 +16,13 @@
 // surrogates), and the stored text keeps every entry within its bound as
 // it is written.
 //
+// A body longer than the history keeps is cut where its clean text passes
+// the bound, and the part kept always ends with the marker, whatever it
+// held: the fuzzed body is sent with notes before it, so that the cut
+// falls inside it or just after it, as text, in a JSON string and as a
+// JSON value, and the stored entry, restored and sent again, stays the
+// same.
+//
 // Input: the stored text; the same text cut at U+0001 gives the method,
 // URL, headers, body, password and token of a request to add, in which
 // U+0002 and U+0003 stand for a lone high and a lone low surrogate (UTF-8
@@ -24,6 +31,7 @@
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
 #include "tools/rest/CredentialJson.h"
+#include "tools/rest/CredentialSyntax.h"
 #include "tools/rest/Credentials.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
@@ -111,6 +119,52 @@ void CheckUnderCredential(const QString& body) {
   }
 }
 
+// The bytes of UTF-8 a text takes.
+qsizetype Utf8Size(const QString& text) { return text.toUtf8().size(); }
+
+// `body` sent as the part of a larger one that the cut at the bound runs
+// through: notes before it, more after it, as text and in JSON.
+void CheckCutBody(const QString& body) {
+  const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
+  // The cut falls at a place in the body that its own length chooses.
+  const qsizetype inside = body.isEmpty() ? 0 : qsizetype(body.size() * 37 % 101) * body.size() / 101;
+  const QString notes = QString(RestHistory::kBodyLimit - qMin<qsizetype>(inside, RestHistory::kBodyLimit - 16), u'n');
+  const QString tail = QStringLiteral("tail ").repeated(300);
+  QString escaped = body;
+  escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+  const std::pair<QString, qint64> bodies[] = {
+      {notes + body + QLatin1Char('\n') + tail, RestSpec::BodyText},
+      {QStringLiteral("{\"notes\":\"") + notes + escaped + QStringLiteral("\",\"tail\":\"") + tail +
+           QStringLiteral("\"}"),
+       RestSpec::BodyJson},
+      {QStringLiteral("[\"") + notes + QStringLiteral("\",") + body + QStringLiteral(",\"") + tail +
+           QStringLiteral("\"]"),
+       RestSpec::BodyJson},
+  };
+  for (const auto& [sent, kind] : bodies) {
+    RestSpec spec;
+    spec.Method = QStringLiteral("POST");
+    spec.Url = QStringLiteral("https://h.test/notes");
+    spec.Body = sent;
+    spec.BodyType = kind;
+    const QString once = RestHistory::Add(QString(), spec);
+    const QString stored = RestHistory::Load(once).at(0).toObject().value(QStringLiteral("body")).toString();
+    if (stored != QLatin1StringView(RestHistory::kBodyNotSaved)) {
+      // Kept whole within the bound, or cut and marked.
+      const bool marked = stored.endsWith(cut);
+      FUZZ_CHECK(Utf8Size(marked ? stored.chopped(cut.size()) : stored) <= RestHistory::kBodyLimit);
+      // A text body whose whole clean text passes the bound is cut, and
+      // marked.
+      const QString whole = Credentials::WithoutTextCredentials(sent);
+      if (kind == RestSpec::BodyText && Utf8Size(whole) > RestHistory::kBodyLimit) FUZZ_CHECK(marked);
+    }
+    QString again = once;
+    for (int send = 0; send < 3; ++send)
+      again = RestHistory::Add(again, RestSpec::FromDictionary(RestHistory::Load(again).at(0).toObject()));
+    FUZZ_CHECK_EQUAL(again, once);
+  }
+}
+
 void CheckEntry(const QJsonObject& entry) {
   FUZZ_CHECK(CodePoints::Count(RestHistory::RowText(entry)) <= 60);
   try {
@@ -144,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spec.AuthKind = parts.size() % 3;
   CheckJsonCleaning(spec.Body);
   CheckUnderCredential(spec.Body);
+  CheckCutBody(spec.Body);
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);

@@ -952,6 +952,51 @@ void BM_KeyAtRowEnd(benchmark::State& state) {
   state.counters["chars"] = static_cast<double>(text.size());
 }
 
+// Typing at the end of a short right-to-left row, as in a chat log or a
+// translation file: 2,000 rows of Hebrew and Arabic words with numbers,
+// emoji and Latin, 40 to 120 characters each, in a code editor and in a
+// plain area that wraps. A Hebrew letter typed, then taken back, each
+// painted; the slowest in "worst_ms".
+void BM_ShortRightToLeftRowKeystroke(benchmark::State& state) {
+  const bool wrap = state.range(0) != 0;
+  const QString words[] = {QStringLiteral("\u05E9\u05DC\u05D5\u05DD"),
+                           QStringLiteral("\u05E2\u05D5\u05DC\u05DD"),
+                           QStringLiteral("\u0645\u0631\u062D\u0628\u0627"),
+                           QStringLiteral("\u0644\u0627 \u0625\u0644\u0647"),
+                           QStringLiteral("\U0001F600"),
+                           QStringLiteral("\U0001F44D\U0001F3FD"),
+                           QStringLiteral("ok"),
+                           QStringLiteral("2024"),
+                           QStringLiteral("12.5%,"),
+                           QStringLiteral("(\u05D0)")};
+  QString text;
+  for (int row = 0; row < 2000; ++row) {
+    const int length = 40 + (row * 37) % 81;
+    QString line;
+    for (int w = row; line.size() < length; ++w) line += words[(w * 7) % std::size(words)] + QLatin1Char(' ');
+    text += line.left(length) + QLatin1Char('\n');
+  }
+  ShapeEditor e(wrap);
+  QApplication::processEvents();
+  e.editor->SetText(text);
+  const auto line = e.editor->PrivateLines()->GetLine(1000);
+  const qint64 end = line->Offset() + line->Length() - line->DelimiterLength;
+  e.editor->SetCaretPos(end);
+  e.editor->RevealOffset(end);
+  e.PaintNow();
+  LongestBlockUntilQuiet();
+  int n = 0, typed = 0;
+  state.counters["worst_ms"] = 1000 * TimePaintedSteps(state, e, [&] {
+                                 const qint64 before = e.editor->TextLength();
+                                 if (n++ % 2 == 0)
+                                   SendKey(e.editor, Qt::Key_unknown, QStringLiteral("\u05E9"));
+                                 else
+                                   SendKey(e.editor, Qt::Key_Backspace);
+                                 typed += e.editor->TextLength() != before;
+                               });
+  state.counters["edits"] = typed;
+}
+
 double PeakMegabytesOfShape(int shape, bool wrap) {
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(),
@@ -1265,6 +1310,13 @@ BENCHMARK(BM_KeyAtRowEnd)
     ->ArgNames({"script", "unbroken", "wrap"})
     ->UseManualTime()
     ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortRightToLeftRowKeystroke)
+    ->ArgName("wrap")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shape)->Apply(ShapeArguments)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeMemory)->Apply(ShapeArguments)->Iterations(1)->Unit(benchmark::kMillisecond);

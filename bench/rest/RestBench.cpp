@@ -10,11 +10,15 @@
 // ordinary ones, with the peak memory a fresh process adds cleaning one;
 // and of 1 MB bodies whose values stand before their names (nested, or
 // many before one late name), JSON after a comment and text full of
-// tokens, beside the same JSON's credential members blanked by jq.
+// tokens; of 1 MB of runs of a token's prefix, in a URL nested four deep
+// (in a form field, a JSON string, the request's URL) or in a URL's
+// parameter, in text and JSON strings, and of JSON strings holding key
+// blocks, beside the same JSON's credential members blanked by jq.
 
 #include "tools/rest/RestClientTool.h"
 #include "tools/rest/RestClientUI.h"
 #include "tools/rest/RestHistory.h"
+#include "tools/rest/UrlComponent.h"
 
 #include "bench/support/ChildProcess.h"
 #include "editor/control/Editor.h"
@@ -178,8 +182,24 @@ void BM_CurlHeadEndlessChunked(benchmark::State& state) {
 }
 BENCHMARK(BM_CurlHeadEndlessChunked)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// `prefix` written again and again, `megabytes` long, each time after
+// `between`.
+QString PrefixRun(const QString& prefix, int megabytes = 1, const QString& between = {}) {
+  return (between + prefix).repeated(megabytes * 1000000 / (between.size() + prefix.size()));
+}
+
+// A URL whose "next" parameter holds a URL, percent-encoded, four deep;
+// the innermost holds `value`.
+QString NestedUrl(const QString& value) {
+  QString url = QStringLiteral("https://d.test/search?q=") + value;
+  for (const char* host : {"c.test", "b.test", "a.test"})
+    url = QStringLiteral("https://%1/go?next=").arg(QLatin1StringView(host)) + UrlComponent::Encode(url);
+  return url;
+}
+
 // A request whose body is about 2 MB of one shape, or whose URL is a data:
-// address of 17 MB.
+// address of 17 MB; and the shapes of 1 MB (one of 5) that ran long or
+// changed when sent again.
 RestSpec HistoryRequest(const std::string& shape) {
   RestSpec spec;
   spec.Method = QStringLiteral("POST");
@@ -233,6 +253,48 @@ RestSpec HistoryRequest(const std::string& shape) {
                     "GITHUB=ghp_0123456789abcdefghijABCDEFGHIJ012345 note AKIAIOSFODNN7EXAMPLE "
                     "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY\n")
                     .repeated(8000);
+  } else if (shape == "form-nested-url") {
+    // A field holding a URL nested four deep, percent-encoded at each
+    // level, whose innermost value is a run of a token's prefix: 1 MB.
+    spec.BodyType = RestSpec::BodyForm;
+    spec.Body = QStringLiteral("url=") + UrlComponent::Encode(NestedUrl(PrefixRun("sk-")));
+  } else if (shape == "json-nested-url") {
+    spec.Body = QStringLiteral("{\"url\":\"") + NestedUrl(PrefixRun("sk-")) + QStringLiteral("\"}");
+  } else if (shape == "request-nested-url") {
+    spec.Method = QStringLiteral("GET");
+    spec.Url = NestedUrl(PrefixRun("sk-"));
+  } else if (shape == "form-url-param" || shape == "form-url-param-5mb") {
+    spec.BodyType = RestSpec::BodyForm;
+    const int megabytes = shape == "form-url-param" ? 1 : 5;
+    spec.Body =
+        QStringLiteral("u=") + UrlComponent::Encode(QStringLiteral("https://a.test/?q=") + PrefixRun("sk-", megabytes));
+  } else if (shape == "text-prefix-runs") {
+    // Runs of token prefixes, too long for any token: 2 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = PrefixRun("xoxb-", 1, QStringLiteral("\n")) + PrefixRun("pypi-AgEIcHlwaS5vcmc-", 1);
+  } else if (shape == "json-near-miss") {
+    // Strings that nearly hold tokens: 1 MB.
+    spec.Body =
+        QLatin1Char('[') +
+        QStringLiteral("\"ghp_0123456789abcdefghij0123456789\",\"sk-fashion-collection-summer-2024\",\"xoxb-%1\",")
+            .arg(QStringLiteral("0123456789-").repeated(30))
+            .repeated(2500) +
+        QStringLiteral("1]");
+  } else if (shape == "json-key-strings") {
+    // Short PEM private keys in JSON strings: 1 MB.
+    spec.Body = QLatin1Char('[') +
+                QStringLiteral(
+                    "\"-----BEGIN RSA PRIVATE KEY-----\\nMIIBOgIBAAJBAKj34GkxFhD90vcNLYLInFEX6Ppy1tPf9Cnzj4p4WGeKLs1P"
+                    "\\n-----END RSA PRIVATE KEY-----\",")
+                    .repeated(8000) +
+                QStringLiteral("1]");
+  } else if (shape == "text-key-after-notes") {
+    // 4,050 characters of notes, then a private key block: cut at 4 KB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body =
+        QStringLiteral("note ").repeated(810) + QStringLiteral("-----BEGIN OPENSSH PRIVATE KEY-----\n") +
+        QStringLiteral("b3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQAAAAAAAAABAAAAMwAAAAtzc2gtZWQy\n").repeated(8) +
+        QStringLiteral("-----END OPENSSH PRIVATE KEY-----\n");
   } else if (shape == "data-url") {
     spec.Method = QStringLiteral("GET");
     spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
@@ -240,10 +302,12 @@ RestSpec HistoryRequest(const std::string& shape) {
   return spec;
 }
 
-const char* const kHistoryShapes[] = {"multipart-lines", "json-deep",          "json-deep-secret", "json-records",
-                                      "xml-elements",    "text-pairs",         "form-key-values",  "json-name-values",
-                                      "data-url",        "json-nested-values", "json-late-name",   "json-comment-led",
-                                      "text-tokens"};
+const char* const kHistoryShapes[] = {
+    "multipart-lines",    "json-deep",           "json-deep-secret",   "json-records",     "xml-elements",
+    "text-pairs",         "form-key-values",     "json-name-values",   "data-url",         "json-nested-values",
+    "json-late-name",     "json-comment-led",    "text-tokens",        "form-nested-url",  "json-nested-url",
+    "request-nested-url", "form-url-param",      "form-url-param-5mb", "text-prefix-runs", "json-near-miss",
+    "json-key-strings",   "text-key-after-notes"};
 
 // The peak resident size of a fresh copy of this program that builds the
 // request and, with `add`, adds it to an empty history.
@@ -266,7 +330,8 @@ BENCHMARK(BM_RestHistoryAdd)->DenseRange(0, std::size(kHistoryShapes) - 1)->Unit
 // What a developer would otherwise run to leave the credentials out of a
 // JSON body: jq blanking every member whose name holds a credential's word,
 // at any depth, on the same bodies (the history's shapes it can read).
-const char* const kJqShapes[] = {"json-records", "json-late-name", "json-name-values"};
+const char* const kJqShapes[] = {"json-records",    "json-late-name", "json-name-values",
+                                 "json-nested-url", "json-near-miss", "json-key-strings"};
 
 void BM_JqRedact(benchmark::State& state) {
   const std::string shape = kJqShapes[state.range(0)];

@@ -251,6 +251,13 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   double TextHeight();
   void SetTextHeight(double value);
   double LineHeight() const { return mLineHeight; }
+  // How far apart rows are drawn (TextHeight): the unit the vertical range
+  // and the scroll bars count in, so that the range holds every row as it
+  // is drawn, the last one whole, whatever the font's own height.
+  double RowPitch() { return TextHeight(); }
+  // The vertical range: every row that shows (a wrapping view's rows, the
+  // lines not folded away), each a pitch tall.
+  double ContentsHeight();
   qint64 TabWidth() const { return mTabwidth; }
   void SetTabWidth(qint64 value);
 
@@ -811,6 +818,8 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // The caret to bring into view once the longest line has been met: it
   // stood past what had been met when it was to be shown, at this offset.
   std::optional<qint64> mRevealWhenMet;
+  // Takes `width` as the longest line's, for the horizontal range.
+  void LongestLineMeasured(float width);
   // How many times the longest line has been measured: a load that saw it
   // measured while its lines were made need not measure it again.
   qint64 mLongestLineMeasures = 0;

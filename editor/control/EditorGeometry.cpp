@@ -62,13 +62,9 @@ std::unique_ptr<BidiRow> Editor::VisualRowOf(TextLine& line, qint64 rowStart, qi
   // line's text resolves.
   const std::shared_ptr<const std::vector<quint8>> levels = line.VisualLevels(*TextStorage());
   if (!levels) return nullptr;
-  if (rowStart == 0 && count == content) {
-    text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
-  } else {
-    const GapBuffer::Spans whole = TextStorage()->GetSpans(line.Offset(), content);
-    text.pieces =
-        std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(whole, *levels, rowStart, rowStart + count));
-  }
+  const GapBuffer::Spans whole = TextStorage()->GetSpans(line.Offset(), content);
+  text.pieces =
+      std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(whole, *levels, rowStart, rowStart + count));
   const bool italic = line.Italic;
   text.styles = [italic, color = textColor.value_or(TextColor())](qint64 from, qint64 to) {
     return std::vector<BidiRow::Style>{{from, to, false, italic, false, color}};
@@ -294,8 +290,7 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
     // text whose rows the scroll bars see whole (they then show no range)
     // has nowhere to scroll, and revealing its last line must not hide its
     // first.
-    const double barRow = mLineHeight > 0 ? mLineHeight : TextHeight();
-    const qint64 maxRow = static_cast<double>(rows) * barRow <= viewport()->height() ? 0 : rows - MaxVisibleLines();
+    const qint64 maxRow = static_cast<double>(rows) * RowPitch() <= viewport()->height() ? 0 : rows - MaxVisibleLines();
     const qint64 clamped = std::max<qint64>(std::min(line, maxRow), 0);
     if (clamped != mScrollPosition) InvalidateAllLines();
     mScrollPosition = clamped;
@@ -313,11 +308,12 @@ void Editor::ChangeScrollValues(qint64 x, qint64 line) {
 void Editor::SyncScrollBarsToPosition() {
   if (mSyncingScrollBars > 0) return;
   // A wheel step of three lines moves three rows.
-  if (mLineHeight > 0) verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(mLineHeight)));
+  const double pitch = RowPitch();
+  verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(pitch)));
   horizontalScrollBar()->setSingleStep(20);
   ++mSyncingScrollBars;
   const qint64 topRow = mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition;
-  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX), std::trunc(static_cast<double>(topRow) * mLineHeight));
+  SetScrollBarsQuietly(static_cast<double>(mScrollPositionX), std::trunc(static_cast<double>(topRow) * pitch));
   --mSyncingScrollBars;
 }
 
@@ -347,36 +343,41 @@ void Editor::Event_NSScrollViewBoundsChanged(const CGRect& bounds) {
       SyncNativeScroll();
       return;
     }
-    RowPlace top = PlaceAtRowIndex(mLineHeight > 0 ? static_cast<qint64>(std::trunc(bounds.Y / mLineHeight)) : 0);
+    const double pitch = RowPitch();
+    RowPlace top = PlaceAtRowIndex(static_cast<qint64>(std::trunc(bounds.Y / pitch)));
     // (A bar dragged to its end shows the last row at the bottom, whatever
     // the rows of the lines not yet seen add.)
-    if (mLineHeight > 0 && bounds.Y > 0 && bounds.Y + viewport()->height() >= mContentsHeight - mLineHeight / 2)
-      top = LastTopPlace();
+    if (bounds.Y > 0 && bounds.Y + viewport()->height() >= mContentsHeight - pitch / 2) top = LastTopPlace();
     ScrollToPlace(top);
     --mSyncingScrollBars;
     return;
   }
-  qint64 row = 0;
-  if (mLineHeight > 0) {
-    double yy = std::trunc(bounds.Y + mLineHeight / 2.0);
-    // A bar within a line of its end shows the last line; a view at its
-    // top stays there, also when the text is less than a line taller than
-    // the view (a scroll bar that appears takes that much away).
-    if (bounds.Y > 0 && yy > mContentsHeight - viewport()->height() - mLineHeight) yy = std::trunc(mContentsHeight);
-    row = static_cast<qint64>(std::trunc(yy / mLineHeight));
-  }
+  const double pitch = RowPitch();
+  double yy = std::trunc(bounds.Y + pitch / 2.0);
+  // A bar within a line of its end shows the last line; a view at its top
+  // stays there, also when the text is less than a line taller than the
+  // view (a scroll bar that appears takes that much away).
+  if (bounds.Y > 0 && yy > mContentsHeight - viewport()->height() - pitch) yy = std::trunc(mContentsHeight);
+  const qint64 row = static_cast<qint64>(std::trunc(yy / pitch));
   if (mMouseOverBlock) mMouseOverBlock.reset();
   ++mSyncingScrollBars;
   ChangeScrollValues(static_cast<qint64>(std::trunc(bounds.X)), row);
   --mSyncingScrollBars;
 }
 
+double Editor::ContentsHeight() {
+  const qint64 rows = mWrapLines           ? TotalRows()
+                      : mEnableLineFolding ? Lines()->Count() - Lines()->InvisibleLines()
+                                           : Lines()->Count();
+  return static_cast<double>(rows) * RowPitch();
+}
+
 void Editor::SyncNativeScroll() {
   const double x = static_cast<double>(mScrollPositionX);
-  const double y = std::trunc(static_cast<double>(mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition) * mLineHeight);
+  const double y = std::trunc(static_cast<double>(mWrapLines ? RowIndexOf(TopPlace()) : mScrollPosition) * RowPitch());
   mContentsWidth = mWrapLines ? viewport()->width()
                               : static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
-  mContentsHeight = static_cast<double>(mWrapLines ? TotalRows() : Lines()->Count()) * mLineHeight;
+  mContentsHeight = ContentsHeight();
   // (A wrapping view's top is its own: a range that changes under the bars
   // does not move it.)
   if (mWrapLines) ++mSyncingScrollBars;
@@ -453,6 +454,16 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   if (std::llabs(line->Length() - mLastLongestLineLength) < 2) return;
   mLastLongestLineLength = line->Length();
   ++mLongestLineMeasures;
+  // A line painted in the editor's font has its width already, which the
+  // whole-line measure answers at once: the same answer however fast the
+  // machine, and no stretch to meet.
+  if (line->PaintedWidth(TemporaryPicture()) >= 1) {
+    mLongestMeasure.reset();
+    LongestLineMeasured(line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1));
+    // (A caret that waited for a measure given up here is shown now.)
+    if (mRevealWhenMet) ScheduleLater();
+    return;
+  }
   // Its characters are met a stretch at a time for a while, their widths
   // kept as they are measured; a line that takes longer (a megabyte of
   // distinct emoji sequences, each shaped once) is met in slices in the
@@ -460,6 +471,13 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   // every stretch has been met.
   mLongestMeasure = LongestMeasure{line, 0, 0};
   MeasureLongestLine(QDeadlineTimer(kMeasureNowMs));
+}
+
+void Editor::LongestLineMeasured(float width) {
+  if (width == mLastLongestLinePixels) return;
+  mLastLongestLinePixels = width;
+  if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(width);
+  CalculateMaxHorizontalSB();
 }
 
 void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
@@ -504,10 +522,7 @@ void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
     mLongestMeasure.reset();
     if (mRevealWhenMet) ScheduleLater();
   }
-  if (w == mLastLongestLinePixels) return;
-  mLastLongestLinePixels = w;
-  if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(w);
-  CalculateMaxHorizontalSB();
+  LongestLineMeasured(w);
 }
 
 bool Editor::PastWhatIsMet(const TextLine& line, qint64 offset) const {

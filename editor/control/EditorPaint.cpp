@@ -342,12 +342,9 @@ void Editor::DrawOverCaret(QPainter& painter, int width, qint64 gutterWidth) {
   if (!mPreedit.isEmpty()) PaintPreedit(painter);
   if (Events.PaintOver) Events.PaintOver(painter, gutterWidth);
 
-  LineManager* lines = Lines();
   mContentsWidth =
       mWrapLines ? width : static_cast<double>(mLastLongestLinePixels) + LineNumberOffset() + RightScrollMargin;
-  mContentsHeight = mWrapLines           ? static_cast<double>(TotalRows()) * mLineHeight
-                    : mEnableLineFolding ? static_cast<double>(lines->Count() - lines->InvisibleLines()) * mLineHeight
-                                         : static_cast<double>(lines->Count()) * mLineHeight;
+  mContentsHeight = ContentsHeight();
   SetDocumentSize(mContentsWidth, mContentsHeight);
   // The bars follow the position the editor paints from.
   SyncScrollBarsToPosition();

@@ -13,6 +13,7 @@ namespace {
 using D = QChar::Direction;
 
 constexpr int kDeepest = 125;
+constexpr char32_t kParagraphSeparator = 0x2029;
 constexpr size_t kMostOpenBrackets = 63;
 
 bool IsolateOpener(D d) { return d == QChar::DirLRI || d == QChar::DirRLI || d == QChar::DirFSI; }
@@ -91,7 +92,7 @@ class Resolver {
       } else if (d == QChar::DirPDI && !open.empty()) {
         closer[At(open.back())] = static_cast<qint32>(i);
         open.pop_back();
-      } else if (d == QChar::DirB) {
+      } else if (t[At(i)] == kParagraphSeparator) {
         open.clear();
       }
     }
@@ -107,7 +108,7 @@ class Resolver {
       D s = QChar::DirON;
       if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL)
         s = d;
-      else if (d == QChar::DirPDI || d == QChar::DirB)
+      else if (d == QChar::DirPDI || t[At(i)] == kParagraphSeparator)
         s = QChar::DirON;
       else if (IsolateOpener(d))
         s = closer[At(i)] >= 0 ? firstStrong[At(closer[At(i)] + 1)] : QChar::DirON;
@@ -135,6 +136,15 @@ class Resolver {
       const size_t i = At(k);
       const D d = cls[i];
       const quint8 current = stack[depth - 1].level;
+      // (The toolkit ends a paragraph at this separator alone, of the
+      // characters the algorithm ends one at: after the others, whatever
+      // is open stays open.)
+      if (t[i] == kParagraphSeparator) {
+        level[i] = 0;
+        depth = 1;
+        overflowIsolates = overflowEmbeddings = validIsolates = 0;
+        continue;
+      }
       switch (d) {
         case QChar::DirRLE:
         case QChar::DirLRE:
@@ -189,11 +199,6 @@ class Resolver {
           }
           level[i] = stack[depth - 1].level;
           break;
-        case QChar::DirB:
-          level[i] = 0;
-          depth = 1;
-          overflowIsolates = overflowEmbeddings = validIsolates = 0;
-          break;
         case QChar::DirBN:
           level[i] = current;
           break;
@@ -219,7 +224,9 @@ class Resolver {
     std::vector<Run> runs;
     for (size_t k = 0; k < kept.size();) {
       size_t e = k + 1;
-      while (e < kept.size() && level[At(kept[e])] == level[At(kept[k])]) ++e;
+      // (A paragraph separator begins a run: what stands before it only
+      // bounds what follows it, as the levels either side do.)
+      while (e < kept.size() && level[At(kept[e])] == level[At(kept[k])] && t[At(kept[e])] != kParagraphSeparator) ++e;
       runs.push_back({k, e});
       k = e;
     }

@@ -9,7 +9,12 @@
 //   it (explicit embeddings, overrides and isolates to a depth of 125,
 //   weak and neutral types, bracket pairs), before any line is cut from
 //   it. Characters the algorithm sets aside (embedding and override marks,
-//   boundary neutrals) take the level of the character before them.
+//   boundary neutrals) take the level of the character before them. A
+//   paragraph separator (U+2029) closes every embedding, override and
+//   isolate, and what follows it is resolved apart from what stands
+//   before it, which only bounds it, as the toolkit reads a row; the other
+//   characters that end a paragraph for the algorithm end none for the
+//   toolkit: they read as neutrals, and show at the row's level.
 // - OnLine(text, levels, from, to) gives the levels of characters
 //   [from, to) as one line shows them: tabs, paragraph separators, and the
 //   blanks and isolate marks before them or at the line's end at the

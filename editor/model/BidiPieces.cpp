@@ -40,12 +40,8 @@ bool RightToLeft(char32_t c) {
   }
 }
 
-qint64 TabsIn(const TextSpans& text) {
-  return text.Visit([](const auto& pieces) {
-    return std::count(pieces.first.begin(), pieces.first.end(), '\t') +
-           std::count(pieces.second.begin(), pieces.second.end(), '\t');
-  });
-}
+// A mark of direction, a joiner: what takes no room.
+bool Invisible(char32_t c) { return QChar::category(c) == QChar::Other_Format || QChar::direction(c) == QChar::DirBN; }
 
 }  // namespace
 
@@ -158,8 +154,10 @@ std::vector<BidiPiece> PiecesFrom(const TextSpans& row, qint64 base, const std::
     }
     const quint8 own = level(s);
     qint64 e = s + 1;
-    // (A cluster stays whole in the piece of its first character.)
-    while (e < n && c(e) != U'\t' && (level(e) == own || !starts[e])) ++e;
+    // (A cluster stays whole in the piece of its first character, but for
+    // a joiner or another character set aside that ends the row after it:
+    // that stands at the row's level, as the toolkit puts it.)
+    while (e < n && c(e) != U'\t' && (level(e) == own || (!starts[e] && !Invisible(c(e))))) ++e;
     // A long run of one level: after a blank in its last quarter where one
     // is, else where a cluster begins.
     while (e - s > most) {
@@ -180,10 +178,7 @@ std::vector<BidiPiece> PiecesFrom(const TextSpans& row, qint64 base, const std::
   // Across a cut inside a run of one level, a cluster of the other side
   // (past marks of direction and joiners, which letters join across; at
   // most kContext characters).
-  const auto invisible = [&](qint64 k) {
-    const char32_t ch = c(k);
-    return QChar::category(ch) == QChar::Other_Format || QChar::direction(ch) == QChar::DirBN;
-  };
+  const auto invisible = [&](qint64 k) { return Invisible(c(k)); };
   for (size_t i = 0; i < pieces.size(); ++i) {
     BidiPiece& piece = pieces[i];
     if (piece.tab) continue;
@@ -197,7 +192,10 @@ std::vector<BidiPiece> PiecesFrom(const TextSpans& row, qint64 base, const std::
       piece.layoutFrom = k;
     }
     if (previous && i == 0) piece.layoutTo = -1;
-    if (i + 1 < pieces.size() && !pieces[i + 1].tab && pieces[i + 1].level == piece.level) {
+    // (And the joiners after its last letter that stand apart at the row's
+    // level: the row is measured with the letter joined on them.)
+    if (i + 1 < pieces.size() && !pieces[i + 1].tab &&
+        (pieces[i + 1].level == piece.level || !starts[pieces[i + 1].from])) {
       const qint64 high = std::min(pieces[i + 1].to, piece.to + kContext);
       qint64 k = piece.to;
       bool seen = false;
@@ -280,12 +278,7 @@ std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint
 }
 
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {
-  const qint64 n = text.size();
-  if (n <= most && TabsIn(text) == 0) return {{0, n, BidiPiece::kWhole, false}};
-  const std::u32string chars = CharsOf(text, 0, n);
-  std::vector<quint8> levels = BidiLevels::Of(chars);
-  BidiLevels::ToLine(chars, levels);
-  return PiecesFrom(text, 0, chars, levels, 0, nullptr, most);
+  return OfRow(text, LevelsOf(text), 0, text.size(), most);
 }
 
 }  // namespace DerizeVizo::BidiPieces

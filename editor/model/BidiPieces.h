@@ -10,18 +10,19 @@
 //   (Hebrew, Arabic and the like), an Arabic number, or an explicit
 //   right-to-left mark, embedding, override or isolate: no other row is
 //   drawn in any order but its characters' own.
-// - Of(text) covers a row with pieces in the order of its characters. A row
-//   of up to `most` characters without a tab is one piece that the toolkit
-//   orders itself (kWhole). Any other row is read for the level of each
-//   character (BidiLevels, over the whole line when the row is one of its
-//   wrapped rows): each piece holds characters of one level, so the
-//   toolkit lays it out in that level's direction without reordering
-//   anything, and nothing it holds resolves or shapes otherwise than in
-//   the whole row; a tab is a piece of its own, as wide as the tab text. A
-//   run of one level longer than `most` is cut where a cluster begins,
-//   after a blank where one is in its last quarter; each side of such a
-//   cut is laid out with the cluster across it, so nothing shapes
-//   otherwise than in the whole row.
+// - Of(text) covers a row with pieces in the order of its characters, read
+//   for the level of each character (BidiLevels, over the whole line when
+//   the row is one of its wrapped rows), however short the row: each piece
+//   holds characters of one level, so the toolkit lays it out in that
+//   level's direction without reordering anything, and nothing it holds
+//   resolves or shapes otherwise than in the whole row. (The toolkit's own
+//   layout of a whole row puts a caret far from its letter at the end of a
+//   right-to-left run that holds an emoji or a ligature, where a neutral
+//   follows the run: a piece's layout never ends its run so.) A tab is a
+//   piece of its own, as wide as the tab text. A run of one level longer
+//   than `most` is cut where a cluster begins, after a blank where one is
+//   in its last quarter; each side of such a cut is laid out with the
+//   cluster across it, so nothing shapes otherwise than in the whole row.
 // - Where a piece stands follows from the levels alone (BidiRow).
 // - Work and memory are linear in the row's length.
 
@@ -35,10 +36,8 @@
 namespace DerizeVizo {
 
 struct BidiPiece {
-  // The toolkit orders the piece itself: the whole row in one layout.
-  static constexpr int kWhole = -1;
   qint64 from = 0, to = 0;  // the characters of the piece
-  int level = kWhole;       // the level of each of them
+  int level = 0;            // the level of each of them
   bool tab = false;         // a tab, laid out by no one
   // Its characters read against their own direction (Latin right to left):
   // only an override forces that.

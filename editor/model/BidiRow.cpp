@@ -4,10 +4,8 @@
 #include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
-#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -28,15 +26,14 @@ bool Stand(char16_t c) { return c == kMarkStandIn || c == kOpenerStandIn; }
 // never wrapped.
 class BidiRow::Laid {
  public:
-  // `direction`: 1 or -1 where every character of the text reads left to
-  // right or right to left, 0 where the layout orders them itself.
+  // Every character of the text reads left to right, or right to left.
   // Characters [contentFrom, contentTo) of those laid out are drawn; the
   // rest are their context.
   Laid(const QString& text, std::vector<int> units, const QFont& font, const QList<QTextLayout::FormatRange>& formats,
-       int direction, qint64 contentFrom, qint64 contentTo)
+       bool rightToLeft, qint64 contentFrom, qint64 contentTo)
       : mLayout(text, font),
         mUnits(std::move(units)),
-        mDirection(direction),
+        mRightToLeft(rightToLeft),
         mContentFrom(contentFrom),
         mContentTo(contentTo) {
     QTextOption option;
@@ -44,6 +41,9 @@ class BidiRow::Laid {
     option.setTextDirection(Qt::LeftToRight);
     mLayout.setFormats(formats);
     mLayout.setTextOption(option);
+    // (Kept shaped: a piece is drawn and measured into again and again, and
+    // the toolkit would shape it anew each time.)
+    mLayout.setCacheEnabled(true);
     mLayout.beginLayout();
     mLine = mLayout.createLine();
     mLayout.endLayout();
@@ -68,8 +68,7 @@ class BidiRow::Laid {
     if (mExtents.empty()) MakeExtents();
     return mExtents[static_cast<size_t>(k)];
   }
-  // Where the characters drawn stand, left to right (a piece of one
-  // direction).
+  // Where the characters drawn stand, left to right.
   std::pair<double, double> Content() {
     if (mExtents.empty()) MakeExtents();
     return mContent;
@@ -80,71 +79,43 @@ class BidiRow::Laid {
     mExtents.assign(static_cast<size_t>(Count()), {0.0, 0.0});
     const int first = mUnits.front(), units = mUnits.back();
     const QString text = mLayout.text();
-    // (Text of one direction: from where the cluster before ended to the
-    // caret place after it, the layout's ends where those are its own; a
-    // cluster of joiners and marks of direction takes no room.)
-    double last = mDirection > 0 ? 0.0 : Advance();
+    // (From where the cluster before ended to the caret place after it,
+    // the layout's ends where those are its own; a cluster of joiners and
+    // marks of direction takes no room.)
+    const double start = mRightToLeft ? Advance() : 0.0, end = mRightToLeft ? 0.0 : Advance();
+    double last = start;
     for (int u = first; u < units;) {
       int next = std::clamp(mLayout.nextCursorPosition(u), u + 1, units);
       // (A character laid out in place of a mark of direction is a cluster
       // of its own, as the mark is, though the toolkit joins a non-joiner
       // to the letter before it.)
-      if (mDirection != 0)
-        for (int k = u; k < next; ++k)
-          if (Stand(text[k].unicode())) {
-            next = k > u ? k : k + 1;
-            break;
-          }
-      std::pair<double, double> extent;
-      if (mDirection == 0) {
-        extent = ClusterExtent(u, next);
-      } else {
-        bool room = false;
-        for (int k = u; k < next && !room; ++k) room = QChar::direction(text[k].unicode()) != QChar::DirBN;
-        const double end = !room ? last : next == units ? (mDirection > 0 ? Advance() : 0.0) : mLine.cursorToX(next);
-        extent = std::minmax(last, end);
-        last = end;
-      }
+      for (int k = u; k < next; ++k)
+        if (Stand(text[k].unicode())) {
+          next = k > u ? k : k + 1;
+          break;
+        }
+      bool room = false;
+      for (int k = u; k < next && !room; ++k) room = QChar::direction(text[k].unicode()) != QChar::DirBN;
+      const double after = !room ? last : next == units ? end : mLine.cursorToX(next);
+      const std::pair<double, double> extent = std::minmax(last, after);
+      last = after;
       for (qint64 k = CharOf(u); k < Count() && mUnits[static_cast<size_t>(k)] < next; ++k)
         mExtents[static_cast<size_t>(k)] = extent;
       u = next;
     }
     // Where the drawn characters begin and end (left to right).
-    if (mDirection != 0) {
-      const auto edge = [&](qint64 k, bool start) {
-        if (k >= Count()) return mDirection > 0 ? Advance() : 0.0;
-        const auto [lo, hi] = mExtents[static_cast<size_t>(k)];
-        return (mDirection > 0) == start ? lo : hi;
-      };
-      mContent = std::minmax(edge(mContentFrom, true),
-                             mContentTo < Count() ? edge(mContentTo, true) : (mDirection > 0 ? Advance() : 0.0));
-    }
-  }
-
-  // The left and right edges of the glyphs of UTF-16 units [u, next) that
-  // take room (else where the first is, or the caret place).
-  std::pair<double, double> ClusterExtent(int u, int next) const {
-    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
-    double first = std::numeric_limits<double>::max();
-    for (const QGlyphRun& run : mLayout.glyphRuns(u, next - u)) {
-      const QList<QPointF> positions = run.positions();
-      const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
-      for (qsizetype i = 0; i < positions.size(); ++i) {
-        first = std::min(first, positions[i].x());
-        const double advance = i < advances.size() ? advances[i].x() : 0;
-        if (advance <= 0) continue;
-        lo = std::min(lo, positions[i].x());
-        hi = std::max(hi, positions[i].x() + advance);
-      }
-    }
-    if (lo > hi) lo = hi = first == std::numeric_limits<double>::max() ? X(CharOf(u)) : first;
-    return {lo, hi};
+    const auto edge = [&](qint64 k) {
+      if (k >= Count()) return end;
+      const auto [lo, hi] = mExtents[static_cast<size_t>(k)];
+      return mRightToLeft ? hi : lo;
+    };
+    mContent = std::minmax(edge(mContentFrom), edge(mContentTo));
   }
 
   QTextLayout mLayout;
   QTextLine mLine;
   std::vector<int> mUnits;  // where each character begins, and the end
-  int mDirection = 0;
+  bool mRightToLeft = false;
   qint64 mContentFrom = 0, mContentTo = 0;
   std::vector<std::pair<double, double>> mExtents;
   std::pair<double, double> mContent;
@@ -233,10 +204,6 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
 
 BidiRow::~BidiRow() = default;
 
-namespace {
-int LevelOf(const BidiPiece& piece) { return piece.level == BidiPiece::kWhole ? 0 : piece.level; }
-}  // namespace
-
 size_t BidiRow::Build(const std::vector<BidiPiece>& pieces, Tree& tree, size_t first, size_t last, int level,
                       size_t parent) {
   const size_t index = tree.blocks.size();
@@ -248,14 +215,14 @@ size_t BidiRow::Build(const std::vector<BidiPiece>& pieces, Tree& tree, size_t f
     tree.blocks[index].to = pieces[last - 1].to;
   }
   for (size_t i = first; i < last;) {
-    if (LevelOf(pieces[i]) <= level) {
+    if (pieces[i].level <= level) {
       tree.parent[i] = index;
       tree.blocks[index].items.push_back(static_cast<std::ptrdiff_t>(i));
       ++i;
       continue;
     }
     size_t e = i + 1;
-    while (e < last && LevelOf(pieces[e]) > level) ++e;
+    while (e < last && pieces[e].level > level) ++e;
     const size_t child = Build(pieces, tree, i, e, level + 1, index);
     tree.blocks[index].items.push_back(~static_cast<std::ptrdiff_t>(child));
     i = e;
@@ -372,37 +339,33 @@ size_t BidiRow::PieceAt(qint64 p) const {
 BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   if (auto found = mLaid.find(index); found != mLaid.end()) return *found->second;
   const BidiPiece& piece = (*mText.pieces)[index];
-  const bool whole = piece.level == BidiPiece::kWhole;
   // A piece of one level is laid out forced to that level's direction, a
   // mark of it after its last character (so that blanks there do not read
   // as the line's end).
-  QString text;
-  if (!whole) text += QChar(piece.level % 2 ? 0x202E : 0x202D);
+  QString text(QChar(piece.level % 2 ? 0x202E : 0x202D));
   std::vector<int> units;
   const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
   units.reserve(static_cast<size_t>(last - first) + 1);
   mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
     const auto add = [&](char32_t c) {
       units.push_back(static_cast<int>(text.size()));
-      // (The toolkit would end the line at a line separator; the form feed
-      // is measured and drawn alike.)
-      if (c == 0x2028) c = 0x0C;
+      // (The toolkit would end the line at a line separator, and the
+      // direction forced on the piece at a paragraph separator; the form
+      // feed is measured and drawn alike.)
+      if (c == 0x2028 || c == 0x2029) c = 0x0C;
       if (c == 1) c = 0x2400;
-      if (!whole && Directional(c)) c = c == 0x200E || c == 0x200F || c == 0x061C ? kMarkStandIn : kOpenerStandIn;
+      if (Directional(c)) c = c == 0x200E || c == 0x200F || c == 0x061C ? kMarkStandIn : kOpenerStandIn;
       Utf32::AppendCodePoint(text, c);
     };
     for (const auto c : pieces.first) add(char32_t(c));
     for (const auto c : pieces.second) add(char32_t(c));
   });
   units.push_back(static_cast<int>(text.size()));
-  if (!whole) {
-    text += QChar(piece.level % 2 ? 0x200F : 0x200E);
-    text += QChar(0x202C);
-  }
+  text += QChar(piece.level % 2 ? 0x200F : 0x200E);
+  text += QChar(0x202C);
   // Every style is a format of the layout, colours too: the toolkit shapes
   // the text apart where any format changes (an Arabic word coloured in two
   // parts is not joined across), so the layout is the row's as drawn.
-  QList<QTextLayout::FormatRange> formats;
   QString key = text;
   key += QChar(0);
   key += QChar(char16_t(piece.from - first));
@@ -425,24 +388,28 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       merged.push_back({from, to, flags, ink});
   }
   for (const Format& f : merged) {
-    QTextLayout::FormatRange range;
-    range.start = units[static_cast<size_t>(f.from - first)];
-    range.length = units[static_cast<size_t>(f.to - first)] - range.start;
-    if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
-    if (f.flags & 2) range.format.setFontItalic(true);
-    if (f.flags & 4) range.format.setFontUnderline(true);
-    range.format.setForeground(ToQColor(f.color));
-    formats.push_back(range);
-    for (const quint32 v : {quint32(range.start), quint32(range.length), quint32(f.flags), quint32(f.color)}) {
+    const int start = units[static_cast<size_t>(f.from - first)];
+    const int length = units[static_cast<size_t>(f.to - first)] - start;
+    for (const quint32 v : {quint32(start), quint32(length), quint32(f.flags), quint32(f.color)}) {
       key += QChar(char16_t(v & 0xFFFF));
       key += QChar(char16_t(v >> 16));
     }
   }
   std::shared_ptr<Laid> laid = mLayouts->Find(key);
   if (!laid) {
-    const int direction = whole ? 0 : piece.level % 2 ? -1 : 1;
-    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, direction, piece.from - first,
-                                  piece.to - first);
+    QList<QTextLayout::FormatRange> formats;
+    for (const Format& f : merged) {
+      QTextLayout::FormatRange range;
+      range.start = units[static_cast<size_t>(f.from - first)];
+      range.length = units[static_cast<size_t>(f.to - first)] - range.start;
+      if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
+      if (f.flags & 2) range.format.setFontItalic(true);
+      if (f.flags & 4) range.format.setFontUnderline(true);
+      range.format.setForeground(ToQColor(f.color));
+      formats.push_back(range);
+    }
+    laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, piece.level % 2 != 0,
+                                  piece.from - first, piece.to - first);
     mLayouts->Keep(key, laid);
   }
   return *mLaid.emplace(index, std::move(laid)).first->second;
@@ -451,7 +418,6 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
 double BidiRow::Origin(size_t index) {
   const BidiPiece& piece = (*mText.pieces)[index];
   const double left = Left(index);
-  if (piece.level == BidiPiece::kWhole) return left;
   // The characters drawn from where the piece stands: from its left end,
   // or (right to left) from its right end.
   const auto [lo, hi] = LaidOut(index).Content();
@@ -460,13 +426,11 @@ double BidiRow::Origin(size_t index) {
 
 double BidiRow::Start(size_t index) {
   const BidiPiece& piece = (*mText.pieces)[index];
-  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(0);
   return piece.level % 2 ? Left(index) + PieceWidth(index) : Left(index);
 }
 
 double BidiRow::End(size_t index) {
   const BidiPiece& piece = (*mText.pieces)[index];
-  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(piece.to - piece.from);
   return piece.level % 2 ? Left(index) : Left(index) + PieceWidth(index);
 }
 
@@ -478,7 +442,6 @@ double BidiRow::CaretX(qint64 p) {
   if (p == n) return End(pieces.size() - 1);
   const size_t index = PieceAt(p);
   const BidiPiece& piece = pieces[index];
-  if (piece.level == BidiPiece::kWhole) return LaidOut(index).X(p - piece.from);
   if (p == piece.from) {
     // Before a right-to-left piece the caret stands where the character
     // before it ends.
@@ -520,7 +483,6 @@ qint64 BidiRow::PlaceAt(double x) {
   if (piece.tab) return x < Left(index) + PieceWidth(index) / 2 ? piece.from : piece.to;
   Laid& laid = LaidOut(index);
   const double origin = Origin(index);
-  if (piece.level == BidiPiece::kWhole) return std::clamp(piece.from + laid.PlaceAt(x - origin), piece.from, piece.to);
   // The cluster nearest x, and its end nearer x: the place before it where
   // x is in its leading half (its right one when it reads right to left).
   // (Inside the piece, away from the marks of direction its layout has at
@@ -541,7 +503,9 @@ qint64 BidiRow::PlaceAt(double x) {
   if (best < 0) return piece.from;
   qint64 end = best + 1;
   while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
-  if (best > first && end < count) {
+  // (Not before a mark of direction or an isolate's mark, whose stand-in
+  // the toolkit takes as one cluster with the character before it.)
+  if (best > first && end < count && !Directional(mText.chars[piece.LayoutFrom() + end])) {
     const qint64 inside = laid.PlaceAt(x - origin);
     if (inside == best || inside == end) return piece.LayoutFrom() + inside;
   }
@@ -549,7 +513,14 @@ qint64 BidiRow::PlaceAt(double x) {
   const auto [lo, hi] = laid.Extent(best);
   const double middle = (lo + hi) / 2;
   const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
-  return piece.LayoutFrom() + (before ? best : end);
+  const qint64 near = piece.LayoutFrom() + (before ? best : end), far = piece.LayoutFrom() + (before ? end : best);
+  // At the piece's ends the caret before or after the cluster may stand
+  // away from it (after the last letter of a right-to-left run, where the
+  // blanks that end a row stand at its other end; before a number that
+  // reads the other way): the click lands on the side whose caret is
+  // nearer.
+  const double nearX = std::abs(CaretX(near) - x);
+  return nearX > (hi - lo) / 2 + 1 && std::abs(CaretX(far) - x) + 1 < nearX ? far : near;
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {

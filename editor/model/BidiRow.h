@@ -20,8 +20,14 @@
 // - CaretX(p) is where the toolkit's layout of the whole row puts the caret
 //   before character p (QTextLine::cursorToX): the leading edge of
 //   character p, but the trailing edge of the character before it where p
-//   begins a right-to-left piece; PlaceAt(x) the place between characters
-//   nearest x (QTextLine::xToCursor); Spans(from, to) where the characters
+//   begins a right-to-left piece. (Where that layout puts it far from its
+//   character, before the last letter of a right-to-left run that holds an
+//   emoji or a ligature and a neutral after it, the piece's own layout puts
+//   it at the letter.) PlaceAt(x) the place between characters
+//   nearest x (QTextLine::xToCursor): of the two places of the cluster
+//   under x, the one on x's side of its middle, but the other where that
+//   one's caret stands farther from x (away from the cluster, at a piece's
+//   end); Spans(from, to) where the characters
 //   [from, to) are drawn, left to right, in as many spans as the order
 //   splits them into (of the pieces that reach between left and right
 //   only). Positions are from the row's left edge.

@@ -206,6 +206,9 @@ class TextLine {
   // What the last paint added up for the whole line (0 before any); the
   // whole-line measure answers it while the font it measured last is current.
   double Width() const { return mExtra ? mExtra->width : 0.0; }
+  // That width while g's font is the one the line was last measured whole
+  // in (what the whole-line measure answers at once), else 0.
+  double PaintedWidth(const Graphics& g) const;
   void SetWidth(double width);
   qint64 TotalWidth() const { return static_cast<qint64>(Width()); }
   qint64 ScreenWidth() const { return TotalWidth(); }

@@ -59,6 +59,11 @@ TextLine::WidthCache* TextLine::NewWidths(const Graphics& g, bool showInvisible)
   return cache;
 }
 
+double TextLine::PaintedWidth(const Graphics& g) const {
+  if (!mExtra || mExtra->widthFont != g.FontKey() || mExtra->widthSize != g.FontSize()) return 0;
+  return std::max(mExtra->width, 0.0);
+}
+
 float TextLine::TextWidth(const GapBuffer& buffer, Graphics& g, bool showInvisible, qint64 length) {
   return static_cast<float>(ExactTextWidth(buffer, g, showInvisible, length));
 }

@@ -82,8 +82,9 @@ inline QStringList Sockets(const QString& folder) {
 }
 
 inline std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments,
-                                              const QProcessEnvironment& env) {
+                                              const QProcessEnvironment& env, const QString& workingFolder = {}) {
   auto process = std::make_unique<QProcess>();
+  if (!workingFolder.isEmpty()) process->setWorkingDirectory(workingFolder);
   // What it says goes to the test's log; a pipe nobody reads would stop it
   // once full.
   process->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -192,6 +192,34 @@ TEST(SecondStartTest, EveryRuntimeFolderLeadsASecondStartToTheRunningOne) {
   }
 }
 
+// Without a runtime folder the socket is in the private temporary folder;
+// with a TMPDIR that is missing or relative, that is the one under /tmp, so
+// starts from different working folders still find each other.
+TEST(SecondStartTest, AnUnusableTmpdirFallsBackToTheSameFolderFromAnyWorkingFolder) {
+  const QString fallback = QStringLiteral("/tmp/mossglint-%1").arg(geteuid());
+  for (const char* tmpdir : {"missing", "relative"}) {
+    SCOPED_TRACE(tmpdir);
+    AppHome home;
+    QProcessEnvironment env = home.Environment();
+    env.remove("XDG_RUNTIME_DIR");
+    const QDir dir(home.Path());
+    dir.mkpath("here/tmp");
+    dir.mkpath("there/tmp");
+    env.insert("TMPDIR", QString(tmpdir) == "missing" ? dir.filePath("no/such/folder") : QStringLiteral("tmp"));
+    const QStringList before = Sockets(fallback);
+    auto first = StartProgram(kApp, {}, env, dir.filePath("here"));
+    ASSERT_TRUE(WaitUntil([&] { return Sockets(fallback).size() > before.size() || !Running(*first); }, 60000))
+        << "the application listens elsewhere";
+    ASSERT_TRUE(Running(*first));
+    EXPECT_TRUE(Sockets(dir.filePath("here/tmp")).isEmpty());
+    auto second = StartProgram(kApp, {}, env, dir.filePath("there"));
+    EXPECT_TRUE(Ends(*second, 30000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(Running(*first));
+    KillProgram(*first);
+  }
+}
+
 // With no folder fit for a socket, a second start cannot hand over: it ends
 // with code 1 and says why in its own words.
 TEST(SecondStartTest, ASecondStartThatCannotHandOverSaysWhy) {

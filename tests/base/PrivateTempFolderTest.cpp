@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,46 @@ TEST_F(PrivateTempFolderTest, WritesTheFileAndReplacesALinkInsteadOfFollowingIt)
   EXPECT_EQ(Read(victim), "keep");
   EXPECT_FALSE(QFileInfo(path).isSymLink());
   EXPECT_EQ(Read(path), "third");
+}
+
+// The base is absolute whatever TMPDIR holds, so every start agrees on it.
+TEST_F(PrivateTempFolderTest, TheSystemBaseIsAnAbsoluteFolderThatExists) {
+  const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray before = qgetenv("TMPDIR");
+  const QString canonical = QFileInfo(mBase.path()).canonicalFilePath();
+  QFile plain(mBase.filePath("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  QDir(mBase.path()).mkdir("sub");
+  struct Case {
+    const char* name;
+    std::optional<QString> tmpdir;
+    QString expected;
+  } const cases[] = {
+      {"unset", std::nullopt, "/tmp"},
+      {"empty", QString(), "/tmp"},
+      {"an existing folder", mBase.path(), canonical},
+      {"an existing folder, spelt untidily", mBase.path() + "/sub/../", canonical},
+      {"missing", mBase.filePath("no/such/folder"), "/tmp"},
+      {"relative", "tmp", "/tmp"},
+      {"relative to an existing folder", "sub", "/tmp"},
+      {"a file", mBase.filePath("plain"), "/tmp"},
+  };
+  const QString working = QDir::currentPath();
+  QDir::setCurrent(mBase.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.tmpdir)
+      qputenv("TMPDIR", QFile::encodeName(*c.tmpdir));
+    else
+      qunsetenv("TMPDIR");
+    EXPECT_EQ(PrivateTempFolder::SystemBase(), c.expected);
+  }
+  QDir::setCurrent(working);
+  if (wasSet)
+    qputenv("TMPDIR", before);
+  else
+    qunsetenv("TMPDIR");
 }
 
 }  // namespace

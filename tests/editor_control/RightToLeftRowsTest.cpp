@@ -3,8 +3,10 @@
 #include "tests/support/ToolkitRow.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,9 +95,112 @@ class RightToLeftRows : public EditorHarness {
       if (p % clickEvery != 0 || p == text.size() || std::abs(trail - lead) < 3) continue;
       const double x = std::floor(Origin() + lead + 0.5 * (trail - lead));
       const qint64 landed = editor->CharPosAtXY(static_cast<qint64>(x), y);
-      if (landed != whole.line.xToCursor(x - Origin()) && ++wrong <= 3)
-        ADD_FAILURE() << "a click at " << x << " lands before " << landed << ", not "
-                      << whole.line.xToCursor(x - Origin());
+      const int answer = whole.line.xToCursor(x - Origin());
+      // (Either side of a character that takes no room, a paragraph
+      // separator, is one caret place. Where the toolkit answers a place
+      // whose caret stands away from the character, after the last letter
+      // of a run, the click lands on the side drawn nearer it.)
+      const bool same = std::abs(whole.line.cursorToX(static_cast<int>(landed)) - whole.line.cursorToX(answer)) < 0.5;
+      const bool nearer = std::abs(CaretAt(landed).first - x) + 1 < std::abs(CaretAt(answer).first - x);
+      if (landed != answer && !same && !nearer && ++wrong <= 3)
+        ADD_FAILURE() << "a click at " << x << " lands before " << landed << ", not " << answer;
+    }
+    return wrong;
+  }
+  // The toolkit's layout of a whole line cut into the rows the editor cut
+  // it into (each row's first character in `starts`, then the line's end).
+  struct CutLine {
+    std::vector<qint64> starts;
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<QTextLine> lines;
+  };
+  CutLine CutAsTheEditor(const QString& text) {
+    CutLine cut;
+    // The editor's rows: where the caret's row changes.
+    cut.starts.push_back(0);
+    for (qint64 p = 1; p < text.size(); ++p)
+      if (CaretAt(p).second != CaretAt(p - 1).second) cut.starts.push_back(p);
+    cut.starts.push_back(text.size());
+    cut.layout = std::make_unique<QTextLayout>(text, Font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    cut.layout->setTextOption(option);
+    cut.layout->setCacheEnabled(true);
+    cut.layout->beginLayout();
+    for (size_t r = 0; r + 1 < cut.starts.size(); ++r) {
+      cut.lines.push_back(cut.layout->createLine());
+      cut.lines.back().setNumColumns(static_cast<int>(cut.starts[r + 1] - cut.starts[r]));
+    }
+    cut.layout->endLayout();
+    return cut;
+  }
+  // The toolkit keeps the blanks that end a wrapped row at the level of
+  // what they follow, where the row's own order puts them at the row's
+  // end, past its edge: so a place may stand as far over as those blanks
+  // are wide. How far the editor's caret before p stands from the
+  // toolkit's, 0 or so far over, or NaN where it is neither.
+  double Over(const CutLine& cut, size_t r, qint64 p, const QString& text) {
+    qint64 end = cut.starts[r + 1];
+    while (end > cut.starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
+    const double hanging =
+        std::trunc(static_cast<double>(cut.starts[r + 1] - end) * QFontMetricsF(Font()).horizontalAdvance(u' '));
+    const double over = CaretAt(p).first - std::trunc(Origin() + cut.lines[r].cursorToX(static_cast<int>(p)));
+    for (const double shift : {0.0, hanging, -hanging})
+      if (std::abs(over - shift) <= 1.5) return shift;
+    return std::nan("");
+  }
+  // A line set in a wrapping editor, in more than a few rows: its carets
+  // against the toolkit's layout of the whole line cut into the same rows;
+  // the first few wrong ones are reported.
+  void ExpectWrappedRowsAsTheToolkit(const QString& text) {
+    editor->SetText(text);
+    Paint();
+    const CutLine cut = CutAsTheEditor(text);
+    EXPECT_GT(cut.lines.size(), 5u);
+    int wrong = 0;
+    for (size_t r = 0; r < cut.lines.size(); ++r) {
+      qint64 end = cut.starts[r + 1];
+      while (end > cut.starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
+      for (qint64 p = cut.starts[r]; p < end; ++p) {
+        if (!cut.layout->isValidCursorPosition(static_cast<int>(p))) continue;
+        if (std::isnan(Over(cut, r, p, text)) && ++wrong <= 3)
+          ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not "
+                        << std::trunc(Origin() + cut.lines[r].cursorToX(static_cast<int>(p)));
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  // Clicks a quarter of the way into each character that `clicked` picks,
+  // from either of its edges, where the editor draws it (the toolkit's
+  // layout of the line cut into the editor's rows, moved as far as the
+  // editor's caret before it is): each lands on the side of the character
+  // whose caret is drawn nearer the click (on the side clicked, unless
+  // that caret stands elsewhere). The first few wrong ones are reported.
+  int ClickQuarters(const QString& text, const std::function<bool(qint64)>& clicked) {
+    const CutLine cut = CutAsTheEditor(text);
+    int wrong = 0;
+    for (size_t r = 0; r < cut.lines.size(); ++r) {
+      const QTextLine& line = cut.lines[r];
+      const int y = static_cast<int>(CaretAt(cut.starts[r]).second - editor->TextHeight() / 2);
+      for (qint64 p = cut.starts[r]; p + 1 < cut.starts[r + 1]; ++p) {
+        if (!clicked(p) || !cut.layout->isValidCursorPosition(static_cast<int>(p))) continue;
+        const qint64 next = cut.layout->nextCursorPosition(static_cast<int>(p));
+        const double lead = line.cursorToX(static_cast<int>(p)),
+                     trail = line.cursorToX(static_cast<int>(p), QTextLine::Trailing);
+        const double over = Over(cut, r, p, text);
+        if (std::abs(trail - lead) < 4 || std::isnan(over)) continue;
+        for (const double quarter : {0.25, 0.75}) {
+          const double x = std::floor(Origin() + over + lead + quarter * (trail - lead));
+          const qint64 side = quarter < 0.5 ? p : next, other = quarter < 0.5 ? next : p;
+          const qint64 expected =
+              std::abs(CaretAt(other).first - x) + 1 < std::abs(CaretAt(side).first - x) ? other : side;
+          const qint64 landed = editor->CharPosAtXY(static_cast<qint64>(x), y);
+          if (landed != expected && ++wrong <= 3)
+            ADD_FAILURE() << "a click " << quarter << " into the character at " << p << " (" << x << ") lands before "
+                          << landed << " (" << CaretAt(landed).first << "), not " << expected << " ("
+                          << CaretAt(expected).first << ")";
+        }
+      }
     }
     return wrong;
   }
@@ -243,46 +348,144 @@ TEST_F(RightToLeftRows, WrappedRowsCarryTheIsolatesOpenAtTheirStart) {
     QApplication::processEvents();
     for (const QString& text : texts) {
       SCOPED_TRACE(std::to_string(width) + ", " + text.left(8).toStdString());
-      editor->SetText(text);
-      Paint();
-      // The editor's rows: where the caret's row changes.
-      std::vector<qint64> starts{0};
-      for (qint64 p = 1; p < text.size(); ++p)
-        if (CaretAt(p).second != CaretAt(p - 1).second) starts.push_back(p);
-      starts.push_back(text.size());
-      ASSERT_GT(starts.size(), 5u);
-      // The toolkit's layout of the whole line, cut into the same rows. (It
-      // keeps the blanks that end a row at the level of what they follow,
-      // where the row's own order puts them at the row's end, past its
-      // edge: so a place may stand as far over as those blanks are wide.)
-      QTextLayout layout(text, Font());
-      QTextOption option;
-      option.setTextDirection(Qt::LeftToRight);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      std::vector<QTextLine> lines;
-      for (size_t r = 0; r + 1 < starts.size(); ++r) {
-        lines.push_back(layout.createLine());
-        ASSERT_TRUE(lines.back().isValid());
-        lines.back().setNumColumns(static_cast<int>(starts[r + 1] - starts[r]));
-      }
-      layout.endLayout();
-      const double blank = QFontMetricsF(Font()).horizontalAdvance(u' ');
-      int wrong = 0;
-      for (size_t r = 0; r + 1 < starts.size(); ++r) {
-        qint64 end = starts[r + 1];
-        while (end > starts[r] && text[end - 1] == QLatin1Char(' ')) --end;
-        const double hanging = std::trunc(static_cast<double>(starts[r + 1] - end) * blank);
-        for (qint64 p = starts[r]; p < end; ++p) {
-          if (!layout.isValidCursorPosition(static_cast<int>(p))) continue;
-          const double expected = std::trunc(Origin() + lines[r].cursorToX(static_cast<int>(p)));
-          const double over = CaretAt(p).first - expected;
-          if (std::min({std::abs(over), std::abs(over - hanging), std::abs(over + hanging)}) > 1.5 && ++wrong <= 3)
-            ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << CaretAt(p).first << ", not "
-                          << expected;
+      ExpectWrappedRowsAsTheToolkit(text);
+    }
+  }
+}
+
+// Inside a right-to-left word every caret place stands within the word,
+// one step from the next no longer than the character between them
+// measures alone, however the run ends: a run that holds an emoji (with a
+// skin tone, or a family joined by joiners) or a lam-alef or another
+// ligature, followed by a blank, Latin, digits or punctuation. In every
+// kind of editor.
+TEST_F(RightToLeftRows, CaretsInsideAWordStandBesideEachOther) {
+  const QString runs[] = {
+      u"\u05E9\u05DC\u05D5\u05DD \U0001F600 \u05E1\u05D5\u05E3"_qs,
+      u"\u05EA\u05D5\u05D3\u05D4 \u05E8\u05D1\u05D4 \U0001F44D\U0001F3FD \u05E0\u05EA\u05E8\u05D0\u05D4 "
+      u"\u05DE\u05D7\u05E8"_qs,
+      u"\u05D0\u05D1\u05D0 \U0001F468\u200D\U0001F469\u200D\U0001F467 \u05D1\u05D1\u05D9\u05EA"_qs,
+      u"\u0645\u0631\u062D\u0628\u0627 \U0001F600 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"_qs,
+      u"\u0644\u0627 \u0625\u0644\u0647 \u0625\u0644\u0627 \u0627\u0644\u0644\u0647"_qs,
+      u"\u0633\u0644\u0627\u0645 \U0001F339 \u0639\u0644\u064A\u0643\u0645"_qs,
+      u"\u0644\u0623\u0646 \u0627\u0644\u0622\u0646 \u0644\u0625\u064A\u0631\u0627\u0646"_qs,
+  };
+  const QString neutrals[] = {u" "_qs, u" ok"_qs, u" 123 "_qs, u", ok"_qs, u"!"_qs};
+  for (const char* kind : {"plain", "wrapping", "json", "markdown"}) {
+    for (const QString& run : runs) {
+      for (const QString& neutral : neutrals) {
+        const QString text = run + neutral;
+        SCOPED_TRACE(std::string(kind) + ": " + text.toStdString());
+        editor->SetWrapLines(std::string(kind) == "wrapping");
+        if (std::string(kind) == "json" || std::string(kind) == "markdown")
+          CodeEditor(QString::fromLatin1(kind), text);
+        else
+          editor->SetText(text);
+        Paint();
+        const QFontMetricsF metrics(Font());
+        // Each word of the run, by its code points (the editor's offsets).
+        const std::u32string chars = text.toStdU32String();
+        const size_t runEnd = run.toStdU32String().size();
+        for (size_t from = 0; from < runEnd;) {
+          size_t to = from;
+          while (to < runEnd && chars[to] != U' ') ++to;
+          // Its caret places, a cluster apart, and what each cluster measures.
+          const QString word = QString::fromStdU32String(chars.substr(from, to - from));
+          QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, word);
+          std::vector<qint64> places;
+          std::vector<double> widths;
+          for (qsizetype u = 0, next = 0; u < word.size(); u = next) {
+            clusters.setPosition(u);
+            next = clusters.toNextBoundary();
+            places.push_back(static_cast<qint64>(from + word.left(u).toStdU32String().size()));
+            widths.push_back(metrics.horizontalAdvance(word.mid(u, next - u)));
+          }
+          places.push_back(static_cast<qint64>(to));
+          // (The place after the word may stand elsewhere: before a blank
+          // that ends the row, at the run's far end.)
+          const double right = CaretAt(places.front()).first, left = right - metrics.horizontalAdvance(word);
+          for (size_t k = 0; k + 1 < places.size(); ++k) {
+            const double x = CaretAt(places[k]).first;
+            EXPECT_TRUE(x <= right + 1 && x >= left - 1.5) << "caret before " << places[k] << " at " << x;
+            if (k + 2 == places.size()) break;
+            const double next = CaretAt(places[k + 1]).first;
+            EXPECT_LE(next, x + 1) << "caret before " << places[k + 1];
+            EXPECT_LE(x - next, widths[k] + 1.5) << "caret before " << places[k + 1] << " at " << next;
+          }
+          from = to + 1;
         }
       }
-      EXPECT_EQ(wrong, 0);
     }
+  }
+}
+
+// A paragraph separator inside a row starts the levels afresh, as the
+// toolkit reads the row: nothing before it gives the numbers after it their
+// direction. In rows with a tab, longer than a piece, and wrapped, in a
+// plain area and a code editor.
+TEST_F(RightToLeftRows, AParagraphSeparatorStartsTheLevelsAfresh) {
+  const QString unit = u"\u05D0\u2029 12 34 x "_qs;
+  for (const QString& text : {u"\u05D0\u2029 12 34\tx"_qs, Repeated(unit, 2100)}) {
+    for (const bool code : {false, true}) {
+      SCOPED_TRACE(std::to_string(text.size()) + (code ? ", code editor" : ", plain"));
+      if (code) {
+        CodeEditor(QStringLiteral("sql"), text);
+      } else {
+        editor->SetText(text);
+        Paint();
+      }
+      EXPECT_EQ(CompareRow(text, *Whole(text), 1, 3), 0);
+    }
+  }
+  editor->SetWrapLines(true);
+  ExpectWrappedRowsAsTheToolkit(Repeated(unit, 600));
+}
+
+// A click a quarter of the way into a character, from either edge, lands
+// on the nearer side of it as it is drawn: in a run of Latin under a
+// right-to-left override and in a Hebrew paragraph, wrapped (where the
+// blank that ends each row stands at its other end) and not, and in lines
+// of records with Arabic values, numbers and percentages, short and longer
+// than a piece, in the code editor of their language.
+TEST_F(RightToLeftRows, AClickLandsOnTheNearerSideOfItsCharacter) {
+  const QString overridden = u"abc \u202E"_qs + Repeated(u"lorem ipsum dolor sit amet "_qs, 600) + u"\u202C def"_qs;
+  const QString hebrew = Repeated(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D0\u05D7\u05EA "_qs, 600);
+  QString records, latinRecords;
+  for (int i = 0; records.size() < 2600; ++i) {
+    records +=
+        u"%1,\u0645\u062D\u0645\u062F \u0639\u0644\u064A,%2%,\u0627\u0644\u0642\u0627\u0647\u0631\u0629;"_qs.arg(i).arg(
+            40 + i % 60);
+    latinRecords += u"%1,\u0623\u062D\u0645\u062F,%2%,ok "_qs.arg(i).arg(40 + i % 60);
+  }
+  struct Case {
+    const char* name;
+    QString text;
+    const char* area;  // "plain", "wrapping", or a code editor's language
+  };
+  const Case cases[] = {
+      {"an override", overridden, "plain"},
+      {"a wrapped override", overridden, "wrapping"},
+      {"a short override ending the line", u"abc \u202Elorem ip "_qs, "plain"},
+      {"a wrapped hebrew paragraph", hebrew, "wrapping"},
+      {"a short hebrew row ending the line", u"abc \u05E9\u05DC\u05D5\u05DD "_qs, "plain"},
+      {"records", records.left(200), "sql"},
+      {"records longer than a piece", records, "sql"},
+      {"records ending in latin, longer than a piece", latinRecords, "sql"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string area = c.area;
+    editor->SetWrapLines(area == "wrapping");
+    if (area == "plain" || area == "wrapping") {
+      editor->SetText(c.text);
+      Paint();
+    } else {
+      CodeEditor(QString::fromLatin1(c.area), c.text);
+    }
+    // Every seventh character, every sign, and each row's last letters.
+    const auto clicked = [&](qint64 p) {
+      return p % 7 == 0 || c.text[p].isPunct() || c.text[p] == u'%' || c.text.mid(p + 1, 1) == u" "_qs;
+    };
+    EXPECT_EQ(ClickQuarters(c.text, clicked), 0);
   }
 }

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cmath>
+
 using EditorTesting::EditorHarness;
 
 namespace {
@@ -119,12 +121,12 @@ TEST_F(Scrolling, CtrlHomeAndCtrlEndReachTheTextsEdgesFromAnyView) {
 TEST_F(Scrolling, EveryOwnScrollMovesTheScrollBarsToo) {
   Key(Qt::Key_PageDown);
   Paint();
-  const int expected = static_cast<int>(editor->ScrollPosition() * editor->LineHeight());
+  const int expected = static_cast<int>(editor->ScrollPosition() * editor->RowPitch());
   EXPECT_EQ(editor->verticalScrollBar()->value(), std::min(expected, editor->verticalScrollBar()->maximum()));
 }
 
 TEST_F(Scrolling, MovingTheScrollBarScrollsTheEditorToTheNearestRow) {
-  const double lh = editor->LineHeight();
+  const double lh = editor->RowPitch();
   ASSERT_GT(lh, 0);
   editor->verticalScrollBar()->setValue(static_cast<int>(lh * 10.6));
   EXPECT_EQ(editor->ScrollPosition(), 11);
@@ -293,6 +295,55 @@ TEST_F(Scrolling, CharPosAtXYFollowsRowsFromTheScrollPosition) {
   EXPECT_EQ(editor->CharPosAtXY(0, 0), line10);
   EXPECT_EQ(editor->CharPosAtXY(0, static_cast<qint64>(rh) - 1), line10);
   EXPECT_EQ(editor->CharPosAtXY(0, static_cast<qint64>(rh)), line11);
+}
+
+// Rows are drawn a pitch apart (the font's height rounded up, and more): at
+// every height of the view and for every count of lines around it, the
+// range holds the rows as drawn, so the end of the bar and Ctrl+End show the
+// last line whole, in a plain and in a wrapping view.
+TEST_F(Scrolling, TheLastLineComesWhollyIntoViewAtEveryHeight) {
+  // A size at which the rows stand clearly further apart than the font is
+  // tall, as the views' font does (a range counted in the font's height
+  // then falls a pixel short every few rows).
+  double gap = 0;
+  for (qint64 size = 11; size <= 24 && gap < 0.3; ++size) {
+    editor->SetFontSize(size);
+    Paint();
+    gap = editor->RowPitch() - editor->LineHeight();
+  }
+  ASSERT_GE(gap, 0.3);
+  const QSize size = window->size();
+  for (const bool wrap : {false, true}) {
+    editor->SetWrapLines(wrap);
+    for (int height = 100; height <= 100 + 2 * static_cast<int>(editor->RowPitch()); ++height) {
+      window->resize(size.width(), height);
+      QApplication::processEvents();
+      Paint();
+      const double shown = editor->viewport()->height();
+      const int fewest = static_cast<int>(shown / editor->RowPitch()) - 1;
+      const int most = static_cast<int>(std::ceil(shown / editor->LineHeight())) + 1;
+      for (int lines = fewest; lines <= most; ++lines) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 lines in %2 px%3").arg(lines).arg(shown).arg(wrap ? ", wrapping" : "").toStdString());
+        QStringList rows;
+        for (int i = 0; i < lines; ++i) rows << QStringLiteral("line %1").arg(i);
+        editor->SetText(rows.join(QLatin1Char('\r')));
+        Paint();
+        const auto lastLineFoot = [&] {
+          Paint();
+          double x = 0, y = 0;
+          editor->XYAtCharPos(editor->TextLength(), x, y);
+          return y - editor->RowPitch() + editor->LineHeight();
+        };
+        Key(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_LE(lastLineFoot(), shown) << "after Ctrl+End";
+        Key(Qt::Key_Home, Qt::ControlModifier);
+        editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+        EXPECT_LE(lastLineFoot(), shown) << "with the bar at its end (" << editor->verticalScrollBar()->maximum()
+                                         << ")";
+      }
+    }
+  }
 }
 
 }  // namespace

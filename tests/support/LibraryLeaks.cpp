@@ -25,8 +25,8 @@ extern "C" const char* __lsan_default_options() { return "report_objects=1"; }
 namespace LibraryLeaks {
 namespace {
 
-constexpr std::string_view kLibraries[] = {"libQt6WebEngineCore.so", "libfontconfig.so", "libudev.so", "libdbus-1.so",
-                                           "libwayland-client.so"};
+constexpr std::string_view kLibraries[] = {"libQt6WebEngineCore.so", "libfontconfig.so",     "libudev.so",
+                                           "libdbus-1.so",           "libwayland-client.so", "libEGL_mesa.so"};
 
 // Where the test program itself is loaded: this file is linked into it.
 const void* ProgramBase() {
@@ -92,7 +92,8 @@ void LeaveOutBeforeExitCheck(int, void*) {
   const int leftOut = MarkLibraryLeaksIgnored();
   if (leftOut > 0)
     std::fprintf(stderr,
-                 "LeakSanitizer: %d leak(s) made inside the web engine, fontconfig, udev, D-Bus or Wayland left out\n",
+                 "LeakSanitizer: %d leak(s) made inside the web engine, fontconfig, udev, D-Bus, Wayland or Mesa's EGL "
+                 "left out\n",
                  leftOut);
 }
 

@@ -21,6 +21,8 @@ struct ToolkitRow {
              double tabWidth = 0)
       : layout(text, font) {
     layout.setFormats(formats);
+    // (Kept shaped: asked for every caret place of a long row.)
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);

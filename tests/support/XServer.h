@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -86,13 +87,24 @@ class XServer {
     return false;
   }
 
+  // A server that does not end when asked (a busy machine can hold it past
+  // the wait) is killed, and a killed server leaves its lock file and socket
+  // behind: those are taken away here when the lock names that server, so
+  // the display is free again for the next test.
   void Stop() {
     if (mProcess.state() == QProcess::NotRunning) return;
+    const qint64 pid = mProcess.processId();
     mProcess.terminate();
-    if (!mProcess.waitForFinished(10000)) {
-      mProcess.kill();
-      mProcess.waitForFinished(10000);
-    }
+    if (mProcess.waitForFinished(30000)) return;
+    mProcess.kill();
+    mProcess.waitForFinished(10000);
+    if (mDisplay.isEmpty()) return;
+    const QString number = mDisplay.mid(1);
+    QFile lock("/tmp/.X" + number + "-lock");
+    if (!lock.open(QIODevice::ReadOnly) || lock.readAll().trimmed().toLongLong() != pid) return;
+    lock.close();
+    QFile::remove("/tmp/.X11-unix/X" + number);
+    lock.remove();
   }
 
   QProcess mProcess;

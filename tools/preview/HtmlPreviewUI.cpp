@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -112,8 +111,8 @@ void HtmlPreviewUI::ViewportMenu_Pressed() { ArrangeControls(); }
 void HtmlPreviewUI::BrowserButton_Pressed() {
   try {
     const QByteArray page = PageSource().toUtf8();
-    const QString path = PrivateTempFolder::WriteFile(QStandardPaths::writableLocation(QStandardPaths::TempLocation),
-                                                      QStringLiteral("mossglint-preview.html"), page);
+    const QString path =
+        PrivateTempFolder::WriteFile(PrivateTempFolder::SystemBase(), QStringLiteral("mossglint-preview.html"), page);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
       throw std::runtime_error("no program opened " + path.toStdString());
   } catch (const std::exception& e) {

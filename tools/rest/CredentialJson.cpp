@@ -470,6 +470,60 @@ class JsonCleaner {
     return unit;
   }
 
+  // Reads the string whose opening quote is at `from`: its end (after its
+  // closing quote), and its decoded text into `decoded` when that is asked
+  // for, with where each of its units begins in the text into `starts`.
+  // False when it is no string. `suspect` tells whether it holds "@" or
+  // "=" (only such a text, or one long enough to hold a token, can carry a
+  // credential).
+  bool ReadString(qsizetype from, qsizetype& end, bool& suspect, QString* decoded,
+                  std::vector<qsizetype>* starts = nullptr) const {
+    const QChar quote = mText[from];
+    const auto unit = [&](char16_t c, qsizetype at) {
+      if (decoded != nullptr) *decoded += QChar(c);
+      if (starts != nullptr) starts->push_back(at);
+    };
+    suspect = false;
+    qsizetype i = from + 1;
+    while (true) {
+      if (i >= mEnd) return false;
+      const char16_t c = mText[i].unicode();
+      if (c == quote) break;
+      if (c < 0x20 && !mLenient) return false;
+      if (c != u'\\') {
+        suspect = suspect || c == u'@' || c == u'=';
+        unit(c, i);
+        ++i;
+        continue;
+      }
+      if (i + 1 >= mEnd) return false;
+      const char16_t e = mText[i + 1].unicode();
+      const char16_t* simple = u"\"\\/bfnrt";
+      const char16_t* meaning = u"\"\\/\b\f\n\r\t";
+      const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
+      if (found != nullptr) {
+        unit(meaning[found - simple], i);
+        i += 2;
+        continue;
+      }
+      const int code = e == u'u' ? Hex(i + 2, 4) : e == u'x' && mLenient ? Hex(i + 2, 2) : -1;
+      if (code >= 0) {
+        suspect = suspect || code == u'@' || code == u'=';
+        unit(char16_t(code), i);
+        i += e == u'u' ? 6 : 4;
+        continue;
+      }
+      if (!mLenient) return false;
+      // Any other escape stands for the character itself.
+      suspect = suspect || e == u'@' || e == u'=';
+      unit(e, i);
+      i += 2;
+    }
+    if (starts != nullptr) starts->push_back(i);
+    end = i + 1;
+    return true;
+  }
+
   // A string at mAt, copied or written empty when `blank`; its decoded
   // text when `decode` asks for it (else an empty text), or nothing when it
   // is not a string. With `clean`, a string that carries a credential in
@@ -479,45 +533,9 @@ class JsonCleaner {
     const QChar quote = mText[mAt];
     const qsizetype from = mAt;
     QString decoded;
-    // Only a text holding "@" or "=", or long enough to hold a token, can
-    // carry one.
+    qsizetype end = 0;
     bool suspect = false;
-    qsizetype i = from + 1;
-    while (true) {
-      if (i >= mEnd) return std::nullopt;
-      const char16_t c = mText[i].unicode();
-      if (c == quote) break;
-      if (c < 0x20 && !mLenient) return std::nullopt;
-      if (c != u'\\') {
-        suspect = suspect || c == u'@' || c == u'=';
-        if (decode) decoded += QChar(c);
-        ++i;
-        continue;
-      }
-      if (i + 1 >= mEnd) return std::nullopt;
-      const char16_t e = mText[i + 1].unicode();
-      const char16_t* simple = u"\"\\/bfnrt";
-      const char16_t* meaning = u"\"\\/\b\f\n\r\t";
-      const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
-      if (found != nullptr) {
-        if (decode) decoded += QChar(meaning[found - simple]);
-        i += 2;
-        continue;
-      }
-      const int unit = e == u'u' ? Hex(i + 2, 4) : e == u'x' && mLenient ? Hex(i + 2, 2) : -1;
-      if (unit >= 0) {
-        suspect = suspect || unit == u'@' || unit == u'=';
-        if (decode) decoded += QChar(char16_t(unit));
-        i += e == u'u' ? 6 : 4;
-        continue;
-      }
-      if (!mLenient) return std::nullopt;
-      // Any other escape stands for the character itself.
-      suspect = suspect || e == u'@' || e == u'=';
-      if (decode) decoded += QChar(e);
-      i += 2;
-    }
-    const qsizetype end = i + 1;
+    if (!ReadString(from, end, suspect, decode ? &decoded : nullptr)) return std::nullopt;
     suspect = suspect || end - from - 2 >= kShortestFormat;
     if (blank) {
       Emit(quote);
@@ -534,7 +552,7 @@ class JsonCleaner {
       }
       const QString kept = WithoutValueCredentials(decoded, mShared.context);
       if (kept != decoded) {
-        WriteString(kept, quote);
+        WriteString(from, decoded, kept);
         mAt = end;
         return decoded;
       }
@@ -543,20 +561,38 @@ class JsonCleaner {
     return decoded;
   }
 
-  // A string written anew in `quote`s, escaping what JSON must.
-  void WriteString(QStringView text, QChar quote) {
-    Emit(quote);
-    for (QChar c : text) {
+  // The string at `from`, whose decoded text is `decoded`, written again as
+  // `kept`: what the two share at their start and at their end is copied as
+  // it was written, escapes and all, and only what lies between is written
+  // anew, escaping what the string's quotes need.
+  void WriteString(qsizetype from, const QString& decoded, const QString& kept) {
+    std::vector<qsizetype> starts;
+    qsizetype end = 0;
+    bool suspect = false;
+    ReadString(from, end, suspect, nullptr, &starts);
+    const qsizetype shortest = qMin(decoded.size(), kept.size());
+    qsizetype head = 0;
+    while (head < shortest && decoded.at(head) == kept.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head && decoded.at(decoded.size() - 1 - tail) == kept.at(kept.size() - 1 - tail)) ++tail;
+    const QChar quote = mText[from];
+    Emit(QStringView(mText).sliced(from, starts[head] - from));
+    for (QChar c : QStringView(kept).sliced(head, kept.size() - head - tail)) {
+      const qsizetype escape = QStringView(u"\"\\\b\f\n\r\t").indexOf(c);
       if (c == quote || c == u'\\') {
         Emit(QLatin1Char('\\'));
         Emit(c);
+      } else if (escape >= 2) {
+        Emit(QLatin1Char('\\'));
+        Emit(QLatin1Char("\"\\bfnrt"[escape]));
       } else if (c.unicode() < 0x20) {
         Emit(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
       } else {
         Emit(c);
       }
     }
-    Emit(quote);
+    const qsizetype suffix = starts[decoded.size() - tail];
+    Emit(QStringView(mText).sliced(suffix, end - suffix));
   }
 
   bool Number(bool blank) {

@@ -70,15 +70,28 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
 
 bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
 
-QString CleanUrl(const QString& url, int depth);
+// How a URL is read for secrets of known formats: each piece of its text
+// once, where it stands (its path, its parameters' names and the values
+// that hold no URL), and a URL nested in a parameter where it is decoded,
+// at its own depth. `formatsRead`: the text the URL stands in was read for
+// them already, so only what is decoded from it is read again.
+struct UrlReading {
+  int depth = 0;
+  bool formatsRead = false;
+  // An AWS access key id stands beside the URL (SecretFormats.h).
+  bool awsKeyId = false;
+};
+
+QString CleanUrl(const QString& url, UrlReading reading);
 
 // Where a URL written in free text ends: at white space and at what
 // commonly closes a quoted or bracketed address.
 bool EndsEmbeddedUrl(QChar c) { return c.isSpace() || QStringView(u"\"'<>`\\)]}").contains(c); }
 
 // Every URL in free text without its user info, and without the values of
-// its credential parameters ("jdbc:postgresql://db/app?password=pw").
-QString WithoutEmbeddedUrlCredentials(const QString& text) {
+// its credential parameters ("jdbc:postgresql://db/app?password=pw"). The
+// text was read for secrets of known formats, as `awsKeyId` says.
+QString WithoutEmbeddedUrlCredentials(const QString& text, bool awsKeyId) {
   qsizetype mark = text.indexOf(QLatin1StringView("://"));
   if (mark < 0) return text;
   QString clean;
@@ -102,7 +115,7 @@ QString WithoutEmbeddedUrlCredentials(const QString& text) {
     // rest, from the path on, is cleaned as a URL's.
     const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, end - host);
     const QString kept = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, path - host) +
-                         CleanUrl(text.sliced(path, end - path), 0);
+                         CleanUrl(text.sliced(path, end - path), {0, true, awsKeyId});
     // The URL is read whole: another "://" in it is its own.
     mark = end - 3;
     if (userInfoEnd < 0 && kept == url) continue;
@@ -217,31 +230,56 @@ QStringView LastSegment(QStringView name) {
   return name.sliced(start, end - start);
 }
 
-// A parameter's value that holds a URL, as written or percent-encoded,
-// without that URL's credentials; other values as they are.
-QString WithoutNestedUrlCredentials(QStringView value, int depth) {
-  const bool written = value.contains(QLatin1StringView("://"));
-  if (!written && !value.contains(QLatin1StringView("%3A%2F%2F"), Qt::CaseInsensitive))
-    return SecretFormats::Without(value.toString());
+// A form's or a URL's text percent-decoded (UTF-8).
+QString PercentDecoded(QStringView text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8())); }
+
+// True for a parameter's value that holds a URL, as written or
+// percent-encoded.
+bool HoldsNestedUrl(QStringView value) {
+  return value.contains(QLatin1StringView("://")) ||
+         value.contains(QLatin1StringView("%3A%2F%2F"), Qt::CaseInsensitive);
+}
+
+// A parameter's value that holds a URL without that URL's credentials: the
+// URL is read where it is decoded, as CleanUrl reads one, or emptied when
+// URLs nest too deep to follow; any other value loses its secrets of known
+// formats (unless the text it stands in was read for them). A URL that no
+// longer reads as one once cleaned is read whole again, as any other value
+// is, so that cleaning it again finds nothing more.
+QString WithoutNestedUrlCredentials(QStringView value, UrlReading reading) {
+  if (!HoldsNestedUrl(value))
+    return reading.formatsRead ? value.toString() : SecretFormats::Without(value.toString(), reading.awsKeyId);
+  if (reading.depth >= kUrlNesting) return {};
   const bool encoded = value.contains(QLatin1Char('%'));
-  const QString url = encoded ? QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8())) : value.toString();
-  if (depth >= kUrlNesting) return {};
-  const QString clean = CleanUrl(url, depth + 1);
-  // Tokens go whether the value still holds a URL or no longer does.
-  if (clean == url) return SecretFormats::Without(value.toString());
-  return SecretFormats::Without(encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean);
+  const QString url = encoded ? PercentDecoded(value) : value.toString();
+  // (What is decoded is new text; a URL written as it is was read with the
+  // text it stands in, if that was read.)
+  const QString clean = CleanUrl(url, {reading.depth + 1, reading.formatsRead && !encoded, reading.awsKeyId});
+  if (clean == url) return value.toString();
+  const QString kept = encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean;
+  return HoldsNestedUrl(kept) ? kept : SecretFormats::Without(kept, reading.awsKeyId);
 }
 
 // A form field's value cleaned as WithoutValueCredentials says, as written,
 // then percent-decoded when it holds an encoded "@" or "=" (and encoded again
 // when that changes it). Cleaning the written form first means what it
 // encodes anew (a URL nested in a parameter) is already clean when decoded.
+// A value whose every "@", "=" and "://" is encoded is read decoded alone,
+// once.
 QString WithoutFieldValueCredentials(QStringView value) {
+  const auto encodes = [](QStringView text) {
+    return text.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive);
+  };
+  if (encodes(value) && !value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('=')) &&
+      !value.contains(QLatin1StringView("://"))) {
+    const QString decoded = PercentDecoded(value);
+    const QString clean = WithoutValueCredentials(decoded);
+    return clean == decoded ? value.toString() : QString::fromLatin1(QUrl::toPercentEncoding(clean));
+  }
   const QString written = WithoutValueCredentials(value.toString());
-  const bool encoded = written.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
-                       written.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive);
-  if (!encoded) return written;
-  const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(written.toUtf8()));
+  if (!encodes(written)) return written;
+  const QString decoded = PercentDecoded(written);
   const QString clean = WithoutValueCredentials(decoded);
   return clean == decoded ? written : QString::fromLatin1(QUrl::toPercentEncoding(clean));
 }
@@ -249,7 +287,7 @@ QString WithoutFieldValueCredentials(QStringView value) {
 // The start of each "value" field of a form that goes beside a "key" or
 // "name" field naming a credential, in order: each such field is paired
 // with the nearest one of the same path before or after it.
-std::vector<qsizetype> BesideValues(const QString& text, QStringView separators) {
+std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   struct Waiting {
     qsizetype value = -1;  // a value field not paired yet
     int named = -1;        // a name field not paired yet: 1 for a credential's
@@ -315,43 +353,67 @@ std::vector<qsizetype> BesideValues(const QString& text, QStringView separators)
 }
 
 // Empties the value of every credential pair in `text`, whose pairs are
-// separated by any of `separators`. Parameters of a URL (`depth` is then
-// the URL's nesting) also have the URLs in their values cleaned; fields
-// of a body (Place::Body) have their values cleaned, and lose a value
-// beside a credential's name.
-QString WithoutSecretPairs(const QString& text, QStringView separators, Place place, int depth = -1,
-                           qsizetype stopAfter = -1) {
+// separated by any of `separators`. Parameters of a URL (`url` says how
+// it is read) have the URLs in their values cleaned and their names and
+// other values read for secrets of known formats; fields of a body
+// (Place::Body) have their values cleaned, and lose a value beside a
+// credential's name. Nothing when no pair changes; the text is then kept
+// as it is.
+std::optional<QString> WithoutSecretPairs(QStringView text, QStringView separators, Place place,
+                                          const UrlReading* url = nullptr, qsizetype stopAfter = -1) {
   const std::vector<qsizetype> beside =
       place == Place::Body ? BesideValues(text, separators) : std::vector<qsizetype>();
   auto nextBeside = beside.begin();
+  // The clean text is written only from the first change on: up to
+  // `copied`, the text is in it.
   QString clean;
-  clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
+  qsizetype copied = 0;
+  const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
+    if (clean.isNull()) clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
+    clean += text.sliced(copied, from - copied);
+    clean += with;
+    copied = to;
+  };
+  const auto written = [&](qsizetype upTo) { return clean.size() + (upTo - copied); };
   qsizetype start = 0;
-  while (start <= text.size() && !StopsAt(clean, stopAfter)) {
+  while (start <= text.size() && !(stopAfter >= 0 && written(start) > stopAfter)) {
     qsizetype end = start;
     while (end < text.size() && !separators.contains(text.at(end))) ++end;
-    const QStringView pair = QStringView(text).sliced(start, end - start);
+    const QStringView pair = text.sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     while (nextBeside != beside.end() && *nextBeside < start) ++nextBeside;
     const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
+    const qsizetype valueStart = start + equals + 1;
     if (equals < 0) {
-      clean += pair;
+      if (url != nullptr && !url->formatsRead) {
+        const QString name = SecretFormats::WithoutTokens(pair.toString(), url->awsKeyId);
+        if (name != pair) replace(start, end, name);
+      }
     } else if (besideCredential || (IsCredentialField(pair.first(equals).trimmed(), place) &&
                                     !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
                                                 FormDecoded(pair.sliced(equals + 1))))) {
-      clean += pair.first(equals + 1);
-    } else if (depth >= 0) {
-      clean += pair.first(equals + 1);
-      clean += WithoutNestedUrlCredentials(pair.sliced(equals + 1), depth);
+      if (valueStart < end) replace(valueStart, end, {});
+    } else if (url != nullptr) {
+      if (!url->formatsRead) {
+        const QString name = SecretFormats::WithoutTokens(pair.first(equals).toString(), url->awsKeyId);
+        if (name != pair.first(equals)) replace(start, start + equals, name);
+      }
+      const QStringView value = pair.sliced(equals + 1);
+      const QString kept = WithoutNestedUrlCredentials(value, *url);
+      if (kept != value) replace(valueStart, end, kept);
     } else if (place == Place::Body) {
-      clean += pair.first(equals + 1);
-      clean += WithoutFieldValueCredentials(pair.sliced(equals + 1));
-    } else {
-      clean += pair;
+      const QStringView value = pair.sliced(equals + 1);
+      const QString kept = WithoutFieldValueCredentials(value);
+      if (kept != value) replace(valueStart, end, kept);
     }
-    if (end < text.size()) clean += text.at(end);
     start = end + 1;
   }
+  if (clean.isNull()) {
+    if (start > text.size()) return std::nullopt;
+    // Stopped early, with nothing changed.
+    return text.first(start).toString();
+  }
+  clean += text.sliced(copied, qMin(start, text.size()) - copied);
   return clean;
 }
 
@@ -363,12 +425,14 @@ QString WithoutPathParameterCredentials(const QString& path) {
   for (QString& segment : segments) {
     const qsizetype semicolon = segment.indexOf(QLatin1Char(';'));
     if (semicolon < 0) continue;
-    segment = segment.left(semicolon + 1) + WithoutSecretPairs(segment.mid(semicolon + 1), u";", Place::Query);
+    if (const std::optional<QString> pairs =
+            WithoutSecretPairs(QStringView(segment).mid(semicolon + 1), u";", Place::Query))
+      segment = segment.left(semicolon + 1) + *pairs;
   }
   return segments.join(QLatin1Char('/'));
 }
 
-QString CleanUrl(const QString& url, int depth) {
+QString CleanUrl(const QString& url, UrlReading reading) {
   const QString clean = WithoutUserInfo(url);
   qsizetype fragment = clean.indexOf(QLatin1Char('#'));
   qsizetype query = clean.indexOf(QLatin1Char('?'));
@@ -376,12 +440,26 @@ QString CleanUrl(const QString& url, int depth) {
   if (query < 0 || query > fragment) query = fragment;
   // A token of a known format may stand in the path itself. (Only tokens:
   // a key block's content may hold the "/" that ends the authority.)
-  QString result = SecretFormats::WithoutTokens(WithoutPathParameterCredentials(clean.left(query)));
-  if (query < fragment)
-    result += QLatin1Char('?') +
-              WithoutSecretPairs(clean.sliced(query + 1, fragment - query - 1), u"&;", Place::Query, depth);
-  if (fragment < clean.size())
-    result += QLatin1Char('#') + WithoutSecretPairs(clean.mid(fragment + 1), u"&;", Place::Query, depth);
+  const QString path = WithoutPathParameterCredentials(clean.left(query));
+  const QString keptPath = reading.formatsRead ? path : SecretFormats::WithoutTokens(path, reading.awsKeyId);
+  const std::optional<QString> queryPairs =
+      query < fragment ? WithoutSecretPairs(QStringView(clean).sliced(query + 1, fragment - query - 1), u"&;",
+                                            Place::Query, &reading)
+                       : std::nullopt;
+  const std::optional<QString> fragmentPairs =
+      fragment < clean.size()
+          ? WithoutSecretPairs(QStringView(clean).sliced(fragment + 1), u"&;", Place::Query, &reading)
+          : std::nullopt;
+  if (keptPath == QStringView(clean).first(query) && !queryPairs && !fragmentPairs) return clean;
+  QString result = keptPath;
+  if (query < fragment) {
+    result += QLatin1Char('?');
+    result += queryPairs ? QStringView(*queryPairs) : QStringView(clean).sliced(query + 1, fragment - query - 1);
+  }
+  if (fragment < clean.size()) {
+    result += QLatin1Char('#');
+    result += fragmentPairs ? QStringView(*fragmentPairs) : QStringView(clean).sliced(fragment + 1);
+  }
   return result;
 }
 
@@ -627,6 +705,15 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
   return clean;
 }
 
+// Free text that has lost its secrets known by their format, without its
+// .netrc and .pgpass passwords and its credential pairs. The line readers
+// (like the formats before them) read the whole text, a quick walk, so
+// that where the pairs' reader stops, what comes before it is what the
+// whole text gives.
+QString WithoutLineAndPairCredentials(const QString& text, qsizetype stopAfter) {
+  return WithoutTextPairs(WithoutPgpassPasswords(WithoutNetrcPasswords(text)), {u"&", true}, stopAfter);
+}
+
 // The parameter `key` of a header value ("boundary" of a content type),
 // unquoted; empty when absent.
 QString HeaderParameter(QStringView value, QLatin1StringView key) {
@@ -669,17 +756,28 @@ Line LineAt(const QString& text, qsizetype start) {
   return {start, end, content};
 }
 
-}  // namespace
-
-QString WithoutUrlCredentials(const QString& url) {
-  // "  https://u:p@h/" is sent trimmed: its blanks stay, and hide nothing.
+// The URL cleaned as CleanUrl reads it, the blanks around it kept: "  https://u:p@h/"
+// is sent trimmed, and its blanks hide nothing.
+QString WithoutTrimmedUrlCredentials(const QString& url, UrlReading reading) {
   qsizetype start = 0;
   qsizetype end = url.size();
   while (start < end && url.at(start).isSpace()) ++start;
   while (end > start && url.at(end - 1).isSpace()) --end;
-  if (start == 0 && end == url.size()) return CleanUrl(url, 0);
-  return url.left(start) + CleanUrl(url.sliced(start, end - start), 0) + url.sliced(end);
+  if (start == 0 && end == url.size()) return CleanUrl(url, reading);
+  return url.left(start) + CleanUrl(url.sliced(start, end - start), reading) + url.sliced(end);
 }
+
+// True for a value that is a URL whole: a scheme and "://", no blank inside.
+bool IsWholeUrl(QStringView text) {
+  text = text.trimmed();
+  const qsizetype mark = text.indexOf(QLatin1StringView("://"));
+  return mark > 0 && IsScheme(text.first(mark)) &&
+         std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+}  // namespace
+
+QString WithoutUrlCredentials(const QString& url) { return WithoutTrimmedUrlCredentials(url, {}); }
 
 qsizetype SafeUrlCut(QStringView url, qsizetype from) {
   if (from <= 0 || from >= url.size()) return -1;
@@ -698,27 +796,31 @@ qsizetype SafeUrlCut(QStringView url, qsizetype from) {
 }
 
 QString WithoutValueCredentials(const QString& value, ValueContext context) {
-  const QString formats = SecretFormats::Without(value, context.awsKeyId || SecretFormats::HoldsAwsKeyId(value));
-  // Most values hold neither an "@" nor a "=": they are shared, not copied.
-  if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
-  const auto wholeUrl = [](QStringView text) {
-    text = text.trimmed();
-    const qsizetype mark = text.indexOf(QLatin1StringView("://"));
-    return mark > 0 && IsScheme(text.first(mark)) &&
-           std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-  };
+  const bool awsKeyId = context.awsKeyId || SecretFormats::HoldsAwsKeyId(value);
   // A URL whole with its connection pairs ("jdbc:sqlserver://db;password=pw"),
   // the pairs first: emptying one may take with it what the URL's reading
   // depends on (a "#" that begins its fragment).
-  const auto url = [&](const QString& text) {
-    return WithoutUrlCredentials(WithoutConnectionPairs(text, context.entities));
+  const auto url = [&](const QString& text, bool formatsRead) {
+    return WithoutTrimmedUrlCredentials(WithoutConnectionPairs(text, context.entities), {0, formatsRead, awsKeyId});
   };
-  if (wholeUrl(formats)) return url(formats);
-  // The pairs first: emptying one may join a URL to the text after it,
-  // which the URLs' cleaning then reads as the URL's.
-  const QString clean = WithoutEmbeddedUrlCredentials(WithoutConnectionPairs(formats, context.entities));
-  // Emptying a pair may leave a URL whole: it is cleaned as one.
-  return wholeUrl(clean) ? url(clean) : clean;
+  // Any other value is read whole for secrets of known formats first.
+  const auto asText = [&](const QString& text) {
+    const QString formats = SecretFormats::Without(text, awsKeyId);
+    // Most values hold neither an "@" nor a "=": they are shared, not copied.
+    if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
+    if (IsWholeUrl(formats)) return url(formats, true);
+    // The pairs first: emptying one may join a URL to the text after it,
+    // which the URLs' cleaning then reads as the URL's.
+    const QString clean = WithoutEmbeddedUrlCredentials(WithoutConnectionPairs(formats, context.entities), awsKeyId);
+    // Emptying a pair may leave a URL whole: it is cleaned as one.
+    return IsWholeUrl(clean) ? url(clean, true) : clean;
+  };
+  // A URL whole is read as the URL's cleaning reads it, each piece once
+  // (a URL nested in a parameter where it is decoded); one that no longer
+  // reads as a URL whole once cleaned is read as any other value is.
+  if (!IsWholeUrl(value)) return asText(value);
+  const QString clean = url(value, false);
+  return IsWholeUrl(clean) ? clean : asText(clean);
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
@@ -763,16 +865,16 @@ QString WithoutHeaderCredentials(const QString& headers) {
 }
 
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
-  return WithoutSecretPairs(body, u"&\r\n", Place::Body, -1, stopAfter);
+  return WithoutSecretPairs(body, u"&\r\n", Place::Body, nullptr, stopAfter).value_or(body);
 }
 
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
-  // The line readers and the formats read the whole text (a quick walk),
-  // so that where the pairs' reader stops, what comes before it is what
-  // the whole text gives.
-  const QString lines =
-      WithoutPgpassPasswords(WithoutNetrcPasswords(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text))));
-  return WithoutTextPairs(lines, {u"&", true}, stopAfter);
+  return WithoutLineAndPairCredentials(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text)), stopAfter);
+}
+
+QString WithoutCutTextCredentials(const QString& text, qsizetype stopAfter) {
+  return WithoutLineAndPairCredentials(SecretFormats::WithoutBeforeCut(text, SecretFormats::HoldsAwsKeyId(text)),
+                                       stopAfter);
 }
 
 std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {

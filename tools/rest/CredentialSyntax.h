@@ -96,6 +96,14 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 // is. A name begins after a "/" ("path/password=pw" names "password").
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 
+// Free text that ends where a longer text was cut (a body kept in part),
+// cleaned as WithoutTextCredentials cleans text, but for what may have
+// gone on past the cut: a token whose run reaches the end and a key block
+// without its END line lose what follows their prefix or BEGIN line
+// (SecretFormats::WithoutBeforeCut). Cleaning its result again changes
+// nothing.
+QString WithoutCutTextCredentials(const QString& text, qsizetype stopAfter = -1);
+
 // A multipart body: the content of every part whose Content-Disposition
 // name (also written name*=UTF-8''...) is a credential is emptied, its
 // headers and the boundaries kept; any other part's content is cleaned as

@@ -15,23 +15,33 @@ namespace RestHistory {
 
 namespace {
 
-// The body as it is sent (the view's document, CR LF pairs included), at
-// most kBodyLimit bytes of UTF-8, never cutting a character in two.
-QString CutBody(QString body) {
-  if (body.size() <= kBodyLimit / 3) return body;
-  const QByteArray bytes = body.toUtf8();
-  const QLatin1StringView cut(kBodyCut);
-  // Already cut when an entry was stored.
-  if (bytes.size() <= kBodyLimit + cut.size() && body.endsWith(cut)) return body;
-  if (bytes.size() <= kBodyLimit) return body;
-  qsizetype end = kBodyLimit;
-  while (end > 0 && (static_cast<uchar>(bytes[end]) & 0xC0) == 0x80) --end;
-  return QString::fromUtf8(bytes.left(end)) + QLatin1StringView(kBodyCut);
-}
-
 // Cleaning stops once the clean body is longer than this: it is then cut at
 // kBodyLimit bytes, and what lies beyond the cut is never stored.
 constexpr qsizetype kCleanLimit = kBodyLimit + sizeof(kBodyCut);
+
+// The bytes of UTF-8 the UTF-16 unit at `at` takes: each half of a
+// surrogate pair 2, a lone one 3 (as the replacement character).
+qsizetype Utf8Bytes(QStringView text, qsizetype at) {
+  const char16_t u = text.at(at).unicode();
+  if (u < 0x80) return 1;
+  if (u < 0x800) return 2;
+  if (QChar::isHighSurrogate(u)) return at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 3;
+  if (QChar::isLowSurrogate(u)) return at > 0 && text.at(at - 1).isHighSurrogate() ? 2 : 3;
+  return 3;
+}
+
+// The start of `text` that fits in kBodyLimit bytes of UTF-8, never cutting
+// a character in two; the whole text when it fits.
+QString BodyPrefix(const QString& text) {
+  qsizetype bytes = 0;
+  qsizetype end = 0;
+  for (; end < text.size(); ++end) {
+    bytes += Utf8Bytes(text, end);
+    if (bytes > kBodyLimit) break;
+  }
+  if (end > 0 && end < text.size() && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate()) --end;
+  return text.left(end);
+}
 
 // The kinds whose body is sent as it is written, as plain text.
 bool IsTextKind(qint64 bodyType) {
@@ -44,9 +54,7 @@ bool IsTextKind(qint64 bodyType) {
 // by its content type or kind, and any other text by its name=value pairs.
 // A body that is JSON or XML (or a multipart body) but cannot be read as
 // such is not kept, as its secrets could not be found, unless it is of the
-// text kind: then it is read as text. A body cut when it was stored is no
-// longer whole: what can still be read of it is cleaned, then its
-// name=value pairs.
+// text kind: then it is read as text. Cleaning may stop past kCleanLimit.
 std::optional<QString> WithoutBodySecrets(const QString& body, qint64 bodyType, const QString& contentType) {
   QStringView start = QStringView(body).trimmed();
   while (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
@@ -63,18 +71,34 @@ std::optional<QString> WithoutBodySecrets(const QString& body, qint64 bodyType, 
   else
     clean = Credentials::WithoutTextCredentials(body, kCleanLimit);
   if (!clean && IsTextKind(bodyType)) clean = Credentials::WithoutTextCredentials(body, kCleanLimit);
-  if (body.endsWith(QLatin1StringView(kBodyCut))) return Credentials::WithoutTextCredentials(clean.value_or(body));
   return clean;
 }
 
-// The body cleaned, then cut; a cut body also loses its name=value pairs
-// at once, as it will each time the stored entry is cleaned again. Nothing
-// when the body cannot be stored.
+// The body as it is stored: cleaned by its syntax and kept whole when that
+// fits in kBodyLimit bytes. Otherwise its first kBodyLimit bytes are kept,
+// cleaned again as text that ends at a cut (whatever its syntax was, as a
+// part of it can no longer be read so: a token or a key block the cut ran
+// through goes up to the cut), and kBodyCut follows them, whatever they
+// hold. A body that ends with kBodyCut (a stored entry restored and sent
+// again) is such a part already and is cleaned so again, which changes
+// nothing. Nothing when the body cannot be stored.
 std::optional<QString> StoredBody(const QString& body, qint64 bodyType, const QString& contentType) {
-  const std::optional<QString> clean = WithoutBodySecrets(body, bodyType, contentType);
-  if (!clean) return std::nullopt;
-  const QString kept = CutBody(*clean);
-  return kept.endsWith(QLatin1StringView(kBodyCut)) ? Credentials::WithoutTextCredentials(kept) : kept;
+  const QLatin1StringView marker(kBodyCut);
+  QString kept;
+  if (body.endsWith(marker)) {
+    kept = Credentials::WithoutCutTextCredentials(body.chopped(marker.size()), kCleanLimit);
+  } else {
+    std::optional<QString> clean = WithoutBodySecrets(body, bodyType, contentType);
+    if (!clean) return std::nullopt;
+    // (A clean body that ends as a cut one would read as one when sent
+    // again: it is stored as one.)
+    if (!clean->endsWith(marker) && BodyPrefix(*clean).size() == clean->size()) return clean;
+    kept = clean->endsWith(marker) ? Credentials::WithoutCutTextCredentials(clean->chopped(marker.size()))
+                                   : std::move(*clean);
+  }
+  const QString prefix = BodyPrefix(kept);
+  if (prefix.size() < kept.size()) kept = Credentials::WithoutCutTextCredentials(prefix);
+  return kept + marker;
 }
 
 // A digest of a body that is not stored, keyed with a key of this process

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace SecretFormats {
 
@@ -158,27 +159,79 @@ constexpr int kAwsKeyIdTail = 16;
 // AWS secret access keys: 40 characters of base64 without padding.
 constexpr int kAwsSecretLength = 40;
 
-// The first characters of the prefixes, for a quick test of each place.
-bool MayBegin(char16_t c) {
-  static const auto first = [] {
-    std::array<bool, 128> known{};
-    for (const Format& format : kFormats) known[format.prefix.front().unicode()] = true;
-    return known;
+// The formats whose prefix begins with each ASCII character, in the
+// table's order, for a quick test of each place.
+const std::vector<const Format*>& FormatsBeginningWith(char16_t c) {
+  static const auto byFirst = [] {
+    std::array<std::vector<const Format*>, 128> formats;
+    for (const Format& format : kFormats) formats[format.prefix.front().unicode()].push_back(&format);
+    return formats;
   }();
-  return c < first.size() && first[c];
+  static const std::vector<const Format*> none;
+  return c < byFirst.size() ? byFirst[c] : none;
+}
+
+// True when `text` holds `prefix` at `at`; its first character is known to.
+bool HoldsPrefix(QStringView text, qsizetype at, QLatin1StringView prefix) {
+  if (at + prefix.size() > text.size()) return false;
+  for (qsizetype i = 1; i < prefix.size(); ++i)
+    if (text.at(at + i).unicode() != static_cast<uchar>(prefix.at(i).toLatin1())) return false;
+  return true;
 }
 
 // True when nothing that would join a token stands before `at`.
 bool StartsWord(QStringView text, qsizetype at) { return at == 0 || !IsAsciiAlnum(text.at(at - 1).unicode()); }
 
-// The length of the token of `format` at `at`, or 0.
-qsizetype TokenAt(QStringView text, qsizetype at, const Format& format) {
-  if (!text.sliced(at).startsWith(format.prefix)) return 0;
+// The ends of runs of a kind of character, each run walked once however
+// many places inside it are asked about: a run of a prefix written again
+// and again ("xoxb-xoxb-...") costs what its length does.
+class Runs {
+ public:
+  explicit Runs(QStringView text) : mText(text) {}
+
+  // Where the run of `chars` characters that begins at `from` ends.
+  qsizetype EndFrom(Chars chars, qsizetype from) {
+    Known* known = nullptr;
+    for (Known& candidate : mKnown)
+      if (candidate.chars == chars) known = &candidate;
+    if (known == nullptr) known = &mKnown.emplace_back(Known{chars, 0, -1});
+    // Every character from `start` up to `end` is of the kind.
+    if (from >= known->start && from <= known->end) return known->end;
+    qsizetype end = from;
+    while (end < mText.size() && Allows(chars, mText.at(end).unicode())) ++end;
+    *known = {chars, from, end};
+    return end;
+  }
+
+ private:
+  struct Known {
+    Chars chars;
+    qsizetype start;
+    qsizetype end;
+  };
+  QStringView mText;
+  std::vector<Known> mKnown;
+};
+
+// What a place holds for one format: where the run of its characters after
+// its prefix ends, and whether that run is its token.
+struct Candidate {
+  bool prefixed = false;
+  bool token = false;
+  qsizetype end = 0;
+};
+
+// The token of `format` at `at`, where a word starts. With `cutAtEnd`, a run
+// that reaches the end of the text may have gone on past it: unless it is
+// too long already, it may be a token, whatever its length and letters.
+Candidate TokenAt(QStringView text, qsizetype at, const Format& format, Runs& runs, bool cutAtEnd) {
+  if (!HoldsPrefix(text, at, format.prefix)) return {};
   const qsizetype start = at + format.prefix.size();
-  qsizetype end = start;
-  while (end < text.size() && end - start <= format.most && Allows(format.chars, text.at(end).unicode())) ++end;
+  const qsizetype end = runs.EndFrom(format.chars, start);
   const qsizetype length = end - start;
-  if (length < format.least || length > format.most) return 0;
+  if (length > format.most) return {true, false, end};
+  if (cutAtEnd && end == text.size()) return {true, true, end};
+  if (length < format.least) return {true, false, end};
   if (format.mixed) {
     const QStringView tail = text.sliced(start, length);
     const auto has = [&](auto test) {
@@ -186,9 +239,9 @@ qsizetype TokenAt(QStringView text, qsizetype at, const Format& format) {
     };
     if (!has([](char16_t c) { return c >= u'A' && c <= u'Z'; }) ||
         !has([](char16_t c) { return c >= u'a' && c <= u'z'; }) || !has(IsAsciiDigit))
-      return 0;
+      return {true, false, end};
   }
-  return end - at;
+  return {true, true, end};
 }
 
 bool IsAwsSecretChar(char16_t c) { return IsAsciiAlnum(c) || c == u'/' || c == u'+'; }
@@ -216,6 +269,15 @@ constexpr QLatin1StringView kPemBegin("-----BEGIN ");
 constexpr QLatin1StringView kPemEnd("-----END ");
 constexpr QLatin1StringView kPemDashes("-----");
 
+// The end of the BEGIN line at `at`: a line end, also one written as an
+// escape ("\n" in a JSON string shown as text), stays with the line.
+qsizetype AfterLineEnd(QStringView text, qsizetype at) {
+  for (QLatin1StringView end : {QLatin1StringView("\r\n"), QLatin1StringView("\n"), QLatin1StringView("\r"),
+                                QLatin1StringView("\\r\\n"), QLatin1StringView("\\n"), QLatin1StringView("\\r")})
+    if (text.sliced(at).startsWith(end)) return at + end.size();
+  return at;
+}
+
 // For a PEM BEGIN line at `at` whose label names a private key ("RSA
 // PRIVATE KEY", "OPENSSH PRIVATE KEY", "PGP PRIVATE KEY BLOCK"): where its
 // content starts (after the line) and ends (at its END line, or at the end
@@ -234,10 +296,7 @@ bool PrivateKeyBlockAt(QStringView text, qsizetype at, qsizetype& contentStart, 
   const QStringView label = text.sliced(labelStart, labelEnd - labelStart);
   if (!(label.endsWith(QLatin1StringView("PRIVATE KEY")) || label.endsWith(QLatin1StringView("PRIVATE KEY BLOCK"))))
     return false;
-  contentStart = labelEnd + kPemDashes.size();
-  // The line end after the BEGIN line stays with it.
-  if (contentStart < text.size() && text.at(contentStart) == u'\r') ++contentStart;
-  if (contentStart < text.size() && text.at(contentStart) == u'\n') ++contentStart;
+  contentStart = AfterLineEnd(text, labelEnd + kPemDashes.size());
   const QString end = QString(kPemEnd) + label.toString() + QString(kPemDashes);
   const qsizetype close = text.indexOf(end, contentStart);
   contentEnd = close < 0 ? text.size() : close;
@@ -285,28 +344,40 @@ class Dropper {
   qsizetype mCopied = 0;
 };
 
-QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside) {
+QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd) {
   Dropper dropper(text);
   const QStringView view(text);
+  Runs runs(view);
   for (qsizetype at = 0; at < text.size(); ++at) {
     const char16_t c = text.at(at).unicode();
     if (!StartsWord(view, at)) continue;
-    if (MayBegin(c)) {
-      qsizetype length = 0;
-      qsizetype prefix = 0;
-      for (const Format& format : kFormats) {
-        if (format.prefix.front() != QChar(c)) continue;
-        length = TokenAt(view, at, format);
-        if (length > 0) {
-          prefix = format.prefix.size();
-          break;
-        }
+    // The first format whose token stands here; else the end of the
+    // shortest run too long for the format whose prefix begins it.
+    qsizetype tokenPrefix = 0;
+    qsizetype tokenEnd = 0;
+    qsizetype passed = 0;
+    for (const Format* format : FormatsBeginningWith(c)) {
+      const Candidate candidate = TokenAt(view, at, *format, runs, cutAtEnd);
+      if (candidate.token) {
+        tokenPrefix = format->prefix.size();
+        tokenEnd = candidate.end;
+        break;
       }
-      if (length > 0) {
-        dropper.Drop(at + prefix, at + length);
-        at += length - 1;
-        continue;
-      }
+      if (candidate.prefixed && candidate.end - at - format->prefix.size() > format->most)
+        passed = passed == 0 ? candidate.end : qMin(passed, candidate.end);
+    }
+    if (tokenEnd > 0) {
+      dropper.Drop(at + tokenPrefix, tokenEnd);
+      at = tokenEnd - 1;
+      continue;
+    }
+    // A run too long for its format holds no token further in ("xoxb-"
+    // written again and again): it is passed over whole, so what lies in it
+    // is read once, and taking a token out of it later cannot make one of
+    // what was left.
+    if (passed > 0) {
+      at = passed - 1;
+      continue;
     }
     if (awsKeyIdBeside && IsAwsSecretChar(c) && AwsSecretAt(view, at)) {
       dropper.Drop(at, at + kAwsSecretLength);
@@ -330,12 +401,16 @@ QString WithoutKeyBlocks(const QString& text) {
 
 }  // namespace
 
-QString WithoutTokens(const QString& text) { return WithoutTokensOf(text, false); }
+QString WithoutTokens(const QString& text, bool awsKeyIdBeside) { return WithoutTokensOf(text, awsKeyIdBeside, false); }
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
   // The blocks after the tokens: taking a token out may leave a block's
   // BEGIN line whole, and taking a block's key out leaves no token.
-  return WithoutKeyBlocks(WithoutTokensOf(text, awsKeyIdBeside));
+  return WithoutKeyBlocks(WithoutTokensOf(text, awsKeyIdBeside, false));
+}
+
+QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside) {
+  return WithoutKeyBlocks(WithoutTokensOf(text, awsKeyIdBeside, true));
 }
 
 }  // namespace SecretFormats

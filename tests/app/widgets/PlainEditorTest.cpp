@@ -1,6 +1,7 @@
 #include "app/widgets/PlainEditor.h"
 
 #include "platform/Ticks.h"
+#include "tests/support/WaitScale.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/HighlightDefinition.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QImage>
@@ -583,6 +585,16 @@ class WrappedAreaTest : public TextAreaTest {
     mArea->grab();
     QApplication::processEvents();
   }
+  // Lets the event loop run until the rows left for later are worked out
+  // (and a view that waits for them shows its place), however many turns
+  // that takes on a slow machine.
+  void SettleRows() {
+    QDeadlineTimer deadline(TestTiming::Scaled(60000));
+    while (mArea->WorkLeftForTesting() && !deadline.hasExpired())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(mArea->WorkLeftForTesting()) << "the rows were not worked out in time";
+    Settle();
+  }
 };
 
 // Lines wrap at the area's width after the last blank that fits: no
@@ -686,7 +698,7 @@ TEST_F(WrappedAreaTest, ALongUnbrokenLineScrollsByRows) {
   EXPECT_GT(mArea->verticalScrollBar()->maximum(), 0);
   const int visibleRows = static_cast<int>(mArea->viewport()->height() / mArea->TextHeight());
   QTest::keyClick(mArea, Qt::Key_End, Qt::ControlModifier);
-  Settle();
+  SettleRows();
   EXPECT_EQ(mArea->CaretPos(), line.size());
   EXPECT_GE(Caret().row, 0);
   EXPECT_LT(Caret().row, visibleRows);

@@ -56,6 +56,64 @@ TEST(BidiLevels, EachCharacterTakesItsLevel) {
   }
 }
 
+// A paragraph separator closes every embedding, override and isolate and
+// starts the levels afresh, as the toolkit reads a row: numbers after it
+// take no direction from a letter before it, nor do signs before it from a
+// letter after it, and brackets pair on one side of it only. The other
+// characters that end a paragraph for the algorithm (a file separator, a
+// next line) end none for the toolkit: what is open stays open across them.
+TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
+  struct Case {
+    const char* name;
+    QString text;
+    std::string levels;
+  };
+  const Case cases[] = {
+      {"a number after hebrew",
+       u"\u05D0\u2029"
+       "1 \u05D1"_qs,
+       "10001"},
+      {"a number after arabic",
+       u"\u0628\u2029"
+       "1"_qs,
+       "100"},
+      {"numbers and blanks after hebrew", u"\u05D0\u2029 12 34\tx"_qs, "1000000000"},
+      {"a sign before hebrew", u"\u05D0 , \u2029\u05D1"_qs, "100001"},
+      {"an override",
+       u"\u202Ea b\u2029"
+       "c d"_qs,
+       "01110000"},
+      {"an isolate",
+       u"\u2067\u05D1\u2029"
+       "a\u2069 b"_qs,
+       "0100000"},
+      {"an embedding left open, bounding what follows",
+       u"\u202B\u05D1\u2029"
+       "1 2 3"_qs,
+       "01021212"},
+      {"brackets",
+       u"\u05D1 (\u2029"
+       "a) c"_qs,
+       "10000000"},
+      {"an override over a file separator",
+       u"\u202Ea b\u001C"
+       "c d"_qs,
+       "01110111"},
+      {"an override over a next line",
+       u"\u202Ea b\u0085"
+       "c d"_qs,
+       "01110111"},
+      {"a number after hebrew and a file separator",
+       u"\u05D0\u001C"
+       "1 \u05D1"_qs,
+       "10211"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LevelsOf(c.text), c.levels);
+  }
+}
+
 // Past 63 brackets open at once no pair counts: a closing one then reads
 // as any sign between two directions does.
 TEST(BidiLevels, TooManyOpenBracketsPairNone) {

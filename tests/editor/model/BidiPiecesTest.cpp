@@ -4,6 +4,7 @@
 #include "editor/model/BidiLevels.h"
 #include "editor/model/GapBuffer.h"
 
+#include <QChar>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -70,13 +71,20 @@ TEST(BidiPieces, EveryCutStandsWhereAClusterStarts) {
     const std::u32string chars = BidiPieces::CharsOf(spans, 0, spans.size());
     const std::vector<bool> starts = ClusterStartsOf(chars);
     const std::vector<BidiPiece> pieces = BidiPieces::OfRow(spans, BidiLevels::Of(chars), 0, spans.size(), 24);
+    // (Or before a joiner or another character that takes no room, which
+    // the row may show at another level than the letter it follows.)
+    const auto cut = [&](qint64 i) {
+      const size_t k = static_cast<size_t>(i);
+      return starts[k] || (k < chars.size() && (QChar::category(chars[k]) == QChar::Other_Format ||
+                                                QChar::direction(chars[k]) == QChar::DirBN));
+    };
     qint64 at = 0;
     for (const BidiPiece& piece : pieces) {
       ASSERT_EQ(piece.from, at) << round;
       ASSERT_LT(piece.from, piece.to) << round;
-      EXPECT_TRUE(starts[static_cast<size_t>(piece.from)]) << round << ", a piece from " << piece.from;
-      EXPECT_TRUE(starts[static_cast<size_t>(piece.LayoutFrom())]) << round << ", laid out from " << piece.LayoutFrom();
-      EXPECT_TRUE(starts[static_cast<size_t>(piece.LayoutTo())]) << round << ", laid out to " << piece.LayoutTo();
+      EXPECT_TRUE(cut(piece.from)) << round << ", a piece from " << piece.from;
+      EXPECT_TRUE(cut(piece.LayoutFrom())) << round << ", laid out from " << piece.LayoutFrom();
+      EXPECT_TRUE(cut(piece.LayoutTo())) << round << ", laid out to " << piece.LayoutTo();
       at = piece.to;
     }
     EXPECT_EQ(at, spans.size()) << round;

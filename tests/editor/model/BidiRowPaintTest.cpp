@@ -104,9 +104,14 @@ TEST(BidiRows, ALineDrawsCaretsAndClicksAsTheToolkitLaysOutTheWholeRow) {
           const double lead = whole.line.cursorToX(p), trail = whole.line.cursorToX(p, QTextLine::Trailing);
           if (p == text.size() || lead == trail) return;
           const double x = lead + 0.6 * (trail - lead);
-          if (row->PlaceAt(x) != whole.line.xToCursor(x) && ++wrong <= 3)
-            ADD_FAILURE() << "a click at " << x << " lands at " << row->PlaceAt(x) << ", not "
-                          << whole.line.xToCursor(x);
+          // (Where the toolkit answers a place whose caret stands away from
+          // the character, after the last letter of a run, the click lands
+          // on the side drawn nearer it.)
+          const qint64 landed = row->PlaceAt(x);
+          const int answer = whole.line.xToCursor(x);
+          const bool nearer = std::abs(row->CaretX(landed) - x) + 1 < std::abs(whole.line.cursorToX(answer) - x);
+          if (landed != answer && !nearer && ++wrong <= 3)
+            ADD_FAILURE() << "a click at " << x << " lands at " << landed << ", not " << answer;
         });
       }
     }
@@ -257,7 +262,6 @@ TEST(BidiRows, StylesFallOnTheirCharacters) {
       const TextSpans spans = SpansOf(chars);
       const QFont font = FontOn(QString::fromLatin1(name), &s.image);
       ToolkitRow whole(c.text, font, formats);
-      const QFontMetricsF metrics(font);
       BidiRow row(*s.g, {spans, std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans, c.most)),
                          [&](qint64 from, qint64 to) {
                            std::vector<BidiRow::Style> within;
@@ -265,7 +269,20 @@ TEST(BidiRows, StylesFallOnTheirCharacters) {
                              if (st.to > from && st.from < to) within.push_back(st);
                            return within;
                          },
-                         [&](qint64 count) { return metrics.horizontalAdvance(c.text.left(count)); }});
+                         // (As rows are measured: each style's stretch in its font.)
+                         [&](qint64 count) {
+                           double width = 0;
+                           for (const BidiRow::Style& st : styles) {
+                             if (st.from >= count) break;
+                             QFont styled = font;
+                             styled.setBold(st.bold);
+                             styled.setItalic(st.italic);
+                             styled.setUnderline(st.underline);
+                             const auto from = static_cast<int>(st.from), to = static_cast<int>(std::min(count, st.to));
+                             width += QFontMetricsF(styled).horizontalAdvance(c.text.mid(from, to - from));
+                           }
+                           return width;
+                         }});
       row.Draw(5, 20);
       EXPECT_EQ(s.image, whole.Drawn(s.image.width(), 5));
     }

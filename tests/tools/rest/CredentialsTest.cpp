@@ -222,6 +222,39 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
   }
 }
 
+// A URL nested in another's parameter, percent-encoded at each level, is
+// read where it is decoded, at every depth followed, wherever the
+// outermost stands: as the request's URL, in a form field, in a JSON
+// string. A token at the innermost depth, or in a parameter's name, goes;
+// cleaning again changes nothing.
+TEST(CredentialsTest, NestedUrlsAreReadAtEachDepth) {
+  const QString token = "ghp_" + QString("a1B2").repeated(9);
+  const auto nested = [](const QString& inner, int levels) {
+    QString url = "https://d.test/s?q=" + inner + "&token=T9";
+    for (int level = 1; level < levels; ++level)
+      url = "https://h" + QString::number(level) + ".test/go?next=" + QUrl::toPercentEncoding(url);
+    return url;
+  };
+  for (int levels = 1; levels <= 4; ++levels) {
+    const QString url = nested("note+" + token + "+x", levels);
+    const QString form = "a=1&url=" + QUrl::toPercentEncoding(url);
+    const QString json = "{\"url\":\"" + url + "\"}";
+    const QString cleanUrl = Credentials::WithoutUrlCredentials(url);
+    const QString cleanForm = Credentials::WithoutFormCredentials(form);
+    const QString cleanJson = Credentials::WithoutJsonCredentials(json).value_or(QString());
+    for (const QString& clean : {cleanUrl, cleanForm, cleanJson}) {
+      EXPECT_FALSE(clean.contains("a1B2")) << levels << " " << clean.toStdString();
+      EXPECT_FALSE(clean.contains("T9")) << levels << " " << clean.toStdString();
+      EXPECT_TRUE(clean.contains("note")) << levels << " " << clean.toStdString();
+    }
+    EXPECT_EQ(Credentials::WithoutUrlCredentials(cleanUrl), cleanUrl) << levels;
+    EXPECT_EQ(Credentials::WithoutFormCredentials(cleanForm), cleanForm) << levels;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(cleanJson), cleanJson) << levels;
+  }
+  // A token standing as a parameter's name.
+  EXPECT_EQ(Credentials::WithoutUrlCredentials("https://h.test/?" + token + "=1&b=2"), "https://h.test/?ghp_=1&b=2");
+}
+
 // A long URL is cut only where cleaning what comes before the cut finds
 // every credential there.
 TEST(CredentialsTest, LongUrlsAreCutWhereNothingIsHidden) {
@@ -431,7 +464,7 @@ TEST(CredentialsTest, JsonValuesBesideTheirNamesAndInTheirText) {
            {R"({"c":"AccountName=a;AccountKey=K1==;EndpointSuffix=x","d":"Pwd='a;b';X=1"})",
             R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd=;X=1"})"},
            {R"({"cb":"https://h.test/cb?access_token=t1&x=1","u":"https:\/\/u:p@h.test\/"})",
-            R"({"cb":"https://h.test/cb?access_token=&x=1","u":"https://h.test/"})"},
+            R"({"cb":"https://h.test/cb?access_token=&x=1","u":"https:\/\/h.test\/"})"},
            {R"({"note":"see https://u:p@h.test/x \"now\""})", R"({"note":"see https://h.test/x \"now\""})"},
        }) {
     const std::optional<QString> cleaned = Credentials::WithoutJsonCredentials(QString::fromUtf8(body));

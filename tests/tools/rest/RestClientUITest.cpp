@@ -554,6 +554,33 @@ TEST_F(RestClientUITest, AnUnsavedBodyRestoresEmptyAndSendsAsOneEntry) {
   EXPECT_FALSE(Settings::GetString("restHistory", "").contains("pw1"));
 }
 
+// A body cut for the history, restored into the body area and sent again
+// as it stands, is stored as it was: its key block goes up to the cut, and
+// the marker that says so stays.
+TEST_F(RestClientUITest, ACutBodyRestoredAndSentIsStoredAsItWas) {
+  LocalHttpServer server;
+  server.Respond(200, "{}");
+  mUI->MethodMenu()->setCurrentIndex(1);
+  mUI->BodyTypeMenu()->setCurrentIndex(2);
+  const QString notes = QString("note\n").repeated(810);
+  mUI->BodyArea()->SetText(notes + "-----BEGIN OPENSSH PRIVATE KEY-----\n" +
+                           QString("b3BlbnNzaC1rZXktdjEAAAAABG5vbmU\n").repeated(20) +
+                           "-----END OPENSSH PRIVATE KEY-----\n" + QString("more\n").repeated(100));
+  Send(server.Url("/notes"));
+  WaitDone();
+  const QString stored = Settings::GetString("restHistory", "");
+  EXPECT_FALSE(stored.contains("b3BlbnNzaC1rZXkt"));
+  for (int send = 0; send < 2; ++send) {
+    Click(mUI->ClearButton());
+    mUI->HistoryMenu()->setCurrentIndex(1);
+    EXPECT_TRUE(mUI->BodyArea()->Text().endsWith("[cut: the history keeps the first 4 KB of a body]"));
+    QTest::keyClick(mUI->UrlField(), Qt::Key_Return);
+    WaitDone();
+    EXPECT_EQ(mUI->HistoryMenu()->count(), 3);
+    EXPECT_EQ(Settings::GetString("restHistory", ""), stored);
+  }
+}
+
 TEST_F(RestClientUITest, EmptyUrlIsRefused) {
   Send("   ");
   EXPECT_EQ(Status(), "Enter a URL first.");

@@ -640,3 +640,84 @@ TEST(RestHistoryTest, EntriesFitTheirBoundAsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body cut at the bound keeps its marker whatever the cut ran through,
+// and what is stored reads the same when it is restored and sent again,
+// four times over: a key block after notes, JSON lists of key strings,
+// runs of token prefixes in text and JSON, a token the cut runs through.
+TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
+  const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
+  const QString key = QString("b3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQAAAAAAAAABAAAAMwAAAAtzc2gtZWQy\n").repeated(8);
+  const QString pem =
+      R"("-----BEGIN RSA PRIVATE KEY-----\nMIIBOgIBAAJBAKj34GkxFhD90vcNLYLInFEX6Ppy1tPf9Cnzj4p4WGeKLs1P\n)"
+      R"(-----END RSA PRIVATE KEY-----")";
+  const QString nearMiss =
+      R"("ghp_0123456789abcdefghij0123456789","sk-fashion-collection-summer-2024-new-arrivals","xoxb-)" +
+      QString("0123456789-").repeated(30) + R"(","pypi-AgEIcHlwaS5vcmc-pypi-AgEIcHlwaS5vcmc")";
+  struct Case {
+    const char* name;
+    qint64 kind;
+    QString body;
+    QString secret;  // no part of it is stored
+  };
+  const Case cases[] = {
+      {"key block after notes", RestSpec::BodyText,
+       QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n" + key +
+           "-----END OPENSSH PRIVATE KEY-----\n",
+       "b3BlbnNzaC1rZXkt"},
+      {"BEGIN line the cut runs through", RestSpec::BodyText,
+       QString("note ").repeated(816) + "-----BEGIN OPENSSH PRIVATE KEY-----\n" + key +
+           "-----END OPENSSH PRIVATE KEY-----\n",
+       "b3BlbnNzaC1rZXkt"},
+      {"JSON list of key strings", RestSpec::BodyJson, "[" + QString(pem + ",").repeated(70) + pem + "]",
+       "MIIBOgIBAAJBAKj34"},
+      {"JSON strings holding key blocks", RestSpec::BodyJson,
+       "{\"notes\":[" + QString("\"see\\n" + pem.mid(1, pem.size() - 2) + "\\nthen\",").repeated(60) + "\"end\"]}",
+       "MIIBOgIBAAJBAKj34"},
+      {"token prefixes in text", RestSpec::BodyText, QString("xoxb-").repeated(2000), ""},
+      {"PyPI prefixes in text", RestSpec::BodyText, QString("pypi-AgEIcHlwaS5vcmc-").repeated(300), ""},
+      {"near-miss prefixes in JSON", RestSpec::BodyJson, "[" + QString(nearMiss + ",").repeated(20) + "1]", ""},
+      {"token the cut runs through", RestSpec::BodyText,
+       QString("note ").repeated(815) + "xoxb-" + QString("0123456789-").repeated(30), "0123456789-0123456789"},
+      {"form of tokens", RestSpec::BodyForm,
+       QString("note=xoxb-" + QString("1234567890").repeated(3) + "&").repeated(600), "1234567890"},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec = Request("POST", "https://api.test/notes", c.body);
+    spec.BodyType = c.kind;
+    const QString once = RestHistory::Add({}, spec);
+    const QString body = RestHistory::Load(once).at(0).toObject().value("body").toString();
+    EXPECT_TRUE(body.endsWith(cut)) << c.name;
+    EXPECT_LE(body.chopped(cut.size()).toUtf8().size(), RestHistory::kBodyLimit) << c.name;
+    if (!c.secret.isEmpty()) {
+      EXPECT_FALSE(once.contains(c.secret)) << c.name;
+    }
+    QString stored = once;
+    for (int send = 0; send < 4; ++send)
+      stored = RestHistory::Add(stored, RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject()));
+    EXPECT_EQ(stored, once) << c.name;
+  }
+  // The key block after the notes is kept up to its BEGIN line.
+  RestSpec notes = Request("POST", "u", cases[0].body);
+  notes.BodyType = RestSpec::BodyText;
+  EXPECT_EQ(RestHistory::Record(notes).value("body").toString(),
+            QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n" + cut);
+}
+
+// A JSON string that loses a credential keeps the rest as it was written,
+// escapes and all.
+TEST(RestHistoryTest, JsonStringsKeepTheirEscapes) {
+  const std::pair<QString, QString> cases[] = {
+      {R"({"note":"-----BEGIN RSA PRIVATE KEY-----\nMIIBOgIBAAJBAKj34Gkx\n-----END RSA PRIVATE KEY-----\n","n":1})",
+       R"({"note":"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRIVATE KEY-----\n","n":1})"},
+      {R"({"db":"\u0041\t postgres://admin:pw@db\/app \ud83d\ude00"})",
+       R"({"db":"\u0041\t postgres://db\/app \ud83d\ude00"})"},
+      {R"(['a\'b ghp_0123456789abcdefghij0123456789AB\n\u00e9'])", R"(['a\'b ghp_\n\u00e9'])"},
+  };
+  for (const auto& [body, kept] : cases)
+    EXPECT_EQ(RestHistory::Record(Request("POST", "u", body)).value("body").toString(), kept) << body.toStdString();
+}
+
+}  // namespace

@@ -117,6 +117,49 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
   EXPECT_TRUE(parts->contains("filename=\"id_rsa\""));
 }
 
+// A run of a format's characters too long for it holds no token, wherever
+// a prefix stands in it, so taking tokens out of it again finds none
+// either.
+TEST(SecretFormatsTest, RunsTooLongForTheirFormatHoldNoToken) {
+  const QString runs[] = {
+      QString("xoxb-").repeated(2000), QString("pypi-AgEIcHlwaS5vcmc-").repeated(100),
+      QString("sk-").repeated(1000),   "ghp_" + Key(300),
+      "sk-proj-" + Key(300),           "a.xoxb-" + QString("0123456789-").repeated(30),
+  };
+  for (const QString& run : runs) {
+    EXPECT_EQ(SecretFormats::Without(run), run) << run.left(40).toStdString();
+    // A token beside the run still goes.
+    EXPECT_EQ(SecretFormats::Without(run + " xoxb-" + Key(24)), run + " xoxb-") << run.left(40).toStdString();
+  }
+}
+
+// Text that ends where a longer one was cut: a token or key block the cut
+// may have run through goes up to the cut, and what is left stays as it is.
+TEST(SecretFormatsTest, WhatACutRunsThroughGoesUpToTheCut) {
+  const std::pair<QString, QString> cases[] = {
+      {"note ghp_" + Key(10), "note ghp_"},
+      {"xoxb-" + Key(200), "xoxb-"},
+      {"sk-fashion-collec", "sk-"},
+      // Too long for a token already: it was none.
+      {QString("xoxb-").repeated(2000), QString("xoxb-").repeated(2000)},
+      {"a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt", "a -----BEGIN OPENSSH PRIVATE KEY-----\n"},
+      {"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRI", "-----BEGIN RSA PRIVATE KEY-----\n"},
+      // A JSON string shown as text: its escaped line end ends the BEGIN line.
+      {"[\"-----BEGIN RSA PRIVATE KEY-----\\nMIIEowIBAAKCAQEA", "[\"-----BEGIN RSA PRIVATE KEY-----\\n"},
+      // Before the cut, as anywhere.
+      {"ghp_" + Key(36) + " then xoxb-" + Key(300) + " x", "ghp_ then xoxb-" + Key(300) + " x"},
+      {"-----BEGIN", "-----BEGIN"},
+  };
+  for (const auto& [text, kept] : cases) {
+    EXPECT_EQ(SecretFormats::WithoutBeforeCut(text), kept) << text.left(60).toStdString();
+    EXPECT_EQ(SecretFormats::WithoutBeforeCut(kept), kept) << kept.left(60).toStdString();
+  }
+  // A whole key block written in a JSON string loses its key and nothing
+  // else, its escaped line ends included.
+  const QString json = "\"-----BEGIN RSA PRIVATE KEY-----\\n" + Key(64) + "\\n-----END RSA PRIVATE KEY-----\\n\"";
+  EXPECT_EQ(SecretFormats::Without(json), "\"-----BEGIN RSA PRIVATE KEY-----\\n-----END RSA PRIVATE KEY-----\\n\"");
+}
+
 // Remote calls that log in lose the password they carry by its place alone;
 // their other parameters, and other calls, are kept.
 TEST(SecretFormatsTest, LoginCallsLoseTheirPositionalPassword) {

@@ -1,0 +1,179 @@
+// Every editor box of the registered tools' real views, in the window sizes a
+// user gives it, with about as many lines as the box holds: the last line
+// can always be brought wholly into view, by the scroll bar, the wheel,
+// Ctrl+End and the caret keys. Rows are drawn a little further apart than
+// the font is tall, so a range counted in the font's height falls short of
+// the rows by a few pixels a screen, enough to hide the last line with no
+// bar to reach it.
+#include "app/App.h"
+#include "app/MainWindow.h"
+#include "app/ToolRegistry.h"
+#include "app/views/ToolView.h"
+#include "editor/control/Editor.h"
+#include "editor/model/LineManager.h"
+#include "editor/model/TextLine.h"
+#include "tests/support/ReadableText.h"
+#include "tests/support/ShellTesting.h"
+#include "tests/support/WaitForWork.h"
+#include "tools/AllTools.h"
+#include "tools/preview/PreviewScheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <functional>
+
+QApplication* CreateTestApplication(int& argc, char** argv) {
+  PreviewScheme::Register();
+  auto* app = new App(argc, argv);
+  app->SetVersionData();
+  return app;
+}
+
+namespace {
+
+class LastLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShellTesting::Start(&mMessages);
+    ToolRegistry::SetToolTable(AllTools());
+  }
+  void TearDown() override { ShellTesting::Finish(); }
+
+  QStringList mMessages;
+};
+
+// Shows `tool` with the window at `size` and lets the layouts settle.
+void ShowAt(MainWindow* window, ITool* tool, QSize size) {
+  window->DisplayTool(tool);
+  for (int pass = 0; pass < 20; ++pass) {
+    ReadableText::SettleLayouts();
+    const QSize wanted = size.expandedTo(window->minimumSize());
+    if (window->size() == wanted) break;
+    window->resize(wanted);
+  }
+  ReadableText::SettleLayouts();
+}
+
+// Paints the box as the window would, so what it measured is current.
+void Paint(DerizeVizo::Editor* box) {
+  box->grab();
+  QApplication::processEvents();
+}
+
+// How far the last line's text reaches past the foot of the box (0 or less
+// when it shows whole), or why it is nowhere in view.
+double CutOff(DerizeVizo::Editor* box, QString& why) {
+  Paint(box);
+  const qint64 last = box->LineCount() - 1;
+  const qint64 offset = box->TextLength();
+  double x = 0, y = 0;
+  box->XYAtCharPos(offset, x, y);
+  // (y is the foot of the row the place stands in; the row's text is the
+  // font's height from its top.)
+  const double top = y - box->RowPitch();
+  if (top < 0) why = "the last line is above the view";
+  if (box->CharPosAtXY(5, static_cast<qint64>(top + 1)) < box->PrivateLines()->GetLine(last)->Offset())
+    why = "no row of the last line at its place";
+  return top + box->LineHeight() - box->viewport()->height();
+}
+
+void Wheel(DerizeVizo::Editor* box, int delta) {
+  const QPointF at(10, 10);
+  QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box->viewport(), &wheel);
+}
+
+TEST_F(LastLineTest, EveryBoxBringsItsLastLineWhollyIntoView) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowWindow();
+  struct Way {
+    const char* name;
+    std::function<void(DerizeVizo::Editor*)> reach;
+  };
+  const Way ways[] = {
+      {"Ctrl+End", [](DerizeVizo::Editor* box) { QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier); }},
+      {"the scroll bar at its end",
+       [](DerizeVizo::Editor* box) { box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum()); }},
+      {"the wheel",
+       [](DerizeVizo::Editor* box) {
+         for (int notch = 0; notch < 40; ++notch) Wheel(box, -120);
+       }},
+      {"Down from the top",
+       [](DerizeVizo::Editor* box) {
+         // (A wrapped line takes a press a row.)
+         for (qint64 before = -1; box->CaretPos() != before;) {
+           before = box->CaretPos();
+           QTest::keyClick(box, Qt::Key_Down);
+         }
+       }},
+  };
+  int boxesSeen = 0, justPastTheFontsHeight = 0;
+  for (const QSize size : {QSize(1000, 800), QSize(1920, 1050), QSize(1280, 700)}) {
+    MainWindow::SetDisplaysForTesting({QRect(QPoint(0, 0), size + QSize(0, 30))});
+    for (ITool* tool : ToolRegistry::All()) {
+      ShowAt(window, tool, size);
+      ToolView* view = window->CurrentView();
+      if (view == nullptr) continue;
+      for (DerizeVizo::Editor* box : view->findChildren<DerizeVizo::Editor*>()) {
+        if (!box->isVisibleTo(window) || box->viewport()->height() < 3 * box->RowPitch()) continue;
+        SCOPED_TRACE(QString("%1 %2 at %3x%4")
+                         .arg(tool->ToolName(), box->objectName())
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toStdString());
+        ++boxesSeen;
+        Paint(box);
+        for (const bool wide : {false, true}) {
+          // The line counts around the box's height: from those the rows
+          // fill at their pitch to those the font's height alone would fit.
+          const double height = box->viewport()->height();
+          const int fewest = static_cast<int>(height / box->RowPitch()) - 1;
+          const int most = static_cast<int>(std::ceil(height / box->LineHeight())) + 1;
+          for (int lines = fewest; lines <= most; ++lines) {
+            SCOPED_TRACE(QString("%1 lines%2").arg(lines).arg(wide ? ", one wider than the box" : "").toStdString());
+            ASSERT_TRUE(ViewTesting::WaitForWork());
+            QStringList rows;
+            for (int i = 1; i <= lines; ++i) rows << QString("row %1").arg(i);
+            if (wide) rows[0] += QString(400, QLatin1Char('w'));
+            const QString text = rows.join(QLatin1Char('\r'));
+            box->SetText(text);
+            ASSERT_TRUE(ViewTesting::WaitForWork());
+            // (An output box the view rewrote from its input is left be.)
+            if (box->Text() != text) continue;
+            Paint(box);
+            // The last line past a text the font's height alone would fit:
+            // the rows' pitch says it is out of view from the top.
+            const double fromTop = (lines - 1) * box->RowPitch() + box->LineHeight();
+            if (lines * box->LineHeight() <= box->viewport()->height() && fromTop > box->viewport()->height())
+              ++justPastTheFontsHeight;
+            for (const Way& way : ways) {
+              SCOPED_TRACE(way.name);
+              box->setFocus();
+              QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+              box->ChangeScrollValues(0, 0);
+              way.reach(box);
+              QString why;
+              const double cut = CutOff(box, why);
+              if (box->Text() != text) break;
+              EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+              EXPECT_LE(cut, 0.0) << "the last line is cut by " << cut << " px; the bar's range is "
+                                  << box->verticalScrollBar()->maximum();
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(boxesSeen, 40);
+  // Some box met a line count whose last line the font's height would hide.
+  EXPECT_GT(justPastTheFontsHeight, 0);
+}
+
+}  // namespace
