@@ -19,8 +19,10 @@
 // size, in a wrapping plain area and in a code editor: load, a paint of the
 // text's middle once revealed, a keystroke, a resize and caret blinks, each
 // with the longest stretch the event loop was held up, and the peak memory of
-// a process per case. Run with FONTCONFIG_FILE set to the build's
-// bare-fonts/fonts.conf for a bare machine's fonts.
+// a process per case. A key typed at the end of a 1,000,000-character row
+// of Hebrew or Arabic in a plain area, beside a Latin row of the same
+// length. Run with FONTCONFIG_FILE set to the build's bare-fonts/fonts.conf
+// for a bare machine's fonts.
 
 #include "bench/support/DenseLines.h"
 #include "editor/control/CodeEditors.h"
@@ -46,6 +48,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <type_traits>
 #include <memory>
 
@@ -874,6 +877,81 @@ void BM_LongMixedRow(benchmark::State& state) {
   state.counters["chars"] = text.size();
 }
 
+// A plain area: the editor as it comes, no highlighting, no gutter, in a
+// shown window, scrolling sideways or wrapping at its width.
+struct PlainArea {
+  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+  DerizeVizo::Editor* editor = new DerizeVizo::Editor(window.get());
+  explicit PlainArea(bool wrap) {
+    window->resize(kWidth, kHeight);
+    editor->resize(kWidth, kHeight);
+    editor->SetWrapLines(wrap);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    editor->setFocus();
+  }
+  void PaintNow() { editor->viewport()->repaint(); }
+};
+
+// A row of random words of one script, `length` characters on one line:
+// Latin (script 0), Hebrew (1), Arabic (2); with `unbroken`, one word of
+// them all.
+QString WordsRow(int script, bool unbroken, qsizetype length) {
+  constexpr char32_t kLetters[][2] = {{U'a', U'z'}, {0x05D0, 0x05EA}, {0x0627, 0x064A}};
+  const auto& letters = kLetters[script];
+  std::mt19937 random(31);
+  QString text;
+  text.reserve(length);
+  while (text.size() < length) {
+    const unsigned count = 2 + random() % 8;
+    for (unsigned i = 0; i < count && text.size() < length; ++i)
+      text += QChar(char16_t(letters[0] + random() % (letters[1] - letters[0] + 1)));
+    if (!unbroken && text.size() < length) text += QLatin1Char(' ');
+  }
+  return text;
+}
+
+// A letter of the row's script typed at the end of a 1,000,000-character
+// row in a plain area, and taken back with Backspace, in turns: rows of
+// Hebrew and of Arabic words, and the same as one unbroken word, each beside
+// a Latin row of the same shape and length (a row that reads left to right,
+// as in any editor), in an area that scrolls sideways and in one that
+// wraps. "key_ms" is the worst key with its paint (how long the letter
+// takes to show, the iteration's time), "blocked_ms" the longest stretch
+// the event loop was held up, the loop until quiet after each key
+// included.
+void BM_KeyAtRowEnd(benchmark::State& state) {
+  const int script = static_cast<int>(state.range(0));
+  const bool unbroken = state.range(1) != 0;
+  const bool wrap = state.range(2) != 0;
+  const QString text = WordsRow(script, unbroken, 1'000'000);
+  const QString letters[] = {QStringLiteral("x"), QStringLiteral("\u05E9"), QStringLiteral("\u0645")};
+  PlainArea e(wrap);
+  e.editor->SetText(text);
+  e.editor->SetCaretPos(text.size());
+  e.editor->RevealOffset(text.size());
+  e.PaintNow();
+  LongestBlockUntilQuiet();
+  double worstKey = 0, worstBlock = 0;
+  int n = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    if (n++ % 2 == 0)
+      SendKey(e.editor, Qt::Key_X, letters[script]);
+    else
+      SendKey(e.editor, Qt::Key_Backspace);
+    e.PaintNow();
+    const double key = timer.nsecsElapsed() / 1e6;
+    state.SetIterationTime(key / 1e3);
+    worstKey = std::max(worstKey, key);
+    worstBlock = std::max({worstBlock, key, LongestBlockUntilQuiet()});
+  }
+  state.counters["key_ms"] = worstKey;
+  state.counters["blocked_ms"] = worstBlock;
+  state.counters["chars"] = static_cast<double>(text.size());
+}
+
 // Typing at the end of a short right-to-left row, as in a chat log or a
 // translation file: 2,000 rows of Hebrew and Arabic words with numbers,
 // emoji and Latin, 40 to 120 characters each, in a code editor and in a
@@ -1226,6 +1304,12 @@ BENCHMARK(BM_LongMixedRow)
     ->ArgNames({"kind", "chars", "wrap"})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyAtRowEnd)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->ArgNames({"script", "unbroken", "wrap"})
+    ->UseManualTime()
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortRightToLeftRowKeystroke)
     ->ArgName("wrap")

@@ -195,6 +195,8 @@ const Case kCases[] = {
     {"url-key", "URL Tools", nullptr, "OutputArea", CaretAtEnd},
     {"textdiff-key", "Text Diff", nullptr, "DiffArea", [](ToolView* view) { return CaretAtEndOf(view, "LeftArea"); }},
     {"json-key-end", "JSON Formatter", nullptr, "OutputArea", CaretAtEnd},
+    // A text pasted with Ctrl+V into JSON Formatter's input.
+    {"json-paste", "JSON Formatter", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
     // The window resized once the text has settled.
     {"hash-resize", "Hash Generator", nullptr, "InputArea", nullptr, ResizeWindow},
     {"json-resize", "JSON Formatter", nullptr, "InputArea", nullptr, ResizeWindow},

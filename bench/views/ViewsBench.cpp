@@ -296,6 +296,19 @@ QByteArray RightToLeft(qsizetype size) {
   return Repeated(QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD").toUtf8(), size, " ");
 }
 
+// The text up to its `count`-th character that `counts` (code points).
+template <typename Counts>
+QString Cut(const QString& text, qsizetype count, const Counts& counts) {
+  qsizetype seen = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+    if (counts(c) && ++seen > count) return text.left(i);
+    i += pair ? 2 : 1;
+  }
+  return text;
+}
+
 QString Input(const QString& name, const Generator& make, qsizetype size) {
   const QString path = Folder().filePath(name);
   if (!QFile::exists(path)) {
@@ -669,6 +682,33 @@ void RegisterAll() {
     RegisterShape("JSONFormatter_" + name, {"json", path, AnyExit({"jq", ".", path})});
     RegisterShape("JSONFormatter_keystroke_" + name, {"json-key-end", path, {}});
     RegisterShape("JSONFormatter_resize_" + name, {"json-resize", path, {}});
+  }
+
+  // Pasted with Ctrl+V into JSON Formatter's input: 100,000 random emoji
+  // with the joiners, skin tones and variation selectors between them, and
+  // 600,000 characters of words in ten scripts, beside ASCII prose of about
+  // the same size (the two pastes' sizes in bytes): the longest block is
+  // the figure. (An emoji is a pictograph; skin tones are modifiers.)
+  const auto pictograph = [](char32_t c) {
+    return (c >= 0x1F300 && c <= 0x1F9FF && (c < 0x1F3FB || c > 0x1F3FF)) || (c >= 0x2600 && c <= 0x27BF);
+  };
+  const auto denseCut = [](DenseLines::Kind kind, qsizetype bytes, const auto& keep) {
+    return [kind, bytes, keep](qsizetype count) { return Cut(DenseLines::Make(kind, bytes), count, keep).toUtf8(); };
+  };
+  const struct {
+    const char* name;
+    QString path;
+  } pastes[] = {
+      {"100k_random_emoji", Input("random-emoji-100k.txt", denseCut(DenseLines::Kind::Emoji, kMB, pictograph), 100000)},
+      {"ascii_600KB", Input("one-line-600kb.txt", OneLine, 600 * 1024)},
+      {"600k_chars_ten_scripts",
+       Input("ten-scripts-600k.txt", denseCut(DenseLines::Kind::TenScripts, 2 * kMB, [](char32_t) { return true; }),
+             600000)},
+      {"ascii_1200KB", Input("one-line-1200kb.txt", OneLine, 1200 * 1024)},
+  };
+  for (const auto& paste : pastes) {
+    const QString& path = paste.path;
+    RegisterShape(std::string("JSONFormatter_paste_") + paste.name, {"json-paste", path, AnyExit({"jq", ".", path})});
   }
 
   // Text Diff with one long line on both sides that differ in one

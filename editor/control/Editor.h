@@ -572,6 +572,13 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
   // from a guess, or, once all are met, from its whole width.
   void MeasureLongestLine(const QDeadlineTimer& until);
   void MeasureLongestLineLater();
+  // Whether offset lies past what has been met of the longest line while it
+  // is met a slice at a time: its place is not known until then, and
+  // working it out would measure all that stands before it at once (a
+  // paste of a megabyte of distinct emoji sequences, each shaped once). Such
+  // a place stands right of the view, and the caret is brought into view
+  // once the line has been met (mRevealWhenMet).
+  bool PastWhatIsMet(const TextLine& line, qint64 offset) const;
   // Brings the horizontal range up to date; measures the longest line again
   // unless told it was measured for the current text already.
   void RefreshHorizontalScroll(bool remeasure = true);
@@ -808,6 +815,9 @@ class Editor final : public NSScrollViewCanvas, public IEditor, public MessageRe
     double met = 0;
   };
   std::optional<LongestMeasure> mLongestMeasure;
+  // The caret to bring into view once the longest line has been met: it
+  // stood past what had been met when it was to be shown, at this offset.
+  std::optional<qint64> mRevealWhenMet;
   // Takes `width` as the longest line's, for the horizontal range.
   void LongestLineMeasured(float width);
   // How many times the longest line has been measured: a load that saw it

@@ -116,9 +116,13 @@ void Editor::XYAtCharPos(qint64 offset, qint64 lineIndex, double& x, double& y) 
   const double top = std::trunc(static_cast<double>(row - mScrollPosition) * rowHeight);
   TextLinePtr line = Lines()->GetLine(lineIndex);
   if (!line) return;
+  y = top + rowHeight;
+  if (PastWhatIsMet(*line, offset)) {
+    x = static_cast<double>(viewport()->width() + RightScrollMargin);
+    return;
+  }
   x = std::trunc(static_cast<double>(mLeftMarginOffset + LineNumberOffset() - mScrollPositionX) +
                  XPosForOffset(line.get(), offset));
-  y = top + rowHeight;
 }
 
 void Editor::XYAtCharPos(qint64 offset, double& x, double& y) {
@@ -251,7 +255,10 @@ void Editor::ViewToCharPos(qint64 line, qint64 offset) {
   double x = 0, y = 0;
   XYAtCharPos(offset, line, x, y);
   const int width = viewport()->width();
-  if (x < LineNumberOffset() || x >= width) {
+  const TextLinePtr textLine = Lines()->GetLine(line);
+  if (textLine && PastWhatIsMet(*textLine, offset)) {
+    mRevealWhenMet = offset;
+  } else if (x < LineNumberOffset() || x >= width) {
     newX = static_cast<qint64>(
         std::trunc(static_cast<double>(mScrollPositionX) + x - static_cast<double>(width - RightScrollMargin)));
   }
@@ -401,9 +408,14 @@ void Editor::RevealOffset(qint64 offset) {
     top = std::max<qint64>(0, line - visible / 2);
   }
   MaxLineLengthChanged(Lines()->LongestLineIdx());
-  const qint64 px = static_cast<qint64>(std::trunc(XPosForOffset(textLine.get(), offset)));
-  const qint64 textWidth = viewport()->width() - mLeftMarginOffset - LineNumberOffset();
-  const qint64 newX = std::max<qint64>(0, px - textWidth / 2);
+  qint64 newX = mScrollPositionX;
+  if (PastWhatIsMet(*textLine, offset)) {
+    mRevealWhenMet = offset;
+  } else {
+    const qint64 px = static_cast<qint64>(std::trunc(XPosForOffset(textLine.get(), offset)));
+    const qint64 textWidth = viewport()->width() - mLeftMarginOffset - LineNumberOffset();
+    newX = std::max<qint64>(0, px - textWidth / 2);
+  }
   ChangeScrollValues(newX, top);
   SyncNativeScroll();
   Redraw(false);
@@ -448,6 +460,8 @@ void Editor::MaxLineLengthChanged(qint64 index) {
   if (line->PaintedWidth(TemporaryPicture()) >= 1) {
     mLongestMeasure.reset();
     LongestLineMeasured(line->TextWidth(*TextStorage(), TemporaryPicture(), mDisplayInvisibleCharacters, -1));
+    // (A caret that waited for a measure given up here is shown now.)
+    if (mRevealWhenMet) ScheduleLater();
     return;
   }
   // Its characters are met a stretch at a time for a while, their widths
@@ -471,12 +485,15 @@ void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
   LongestMeasure& m = *mLongestMeasure;
   TextLine& line = *m.line;
   // (A stretch ends after a space near its end, so words are met whole,
-  // and is short enough to be met well within a slice.)
-  constexpr qint64 kStretch = 512;
+  // and is short enough to be met well within a slice, even in a text of
+  // distinct emoji sequences, each shaped when first met. A line up to
+  // kMetAtOnce long is measured whole at once.)
+  constexpr qint64 kStretch = 128;
+  constexpr qint64 kMetAtOnce = 4096;
   const GapBuffer& buffer = *TextStorage();
   Graphics& g = TemporaryPicture();
   const qint64 length = line.Length();
-  if (length <= 8 * kStretch) m.at = length;
+  if (length <= kMetAtOnce) m.at = length;
   qint64 stretches = 0;
   const auto enough = [&] {
     return mLaterStepForTesting > 0 ? stretches++ >= mLaterStepForTesting : until.hasExpired();
@@ -503,12 +520,25 @@ void Editor::MeasureLongestLine(const QDeadlineTimer& until) {
   } else {
     w = line.TextWidth(buffer, g, mDisplayInvisibleCharacters, -1);
     mLongestMeasure.reset();
+    if (mRevealWhenMet) ScheduleLater();
   }
   LongestLineMeasured(w);
 }
 
+bool Editor::PastWhatIsMet(const TextLine& line, qint64 offset) const {
+  return mLongestMeasure && mLongestMeasure->line.get() == &line && offset - line.Offset() > mLongestMeasure->at;
+}
+
 void Editor::MeasureLongestLineLater() {
-  if (!mLongestMeasure) return;
+  if (!mLongestMeasure) {
+    // (A caret that waited for the line to be met, now that none is.)
+    if (mRevealWhenMet) {
+      const qint64 offset = *mRevealWhenMet;
+      mRevealWhenMet.reset();
+      if (offset == mCaretPos && mSelectionLength == 0) ViewToCharPos(mCaretPos);
+    }
+    return;
+  }
   const LongestMeasure& m = *mLongestMeasure;
   // The text changed under it: the longest line is measured again.
   if (mWrapLines || Lines()->LongestLineIdx() < 0 || Lines()->GetLine(Lines()->LongestLineIdx()) != m.line) {
@@ -521,10 +551,12 @@ void Editor::MeasureLongestLineLater() {
   }
   MeasureLongestLine(QDeadlineTimer(kMeasureSliceMs));
   if (mLongestMeasure) return;
-  // Met whole: drawn with its words from now on.
+  // Met whole: drawn with its words from now on, and the caret that waited
+  // for it shown.
   SyncNativeScroll();
   InvalidateAllLines();
   Redraw(false);
+  MeasureLongestLineLater();
 }
 
 void Editor::LineCountChanged(qint64) {

@@ -43,16 +43,6 @@ bool RightToLeft(char32_t c) {
 // A mark of direction, a joiner: what takes no room.
 bool Invisible(char32_t c) { return QChar::category(c) == QChar::Other_Format || QChar::direction(c) == QChar::DirBN; }
 
-std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
-  std::u32string chars(static_cast<size_t>(count), U'\0');
-  text.Mid(from, count).Visit([&](const auto& pieces) {
-    char32_t* out = chars.data();
-    for (const auto c : pieces.first) *out++ = char32_t(c);
-    for (const auto c : pieces.second) *out++ = char32_t(c);
-  });
-  return chars;
-}
-
 }  // namespace
 
 bool Needed(const TextSpans& text) {
@@ -72,55 +62,123 @@ bool Needed(const TextSpans& text) {
   });
 }
 
+std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count) {
+  std::u32string chars(static_cast<size_t>(count), U'\0');
+  text.Mid(from, count).Visit([&](const auto& pieces) {
+    char32_t* out = chars.data();
+    for (const auto c : pieces.first) *out++ = char32_t(c);
+    for (const auto c : pieces.second) *out++ = char32_t(c);
+  });
+  return chars;
+}
+
 std::vector<quint8> LevelsOf(const TextSpans& line) { return BidiLevels::Of(CharsOf(line, 0, line.size())); }
 
 namespace {
 
-// The pieces of a row whose characters (`chars`) stand at `shown`.
-std::vector<BidiPiece> PiecesOf(const std::u32string& chars, const std::vector<quint8>& shown, qint64 most) {
+// Where the clusters of a row start, found around the places asked about:
+// walked from a place before each where a cluster starts whatever came
+// before it (GraphemeBreaker::StartsClusterAlways), or on from where the
+// last walk stopped, not walked from the row's start. Its first character
+// starts a cluster, as it starts the row.
+class ClusterStarts {
+ public:
+  // `chars` holds the row's characters from `base` on.
+  ClusterStarts(const TextSpans& row, qint64 base, const std::u32string& chars)
+      : mRow(row), mBase(base), mChars(chars), mSize(row.size()), mKnown(chars.size(), -1) {}
+
+  // Whether a cluster starts at character i (0..size).
+  bool operator[](qint64 i) {
+    if (i <= 0 || i >= mSize) return true;
+    if (i >= mBase && mKnown[At(i)] >= 0) return mKnown[At(i)] != 0;
+    qint64 p = i;
+    for (; p > 0 && p != mWalked; --p) {
+      const char32_t before = Char(p - 1), c = Char(p);
+      if (GraphemeBreaker::StartsClusterAlways(before, c)) break;
+      if (GraphemeBreaker::IsRegionalIndicator(before) && GraphemeBreaker::IsRegionalIndicator(c)) {
+        // Flags pair up from the first indicator of a run.
+        qint64 first = p - 1;
+        while (first > 0 && GraphemeBreaker::IsRegionalIndicator(Char(first - 1))) --first;
+        if (p - first >= 2) {
+          p = first + (p - first) / 2 * 2;
+          break;
+        }
+        p = first + 1;
+      }
+    }
+    if (p != mWalked) {
+      mWalker.Reset();
+      mWalked = p;
+    }
+    bool start = true;
+    for (; mWalked <= i; ++mWalked) {
+      start = mWalker.BreakBefore(Char(mWalked));
+      if (mWalked >= mBase) mKnown[At(mWalked)] = start ? 1 : 0;
+    }
+    return start;
+  }
+
+ private:
+  size_t At(qint64 i) const { return static_cast<size_t>(i - mBase); }
+  char32_t Char(qint64 i) const { return i >= mBase ? mChars[At(i)] : mRow[i]; }
+
+  const TextSpans& mRow;
+  const qint64 mBase;
+  const std::u32string& mChars;
+  const qint64 mSize;
+  std::vector<qint8> mKnown;  // from mBase on: -1 not known yet
+  GraphemeBreaker mWalker;
+  qint64 mWalked = -1;  // the character the walker is fed next
+};
+
+// The pieces of a row's characters from `from` on, `chars` and `shown`
+// holding its characters and the levels they show at from `base` on (base
+// no later than kContext characters before `from`), `previous` the piece
+// that ends at `from` (whose layout reaches into the first piece here: it
+// comes first, made again), if any.
+std::vector<BidiPiece> PiecesFrom(const TextSpans& row, qint64 base, const std::u32string& chars,
+                                  const std::vector<quint8>& shown, qint64 from, const BidiPiece* previous,
+                                  qint64 most) {
   most = std::max<qint64>(most, 8);
-  const auto n = static_cast<qint64>(chars.size());
+  const qint64 n = row.size();
+  const auto c = [&](qint64 i) { return chars[static_cast<size_t>(i - base)]; };
+  const auto level = [&](qint64 i) { return shown[static_cast<size_t>(i - base)]; };
+  ClusterStarts starts(row, base, chars);
   std::vector<BidiPiece> pieces;
-  GraphemeBreaker clusters;
-  std::vector<char> starts(chars.size() + 1, 1);
-  for (qint64 i = 0; i < n; ++i) starts[static_cast<size_t>(i)] = clusters.BreakBefore(chars[static_cast<size_t>(i)]);
-  for (qint64 s = 0; s < n;) {
-    if (chars[static_cast<size_t>(s)] == U'\t') {
+  if (previous) pieces.push_back(*previous);
+  for (qint64 s = from; s < n;) {
+    if (c(s) == U'\t') {
       pieces.push_back({s, s + 1, 0, true});
       ++s;
       continue;
     }
-    const quint8 level = shown[static_cast<size_t>(s)];
+    const quint8 own = level(s);
     qint64 e = s + 1;
     // (A cluster stays whole in the piece of its first character, but for
     // a joiner or another character set aside that ends the row after it:
     // that stands at the row's level, as the toolkit puts it.)
-    while (e < n && chars[static_cast<size_t>(e)] != U'\t' &&
-           (shown[static_cast<size_t>(e)] == level ||
-            (!starts[static_cast<size_t>(e)] && !Invisible(chars[static_cast<size_t>(e)]))))
-      ++e;
+    while (e < n && c(e) != U'\t' && (level(e) == own || (!starts[e] && !Invisible(c(e))))) ++e;
     // A long run of one level: after a blank in its last quarter where one
     // is, else where a cluster begins.
     while (e - s > most) {
       qint64 cut = -1;
       for (qint64 i = s + most; i > s + 3 * most / 4 && cut < 0; --i)
-        if (starts[static_cast<size_t>(i)] && QChar::direction(chars[static_cast<size_t>(i - 1)]) == QChar::DirWS)
-          cut = i;
+        if (QChar::direction(c(i - 1)) == QChar::DirWS && starts[i]) cut = i;
       if (cut < 0) {
         cut = s + most;
-        while (cut < e && !starts[static_cast<size_t>(cut)]) ++cut;
+        while (cut < e && !starts[cut]) ++cut;
         if (cut >= e) break;
       }
-      pieces.push_back({s, cut, level, false});
+      pieces.push_back({s, cut, own, false});
       s = cut;
     }
-    pieces.push_back({s, e, level, false});
+    pieces.push_back({s, e, own, false});
     s = e;
   }
   // Across a cut inside a run of one level, a cluster of the other side
   // (past marks of direction and joiners, which letters join across; at
   // most kContext characters).
-  const auto invisible = [&](qint64 k) { return Invisible(chars[static_cast<size_t>(k)]); };
+  const auto invisible = [&](qint64 k) { return Invisible(c(k)); };
   for (size_t i = 0; i < pieces.size(); ++i) {
     BidiPiece& piece = pieces[i];
     if (piece.tab) continue;
@@ -129,45 +187,94 @@ std::vector<BidiPiece> PiecesOf(const std::u32string& chars, const std::vector<q
       qint64 k = piece.from;
       do {
         --k;
-        while (k > low && !starts[static_cast<size_t>(k)]) --k;
+        while (k > low && !starts[k]) --k;
       } while (k > low && invisible(k));
       piece.layoutFrom = k;
     }
+    if (previous && i == 0) piece.layoutTo = -1;
     // (And the joiners after its last letter that stand apart at the row's
     // level: the row is measured with the letter joined on them.)
     if (i + 1 < pieces.size() && !pieces[i + 1].tab &&
-        (pieces[i + 1].level == piece.level || !starts[static_cast<size_t>(pieces[i + 1].from)])) {
+        (pieces[i + 1].level == piece.level || !starts[pieces[i + 1].from])) {
       const qint64 high = std::min(pieces[i + 1].to, piece.to + kContext);
       qint64 k = piece.to;
       bool seen = false;
       while (k < high && !seen) {
         seen = !invisible(k);
         ++k;
-        while (k < high && !starts[static_cast<size_t>(k)]) ++k;
+        while (k < high && !starts[k]) ++k;
       }
       piece.layoutTo = k;
     }
   }
-  for (BidiPiece& piece : pieces) {
+  for (size_t i = previous ? 1 : 0; i < pieces.size(); ++i) {
+    BidiPiece& piece = pieces[i];
     if (piece.tab) continue;
     for (qint64 k = piece.from; k < piece.to && !piece.forced; ++k) {
-      const QChar::Direction d = QChar::direction(chars[static_cast<size_t>(k)]);
+      const QChar::Direction d = QChar::direction(c(k));
       piece.forced = piece.level % 2 ? d == QChar::DirL || d == QChar::DirEN : d == QChar::DirR || d == QChar::DirAL;
     }
   }
   return pieces;
 }
 
+// The pieces of a row (characters [from, to) of a line whose `levels` these
+// are) from character `start` of the row on, after `previous`.
+std::vector<BidiPiece> RowPiecesFrom(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
+                                     qint64 start, const BidiPiece* previous, qint64 most) {
+  const TextSpans row = line.Mid(from, to - from);
+  const qint64 base = std::max<qint64>(0, start - kContext);
+  // The levels as the row shows them: blanks before its tabs and at its end
+  // at the row's own level.
+  const std::u32string chars = CharsOf(row, base, row.size() - base);
+  std::vector<quint8> shown(levels.begin() + from + base, levels.begin() + to);
+  BidiLevels::ToLine(chars, shown);
+  return PiecesFrom(row, base, chars, shown, start, previous, most);
+}
+
 }  // namespace
 
 std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
                              qint64 most) {
-  // The levels as the row shows them: blanks before its tabs and at its end
-  // at the row's own level.
-  const std::u32string chars = CharsOf(line, from, to - from);
-  std::vector<quint8> shown(levels.begin() + from, levels.begin() + to);
-  BidiLevels::ToLine(chars, shown);
-  return PiecesOf(chars, shown, most);
+  return RowPiecesFrom(line, levels, from, to, 0, nullptr, most);
+}
+
+std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint8>& levels,
+                                  const std::vector<BidiPiece>& before, qint64 unchanged, qint64 most) {
+  unchanged = std::min(unchanged, line.size());
+  // Blanks just before the first change may show at another level now.
+  while (unchanged > 0) {
+    switch (QChar::direction(line[unchanged - 1])) {
+      case QChar::DirL:
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirEN:
+      case QChar::DirAN:
+      case QChar::DirES:
+      case QChar::DirET:
+      case QChar::DirCS:
+      case QChar::DirNSM:
+      case QChar::DirON:
+        break;
+      default:
+        --unchanged;
+        continue;
+    }
+    break;
+  }
+  // The last piece such that every piece before it was cut where the row
+  // as it is now cuts it too: each cut is found within `most` characters
+  // of its piece's start and a cluster after, and its layout reaches a
+  // context's length past its end.
+  const qint64 margin = std::max<qint64>(most, 8) + 2 * kContext;
+  size_t kept = 0;
+  while (kept + 1 < before.size() && before[kept].from + margin <= unchanged) ++kept;
+  if (kept == 0) return OfRow(line, levels, 0, line.size(), most);
+  std::vector<BidiPiece> pieces(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(kept) - 1);
+  const std::vector<BidiPiece> rest =
+      RowPiecesFrom(line, levels, 0, line.size(), before[kept].from, &before[kept - 1], most);
+  pieces.insert(pieces.end(), rest.begin(), rest.end());
+  return pieces;
 }
 
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most) {

@@ -30,6 +30,7 @@
 
 #include <QtGlobal>
 
+#include <string>
 #include <vector>
 
 namespace DerizeVizo {
@@ -56,12 +57,21 @@ namespace BidiPieces {
 constexpr qint64 kPiece = 2048;
 
 bool Needed(const TextSpans& text);
+// The `count` characters of text from `from` on, as code points.
+std::u32string CharsOf(const TextSpans& text, qint64 from, qint64 count);
 // The levels of a whole line's characters, before it is cut into rows.
 std::vector<quint8> LevelsOf(const TextSpans& line);
 // The pieces of characters [from, to) of a line (whose `levels` these
 // are), shown as one row; offsets from the row's start.
 std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
                              qint64 most = kPiece);
+// The pieces of a row that is a whole line (OfRow from 0 to its end), after
+// an edit: `before` are its pieces for a text that agreed with this one, its
+// characters and their levels, in its first `unchanged` characters. The
+// pieces cut before the first change, as far as cutting there reads, are
+// taken over.
+std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint8>& levels,
+                                  const std::vector<BidiPiece>& before, qint64 unchanged, qint64 most = kPiece);
 // The pieces of a row that is a whole line.
 std::vector<BidiPiece> Of(const TextSpans& text, qint64 most = kPiece);
 

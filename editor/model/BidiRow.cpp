@@ -264,8 +264,17 @@ void BidiRow::Within(size_t index, double x, double left, double right, std::vec
   const auto itemRight = [&](size_t k) {
     return ItemLeft(block, x, items[k]) + Width(ToOf(items[k])) - Width(FromOf(items[k]));
   };
-  // The first item (left to right) that reaches past `left`.
+  // The first item (left to right) that reaches past `left`: looked for
+  // from the left a doubling step at a time first, so that a view near the
+  // start of a long row measures little more of it than it shows.
   size_t lo = 0, hi = items.size();
+  for (size_t probe = 0, step = 1; probe < items.size(); probe += step, step *= 2) {
+    if (itemRight(reversed ? items.size() - 1 - probe : probe) >= left) {
+      hi = probe;
+      break;
+    }
+    lo = probe + 1;
+  }
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
     const size_t k = reversed ? items.size() - 1 - mid : mid;

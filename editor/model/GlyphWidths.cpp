@@ -529,6 +529,7 @@ class GlyphWidths::Sum {
   bool Add(char32_t c) {
     if (c == 1 && mNulShown) c = 0x2400;
     const Walk::Step step = mWalk.Next(c);
+    mItemBegun = step.newItem;
     if (mStopPending) {
       // Stopped after a character measured alone: it counts so unless c
       // joins it into a run, which then holds the place.
@@ -617,6 +618,11 @@ class GlyphWidths::Sum {
   // its stretches shaped already, see ShapeStretches).
   double Estimate() const { return mTotal + mStretchesWidth + mRunEstimate; }
   double CutTotal() const { return mCutTotal; }
+  // Whether the last character added began an item of the toolkit's with a
+  // letter of its own script, where a text cut before it (a clean cut, see
+  // Add) is itemized after the cut as it is whole: measuring can start over
+  // there (see Restarts).
+  bool ItemBegunByLetter() const { return mItemBegun && mWalk.SetsScript(); }
 
   // From here on only the characters added so far count: the characters
   // still added are the context of the run that holds them, until it ends.
@@ -737,6 +743,7 @@ class GlyphWidths::Sum {
   float mLastWidth = 0;
   bool mLastAlone = false;  // mLast was measured alone and can join a run
   bool mSeenOwnScript = false;
+  bool mItemBegun = false;  // the last character added began an item
   bool mStopped = false;
   bool mStopPending = false;  // stopped after mLast, which the next character may join
   qsizetype mStopUnits = 0;
@@ -852,8 +859,12 @@ void GlyphWidths::MeasurePictograph(Cells& cells, QChar::Script script, char32_t
   QString text;
   if (anchored) AppendCodePoint(text, anchor);
   std::vector<std::pair<char32_t, int>> measured;  // a pictograph and where it starts
+  // (From c on, round the page, at most kPictographsTogether: the toolkit
+  // loads every colour glyph it measures, so a text of many holds the thread
+  // for as many loads.)
   const char32_t first = c & ~char32_t{0xFF};
-  for (char32_t p = first; p < first + 256; ++p) {
+  for (char32_t i = 0; i < 256 && measured.size() < kPictographsTogether; ++i) {
+    const char32_t p = first + ((c - first + i) & 0xFF);
     // (A code point not assigned yet is drawn as the toolkit's box, whose
     // width the text around it may change: it is measured alone.)
     if (!Pictograph(p) || PageCell(cells, p).width >= 0 || QChar::category(p) == QChar::Other_NotAssigned) continue;
@@ -1024,6 +1035,60 @@ double GlyphWidths::PrefixWidth(const TextSpans& spans, qint64 count, bool nulSh
     return true;
   });
   return sum.Prefix();
+}
+
+void GlyphWidths::Restarts::ChangedFrom(qint64 at) {
+  // (A place's own character decides whether it is one.)
+  const auto kept = std::lower_bound(places.begin(), places.end(), at,
+                                     [](const std::pair<qint64, double>& p, qint64 a) { return p.first < a; });
+  places.erase(kept, places.end());
+  walked = std::min(walked, at);
+}
+
+double GlyphWidths::Width(const TextSpans& spans, bool nulShown, Restarts& restarts) {
+  return MeasuredFrom(spans, spans.size(), nulShown, restarts);
+}
+
+double GlyphWidths::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown, Restarts& restarts) {
+  if (count <= 0) return 0;
+  return MeasuredFrom(spans, std::min(count, spans.size()), nulShown, restarts);
+}
+
+double GlyphWidths::MeasuredFrom(const TextSpans& spans, qint64 count, bool nulShown, Restarts& restarts) {
+  const std::lock_guard<std::mutex> guard(mLock);
+  if (restarts.table != this || restarts.nulShown != nulShown) restarts = Restarts{this, nulShown, {}, 0};
+  // (A count at a place is the width kept with it.)
+  const auto after = std::upper_bound(restarts.places.begin(), restarts.places.end(), count,
+                                      [](qint64 c, const std::pair<qint64, double>& p) { return c < p.first; });
+  const qint64 from = after == restarts.places.begin() ? 0 : std::prev(after)->first;
+  const double before = after == restarts.places.begin() ? 0 : std::prev(after)->second;
+  const TextSpans text = from > 0 ? spans.Mid(from, spans.size() - from) : spans;
+  const qint64 stop = count - from;
+  const bool whole = count >= spans.size();
+  Sum sum(*this, nulShown, FirstScript([&](auto&& take) { EachCharacter(text, take); }));
+  qint64 index = 0;
+  qsizetype after32 = 0;
+  qint64 last = restarts.places.empty() ? -Restarts::kSpacing : restarts.places.back().first;
+  EachCharacter(text, [&](char32_t c) {
+    const qint64 i = index++;
+    if (!whole && i == stop) sum.Stop();
+    if (sum.Finished()) return false;
+    if (!whole && i >= stop) {
+      after32 += c > 0xFFFF ? 2 : 1;
+      if (after32 > kContextUnits) return false;
+    }
+    const bool clean = sum.Add(c);
+    // Places past those known, before the count.
+    const qint64 at = from + i;
+    if (clean && i > 0 && i < stop && at > restarts.walked && at - last >= Restarts::kSpacing &&
+        sum.ItemBegunByLetter()) {
+      restarts.places.emplace_back(at, before + sum.CutTotal());
+      last = at;
+    }
+    return true;
+  });
+  restarts.walked = std::max(restarts.walked, from + std::min(index, stop));
+  return before + (whole ? sum.Total() : sum.Prefix());
 }
 
 qint64 GlyphWidths::IndexAt(const TextSpans& spans, double x, bool nulShown, double* whole) {

@@ -62,6 +62,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -89,6 +90,28 @@ class GlyphWidths {
   // drawn (QFontMetricsF::horizontalAdvance(text, count)): a caret's place.
   // Only the run that holds the count is shaped past it.
   double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
+
+  // Places inside one long text (a word of a megabyte) where measuring can
+  // start over: the characters before each measure the width kept with it,
+  // and those after it are cut into runs and items, and measure, as in the
+  // whole text, an item of the toolkit's beginning there with a letter of
+  // its item's script. Kept by a caller that measures the same text again
+  // and again, for one table and one way of showing NUL (else started
+  // afresh), filled as the text is walked, at least kSpacing characters
+  // apart; a measure then walks only from the last place before its count.
+  struct Restarts {
+    static constexpr qint64 kSpacing = 1024;
+    const GlyphWidths* table = nullptr;
+    bool nulShown = false;
+    std::vector<std::pair<qint64, double>> places;  // a character's index, the width before it
+    qint64 walked = 0;                              // the characters looked at for places
+    // The text changed from character `at` on: the places that stand
+    // before it and whose character stays are kept.
+    void ChangedFrom(qint64 at);
+  };
+  // Width and PrefixWidth of a text whose places are kept in `restarts`.
+  double Width(const TextSpans& spans, bool nulShown, Restarts& restarts);
+  double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown, Restarts& restarts);
   // The index of the first character that ends past x (spans.size() when
   // none does), from the widths the characters have alone.
   // With `whole`, when no character ends past x, the text's width is set
@@ -196,6 +219,7 @@ class GlyphWidths {
     std::vector<quint8> pictographsAlone;
   };
   static constexpr quint8 kPictographsAlone = 16;
+  static constexpr size_t kPictographsTogether = 32;
   class Run;
   class Walk;
   class Sum;
@@ -205,6 +229,10 @@ class GlyphWidths {
 
   // The cells of a script's items (under mLock).
   Cells& CellsOf(QChar::Script script);
+  // Width (count at or past the end) or PrefixWidth of spans, from the last
+  // of the restarts at or before the count.
+  double MeasuredFrom(const TextSpans& spans, qint64 count, bool nulShown, Restarts& restarts);
+
   // The cell of c in an item of `script` begun by `anchor`, measured if need be.
   const Cell& CellOf(Cells& cells, QChar::Script script, char32_t anchor, char32_t c) {
     Cell& cell = c < 256 ? cells.low[c] : PageCell(cells, c);
@@ -219,11 +247,11 @@ class GlyphWidths {
   Cell& PageCell(Cells& cells, char32_t c);
   Cell Measure(QChar::Script script, char32_t anchor, char32_t c);
   // Measures pictograph c; once kPictographsAlone of its page have been
-  // measured one at a time, c and every other pictograph of the page not
-  // measured yet, all in one text: a line of distinct emoji meets hundreds
-  // of them, and the toolkit's cost is mostly its own for every text it
-  // lays out, much of it again for every text that holds a colour glyph
-  // (while a text of a few emoji has only those measured).
+  // measured one at a time, c and the pictographs of the page after it not
+  // measured yet, kPictographsTogether in one text: a line of distinct
+  // emoji meets hundreds of them, and the toolkit's cost is mostly its own
+  // for every text it lays out, much of it again for every text that holds
+  // a colour glyph (while a text of a few emoji has only those measured).
   void MeasurePictograph(Cells& cells, QChar::Script script, char32_t anchor, char32_t c);
   // The cell of the character at [from, to) of a laid out text.
   Cell CellIn(const QTextLayout& layout, const QTextLine& line, int from, int to, char32_t c);

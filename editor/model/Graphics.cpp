@@ -115,6 +115,26 @@ bool Graphics::IsWalked(const Style& s, const TextSpans& spans, bool nulShown) c
 double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown) {
   if (count <= 0) return 0;
   if (count >= spans.size()) return TextWidth(spans, nulShown);
+  if (const std::optional<double> ascii = AsciiPrefix(spans, count)) return *ascii;
+  return CurrentStyle().widths->PrefixWidth(spans, count, nulShown);
+}
+
+double Graphics::TextWidth(const TextSpans& spans, bool nulShown, GlyphWidths::Restarts& restarts) {
+  // (Printable ASCII is measured as ever.)
+  if (spans.VisitCells(
+          [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); }))
+    return TextWidth(spans, nulShown);
+  return CurrentStyle().widths->Width(spans, nulShown, restarts);
+}
+
+double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown, GlyphWidths::Restarts& restarts) {
+  if (count <= 0) return 0;
+  if (count >= spans.size()) return TextWidth(spans, nulShown, restarts);
+  if (const std::optional<double> ascii = AsciiPrefix(spans, count)) return *ascii;
+  return CurrentStyle().widths->PrefixWidth(spans, count, nulShown, restarts);
+}
+
+std::optional<double> Graphics::AsciiPrefix(const TextSpans& spans, qint64 count) {
   Style& s = CurrentStyle();
   // (Printable ASCII in a fixed-pitch font is never adjusted in context,
   // unless the character after the count joins the last one counted: a mark
@@ -123,7 +143,18 @@ double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown
       spans.Mid(0, count).VisitCells(
           [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); }))
     return s.asciiAdvance * static_cast<double>(count);
-  return s.widths->PrefixWidth(spans, count, nulShown);
+  return std::nullopt;
+}
+
+double Graphics::WidthWithin(const TextSpans& spans, double limit, bool nulShown) {
+  Style& s = CurrentStyle();
+  if (spans.empty() || spans.VisitCells([&](const auto& pieces) {
+        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
+      }))
+    return TextWidth(spans, nulShown);
+  double whole = -1;
+  const qint64 index = s.widths->IndexAt(spans, limit, nulShown, &whole);
+  return index == spans.size() ? whole : std::max(limit, 0.0) + 1;
 }
 
 qint64 Graphics::IndexAt(const TextSpans& spans, double x, bool nulShown) {

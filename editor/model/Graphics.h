@@ -77,6 +77,14 @@ class Graphics {
   // (a caret's place): their own width, but for characters the font
   // adjusts in context (kerning, ligatures), adjusted by those after them.
   double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown = false);
+  // The same for a long text whose places to start measuring over are kept
+  // (see GlyphWidths::Restarts).
+  double TextWidth(const TextSpans& spans, bool nulShown, GlyphWidths::Restarts& restarts);
+  double PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown, GlyphWidths::Restarts& restarts);
+  // TextWidth of a text that ends within `limit` points; for one that
+  // reaches past it, a width past it, found without measuring the rest
+  // (for a text drawn up to a view's edge).
+  double WidthWithin(const TextSpans& spans, double limit, bool nulShown = false);
   // How many characters from the first end within x points: the index of
   // the first that ends past x (spans.size() when none does), from the
   // widths characters have alone.
@@ -149,6 +157,10 @@ class Graphics {
   };
   static constexpr qint64 kMostWalked = 4096;
   bool IsWalked(const Style& s, const TextSpans& spans, bool nulShown) const;
+  // What the first `count` characters (fewer than all) measure where they
+  // are printable ASCII in a fixed-pitch font and the character after them
+  // takes nothing of them; else none.
+  std::optional<double> AsciiPrefix(const TextSpans& spans, qint64 count);
 
   QPainter& mPainter;
   double mWidth;

@@ -212,6 +212,7 @@ void TextLine::ClearWords() {
   mWords.clear();
   ForgetWidths();
   if (mExtra) {
+    mExtra->plainWords = false;
     mExtra->tokens.reset();
     mExtra->editedWidths.reset();
     mExtra->walk.reset();
@@ -286,19 +287,28 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
   auto tokens = mExtra ? std::move(mExtra->tokens) : nullptr;
   auto editedWidths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   auto walk = mExtra ? std::move(mExtra->walk) : nullptr;
+  auto edit = mExtra ? std::move(mExtra->plainEdit) : nullptr;
   ClearWords();
   if (tokens && tokens->edited) {
     mExtra->tokens = std::move(tokens);
     mExtra->editedWidths = std::move(editedWidths);
   }
   if (walk) mExtra->walk = std::move(walk);
+  if (edit)
+    SplitAfterEdit(buffer, *edit, textColor);
+  else
+    SplitPlain(buffer, 0, Length(), textColor);
+  if (Length() >= kLongLine) Extras().plainWords = true;
+}
+
+void TextLine::SplitPlain(const GapBuffer& buffer, qint64 from, qint64 to, Color textColor) {
   // (In the store's own width: a long line is not widened to be read. Only
   // ASCII is looked for, so a mixed store is read in its cells.)
-  buffer.GetSpans(Offset(), Length()).VisitCells([&](const auto& spans) {
+  buffer.GetSpans(Offset() + from, to - from).VisitCells([&](const auto& spans) {
     const qint64 n = spans.size();
     auto at = [&](qint64 i) -> char32_t { return spans[i]; };
     auto word = [&](qint64 start, qint64 length, int type) {
-      auto w = MakeRun<TextSegment>(start, length, type, textColor, kBlack, false, false, false, false);
+      auto w = MakeRun<TextSegment>(from + start, length, type, textColor, kBlack, false, false, false, false);
       w->UsesDefaultColor = true;
       AddWord(w);
     };
@@ -328,8 +338,89 @@ void TextLine::ParseLine(const GapBuffer& buffer, Color textColor) {
   });
 }
 
+void TextLine::SplitAfterEdit(const GapBuffer& buffer, Extra::PlainEdit& edit, Color textColor) {
+  std::vector<TextSegmentPtr>& old = edit.words;
+  const qint64 length = Length();
+  const qint64 shift = length - edit.oldLength;
+  // The old words cover the old text one after the other.
+  const auto holding = [&](qint64 at) {
+    const auto endsBefore = [&](const TextSegmentPtr& w) { return w->Offset() + w->Length() <= at; };
+    return static_cast<size_t>(std::partition_point(old.begin(), old.end(), endsBefore) - old.begin());
+  };
+  // What the edits touched is split again from the start of the word before
+  // it, which letters typed after it may join, to the end of the word after
+  // it, which letters typed before it may join; a blank joins nothing.
+  size_t head = 0;
+  qint64 from = 0;
+  if (edit.prefix > 0) {
+    head = holding(edit.prefix - 1);
+    if (head == old.size()) return SplitPlain(buffer, 0, length, textColor);
+    const TextSegment& w = *old[head];
+    if (w.Type == TypeText || w.Offset() + w.Length() > edit.prefix) {
+      from = w.Offset();
+    } else {
+      from = w.Offset() + w.Length();
+      ++head;
+    }
+  }
+  size_t tail = old.size();
+  qint64 to = length;
+  const qint64 kept = edit.oldLength - edit.suffix;
+  if (kept < edit.oldLength) {
+    tail = holding(kept);
+    if (tail == old.size()) return SplitPlain(buffer, 0, length, textColor);
+    const TextSegment& w = *old[tail];
+    if (w.Type == TypeText || w.Offset() < kept) {
+      to = w.Offset() + w.Length() + shift;
+      ++tail;
+    } else {
+      to = w.Offset() + shift;
+    }
+  }
+  if (from > to || to > length || head > tail) return SplitPlain(buffer, 0, length, textColor);
+  std::vector<TextSegmentPtr>& words = mWords.Vector();
+  words.reserve(head + (old.size() - tail) + 16);
+  words.insert(words.end(), std::make_move_iterator(old.begin()), std::make_move_iterator(old.begin() + head));
+  SplitPlain(buffer, from, to, textColor);
+  for (size_t i = tail; i < old.size(); ++i) {
+    TextSegmentPtr w = std::move(old[i]);
+    if (shift != 0) {
+      // (A word someone else holds too is left as it is.)
+      if (!w->SoleHolder()) w = w->Clone();
+      w->SetOffset(w->Offset() + shift);
+    }
+    words.push_back(std::move(w));
+  }
+  // What was added up of the words before the first one made again still
+  // holds; where paints resumed or what they added right of the view does not.
+  if (edit.widths) {
+    if (edit.widths->entries.size() > head) edit.widths->entries.resize(head);
+    edit.widths->paint.reset();
+    edit.widths->tailFrom = SIZE_MAX;
+    // Where measuring starts over inside a long word: in the words left as
+    // they were, and in the one made again from the start it had, before
+    // the edits.
+    auto& restarts = edit.widths->restarts;
+    const qint64 shifted = to - shift;  // where the words moved by the edits began
+    std::erase_if(restarts, [&](auto& kept) {
+      auto& [offset, places] = kept;
+      if (offset == from && from < edit.prefix) {
+        places.ChangedFrom(edit.prefix - from);
+        return false;
+      }
+      if (offset >= shifted) {
+        offset += shift;
+        return false;
+      }
+      return offset >= from;
+    });
+    Extras().widths = std::move(edit.widths);
+  }
+}
+
 void TextLine::SetTabWidth(qint64 tabWidth) {
   mTabWidth = static_cast<quint16>(std::clamp<qint64>(tabWidth, 0, kWidestTab));
+  ForgetPlainEdit();
   for (const auto& w : mWords) w->Width = -1.0;
   if (mExtra && mExtra->compact) mExtra->compact->ForgetWidths();
   ForgetWidths();

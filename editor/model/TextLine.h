@@ -35,6 +35,7 @@
 #include "editor/model/Colors.h"
 #include "editor/model/CompactRuns.h"
 #include "editor/model/DocumentSymbol.h"
+#include "editor/model/GlyphWidths.h"
 #include "editor/model/SlimList.h"
 #include "editor/model/TextLineAttributes.h"
 #include "editor/model/TextLinePtr.h"
@@ -53,6 +54,7 @@ namespace DerizeVizo {
 
 class BidiRow;
 class CharSelection;
+class KeptLevels;
 class GapBuffer;
 class Graphics;
 class HighlightContext;
@@ -132,6 +134,7 @@ class TextLine {
   void InvalidateWords() {
     ClearWords();
     ForgetVisualOrder();
+    ForgetPlainEdit();
   }
   // Empties the words like InvalidateWords after an edit of the line's text
   // (`removed` characters at `at` replaced by `inserted` ones, in a text of
@@ -342,7 +345,18 @@ class TextLine {
     // leaves its colours and styles as the whole walk would.
     size_t tailFrom = SIZE_MAX;
     double tailWidth = 0;
+    // Where measuring can start over inside the line's long words (a word
+    // of a megabyte, measured in part for every caret and piece), by the
+    // word's offset.
+    std::vector<std::pair<qint64, GlyphWidths::Restarts>> restarts;
+    GlyphWidths::Restarts& RestartsOf(qint64 wordOffset) {
+      for (auto& [offset, kept] : restarts)
+        if (offset == wordOffset) return kept;
+      return restarts.emplace_back(wordOffset, GlyphWidths::Restarts{}).second;
+    }
   };
+  // Words from this length on keep where measuring can start over in them.
+  static constexpr qint64 kLongWord = 4 * GlyphWidths::Restarts::kSpacing;
   // Lines from this length on are long: tokenized in parts when the caller
   // gives a budget, measured without words before they have any.
   static constexpr qint64 kLongLine = 1 << 16;
@@ -408,8 +422,29 @@ class TextLine {
     // its levels and pieces, made when first asked for.
     qint64 visualLength = -1;
     std::shared_ptr<const std::vector<BidiPiece>> visualPieces;
-    std::shared_ptr<const std::vector<quint8>> visualLevels;
+    std::shared_ptr<const KeptLevels> visualLevels;
+    // The characters at the line's start that every edit since its levels
+    // were read left alone (-1: no edit since): they are read again from
+    // there (see KeptLevels). And those whose characters and levels stayed
+    // since its pieces were cut: they are cut again from there.
+    qint64 visualKept = -1;
+    qint64 piecesKept = -1;
     bool visualNeeded = false;
+    // A long line's words are its own plain words (ParseLine), made for its
+    // text as it is.
+    bool plainWords = false;
+    // A long line's plain words from before its last edits, and what was
+    // measured of them, kept until it is split into words again: the words
+    // the edits left alone are taken over with their widths, not made and
+    // measured anew (see ParseLine).
+    struct PlainEdit {
+      std::vector<TextSegmentPtr> words;
+      std::unique_ptr<WidthCache> widths;
+      qint64 oldLength = 0;
+      qint64 prefix = 0;  // characters alike at the start of the old text and the new
+      qint64 suffix = 0;  // and at their ends
+    };
+    std::unique_ptr<PlainEdit> plainEdit;
   };
   // What some lines have: made on first use, and the way to what few lines
   // have.
@@ -480,12 +515,35 @@ class TextLine {
   void ForgetWidths() const {
     if (mExtra) mExtra->widths.reset();
   }
+  void ForgetPlainEdit() {
+    if (mExtra) mExtra->plainEdit.reset();
+  }
+  // Keeps the plain words of a long line for an edit of its text (see
+  // PlainEdit), or brings what is kept up to date with one more edit.
+  void KeepPlainWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted);
+  // Splits characters [from, to) of the line into plain words, added after
+  // the words it has.
+  void SplitPlain(const GapBuffer& buffer, qint64 from, qint64 to, Color textColor);
+  // Makes the plain words of the line from those kept for its edits: the
+  // words before and after what the edits touched are taken over.
+  void SplitAfterEdit(const GapBuffer& buffer, Extra::PlainEdit& edit, Color textColor);
   // After the line's text changed: whether it reads in visual order is not known.
   void ForgetVisualOrder() {
     if (mExtra) {
       mExtra->visualLength = -1;
       mExtra->visualLevels.reset();
+      mExtra->visualPieces.reset();
+      mExtra->visualKept = -1;
+      mExtra->piecesKept = -1;
     }
+  }
+  // After an edit of the line's text at `at`: the levels and pieces made
+  // before are kept for the characters before it.
+  void VisualOrderEdited(qint64 at) {
+    if (!mExtra) return;
+    mExtra->visualLength = -1;
+    if (mExtra->visualLevels) mExtra->visualKept = mExtra->visualKept < 0 ? at : std::min(mExtra->visualKept, at);
+    if (mExtra->visualPieces) mExtra->piecesKept = mExtra->piecesKept < 0 ? at : std::min(mExtra->piecesKept, at);
   }
   // The index of the first word that ends past `at` (WordCount() when none does).
   size_t WordEndingAfter(qint64 at) const;

@@ -244,8 +244,33 @@ qint64 PlaceholderIndex(const TextSegment& run, const std::vector<TextPlaceholde
 
 void TextLine::Extra::WalkDeleter::operator()(PartialWalk* walk) const { delete walk; }
 
+void TextLine::KeepPlainWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
+  if (!mExtra) return;
+  if (at < 0 || removed < 0 || inserted < 0 || at + removed > oldLength) return ForgetPlainEdit();
+  const qint64 newLength = oldLength - removed + inserted;
+  std::unique_ptr<Extra::PlainEdit>& edit = mExtra->plainEdit;
+  if (edit) {
+    // A second edit before the line was split again: the texts agree on less.
+    edit->prefix = std::min(edit->prefix, at);
+    edit->suffix = std::min(edit->suffix, oldLength - at - removed);
+  } else {
+    if (!mExtra->plainWords || mWords.empty() || HasPlaceholders()) return;
+    edit = std::make_unique<Extra::PlainEdit>();
+    edit->words = std::move(mWords.Vector());
+    edit->widths = std::move(mExtra->widths);
+    edit->oldLength = oldLength;
+    edit->prefix = at;
+    edit->suffix = oldLength - at - removed;
+  }
+  if (edit->prefix + edit->suffix > newLength) edit->suffix = std::max<qint64>(0, newLength - edit->prefix);
+}
+
 void TextLine::InvalidateWordsForEdit(qint64 oldLength, qint64 at, qint64 removed, qint64 inserted) {
-  ForgetVisualOrder();
+  if (at >= 0)
+    VisualOrderEdited(at);
+  else
+    ForgetVisualOrder();
+  KeepPlainWordsForEdit(oldLength, at, removed, inserted);
   std::unique_ptr<TokenRecord, Extra::TokensDeleter> record = mExtra ? std::move(mExtra->tokens) : nullptr;
   std::unique_ptr<WidthCache> widths = mExtra ? std::move(mExtra->editedWidths) : nullptr;
   const bool fits = record && at >= 0 && removed >= 0 && inserted >= 0 && at + removed <= oldLength &&
@@ -304,16 +329,19 @@ void TextLine::AdoptTokens(TextLine& other, qint64 at, qint64 inserted) {
 
 [[gnu::always_inline]] inline bool TextLine::StartHighlight(HighlightDefinition* definition, const GapBuffer& buffer,
                                                             Color textColor) {
-  ClearWords();
+  // A long line's plain words made for its text as it is stay as they are.
+  const bool plainKept = !definition && mExtra && mExtra->plainWords && HasWords();
+  if (!plainKept) ClearWords();
   ClearPlaceholders();
   SetLineSymbols(nullptr);
   Highlighted = false;
   mPending.reset();
   if (Length() == 0) return false;
   if (!definition) {
-    ParseLine(buffer, textColor);
+    if (!plainKept) ParseLine(buffer, textColor);
     return false;
   }
+  ForgetPlainEdit();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "editor/model/CharSelection.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
+#include "editor/model/KeptLevels.h"
 #include "editor/model/TextLine.h"
 #include "editor/model/TokenSteps.h"
 
@@ -109,6 +110,11 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
         // they are drawn: a word counted in part reaches as far as its
         // first characters do in the whole word, which may adjust them.
         const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), w.Length());
+        if (w.Length() >= kLongWord) {
+          GlyphWidths::Restarts& restarts = mExtra->widths->RestartsOf(w.Offset());
+          return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true, restarts)
+                                                       : g.TextWidth(spans, true, restarts));
+        }
         return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true) : g.TextWidth(spans, true));
       }
     }
@@ -319,7 +325,9 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
     for (qint64 p = from; p < to && x < g.Width();) {
       const qint64 q = std::min(to, p + kPiece);
       const GapBuffer::Spans part = buffer.GetSpans(Offset() + p, q - p);
-      const double width = g.TextWidth(part, true);
+      // (One that starts in view is measured only as far as the view
+      // reaches: nothing past it is drawn.)
+      const double width = x >= 0 ? g.WidthWithin(part, g.Width() - x, true) : g.TextWidth(part, true);
       if (rowShows && x + width >= 0) g.DrawVisibleText(part, x, y, true);
       x += width;
       p = q;
@@ -488,7 +496,8 @@ class TextLine::PaintPass {
         // Measured where the store holds the characters: a long line's words
         // are not copied one by one just to be measured.
         const GapBuffer::Spans spans = mBuffer.GetSpans(abs, w.Length());
-        w.Width = g.TextWidth(spans, true);
+        w.Width = mCache && w.Length() >= kLongWord ? g.TextWidth(spans, true, mCache->RestartsOf(w.Offset()))
+                                                    : g.TextWidth(spans, true);
       } else {
         w.Width = g.TextWidth(text());
       }
@@ -682,10 +691,19 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
   // drawn in the order of the whole line.) Its whole width is not known
   // until it has words. So too a long line still being met for its widths.
   const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
-  const bool plainShows =
-      Length() >= kLongLine && !options.showInvisible && !Folded && origin >= -g.Width() && !ReadsInVisualOrder(buffer);
+  const bool visual = ReadsInVisualOrder(buffer);
+  const bool plainShows = (Length() >= kLongLine || options.plainUntilMeasured) && !options.showInvisible && !Folded &&
+                          origin >= -g.Width() && !visual;
   if (options.plainUntilMeasured && plainShows && HasWords()) {
     PaintPlain(buffer, g, origin, y, options.textColor);
+    ShowInvisible = options.showInvisible;
+    return;
+  }
+  // A long line read in the order of the whole line is drawn so too while
+  // it is met, without its words all measured first: only those before the
+  // pieces that show are.
+  if (options.plainUntilMeasured && visual && !options.showInvisible && !Folded) {
+    PaintVisual(buffer, g, origin, y, options);
     ShowInvisible = options.showInvisible;
     return;
   }
@@ -701,7 +719,6 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
   if (options.indentVisually) x += static_cast<double>(Indent());
   // A line that reads right to left is measured word by word as ever (what
   // each word measures is kept so), and drawn in the order of the whole line.
-  const bool visual = ReadsInVisualOrder(buffer);
   PaintPass pass(*this, buffer, g, x, y, options, !visual);
   for (size_t wordIndex = pass.Resume(); wordIndex < pass.Count(); ++wordIndex) {
     if (pass.RightOfView(wordIndex) && pass.PassRightOfView(wordIndex)) continue;
@@ -734,9 +751,13 @@ bool TextLine::ReadsInVisualOrder(const GapBuffer& buffer) {
   if (content <= BidiPieces::kPiece) return BidiPieces::Needed(spans);
   Extra& extra = Extras();
   if (extra.visualLength != content) {
-    extra.visualLevels.reset();
-    extra.visualPieces.reset();
+    // (The levels and pieces made before an edit are kept for what it left
+    // alone.)
+    if (extra.visualKept < 0) extra.visualLevels.reset();
+    if (extra.piecesKept < 0) extra.visualPieces.reset();
     extra.visualNeeded = BidiPieces::Needed(spans);
+    extra.visualLength = content;
+    if (!extra.visualNeeded) ForgetVisualOrder();
     extra.visualLength = content;
   }
   return extra.visualNeeded;
@@ -749,9 +770,16 @@ std::shared_ptr<const std::vector<quint8>> TextLine::VisualLevels(const GapBuffe
   // (A short line is read again; a long one once for its text.)
   if (content <= BidiPieces::kPiece) return std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
   Extra& extra = Extras();
-  if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->size()) != content)
-    extra.visualLevels = std::make_shared<const std::vector<quint8>>(BidiPieces::LevelsOf(spans));
-  return extra.visualLevels;
+  if (extra.visualLevels && extra.visualKept >= 0) {
+    extra.visualLevels = std::make_shared<const KeptLevels>(*extra.visualLevels, spans, extra.visualKept);
+    // (Pieces cut before the edit: only the levels taken over still hold.)
+    if (extra.piecesKept >= 0) extra.piecesKept = std::min(extra.piecesKept, extra.visualLevels->Reused());
+  } else if (!extra.visualLevels || static_cast<qint64>(extra.visualLevels->Levels().size()) != content) {
+    extra.visualLevels = std::make_shared<const KeptLevels>(spans);
+    extra.piecesKept = 0;
+  }
+  extra.visualKept = -1;
+  return {extra.visualLevels, &extra.visualLevels->Levels()};
 }
 
 std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& g, bool showInvisible,
@@ -763,10 +791,16 @@ std::unique_ptr<BidiRow> TextLine::VisualRow(const GapBuffer& buffer, Graphics& 
   if (text.chars.size() <= BidiPieces::kPiece) {
     text.pieces = std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(text.chars));
   } else {
-    if (!mExtra->visualPieces)
-      mExtra->visualPieces = std::make_shared<const std::vector<BidiPiece>>(
-          BidiPieces::OfRow(text.chars, *VisualLevels(buffer), 0, text.chars.size()));
-    text.pieces = mExtra->visualPieces;
+    const std::shared_ptr<const std::vector<quint8>> levels = VisualLevels(buffer);
+    Extra& extra = *mExtra;
+    if (!extra.visualPieces || extra.piecesKept == 0)
+      extra.visualPieces =
+          std::make_shared<const std::vector<BidiPiece>>(BidiPieces::OfRow(text.chars, *levels, 0, text.chars.size()));
+    else if (extra.piecesKept > 0)
+      extra.visualPieces = std::make_shared<const std::vector<BidiPiece>>(
+          BidiPieces::OfRowAfter(text.chars, *levels, *extra.visualPieces, extra.piecesKept));
+    extra.piecesKept = -1;
+    text.pieces = extra.visualPieces;
   }
   text.styles = [this, textColor](qint64 from, qint64 to) {
     std::vector<BidiRow::Style> styles;

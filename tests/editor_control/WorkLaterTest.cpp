@@ -147,6 +147,40 @@ TEST_F(WorkLater, APastedLineShowsItsEndWhereAFullWrapDoes) {
   }
 }
 
+// A long line pasted into a view that scrolls sideways puts the caret past
+// what has been measured of the line: once it has been, the view has
+// scrolled to the caret, where an editor that measured it at once shows it.
+TEST_F(WorkLater, APastedLongestLineShowsItsEndOnceMeasured) {
+  editor->SetLaterStepForTesting(1);
+  Fresh fresh(window->size(), false);
+  // (A bar that comes and goes with the text would change the height.)
+  for (DerizeVizo::Editor* e : {editor, fresh.editor}) e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  for (const Shape& shape : Shapes()) {
+    SCOPED_TRACE(shape.name);
+    editor->SetText(u"before\n"_qs);
+    fresh.editor->SetText(u"before\n"_qs);
+    for (DerizeVizo::Editor* e : {editor, fresh.editor}) {
+      e->SetCaretPos(e->TextLength());
+      e->setFocus();
+      QInputMethodEvent paste;
+      paste.setCommitString(shape.text.repeated(3));
+      QApplication::sendEvent(e, &paste);
+    }
+    Paint();
+    EXPECT_TRUE(editor->WorkLeftForTesting());
+    Finish(editor);
+    Finish(fresh.editor);
+    Paint();
+    fresh.editor->RenderForTesting();
+    const qint64 end = editor->TextLength();
+    ASSERT_EQ(Caret(), end);
+    EXPECT_NEAR(editor->horizontalScrollBar()->value(), fresh.editor->horizontalScrollBar()->value(), 1);
+    EXPECT_GT(editor->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(At(end).x(), 0);
+    EXPECT_LT(At(end).x(), editor->viewport()->width());
+  }
+}
+
 // Page Down and Ctrl+End right after a load, and the scroll bar dragged to
 // its end, land where a full wrap puts them, however few rows are worked
 // out when they are pressed.

@@ -697,3 +697,55 @@ TEST(GlyphWidths, ALongTextBeforeItsFirstLetterIsCutNearWhereItShows) {
     EXPECT_EQ(part.image, whole.image);
   }
 }
+
+// A long word (no blank in tens of thousands of characters) measured from
+// the places kept inside it, where measuring starts over, measures what a
+// walk from its start measures, at any count and in any order, after a
+// change that kept the places before it too; and a word of letters has
+// such places (one of emoji or NUL and letters may have none).
+TEST(GlyphWidths, MeasuringFromKeptPlacesGivesWhatAWalkFromTheStartGives) {
+  Surface s;
+  const struct {
+    QString unit;
+    bool letters;
+  } words[] = {
+      {u"\u05E9\u05DC\u05D5\u05DD"_qs, true},
+      {u"\u0645\u0631\u062D\u0628\u0627\u0661\u0662"_qs, true},
+      {u"\u0915\u093f\u0924\u093e\u092c"_qs, true},
+      {u"\u30c6\u30ad\u30b9\u30c8\u4e2d\u6587"_qs, true},
+      {u"AVATAR\u0301To"_qs, true},
+      // (Letters measured alone before kerned ones that fill an item.)
+      {QString(1500, u'x') + u"AV"_qs.repeated(2000), true},
+      {u"\u05D0b\u0645\u4e2d\u0915\U0001F600"_qs, true},
+      {u"\U0001F468\u200D\U0001F469\U0001F44D\U0001F3FD"_qs, false},
+      {QString(QChar(1)) + u"\u05D0"_qs, false},
+  };
+  std::mt19937 random(13);
+  for (const QString& name : {u"Menlo"_qs, u"System"_qs}) {
+    s.g->SetFont(name, 12, false, false, false);
+    const auto widths = GlyphWidths::For(Graphics::MakeFont(name, 12, false, false, false), s.painter->device());
+    for (const auto& [unit, letters] : words) {
+      QString text;
+      while (text.size() < 20000) text += unit;
+      GapBuffer buffer;
+      buffer.SetText(text);
+      GlyphWidths::Restarts restarts;
+      for (int round = 0; round < 3; ++round) {
+        const auto spans = buffer.GetSpans(0, buffer.Length());
+        SCOPED_TRACE(name.toStdString() + ": " + unit.toStdString() + ", round " + std::to_string(round));
+        EXPECT_EQ(widths->Width(spans, true, restarts), widths->Width(spans, true));
+        for (int i = 0; i < 40; ++i) {
+          const qint64 count = static_cast<qint64>(random() % static_cast<unsigned>(spans.size() + 1));
+          ASSERT_EQ(widths->PrefixWidth(spans, count, true, restarts), widths->PrefixWidth(spans, count, true))
+              << "count " << count;
+        }
+        EXPECT_TRUE(!letters || !restarts.places.empty());
+        // A change halfway: the places before it stay.
+        const qint64 at = buffer.Length() / 2 + static_cast<qint64>(random() % 100);
+        buffer.Replace(at, 1 + random() % 3, unit.left(1 + static_cast<int>(random() % unit.size())));
+        restarts.ChangedFrom(at);
+        EXPECT_TRUE(restarts.places.empty() || restarts.places.back().first < at);
+      }
+    }
+  }
+}

@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace DerizeVizo;
 
@@ -180,6 +182,125 @@ TEST(LongLinePainting, EditsOfAHighlightedLineGiveWhatAFreshLineGives) {
     ExpectBothLikeFresh(got, again, expected, e.at);
   }
   while (MessageCentre::Queue() && MessageCentre::Queue()->Count() > 0) MessageCentre::Queue()->Action();
+}
+
+// A long line without highlighting keeps its plain words across edits: the
+// words the edit left alone are taken over with their widths, the rest split
+// again. Painted after each edit (one at a time, or several before a paint),
+// the line must look and measure as the same text split and painted afresh,
+// its words the same runs with the same widths, and carets the same places.
+TEST(LongLinePainting, EditsOfAPlainLineGiveWhatAFreshLineGives) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text;
+  for (int i = 0; text.size() < 70000; ++i)
+    text += QStringLiteral("w%1 \u00E9t\u00E9\tab  \u05E9\u05DC\u05D5\u05DD x ").arg(i);
+  text += QStringLiteral("end");
+  const auto paint = [](FakeEditor& e, double x) {
+    const TextLinePtr line = e.lines->GetLine(0);
+    return Paint(*line, *e.buffer, QStringLiteral("Menlo"), false, true, x);
+  };
+  const auto runs = [](const TextLine& line) {
+    std::vector<std::tuple<qint64, qint64, int, float>> out;
+    for (const auto& w : line.Words()) out.emplace_back(w->Offset(), w->Length(), w->Type, w->Width);
+    return out;
+  };
+  const auto caret = [](FakeEditor& e, qint64 at) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+    return e.lines->GetLine(0)->ExactTextWidth(*e.buffer, g, false, at);
+  };
+  FakeEditor editor;
+  editor.SetText(text);
+  paint(editor, -4000);
+  const TextSegment* untouched = editor.lines->GetLine(0)->WordHolding(10000).get();
+  struct Edit {
+    qint64 at, removed;
+    QString typed;
+    double x = -4000;
+  };
+  const qint64 end = text.size();
+  const std::vector<std::vector<Edit>> edits = {
+      {{end, 0, QStringLiteral("x")}},                                               // onto the last word
+      {{end, 1, {}}},                                                                // off it again
+      {{end, 0, QStringLiteral(" ")}, {end + 1, 0, QStringLiteral("y")}},            // a new word
+      {{end - 3, 3, {}}},                                                            // the last words joined
+      {{500, 0, QStringLiteral("q")}},                                               // inside a word in view
+      {{503, 0, QStringLiteral(" ")}},                                               // a word split
+      {{503, 1, {}}},                                                                // and joined again
+      {{4, 1, {}}, {2, 0, QStringLiteral("\t")}, {60000, 0, QStringLiteral("zz")}},  // several before a paint
+      {{0, 0, QStringLiteral("a")}, {0, 1, {}}},                                     // at the start
+      {{30000, 0, QStringLiteral("\u05D0")}, {30000, 0, QStringLiteral(" ")}},       // right to left
+  };
+  for (const auto& group : edits) {
+    for (const Edit& e : group) editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
+    const qint64 at = group.front().at;
+    const Painted got = paint(editor, group.front().x);
+    const Painted again = paint(editor, group.front().x);
+    FakeEditor fresh;
+    fresh.SetText(editor.buffer->GetText(0, editor.buffer->Length()));
+    paint(fresh, -4000);
+    const Painted expected = paint(fresh, group.front().x);
+    ExpectBothLikeFresh(got, again, expected, at);
+    EXPECT_EQ(runs(*editor.lines->GetLine(0)), runs(*fresh.lines->GetLine(0))) << at;
+    for (const qint64 place : {qint64{0}, at / 2, at, at + 1, editor.buffer->Length() - 1, editor.buffer->Length()})
+      EXPECT_EQ(caret(editor, place), caret(fresh, place)) << at << ", caret at " << place;
+    // The highlighter's pass over a line it has no definition for leaves its
+    // words as they are.
+    const TextLinePtr line = editor.lines->GetLine(0);
+    const TextSegment* before = line->Words().back().get();
+    line->Highlight(nullptr, *editor.buffer, nullptr, 0x00202020u, true);
+    EXPECT_EQ(line->Words().back().get(), before) << at;
+  }
+  // A word no edit touched was taken over, not made again.
+  const auto& words = editor.lines->GetLine(0)->Words();
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const TextSegmentPtr& w) { return w.get() == untouched; }));
+}
+
+// A line of one long right-to-left word (no blank in 70,000 characters),
+// measured in part from places kept inside it: after edits at its end, in
+// its middle and at its start (a blank typed into it and taken out again),
+// it paints, and places carets, as the same text painted afresh.
+TEST(LongLinePainting, EditsOfALongWordGiveWhatAFreshLineGives) {
+  using DerizeVizo::Testing::FakeEditor;
+  QString text;
+  while (text.size() < 70000) text += u"\u05E9\u05DC\u05D5\u05DD\u0645\u0631\u062D\u0628\u0627"_qs;
+  const auto paint = [](FakeEditor& e, double x) {
+    return Paint(*e.lines->GetLine(0), *e.buffer, QStringLiteral("Menlo"), false, true, x);
+  };
+  const auto caret = [](FakeEditor& e, qint64 at) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+    return e.lines->GetLine(0)->ExactTextWidth(*e.buffer, g, false, at);
+  };
+  FakeEditor editor;
+  editor.SetText(text);
+  paint(editor, -4000);
+  const qint64 end = text.size();
+  struct Edit {
+    qint64 at, removed;
+    QString typed;
+  };
+  const Edit edits[] = {
+      {end, 0, u"\u05D0"_qs}, {end, 1, {}},   {end - 5, 2, {}},     {35000, 0, u"\u05D1"_qs},
+      {35000, 0, u" "_qs},    {35000, 1, {}}, {0, 0, u"\u0645"_qs},
+  };
+  for (const Edit& e : edits) {
+    editor.PrivateReplace(e.at, e.removed, e.typed, true, -1, false, false, true);
+    const qint64 length = editor.buffer->Length();
+    FakeEditor fresh;
+    fresh.SetText(editor.buffer->GetText(0, length));
+    for (const double x : {-4000.0, -200.0, -(static_cast<double>(paint(fresh, 0).width) - 300)}) {
+      const Painted got = paint(editor, x);
+      const Painted again = paint(editor, x);
+      ExpectBothLikeFresh(got, again, paint(fresh, x), e.at);
+    }
+    for (const qint64 place : {qint64{1}, e.at / 2, e.at - 1, e.at, e.at + 1, length - 4100, length - 1, length})
+      EXPECT_EQ(caret(editor, place), caret(fresh, place)) << e.at << ", caret at " << place;
+  }
 }
 
 // A view scrolled past the end of a long line shows none of it: the paints
