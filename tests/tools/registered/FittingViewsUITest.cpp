@@ -63,19 +63,6 @@ class FittingViewsTest : public ::testing::TestWithParam<Screen> {
   QStringList mMessages;
 };
 
-// Shows `tool` in `window` at `size` (or at the window's minimum, when that
-// is larger) and lets the layouts, a web view's too, settle there.
-void ShowAt(MainWindow* window, ITool* tool, QSize size) {
-  window->DisplayTool(tool);
-  for (int pass = 0; pass < 20; ++pass) {
-    ReadableText::SettleLayouts();
-    const QSize wanted = size.expandedTo(window->minimumSize());
-    if (window->size() == wanted) break;
-    window->resize(wanted);
-  }
-  ReadableText::SettleLayouts();
-}
-
 // Item views (lists, tables, trees) of `window` too short for a few rows.
 QStringList ListsWithoutRoom(QWidget* window) {
   QStringList short_;
@@ -135,7 +122,7 @@ TEST(WindowMinimumTest, NoViewHoldsTheWindowAboveItsDesignedMinimum) {
   MainWindow* window = MainWindow::Instance();
   window->show();
   for (ITool* tool : ToolRegistry::All()) {
-    ShowAt(window, tool, QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
+    ShownViews::ShowAt(window, tool, QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
     EXPECT_EQ(window->minimumSize(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight))
         << tool->ToolName().toStdString();
   }
@@ -159,7 +146,7 @@ TEST_P(FittingViewsTest, EveryViewFitsTheWindowTheScreenGives) {
                                     .arg(size.height())
                                     .arg(GetParam().name)
                                     .toStdString();
-      ShowAt(window, tool, size);
+      ShownViews::ShowAt(window, tool, size);
       ASSERT_NE(window->CurrentView(), nullptr) << where;
       if (const QString folder = qEnvironmentVariable("MOSSGLINT_VIEW_PICTURES"); !folder.isEmpty())
         window->grab().save(QString("%1/%2-%3x%4-%5.png")
@@ -228,7 +215,7 @@ TEST(ControlRowsTest, CaptionsStayBesideTheirControlsAtEveryWidth) {
       const std::string where = std::string(pair.tool) + " at " + std::to_string(width) + ": " + pair.first;
       ITool* tool = ToolNamed(pair.tool);
       ASSERT_NE(tool, nullptr) << where;
-      ShowAt(window, tool, QSize(width, 800));
+      ShownViews::ShowAt(window, tool, QSize(width, 800));
       const QRect caption = Placed(window->CurrentView(), pair.first);
       const QRect control = Placed(window->CurrentView(), pair.second);
       ASSERT_FALSE(caption.isNull()) << where;
@@ -242,7 +229,7 @@ TEST(ControlRowsTest, CaptionsStayBesideTheirControlsAtEveryWidth) {
       const std::string where = std::string(pair.tool) + " at " + std::to_string(width) + ": " + pair.first;
       ITool* tool = ToolNamed(pair.tool);
       ASSERT_NE(tool, nullptr) << where;
-      ShowAt(window, tool, QSize(width, 800));
+      ShownViews::ShowAt(window, tool, QSize(width, 800));
       EXPECT_EQ(Placed(window->CurrentView(), pair.first).left(), Placed(window->CurrentView(), pair.second).left())
           << where;
     }

@@ -13,6 +13,7 @@
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
 #include "tests/support/ReadableText.h"
+#include "tests/tools/registered/ShownViews.h"
 #include "tests/support/ShellTesting.h"
 #include "tests/support/WaitForWork.h"
 #include "tools/AllTools.h"
@@ -47,18 +48,6 @@ class LastLineTest : public ::testing::Test {
 
   QStringList mMessages;
 };
-
-// Shows `tool` with the window at `size` and lets the layouts settle.
-void ShowAt(MainWindow* window, ITool* tool, QSize size) {
-  window->DisplayTool(tool);
-  for (int pass = 0; pass < 20; ++pass) {
-    ReadableText::SettleLayouts();
-    const QSize wanted = size.expandedTo(window->minimumSize());
-    if (window->size() == wanted) break;
-    window->resize(wanted);
-  }
-  ReadableText::SettleLayouts();
-}
 
 // Paints the box as the window would, so what it measured is current.
 void Paint(DerizeVizo::Editor* box) {
@@ -118,7 +107,7 @@ TEST_F(LastLineTest, EveryBoxBringsItsLastLineWhollyIntoView) {
   for (const QSize size : {QSize(1000, 800), QSize(1920, 1050), QSize(1280, 700)}) {
     MainWindow::SetDisplaysForTesting({QRect(QPoint(0, 0), size + QSize(0, 30))});
     for (ITool* tool : ToolRegistry::All()) {
-      ShowAt(window, tool, size);
+      ShownViews::ShowAt(window, tool, size);
       ToolView* view = window->CurrentView();
       if (view == nullptr) continue;
       for (DerizeVizo::Editor* box : view->findChildren<DerizeVizo::Editor*>()) {
