@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,19 @@ class WorkLater : public EditorHarness {
     QApplication::processEvents();
   }
 
+  // Each editor holds one short line, and `text` is typed at once (a
+  // paste) after it.
+  static void PasteAfterALine(std::initializer_list<DerizeVizo::Editor*> editors, const QString& text) {
+    for (DerizeVizo::Editor* e : editors) {
+      e->SetText(u"before\n"_qs);
+      e->SetCaretPos(e->TextLength());
+      e->setFocus();
+      QInputMethodEvent paste;
+      paste.setCommitString(text);
+      QApplication::sendEvent(e, &paste);
+    }
+  }
+
   static std::vector<std::vector<qint64>> Rows(DerizeVizo::Editor* e) {
     std::vector<std::vector<qint64>> rows;
     for (qint64 line = 0; line < e->LineCount(); ++line) rows.push_back(e->RowStartsForTesting(line));
@@ -124,15 +138,7 @@ TEST_F(WorkLater, APastedLineShowsItsEndWhereAFullWrapDoes) {
   Fresh fresh(window->size(), true);
   for (const Shape& shape : Shapes()) {
     SCOPED_TRACE(shape.name);
-    editor->SetText(u"before\n"_qs);
-    fresh.editor->SetText(u"before\n"_qs);
-    for (DerizeVizo::Editor* e : {editor, fresh.editor}) {
-      e->SetCaretPos(e->TextLength());
-      e->setFocus();
-      QInputMethodEvent paste;
-      paste.setCommitString(shape.text);
-      QApplication::sendEvent(e, &paste);
-    }
+    PasteAfterALine({editor, fresh.editor}, shape.text);
     Paint();
     EXPECT_TRUE(editor->WorkLeftForTesting());
     Finish(editor);
@@ -157,15 +163,7 @@ TEST_F(WorkLater, APastedLongestLineShowsItsEndOnceMeasured) {
   for (DerizeVizo::Editor* e : {editor, fresh.editor}) e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   for (const Shape& shape : Shapes()) {
     SCOPED_TRACE(shape.name);
-    editor->SetText(u"before\n"_qs);
-    fresh.editor->SetText(u"before\n"_qs);
-    for (DerizeVizo::Editor* e : {editor, fresh.editor}) {
-      e->SetCaretPos(e->TextLength());
-      e->setFocus();
-      QInputMethodEvent paste;
-      paste.setCommitString(shape.text.repeated(3));
-      QApplication::sendEvent(e, &paste);
-    }
+    PasteAfterALine({editor, fresh.editor}, shape.text.repeated(3));
     Paint();
     EXPECT_TRUE(editor->WorkLeftForTesting());
     Finish(editor);

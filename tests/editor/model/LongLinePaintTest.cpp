@@ -74,6 +74,15 @@ void ExpectBothLikeFresh(const Painted& first, const Painted& second, const Pain
   }
 }
 
+// Where the caret at `at` of an editor's first line stands, in Menlo 12.
+double CaretX(DerizeVizo::Testing::FakeEditor& e, qint64 at) {
+  QImage image(8, 8, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  Graphics g(painter, 500, 40);
+  g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+  return e.lines->GetLine(0)->ExactTextWidth(*e.buffer, g, false, at);
+}
+
 }  // namespace
 
 TEST(LongLinePainting, PaintingAgainAfterAChangeGivesWhatAFreshLineGives) {
@@ -204,13 +213,6 @@ TEST(LongLinePainting, EditsOfAPlainLineGiveWhatAFreshLineGives) {
     for (const auto& w : line.Words()) out.emplace_back(w->Offset(), w->Length(), w->Type, w->Width);
     return out;
   };
-  const auto caret = [](FakeEditor& e, qint64 at) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    Graphics g(painter, 500, 40);
-    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
-    return e.lines->GetLine(0)->ExactTextWidth(*e.buffer, g, false, at);
-  };
   FakeEditor editor;
   editor.SetText(text);
   paint(editor, -4000);
@@ -245,7 +247,7 @@ TEST(LongLinePainting, EditsOfAPlainLineGiveWhatAFreshLineGives) {
     ExpectBothLikeFresh(got, again, expected, at);
     EXPECT_EQ(runs(*editor.lines->GetLine(0)), runs(*fresh.lines->GetLine(0))) << at;
     for (const qint64 place : {qint64{0}, at / 2, at, at + 1, editor.buffer->Length() - 1, editor.buffer->Length()})
-      EXPECT_EQ(caret(editor, place), caret(fresh, place)) << at << ", caret at " << place;
+      EXPECT_EQ(CaretX(editor, place), CaretX(fresh, place)) << at << ", caret at " << place;
     // The highlighter's pass over a line it has no definition for leaves its
     // words as they are.
     const TextLinePtr line = editor.lines->GetLine(0);
@@ -268,13 +270,6 @@ TEST(LongLinePainting, EditsOfALongWordGiveWhatAFreshLineGives) {
   while (text.size() < 70000) text += u"\u05E9\u05DC\u05D5\u05DD\u0645\u0631\u062D\u0628\u0627"_qs;
   const auto paint = [](FakeEditor& e, double x) {
     return Paint(*e.lines->GetLine(0), *e.buffer, QStringLiteral("Menlo"), false, true, x);
-  };
-  const auto caret = [](FakeEditor& e, qint64 at) {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    Graphics g(painter, 500, 40);
-    g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
-    return e.lines->GetLine(0)->ExactTextWidth(*e.buffer, g, false, at);
   };
   FakeEditor editor;
   editor.SetText(text);
@@ -299,7 +294,7 @@ TEST(LongLinePainting, EditsOfALongWordGiveWhatAFreshLineGives) {
       ExpectBothLikeFresh(got, again, paint(fresh, x), e.at);
     }
     for (const qint64 place : {qint64{1}, e.at / 2, e.at - 1, e.at, e.at + 1, length - 4100, length - 1, length})
-      EXPECT_EQ(caret(editor, place), caret(fresh, place)) << e.at << ", caret at " << place;
+      EXPECT_EQ(CaretX(editor, place), CaretX(fresh, place)) << e.at << ", caret at " << place;
   }
 }
 
