@@ -199,8 +199,9 @@ QString NestedUrl(const QString& value) {
 
 // A request whose body is about 2 MB of one shape, or whose URL is a data:
 // address of 17 MB; the shapes of 1 MB (one of 5) that ran long or
-// changed when sent again; and 1 MB of what commands, webhook URLs and
-// Secret manifests hold.
+// changed when sent again; 1 MB of what commands, webhook URLs and Secret
+// manifests hold; and 10 MB of an ordinary log, cleaned whole before it is
+// cut.
 RestSpec HistoryRequest(const std::string& shape) {
   RestSpec spec;
   spec.Method = QStringLiteral("POST");
@@ -325,6 +326,13 @@ RestSpec HistoryRequest(const std::string& shape) {
     spec.BodyType = RestSpec::BodyText;
     spec.Body = QStringLiteral("apiVersion: v1\nkind: Secret\nmetadata:\n  name: app\nstringData:\n") +
                 QStringLiteral("  key: s3cret-value\n  conf: |\n    user=app\n    pass=Wq8vT2nX\n").repeated(16500);
+  } else if (shape == "text-log-10mb") {
+    // An ordinary log pasted whole: 10 MB of lines of data, no credential.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "2026-12-17T10:21:07.512Z INFO  [http-nio-8080-exec-4] c.e.api.OrderController - "
+                    "GET /api/orders?page=3&size=50 user=ann status=200 took=41ms bytes=18234\n")
+                    .repeated(10000000 / 150);
   } else if (shape == "data-url") {
     spec.Method = QStringLiteral("GET");
     spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
@@ -332,15 +340,33 @@ RestSpec HistoryRequest(const std::string& shape) {
   return spec;
 }
 
-const char* const kHistoryShapes[] = {"multipart-lines",      "json-deep",           "json-deep-secret",
-                                      "json-records",         "xml-elements",        "text-pairs",
-                                      "form-key-values",      "json-name-values",    "data-url",
-                                      "json-nested-values",   "json-late-name",      "json-comment-led",
-                                      "text-tokens",          "form-nested-url",     "json-nested-url",
-                                      "request-nested-url",   "form-url-param",      "form-url-param-5mb",
-                                      "text-prefix-runs",     "json-near-miss",      "json-key-strings",
-                                      "text-key-after-notes", "text-commands",       "text-webhook-urls",
-                                      "json-secret-manifest", "yaml-secret-manifest"};
+const char* const kHistoryShapes[] = {"multipart-lines",
+                                      "json-deep",
+                                      "json-deep-secret",
+                                      "json-records",
+                                      "xml-elements",
+                                      "text-pairs",
+                                      "form-key-values",
+                                      "json-name-values",
+                                      "data-url",
+                                      "json-nested-values",
+                                      "json-late-name",
+                                      "json-comment-led",
+                                      "text-tokens",
+                                      "form-nested-url",
+                                      "json-nested-url",
+                                      "request-nested-url",
+                                      "form-url-param",
+                                      "form-url-param-5mb",
+                                      "text-prefix-runs",
+                                      "json-near-miss",
+                                      "json-key-strings",
+                                      "text-key-after-notes",
+                                      "text-commands",
+                                      "text-webhook-urls",
+                                      "json-secret-manifest",
+                                      "yaml-secret-manifest",
+                                      "text-log-10mb"};
 
 // The peak resident size of a fresh copy of this program that builds the
 // request and, with `add`, adds it to an empty history.

@@ -48,6 +48,44 @@ bool IsTextKind(qint64 bodyType) {
   return bodyType != RestSpec::BodyJson && bodyType != RestSpec::BodyForm && bodyType != RestSpec::BodyNone;
 }
 
+// A clean text that may be longer than kBodyLimit bytes, as it is kept
+// before kBodyCut: whole when it fits, else its first bytes cleaned again
+// as text that ends at a cut. That cleaning may lengthen what it reads (a
+// short value written without quotes becomes "..."): the cut then moves
+// back until the clean part fits too, so that it is what cleaning it
+// again gives.
+QString CutToFit(const QString& kept) {
+  // Each round moves the cut back by what the clean part passed the bound
+  // by, and by a few dozen bytes at least, so few rounds are ever read.
+  constexpr qsizetype kLeastStep = 64;
+  qsizetype limit = kBodyLimit;
+  while (true) {
+    const QString prefix = BodyPrefix(kept, limit);
+    if (prefix.size() == kept.size()) return kept;
+    const QString clean = Credentials::WithoutCutTextCredentials(prefix);
+    const qsizetype over = clean.toUtf8().size() - kBodyLimit;
+    if (over <= 0) return clean;
+    limit -= qMax(over, kLeastStep);
+  }
+}
+
+// How far past the cut a free text is read: a body of many megabytes costs
+// what one of this size does. What lies further is taken to change nothing
+// of what is kept (a Secret manifest's kind or an exchange's end a
+// megabyte after a value is not looked for).
+constexpr qsizetype kReadPastCut = 1 << 20;
+
+// Free text cleaned as WithoutTextCredentials does, read whole; or, when
+// it runs on more than kReadPastCut past the cut, read up to there as a
+// text cut there (a token or key block running on goes up to that cut),
+// then cut to fit and marked as cut.
+QString WithoutTextSecrets(const QString& body) {
+  qsizetype end = kCleanLimit + kReadPastCut;
+  if (body.size() <= end) return Credentials::WithoutTextCredentials(body, kCleanLimit);
+  if (body.at(end - 1).isHighSurrogate() && body.at(end).isLowSurrogate()) --end;
+  return CutToFit(Credentials::WithoutCutTextCredentials(body.left(end))) + QLatin1StringView(kBodyCut);
+}
+
 // The body with its credentials taken out by the syntax it is written in:
 // multipart by its content type, JSON (strict or written by hand, after
 // comments too) and XML by what it is, whatever its kind, then a form body
@@ -69,30 +107,9 @@ std::optional<QString> WithoutBodySecrets(const QString& body, qint64 bodyType, 
            contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
     clean = Credentials::WithoutFormCredentials(body, kCleanLimit);
   else
-    clean = Credentials::WithoutTextCredentials(body, kCleanLimit);
-  if (!clean && IsTextKind(bodyType)) clean = Credentials::WithoutTextCredentials(body, kCleanLimit);
+    clean = WithoutTextSecrets(body);
+  if (!clean && IsTextKind(bodyType)) clean = WithoutTextSecrets(body);
   return clean;
-}
-
-// A clean text that may be longer than kBodyLimit bytes, as it is kept
-// before kBodyCut: whole when it fits, else its first bytes cleaned again
-// as text that ends at a cut. That cleaning may lengthen what it reads (a
-// short value written without quotes becomes "..."): the cut then moves
-// back until the clean part fits too, so that it is what cleaning it
-// again gives.
-QString CutToFit(const QString& kept) {
-  // Each round moves the cut back by what the clean part passed the bound
-  // by, and by a few dozen bytes at least, so few rounds are ever read.
-  constexpr qsizetype kLeastStep = 64;
-  qsizetype limit = kBodyLimit;
-  while (true) {
-    const QString prefix = BodyPrefix(kept, limit);
-    if (prefix.size() == kept.size()) return kept;
-    const QString clean = Credentials::WithoutCutTextCredentials(prefix);
-    const qsizetype over = clean.toUtf8().size() - kBodyLimit;
-    if (over <= 0) return clean;
-    limit -= qMax(over, kLeastStep);
-  }
 }
 
 // The body as it is stored: cleaned by its syntax and kept whole when that

@@ -702,6 +702,16 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
       {"Secret manifest in YAML", RestSpec::BodyText,
        "kind: Secret\nstringData:\n" + QString("  key: s3cret-value\n  conf: |\n    pass=Wq8vT2nX\n").repeated(240),
        "s3cret-value"},
+      // Text read no further than a megabyte past the cut, as a text cut
+      // there.
+      {"key block running past what is read", RestSpec::BodyText,
+       QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n" + key.repeated(4000) +
+           "-----END OPENSSH PRIVATE KEY-----\n",
+       "b3BlbnNzaC1rZXkt"},
+      {"log of megabytes after a password", RestSpec::BodyText,
+       "password=Hn3vK8zQ\nAUTH default Jt6wN3sV\n" +
+           QString("GET /api/orders?page=3 user=ann status=200 took=41ms\n").repeated(60000),
+       "Hn3vK8zQ"},
   };
   for (const Case& c : cases) {
     RestSpec spec = Request("POST", "https://api.test/notes", c.body);
