@@ -14,7 +14,6 @@ using D = QChar::Direction;
 
 constexpr int kDeepest = 125;
 constexpr char32_t kParagraphSeparator = 0x2029;
-constexpr size_t kMostOpenBrackets = 63;
 
 bool IsolateOpener(D d) { return d == QChar::DirLRI || d == QChar::DirRLI || d == QChar::DirFSI; }
 bool SetAside(D d) {
@@ -32,7 +31,6 @@ D StrongOf(D d) {
   if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirEN || d == QChar::DirAN) return QChar::DirR;
   return QChar::DirON;
 }
-char32_t Canonical(char32_t c) { return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3009 : c; }
 
 // Direction types, a byte each (a line of megabytes is read at once).
 class Types {
@@ -365,10 +363,10 @@ class Resolver {
       if (category == QChar::Punctuation_Open) {
         // (Past that many open, no pair counts at all.)
         if (open.size() == kMostOpenBrackets) return;
-        open.push_back({Canonical(mirror), k});
+        open.push_back({CanonicalBracket(mirror), k});
       } else if (category == QChar::Punctuation_Close) {
         for (size_t j = open.size(); j-- > 0;) {
-          if (open[j].closer != Canonical(c)) continue;
+          if (open[j].closer != CanonicalBracket(c)) continue;
           pairs.emplace_back(open[j].at, k);
           open.resize(j);
           break;

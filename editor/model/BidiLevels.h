@@ -27,10 +27,18 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace DerizeVizo::BidiLevels {
+
+// Past this many brackets open at once, no pair counts anywhere in a text
+// (as the toolkit pairs them).
+inline constexpr size_t kMostOpenBrackets = 63;
+// The bracket a pair is told by: the two old angle brackets pair as the
+// CJK ones they equal.
+constexpr char32_t CanonicalBracket(char32_t c) { return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3009 : c; }
 
 std::vector<quint8> Of(std::u32string_view text);
 std::vector<quint8> OnLine(std::u32string_view text, const std::vector<quint8>& levels, qint64 from, qint64 to);

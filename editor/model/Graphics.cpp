@@ -81,8 +81,7 @@ double Graphics::TextWidth(const TextSpans& spans, bool nulShown) {
   if (count == 0) return 0;
   Style& s = CurrentStyle();
   // (Only ASCII counts here: a mixed store is looked at in its cells.)
-  const bool ascii = spans.VisitCells(
-      [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
+  const bool ascii = PrintableAscii(spans);
   if (ascii && s.asciiAdvance >= 0) return s.asciiAdvance * static_cast<double>(count);
   if (ascii) {
     QString text;
@@ -121,9 +120,7 @@ double Graphics::PrefixWidth(const TextSpans& spans, qint64 count, bool nulShown
 
 double Graphics::TextWidth(const TextSpans& spans, bool nulShown, GlyphWidths::Restarts& restarts) {
   // (Printable ASCII is measured as ever.)
-  if (spans.VisitCells(
-          [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); }))
-    return TextWidth(spans, nulShown);
+  if (PrintableAscii(spans)) return TextWidth(spans, nulShown);
   return CurrentStyle().widths->Width(spans, nulShown, restarts);
 }
 
@@ -139,19 +136,14 @@ std::optional<double> Graphics::AsciiPrefix(const TextSpans& spans, qint64 count
   // (Printable ASCII in a fixed-pitch font is never adjusted in context,
   // unless the character after the count joins the last one counted: a mark
   // can move their whole cluster into a fallback font.)
-  if (s.asciiAdvance >= 0 && !GlyphWidths::InContext(spans[count]) &&
-      spans.Mid(0, count).VisitCells(
-          [&](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); }))
+  if (s.asciiAdvance >= 0 && !GlyphWidths::InContext(spans[count]) && PrintableAscii(spans.Mid(0, count)))
     return s.asciiAdvance * static_cast<double>(count);
   return std::nullopt;
 }
 
 double Graphics::WidthWithin(const TextSpans& spans, double limit, bool nulShown) {
   Style& s = CurrentStyle();
-  if (spans.empty() || spans.VisitCells([&](const auto& pieces) {
-        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
-      }))
-    return TextWidth(spans, nulShown);
+  if (spans.empty() || PrintableAscii(spans)) return TextWidth(spans, nulShown);
   double whole = -1;
   const qint64 index = s.widths->IndexAt(spans, limit, nulShown, &whole);
   return index == spans.size() ? whole : std::max(limit, 0.0) + 1;
@@ -161,9 +153,7 @@ qint64 Graphics::IndexAt(const TextSpans& spans, double x, bool nulShown) {
   const qint64 count = spans.size();
   if (count == 0 || x < 0) return 0;
   Style& s = CurrentStyle();
-  if (s.asciiAdvance > 0 && spans.VisitCells([&](const auto& pieces) {
-        return PrintableAscii(pieces.first) && PrintableAscii(pieces.second);
-      }))
+  if (s.asciiAdvance > 0 && PrintableAscii(spans))
     return std::min(count, static_cast<qint64>(std::floor(x / s.asciiAdvance)));
   if (count > kMostWalked) return s.widths->IndexAt(spans, x, nulShown);
   double whole = -1;

@@ -105,6 +105,11 @@ class Graphics {
     for (const Char c : part) highest = std::max(highest, static_cast<Char>(c - Char(0x20)));
     return highest <= Char(0x5E);
   }
+  // The same for a text, looked at in its cells (a mixed store's too).
+  static bool PrintableAscii(const TextSpans& spans) {
+    return spans.VisitCells(
+        [](const auto& pieces) { return PrintableAscii(pieces.first) && PrintableAscii(pieces.second); });
+  }
   double TextHeight();
   double FontAscent();
   double Width() const { return mWidth; }

@@ -12,12 +12,6 @@ namespace DerizeVizo {
 
 namespace {
 
-// Past this many brackets open at once, no pair counts anywhere in the text
-// (as BidiLevels pairs them, after the toolkit).
-constexpr size_t kMostOpen = 63;
-
-char32_t Canonical(char32_t c) { return c == 0x2329 ? 0x3008 : c == 0x232A ? 0x3009 : c; }
-
 // Marks of an explicit direction and paragraph separators: past the first,
 // the levels are read whole from a place before it.
 bool Explicit(QChar::Direction d) {
@@ -95,18 +89,18 @@ void KeptLevels::FindPlaces(std::u32string_view chars, qint64 base, qint64 from)
       if (mirror != c) {
         const QChar::Category category = QChar::category(c);
         if (category == QChar::Punctuation_Open) {
-          if (open.size() == kMostOpen) {
+          if (open.size() == BidiLevels::kMostOpenBrackets) {
             mTooManyOpen = true;
             mPlaces.clear();
             return;
           }
-          open.push_back(Canonical(mirror));
+          open.push_back(BidiLevels::CanonicalBracket(mirror));
         } else if (category == QChar::Punctuation_Close && !explicitSeen) {
           // (Past an explicit mark, brackets pair within isolates and
           // embeddings: a closer is taken to close nothing, so that too
           // many open is never missed.)
           for (size_t j = open.size(); j-- > 0;) {
-            if (open[j] != Canonical(c)) continue;
+            if (open[j] != BidiLevels::CanonicalBracket(c)) continue;
             open.resize(j);
             break;
           }
