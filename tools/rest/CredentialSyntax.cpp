@@ -917,8 +917,7 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
   return Settled(clean(text), clean);
 }
 
-QString WithoutCutTextCredentials(const QString& text, qsizetype stopAfter) {
-  (void)stopAfter;
+QString WithoutCutTextCredentials(const QString& text) {
   const auto clean = [](const QString& whole) {
     QString kept =
         WithoutLineAndPairCredentials(SecretFormats::WithoutBeforeCut(whole, SecretFormats::HoldsAwsKeyId(whole)), -1);

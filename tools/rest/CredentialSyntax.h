@@ -103,9 +103,9 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 // cleaned as WithoutTextCredentials cleans text, but for what may have
 // gone on past the cut: a token whose run reaches the end and a key block
 // without its END line lose what follows their prefix or BEGIN line
-// (SecretFormats::WithoutBeforeCut). It too is cleaned whole, whatever
-// `stopAfter` says. Cleaning its result again changes nothing.
-QString WithoutCutTextCredentials(const QString& text, qsizetype stopAfter = -1);
+// (SecretFormats::WithoutBeforeCut). It is cleaned whole. Cleaning its
+// result again changes nothing.
+QString WithoutCutTextCredentials(const QString& text);
 
 // A multipart body: the content of every part whose Content-Disposition
 // name (also written name*=UTF-8''...) is a credential is emptied, its

@@ -124,7 +124,7 @@ std::optional<QString> StoredBody(const QString& body, qint64 bodyType, const QS
   const QLatin1StringView marker(kBodyCut);
   QString kept;
   if (body.endsWith(marker)) {
-    kept = Credentials::WithoutCutTextCredentials(body.chopped(marker.size()), kCleanLimit);
+    kept = Credentials::WithoutCutTextCredentials(body.chopped(marker.size()));
   } else {
     std::optional<QString> clean = WithoutBodySecrets(body, bodyType, contentType);
     if (!clean) return std::nullopt;
