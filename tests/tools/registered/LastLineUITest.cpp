@@ -16,12 +16,14 @@
 #include "tests/tools/registered/ShownViews.h"
 #include "tests/support/ShellTesting.h"
 #include "tests/support/WaitForWork.h"
+#include "tests/support/WaitScale.h"
 #include "tools/AllTools.h"
 #include "tools/preview/PreviewScheme.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest/QTest>
@@ -49,8 +51,17 @@ class LastLineTest : public ::testing::Test {
   QStringList mMessages;
 };
 
-// Paints the box as the window would, so what it measured is current.
+// Paints the box as the window would, so what it measured is current, and
+// lets the event loop run until the work it left for later (rows of a
+// wrapped line, a caret that waits for them) is done, however many turns
+// that takes on a busy machine.
 void Paint(DerizeVizo::Editor* box) {
+  box->grab();
+  QApplication::processEvents();
+  QDeadlineTimer deadline(TestTiming::Scaled(60000));
+  while (box->WorkLeftForTesting() && !deadline.hasExpired())
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  EXPECT_FALSE(box->WorkLeftForTesting()) << "the box's work was not done in time";
   box->grab();
   QApplication::processEvents();
 }
