@@ -20,14 +20,14 @@
 // credential's name in JSON and XML, where every value in it must go.
 
 #include "fuzz/FuzzCheck.h"
-#include "tools/rest/CommandCredentials.h"
-#include "tools/rest/CredentialJson.h"
-#include "tools/rest/CredentialSyntax.h"
-#include "tools/rest/CredentialXml.h"
-#include "tools/rest/Credentials.h"
-#include "tools/rest/SecretContainers.h"
-#include "tools/rest/SecretShapes.h"
-#include "tools/rest/WebhookUrls.h"
+#include "tools/cleaner/CommandCredentials.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/SecretShapes.h"
+#include "tools/cleaner/WebhookUrls.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

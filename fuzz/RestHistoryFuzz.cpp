@@ -30,9 +30,9 @@
 
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
-#include "tools/rest/CredentialJson.h"
-#include "tools/rest/CredentialSyntax.h"
-#include "tools/rest/Credentials.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/Credentials.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
 

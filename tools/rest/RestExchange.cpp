@@ -1,8 +1,8 @@
 #include "tools/rest/RestExchange.h"
 
 #include "platform/Guarded.h"
-#include "tools/rest/CredentialSyntax.h"
-#include "tools/rest/Credentials.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/Credentials.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

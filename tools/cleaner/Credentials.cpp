@@ -1,4 +1,4 @@
-#include "tools/rest/Credentials.h"
+#include "tools/cleaner/Credentials.h"
 
 #include <QVarLengthArray>
 

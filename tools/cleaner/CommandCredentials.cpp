@@ -1,8 +1,8 @@
-#include "tools/rest/CommandCredentials.h"
+#include "tools/cleaner/CommandCredentials.h"
 
-#include "tools/rest/Credentials.h"
-#include "tools/rest/SecretContainers.h"
-#include "tools/rest/TextEdits.h"
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <QHash>
 #include <QStringList>
@@ -153,12 +153,12 @@ class Words {
 // characters a pair's name may hold, so no pair reads otherwise).
 constexpr QStringView kRemoved = u"...";
 
-void BlankValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) {
+void BlankValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
   edits.Blank(text, from, to, kRemoved);
 }
 
 // What [from, to) holds goes, but for its quotes.
-void DropValue(QStringView text, qsizetype from, qsizetype to, TextEdits& edits) { edits.Blank(text, from, to); }
+void DropValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) { edits.Blank(text, from, to); }
 
 // A span without the quotes around it, when it is quoted whole.
 struct Span {
@@ -528,7 +528,7 @@ bool IsSeparator(QStringView raw) {
 
 class Cleaner {
  public:
-  Cleaner(QStringView text, TextEdits& edits) : mWords(text), mText(text), mEdits(edits) {}
+  Cleaner(QStringView text, Redactions& edits) : mWords(text), mText(text), mEdits(edits) {}
 
   void Run() {
     const std::vector<Line>& lines = mWords.lines();
@@ -1213,7 +1213,7 @@ class Cleaner {
 
   Words mWords;
   QStringView mText;
-  TextEdits& mEdits;
+  Redactions& mEdits;
   // Stretches of a line known to hold no single or double quote.
   Stretch mNoSingle, mNoDouble;
   std::vector<const Program*> mPrograms;
@@ -1271,7 +1271,7 @@ QStringView NameBefore(QStringView text, qsizetype end) {
 
 QString WithoutNamedLiterals(const QString& text) {
   const QStringView view(text);
-  TextEdits edits;
+  Redactions edits;
   qsizetype noSingle = -1, noDouble = -1;
   for (qsizetype at = 0; at < view.size(); ++at) {
     // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
@@ -1322,7 +1322,7 @@ QString Without(const QString& text) {
   // until nothing changes. A text that loses nothing is read once.
   QString clean = text;
   for (int round = 0; round < kRounds; ++round) {
-    TextEdits edits;
+    Redactions edits;
     Cleaner(QStringView(clean), edits).Run();
     QString next = WithoutNamedLiterals(edits.Apply(clean));
     if (next == clean) break;

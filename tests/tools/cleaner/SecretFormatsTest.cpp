@@ -1,8 +1,8 @@
-#include "tools/rest/CredentialJson.h"
-#include "tools/rest/CredentialSyntax.h"
-#include "tools/rest/CredentialXml.h"
-#include "tools/rest/LoginCalls.h"
-#include "tools/rest/SecretFormats.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
+#include "tools/cleaner/LoginCalls.h"
+#include "tools/cleaner/SecretFormats.h"
 
 #include <gtest/gtest.h>
 

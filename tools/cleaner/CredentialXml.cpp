@@ -1,10 +1,10 @@
-#include "tools/rest/CredentialXml.h"
+#include "tools/cleaner/CredentialXml.h"
 
-#include "tools/rest/CredentialSyntax.h"
-#include "tools/rest/Credentials.h"
-#include "tools/rest/LoginCalls.h"
-#include "tools/rest/SecretContainers.h"
-#include "tools/rest/SecretFormats.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/LoginCalls.h"
+#include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/SecretFormats.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "tools/rest/CredentialSyntax.h"
+#include "tools/cleaner/CredentialSyntax.h"
 
-#include "tools/rest/CommandCredentials.h"
-#include "tools/rest/Credentials.h"
-#include "tools/rest/SecretContainers.h"
-#include "tools/rest/SecretFormats.h"
+#include "tools/cleaner/CommandCredentials.h"
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/SecretFormats.h"
 
 #include <QByteArray>
 #include <QHash>

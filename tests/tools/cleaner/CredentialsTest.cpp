@@ -1,7 +1,7 @@
-#include "tools/rest/CredentialJson.h"
-#include "tools/rest/CredentialSyntax.h"
-#include "tools/rest/CredentialXml.h"
-#include "tools/rest/Credentials.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
+#include "tools/cleaner/Credentials.h"
 
 #include <gtest/gtest.h>
 
@@ -900,7 +900,7 @@ TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {
   EXPECT_EQ(Credentials::WithoutTextCredentials(manifest), expected);
   EXPECT_EQ(Credentials::WithoutTextCredentials(expected), expected);
   // kind after the data, and a value flowed on one line.
-  EXPECT_EQ(Credentials::WithoutTextCredentials("data: {api: UHcx}\nkind: Secret\n"), "data:  \nkind: Secret\n");
+  EXPECT_EQ(Credentials::WithoutTextCredentials("data: {api: UHcx}\nkind: Secret\n"), "data: {api: }\nkind: Secret\n");
   const QString config = "kind: ConfigMap\ndata:\n  secretName: tls\n  mode: fast\n";
   EXPECT_EQ(Credentials::WithoutTextCredentials(config), config);
 }

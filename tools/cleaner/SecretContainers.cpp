@@ -1,6 +1,6 @@
-#include "tools/rest/SecretContainers.h"
+#include "tools/cleaner/SecretContainers.h"
 
-#include "tools/rest/TextEdits.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <algorithm>
 #include <optional>
@@ -216,12 +216,45 @@ bool IsBlockIndicator(QStringView value) {
 
 }  // namespace
 
+namespace {
+
+// The values of a YAML flow collection written on one line ("{a: b, c: d}",
+// "[a, b]") go, each alone; its keys, brackets and commas stay. A value
+// that is no collection goes whole.
+void BlankFlow(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+  if (from >= to || (text.at(from) != u'{' && text.at(from) != u'[')) {
+    edits.Blank(text, from, to);
+    return;
+  }
+  // Where the current item's value begins: at once in a list, after ": "
+  // in a mapping; -1 while a mapping's key is read.
+  const bool list = text.at(from) == u'[';
+  qsizetype value = list ? from + 1 : -1;
+  QChar quote;
+  for (qsizetype at = from + 1; at < to; ++at) {
+    const QChar c = text.at(at);
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u',' || c == u'}' || c == u']') {
+      if (value >= 0) edits.Blank(text, value, at);
+      value = list ? at + 1 : -1;
+    } else if (c == u':' && value < 0 && (at + 1 >= to || text.at(at + 1).isSpace())) {
+      value = at + 1;
+    }
+  }
+  if (value >= 0) edits.Blank(text, value, to);
+}
+
+}  // namespace
+
 QString WithoutManifestSecrets(const QString& text) {
   const QStringView view(text);
   if (!view.contains(QLatin1StringView("kind:")) || !view.contains(QLatin1StringView("Secret"))) return text;
   const std::vector<TextLine> lines = LinesOf(view);
   const auto lineAt = [&](std::size_t i) { return view.sliced(lines[i].start, lines[i].end - lines[i].start); };
-  TextEdits edits;
+  Redactions edits;
   for (std::size_t first = 0; first < lines.size();) {
     // A document runs to the next "---" line.
     std::size_t last = first;
@@ -248,7 +281,7 @@ QString WithoutManifestSecrets(const QString& text) {
       // cleaning it again reads the same block.
       if (!value.isEmpty()) {
         const qsizetype start = lines[i].start + (value.data() - line.data());
-        edits.Blank(view, start, start + value.size());
+        BlankFlow(view, start, start + value.size(), edits);
       }
       // The block: each key keeps its name and loses its value; the lines of
       // a block scalar lose their text.

@@ -1,7 +1,7 @@
-#include "tools/rest/SecretFormats.h"
+#include "tools/cleaner/SecretFormats.h"
 
-#include "tools/rest/SecretShapes.h"
-#include "tools/rest/WebhookUrls.h"
+#include "tools/cleaner/SecretShapes.h"
+#include "tools/cleaner/WebhookUrls.h"
 
 #include <algorithm>
 #include <array>

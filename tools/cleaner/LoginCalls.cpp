@@ -1,6 +1,6 @@
-#include "tools/rest/LoginCalls.h"
+#include "tools/cleaner/LoginCalls.h"
 
-#include "tools/rest/Credentials.h"
+#include "tools/cleaner/Credentials.h"
 
 #include <QStringList>
 
