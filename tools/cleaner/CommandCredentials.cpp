@@ -3,6 +3,7 @@
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
 #include <QStringList>
@@ -799,12 +800,24 @@ class Cleaner {
     mPrograms.assign(line.last - line.first, nullptr);
     const Program* program = nullptr;
     std::size_t start = line.first;
+    // A program that runs another (sshpass): once its own options end, the
+    // words are the other program's, whose options are not its own.
+    bool wrapperValue = false;
     for (std::size_t i = line.first; i <= line.last; ++i) {
       // A word inside a quote is no program and separates nothing.
       const bool quoted = i < line.last && Quoted(i);
       const QStringView raw = i < line.last && !quoted ? Raw(i) : QStringView();
       const Program* next = i < line.last && !quoted ? ProgramOf(raw) : nullptr;
-      if (i == line.last || IsSeparator(raw) || next) {
+      bool runs = false;
+      if (program && IsWrapper(*program) && i > start && i < line.last) {
+        if (std::exchange(wrapperValue, false)) {
+        } else if (IsOption(raw)) {
+          wrapperValue = raw.size() == 2 && QStringView(u"pfdP").contains(raw.at(1));
+        } else if (!quoted) {
+          runs = true;
+        }
+      }
+      if (i == line.last || IsSeparator(raw) || next || runs) {
         if (program) RunProgram(*program, start, i);
         program = next;
         start = i;
@@ -813,6 +826,8 @@ class Cleaner {
     }
     for (std::size_t i = line.first; i < line.last; ++i) Generic(line, i);
   }
+
+  static bool IsWrapper(const Program& program) { return program.name == QLatin1StringView("sshpass"); }
 
   static bool Listed(const Program* program, QStringView option) {
     if (!program) return false;
@@ -996,7 +1011,12 @@ class Cleaner {
       const QStringView name = raw.sliced(2, end - 2);
       // (--name=value is a pair, which the pairs' reading takes.)
       if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return;
-      if (i + 1 < line.last && !Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1))) BlankWord(i + 1);
+      // Help text sets its descriptions apart by two blanks or more
+      // ("--password  force password prompt").
+      if (i + 1 < line.last && At(i + 1).start - At(i).end >= 2) return;
+      if (i + 1 < line.last && !Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1)) &&
+          WrittenValues::IsWritten(Plain(Raw(i + 1)), {}))
+        BlankWord(i + 1);
       return;
     }
     // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t.
@@ -1186,6 +1206,11 @@ class Cleaner {
       if ((sameLine(i + 1) && StartsLiteral(i + 1)) || (equals && sameLine(i + 2) && StartsLiteral(i + 2)) ||
           (sameLine(i + 2) && Is(Keyword(i + 1), "FROM"))) {
         if (!std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
+        // A name that ends a list's item ("token, 'x'") names nothing, and a
+        // literal that opens a block is its label (credentials "host" {).
+        if (Raw(i).endsWith(u',') || Raw(i).endsWith(u';')) continue;
+        const std::size_t after = equals ? i + 3 : i + 2;
+        if (sameLine(after) && Raw(after).startsWith(u'{')) continue;
         if (Is(Keyword(i + 1), "FROM")) {
           Literal(i + 2, false);
           if (Is(Keyword(i + 3), "TO")) Literal(i + 4, false);

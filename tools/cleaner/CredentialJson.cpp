@@ -15,6 +15,19 @@ namespace Credentials {
 
 namespace {
 
+// The parameters an API client stores beside a credential as name/value
+// pairs, which say how it is sent, not what it is ("key": the header's
+// name, "in": where it goes).
+bool IsAuthParameter(QStringView name) {
+  for (QLatin1StringView known :
+       {QLatin1StringView("key"), QLatin1StringView("in"), QLatin1StringView("type"), QLatin1StringView("name"),
+        QLatin1StringView("headerPrefix"), QLatin1StringView("addTokenTo"), QLatin1StringView("tokenType"),
+        QLatin1StringView("grant_type"), QLatin1StringView("scope"), QLatin1StringView("algorithm"),
+        QLatin1StringView("location"), QLatin1StringView("queryParamKey"), QLatin1StringView("tokenName")})
+    if (name.compare(known, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 // How far one look ahead reads before it gives up; what waits on it is then
 // blanked.
 constexpr qsizetype kLookAhead = qsizetype(1) << 20;
@@ -293,9 +306,27 @@ class JsonCleaner {
     Copy(1);
     if (!SkipSpace() || mAt >= mEnd) return false;
     const std::optional<Scalar> scalar = ScalarAt();
-    // A measure, a type or a reference stays beneath a credential too.
-    const auto describes = [&] { return scalar && DescribesCredential(*name, *scalar); };
-    if (secret) return Value(describes() ? Verdict::Ordinary : Verdict::Secret, *name);
+    // A measure, a type or a reference stays beneath a credential too, and
+    // so does a switch or a duration ("accessTtl": "15m").
+    const auto describes = [&] {
+      return scalar && (DescribesCredential(*name, *scalar) || (*scalar == Scalar::Text && KeptAsData(*name, Peek())));
+    };
+    const bool quotedValue = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
+    if (secret) {
+      // A list of name/value pairs under a credential's name (an API
+      // client's {"key": "in", "value": "header"}): each pair is judged by
+      // its own name, and "value" names the credential's own value.
+      Frame& frame = mFrames.back();
+      if (NamesThePair(*name) && quotedValue) {
+        const std::optional<QString> named = String(false, true, true);
+        if (!named) return false;
+        Decide(frame, IsAuthParameter(WithoutValueCredentials(*named)) ? Beside::Ordinary : Beside::Credential);
+        return true;
+      }
+      if (HoldsThePairValue(*name) && !describes() && frame.beside == Beside::Ordinary)
+        return Value(Verdict::Ordinary, *name);
+      return Value(describes() ? Verdict::Ordinary : Verdict::Secret, *name);
+    }
     Verdict verdict = mShared.judgements.Of(parent, *name);
     if (verdict == Verdict::Ordinary && mShared.containers.HoldsSecret(mFrames.back().open, *name))
       verdict = Verdict::Secret;

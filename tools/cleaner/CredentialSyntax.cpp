@@ -2,6 +2,8 @@
 
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/WrittenValues.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 
@@ -488,21 +490,6 @@ bool IsSentHeader(QStringView line) {
 // a colon ends it too.
 bool EndsTextName(QChar c) { return c.isSpace() || QStringView(u"&;,=?\"'`<>(){}|/").contains(c); }
 
-// True when a connection string's "key=" begins at `at` (blanks before it
-// allowed): a short run of key characters holding a letter, then "=".
-bool StartsConnectionPair(const QString& text, qsizetype at) {
-  constexpr qsizetype kKeyLimit = 64;
-  while (at < text.size() && IsBlank(text.at(at))) ++at;
-  bool letter = false;
-  for (qsizetype end = at; end < text.size() && end - at <= kKeyLimit; ++end) {
-    const QChar c = text.at(end);
-    if (c == u'=') return letter;
-    if (!IsKeyChar(c)) return false;
-    letter = letter || c.isLetter();
-  }
-  return false;
-}
-
 // The words of .netrc: a password is what follows "password" on a line of
 // an entry (which begins with "machine" or "default") up to the next
 // keyword.
@@ -645,68 +632,166 @@ QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool&
   return QStringView(text).sliced(start, end - start);
 }
 
+// An authorization's scheme, which credentials follow ("Basic abc").
+bool IsAuthScheme(QStringView word) {
+  for (QLatin1StringView scheme :
+       {QLatin1StringView("basic"), QLatin1StringView("bearer"), QLatin1StringView("digest"),
+        QLatin1StringView("token"), QLatin1StringView("negotiate"), QLatin1StringView("ntlm"),
+        QLatin1StringView("apikey"), QLatin1StringView("dpop"), QLatin1StringView("mac"), QLatin1StringView("hoba")})
+    if (word.compare(scheme, Qt::CaseInsensitive) == 0) return true;
+  return word.startsWith(QLatin1StringView("AWS4-HMAC-"));
+}
+
+// True when a pair's name begins its line and a blank stands before or
+// after its "=" or ":": a setting of a configuration file, whose value is
+// the rest of its line ("password = correct horse battery"). Anywhere else
+// (a command line, code) a value is one word.
+bool IsSettingLine(const QString& text, qsizetype nameStart, qsizetype mark) {
+  qsizetype before = nameStart;
+  while (before > 0 && IsBlank(text.at(before - 1))) --before;
+  if (before > 0 && !IsLineEnd(text.at(before - 1))) return false;
+  if (text.at(mark) == u':') return true;
+  if ((mark > 0 && IsBlank(text.at(mark - 1))) || (mark + 1 < text.size() && IsBlank(text.at(mark + 1)))) return true;
+  // "password=pw 1" sets a value with a blank in it; "PGPASSWORD=pw psql
+  // -h db" runs a command: options, paths, pairs or a command's separators
+  // after the first word tell one.
+  qsizetype end = mark + 1;
+  while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+  bool first = true;
+  for (QStringView word : text.sliced(mark + 1, end - mark - 1).split(u' ', Qt::SkipEmptyParts)) {
+    if (std::exchange(first, false)) continue;
+    if (word.startsWith(u'-') || word.contains(u'/') || word.contains(u'=') || word == u"|" || word == u"&&" ||
+        word == u";" || word.startsWith(u'>') || word.startsWith(u'<'))
+      return false;
+  }
+  return true;
+}
+
 QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetype stopAfter) {
+  (void)stopAfter;
   // Most large bodies hold no pair at all: they are shared, not copied.
   if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':'))) &&
       !text.contains(QLatin1StringView("://")))
     return text;
-  QString clean;
-  clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
-  qsizetype copied = 0;
-  // Text before the next pair's value stays as it is: once the clean text
-  // would pass the stop with it, nothing after matters.
-  const auto end = [&] {
-    return stopAfter < 0 ? text.size() : qMin(text.size(), copied + stopAfter + 1 - clean.size());
+  Redactions edits;
+  const QStringView view(text);
+  // Where the last value taken ended: a name is never read back across it.
+  qsizetype floor = 0;
+  const auto lineEnd = [&](qsizetype from) {
+    while (from < text.size() && !IsLineEnd(text.at(from))) ++from;
+    return from;
   };
-  for (qsizetype mark = 0; !StopsAt(clean, stopAfter); ++mark) {
-    mark = qMax(mark, copied);
-    const qsizetype limit = end();
-    while (mark < limit && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
-    if (mark >= limit) break;
+  for (qsizetype mark = 0; mark < text.size(); ++mark) {
+    while (mark < text.size() && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
+    if (mark >= text.size()) break;
     const bool colon = text.at(mark) == u':';
     if (colon && IsUrlMark(text, mark)) {
-      // A URL's user info goes, whatever stands around it.
+      // A URL's user info goes, whatever stands around it: the password
+      // after the user's name, or a token standing alone.
       const qsizetype end = EmbeddedUserInfoEnd(text, mark);
-      if (end >= 0) {
-        clean += QStringView(text).sliced(copied, mark + 3 - copied);
-        copied = end;
-      }
+      if (end >= 0) edits.Replace(mark + 3, end);
       mark += 2;
       continue;
     }
     if (colon && !syntax.colons) continue;
+    // "==", "!=", "<=", ">=", "=>", ":=" are operators, not pairs.
+    if (!colon && mark > 0 && QStringView(u"=!<>:").contains(text.at(mark - 1))) continue;
+    if (mark + 1 < text.size() && (text.at(mark + 1) == u'=' || (text.at(mark + 1) == u'>' && !colon))) {
+      ++mark;
+      continue;
+    }
     bool quotedName = false;
-    const QStringView name = PairName(text, mark, copied, quotedName);
+    const QStringView name = PairName(text, mark, floor, quotedName);
     if (name.isEmpty() || !IsCredentialField(name, Place::Body)) continue;
+    // A quoted "name" that holds a pair or a blank is a value, not a name.
+    if (quotedName &&
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'=' || c == u';' || c.isSpace(); }))
+      continue;
     qsizetype valueStart = mark + 1;
     while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
-    qsizetype valueEnd = valueStart;
-    if (valueStart < text.size() && IsQuote(text.at(valueStart))) {
-      // A quoted value runs to its closing quote, or to the end of its line.
-      const QChar quote = text.at(valueStart++);
-      valueEnd = valueStart;
-      while (valueEnd < text.size() && text.at(valueEnd) != quote && !IsLineEnd(text.at(valueEnd))) ++valueEnd;
-    } else if (colon) {
-      if (valueStart < text.size() && (text.at(valueStart) == u'{' || text.at(valueStart) == u'[')) continue;
-      const QStringView stops = quotedName ? QStringView(u",}]") : QStringView();
-      while (valueEnd < text.size() && !IsLineEnd(text.at(valueEnd)) && !stops.contains(text.at(valueEnd))) ++valueEnd;
-      // What the JSON reader leaves of a credential's value.
-      const QStringView value = QStringView(text).sliced(valueStart, valueEnd - valueStart).trimmed();
-      if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
-    } else {
-      // Unquoted, it runs to the end of its line or pair: a value that may
-      // hold spaces is never cut short. A ";" before another "key=" ends a
-      // connection string's pair ("Password=pw;Encrypt=True").
-      while (valueEnd < text.size() && !IsLineEnd(text.at(valueEnd)) &&
-             !syntax.valueStops.contains(text.at(valueEnd)) &&
-             !(text.at(valueEnd) == u';' && StartsConnectionPair(text, valueEnd + 1)))
-        ++valueEnd;
+    if (valueStart >= text.size() || IsLineEnd(text.at(valueStart))) continue;
+    // A literal's prefix before its quote (SQL's N'...', E'...').
+    if (valueStart + 1 < text.size() && text.at(valueStart).isLetter() && IsQuote(text.at(valueStart + 1)))
+      ++valueStart;
+    if (IsQuote(text.at(valueStart))) {
+      // A quoted value runs to its closing quote on its line, and loses its
+      // content.
+      const QChar quote = text.at(valueStart);
+      qsizetype close = valueStart + 1;
+      while (close < text.size() && !IsLineEnd(text.at(close)) &&
+             !(text.at(close) == quote && text.at(close - 1) != u'\\'))
+        ++close;
+      if (close >= text.size() || text.at(close) != quote) {
+        // A quote that does not close on its line: each word to the line's
+        // end goes, alone.
+        edits.Blank(view, valueStart + 1, close);
+        floor = close;
+        mark = close - 1;
+        continue;
+      }
+      const QStringView value = view.sliced(valueStart + 1, close - valueStart - 1);
+      if (!WrittenValues::IsWritten(value, view.sliced(close + 1, lineEnd(close + 1) - close - 1)) ||
+          KeptAsData(LastSegment(name), value))
+        continue;
+      edits.Replace(valueStart + 1, close);
+      floor = close;
+      mark = close;
+      continue;
     }
-    clean += QStringView(text).sliced(copied, valueStart - copied);
-    copied = valueEnd;
+    // Without quotes: one word, up to a blank or what ends a value; in a
+    // setting's line, each word of the rest of the line.
+    const auto wordEnd = [&](qsizetype from) {
+      while (from < text.size() && !Redactions::IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
+             !(text.at(from) == u':' && quotedName))
+        ++from;
+      return from;
+    };
+    // An option's optional argument in help text ("--password[=name]").
+    if (!colon && mark > 0 && text.at(mark - 1) == u'[') continue;
+    qsizetype valueEnd = wordEnd(valueStart);
+    // An authorization's scheme stays; the credentials after it go.
+    if (IsAuthScheme(view.sliced(valueStart, valueEnd - valueStart)) && valueEnd < text.size() &&
+        IsBlank(text.at(valueEnd))) {
+      valueStart = valueEnd;
+      while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
+      valueEnd = wordEnd(valueStart);
+    }
+    const QStringView value = view.sliced(valueStart, valueEnd - valueStart);
+    const QStringView after = view.sliced(valueEnd, lineEnd(valueEnd) - valueEnd);
+    if (!WrittenValues::IsWritten(value, after, {quotedName}) || KeptAsData(LastSegment(name), value)) continue;
+    if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
+    // A value that ends at a separator or a line's end is emptied; one that
+    // ends at a blank or a quote becomes "...", so the word or quote after
+    // it is never read as its value when the text is cleaned again.
+    const auto markFor = [&](qsizetype end) {
+      return end < text.size() && (IsBlank(text.at(end)) || IsQuote(text.at(end))) ? QStringLiteral("...") : QString();
+    };
+    edits.Replace(valueStart, valueEnd, markFor(valueEnd));
+    if (!quotedName && IsSettingLine(text, name.data() - text.data(), mark)) {
+      // The other words of the line, each alone; a comment ends them.
+      const qsizetype end = lineEnd(valueEnd);
+      for (qsizetype at = valueEnd; at < end;) {
+        // Blanks part its words; any other stop ends the value.
+        if (IsBlank(text.at(at))) {
+          ++at;
+          continue;
+        }
+        if (Redactions::IsStop(text.at(at))) break;
+        if (text.at(at) == u'#') break;
+        const qsizetype stop = wordEnd(at);
+        if (stop == at) {
+          ++at;
+          continue;
+        }
+        edits.Replace(at, stop, markFor(stop));
+        at = stop;
+      }
+      valueEnd = end;
+    }
+    floor = valueEnd;
+    mark = valueEnd - 1;
   }
-  if (!StopsAt(clean, stopAfter)) clean += QStringView(text).sliced(copied, end() - copied);
-  return clean;
+  return edits.Apply(text);
 }
 
 // Free text that has lost its secrets known by their format, without its

@@ -250,66 +250,176 @@ const QLatin1StringView kDataKeyKinds[] = {
 // Words that, after a credential, are the head of the name and make it
 // ordinary data about one ("token_type", "sig_figs", "cookie_consent").
 const QLatin1StringView kOrdinaryHeads[] = {
-    QLatin1StringView("type"),       QLatin1StringView("types"),
-    QLatin1StringView("kind"),       QLatin1StringView("name"),
-    QLatin1StringView("names"),      QLatin1StringView("url"),
-    QLatin1StringView("uri"),        QLatin1StringView("endpoint"),
-    QLatin1StringView("path"),       QLatin1StringView("dir"),
-    QLatin1StringView("directory"),  QLatin1StringView("folder"),
-    QLatin1StringView("domain"),     QLatin1StringView("expiry"),
-    QLatin1StringView("expires"),    QLatin1StringView("expiration"),
-    QLatin1StringView("exp"),        QLatin1StringView("ttl"),
-    QLatin1StringView("lifetime"),   QLatin1StringView("timeout"),
-    QLatin1StringView("age"),        QLatin1StringView("length"),
-    QLatin1StringView("size"),       QLatin1StringView("count"),
-    QLatin1StringView("limit"),      QLatin1StringView("limits"),
-    QLatin1StringView("budget"),     QLatin1StringView("usage"),
-    QLatin1StringView("used"),       QLatin1StringView("remaining"),
-    QLatin1StringView("format"),     QLatin1StringView("policy"),
-    QLatin1StringView("rules"),      QLatin1StringView("strength"),
-    QLatin1StringView("method"),     QLatin1StringView("methods"),
-    QLatin1StringView("mode"),       QLatin1StringView("scheme"),
-    QLatin1StringView("required"),   QLatin1StringView("enabled"),
-    QLatin1StringView("disabled"),   QLatin1StringView("label"),
-    QLatin1StringView("prompt"),     QLatin1StringView("field"),
-    QLatin1StringView("version"),    QLatin1StringView("status"),
-    QLatin1StringView("consent"),    QLatin1StringView("banner"),
-    QLatin1StringView("settings"),   QLatin1StringView("preferences"),
-    QLatin1StringView("prefs"),      QLatin1StringView("lat"),
-    QLatin1StringView("lng"),        QLatin1StringView("lon"),
-    QLatin1StringView("latitude"),   QLatin1StringView("longitude"),
-    QLatin1StringView("figs"),       QLatin1StringView("figures"),
-    QLatin1StringView("digits"),     QLatin1StringView("created"),
-    QLatin1StringView("updated"),    QLatin1StringView("issued"),
-    QLatin1StringView("date"),       QLatin1StringView("time"),
-    QLatin1StringView("timestamp"),  QLatin1StringView("color"),
-    QLatin1StringView("colour"),     QLatin1StringView("icon"),
-    QLatin1StringView("style"),      QLatin1StringView("id"),
-    QLatin1StringView("ids"),        QLatin1StringView("address"),
-    QLatin1StringView("addresses"),  QLatin1StringView("symbol"),
-    QLatin1StringView("symbols"),    QLatin1StringView("decimals"),
-    QLatin1StringView("contract"),   QLatin1StringView("user"),
-    QLatin1StringView("username"),   QLatin1StringView("users"),
-    QLatin1StringView("login"),      QLatin1StringView("email"),
-    QLatin1StringView("through"),    QLatin1StringView("thru"),
-    QLatin1StringView("provider"),   QLatin1StringView("providers"),
-    QLatin1StringView("callback"),   QLatin1StringView("redirect"),
-    QLatin1StringView("server"),     QLatin1StringView("host"),
-    QLatin1StringView("hostname"),   QLatin1StringView("port"),
-    QLatin1StringView("realm"),      QLatin1StringView("scope"),
-    QLatin1StringView("scopes"),     QLatin1StringView("client"),
-    QLatin1StringView("service"),    QLatin1StringView("issuer"),
-    QLatin1StringView("config"),     QLatin1StringView("configuration"),
-    QLatin1StringView("options"),    QLatin1StringView("error"),
-    QLatin1StringView("errors"),     QLatin1StringView("message"),
-    QLatin1StringView("alg"),        QLatin1StringView("algorithm"),
-    QLatin1StringView("algorithms"), QLatin1StringView("arn"),
-    QLatin1StringView("arns"),       QLatin1StringView("supported"),
-    QLatin1StringView("rate"),       QLatin1StringView("rates"),
-    QLatin1StringView("ratio"),      QLatin1StringView("percent"),
-    QLatin1StringView("percentage"), QLatin1StringView("ref"),
-    QLatin1StringView("refs"),       QLatin1StringView("reference"),
-    QLatin1StringView("references"), QLatin1StringView("at"),
+    QLatin1StringView("type"),
+    QLatin1StringView("types"),
+    QLatin1StringView("kind"),
+    QLatin1StringView("name"),
+    QLatin1StringView("names"),
+    QLatin1StringView("url"),
+    QLatin1StringView("uri"),
+    QLatin1StringView("endpoint"),
+    QLatin1StringView("path"),
+    QLatin1StringView("dir"),
+    QLatin1StringView("directory"),
+    QLatin1StringView("folder"),
+    QLatin1StringView("domain"),
+    QLatin1StringView("expiry"),
+    QLatin1StringView("expires"),
+    QLatin1StringView("expiration"),
+    QLatin1StringView("exp"),
+    QLatin1StringView("ttl"),
+    QLatin1StringView("lifetime"),
+    QLatin1StringView("timeout"),
+    QLatin1StringView("age"),
+    QLatin1StringView("length"),
+    QLatin1StringView("size"),
+    QLatin1StringView("count"),
+    QLatin1StringView("limit"),
+    QLatin1StringView("limits"),
+    QLatin1StringView("budget"),
+    QLatin1StringView("usage"),
+    QLatin1StringView("used"),
+    QLatin1StringView("remaining"),
+    QLatin1StringView("format"),
+    QLatin1StringView("policy"),
+    QLatin1StringView("rules"),
+    QLatin1StringView("strength"),
+    QLatin1StringView("method"),
+    QLatin1StringView("methods"),
+    QLatin1StringView("mode"),
+    QLatin1StringView("scheme"),
+    QLatin1StringView("required"),
+    QLatin1StringView("enabled"),
+    QLatin1StringView("disabled"),
+    QLatin1StringView("label"),
+    QLatin1StringView("prompt"),
+    QLatin1StringView("field"),
+    QLatin1StringView("version"),
+    QLatin1StringView("status"),
+    QLatin1StringView("consent"),
+    QLatin1StringView("banner"),
+    QLatin1StringView("settings"),
+    QLatin1StringView("preferences"),
+    QLatin1StringView("prefs"),
+    QLatin1StringView("lat"),
+    QLatin1StringView("lng"),
+    QLatin1StringView("lon"),
+    QLatin1StringView("latitude"),
+    QLatin1StringView("longitude"),
+    QLatin1StringView("figs"),
+    QLatin1StringView("figures"),
+    QLatin1StringView("digits"),
+    QLatin1StringView("created"),
+    QLatin1StringView("updated"),
+    QLatin1StringView("issued"),
+    QLatin1StringView("date"),
+    QLatin1StringView("time"),
+    QLatin1StringView("timestamp"),
+    QLatin1StringView("color"),
+    QLatin1StringView("colour"),
+    QLatin1StringView("icon"),
+    QLatin1StringView("style"),
+    QLatin1StringView("id"),
+    QLatin1StringView("ids"),
+    QLatin1StringView("address"),
+    QLatin1StringView("addresses"),
+    QLatin1StringView("symbol"),
+    QLatin1StringView("symbols"),
+    QLatin1StringView("decimals"),
+    QLatin1StringView("contract"),
+    QLatin1StringView("user"),
+    QLatin1StringView("username"),
+    QLatin1StringView("users"),
+    QLatin1StringView("login"),
+    QLatin1StringView("email"),
+    QLatin1StringView("through"),
+    QLatin1StringView("thru"),
+    QLatin1StringView("provider"),
+    QLatin1StringView("providers"),
+    QLatin1StringView("callback"),
+    QLatin1StringView("redirect"),
+    QLatin1StringView("server"),
+    QLatin1StringView("host"),
+    QLatin1StringView("hostname"),
+    QLatin1StringView("port"),
+    QLatin1StringView("realm"),
+    QLatin1StringView("scope"),
+    QLatin1StringView("scopes"),
+    QLatin1StringView("client"),
+    QLatin1StringView("service"),
+    QLatin1StringView("issuer"),
+    QLatin1StringView("config"),
+    QLatin1StringView("configuration"),
+    QLatin1StringView("options"),
+    QLatin1StringView("error"),
+    QLatin1StringView("errors"),
+    QLatin1StringView("message"),
+    QLatin1StringView("alg"),
+    QLatin1StringView("algorithm"),
+    QLatin1StringView("algorithms"),
+    QLatin1StringView("arn"),
+    QLatin1StringView("arns"),
+    QLatin1StringView("supported"),
+    QLatin1StringView("rate"),
+    QLatin1StringView("rates"),
+    QLatin1StringView("ratio"),
+    QLatin1StringView("percent"),
+    QLatin1StringView("percentage"),
+    QLatin1StringView("ref"),
+    QLatin1StringView("refs"),
+    QLatin1StringView("reference"),
+    QLatin1StringView("references"),
+    QLatin1StringView("at"),
+    // Where a secret is kept, and what is said around one: a file or a
+    // store that holds it, a form's texts about it, the rules it follows.
+    QLatin1StringView("file"),
+    QLatin1StringView("files"),
+    QLatin1StringView("store"),
+    QLatin1StringView("stores"),
+    QLatin1StringView("backend"),
+    QLatin1StringView("manager"),
+    QLatin1StringView("ring"),
+    QLatin1StringView("keyring"),
+    QLatin1StringView("history"),
+    QLatin1StringView("window"),
+    QLatin1StringView("rotation"),
+    QLatin1StringView("placeholder"),
+    QLatin1StringView("title"),
+    QLatin1StringView("tooltip"),
+    QLatin1StringView("help"),
+    QLatin1StringView("caption"),
+    QLatin1StringView("description"),
+    QLatin1StringView("link"),
+    QLatin1StringView("button"),
+    QLatin1StringView("validators"),
+    QLatin1StringView("validator"),
+    QLatin1StringView("validation"),
+    QLatin1StringView("prefix"),
+    QLatin1StringView("suffix"),
+    QLatin1StringView("basic"),
+    QLatin1StringView("digest"),
+    QLatin1StringView("hasher"),
+    QLatin1StringView("hashers"),
+    QLatin1StringView("encoder"),
+    QLatin1StringView("complexity"),
+    QLatin1StringView("requirements"),
+    QLatin1StringView("flow"),
+};
+
+// Words before a credential that make the name a form's action or a text
+// about one, or a part of a public identity ("forgot_password",
+// "show_password", "publicKeyToken"), never a credential.
+const QLatin1StringView kOrdinaryLeads[] = {
+    QLatin1StringView("forgot"), QLatin1StringView("forgotten"), QLatin1StringView("lost"),
+    QLatin1StringView("show"),   QLatin1StringView("hide"),      QLatin1StringView("toggle"),
+    QLatin1StringView("public"), QLatin1StringView("lock"),      QLatin1StringView("json"),
+};
+
+// Names written joined that hold a credential's word but name a standard
+// or a package ("jsonwebtoken", .NET's "publicKeyToken").
+const QLatin1StringView kOrdinaryJoined[] = {
+    QLatin1StringView("jsonwebtoken"),
+    QLatin1StringView("publickeytoken"),
 };
 
 // Words that name a measure or a switch: a number under a name that holds
@@ -396,9 +506,22 @@ const QLatin1StringView kMeasureWords[] = {
 // a reference to a credential rather than the credential ("type",
 // "signatureAlgorithm", "secretArn", "audience"), data under any parent.
 const QLatin1StringView kDescriptionHeads[] = {
-    QLatin1StringView("type"), QLatin1StringView("types"),     QLatin1StringView("kind"),
-    QLatin1StringView("alg"),  QLatin1StringView("algorithm"), QLatin1StringView("algorithms"),
-    QLatin1StringView("arn"),  QLatin1StringView("audience"),
+    QLatin1StringView("type"),
+    QLatin1StringView("types"),
+    QLatin1StringView("kind"),
+    QLatin1StringView("alg"),
+    QLatin1StringView("algorithm"),
+    QLatin1StringView("algorithms"),
+    QLatin1StringView("arn"),
+    QLatin1StringView("audience"),
+    // A schema's keywords, and the texts a form shows about a credential.
+    QLatin1StringView("format"),
+    QLatin1StringView("pattern"),
+    QLatin1StringView("title"),
+    QLatin1StringView("description"),
+    QLatin1StringView("placeholder"),
+    QLatin1StringView("label"),
+    QLatin1StringView("rotation"),
 };
 
 // A word without the number it ends in ("password2", "cookie2").
@@ -434,6 +557,7 @@ bool HoldsPiece(QStringView letters) {
 
 bool IsSecretWord(QStringView word, QStringView before) {
   word = Stem(word);
+  if (OneOf(word, kOrdinaryJoined)) return false;
   // A plural of tokens counts them, unless a word before names their kind.
   if (word == QLatin1StringView("tokens")) return OneOf(Stem(before), kSecretTokenKinds);
   if (OneOf(word, kSecretWords)) return !(word == QLatin1StringView("token") && OneOf(Stem(before), kDataTokenKinds));
@@ -542,6 +666,18 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
         last = i;
     }
     if (NamesWhereKept(words)) return Verdict::Ordinary;
+    if (OneOf(joined, kOrdinaryJoined)) return Verdict::Ordinary;
+    // A hint about a password is a text for its owner ("password_hint");
+    // OpenID's "id_token_hint" is a token.
+    if (words.size() >= 2 && words.last() == QLatin1StringView("hint") &&
+        (words.at(words.size() - 2) == QLatin1StringView("password") ||
+         words.at(words.size() - 2) == QLatin1StringView("passphrase") ||
+         words.at(words.size() - 2) == QLatin1StringView("pin")))
+      return Verdict::Ordinary;
+    if (last >= 0) {
+      for (qsizetype i = 0; i < last; ++i)
+        if (OneOf(Stem(words.at(i)), kOrdinaryLeads)) return Verdict::Ordinary;
+    }
     if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
     if (group >= 0 && StandsUndescribed(words, group)) return Verdict::Group;
     // An environment variable's name ends a key's with "_KEY"
@@ -645,10 +781,9 @@ bool DescribesCredential(QStringView name, Scalar kind) {
     return std::any_of(words.begin(), words.end(),
                        [](const QString& word) { return OneOf(Stem(word), kMeasureWords); });
   }
-  if (!letters.contains(QLatin1StringView("type")) && !letters.contains(QLatin1StringView("kind")) &&
-      !letters.contains(QLatin1StringView("alg")) && !letters.contains(QLatin1StringView("arn")) &&
-      !letters.contains(QLatin1StringView("audience")) && letters != QLatin1StringView("valuefrom") &&
-      letters != QLatin1StringView("displayname"))
+  if (std::none_of(std::begin(kDescriptionHeads), std::end(kDescriptionHeads),
+                   [&](QLatin1StringView word) { return letters.contains(word); }) &&
+      letters != QLatin1StringView("valuefrom") && letters != QLatin1StringView("displayname"))
     return false;
   const QStringList words = NameParts(name);
   if (words.isEmpty()) return false;
@@ -669,18 +804,65 @@ bool IsModeWord(QStringView name, QStringView value) {
   if (words.size() != 1 || !(words.first() == QLatin1StringView("auth") || words.first() == QLatin1StringView("oauth")))
     return false;
   value = value.trimmed();
-  return !value.isEmpty() && value.size() <= 24 && std::all_of(value.begin(), value.end(), [](QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'_';
-  });
+  if (value.isEmpty() || value.size() > 24) return false;
+  if (std::all_of(value.begin(), value.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'_';
+      }))
+    return true;
+  // A protocol's name in capitals with its version ("MSCHAPV2", "MD5").
+  return value.front().isUpper() && std::all_of(value.begin(), value.end(), [](QChar c) {
+           return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
+         });
 }
+
+namespace {
+
+// "15m", "30d", "1h30m", "900s", "PT15M", "P30D".
+bool IsDuration(QStringView text) {
+  if (text.startsWith(u'P')) text = text.sliced(1);
+  if (text.startsWith(u'T')) text = text.sliced(1);
+  if (text.isEmpty()) return false;
+  bool digit = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isDigit() || c == u'.') {
+      digit = true;
+    } else if (digit && QStringView(u"smhdwyMHSDWY").contains(c)) {
+      digit = false;
+      if (i + 1 < text.size() && text.at(i + 1) == u's') ++i;  // "ms"
+    } else {
+      return false;
+    }
+  }
+  return !digit;
+}
+
+// A header's name as written: letters, digits and "-", with a "-".
+bool IsHeaderName(QStringView text) {
+  if (text.isEmpty() || !text.front().isLetter() || !text.contains(u'-')) return false;
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'-'; });
+}
+
+}  // namespace
 
 bool KeptAsData(QStringView name, QStringView value) {
   const QStringView text = value.trimmed();
   bool number = !text.isEmpty();
   for (QChar c : text)
     number = number && (c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E');
-  if (number || text == QLatin1StringView("true") || text == QLatin1StringView("false"))
-    return DescribesCredential(name, Scalar::Number) || DescribesCredential(name, Scalar::Text);
+  // A switch is never a secret.
+  if (text == QLatin1StringView("true") || text == QLatin1StringView("false") || text == QLatin1StringView("null"))
+    return true;
+  if (number) return DescribesCredential(name, Scalar::Number) || DescribesCredential(name, Scalar::Text);
+  // A duration under a measure's name ("15m", "30d", "PT15M").
+  if (IsDuration(text) && DescribesCredential(name, Scalar::Number)) return true;
+  // A header's name under a name that ends in "header" (API_KEY_HEADER:
+  // X-Api-Key).
+  const QStringList words = NameParts(name);
+  if (!words.isEmpty() &&
+      (words.last() == QLatin1StringView("header") || words.last() == QLatin1StringView("headers")) &&
+      IsHeaderName(text))
+    return true;
   return DescribesCredential(name, Scalar::Text) || IsModeWord(name, text);
 }
 

@@ -1,0 +1,148 @@
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/RequestCleaner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using RequestCleaner::BodyKind;
+
+RequestCleaner::Bounds Wide() {
+  return {1 << 20, QStringLiteral(" [cut]"), 1 << 20, QStringLiteral("\n# [cut]"), 1 << 20, QStringLiteral("\n[cut]")};
+}
+
+QString CleanBody(const QString& body, BodyKind kind = BodyKind::Text, const QString& headers = {}) {
+  return RequestCleaner::Clean({QStringLiteral("https://api.test/"), headers, body, kind}, Wide())
+      .body.value_or("(none)");
+}
+
+struct Case {
+  const char* sent;
+  // What is kept; nullptr when it is the text as sent.
+  const char* kept = nullptr;
+};
+
+// Each body, sent as text, is kept as given, differs from what was sent
+// only inside values, and reads the same when cleaned again.
+void ExpectKept(std::initializer_list<Case> cases, BodyKind kind = BodyKind::Text) {
+  for (const Case& c : cases) {
+    const QString sent = QString::fromUtf8(c.sent);
+    const QString expected = c.kept ? QString::fromUtf8(c.kept) : sent;
+    const QString kept = CleanBody(sent, kind);
+    EXPECT_EQ(kept, expected) << c.sent;
+    EXPECT_TRUE(Redactions::DiffersOnlyInValues(sent, kept)) << c.sent << "\n" << kept.toStdString();
+    EXPECT_EQ(CleanBody(kept, kind), kept) << c.sent;
+  }
+}
+
+// What follows a credential on its line stays: an option's value is one
+// word, and the options, arguments and redirections after it are kept.
+TEST(RequestCleanerTest, OnlyTheSecretOfALineGoes) {
+  ExpectKept({
+      {"docker run -d -e POSTGRES_PASSWORD=Pw1 -p 5432:5432 postgres:16",
+       "docker run -d -e POSTGRES_PASSWORD=... -p 5432:5432 postgres:16"},
+      {"mysqldump --user=backup --password=Pw2 --single-transaction orders > o.sql",
+       "mysqldump --user=backup --password=... --single-transaction orders > o.sql"},
+      {"java -Dspring.datasource.password=Pw3 -Dserver.port=8443 -jar app.jar",
+       "java -Dspring.datasource.password=... -Dserver.port=8443 -jar app.jar"},
+      {"mount -t cifs //h/s /mnt -o username=u,password=Pw4,vers=3.0",
+       "mount -t cifs //h/s /mnt -o username=u,password=,vers=3.0"},
+      {"terraform apply -var 'db_password=Pw5' -var 'region=eu-west-1'",
+       "terraform apply -var 'db_password=...' -var 'region=eu-west-1'"},
+      {"sshpass -p 'Pw6' ssh -p 2222 deploy@h", "sshpass -p '' ssh -p 2222 deploy@h"},
+      {"PGPASSWORD=Pw7 psql -h db -U app -p 5433 orders", "PGPASSWORD=... psql -h db -U app -p 5433 orders"},
+      {"curl -u ann:Pw8 -H 'Accept: text/plain' https://h/x", "curl -u ann: -H 'Accept: text/plain' https://h/x"},
+      {"export API_TOKEN=Pw9; make deploy", "export API_TOKEN=; make deploy"},
+      {"password = Pw10\nport = 5432", "password = \nport = 5432"},
+      {"password = two words # set by ops\nport = 5432", "password = ... ... # set by ops\nport = 5432"},
+      {"Authorization=Basic YW5uOnB3\nok=1", "Authorization=Basic \nok=1"},
+  });
+}
+
+// Text that holds no written secret is kept exactly: code that reads a
+// credential, references to where one is kept, settings about credentials,
+// names that hold a credential's word but name something else, structure.
+TEST(RequestCleanerTest, WhatIsNoWrittenValueStays) {
+  ExpectKept({
+      // Code: names, calls, subscripts, attributes, expressions.
+      {"password = request.form[\"password\"]"},
+      {"return {\"token\": token, \"expires_in\": 900}"},
+      {"const apiKey = req.get(\"X-Api-Key\");"},
+      {"pw = data['password']"},
+      {"-    token = os.environ.get(\"TOKEN\")\n+    token = settings.API_TOKEN"},
+      {"if password == confirm_password:\n    save(user)"},
+      {"secret := viper.GetString(\"jwt.secret\")"},
+      // References to where a secret is.
+      {"rsync -av --password-file=/etc/rsyncd.secret ./dist/ h::www"},
+      {"POSTGRES_PASSWORD_FILE: /run/secrets/db_password"},
+      {"aws secretsmanager get-secret-value --secret-id prod/orders/db"},
+      {"signing.secretKeyRingFile=/home/u/.gnupg/secring.gpg"},
+      {"DB_PASSWORD=${DB_PASSWORD}\nAPI_KEY=$API_KEY"},
+      {"password: {{ vault_db_password }}"},
+      {"token: ${{ secrets.GITHUB_TOKEN }}"},
+      {"const secret = process.env.JWT_SECRET"},
+      {"secret_arn = arn:aws:secretsmanager:eu-west-1:123456789012:secret:db-AbCdEf"},
+      // Settings about credentials.
+      {"PASSWORD_HISTORY: \"24\"\nSECRET_STORE: vault\nAPI_KEY_HEADER: X-Api-Key\nlock_passwd: false"},
+      {"phase2=\"auth=MSCHAPV2\""},
+      {"token_lifetime=3600\npassword_min_length=12"},
+      // Structure.
+      {"AUTH_PASSWORD_VALIDATORS = [\n    {\"NAME\": \"x\"},\n]"},
+      {"credentials \"app.terraform.io\" {\n  token = var.tfc_token\n}"},
+      {"auth:bearer {\n  token: {{token}}\n}"},
+      {"location /admin {\n    auth_basic \"Admin area\";\n    auth_basic_user_file /etc/nginx/.htpasswd;\n}"},
+      // Help text and interface strings.
+      {"  -p, --password[=name] Password to use when connecting to server.\n"
+       "  -W, --password  force password prompt (should happen automatically)"},
+      {"forgot_password=Forgot password?"},
+      // A log line.
+      {"2026-12-01 10:00:00 token refreshed user=ann expires_at=2026-12-01T11:00:00Z"},
+  });
+}
+
+TEST(RequestCleanerTest, JsonThatOnlyLooksLikeCredentialsStays) {
+  ExpectKept(
+      {
+          {"{\"dependencies\":{\"jsonwebtoken\":\"^9.0.2\",\"bcrypt\":\"^5.1.1\"}}"},
+          {"{\"packages\":{\"node_modules/jsonwebtoken\":{\"version\":\"9.0.2\",\"resolved\":\"https://registry.npmjs."
+           "org/jsonwebtoken/-/"
+           "jsonwebtoken-9.0.2.tgz\",\"integrity\":\"sha512-"
+           "PRp66vJ865SSqOlgqS8hujT5U4AOgMfhrwYIuIhfKaoSCZcirrmASQr8CX7cUg+RMih+hgznrjp99o+W4pJLHQ==\"}}}"},
+          {"{\"properties\":{\"password\":{\"type\":\"string\",\"format\":\"password\",\"pattern\":\"^.{12,}$\","
+           "\"minLength\":12}}}"},
+          {"{\"token\":{\"accessTtl\":\"15m\",\"refreshTtl\":\"30d\"},\"refresh_token_rotation\":\"rotate\"}"},
+          {"{\"key\":\"token-refresh-window\",\"value\":300}"},
+          {"{\"forgot_password\":\"Forgot password?\",\"password_hint\":\"At least 12 characters\"}"},
+          {"{\"auth\":{\"type\":\"apikey\",\"apikey\":[{\"key\":\"key\",\"value\":\"X-Api-Key\"},{\"key\":\"in\","
+           "\"value\":\"header\"}]}}"},
+      },
+      BodyKind::Json);
+  ExpectKept({{"<assemblyIdentity name=\"System.Web\" publicKeyToken=\"31bf3856ad364e35\" culture=\"neutral\"/>"}},
+             BodyKind::Text);
+}
+
+// A change is applied only where it spans one value.
+TEST(RequestCleanerTest, TheApplierTakesOneValueAtMost) {
+  const QString text = QStringLiteral("a -p 'x y' --password=pw2 -q 1, \"s\\\"t\" (k) end");
+  struct Span {
+    const char* piece;
+    bool one;
+  } spans[] = {
+      {"x y", true},    {"pw2", true}, {"pw2 -q", false}, {"'x y'", false}, {"1,", false},
+      {"s\\\"t", true}, {"k", true},   {"(k)", false},    {"=pw2", true},   {"-p 'x", false},
+  };
+  for (const Span& span : spans) {
+    const qsizetype from = text.indexOf(QString::fromUtf8(span.piece));
+    ASSERT_GE(from, 0) << span.piece;
+    EXPECT_EQ(Redactions::SpansOneValue(text, from, from + qstrlen(span.piece)), span.one) << span.piece;
+    Redactions edits;
+    edits.Replace(from, from + qstrlen(span.piece), QStringLiteral("..."));
+    EXPECT_EQ(edits.Apply(text) != text, span.one) << span.piece;
+  }
+  EXPECT_TRUE(Redactions::DiffersOnlyInValues(u"a=1 'p q' b", u"a=... '' b"));
+  EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"a=1 -p 2", u"a="));
+  EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"x = [\n]", u"x = \n]"));
+  EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"f(a, b)", u"f(a b)"));
+}
+
+}  // namespace
