@@ -167,6 +167,9 @@ QString WithoutConnectionPairs(const QString& text, bool entities) {
     }
     if (pair && IsCredentialName(key)) {
       clean += QStringView(text).sliced(copied, equals + 1 - copied);
+      // (In XML text a character reference is part of the value: it goes
+      // whole with it.)
+      if (!entities) clean += Redactions::Blanked(QStringView(text).sliced(equals + 1, end - equals - 1));
       copied = end;
     }
     start = end + 1;
@@ -398,7 +401,7 @@ std::optional<QString> WithoutSecretPairs(QStringView text, QStringView separato
                (IsCredentialField(pair.first(equals).trimmed(), place) &&
                 !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
                             FormDecoded(pair.sliced(equals + 1))))) {
-      if (valueStart < end) replace(valueStart, end, {});
+      if (valueStart < end) replace(valueStart, end, Redactions::Blanked(text.sliced(valueStart, end - valueStart)));
     } else if (url != nullptr) {
       if (!url->formatsRead) {
         const QString name = SecretFormats::WithoutTokens(pair.first(equals).toString(), url->awsKeyId);
@@ -1089,10 +1092,12 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
       content = true;
       next = candidate.end;
     }
-    if (!secret && content) {
+    if (content) {
       const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
       const qsizetype room = stopAfter < 0 ? -1 : qMax<qsizetype>(0, stopAfter - clean.size());
-      clean += WithoutTextCredentials(body.sliced(at, contentEnd - at), room);
+      // A credential's content loses its words; its blanks and line ends stay.
+      clean += secret ? Redactions::Blanked(QStringView(body).sliced(at, contentEnd - at))
+                      : WithoutTextCredentials(body.sliced(at, contentEnd - at), room);
       if (StopsAt(clean, stopAfter)) break;
     }
     if (content && next < body.size())

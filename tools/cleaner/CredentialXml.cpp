@@ -90,6 +90,13 @@ class XmlCleaner {
 
   static bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
+  // A secret's text goes word by word: the white space between its words
+  // stays, so nothing but the words changes.
+  void KeepSpace(QStringView text) {
+    for (QChar c : text)
+      if (IsXmlSpace(c)) mOut += c;
+  }
+
   // Character data up to the next tag: dropped inside a credential element,
   // but for white space alone, which keeps the element's layout; outside
   // every element only white space may stand.
@@ -103,6 +110,8 @@ class XmlCleaner {
       mOut += text;
     else if (!InSecretText() || KeptAsData(name, text))
       mOut += WithoutValueCredentials(text.toString(), mContext);
+    else
+      KeepSpace(text);
     // A <name> or <key> that names a credential, judged as it is stored.
     if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() &&
         IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed()))
@@ -120,7 +129,9 @@ class XmlCleaner {
     const qsizetype end = mText.indexOf(QLatin1StringView("-->"), mAt + 4);
     if (end < 0) return false;
     if (InSecret()) {
-      mOut += QLatin1StringView("<!---->");
+      mOut += QLatin1StringView("<!--");
+      KeepSpace(QStringView(mText).sliced(mAt + 4, end - mAt - 4));
+      mOut += QLatin1StringView("-->");
       mAt = end + 3;
     } else {
       Copy(end + 3 - mAt);
@@ -133,7 +144,9 @@ class XmlCleaner {
     const qsizetype end = mText.indexOf(QLatin1StringView("]]>"), mAt + 9);
     if (end < 0) return false;
     if (InSecretText()) {
-      mOut += QLatin1StringView("<![CDATA[]]>");
+      mOut += QLatin1StringView("<![CDATA[");
+      KeepSpace(QStringView(mText).sliced(mAt + 9, end - mAt - 9));
+      mOut += QLatin1StringView("]]>");
       mAt = end + 3;
       return true;
     }

@@ -84,6 +84,12 @@ void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringVi
   }
 }
 
+QString Redactions::Blanked(QStringView piece) {
+  Redactions edits;
+  edits.Blank(piece, 0, piece.size());
+  return edits.Apply(piece.toString());
+}
+
 QString Redactions::Apply(const QString& text) {
   if (mEdits.empty()) return text;
   std::stable_sort(mEdits.begin(), mEdits.end(),

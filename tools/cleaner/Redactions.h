@@ -42,6 +42,9 @@ class Redactions {
   // becomes it, so that a value must still stand as a word.
   void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {});
 
+  // `piece` as Blank leaves it, taken whole.
+  static QString Blanked(QStringView piece);
+
   bool IsEmpty() const { return mEdits.empty(); }
 
   // The text with the changes that span one value applied; the text itself

@@ -1,5 +1,6 @@
 #include "tools/cleaner/SecretFormats.h"
 
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
 
@@ -555,29 +556,8 @@ bool HoldsAwsKeyId(QStringView text) {
 
 namespace {
 
-// Removes [from, to) pieces of a text, copying the rest once.
-class Dropper {
- public:
-  explicit Dropper(const QString& text) : mText(text) {}
-  void Drop(qsizetype from, qsizetype to) {
-    if (mClean.isNull()) mClean.reserve(mText.size());
-    mClean += QStringView(mText).sliced(mCopied, from - mCopied);
-    mCopied = to;
-  }
-  QString Result() {
-    if (mCopied == 0) return mText;
-    mClean += QStringView(mText).sliced(mCopied);
-    return std::move(mClean);
-  }
-
- private:
-  const QString& mText;
-  QString mClean;
-  qsizetype mCopied = 0;
-};
-
 QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd) {
-  Dropper dropper(text);
+  Redactions dropper;
   const QStringView view(text);
   Runs runs(view);
   for (qsizetype at = 0; at < text.size(); ++at) {
@@ -599,7 +579,9 @@ QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd)
         passed = passed == 0 ? candidate.end : qMin(passed, candidate.end);
     }
     if (tokenEnd > 0) {
-      dropper.Drop(at + tokenPrefix, tokenEnd);
+      // (A format whose characters include a separator loses the words
+      // between them; the separators stay.)
+      dropper.Blank(view, at + tokenPrefix, tokenEnd);
       at = tokenEnd - 1;
       continue;
     }
@@ -616,19 +598,21 @@ QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd)
       at += kAwsSecretLength - 1;
     }
   }
-  return dropper.Result();
+  return dropper.Apply(text);
 }
 
+// A key block's lines lose their text, each alone; its line ends, BEGIN and
+// END lines stay.
 QString WithoutKeyBlocks(const QString& text) {
-  Dropper dropper(text);
+  Redactions dropper;
   const QStringView view(text);
   for (qsizetype at = text.indexOf(kPemBegin); at >= 0; at = text.indexOf(kPemBegin, at + 1)) {
     qsizetype contentStart = 0, contentEnd = 0;
     if (!PrivateKeyBlockAt(view, at, contentStart, contentEnd)) continue;
-    dropper.Drop(contentStart, contentEnd);
+    dropper.Blank(view, contentStart, contentEnd);
     at = qMax(at, contentEnd - 1);
   }
-  return dropper.Result();
+  return dropper.Apply(text);
 }
 
 // The tokens of the table, those of other shapes, and webhook URLs' tokens.

@@ -312,7 +312,7 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
            {"grant_type=client_credentials&client_id=app&client_secret=cs1",
             "grant_type=client_credentials&client_id=app&client_secret="},
            {"client_id = app\r\nclient_secret = cs1\npassword=p=w\n\nnote",
-            "client_id = app\r\nclient_secret =\npassword=\n\nnote"},
+            "client_id = app\r\nclient_secret = \npassword=\n\nnote"},
            {"client%5Fsecret=cs1&user+password=pw&keyboard=qwerty", "client%5Fsecret=&user+password=&keyboard=qwerty"},
            {"key=greeting&sort_key=a&token_type=bearer", "key=greeting&sort_key=a&token_type=bearer"},
            {"a=1&&=2&code", "a=1&&=2&code"},
@@ -462,7 +462,7 @@ TEST(CredentialsTest, JsonValuesBesideTheirNamesAndInTheirText) {
            {R"({"connectionString":"Server=db;User Id=app;Password=PW;Database=x"})",
             R"({"connectionString":"Server=db;User Id=app;Password=;Database=x"})"},
            {R"({"c":"AccountName=a;AccountKey=K1==;EndpointSuffix=x","d":"Pwd='a;b';X=1"})",
-            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd=;X=1"})"},
+            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd='';X=1"})"},
            {R"({"cb":"https://h.test/cb?access_token=t1&x=1","u":"https:\/\/u:p@h.test\/"})",
             R"({"cb":"https://h.test/cb?access_token=&x=1","u":"https:\/\/h.test\/"})"},
            {R"({"note":"see https://u:p@h.test/x \"now\""})", R"({"note":"see https://h.test/x \"now\""})"},
@@ -480,8 +480,8 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"postgres://admin:pw@db:5432/app", "postgres://db:5432/app"},
            {"  mongodb+srv://u:p@c0.h.test/db?retryWrites=true", "  mongodb+srv://c0.h.test/db?retryWrites=true"},
            {"jdbc:mysql://u:p@h/db and redis://:pw@r:6379", "jdbc:mysql://h/db and redis://r:6379"},
-           {"Server=tcp:db,1433;Password=\"p;w\";Trusted=no", "Server=tcp:db,1433;Password=;Trusted=no"},
-           {"Driver={x};PWD={p;w};UID=u", "Driver={x};PWD=;UID=u"},
+           {"Server=tcp:db,1433;Password=\"p;w\";Trusted=no", "Server=tcp:db,1433;Password=\"\";Trusted=no"},
+           {"Driver={x};PWD={p;w};UID=u", "Driver={x};PWD={;};UID=u"},
            {"SharedAccessKey=k1;Endpoint=sb://ns.test/", "SharedAccessKey=;Endpoint=sb://ns.test/"},
            // Only the start or a ";" begins a pair; an address is no user info.
            {"a note: Password=x", "a note: Password=x"},
@@ -490,7 +490,7 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            // A URL in text runs to what closes it, past a ")" in its user info.
            {"(see https://u:p)w@h/?token=t1) now", "(see https://h/?token=) now"},
            // Emptying a pair may leave a URL whole: it is then cleaned as one.
-           {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password="},
+           {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password= "},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(value)), QString::fromUtf8(clean)) << value;
@@ -541,7 +541,7 @@ TEST(CredentialsTest, XmlLosesSecretElementAndAttributeValues) {
            {"<password><value>XPW1</value></password><!-- x -->", "<password><value></value></password><!-- x -->"},
            {"<r><password>XPW2<b>XPW3</b></password></r>", "<r><password><b></b></password></r>"},
            {"<token expires=\"3600\" id=\"t0\">\n  <!-- t1 -->\n  <v>t2</v>\n</token>",
-            "<token expires=\"3600\" id=\"\">\n  <!---->\n  <v></v>\n</token>"},
+            "<token expires=\"3600\" id=\"\">\n  <!--  -->\n  <v></v>\n</token>"},
            // A group's own text is a credential; its fields are judged alone.
            {"<auth user=\"ann\">a1<pass>p1</pass><name>n</name></auth>",
             "<auth user=\"ann\"><pass></pass><name>n</name></auth>"},
@@ -566,7 +566,7 @@ TEST(CredentialsTest, MultipartLosesSecretPartContents) {
       "--XyZ--\r\n";
   const QString crlfClean =
       "--XyZ\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nann\r\n"
-      "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\n\r\n"
+      "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\n\r\n\r\n"
       "--XyZ\r\ncontent-disposition: form-data; name=note\r\nContent-Type: text/plain\r\n\r\nline1\r\n\r\n"
       "--XyZ--\r\n";
   const std::tuple<QString, QString, QString> cases[] = {
@@ -578,7 +578,7 @@ TEST(CredentialsTest, MultipartLosesSecretPartContents) {
        "Content-Disposition: form-data; name=\"token\"\n\nt1\nt2",
        "multipart/form-data",
        "\n--b\nContent-Disposition: form-data; name=\"api_key\"\n\n\n--b\n"
-       "Content-Disposition: form-data; name=\"token\"\n\n"},
+       "Content-Disposition: form-data; name=\"token\"\n\n\n"},
       // A name written as an extended parameter.
       {"--b\nContent-Disposition: form-data; name*=UTF-8''pass%77ord\n\npw2\n--b\n"
        "Content-Disposition: form-data; name*=\"utf-8'en'note\"\n\nn1\n--b--",

@@ -1,5 +1,13 @@
+#include "tools/cleaner/CommandCredentials.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/RequestCleaner.h"
+#include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/SecretShapes.h"
+#include "tools/cleaner/WebhookUrls.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +151,100 @@ TEST(RequestCleanerTest, TheApplierTakesOneValueAtMost) {
   EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"a=1 -p 2", u"a="));
   EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"x = [\n]", u"x = \n]"));
   EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"f(a, b)", u"f(a b)"));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts of every kind a request carries, each holding secrets beside
+// ordinary data.
+const char* const kCorpus[] = {
+    "docker login -u ann -p Pw1 registry.test && docker push registry.test/app:1",
+    "mysql -h db -u root -pPw2 orders -e 'select 1'",
+    "PGPASSWORD='Pw 3' psql -h db -U app\nREDISCLI_AUTH=Pw4 redis-cli -h cache ping",
+    "AUTH default Pw5\r\nSELECT 0\r\n",
+    "CREATE USER app IDENTIFIED BY 'Pw6';\nALTER ROLE app WITH PASSWORD 'Pw7' VALID UNTIL 'infinity';",
+    "machine api.test login ann password Pw8\ndefault login x password Pw9",
+    "db:5432:orders:app:Pw10\n",
+    "[client]\nuser = app\npassword = Pw11 with blanks\nport = 3306\n",
+    "password: Pw12\nusername: ann\nurl: postgres://ann:Pw13@db/app?sslmode=require\n",
+    "apiVersion: v1\nkind: Secret\ndata:\n  token: UHcxNA==\n  ca.crt: |\n    LS0tLS1\n    QkVHSU4=\nstringData: {a: "
+    "Pw15, b: Pw16}\n",
+    "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA1Pw17\nq3Z9YxPw18==\n-----END RSA PRIVATE KEY-----\n",
+    "token ghp_012345678901234567890123456789abcdef and xoxb-1234-5678-abcdefghijklmnopqrstuvwx",
+    "https://hooks.slack.com/services/T00000000/B00000000/XXXXXXXXXXXXXXXXXXXXXXXX?x=1",
+    "a=1&password=Pw19&b=2;c=3",
+    "{\"user\":\"ann\",\"password\":\"Pw20\",\"nested\":{\"api_key\":\"Pw21\",\"n\":[1,2]},\"token\":[\"Pw22\",{\"x\":"
+    "1}]}",
+    "{'password': 'Pw23', // comment\n apiKey: \"Pw24\", list: [1, 2,],}",
+    "<config><password>Pw25 with blanks</password><user name=\"ann\" token=\"Pw26\"/></config>",
+    "--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nPw27 line\r\n--b\r\nContent-Disposition: "
+    "form-data; name=\"note\"\r\n\r\nkeep me\r\n--b--\r\n",
+    "Server=db;Database=app;User Id=ann;Password=Pw28;Encrypt=True",
+    "curl -u ann:Pw29 -H 'Authorization: Bearer Pw30' -d 'token=Pw31&x=1' https://api.test/",
+    "export AWS_SECRET_ACCESS_KEY=wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY AWS_REGION=eu-west-1",
+    "{\"name\":\"DB_PASSWORD\",\"value\":\"Server=s;Password=Zq1;\\n>\"}",
+    "{\"auth\":{\"type\":\"apikey\",\"apikey\":[{\"key\":\"value\",\"value\":\"Pw32\"},{\"key\":\"key\",\"value\":\"X-"
+    "K\"}]}}",
+};
+
+struct Reader {
+  const char* name;
+  QString (*clean)(const QString&);
+};
+
+QString Text(const QString& t) { return Credentials::WithoutTextCredentials(t); }
+QString CutText(const QString& t) { return Credentials::WithoutCutTextCredentials(t); }
+QString Value(const QString& t) { return Credentials::WithoutValueCredentials(t); }
+QString Form(const QString& t) { return Credentials::WithoutFormCredentials(t); }
+QString Url(const QString& t) { return Credentials::WithoutUrlCredentials(t); }
+QString HeaderValue(const QString& t) { return Credentials::WithoutHeaderValueCredentials(t); }
+QString Json(const QString& t) { return Credentials::WithoutNearJsonCredentials(t).value_or(t); }
+QString Xml(const QString& t) { return Credentials::WithoutXmlCredentials(t).value_or(t); }
+QString Multipart(const QString& t) {
+  return Credentials::WithoutMultipartCredentials(t, u"multipart/form-data; boundary=b").value_or(t);
+}
+QString Formats(const QString& t) { return SecretFormats::Without(t, true); }
+QString Request(const QString& t) { return CleanBody(t); }
+
+const Reader kReaders[] = {
+    {"text", Text},
+    {"cut text", CutText},
+    {"value", Value},
+    {"form", Form},
+    {"url", Url},
+    {"header value", HeaderValue},
+    {"json", Json},
+    {"xml", Xml},
+    {"multipart", Multipart},
+    {"formats", Formats},
+    {"commands", CommandCredentials::Without},
+    {"shapes", SecretShapes::Without},
+    {"webhooks", WebhookUrls::Without},
+    {"manifests", SecretContainers::WithoutManifestSecrets},
+    {"request", Request},
+};
+
+// Every reader, on every text of the corpus, changes the text only inside
+// values, and the secrets of the corpus go through the whole request.
+TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
+  const qsizetype refusedBefore = Redactions::Refused();
+  for (const char* sample : kCorpus) {
+    const QString sent = QString::fromUtf8(sample);
+    for (const Reader& reader : kReaders) {
+      const QString kept = reader.clean(sent);
+      EXPECT_TRUE(Redactions::DiffersOnlyInValues(sent, kept))
+          << reader.name << ": " << sample << "\n  gave " << kept.toStdString();
+    }
+    const QString kept = CleanBody(
+        sent, BodyKind::Text,
+        sent.startsWith(u"--b") ? QStringLiteral("Content-Type: multipart/form-data; boundary=b") : QString());
+    for (qsizetype at = kept.indexOf(u"Pw"); at >= 0; at = kept.indexOf(u"Pw", at + 1))
+      ADD_FAILURE() << "kept a secret: " << kept.toStdString();
+  }
+  // No reader proposed anything wider than a value.
+  EXPECT_EQ(Redactions::Refused(), refusedBefore);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
       // Platforms.
       {"HRKU-AA" + Key(58), "HRKU-"},
       {"fo1_" + Key(43), "fo1_"},
-      {"fm2_" + base64.left(300) + "," + base64.left(200), "fm2_"},
+      {"fm2_" + base64.left(300) + "," + base64.left(200), "fm2_,"},
       {"nfp_" + Key(36), "nfp_"},
       {"rnd_" + Key(32), "rnd_"},
       {"ddp_" + Key(36), "ddp_"},
@@ -327,7 +327,8 @@ TEST(SecretFormatsTest, AnAwsSecretGoesBesideItsKeyId) {
 TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
   const QString block = "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA" + Key(64) + "\n" + Key(64) +
                         "\n-----END RSA PRIVATE KEY-----";
-  const QString empty = "-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRIVATE KEY-----";
+  // Each line of the key loses its text; the line ends stay.
+  const QString empty = "-----BEGIN RSA PRIVATE KEY-----\n\n\n-----END RSA PRIVATE KEY-----";
   EXPECT_EQ(SecretFormats::Without(block), empty);
   EXPECT_EQ(SecretFormats::Without("key:\n" + block + "\ndone"), "key:\n" + empty + "\ndone");
   // Without its END line (a cut body), to the end.
@@ -336,7 +337,7 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
        {"OPENSSH PRIVATE KEY", "EC PRIVATE KEY", "ENCRYPTED PRIVATE KEY", "PGP PRIVATE KEY BLOCK"}) {
     const QString begin = QStringLiteral("-----BEGIN %1-----\n").arg(label);
     const QString end = QStringLiteral("-----END %1-----").arg(label);
-    EXPECT_EQ(SecretFormats::Without(begin + Key(70) + "\n" + end), begin + end) << label;
+    EXPECT_EQ(SecretFormats::Without(begin + Key(70) + "\n" + end), begin + "\n" + end) << label;
   }
   // A public key or a certificate is no secret.
   const QString certificate = "-----BEGIN CERTIFICATE-----\n" + Key(64) + "\n-----END CERTIFICATE-----";
@@ -386,7 +387,7 @@ TEST(SecretFormatsTest, WhatACutRunsThroughGoesUpToTheCut) {
       // Too long for a token already: it was none.
       {QString("xoxb-").repeated(2000), QString("xoxb-").repeated(2000)},
       {"a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt", "a -----BEGIN OPENSSH PRIVATE KEY-----\n"},
-      {"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRI", "-----BEGIN RSA PRIVATE KEY-----\n"},
+      {"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRI", "-----BEGIN RSA PRIVATE KEY-----\n  "},
       // A JSON string shown as text: its escaped line end ends the BEGIN line.
       {"[\"-----BEGIN RSA PRIVATE KEY-----\\nMIIEowIBAAKCAQEA", "[\"-----BEGIN RSA PRIVATE KEY-----\\n"},
       // Before the cut, as anywhere.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -84,7 +86,7 @@ TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
       {RestSpec::BodyForm, "", "grant_type=client_credentials&client_id=app&client_secret=cs1",
        "grant_type=client_credentials&client_id=app&client_secret="},
       {RestSpec::BodyForm, "", "client_id=app\nclient_secret=cs1\npassword = pw1",
-       "client_id=app\nclient_secret=\npassword ="},
+       "client_id=app\nclient_secret=\npassword = "},
       {RestSpec::BodyText, "content-type: application/x-www-form-urlencoded; charset=utf-8", "a=1&token=t1",
        "a=1&token="},
       {RestSpec::BodyText, "", "client_secret=cs1", "client_secret="},
@@ -731,8 +733,11 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
   // The key block after the notes is kept up to its BEGIN line.
   RestSpec notes = Request("POST", "u", cases[0].body);
   notes.BodyType = RestSpec::BodyText;
-  EXPECT_EQ(RestHistory::Record(notes).value("body").toString(),
-            QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n" + cut);
+  // (Each of its lines keeps its line end and loses its text.)
+  const QString kept = RestHistory::Record(notes).value("body").toString();
+  const QString start = QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n";
+  ASSERT_TRUE(kept.startsWith(start) && kept.endsWith(cut));
+  EXPECT_TRUE(std::all_of(kept.begin() + start.size(), kept.end() - cut.size(), [](QChar c) { return c == u'\n'; }));
 }
 
 // A JSON string that loses a credential keeps the rest as it was written,
@@ -740,7 +745,7 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
 TEST(RestHistoryTest, JsonStringsKeepTheirEscapes) {
   const std::pair<QString, QString> cases[] = {
       {R"({"note":"-----BEGIN RSA PRIVATE KEY-----\nMIIBOgIBAAJBAKj34Gkx\n-----END RSA PRIVATE KEY-----\n","n":1})",
-       R"({"note":"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRIVATE KEY-----\n","n":1})"},
+       R"({"note":"-----BEGIN RSA PRIVATE KEY-----\n\n-----END RSA PRIVATE KEY-----\n","n":1})"},
       {R"({"db":"\u0041\t postgres://admin:pw@db\/app \ud83d\ude00"})",
        R"({"db":"\u0041\t postgres://db\/app \ud83d\ude00"})"},
       {R"(['a\'b ghp_0123456789abcdefghij0123456789AB\n\u00e9'])", R"(['a\'b ghp_\n\u00e9'])"},
