@@ -154,12 +154,27 @@ class Words {
 // characters a pair's name may hold, so no pair reads otherwise).
 constexpr QStringView kRemoved = u"...";
 
+// True when [from, to) holds a value written there, not code or a
+// reference to where one is kept (WrittenValues.h).
+bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to) {
+  qsizetype start = from, end = to;
+  if (end - start >= 2 && (text.at(start) == u'"' || text.at(start) == u'\'') && text.at(end - 1) == text.at(start)) {
+    ++start;
+    --end;
+  }
+  qsizetype lineEnd = to;
+  while (lineEnd < text.size() && text.at(lineEnd) != u'\n' && text.at(lineEnd) != u'\r') ++lineEnd;
+  return WrittenValues::IsWritten(text.sliced(start, end - start), text.sliced(to, lineEnd - to));
+}
+
 void BlankValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
-  edits.Blank(text, from, to, kRemoved);
+  if (HoldsWrittenValue(text, from, to)) edits.Blank(text, from, to, kRemoved);
 }
 
 // What [from, to) holds goes, but for its quotes.
-void DropValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) { edits.Blank(text, from, to); }
+void DropValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+  if (HoldsWrittenValue(text, from, to)) edits.Blank(text, from, to);
+}
 
 // A span without the quotes around it, when it is quoted whole.
 struct Span {
@@ -1324,7 +1339,7 @@ QString WithoutNamedLiterals(const QString& text) {
     const QStringView name = NameBefore(view, separator);
     const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
-        !Credentials::KeptAsData(name, value))
+        !Credentials::KeptAsData(name, value) && WrittenValues::IsWritten(value, {}))
       edits.Blank(view, at + 1, close);
   }
   return edits.Apply(text);

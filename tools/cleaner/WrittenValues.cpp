@@ -33,13 +33,47 @@ bool StartsWithAny(QStringView text, std::initializer_list<const char16_t*> pref
   return false;
 }
 
+// "<your-password>", "YOUR_API_KEY", "********", "xxxxxxxx", "changeme".
+bool IsPlaceholder(QStringView word) {
+  if (word.size() >= 3 && word.front() == u'<' && word.back() == u'>') return true;
+  if (word.size() >= 3 && std::all_of(word.begin(), word.end(), [](QChar c) { return c == u'*' || c == u'\u2022'; }))
+    return true;
+  if (word.size() >= 3 && std::all_of(word.begin(), word.end(), [](QChar c) { return c == u'x' || c == u'X'; }))
+    return true;
+  const QString upper = word.toString().toUpper();
+  return upper.startsWith(QLatin1StringView("YOUR_")) || upper.startsWith(QLatin1StringView("YOUR-")) ||
+         upper == QLatin1StringView("CHANGEME") || upper == QLatin1StringView("REDACTED") ||
+         upper == QLatin1StringView("[REDACTED]");
+}
+
 }  // namespace
 
 bool IsReference(QStringView value) {
   value = value.trimmed();
   if (value.isEmpty()) return false;
   // Template and shell expansions, format placeholders.
-  if (StartsWithAny(value, {u"$", u"{{", u"{%", u"%(", u"<%", u"#{", u"@{", u"%{", u"${{"})) return true;
+  if (StartsWithAny(value, {u"$",
+                            u"{{",
+                            u"{%",
+                            u"%(",
+                            u"<%",
+                            u"#{",
+                            u"@{",
+                            u"%{",
+                            u"${{",
+                            u"!Ref",
+                            u"!GetAtt",
+                            u"!Sub",
+                            u"!ImportValue",
+                            u"!FindInMap",
+                            u"!vault",
+                            u"!secret",
+                            u"!env",
+                            u"@Microsoft.KeyVault",
+                            u"%env(",
+                            u"ENC(",
+                            u"{{resolve:"}))
+    return true;
   if (value.contains(QLatin1StringView("${")) || value.contains(QLatin1StringView("{{"))) return true;
   if (value.size() >= 2 && value.front() == u'%' && value.back() == u'%') return true;
   // Where a platform keeps its secrets, read by name.
@@ -69,6 +103,19 @@ bool IsWritten(QStringView value, QStringView after, Place place) {
   // Structure, or the rest of an operator ("==", ":=", "=>").
   if (QStringView(u"[{(<=>!").contains(first)) return false;
   if (IsReference(word)) return false;
+  // A type where a declaration names one, or a word of code's own.
+  static const QStringView kCodeWords[] = {
+      u"string", u"String",    u"String!",   u"str",          u"int",          u"integer", u"Integer",  u"number",
+      u"Number", u"bool",      u"boolean",   u"Boolean",      u"any",          u"unknown", u"object",   u"Object",
+      u"bytes",  u"byte",      u"char",      u"float",        u"double",       u"Date",    u"Buffer",   u"Uint8Array",
+      u"ID",     u"ID!",       u"SecretStr", u"SecretString", u"SecureString", u"Secret",  u"Password", u"Token",
+      u"await",  u"new",       u"yield",     u"function",     u"lambda",       u"async",   u"None",     u"nil",
+      u"null",   u"undefined", u"NULL",      u"this",         u"self",         u"typeof",  u"void",
+  };
+  for (QStringView codeWord : kCodeWords)
+    if (word == codeWord) return false;
+  // A placeholder: a value to fill in, or one already masked.
+  if (IsPlaceholder(word)) return false;
   // A call or a subscript.
   const QStringView next = after.trimmed();
   if (IsNamePath(word) && !next.isEmpty() && (next.front() == u'(' || next.front() == u'[')) return false;

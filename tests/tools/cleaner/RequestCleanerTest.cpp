@@ -108,6 +108,33 @@ TEST(RequestCleanerTest, WhatIsNoWrittenValueStays) {
   });
 }
 
+// More everyday text of the same kinds: declarations and types, other
+// languages' reads of a secret, placeholders, settings and names.
+TEST(RequestCleanerTest, EverydayTextOfTheSameKindsStays) {
+  ExpectKept({
+      {"interface Login {\n  username: string;\n  password: string;\n  token?: string | null;\n}"},
+      {"type Creds struct {\n\tPassword string `json:\"password\"`\n\tToken    string\n}"},
+      {"class User(BaseModel):\n    password: SecretStr\n    api_key: Optional[str] = None"},
+      {"type Mutation {\n  login(email: String!, password: String!): AuthPayload\n}"},
+      {"def login(user, password):\n    return check(user, password)"},
+      {"String password = System.getenv(\"DB_PASSWORD\");\nvar token = await GetTokenAsync();"},
+      {"$password = getenv('DB_PASSWORD');\n$token = $request->input('token');"},
+      {"password: ${DB_PASSWORD:-}\napi_key: \"{{ .Values.apiKey }}\""},
+      {"password: '%env(DB_PASSWORD)%'\nsecret: "
+       "\"@Microsoft.KeyVault(SecretUri=https://v.vault.azure.net/secrets/x/)\""},
+      {"MasterUserPassword: !Ref DbPassword\nToken: !GetAtt Auth.Token"},
+      {"password: <your-password>\napi_key: YOUR_API_KEY\ntoken: ********\nsecret: xxxxxxxx"},
+      {"password_min_length: 12\ntoken_expiry: 3600\nsession_timeout: 30m\nrequire_password: true"},
+      {"password_hash_algorithm: bcrypt\ntoken_endpoint: https://id.test/oauth/token\ntoken_type: Bearer"},
+      {"secret_name: db-creds\nsecrets_provider: vault\ncredentials_path: /etc/app/creds.json"},
+      {"max_tokens=512\ntokenizer=cl100k_base\npassthrough=true"},
+      {"scp -i ~/.ssh/id_ed25519 -P 2222 build.tar deploy@h:/srv/ && ssh-add -l"},
+      {"kubectl get secret db-creds -o jsonpath='{.data.password}' | base64 -d"},
+      {"vault kv get -field=password secret/app/db"},
+      {"git clone git@github.com:org/app.git && cd app && npm ci"},
+  });
+}
+
 TEST(RequestCleanerTest, JsonThatOnlyLooksLikeCredentialsStays) {
   ExpectKept(
       {
