@@ -770,26 +770,23 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
       return end < text.size() && (IsBlank(text.at(end)) || IsQuote(text.at(end))) ? QStringLiteral("...") : QString();
     };
     edits.Replace(valueStart, valueEnd, markFor(valueEnd));
-    if (!quotedName && IsSettingLine(text, name.data() - text.data(), mark)) {
+    if (!quotedName && !value.contains(u'=') && IsSettingLine(text, name.data() - text.data(), mark)) {
       // The other words of the line, each alone; a comment ends them.
       const qsizetype end = lineEnd(valueEnd);
-      for (qsizetype at = valueEnd; at < end;) {
+      qsizetype at = valueEnd;
+      while (at < end) {
         // Blanks part its words; any other stop ends the value.
         if (IsBlank(text.at(at))) {
           ++at;
           continue;
         }
-        if (Redactions::IsStop(text.at(at))) break;
-        if (text.at(at) == u'#') break;
+        if (Redactions::IsStop(text.at(at)) || text.at(at) == u'#') break;
         const qsizetype stop = wordEnd(at);
-        if (stop == at) {
-          ++at;
-          continue;
-        }
+        if (stop == at) break;
         edits.Replace(at, stop, markFor(stop));
         at = stop;
       }
-      valueEnd = end;
+      valueEnd = at;
     }
     floor = valueEnd;
     mark = valueEnd - 1;

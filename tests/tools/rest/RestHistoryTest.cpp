@@ -755,3 +755,33 @@ TEST(RestHistoryTest, JsonStringsKeepTheirEscapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is stored, restored and sent again is stored the same: a value
+// beside a credential's name that holds pairs and line ends, and the
+// everyday shapes around it.
+TEST(RestHistoryTest, ARestoredEntrySentAgainIsStoredTheSame) {
+  const std::pair<qint64, const char*> cases[] = {
+      {RestSpec::BodyJson, R"({"name":"DB_PASSWORD","value":"Server=s;Password=Zq1;\n>"})"},
+      {RestSpec::BodyJson, R"({"value":"Server=s;Password=Zq1;\n>","name":"DB_PASSWORD"})"},
+      {RestSpec::BodyJson, R"([{"key":"API_TOKEN","value":"a b\tc\r\nd"},{"key":"PORT","value":"80"}])"},
+      {RestSpec::BodyJson, R"({"env":[{"name":"SMTP_PASSWORD","value":"p=1;q='2'"}],"note":"password=Pw1 x"})"},
+      {RestSpec::BodyForm, "key=DB_PASSWORD&value=Server%3Ds%3BPassword%3DZq1%3B%0A%3E&other=1"},
+      {RestSpec::BodyText, "DB_PASSWORD=Server=s;Password=Zq1; rest\nnext=1"},
+  };
+  for (const auto& [kind, body] : cases) {
+    RestSpec spec = Request("POST", "https://api.test/env", QString::fromUtf8(body));
+    spec.BodyType = kind;
+    const QString once = RestHistory::Add({}, spec);
+    EXPECT_FALSE(once.contains("Zq1")) << body;
+    EXPECT_FALSE(once.contains("Pw1")) << body;
+    QString stored = once;
+    for (int send = 0; send < 3; ++send)
+      stored = RestHistory::Add(stored, RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject()));
+    EXPECT_EQ(stored, once) << body;
+    EXPECT_EQ(RestHistory::Load(stored).size(), 1) << body;
+  }
+}
+
+}  // namespace
