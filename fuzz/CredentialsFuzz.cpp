@@ -9,7 +9,9 @@
 // query, the form and the header lines, and a pattern for name=value text.
 // Hand-written JSON gives for strict JSON what the strict reader gives.
 // Text that ends where a longer text was cut, cleaned as such, changes no
-// more when cleaned so again.
+// more when cleaned so again. Every reader changes the text only inside
+// values (a word, or a quoted string's content), and none proposes a
+// change wider than that.
 // Values lose the credentials written in them (a URL's user info, a
 // connection string's password), and cleaning such a value again changes
 // nothing; so does each reader of what commands, webhook URLs, tokens of
@@ -25,6 +27,7 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
@@ -251,27 +254,17 @@ void CheckHeaders(const QString& headers) {
 void CheckText(const QString& text) {
   const QString clean = Credentials::WithoutTextCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutTextCredentials(clean), clean);
-  // A name, "=", and what follows on its line up to an "&".
-  // (\s as QChar::isSpace reads it: every Unicode space.)
-  static const QRegularExpression pair(QStringLiteral("([^\\s&;,=?\"'`<>(){}|/]+)[ \\t]*=[ \\t]*([^\\r\\n&]*)"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-  // A ";" before another "key=" ends a connection string's pair.
-  static const QRegularExpression nextPair(QStringLiteral("^;[ \\t]*([\\p{L}\\p{N} _.\\-]{1,64})="),
-                                           QRegularExpression::UseUnicodePropertiesOption);
+  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, clean));
+  // A credential's name, "=" and a word written as a password is (letters
+  // and a digit, standing alone after a blank or a line's start): that
+  // word never stays.
+  static const QRegularExpression pair(
+      QStringLiteral("(?:^|[ \\t])([A-Za-z_][A-Za-z0-9_]*)=([A-Za-z]+[0-9][A-Za-z0-9]*)(?=$|[ \\t\\r\\n])"),
+      QRegularExpression::MultilineOption);
   for (const QRegularExpressionMatch& match : pair.globalMatch(clean)) {
-    if (!IsField(match.capturedView(1))) continue;
-    QStringView value = match.capturedView(2);
-    for (qsizetype semicolon = value.indexOf(u';'); semicolon >= 0; semicolon = value.indexOf(u';', semicolon + 1)) {
-      const QRegularExpressionMatch next = nextPair.match(value.sliced(semicolon).toString());
-      if (!next.hasMatch() ||
-          std::none_of(next.capturedView(1).begin(), next.capturedView(1).end(), [](QChar c) { return c.isLetter(); }))
-        continue;
-      value = value.first(semicolon);
-      break;
-    }
-    // Empty, or a quoted value emptied: its quotes, or an opening quote alone.
-    const bool quoted = !value.isEmpty() && (value.front() == u'"' || value.front() == u'\'');
-    FUZZ_CHECK(value.isEmpty() || (quoted && (value.size() == 1 || value.at(1) == value.front())));
+    if (!IsField(match.capturedView(1)) || Credentials::KeptAsData(match.capturedView(1), match.capturedView(2)))
+      continue;
+    FUZZ_CHECK(false);
   }
 }
 
@@ -287,6 +280,7 @@ void CheckUnderCredential(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(FuzzBytes(data, size));
+  const qsizetype refused = Redactions::Refused();
   CheckJson(text);
   CheckXml(text);
   CheckUrl(text);
@@ -298,15 +292,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
+  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, cut));
+  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, value));
   for (QString (*clean)(const QString&) : {&CommandCredentials::Without, &SecretShapes::Without, &WebhookUrls::Without,
                                            &SecretContainers::WithoutManifestSecrets}) {
     const QString once = clean(text);
     FUZZ_CHECK_EQUAL(clean(once), once);
+    FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, once));
   }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
+  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, form));
+  if (const std::optional<QString> json = Credentials::WithoutNearJsonCredentials(text))
+    FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, *json));
   CheckPairs(form, QStringLiteral("&\\r\\n"), Place::Body);
   const qsizetype stop = text.size() / 3;
   CheckStop(Credentials::WithoutNearJsonCredentials(text), Credentials::WithoutNearJsonCredentials(text, stop), stop);
@@ -318,5 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (clean) FUZZ_CHECK_EQUAL(Credentials::WithoutMultipartCredentials(*clean, type).value_or(QString()), *clean);
     CheckStop(clean, Credentials::WithoutMultipartCredentials(text, type, stop), stop);
   }
+  // No reader proposed a change wider than one value.
+  FUZZ_CHECK(Redactions::Refused() == refused);
   return 0;
 }

@@ -23,6 +23,8 @@
 // JSON value, and the stored entry, restored and sent again, stays the
 // same.
 //
+// The request as stored differs from the one sent only inside values.
+//
 // Input: the stored text; the same text cut at U+0001 gives the method,
 // URL, headers, body, password and token of a request to add, in which
 // U+0002 and U+0003 stand for a lone high and a lone low surrogate (UTF-8
@@ -33,6 +35,7 @@
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
 
@@ -201,6 +204,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckCutBody(spec.Body);
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);
+  // The request restored differs from the one sent only inside values.
+  {
+    const QJsonObject record = RestHistory::Record(spec);
+    const QString body = record.value(QStringLiteral("body")).toString();
+    if (!RestHistory::IsUnsavedBody(body) && !body.endsWith(QLatin1StringView(RestHistory::kBodyCut)) &&
+        !spec.Body.endsWith(QLatin1StringView(RestHistory::kBodyCut)))
+      FUZZ_CHECK(Redactions::DiffersOnlyInValues(spec.Body, body));
+    const QString url = record.value(QStringLiteral("url")).toString();
+    if (!url.endsWith(QLatin1StringView(RestHistory::kUrlCut)) &&
+        !spec.Url.endsWith(QLatin1StringView(RestHistory::kUrlCut)))
+      FUZZ_CHECK(Redactions::DiffersOnlyInValues(spec.Url, url));
+  }
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);
   FUZZ_CHECK(history.first().toObject() == RestHistory::Record(spec));
   for (const QJsonValue& entry : history) {

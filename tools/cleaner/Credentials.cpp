@@ -733,6 +733,18 @@ Verdict Judge(QStringView parent, QStringView name, Place place) {
     return Verdict::Ordinary;
   const QList<QStringView> segments = Segments(name);
   if (segments.isEmpty()) return Verdict::Ordinary;
+  // A path whose last segment names a property of what it is under
+  // ("api_keys.prefix", "token.expires") holds no credential.
+  if (segments.size() > 1) {
+    const QStringList last = NameParts(segments.last());
+    static const QLatin1StringView kProperties[] = {
+        QLatin1StringView("prefix"),  QLatin1StringView("suffix"),  QLatin1StringView("length"),
+        QLatin1StringView("count"),   QLatin1StringView("created"), QLatin1StringView("updated"),
+        QLatin1StringView("expires"), QLatin1StringView("expiry"),  QLatin1StringView("ttl"),
+        QLatin1StringView("size"),    QLatin1StringView("last4"),   QLatin1StringView("fingerprint"),
+    };
+    if (last.size() == 1 && OneOf(last.first(), kProperties)) return Verdict::Ordinary;
+  }
   const QList<QStringView> parents = Segments(parent);
   QStringView above = parents.isEmpty() ? QStringView() : parents.last();
   Verdict verdict = Verdict::Ordinary;

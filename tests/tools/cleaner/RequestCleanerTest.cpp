@@ -147,6 +147,7 @@ TEST(RequestCleanerTest, JsonThatOnlyLooksLikeCredentialsStays) {
            "\"minLength\":12}}}"},
           {"{\"token\":{\"accessTtl\":\"15m\",\"refreshTtl\":\"30d\"},\"refresh_token_rotation\":\"rotate\"}"},
           {"{\"key\":\"token-refresh-window\",\"value\":300}"},
+          {"{\"key\":{\"api_keys.prefix\":1},\"name\":\"api_keys_prefix\"}"},
           {"{\"forgot_password\":\"Forgot password?\",\"password_hint\":\"At least 12 characters\"}"},
           {"{\"auth\":{\"type\":\"apikey\",\"apikey\":[{\"key\":\"key\",\"value\":\"X-Api-Key\"},{\"key\":\"in\","
            "\"value\":\"header\"}]}}"},
