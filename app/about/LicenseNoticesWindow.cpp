@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
 #include "app/about/LicenseNotices.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/WindowContent.h"
 #include "app/widgets/AnchorLayout.h"
 
@@ -44,13 +45,8 @@ LicenseNoticesWindow::LicenseNoticesWindow() {
 void LicenseNoticesWindow::CreateControls() {
   AnchorLayout* layout = AddMenuBarAndContent(this, {600, 480}, {420, 300});
 
-  mNoticesArea = new QPlainTextEdit();
-  mNoticesArea->setObjectName("NoticesArea");
-  mNoticesArea->setReadOnly(true);
-  mNoticesArea->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  mNoticesArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  mNoticesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mNoticesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mNoticesArea = FormControls::TextArea("NoticesArea", true,
+                                        {.horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn});
   layout->Place(mNoticesArea, {20, 20, 560, 404}, Anchors::kAll);
 
   mCloseButton = new QPushButton("Close");

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
+#include "app/widgets/FormControls.h"
 #include "app/widgets/PanelColors.h"
 #include "app/update/UpdateManager.h"
 #include "platform/WebAddress.h"
@@ -48,13 +49,9 @@ void UpdateWindow::CreateControls() {
   mDetailLabel = label("DetailLabel", {}, Fonts::Named("System", 12), {20, 48, 480, 20});
   mNotesCaption = label("NotesCaption", "What's new", Fonts::Named("System", 12, true), {20, 80, 480, 18});
 
-  mNotesArea = new QPlainTextEdit();
-  mNotesArea->setObjectName("NotesArea");
-  mNotesArea->setReadOnly(true);
-  mNotesArea->setTabChangesFocus(true);
-  mNotesArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  mNotesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mNotesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mNotesArea = FormControls::TextArea(
+      "NotesArea", true,
+      {.horizontal = Qt::ScrollBarAlwaysOff, .vertical = Qt::ScrollBarAlwaysOn, .tabChangesFocus = true});
   layout->Place(mNotesArea, {20, 104, 480, 170}, labelEdges);
 
   auto button = [&](const char* name, const QString& caption, const QRect& rect) {

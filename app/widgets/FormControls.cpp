@@ -58,6 +58,30 @@ class TabKeeper : public QObject {
   }
 };
 
+// Qt's read-only text areas take selecting with the pointer only: the caret
+// keys (Ctrl+End and Ctrl+Home, Shift with arrows, Page Up and Page Down)
+// then do nothing, or at most scroll. A reader moves and selects with the
+// keys as in the editor's read-only boxes, so a read-only area takes them
+// too, again whenever it is made read-only later.
+class ReaderKeys : public QObject {
+ public:
+  explicit ReaderKeys(QPlainTextEdit* area) : QObject(area) {
+    area->installEventFilter(this);
+    Apply(area);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ReadOnlyChange) Apply(static_cast<QPlainTextEdit*>(watched));
+    return false;
+  }
+
+ private:
+  static void Apply(QPlainTextEdit* area) {
+    if (area->isReadOnly()) area->setTextInteractionFlags(area->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+  }
+};
+
 // Takes the selection off the area while it has no focus, and puts it back
 // when the focus returns. A menu opened from the area keeps it (its Copy
 // needs it), and the view stays scrolled where it was.
@@ -116,6 +140,7 @@ QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& 
   area->setHorizontalScrollBarPolicy(options.horizontal);
   area->setVerticalScrollBarPolicy(options.vertical);
   area->setTabChangesFocus(options.tabChangesFocus);
+  new ReaderKeys(area);
   if (options.readOnlyKeepsTab) area->installEventFilter(new TabKeeper(area));
   if (options.hideSelectionWithoutFocus) area->installEventFilter(new SelectionHider(area));
   return area;

@@ -49,6 +49,9 @@ QLabel* Label(const QString& name, const QString& text, LabelColors colors = Lab
 
 QLineEdit* Field(const QString& name, const QString& text = QString(), QWidget* parent = nullptr);
 
+// A read-only area (made so here or later) still moves its caret and
+// selects with the keys, as the editor's read-only boxes do: Ctrl+End,
+// Ctrl+Home, Shift with the caret keys, Page Up and Page Down.
 QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& options = {},
                          QWidget* parent = nullptr);
 

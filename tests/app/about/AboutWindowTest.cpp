@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <optional>
@@ -268,6 +270,11 @@ TEST_F(AboutWindowTest, TheNoticesWindowShowsTheTextFromItsStart) {
   MainMenuBar::Instance()->Item("EditSelectAll")->trigger();
   MainMenuBar::Instance()->Item("EditCopy")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), LicenseNotices::Text());
+  // The caret keys take a reader to the end and back.
+  QTest::keyClick(notices->NoticesArea(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(notices->NoticesArea()->textCursor().position(), notices->NoticesArea()->document()->characterCount() - 1);
+  QTest::keyClick(notices->NoticesArea(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(notices->NoticesArea()->textCursor().position(), 0);
 }
 
 TEST_F(AboutWindowTest, TheNoticesWindowClosesOnItsButtonReturnAndEscape) {

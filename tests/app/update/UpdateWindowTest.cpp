@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 namespace {
@@ -83,6 +85,11 @@ TEST_F(UpdateWindowTest, ShowsTheReleaseAsTheFeedGaveIt) {
     EXPECT_FALSE(window->NotesArea()->textCursor().hasSelection());
     EXPECT_EQ(window->NotesArea()->textCursor().position(), 0);
     EXPECT_TRUE(window->NotesArea()->isReadOnly());
+    // A reader reaches the notes' end and start with the keys.
+    QTest::keyClick(window->NotesArea(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(window->NotesArea()->textCursor().position(), window->NotesArea()->document()->characterCount() - 1);
+    QTest::keyClick(window->NotesArea(), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->NotesArea()->textCursor().selectedText().size(), window->NotesArea()->toPlainText().size());
     delete window;
   }
 }

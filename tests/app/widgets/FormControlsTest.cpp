@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -159,6 +162,68 @@ TEST_F(FormControlsTest, TextAreaOptions) {
     QTest::keyClick(area, Qt::Key_Tab);
     EXPECT_EQ(area->toPlainText(), c.tabTyped ? "a\t" : "a");
     EXPECT_EQ(next->hasFocus(), !c.tabTyped);
+  }
+}
+
+// A read-only area moves its caret and selects with the keys a reader uses,
+// whether it was made read-only or became so later, and Tab leaves it (or
+// stays, where the area keeps Tab) as before. An editable area types again.
+TEST_F(FormControlsTest, ReadOnlyAreasAnswerTheCaretKeys) {
+  const struct {
+    const char* what;
+    bool madeReadOnly;
+    bool keepsTab;
+  } cases[] = {
+      {"made read-only", true, false},
+      {"made editable, then read-only", false, false},
+      {"read-only, keeping Tab", true, true},
+  };
+  QStringList lines;
+  for (int i = 1; i <= 200; ++i) lines << QString("line %1 \u6F22\U0001F642").arg(i);
+  const QString text = lines.join('\n');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget form;
+    QPlainTextEdit* area = TextArea("OutputArea", c.madeReadOnly, {.readOnlyKeepsTab = c.keepsTab}, &form);
+    QLineEdit* next = Field("NextField", QString(), &form);
+    area->setGeometry(0, 0, 200, 120);
+    next->setGeometry(0, 130, 200, 20);
+    area->setPlainText(text);
+    if (!c.madeReadOnly) area->setReadOnly(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    area->setFocus();
+    const int end = area->document()->characterCount() - 1;
+
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(area->textCursor().position(), end);
+    EXPECT_FALSE(area->textCursor().hasSelection());
+    // Scrolled to show the last line (not always to the bar's end, which
+    // leaves room below it).
+    EXPECT_GT(area->verticalScrollBar()->value(), 0);
+    EXPECT_GE(area->cursorRect().top(), 0);
+    EXPECT_LE(area->cursorRect().bottom(), area->viewport()->height());
+    QTest::keyClick(area, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->textCursor().anchor(), end);
+    EXPECT_EQ(area->textCursor().position(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+    QTest::keyClick(area, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(area->textCursor().position(), 1);
+    QTest::keyClick(area, Qt::Key_PageDown);
+    EXPECT_GT(area->textCursor().blockNumber(), 2);
+    EXPECT_FALSE(area->textCursor().hasSelection());
+
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_EQ(area->toPlainText(), text);
+    EXPECT_EQ(area->hasFocus(), c.keepsTab);
+    EXPECT_EQ(next->hasFocus(), !c.keepsTab);
+
+    // Editable again, it types where the caret is.
+    area->setReadOnly(false);
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, "!");
+    EXPECT_EQ(area->toPlainText(), text + "!");
   }
 }
 

@@ -4,11 +4,13 @@
 // Ctrl+End and the caret keys. Rows are drawn a little further apart than
 // the font is tall, so a range counted in the font's height falls short of
 // the rows by a few pixels a screen, enough to hide the last line with no
-// bar to reach it.
+// bar to reach it. The tools' read-only text areas take a reader to either
+// end and select with the same keys.
 #include "app/App.h"
 #include "app/MainWindow.h"
 #include "app/ToolRegistry.h"
 #include "app/views/ToolView.h"
+#include "app/widgets/ExactText.h"
 #include "editor/control/Editor.h"
 #include "editor/model/LineManager.h"
 #include "editor/model/TextLine.h"
@@ -23,8 +25,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -174,6 +182,117 @@ TEST_F(LastLineTest, EveryBoxBringsItsLastLineWhollyIntoView) {
   EXPECT_GT(boxesSeen, 40);
   // Some box met a line count whose last line the font's height would hide.
   EXPECT_GT(justPastTheFontsHeight, 0);
+}
+
+// Whether the whole line from `start` to `end` (positions in the area's
+// text) shows in the area, by the caret's rectangles at its two ends.
+::testing::AssertionResult LineShows(QPlainTextEdit* area, int start, int end) {
+  QTextCursor cursor(area->document());
+  cursor.setPosition(start);
+  const QRect first = area->cursorRect(cursor);
+  cursor.setPosition(end);
+  const QRect last = area->cursorRect(cursor);
+  const QRect view = area->viewport()->rect();
+  if (first.top() >= 0 && last.bottom() <= view.height() && last.left() >= 0 && last.left() <= view.width())
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the line's rows reach from y " << first.top() << " to " << last.bottom()
+                                       << " and its end stands at x " << last.left() << " in a view of " << view.width()
+                                       << " x " << view.height();
+}
+
+TEST_F(LastLineTest, EveryReadOnlyAreaTakesAReaderToEitherEndAndSelectsWithTheKeys) {
+  MainWindow* window = MainWindow::Instance();
+  window->ShowWindow();
+  MainWindow::SetDisplaysForTesting({QRect(QPoint(0, 0), QSize(1000, 830))});
+  // Lines enough to scroll in any area, real text among them, and a last
+  // line longer than any area is wide: it wraps in some, scrolls sideways in
+  // the others.
+  QStringList lines;
+  for (int i = 1; i <= 300; ++i) lines << QString("row %1 \u00FCber \u6F22\u5B57 \U0001F642").arg(i);
+  lines << QString("the last row ") + QString(60, QLatin1Char('w')) + QString(" words").repeated(40);
+  const QString text = lines.join(QLatin1Char('\n'));
+
+  struct Step {
+    const char* keys;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    bool anchorAtEnd, caretAtEnd;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shiftCtrl = Qt::ControlModifier | Qt::ShiftModifier;
+  // In this order: each starts where the one before left the caret.
+  const Step steps[] = {
+      {"Ctrl+End", Qt::Key_End, ctrl, true, true},
+      {"Shift+Ctrl+Home from the end", Qt::Key_Home, shiftCtrl, true, false},
+      {"Ctrl+Home", Qt::Key_Home, ctrl, false, false},
+      {"Shift+Ctrl+End from the start", Qt::Key_End, shiftCtrl, false, true},
+      {"Ctrl+Home over a selection", Qt::Key_Home, ctrl, false, false},
+      {"Ctrl+A", Qt::Key_A, ctrl, false, true},
+  };
+
+  const QSet<QString> keepTab{"Color Palette Generator/CssArea", "Date Calculator/ResultArea"};
+  QSet<QString> seen;
+  for (ITool* tool : ToolRegistry::All()) {
+    ShownViews::ShowAt(window, tool, QSize(1000, 800));
+    ToolView* view = window->CurrentView();
+    if (view == nullptr) continue;
+    QApplication::setActiveWindow(window);
+    for (QPlainTextEdit* area : view->findChildren<QPlainTextEdit*>()) {
+      if (!area->isReadOnly() || !area->isVisibleTo(window)) continue;
+      const QString name = tool->ToolName() + "/" + area->objectName();
+      SCOPED_TRACE(name.toStdString());
+      ASSERT_TRUE(ViewTesting::WaitForWork());
+      ExactText::Set(area, text);
+      area->setFocus(Qt::OtherFocusReason);
+      QApplication::processEvents();
+      ASSERT_TRUE(area->hasFocus());
+      const int end = area->document()->characterCount() - 1;
+      const int lastStart = area->document()->lastBlock().position();
+      const int firstEnd = area->document()->firstBlock().length() - 1;
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.keys);
+        QTest::keyClick(area, step.key, step.mods);
+        QApplication::processEvents();
+        const QTextCursor cursor = area->textCursor();
+        EXPECT_EQ(cursor.anchor(), step.anchorAtEnd ? end : 0);
+        EXPECT_EQ(cursor.position(), step.caretAtEnd ? end : 0);
+        if (step.key == Qt::Key_A) continue;
+        EXPECT_TRUE(step.caretAtEnd ? LineShows(area, lastStart, end) : LineShows(area, 0, firstEnd));
+      }
+      // What Ctrl+A selected, Ctrl+C copies.
+      QApplication::clipboard()->clear();
+      QTest::keyClick(area, Qt::Key_C, ctrl);
+      EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+      // Page Down takes the caret a page on and the view with it; Page Up
+      // back to the start. Shift with the arrows selects a line at a time.
+      QTest::keyClick(area, Qt::Key_Home, ctrl);
+      QTest::keyClick(area, Qt::Key_PageDown);
+      const int paged = area->textCursor().position();
+      EXPECT_GT(area->document()->findBlock(paged).blockNumber(), 3);
+      EXPECT_FALSE(area->textCursor().hasSelection());
+      EXPECT_GT(area->verticalScrollBar()->value(), 0);
+      EXPECT_TRUE(LineShows(area, area->document()->findBlock(paged).position(), paged));
+      QTest::keyClick(area, Qt::Key_PageUp);
+      EXPECT_EQ(area->textCursor().position(), 0);
+      QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+      QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+      QTest::keyClick(area, Qt::Key_Up, Qt::ShiftModifier);
+      EXPECT_EQ(area->textCursor().anchor(), 0);
+      EXPECT_EQ(area->textCursor().position(), firstEnd + 1);
+
+      // Tab leaves the area as before, but for the areas that keep it; it
+      // types nothing in any.
+      QTest::keyClick(area, Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget() == area, keepTab.contains(name));
+      EXPECT_EQ(area->toPlainText(), text);
+      seen << name;
+    }
+  }
+  for (const char* name :
+       {"GUID Generator/OutputArea", "Random Numbers/OutputArea", "Random String Generator/OutputArea",
+        "Dice Roller/HistoryArea", "Date Calculator/ResultArea", "ASCII Art/OutputArea",
+        "Color Palette Generator/CssArea", "System Info/InfoArea", "Lorem Ipsum/OutputArea"})
+    EXPECT_TRUE(seen.contains(name)) << name << " was not among the areas met";
 }
 
 }  // namespace
