@@ -305,6 +305,15 @@ RestSpec HistoryRequest(const std::string& shape) {
                     "CREATE USER 'app'@'%' IDENTIFIED BY 'Zr7pQ2wL';\n"
                     "a1 LOGIN ann Kp4mX9qR\nAUTH default Jt6wN3sV\nPGPASSWORD=Lx5cB8dY psql -h db\n")
                     .repeated(5000);
+  } else if (shape == "text-settings-code") {
+    // Settings, code and command lines where a credential's name stands
+    // beside ordinary words, references and other options: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "password = Wq8v T2nX # set by ops\nconst apiKey = req.get(\"X-Api-Key\");\n"
+                    "docker run -d -e POSTGRES_PASSWORD=Hn3vK8z -p 5432:5432 postgres:16\n"
+                    "token: ${{ secrets.GITHUB_TOKEN }}\nPASSWORD_HISTORY: \"24\"\n")
+                    .repeated(4500);
   } else if (shape == "text-webhook-urls") {
     // Chat services' incoming webhook URLs, one a line: 1 MB.
     spec.BodyType = RestSpec::BodyText;
@@ -363,6 +372,7 @@ const char* const kHistoryShapes[] = {"multipart-lines",
                                       "json-key-strings",
                                       "text-key-after-notes",
                                       "text-commands",
+                                      "text-settings-code",
                                       "text-webhook-urls",
                                       "json-secret-manifest",
                                       "yaml-secret-manifest",
