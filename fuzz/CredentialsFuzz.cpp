@@ -31,6 +31,7 @@
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -56,6 +57,14 @@ bool IsBlank(const QJsonValue& value) {
   return true;
 }
 
+// A string under a credential's name that is no secret: a reference or a
+// placeholder, a switch or a duration its name describes, or a pair's name.
+bool KeptUnderCredential(const QString& name, const QJsonValue& value) {
+  if (!value.isString()) return false;
+  const QString text = value.toString();
+  return !WrittenValues::IsWritten(text, {}) || Credentials::KeptAsData(name, text) || Credentials::NamesThePair(name);
+}
+
 // Every value under a credential name is blank: a member by its own name
 // (and its parent's), everything beneath a credential's, a group's value
 // that is no object, an array's elements by the array's name.
@@ -67,15 +76,22 @@ void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdic
     // cannot be told here.)
     QStringList names;
     bool valueIsSecret = false;
+    bool authParameter = false;
     for (auto it = object.begin(); it != object.end(); ++it) {
       if (Credentials::NamesThePair(it.key()) && Credentials::Judge(name, it.key()) == Verdict::Ordinary) {
         names << it.key();
         valueIsSecret = it->isString() && Credentials::IsCredentialName(it->toString());
+        authParameter = it->isString() && Credentials::IsAuthParameter(it->toString());
       }
     }
     valueIsSecret = valueIsSecret && names.size() == 1;
+    // Beneath a credential, a pair named for how it is sent is no secret.
+    authParameter = authParameter && names.size() == 1 && verdict == Verdict::Secret;
     for (auto it = object.begin(); it != object.end(); ++it) {
       Verdict member = verdict == Verdict::Secret ? Verdict::Secret : Credentials::Judge(name, it.key());
+      // The members of a package's lists name packages and scripts.
+      if (Credentials::IsPackageList(name)) member = Verdict::Ordinary;
+      if (authParameter && Credentials::HoldsThePairValue(it.key())) member = Verdict::Ordinary;
       // What describes a credential stays beneath one: a measure, a type,
       // a way to authenticate.
       if (it->isDouble() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Number))
@@ -92,7 +108,7 @@ void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdic
     for (const QJsonValue& element : value.toArray())
       CheckJsonValue(element, name, verdict == Verdict::Ordinary ? Verdict::Ordinary : Verdict::Secret);
   } else if (verdict != Verdict::Ordinary) {
-    FUZZ_CHECK(IsBlank(value));
+    FUZZ_CHECK(IsBlank(value) || KeptUnderCredential(name, value));
   } else if (value.isString()) {
     // No URL's user info, no connection string's password is left in it.
     FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value.toString()), value.toString());

@@ -36,6 +36,7 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/WrittenValues.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
 
@@ -81,21 +82,33 @@ void CheckJsonCleaning(const QString& body) {
 
 // Every string and number in a JSON value is empty, but for a member that
 // describes a credential (a measure, a type).
-bool AllBlank(const QJsonValue& value) {
+bool AllBlank(const QJsonValue& value, const QString& name = {}) {
   if (value.isObject()) {
     const QJsonObject object = value.toObject();
+    // A pair named for how the credential is sent ({"key": "in", ...}).
+    bool authParameter = false;
+    for (auto it = object.begin(); it != object.end(); ++it)
+      if (Credentials::NamesThePair(it.key()) && it->isString() && Credentials::IsAuthParameter(it->toString()))
+        authParameter = true;
     for (auto it = object.begin(); it != object.end(); ++it) {
       if (it->isDouble() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Number)) continue;
       if (it->isString() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Text)) continue;
-      if (!AllBlank(*it)) return false;
+      if (Credentials::IsPackageList(name)) continue;
+      if (authParameter && Credentials::HoldsThePairValue(it.key())) continue;
+      if (!AllBlank(*it, it.key())) return false;
     }
     return true;
   }
   if (value.isArray()) {
     const QJsonArray array = value.toArray();
-    return std::all_of(array.begin(), array.end(), [](const QJsonValue& element) { return AllBlank(element); });
+    return std::all_of(array.begin(), array.end(),
+                       [&name](const QJsonValue& element) { return AllBlank(element, name); });
   }
-  if (value.isString()) return value.toString().isEmpty();
+  // A reference or a placeholder, a switch or a duration its name
+  // describes, and a pair's name, are no secrets.
+  if (value.isString())
+    return value.toString().isEmpty() || !WrittenValues::IsWritten(value.toString(), {}) ||
+           Credentials::KeptAsData(name, value.toString()) || Credentials::NamesThePair(name);
   if (value.isDouble()) return value.toDouble() == 0;
   return true;
 }

@@ -5,6 +5,7 @@
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
 
@@ -13,7 +14,19 @@
 
 namespace Credentials {
 
-namespace {
+// Objects of a package's manifest or lock file whose members are named for
+// packages or scripts ("jsonwebtoken", "token": "node token.js").
+bool IsPackageList(QStringView name) {
+  for (QLatin1StringView known :
+       {QLatin1StringView("dependencies"), QLatin1StringView("devDependencies"), QLatin1StringView("peerDependencies"),
+        QLatin1StringView("optionalDependencies"), QLatin1StringView("bundleDependencies"),
+        QLatin1StringView("bundledDependencies"), QLatin1StringView("overrides"), QLatin1StringView("resolutions"),
+        QLatin1StringView("scripts"), QLatin1StringView("packages"), QLatin1StringView("engines"),
+        QLatin1StringView("bin"), QLatin1StringView("require"), QLatin1StringView("require-dev"),
+        QLatin1StringView("requires")})
+    if (name == known) return true;
+  return false;
+}
 
 // The parameters an API client stores beside a credential as name/value
 // pairs, which say how it is sent, not what it is ("key": the header's
@@ -27,6 +40,8 @@ bool IsAuthParameter(QStringView name) {
     if (name.compare(known, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
+
+namespace {
 
 // How far one look ahead reads before it gives up; what waits on it is then
 // blanked.
@@ -312,6 +327,8 @@ class JsonCleaner {
       return scalar && (DescribesCredential(*name, *scalar) || (*scalar == Scalar::Text && KeptAsData(*name, Peek())));
     };
     const bool quotedValue = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
+    // The members of a package's lists name packages and scripts.
+    if (IsPackageList(parent)) return Value(Verdict::Ordinary, *name);
     if (secret) {
       // A list of name/value pairs under a credential's name (an API
       // client's {"key": "in", "value": "header"}): each pair is judged by
@@ -475,8 +492,13 @@ class JsonCleaner {
       mFrames.push_back(std::move(frame));
       return true;
     }
-    const bool blank = verdict != Verdict::Ordinary;
-    if (c == u'"' || (mLenient && c == u'\'')) return String(blank, false, !blank).has_value();
+    bool blank = verdict != Verdict::Ordinary;
+    if (c == u'"' || (mLenient && c == u'\'')) {
+      // A reference to where the secret is kept, or a placeholder, is no
+      // secret ("{{accessToken}}", "${DB_PASSWORD}").
+      if (blank && !WrittenValues::IsWritten(Peek(), {})) blank = false;
+      return String(blank, false, !blank).has_value();
+    }
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {
       if (QStringView(mText).sliced(mAt).startsWith(word)) {
         Copy(word.size());

@@ -20,6 +20,16 @@
 // start of the whole result, and the text beyond is not checked.
 namespace Credentials {
 
+// True for the objects of a package's manifest or lock file whose members
+// are named for packages or scripts ("dependencies", "scripts"): a
+// credential's word in such a name names no credential ("jsonwebtoken").
+bool IsPackageList(QStringView name);
+
+// True for a parameter an API client keeps beside a credential as a
+// name/value pair under the credential's name, saying how it is sent
+// ({"key": "in", "value": "header"}): that pair's value is no secret.
+bool IsAuthParameter(QStringView name);
+
 // True when, past byte-order marks, blanks and "//" and "/* */" comments,
 // the text opens an object or a list: it is then read as JSON, whatever its
 // first character.

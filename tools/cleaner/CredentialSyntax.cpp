@@ -536,6 +536,8 @@ QString WithoutNetrcPasswords(const QString& text) {
       while (next < words.size() && !IsNetrcKeyword(word(next))) ++next;
       clean += QStringView(text).sliced(copied, words[i + 1].first - copied);
       copied = next < words.size() ? words[next].first : end;
+      // (Its words go; the blanks between them stay.)
+      clean += Redactions::Blanked(QStringView(text).sliced(words[i + 1].first, copied - words[i + 1].first));
       i = next - 1;
     }
     start = end;
@@ -586,6 +588,7 @@ QString WithoutPgpassPasswords(const QString& text) {
       if (hostShaped && portShaped && named && !password.isEmpty() &&
           std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); })) {
         clean += QStringView(text).sliced(copied, start + colons[3] + 1 - copied);
+        clean += Redactions::Blanked(password);
         copied = end;
       }
     }
@@ -635,6 +638,27 @@ QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool&
   return QStringView(text).sliced(start, end - start);
 }
 
+// True when `value` is a variable named for a credential where `name`'s
+// value would stand: the same name ("password = password"), or a name of
+// two words or more that is a credential's ("token: api_key").
+bool IsVariableOf(QStringView name, QStringView value) {
+  if (value.isEmpty() || !(value.front().isLetter() || value.front() == u'_')) return false;
+  if (!std::all_of(value.begin(), value.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; })) return false;
+  const QStringList words = NameParts(value);
+  const QStringList nameWords = NameParts(LastSegment(name));
+  if (words == nameWords) return true;
+  return words.size() >= 2 && IsCredentialName(value);
+}
+
+// A member of the object code runs in ("self.token", "this.password",
+// "@api_key", "$this->secret").
+bool IsCodeMember(QStringView name) {
+  for (QLatin1StringView prefix : {QLatin1StringView("self."), QLatin1StringView("this."), QLatin1StringView("@"),
+                                   QLatin1StringView("$this->"), QLatin1StringView("cls.")})
+    if (name.startsWith(prefix)) return true;
+  return false;
+}
+
 // An authorization's scheme, which credentials follow ("Basic abc").
 bool IsAuthScheme(QStringView word) {
   for (QLatin1StringView scheme :
@@ -670,11 +694,37 @@ bool IsSettingLine(const QString& text, qsizetype nameStart, qsizetype mark) {
   return true;
 }
 
+// An element written inside a line of text whose name is a credential's
+// ("<password>pw</password>" in a log or a note) loses its text, word by
+// word; the tags stay.
+void InlineElements(QStringView text, Redactions& edits) {
+  for (qsizetype close = text.indexOf(QLatin1StringView("</")); close >= 0;
+       close = text.indexOf(QLatin1StringView("</"), close + 2)) {
+    qsizetype nameEnd = close + 2;
+    while (nameEnd < text.size() &&
+           (text.at(nameEnd).isLetterOrNumber() || QStringView(u"_-.:").contains(text.at(nameEnd))))
+      ++nameEnd;
+    if (nameEnd >= text.size() || text.at(nameEnd) != u'>' || nameEnd == close + 2) continue;
+    const QStringView name = text.sliced(close + 2, nameEnd - close - 2);
+    if (!IsCredentialName(name)) continue;
+    // Its start tag, on the same line, with nothing but text between.
+    qsizetype open = close - 1;
+    while (open >= 0 && text.at(open) != u'>' && text.at(open) != u'<' && !IsLineEnd(text.at(open))) --open;
+    if (open < 0 || text.at(open) != u'>') continue;
+    const qsizetype tag = text.lastIndexOf(u'<', open);
+    if (tag < 0 || !text.sliced(tag + 1).startsWith(name) ||
+        !(text.at(tag + 1 + name.size()) == u'>' || IsBlank(text.at(tag + 1 + name.size()))))
+      continue;
+    const QStringView value = text.sliced(open + 1, close - open - 1);
+    if (WrittenValues::IsWritten(value.trimmed(), {}) && !KeptAsData(name, value)) edits.Blank(text, open + 1, close);
+  }
+}
+
 QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetype stopAfter) {
   (void)stopAfter;
   // Most large bodies hold no pair at all: they are shared, not copied.
   if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':'))) &&
-      !text.contains(QLatin1StringView("://")))
+      !text.contains(QLatin1StringView("://")) && !text.contains(QLatin1StringView("</")))
     return text;
   Redactions edits;
   const QStringView view(text);
@@ -697,9 +747,12 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
       continue;
     }
     if (colon && !syntax.colons) continue;
-    // "==", "!=", "<=", ">=", "=>", ":=" are operators, not pairs.
+    // ":=" assigns (Go, Pascal); "==", "!=", "<=", ">=", "=>" compare or
+    // map, and are no pairs.
+    const bool assigns = colon && mark + 1 < text.size() && text.at(mark + 1) == u'=' &&
+                         !(mark + 2 < text.size() && text.at(mark + 2) == u'=');
     if (!colon && mark > 0 && QStringView(u"=!<>:").contains(text.at(mark - 1))) continue;
-    if (mark + 1 < text.size() && (text.at(mark + 1) == u'=' || (text.at(mark + 1) == u'>' && !colon))) {
+    if (!assigns && mark + 1 < text.size() && (text.at(mark + 1) == u'=' || (text.at(mark + 1) == u'>' && !colon))) {
       ++mark;
       continue;
     }
@@ -710,7 +763,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (quotedName &&
         std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'=' || c == u';' || c.isSpace(); }))
       continue;
-    qsizetype valueStart = mark + 1;
+    qsizetype valueStart = mark + (assigns ? 2 : 1);
     while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
     if (valueStart >= text.size() || IsLineEnd(text.at(valueStart))) continue;
     // A literal's prefix before its quote (SQL's N'...', E'...').
@@ -762,6 +815,10 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     const QStringView value = view.sliced(valueStart, valueEnd - valueStart);
     const QStringView after = view.sliced(valueEnd, lineEnd(valueEnd) - valueEnd);
     if (!WrittenValues::IsWritten(value, after, {quotedName}) || KeptAsData(LastSegment(name), value)) continue;
+    // A name where a value would stand is a variable's ("password =
+    // password"), and an object's member set in code ("self.token = x")
+    // takes a value from code unless it is quoted.
+    if (IsVariableOf(name, value) || IsCodeMember(name)) continue;
     if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
     // A value that ends at a separator or a line's end is emptied; one that
     // ends at a blank or a quote becomes "...", so the word or quote after
@@ -791,6 +848,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     floor = valueEnd;
     mark = valueEnd - 1;
   }
+  InlineElements(view, edits);
   return edits.Apply(text);
 }
 

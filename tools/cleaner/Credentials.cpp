@@ -266,6 +266,7 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("expiry"),
     QLatin1StringView("expires"),
     QLatin1StringView("expiration"),
+    QLatin1StringView("expired"),
     QLatin1StringView("exp"),
     QLatin1StringView("ttl"),
     QLatin1StringView("lifetime"),
@@ -522,6 +523,10 @@ const QLatin1StringView kDescriptionHeads[] = {
     QLatin1StringView("placeholder"),
     QLatin1StringView("label"),
     QLatin1StringView("rotation"),
+    QLatin1StringView("scheme"),
+    QLatin1StringView("scope"),
+    QLatin1StringView("scopes"),
+    QLatin1StringView("in"),
 };
 
 // A word without the number it ends in ("password2", "cookie2").
@@ -863,8 +868,12 @@ bool KeptAsData(QStringView name, QStringView value) {
   for (QChar c : text)
     number = number && (c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E');
   // A switch is never a secret.
-  if (text == QLatin1StringView("true") || text == QLatin1StringView("false") || text == QLatin1StringView("null"))
-    return true;
+  for (QLatin1StringView word :
+       {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null"), QLatin1StringView("none"),
+        QLatin1StringView("yes"), QLatin1StringView("no"), QLatin1StringView("on"), QLatin1StringView("off"),
+        QLatin1StringView("enabled"), QLatin1StringView("disabled"), QLatin1StringView("required"),
+        QLatin1StringView("optional")})
+    if (text.compare(word, Qt::CaseInsensitive) == 0) return true;
   if (number) return DescribesCredential(name, Scalar::Number) || DescribesCredential(name, Scalar::Text);
   // A duration under a measure's name ("15m", "30d", "PT15M").
   if (IsDuration(text) && DescribesCredential(name, Scalar::Number)) return true;

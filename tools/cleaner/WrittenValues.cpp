@@ -35,6 +35,8 @@ bool StartsWithAny(QStringView text, std::initializer_list<const char16_t*> pref
 
 // "<your-password>", "YOUR_API_KEY", "********", "xxxxxxxx", "changeme".
 bool IsPlaceholder(QStringView word) {
+  // (A placeholder is short: a long run is a value of its own.)
+  if (word.size() > 64) return false;
   if (word.size() >= 3 && word.front() == u'<' && word.back() == u'>') return true;
   if (word.size() >= 3 && std::all_of(word.begin(), word.end(), [](QChar c) { return c == u'*' || c == u'\u2022'; }))
     return true;

@@ -397,7 +397,7 @@ TEST(CredentialsTest, JsonBodiesLoseSecretMemberValues) {
            // Everything under a credential's name goes, whatever its shape,
            // but for what describes it: a type, a measure.
            {R"({"access_tokens":[{"id_token":"t1","scope":"read"}]})",
-            R"({"access_tokens":[{"id_token":"","scope":""}]})"},
+            R"({"access_tokens":[{"id_token":"","scope":"read"}]})"},
            {R"({"username":"ann","credentials":[{"type":"password","value":"KC-SECRET","temporary":false}]})",
             R"({"username":"ann","credentials":[{"type":"password","value":"","temporary":false}]})"},
            {R"({"password":{"current":"OLD-PW","new":"NEW-PW"},"token":{"access":"AT","refresh":"RT"}})",
@@ -748,9 +748,10 @@ TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
   for (const auto& [text, clean] : Cases{
            {"machine api.heroku.com\n  login me@h.test\n  password N1\nmachine git.h.test login u password N2 account "
             "a\n",
-            "machine api.heroku.com\n  login me@h.test\n  password \nmachine git.h.test login u password account a\n"},
-           // A password of several words runs to the next keyword.
-           {"default login u password two words macdef init\n", "default login u password macdef init\n"},
+            "machine api.heroku.com\n  login me@h.test\n  password \nmachine git.h.test login u password  account a\n"},
+           // A password of several words runs to the next keyword; its
+           // blanks stay.
+           {"default login u password two words macdef init\n", "default login u password   macdef init\n"},
            {"db.h.test:5432:app:admin:G1\n*:*:*:ro:G2\n# host:port:db:user:password\n",
             "db.h.test:5432:app:admin:\n*:*:*:ro:\n# host:port:db:user:password\n"},
            // Times and addresses with colons, and words about a password, stay.
