@@ -226,15 +226,16 @@ QStringView LastSegment(QStringView name) {
   return name.sliced(start, end - start);
 }
 
-// Pairs split at any of `separators`: a credential's value is empty, but
-// for what describes one.
+// Pairs split at any of `separators`: a credential's value holds no word
+// (its blanks, quotes and brackets may stay), but for what describes one.
 void CheckPairs(QStringView text, const QString& separators, Place place) {
   for (QStringView pair : text.split(QRegularExpression(QLatin1Char('[') + separators + QLatin1Char(']')))) {
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     if (equals < 0 || !IsField(pair.first(equals).trimmed(), place)) continue;
     const QString name = Decoded(pair.first(equals).trimmed());
     if (Credentials::KeptAsData(LastSegment(name), Decoded(pair.sliced(equals + 1)))) continue;
-    FUZZ_CHECK(pair.mid(equals + 1).trimmed().isEmpty());
+    const QStringView value = pair.sliced(equals + 1);
+    FUZZ_CHECK(Redactions::Blanked(value) == value);
   }
 }
 

@@ -204,6 +204,17 @@ QString WithoutUserInfo(const QString& url) {
   if (hostEnd == hostStart) return url;
   const qsizetype at = url.lastIndexOf(QLatin1Char('@'), hostEnd - 1);
   if (at < hostStart) return url;
+  // User info is one word: a blank, a quote or a bracket before the "@"
+  // (which a URL encodes) says the text is no URL's authority.
+  const QStringView info = QStringView(url).sliced(hostStart, at - hostStart);
+  const auto separates = [](QChar c) { return c == u';' || c == u'&' || c == u','; };
+  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return Redactions::IsStop(c) && !separates(c); }))
+    return url;
+  // User info that holds a separator (which a URL may leave unencoded)
+  // loses its words and keeps its separators and "@"; any other goes with
+  // its "@", one word with the host.
+  if (std::any_of(info.begin(), info.end(), separates))
+    return url.left(hostStart) + Redactions::Blanked(info) + url.mid(at);
   const QString rest = url.left(hostStart) + url.mid(at + 1);
   // Without a scheme, what is left may start with one ("x@https://u:p@h/"),
   // whose user info goes too; with one, nothing is left to find.
@@ -721,6 +732,7 @@ void InlineElements(QStringView text, Redactions& edits) {
 }
 
 QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetype stopAfter) {
+  // (Read whole: what a value is depends on the rest of its line.)
   (void)stopAfter;
   // Most large bodies hold no pair at all: they are shared, not copied.
   if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':'))) &&
@@ -739,8 +751,8 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (mark >= text.size()) break;
     const bool colon = text.at(mark) == u':';
     if (colon && IsUrlMark(text, mark)) {
-      // A URL's user info goes, whatever stands around it: the password
-      // after the user's name, or a token standing alone.
+      // A URL's user info goes, whatever stands around it ("user:pass@",
+      // one word with its URL).
       const qsizetype end = EmbeddedUserInfoEnd(text, mark);
       if (end >= 0) edits.Replace(mark + 3, end);
       mark += 2;

@@ -28,6 +28,12 @@ qsizetype Utf8Bytes(QStringView text, qsizetype at) {
   return 3;
 }
 
+qsizetype Utf8Length(QStringView text) {
+  qsizetype bytes = 0;
+  for (qsizetype at = 0; at < text.size(); ++at) bytes += Utf8Bytes(text, at);
+  return bytes;
+}
+
 // The start of `text` that fits in `limit` bytes of UTF-8, never cutting a
 // character in two; the whole text when it fits.
 QString BodyPrefix(const QString& text, qsizetype limit) {
@@ -59,7 +65,8 @@ QString CutToFit(const QString& kept, qsizetype bytes) {
     const QString prefix = BodyPrefix(kept, limit);
     if (prefix.size() == kept.size()) return kept;
     const QString clean = Credentials::WithoutCutTextCredentials(prefix);
-    const qsizetype over = clean.toUtf8().size() - bytes;
+    // (Counted as BodyPrefix counts: a lone surrogate takes 3 bytes.)
+    const qsizetype over = Utf8Length(clean) - bytes;
     if (over <= 0) return clean;
     limit -= qMax(over, kLeastStep);
   }

@@ -213,6 +213,8 @@ const char* const kCorpus[] = {
     "curl -u ann:Pw29 -H 'Authorization: Bearer Pw30' -d 'token=Pw31&x=1' https://api.test/",
     "export AWS_SECRET_ACCESS_KEY=wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY AWS_REGION=eu-west-1",
     "{\"name\":\"DB_PASSWORD\",\"value\":\"Server=s;Password=Zq1;\\n>\"}",
+    "https://ann:Pw33@h.test/x?y=1;z=2 and https://bob:Pw34@h.test/",
+    "u=redis%3A%2F%2F'3Apw%40r&url=postgres%3A%2F%2Fa%3APw35%40db%2Fapp",
     "{\"auth\":{\"type\":\"apikey\",\"apikey\":[{\"key\":\"value\",\"value\":\"Pw32\"},{\"key\":\"key\",\"value\":\"X-"
     "K\"}]}}",
 };
@@ -265,8 +267,10 @@ TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
       EXPECT_TRUE(Redactions::DiffersOnlyInValues(sent, kept))
           << reader.name << ": " << sample << "\n  gave " << kept.toStdString();
     }
+    // (Each sent as what it is: a multipart body with its type, a form
+    // whose values are encoded as a form.)
     const QString kept = CleanBody(
-        sent, BodyKind::Text,
+        sent, sent.startsWith(u"u=") ? BodyKind::Form : BodyKind::Text,
         sent.startsWith(u"--b") ? QStringLiteral("Content-Type: multipart/form-data; boundary=b") : QString());
     for (qsizetype at = kept.indexOf(u"Pw"); at >= 0; at = kept.indexOf(u"Pw", at + 1))
       ADD_FAILURE() << "kept a secret: " << kept.toStdString();
