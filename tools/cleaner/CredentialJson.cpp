@@ -3,6 +3,7 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/LoginCalls.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WrittenValues.h"
@@ -619,25 +620,17 @@ class JsonCleaner {
     return decoded;
   }
 
-  // The string at `from`, whose decoded text is `decoded`, written again as
-  // `kept`: what the two share at their start and at their end is copied as
-  // it was written, escapes and all, and only what lies between is written
-  // anew, escaping what the string's quotes need.
-  void WriteString(qsizetype from, const QString& decoded, const QString& kept) {
-    std::vector<qsizetype> starts;
-    qsizetype end = 0;
-    bool suspect = false;
-    ReadString(from, end, suspect, nullptr, &starts);
-    const qsizetype shortest = qMin(decoded.size(), kept.size());
-    qsizetype head = 0;
-    while (head < shortest && decoded.at(head) == kept.at(head)) ++head;
-    qsizetype tail = 0;
-    while (tail < shortest - head && decoded.at(decoded.size() - 1 - tail) == kept.at(kept.size() - 1 - tail)) ++tail;
-    const QChar quote = mText[from];
-    Emit(QStringView(mText).sliced(from, starts[head] - from));
-    for (QChar c : QStringView(kept).sliced(head, kept.size() - head - tail)) {
+  // A piece of a string's text written as the string's quotes need.
+  void EmitEscaped(QStringView piece, QChar quote, QStringView written) {
+    for (QChar c : piece) {
       const qsizetype escape = QStringView(u"\"\\\b\f\n\r\t").indexOf(c);
-      if (c == quote || c == u'\\') {
+      // A control character the string holds as written, and never
+      // escaped (a line end in JSON written by hand), is written so again.
+      const bool raw = c.unicode() < 0x20 && written.contains(c) &&
+                       !(escape >= 2 && written.contains(QString(u'\\') + QLatin1Char("\"\\bfnrt"[escape])));
+      if (raw) {
+        Emit(c);
+      } else if (c == quote || c == u'\\') {
         Emit(QLatin1Char('\\'));
         Emit(c);
       } else if (escape >= 2) {
@@ -649,6 +642,57 @@ class JsonCleaner {
         Emit(c);
       }
     }
+  }
+
+  // The string at `from`, whose decoded text is `decoded`, written again as
+  // `kept`. Cleaning changes words of it: each word it changed is written
+  // anew, and every character between is copied as it was written, escapes
+  // and all. Where the two cannot be read so side by side, what they share
+  // at their start and at their end is copied, and what lies between is
+  // written anew.
+  void WriteString(qsizetype from, const QString& decoded, const QString& kept) {
+    std::vector<qsizetype> starts;
+    qsizetype end = 0;
+    bool suspect = false;
+    ReadString(from, end, suspect, nullptr, &starts);
+    const QChar quote = mText[from];
+    const QStringView written = QStringView(mText).sliced(from, end - from);
+    const qsizetype mark = mOut.size();
+    Emit(QStringView(mText).sliced(from, starts[0] - from));
+    qsizetype i = 0, j = 0;
+    bool aligned = true;
+    while (i < decoded.size() || j < kept.size()) {
+      if (i < decoded.size() && j < kept.size() && decoded.at(i) == kept.at(j)) {
+        Emit(QStringView(mText).sliced(starts[i], starts[i + 1] - starts[i]));
+        ++i;
+        ++j;
+        continue;
+      }
+      const qsizetype wordI = i, wordJ = j;
+      while (i < decoded.size() && !Redactions::IsStop(decoded.at(i))) ++i;
+      while (j < kept.size() && !Redactions::IsStop(kept.at(j))) ++j;
+      if (i == wordI && j == wordJ) {
+        aligned = false;
+        break;
+      }
+      // What the two words share at their end is copied as written.
+      qsizetype same = 0;
+      while (i - same > wordI && j - same > wordJ && decoded.at(i - same - 1) == kept.at(j - same - 1)) ++same;
+      EmitEscaped(QStringView(kept).sliced(wordJ, j - same - wordJ), quote, written);
+      Emit(QStringView(mText).sliced(starts[i - same], starts[i] - starts[i - same]));
+    }
+    if (aligned) {
+      Emit(QStringView(mText).sliced(starts[decoded.size()], end - starts[decoded.size()]));
+      return;
+    }
+    mOut.truncate(mark);
+    const qsizetype shortest = qMin(decoded.size(), kept.size());
+    qsizetype head = 0;
+    while (head < shortest && decoded.at(head) == kept.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head && decoded.at(decoded.size() - 1 - tail) == kept.at(kept.size() - 1 - tail)) ++tail;
+    Emit(QStringView(mText).sliced(from, starts[head] - from));
+    EmitEscaped(QStringView(kept).sliced(head, kept.size() - head - tail), quote, written);
     const qsizetype suffix = starts[decoded.size() - tail];
     Emit(QStringView(mText).sliced(suffix, end - suffix));
   }

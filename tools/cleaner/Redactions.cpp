@@ -135,40 +135,41 @@ struct Reader {
 bool Redactions::DiffersOnlyInValues(QStringView sent, QStringView kept) {
   Reader a{sent};
   Reader b{kept};
-  // The quote that opened the string both texts are in, if any.
-  QChar inQuote;
+  // Where the two last read the same, since a value that differed.
+  qsizetype syncA = 0, syncB = 0;
   while (!a.Done() || !b.Done()) {
     if (!a.Done() && !b.Done() && a.Here() == b.Here()) {
-      const QChar c = a.Here();
-      if (IsQuote(c) && !Escaped(sent, a.at) && !Escaped(kept, b.at)) {
-        if (inQuote.isNull())
-          inQuote = c;
-        else if (inQuote == c)
-          inQuote = QChar();
-      } else if (IsLineEnd(c)) {
-        inQuote = QChar();
-      }
       ++a.at;
       ++b.at;
       continue;
     }
-    // They differ. Inside a quoted string, each runs to the string's close.
-    if (!inQuote.isNull()) {
-      const qsizetype endA = QuoteEnd(sent, a.at, inQuote);
-      const qsizetype endB = QuoteEnd(kept, b.at, inQuote);
-      if (endA >= 0 && endB >= 0) {
-        a.at = endA;
-        b.at = endB;
-        continue;
-      }
+    // They differ. Inside a quoted string (a quote before, on the line and
+    // in what both read the same, that closes after in both), each runs to
+    // the string's close; the nearest such quote decides.
+    bool quoted = false;
+    for (qsizetype open = a.at - 1; open >= syncA && !IsLineEnd(sent.at(open)); --open) {
+      const QChar c = sent.at(open);
+      if (!IsQuote(c) || Escaped(sent, open)) continue;
+      const qsizetype endA = QuoteEnd(sent, a.at, c);
+      const qsizetype endB = QuoteEnd(kept, b.at, c);
+      if (endA < 0 || endB < 0) continue;
+      a.at = endA;
+      b.at = endB;
+      quoted = true;
+      break;
     }
-    // Else one word stands for another (either may be empty), and what
-    // follows must read the same.
-    const qsizetype fromA = a.at;
-    const qsizetype fromB = b.at;
-    a.SkipWord();
-    b.SkipWord();
-    if (a.at == fromA && b.at == fromB) return false;
+    if (!quoted) {
+      // Else one word stands for another (either may be empty), and what
+      // follows must read the same.
+      const qsizetype fromA = a.at;
+      const qsizetype fromB = b.at;
+      a.SkipWord();
+      b.SkipWord();
+      if (a.at == fromA && b.at == fromB) return false;
+    }
+    syncA = a.at;
+    syncB = b.at;
   }
+  (void)syncB;
   return true;
 }
