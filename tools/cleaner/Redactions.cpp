@@ -61,11 +61,9 @@ bool Redactions::SpansOneValue(QStringView text, qsizetype from, qsizetype to) {
 
 void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder) {
   if (to <= from) return;
-  if (to - from >= 2 && IsQuote(text.at(from)) && text.at(to - 1) == text.at(from) &&
-      QuoteEnd(text, from + 1, text.at(from)) == to - 1) {
-    if (to - from > 2) Replace(from + 1, to - 1);
-    return;
-  }
+  // Words in quotes go empty: the quotes still show a value stood there.
+  for (qsizetype at = from; at < to && !placeholder.isEmpty(); ++at)
+    if (IsQuote(text.at(at)) && !Escaped(text, at)) placeholder = {};
   for (qsizetype at = from; at < to;) {
     const QChar c = text.at(at);
     if (IsStop(c) && !(IsQuote(c) && Escaped(text, at))) {

@@ -35,11 +35,12 @@ class Redactions {
   void Replace(qsizetype from, qsizetype to, QString with = {}) { mEdits.push_back({from, to, std::move(with)}); }
   void Drop(qsizetype from, qsizetype to) { Replace(from, to); }
 
-  // Takes out the values [from, to) of `text` holds: a piece quoted whole
-  // loses its content, any other each of its words, so quotes, blanks and
-  // separators keep their places and read the same when the text is
-  // cleaned again. With a placeholder, a word (not a quoted content)
-  // becomes it, so that a value must still stand as a word.
+  // Takes out the words [from, to) of `text` holds, each alone: quotes,
+  // blanks, brackets and separators keep their places, so the text reads
+  // the same when it is cleaned again, and what is left holds no word (a
+  // quoted value of two words leaves its quotes and the blank between).
+  // With a placeholder, a word becomes it, so that a value must still
+  // stand as a word.
   void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {});
 
   // `piece` as Blank leaves it, taken whole.

@@ -57,7 +57,7 @@ TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
        "AUTH LOGIN\n334 VXNlcm5hbWU6\n...\n334 UGFzc3dvcmQ6\n...\nMAIL FROM:<a@b.test>"},
       // IMAP: LOGIN after a tag, AUTHENTICATE with a continuation.
       {"a1 LOGIN ann Pw4secret\na2 SELECT INBOX", "a1 LOGIN ann ...\na2 SELECT INBOX"},
-      {"A001 login ann \"Pw 5\"", "A001 login ann \"\""},
+      {"A001 login ann \"Pw 5\"", "A001 login ann \" \""},
       {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n...\na2 LIST"},
       // POP3 and FTP: PASS takes the rest of its line; APOP's digest.
       {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS ... ... ...\nSTAT"},
@@ -150,7 +150,7 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
        "helm install db bitnami/postgresql --set auth.postgresPassword=,auth.database=app"},
       // Database clients.
       {"mysql -h db -u root -pPw5 app", "mysql -h db -u root -p... app"},
-      {"mysqldump -uroot -p'Pw 6' --all-databases", "mysqldump -uroot -p'' --all-databases"},
+      {"mysqldump -uroot -p'Pw 6' --all-databases", "mysqldump -uroot -p' ' --all-databases"},
       {"mongosh -u admin -p Pw7 --authenticationDatabase admin",
        "mongosh -u admin -p ... --authenticationDatabase admin"},
       {"redis-cli -h cache -a Pw8 ping", "redis-cli -h cache -a ... ping"},
@@ -184,7 +184,7 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
       {"7z x -pPw32 a.7z", "7z x -p... a.7z"},
       {"zip -P Pw33 a.zip f", "zip -P ... a.zip f"},
       {"htpasswd -bc .htpasswd ann Pw34", "htpasswd -bc .htpasswd ann ..."},
-      {"htpasswd -nb ann 'Pw 34'", "htpasswd -nb ann ''"},
+      {"htpasswd -nb ann 'Pw 34'", "htpasswd -nb ann ' '"},
       // Secret stores.
       {"vault login Pw35", "vault login ..."},
       {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api=... db=..."},

@@ -462,7 +462,7 @@ TEST(CredentialsTest, JsonValuesBesideTheirNamesAndInTheirText) {
            {R"({"connectionString":"Server=db;User Id=app;Password=PW;Database=x"})",
             R"({"connectionString":"Server=db;User Id=app;Password=;Database=x"})"},
            {R"({"c":"AccountName=a;AccountKey=K1==;EndpointSuffix=x","d":"Pwd='a;b';X=1"})",
-            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd='';X=1"})"},
+            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd=';';X=1"})"},
            {R"({"cb":"https://h.test/cb?access_token=t1&x=1","u":"https:\/\/u:p@h.test\/"})",
             R"({"cb":"https://h.test/cb?access_token=&x=1","u":"https:\/\/h.test\/"})"},
            {R"({"note":"see https://u:p@h.test/x \"now\""})", R"({"note":"see https://h.test/x \"now\""})"},
@@ -480,7 +480,7 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"postgres://admin:pw@db:5432/app", "postgres://db:5432/app"},
            {"  mongodb+srv://u:p@c0.h.test/db?retryWrites=true", "  mongodb+srv://c0.h.test/db?retryWrites=true"},
            {"jdbc:mysql://u:p@h/db and redis://:pw@r:6379", "jdbc:mysql://h/db and redis://r:6379"},
-           {"Server=tcp:db,1433;Password=\"p;w\";Trusted=no", "Server=tcp:db,1433;Password=\"\";Trusted=no"},
+           {"Server=tcp:db,1433;Password=\"p;w\";Trusted=no", "Server=tcp:db,1433;Password=\";\";Trusted=no"},
            {"Driver={x};PWD={p;w};UID=u", "Driver={x};PWD={;};UID=u"},
            {"SharedAccessKey=k1;Endpoint=sb://ns.test/", "SharedAccessKey=;Endpoint=sb://ns.test/"},
            // Only the start or a ";" begins a pair; an address is no user info.
