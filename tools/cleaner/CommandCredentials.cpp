@@ -1,5 +1,6 @@
 #include "tools/cleaner/CommandCredentials.h"
 
+#include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/Redactions.h"
@@ -282,6 +283,10 @@ enum class Part {
   LastPositional,  // with a flag cluster holding "b": the last word that is no option (htpasswd)
   UserSlash,       // every word shaped user/password@database (Oracle)
   Items,           // HTTPie's request items: Header:value, name==value, name:=json
+  NthPositional,   // the take-th word after the subcommand that is no option, "/switch" or "*"
+  NetUse,          // net use: the word after the share that is no switch, device or "*"
+  PlainText,       // with -AsPlainText: the string (PowerShell's ConvertTo-SecureString)
+  AfterLastColon,  // [algorithm:]name:secret (a TSIG key)
 };
 
 struct ToolOption {
@@ -427,6 +432,53 @@ const ToolOption kToolOptions[] = {
      Part::EveryPair},
     {QLatin1StringView("gh"), QLatin1StringView("secret"), QLatin1StringView("-b --body"), kNext | kEquals,
      Part::Whole},
+    // Windows: net use \\host\share <password> /user:<user> (either order),
+    // net user <user> <password> /add, cmdkey's /pass:, schtasks' and wmic's
+    // run-as passwords, winrs -p:.
+    {QLatin1StringView("net"), QLatin1StringView("use"), QLatin1StringView(), 0, Part::NetUse},
+    {QLatin1StringView("net"), QLatin1StringView("user"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("cmdkey"), QLatin1StringView(), QLatin1StringView("/pass: /PASS: /Pass:"), kGlued, Part::Whole},
+    {QLatin1StringView("schtasks"), QLatin1StringView(), QLatin1StringView("/rp /RP /Rp /p /P"), kNext, Part::Whole},
+    {QLatin1StringView("wmic"), QLatin1StringView(), QLatin1StringView("/password: /PASSWORD: /Password:"), kGlued,
+     Part::Whole},
+    {QLatin1StringView("winrs"), QLatin1StringView(), QLatin1StringView("-p: -password: /p: /password:"), kGlued,
+     Part::Whole},
+    // Remote execution of Sysinternals' PsExec and its kin (PAExec,
+    // Impacket's scripts take user:password@host, read as a URL's user
+    // info is not: -p and -hashes).
+    {QLatin1StringView("psexec psexec64 paexec psexesvc psservice psshutdown pskill pslist psinfo psloggedon"),
+     QLatin1StringView(), QLatin1StringView("-p"), kNext, Part::Whole},
+    // PowerShell: ConvertTo-SecureString 'pw' -AsPlainText [-Force], the
+    // string also after -String.
+    {QLatin1StringView("ConvertTo-SecureString convertto-securestring"), QLatin1StringView(), QLatin1StringView(), 0,
+     Part::PlainText},
+    // Platform logins: Red Hat OpenShift, Cloud Foundry, IBM Cloud, VMware
+    // Tanzu (pks, tkgi), Argo CD, DigitalOcean's token; cf auth <user>
+    // <password>.
+    {QLatin1StringView("oc"), QLatin1StringView("login"), QLatin1StringView("-p --password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("cf cf7 cf8 ibmcloud bx bluemix pks tkgi"), QLatin1StringView("login"),
+     QLatin1StringView("-p --password"), kNext | kEquals, Part::Whole},
+    {QLatin1StringView("cf cf7 cf8"), QLatin1StringView("auth"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("argocd"), QLatin1StringView("login"), QLatin1StringView("--password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("doctl"), QLatin1StringView("auth"), QLatin1StringView("-t --access-token"), kNext | kEquals,
+     Part::Whole},
+    // OpenSSH: ssh-keygen's new and old pass phrases.
+    {QLatin1StringView("ssh-keygen"), QLatin1StringView(), QLatin1StringView("-N -P"), kNext, Part::Whole},
+    // RabbitMQ: rabbitmqctl add_user <user> <password>, change_password,
+    // authenticate_user.
+    {QLatin1StringView("rabbitmqctl"), QLatin1StringView("add_user"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("rabbitmqctl"), QLatin1StringView("change_password"), QLatin1StringView(), 2,
+     Part::NthPositional},
+    {QLatin1StringView("rabbitmqctl"), QLatin1StringView("authenticate_user"), QLatin1StringView(), 2,
+     Part::NthPositional},
+    // MinIO's client: mc alias set <alias> <url> <access key> <secret key>,
+    // and the older mc config host add.
+    {QLatin1StringView("mc mcli"), QLatin1StringView("alias set"), QLatin1StringView(), 4, Part::NthPositional},
+    {QLatin1StringView("mc mcli"), QLatin1StringView("config host add"), QLatin1StringView(), 4, Part::NthPositional},
+    // BIND's nsupdate and dig: -y [algorithm:]name:secret.
+    {QLatin1StringView("nsupdate dig"), QLatin1StringView(), QLatin1StringView("-y"), kNext, Part::AfterLastColon},
 };
 
 // Environment variables that programs read their password from, set before
@@ -509,6 +561,8 @@ const std::vector<Program>& Programs() {
 
 // The program a word runs ("/usr/bin/mysql", "mysql.exe"), or none.
 const Program* ProgramOf(QStringView raw) {
+  // A command that opens a sub-expression: "(ConvertTo-SecureString ...)".
+  while (raw.size() > 1 && raw.front() == u'(') raw = raw.sliced(1);
   if (raw.isEmpty() || raw.size() > 64 || !(IsAlnum(raw.front()) || raw.front() == u'/' || raw.front() == u'.'))
     return nullptr;
   const qsizetype slash = raw.lastIndexOf(u'/');
@@ -812,6 +866,67 @@ class Cleaner {
       if (i < line.last) mPrograms[i - line.first] = program;
     }
     for (std::size_t i = line.first; i < line.last; ++i) Generic(line, i);
+    Piped(line);
+  }
+
+  // The end of the command that begins at `from`: the next separator.
+  std::size_t CommandEnd(std::size_t from, std::size_t last) const {
+    while (from < last && (Quoted(from) || !IsSeparator(Raw(from)))) ++from;
+    return from;
+  }
+
+  // How a command reads a password from its standard input, if it does:
+  // docker login --password-stdin (and its kin), passwd --stdin, or
+  // chpasswd, which reads user:password lines.
+  enum class Reads { Nothing, Password, UserColonPassword };
+  Reads ReadsPassword(std::size_t from, std::size_t to) const {
+    Reads reads = Reads::Nothing;
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      if (raw == QLatin1StringView("chpasswd") || raw.endsWith(QLatin1StringView("/chpasswd")))
+        return Reads::UserColonPassword;
+      if (raw.endsWith(QLatin1StringView("-stdin")) &&
+          (raw.contains(QLatin1StringView("pass")) || raw == QLatin1StringView("--stdin")))
+        reads = Reads::Password;
+    }
+    return reads;
+  }
+
+  // A password written into such a command: echo 'pw' | docker login
+  // --password-stdin, printf '%s' 'pw' | ..., echo 'u:pw' | chpasswd, and
+  // a here-string (... --password-stdin <<< 'pw').
+  void Piped(const Line& line) {
+    for (std::size_t start = line.first; start < line.last;) {
+      const std::size_t end = CommandEnd(start, line.last);
+      const Reads reads = ReadsPassword(start, end);
+      if (reads != Reads::Nothing) {
+        std::size_t value = line.last;
+        for (std::size_t i = start; i + 1 < end; ++i)
+          if (Raw(i) == QLatin1StringView("<<<")) value = i + 1;
+        // The command before the pipe.
+        if (value == line.last && start > line.first && Raw(start - 1) == QLatin1StringView("|")) {
+          std::size_t writer = start - 1;
+          while (writer > line.first && (Quoted(writer - 1) || !IsSeparator(Raw(writer - 1)))) --writer;
+          const QStringView program = Raw(writer);
+          std::vector<std::size_t> arguments;
+          for (std::size_t i = writer + 1; i + 1 < start; ++i)
+            if (!Quoted(i) && !IsOption(Raw(i))) arguments.push_back(i);
+          if (program == QLatin1StringView("echo") && arguments.size() == 1)
+            value = arguments.front();
+          else if (program == QLatin1StringView("printf") && !arguments.empty())
+            value = arguments.back();
+        }
+        if (value < line.last && !IsReference(Raw(value))) {
+          const qsizetype from = At(value).start;
+          const qsizetype to = Extend(from, At(value).end);
+          if (reads == Reads::UserColonPassword)
+            DropAfter(Inner(mText, from, to), u':');
+          else
+            BlankValue(mText, from, to, mEdits);
+        }
+      }
+      start = end + 1;
+    }
   }
 
   static bool Listed(const Program* program, QStringView option) {
@@ -856,6 +971,11 @@ class Cleaner {
       case Part::Pairs:
         Pairs(inner);
         break;
+      case Part::AfterLastColon: {
+        const qsizetype colon = mText.sliced(inner.start, inner.end - inner.start).lastIndexOf(u':');
+        if (colon >= 0) DropValue(mText, inner.start + colon + 1, inner.end, mEdits);
+        break;
+      }
       default:
         break;
     }
@@ -895,6 +1015,25 @@ class Cleaner {
   }
 
   static bool IsOption(QStringView raw) { return raw.size() > 1 && raw.front() == u'-'; }
+
+  // A word that is an argument of its own: no option, no Windows switch.
+  static bool IsPositional(QStringView raw) { return !IsOption(raw) && !(raw.size() > 1 && raw.front() == u'/'); }
+
+  // Where a value is kept, not the value: $VAR, ${VAR}, $(cmd), %VAR%.
+  static bool IsReference(QStringView raw) {
+    while (!raw.isEmpty() && (IsQuote(raw.front()) || raw.front() == u'(')) raw = raw.sliced(1);
+    return raw.startsWith(u'$') || (raw.size() > 2 && raw.front() == u'%' && raw.sliced(1).contains(u'%'));
+  }
+
+  // The argument at `i`, without the brackets, ";" and "," a script closes
+  // around it ("'pw')"), when it is no reference.
+  void BlankArgument(std::size_t i) {
+    if (IsReference(Raw(i))) return;
+    const qsizetype start = At(i).start;
+    qsizetype end = Extend(start, At(i).end);
+    while (end > start && QStringView(u");,").contains(mText.at(end - 1))) --end;
+    BlankValue(mText, start, end, mEdits);
+  }
 
   // The words [from, to) after a row's program and subcommand.
   void Take(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from, std::size_t to) {
@@ -936,6 +1075,51 @@ class Cleaner {
             batch = true;
         }
         if (batch && last) BlankValue(mText, last->start, last->end, mEdits);
+        return;
+      }
+      case Part::NthPositional: {
+        std::size_t seen = 0;
+        for (std::size_t i = from; i < to; ++i) {
+          if (Quoted(i) || !IsPositional(Raw(i))) continue;
+          if (++seen < std::size_t(row.take)) continue;
+          if (Raw(i) != QLatin1StringView("*") && !IsReference(Raw(i))) BlankWord(i);
+          return;
+        }
+        return;
+      }
+      case Part::NetUse: {
+        // net use [device] \\host\share [password | *] [/user:[domain\]user] [/switches]
+        bool share = false;
+        for (std::size_t i = from; i < to; ++i) {
+          const QStringView raw = Raw(i);
+          if (Quoted(i) || raw.startsWith(u'/')) continue;
+          if (raw.startsWith(QLatin1StringView("\\\\"))) {
+            share = true;
+            continue;
+          }
+          if (!share) continue;
+          if (raw != QLatin1StringView("*") && !IsReference(raw)) BlankWord(i);
+          return;
+        }
+        return;
+      }
+      case Part::PlainText: {
+        const auto plain = std::find_if(mWords.words().begin() + from, mWords.words().begin() + to, [&](const Word& w) {
+          return mText.sliced(w.start, w.end - w.start).startsWith(QLatin1StringView("-AsPlain"), Qt::CaseInsensitive);
+        });
+        if (plain == mWords.words().begin() + to) return;
+        for (std::size_t i = from; i < to; ++i) {
+          if (Quoted(i)) continue;
+          if (IsOption(Raw(i))) {
+            if (Is(Raw(i), "-String") && i + 1 < to) {
+              BlankArgument(i + 1);
+              return;
+            }
+            continue;
+          }
+          BlankArgument(i);
+          return;
+        }
         return;
       }
       case Part::NoSecret:
@@ -998,6 +1182,20 @@ class Cleaner {
       if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return;
       if (i + 1 < line.last && !Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1))) BlankWord(i + 1);
       return;
+    }
+    // git's http.extraHeader (also http.<url>.extraHeader), set with -c
+    // name=value or git config name value: a credential header's value.
+    if (first == u'h' || first == u'H') {
+      const qsizetype mark = raw.indexOf(QLatin1StringView(".extraheader"), 0, Qt::CaseInsensitive);
+      if (mark > 0 && Is(raw.first(4), "http")) {
+        const qsizetype after = mark + 12;
+        if (after < raw.size() && raw.at(after) == u'=') {
+          Value(Part::Header, At(i).start + after + 1, At(i).end);
+        } else if (after == raw.size() && i + 1 < line.last) {
+          Value(Part::Header, At(i + 1).start, At(i + 1).end);
+        }
+        return;
+      }
     }
     // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t.
     const Span inner = Inner(mText, At(i).start, At(i).end);
@@ -1331,6 +1529,8 @@ QString Without(const QString& text) {
   return clean;
 }
 
-QString WithoutPlaced(const QString& text) { return SecretContainers::WithoutManifestSecrets(Without(text)); }
+QString WithoutPlaced(const QString& text) {
+  return SecretContainers::WithoutManifestSecrets(ConfigCredentials::Without(Without(text)));
+}
 
 }  // namespace CommandCredentials

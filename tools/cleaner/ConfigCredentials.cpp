@@ -1,0 +1,758 @@
+#include "tools/cleaner/ConfigCredentials.h"
+
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/Redactions.h"
+
+#include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace ConfigCredentials {
+
+namespace {
+
+// What a value written without quotes becomes, as the commands' reader
+// writes it: the words around it keep their places.
+constexpr QStringView kRemoved = u"...";
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+bool Is(QStringView word, QLatin1StringView literal) { return word.compare(literal, Qt::CaseInsensitive) == 0; }
+
+bool IsOneOf(QStringView word, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return Is(word, QLatin1StringView(w)); });
+}
+
+struct Span {
+  qsizetype start = 0;
+  qsizetype end = 0;
+  bool empty() const { return end <= start; }
+};
+
+// The lines of a text, without their line ends.
+std::vector<Span> LinesOf(QStringView text) {
+  std::vector<Span> lines;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    lines.push_back({start, end});
+    if (end >= text.size()) break;
+    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+// The words of a line: runs between blanks, a quoted run (closed on the
+// line) as one word with its quotes.
+std::vector<Span> WordsOf(QStringView text, Span line) {
+  std::vector<Span> words;
+  for (qsizetype at = line.start; at < line.end;) {
+    if (IsBlank(text.at(at))) {
+      ++at;
+      continue;
+    }
+    const qsizetype start = at;
+    while (at < line.end && !IsBlank(text.at(at))) {
+      if (IsQuote(text.at(at))) {
+        const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
+        if (close >= 0) {
+          at += close + 2;
+          continue;
+        }
+      }
+      ++at;
+    }
+    words.push_back({start, at});
+  }
+  return words;
+}
+
+QStringView Slice(QStringView text, Span span) { return text.sliced(span.start, span.end - span.start); }
+
+// A value without the quotes around it, when it is quoted whole.
+QStringView Unquoted(QStringView value) {
+  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
+    return value.sliced(1, value.size() - 2);
+  return value;
+}
+
+// Where a value is kept, or what makes one, not the value: $VAR, ${VAR},
+// $(command), {{ var }}, %VAR%, <%= var %>, a template's !Ref.
+bool IsReference(QStringView value) {
+  value = Unquoted(value.trimmed());
+  if (value.startsWith(QLatin1StringView("${")) || value.startsWith(QLatin1StringView("$(")) ||
+      value.startsWith(QLatin1StringView("{{")) || value.startsWith(QLatin1StringView("<%")) ||
+      value.startsWith(QLatin1StringView("!Ref")) || value.startsWith(QLatin1StringView("!Sub")) ||
+      value.startsWith(QLatin1StringView("[parameters(")))
+    return true;
+  if (value.size() > 1 && value.front() == u'$') {
+    const QStringView name = value.sliced(1);
+    return (name.front().isLetter() || name.front() == u'_') && std::all_of(name.begin(), name.end(), IsIdentifierChar);
+  }
+  return value.size() > 2 && value.front() == u'%' && value.back() == u'%';
+}
+
+// The value [from, to) goes: its content when it is quoted whole, each of
+// its words otherwise. A reference stays.
+void BlankValue(QStringView text, Span value, Redactions& edits) {
+  if (value.empty() || IsReference(Slice(text, value))) return;
+  edits.Blank(text, value.start, value.end, kRemoved);
+}
+
+// A scalar that begins at or after `from` on its line (blanks skipped):
+// a quoted string with its quotes, or the words up to a comment (" #"),
+// or up to one of `stops`. Empty when there is none, or when it opens a
+// block or a collection.
+Span ScalarAt(QStringView text, qsizetype from, qsizetype lineEnd, QStringView stops = {}) {
+  while (from < lineEnd && IsBlank(text.at(from))) ++from;
+  if (from >= lineEnd) return {};
+  const QChar c = text.at(from);
+  if (IsQuote(c)) {
+    const qsizetype close = text.sliced(from + 1, lineEnd - from - 1).indexOf(c);
+    return close < 0 ? Span{} : Span{from, from + close + 2};
+  }
+  if (c == u'|' || c == u'>' || c == u'[' || c == u'{' || c == u'&' || c == u'*') return {};
+  qsizetype end = from;
+  while (end < lineEnd && !stops.contains(text.at(end)) &&
+         !(text.at(end) == u'#' && end > from && IsBlank(text.at(end - 1))))
+    ++end;
+  while (end > from && IsBlank(text.at(end - 1))) --end;
+  return {from, end};
+}
+
+qsizetype Indent(QStringView text, Span line) {
+  qsizetype at = line.start;
+  while (at < line.end && IsBlank(text.at(at))) ++at;
+  return at - line.start;
+}
+
+// A YAML key at the start of a line (after its indent and a "- "): the
+// key's span and where its value begins, or nothing.
+struct YamlKey {
+  Span key;
+  qsizetype column;  // of the key in its line
+  qsizetype value;   // just past the colon
+  bool item;         // the line begins a list item
+};
+
+std::optional<YamlKey> KeyOf(QStringView text, Span line) {
+  qsizetype at = line.start;
+  while (at < line.end && IsBlank(text.at(at))) ++at;
+  bool item = false;
+  if (at + 1 < line.end && text.at(at) == u'-' && IsBlank(text.at(at + 1))) {
+    item = true;
+    at += 2;
+    while (at < line.end && IsBlank(text.at(at))) ++at;
+  }
+  qsizetype start = at;
+  qsizetype end = at;
+  if (at < line.end && IsQuote(text.at(at))) {
+    const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
+    if (close < 0) return std::nullopt;
+    start = at + 1;
+    end = at + 1 + close;
+    at = end + 1;
+  } else {
+    while (at < line.end && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.')) ++at;
+    end = at;
+  }
+  if (end == start || at >= line.end + 0 || text.at(at) != u':' || (at + 1 < line.end && !IsBlank(text.at(at + 1))))
+    return std::nullopt;
+  return YamlKey{{start, end}, start - line.start, at + 1, item};
+}
+
+// A name whose value is a secret, as the one name rule says, unless the
+// value is data by its name (a length, a switch).
+bool NamesSecret(QStringView name, QStringView value) {
+  return Credentials::IsCredentialName(name) && !Credentials::KeptAsData(name, Unquoted(value.trimmed()));
+}
+
+class Reader {
+ public:
+  Reader(QStringView text, Redactions& edits) : mText(text), mLines(LinesOf(text)), mEdits(edits) {}
+
+  void Run() {
+    if (Has("define")) Defines();
+    if (Has("<key>")) PropertyLists();
+    if (Has("name") && Has("value")) NamedValues();
+    if (Has("NoEcho") || Has("secureString") || Has("@secure")) HiddenParameters();
+    if (Has("chpasswd")) FirstBootUsers();
+    if (Has("tcp(") || Has("unix(") || Has("jdbc:oracle:")) ConnectionStrings();
+    if (Has("assword") || Has("assphrase")) ScriptedAnswers();
+    for (std::size_t l = 0; l < mLines.size(); ++l) Line(l);
+  }
+
+ private:
+  bool Has(const char* word) const { return mText.contains(QLatin1StringView(word), Qt::CaseInsensitive); }
+  QStringView At(Span span) const { return Slice(mText, span); }
+
+  // The quoted string that opens at `at` (blanks skipped): its span with
+  // its quotes, or empty.
+  Span QuotedAt(qsizetype at) const {
+    while (at < mText.size() && IsBlank(mText.at(at))) ++at;
+    if (at >= mText.size() || !IsQuote(mText.at(at))) return {};
+    for (qsizetype k = at + 1; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
+      if (mText.at(k) == u'\\') {
+        ++k;
+        continue;
+      }
+      if (mText.at(k) == mText.at(at)) return {at, k + 1};
+    }
+    return {};
+  }
+
+  qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
+    while (at < mText.size() && (IsBlank(mText.at(at)) || (lines && IsLineEnd(mText.at(at))))) ++at;
+    return at;
+  }
+
+  // -------------------------------------------------------------------------
+  // PHP: define('NAME', 'value'), where NAME is a credential's or one of
+  // WordPress's authentication keys and salts (wp-config.php).
+  void Defines() {
+    static const std::initializer_list<const char*> kKeysAndSalts = {
+        "AUTH_KEY",  "SECURE_AUTH_KEY",  "LOGGED_IN_KEY",  "NONCE_KEY",   // WordPress
+        "AUTH_SALT", "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT",  // WordPress
+    };
+    for (qsizetype at = mText.indexOf(QLatin1StringView("define"), 0, Qt::CaseInsensitive); at >= 0;
+         at = mText.indexOf(QLatin1StringView("define"), at + 6, Qt::CaseInsensitive)) {
+      if (at > 0 && IsIdentifierChar(mText.at(at - 1))) continue;
+      qsizetype k = SkipBlanks(at + 6);
+      if (k >= mText.size() || mText.at(k) != u'(') continue;
+      const Span name = QuotedAt(k + 1);
+      if (name.empty()) continue;
+      k = SkipBlanks(name.end);
+      if (k >= mText.size() || mText.at(k) != u',') continue;
+      const Span value = QuotedAt(k + 1);
+      if (value.empty()) continue;
+      const QStringView key = Unquoted(At(name));
+      if (IsOneOf(key, kKeysAndSalts) || NamesSecret(key, At(value))) BlankValue(mText, value, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // Property lists (Apple's plist XML): <key>NAME</key> then the
+  // <string> or <data> that holds its value.
+  void PropertyLists() {
+    const QLatin1StringView open("<key>");
+    const QLatin1StringView close("</key>");
+    for (qsizetype at = mText.indexOf(open); at >= 0; at = mText.indexOf(open, at + open.size())) {
+      const qsizetype nameStart = at + open.size();
+      const qsizetype nameEnd = mText.indexOf(close, nameStart);
+      if (nameEnd < 0 || nameEnd - nameStart > 128) continue;
+      const qsizetype next = SkipBlanks(nameEnd + close.size(), true);
+      for (const QLatin1StringView tag : {QLatin1StringView("string"), QLatin1StringView("data")}) {
+        const QString opening = QLatin1Char('<') + tag + QLatin1Char('>');
+        if (!mText.sliced(next).startsWith(opening)) continue;
+        const qsizetype valueStart = next + opening.size();
+        const qsizetype valueEnd = mText.indexOf(QString(QStringLiteral("</") + tag + QLatin1Char('>')), valueStart);
+        if (valueEnd < 0) break;
+        const QStringView name = mText.sliced(nameStart, nameEnd - nameStart).trimmed();
+        if (NamesSecret(name, mText.sliced(valueStart, valueEnd - valueStart)))
+          BlankValue(mText, {valueStart, valueEnd}, mEdits);
+        break;
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // A name and its value written as two members of one item: OpenShift
+  // template parameters and Kubernetes env entries (- name: DB_PASSWORD,
+  // then value: ...) in YAML, and the same as a JSON object in text
+  // ({"name": "DB_PASSWORD", "value": "..."}).
+  void NamedValues() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !Is(At(key->key), QLatin1StringView("name"))) continue;
+      const Span name = ScalarAt(mText, key->value, mLines[l].end);
+      if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
+      // The item's members stand at the name's column: after it, and
+      // before it up to the line that begins the item.
+      const auto member = [&](std::size_t m) {
+        const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+        if (other && other->column == key->column && Is(At(other->key), QLatin1StringView("value")))
+          BlankValue(mText, ScalarAt(mText, other->value, mLines[m].end), mEdits);
+      };
+      for (std::size_t m = l + 1; m < mLines.size(); ++m) {
+        const qsizetype indent = Indent(mText, mLines[m]);
+        if (indent == mLines[m].end - mLines[m].start) continue;
+        const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+        if (indent < key->column || (other && other->item)) break;
+        member(m);
+      }
+      if (!key->item) {
+        for (std::size_t m = l; m-- > 0;) {
+          const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+          if (!other || other->column != key->column) break;
+          member(m);
+          if (other->item) break;
+        }
+      }
+    }
+    // JSON in text: the object around each "name" or "key" member.
+    for (const QLatin1StringView marker : {QLatin1StringView("\"name\""), QLatin1StringView("\"key\"")}) {
+      for (qsizetype at = mText.indexOf(marker); at >= 0; at = mText.indexOf(marker, at + marker.size())) {
+        qsizetype k = SkipBlanks(at + marker.size());
+        if (k >= mText.size() || mText.at(k) != u':') continue;
+        const Span name = QuotedAt(k + 1);
+        if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
+        for (const QLatin1StringView value : {QLatin1StringView("value"), QLatin1StringView("Value")})
+          BlankMember(at, value, false);
+      }
+    }
+  }
+
+  // The object that holds position `at`, as far as a short reach: where
+  // its "{" and "}" stand, or nothing. Strings are skipped.
+  std::optional<Span> ObjectAround(qsizetype at) const {
+    constexpr qsizetype kReach = 4096;
+    // Backwards, strings cannot be told apart from their content: only
+    // brackets outside quotes on the way count, as quotes pair up.
+    qsizetype open = -1;
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype k = at - 1; k >= 0 && k >= at - kReach; --k) {
+      const QChar c = mText.at(k);
+      if (c == u'"' && !(k > 0 && mText.at(k - 1) == u'\\')) inString = !inString;
+      if (inString) continue;
+      if (c == u'}') ++depth;
+      if (c == u'{' && depth-- == 0) {
+        open = k;
+        break;
+      }
+    }
+    if (open < 0) return std::nullopt;
+    depth = 0;
+    inString = false;
+    for (qsizetype k = open; k < mText.size() && k < open + 2 * kReach; ++k) {
+      const QChar c = mText.at(k);
+      if (inString) {
+        if (c == u'\\')
+          ++k;
+        else if (c == u'"')
+          inString = false;
+        continue;
+      }
+      if (c == u'"') inString = true;
+      if (c == u'{') ++depth;
+      if (c == u'}' && --depth == 0) return Span{open, k + 1};
+    }
+    return std::nullopt;
+  }
+
+  // The string value of the member `name` of the object around `at` (at
+  // its own level) goes; with `anyCase`, the name in any letter case.
+  void BlankMember(qsizetype at, QLatin1StringView name, bool anyCase) {
+    const std::optional<Span> object = ObjectAround(at);
+    if (!object) return;
+    int depth = 0;
+    for (qsizetype k = object->start + 1; k < object->end - 1; ++k) {
+      const QChar c = mText.at(k);
+      if (c == u'{' || c == u'[') ++depth;
+      if (c == u'}' || c == u']') --depth;
+      if (c != u'"') continue;
+      const Span string = QuotedAt(k);
+      if (string.empty()) return;
+      k = string.end - 1;
+      if (depth != 0) continue;
+      const QStringView member = Unquoted(At(string));
+      if (member.compare(name, anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0) continue;
+      const qsizetype colon = SkipBlanks(string.end);
+      if (colon >= mText.size() || mText.at(colon) != u':') continue;
+      BlankValue(mText, QuotedAt(colon + 1), mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // Parameters a template hides: AWS CloudFormation's NoEcho: true beside
+  // Default (YAML and JSON), Azure Resource Manager's secureString
+  // parameters' defaultValue, and Bicep's @secure() param ... = 'value'.
+  void HiddenParameters() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (key && Is(At(key->key), QLatin1StringView("NoEcho")) &&
+          IsOneOf(Unquoted(At(ScalarAt(mText, key->value, mLines[l].end))), {"true"})) {
+        // The parameter's members: the lines at the same column around it.
+        const auto member = [&](std::size_t m) {
+          const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+          const qsizetype indent = Indent(mText, mLines[m]);
+          if (indent == mLines[m].end - mLines[m].start) return true;
+          if (!other || other->column != key->column) return indent > key->column;
+          if (Is(At(other->key), QLatin1StringView("Default")))
+            BlankValue(mText, ScalarAt(mText, other->value, mLines[m].end), mEdits);
+          return true;
+        };
+        for (std::size_t m = l + 1; m < mLines.size() && member(m); ++m) {
+        }
+        for (std::size_t m = l; m-- > 0 && member(m);) {
+        }
+      }
+      // Bicep: @secure() on the line before param NAME string = 'value'.
+      const QStringView line = At(mLines[l]).trimmed();
+      if (line.startsWith(QLatin1StringView("@secure()")) && l + 1 < mLines.size()) {
+        const QStringView next = At(mLines[l + 1]);
+        const qsizetype equals = next.indexOf(u'=');
+        if (next.trimmed().startsWith(QLatin1StringView("param ")) && equals > 0)
+          BlankValue(mText, QuotedAt(mLines[l + 1].start + equals + 1), mEdits);
+      }
+    }
+    // JSON in text.
+    for (qsizetype at = mText.indexOf(QLatin1StringView("\"NoEcho\"")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("\"NoEcho\""), at + 8)) {
+      const qsizetype colon = SkipBlanks(at + 8);
+      if (colon >= mText.size() || mText.at(colon) != u':') continue;
+      const qsizetype value = SkipBlanks(colon + 1);
+      if (mText.sliced(value).startsWith(QLatin1StringView("true"), Qt::CaseInsensitive) ||
+          mText.sliced(value).startsWith(QLatin1StringView("\"true\""), Qt::CaseInsensitive))
+        BlankMember(at, QLatin1StringView("Default"), false);
+    }
+    for (qsizetype at = mText.indexOf(QLatin1StringView("\"type\"")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("\"type\""), at + 6)) {
+      const qsizetype colon = SkipBlanks(at + 6);
+      if (colon >= mText.size() || mText.at(colon) != u':') continue;
+      const Span type = QuotedAt(colon + 1);
+      if (!type.empty() && Is(Unquoted(At(type)), QLatin1StringView("secureString")))
+        BlankMember(at, QLatin1StringView("defaultValue"), true);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // cloud-init's chpasswd module: list: | with user:password lines (or a
+  // list of them), and users: with each user's password.
+  void FirstBootUsers() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !Is(At(key->key), QLatin1StringView("chpasswd"))) continue;
+      const qsizetype base = Indent(mText, mLines[l]);
+      for (std::size_t m = l + 1; m < mLines.size(); ++m) {
+        const Span line = mLines[m];
+        const qsizetype indent = Indent(mText, line);
+        if (indent == line.end - line.start) continue;
+        if (indent <= base) break;
+        const std::optional<YamlKey> member = KeyOf(mText, line);
+        if (member && Is(At(member->key), QLatin1StringView("list"))) continue;
+        if (member && Is(At(member->key), QLatin1StringView("password"))) {
+          BlankValue(mText, ScalarAt(mText, member->value, line.end), mEdits);
+          continue;
+        }
+        if (member) {
+          // A user as a flow mapping: - {name: u, password: pw, type: text}.
+          const qsizetype at = At(line).indexOf(QLatin1StringView("password:"));
+          if (at > 0) BlankValue(mText, ScalarAt(mText, line.start + at + 9, line.end, u",}"), mEdits);
+          continue;
+        }
+        // A line of the list: user:password, also as an item.
+        qsizetype start = line.start + indent;
+        if (mText.at(start) == u'-' && start + 1 < line.end && IsBlank(mText.at(start + 1))) start += 2;
+        const Span entry = ScalarAt(mText, start, line.end);
+        const QStringView text = Unquoted(At(entry));
+        const qsizetype colon = text.indexOf(u':');
+        if (colon <= 0) continue;
+        const QStringView password = text.sliced(colon + 1);
+        // RANDOM (or R) asks cloud-init to make one up.
+        if (IsOneOf(password, {"RANDOM", "R"})) continue;
+        const qsizetype from = entry.start + (text.data() - At(entry).data()) + colon + 1;
+        if (from < entry.end) mEdits.Blank(mText, from, from + password.size(), kRemoved);
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // Connection strings that no URL reader sees: Go's MySQL driver,
+  // user:password@tcp(host:3306)/db (also unix(...), tcp6(...)), and
+  // Oracle's JDBC URLs, jdbc:oracle:thin:user/password@host:1521:SID (and
+  // oci, oci8, kprb).
+  void ConnectionStrings() {
+    for (const QLatin1StringView protocol : {QLatin1StringView("@tcp("), QLatin1StringView("@tcp6("),
+                                             QLatin1StringView("@unix("), QLatin1StringView("@udp(")}) {
+      for (qsizetype at = mText.indexOf(protocol); at >= 0; at = mText.indexOf(protocol, at + 1)) {
+        qsizetype start = at;
+        while (start > 0 && !Redactions::IsStop(mText.at(start - 1)) && mText.at(start - 1) != u'=') --start;
+        const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
+        if (colon <= 0 || mText.sliced(start, at - start).contains(QLatin1StringView("//"))) continue;
+        if (start + colon + 1 < at) mEdits.Blank(mText, start + colon + 1, at, kRemoved);
+      }
+    }
+    const QLatin1StringView oracle("jdbc:oracle:");
+    for (qsizetype at = mText.indexOf(oracle, 0, Qt::CaseInsensitive); at >= 0;
+         at = mText.indexOf(oracle, at + 1, Qt::CaseInsensitive)) {
+      qsizetype k = at + oracle.size();
+      while (k < mText.size() && mText.at(k).isLetterOrNumber()) ++k;
+      if (k >= mText.size() || mText.at(k) != u':') continue;
+      const qsizetype user = k + 1;
+      qsizetype end = user;
+      while (end < mText.size() && !Redactions::IsStop(mText.at(end)) && mText.at(end) != u'@') ++end;
+      const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
+      if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
+      if (user + slash + 1 < end) mEdits.Blank(mText, user + slash + 1, end, kRemoved);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // The answer a script sends to a password prompt: Tcl expect's expect
+  // "assword:" then send "pw\r" (on the same line or the next), and
+  // pexpect's child.expect('Password:') then child.sendline('pw').
+  void ScriptedAnswers() {
+    bool prompted = false;
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const QStringView line = At(mLines[l]);
+      const qsizetype expect = line.indexOf(QLatin1StringView("expect"));
+      if (expect >= 0 && (line.contains(QLatin1StringView("assword"), Qt::CaseInsensitive) ||
+                          line.contains(QLatin1StringView("assphrase"), Qt::CaseInsensitive))) {
+        prompted = true;
+        if (Send(l, mLines[l].start + expect)) prompted = false;
+        continue;
+      }
+      if (!prompted || line.trimmed().isEmpty()) continue;
+      Send(l, mLines[l].start);
+      prompted = false;
+    }
+  }
+
+  // The answer sent on line `l` from `from`, if there is one there.
+  bool Send(std::size_t l, qsizetype from) {
+    const Span line = mLines[l];
+    const QStringView text = mText.sliced(from, line.end - from);
+    qsizetype at = -1;
+    for (const QLatin1StringView call : {QLatin1StringView(".sendline("), QLatin1StringView(".send(")}) {
+      const qsizetype found = text.indexOf(call);
+      if (found >= 0) {
+        at = from + found + call.size();
+        break;
+      }
+    }
+    if (at < 0) {
+      const std::vector<Span> words = WordsOf(mText, {from, line.end});
+      for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        const QStringView word = At(words[i]);
+        if (word != QLatin1StringView("send") && word != QLatin1StringView("exp_send") &&
+            word != QLatin1StringView("{send"))
+          continue;
+        std::size_t value = i + 1;
+        if (At(words[value]) == QLatin1StringView("--") && value + 1 < words.size()) ++value;
+        at = words[value].start;
+        break;
+      }
+    }
+    if (at < 0) return false;
+    at = SkipBlanks(at);
+    Span value = QuotedAt(at);
+    if (value.empty()) {
+      value = {at, at};
+      while (value.end < line.end && !Redactions::IsStop(mText.at(value.end))) ++value.end;
+    } else {
+      value = {value.start + 1, value.end - 1};
+    }
+    // The keys that end the answer stay: \r, \n.
+    while (value.end - value.start >= 2 && mText.at(value.end - 2) == u'\\' &&
+           (mText.at(value.end - 1) == u'r' || mText.at(value.end - 1) == u'n'))
+      value.end -= 2;
+    if (!value.empty() && !IsReference(At(value))) mEdits.Blank(mText, value.start, value.end, kRemoved);
+    return true;
+  }
+
+  // -------------------------------------------------------------------------
+  // Lines whose shape tells a secret's place.
+  void Line(std::size_t l) {
+    const Span line = mLines[l];
+    if (line.empty()) return;
+    const std::vector<Span> words = WordsOf(mText, line);
+    if (words.empty()) return;
+    const QStringView first = At(words[0]);
+    if (first.startsWith(u'#') || first.startsWith(QLatin1StringView("//"))) return;
+    const auto blankWord = [&](std::size_t i) {
+      if (i < words.size()) BlankValue(mText, words[i], mEdits);
+    };
+    const auto blankRest = [&](std::size_t i) {
+      if (i < words.size() && !IsReference(At(words[i])))
+        mEdits.Blank(mText, words[i].start, words.back().end, kRemoved);
+    };
+
+    // A directive named for a password, then its value alone:
+    // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
+    // remote_password, and their kin (a name of words joined by "_", "."
+    // or "-" whose last word is a password's).
+    if (words.size() == 2 && IsDirective(first) && NamesSecret(first, At(words[1]))) {
+      blankWord(1);
+      return;
+    }
+    // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
+    // [ids] : PSK "secret", : EAP "pw", : XAUTH "pw", : NTLM "pw"; a key
+    // file's pass phrase after it (: RSA key.pem "pass phrase").
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+      if (At(words[i]) != QLatin1StringView(":")) continue;
+      const QStringView type = At(words[i + 1]);
+      if (IsOneOf(type, {"PSK", "EAP", "XAUTH", "NTLM"}))
+        blankWord(i + 2);
+      else if (IsOneOf(type, {"RSA", "ECDSA", "BLISS", "PKCS8", "P12", "PKCS12", "PIN"}) && i + 3 < words.size())
+        blankWord(i + 3);
+      return;
+    }
+    // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
+    // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
+    // key's password.
+    if (words.size() == 1) {
+      const qsizetype equals = first.indexOf(u'=');
+      if (equals > 0 && IsOneOf(first.first(equals),
+                                {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
+                                 "wep_key3", "wep-key0", "wep-key1", "wep-key2", "wep-key3", "private_key_passwd",
+                                 "private_key2_passwd", "private-key-password", "leap-password", "password-raw"}))
+        BlankValue(mText, {words[0].start + equals + 1, words[0].end}, mEdits);
+      // Dovecot's passwd-file: user:{SCHEME}password:uid:gid:...
+      const qsizetype colon = first.indexOf(u':');
+      if (colon > 0 && colon + 1 < first.size() && first.at(colon + 1) == u'{') {
+        const qsizetype close = first.indexOf(u'}', colon);
+        const QStringView scheme = close < 0 ? QStringView() : first.sliced(colon + 2, close - colon - 2);
+        if (!scheme.isEmpty() && std::all_of(scheme.begin(), scheme.end(), [](QChar c) {
+              return (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'-' || c == u'.';
+            })) {
+          qsizetype end = first.indexOf(u':', close);
+          if (end < 0) end = first.size();
+          if (end > close + 1) mEdits.Blank(mText, words[0].start + close + 1, words[0].start + end, kRemoved);
+        }
+      }
+      return;
+    }
+    // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
+    // user:password, @domain user:password.
+    if (words.size() == 2 && IsRelay(first)) {
+      const QStringView credentials = At(words[1]);
+      const qsizetype colon = credentials.indexOf(u':');
+      if (colon > 0 && colon + 1 < credentials.size())
+        mEdits.Blank(mText, words[1].start + colon + 1, words[1].end, kRemoved);
+      return;
+    }
+    // PgBouncer's userlist.txt: "user" "password".
+    if (words.size() == 2 && first.size() > 2 && first.front() == u'"' && first.back() == u'"' &&
+        At(words[1]).size() >= 2 && At(words[1]).front() == u'"' && At(words[1]).back() == u'"') {
+      blankWord(1);
+      return;
+    }
+    // PPP's chap-secrets and pap-secrets: client server secret [addresses],
+    // the server most often "*".
+    if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") && IsQuote(first.front()) &&
+        IsQuote(At(words[2]).front())) {
+      blankWord(2);
+      return;
+    }
+    // NTP and chrony key files: id type key.
+    if (words.size() == 3 && std::all_of(first.begin(), first.end(), IsDigit) &&
+        IsOneOf(At(words[1]), {"M", "MD5", "SHA1", "SHA256", "SHA384", "SHA512", "SHA3-224", "SHA3-256", "SHA3-384",
+                               "SHA3-512", "AES128", "AES256", "AES128CMAC", "AES256CMAC", "RMD160"})) {
+      blankWord(2);
+      return;
+    }
+    // A client's run-control file (.curlrc): user = "user:password",
+    // proxy-user "user:password".
+    if (IsOneOf(first, {"user", "proxy-user", "--user", "--proxy-user", "-u", "-U"}) &&
+        (words.size() == 2 || (words.size() == 3 && At(words[1]) == QLatin1StringView("=")))) {
+      const std::size_t value = words.size() - 1;
+      {
+        const QStringView text = Unquoted(At(words[value]));
+        const qsizetype colon = text.indexOf(u':');
+        const qsizetype from = words[value].start + (text.data() - At(words[value]).data()) + colon + 1;
+        const QStringView password = colon < 0 ? QStringView() : text.sliced(colon + 1);
+        // (user:group of a container, "1000:1000", is no password.)
+        const bool ids = std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c) || c == u':'; });
+        if (colon > 0 && !password.isEmpty() && !ids && !IsReference(password) &&
+            !text.contains(QLatin1StringView("//")))
+          mEdits.Blank(mText, from, from + password.size(), kRemoved);
+      }
+      return;
+    }
+    // HAProxy: a userlist's user NAME insecure-password pw, and stats auth
+    // user:password.
+    if (first == QLatin1StringView("user")) {
+      for (std::size_t i = 2; i + 1 < words.size(); ++i)
+        if (At(words[i]) == QLatin1StringView("insecure-password") || At(words[i]) == QLatin1StringView("password"))
+          blankWord(i + 1);
+    }
+    if (first == QLatin1StringView("stats") && words.size() == 3 && At(words[1]) == QLatin1StringView("auth")) {
+      const QStringView credentials = At(words[2]);
+      const qsizetype colon = credentials.indexOf(u':');
+      if (colon > 0 && colon + 1 < credentials.size())
+        mEdits.Blank(mText, words[2].start + colon + 1, words[2].end, kRemoved);
+      return;
+    }
+    // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
+    // --password on user, rootpw, sshpw and bootloader lines.
+    if (IsOneOf(first, {"rootpw", "sshpw", "user", "bootloader"})) {
+      for (std::size_t i = 1; i < words.size(); ++i) {
+        const QStringView word = At(words[i]);
+        if (word.startsWith(QLatin1StringView("--password="))) {
+          BlankValue(mText, {words[i].start + 11, words[i].end}, mEdits);
+        } else if (word == QLatin1StringView("--password") && i + 1 < words.size()) {
+          blankWord(i + 1);
+        }
+      }
+      if ((first == QLatin1StringView("rootpw") || first == QLatin1StringView("sshpw")) &&
+          !At(words.back()).startsWith(u'-') &&
+          !At(words[words.size() - 2]).startsWith(QLatin1StringView("--password")))
+        mEdits.Blank(mText, words.back().start, words.back().end, kRemoved);
+      return;
+    }
+    // debconf answers (a preseed file): owner question password value,
+    // whatever the question, as its type hides it (d-i
+    // passwd/root-password password pw, passwd/user-password-again, ...).
+    if (words.size() >= 4 && At(words[2]) == QLatin1StringView("password") && At(words[1]).contains(u'/')) {
+      blankRest(3);
+      return;
+    }
+    // A Dockerfile's ENV NAME value (the form without "="): the value is
+    // the rest of the line.
+    if (first == QLatin1StringView("ENV") && words.size() >= 3 && !At(words[1]).contains(u'=') &&
+        NamesSecret(At(words[1]), At(words[2]))) {
+      blankRest(2);
+      return;
+    }
+  }
+
+  // A configuration directive's name that holds a password: words joined
+  // by "_", "." or "-", the last a password's.
+  static bool IsDirective(QStringView name) {
+    if (!std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'_' || c == u'.' || c == u'-'; }) ||
+        !std::all_of(name.begin(), name.end(), [](QChar c) { return IsIdentifierChar(c) || c == u'.' || c == u'-'; }))
+      return false;
+    const QStringList words = Credentials::NameParts(name);
+    return !words.isEmpty() &&
+           IsOneOf(words.back(), {"pass", "passwd", "password", "pwd", "passphrase", "secret", "psk"});
+  }
+
+  // A relay as Postfix's maps name one: [host] or [host]:port, host:port
+  // with a mail submission port, @domain.
+  static bool IsRelay(QStringView word) {
+    if (word.startsWith(u'[')) {
+      const qsizetype close = word.indexOf(u']');
+      if (close < 2) return false;
+      const QStringView port = word.sliced(close + 1);
+      return port.isEmpty() ||
+             (port.startsWith(u':') && port.size() > 1 && std::all_of(port.begin() + 1, port.end(), IsDigit));
+    }
+    if (word.startsWith(u'@')) return word.size() > 3 && word.contains(u'.') && !word.contains(u':');
+    const qsizetype colon = word.lastIndexOf(u':');
+    return colon > 0 && word.first(colon).contains(u'.') &&
+           IsOneOf(word.sliced(colon + 1), {"25", "465", "587", "2525"});
+  }
+
+  QStringView mText;
+  std::vector<Span> mLines;
+  Redactions& mEdits;
+};
+
+}  // namespace
+
+QString Without(const QString& text) {
+  Redactions edits;
+  Reader(QStringView(text), edits).Run();
+  return edits.Apply(text);
+}
+
+}  // namespace ConfigCredentials

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// Secrets that configuration files, templates, installer answers and
+// connection strings hold by their place or by a neighbour, where no
+// "name=value" pair names them:
+//   - PHP's define('DB_PASSWORD', '...') and the key and salt defines of a
+//     web application's configuration; a property list's
+//     <key>Password</key><string>...</string>;
+//   - template parameters and environment entries written as a name and a
+//     value beside it (- name: DB_PASSWORD / value: ...), a hidden
+//     parameter's default (NoEcho: true beside Default:, a secureString's
+//     defaultValue, a @secure() parameter's value);
+//   - first-boot user lists (chpasswd: list: | user:password);
+//   - daemon configurations: a directive named for a password and its
+//     value (auth_pass pw, HTTP_Passwd pw), IPsec secrets (: PSK "pw"),
+//     Wi-Fi pre-shared keys (psk="pw", psk=<64 hex>), relay and passwd-file
+//     maps ([host]:587 user:pw, user:{PLAIN}pw:), a pooler's user list
+//     ("user" "pw"), NTP keys, a client's run-control user:password;
+//   - installer answers (a kickstart's rootpw, a preseed's password
+//     questions), a Dockerfile's ENV NAME value, an expect script's answer
+//     to a password prompt;
+//   - connection strings of drivers that write no URL (Go's MySQL DSN
+//     user:pw@tcp(host)/db, Oracle's thin user/pw@host).
+// Each shape is in a table or a rule (ConfigCredentials.cpp) with its
+// program or standard. Only the value goes: a quoted one loses its
+// content, one written without quotes becomes "...", and the rest of its
+// line stays. References to where a secret is kept ($VAR, ${VAR},
+// {{var}}) stay.
+namespace ConfigCredentials {
+
+QString Without(const QString& text);
+
+}  // namespace ConfigCredentials
