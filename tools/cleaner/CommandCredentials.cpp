@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/Redactions.h"
 
@@ -1530,7 +1531,8 @@ QString Without(const QString& text) {
 }
 
 QString WithoutPlaced(const QString& text) {
-  return SecretContainers::WithoutManifestSecrets(ConfigCredentials::Without(Without(text)));
+  return SecretContainers::WithoutManifestSecrets(
+      ProtocolCredentials::Without(ConfigCredentials::Without(Without(text))));
 }
 
 }  // namespace CommandCredentials

@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 
@@ -889,7 +890,11 @@ QString WithoutHeaderCredentials(const QString& headers) {
                  ? QStringLiteral("# Authorization: (not saved)")
                  : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)"));
       } else {
-        const QString kept = colon < 0 ? QString() : WithoutHeaderValueCredentials(value.toString());
+        QString kept = colon < 0 ? QString() : WithoutHeaderValueCredentials(value.toString());
+        // A WebSocket's subprotocols may carry a token, which browsers can
+        // send no other way.
+        if (name.compare(QLatin1StringView("sec-websocket-protocol"), Qt::CaseInsensitive) == 0)
+          kept = ProtocolCredentials::WithoutWebSocketTokens(kept);
         if (colon < 0 || kept == value)
           keep(line);
         else
@@ -903,7 +908,11 @@ QString WithoutHeaderCredentials(const QString& headers) {
 }
 
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
-  return WithoutSecretPairs(body, u"&\r\n", Place::Body, nullptr, stopAfter).value_or(body);
+  // A form without "&" may separate its fields by ";" instead (HTML 4's
+  // recommendation for servers, which many still follow); one that has
+  // "&" uses it, and a ";" there is a value's.
+  const QStringView separators = body.contains(QLatin1Char('&')) ? QStringView(u"&\r\n") : QStringView(u"&;\r\n");
+  return WithoutSecretPairs(body, separators, Place::Body, nullptr, stopAfter).value_or(body);
 }
 
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
