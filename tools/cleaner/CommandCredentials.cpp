@@ -1531,8 +1531,8 @@ QString Without(const QString& text) {
 }
 
 QString WithoutPlaced(const QString& text) {
-  return SecretContainers::WithoutManifestSecrets(
-      ProtocolCredentials::Without(ConfigCredentials::Without(Without(text))));
+  return SecretContainers::WithoutEmbeddedManifests(SecretContainers::WithoutManifestSecrets(
+      ProtocolCredentials::Without(ConfigCredentials::Without(Without(text)))));
 }
 
 }  // namespace CommandCredentials
