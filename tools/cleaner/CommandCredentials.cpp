@@ -568,7 +568,13 @@ const Program* ProgramOf(QStringView raw) {
     return nullptr;
   const qsizetype slash = raw.lastIndexOf(u'/');
   QStringView name = raw.sliced(slash + 1);
-  if (name.endsWith(QLatin1StringView(".exe"), Qt::CaseInsensitive)) name.chop(4);
+  // Windows finds a program whatever the case of its name ("PsExec64.exe").
+  QString lower;
+  if (name.endsWith(QLatin1StringView(".exe"), Qt::CaseInsensitive)) {
+    name.chop(4);
+    lower = name.toString().toLower();
+    name = lower;
+  }
   if (name.isEmpty()) return nullptr;
   const std::vector<Program>& programs = Programs();
   auto found = std::lower_bound(programs.begin(), programs.end(), name,

@@ -93,10 +93,8 @@ bool IsReference(QStringView value) {
       value.startsWith(QLatin1StringView("!Ref")) || value.startsWith(QLatin1StringView("!Sub")) ||
       value.startsWith(QLatin1StringView("[parameters(")))
     return true;
-  if (value.size() > 1 && value.front() == u'$') {
-    const QStringView name = value.sliced(1);
-    return (name.front().isLetter() || name.front() == u'_') && std::all_of(name.begin(), name.end(), IsIdentifierChar);
-  }
+  // ($6$... and $2b$... begin password hashes, no variables.)
+  if (value.size() > 1 && value.front() == u'$') return value.at(1).isLetter() || value.at(1) == u'_';
   return value.size() > 2 && value.front() == u'%' && value.back() == u'%';
 }
 
@@ -172,6 +170,9 @@ std::optional<YamlKey> KeyOf(QStringView text, Span line) {
 // A name whose value is a secret, as the one name rule says, unless the
 // value is data by its name (a length, a switch).
 bool NamesSecret(QStringView name, QStringView value) {
+  // DB_PASSWORD_FILE, TOKEN_PATH: where the secret is kept.
+  const QStringList words = Credentials::NameParts(name);
+  if (!words.isEmpty() && IsOneOf(words.back(), {"file", "path", "dir", "arn"})) return false;
   return Credentials::IsCredentialName(name) && !Credentials::KeptAsData(name, Unquoted(value.trimmed()));
 }
 
@@ -443,12 +444,13 @@ class Reader {
           BlankValue(mText, ScalarAt(mText, member->value, line.end), mEdits);
           continue;
         }
-        if (member) {
-          // A user as a flow mapping: - {name: u, password: pw, type: text}.
-          const qsizetype at = At(line).indexOf(QLatin1StringView("password:"));
-          if (at > 0) BlankValue(mText, ScalarAt(mText, line.start + at + 9, line.end, u",}"), mEdits);
+        // A user as a flow mapping: - {name: u, password: pw, type: text}.
+        const qsizetype at = At(line).indexOf(QLatin1StringView("password:"));
+        if (at > 0 && QStringView(u"{, ").contains(mText.at(line.start + at - 1))) {
+          BlankValue(mText, ScalarAt(mText, line.start + at + 9, line.end, u",}"), mEdits);
           continue;
         }
+        if (member) continue;
         // A line of the list: user:password, also as an item.
         qsizetype start = line.start + indent;
         if (mText.at(start) == u'-' && start + 1 < line.end && IsBlank(mText.at(start + 1))) start += 2;
@@ -477,7 +479,10 @@ class Reader {
         qsizetype start = at;
         while (start > 0 && !Redactions::IsStop(mText.at(start - 1)) && mText.at(start - 1) != u'=') --start;
         const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
-        if (colon <= 0 || mText.sliced(start, at - start).contains(QLatin1StringView("//"))) continue;
+        // The user is a name: "10:30@tcp(" is none.
+        if (colon <= 0 || !(mText.at(start).isLetter() || mText.at(start) == u'_') ||
+            mText.sliced(start, at - start).contains(QLatin1StringView("//")))
+          continue;
         if (start + colon + 1 < at) mEdits.Blank(mText, start + colon + 1, at, kRemoved);
       }
     }
@@ -599,13 +604,16 @@ class Reader {
     // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
     // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
     // key's password.
+    if (const qsizetype equals = first.indexOf(u'=');
+        equals > 0 && IsOneOf(first.first(equals),
+                              {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
+                               "wep_key3", "wep-key0", "wep-key1", "wep-key2", "wep-key3", "private_key_passwd",
+                               "private_key2_passwd", "private-key-password", "leap-password", "password-raw"})) {
+      // (A keyfile's value runs to the end of its line.)
+      BlankValue(mText, {words[0].start + equals + 1, words.back().end}, mEdits);
+      return;
+    }
     if (words.size() == 1) {
-      const qsizetype equals = first.indexOf(u'=');
-      if (equals > 0 && IsOneOf(first.first(equals),
-                                {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
-                                 "wep_key3", "wep-key0", "wep-key1", "wep-key2", "wep-key3", "private_key_passwd",
-                                 "private_key2_passwd", "private-key-password", "leap-password", "password-raw"}))
-        BlankValue(mText, {words[0].start + equals + 1, words[0].end}, mEdits);
       // Dovecot's passwd-file: user:{SCHEME}password:uid:gid:...
       const qsizetype colon = first.indexOf(u':');
       if (colon > 0 && colon + 1 < first.size() && first.at(colon + 1) == u'{') {
@@ -693,10 +701,15 @@ class Reader {
           blankWord(i + 1);
         }
       }
-      if ((first == QLatin1StringView("rootpw") || first == QLatin1StringView("sshpw")) &&
-          !At(words.back()).startsWith(u'-') &&
-          !At(words[words.size() - 2]).startsWith(QLatin1StringView("--password")))
-        mEdits.Blank(mText, words.back().start, words.back().end, kRemoved);
+      // rootpw's and sshpw's password: the word that is no option.
+      if (first == QLatin1StringView("rootpw") || first == QLatin1StringView("sshpw")) {
+        for (std::size_t i = words.size(); i-- > 1;) {
+          if (At(words[i]).startsWith(u'-')) continue;
+          if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")))
+            mEdits.Blank(mText, words[i].start, words[i].end, kRemoved);
+          break;
+        }
+      }
       return;
     }
     // debconf answers (a preseed file): owner question password value,

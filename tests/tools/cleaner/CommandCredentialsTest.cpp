@@ -223,6 +223,90 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
   });
 }
 
+// Account, share and login commands of operating systems and platforms,
+// key and broker tools, and passwords written into a command's input.
+TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
+  ExpectClean({
+      // Windows: shares, stored credentials, accounts, remote execution.
+      {"net use \\\\fs01\\share /user:CORP\\ann Pw1 /persistent:yes",
+       "net use \\\\fs01\\share /user:CORP\\ann ... /persistent:yes"},
+      {"net use Z: \\\\fs01\\home Pw2 /user:ann", "net use Z: \\\\fs01\\home ... /user:ann"},
+      {"cmdkey /generic:TERMSRV/h1 /user:ann /pass:Pw3", "cmdkey /generic:TERMSRV/h1 /user:ann /pass:..."},
+      {"net user svc_backup Pw4 /add /domain", "net user svc_backup ... /add /domain"},
+      {"psexec \\\\h1 -u CORP\\admin -p Pw5 -s cmd.exe", "psexec \\\\h1 -u CORP\\admin -p ... -s cmd.exe"},
+      {"PsExec64.exe \\\\h2 -u admin -p 'Pw 6' -i ipconfig", "PsExec64.exe \\\\h2 -u admin -p '' -i ipconfig"},
+      {"schtasks /create /tn nightly /tr backup.cmd /ru svc /rp Pw7 /sc daily",
+       "schtasks /create /tn nightly /tr backup.cmd /ru svc /rp ... /sc daily"},
+      {"wmic /node:h3 /user:admin /password:Pw8 process list", "wmic /node:h3 /user:admin /password:... process list"},
+      {"winrs -r:h4 -u:admin -p:Pw9 ipconfig", "winrs -r:h4 -u:admin -p:... ipconfig"},
+      // PowerShell: a plain string made a secure one.
+      {"$pw = ConvertTo-SecureString 'Pw10' -AsPlainText -Force",
+       "$pw = ConvertTo-SecureString '' -AsPlainText -Force"},
+      {"$c = New-Object PSCredential('ann', (ConvertTo-SecureString -String \"Pw11\" -AsPlainText -Force))",
+       "$c = New-Object PSCredential('ann', (ConvertTo-SecureString -String \"\" -AsPlainText -Force))"},
+      {"Set-ADAccountPassword ann -NewPassword (ConvertTo-SecureString -AsPlainText \"Pw12\" -Force)",
+       "Set-ADAccountPassword ann -NewPassword (ConvertTo-SecureString -AsPlainText \"\" -Force)"},
+      // Platform logins.
+      {"oc login https://api.ocp.test:6443 -u dev -p Pw13 --insecure-skip-tls-verify",
+       "oc login https://api.ocp.test:6443 -u dev -p ... --insecure-skip-tls-verify"},
+      {"cf login -a https://api.cf.test -u ann -p Pw14 -o org -s dev",
+       "cf login -a https://api.cf.test -u ann -p ... -o org -s dev"},
+      {"cf auth ann Pw15", "cf auth ann ..."},
+      {"ibmcloud login -a cloud.ibm.com -u ann -p Pw16 -r eu-de",
+       "ibmcloud login -a cloud.ibm.com -u ann -p ... -r eu-de"},
+      {"argocd login cd.test --username admin --password Pw17 --grpc-web",
+       "argocd login cd.test --username admin --password ... --grpc-web"},
+      {"doctl auth init -t Pw18", "doctl auth init -t ..."},
+      // Key and broker tools.
+      {"ssh-keygen -t ed25519 -N 'Pw19' -C ann@h -f ~/.ssh/id", "ssh-keygen -t ed25519 -N '' -C ann@h -f ~/.ssh/id"},
+      {"ssh-keygen -p -P Pw20 -N \"Pw21\" -f id_rsa", "ssh-keygen -p -P ... -N \"\" -f id_rsa"},
+      {"rabbitmqctl add_user orders Pw22", "rabbitmqctl add_user orders ..."},
+      {"sudo rabbitmqctl change_password orders 'Pw23'", "sudo rabbitmqctl change_password orders ''"},
+      {"mc alias set minio https://s3.test:9000 AKIAEXAMPLE Pw24 --api S3v4",
+       "mc alias set minio https://s3.test:9000 AKIAEXAMPLE ... --api S3v4"},
+      {"mc config host add store http://s3.test AKIDX Pw25", "mc config host add store http://s3.test AKIDX ..."},
+      {"nsupdate -y hmac-sha256:ddns-key:Pw26 -v update.txt", "nsupdate -y hmac-sha256:ddns-key: -v update.txt"},
+      {"dig -y ddns-key:Pw27 @ns1 example.test AXFR", "dig -y ddns-key: @ns1 example.test AXFR"},
+      // Passwords written into a command's input.
+      {"echo 'Pw28' | docker login --password-stdin -u ann r.test",
+       "echo '' | docker login --password-stdin -u ann r.test"},
+      {"printf '%s' \"Pw29\" | helm registry login r.test -u ann --password-stdin",
+       "printf '%s' \"\" | helm registry login r.test -u ann --password-stdin"},
+      {"echo 'ann:Pw30' | sudo chpasswd", "echo 'ann:' | sudo chpasswd"},
+      {"echo Pw31 | passwd --stdin ann", "echo ... | passwd --stdin ann"},
+      {"podman login --password-stdin -u ann q.test <<< 'Pw32'", "podman login --password-stdin -u ann q.test <<< ''"},
+      // git's extra header, set for one command or in the configuration.
+      {"git -c http.extraHeader=\"Authorization: Basic Pw33\" clone https://g.test/r.git",
+       "git -c http.extraHeader=\"Authorization:  \" clone https://g.test/r.git"},
+      {"git config --global http.https://g.test/.extraheader \"AUTHORIZATION: bearer Pw34\"",
+       "git config --global http.https://g.test/.extraheader \"AUTHORIZATION:  \""},
+  });
+  ExpectKept({
+      "net use \\\\fs01\\share /persistent:yes",
+      "net use Z: \\\\fs01\\home * /user:ann",
+      "net use Z: /delete",
+      "net user ann /active:no",
+      "net user ann *",
+      "cmdkey /list",
+      "psexec \\\\h1 -s -i cmd.exe",
+      "$s = ConvertTo-SecureString $encrypted -Key $key",
+      "$s = ConvertTo-SecureString $env:PW -AsPlainText -Force",
+      "oc login --token=$(cat /run/token) https://api.ocp.test:6443",
+      "cf login -a https://api.cf.test --sso",
+      "ssh-keygen -t ed25519 -C me",
+      "ssh-keygen -t rsa -b 4096 -N '' -f key",
+      "rabbitmqctl add_user orders",
+      "rabbitmqctl list_users",
+      "mc alias list",
+      "nsupdate -k /etc/ddns.key update.txt",
+      "echo 'starting' | tee -a log.txt",
+      "cat token.txt | docker login --password-stdin -u ann r.test",
+      "echo \"$REGISTRY_PASSWORD\" | docker login --password-stdin -u ann r.test",
+      "git -c http.extraHeader=\"Accept: application/json\" fetch",
+      "git config --global http.sslVerify false",
+  });
+}
+
 // A credential written as a quoted literal after its name: GraphQL's
 // arguments, a JAAS line, object literals of scripts, hashes.
 TEST(CommandCredentialsTest, NamedLiteralsLoseTheirValue) {
