@@ -314,7 +314,7 @@ class Reader {
   // The object that holds position `at`, as far as a short reach: where
   // its "{" and "}" stand, or nothing. Strings are skipped.
   std::optional<Span> ObjectAround(qsizetype at) const {
-    constexpr qsizetype kReach = 4096;
+    constexpr qsizetype kReach = 1024;
     // Backwards, strings cannot be told apart from their content: only
     // brackets outside quotes on the way count, as quotes pair up.
     qsizetype open = -1;

@@ -59,6 +59,9 @@ class XmlCleaner {
     // A child <name> or <key> named a credential: the <value> beside it is
     // one (<property><name>db.password</name><value>...</value></property>).
     bool pairSecret = false;
+    // A property list's <dict> whose last <key> named a credential: the
+    // element after it holds its value (<key>Password</key><string>...).
+    bool nextSecret = false;
   };
 
   // How far the parameters of a call are read ahead, to find where its
@@ -107,6 +110,9 @@ class XmlCleaner {
     if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() &&
         IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed()))
       mOpen[mOpen.size() - 2].pairSecret = true;
+    if (mOpen.size() >= 2 && name == QLatin1StringView("key") && mOpen[mOpen.size() - 2].name == u"dict")
+      mOpen[mOpen.size() - 2].nextSecret =
+          !InSecretText() && IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed());
     // The method of an XML-RPC call says where its password stands.
     if (mOpen.size() == 2 && name == QLatin1StringView("methodName") &&
         mOpen.front().name == QLatin1StringView("methodCall"))
@@ -237,6 +243,10 @@ class XmlCleaner {
     if (verdict == Verdict::Ordinary && (SecretContainers::IsPrivateKeyPart(parent, name) ||
                                          (!mOpen.empty() && mOpen.back().pairSecret && HoldsThePairValue(name))))
       verdict = Verdict::Secret;
+    if (!mOpen.empty() && mOpen.back().nextSecret && name != QLatin1StringView("key")) {
+      mOpen.back().nextSecret = false;
+      if (verdict == Verdict::Ordinary) verdict = Verdict::Secret;
+    }
     // A parameter of a call where its password stands.
     if (!InSecret() && name == QLatin1StringView("param") && parent == QLatin1StringView("params") && mInParams) {
       const qsizetype index = mParam++;

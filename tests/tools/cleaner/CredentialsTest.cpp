@@ -948,6 +948,25 @@ TEST(CredentialsTest, StateExportsAndTemplatesKeepNoSecret) {
   EXPECT_EQ(Credentials::WithoutTextCredentials(kept), kept);
 }
 
+// A property list's value stands after its key, in the element that
+// follows it (all of it, when that is a dict of its own).
+TEST(CredentialsTest, PropertyListsLoseTheValuesOfCredentialKeys) {
+  for (const auto& [body, clean] : Cases{
+           {"<plist><dict><key>Password</key><string>Pw1</string><key>Host</key><string>imap.test</string>"
+            "<key>AuthToken</key><data>UHcy</data><key>Port</key><integer>993</integer></dict></plist>",
+            "<plist><dict><key>Password</key><string></string><key>Host</key><string>imap.test</string>"
+            "<key>AuthToken</key><data></data><key>Port</key><integer>993</integer></dict></plist>"},
+           {"<plist><dict><key>Password</key><dict><key>Kind</key><string>keychain</string></dict>"
+            "<key>User</key><string>ann</string></dict></plist>",
+            "<plist><dict><key>Password</key><dict><key></key><string></string></dict>"
+            "<key>User</key><string>ann</string></dict></plist>"},
+           {"<map><key>password</key><note>kept</note></map>", "<map><key>password</key><note>kept</note></map>"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+}
+
 // A token sent as a WebSocket subprotocol goes; the subprotocols stay. A
 // form without "&" separates its fields by ";".
 TEST(CredentialsTest, SubprotocolTokensAndSemicolonFormsLoseTheirSecrets) {
