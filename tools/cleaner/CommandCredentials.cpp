@@ -288,6 +288,8 @@ enum class Part {
   NetUse,          // net use: the word after the share that is no switch, device or "*"
   PlainText,       // with -AsPlainText: the string (PowerShell's ConvertTo-SecureString)
   AfterLastColon,  // [algorithm:]name:secret (a TSIG key)
+  LastArgument,    // the last word after the subcommand that is no option
+  KeyValueWords,   // key value key value ...: the value after a credential's key
 };
 
 struct ToolOption {
@@ -478,8 +480,41 @@ const ToolOption kToolOptions[] = {
     // and the older mc config host add.
     {QLatin1StringView("mc mcli"), QLatin1StringView("alias set"), QLatin1StringView(), 4, Part::NthPositional},
     {QLatin1StringView("mc mcli"), QLatin1StringView("config host add"), QLatin1StringView(), 4, Part::NthPositional},
-    // BIND's nsupdate and dig: -y [algorithm:]name:secret.
-    {QLatin1StringView("nsupdate dig"), QLatin1StringView(), QLatin1StringView("-y"), kNext, Part::AfterLastColon},
+    // BIND's nsupdate and dig, Knot's knsupdate and kdig: -y
+    // [algorithm:]name:secret.
+    {QLatin1StringView("nsupdate dig knsupdate kdig"), QLatin1StringView(), QLatin1StringView("-y"), kNext,
+     Part::AfterLastColon},
+    // Accounts: useradd's and usermod's crypted password, mysqladmin
+    // password <new>, openssl passwd [options] <password>, Windows'
+    // certutil -p and Active Directory's dsadd/dsmod -pwd, netdom's
+    // /PasswordD: and /PasswordO:.
+    {QLatin1StringView("useradd usermod adduser"), QLatin1StringView(), QLatin1StringView("-p --password"),
+     kNext | kEquals, Part::Whole},
+    {QLatin1StringView("mysqladmin mariadb-admin"), QLatin1StringView("password"), QLatin1StringView(), 1,
+     Part::NthPositional},
+    {QLatin1StringView("openssl"), QLatin1StringView("passwd"), QLatin1StringView(), 0, Part::LastArgument},
+    {QLatin1StringView("certutil"), QLatin1StringView(), QLatin1StringView("-p"), kNext, Part::Whole},
+    {QLatin1StringView("dsadd dsmod"), QLatin1StringView(), QLatin1StringView("-pwd"), kNext, Part::Whole},
+    {QLatin1StringView("netdom"), QLatin1StringView(),
+     QLatin1StringView("/PasswordD: /passwordd: /PasswordO: /passwordo: /pd: /PD: /po: /PO:"), kGlued, Part::Whole},
+    // Package and service tools: Bitwarden's CLI (bw login <email>
+    // <password>), twine, odo, GitLab's glab, Couchbase's CLI, RabbitMQ's
+    // management CLI.
+    {QLatin1StringView("bw"), QLatin1StringView("login"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("twine"), QLatin1StringView(), QLatin1StringView("-p --password"), kNext | kEquals, Part::Whole},
+    {QLatin1StringView("odo"), QLatin1StringView("login"), QLatin1StringView("-p --password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("glab"), QLatin1StringView("login"), QLatin1StringView("-t --token"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("couchbase-cli rabbitmqadmin"), QLatin1StringView(), QLatin1StringView("-p --password"),
+     kNext | kEquals, Part::Whole},
+    // Mosquitto's mosquitto_passwd -b <file> <user> <password>.
+    {QLatin1StringView("mosquitto_passwd"), QLatin1StringView(), QLatin1StringView(), 0, Part::LastPositional},
+    // MinIO: mc admin user add <alias> <user> <secret>.
+    {QLatin1StringView("mc mcli"), QLatin1StringView("admin user add"), QLatin1StringView(), 3, Part::NthPositional},
+    // rclone config create|update <name> <type> key value ...
+    {QLatin1StringView("rclone"), QLatin1StringView("config create"), QLatin1StringView(), 0, Part::KeyValueWords},
+    {QLatin1StringView("rclone"), QLatin1StringView("config update"), QLatin1StringView(), 0, Part::KeyValueWords},
 };
 
 // Environment variables that programs read their password from, set before
@@ -882,6 +917,14 @@ class Cleaner {
     return from;
   }
 
+  // True when one of the words [from, to) is the option `option`, or any
+  // option when it is empty.
+  bool HasOption(std::size_t from, std::size_t to, QStringView option) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (IsOption(Raw(i)) && (option.isEmpty() || Raw(i) == option)) return true;
+    return false;
+  }
+
   // How a command reads a password from its standard input, if it does:
   // docker login --password-stdin (and its kin), passwd --stdin, or
   // chpasswd, which reads user:password lines.
@@ -890,8 +933,21 @@ class Cleaner {
     Reads reads = Reads::Nothing;
     for (std::size_t i = from; i < to; ++i) {
       const QStringView raw = Raw(i);
-      if (raw == QLatin1StringView("chpasswd") || raw.endsWith(QLatin1StringView("/chpasswd")))
-        return Reads::UserColonPassword;
+      const QStringView name = raw.sliced(raw.lastIndexOf(u'/') + 1);
+      if (name == QLatin1StringView("chpasswd")) return Reads::UserColonPassword;
+      // passwd (fed the new password twice), smbpasswd -s, vncpasswd -f,
+      // kinit, cryptsetup (a key from standard input); sudo -S; gpg's
+      // --passphrase-fd 0 and the like.
+      const bool program = i == from || (i == from + 1 && Raw(from) == QLatin1StringView("sudo"));
+      if (program && (name == QLatin1StringView("kinit") || name == QLatin1StringView("cryptsetup") ||
+                      (name == QLatin1StringView("passwd") && !HasOption(i + 1, to, {})) ||
+                      (name == QLatin1StringView("smbpasswd") && HasOption(i + 1, to, u"-s")) ||
+                      (name == QLatin1StringView("vncpasswd") && HasOption(i + 1, to, u"-f"))))
+        reads = Reads::Password;
+      if (raw == QLatin1StringView("-S") && i > from && Raw(from) == QLatin1StringView("sudo")) reads = Reads::Password;
+      if (raw.endsWith(QLatin1StringView("-fd")) && raw.contains(QLatin1StringView("pass")) && i + 1 < to &&
+          Raw(i + 1) == QLatin1StringView("0"))
+        reads = Reads::Password;
       if (raw.endsWith(QLatin1StringView("-stdin")) &&
           (raw.contains(QLatin1StringView("pass")) || raw == QLatin1StringView("--stdin")))
         reads = Reads::Password;
@@ -1023,6 +1079,12 @@ class Cleaner {
 
   static bool IsOption(QStringView raw) { return raw.size() > 1 && raw.front() == u'-'; }
 
+  // An option that takes the next word as its value (openssl passwd's
+  // -salt, -in).
+  static bool TakesValue(QStringView option) {
+    return option == QLatin1StringView("-salt") || option == QLatin1StringView("-in");
+  }
+
   // A word that is an argument of its own: no option, no Windows switch.
   static bool IsPositional(QStringView raw) { return !IsOption(raw) && !(raw.size() > 1 && raw.front() == u'/'); }
 
@@ -1094,6 +1156,22 @@ class Cleaner {
         }
         return;
       }
+      case Part::LastArgument: {
+        std::optional<std::size_t> last;
+        for (std::size_t i = from; i < to; ++i)
+          if (!Quoted(i) && !IsOption(Raw(i)) && !(i > from && IsOption(Raw(i - 1)) && TakesValue(Raw(i - 1))))
+            last = i;
+        if (last && !IsReference(Raw(*last))) BlankWord(*last);
+        return;
+      }
+      case Part::KeyValueWords:
+        for (std::size_t i = from; i + 1 < to; ++i) {
+          if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+          if (Credential(Raw(i)) && !IsOption(Raw(i + 1)) && !IsReference(Raw(i + 1)) &&
+              !Credentials::KeptAsData(Raw(i), Raw(i + 1)) && !Is(Raw(i + 1), "true") && !Is(Raw(i + 1), "false"))
+            BlankWord(++i);
+        }
+        return;
       case Part::NetUse: {
         // net use [device] \\host\share [password | *] [/user:[domain\]user] [/switches]
         bool share = false;

@@ -188,6 +188,10 @@ class Reader {
     if (Has("chpasswd")) FirstBootUsers();
     if (Has("tcp(") || Has("unix(") || Has("jdbc:oracle:")) ConnectionStrings();
     if (Has("assword") || Has("assphrase")) ScriptedAnswers();
+    if (Has("] =") || Has("]=") || Has("->")) Assignments();
+    if (Has("-----BEGIN OpenVPN")) KeyBlocks();
+    if (!mLines.empty()) Table();
+    mMailSync = Has("IMAPAccount") || Has("IMAPStore");
     for (std::size_t l = 0; l < mLines.size(); ++l) Line(l);
   }
 
@@ -565,6 +569,103 @@ class Reader {
   }
 
   // -------------------------------------------------------------------------
+  // A literal assigned to a subscript or a property named for a credential:
+  // PHP's $db['default']['password'] = '...' (CodeIgniter, Drupal) and
+  // $CFG->dbpass = '...' (Moodle), and the same in other scripts.
+  void Assignments() {
+    for (qsizetype at = mText.indexOf(u'='); at >= 0; at = mText.indexOf(u'=', at + 1)) {
+      // No comparison, no arrow.
+      if (at + 1 < mText.size() && (mText.at(at + 1) == u'=' || mText.at(at + 1) == u'>')) {
+        ++at;
+        continue;
+      }
+      if (at > 0 && QStringView(u"=!<>").contains(mText.at(at - 1))) continue;
+      qsizetype end = at;
+      while (end > 0 && IsBlank(mText.at(end - 1))) --end;
+      QStringView name;
+      if (end >= 2 && mText.at(end - 1) == u']' && IsQuote(mText.at(end - 2))) {
+        const QChar quote = mText.at(end - 2);
+        qsizetype open = end - 3;
+        while (open >= 0 && mText.at(open) != quote && !IsLineEnd(mText.at(open))) --open;
+        if (open < 1 || mText.at(open) != quote || mText.at(open - 1) != u'[') continue;
+        name = mText.sliced(open + 1, end - 3 - open);
+      } else {
+        qsizetype start = end;
+        while (start > 0 && IsIdentifierChar(mText.at(start - 1))) --start;
+        if (start < 2 || start == end || mText.sliced(start - 2, 2) != QLatin1StringView("->")) continue;
+        name = mText.sliced(start, end - start);
+      }
+      const Span value = QuotedAt(at + 1);
+      if (!value.empty() && NamesSecret(name, At(value))) BlankValue(mText, value, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // OpenVPN's static keys (tls-auth, tls-crypt, secret) and tls-crypt-v2
+  // keys: every line between BEGIN and END.
+  void KeyBlocks() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const QStringView line = At(mLines[l]).trimmed();
+      if (!line.startsWith(QLatin1StringView("-----BEGIN OpenVPN")) || !line.contains(QLatin1StringView("key")))
+        continue;
+      for (++l; l < mLines.size() && !At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END")); ++l)
+        if (!mLines[l].empty()) mEdits.Blank(mText, mLines[l].start, mLines[l].end, kRemoved);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // A password manager's or a browser's CSV export (Chrome, Firefox,
+  // Bitwarden, LastPass, KeePassXC): a header line names the columns, and
+  // the columns named for a credential (password, totp, ...) lose their
+  // values on every row that has as many fields.
+  void Table() {
+    std::size_t header = 0;
+    while (header < mLines.size() && mLines[header].empty()) ++header;
+    if (header >= mLines.size() || !At(mLines[header]).contains(u',')) return;
+    const std::vector<Span> names = Fields(mLines[header]);
+    std::vector<std::size_t> secret;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const QStringView name = Unquoted(At(names[i]).trimmed());
+      if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](QChar c) {
+            return IsIdentifierChar(c) || c == u' ' || c == u'-' || c == u'.';
+          }))
+        return;
+      if (Credentials::IsCredentialName(name)) secret.push_back(i);
+    }
+    if (secret.empty() || names.size() < 2) return;
+    for (std::size_t l = header + 1; l < mLines.size(); ++l) {
+      const std::vector<Span> fields = Fields(mLines[l]);
+      if (fields.size() != names.size()) continue;
+      for (std::size_t i : secret)
+        if (!Credentials::KeptAsData(Unquoted(At(names[i]).trimmed()), Unquoted(At(fields[i]))))
+          BlankValue(mText, fields[i], mEdits);
+    }
+  }
+
+  // The comma-separated fields of a line, a quoted one with its quotes.
+  std::vector<Span> Fields(Span line) const {
+    std::vector<Span> fields;
+    for (qsizetype at = line.start; at <= line.end;) {
+      qsizetype end = at;
+      if (end < line.end && mText.at(end) == u'"') {
+        for (++end; end < line.end; ++end) {
+          if (mText.at(end) != u'"') continue;
+          if (end + 1 < line.end && mText.at(end + 1) == u'"') {
+            ++end;
+            continue;
+          }
+          ++end;
+          break;
+        }
+      }
+      while (end < line.end && mText.at(end) != u',') ++end;
+      fields.push_back({at, end});
+      at = end + 1;
+    }
+    return fields;
+  }
+
+  // -------------------------------------------------------------------------
   // Lines whose shape tells a secret's place.
   void Line(std::size_t l) {
     const Span line = mLines[l];
@@ -627,6 +728,7 @@ class Reader {
           if (end > close + 1) mEdits.Blank(mText, words[0].start + close + 1, words[0].start + end, kRemoved);
         }
       }
+      HashByPlace(words[0]);
       return;
     }
     // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
@@ -692,13 +794,14 @@ class Reader {
     }
     // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
     // --password on user, rootpw, sshpw and bootloader lines.
-    if (IsOneOf(first, {"rootpw", "sshpw", "user", "bootloader"})) {
+    if (IsOneOf(first, {"rootpw", "sshpw", "user", "bootloader", "network"})) {
       for (std::size_t i = 1; i < words.size(); ++i) {
         const QStringView word = At(words[i]);
-        if (word.startsWith(QLatin1StringView("--password="))) {
-          BlankValue(mText, {words[i].start + 11, words[i].end}, mEdits);
-        } else if (word == QLatin1StringView("--password") && i + 1 < words.size()) {
-          blankWord(i + 1);
+        for (const QLatin1StringView option : {QLatin1StringView("--password"), QLatin1StringView("--wpakey")}) {
+          if (word.startsWith(option) && word.size() > option.size() && word.at(option.size()) == u'=')
+            BlankValue(mText, {words[i].start + option.size() + 1, words[i].end}, mEdits);
+          else if (word == option && i + 1 < words.size())
+            blankWord(i + 1);
         }
       }
       // rootpw's and sshpw's password: the word that is no option.
@@ -715,17 +818,72 @@ class Reader {
     // debconf answers (a preseed file): owner question password value,
     // whatever the question, as its type hides it (d-i
     // passwd/root-password password pw, passwd/user-password-again, ...).
-    if (words.size() >= 4 && At(words[2]) == QLatin1StringView("password") && At(words[1]).contains(u'/')) {
+    // The Wi-Fi keys of the network's questions are strings.
+    if (words.size() >= 4 && At(words[1]).contains(u'/') &&
+        (At(words[2]) == QLatin1StringView("password") ||
+         (At(words[2]) == QLatin1StringView("string") &&
+          (At(words[1]).endsWith(QLatin1StringView("/wireless_wpa")) ||
+           At(words[1]).endsWith(QLatin1StringView("/wireless_wep")))))) {
       blankRest(3);
       return;
     }
     // A Dockerfile's ENV NAME value (the form without "="): the value is
     // the rest of the line.
-    if (first == QLatin1StringView("ENV") && words.size() >= 3 && !At(words[1]).contains(u'=') &&
+    if (Is(first, QLatin1StringView("ENV")) && words.size() >= 3 && !At(words[1]).contains(u'=') &&
         NamesSecret(At(words[1]), At(words[2]))) {
       blankRest(2);
       return;
     }
+    // IRC services: /msg NickServ IDENTIFY [account] password (also
+    // PRIVMSG NickServ :IDENTIFY, /ns identify), and OPER name password.
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+      QStringView word = At(words[i]);
+      if (word.startsWith(u':')) word = word.sliced(1);
+      if (Is(word, QLatin1StringView("IDENTIFY")) && words.size() - i <= 3 &&
+          (Is(At(words[i - 1]), QLatin1StringView("NickServ")) || (i == 1 && Is(first, QLatin1StringView("/ns"))))) {
+        blankWord(words.size() - 1);
+        return;
+      }
+    }
+    if (first == QLatin1StringView("OPER") && words.size() == 3) {
+      blankWord(2);
+      return;
+    }
+    // git's configuration file: extraheader = Authorization: Basic ...
+    if (Is(first, QLatin1StringView("extraheader")) && words.size() >= 4 && At(words[1]) == QLatin1StringView("=")) {
+      const QStringView header = At(words[2]);
+      if (header.endsWith(u':') && Credentials::IsCredentialHeader(header.chopped(1))) blankRest(3);
+      return;
+    }
+    // isync's mbsync: Pass password.
+    if (mMailSync && first == QLatin1StringView("Pass") && words.size() == 2) {
+      blankWord(1);
+      return;
+    }
+  }
+
+  // A password hash by its place: htpasswd's user:hash, shadow's
+  // user:hash:..., pgpool's pool_passwd user:md5....
+  void HashByPlace(Span word) {
+    const QStringView text = At(word);
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0) return;
+    const QStringView user = text.first(colon);
+    qsizetype end = text.indexOf(u':', colon + 1);
+    if (end < 0) end = text.size();
+    const QStringView hash = text.sliced(colon + 1, end - colon - 1);
+    if (std::all_of(user.begin(), user.end(), [](QChar c) { return IsIdentifierChar(c) || c == u'-' || c == u'.'; }) &&
+        IsHash(hash))
+      mEdits.Blank(mText, word.start + colon + 1, word.start + end, kRemoved);
+  }
+
+  // A password hash as crypt(3), Apache and pgpool write one.
+  static bool IsHash(QStringView hash) {
+    for (const char* prefix : {"$1$", "$2a$", "$2b$", "$2y$", "$5$", "$6$", "$7$", "$y$", "$gy$", "$argon2", "$apr1$",
+                               "$sha1$", "{SHA}", "{SSHA}", "SCRAM-SHA-256$", "AES"})
+      if (hash.startsWith(QLatin1StringView(prefix)) && hash.size() > qsizetype(qstrlen(prefix)) + 4) return true;
+    return hash.size() == 35 && hash.startsWith(QLatin1StringView("md5")) &&
+           std::all_of(hash.begin() + 3, hash.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
   }
 
   // A configuration directive's name that holds a password: words joined
@@ -758,6 +916,7 @@ class Reader {
   QStringView mText;
   std::vector<Span> mLines;
   Redactions& mEdits;
+  bool mMailSync = false;  // an mbsync configuration
 };
 
 }  // namespace

@@ -243,6 +243,12 @@ class XmlCleaner {
     if (verdict == Verdict::Ordinary && (SecretContainers::IsPrivateKeyPart(parent, name) ||
                                          (!mOpen.empty() && mOpen.back().pairSecret && HoldsThePairValue(name))))
       verdict = Verdict::Secret;
+    // KeePass's XML: a string kept protected in memory (its password, and
+    // any field marked so) holds a secret; the mark stays.
+    const bool protectedText = std::any_of(attributes.begin(), attributes.end(), [&](const Attribute& a) {
+      return a.name == QLatin1StringView("ProtectInMemory") &&
+             ValueOf(a).compare(QLatin1StringView("True"), Qt::CaseInsensitive) == 0;
+    });
     if (!mOpen.empty() && mOpen.back().nextSecret && name != QLatin1StringView("key")) {
       mOpen.back().nextSecret = false;
       if (verdict == Verdict::Ordinary) verdict = Verdict::Secret;
@@ -282,7 +288,8 @@ class XmlCleaner {
     const bool valueAttribute = std::any_of(attributes.begin(), attributes.end(), [](const Attribute& attribute) {
       return HoldsThePairValue(attribute.name);
     });
-    mOpen.push_back({name, verdict == Verdict::Secret || (pairSecret && !valueAttribute), verdict == Verdict::Group});
+    mOpen.push_back({name, verdict == Verdict::Secret || (pairSecret && !valueAttribute) || protectedText,
+                     verdict == Verdict::Group});
     if (name == QLatin1StringView("params") && parent == QLatin1StringView("methodCall") &&
         mCall != PasswordParam::None)
       EnterParams();

@@ -14,15 +14,18 @@ namespace {
 
 // What an object is, by a member it holds.
 enum Kind : unsigned {
-  kSecretManifest = 1,    // "kind": "Secret"
-  kJsonWebKey = 2,        // "kty"
-  kUnsealKeys = 4,        // a secret store's init or rekey response
-  kAclToken = 8,          // "AccessorID"
-  kNonce = 16,            // "nonce"
-  kRandomPassword = 32,   // "type": "random_password", and every object inside it
-  kHiddenParameter = 64,  // "NoEcho": true
-  kSecureString = 128,    // "type": "secureString"
-  kHiddenField = 256,     // "type": 1 in a list under "fields"
+  kSecretManifest = 1,      // "kind": "Secret"
+  kJsonWebKey = 2,          // "kty"
+  kUnsealKeys = 4,          // a secret store's init or rekey response
+  kAclToken = 8,            // "AccessorID"
+  kNonce = 16,              // "nonce"
+  kRandomPassword = 32,     // "type": "random_password", and every object inside it
+  kHiddenParameter = 64,    // "NoEcho": true
+  kSecureString = 128,      // "type": "secureString"
+  kHiddenField = 256,       // "type": 1 in a list under "fields"
+  kHiddenValue = 512,       // a variable marked secret, masked or sensitive
+  kSecureParameter = 1024,  // "Type": "SecureString"
+  kConcealed = 2048,        // "k": "concealed"
 };
 
 // The kinds a member's value decides ("kind": "Secret"), rather than the
@@ -50,6 +53,18 @@ const ValueMark kValueMarks[] = {
     {kSecureString, QLatin1StringView("type"), QLatin1StringView("securestring"), true, false},
     // Bitwarden's JSON export: a custom field of type 1 is hidden.
     {kHiddenField, QLatin1StringView("type"), QLatin1StringView("1"), false, true},
+    // Variables whose value is hidden: Postman's environments ("type":
+    // "secret"), GitLab CI/CD variables ("masked": true), Azure DevOps
+    // variable groups ("isSecret": true), Terraform Cloud variables and
+    // Terraform's outputs ("sensitive": true).
+    {kHiddenValue, QLatin1StringView("type"), QLatin1StringView("secret"), true, false},
+    {kHiddenValue, QLatin1StringView("masked"), QLatin1StringView("true"), false, false},
+    {kHiddenValue, QLatin1StringView("isSecret"), QLatin1StringView("true"), false, false},
+    {kHiddenValue, QLatin1StringView("sensitive"), QLatin1StringView("true"), false, false},
+    // AWS Systems Manager: a SecureString parameter read with decryption.
+    {kSecureParameter, QLatin1StringView("Type"), QLatin1StringView("SecureString"), true, false},
+    // 1Password's 1PIF export: a concealed field's value.
+    {kConcealed, QLatin1StringView("k"), QLatin1StringView("concealed"), true, false},
 };
 
 // The members that make an object what it is, and the members they make
@@ -87,6 +102,11 @@ const Container kContainers[] = {
     {kHiddenParameter, QLatin1StringView(), QLatin1StringView("Default")},
     {kSecureString, QLatin1StringView(), QLatin1StringView("defaultValue")},
     {kHiddenField, QLatin1StringView(), QLatin1StringView("value")},
+    {kHiddenValue, QLatin1StringView(), QLatin1StringView("value")},
+    {kSecureParameter, QLatin1StringView(), QLatin1StringView("Value")},
+    {kConcealed, QLatin1StringView(), QLatin1StringView("v")},
+    // 1Password's 1PUX export: a field's value under "concealed".
+    {kConcealed, QLatin1StringView("concealed"), QLatin1StringView("concealed")},
 };
 
 bool Lists(QLatin1StringView words, QStringView word) {
@@ -214,7 +234,9 @@ JsonObjects::JsonObjects(QStringView text) {
                       text.contains(QLatin1StringView("random_password")) ||
                       text.contains(QLatin1StringView("NoEcho")) ||
                       text.contains(QLatin1StringView("securestring"), Qt::CaseInsensitive) ||
-                      text.contains(QLatin1StringView("\"fields\""));
+                      text.contains(QLatin1StringView("\"fields\"")) || text.contains(QLatin1StringView("secret")) ||
+                      text.contains(QLatin1StringView("masked")) || text.contains(QLatin1StringView("isSecret")) ||
+                      text.contains(QLatin1StringView("sensitive")) || text.contains(QLatin1StringView("concealed"));
   if (marked) Reader(text, mKinds).Run();
 }
 

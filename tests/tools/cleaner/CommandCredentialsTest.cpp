@@ -275,6 +275,23 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       {"echo 'ann:Pw30' | sudo chpasswd", "echo 'ann:' | sudo chpasswd"},
       {"echo Pw31 | passwd --stdin ann", "echo ... | passwd --stdin ann"},
       {"podman login --password-stdin -u ann q.test <<< 'Pw32'", "podman login --password-stdin -u ann q.test <<< ''"},
+      {"echo -e 'Pw35\\nPw35' | sudo passwd ann", "echo -e '' | sudo passwd ann"},
+      {"echo Pw36 | sudo -S apt-get update", "echo ... | sudo -S apt-get update"},
+      {"echo 'Pw37' | gpg --batch --passphrase-fd 0 -d f.gpg", "echo '' | gpg --batch --passphrase-fd 0 -d f.gpg"},
+      // Accounts and services set up from the command line.
+      {"useradd -m -p '$6$Pw38$x' ann", "useradd -m -p '' ann"},
+      {"mysqladmin -u root password Pw39", "mysqladmin -u root password ..."},
+      {"openssl passwd -6 -salt s4lt Pw40", "openssl passwd -6 -salt s4lt ..."},
+      {"certutil -f -p Pw41 -importpfx c.pfx", "certutil -f -p ... -importpfx c.pfx"},
+      {"netdom join pc1 /domain:corp /userd:admin /passwordd:Pw42",
+       "netdom join pc1 /domain:corp /userd:admin /passwordd:..."},
+      {"bw login ann@test.example Pw43 --raw", "bw login ann@test.example ... --raw"},
+      {"twine upload -u __token__ -p Pw44 dist/*", "twine upload -u __token__ -p ... dist/*"},
+      {"mosquitto_passwd -b /etc/mosquitto/passwd ann Pw45", "mosquitto_passwd -b /etc/mosquitto/passwd ann ..."},
+      {"mc admin user add minio ann Pw46", "mc admin user add minio ann ..."},
+      {"rclone config create s3r s3 provider AWS access_key_id AKIDX secret_access_key Pw47 region eu",
+       "rclone config create s3r s3 provider AWS access_key_id AKIDX secret_access_key ... region eu"},
+      {"knsupdate -y hmac-sha256:k1:Pw48", "knsupdate -y hmac-sha256:k1:"},
       // git's extra header, set for one command or in the configuration.
       {"git -c http.extraHeader=\"Authorization: Basic Pw33\" clone https://g.test/r.git",
        "git -c http.extraHeader=\"Authorization:  \" clone https://g.test/r.git"},
@@ -304,6 +321,12 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       "echo \"$REGISTRY_PASSWORD\" | docker login --password-stdin -u ann r.test",
       "git -c http.extraHeader=\"Accept: application/json\" fetch",
       "git config --global http.sslVerify false",
+      "echo hello | passwd --status ann",
+      "useradd -m -s /bin/bash ann",
+      "mysqladmin -u root status",
+      "openssl passwd -6 -stdin",
+      "rclone config create s3r s3 provider AWS env_auth true region eu",
+      "mosquitto_passwd -c /etc/mosquitto/passwd ann",
   });
 }
 

@@ -82,6 +82,13 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
        "\"adminPassword\": {\"type\": \"secureString\", \"defaultValue\": \"\"}, \"sku\": {\"type\": \"string\"}"},
       {"@secure()\nparam adminPassword string = 'Pw14'\nparam location string = 'westeurope'",
        "@secure()\nparam adminPassword string = ''\nparam location string = 'westeurope'"},
+      // A literal assigned to a subscript or a property of a credential.
+      {"$db['default']['password'] = 'Pw15';\n$db['default']['hostname'] = 'localhost';",
+       "$db['default']['password'] = '';\n$db['default']['hostname'] = 'localhost';"},
+      {"$databases[\"default\"][\"default\"][\"password\"]=\"Pw16\";",
+       "$databases[\"default\"][\"default\"][\"password\"]=\"\";"},
+      {"$this->smtp_password = 'Pw17'; $this->smtp_port = '587';",
+       "$this->smtp_password = ''; $this->smtp_port = '587';"},
   });
   ExpectKept({
       "define('WP_DEBUG', true);",
@@ -96,6 +103,10 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       "DBPassword:\n  Type: String\n  NoEcho: false\n  Default: changeme-later",
       "\"sku\": {\"type\": \"string\", \"defaultValue\": \"S1\"}",
       "param location string = 'westeurope'",
+      "$db['default']['password'] = getenv('DB_PASSWORD');",
+      "if ($row['password'] == 'x') { }",
+      "$cfg['password_min_length'] = '12';",
+      "$this->password = $request->input('password');",
   });
 }
 
@@ -136,6 +147,18 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
        "userlist admins\n  user ann insecure-password ...\nlisten stats\n  stats auth admin:..."},
       // A client's run-control file.
       {"user = \"ann:Pw27\"\nproxy-user ann:Pw28\nsilent", "user = \"ann:...\"\nproxy-user ann:...\nsilent"},
+      // Password hashes by their place: htpasswd, shadow, pgpool.
+      {"ann:$apr1$Pw29$x1\nbob:$2y$05$Pw30abcdef", "ann:...\nbob:..."},
+      {"root:$6$Pw31$abc:19700:0:99999:7:::\ndaemon:*:19700:0:99999:7:::",
+       "root:...:19700:0:99999:7:::\ndaemon:*:19700:0:99999:7:::"},
+      // OpenVPN's static key, git's configuration, mbsync.
+      {"<tls-auth>\n-----BEGIN OpenVPN Static key V1-----\nPw33a1b2c3\nd4e5f6\n-----END OpenVPN Static key V1-----\n"
+       "</tls-auth>",
+       "<tls-auth>\n-----BEGIN OpenVPN Static key V1-----\n...\n...\n-----END OpenVPN Static key V1-----\n</tls-auth>"},
+      {"[http \"https://g.test/\"]\n\textraheader = AUTHORIZATION: basic Pw34\n[user]\n\tname = ann",
+       "[http \"https://g.test/\"]\n\textraheader = AUTHORIZATION: ... ...\n[user]\n\tname = ann"},
+      {"IMAPAccount work\nHost imap.test\nUser ann\nPass Pw35\nSSLType IMAPS",
+       "IMAPAccount work\nHost imap.test\nUser ann\nPass ...\nSSLType IMAPS"},
   });
   ExpectKept({
       "auth_type PASS",
@@ -159,7 +182,17 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       "user ann",
       "stats auth",
       "chpasswd:\n  expire: false",
+      "ann:x:1000:1000::/home/ann:/bin/bash",
+      "daemon:*:19700:0:99999:7:::",
+      "time:12:30:45",
+      "-----BEGIN OpenVPN Static key V1-----",
+      "extraheader = Accept: application/json",
+      "Pass the salt",
   });
+  // pgpool's pool_passwd: an MD5 hash after "md5" (no secret's mark can
+  // stand in its hex).
+  EXPECT_EQ(ConfigCredentials::Without("app:md5a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5\nops:md5short"),
+            "app:...\nops:md5short");
 }
 
 // Installer answers, a Dockerfile's ENV, and a script's answer to a
@@ -180,6 +213,9 @@ TEST(ConfigCredentialsTest, InstallerAnswersAndScriptsLoseTheirPasswords) {
        "d-i passwd/make-user boolean true"},
       {"d-i passwd/user-password password Pw6 and more", "d-i passwd/user-password password ... ... ..."},
       {"d-i grub-installer/password password Pw7", "d-i grub-installer/password password ..."},
+      {"d-i netcfg/wireless_wpa string Pw13", "d-i netcfg/wireless_wpa string ..."},
+      {"network --bootproto=dhcp --essid=home --wpakey=Pw14", "network --bootproto=dhcp --essid=home --wpakey=..."},
+      {"env SMTP_PASSWORD Pw15 and more", "env SMTP_PASSWORD ... ... ..."},
       // Dockerfile.
       {"FROM node:20\nENV MAIL_PASSWORD Pw8\nENV NODE_ENV production",
        "FROM node:20\nENV MAIL_PASSWORD ...\nENV NODE_ENV production"},
@@ -204,6 +240,28 @@ TEST(ConfigCredentialsTest, InstallerAnswersAndScriptsLoseTheirPasswords) {
       "expect \"assword:\"\nsend \"$env(PW)\\r\"",
       "expect \"login:\"\nsend \"ann\\r\"",
       "send \"hello\\r\"",
+      "d-i netcfg/wireless_essid string home",
+      "network --bootproto=dhcp --essid=home",
+  });
+}
+
+// A password manager's or a browser's CSV export loses its credential
+// columns; rows of another width, and tables without such a column, stay.
+TEST(ConfigCredentialsTest, ExportedTablesLoseTheirCredentialColumns) {
+  ExpectClean({
+      {"name,url,username,password,note\nshop,https://shop.test,ann,Pw1,\"a, b\"\n"
+       "mail,https://mail.test,ann,\"Pw2,with comma\",\n",
+       "name,url,username,password,note\nshop,https://shop.test,ann,...,\"a, b\"\n"
+       "mail,https://mail.test,ann,\"\",\n"},
+      {"folder,favorite,type,name,login_uri,login_username,login_password,login_totp\n,,login,git,https://g.test,ann,"
+       "Pw3,Pw4otpseed\n",
+       "folder,favorite,type,name,login_uri,login_username,login_password,login_totp\n,,login,git,https://g.test,ann,"
+       "...,...\n"},
+  });
+  ExpectKept({
+      "id,name,password_changed_at\n1,ann,2024-01-01",
+      "name,url,username,password\nshort,row",
+      "a,b\n1,2",
   });
 }
 
@@ -246,6 +304,11 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
        "printf '*3\\r\\n$4\\r\\nAUTH\\r\\n$3\\r\\nann\\r\\n$3\\r\\n...\\r\\n' | nc cache 6379"},
       {"*5\r\n$5\r\nHELLO\r\n$1\r\n3\r\n$4\r\nAUTH\r\n$3\r\nann\r\n$3\r\nPw6\r\n",
        "*5\r\n$5\r\nHELLO\r\n$1\r\n3\r\n$4\r\nAUTH\r\n$3\r\nann\r\n$3\r\n...\r\n"},
+      // IRC: services and operators.
+      {"PRIVMSG NickServ :IDENTIFY Pw8-long-one\nJOIN #dev", "PRIVMSG NickServ :IDENTIFY ...\nJOIN #dev"},
+      {"/msg NickServ identify ann Pw9-long-one", "/msg NickServ identify ann ..."},
+      {"/ns identify Pw10-long-one", "/ns identify ..."},
+      {"OPER admin Pw11-long-one", "OPER admin ..."},
   });
   ExpectKept({
       "Sec-WebSocket-Protocol: graphql-transport-ws",
@@ -253,6 +316,9 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
       "*2\r\n$3\r\nGET\r\n$3\r\nkey\r\n",
       "*1\r\n$4\r\nAUTH\r\n",
       "The AUTH\r\ncommand",
+      "PRIVMSG #dev :please identify yourself",
+      "NickServ will identify you",
+      "OPER",
   });
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("access_token, Pw7, chat"), "access_token, ..., chat");
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("chat, superchat"), "chat, superchat");

@@ -892,45 +892,64 @@ TEST(CredentialsTest, ContainersThatMakeTheirValuesSecret) {
 // field, a hidden template parameter's default, and a Secret that kubectl
 // keeps again in its annotation.
 TEST(CredentialsTest, StateExportsAndTemplatesKeepNoSecret) {
-  for (const auto& [body, clean] : Cases{
-           // Terraform state: random_password's result and hash, at any
-           // depth of its resource; random_pet's result is a name.
-           {R"({"resources":[{"mode":"managed","type":"random_password","name":"db","instances":[{"attributes":)"
-            R"({"bcrypt_hash":"$2a$10$Pw1","id":"none","length":16,"result":"Pw2","special":true}}]},)"
-            R"({"type":"random_pet","instances":[{"attributes":{"id":"happy-cat","result":"happy-cat"}}]}]})",
-            R"({"resources":[{"mode":"managed","type":"random_password","name":"db","instances":[{"attributes":)"
-            R"({"bcrypt_hash":"","id":"none","length":16,"result":"","special":true}}]},)"
-            R"({"type":"random_pet","instances":[{"attributes":{"id":"happy-cat","result":"happy-cat"}}]}]})"},
-           {R"({"instances":[{"attributes":{"result":"Pw3"}}],"type":"random_password"})",
-            R"({"instances":[{"attributes":{"result":""}}],"type":"random_password"})"},
-           // Bitwarden's export: custom fields of type 1 are hidden; text (0)
-           // and boolean (2) ones, and a type elsewhere, are data.
-           {R"({"items":[{"type":1,"name":"shop","fields":[{"name":"recovery","value":"Pw4","type":1},)"
-            R"({"name":"color","value":"blue","type":0},{"name":"2fa","value":"true","type":2}]}]})",
-            R"({"items":[{"type":1,"name":"shop","fields":[{"name":"recovery","value":"","type":1},)"
-            R"({"name":"color","value":"blue","type":0},{"name":"2fa","value":"true","type":2}]}]})"},
-           {R"({"options":[{"value":"small","type":1}]})", R"({"options":[{"value":"small","type":1}]})"},
-           // CloudFormation's NoEcho and ARM's secureString parameters.
-           {R"({"Parameters":{"DBPassword":{"Type":"String","NoEcho":true,"Default":"Pw5"},)"
-            R"("Env":{"Type":"String","Default":"prod"},"Key":{"NoEcho":"false","Default":"k1"}}})",
-            R"({"Parameters":{"DBPassword":{"Type":"String","NoEcho":true,"Default":""},)"
-            R"("Env":{"Type":"String","Default":"prod"},"Key":{"NoEcho":"false","Default":"k1"}}})"},
-           {R"({"parameters":{"adminPassword":{"type":"secureString","defaultValue":"Pw6"},)"
-            R"("sku":{"type":"string","defaultValue":"S1"}}})",
-            R"({"parameters":{"adminPassword":{"type":"secureString","defaultValue":""},)"
-            R"("sku":{"type":"string","defaultValue":"S1"}}})"},
-           // kubectl's annotation holds the manifest it applied, as a string.
-           {R"({"kind":"Secret","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
-            R"("{\"apiVersion\":\"v1\",\"data\":{\"tls.key\":\"UHc3\"},\"kind\":\"Secret\",)"
-            R"(\"metadata\":{\"name\":\"web\"}}\n"},"name":"web"},"data":{"tls.key":"UHc3"}})",
-            R"({"kind":"Secret","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
-            R"("{\"apiVersion\":\"v1\",\"data\":{\"tls.key\":\"\"},\"kind\":\"Secret\",)"
-            R"(\"metadata\":{\"name\":\"web\"}}\n"},"name":"web"},"data":{"tls.key":""}})"},
-           {R"({"kind":"ConfigMap","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
-            R"("{\"data\":{\"mode\":\"fast\"},\"kind\":\"ConfigMap\"}\n"}},"data":{"mode":"fast"}})",
-            R"({"kind":"ConfigMap","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
-            R"("{\"data\":{\"mode\":\"fast\"},\"kind\":\"ConfigMap\"}\n"}},"data":{"mode":"fast"}})"},
-       }) {
+  for (
+      const auto& [body, clean] : Cases{
+          // Terraform state: random_password's result and hash, at any
+          // depth of its resource; random_pet's result is a name.
+          {R"({"resources":[{"mode":"managed","type":"random_password","name":"db","instances":[{"attributes":)"
+           R"({"bcrypt_hash":"$2a$10$Pw1","id":"none","length":16,"result":"Pw2","special":true}}]},)"
+           R"({"type":"random_pet","instances":[{"attributes":{"id":"happy-cat","result":"happy-cat"}}]}]})",
+           R"({"resources":[{"mode":"managed","type":"random_password","name":"db","instances":[{"attributes":)"
+           R"({"bcrypt_hash":"","id":"none","length":16,"result":"","special":true}}]},)"
+           R"({"type":"random_pet","instances":[{"attributes":{"id":"happy-cat","result":"happy-cat"}}]}]})"},
+          {R"({"instances":[{"attributes":{"result":"Pw3"}}],"type":"random_password"})",
+           R"({"instances":[{"attributes":{"result":""}}],"type":"random_password"})"},
+          // Bitwarden's export: custom fields of type 1 are hidden; text (0)
+          // and boolean (2) ones, and a type elsewhere, are data.
+          {R"({"items":[{"type":1,"name":"shop","fields":[{"name":"recovery","value":"Pw4","type":1},)"
+           R"({"name":"color","value":"blue","type":0},{"name":"2fa","value":"true","type":2}]}]})",
+           R"({"items":[{"type":1,"name":"shop","fields":[{"name":"recovery","value":"","type":1},)"
+           R"({"name":"color","value":"blue","type":0},{"name":"2fa","value":"true","type":2}]}]})"},
+          {R"({"options":[{"value":"small","type":1}]})", R"({"options":[{"value":"small","type":1}]})"},
+          // CloudFormation's NoEcho and ARM's secureString parameters.
+          {R"({"Parameters":{"DBPassword":{"Type":"String","NoEcho":true,"Default":"Pw5"},)"
+           R"("Env":{"Type":"String","Default":"prod"},"Key":{"NoEcho":"false","Default":"k1"}}})",
+           R"({"Parameters":{"DBPassword":{"Type":"String","NoEcho":true,"Default":""},)"
+           R"("Env":{"Type":"String","Default":"prod"},"Key":{"NoEcho":"false","Default":"k1"}}})"},
+          {R"({"parameters":{"adminPassword":{"type":"secureString","defaultValue":"Pw6"},)"
+           R"("sku":{"type":"string","defaultValue":"S1"}}})",
+           R"({"parameters":{"adminPassword":{"type":"secureString","defaultValue":""},)"
+           R"("sku":{"type":"string","defaultValue":"S1"}}})"},
+          // Variables and parameters whose value is hidden: Postman,
+          // GitLab, Azure DevOps, Terraform's outputs, AWS SSM.
+          {R"({"values":[{"key":"stripe","value":"Pw7","type":"secret"},{"key":"base","value":"b","type":"default"}]})",
+           R"({"values":[{"key":"stripe","value":"","type":"secret"},{"key":"base","value":"b","type":"default"}]})"},
+          {R"([{"key":"DEPLOY","value":"Pw8","masked":true},{"key":"REGION","value":"eu","masked":false}])",
+           R"([{"key":"DEPLOY","value":"","masked":true},{"key":"REGION","value":"eu","masked":false}])"},
+          {R"({"variables":{"dbPass":{"value":"Pw9","isSecret":true},"region":{"value":"eu"}}})",
+           R"({"variables":{"dbPass":{"value":"","isSecret":true},"region":{"value":"eu"}}})"},
+          {R"({"outputs":{"db":{"value":"Pw10","sensitive":true},"host":{"value":"db.test","sensitive":false}}})",
+           R"({"outputs":{"db":{"value":"","sensitive":true},"host":{"value":"db.test","sensitive":false}}})"},
+          {R"({"Parameter":{"Name":"/prod/db","Type":"SecureString","Value":"Pw11","Version":3}})",
+           R"({"Parameter":{"Name":"/prod/db","Type":"SecureString","Value":"","Version":3}})"},
+          {R"({"Parameter":{"Name":"/prod/region","Type":"String","Value":"eu"}})",
+           R"({"Parameter":{"Name":"/prod/region","Type":"String","Value":"eu"}})"},
+          // 1Password's exports: a concealed field.
+          {R"({"fields":[{"k":"concealed","n":"pin","v":"Pw12"},{"k":"string","n":"user","v":"ann"}]})",
+           R"({"fields":[{"k":"concealed","n":"pin","v":""},{"k":"string","n":"user","v":"ann"}]})"},
+          {R"({"title":"Recovery","value":{"concealed":"Pw13"}})", R"({"title":"Recovery","value":{"concealed":""}})"},
+          // kubectl's annotation holds the manifest it applied, as a string.
+          {R"({"kind":"Secret","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"apiVersion\":\"v1\",\"data\":{\"tls.key\":\"UHc3\"},\"kind\":\"Secret\",)"
+           R"(\"metadata\":{\"name\":\"web\"}}\n"},"name":"web"},"data":{"tls.key":"UHc3"}})",
+           R"({"kind":"Secret","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"apiVersion\":\"v1\",\"data\":{\"tls.key\":\"\"},\"kind\":\"Secret\",)"
+           R"(\"metadata\":{\"name\":\"web\"}}\n"},"name":"web"},"data":{"tls.key":""}})"},
+          {R"({"kind":"ConfigMap","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"data\":{\"mode\":\"fast\"},\"kind\":\"ConfigMap\"}\n"}},"data":{"mode":"fast"}})",
+           R"({"kind":"ConfigMap","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"data\":{\"mode\":\"fast\"},\"kind\":\"ConfigMap\"}\n"}},"data":{"mode":"fast"}})"},
+      }) {
     EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
     EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
   }
@@ -949,8 +968,9 @@ TEST(CredentialsTest, StateExportsAndTemplatesKeepNoSecret) {
 }
 
 // A property list's value stands after its key, in the element that
-// follows it (all of it, when that is a dict of its own).
-TEST(CredentialsTest, PropertyListsLoseTheValuesOfCredentialKeys) {
+// follows it (all of it, when that is a dict of its own); KeePass marks
+// the strings it keeps protected.
+TEST(CredentialsTest, PropertyListsAndKeePassFilesLoseTheirSecrets) {
   for (const auto& [body, clean] : Cases{
            {"<plist><dict><key>Password</key><string>Pw1</string><key>Host</key><string>imap.test</string>"
             "<key>AuthToken</key><data>UHcy</data><key>Port</key><integer>993</integer></dict></plist>",
@@ -961,6 +981,11 @@ TEST(CredentialsTest, PropertyListsLoseTheValuesOfCredentialKeys) {
             "<plist><dict><key>Password</key><dict><key></key><string></string></dict>"
             "<key>User</key><string>ann</string></dict></plist>"},
            {"<map><key>password</key><note>kept</note></map>", "<map><key>password</key><note>kept</note></map>"},
+           // KeePass's XML: a string kept protected in memory.
+           {R"(<Entry><String><Key>Recovery</Key><Value ProtectInMemory="True">Pw3</Value></String>)"
+            R"(<String><Key>URL</Key><Value>https://a.test</Value></String></Entry>)",
+            R"(<Entry><String><Key>Recovery</Key><Value ProtectInMemory="True"></Value></String>)"
+            R"(<String><Key>URL</Key><Value>https://a.test</Value></String></Entry>)"},
        }) {
     EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
     EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
