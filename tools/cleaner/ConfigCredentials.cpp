@@ -19,6 +19,12 @@ namespace {
 // writes it: the words around it keep their places.
 constexpr QStringView kRemoved = u"...";
 
+// How far a value, a name or a connection string's user and password is
+// looked for: what runs on further is no such value, and no text costs
+// more than a walk through it.
+constexpr qsizetype kLongestValue = 4096;
+constexpr qsizetype kLongestWord = 256;
+
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
@@ -186,7 +192,7 @@ class Reader {
     if (Has("name") && Has("value")) NamedValues();
     if (Has("NoEcho") || Has("secureString") || Has("@secure")) HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
-    if (Has("tcp(") || Has("unix(") || Has("jdbc:oracle:")) ConnectionStrings();
+    ConnectionStrings();
     if (Has("assword") || Has("assphrase")) ScriptedAnswers();
     if (Has("] =") || Has("]=") || Has("->")) Assignments();
     if (Has("-----BEGIN OpenVPN")) KeyBlocks();
@@ -204,7 +210,7 @@ class Reader {
   Span QuotedAt(qsizetype at) const {
     while (at < mText.size() && IsBlank(mText.at(at))) ++at;
     if (at >= mText.size() || !IsQuote(mText.at(at))) return {};
-    for (qsizetype k = at + 1; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
+    for (qsizetype k = at + 1; k < mText.size() && k - at < kLongestValue && !IsLineEnd(mText.at(k)); ++k) {
       if (mText.at(k) == u'\\') {
         ++k;
         continue;
@@ -251,15 +257,18 @@ class Reader {
     const QLatin1StringView close("</key>");
     for (qsizetype at = mText.indexOf(open); at >= 0; at = mText.indexOf(open, at + open.size())) {
       const qsizetype nameStart = at + open.size();
-      const qsizetype nameEnd = mText.indexOf(close, nameStart);
-      if (nameEnd < 0 || nameEnd - nameStart > 128) continue;
+      qsizetype nameEnd = mText.sliced(nameStart, qMin(mText.size() - nameStart, kLongestWord)).indexOf(close);
+      if (nameEnd < 0) continue;
+      nameEnd += nameStart;
       const qsizetype next = SkipBlanks(nameEnd + close.size(), true);
       for (const QLatin1StringView tag : {QLatin1StringView("string"), QLatin1StringView("data")}) {
         const QString opening = QLatin1Char('<') + tag + QLatin1Char('>');
         if (!mText.sliced(next).startsWith(opening)) continue;
         const qsizetype valueStart = next + opening.size();
-        const qsizetype valueEnd = mText.indexOf(QString(QStringLiteral("</") + tag + QLatin1Char('>')), valueStart);
+        qsizetype valueEnd = mText.sliced(valueStart, qMin(mText.size() - valueStart, kLongestValue))
+                                 .indexOf(QString(QStringLiteral("</") + tag + QLatin1Char('>')));
         if (valueEnd < 0) break;
+        valueEnd += valueStart;
         const QStringView name = mText.sliced(nameStart, nameEnd - nameStart).trimmed();
         if (NamesSecret(name, mText.sliced(valueStart, valueEnd - valueStart)))
           BlankValue(mText, {valueStart, valueEnd}, mEdits);
@@ -473,19 +482,32 @@ class Reader {
 
   // -------------------------------------------------------------------------
   // Connection strings that no URL reader sees: Go's MySQL driver,
-  // user:password@tcp(host:3306)/db (also unix(...), tcp6(...)), and
-  // Oracle's JDBC URLs, jdbc:oracle:thin:user/password@host:1521:SID (and
-  // oci, oci8, kprb).
+  // user:password@tcp(host:3306)/db (also unix(...), tcp6(...), and
+  // user:password@/db); Oracle's JDBC URLs,
+  // jdbc:oracle:thin:user/password@host:1521:SID (and oci, oci8, kprb),
+  // and its Easy Connect strings, user/password@host:1521/service and
+  // user/password@//host/service; libpq's keyword strings, host=h
+  // user=u password=pw; StackExchange.Redis's host:port,password=pw.
   void ConnectionStrings() {
-    for (const QLatin1StringView protocol : {QLatin1StringView("@tcp("), QLatin1StringView("@tcp6("),
-                                             QLatin1StringView("@unix("), QLatin1StringView("@udp(")}) {
-      for (qsizetype at = mText.indexOf(protocol); at >= 0; at = mText.indexOf(protocol, at + 1)) {
+    for (const QLatin1StringView protocol :
+         {QLatin1StringView("@tcp("), QLatin1StringView("@tcp6("), QLatin1StringView("@unix("),
+          QLatin1StringView("@udp("), QLatin1StringView("@/")}) {
+      // (Each walk back stops at the "@" before: the text is walked once.)
+      qsizetype floor = 0;
+      for (qsizetype at = mText.indexOf(protocol); at >= 0; floor = at + 1, at = mText.indexOf(protocol, at + 1)) {
         qsizetype start = at;
-        while (start > 0 && !Redactions::IsStop(mText.at(start - 1)) && mText.at(start - 1) != u'=') --start;
+        while (start > floor && at - start < kLongestWord && !Redactions::IsStop(mText.at(start - 1)) &&
+               mText.at(start - 1) != u'=')
+          --start;
         const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
         // The user is a name: "10:30@tcp(" is none.
         if (colon <= 0 || !(mText.at(start).isLetter() || mText.at(start) == u'_') ||
             mText.sliced(start, at - start).contains(QLatin1StringView("//")))
+          continue;
+        // user:password@/db, no address: not "@//" (Easy Connect's), nor a
+        // run of colons (a URL's scheme).
+        if (protocol.size() == 2 && (mText.sliced(at).startsWith(QLatin1StringView("@//")) ||
+                                     mText.sliced(start + colon + 1, at - start - colon - 1).contains(u':')))
           continue;
         if (start + colon + 1 < at) mEdits.Blank(mText, start + colon + 1, at, kRemoved);
       }
@@ -498,10 +520,86 @@ class Reader {
       if (k >= mText.size() || mText.at(k) != u':') continue;
       const qsizetype user = k + 1;
       qsizetype end = user;
-      while (end < mText.size() && !Redactions::IsStop(mText.at(end)) && mText.at(end) != u'@') ++end;
+      while (end < mText.size() && end - user < kLongestWord && !Redactions::IsStop(mText.at(end)) &&
+             mText.at(end) != u'@')
+        ++end;
       const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
       if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
       if (user + slash + 1 < end) mEdits.Blank(mText, user + slash + 1, end, kRemoved);
+    }
+    if (Has("/") && Has("@")) EasyConnect();
+    if (Has("password=") || Has("password =")) KeywordStrings();
+  }
+
+  // user/password@host:port/service, user/password@//host...: a user
+  // that begins a word, a password without a stop, a host with a port or
+  // after "//".
+  void EasyConnect() {
+    qsizetype floor = 0;
+    for (qsizetype at = mText.indexOf(u'@'); at >= 0; floor = at + 1, at = mText.indexOf(u'@', at + 1)) {
+      qsizetype slash = at;
+      while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' &&
+             !Redactions::IsStop(mText.at(slash - 1)))
+        --slash;
+      if (slash == 0 || slash == at || mText.at(slash - 1) != u'/') continue;
+      qsizetype user = slash - 1;
+      while (user > 0 && slash - user < kLongestWord &&
+             (IsIdentifierChar(mText.at(user - 1)) || mText.at(user - 1) == u'$' || mText.at(user - 1) == u'#' ||
+              mText.at(user - 1) == u'.'))
+        --user;
+      if (user == slash - 1 || !mText.at(user).isLetter() ||
+          (user > 0 && !Redactions::IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' &&
+           mText.at(user - 1) != u':'))
+        continue;
+      // (A jdbc:oracle:...: user is read above; ":" before the user is
+      // such a URL's.)
+      if (user > 0 && mText.at(user - 1) == u':' &&
+          !mText.sliced(0, user).endsWith(QLatin1StringView("thin:"), Qt::CaseInsensitive) &&
+          !mText.sliced(0, user).endsWith(QLatin1StringView("oci:"), Qt::CaseInsensitive))
+        continue;
+      const QStringView after = mText.sliced(at + 1);
+      bool host = after.startsWith(QLatin1StringView("//"));
+      if (!host) {
+        qsizetype k = 0;
+        while (k < after.size() && k < kLongestWord &&
+               (after.at(k).isLetterOrNumber() || after.at(k) == u'.' || after.at(k) == u'-'))
+          ++k;
+        qsizetype port = k + 1;
+        while (port < after.size() && port - k < 8 && after.at(port).isDigit()) ++port;
+        host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1;
+      }
+      if (host) mEdits.Blank(mText, slash, at, kRemoved);
+    }
+  }
+
+  // A password in a string of keyword=value pairs separated by blanks or
+  // commas, beside a host, a database or a user: libpq's conninfo,
+  // StackExchange.Redis's configuration.
+  void KeywordStrings() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const QStringView line = At(mLines[l]);
+      if (!(line.contains(QLatin1StringView("host="), Qt::CaseInsensitive) ||
+            line.contains(QLatin1StringView("dbname="), Qt::CaseInsensitive) ||
+            line.contains(QLatin1StringView("user="), Qt::CaseInsensitive) ||
+            line.contains(QLatin1StringView(",password="), Qt::CaseInsensitive)))
+        continue;
+      for (qsizetype at = line.indexOf(QLatin1StringView("password"), 0, Qt::CaseInsensitive); at >= 0;
+           at = line.indexOf(QLatin1StringView("password"), at + 8, Qt::CaseInsensitive)) {
+        if (at > 0 && !(line.at(at - 1).isSpace() || line.at(at - 1) == u',' || IsQuote(line.at(at - 1)))) continue;
+        qsizetype k = at + 8;
+        while (k < line.size() && IsBlank(line.at(k))) ++k;
+        if (k >= line.size() || line.at(k) != u'=') continue;
+        const qsizetype from = mLines[l].start + k + 1;
+        Span value = QuotedAt(from);
+        if (value.empty() || mText.at(value.start) != u'\'') {
+          qsizetype start = from;
+          while (start < mLines[l].end && IsBlank(mText.at(start))) ++start;
+          qsizetype end = start;
+          while (end < mLines[l].end && !Redactions::IsStop(mText.at(end))) ++end;
+          value = {start, end};
+        }
+        BlankValue(mText, value, mEdits);
+      }
     }
   }
 

@@ -1,6 +1,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretFormats.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ void ExpectClean(const Cases& cases) {
     const QString expected = QString::fromUtf8(clean);
     EXPECT_EQ(CommandCredentials::Without(input), expected) << text;
     EXPECT_EQ(CommandCredentials::Without(expected), expected) << text;
+    EXPECT_TRUE(Redactions::DiffersOnlyInValues(input, expected)) << text;
     const QString body = Credentials::WithoutTextCredentials(input);
     EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
     EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;

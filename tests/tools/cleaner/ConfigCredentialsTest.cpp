@@ -3,6 +3,7 @@
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/ProtocolCredentials.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ void ExpectClean(const Cases& cases) {
     const QString expected = QString::fromUtf8(clean);
     EXPECT_EQ(CommandCredentials::WithoutPlaced(input), expected) << text;
     EXPECT_EQ(CommandCredentials::WithoutPlaced(expected), expected) << text;
+    EXPECT_TRUE(Redactions::DiffersOnlyInValues(input, expected)) << text;
     const QString body = Credentials::WithoutTextCredentials(input);
     EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
     EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;
@@ -277,6 +279,17 @@ TEST(ConfigCredentialsTest, ConnectionStringsLoseTheirPasswords) {
       {"url: jdbc:oracle:thin:scott/Pw3@db.test:1521:ORCL", "url: jdbc:oracle:thin:scott/...@db.test:1521:ORCL"},
       {"jdbc:oracle:thin:app/Pw4@//db.test:1521/orders.svc", "jdbc:oracle:thin:app/...@//db.test:1521/orders.svc"},
       {"jdbc:oracle:oci:hr/Pw5@tns_alias", "jdbc:oracle:oci:hr/...@tns_alias"},
+      // Go's MySQL driver without an address; Oracle's Easy Connect.
+      {"root:Pw6@/orders?charset=utf8", "root:...@/orders?charset=utf8"},
+      {"conn = cx_Oracle.connect(\"app/Pw7@db.test:1521/orders\")",
+       "conn = cx_Oracle.connect(\"app/...@db.test:1521/orders\")"},
+      {"ORACLE_CONN=hr/Pw8@//db.test/xepdb1", "ORACLE_CONN=hr/...@//db.test/xepdb1"},
+      // libpq's keyword strings and StackExchange.Redis's configuration.
+      {"psycopg2.connect(\"host=db.test port=5432 user=app password=Pw9 dbname=orders\")",
+       "psycopg2.connect(\"host=db.test port=5432 user=app password=... dbname=orders\")"},
+      {"host=db dbname=app password='Pw10 x' sslmode=require", "host=db dbname=app password='' sslmode=require"},
+      {"cache.test:6380,password=Pw11,ssl=True,abortConnect=False",
+       "cache.test:6380,password=...,ssl=True,abortConnect=False"},
   });
   ExpectKept({
       "app@tcp(db:3306)/orders",
@@ -284,6 +297,12 @@ TEST(ConfigCredentialsTest, ConnectionStringsLoseTheirPasswords) {
       "jdbc:oracle:thin:@db.test:1521:ORCL",
       "jdbc:oracle:thin:@//db.test:1521/orders.svc",
       "time: 10:30@tcp(1)",
+      "npm install @scope/pkg",
+      "git log origin/main@{1}",
+      "see docs/setup@v2 for more",
+      "mail ann/ops@corp.test about it",
+      "host=db dbname=app sslmode=require",
+      "https://g.test/ann/repo@main:1/x",
   });
 }
 
