@@ -104,10 +104,47 @@ bool IsReference(QStringView value) {
   return value.size() > 2 && value.front() == u'%' && value.back() == u'%';
 }
 
+// True when the quote at `at` opens a string, as its line reads from its
+// start: no string is open before it (a backslash escapes a quote). False
+// too when the line's start is too far back to tell.
+bool OpensString(QStringView text, qsizetype at) {
+  constexpr qsizetype kReach = 4096;
+  qsizetype start = at;
+  while (start > 0 && !IsLineEnd(text.at(start - 1))) {
+    if (at - start > kReach) return false;
+    --start;
+  }
+  QChar open;
+  for (qsizetype k = start; k < at; ++k) {
+    const QChar c = text.at(k);
+    if (c == u'\\') {
+      ++k;
+      continue;
+    }
+    if (c != u'"' && c != u'\'' && c != u'`') continue;
+    if (open.isNull())
+      open = c;
+    else if (open == c)
+      open = QChar();
+  }
+  return open.isNull();
+}
+
 // The value [from, to) goes: its content when it is quoted whole, each of
 // its words otherwise. A reference stays.
 void BlankValue(QStringView text, Span value, Redactions& edits) {
   if (value.empty() || IsReference(Slice(text, value))) return;
+  // A quoted value whose content holds a blank or a separator goes whole
+  // only where its quote opens a string as the line reads from its start
+  // (an apostrophe before it may have opened one); elsewhere each of its
+  // words goes, which reads the same either way.
+  const QStringView content =
+      value.end - value.start >= 2 ? text.sliced(value.start + 1, value.end - value.start - 2) : QStringView();
+  if (IsQuote(text.at(value.start)) && text.at(value.end - 1) == text.at(value.start) &&
+      std::any_of(content.begin(), content.end(), Redactions::IsStop) && !OpensString(text, value.start)) {
+    edits.Blank(text, value.start + 1, value.end - 1, kRemoved);
+    return;
+  }
   edits.Blank(text, value.start, value.end, kRemoved);
 }
 
