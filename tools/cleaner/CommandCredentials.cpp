@@ -508,6 +508,11 @@ const ToolOption kToolOptions[] = {
      Part::Whole},
     {QLatin1StringView("couchbase-cli rabbitmqadmin"), QLatin1StringView(), QLatin1StringView("-p --password"),
      kNext | kEquals, Part::Whole},
+    // Consul: acl token create -secret <token>; wpa_supplicant's
+    // wpa_passphrase <ssid> <passphrase>.
+    {QLatin1StringView("consul"), QLatin1StringView("token"), QLatin1StringView("-secret"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("wpa_passphrase"), QLatin1StringView(), QLatin1StringView(), 2, Part::NthPositional},
     // Mosquitto's mosquitto_passwd -b <file> <user> <password>.
     {QLatin1StringView("mosquitto_passwd"), QLatin1StringView(), QLatin1StringView(), 0, Part::LastPositional},
     // MinIO: mc admin user add <alias> <user> <secret>.
@@ -1317,12 +1322,18 @@ class Cleaner {
     // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
     // config commands, mutt.
     // (In capitals it is SQL's SET, read with the statements.)
+    // (fish's set -x NAME value, set -gx, set -U: the scope's options
+    // first.)
     if (raw == QLatin1StringView("set") && i + 2 < line.last) {
-      const QStringView name = Raw(i + 1);
-      const QStringView value = Raw(i + 2);
-      if (!name.contains(u'=') && !value.startsWith(u'=') && !Is(value, "FOR") && !Is(value, "TO") &&
-          !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
-        BlankWord(i + 2);
+      std::size_t at = i + 1;
+      while (at + 2 < line.last && Raw(at).size() > 1 && Raw(at).size() <= 4 && Raw(at).front() == u'-' &&
+             std::all_of(Raw(at).begin() + 1, Raw(at).end(), IsLetter))
+        ++at;
+      const QStringView name = Raw(at);
+      const QStringView value = Raw(at + 1);
+      if (!name.contains(u'=') && !name.startsWith(u'-') && !value.startsWith(u'=') && !Is(value, "FOR") &&
+          !Is(value, "TO") && !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
+        BlankWord(at + 1);
       return;
     }
     // Redis's configuration: requirepass, masterauth (also through CONFIG
@@ -1411,7 +1422,9 @@ class Cleaner {
     const std::size_t count = mWords.words().size();
     for (std::size_t i = 0; i < count; ++i) {
       const QStringView word = Keyword(i);
-      if (word.isEmpty() || Quoted(i)) continue;
+      // (A statement may stand in a command's double-quoted argument:
+      // psql -c "ALTER USER ... PASSWORD '...'".)
+      if (word.isEmpty() || (mWords.ParityBefore(i) & 1)) continue;
       // MySQL, MariaDB, Oracle, ClickHouse: IDENTIFIED BY 'password'
       // [REPLACE 'old'], IDENTIFIED BY PASSWORD 'hash', IDENTIFIED BY VALUES
       // 'hash', IDENTIFIED WITH plugin BY|AS 'password'.

@@ -216,6 +216,8 @@ bool NamesSecret(QStringView name, QStringView value) {
   // DB_PASSWORD_FILE, TOKEN_PATH: where the secret is kept.
   const QStringList words = Credentials::NameParts(name);
   if (!words.isEmpty() && IsOneOf(words.back(), {"file", "path", "dir", "arn"})) return false;
+  // lock_passwd: false, a switch about a credential.
+  if (IsOneOf(Unquoted(value.trimmed()), {"true", "false", "yes", "no", "on", "off", "null", "~"})) return false;
   return Credentials::IsCredentialName(name) && !Credentials::KeptAsData(name, Unquoted(value.trimmed()));
 }
 
@@ -232,6 +234,7 @@ class Reader {
     ConnectionStrings();
     if (Has("assword") || Has("assphrase")) ScriptedAnswers();
     if (Has("] =") || Has("]=") || Has("->")) Assignments();
+    if (Has("{") && Has(": ")) FlowMappings();
     if (Has("-----BEGIN OpenVPN")) KeyBlocks();
     if (!mLines.empty()) Table();
     mMailSync = Has("IMAPAccount") || Has("IMAPStore");
@@ -732,6 +735,33 @@ class Reader {
       }
       const Span value = QuotedAt(at + 1);
       if (!value.empty() && NamesSecret(name, At(value))) BlankValue(mText, value, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // YAML's flow mappings on one line ({name: ann, password: pw}, as
+  // cloud-init's users and Ansible's inline variables write them): a
+  // credential's value written without quotes.
+  void FlowMappings() {
+    for (const Span& line : mLines) {
+      const QStringView text = At(line);
+      for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', open + 1)) {
+        qsizetype at = open + 1;
+        while (at < text.size() && text.at(at) != u'}' && text.at(at) != u'{') {
+          while (at < text.size() && (IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
+          qsizetype key = at;
+          while (at < text.size() && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.'))
+            ++at;
+          const QStringView name = text.sliced(key, at - key);
+          if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !IsBlank(text.at(at + 1))) break;
+          const Span value = ScalarAt(mText, line.start + at + 1, line.end, u",}");
+          if (value.empty()) break;
+          if (!IsQuote(mText.at(value.start)) && NamesSecret(name, At(value))) BlankValue(mText, value, mEdits);
+          at = value.end - line.start;
+          while (at < text.size() && IsBlank(text.at(at))) ++at;
+          if (at >= text.size() || text.at(at) != u',') break;
+        }
+      }
     }
   }
 

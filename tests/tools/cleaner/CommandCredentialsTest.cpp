@@ -294,6 +294,13 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       {"rclone config create s3r s3 provider AWS access_key_id AKIDX secret_access_key Pw47 region eu",
        "rclone config create s3r s3 provider AWS access_key_id AKIDX secret_access_key ... region eu"},
       {"knsupdate -y hmac-sha256:k1:Pw48", "knsupdate -y hmac-sha256:k1:"},
+      {"consul acl token create -secret Pw49-uuid -policy-name ops",
+       "consul acl token create -secret ... -policy-name ops"},
+      {"wpa_passphrase home Pw50 >> /etc/wpa_supplicant.conf", "wpa_passphrase home ... >> /etc/wpa_supplicant.conf"},
+      {"set -gx DB_PASSWORD Pw51", "set -gx DB_PASSWORD ..."},
+      // A statement in a command's double-quoted argument.
+      {"sudo -u postgres psql -c \"ALTER USER app WITH PASSWORD 'Pw52';\"",
+       "sudo -u postgres psql -c \"ALTER USER app WITH PASSWORD '';\""},
       // git's extra header, set for one command or in the configuration.
       {"git -c http.extraHeader=\"Authorization: Basic Pw33\" clone https://g.test/r.git",
        "git -c http.extraHeader=\"Authorization:  \" clone https://g.test/r.git"},
@@ -329,6 +336,10 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       "openssl passwd -6 -stdin",
       "rclone config create s3r s3 provider AWS env_auth true region eu",
       "mosquitto_passwd -c /etc/mosquitto/passwd ann",
+      "consul acl token list",
+      "wpa_passphrase home",
+      "set -gx PATH $PATH /opt/bin",
+      "psql -c \"SELECT 'password' AS label\"",
   });
 }
 

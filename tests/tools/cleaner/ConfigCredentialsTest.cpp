@@ -121,6 +121,11 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       {"chpasswd:\n  list:\n    - ann:Pw2\n", "chpasswd:\n  list:\n    - ann:...\n"},
       {"chpasswd:\n  users:\n    - {name: ann, password: Pw3, type: text}\n    - name: bob\n      type: RANDOM",
        "chpasswd:\n  users:\n    - {name: ann, password: ..., type: text}\n    - name: bob\n      type: RANDOM"},
+      // YAML flow mappings elsewhere.
+      {"users: [{name: ann, plain_text_passwd: Pw3b, groups: sudo}]",
+       "users: [{name: ann, plain_text_passwd: ..., groups: sudo}]"},
+      {"vars: {ansible_user: admin, ansible_become_pass: Pw3c}",
+       "vars: {ansible_user: admin, ansible_become_pass: ...}"},
       // keepalived, Fluent Bit, Mosquitto: a directive and its value.
       {"authentication {\n    auth_type PASS\n    auth_pass Pw4\n}",
        "authentication {\n    auth_type PASS\n    auth_pass ...\n}"},
@@ -184,6 +189,9 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       "user ann",
       "stats auth",
       "chpasswd:\n  expire: false",
+      "users: [{name: ann, lock_passwd: false, passwd_policy: strict}]",
+      "vars: {password_length: 16, token_ttl: 3600}",
+      "if (x) { password: $PW }",
       "ann:x:1000:1000::/home/ann:/bin/bash",
       "daemon:*:19700:0:99999:7:::",
       "time:12:30:45",
