@@ -605,8 +605,11 @@ class Reader {
                (after.at(k).isLetterOrNumber() || after.at(k) == u'.' || after.at(k) == u'-'))
           ++k;
         qsizetype port = k + 1;
-        while (port < after.size() && port - k < 8 && after.at(port).isDigit()) ++port;
-        host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1;
+        while (port < after.size() && port - k < 7 && after.at(port).isDigit()) ++port;
+        // (A port ends its run: image@sha256:4d5e... is a digest.)
+        host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1 &&
+               (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' ||
+                Redactions::IsStop(after.at(port)));
       }
       if (host) mEdits.Blank(mText, slash, at, kRemoved);
     }
@@ -1045,8 +1048,13 @@ class Reader {
   // A password hash as crypt(3), Apache and pgpool write one.
   static bool IsHash(QStringView hash) {
     for (const char* prefix : {"$1$", "$2a$", "$2b$", "$2y$", "$5$", "$6$", "$7$", "$y$", "$gy$", "$argon2", "$apr1$",
-                               "$sha1$", "{SHA}", "{SSHA}", "SCRAM-SHA-256$", "AES"})
+                               "$sha1$", "{SHA}", "{SSHA}", "SCRAM-SHA-256$"})
       if (hash.startsWith(QLatin1StringView(prefix)) && hash.size() > qsizetype(qstrlen(prefix)) + 4) return true;
+    // pgpool's AES: base64 after "AES" ("cipher:AES256-GCM" is none).
+    if (hash.startsWith(QLatin1StringView("AES")) && hash.size() >= 24 &&
+        std::all_of(hash.begin() + 3, hash.end(),
+                    [](QChar c) { return c.isLetterOrNumber() || c == u'+' || c == u'/' || c == u'='; }))
+      return true;
     return hash.size() == 35 && hash.startsWith(QLatin1StringView("md5")) &&
            std::all_of(hash.begin() + 3, hash.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
   }

@@ -194,6 +194,7 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       "if (x) { password: $PW }",
       "ann:x:1000:1000::/home/ann:/bin/bash",
       "daemon:*:19700:0:99999:7:::",
+      "cipher:AES256-GCM",
       "time:12:30:45",
       "-----BEGIN OpenVPN Static key V1-----",
       "extraheader = Accept: application/json",
@@ -292,6 +293,7 @@ TEST(ConfigCredentialsTest, ConnectionStringsLoseTheirPasswords) {
       {"conn = cx_Oracle.connect(\"app/Pw7@db.test:1521/orders\")",
        "conn = cx_Oracle.connect(\"app/...@db.test:1521/orders\")"},
       {"ORACLE_CONN=hr/Pw8@//db.test/xepdb1", "ORACLE_CONN=hr/...@//db.test/xepdb1"},
+      {"connect('scott/Pw8b@db.test:1521:ORCL')", "connect('scott/...@db.test:1521:ORCL')"},
       // libpq's keyword strings and StackExchange.Redis's configuration.
       {"psycopg2.connect(\"host=db.test port=5432 user=app password=Pw9 dbname=orders\")",
        "psycopg2.connect(\"host=db.test port=5432 user=app password=... dbname=orders\")"},
@@ -311,6 +313,8 @@ TEST(ConfigCredentialsTest, ConnectionStringsLoseTheirPasswords) {
       "mail ann/ops@corp.test about it",
       "host=db dbname=app sslmode=require",
       "https://g.test/ann/repo@main:1/x",
+      "docker pull registry.test/team/app@sha256:4d5e6f708192a3b4c5d6e7f8091a2b3c",
+      "FROM node/app@sha256:12ab",
   });
 }
 
