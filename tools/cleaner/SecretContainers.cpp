@@ -61,6 +61,10 @@ const ValueMark kValueMarks[] = {
     {kHiddenValue, QLatin1StringView("masked"), QLatin1StringView("true"), false, false},
     {kHiddenValue, QLatin1StringView("isSecret"), QLatin1StringView("true"), false, false},
     {kHiddenValue, QLatin1StringView("sensitive"), QLatin1StringView("true"), false, false},
+    // Enpass's export ("sensitive": 1), and a form's field of type
+    // password as browsers' and form tools' JSON describe one.
+    {kHiddenValue, QLatin1StringView("sensitive"), QLatin1StringView("1"), false, false},
+    {kHiddenValue, QLatin1StringView("type"), QLatin1StringView("password"), true, false},
     // AWS Systems Manager: a SecureString parameter read with decryption.
     {kSecureParameter, QLatin1StringView("Type"), QLatin1StringView("SecureString"), true, false},
     // 1Password's 1PIF export: a concealed field's value.
@@ -236,7 +240,8 @@ JsonObjects::JsonObjects(QStringView text) {
                       text.contains(QLatin1StringView("securestring"), Qt::CaseInsensitive) ||
                       text.contains(QLatin1StringView("\"fields\"")) || text.contains(QLatin1StringView("secret")) ||
                       text.contains(QLatin1StringView("masked")) || text.contains(QLatin1StringView("isSecret")) ||
-                      text.contains(QLatin1StringView("sensitive")) || text.contains(QLatin1StringView("concealed"));
+                      text.contains(QLatin1StringView("sensitive")) || text.contains(QLatin1StringView("concealed")) ||
+                      text.contains(QLatin1StringView("\"password\""));
   if (marked) Reader(text, mKinds).Run();
 }
 

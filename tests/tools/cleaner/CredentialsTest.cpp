@@ -934,6 +934,13 @@ TEST(CredentialsTest, StateExportsAndTemplatesKeepNoSecret) {
            R"({"Parameter":{"Name":"/prod/db","Type":"SecureString","Value":"","Version":3}})"},
           {R"({"Parameter":{"Name":"/prod/region","Type":"String","Value":"eu"}})",
            R"({"Parameter":{"Name":"/prod/region","Type":"String","Value":"eu"}})"},
+          // Enpass's sensitive fields, a form's password input.
+          {R"({"fields":[{"label":"Recovery","sensitive":1,"value":"Pw14"},{"label":"Site","sensitive":0,"value":"s"}]})",
+           R"({"fields":[{"label":"Recovery","sensitive":1,"value":""},{"label":"Site","sensitive":0,"value":"s"}]})"},
+          {R"({"inputs":[{"id":"pin2","type":"password","value":"Pw15"},{"id":"q","type":"text","value":"shoes"}]})",
+           R"({"inputs":[{"id":"pin2","type":"password","value":""},{"id":"q","type":"text","value":"shoes"}]})"},
+          {R"({"inputs":[{"id":"q","type":"search","value":"password"}]})",
+           R"({"inputs":[{"id":"q","type":"search","value":"password"}]})"},
           // 1Password's exports: a concealed field.
           {R"({"fields":[{"k":"concealed","n":"pin","v":"Pw12"},{"k":"string","n":"user","v":"ann"}]})",
            R"({"fields":[{"k":"concealed","n":"pin","v":""},{"k":"string","n":"user","v":"ann"}]})"},
