@@ -973,7 +973,12 @@ class Reader {
         }
       }
       // rootpw's and sshpw's password: the word that is no option.
-      if (first == QLatin1StringView("rootpw") || first == QLatin1StringView("sshpw")) {
+      // (A line of its own: rootpw pw, or with its options; "rootpw is
+      // set" is prose.)
+      const bool options = std::any_of(words.begin() + 1, words.end(),
+                                       [&](Span w) { return At(w).startsWith(QLatin1StringView("--")); });
+      if ((first == QLatin1StringView("rootpw") || first == QLatin1StringView("sshpw")) &&
+          (options || words.size() == 2)) {
         for (std::size_t i = words.size(); i-- > 1;) {
           if (At(words[i]).startsWith(u'-')) continue;
           if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")))

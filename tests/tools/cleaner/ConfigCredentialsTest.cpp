@@ -214,6 +214,7 @@ TEST(ConfigCredentialsTest, InstallerAnswersAndScriptsLoseTheirPasswords) {
       {"lang en_US.UTF-8\nrootpw --plaintext Pw1\nkeyboard us",
        "lang en_US.UTF-8\nrootpw --plaintext ...\nkeyboard us"},
       {"rootpw --iscrypted $6$Pw2$abc", "rootpw --iscrypted ..."},
+      {"rootpw Pw2b\nreboot --eject", "rootpw ...\nreboot --eject"},
       {"user --name=ann --groups=wheel --password Pw3 --plaintext",
        "user --name=ann --groups=wheel --password ... --plaintext"},
       {"sshpw --username=install Pw4 --plaintext", "sshpw --username=install ... --plaintext"},
@@ -240,6 +241,7 @@ TEST(ConfigCredentialsTest, InstallerAnswersAndScriptsLoseTheirPasswords) {
   });
   ExpectKept({
       "rootpw --lock",
+      "rootpw is set during the install",
       "user --name=ann --groups=wheel",
       "d-i passwd/make-user boolean true",
       "d-i passwd/root-login boolean false",
