@@ -205,7 +205,7 @@ std::optional<YamlKey> KeyOf(QStringView text, Span line) {
     while (at < line.end && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.')) ++at;
     end = at;
   }
-  if (end == start || at >= line.end + 0 || text.at(at) != u':' || (at + 1 < line.end && !IsBlank(text.at(at + 1))))
+  if (end == start || at >= line.end || text.at(at) != u':' || (at + 1 < line.end && !IsBlank(text.at(at + 1))))
     return std::nullopt;
   return YamlKey{{start, end}, start - line.start, at + 1, item};
 }

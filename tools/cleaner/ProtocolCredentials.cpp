@@ -26,6 +26,7 @@ const QLatin1StringView kTokenMarkers[] = {
 const QLatin1StringView kTokenPrefixes[] = {
     QLatin1StringView("base64url.bearer.authorization.k8s.io."),  // Kubernetes API server
     QLatin1StringView("bearer."),                                 // common gateway convention
+    QLatin1StringView("bearer "),                                 // the header's scheme, written whole
     QLatin1StringView("access_token."),
     QLatin1StringView("token."),
     QLatin1StringView("jwt."),

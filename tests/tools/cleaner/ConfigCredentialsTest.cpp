@@ -355,6 +355,8 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
   });
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("access_token, Pw7, chat"), "access_token, ..., chat");
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("chat, superchat"), "chat, superchat");
+  EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("graphql-ws, Bearer Pw8"), "graphql-ws, Bearer ...");
+  EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("Authorization, Pw9, v1.json"), "Authorization, ..., v1.json");
 }
 
 }  // namespace
