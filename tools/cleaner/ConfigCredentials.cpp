@@ -235,6 +235,7 @@ class Reader {
     if (Has("assword") || Has("assphrase")) ScriptedAnswers();
     if (Has("] =") || Has("]=") || Has("->")) Assignments();
     if (Has("{") && Has(": ")) FlowMappings();
+    if (Has("key=") && Has("value=")) KeyValueAttributes();
     if (Has("-----BEGIN OpenVPN")) KeyBlocks();
     if (!mLines.empty()) Table();
     mMailSync = Has("IMAPAccount") || Has("IMAPStore");
@@ -769,6 +770,31 @@ class Reader {
   }
 
   // -------------------------------------------------------------------------
+  // .NET's appSettings and other XML written in text: <add key="NAME"
+  // value="..."/>, the value in the same tag, before or after the key.
+  void KeyValueAttributes() {
+    for (qsizetype at = mText.indexOf(QLatin1StringView("key=")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("key="), at + 4)) {
+      if (at > 0 && !IsBlank(mText.at(at - 1))) continue;
+      const Span name = QuotedAt(at + 4);
+      if (name.empty()) continue;
+      // The tag around it: back to its "<", on to its ">".
+      qsizetype open = at;
+      while (open > 0 && at - open < kLongestWord && mText.at(open) != u'<' && !IsLineEnd(mText.at(open))) --open;
+      qsizetype close = name.end;
+      while (close < mText.size() && close - at < kLongestValue && mText.at(close) != u'>' &&
+             !IsLineEnd(mText.at(close)))
+        ++close;
+      if (mText.at(open) != u'<') continue;
+      const QStringView tag = mText.sliced(open, close - open);
+      const qsizetype value = tag.indexOf(QLatin1StringView(" value="));
+      if (value < 0) continue;
+      const Span quoted = QuotedAt(open + value + 7);
+      if (!quoted.empty() && NamesSecret(Unquoted(At(name)), At(quoted))) BlankValue(mText, quoted, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
   // OpenVPN's static keys (tls-auth, tls-crypt, secret) and tls-crypt-v2
   // keys: every line between BEGIN and END.
   void KeyBlocks() {
@@ -852,10 +878,17 @@ class Reader {
 
     // A directive named for a password, then its value alone:
     // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
-    // remote_password, and their kin (a name of words joined by "_", "."
-    // or "-" whose last word is a password's).
-    if (words.size() == 2 && IsDirective(first) && NamesSecret(first, At(words[1]))) {
-      blankWord(1);
+    // remote_password, Debian's interfaces' wpa-psk, SSSD's
+    // ldap_default_authtok, and their kin (a name of words joined by "_",
+    // "." or "-" whose last word is a password's, or nslcd's and
+    // pam_ldap's bindpw), also written "name = value". (What a pair's
+    // cleaning left, "name =", has no value.)
+    const std::size_t valueWord = words.size() == 3 && At(words[1]) == QLatin1StringView("=") ? 2 : 1;
+    if (words.size() == valueWord + 1 && (IsDirective(first) || first == QLatin1StringView("bindpw")) &&
+        !At(words[valueWord]).startsWith(u'=') && !At(words[valueWord]).startsWith(u':') &&
+        !Credentials::KeptAsData(first, Unquoted(At(words[valueWord]))) &&
+        !IsOneOf(Unquoted(At(words[valueWord])), {"true", "false", "yes", "no", "on", "off"})) {
+      blankWord(valueWord);
       return;
     }
     // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
@@ -1071,8 +1104,8 @@ class Reader {
         !std::all_of(name.begin(), name.end(), [](QChar c) { return IsIdentifierChar(c) || c == u'.' || c == u'-'; }))
       return false;
     const QStringList words = Credentials::NameParts(name);
-    return !words.isEmpty() &&
-           IsOneOf(words.back(), {"pass", "passwd", "password", "pwd", "passphrase", "secret", "psk"});
+    return !words.isEmpty() && IsOneOf(words.back(), {"pass", "passwd", "password", "pwd", "passphrase", "secret",
+                                                      "psk", "authtok", "token"});
   }
 
   // A relay as Postfix's maps name one: [host] or [host]:port, host:port

@@ -61,6 +61,10 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
        "<dict>\n  <key>Password</key>\n  <string>...</string>\n  <key>Server</key>\n  <string>mail.test</string>\n"
        "</dict>"},
       {"<key>APIToken</key><string>Pw6</string>", "<key>APIToken</key><string>...</string>"},
+      // .NET's appSettings in text.
+      {"<appSettings>\n  <add key=\"ApiSecret\" value=\"Pw6b\" />\n  <add key=\"Region\" value=\"eu\" />",
+       "<appSettings>\n  <add key=\"ApiSecret\" value=\"\" />\n  <add key=\"Region\" value=\"eu\" />"},
+      {"<add value=\"Pw6c\" key=\"StorageKey\"/>", "<add value=\"\" key=\"StorageKey\"/>"},
       // OpenShift template parameters and Kubernetes env entries, the value
       // after the name or before it.
       {"parameters:\n- name: POSTGRESQL_PASSWORD\n  displayName: Password\n  value: Pw7\n- name: DATABASE\n  value: "
@@ -98,6 +102,8 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       "define('DB_PASSWORD', getenv('DB_PASSWORD'));",
       "<key>PasswordLength</key><integer>12</integer>",
       "<key>Server</key><string>mail.test</string>",
+      "<add key=\"PasswordMinLength\" value=\"12\" />",
+      "<add key=\"Theme\" value=\"dark\" />",
       "- name: POSTGRESQL_PASSWORD\n  generate: expression\n  from: '[a-zA-Z0-9]{16}'",
       "- name: DB_PASSWORD\n  valueFrom:\n    secretKeyRef:\n      name: db\n      key: password",
       "- name: DB_PASSWORD\n  value: ${DB_PASSWORD}",
@@ -132,6 +138,10 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       {"[OUTPUT]\n    Name es\n    HTTP_User elastic\n    HTTP_Passwd Pw5\n    Port 9200",
        "[OUTPUT]\n    Name es\n    HTTP_User elastic\n    HTTP_Passwd ...\n    Port 9200"},
       {"remote_username bridge\nremote_password Pw6", "remote_username bridge\nremote_password ..."},
+      {"iface wlan0 inet dhcp\n    wpa-ssid home\n    wpa-psk Pw6b",
+       "iface wlan0 inet dhcp\n    wpa-ssid home\n    wpa-psk ..."},
+      {"binddn cn=reader,dc=test\nbindpw Pw6c", "binddn cn=reader,dc=test\nbindpw ..."},
+      {"[domain/test]\nldap_default_authtok = Pw6d", "[domain/test]\nldap_default_authtok = ..."},
       // IPsec secrets.
       {"%any gw.test : PSK \"Pw7\"", "%any gw.test : PSK \"\""},
       {"moon.test sun.test : PSK 0sPw8base64==\nann : EAP \"Pw9\"\n: RSA moon.pem \"Pw10\"",
@@ -171,6 +181,10 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       "auth_type PASS",
       "auth_basic_user_file /etc/nginx/.htpasswd",
       "password_file /etc/mosquitto/passwd",
+      "db_password =",
+      "ldap_default_authtok_type = password",
+      "wpa-ssid home",
+      "reset_password true",
       "HTTP_Passwd ${ES_PASSWORD}",
       "psk=$WIFI_PSK",
       "psk-flags=1",
