@@ -43,13 +43,15 @@ struct Span {
   bool empty() const { return end <= start; }
 };
 
-// The lines of a text, without their line ends.
+// The lines of a text that hold anything, without their line ends. (No
+// rule reads an empty line, and a text of line ends costs no more than a
+// walk through it.)
 std::vector<Span> LinesOf(QStringView text) {
   std::vector<Span> lines;
   for (qsizetype start = 0; start <= text.size();) {
     qsizetype end = start;
     while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
-    lines.push_back({start, end});
+    if (end > start) lines.push_back({start, end});
     if (end >= text.size()) break;
     start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
   }
@@ -229,10 +231,11 @@ class Reader {
     if (Has("define")) Defines();
     if (Has("<key>")) PropertyLists();
     if (Has("name") && Has("value")) NamedValues();
-    if (Has("NoEcho") || Has("secureString") || Has("@secure")) HiddenParameters();
+    if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
+      HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
     ConnectionStrings();
-    if (Has("assword") || Has("assphrase")) ScriptedAnswers();
+    if (Has("assword") || Has("ASSWORD") || Has("assphrase") || Has("ASSPHRASE")) ScriptedAnswers();
     if (Has("] =") || Has("]=") || Has("->")) Assignments();
     if (Has("{") && Has(": ")) FlowMappings();
     if (Has("key=") && Has("value=")) KeyValueAttributes();
@@ -243,7 +246,9 @@ class Reader {
   }
 
  private:
-  bool Has(const char* word) const { return mText.contains(QLatin1StringView(word), Qt::CaseInsensitive); }
+  // (As written: a search that ignores case costs many times more, and
+  // each rule looks for the spellings it reads.)
+  bool Has(const char* word) const { return mText.contains(QLatin1StringView(word)); }
   QStringView At(Span span) const { return Slice(mText, span); }
 
   // The quoted string that opens at `at` (blanks skipped): its span with
@@ -274,8 +279,8 @@ class Reader {
         "AUTH_KEY",  "SECURE_AUTH_KEY",  "LOGGED_IN_KEY",  "NONCE_KEY",   // WordPress
         "AUTH_SALT", "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT",  // WordPress
     };
-    for (qsizetype at = mText.indexOf(QLatin1StringView("define"), 0, Qt::CaseInsensitive); at >= 0;
-         at = mText.indexOf(QLatin1StringView("define"), at + 6, Qt::CaseInsensitive)) {
+    for (qsizetype at = mText.indexOf(QLatin1StringView("define")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("define"), at + 6)) {
       if (at > 0 && IsIdentifierChar(mText.at(at - 1))) continue;
       qsizetype k = SkipBlanks(at + 6);
       if (k >= mText.size() || mText.at(k) != u'(') continue;
@@ -554,8 +559,7 @@ class Reader {
       }
     }
     const QLatin1StringView oracle("jdbc:oracle:");
-    for (qsizetype at = mText.indexOf(oracle, 0, Qt::CaseInsensitive); at >= 0;
-         at = mText.indexOf(oracle, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = mText.indexOf(oracle); at >= 0; at = mText.indexOf(oracle, at + 1)) {
       qsizetype k = at + oracle.size();
       while (k < mText.size() && mText.at(k).isLetterOrNumber()) ++k;
       if (k >= mText.size() || mText.at(k) != u':') continue;
@@ -569,7 +573,7 @@ class Reader {
       if (user + slash + 1 < end) mEdits.Blank(mText, user + slash + 1, end, kRemoved);
     }
     if (Has("/") && Has("@")) EasyConnect();
-    if (Has("password=") || Has("password =")) KeywordStrings();
+    if (Has("assword") || Has("ASSWORD")) KeywordStrings();
   }
 
   // user/password@host:port/service, user/password@//host...: a user
@@ -622,6 +626,7 @@ class Reader {
   void KeywordStrings() {
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const QStringView line = At(mLines[l]);
+      if (!line.contains(QLatin1StringView("assword")) && !line.contains(QLatin1StringView("ASSWORD"))) continue;
       if (!(line.contains(QLatin1StringView("host="), Qt::CaseInsensitive) ||
             line.contains(QLatin1StringView("dbname="), Qt::CaseInsensitive) ||
             line.contains(QLatin1StringView("user="), Qt::CaseInsensitive) ||

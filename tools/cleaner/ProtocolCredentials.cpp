@@ -115,8 +115,12 @@ int BulkLength(QStringView element) {
 void AuthFrames(QStringView text, Redactions& edits) {
   const Frames frames(text);
   const QLatin1StringView auth("AUTH");
-  for (qsizetype at = text.indexOf(auth, 0, Qt::CaseInsensitive); at >= 0;
-       at = text.indexOf(auth, at + auth.size(), Qt::CaseInsensitive)) {
+  // Each "$4" that a separator and the command (in any case) follow.
+  for (qsizetype length = text.indexOf(QLatin1StringView("$4")); length >= 0;
+       length = text.indexOf(QLatin1StringView("$4"), length + 2)) {
+    const qsizetype gap = frames.SeparatorAt(length + 2);
+    const qsizetype at = length + 2 + gap;
+    if (gap == 0 || !text.sliced(at).startsWith(auth, Qt::CaseInsensitive)) continue;
     const qsizetype before = frames.SeparatorBefore(at);
     const qsizetype after = frames.SeparatorAt(at + auth.size());
     if (before == 0 || after == 0) continue;
@@ -175,16 +179,22 @@ QString Without(const QString& text) {
   const QStringView view(text);
   Redactions edits;
   const QLatin1StringView header("Sec-WebSocket-Protocol:");
-  for (qsizetype at = view.indexOf(header, 0, Qt::CaseInsensitive); at >= 0;
-       at = view.indexOf(header, at + header.size(), Qt::CaseInsensitive)) {
-    // The value runs to the end of its line, or to the quote that closes
-    // a quoted header (curl -H '...').
-    const QChar quote = at > 0 && (view.at(at - 1) == u'\'' || view.at(at - 1) == u'"') ? view.at(at - 1) : QChar();
-    qsizetype end = at + header.size();
-    while (end < view.size() && !IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
-    WebSocketTokens(view, at + header.size(), end, edits);
+  // (Found by the part of its name after "-", in its spellings, and read
+  // back: a search that ignores case costs many times more.)
+  for (const QLatin1StringView tail :
+       {QLatin1StringView("-Protocol:"), QLatin1StringView("-protocol:"), QLatin1StringView("-PROTOCOL:")}) {
+    for (qsizetype found = view.indexOf(tail); found >= 0; found = view.indexOf(tail, found + tail.size())) {
+      const qsizetype at = found + tail.size() - header.size();
+      if (at < 0 || !view.sliced(at).startsWith(header, Qt::CaseInsensitive)) continue;
+      // The value runs to the end of its line, or to the quote that closes
+      // a quoted header (curl -H '...').
+      const QChar quote = at > 0 && (view.at(at - 1) == u'\'' || view.at(at - 1) == u'"') ? view.at(at - 1) : QChar();
+      qsizetype end = at + header.size();
+      while (end < view.size() && !IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
+      WebSocketTokens(view, at + header.size(), end, edits);
+    }
   }
-  if (view.contains(QLatin1StringView("AUTH"), Qt::CaseInsensitive) && view.contains(u'$')) AuthFrames(view, edits);
+  if (view.contains(QLatin1StringView("$4"))) AuthFrames(view, edits);
   return edits.Apply(text);
 }
 
