@@ -1,6 +1,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 
 #include "tools/cleaner/ConfigCredentials.h"
+#include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
@@ -1629,7 +1630,7 @@ QString Without(const QString& text) {
 
 QString WithoutPlaced(const QString& text) {
   return SecretContainers::WithoutEmbeddedManifests(SecretContainers::WithoutManifestSecrets(
-      ProtocolCredentials::Without(ConfigCredentials::Without(Without(text)))));
+      ProtocolCredentials::Without(ConnectionCredentials::Without(ConfigCredentials::Without(Without(text))))));
 }
 
 }  // namespace CommandCredentials

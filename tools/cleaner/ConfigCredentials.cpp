@@ -1,6 +1,7 @@
 #include "tools/cleaner/ConfigCredentials.h"
 
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
 
 #include <QStringList>
@@ -14,10 +15,6 @@
 namespace ConfigCredentials {
 
 namespace {
-
-// What a value written without quotes becomes, as the commands' reader
-// writes it: the words around it keep their places.
-constexpr QStringView kRemoved = u"...";
 
 // How far a value, a name or a connection string's user and password is
 // looked for: what runs on further is no such value, and no text costs
@@ -85,69 +82,13 @@ std::vector<Span> WordsOf(QStringView text, Span line) {
 
 QStringView Slice(QStringView text, Span span) { return text.sliced(span.start, span.end - span.start); }
 
-// A value without the quotes around it, when it is quoted whole.
-QStringView Unquoted(QStringView value) {
-  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
-    return value.sliced(1, value.size() - 2);
-  return value;
-}
+using PlacedValues::IsReference;
+using PlacedValues::kRemoved;
+using PlacedValues::Unquoted;
 
-// Where a value is kept, or what makes one, not the value: $VAR, ${VAR},
-// $(command), {{ var }}, %VAR%, <%= var %>, a template's !Ref.
-bool IsReference(QStringView value) {
-  value = Unquoted(value.trimmed());
-  if (value.startsWith(QLatin1StringView("${")) || value.startsWith(QLatin1StringView("$(")) ||
-      value.startsWith(QLatin1StringView("{{")) || value.startsWith(QLatin1StringView("<%")) ||
-      value.startsWith(QLatin1StringView("!Ref")) || value.startsWith(QLatin1StringView("!Sub")) ||
-      value.startsWith(QLatin1StringView("[parameters(")))
-    return true;
-  // ($6$... and $2b$... begin password hashes, no variables.)
-  if (value.size() > 1 && value.front() == u'$') return value.at(1).isLetter() || value.at(1) == u'_';
-  return value.size() > 2 && value.front() == u'%' && value.back() == u'%';
-}
-
-// True when the quote at `at` opens a string, as its line reads from its
-// start: no string is open before it (a backslash escapes a quote). False
-// too when the line's start is too far back to tell.
-bool OpensString(QStringView text, qsizetype at) {
-  constexpr qsizetype kReach = 4096;
-  qsizetype start = at;
-  while (start > 0 && !IsLineEnd(text.at(start - 1))) {
-    if (at - start > kReach) return false;
-    --start;
-  }
-  QChar open;
-  for (qsizetype k = start; k < at; ++k) {
-    const QChar c = text.at(k);
-    if (c == u'\\') {
-      ++k;
-      continue;
-    }
-    if (c != u'"' && c != u'\'' && c != u'`') continue;
-    if (open.isNull())
-      open = c;
-    else if (open == c)
-      open = QChar();
-  }
-  return open.isNull();
-}
-
-// The value [from, to) goes: its content when it is quoted whole, each of
-// its words otherwise. A reference stays.
+// The value `value` of `text` goes, as PlacedValues::Blank says.
 void BlankValue(QStringView text, Span value, Redactions& edits) {
-  if (value.empty() || IsReference(Slice(text, value))) return;
-  // A quoted value whose content holds a blank or a separator goes whole
-  // only where its quote opens a string as the line reads from its start
-  // (an apostrophe before it may have opened one); elsewhere each of its
-  // words goes, which reads the same either way.
-  const QStringView content =
-      value.end - value.start >= 2 ? text.sliced(value.start + 1, value.end - value.start - 2) : QStringView();
-  if (IsQuote(text.at(value.start)) && text.at(value.end - 1) == text.at(value.start) &&
-      std::any_of(content.begin(), content.end(), Redactions::IsStop) && !OpensString(text, value.start)) {
-    edits.Blank(text, value.start + 1, value.end - 1, kRemoved);
-    return;
-  }
-  edits.Blank(text, value.start, value.end, kRemoved);
+  if (!value.empty()) PlacedValues::Blank(text, value.start, value.end, edits);
 }
 
 // A scalar that begins at or after `from` on its line (blanks skipped):
@@ -234,7 +175,6 @@ class Reader {
     if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
       HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
-    ConnectionStrings();
     if (Has("assword") || Has("ASSWORD") || Has("assphrase") || Has("ASSPHRASE")) ScriptedAnswers();
     if (Has("] =") || Has("]=") || Has("->")) Assignments();
     if (Has("{") && Has(": ")) FlowMappings();
@@ -255,15 +195,8 @@ class Reader {
   // its quotes, or empty.
   Span QuotedAt(qsizetype at) const {
     while (at < mText.size() && IsBlank(mText.at(at))) ++at;
-    if (at >= mText.size() || !IsQuote(mText.at(at))) return {};
-    for (qsizetype k = at + 1; k < mText.size() && k - at < kLongestValue && !IsLineEnd(mText.at(k)); ++k) {
-      if (mText.at(k) == u'\\') {
-        ++k;
-        continue;
-      }
-      if (mText.at(k) == mText.at(at)) return {at, k + 1};
-    }
-    return {};
+    const qsizetype end = PlacedValues::QuotedEnd(mText, at, kLongestValue);
+    return end < 0 ? Span{} : Span{at, end};
   }
 
   qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
@@ -522,132 +455,6 @@ class Reader {
         if (IsOneOf(password, {"RANDOM", "R"})) continue;
         const qsizetype from = entry.start + (text.data() - At(entry).data()) + colon + 1;
         if (from < entry.end) mEdits.Blank(mText, from, from + password.size(), kRemoved);
-      }
-    }
-  }
-
-  // -------------------------------------------------------------------------
-  // Connection strings that no URL reader sees: Go's MySQL driver,
-  // user:password@tcp(host:3306)/db (also unix(...), tcp6(...), and
-  // user:password@/db); Oracle's JDBC URLs,
-  // jdbc:oracle:thin:user/password@host:1521:SID (and oci, oci8, kprb),
-  // and its Easy Connect strings, user/password@host:1521/service and
-  // user/password@//host/service; libpq's keyword strings, host=h
-  // user=u password=pw; StackExchange.Redis's host:port,password=pw.
-  void ConnectionStrings() {
-    for (const QLatin1StringView protocol :
-         {QLatin1StringView("@tcp("), QLatin1StringView("@tcp6("), QLatin1StringView("@unix("),
-          QLatin1StringView("@udp("), QLatin1StringView("@/")}) {
-      // (Each walk back stops at the "@" before: the text is walked once.)
-      qsizetype floor = 0;
-      for (qsizetype at = mText.indexOf(protocol); at >= 0; floor = at + 1, at = mText.indexOf(protocol, at + 1)) {
-        qsizetype start = at;
-        while (start > floor && at - start < kLongestWord && !Redactions::IsStop(mText.at(start - 1)) &&
-               mText.at(start - 1) != u'=')
-          --start;
-        const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
-        // The user is a name: "10:30@tcp(" is none.
-        if (colon <= 0 || !(mText.at(start).isLetter() || mText.at(start) == u'_') ||
-            mText.sliced(start, at - start).contains(QLatin1StringView("//")))
-          continue;
-        // user:password@/db, no address: not "@//" (Easy Connect's), nor a
-        // run of colons (a URL's scheme).
-        if (protocol.size() == 2 && (mText.sliced(at).startsWith(QLatin1StringView("@//")) ||
-                                     mText.sliced(start + colon + 1, at - start - colon - 1).contains(u':')))
-          continue;
-        if (start + colon + 1 < at) mEdits.Blank(mText, start + colon + 1, at, kRemoved);
-      }
-    }
-    const QLatin1StringView oracle("jdbc:oracle:");
-    for (qsizetype at = mText.indexOf(oracle); at >= 0; at = mText.indexOf(oracle, at + 1)) {
-      qsizetype k = at + oracle.size();
-      while (k < mText.size() && mText.at(k).isLetterOrNumber()) ++k;
-      if (k >= mText.size() || mText.at(k) != u':') continue;
-      const qsizetype user = k + 1;
-      qsizetype end = user;
-      while (end < mText.size() && end - user < kLongestWord && !Redactions::IsStop(mText.at(end)) &&
-             mText.at(end) != u'@')
-        ++end;
-      const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
-      if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
-      if (user + slash + 1 < end) mEdits.Blank(mText, user + slash + 1, end, kRemoved);
-    }
-    if (Has("/") && Has("@")) EasyConnect();
-    if (Has("assword") || Has("ASSWORD")) KeywordStrings();
-  }
-
-  // user/password@host:port/service, user/password@//host...: a user
-  // that begins a word, a password without a stop, a host with a port or
-  // after "//".
-  void EasyConnect() {
-    qsizetype floor = 0;
-    for (qsizetype at = mText.indexOf(u'@'); at >= 0; floor = at + 1, at = mText.indexOf(u'@', at + 1)) {
-      qsizetype slash = at;
-      while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' &&
-             !Redactions::IsStop(mText.at(slash - 1)))
-        --slash;
-      if (slash == 0 || slash == at || mText.at(slash - 1) != u'/') continue;
-      qsizetype user = slash - 1;
-      while (user > 0 && slash - user < kLongestWord &&
-             (IsIdentifierChar(mText.at(user - 1)) || mText.at(user - 1) == u'$' || mText.at(user - 1) == u'#' ||
-              mText.at(user - 1) == u'.'))
-        --user;
-      if (user == slash - 1 || !mText.at(user).isLetter() ||
-          (user > 0 && !Redactions::IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' &&
-           mText.at(user - 1) != u':'))
-        continue;
-      // (A jdbc:oracle:...: user is read above; ":" before the user is
-      // such a URL's.)
-      if (user > 0 && mText.at(user - 1) == u':' &&
-          !mText.sliced(0, user).endsWith(QLatin1StringView("thin:"), Qt::CaseInsensitive) &&
-          !mText.sliced(0, user).endsWith(QLatin1StringView("oci:"), Qt::CaseInsensitive))
-        continue;
-      const QStringView after = mText.sliced(at + 1);
-      bool host = after.startsWith(QLatin1StringView("//"));
-      if (!host) {
-        qsizetype k = 0;
-        while (k < after.size() && k < kLongestWord &&
-               (after.at(k).isLetterOrNumber() || after.at(k) == u'.' || after.at(k) == u'-'))
-          ++k;
-        qsizetype port = k + 1;
-        while (port < after.size() && port - k < 7 && after.at(port).isDigit()) ++port;
-        // (A port ends its run: image@sha256:4d5e... is a digest.)
-        host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1 &&
-               (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' ||
-                Redactions::IsStop(after.at(port)));
-      }
-      if (host) mEdits.Blank(mText, slash, at, kRemoved);
-    }
-  }
-
-  // A password in a string of keyword=value pairs separated by blanks or
-  // commas, beside a host, a database or a user: libpq's conninfo,
-  // StackExchange.Redis's configuration.
-  void KeywordStrings() {
-    for (std::size_t l = 0; l < mLines.size(); ++l) {
-      const QStringView line = At(mLines[l]);
-      if (!line.contains(QLatin1StringView("assword")) && !line.contains(QLatin1StringView("ASSWORD"))) continue;
-      if (!(line.contains(QLatin1StringView("host="), Qt::CaseInsensitive) ||
-            line.contains(QLatin1StringView("dbname="), Qt::CaseInsensitive) ||
-            line.contains(QLatin1StringView("user="), Qt::CaseInsensitive) ||
-            line.contains(QLatin1StringView(",password="), Qt::CaseInsensitive)))
-        continue;
-      for (qsizetype at = line.indexOf(QLatin1StringView("password"), 0, Qt::CaseInsensitive); at >= 0;
-           at = line.indexOf(QLatin1StringView("password"), at + 8, Qt::CaseInsensitive)) {
-        if (at > 0 && !(line.at(at - 1).isSpace() || line.at(at - 1) == u',' || IsQuote(line.at(at - 1)))) continue;
-        qsizetype k = at + 8;
-        while (k < line.size() && IsBlank(line.at(k))) ++k;
-        if (k >= line.size() || line.at(k) != u'=') continue;
-        const qsizetype from = mLines[l].start + k + 1;
-        Span value = QuotedAt(from);
-        if (value.empty() || mText.at(value.start) != u'\'') {
-          qsizetype start = from;
-          while (start < mLines[l].end && IsBlank(mText.at(start))) ++start;
-          qsizetype end = start;
-          while (end < mLines[l].end && !Redactions::IsStop(mText.at(end))) ++end;
-          value = {start, end};
-        }
-        BlankValue(mText, value, mEdits);
       }
     }
   }
