@@ -35,7 +35,8 @@ namespace CommandCredentials {
 QString Without(const QString& text);
 
 // What commands, statements, key files, configuration syntaxes
-// (ConfigCredentials.h), protocols (ProtocolCredentials.h) and Secret
+// (ConfigCredentials.h), connection strings (ConnectionCredentials.h),
+// protocols (ProtocolCredentials.h) and Secret
 // manifests (SecretContainers.h) hold by place, taken out of a text or a
 // value last, once its pairs are cleaned: what their cleaning takes out
 // then never changes how these read when the text is cleaned again.

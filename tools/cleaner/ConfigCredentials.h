@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// Secrets that configuration files, templates, installer answers and
-// connection strings hold by their place or by a neighbour, where no
-// "name=value" pair names them:
+// Secrets that configuration files, templates, exports and installer
+// answers hold by their place or by a neighbour, where no "name=value"
+// pair names them:
 //   - PHP's define('DB_PASSWORD', '...') and the key and salt defines of a
 //     web application's configuration, a literal assigned to a subscript or
 //     a property ($db['default']['password'] = '...'); a property list's
@@ -25,15 +25,10 @@
 //     git's extraheader, IRC services' IDENTIFY;
 //   - installer answers (a kickstart's rootpw, a preseed's password
 //     questions), a Dockerfile's ENV NAME value, an expect script's answer
-//     to a password prompt;
-//   - connection strings of drivers that write no URL (Go's MySQL DSN
-//     user:pw@tcp(host)/db, Oracle's thin and Easy Connect user/pw@host,
-//     libpq's keyword strings, a Redis client's host:port,password=pw).
+//     to a password prompt.
 // Each shape is in a table or a rule (ConfigCredentials.cpp) with its
-// program or standard. Only the value goes: a quoted one loses its
-// content, one written without quotes becomes "...", and the rest of its
-// line stays. References to where a secret is kept ($VAR, ${VAR},
-// {{var}}) stay.
+// program or standard. Only the value goes, as PlacedValues.h writes it,
+// and the rest of its line stays.
 namespace ConfigCredentials {
 
 QString Without(const QString& text);

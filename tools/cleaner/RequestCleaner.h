@@ -16,7 +16,8 @@
 //      name: tokens of known issuers (SecretFormats.h, SecretShapes.h),
 //      webhook URLs (WebhookUrls.h), what commands, statements,
 //      configuration syntaxes, connection strings and key files hold by
-//      place (CommandCredentials.h, ConfigCredentials.h), what protocols
+//      place (CommandCredentials.h, ConfigCredentials.h,
+//      ConnectionCredentials.h, written out alike by PlacedValues.h), what protocols
 //      carry where no name tells it (ProtocolCredentials.h), containers
 //      whose kind makes their values secret (SecretContainers.h), remote
 //      calls' login parameters (LoginCalls.h);
