@@ -648,6 +648,16 @@ TEST(RestHistoryTest, SecretsHeldByPlaceAreNotStored) {
       {"Sec-WebSocket-Protocol: graphql-ws, access_token, Pw18",
        "Sec-WebSocket-Protocol: graphql-ws, access_token, ..."},
       {"*2\r\n$4\r\nAUTH\r\n$4\r\nPw19\r\n", "*2\r\n$4\r\nAUTH\r\n$4\r\n...\r\n"},
+      {"PRIVMSG NickServ :IDENTIFY Pw22\nJOIN #dev", "PRIVMSG NickServ :IDENTIFY ...\nJOIN #dev"},
+      // More of each kind: an export, hashes by place, a flow mapping,
+      // Easy Connect.
+      {"name,url,username,password\nshop,https://shop.test,ann,Pw23",
+       "name,url,username,password\nshop,https://shop.test,ann,..."},
+      {"ann:$apr1$Pw24$x1\nbob:$2y$05$Pw25abcdef", "ann:...\nbob:..."},
+      {"users: [{name: ann, plain_text_passwd: Pw26, groups: sudo}]",
+       "users: [{name: ann, plain_text_passwd: ..., groups: sudo}]"},
+      {"connect('scott/Pw27@db.test:1521/orders')", "connect('scott/...@db.test:1521/orders')"},
+
   };
   const auto stable = [](const QString& stored) {
     const RestSpec back = RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject());
@@ -669,6 +679,24 @@ TEST(RestHistoryTest, SecretsHeldByPlaceAreNotStored) {
     EXPECT_FALSE(body.value("note").toString().contains(QLatin1StringView("Pw"))) << text;
     EXPECT_EQ(body.value("id").toInt(), 7) << text;
     EXPECT_EQ(stable(storedJson), storedJson) << text;
+  }
+  // Containers sent as JSON bodies.
+  const std::pair<const char*, const char*> bodies[] = {
+      {R"({"resources":[{"type":"random_password","instances":[{"attributes":{"length":16,"result":"Pw29"}}]}]})",
+       R"({"resources":[{"type":"random_password","instances":[{"attributes":{"length":16,"result":""}}]}]})"},
+      {R"({"items":[{"fields":[{"name":"recovery","value":"Pw30","type":1},{"name":"color","value":"blue","type":0}]}]})",
+       R"({"items":[{"fields":[{"name":"recovery","value":"","type":1},{"name":"color","value":"blue","type":0}]}]})"},
+      {R"({"metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+       R"("{\"data\":{\"ca.key\":\"UHcz\"},\"kind\":\"Secret\"}\n"}},"kind":"Secret","data":{"ca.key":"UHcz"}})",
+       R"({"metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+       R"("{\"data\":{\"ca.key\":\"\"},\"kind\":\"Secret\"}\n"}},"kind":"Secret","data":{"ca.key":""}})"},
+      {R"({"values":[{"key":"stripe","value":"Pw31","type":"secret"},{"key":"base","value":"b","type":"default"}]})",
+       R"({"values":[{"key":"stripe","value":"","type":"secret"},{"key":"base","value":"b","type":"default"}]})"},
+  };
+  for (const auto& [body, clean] : bodies) {
+    const QString stored = RestHistory::Add({}, Request("POST", "https://api.test/state", QString::fromUtf8(body)));
+    EXPECT_EQ(RestHistory::Load(stored).at(0).toObject().value("body").toString(), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(stable(stored), stored) << body;
   }
   // A form separated by ";" loses its secret field, as one with "&" does.
   RestSpec form = Request("POST", "https://api.test/login", "a=1;user[password]=Pw20;b=2");
