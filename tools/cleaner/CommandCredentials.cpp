@@ -290,6 +290,7 @@ enum class Part {
   PlainText,       // with -AsPlainText: the string (PowerShell's ConvertTo-SecureString)
   AfterLastColon,  // [algorithm:]name:secret (a TSIG key)
   LastArgument,    // the last word after the subcommand that is no option
+  TargetUserInfo,  // every word shaped [domain/]user:password@host (Impacket's targets)
   KeyValueWords,   // key value key value ...: the value after a credential's key
 };
 
@@ -452,6 +453,15 @@ const ToolOption kToolOptions[] = {
     // info is not: -p and -hashes).
     {QLatin1StringView("psexec psexec64 paexec psexesvc psservice psshutdown pskill pslist psinfo psloggedon"),
      QLatin1StringView(), QLatin1StringView("-p"), kNext, Part::Whole},
+    // Impacket's scripts: [domain/]user:password@target; evil-winrm -p;
+    // winexe -U domain/user%password.
+    {QLatin1StringView("psexec.py smbexec.py wmiexec.py atexec.py dcomexec.py secretsdump.py GetUserSPNs.py "
+                       "GetNPUsers.py impacket-psexec impacket-smbexec impacket-wmiexec impacket-atexec "
+                       "impacket-dcomexec impacket-secretsdump impacket-GetUserSPNs"),
+     QLatin1StringView(), QLatin1StringView(), 0, Part::TargetUserInfo},
+    {QLatin1StringView("evil-winrm"), QLatin1StringView(), QLatin1StringView("-p --password"), kNext, Part::Whole},
+    {QLatin1StringView("winexe pth-winexe"), QLatin1StringView(), QLatin1StringView("-U --user"),
+     kNext | kGlued | kEquals, Part::AfterPercent},
     // PowerShell: ConvertTo-SecureString 'pw' -AsPlainText [-Force], the
     // string also after -String.
     {QLatin1StringView("ConvertTo-SecureString convertto-securestring"), QLatin1StringView(), QLatin1StringView(), 0,
@@ -1170,6 +1180,17 @@ class Cleaner {
         if (last && !IsReference(Raw(*last))) BlankWord(*last);
         return;
       }
+      case Part::TargetUserInfo:
+        for (std::size_t i = from; i < to; ++i) {
+          if (Quoted(i) || IsOption(Raw(i))) continue;
+          const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
+          const QStringView word = mText.sliced(value.start, value.end - value.start);
+          const qsizetype colon = word.indexOf(u':');
+          const qsizetype at = word.lastIndexOf(u'@');
+          if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
+            DropValue(mText, value.start + colon + 1, value.start + at, mEdits);
+        }
+        return;
       case Part::KeyValueWords:
         for (std::size_t i = from; i + 1 < to; ++i) {
           if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
