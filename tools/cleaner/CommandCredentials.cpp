@@ -528,6 +528,12 @@ const ToolOption kToolOptions[] = {
     {QLatin1StringView("mosquitto_passwd"), QLatin1StringView(), QLatin1StringView(), 0, Part::LastPositional},
     // MinIO: mc admin user add <alias> <user> <secret>.
     {QLatin1StringView("mc mcli"), QLatin1StringView("admin user add"), QLatin1StringView(), 3, Part::NthPositional},
+    // A variable set from the command line as a name and a value: Cloud
+    // Foundry's set-env <app> <name> <value>, GitLab's glab variable set
+    // <name> <value>, Doppler's secrets set <name> <value>.
+    {QLatin1StringView("cf cf7 cf8"), QLatin1StringView("set-env"), QLatin1StringView(), 0, Part::KeyValueWords},
+    {QLatin1StringView("glab"), QLatin1StringView("variable set"), QLatin1StringView(), 0, Part::KeyValueWords},
+    {QLatin1StringView("doppler"), QLatin1StringView("secrets set"), QLatin1StringView(), 0, Part::KeyValueWords},
     // rclone config create|update <name> <type> key value ...
     {QLatin1StringView("rclone"), QLatin1StringView("config create"), QLatin1StringView(), 0, Part::KeyValueWords},
     {QLatin1StringView("rclone"), QLatin1StringView("config update"), QLatin1StringView(), 0, Part::KeyValueWords},
