@@ -176,10 +176,10 @@ class Reader {
       HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
     if (Has("assword") || Has("ASSWORD") || Has("assphrase") || Has("ASSPHRASE")) ScriptedAnswers();
-    if (Has("] =") || Has("]=") || Has("->")) Assignments();
+    if (Has("=")) Assignments();
     if (Has("{") && Has(": ")) FlowMappings();
     if (Has("key=") && Has("value=")) KeyValueAttributes();
-    if (Has("-----BEGIN OpenVPN")) KeyBlocks();
+    if (Has("-----BEGIN OpenVPN") || Has("<auth-user-pass>")) KeyBlocks();
     if (!mLines.empty()) Table();
     mMailSync = Has("IMAPAccount") || Has("IMAPStore");
     for (std::size_t l = 0; l < mLines.size(); ++l) Line(l);
@@ -524,8 +524,10 @@ class Reader {
 
   // -------------------------------------------------------------------------
   // A literal assigned to a subscript or a property named for a credential:
-  // PHP's $db['default']['password'] = '...' (CodeIgniter, Drupal) and
-  // $CFG->dbpass = '...' (Moodle), and the same in other scripts.
+  // PHP's $db['default']['password'] = '...' (CodeIgniter, Drupal),
+  // $CFG->dbpass = '...' (Moodle), Chef's and Omnibus GitLab's
+  // gitlab_rails['db_password'] = '...', a Vagrantfile's
+  // config.ssh.password = "...", and the same in other scripts.
   void Assignments() {
     for (qsizetype at = mText.indexOf(u'='); at >= 0; at = mText.indexOf(u'=', at + 1)) {
       // No comparison, no arrow.
@@ -545,8 +547,13 @@ class Reader {
         name = mText.sliced(open + 1, end - 3 - open);
       } else {
         qsizetype start = end;
-        while (start > 0 && IsIdentifierChar(mText.at(start - 1))) --start;
-        if (start < 2 || start == end || mText.sliced(start - 2, 2) != QLatin1StringView("->")) continue;
+        while (start > 0 && end - start < kLongestWord && IsIdentifierChar(mText.at(start - 1))) --start;
+        // $cfg->dbpass, config.ssh.password: a property of an object.
+        const bool arrow = start >= 2 && mText.sliced(start - 2, 2) == QLatin1StringView("->");
+        const bool dot =
+            start >= 2 && mText.at(start - 1) == u'.' &&
+            (IsIdentifierChar(mText.at(start - 2)) || mText.at(start - 2) == u')' || mText.at(start - 2) == u']');
+        if (start == end || !(arrow || dot)) continue;
         name = mText.sliced(start, end - start);
       }
       const Span value = QuotedAt(at + 1);
@@ -608,10 +615,17 @@ class Reader {
 
   // -------------------------------------------------------------------------
   // OpenVPN's static keys (tls-auth, tls-crypt, secret) and tls-crypt-v2
-  // keys: every line between BEGIN and END.
+  // keys: every line between BEGIN and END; an inline auth-user-pass
+  // block's password.
   void KeyBlocks() {
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const QStringView line = At(mLines[l]).trimmed();
+      // An inline <auth-user-pass>: the user's line, then the password's.
+      if (line == QLatin1StringView("<auth-user-pass>") && l + 2 < mLines.size() &&
+          !At(mLines[l + 2]).trimmed().startsWith(u'<')) {
+        mEdits.Blank(mText, mLines[l + 2].start, mLines[l + 2].end, kRemoved);
+        continue;
+      }
       if (!line.startsWith(QLatin1StringView("-----BEGIN OpenVPN")) || !line.contains(QLatin1StringView("key")))
         continue;
       for (++l; l < mLines.size() && !At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END")); ++l)
@@ -695,7 +709,13 @@ class Reader {
     // "." or "-" whose last word is a password's, or nslcd's and
     // pam_ldap's bindpw), also written "name = value". (What a pair's
     // cleaning left, "name =", has no value.)
-    const std::size_t valueWord = words.size() == 3 && At(words[1]) == QLatin1StringView("=") ? 2 : 1;
+    // (With "=", a name without "." and a value without a call's marks:
+    // user.password = hash(pw); is code.)
+    const std::size_t valueWord = words.size() == 3 && At(words[1]) == QLatin1StringView("=") &&
+                                          !first.contains(u'.') && !At(words[2]).contains(u'(') &&
+                                          !At(words[2]).endsWith(u';')
+                                      ? 2
+                                      : 1;
     if (words.size() == valueWord + 1 && (IsDirective(first) || first == QLatin1StringView("bindpw")) &&
         !At(words[valueWord]).startsWith(u'=') && !At(words[valueWord]).startsWith(u':') &&
         !Credentials::KeptAsData(first, Unquoted(At(words[valueWord]))) &&
@@ -744,6 +764,8 @@ class Reader {
       HashByPlace(words[0]);
       return;
     }
+    // Samba's smbpasswd file: user:uid:LM hash:NT hash:[flags]:LCT-...
+    if (Smbpasswd(mLines[l])) return;
     // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
     // user:password, @domain user:password.
     if (words.size() == 2 && IsRelay(first)) {
@@ -764,6 +786,32 @@ class Reader {
     if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") && IsQuote(first.front()) &&
         IsQuote(At(words[2]).front())) {
       blankWord(2);
+      return;
+    }
+    // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
+    // priv-pass]; the v1/v2c community strings of rocommunity,
+    // rwcommunity (and their IPv6 forms) and com2sec name source community.
+    if (first == QLatin1StringView("createUser") && words.size() >= 4) {
+      blankWord(3);
+      if (words.size() >= 6) blankWord(5);
+      return;
+    }
+    if (IsOneOf(first, {"rocommunity", "rwcommunity", "rocommunity6", "rwcommunity6"}) && words.size() >= 2) {
+      blankWord(1);
+      return;
+    }
+    if (first == QLatin1StringView("com2sec") && words.size() == 4) {
+      blankWord(3);
+      return;
+    }
+    // Squid: cache_peer ... login=user:password.
+    if (first == QLatin1StringView("cache_peer")) {
+      for (const Span& word : words) {
+        const QStringView text = At(word);
+        const qsizetype colon = text.indexOf(u':');
+        if (text.startsWith(QLatin1StringView("login=")) && colon > 6 && colon + 1 < text.size())
+          mEdits.Blank(mText, word.start + colon + 1, word.end, kRemoved);
+      }
       return;
     }
     // NTP and chrony key files: id type key.
@@ -826,8 +874,10 @@ class Reader {
           (options || words.size() == 2)) {
         for (std::size_t i = words.size(); i-- > 1;) {
           if (At(words[i]).startsWith(u'-')) continue;
-          if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")))
-            mEdits.Blank(mText, words[i].start, words[i].end, kRemoved);
+          // (slapd.conf's rootpw {SSHA}hash keeps its scheme.)
+          const qsizetype scheme = At(words[i]).startsWith(u'{') ? At(words[i]).indexOf(u'}') + 1 : 0;
+          if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")) && words[i].start + scheme < words[i].end)
+            mEdits.Blank(mText, words[i].start + scheme, words[i].end, kRemoved);
           break;
         }
       }
@@ -878,6 +928,22 @@ class Reader {
       blankWord(1);
       return;
     }
+  }
+
+  // The hashes of a line of Samba's smbpasswd file, unless unset ("XXX...").
+  bool Smbpasswd(Span line) {
+    const QStringView text = At(line);
+    if (!text.contains(QLatin1StringView(":["))) return false;
+    const QStringList fields = text.toString().split(u':');
+    if (fields.size() < 6 || fields[2].size() != 32 || fields[3].size() != 32 || !fields[4].startsWith(u'[') ||
+        fields[1].isEmpty() || !std::all_of(fields[1].begin(), fields[1].end(), IsDigit))
+      return false;
+    qsizetype at = line.start + fields[0].size() + 1 + fields[1].size() + 1;
+    for (int i = 2; i <= 3; ++i) {
+      if (fields[i] != QString(32, u'X')) mEdits.Blank(mText, at, at + 32, kRemoved);
+      at += 33;
+    }
+    return true;
   }
 
   // A password hash by its place: htpasswd's user:hash, shadow's

@@ -95,6 +95,9 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
        "$databases[\"default\"][\"default\"][\"password\"]=\"\";"},
       {"$this->smtp_password = 'Pw17'; $this->smtp_port = '587';",
        "$this->smtp_password = ''; $this->smtp_port = '587';"},
+      {"gitlab_rails['db_password'] = \"Pw18\"", "gitlab_rails['db_password'] = \"\""},
+      {"config.ssh.username = \"vagrant\"\nconfig.ssh.password = \"Pw19\"",
+       "config.ssh.username = \"vagrant\"\nconfig.ssh.password = \"\""},
   });
   ExpectKept({
       "define('WP_DEBUG', true);",
@@ -115,6 +118,8 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       "if ($row['password'] == 'x') { }",
       "$cfg['password_min_length'] = '12';",
       "$this->password = $request->input('password');",
+      "user.password = hash(input.password);",
+      "if (config.password == 'changeme') warn();",
   });
 }
 
@@ -176,6 +181,17 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
        "[http \"https://g.test/\"]\n\textraheader = AUTHORIZATION: ... ...\n[user]\n\tname = ann"},
       {"IMAPAccount work\nHost imap.test\nUser ann\nPass Pw35\nSSLType IMAPS",
        "IMAPAccount work\nHost imap.test\nUser ann\nPass ...\nSSLType IMAPS"},
+      {"client\n<auth-user-pass>\nann\nPw36\n</auth-user-pass>",
+       "client\n<auth-user-pass>\nann\n...\n</auth-user-pass>"},
+      // Net-SNMP, Squid, Samba's smbpasswd, slapd.conf.
+      {"createUser admin SHA \"Pw37 auth\" AES Pw38\nrocommunity Pw39 10.0.0.0/8\ncom2sec local localhost Pw40",
+       "createUser admin SHA \"\" AES ...\nrocommunity ... 10.0.0.0/8\ncom2sec local localhost ..."},
+      {"cache_peer parent.test parent 3128 0 no-query login=ann:Pw41 name=up",
+       "cache_peer parent.test parent 3128 0 no-query login=ann:... name=up"},
+      {"ann:1000:Pw42XXXXXXXXXXXXXXXXXXXXXXXXXXXX:Pw438F7EAEE8FB117AD06BDD830B7586:[U          ]:LCT-5F3A1B2C:",
+       "ann:1000:...:...:[U          ]:LCT-5F3A1B2C:"},
+      {"suffix \"dc=test\"\nrootdn \"cn=admin,dc=test\"\nrootpw {SSHA}Pw44abc",
+       "suffix \"dc=test\"\nrootdn \"cn=admin,dc=test\"\nrootpw {SSHA}..."},
   });
   ExpectKept({
       "auth_type PASS",
@@ -213,6 +229,10 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       "-----BEGIN OpenVPN Static key V1-----",
       "extraheader = Accept: application/json",
       "Pass the salt",
+      "rocommunity",
+      "<auth-user-pass>\n</auth-user-pass>",
+      "bob:1001:XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX:XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX:[DU         ]:LCT-00000000:",
+      "cache_peer parent.test parent 3128 0 no-query",
   });
   // pgpool's pool_passwd: an MD5 hash after "md5" (no secret's mark can
   // stand in its hex).
