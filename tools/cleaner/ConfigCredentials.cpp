@@ -579,7 +579,9 @@ class Reader {
           if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !IsBlank(text.at(at + 1))) break;
           const Span value = ScalarAt(mText, line.start + at + 1, line.end, u",}");
           if (value.empty()) break;
-          if (!IsQuote(mText.at(value.start)) && NamesSecret(name, At(value))) BlankValue(mText, value, mEdits);
+          // (A call, pwd: passwordPrompt(), asks for the secret.)
+          if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value)))
+            BlankValue(mText, value, mEdits);
           at = value.end - line.start;
           while (at < text.size() && IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;

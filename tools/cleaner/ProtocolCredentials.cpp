@@ -5,6 +5,8 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ProtocolCredentials {
 
@@ -167,6 +169,67 @@ void AuthFrames(QStringView text, Redactions& edits) {
   }
 }
 
+// The words of [from, to) of `text`, split at blanks.
+std::vector<std::pair<qsizetype, qsizetype>> WordsOf(QStringView text, qsizetype from, qsizetype to) {
+  std::vector<std::pair<qsizetype, qsizetype>> words;
+  for (qsizetype at = from; at < to;) {
+    while (at < to && (text.at(at) == u' ' || text.at(at) == u'\t')) ++at;
+    const qsizetype start = at;
+    while (at < to && text.at(at) != u' ' && text.at(at) != u'\t') ++at;
+    if (at > start) words.emplace_back(start, at);
+  }
+  return words;
+}
+
+// A key-value store's commands that carry a password inline, beside its
+// AUTH (read with the other protocol commands): HELLO <version> AUTH user
+// password, and MIGRATE's AUTH password or AUTH2 user password; and
+// MongoDB's shell, db.auth("user", "password").
+void InlineCommands(QStringView text, Redactions& edits) {
+  for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
+    end = start;
+    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    const QStringView line = text.sliced(start, end - start);
+    const bool hello = line.contains(QLatin1StringView("HELLO")) || line.contains(QLatin1StringView("hello"));
+    const bool migrate = line.contains(QLatin1StringView("MIGRATE")) || line.contains(QLatin1StringView("migrate"));
+    if (hello || migrate) {
+      const auto words = WordsOf(text, start, end);
+      const auto word = [&](std::size_t i) { return text.sliced(words[i].first, words[i].second - words[i].first); };
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        if (hello && word(i).compare(QLatin1StringView("HELLO"), Qt::CaseInsensitive) == 0 && i + 4 < words.size() &&
+            word(i + 2).compare(QLatin1StringView("AUTH"), Qt::CaseInsensitive) == 0)
+          edits.Blank(text, words[i + 4].first, words[i + 4].second, kRemoved);
+        if (migrate && word(i).compare(QLatin1StringView("MIGRATE"), Qt::CaseInsensitive) == 0) {
+          for (std::size_t k = i + 1; k < words.size(); ++k) {
+            if (word(k).compare(QLatin1StringView("AUTH"), Qt::CaseInsensitive) == 0 && k + 1 < words.size())
+              edits.Blank(text, words[k + 1].first, words[k + 1].second, kRemoved);
+            if (word(k).compare(QLatin1StringView("AUTH2"), Qt::CaseInsensitive) == 0 && k + 2 < words.size())
+              edits.Blank(text, words[k + 2].first, words[k + 2].second, kRemoved);
+          }
+        }
+      }
+    }
+  }
+  const QLatin1StringView call("db.auth(");
+  for (qsizetype at = text.indexOf(call); at >= 0; at = text.indexOf(call, at + call.size())) {
+    // Two quoted arguments: the second is the password.
+    qsizetype k = at + call.size();
+    while (k < text.size() && text.at(k) == u' ') ++k;
+    if (k >= text.size() || (text.at(k) != u'"' && text.at(k) != u'\'')) continue;
+    const qsizetype userEnd = text.indexOf(text.at(k), k + 1);
+    if (userEnd < 0 || userEnd - k > 256) continue;
+    k = userEnd + 1;
+    while (k < text.size() && text.at(k) == u' ') ++k;
+    if (k >= text.size() || text.at(k) != u',') continue;
+    ++k;
+    while (k < text.size() && text.at(k) == u' ') ++k;
+    if (k >= text.size() || (text.at(k) != u'"' && text.at(k) != u'\'')) continue;
+    const qsizetype close = text.indexOf(text.at(k), k + 1);
+    if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n'))
+      edits.Blank(text, k, close + 1, kRemoved);
+  }
+}
+
 }  // namespace
 
 QString WithoutWebSocketTokens(const QString& value) {
@@ -195,6 +258,10 @@ QString Without(const QString& text) {
     }
   }
   if (view.contains(QLatin1StringView("$4"))) AuthFrames(view, edits);
+  if (view.contains(QLatin1StringView("HELLO")) || view.contains(QLatin1StringView("hello")) ||
+      view.contains(QLatin1StringView("MIGRATE")) || view.contains(QLatin1StringView("migrate")) ||
+      view.contains(QLatin1StringView("db.auth(")))
+    InlineCommands(view, edits);
   return edits.Apply(text);
 }
 

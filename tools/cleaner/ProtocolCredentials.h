@@ -9,7 +9,9 @@
 //     "base64url.bearer.authorization.k8s.io.<token>";
 //   - a key-value store's AUTH (and HELLO ... AUTH) command written as the
 //     frames of its wire protocol (RESP: *2, $4, AUTH, $n, <password>),
-//     with real line ends or with "\r\n" written out.
+//     with real line ends or with "\r\n" written out; its inline HELLO
+//     <version> AUTH user password and MIGRATE ... AUTH[2]; MongoDB's
+//     shell's db.auth("user", "password").
 // Each is in a table (ProtocolCredentials.cpp) with its protocol. Only the
 // token or password goes; the subprotocols and the frames stay.
 namespace ProtocolCredentials {

@@ -221,6 +221,7 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       "chpasswd:\n  expire: false",
       "users: [{name: ann, lock_passwd: false, passwd_policy: strict}]",
       "vars: {password_length: 16, token_ttl: 3600}",
+      "db.createUser({user: \"app\", pwd: passwordPrompt(), roles: []})",
       "if (x) { password: $PW }",
       "ann:x:1000:1000::/home/ann:/bin/bash",
       "daemon:*:19700:0:99999:7:::",
@@ -371,6 +372,10 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
        "printf '*3\\r\\n$4\\r\\nAUTH\\r\\n$3\\r\\nann\\r\\n$3\\r\\n...\\r\\n' | nc cache 6379"},
       {"*5\r\n$5\r\nHELLO\r\n$1\r\n3\r\n$4\r\nAUTH\r\n$3\r\nann\r\n$3\r\nPw6\r\n",
        "*5\r\n$5\r\nHELLO\r\n$1\r\n3\r\n$4\r\nAUTH\r\n$3\r\nann\r\n$3\r\n...\r\n"},
+      // Inline commands of a key-value store, MongoDB's shell.
+      {"HELLO 3 AUTH default Pw12 SETNAME app", "HELLO 3 AUTH default ... SETNAME app"},
+      {"MIGRATE h2 6379 \"\" 0 5000 AUTH2 ann Pw13 KEYS a b", "MIGRATE h2 6379 \"\" 0 5000 AUTH2 ann ... KEYS a b"},
+      {"> db.auth(\"admin\", \"Pw14 x\")", "> db.auth(\"admin\", \"\")"},
       // IRC: services and operators.
       {"PRIVMSG NickServ :IDENTIFY Pw8-long-one\nJOIN #dev", "PRIVMSG NickServ :IDENTIFY ...\nJOIN #dev"},
       {"/msg NickServ identify ann Pw9-long-one", "/msg NickServ identify ann ..."},
@@ -384,6 +389,9 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
       "*1\r\n$4\r\nAUTH\r\n",
       "The AUTH\r\ncommand",
       "PRIVMSG #dev :please identify yourself",
+      "hello world, we migrate the data tomorrow",
+      "HELLO 3 SETNAME app",
+      "db.auth(user, pw)",
       "NickServ will identify you",
       "OPER",
   });
