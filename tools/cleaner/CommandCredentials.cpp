@@ -1,6 +1,9 @@
 #include "tools/cleaner/CommandCredentials.h"
 
+#include "tools/cleaner/ConfigCredentials.h"
+#include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/WrittenValues.h"
@@ -298,6 +301,13 @@ enum class Part {
   LastPositional,  // with a flag cluster holding "b": the last word that is no option (htpasswd)
   UserSlash,       // every word shaped user/password@database (Oracle)
   Items,           // HTTPie's request items: Header:value, name==value, name:=json
+  NthPositional,   // the take-th word after the subcommand that is no option, "/switch" or "*"
+  NetUse,          // net use: the word after the share that is no switch, device or "*"
+  PlainText,       // with -AsPlainText: the string (PowerShell's ConvertTo-SecureString)
+  AfterLastColon,  // [algorithm:]name:secret (a TSIG key)
+  LastArgument,    // the last word after the subcommand that is no option
+  TargetUserInfo,  // every word shaped [domain/]user:password@host (Impacket's targets)
+  KeyValueWords,   // key value key value ...: the value after a credential's key
 };
 
 struct ToolOption {
@@ -443,6 +453,106 @@ const ToolOption kToolOptions[] = {
      Part::EveryPair},
     {QLatin1StringView("gh"), QLatin1StringView("secret"), QLatin1StringView("-b --body"), kNext | kEquals,
      Part::Whole},
+    // Windows: net use \\host\share <password> /user:<user> (either order),
+    // net user <user> <password> /add, cmdkey's /pass:, schtasks' and wmic's
+    // run-as passwords, winrs -p:.
+    {QLatin1StringView("net"), QLatin1StringView("use"), QLatin1StringView(), 0, Part::NetUse},
+    {QLatin1StringView("net"), QLatin1StringView("user"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("cmdkey"), QLatin1StringView(), QLatin1StringView("/pass: /PASS: /Pass:"), kGlued, Part::Whole},
+    {QLatin1StringView("schtasks"), QLatin1StringView(), QLatin1StringView("/rp /RP /Rp /p /P"), kNext, Part::Whole},
+    {QLatin1StringView("wmic"), QLatin1StringView(), QLatin1StringView("/password: /PASSWORD: /Password:"), kGlued,
+     Part::Whole},
+    {QLatin1StringView("winrs"), QLatin1StringView(), QLatin1StringView("-p: -password: /p: /password:"), kGlued,
+     Part::Whole},
+    // Remote execution of Sysinternals' PsExec and its kin (PAExec,
+    // Impacket's scripts take user:password@host, read as a URL's user
+    // info is not: -p and -hashes).
+    {QLatin1StringView("psexec psexec64 paexec psexesvc psservice psshutdown pskill pslist psinfo psloggedon"),
+     QLatin1StringView(), QLatin1StringView("-p"), kNext, Part::Whole},
+    // Impacket's scripts: [domain/]user:password@target; evil-winrm -p;
+    // winexe -U domain/user%password.
+    {QLatin1StringView("psexec.py smbexec.py wmiexec.py atexec.py dcomexec.py secretsdump.py GetUserSPNs.py "
+                       "GetNPUsers.py impacket-psexec impacket-smbexec impacket-wmiexec impacket-atexec "
+                       "impacket-dcomexec impacket-secretsdump impacket-GetUserSPNs"),
+     QLatin1StringView(), QLatin1StringView(), 0, Part::TargetUserInfo},
+    {QLatin1StringView("evil-winrm"), QLatin1StringView(), QLatin1StringView("-p --password"), kNext, Part::Whole},
+    {QLatin1StringView("winexe pth-winexe"), QLatin1StringView(), QLatin1StringView("-U --user"),
+     kNext | kGlued | kEquals, Part::AfterPercent},
+    // PowerShell: ConvertTo-SecureString 'pw' -AsPlainText [-Force], the
+    // string also after -String.
+    {QLatin1StringView("ConvertTo-SecureString convertto-securestring"), QLatin1StringView(), QLatin1StringView(), 0,
+     Part::PlainText},
+    // Platform logins: Red Hat OpenShift, Cloud Foundry, IBM Cloud, VMware
+    // Tanzu (pks, tkgi), Argo CD, DigitalOcean's token; cf auth <user>
+    // <password>.
+    {QLatin1StringView("oc"), QLatin1StringView("login"), QLatin1StringView("-p --password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("cf cf7 cf8 ibmcloud bx bluemix pks tkgi"), QLatin1StringView("login"),
+     QLatin1StringView("-p --password"), kNext | kEquals, Part::Whole},
+    {QLatin1StringView("cf cf7 cf8"), QLatin1StringView("auth"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("argocd"), QLatin1StringView("login"), QLatin1StringView("--password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("doctl"), QLatin1StringView("auth"), QLatin1StringView("-t --access-token"), kNext | kEquals,
+     Part::Whole},
+    // OpenSSH: ssh-keygen's new and old pass phrases.
+    {QLatin1StringView("ssh-keygen"), QLatin1StringView(), QLatin1StringView("-N -P"), kNext, Part::Whole},
+    // RabbitMQ: rabbitmqctl add_user <user> <password>, change_password,
+    // authenticate_user.
+    {QLatin1StringView("rabbitmqctl"), QLatin1StringView("add_user"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("rabbitmqctl"), QLatin1StringView("change_password"), QLatin1StringView(), 2,
+     Part::NthPositional},
+    {QLatin1StringView("rabbitmqctl"), QLatin1StringView("authenticate_user"), QLatin1StringView(), 2,
+     Part::NthPositional},
+    // MinIO's client: mc alias set <alias> <url> <access key> <secret key>,
+    // and the older mc config host add.
+    {QLatin1StringView("mc mcli"), QLatin1StringView("alias set"), QLatin1StringView(), 4, Part::NthPositional},
+    {QLatin1StringView("mc mcli"), QLatin1StringView("config host add"), QLatin1StringView(), 4, Part::NthPositional},
+    // BIND's nsupdate and dig, Knot's knsupdate and kdig: -y
+    // [algorithm:]name:secret.
+    {QLatin1StringView("nsupdate dig knsupdate kdig"), QLatin1StringView(), QLatin1StringView("-y"), kNext,
+     Part::AfterLastColon},
+    // Accounts: useradd's and usermod's crypted password, mysqladmin
+    // password <new>, openssl passwd [options] <password>, Windows'
+    // certutil -p and Active Directory's dsadd/dsmod -pwd, netdom's
+    // /PasswordD: and /PasswordO:.
+    {QLatin1StringView("useradd usermod adduser"), QLatin1StringView(), QLatin1StringView("-p --password"),
+     kNext | kEquals, Part::Whole},
+    {QLatin1StringView("mysqladmin mariadb-admin"), QLatin1StringView("password"), QLatin1StringView(), 1,
+     Part::NthPositional},
+    {QLatin1StringView("openssl"), QLatin1StringView("passwd"), QLatin1StringView(), 0, Part::LastArgument},
+    {QLatin1StringView("certutil"), QLatin1StringView(), QLatin1StringView("-p"), kNext, Part::Whole},
+    {QLatin1StringView("dsadd dsmod"), QLatin1StringView(), QLatin1StringView("-pwd"), kNext, Part::Whole},
+    {QLatin1StringView("netdom"), QLatin1StringView(),
+     QLatin1StringView("/PasswordD: /passwordd: /PasswordO: /passwordo: /pd: /PD: /po: /PO:"), kGlued, Part::Whole},
+    // Package and service tools: Bitwarden's CLI (bw login <email>
+    // <password>), twine, odo, GitLab's glab, Couchbase's CLI, RabbitMQ's
+    // management CLI.
+    {QLatin1StringView("bw"), QLatin1StringView("login"), QLatin1StringView(), 2, Part::NthPositional},
+    {QLatin1StringView("twine"), QLatin1StringView(), QLatin1StringView("-p --password"), kNext | kEquals, Part::Whole},
+    {QLatin1StringView("odo"), QLatin1StringView("login"), QLatin1StringView("-p --password"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("glab"), QLatin1StringView("login"), QLatin1StringView("-t --token"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("couchbase-cli rabbitmqadmin"), QLatin1StringView(), QLatin1StringView("-p --password"),
+     kNext | kEquals, Part::Whole},
+    // Consul: acl token create -secret <token>; wpa_supplicant's
+    // wpa_passphrase <ssid> <passphrase>.
+    {QLatin1StringView("consul"), QLatin1StringView("token"), QLatin1StringView("-secret"), kNext | kEquals,
+     Part::Whole},
+    {QLatin1StringView("wpa_passphrase"), QLatin1StringView(), QLatin1StringView(), 2, Part::NthPositional},
+    // Mosquitto's mosquitto_passwd -b <file> <user> <password>.
+    {QLatin1StringView("mosquitto_passwd"), QLatin1StringView(), QLatin1StringView(), 0, Part::LastPositional},
+    // MinIO: mc admin user add <alias> <user> <secret>.
+    {QLatin1StringView("mc mcli"), QLatin1StringView("admin user add"), QLatin1StringView(), 3, Part::NthPositional},
+    // A variable set from the command line as a name and a value: Cloud
+    // Foundry's set-env <app> <name> <value>, GitLab's glab variable set
+    // <name> <value>, Doppler's secrets set <name> <value>.
+    {QLatin1StringView("cf cf7 cf8"), QLatin1StringView("set-env"), QLatin1StringView(), 0, Part::KeyValueWords},
+    {QLatin1StringView("glab"), QLatin1StringView("variable set"), QLatin1StringView(), 0, Part::KeyValueWords},
+    {QLatin1StringView("doppler"), QLatin1StringView("secrets set"), QLatin1StringView(), 0, Part::KeyValueWords},
+    // rclone config create|update <name> <type> key value ...
+    {QLatin1StringView("rclone"), QLatin1StringView("config create"), QLatin1StringView(), 0, Part::KeyValueWords},
+    {QLatin1StringView("rclone"), QLatin1StringView("config update"), QLatin1StringView(), 0, Part::KeyValueWords},
 };
 
 // Environment variables that programs read their password from, set before
@@ -525,11 +635,19 @@ const std::vector<Program>& Programs() {
 
 // The program a word runs ("/usr/bin/mysql", "mysql.exe"), or none.
 const Program* ProgramOf(QStringView raw) {
+  // A command that opens a sub-expression: "(ConvertTo-SecureString ...)".
+  while (raw.size() > 1 && raw.front() == u'(') raw = raw.sliced(1);
   if (raw.isEmpty() || raw.size() > 64 || !(IsAlnum(raw.front()) || raw.front() == u'/' || raw.front() == u'.'))
     return nullptr;
   const qsizetype slash = raw.lastIndexOf(u'/');
   QStringView name = raw.sliced(slash + 1);
-  if (name.endsWith(QLatin1StringView(".exe"), Qt::CaseInsensitive)) name.chop(4);
+  // Windows finds a program whatever the case of its name ("PsExec64.exe").
+  QString lower;
+  if (name.endsWith(QLatin1StringView(".exe"), Qt::CaseInsensitive)) {
+    name.chop(4);
+    lower = name.toString().toLower();
+    name = lower;
+  }
   if (name.isEmpty()) return nullptr;
   const std::vector<Program>& programs = Programs();
   auto found = std::lower_bound(programs.begin(), programs.end(), name,
@@ -840,6 +958,88 @@ class Cleaner {
       if (i < line.last) mPrograms[i - line.first] = program;
     }
     for (std::size_t i = line.first; i < line.last; ++i) Generic(line, i);
+    Piped(line);
+  }
+
+  // The end of the command that begins at `from`: the next separator.
+  std::size_t CommandEnd(std::size_t from, std::size_t last) const {
+    while (from < last && (Quoted(from) || !IsSeparator(Raw(from)))) ++from;
+    return from;
+  }
+
+  // True when one of the words [from, to) is the option `option`, or any
+  // option when it is empty.
+  bool HasOption(std::size_t from, std::size_t to, QStringView option) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (IsOption(Raw(i)) && (option.isEmpty() || Raw(i) == option)) return true;
+    return false;
+  }
+
+  // How a command reads a password from its standard input, if it does:
+  // docker login --password-stdin (and its kin), passwd --stdin, or
+  // chpasswd, which reads user:password lines.
+  enum class Reads { Nothing, Password, UserColonPassword };
+  Reads ReadsPassword(std::size_t from, std::size_t to) const {
+    Reads reads = Reads::Nothing;
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      const QStringView name = raw.sliced(raw.lastIndexOf(u'/') + 1);
+      if (name == QLatin1StringView("chpasswd")) return Reads::UserColonPassword;
+      // passwd (fed the new password twice), smbpasswd -s, vncpasswd -f,
+      // kinit, cryptsetup (a key from standard input); sudo -S; gpg's
+      // --passphrase-fd 0 and the like.
+      const bool program = i == from || (i == from + 1 && Raw(from) == QLatin1StringView("sudo"));
+      if (program && (name == QLatin1StringView("kinit") || name == QLatin1StringView("cryptsetup") ||
+                      (name == QLatin1StringView("passwd") && !HasOption(i + 1, to, {})) ||
+                      (name == QLatin1StringView("smbpasswd") && HasOption(i + 1, to, u"-s")) ||
+                      (name == QLatin1StringView("vncpasswd") && HasOption(i + 1, to, u"-f"))))
+        reads = Reads::Password;
+      if (raw == QLatin1StringView("-S") && i > from && Raw(from) == QLatin1StringView("sudo")) reads = Reads::Password;
+      if (raw.endsWith(QLatin1StringView("-fd")) && raw.contains(QLatin1StringView("pass")) && i + 1 < to &&
+          Raw(i + 1) == QLatin1StringView("0"))
+        reads = Reads::Password;
+      if (raw.endsWith(QLatin1StringView("-stdin")) &&
+          (raw.contains(QLatin1StringView("pass")) || raw == QLatin1StringView("--stdin")))
+        reads = Reads::Password;
+    }
+    return reads;
+  }
+
+  // A password written into such a command: echo 'pw' | docker login
+  // --password-stdin, printf '%s' 'pw' | ..., echo 'u:pw' | chpasswd, and
+  // a here-string (... --password-stdin <<< 'pw').
+  void Piped(const Line& line) {
+    for (std::size_t start = line.first; start < line.last;) {
+      const std::size_t end = CommandEnd(start, line.last);
+      const Reads reads = ReadsPassword(start, end);
+      if (reads != Reads::Nothing) {
+        std::size_t value = line.last;
+        for (std::size_t i = start; i + 1 < end; ++i)
+          if (Raw(i) == QLatin1StringView("<<<")) value = i + 1;
+        // The command before the pipe.
+        if (value == line.last && start > line.first && Raw(start - 1) == QLatin1StringView("|")) {
+          std::size_t writer = start - 1;
+          while (writer > line.first && (Quoted(writer - 1) || !IsSeparator(Raw(writer - 1)))) --writer;
+          const QStringView program = Raw(writer);
+          std::vector<std::size_t> arguments;
+          for (std::size_t i = writer + 1; i + 1 < start; ++i)
+            if (!Quoted(i) && !IsOption(Raw(i))) arguments.push_back(i);
+          if (program == QLatin1StringView("echo") && arguments.size() == 1)
+            value = arguments.front();
+          else if (program == QLatin1StringView("printf") && !arguments.empty())
+            value = arguments.back();
+        }
+        if (value < line.last && !IsReference(Raw(value))) {
+          const qsizetype from = At(value).start;
+          const qsizetype to = Extend(from, At(value).end);
+          if (reads == Reads::UserColonPassword)
+            DropAfter(Inner(mText, from, to), u':');
+          else
+            BlankValue(mText, from, to, mEdits);
+        }
+      }
+      start = end + 1;
+    }
   }
 
   static bool IsWrapper(const Program& program) { return program.name == QLatin1StringView("sshpass"); }
@@ -886,6 +1086,11 @@ class Cleaner {
       case Part::Pairs:
         Pairs(inner);
         break;
+      case Part::AfterLastColon: {
+        const qsizetype colon = mText.sliced(inner.start, inner.end - inner.start).lastIndexOf(u':');
+        if (colon >= 0) DropValue(mText, inner.start + colon + 1, inner.end, mEdits);
+        break;
+      }
       default:
         break;
     }
@@ -925,6 +1130,31 @@ class Cleaner {
   }
 
   static bool IsOption(QStringView raw) { return raw.size() > 1 && raw.front() == u'-'; }
+
+  // An option that takes the next word as its value (openssl passwd's
+  // -salt, -in).
+  static bool TakesValue(QStringView option) {
+    return option == QLatin1StringView("-salt") || option == QLatin1StringView("-in");
+  }
+
+  // A word that is an argument of its own: no option, no Windows switch.
+  static bool IsPositional(QStringView raw) { return !IsOption(raw) && !(raw.size() > 1 && raw.front() == u'/'); }
+
+  // Where a value is kept, not the value: $VAR, ${VAR}, $(cmd), %VAR%.
+  static bool IsReference(QStringView raw) {
+    while (!raw.isEmpty() && (IsQuote(raw.front()) || raw.front() == u'(')) raw = raw.sliced(1);
+    return raw.startsWith(u'$') || (raw.size() > 2 && raw.front() == u'%' && raw.sliced(1).contains(u'%'));
+  }
+
+  // The argument at `i`, without the brackets, ";" and "," a script closes
+  // around it ("'pw')"), when it is no reference.
+  void BlankArgument(std::size_t i) {
+    if (IsReference(Raw(i))) return;
+    const qsizetype start = At(i).start;
+    qsizetype end = Extend(start, At(i).end);
+    while (end > start && QStringView(u");,").contains(mText.at(end - 1))) --end;
+    BlankValue(mText, start, end, mEdits);
+  }
 
   // The words [from, to) after a row's program and subcommand.
   void Take(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from, std::size_t to) {
@@ -966,6 +1196,78 @@ class Cleaner {
             batch = true;
         }
         if (batch && last) BlankValue(mText, last->start, last->end, mEdits);
+        return;
+      }
+      case Part::NthPositional: {
+        std::size_t seen = 0;
+        for (std::size_t i = from; i < to; ++i) {
+          if (Quoted(i) || !IsPositional(Raw(i))) continue;
+          if (++seen < std::size_t(row.take)) continue;
+          if (Raw(i) != QLatin1StringView("*") && !IsReference(Raw(i))) BlankWord(i);
+          return;
+        }
+        return;
+      }
+      case Part::LastArgument: {
+        std::optional<std::size_t> last;
+        for (std::size_t i = from; i < to; ++i)
+          if (!Quoted(i) && !IsOption(Raw(i)) && !(i > from && IsOption(Raw(i - 1)) && TakesValue(Raw(i - 1))))
+            last = i;
+        if (last && !IsReference(Raw(*last))) BlankWord(*last);
+        return;
+      }
+      case Part::TargetUserInfo:
+        for (std::size_t i = from; i < to; ++i) {
+          if (Quoted(i) || IsOption(Raw(i))) continue;
+          const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
+          const QStringView word = mText.sliced(value.start, value.end - value.start);
+          const qsizetype colon = word.indexOf(u':');
+          const qsizetype at = word.lastIndexOf(u'@');
+          if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
+            DropValue(mText, value.start + colon + 1, value.start + at, mEdits);
+        }
+        return;
+      case Part::KeyValueWords:
+        for (std::size_t i = from; i + 1 < to; ++i) {
+          if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+          if (Credential(Raw(i)) && !IsOption(Raw(i + 1)) && !IsReference(Raw(i + 1)) &&
+              !Credentials::KeptAsData(Raw(i), Raw(i + 1)) && !Is(Raw(i + 1), "true") && !Is(Raw(i + 1), "false"))
+            BlankWord(++i);
+        }
+        return;
+      case Part::NetUse: {
+        // net use [device] \\host\share [password | *] [/user:[domain\]user] [/switches]
+        bool share = false;
+        for (std::size_t i = from; i < to; ++i) {
+          const QStringView raw = Raw(i);
+          if (Quoted(i) || raw.startsWith(u'/')) continue;
+          if (raw.startsWith(QLatin1StringView("\\\\"))) {
+            share = true;
+            continue;
+          }
+          if (!share) continue;
+          if (raw != QLatin1StringView("*") && !IsReference(raw)) BlankWord(i);
+          return;
+        }
+        return;
+      }
+      case Part::PlainText: {
+        const auto plain = std::find_if(mWords.words().begin() + from, mWords.words().begin() + to, [&](const Word& w) {
+          return mText.sliced(w.start, w.end - w.start).startsWith(QLatin1StringView("-AsPlain"), Qt::CaseInsensitive);
+        });
+        if (plain == mWords.words().begin() + to) return;
+        for (std::size_t i = from; i < to; ++i) {
+          if (Quoted(i)) continue;
+          if (IsOption(Raw(i))) {
+            if (Is(Raw(i), "-String") && i + 1 < to) {
+              BlankArgument(i + 1);
+              return;
+            }
+            continue;
+          }
+          BlankArgument(i);
+          return;
+        }
         return;
       }
       case Part::NoSecret:
@@ -1034,6 +1336,20 @@ class Cleaner {
         BlankWord(i + 1);
       return;
     }
+    // git's http.extraHeader (also http.<url>.extraHeader), set with -c
+    // name=value or git config name value: a credential header's value.
+    if (first == u'h' || first == u'H') {
+      const qsizetype mark = raw.indexOf(QLatin1StringView(".extraheader"), 0, Qt::CaseInsensitive);
+      if (mark > 0 && Is(raw.first(4), "http")) {
+        const qsizetype after = mark + 12;
+        if (after < raw.size() && raw.at(after) == u'=') {
+          Value(Part::Header, At(i).start + after + 1, At(i).end);
+        } else if (after == raw.size() && i + 1 < line.last) {
+          Value(Part::Header, At(i + 1).start, At(i + 1).end);
+        }
+        return;
+      }
+    }
     // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t.
     const Span inner = Inner(mText, At(i).start, At(i).end);
     const QStringView word = mText.sliced(inner.start, inner.end - inner.start);
@@ -1069,12 +1385,18 @@ class Cleaner {
     // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
     // config commands, mutt.
     // (In capitals it is SQL's SET, read with the statements.)
+    // (fish's set -x NAME value, set -gx, set -U: the scope's options
+    // first.)
     if (raw == QLatin1StringView("set") && i + 2 < line.last) {
-      const QStringView name = Raw(i + 1);
-      const QStringView value = Raw(i + 2);
-      if (!name.contains(u'=') && !value.startsWith(u'=') && !Is(value, "FOR") && !Is(value, "TO") &&
-          !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
-        BlankWord(i + 2);
+      std::size_t at = i + 1;
+      while (at + 2 < line.last && Raw(at).size() > 1 && Raw(at).size() <= 4 && Raw(at).front() == u'-' &&
+             std::all_of(Raw(at).begin() + 1, Raw(at).end(), IsLetter))
+        ++at;
+      const QStringView name = Raw(at);
+      const QStringView value = Raw(at + 1);
+      if (!name.contains(u'=') && !name.startsWith(u'-') && !value.startsWith(u'=') && !Is(value, "FOR") &&
+          !Is(value, "TO") && !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
+        BlankWord(at + 1);
       return;
     }
     // Redis's configuration: requirepass, masterauth (also through CONFIG
@@ -1163,7 +1485,9 @@ class Cleaner {
     const std::size_t count = mWords.words().size();
     for (std::size_t i = 0; i < count; ++i) {
       const QStringView word = Keyword(i);
-      if (word.isEmpty() || Quoted(i)) continue;
+      // (A statement may stand in a command's double-quoted argument:
+      // psql -c "ALTER USER ... PASSWORD '...'".)
+      if (word.isEmpty() || (mWords.ParityBefore(i) & 1)) continue;
       // MySQL, MariaDB, Oracle, ClickHouse: IDENTIFIED BY 'password'
       // [REPLACE 'old'], IDENTIFIED BY PASSWORD 'hash', IDENTIFIED BY VALUES
       // 'hash', IDENTIFIED WITH plugin BY|AS 'password'.
@@ -1371,6 +1695,9 @@ QString Without(const QString& text) {
   return clean;
 }
 
-QString WithoutPlaced(const QString& text) { return SecretContainers::WithoutManifestSecrets(Without(text)); }
+QString WithoutPlaced(const QString& text) {
+  return SecretContainers::WithoutEmbeddedManifests(SecretContainers::WithoutManifestSecrets(
+      ProtocolCredentials::Without(ConnectionCredentials::Without(ConfigCredentials::Without(Without(text))))));
+}
 
 }  // namespace CommandCredentials

@@ -11,10 +11,15 @@
 //   - SQL statements that set a password ("IDENTIFIED BY '...'",
 //     "WITH PASSWORD '...'", "SET PASSWORD ... = '...'");
 //   - the password options of command-line programs ("docker login -p",
-//     "mysql -p<pw>", "sshpass -p", "curl -u user:pw"), an assignment whose
-//     name is a credential's ("PGPASSWORD=pw psql", "-e DB_PASSWORD=pw"),
-//     a long option named for one ("--client-secret s") and "set <name>
-//     <value>";
+//     "mysql -p<pw>", "sshpass -p", "curl -u user:pw"), and the places of
+//     their positional passwords (Windows' "net use \\h\s pw", "net user
+//     u pw /add", "rabbitmqctl add_user u pw", "mc alias set a url key
+//     secret", PowerShell's "ConvertTo-SecureString 'pw' -AsPlainText");
+//     a password written into a command's input ("echo 'pw' | docker login
+//     --password-stdin", "echo 'u:pw' | chpasswd"); git's extra header; an
+//     assignment whose name is a credential's ("PGPASSWORD=pw psql",
+//     "-e DB_PASSWORD=pw"), a long option named for one ("--client-secret
+//     s") and "set <name> <value>";
 //   - a credential written as a quoted literal after its name anywhere in
 //     text (GraphQL's password: "...", a JAAS line's password="...", a
 //     hash's 'password' => '...');
@@ -29,10 +34,12 @@ namespace CommandCredentials {
 
 QString Without(const QString& text);
 
-// What commands, statements, key files and Secret manifests
-// (SecretContainers.h) hold by place, taken out of a text or a value last,
-// once its pairs are cleaned: what their cleaning takes out then never
-// changes how these read when the text is cleaned again.
+// What commands, statements, key files, configuration syntaxes
+// (ConfigCredentials.h), connection strings (ConnectionCredentials.h),
+// protocols (ProtocolCredentials.h) and Secret
+// manifests (SecretContainers.h) hold by place, taken out of a text or a
+// value last, once its pairs are cleaned: what their cleaning takes out
+// then never changes how these read when the text is cleaned again.
 QString WithoutPlaced(const QString& text);
 
 }  // namespace CommandCredentials

@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/WrittenValues.h"
 #include "tools/cleaner/SecretContainers.h"
@@ -662,10 +663,12 @@ bool IsVariableOf(QStringView name, QStringView value) {
 }
 
 // A member of the object code runs in ("self.token", "this.password",
-// "@api_key", "$this->secret").
+// "@api_key"), or a variable ("$password").
 bool IsCodeMember(QStringView name) {
+  // (A variable written with "$", as PowerShell, PHP and Perl write them,
+  // takes a value from code too: a literal there is quoted.)
   for (QLatin1StringView prefix : {QLatin1StringView("self."), QLatin1StringView("this."), QLatin1StringView("@"),
-                                   QLatin1StringView("$this->"), QLatin1StringView("cls.")})
+                                   QLatin1StringView("$"), QLatin1StringView("cls.")})
     if (name.startsWith(prefix)) return true;
   return false;
 }
@@ -1044,7 +1047,11 @@ QString WithoutHeaderCredentials(const QString& headers) {
                  ? QStringLiteral("# Authorization: (not saved)")
                  : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)"));
       } else {
-        const QString kept = colon < 0 ? QString() : WithoutHeaderValueCredentials(value.toString());
+        QString kept = colon < 0 ? QString() : WithoutHeaderValueCredentials(value.toString());
+        // A WebSocket's subprotocols may carry a token, which browsers can
+        // send no other way.
+        if (name.compare(QLatin1StringView("sec-websocket-protocol"), Qt::CaseInsensitive) == 0)
+          kept = ProtocolCredentials::WithoutWebSocketTokens(kept);
         if (colon < 0 || kept == value)
           keep(line);
         else
@@ -1058,7 +1065,11 @@ QString WithoutHeaderCredentials(const QString& headers) {
 }
 
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
-  return WithoutSecretPairs(body, u"&\r\n", Place::Body, nullptr, stopAfter).value_or(body);
+  // A form without "&" may separate its fields by ";" instead (HTML 4's
+  // recommendation for servers, which many still follow); one that has
+  // "&" uses it, and a ";" there is a value's.
+  const QStringView separators = body.contains(QLatin1Char('&')) ? QStringView(u"&\r\n") : QStringView(u"&;\r\n");
+  return WithoutSecretPairs(body, separators, Place::Body, nullptr, stopAfter).value_or(body);
 }
 
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {

@@ -72,7 +72,8 @@ QString WithoutHeaderCredentials(const QString& headers);
 // to ";", ",", "&" or the end.
 QString WithoutHeaderValueCredentials(const QString& value);
 
-// A form body: name=value pairs separated by "&" or line ends (an encoded
+// A form body: name=value pairs separated by "&" (or ";" in a form without
+// "&") or line ends (an encoded
 // one-line form and key=value lines alike; names compared as written and
 // percent-decoded). A credential field keeps its name and "="; every other
 // value is cleaned as WithoutValueCredentials says (percent-decoded, and

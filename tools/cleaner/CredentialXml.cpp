@@ -59,6 +59,9 @@ class XmlCleaner {
     // A child <name> or <key> named a credential: the <value> beside it is
     // one (<property><name>db.password</name><value>...</value></property>).
     bool pairSecret = false;
+    // A property list's <dict> whose last <key> named a credential: the
+    // element after it holds its value (<key>Password</key><string>...).
+    bool nextSecret = false;
   };
 
   // How far the parameters of a call are read ahead, to find where its
@@ -116,6 +119,9 @@ class XmlCleaner {
     if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() &&
         IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed()))
       mOpen[mOpen.size() - 2].pairSecret = true;
+    if (mOpen.size() >= 2 && name == QLatin1StringView("key") && mOpen[mOpen.size() - 2].name == u"dict")
+      mOpen[mOpen.size() - 2].nextSecret =
+          !InSecretText() && IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed());
     // The method of an XML-RPC call says where its password stands.
     if (mOpen.size() == 2 && name == QLatin1StringView("methodName") &&
         mOpen.front().name == QLatin1StringView("methodCall"))
@@ -250,6 +256,16 @@ class XmlCleaner {
     if (verdict == Verdict::Ordinary && (SecretContainers::IsPrivateKeyPart(parent, name) ||
                                          (!mOpen.empty() && mOpen.back().pairSecret && HoldsThePairValue(name))))
       verdict = Verdict::Secret;
+    // KeePass's XML: a string kept protected in memory (its password, and
+    // any field marked so) holds a secret; the mark stays.
+    const bool protectedText = std::any_of(attributes.begin(), attributes.end(), [&](const Attribute& a) {
+      return a.name == QLatin1StringView("ProtectInMemory") &&
+             ValueOf(a).compare(QLatin1StringView("True"), Qt::CaseInsensitive) == 0;
+    });
+    if (!mOpen.empty() && mOpen.back().nextSecret && name != QLatin1StringView("key")) {
+      mOpen.back().nextSecret = false;
+      if (verdict == Verdict::Ordinary) verdict = Verdict::Secret;
+    }
     // A parameter of a call where its password stands.
     if (!InSecret() && name == QLatin1StringView("param") && parent == QLatin1StringView("params") && mInParams) {
       const qsizetype index = mParam++;
@@ -285,7 +301,8 @@ class XmlCleaner {
     const bool valueAttribute = std::any_of(attributes.begin(), attributes.end(), [](const Attribute& attribute) {
       return HoldsThePairValue(attribute.name);
     });
-    mOpen.push_back({name, verdict == Verdict::Secret || (pairSecret && !valueAttribute), verdict == Verdict::Group});
+    mOpen.push_back({name, verdict == Verdict::Secret || (pairSecret && !valueAttribute) || protectedText,
+                     verdict == Verdict::Group});
     if (name == QLatin1StringView("params") && parent == QLatin1StringView("methodCall") &&
         mCall != PasswordParam::None)
       EnterParams();

@@ -15,10 +15,12 @@
 //      one (Credentials.h), and the tables say what is secret without a
 //      name: tokens of known issuers (SecretFormats.h, SecretShapes.h),
 //      webhook URLs (WebhookUrls.h), what commands, statements,
-//      configuration syntaxes and key files hold by place
-//      (CommandCredentials.h, ConfigCredentials.h), containers whose kind
-//      makes their values secret (SecretContainers.h), remote calls' login
-//      parameters (LoginCalls.h);
+//      configuration syntaxes, connection strings and key files hold by
+//      place (CommandCredentials.h, ConfigCredentials.h,
+//      ConnectionCredentials.h, written out alike by PlacedValues.h), what protocols
+//      carry where no name tells it (ProtocolCredentials.h), containers
+//      whose kind makes their values secret (SecretContainers.h), remote
+//      calls' login parameters (LoginCalls.h);
 //   3. every reader proposes its changes to one applier (Redactions.h),
 //      which replaces a value by its mark only when the change spans one
 //      value (a quoted string's content, or one unquoted word) and refuses

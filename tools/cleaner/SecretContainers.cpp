@@ -1,8 +1,10 @@
 #include "tools/cleaner/SecretContainers.h"
 
+#include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/Redactions.h"
 
 #include <algorithm>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -12,25 +14,75 @@ namespace {
 
 // What an object is, by a member it holds.
 enum Kind : unsigned {
-  kSecretManifest = 1,  // "kind": "Secret"
-  kJsonWebKey = 2,      // "kty"
-  kUnsealKeys = 4,      // a secret store's init or rekey response
-  kAclToken = 8,        // "AccessorID"
-  kNonce = 16,          // "nonce"
+  kSecretManifest = 1,      // "kind": "Secret"
+  kJsonWebKey = 2,          // "kty"
+  kUnsealKeys = 4,          // a secret store's init or rekey response
+  kAclToken = 8,            // "AccessorID"
+  kNonce = 16,              // "nonce"
+  kRandomPassword = 32,     // "type": "random_password", and every object inside it
+  kHiddenParameter = 64,    // "NoEcho": true
+  kSecureString = 128,      // "type": "secureString"
+  kHiddenField = 256,       // "type": 1 in a list under "fields"
+  kHiddenValue = 512,       // a variable marked secret, masked or sensitive
+  kSecureParameter = 1024,  // "Type": "SecureString"
+  kConcealed = 2048,        // "k": "concealed"
+};
+
+// The kinds a member's value decides ("kind": "Secret"), rather than the
+// member's presence.
+struct ValueMark {
+  Kind kind;
+  QLatin1StringView member;
+  QLatin1StringView value;
+  bool string;    // the value is written as a string (else as a number or a literal)
+  bool inFields;  // only in an object of a list under "fields"
+};
+
+const ValueMark kValueMarks[] = {
+    // Kubernetes: a Secret's manifest.
+    {kSecretManifest, QLatin1StringView("kind"), QLatin1StringView("Secret"), true, false},
+    // Terraform state: the random provider's random_password keeps the
+    // password it made in "result" (and its bcrypt hash) in clear.
+    {kRandomPassword, QLatin1StringView("type"), QLatin1StringView("random_password"), true, false},
+    // AWS CloudFormation: a NoEcho parameter's Default.
+    {kHiddenParameter, QLatin1StringView("NoEcho"), QLatin1StringView("true"), false, false},
+    {kHiddenParameter, QLatin1StringView("NoEcho"), QLatin1StringView("true"), true, false},
+    // Azure Resource Manager templates: a secureString parameter's
+    // defaultValue.
+    {kSecureString, QLatin1StringView("type"), QLatin1StringView("secureString"), true, false},
+    {kSecureString, QLatin1StringView("type"), QLatin1StringView("securestring"), true, false},
+    // Bitwarden's JSON export: a custom field of type 1 is hidden.
+    {kHiddenField, QLatin1StringView("type"), QLatin1StringView("1"), false, true},
+    // Variables whose value is hidden: Postman's environments ("type":
+    // "secret"), GitLab CI/CD variables ("masked": true), Azure DevOps
+    // variable groups ("isSecret": true), Terraform Cloud variables and
+    // Terraform's outputs ("sensitive": true).
+    {kHiddenValue, QLatin1StringView("type"), QLatin1StringView("secret"), true, false},
+    {kHiddenValue, QLatin1StringView("masked"), QLatin1StringView("true"), false, false},
+    {kHiddenValue, QLatin1StringView("isSecret"), QLatin1StringView("true"), false, false},
+    {kHiddenValue, QLatin1StringView("sensitive"), QLatin1StringView("true"), false, false},
+    // Enpass's export ("sensitive": 1), and a form's field of type
+    // password as browsers' and form tools' JSON describe one.
+    {kHiddenValue, QLatin1StringView("sensitive"), QLatin1StringView("1"), false, false},
+    {kHiddenValue, QLatin1StringView("type"), QLatin1StringView("password"), true, false},
+    // AWS Systems Manager: a SecureString parameter read with decryption.
+    {kSecureParameter, QLatin1StringView("Type"), QLatin1StringView("SecureString"), true, false},
+    // 1Password's 1PIF export: a concealed field's value.
+    {kConcealed, QLatin1StringView("k"), QLatin1StringView("concealed"), true, false},
 };
 
 // The members that make an object what it is, and the members they make
 // secret.
 struct Container {
   Kind kind;
-  QLatin1StringView marks;    // member names, separated by spaces ("kind" is read with its value)
+  QLatin1StringView marks;    // member names, separated by spaces (none for the kinds kValueMarks tells)
   QLatin1StringView secrets;  // the members that are secrets whole
 };
 
 const Container kContainers[] = {
     // Kubernetes: a Secret's data (base64) and stringData (plain), and a
     // ConfigMap's binaryData when the kind is Secret.
-    {kSecretManifest, QLatin1StringView("kind"), QLatin1StringView("data stringData binaryData")},
+    {kSecretManifest, QLatin1StringView(), QLatin1StringView("data stringData binaryData")},
     // JSON Web Key (RFC 7517, RFC 7518 section 6): the private exponent and
     // the primes of an RSA key, the private key of an EC or OKP key, a
     // symmetric key, and further primes.
@@ -49,9 +101,20 @@ const Container kContainers[] = {
     // A key sent with its nonce: Vault's generate-root, rekey and unseal
     // progress, and symmetric encryption calls.
     {kNonce, QLatin1StringView("nonce"), QLatin1StringView("key")},
+    // The kinds their values decide (kValueMarks).
+    {kRandomPassword, QLatin1StringView(), QLatin1StringView("result bcrypt_hash")},
+    {kHiddenParameter, QLatin1StringView(), QLatin1StringView("Default")},
+    {kSecureString, QLatin1StringView(), QLatin1StringView("defaultValue")},
+    {kHiddenField, QLatin1StringView(), QLatin1StringView("value")},
+    {kHiddenValue, QLatin1StringView(), QLatin1StringView("value")},
+    {kSecureParameter, QLatin1StringView(), QLatin1StringView("Value")},
+    {kConcealed, QLatin1StringView(), QLatin1StringView("v")},
+    // 1Password's 1PUX export: a field's value under "concealed".
+    {kConcealed, QLatin1StringView("concealed"), QLatin1StringView("concealed")},
 };
 
 bool Lists(QLatin1StringView words, QStringView word) {
+  if (words.isEmpty()) return false;
   for (qsizetype start = 0; start < words.size();) {
     qsizetype end = start;
     while (end < words.size() && words.at(end) != QLatin1Char(' ')) ++end;
@@ -81,7 +144,15 @@ class Reader {
         const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
         at = close < 0 ? n : close + 2;
       } else if (c == u'{' || c == u'[') {
-        mFrames.push_back({c == u'{', at, true, false});
+        Frame frame{c == u'{', at, true, {}, {}, -1, false};
+        if (!mFrames.empty()) {
+          const Frame& parent = mFrames.back();
+          frame.under = parent.object ? parent.member : QStringView();
+          frame.inFields = frame.object && !parent.object && parent.under == QLatin1StringView("fields");
+          frame.parent = parent.object ? parent.open : parent.parent;
+        }
+        if (frame.object) mObjects.push_back({at, frame.parent});
+        mFrames.push_back(frame);
         ++at;
       } else if (c == u'}' || c == u']') {
         if (!mFrames.empty()) mFrames.pop_back();
@@ -92,7 +163,7 @@ class Reader {
       } else if (c == u',') {
         if (!mFrames.empty()) {
           mFrames.back().name = true;
-          mFrames.back().kind = false;
+          mFrames.back().member = {};
         }
         ++at;
       } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
@@ -104,14 +175,23 @@ class Reader {
         ++at;
       }
     }
+    // What a random_password resource holds, at any depth, is its own
+    // (objects come in the order they open, a parent before its children).
+    for (const auto& [open, parent] : mObjects) {
+      const auto found = parent < 0 ? mKinds.constEnd() : mKinds.constFind(parent);
+      if (found != mKinds.constEnd() && (*found & kRandomPassword)) mKinds[open] |= kRandomPassword;
+    }
   }
 
  private:
   struct Frame {
     bool object;
     qsizetype open;
-    bool name;  // the next token is a member's name
-    bool kind;  // the member being read is "kind"
+    bool name;           // the next token is a member's name
+    QStringView member;  // the member being read
+    QStringView under;   // the member the frame is the value of
+    qsizetype parent;    // the object the frame stands in, or -1
+    bool inFields;       // an object of a list under "fields"
   };
 
   // Past the string that opens at `at` (to the end when it does not close).
@@ -131,17 +211,21 @@ class Reader {
     if (mFrames.empty() || !mFrames.back().object) return;
     Frame& frame = mFrames.back();
     if (frame.name) {
-      frame.kind = token == QLatin1StringView("kind");
+      frame.member = token;
       for (const Container& container : kContainers)
-        if (container.kind != kSecretManifest && Lists(container.marks, token)) mKinds[frame.open] |= container.kind;
+        if (Lists(container.marks, token)) mKinds[frame.open] |= container.kind;
       return;
     }
-    if (frame.kind && string && token == QLatin1StringView("Secret")) mKinds[frame.open] |= kSecretManifest;
+    for (const ValueMark& mark : kValueMarks)
+      if (frame.member == mark.member && token == mark.value && string == mark.string &&
+          (!mark.inFields || frame.inFields))
+        mKinds[frame.open] |= mark.kind;
   }
 
   QStringView mText;
   QHash<qsizetype, unsigned>& mKinds;
   std::vector<Frame> mFrames;
+  std::vector<std::pair<qsizetype, qsizetype>> mObjects;  // each object's "{" and its parent's
 };
 
 }  // namespace
@@ -150,7 +234,14 @@ JsonObjects::JsonObjects(QStringView text) {
   // Most texts hold none of the marks: they are not read at all.
   const bool marked = text.contains(QLatin1StringView("kind")) || text.contains(QLatin1StringView("kty")) ||
                       text.contains(QLatin1StringView("AccessorID")) || text.contains(QLatin1StringView("nonce")) ||
-                      text.contains(QLatin1StringView("keys_")) || text.contains(QLatin1StringView("root_token"));
+                      text.contains(QLatin1StringView("keys_")) || text.contains(QLatin1StringView("root_token")) ||
+                      text.contains(QLatin1StringView("random_password")) ||
+                      text.contains(QLatin1StringView("NoEcho")) ||
+                      text.contains(QLatin1StringView("securestring"), Qt::CaseInsensitive) ||
+                      text.contains(QLatin1StringView("\"fields\"")) || text.contains(QLatin1StringView("secret")) ||
+                      text.contains(QLatin1StringView("masked")) || text.contains(QLatin1StringView("isSecret")) ||
+                      text.contains(QLatin1StringView("sensitive")) || text.contains(QLatin1StringView("concealed")) ||
+                      text.contains(QLatin1StringView("\"password\""));
   if (marked) Reader(text, mKinds).Run();
 }
 
@@ -318,6 +409,31 @@ QString WithoutManifestSecrets(const QString& text) {
     first = last;
   }
   return edits.Apply(text);
+}
+
+QString WithoutEmbeddedManifests(const QString& text) {
+  if (!text.contains(QLatin1StringView("Secret")) || !text.contains(QLatin1StringView("kind"))) return text;
+  const QStringView trimmed = QStringView(text).trimmed();
+  if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}'))
+    return Credentials::WithoutJsonCredentials(text).value_or(text);
+  // A manifest written on one line of a text (kubectl's annotation under
+  // a YAML manifest's metadata).
+  QString clean;
+  qsizetype copied = 0;
+  for (const TextLine& line : LinesOf(text)) {
+    const QStringView content = QStringView(text).sliced(line.start, line.end - line.start).trimmed();
+    if (!content.startsWith(u'{') || !content.endsWith(u'}') || !content.contains(QLatin1StringView("Secret")))
+      continue;
+    const qsizetype start = content.data() - text.data();
+    const std::optional<QString> json = Credentials::WithoutJsonCredentials(content.toString());
+    if (!json || *json == content) continue;
+    clean += QStringView(text).sliced(copied, start - copied);
+    clean += *json;
+    copied = start + content.size();
+  }
+  if (copied == 0) return text;
+  clean += QStringView(text).sliced(copied);
+  return clean;
 }
 
 ShortFields ReadShortFields(QStringView text, QStringView separators) {

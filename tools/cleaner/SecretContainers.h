@@ -7,8 +7,10 @@
 // Containers whose kind or members make values secrets that no name of
 // their own tells: the data of a Kubernetes Secret, the private members of
 // a JSON Web Key, a secret store's unseal keys and an ACL token's SecretID,
-// a key beside its nonce; the private parts of an XML RSA key; and a short
-// password field beside its user ("u=...&p=..."). Each container is in a
+// a key beside its nonce, the password a Terraform random_password made, a
+// template's hidden parameter's default, a password manager's hidden
+// field; the private parts of an XML RSA key; and a short password field
+// beside its user ("u=...&p=..."). Each container is in a
 // table (SecretContainers.cpp) with its issuer or standard.
 namespace SecretContainers {
 
@@ -38,6 +40,12 @@ bool IsPrivateKeyPart(QStringView parent, QStringView name);
 // every Kubernetes manifest written as YAML whose kind is Secret (a
 // document of its own, between "---" lines, at the top level).
 QString WithoutManifestSecrets(const QString& text);
+
+// Text without the data of the Kubernetes Secrets written in it as JSON:
+// the text whole, or a line of it (kubectl keeps the manifest it applied
+// in the last-applied-configuration annotation, a JSON string in a JSON
+// manifest and a line in a YAML one).
+QString WithoutEmbeddedManifests(const QString& text);
 
 // The fields of a query or form that make a one-letter field a password:
 // Subsonic's API (and others after it) sends u=<user>&p=<password>, or

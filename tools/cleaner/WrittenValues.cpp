@@ -53,9 +53,17 @@ bool IsPlaceholder(QStringView word) {
 bool IsReference(QStringView value) {
   value = value.trimmed();
   if (value.isEmpty()) return false;
-  // Template and shell expansions, format placeholders.
-  if (StartsWithAny(value, {u"$",
-                            u"{{",
+  // A shell's or a template's variable ("$DB_PASSWORD", "${X}", "$(cat f)",
+  // "$1"), not a crypt hash that begins with "$" ("$6$salt$hash").
+  // (A "$" alone begins an expansion its word stops short of: "${X}".)
+  if (value == u"$") return true;
+  if (value.front() == u'$' && value.size() >= 2) {
+    const QChar next = value.at(1);
+    if (next.isLetter() || next == u'_' || next == u'{' || next == u'(') return true;
+    if (next.isDigit() && value.size() == 2) return true;
+  }
+  // Template expansions, format placeholders.
+  if (StartsWithAny(value, {u"{{",
                             u"{%",
                             u"%(",
                             u"<%",

@@ -1,6 +1,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretFormats.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ void ExpectClean(const Cases& cases) {
     const QString expected = QString::fromUtf8(clean);
     EXPECT_EQ(CommandCredentials::Without(input), expected) << text;
     EXPECT_EQ(CommandCredentials::Without(expected), expected) << text;
+    EXPECT_TRUE(Redactions::DiffersOnlyInValues(input, expected)) << text;
     const QString body = Credentials::WithoutTextCredentials(input);
     EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
     EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;
@@ -220,6 +222,134 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
       "set -euo pipefail",
       "set password_policy strict",
       "kubectl get secret app -o yaml",
+  });
+}
+
+// Account, share and login commands of operating systems and platforms,
+// key and broker tools, and passwords written into a command's input.
+TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
+  ExpectClean({
+      // Windows: shares, stored credentials, accounts, remote execution.
+      {"net use \\\\fs01\\share /user:CORP\\ann Pw1 /persistent:yes",
+       "net use \\\\fs01\\share /user:CORP\\ann ... /persistent:yes"},
+      {"net use Z: \\\\fs01\\home Pw2 /user:ann", "net use Z: \\\\fs01\\home ... /user:ann"},
+      {"cmdkey /generic:TERMSRV/h1 /user:ann /pass:Pw3", "cmdkey /generic:TERMSRV/h1 /user:ann /pass:..."},
+      {"net user svc_backup Pw4 /add /domain", "net user svc_backup ... /add /domain"},
+      {"psexec \\\\h1 -u CORP\\admin -p Pw5 -s cmd.exe", "psexec \\\\h1 -u CORP\\admin -p ... -s cmd.exe"},
+      {"PsExec64.exe \\\\h2 -u admin -p 'Pw 6' -i ipconfig", "PsExec64.exe \\\\h2 -u admin -p ' ' -i ipconfig"},
+      {"schtasks /create /tn nightly /tr backup.cmd /ru svc /rp Pw7 /sc daily",
+       "schtasks /create /tn nightly /tr backup.cmd /ru svc /rp ... /sc daily"},
+      {"wmic /node:h3 /user:admin /password:Pw8 process list", "wmic /node:h3 /user:admin /password:... process list"},
+      {"winrs -r:h4 -u:admin -p:Pw9 ipconfig", "winrs -r:h4 -u:admin -p:... ipconfig"},
+      {"psexec.py corp.test/admin:Pw9b@10.0.0.5 cmd.exe", "psexec.py corp.test/admin:@10.0.0.5 cmd.exe"},
+      {"impacket-wmiexec 'admin:Pw9c p@ss'@h5", "impacket-wmiexec 'admin: '@h5"},
+      {"evil-winrm -i h6 -u admin -p 'Pw9d'", "evil-winrm -i h6 -u admin -p ''"},
+      {"winexe -U 'corp/admin%Pw9e' //h7 cmd.exe", "winexe -U 'corp/admin%' //h7 cmd.exe"},
+      // PowerShell: a plain string made a secure one.
+      {"$pw = ConvertTo-SecureString 'Pw10' -AsPlainText -Force",
+       "$pw = ConvertTo-SecureString '' -AsPlainText -Force"},
+      {"$c = New-Object PSCredential('ann', (ConvertTo-SecureString -String \"Pw11\" -AsPlainText -Force))",
+       "$c = New-Object PSCredential('ann', (ConvertTo-SecureString -String \"\" -AsPlainText -Force))"},
+      {"Set-ADAccountPassword ann -NewPassword (ConvertTo-SecureString -AsPlainText \"Pw12\" -Force)",
+       "Set-ADAccountPassword ann -NewPassword (ConvertTo-SecureString -AsPlainText \"\" -Force)"},
+      // Platform logins.
+      {"oc login https://api.ocp.test:6443 -u dev -p Pw13 --insecure-skip-tls-verify",
+       "oc login https://api.ocp.test:6443 -u dev -p ... --insecure-skip-tls-verify"},
+      {"cf login -a https://api.cf.test -u ann -p Pw14 -o org -s dev",
+       "cf login -a https://api.cf.test -u ann -p ... -o org -s dev"},
+      {"cf auth ann Pw15", "cf auth ann ..."},
+      {"cf set-env orders DB_PASSWORD Pw15b", "cf set-env orders DB_PASSWORD ..."},
+      {"glab variable set API_TOKEN Pw15c --masked", "glab variable set API_TOKEN ... --masked"},
+      {"ibmcloud login -a cloud.ibm.com -u ann -p Pw16 -r eu-de",
+       "ibmcloud login -a cloud.ibm.com -u ann -p ... -r eu-de"},
+      {"argocd login cd.test --username admin --password Pw17 --grpc-web",
+       "argocd login cd.test --username admin --password ... --grpc-web"},
+      {"doctl auth init -t Pw18", "doctl auth init -t ..."},
+      // Key and broker tools.
+      {"ssh-keygen -t ed25519 -N 'Pw19' -C ann@h -f ~/.ssh/id", "ssh-keygen -t ed25519 -N '' -C ann@h -f ~/.ssh/id"},
+      {"ssh-keygen -p -P Pw20 -N \"Pw21\" -f id_rsa", "ssh-keygen -p -P ... -N \"\" -f id_rsa"},
+      {"rabbitmqctl add_user orders Pw22", "rabbitmqctl add_user orders ..."},
+      {"sudo rabbitmqctl change_password orders 'Pw23'", "sudo rabbitmqctl change_password orders ''"},
+      {"mc alias set minio https://s3.test:9000 AKIAEXAMPLE Pw24 --api S3v4",
+       "mc alias set minio https://s3.test:9000 AKIAEXAMPLE ... --api S3v4"},
+      {"mc config host add store http://s3.test AKIDX Pw25", "mc config host add store http://s3.test AKIDX ..."},
+      {"nsupdate -y hmac-sha256:ddns-key:Pw26 -v update.txt", "nsupdate -y hmac-sha256:ddns-key: -v update.txt"},
+      {"dig -y ddns-key:Pw27 @ns1 example.test AXFR", "dig -y ddns-key: @ns1 example.test AXFR"},
+      // Passwords written into a command's input.
+      {"echo 'Pw28' | docker login --password-stdin -u ann r.test",
+       "echo '' | docker login --password-stdin -u ann r.test"},
+      {"printf '%s' \"Pw29\" | helm registry login r.test -u ann --password-stdin",
+       "printf '%s' \"\" | helm registry login r.test -u ann --password-stdin"},
+      {"echo 'ann:Pw30' | sudo chpasswd", "echo 'ann:' | sudo chpasswd"},
+      {"echo Pw31 | passwd --stdin ann", "echo ... | passwd --stdin ann"},
+      {"podman login --password-stdin -u ann q.test <<< 'Pw32'", "podman login --password-stdin -u ann q.test <<< ''"},
+      {"echo -e 'Pw35\\nPw35' | sudo passwd ann", "echo -e '' | sudo passwd ann"},
+      {"echo Pw36 | sudo -S apt-get update", "echo ... | sudo -S apt-get update"},
+      {"echo 'Pw37' | gpg --batch --passphrase-fd 0 -d f.gpg", "echo '' | gpg --batch --passphrase-fd 0 -d f.gpg"},
+      // Accounts and services set up from the command line.
+      {"useradd -m -p '$6$Pw38$x' ann", "useradd -m -p '' ann"},
+      {"mysqladmin -u root password Pw39", "mysqladmin -u root password ..."},
+      {"openssl passwd -6 -salt s4lt Pw40", "openssl passwd -6 -salt s4lt ..."},
+      {"certutil -f -p Pw41 -importpfx c.pfx", "certutil -f -p ... -importpfx c.pfx"},
+      {"netdom join pc1 /domain:corp /userd:admin /passwordd:Pw42",
+       "netdom join pc1 /domain:corp /userd:admin /passwordd:..."},
+      {"bw login ann@test.example Pw43 --raw", "bw login ann@test.example ... --raw"},
+      {"twine upload -u __token__ -p Pw44 dist/*", "twine upload -u __token__ -p ... dist/*"},
+      {"mosquitto_passwd -b /etc/mosquitto/passwd ann Pw45", "mosquitto_passwd -b /etc/mosquitto/passwd ann ..."},
+      {"mc admin user add minio ann Pw46", "mc admin user add minio ann ..."},
+      {"rclone config create s3r s3 provider AWS access_key_id AKIDX secret_access_key Pw47 region eu",
+       "rclone config create s3r s3 provider AWS access_key_id AKIDX secret_access_key ... region eu"},
+      {"knsupdate -y hmac-sha256:k1:Pw48", "knsupdate -y hmac-sha256:k1:"},
+      {"consul acl token create -secret Pw49-uuid -policy-name ops",
+       "consul acl token create -secret ... -policy-name ops"},
+      {"wpa_passphrase home Pw50 >> /etc/wpa_supplicant.conf", "wpa_passphrase home ... >> /etc/wpa_supplicant.conf"},
+      {"set -gx DB_PASSWORD Pw51", "set -gx DB_PASSWORD ..."},
+      // A statement in a command's double-quoted argument.
+      {"sudo -u postgres psql -c \"ALTER USER app WITH PASSWORD 'Pw52';\"",
+       "sudo -u postgres psql -c \"ALTER USER app WITH PASSWORD '';\""},
+      // git's extra header, set for one command or in the configuration.
+      {"git -c http.extraHeader=\"Authorization: Basic Pw33\" clone https://g.test/r.git",
+       "git -c http.extraHeader=\"Authorization:  \" clone https://g.test/r.git"},
+      {"git config --global http.https://g.test/.extraheader \"AUTHORIZATION: bearer Pw34\"",
+       "git config --global http.https://g.test/.extraheader \"AUTHORIZATION:  \""},
+  });
+  ExpectKept({
+      "net use \\\\fs01\\share /persistent:yes",
+      "net use Z: \\\\fs01\\home * /user:ann",
+      "net use Z: /delete",
+      "net user ann /active:no",
+      "net user ann *",
+      "cmdkey /list",
+      "psexec \\\\h1 -s -i cmd.exe",
+      "psexec.py -k -no-pass corp.test/admin@h1",
+      "evil-winrm -i h6 -u admin -H 0123abcd",
+      "wmiexec.py -hashes :0123abcd corp/admin@h1",
+      "$s = ConvertTo-SecureString $encrypted -Key $key",
+      "$s = ConvertTo-SecureString $env:PW -AsPlainText -Force",
+      "oc login --token=$(cat /run/token) https://api.ocp.test:6443",
+      "cf login -a https://api.cf.test --sso",
+      "cf set-env orders LOG_LEVEL debug",
+      "ssh-keygen -t ed25519 -C me",
+      "ssh-keygen -t rsa -b 4096 -N '' -f key",
+      "rabbitmqctl add_user orders",
+      "rabbitmqctl list_users",
+      "mc alias list",
+      "nsupdate -k /etc/ddns.key update.txt",
+      "echo 'starting' | tee -a log.txt",
+      "cat token.txt | docker login --password-stdin -u ann r.test",
+      "echo \"$REGISTRY_PASSWORD\" | docker login --password-stdin -u ann r.test",
+      "git -c http.extraHeader=\"Accept: application/json\" fetch",
+      "git config --global http.sslVerify false",
+      "echo hello | passwd --status ann",
+      "useradd -m -s /bin/bash ann",
+      "mysqladmin -u root status",
+      "openssl passwd -6 -stdin",
+      "rclone config create s3r s3 provider AWS env_auth true region eu",
+      "mosquitto_passwd -c /etc/mosquitto/passwd ann",
+      "consul acl token list",
+      "wpa_passphrase home",
+      "set -gx PATH $PATH /opt/bin",
+      "psql -c \"SELECT 'password' AS label\"",
   });
 }
 

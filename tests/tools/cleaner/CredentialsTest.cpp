@@ -888,6 +888,138 @@ TEST(CredentialsTest, ContainersThatMakeTheirValuesSecret) {
   EXPECT_EQ(Credentials::WithoutFormCredentials("u=joe&p=Pw2"), "u=joe&p=");
 }
 
+// What state files, exports and templates keep of a secret where no name
+// tells it: Terraform's random_password, a password manager's hidden
+// field, a hidden template parameter's default, and a Secret that kubectl
+// keeps again in its annotation.
+TEST(CredentialsTest, StateExportsAndTemplatesKeepNoSecret) {
+  for (
+      const auto& [body, clean] : Cases{
+          // Terraform state: random_password's result and hash, at any
+          // depth of its resource; random_pet's result is a name.
+          {R"({"resources":[{"mode":"managed","type":"random_password","name":"db","instances":[{"attributes":)"
+           R"({"bcrypt_hash":"$2a$10$Pw1","id":"none","length":16,"result":"Pw2","special":true}}]},)"
+           R"({"type":"random_pet","instances":[{"attributes":{"id":"happy-cat","result":"happy-cat"}}]}]})",
+           R"({"resources":[{"mode":"managed","type":"random_password","name":"db","instances":[{"attributes":)"
+           R"({"bcrypt_hash":"","id":"none","length":16,"result":"","special":true}}]},)"
+           R"({"type":"random_pet","instances":[{"attributes":{"id":"happy-cat","result":"happy-cat"}}]}]})"},
+          {R"({"instances":[{"attributes":{"result":"Pw3"}}],"type":"random_password"})",
+           R"({"instances":[{"attributes":{"result":""}}],"type":"random_password"})"},
+          // Bitwarden's export: custom fields of type 1 are hidden; text (0)
+          // and boolean (2) ones, and a type elsewhere, are data.
+          {R"({"items":[{"type":1,"name":"shop","fields":[{"name":"recovery","value":"Pw4","type":1},)"
+           R"({"name":"color","value":"blue","type":0},{"name":"2fa","value":"true","type":2}]}]})",
+           R"({"items":[{"type":1,"name":"shop","fields":[{"name":"recovery","value":"","type":1},)"
+           R"({"name":"color","value":"blue","type":0},{"name":"2fa","value":"true","type":2}]}]})"},
+          {R"({"options":[{"value":"small","type":1}]})", R"({"options":[{"value":"small","type":1}]})"},
+          // CloudFormation's NoEcho and ARM's secureString parameters.
+          {R"({"Parameters":{"DBPassword":{"Type":"String","NoEcho":true,"Default":"Pw5"},)"
+           R"("Env":{"Type":"String","Default":"prod"},"Key":{"NoEcho":"false","Default":"k1"}}})",
+           R"({"Parameters":{"DBPassword":{"Type":"String","NoEcho":true,"Default":""},)"
+           R"("Env":{"Type":"String","Default":"prod"},"Key":{"NoEcho":"false","Default":"k1"}}})"},
+          {R"({"parameters":{"adminPassword":{"type":"secureString","defaultValue":"Pw6"},)"
+           R"("sku":{"type":"string","defaultValue":"S1"}}})",
+           R"({"parameters":{"adminPassword":{"type":"secureString","defaultValue":""},)"
+           R"("sku":{"type":"string","defaultValue":"S1"}}})"},
+          // Variables and parameters whose value is hidden: Postman,
+          // GitLab, Azure DevOps, Terraform's outputs, AWS SSM.
+          {R"({"values":[{"key":"stripe","value":"Pw7","type":"secret"},{"key":"base","value":"b","type":"default"}]})",
+           R"({"values":[{"key":"stripe","value":"","type":"secret"},{"key":"base","value":"b","type":"default"}]})"},
+          {R"([{"key":"DEPLOY","value":"Pw8","masked":true},{"key":"REGION","value":"eu","masked":false}])",
+           R"([{"key":"DEPLOY","value":"","masked":true},{"key":"REGION","value":"eu","masked":false}])"},
+          {R"({"variables":{"dbPass":{"value":"Pw9","isSecret":true},"region":{"value":"eu"}}})",
+           R"({"variables":{"dbPass":{"value":"","isSecret":true},"region":{"value":"eu"}}})"},
+          {R"({"outputs":{"db":{"value":"Pw10","sensitive":true},"host":{"value":"db.test","sensitive":false}}})",
+           R"({"outputs":{"db":{"value":"","sensitive":true},"host":{"value":"db.test","sensitive":false}}})"},
+          {R"({"Parameter":{"Name":"/prod/db","Type":"SecureString","Value":"Pw11","Version":3}})",
+           R"({"Parameter":{"Name":"/prod/db","Type":"SecureString","Value":"","Version":3}})"},
+          {R"({"Parameter":{"Name":"/prod/region","Type":"String","Value":"eu"}})",
+           R"({"Parameter":{"Name":"/prod/region","Type":"String","Value":"eu"}})"},
+          // Enpass's sensitive fields, a form's password input.
+          {R"({"fields":[{"label":"Recovery","sensitive":1,"value":"Pw14"},{"label":"Site","sensitive":0,"value":"s"}]})",
+           R"({"fields":[{"label":"Recovery","sensitive":1,"value":""},{"label":"Site","sensitive":0,"value":"s"}]})"},
+          {R"({"inputs":[{"id":"pin2","type":"password","value":"Pw15"},{"id":"q","type":"text","value":"shoes"}]})",
+           R"({"inputs":[{"id":"pin2","type":"password","value":""},{"id":"q","type":"text","value":"shoes"}]})"},
+          {R"({"inputs":[{"id":"q","type":"search","value":"password"}]})",
+           R"({"inputs":[{"id":"q","type":"search","value":"password"}]})"},
+          // 1Password's exports: a concealed field.
+          {R"({"fields":[{"k":"concealed","n":"pin","v":"Pw12"},{"k":"string","n":"user","v":"ann"}]})",
+           R"({"fields":[{"k":"concealed","n":"pin","v":""},{"k":"string","n":"user","v":"ann"}]})"},
+          {R"({"title":"Recovery","value":{"concealed":"Pw13"}})", R"({"title":"Recovery","value":{"concealed":""}})"},
+          // kubectl's annotation holds the manifest it applied, as a string.
+          {R"({"kind":"Secret","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"apiVersion\":\"v1\",\"data\":{\"tls.key\":\"UHc3\"},\"kind\":\"Secret\",)"
+           R"(\"metadata\":{\"name\":\"web\"}}\n"},"name":"web"},"data":{"tls.key":"UHc3"}})",
+           R"({"kind":"Secret","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"apiVersion\":\"v1\",\"data\":{\"tls.key\":\"\"},\"kind\":\"Secret\",)"
+           R"(\"metadata\":{\"name\":\"web\"}}\n"},"name":"web"},"data":{"tls.key":""}})"},
+          {R"({"kind":"ConfigMap","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"data\":{\"mode\":\"fast\"},\"kind\":\"ConfigMap\"}\n"}},"data":{"mode":"fast"}})",
+           R"({"kind":"ConfigMap","metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+           R"("{\"data\":{\"mode\":\"fast\"},\"kind\":\"ConfigMap\"}\n"}},"data":{"mode":"fast"}})"},
+      }) {
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  // The annotation under a YAML manifest is a line of JSON.
+  const QString yaml = QStringLiteral(
+      "apiVersion: v1\nkind: Secret\nmetadata:\n  annotations:\n    kubectl.kubernetes.io/last-applied-configuration: "
+      "|\n"
+      "      {\"apiVersion\":\"v1\",\"data\":{\"ca.key\":\"UHc4\"},\"kind\":\"Secret\"}\n"
+      "  name: web\ndata:\n  ca.key: UHc4\n");
+  const QString kept = Credentials::WithoutTextCredentials(yaml);
+  EXPECT_FALSE(kept.contains(QLatin1StringView("UHc4"))) << kept.toStdString();
+  EXPECT_TRUE(
+      kept.contains(QLatin1StringView("{\"apiVersion\":\"v1\",\"data\":{\"ca.key\":\"\"},\"kind\":\"Secret\"}")))
+      << kept.toStdString();
+  EXPECT_EQ(Credentials::WithoutTextCredentials(kept), kept);
+}
+
+// A property list's value stands after its key, in the element that
+// follows it (all of it, when that is a dict of its own); KeePass marks
+// the strings it keeps protected.
+TEST(CredentialsTest, PropertyListsAndKeePassFilesLoseTheirSecrets) {
+  for (const auto& [body, clean] : Cases{
+           {"<plist><dict><key>Password</key><string>Pw1</string><key>Host</key><string>imap.test</string>"
+            "<key>AuthToken</key><data>UHcy</data><key>Port</key><integer>993</integer></dict></plist>",
+            "<plist><dict><key>Password</key><string></string><key>Host</key><string>imap.test</string>"
+            "<key>AuthToken</key><data></data><key>Port</key><integer>993</integer></dict></plist>"},
+           {"<plist><dict><key>Password</key><dict><key>Kind</key><string>keychain</string></dict>"
+            "<key>User</key><string>ann</string></dict></plist>",
+            "<plist><dict><key>Password</key><dict><key></key><string></string></dict>"
+            "<key>User</key><string>ann</string></dict></plist>"},
+           {"<map><key>password</key><note>kept</note></map>", "<map><key>password</key><note>kept</note></map>"},
+           // KeePass's XML: a string kept protected in memory.
+           {R"(<Entry><String><Key>Recovery</Key><Value ProtectInMemory="True">Pw3</Value></String>)"
+            R"(<String><Key>URL</Key><Value>https://a.test</Value></String></Entry>)",
+            R"(<Entry><String><Key>Recovery</Key><Value ProtectInMemory="True"></Value></String>)"
+            R"(<String><Key>URL</Key><Value>https://a.test</Value></String></Entry>)"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutXmlCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+}
+
+// A token sent as a WebSocket subprotocol goes; the subprotocols stay. A
+// form without "&" separates its fields by ";".
+TEST(CredentialsTest, SubprotocolTokensAndSemicolonFormsLoseTheirSecrets) {
+  EXPECT_EQ(Credentials::WithoutHeaderCredentials("Sec-WebSocket-Protocol: graphql-ws, access_token, Pw1\n"
+                                                  "sec-websocket-protocol: bearer.Pw2\nX-Trace: 1"),
+            "Sec-WebSocket-Protocol: graphql-ws, access_token, ...\nsec-websocket-protocol: bearer....\nX-Trace: 1");
+  EXPECT_EQ(Credentials::WithoutHeaderCredentials("Sec-WebSocket-Protocol: chat, superchat"),
+            "Sec-WebSocket-Protocol: chat, superchat");
+  for (const auto& [body, clean] : Cases{
+           {"a=1;user[password]=Pw3;b=2", "a=1;user[password]=;b=2"},
+           {"token=Pw4;lang=en\nsid=Pw5", "token=;lang=en\nsid="},
+           // With "&", a ";" is a value's.
+           {"q=a;b&n=1", "q=a;b&n=1"},
+           {"a=1;b=2", "a=1;b=2"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+}
+
 // A Secret manifest written as YAML loses what its data holds, a block
 // scalar's lines too; another kind in the same text keeps its data.
 TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -607,6 +608,106 @@ TEST(RestHistoryTest, StoringIsStable) {
     EXPECT_EQ(RestHistory::Load(once).at(0).toObject().value("url").toString(),
               RestHistory::Record(request).value("url").toString());
   }
+}
+
+// Secrets that commands, configuration syntaxes, connection strings and
+// protocols hold by place leave the request on its way to the history,
+// sent as a text body or inside a JSON string, and what stays reads as it
+// was sent; the stored entry, sent again, is stored the same.
+TEST(RestHistoryTest, SecretsHeldByPlaceAreNotStored) {
+  const std::pair<const char*, const char*> cases[] = {
+      // Commands.
+      {"net use \\\\fs01\\share /user:CORP\\ann Pw1 /persistent:yes",
+       "net use \\\\fs01\\share /user:CORP\\ann ... /persistent:yes"},
+      {"$s = ConvertTo-SecureString 'Pw2' -AsPlainText -Force", "$s = ConvertTo-SecureString '' -AsPlainText -Force"},
+      {"oc login https://api.ocp.test:6443 -u dev -p Pw3", "oc login https://api.ocp.test:6443 -u dev -p ..."},
+      {"ssh-keygen -t ed25519 -N 'Pw4' -f key", "ssh-keygen -t ed25519 -N '' -f key"},
+      {"echo 'Pw5' | docker login --password-stdin -u ann r.test",
+       "echo '' | docker login --password-stdin -u ann r.test"},
+      {"mc alias set minio https://s3.test AKIDX Pw6", "mc alias set minio https://s3.test AKIDX ..."},
+      {"expect \"assword:\"\nsend \"Pw7\\r\"", "expect \"assword:\"\nsend \"...\\r\""},
+      {"d-i passwd/root-password password Pw8", "d-i passwd/root-password password ..."},
+      {"FROM alpine\nENV MAIL_PASSWORD Pw9\nENV NODE_ENV production",
+       "FROM alpine\nENV MAIL_PASSWORD ...\nENV NODE_ENV production"},
+      // Configuration syntaxes.
+      {"define('DB_PASSWORD', 'Pw10'); define('WP_DEBUG', true);",
+       "define('DB_PASSWORD', ''); define('WP_DEBUG', true);"},
+      {"<plist "
+       "version=\"1.0\"><dict>\n<key>Password</key>\n<string>Pw11</string>\n<key>Port</key><integer>993</integer>"
+       "\n</dict></plist>",
+       "<plist version=\"1.0\"><dict>\n<key>Password</key>\n<string></string>\n<key>Port</key><integer>993</integer>"
+       "\n</dict></plist>"},
+      {"- name: POSTGRESQL_PASSWORD\n  value: Pw12\n- name: PORT\n  value: \"5432\"",
+       "- name: POSTGRESQL_PASSWORD\n  value: ...\n- name: PORT\n  value: \"5432\""},
+      {"vrrp_instance VI_1 {\n  authentication {\n    auth_pass Pw13\n  }\n}",
+       "vrrp_instance VI_1 {\n  authentication {\n    auth_pass ...\n  }\n}"},
+      {"network={\n  ssid=\"home\"\n  psk=\"Pw14\"\n}", "network={\n  ssid=\"home\"\n  psk=\"\"\n}"},
+      {"[smtp.test]:587 ann@test:Pw15", "[smtp.test]:587 ann@test:..."},
+      // Connection strings.
+      {"dsn: app:Pw16@tcp(db:3306)/orders?parseTime=true", "dsn: app:...@tcp(db:3306)/orders?parseTime=true"},
+      {"jdbc:oracle:thin:scott/Pw17@db.test:1521:ORCL", "jdbc:oracle:thin:scott/...@db.test:1521:ORCL"},
+      // Protocols.
+      {"Sec-WebSocket-Protocol: graphql-ws, access_token, Pw18",
+       "Sec-WebSocket-Protocol: graphql-ws, access_token, ..."},
+      {"*2\r\n$4\r\nAUTH\r\n$4\r\nPw19\r\n", "*2\r\n$4\r\nAUTH\r\n$4\r\n...\r\n"},
+      {"PRIVMSG NickServ :IDENTIFY Pw22\nJOIN #dev", "PRIVMSG NickServ :IDENTIFY ...\nJOIN #dev"},
+      // More of each kind: an export, hashes by place, a flow mapping,
+      // Easy Connect.
+      {"name,url,username,password\nshop,https://shop.test,ann,Pw23",
+       "name,url,username,password\nshop,https://shop.test,ann,..."},
+      {"ann:$apr1$Pw24$x1\nbob:$2y$05$Pw25abcdef", "ann:...\nbob:..."},
+      {"users: [{name: ann, plain_text_passwd: Pw26, groups: sudo}]",
+       "users: [{name: ann, plain_text_passwd: ..., groups: sudo}]"},
+      {"connect('scott/Pw27@db.test:1521/orders')", "connect('scott/...@db.test:1521/orders')"},
+
+  };
+  const auto stable = [](const QString& stored) {
+    const RestSpec back = RestSpec::FromDictionary(RestHistory::Load(stored).at(0).toObject());
+    return RestHistory::Add(stored, back);
+  };
+  for (const auto& [text, clean] : cases) {
+    RestSpec spec = Request("POST", "https://api.test/notes", QString::fromUtf8(text));
+    spec.BodyType = RestSpec::BodyText;
+    const QString stored = RestHistory::Add({}, spec);
+    EXPECT_EQ(RestHistory::Load(stored).at(0).toObject().value("body").toString(), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(stable(stored), stored) << text;
+
+    const QString json = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"note", QString::fromUtf8(text)}, {"id", 7}}).toJson(QJsonDocument::Compact));
+    const QString storedJson = RestHistory::Add({}, Request("POST", "https://api.test/notes", json));
+    const QJsonObject body =
+        QJsonDocument::fromJson(RestHistory::Load(storedJson).at(0).toObject().value("body").toString().toUtf8())
+            .object();
+    EXPECT_FALSE(body.value("note").toString().contains(QLatin1StringView("Pw"))) << text;
+    EXPECT_EQ(body.value("id").toInt(), 7) << text;
+    EXPECT_EQ(stable(storedJson), storedJson) << text;
+  }
+  // Containers sent as JSON bodies.
+  const std::pair<const char*, const char*> bodies[] = {
+      {R"({"resources":[{"type":"random_password","instances":[{"attributes":{"length":16,"result":"Pw29"}}]}]})",
+       R"({"resources":[{"type":"random_password","instances":[{"attributes":{"length":16,"result":""}}]}]})"},
+      {R"({"items":[{"fields":[{"name":"recovery","value":"Pw30","type":1},{"name":"color","value":"blue","type":0}]}]})",
+       R"({"items":[{"fields":[{"name":"recovery","value":"","type":1},{"name":"color","value":"blue","type":0}]}]})"},
+      {R"({"metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+       R"("{\"data\":{\"ca.key\":\"UHcz\"},\"kind\":\"Secret\"}\n"}},"kind":"Secret","data":{"ca.key":"UHcz"}})",
+       R"({"metadata":{"annotations":{"kubectl.kubernetes.io/last-applied-configuration":)"
+       R"("{\"data\":{\"ca.key\":\"\"},\"kind\":\"Secret\"}\n"}},"kind":"Secret","data":{"ca.key":""}})"},
+      {R"({"values":[{"key":"stripe","value":"Pw31","type":"secret"},{"key":"base","value":"b","type":"default"}]})",
+       R"({"values":[{"key":"stripe","value":"","type":"secret"},{"key":"base","value":"b","type":"default"}]})"},
+  };
+  for (const auto& [body, clean] : bodies) {
+    const QString stored = RestHistory::Add({}, Request("POST", "https://api.test/state", QString::fromUtf8(body)));
+    EXPECT_EQ(RestHistory::Load(stored).at(0).toObject().value("body").toString(), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(stable(stored), stored) << body;
+  }
+  // A form separated by ";" loses its secret field, as one with "&" does.
+  RestSpec form = Request("POST", "https://api.test/login", "a=1;user[password]=Pw20;b=2");
+  form.BodyType = RestSpec::BodyForm;
+  EXPECT_EQ(RestHistory::Record(form).value("body").toString(), "a=1;user[password]=;b=2");
+  // A subprotocol token in the headers.
+  RestSpec socket = Request("GET", "wss://ws.test/graphql");
+  socket.Headers = "Sec-WebSocket-Protocol: graphql-ws, bearer.Pw21";
+  EXPECT_EQ(RestHistory::Record(socket).value("headers").toString(), "Sec-WebSocket-Protocol: graphql-ws, bearer....");
 }
 
 // Restoring an entry whose body was not saved gives an empty body; sent

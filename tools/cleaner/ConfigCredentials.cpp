@@ -1,0 +1,1021 @@
+#include "tools/cleaner/ConfigCredentials.h"
+
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/PlacedValues.h"
+#include "tools/cleaner/Redactions.h"
+
+#include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace ConfigCredentials {
+
+namespace {
+
+// How far a value, a name or a connection string's user and password is
+// looked for: what runs on further is no such value, and no text costs
+// more than a walk through it.
+constexpr qsizetype kLongestValue = 4096;
+constexpr qsizetype kLongestWord = 256;
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+bool Is(QStringView word, QLatin1StringView literal) { return word.compare(literal, Qt::CaseInsensitive) == 0; }
+
+bool IsOneOf(QStringView word, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return Is(word, QLatin1StringView(w)); });
+}
+
+struct Span {
+  qsizetype start = 0;
+  qsizetype end = 0;
+  bool empty() const { return end <= start; }
+};
+
+// The lines of a text that hold anything, without their line ends. (No
+// rule reads an empty line, and a text of line ends costs no more than a
+// walk through it.)
+std::vector<Span> LinesOf(QStringView text) {
+  std::vector<Span> lines;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = start;
+    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    if (end > start) lines.push_back({start, end});
+    if (end >= text.size()) break;
+    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+// The words of a line: runs between blanks, a quoted run (closed on the
+// line) as one word with its quotes.
+std::vector<Span> WordsOf(QStringView text, Span line) {
+  std::vector<Span> words;
+  for (qsizetype at = line.start; at < line.end;) {
+    if (IsBlank(text.at(at))) {
+      ++at;
+      continue;
+    }
+    const qsizetype start = at;
+    while (at < line.end && !IsBlank(text.at(at))) {
+      if (IsQuote(text.at(at))) {
+        const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
+        if (close >= 0) {
+          at += close + 2;
+          continue;
+        }
+      }
+      ++at;
+    }
+    words.push_back({start, at});
+  }
+  return words;
+}
+
+QStringView Slice(QStringView text, Span span) { return text.sliced(span.start, span.end - span.start); }
+
+using PlacedValues::IsReference;
+using PlacedValues::kRemoved;
+using PlacedValues::Unquoted;
+
+// The value `value` of `text` goes, as PlacedValues::Blank says.
+void BlankValue(QStringView text, Span value, Redactions& edits) {
+  if (!value.empty()) PlacedValues::Blank(text, value.start, value.end, edits);
+}
+
+// A scalar that begins at or after `from` on its line (blanks skipped):
+// a quoted string with its quotes, or the words up to a comment (" #"),
+// or up to one of `stops`. Empty when there is none, or when it opens a
+// block or a collection.
+Span ScalarAt(QStringView text, qsizetype from, qsizetype lineEnd, QStringView stops = {}) {
+  while (from < lineEnd && IsBlank(text.at(from))) ++from;
+  if (from >= lineEnd) return {};
+  const QChar c = text.at(from);
+  if (IsQuote(c)) {
+    const qsizetype close = text.sliced(from + 1, lineEnd - from - 1).indexOf(c);
+    return close < 0 ? Span{} : Span{from, from + close + 2};
+  }
+  if (c == u'|' || c == u'>' || c == u'[' || c == u'{' || c == u'&' || c == u'*') return {};
+  qsizetype end = from;
+  while (end < lineEnd && !stops.contains(text.at(end)) &&
+         !(text.at(end) == u'#' && end > from && IsBlank(text.at(end - 1))))
+    ++end;
+  while (end > from && IsBlank(text.at(end - 1))) --end;
+  return {from, end};
+}
+
+qsizetype Indent(QStringView text, Span line) {
+  qsizetype at = line.start;
+  while (at < line.end && IsBlank(text.at(at))) ++at;
+  return at - line.start;
+}
+
+// A YAML key at the start of a line (after its indent and a "- "): the
+// key's span and where its value begins, or nothing.
+struct YamlKey {
+  Span key;
+  qsizetype column;  // of the key in its line
+  qsizetype value;   // just past the colon
+  bool item;         // the line begins a list item
+};
+
+std::optional<YamlKey> KeyOf(QStringView text, Span line) {
+  qsizetype at = line.start;
+  while (at < line.end && IsBlank(text.at(at))) ++at;
+  bool item = false;
+  if (at + 1 < line.end && text.at(at) == u'-' && IsBlank(text.at(at + 1))) {
+    item = true;
+    at += 2;
+    while (at < line.end && IsBlank(text.at(at))) ++at;
+  }
+  qsizetype start = at;
+  qsizetype end = at;
+  if (at < line.end && IsQuote(text.at(at))) {
+    const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
+    if (close < 0) return std::nullopt;
+    start = at + 1;
+    end = at + 1 + close;
+    at = end + 1;
+  } else {
+    while (at < line.end && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.')) ++at;
+    end = at;
+  }
+  if (end == start || at >= line.end || text.at(at) != u':' || (at + 1 < line.end && !IsBlank(text.at(at + 1))))
+    return std::nullopt;
+  return YamlKey{{start, end}, start - line.start, at + 1, item};
+}
+
+// A name whose value is a secret, as the one name rule says, unless the
+// value is data by its name (a length, a switch).
+bool NamesSecret(QStringView name, QStringView value) {
+  // DB_PASSWORD_FILE, TOKEN_PATH: where the secret is kept.
+  const QStringList words = Credentials::NameParts(name);
+  if (!words.isEmpty() && IsOneOf(words.back(), {"file", "path", "dir", "arn"})) return false;
+  // lock_passwd: false, a switch about a credential.
+  if (IsOneOf(Unquoted(value.trimmed()), {"true", "false", "yes", "no", "on", "off", "null", "~"})) return false;
+  return Credentials::IsCredentialName(name) && !Credentials::KeptAsData(name, Unquoted(value.trimmed()));
+}
+
+class Reader {
+ public:
+  Reader(QStringView text, Redactions& edits) : mText(text), mLines(LinesOf(text)), mEdits(edits) {}
+
+  void Run() {
+    if (Has("define")) Defines();
+    if (Has("<key>")) PropertyLists();
+    if (Has("name") && Has("value")) NamedValues();
+    if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
+      HiddenParameters();
+    if (Has("chpasswd")) FirstBootUsers();
+    if (Has("assword") || Has("ASSWORD") || Has("assphrase") || Has("ASSPHRASE")) ScriptedAnswers();
+    if (Has("=")) Assignments();
+    if (Has("{") && Has(": ")) FlowMappings();
+    if (Has("key=") && Has("value=")) KeyValueAttributes();
+    if (Has("-----BEGIN OpenVPN") || Has("<auth-user-pass>")) KeyBlocks();
+    if (!mLines.empty()) Table();
+    mMailSync = Has("IMAPAccount") || Has("IMAPStore");
+    for (std::size_t l = 0; l < mLines.size(); ++l) Line(l);
+  }
+
+ private:
+  // (As written: a search that ignores case costs many times more, and
+  // each rule looks for the spellings it reads.)
+  bool Has(const char* word) const { return mText.contains(QLatin1StringView(word)); }
+  QStringView At(Span span) const { return Slice(mText, span); }
+
+  // The quoted string that opens at `at` (blanks skipped): its span with
+  // its quotes, or empty.
+  Span QuotedAt(qsizetype at) const {
+    while (at < mText.size() && IsBlank(mText.at(at))) ++at;
+    const qsizetype end = PlacedValues::QuotedEnd(mText, at, kLongestValue);
+    return end < 0 ? Span{} : Span{at, end};
+  }
+
+  qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
+    while (at < mText.size() && (IsBlank(mText.at(at)) || (lines && IsLineEnd(mText.at(at))))) ++at;
+    return at;
+  }
+
+  // -------------------------------------------------------------------------
+  // PHP: define('NAME', 'value'), where NAME is a credential's or one of
+  // WordPress's authentication keys and salts (wp-config.php).
+  void Defines() {
+    static const std::initializer_list<const char*> kKeysAndSalts = {
+        "AUTH_KEY",  "SECURE_AUTH_KEY",  "LOGGED_IN_KEY",  "NONCE_KEY",   // WordPress
+        "AUTH_SALT", "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT",  // WordPress
+    };
+    for (qsizetype at = mText.indexOf(QLatin1StringView("define")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("define"), at + 6)) {
+      if (at > 0 && IsIdentifierChar(mText.at(at - 1))) continue;
+      qsizetype k = SkipBlanks(at + 6);
+      if (k >= mText.size() || mText.at(k) != u'(') continue;
+      const Span name = QuotedAt(k + 1);
+      if (name.empty()) continue;
+      k = SkipBlanks(name.end);
+      if (k >= mText.size() || mText.at(k) != u',') continue;
+      const Span value = QuotedAt(k + 1);
+      if (value.empty()) continue;
+      const QStringView key = Unquoted(At(name));
+      if (IsOneOf(key, kKeysAndSalts) || NamesSecret(key, At(value))) BlankValue(mText, value, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // Property lists (Apple's plist XML): <key>NAME</key> then the
+  // <string> or <data> that holds its value.
+  void PropertyLists() {
+    const QLatin1StringView open("<key>");
+    const QLatin1StringView close("</key>");
+    for (qsizetype at = mText.indexOf(open); at >= 0; at = mText.indexOf(open, at + open.size())) {
+      const qsizetype nameStart = at + open.size();
+      qsizetype nameEnd = mText.sliced(nameStart, qMin(mText.size() - nameStart, kLongestWord)).indexOf(close);
+      if (nameEnd < 0) continue;
+      nameEnd += nameStart;
+      const qsizetype next = SkipBlanks(nameEnd + close.size(), true);
+      for (const QLatin1StringView tag : {QLatin1StringView("string"), QLatin1StringView("data")}) {
+        const QString opening = QLatin1Char('<') + tag + QLatin1Char('>');
+        if (!mText.sliced(next).startsWith(opening)) continue;
+        const qsizetype valueStart = next + opening.size();
+        qsizetype valueEnd = mText.sliced(valueStart, qMin(mText.size() - valueStart, kLongestValue))
+                                 .indexOf(QString(QStringLiteral("</") + tag + QLatin1Char('>')));
+        if (valueEnd < 0) break;
+        valueEnd += valueStart;
+        const QStringView name = mText.sliced(nameStart, nameEnd - nameStart).trimmed();
+        if (NamesSecret(name, mText.sliced(valueStart, valueEnd - valueStart)))
+          BlankValue(mText, {valueStart, valueEnd}, mEdits);
+        break;
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // A name and its value written as two members of one item: OpenShift
+  // template parameters and Kubernetes env entries (- name: DB_PASSWORD,
+  // then value: ...) in YAML, and the same as a JSON object in text
+  // ({"name": "DB_PASSWORD", "value": "..."}).
+  void NamedValues() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !Is(At(key->key), QLatin1StringView("name"))) continue;
+      const Span name = ScalarAt(mText, key->value, mLines[l].end);
+      if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
+      // The item's members stand at the name's column: after it, and
+      // before it up to the line that begins the item.
+      const auto member = [&](std::size_t m) {
+        const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+        if (other && other->column == key->column && Is(At(other->key), QLatin1StringView("value")))
+          BlankValue(mText, ScalarAt(mText, other->value, mLines[m].end), mEdits);
+      };
+      for (std::size_t m = l + 1; m < mLines.size(); ++m) {
+        const qsizetype indent = Indent(mText, mLines[m]);
+        if (indent == mLines[m].end - mLines[m].start) continue;
+        const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+        if (indent < key->column || (other && other->item)) break;
+        member(m);
+      }
+      if (!key->item) {
+        for (std::size_t m = l; m-- > 0;) {
+          const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+          if (!other || other->column != key->column) break;
+          member(m);
+          if (other->item) break;
+        }
+      }
+    }
+    // JSON in text: the object around each "name" or "key" member.
+    for (const QLatin1StringView marker : {QLatin1StringView("\"name\""), QLatin1StringView("\"key\"")}) {
+      for (qsizetype at = mText.indexOf(marker); at >= 0; at = mText.indexOf(marker, at + marker.size())) {
+        qsizetype k = SkipBlanks(at + marker.size());
+        if (k >= mText.size() || mText.at(k) != u':') continue;
+        const Span name = QuotedAt(k + 1);
+        if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
+        for (const QLatin1StringView value : {QLatin1StringView("value"), QLatin1StringView("Value")})
+          BlankMember(at, value, false);
+      }
+    }
+  }
+
+  // The object that holds position `at`, as far as a short reach: where
+  // its "{" and "}" stand, or nothing. Strings are skipped.
+  std::optional<Span> ObjectAround(qsizetype at) const {
+    constexpr qsizetype kReach = 1024;
+    // Backwards, strings cannot be told apart from their content: only
+    // brackets outside quotes on the way count, as quotes pair up.
+    qsizetype open = -1;
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype k = at - 1; k >= 0 && k >= at - kReach; --k) {
+      const QChar c = mText.at(k);
+      if (c == u'"' && !(k > 0 && mText.at(k - 1) == u'\\')) inString = !inString;
+      if (inString) continue;
+      if (c == u'}') ++depth;
+      if (c == u'{' && depth-- == 0) {
+        open = k;
+        break;
+      }
+    }
+    if (open < 0) return std::nullopt;
+    depth = 0;
+    inString = false;
+    for (qsizetype k = open; k < mText.size() && k < open + 2 * kReach; ++k) {
+      const QChar c = mText.at(k);
+      if (inString) {
+        if (c == u'\\')
+          ++k;
+        else if (c == u'"')
+          inString = false;
+        continue;
+      }
+      if (c == u'"') inString = true;
+      if (c == u'{') ++depth;
+      if (c == u'}' && --depth == 0) return Span{open, k + 1};
+    }
+    return std::nullopt;
+  }
+
+  // The string value of the member `name` of the object around `at` (at
+  // its own level) goes; with `anyCase`, the name in any letter case.
+  void BlankMember(qsizetype at, QLatin1StringView name, bool anyCase) {
+    const std::optional<Span> object = ObjectAround(at);
+    if (!object) return;
+    int depth = 0;
+    for (qsizetype k = object->start + 1; k < object->end - 1; ++k) {
+      const QChar c = mText.at(k);
+      if (c == u'{' || c == u'[') ++depth;
+      if (c == u'}' || c == u']') --depth;
+      if (c != u'"') continue;
+      const Span string = QuotedAt(k);
+      if (string.empty()) return;
+      k = string.end - 1;
+      if (depth != 0) continue;
+      const QStringView member = Unquoted(At(string));
+      if (member.compare(name, anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0) continue;
+      const qsizetype colon = SkipBlanks(string.end);
+      if (colon >= mText.size() || mText.at(colon) != u':') continue;
+      BlankValue(mText, QuotedAt(colon + 1), mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // Parameters a template hides: AWS CloudFormation's NoEcho: true beside
+  // Default (YAML and JSON), Azure Resource Manager's secureString
+  // parameters' defaultValue, and Bicep's @secure() param ... = 'value'.
+  void HiddenParameters() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (key && Is(At(key->key), QLatin1StringView("NoEcho")) &&
+          IsOneOf(Unquoted(At(ScalarAt(mText, key->value, mLines[l].end))), {"true"})) {
+        // The parameter's members: the lines at the same column around it.
+        const auto member = [&](std::size_t m) {
+          const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
+          const qsizetype indent = Indent(mText, mLines[m]);
+          if (indent == mLines[m].end - mLines[m].start) return true;
+          if (!other || other->column != key->column) return indent > key->column;
+          if (Is(At(other->key), QLatin1StringView("Default")))
+            BlankValue(mText, ScalarAt(mText, other->value, mLines[m].end), mEdits);
+          return true;
+        };
+        for (std::size_t m = l + 1; m < mLines.size() && member(m); ++m) {
+        }
+        for (std::size_t m = l; m-- > 0 && member(m);) {
+        }
+      }
+      // Bicep: @secure() on the line before param NAME string = 'value'.
+      const QStringView line = At(mLines[l]).trimmed();
+      if (line.startsWith(QLatin1StringView("@secure()")) && l + 1 < mLines.size()) {
+        const QStringView next = At(mLines[l + 1]);
+        const qsizetype equals = next.indexOf(u'=');
+        if (next.trimmed().startsWith(QLatin1StringView("param ")) && equals > 0)
+          BlankValue(mText, QuotedAt(mLines[l + 1].start + equals + 1), mEdits);
+      }
+    }
+    // JSON in text.
+    for (qsizetype at = mText.indexOf(QLatin1StringView("\"NoEcho\"")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("\"NoEcho\""), at + 8)) {
+      const qsizetype colon = SkipBlanks(at + 8);
+      if (colon >= mText.size() || mText.at(colon) != u':') continue;
+      const qsizetype value = SkipBlanks(colon + 1);
+      if (mText.sliced(value).startsWith(QLatin1StringView("true"), Qt::CaseInsensitive) ||
+          mText.sliced(value).startsWith(QLatin1StringView("\"true\""), Qt::CaseInsensitive))
+        BlankMember(at, QLatin1StringView("Default"), false);
+    }
+    for (qsizetype at = mText.indexOf(QLatin1StringView("\"type\"")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("\"type\""), at + 6)) {
+      const qsizetype colon = SkipBlanks(at + 6);
+      if (colon >= mText.size() || mText.at(colon) != u':') continue;
+      const Span type = QuotedAt(colon + 1);
+      if (!type.empty() && Is(Unquoted(At(type)), QLatin1StringView("secureString")))
+        BlankMember(at, QLatin1StringView("defaultValue"), true);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // cloud-init's chpasswd module: list: | with user:password lines (or a
+  // list of them), and users: with each user's password.
+  void FirstBootUsers() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !Is(At(key->key), QLatin1StringView("chpasswd"))) continue;
+      const qsizetype base = Indent(mText, mLines[l]);
+      for (std::size_t m = l + 1; m < mLines.size(); ++m) {
+        const Span line = mLines[m];
+        const qsizetype indent = Indent(mText, line);
+        if (indent == line.end - line.start) continue;
+        if (indent <= base) break;
+        const std::optional<YamlKey> member = KeyOf(mText, line);
+        if (member && Is(At(member->key), QLatin1StringView("list"))) continue;
+        if (member && Is(At(member->key), QLatin1StringView("password"))) {
+          BlankValue(mText, ScalarAt(mText, member->value, line.end), mEdits);
+          continue;
+        }
+        // A user as a flow mapping: - {name: u, password: pw, type: text}.
+        const qsizetype at = At(line).indexOf(QLatin1StringView("password:"));
+        if (at > 0 && QStringView(u"{, ").contains(mText.at(line.start + at - 1))) {
+          BlankValue(mText, ScalarAt(mText, line.start + at + 9, line.end, u",}"), mEdits);
+          continue;
+        }
+        if (member) continue;
+        // A line of the list: user:password, also as an item.
+        qsizetype start = line.start + indent;
+        if (mText.at(start) == u'-' && start + 1 < line.end && IsBlank(mText.at(start + 1))) start += 2;
+        const Span entry = ScalarAt(mText, start, line.end);
+        const QStringView text = Unquoted(At(entry));
+        const qsizetype colon = text.indexOf(u':');
+        if (colon <= 0) continue;
+        const QStringView password = text.sliced(colon + 1);
+        // RANDOM (or R) asks cloud-init to make one up.
+        if (IsOneOf(password, {"RANDOM", "R"})) continue;
+        const qsizetype from = entry.start + (text.data() - At(entry).data()) + colon + 1;
+        if (from < entry.end) mEdits.Blank(mText, from, from + password.size(), kRemoved);
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // The answer a script sends to a password prompt: Tcl expect's expect
+  // "assword:" then send "pw\r" (on the same line or the next), and
+  // pexpect's child.expect('Password:') then child.sendline('pw').
+  void ScriptedAnswers() {
+    bool prompted = false;
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const QStringView line = At(mLines[l]);
+      const qsizetype expect = line.indexOf(QLatin1StringView("expect"));
+      if (expect >= 0 && (line.contains(QLatin1StringView("assword"), Qt::CaseInsensitive) ||
+                          line.contains(QLatin1StringView("assphrase"), Qt::CaseInsensitive))) {
+        prompted = true;
+        if (Send(l, mLines[l].start + expect)) prompted = false;
+        continue;
+      }
+      if (!prompted || line.trimmed().isEmpty()) continue;
+      Send(l, mLines[l].start);
+      prompted = false;
+    }
+  }
+
+  // The answer sent on line `l` from `from`, if there is one there.
+  bool Send(std::size_t l, qsizetype from) {
+    const Span line = mLines[l];
+    const QStringView text = mText.sliced(from, line.end - from);
+    qsizetype at = -1;
+    for (const QLatin1StringView call : {QLatin1StringView(".sendline("), QLatin1StringView(".send(")}) {
+      const qsizetype found = text.indexOf(call);
+      if (found >= 0) {
+        at = from + found + call.size();
+        break;
+      }
+    }
+    if (at < 0) {
+      const std::vector<Span> words = WordsOf(mText, {from, line.end});
+      for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        const QStringView word = At(words[i]);
+        if (word != QLatin1StringView("send") && word != QLatin1StringView("exp_send") &&
+            word != QLatin1StringView("{send"))
+          continue;
+        std::size_t value = i + 1;
+        if (At(words[value]) == QLatin1StringView("--") && value + 1 < words.size()) ++value;
+        at = words[value].start;
+        break;
+      }
+    }
+    if (at < 0) return false;
+    at = SkipBlanks(at);
+    Span value = QuotedAt(at);
+    if (value.empty()) {
+      value = {at, at};
+      while (value.end < line.end && !Redactions::IsStop(mText.at(value.end))) ++value.end;
+    } else {
+      value = {value.start + 1, value.end - 1};
+    }
+    // The keys that end the answer stay: \r, \n.
+    while (value.end - value.start >= 2 && mText.at(value.end - 2) == u'\\' &&
+           (mText.at(value.end - 1) == u'r' || mText.at(value.end - 1) == u'n'))
+      value.end -= 2;
+    if (!value.empty() && !IsReference(At(value))) mEdits.Blank(mText, value.start, value.end, kRemoved);
+    return true;
+  }
+
+  // -------------------------------------------------------------------------
+  // A literal assigned to a subscript or a property named for a credential:
+  // PHP's $db['default']['password'] = '...' (CodeIgniter, Drupal),
+  // $CFG->dbpass = '...' (Moodle), Chef's and Omnibus GitLab's
+  // gitlab_rails['db_password'] = '...', a Vagrantfile's
+  // config.ssh.password = "...", and the same in other scripts.
+  void Assignments() {
+    for (qsizetype at = mText.indexOf(u'='); at >= 0; at = mText.indexOf(u'=', at + 1)) {
+      // No comparison, no arrow.
+      if (at + 1 < mText.size() && (mText.at(at + 1) == u'=' || mText.at(at + 1) == u'>')) {
+        ++at;
+        continue;
+      }
+      if (at > 0 && QStringView(u"=!<>").contains(mText.at(at - 1))) continue;
+      qsizetype end = at;
+      while (end > 0 && IsBlank(mText.at(end - 1))) --end;
+      QStringView name;
+      if (end >= 2 && mText.at(end - 1) == u']' && IsQuote(mText.at(end - 2))) {
+        const QChar quote = mText.at(end - 2);
+        qsizetype open = end - 3;
+        while (open >= 0 && mText.at(open) != quote && !IsLineEnd(mText.at(open))) --open;
+        if (open < 1 || mText.at(open) != quote || mText.at(open - 1) != u'[') continue;
+        name = mText.sliced(open + 1, end - 3 - open);
+      } else {
+        qsizetype start = end;
+        while (start > 0 && end - start < kLongestWord && IsIdentifierChar(mText.at(start - 1))) --start;
+        // $cfg->dbpass, config.ssh.password: a property of an object.
+        const bool arrow = start >= 2 && mText.sliced(start - 2, 2) == QLatin1StringView("->");
+        const bool dot =
+            start >= 2 && mText.at(start - 1) == u'.' &&
+            (IsIdentifierChar(mText.at(start - 2)) || mText.at(start - 2) == u')' || mText.at(start - 2) == u']');
+        if (start == end || !(arrow || dot)) continue;
+        name = mText.sliced(start, end - start);
+      }
+      const Span value = QuotedAt(at + 1);
+      if (!value.empty() && NamesSecret(name, At(value))) BlankValue(mText, value, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // YAML's flow mappings on one line ({name: ann, password: pw}, as
+  // cloud-init's users and Ansible's inline variables write them): a
+  // credential's value written without quotes.
+  void FlowMappings() {
+    for (const Span& line : mLines) {
+      const QStringView text = At(line);
+      for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', open + 1)) {
+        qsizetype at = open + 1;
+        while (at < text.size() && text.at(at) != u'}' && text.at(at) != u'{') {
+          while (at < text.size() && (IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
+          qsizetype key = at;
+          while (at < text.size() && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.'))
+            ++at;
+          const QStringView name = text.sliced(key, at - key);
+          if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !IsBlank(text.at(at + 1))) break;
+          const Span value = ScalarAt(mText, line.start + at + 1, line.end, u",}");
+          if (value.empty()) break;
+          // (A call, pwd: passwordPrompt(), asks for the secret.)
+          if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value)))
+            BlankValue(mText, value, mEdits);
+          at = value.end - line.start;
+          while (at < text.size() && IsBlank(text.at(at))) ++at;
+          if (at >= text.size() || text.at(at) != u',') break;
+        }
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // .NET's appSettings and other XML written in text: <add key="NAME"
+  // value="..."/>, the value in the same tag, before or after the key.
+  void KeyValueAttributes() {
+    for (qsizetype at = mText.indexOf(QLatin1StringView("key=")); at >= 0;
+         at = mText.indexOf(QLatin1StringView("key="), at + 4)) {
+      if (at > 0 && !IsBlank(mText.at(at - 1))) continue;
+      const Span name = QuotedAt(at + 4);
+      if (name.empty()) continue;
+      // The tag around it: back to its "<", on to its ">".
+      qsizetype open = at;
+      while (open > 0 && at - open < kLongestWord && mText.at(open) != u'<' && !IsLineEnd(mText.at(open))) --open;
+      qsizetype close = name.end;
+      while (close < mText.size() && close - at < kLongestValue && mText.at(close) != u'>' &&
+             !IsLineEnd(mText.at(close)))
+        ++close;
+      if (mText.at(open) != u'<') continue;
+      const QStringView tag = mText.sliced(open, close - open);
+      const qsizetype value = tag.indexOf(QLatin1StringView(" value="));
+      if (value < 0) continue;
+      const Span quoted = QuotedAt(open + value + 7);
+      if (!quoted.empty() && NamesSecret(Unquoted(At(name)), At(quoted))) BlankValue(mText, quoted, mEdits);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // OpenVPN's static keys (tls-auth, tls-crypt, secret) and tls-crypt-v2
+  // keys: every line between BEGIN and END; an inline auth-user-pass
+  // block's password.
+  void KeyBlocks() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const QStringView line = At(mLines[l]).trimmed();
+      // An inline <auth-user-pass>: the user's line, then the password's.
+      if (line == QLatin1StringView("<auth-user-pass>") && l + 2 < mLines.size() &&
+          !At(mLines[l + 2]).trimmed().startsWith(u'<')) {
+        mEdits.Blank(mText, mLines[l + 2].start, mLines[l + 2].end, kRemoved);
+        continue;
+      }
+      if (!line.startsWith(QLatin1StringView("-----BEGIN OpenVPN")) || !line.contains(QLatin1StringView("key")))
+        continue;
+      for (++l; l < mLines.size() && !At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END")); ++l)
+        if (!mLines[l].empty()) mEdits.Blank(mText, mLines[l].start, mLines[l].end, kRemoved);
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // A password manager's or a browser's CSV export (Chrome, Firefox,
+  // Bitwarden, LastPass, KeePassXC): a header line names the columns, and
+  // the columns named for a credential (password, totp, ...) lose their
+  // values on every row that has as many fields.
+  void Table() {
+    std::size_t header = 0;
+    while (header < mLines.size() && mLines[header].empty()) ++header;
+    if (header >= mLines.size() || !At(mLines[header]).contains(u',')) return;
+    const std::vector<Span> names = Fields(mLines[header]);
+    std::vector<std::size_t> secret;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const QStringView name = Unquoted(At(names[i]).trimmed());
+      if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](QChar c) {
+            return IsIdentifierChar(c) || c == u' ' || c == u'-' || c == u'.';
+          }))
+        return;
+      if (Credentials::IsCredentialName(name)) secret.push_back(i);
+    }
+    if (secret.empty() || names.size() < 2) return;
+    for (std::size_t l = header + 1; l < mLines.size(); ++l) {
+      const std::vector<Span> fields = Fields(mLines[l]);
+      if (fields.size() != names.size()) continue;
+      for (std::size_t i : secret)
+        if (!Credentials::KeptAsData(Unquoted(At(names[i]).trimmed()), Unquoted(At(fields[i]))))
+          BlankValue(mText, fields[i], mEdits);
+    }
+  }
+
+  // The comma-separated fields of a line, a quoted one with its quotes.
+  std::vector<Span> Fields(Span line) const {
+    std::vector<Span> fields;
+    for (qsizetype at = line.start; at <= line.end;) {
+      qsizetype end = at;
+      if (end < line.end && mText.at(end) == u'"') {
+        for (++end; end < line.end; ++end) {
+          if (mText.at(end) != u'"') continue;
+          if (end + 1 < line.end && mText.at(end + 1) == u'"') {
+            ++end;
+            continue;
+          }
+          ++end;
+          break;
+        }
+      }
+      while (end < line.end && mText.at(end) != u',') ++end;
+      fields.push_back({at, end});
+      at = end + 1;
+    }
+    return fields;
+  }
+
+  // -------------------------------------------------------------------------
+  // Lines whose shape tells a secret's place.
+  void Line(std::size_t l) {
+    const Span line = mLines[l];
+    if (line.empty()) return;
+    const std::vector<Span> words = WordsOf(mText, line);
+    if (words.empty()) return;
+    const QStringView first = At(words[0]);
+    if (first.startsWith(u'#') || first.startsWith(QLatin1StringView("//"))) return;
+    const auto blankWord = [&](std::size_t i) {
+      if (i < words.size()) BlankValue(mText, words[i], mEdits);
+    };
+    const auto blankRest = [&](std::size_t i) {
+      if (i < words.size() && !IsReference(At(words[i])))
+        mEdits.Blank(mText, words[i].start, words.back().end, kRemoved);
+    };
+
+    // A directive named for a password, then its value alone:
+    // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
+    // remote_password, Debian's interfaces' wpa-psk, SSSD's
+    // ldap_default_authtok, and their kin (a name of words joined by "_",
+    // "." or "-" whose last word is a password's, or nslcd's and
+    // pam_ldap's bindpw), also written "name = value". (What a pair's
+    // cleaning left, "name =", has no value.)
+    // (With "=", a name without "." and a value without a call's marks:
+    // user.password = hash(pw); is code.)
+    const std::size_t valueWord = words.size() == 3 && At(words[1]) == QLatin1StringView("=") &&
+                                          !first.contains(u'.') && !At(words[2]).contains(u'(') &&
+                                          !At(words[2]).endsWith(u';')
+                                      ? 2
+                                      : 1;
+    if (words.size() == valueWord + 1 && (IsDirective(first) || first == QLatin1StringView("bindpw")) &&
+        !At(words[valueWord]).startsWith(u'=') && !At(words[valueWord]).startsWith(u':') &&
+        !Credentials::KeptAsData(first, Unquoted(At(words[valueWord]))) &&
+        !IsOneOf(Unquoted(At(words[valueWord])), {"true", "false", "yes", "no", "on", "off"})) {
+      blankWord(valueWord);
+      return;
+    }
+    // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
+    // [ids] : PSK "secret", : EAP "pw", : XAUTH "pw", : NTLM "pw"; a key
+    // file's pass phrase after it (: RSA key.pem "pass phrase").
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+      if (At(words[i]) != QLatin1StringView(":")) continue;
+      const QStringView type = At(words[i + 1]);
+      if (IsOneOf(type, {"PSK", "EAP", "XAUTH", "NTLM"}))
+        blankWord(i + 2);
+      else if (IsOneOf(type, {"RSA", "ECDSA", "BLISS", "PKCS8", "P12", "PKCS12", "PIN"}) && i + 3 < words.size())
+        blankWord(i + 3);
+      return;
+    }
+    // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
+    // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
+    // key's password.
+    if (const qsizetype equals = first.indexOf(u'=');
+        equals > 0 && IsOneOf(first.first(equals),
+                              {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
+                               "wep_key3", "wep-key0", "wep-key1", "wep-key2", "wep-key3", "private_key_passwd",
+                               "private_key2_passwd", "private-key-password", "leap-password", "password-raw"})) {
+      // (A keyfile's value runs to the end of its line.)
+      BlankValue(mText, {words[0].start + equals + 1, words.back().end}, mEdits);
+      return;
+    }
+    if (words.size() == 1) {
+      // Dovecot's passwd-file: user:{SCHEME}password:uid:gid:...
+      const qsizetype colon = first.indexOf(u':');
+      if (colon > 0 && colon + 1 < first.size() && first.at(colon + 1) == u'{') {
+        const qsizetype close = first.indexOf(u'}', colon);
+        const QStringView scheme = close < 0 ? QStringView() : first.sliced(colon + 2, close - colon - 2);
+        if (!scheme.isEmpty() && std::all_of(scheme.begin(), scheme.end(), [](QChar c) {
+              return (c >= u'A' && c <= u'Z') || IsDigit(c) || c == u'-' || c == u'.';
+            })) {
+          qsizetype end = first.indexOf(u':', close);
+          if (end < 0) end = first.size();
+          if (end > close + 1) mEdits.Blank(mText, words[0].start + close + 1, words[0].start + end, kRemoved);
+        }
+      }
+      HashByPlace(words[0]);
+      return;
+    }
+    // Samba's smbpasswd file: user:uid:LM hash:NT hash:[flags]:LCT-...
+    if (Smbpasswd(mLines[l])) return;
+    // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
+    // user:password, @domain user:password.
+    if (words.size() == 2 && IsRelay(first)) {
+      const QStringView credentials = At(words[1]);
+      const qsizetype colon = credentials.indexOf(u':');
+      if (colon > 0 && colon + 1 < credentials.size())
+        mEdits.Blank(mText, words[1].start + colon + 1, words[1].end, kRemoved);
+      return;
+    }
+    // PgBouncer's userlist.txt: "user" "password".
+    if (words.size() == 2 && first.size() > 2 && first.front() == u'"' && first.back() == u'"' &&
+        At(words[1]).size() >= 2 && At(words[1]).front() == u'"' && At(words[1]).back() == u'"') {
+      blankWord(1);
+      return;
+    }
+    // PPP's chap-secrets and pap-secrets: client server secret [addresses],
+    // the server most often "*".
+    if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") && IsQuote(first.front()) &&
+        IsQuote(At(words[2]).front())) {
+      blankWord(2);
+      return;
+    }
+    // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
+    // priv-pass]; the v1/v2c community strings of rocommunity,
+    // rwcommunity (and their IPv6 forms) and com2sec name source community.
+    if (first == QLatin1StringView("createUser") && words.size() >= 4) {
+      blankWord(3);
+      if (words.size() >= 6) blankWord(5);
+      return;
+    }
+    if (IsOneOf(first, {"rocommunity", "rwcommunity", "rocommunity6", "rwcommunity6"}) && words.size() >= 2) {
+      blankWord(1);
+      return;
+    }
+    if (first == QLatin1StringView("com2sec") && words.size() == 4) {
+      blankWord(3);
+      return;
+    }
+    // Squid: cache_peer ... login=user:password.
+    if (first == QLatin1StringView("cache_peer")) {
+      for (const Span& word : words) {
+        const QStringView text = At(word);
+        const qsizetype colon = text.indexOf(u':');
+        if (text.startsWith(QLatin1StringView("login=")) && colon > 6 && colon + 1 < text.size())
+          mEdits.Blank(mText, word.start + colon + 1, word.end, kRemoved);
+      }
+      return;
+    }
+    // NTP and chrony key files: id type key.
+    if (words.size() == 3 && std::all_of(first.begin(), first.end(), IsDigit) &&
+        IsOneOf(At(words[1]), {"M", "MD5", "SHA1", "SHA256", "SHA384", "SHA512", "SHA3-224", "SHA3-256", "SHA3-384",
+                               "SHA3-512", "AES128", "AES256", "AES128CMAC", "AES256CMAC", "RMD160"})) {
+      blankWord(2);
+      return;
+    }
+    // A client's run-control file (.curlrc): user = "user:password",
+    // proxy-user "user:password".
+    if (IsOneOf(first, {"user", "proxy-user", "--user", "--proxy-user", "-u", "-U"}) &&
+        (words.size() == 2 || (words.size() == 3 && At(words[1]) == QLatin1StringView("=")))) {
+      const std::size_t value = words.size() - 1;
+      {
+        const QStringView text = Unquoted(At(words[value]));
+        const qsizetype colon = text.indexOf(u':');
+        const qsizetype from = words[value].start + (text.data() - At(words[value]).data()) + colon + 1;
+        const QStringView password = colon < 0 ? QStringView() : text.sliced(colon + 1);
+        // (user:group of a container, "1000:1000", is no password.)
+        const bool ids = std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c) || c == u':'; });
+        if (colon > 0 && !password.isEmpty() && !ids && !IsReference(password) &&
+            !text.contains(QLatin1StringView("//")))
+          mEdits.Blank(mText, from, from + password.size(), kRemoved);
+      }
+      return;
+    }
+    // HAProxy: a userlist's user NAME insecure-password pw, and stats auth
+    // user:password.
+    if (first == QLatin1StringView("user")) {
+      for (std::size_t i = 2; i + 1 < words.size(); ++i)
+        if (At(words[i]) == QLatin1StringView("insecure-password") || At(words[i]) == QLatin1StringView("password"))
+          blankWord(i + 1);
+    }
+    if (first == QLatin1StringView("stats") && words.size() == 3 && At(words[1]) == QLatin1StringView("auth")) {
+      const QStringView credentials = At(words[2]);
+      const qsizetype colon = credentials.indexOf(u':');
+      if (colon > 0 && colon + 1 < credentials.size())
+        mEdits.Blank(mText, words[2].start + colon + 1, words[2].end, kRemoved);
+      return;
+    }
+    // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
+    // --password on user, rootpw, sshpw and bootloader lines.
+    if (IsOneOf(first, {"rootpw", "sshpw", "user", "bootloader", "network"})) {
+      for (std::size_t i = 1; i < words.size(); ++i) {
+        const QStringView word = At(words[i]);
+        for (const QLatin1StringView option : {QLatin1StringView("--password"), QLatin1StringView("--wpakey")}) {
+          if (word.startsWith(option) && word.size() > option.size() && word.at(option.size()) == u'=')
+            BlankValue(mText, {words[i].start + option.size() + 1, words[i].end}, mEdits);
+          else if (word == option && i + 1 < words.size())
+            blankWord(i + 1);
+        }
+      }
+      // rootpw's and sshpw's password: the word that is no option.
+      // (A line of its own: rootpw pw, or with its options; "rootpw is
+      // set" is prose.)
+      const bool options = std::any_of(words.begin() + 1, words.end(),
+                                       [&](Span w) { return At(w).startsWith(QLatin1StringView("--")); });
+      if ((first == QLatin1StringView("rootpw") || first == QLatin1StringView("sshpw")) &&
+          (options || words.size() == 2)) {
+        for (std::size_t i = words.size(); i-- > 1;) {
+          if (At(words[i]).startsWith(u'-')) continue;
+          // (slapd.conf's rootpw {SSHA}hash keeps its scheme.)
+          const qsizetype scheme = At(words[i]).startsWith(u'{') ? At(words[i]).indexOf(u'}') + 1 : 0;
+          if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")) && words[i].start + scheme < words[i].end)
+            mEdits.Blank(mText, words[i].start + scheme, words[i].end, kRemoved);
+          break;
+        }
+      }
+      return;
+    }
+    // debconf answers (a preseed file): owner question password value,
+    // whatever the question, as its type hides it (d-i
+    // passwd/root-password password pw, passwd/user-password-again, ...).
+    // The Wi-Fi keys of the network's questions are strings.
+    if (words.size() >= 4 && At(words[1]).contains(u'/') &&
+        (At(words[2]) == QLatin1StringView("password") ||
+         (At(words[2]) == QLatin1StringView("string") &&
+          (At(words[1]).endsWith(QLatin1StringView("/wireless_wpa")) ||
+           At(words[1]).endsWith(QLatin1StringView("/wireless_wep")))))) {
+      blankRest(3);
+      return;
+    }
+    // A Dockerfile's ENV NAME value (the form without "="): the value is
+    // the rest of the line.
+    if (Is(first, QLatin1StringView("ENV")) && words.size() >= 3 && !At(words[1]).contains(u'=') &&
+        NamesSecret(At(words[1]), At(words[2]))) {
+      blankRest(2);
+      return;
+    }
+    // IRC services: /msg NickServ IDENTIFY [account] password (also
+    // PRIVMSG NickServ :IDENTIFY, /ns identify), and OPER name password.
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+      QStringView word = At(words[i]);
+      if (word.startsWith(u':')) word = word.sliced(1);
+      if (Is(word, QLatin1StringView("IDENTIFY")) && words.size() - i <= 3 &&
+          (Is(At(words[i - 1]), QLatin1StringView("NickServ")) || (i == 1 && Is(first, QLatin1StringView("/ns"))))) {
+        blankWord(words.size() - 1);
+        return;
+      }
+    }
+    if (first == QLatin1StringView("OPER") && words.size() == 3) {
+      blankWord(2);
+      return;
+    }
+    // git's configuration file: extraheader = Authorization: Basic ...
+    if (Is(first, QLatin1StringView("extraheader")) && words.size() >= 4 && At(words[1]) == QLatin1StringView("=")) {
+      const QStringView header = At(words[2]);
+      if (header.endsWith(u':') && Credentials::IsCredentialHeader(header.chopped(1))) blankRest(3);
+      return;
+    }
+    // isync's mbsync: Pass password.
+    if (mMailSync && first == QLatin1StringView("Pass") && words.size() == 2) {
+      blankWord(1);
+      return;
+    }
+  }
+
+  // The hashes of a line of Samba's smbpasswd file, unless unset ("XXX...").
+  bool Smbpasswd(Span line) {
+    const QStringView text = At(line);
+    if (!text.contains(QLatin1StringView(":["))) return false;
+    const QStringList fields = text.toString().split(u':');
+    if (fields.size() < 6 || fields[2].size() != 32 || fields[3].size() != 32 || !fields[4].startsWith(u'[') ||
+        fields[1].isEmpty() || !std::all_of(fields[1].begin(), fields[1].end(), IsDigit))
+      return false;
+    qsizetype at = line.start + fields[0].size() + 1 + fields[1].size() + 1;
+    for (int i = 2; i <= 3; ++i) {
+      if (fields[i] != QString(32, u'X')) mEdits.Blank(mText, at, at + 32, kRemoved);
+      at += 33;
+    }
+    return true;
+  }
+
+  // A password hash by its place: htpasswd's user:hash, shadow's
+  // user:hash:..., pgpool's pool_passwd user:md5....
+  void HashByPlace(Span word) {
+    const QStringView text = At(word);
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0) return;
+    const QStringView user = text.first(colon);
+    qsizetype end = text.indexOf(u':', colon + 1);
+    if (end < 0) end = text.size();
+    const QStringView hash = text.sliced(colon + 1, end - colon - 1);
+    if (std::all_of(user.begin(), user.end(), [](QChar c) { return IsIdentifierChar(c) || c == u'-' || c == u'.'; }) &&
+        IsHash(hash))
+      mEdits.Blank(mText, word.start + colon + 1, word.start + end, kRemoved);
+  }
+
+  // A password hash as crypt(3), Apache and pgpool write one.
+  static bool IsHash(QStringView hash) {
+    for (const char* prefix : {"$1$", "$2a$", "$2b$", "$2y$", "$5$", "$6$", "$7$", "$y$", "$gy$", "$argon2", "$apr1$",
+                               "$sha1$", "{SHA}", "{SSHA}", "SCRAM-SHA-256$"})
+      if (hash.startsWith(QLatin1StringView(prefix)) && hash.size() > qsizetype(qstrlen(prefix)) + 4) return true;
+    // pgpool's AES: base64 after "AES" ("cipher:AES256-GCM" is none).
+    if (hash.startsWith(QLatin1StringView("AES")) && hash.size() >= 24 &&
+        std::all_of(hash.begin() + 3, hash.end(),
+                    [](QChar c) { return c.isLetterOrNumber() || c == u'+' || c == u'/' || c == u'='; }))
+      return true;
+    return hash.size() == 35 && hash.startsWith(QLatin1StringView("md5")) &&
+           std::all_of(hash.begin() + 3, hash.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
+  }
+
+  // A configuration directive's name that holds a password: words joined
+  // by "_", "." or "-", the last a password's.
+  static bool IsDirective(QStringView name) {
+    if (!std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'_' || c == u'.' || c == u'-'; }) ||
+        !std::all_of(name.begin(), name.end(), [](QChar c) { return IsIdentifierChar(c) || c == u'.' || c == u'-'; }))
+      return false;
+    const QStringList words = Credentials::NameParts(name);
+    return !words.isEmpty() && IsOneOf(words.back(), {"pass", "passwd", "password", "pwd", "passphrase", "secret",
+                                                      "psk", "authtok", "token"});
+  }
+
+  // A relay as Postfix's maps name one: [host] or [host]:port, host:port
+  // with a mail submission port, @domain.
+  static bool IsRelay(QStringView word) {
+    if (word.startsWith(u'[')) {
+      const qsizetype close = word.indexOf(u']');
+      if (close < 2) return false;
+      const QStringView port = word.sliced(close + 1);
+      return port.isEmpty() ||
+             (port.startsWith(u':') && port.size() > 1 && std::all_of(port.begin() + 1, port.end(), IsDigit));
+    }
+    if (word.startsWith(u'@')) return word.size() > 3 && word.contains(u'.') && !word.contains(u':');
+    const qsizetype colon = word.lastIndexOf(u':');
+    return colon > 0 && word.first(colon).contains(u'.') &&
+           IsOneOf(word.sliced(colon + 1), {"25", "465", "587", "2525"});
+  }
+
+  QStringView mText;
+  std::vector<Span> mLines;
+  Redactions& mEdits;
+  bool mMailSync = false;  // an mbsync configuration
+};
+
+}  // namespace
+
+QString Without(const QString& text) {
+  Redactions edits;
+  Reader(QStringView(text), edits).Run();
+  return edits.Apply(text);
+}
+
+}  // namespace ConfigCredentials

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Secrets that configuration files, templates, exports and installer
+// answers hold by their place or by a neighbour, where no "name=value"
+// pair names them:
+//   - PHP's define('DB_PASSWORD', '...') and the key and salt defines of a
+//     web application's configuration, a literal assigned to a subscript or
+//     a property ($db['default']['password'] = '...'); a property list's
+//     <key>Password</key><string>...</string>; YAML's flow mappings
+//     ({name: u, password: pw}); a password manager's or a browser's CSV
+//     export, by its header;
+//   - template parameters and environment entries written as a name and a
+//     value beside it (- name: DB_PASSWORD / value: ...), a hidden
+//     parameter's default (NoEcho: true beside Default:, a secureString's
+//     defaultValue, a @secure() parameter's value);
+//   - first-boot user lists (chpasswd: list: | user:password);
+//   - daemon configurations: a directive named for a password and its
+//     value (auth_pass pw, HTTP_Passwd pw), IPsec secrets (: PSK "pw"),
+//     Wi-Fi pre-shared keys (psk="pw", psk=<64 hex>), relay and passwd-file
+//     maps ([host]:587 user:pw, user:{PLAIN}pw:), password hashes by their
+//     place (htpasswd, shadow), a pooler's user list ("user" "pw"), NTP
+//     keys, OpenVPN's static keys, a client's run-control user:password,
+//     git's extraheader, IRC services' IDENTIFY;
+//   - installer answers (a kickstart's rootpw, a preseed's password
+//     questions), a Dockerfile's ENV NAME value, an expect script's answer
+//     to a password prompt.
+// Each shape is in a table or a rule (ConfigCredentials.cpp) with its
+// program or standard. Only the value goes, as PlacedValues.h writes it,
+// and the rest of its line stays.
+namespace ConfigCredentials {
+
+QString Without(const QString& text);
+
+}  // namespace ConfigCredentials

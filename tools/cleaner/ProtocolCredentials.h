@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Credentials that protocols carry where no name tells them:
+//   - a bearer token sent as a WebSocket subprotocol (browsers cannot set
+//     an Authorization header on a WebSocket): "Sec-WebSocket-Protocol:
+//     access_token, <token>", "bearer.<token>", Kubernetes'
+//     "base64url.bearer.authorization.k8s.io.<token>";
+//   - a key-value store's AUTH (and HELLO ... AUTH) command written as the
+//     frames of its wire protocol (RESP: *2, $4, AUTH, $n, <password>),
+//     with real line ends or with "\r\n" written out; its inline HELLO
+//     <version> AUTH user password and MIGRATE ... AUTH[2]; MongoDB's
+//     shell's db.auth("user", "password").
+// Each is in a table (ProtocolCredentials.cpp) with its protocol. Only the
+// token or password goes; the subprotocols and the frames stay.
+namespace ProtocolCredentials {
+
+// Text (a transcript, a raw request, a command) without these.
+QString Without(const QString& text);
+
+// The value of a Sec-WebSocket-Protocol header without its tokens.
+QString WithoutWebSocketTokens(const QString& value);
+
+}  // namespace ProtocolCredentials
