@@ -689,6 +689,36 @@ class Reader {
 
   // -------------------------------------------------------------------------
   // Lines whose shape tells a secret's place.
+  bool IsUserlistLine(const std::vector<Span>& words) const {
+    const auto quoted = [&](const Span& word) {
+      const QStringView text = At(word);
+      return text.size() >= 2 && text.front() == u'"' && text.back() == u'"';
+    };
+    return words.size() == 2 && At(words[0]).size() > 2 && quoted(words[0]) && quoted(words[1]);
+  }
+
+  bool IsNtpKeyLine(const std::vector<Span>& words) const {
+    if (words.size() != 3) return false;
+    const QStringView id = At(words[0]);
+    return !id.isEmpty() && std::all_of(id.begin(), id.end(), IsDigit) &&
+           IsOneOf(At(words[1]), {"M", "MD5", "SHA1", "SHA256", "SHA384", "SHA512", "SHA3-224", "SHA3-256", "SHA3-384",
+                                  "SHA3-512", "AES128", "AES256", "AES128CMAC", "AES256CMAC", "RMD160"});
+  }
+
+  // True when every line of the text that is neither blank nor a comment
+  // has the shape `is` says (a file of that kind), asked once a shape.
+  bool EveryLine(bool (Reader::*is)(const std::vector<Span>&) const, std::optional<bool>& known) {
+    if (known) return *known;
+    bool every = true;
+    for (std::size_t l = 0; l < mLines.size() && every; ++l) {
+      const std::vector<Span> words = WordsOf(mText, mLines[l]);
+      if (words.empty() || At(words[0]).startsWith(u'#')) continue;
+      every = (this->*is)(words);
+    }
+    known = every;
+    return every;
+  }
+
   void Line(std::size_t l) {
     const Span line = mLines[l];
     if (line.empty()) return;
@@ -777,9 +807,9 @@ class Reader {
         mEdits.Blank(mText, words[1].start + colon + 1, words[1].end, kRemoved);
       return;
     }
-    // PgBouncer's userlist.txt: "user" "password".
-    if (words.size() == 2 && first.size() > 2 && first.front() == u'"' && first.back() == u'"' &&
-        At(words[1]).size() >= 2 && At(words[1]).front() == u'"' && At(words[1]).back() == u'"') {
+    // PgBouncer's userlist.txt: "user" "password", a file of such lines
+    // alone (two quoted words in other text are no password).
+    if (IsUserlistLine(words) && EveryLine(&Reader::IsUserlistLine, mUserlist)) {
       blankWord(1);
       return;
     }
@@ -816,10 +846,9 @@ class Reader {
       }
       return;
     }
-    // NTP and chrony key files: id type key.
-    if (words.size() == 3 && std::all_of(first.begin(), first.end(), IsDigit) &&
-        IsOneOf(At(words[1]), {"M", "MD5", "SHA1", "SHA256", "SHA384", "SHA512", "SHA3-224", "SHA3-256", "SHA3-384",
-                               "SHA3-512", "AES128", "AES256", "AES128CMAC", "AES256CMAC", "RMD160"})) {
+    // NTP and chrony key files: id type key, a file of such lines alone
+    // ("2 MD5 collisions" in a note is none).
+    if (IsNtpKeyLine(words) && EveryLine(&Reader::IsNtpKeyLine, mNtpKeys)) {
       blankWord(2);
       return;
     }
@@ -1008,6 +1037,8 @@ class Reader {
   std::vector<Span> mLines;
   Redactions& mEdits;
   bool mMailSync = false;  // an mbsync configuration
+  // What EveryLine found of each file's shape, once asked.
+  std::optional<bool> mUserlist, mNtpKeys;
 };
 
 }  // namespace

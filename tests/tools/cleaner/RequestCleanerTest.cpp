@@ -132,6 +132,7 @@ TEST(RequestCleanerTest, EverydayTextOfTheSameKindsStays) {
       {"kubectl get secret db-creds -o jsonpath='{.data.password}' | base64 -d"},
       {"vault kv get -field=password secret/app/db"},
       {"git clone git@github.com:org/app.git && cd app && npm ci"},
+      {"Reviewers:\n\"ann\" \"bob\"\nFound 2 MD5 collisions\n2 MD5 collisions\n"},
   });
 }
 
