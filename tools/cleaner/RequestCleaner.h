@@ -12,7 +12,9 @@
 //      header lines and the body (CredentialSyntax.h: URLs, headers, forms,
 //      free text; CredentialJson.h; CredentialXml.h; multipart);
 //   2. one name rule says which names carry a credential and which describe
-//      one (Credentials.h), and the tables say what is secret without a
+//      one (Credentials.h), what stands where a value would is judged a
+//      written value or code, a reference or a placeholder
+//      (WrittenValues.h), and the tables say what is secret without a
 //      name: tokens of known issuers (SecretFormats.h, SecretShapes.h),
 //      webhook URLs (WebhookUrls.h), what commands, statements,
 //      configuration syntaxes, connection strings and key files hold by
@@ -25,7 +27,10 @@
 //      which replaces a value by its mark only when the change spans one
 //      value (a quoted string's content, or one unquoted word) and refuses
 //      anything wider: no line end, bracket, quote, separator or
-//      neighbouring word is ever taken.
+//      neighbouring word is ever taken. (The readers of structured text,
+//      JSON, XML, forms and URLs, write their result themselves and keep
+//      to the same rule; Redactions::DiffersOnlyInValues holds them to it
+//      in the tests and the fuzz targets.)
 // Credential header lines are the one exception, as the history has always
 // kept them: such a line becomes the comment "# <Name>: (not saved)".
 //
