@@ -324,7 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, form));
   if (const std::optional<QString> json = Credentials::WithoutNearJsonCredentials(text))
     FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, *json));
-  CheckPairs(form, QStringLiteral("&\\r\\n"), Place::Body);
+  // (A form without "&" separates its fields by ";" too.)
+  CheckPairs(form, text.contains(u'&') ? QStringLiteral("&\\r\\n") : QStringLiteral("&;\\r\\n"), Place::Body);
   const qsizetype stop = text.size() / 3;
   CheckStop(Credentials::WithoutNearJsonCredentials(text), Credentials::WithoutNearJsonCredentials(text, stop), stop);
   CheckStop(Credentials::WithoutXmlCredentials(text), Credentials::WithoutXmlCredentials(text, stop), stop);
