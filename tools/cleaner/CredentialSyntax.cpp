@@ -745,9 +745,16 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
   const QStringView view(text);
   // Where the last value taken ended: a name is never read back across it.
   qsizetype floor = 0;
+  // The end of the line `from` stands in, found once a line: a body of one
+  // long line holds many pairs.
+  // (No line end stands in [knownFrom, knownLineEnd).)
+  qsizetype knownFrom = 0, knownLineEnd = -1;
   const auto lineEnd = [&](qsizetype from) {
-    while (from < text.size() && !IsLineEnd(text.at(from))) ++from;
-    return from;
+    if (from >= knownFrom && from <= knownLineEnd) return knownLineEnd;
+    knownFrom = from;
+    knownLineEnd = from;
+    while (knownLineEnd < text.size() && !IsLineEnd(text.at(knownLineEnd))) ++knownLineEnd;
+    return knownLineEnd;
   };
   for (qsizetype mark = 0; mark < text.size(); ++mark) {
     while (mark < text.size() && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;

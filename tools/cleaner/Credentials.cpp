@@ -773,7 +773,52 @@ Verdict Judgements::Of(const QString& parent, const QString& name) {
   return verdict;
 }
 
-bool IsCredentialName(QStringView name, Place place) { return Judge({}, name, place) != Verdict::Ordinary; }
+namespace {
+
+// The answers of a pure rule about names, remembered on this thread: a
+// body repeats its names thousands of times. Bounded: past its size it
+// starts afresh.
+class NameAnswers {
+ public:
+  template <typename Answer>
+  bool Of(QStringView name, int question, Answer answer) {
+    QString key;
+    key.reserve(name.size() + 1);
+    key += QChar(u'0' + question);
+    key += name;
+    const auto found = mKnown.constFind(key);
+    if (found != mKnown.constEnd()) return *found;
+    if (mKnown.size() >= kMost) mKnown.clear();
+    const bool result = answer();
+    mKnown.insert(key, result);
+    return result;
+  }
+
+ private:
+  static constexpr qsizetype kMost = 4096;
+  QHash<QString, bool> mKnown;
+};
+
+NameAnswers& Answers() {
+  thread_local NameAnswers answers;
+  return answers;
+}
+
+}  // namespace
+
+// DescribesCredential, asked afresh.
+bool DescribesCredentialOnce(QStringView name, Scalar kind);
+
+bool IsCredentialName(QStringView name, Place place) {
+  // (Long names, which do not repeat, are judged afresh.)
+  if (name.size() > 64) return Judge({}, name, place) != Verdict::Ordinary;
+  return Answers().Of(name, int(place), [&] { return Judge({}, name, place) != Verdict::Ordinary; });
+}
+
+bool DescribesCredential(QStringView name, Scalar kind) {
+  if (name.size() > 64) return DescribesCredentialOnce(name, kind);
+  return Answers().Of(name, 4 + int(kind), [&] { return DescribesCredentialOnce(name, kind); });
+}
 
 bool NamesThePair(QStringView field) {
   return field.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
@@ -786,7 +831,7 @@ bool HoldsThePairValue(QStringView field) {
          field.compare(QLatin1StringView("text"), Qt::CaseInsensitive) == 0;
 }
 
-bool DescribesCredential(QStringView name, Scalar kind) {
+bool DescribesCredentialOnce(QStringView name, Scalar kind) {
   // Most names hold none of these words: a quick look at the letters first.
   const Letters squeezed = Squeezed(name);
   const QStringView letters = View(squeezed);

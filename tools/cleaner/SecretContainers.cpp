@@ -241,7 +241,7 @@ JsonObjects::JsonObjects(QStringView text) {
                       text.contains(QLatin1StringView("\"fields\"")) || text.contains(QLatin1StringView("secret")) ||
                       text.contains(QLatin1StringView("masked")) || text.contains(QLatin1StringView("isSecret")) ||
                       text.contains(QLatin1StringView("sensitive")) || text.contains(QLatin1StringView("concealed")) ||
-                      text.contains(QLatin1StringView("\"password\""));
+                      (text.contains(QLatin1StringView("\"password\"")) && text.contains(QLatin1StringView("type")));
   if (marked) Reader(text, mKinds).Run();
 }
 

@@ -27,9 +27,13 @@ bool IsNamePath(QStringView text) {
   return !dot;
 }
 
-bool StartsWithAny(QStringView text, std::initializer_list<const char16_t*> prefixes) {
-  for (const char16_t* prefix : prefixes)
-    if (text.startsWith(QStringView(prefix), Qt::CaseInsensitive)) return true;
+bool StartsWithAny(QStringView text, std::initializer_list<QStringView> prefixes) {
+  if (text.isEmpty()) return false;
+  // (Most values begin otherwise than every prefix: their first letters
+  // are compared first.)
+  const QChar first = text.front().toLower();
+  for (QStringView prefix : prefixes)
+    if (prefix.front().toLower() == first && text.startsWith(prefix, Qt::CaseInsensitive)) return true;
   return false;
 }
 
@@ -42,6 +46,7 @@ bool IsPlaceholder(QStringView word) {
     return true;
   if (word.size() >= 3 && std::all_of(word.begin(), word.end(), [](QChar c) { return c == u'x' || c == u'X'; }))
     return true;
+  if (word.size() < 7 || word.size() > 24) return false;
   const QString upper = word.toString().toUpper();
   return upper.startsWith(QLatin1StringView("YOUR_")) || upper.startsWith(QLatin1StringView("YOUR-")) ||
          upper == QLatin1StringView("CHANGEME") || upper == QLatin1StringView("REDACTED") ||
@@ -84,7 +89,8 @@ bool IsReference(QStringView value) {
                             u"ENC(",
                             u"{{resolve:"}))
     return true;
-  if (value.contains(QLatin1StringView("${")) || value.contains(QLatin1StringView("{{"))) return true;
+  if (value.contains(u'{') && (value.contains(QLatin1StringView("${")) || value.contains(QLatin1StringView("{{"))))
+    return true;
   if (value.size() >= 2 && value.front() == u'%' && value.back() == u'%') return true;
   // Where a platform keeps its secrets, read by name.
   if (StartsWithAny(value, {u"process.env.", u"os.environ", u"os.getenv", u"env.",           u"secrets.",
