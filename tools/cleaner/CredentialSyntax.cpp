@@ -286,9 +286,13 @@ QString WithoutNestedUrlCredentials(QStringView value, UrlReading reading) {
 // A value whose every "@", "=" and "://" is encoded is read decoded alone,
 // once.
 QString WithoutFieldValueCredentials(QStringView value) {
+  // (A value that holds a blank, a quote or a bracket as written is no
+  // encoded one: encoding it again would change what stands around its
+  // values.)
   const auto encodes = [](QStringView text) {
-    return text.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive);
+    return (text.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive)) &&
+           std::none_of(text.begin(), text.end(), [](QChar c) { return Redactions::IsStop(c) || c.isNull(); });
   };
   if (encodes(value) && !value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('=')) &&
       !value.contains(QLatin1StringView("://"))) {
