@@ -747,6 +747,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     return text;
   Redactions edits;
   const QStringView view(text);
+  Redactions::OpenQuotes quotes(view);
   // Where the last value taken ended: a name is never read back across it.
   qsizetype floor = 0;
   // The end of the line `from` stands in, found once a line: a body of one
@@ -795,6 +796,9 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     // A literal's prefix before its quote (SQL's N'...', E'...').
     if (valueStart + 1 < text.size() && text.at(valueStart).isLetter() && IsQuote(text.at(valueStart + 1)))
       ++valueStart;
+    // A quote that closes the string the pair stands in ("a="b" c") opens
+    // no value: the pair's value is empty.
+    if (IsQuote(text.at(valueStart)) && quotes.At(valueStart) == text.at(valueStart)) continue;
     if (IsQuote(text.at(valueStart))) {
       // A quoted value runs to its closing quote on its line, and loses its
       // content.

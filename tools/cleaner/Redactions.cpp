@@ -44,19 +44,42 @@ bool Redactions::IsStop(QChar c) {
   return c.isSpace() || IsLineEnd(c) || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c);
 }
 
-bool Redactions::SpansOneValue(QStringView text, qsizetype from, qsizetype to) {
+QChar Redactions::OpenQuotes::At(qsizetype at) {
+  if (at < mRead) {
+    mRead = 0;
+    mOpen = QChar();
+  }
+  for (; mRead < at; ++mRead) {
+    const QChar c = mText.at(mRead);
+    if (IsLineEnd(c)) {
+      mOpen = QChar();
+    } else if (IsQuote(c) && !Escaped(mText, mRead)) {
+      if (mOpen.isNull())
+        mOpen = c;
+      else if (mOpen == c)
+        mOpen = QChar();
+    }
+  }
+  return mOpen;
+}
+
+namespace {
+
+// SpansOneValue, with the quotes open where the change begins.
+bool SpansOneValueIn(QStringView text, qsizetype from, qsizetype to, Redactions::OpenQuotes& quotes) {
   if (from < 0 || to > text.size() || from > to) return false;
   if (IsWordPart(text, from, to)) return true;
-  // Inside one quoted string: a quote before it that ends past it, with
-  // nothing but the string's own content between.
-  for (qsizetype open = from - 1; open >= 0; --open) {
-    const QChar c = text.at(open);
-    if (IsLineEnd(c)) return false;
-    if (!IsQuote(c) || Escaped(text, open)) continue;
-    const qsizetype close = QuoteEnd(text, open + 1, c);
-    return close >= to;
-  }
-  return false;
+  // Inside one quoted string: open where the change begins, and closed
+  // past where it ends, with nothing but its own content between.
+  const QChar open = quotes.At(from);
+  return !open.isNull() && QuoteEnd(text, from, open) >= to;
+}
+
+}  // namespace
+
+bool Redactions::SpansOneValue(QStringView text, qsizetype from, qsizetype to) {
+  OpenQuotes quotes(text);
+  return SpansOneValueIn(text, from, to, quotes);
 }
 
 void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder) {
@@ -95,9 +118,10 @@ QString Redactions::Apply(const QString& text) {
   QString out;
   out.reserve(text.size());
   qsizetype copied = 0;
+  OpenQuotes quotes(text);
   for (const Edit& edit : mEdits) {
     if (edit.from < copied) continue;
-    if (!SpansOneValue(text, edit.from, edit.to)) {
+    if (!SpansOneValueIn(text, edit.from, edit.to, quotes)) {
       ++gRefused;
       continue;
     }
@@ -133,41 +157,51 @@ struct Reader {
 bool Redactions::DiffersOnlyInValues(QStringView sent, QStringView kept) {
   Reader a{sent};
   Reader b{kept};
-  // Where the two last read the same, since a value that differed.
-  qsizetype syncA = 0, syncB = 0;
+  // The quote that opened the string both texts are in, read from the
+  // line's start; and where the two last read the same after a value that
+  // differed.
+  QChar open;
+  qsizetype syncA = 0;
   while (!a.Done() || !b.Done()) {
     if (!a.Done() && !b.Done() && a.Here() == b.Here()) {
+      const QChar c = a.Here();
+      if (IsLineEnd(c)) {
+        open = QChar();
+      } else if (IsQuote(c) && !Escaped(sent, a.at)) {
+        if (open.isNull())
+          open = c;
+        else if (open == c)
+          open = QChar();
+      }
       ++a.at;
       ++b.at;
       continue;
     }
-    // They differ. Inside a quoted string (a quote before, on the line and
-    // in what both read the same, that closes after in both), each runs to
-    // the string's close; the nearest such quote decides.
-    bool quoted = false;
-    for (qsizetype open = a.at - 1; open >= syncA && !IsLineEnd(sent.at(open)); --open) {
-      const QChar c = sent.at(open);
-      if (!IsQuote(c) || Escaped(sent, open)) continue;
-      const qsizetype endA = QuoteEnd(sent, a.at, c);
-      const qsizetype endB = QuoteEnd(kept, b.at, c);
-      if (endA < 0 || endB < 0) continue;
+    // They differ: inside a quoted string, each runs to the string's
+    // close; else one word stands for another (either may be empty), and
+    // what follows must read the same.
+    const auto quoted = [&](QChar quote) {
+      const qsizetype endA = QuoteEnd(sent, a.at, quote);
+      const qsizetype endB = QuoteEnd(kept, b.at, quote);
+      if (endA < 0 || endB < 0) return false;
       a.at = endA;
       b.at = endB;
-      quoted = true;
-      break;
-    }
-    if (!quoted) {
-      // Else one word stands for another (either may be empty), and what
-      // follows must read the same.
+      return true;
+    };
+    bool read = !open.isNull() && quoted(open);
+    if (!read) {
       const qsizetype fromA = a.at;
       const qsizetype fromB = b.at;
       a.SkipWord();
       b.SkipWord();
-      if (a.at == fromA && b.at == fromB) return false;
+      read = a.at != fromA || b.at != fromB;
     }
+    // Prose may hold a quote that opens nothing ("don't"): last, the
+    // nearest quote before the difference that closes after it in both.
+    for (qsizetype at = a.at - 1; !read && at >= syncA && !IsLineEnd(sent.at(at)); --at)
+      if (IsQuote(sent.at(at)) && !Escaped(sent, at)) read = quoted(sent.at(at));
+    if (!read) return false;
     syncA = a.at;
-    syncB = b.at;
   }
-  (void)syncB;
   return true;
 }

@@ -24,7 +24,22 @@ class Redactions {
   static bool IsStop(QChar c);
 
   // True when [from, to) of `text` is one value or a part of one, as above.
+  // Which quotes open a string is read from the start of each line.
   static bool SpansOneValue(QStringView text, qsizetype from, qsizetype to);
+
+  // The quote whose string stands open at `at` (read from the start of its
+  // line, a backslash escaping), or none. Asked at places that only grow,
+  // it reads each line once.
+  class OpenQuotes {
+   public:
+    explicit OpenQuotes(QStringView text) : mText(text) {}
+    QChar At(qsizetype at);
+
+   private:
+    QStringView mText;
+    qsizetype mRead = 0;
+    QChar mOpen;
+  };
 
   // True when `kept` differs from `sent` only inside values: the two read
   // as the same run of stops, quotes and words, where a word (or a quoted
