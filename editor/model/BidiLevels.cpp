@@ -127,8 +127,13 @@ class Resolver {
     size_t depth = 1;
     stack[0] = {0, QChar::DirON, false};
     int overflowIsolates = 0, overflowEmbeddings = 0, validIsolates = 0;
+    // An override open at a paragraph separator goes on past it, as the
+    // toolkit reads a row, at the row's own level and so left to right,
+    // until an embedding, override or isolate opens.
+    bool carried = false;
+    const auto overriding = [&] { return depth == 1 && carried ? QChar::DirL : stack[depth - 1].override; };
     const auto forced = [&](size_t i) {
-      if (stack[depth - 1].override != QChar::DirON) type[i] = stack[depth - 1].override;
+      if (overriding() != QChar::DirON) type[i] = overriding();
     };
     for (qint64 k = 0; k < n; ++k) {
       const size_t i = At(k);
@@ -139,6 +144,7 @@ class Resolver {
       // is open stays open.)
       if (t[i] == kParagraphSeparator) {
         level[i] = 0;
+        carried = overriding() != QChar::DirON;
         depth = 1;
         overflowIsolates = overflowEmbeddings = validIsolates = 0;
         continue;
@@ -154,6 +160,7 @@ class Resolver {
           if (next <= kDeepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
             const D override = d == QChar::DirRLO ? QChar::DirR : d == QChar::DirLRO ? QChar::DirL : QChar::DirON;
             stack[depth++] = {static_cast<quint8>(next), override, false};
+            carried = false;
           } else if (overflowIsolates == 0) {
             ++overflowEmbeddings;
           }
@@ -171,6 +178,7 @@ class Resolver {
           if (next <= kDeepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
             ++validIsolates;
             stack[depth++] = {static_cast<quint8>(next), QChar::DirON, true};
+            carried = false;
           } else {
             ++overflowIsolates;
           }

@@ -59,7 +59,9 @@ TEST(BidiLevels, EachCharacterTakesItsLevel) {
 // A paragraph separator closes every embedding, override and isolate and
 // starts the levels afresh, as the toolkit reads a row: numbers after it
 // take no direction from a letter before it, nor do signs before it from a
-// letter after it, and brackets pair on one side of it only. The other
+// letter after it, and brackets pair on one side of it only; but an
+// override open at it goes on forcing what follows left to right, as the
+// toolkit reads the row, until something opens. The other
 // characters that end a paragraph for the algorithm (a file separator, a
 // next line) end none for the toolkit: what is open stays open across them.
 TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
@@ -83,6 +85,19 @@ TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
        u"\u202Ea b\u2029"
        "c d"_qs,
        "01110000"},
+      // (An override open at the separator forces what follows it left to
+      // right, past closing marks and separators, until an embedding, an
+      // override or an isolate opens.)
+      {"hebrew after an override", u"\u202Ea\u2029 \u05D0"_qs, "01000"},
+      {"numbers and hebrew after an override", u"\u202E12\u2029 34 \u05D0\t"_qs, "0110000000"},
+      {"hebrew after a left-to-right override", u"\u202D\u05D0\u2029\u05D1 c"_qs, "020000"},
+      {"an override past a closing mark and a separator", u"\u202Ea\u2029\u05D0\u202C\u05D1\u2029\u05D2"_qs,
+       "01000000"},
+      {"an override inside an embedding", u"\u202B\u202Ea\u2029\u05D0\u05D1"_qs, "003000"},
+      {"an override ended by an isolate", u"\u202Ea\u2029\u2066\u05D0\u2069\u05D1"_qs, "0100301"},
+      {"an override ended by an embedding", u"\u202Ea\u2029\u202B\u05D0 b"_qs, "0101112"},
+      {"an override closed before the separator", u"\u202Ea\u202C\u2029\u05D0"_qs, "01001"},
+      {"an embedding over an override", u"\u202E\u202B\u05D0\u2029\u05D0 c"_qs, "0030100"},
       {"an isolate",
        u"\u2067\u05D1\u2029"
        "a\u2069 b"_qs,
