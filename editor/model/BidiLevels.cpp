@@ -64,13 +64,15 @@ class Resolver {
     MatchIsolates();
     Explicit();
     RunSequences();
-    // What was set aside takes the level of what stands before it.
+    // What was set aside takes the level of what stands before it (a
+    // character that ends a paragraph standing at the row's level, as a
+    // line shows it).
     quint8 before = 0;
     for (qint64 i = 0; i < n; ++i) {
       if (SetAside(cls[At(i)]))
         level[At(i)] = before;
       else
-        before = level[At(i)];
+        before = cls[At(i)] == QChar::DirB ? 0 : level[At(i)];
     }
     return std::move(level);
   }
@@ -263,11 +265,17 @@ class Resolver {
       // beside it, at either end.
       const quint8 own = level[At(sequence.front())];
       const size_t firstKept = runs[r].from;
-      const quint8 before = firstKept > 0 ? embedded[At(kept[firstKept - 1])] : 0;
+      // (Past paragraph separators before it, as after it.)
+      size_t previous = firstKept;
+      while (previous > 0 && t[At(kept[previous - 1])] == kParagraphSeparator) --previous;
+      const quint8 before = previous > 0 ? embedded[At(kept[previous - 1])] : 0;
       const qint64 last = sequence.back();
       quint8 after = 0;
       if (!IsolateOpener(cls[At(last)])) {
-        const auto it = std::upper_bound(kept.begin(), kept.end(), last);
+        auto it = std::upper_bound(kept.begin(), kept.end(), last);
+        // (Past paragraph separators: what follows them bounds it, as what
+        // precedes one bounds what follows it.)
+        while (it != kept.end() && t[At(*it)] == kParagraphSeparator) ++it;
         if (it != kept.end()) after = embedded[At(*it)];
       }
       const D sos = std::max(own, before) % 2 ? QChar::DirR : QChar::DirL;

@@ -95,8 +95,10 @@ TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
        "01000000"},
       {"an override inside an embedding", u"\u202B\u202Ea\u2029\u05D0\u05D1"_qs, "003000"},
       {"an override ended by an isolate", u"\u202Ea\u2029\u2066\u05D0\u2069\u05D1"_qs, "0100301"},
-      {"an override ended by an embedding", u"\u202Ea\u2029\u202B\u05D0 b"_qs, "0101112"},
+      {"an override ended by an embedding", u"\u202Ea\u2029\u202B\u05D0 b"_qs, "0100112"},
       {"an override closed before the separator", u"\u202Ea\u202C\u2029\u05D0"_qs, "01001"},
+      {"signs before a separator, bounded by what follows it", u"\u0662:-\u2029\u202Eo"_qs, "211001"},
+      {"a closing mark after a file separator", u"\u0662\u2067\u001C\u202C\u05D1"_qs, "20001"},
       {"an embedding over an override", u"\u202E\u202B\u05D0\u2029\u05D0 c"_qs, "0030100"},
       {"an isolate",
        u"\u2067\u05D1\u2029"
