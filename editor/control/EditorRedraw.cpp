@@ -234,6 +234,14 @@ void Editor::LineHighlighted(qint64 lineIndex) {
   InvalidateLine(lineIndex);
   auto line = Lines()->GetLine(lineIndex);
   if (!line) return;
+  // The longest line is measured again in its words as highlighted: the
+  // last measure may have been of its words before an edit was highlighted,
+  // or of a length a key changed by one, and the view would scroll past its
+  // end or short of it.
+  if (!mWrapLines && lineIndex == Lines()->LongestLineIdx()) {
+    mLastLongestLineLength = 0;
+    MaxLineLengthChanged(lineIndex);
+  }
   // Fold marks come with highlighting: without them a block could be folded
   // only after a re-indentation, which editors that do not keep their text
   // indented never run.
