@@ -246,6 +246,22 @@ class Resolver {
     // (Sequences resolved before change the levels they hold: what bounds
     // the next is read from the levels the embeddings give.)
     const std::vector<quint8> embedded = level;
+    // The level beside each run before it and after it, past paragraph
+    // separators (what follows one bounds what precedes it, and the other
+    // way round): found once, as a row may hold a run of many of them. (A
+    // separator begins its run, so a run of one is one alone.)
+    const auto separatorAlone = [&](const Run& run) {
+      return run.to - run.from == 1 && t[At(kept[run.from])] == kParagraphSeparator;
+    };
+    std::vector<quint8> beside(2 * runs.size(), 0);
+    for (size_t r = 1; r < runs.size(); ++r)
+      beside[2 * r] = separatorAlone(runs[r - 1]) ? beside[2 * r - 2] : embedded[At(kept[runs[r - 1].to - 1])];
+    for (size_t r = runs.size() - 1; r-- > 0;) {
+      const Run& next = runs[r + 1];
+      const bool separator = t[At(kept[next.from])] == kParagraphSeparator;
+      beside[2 * r + 1] =
+          separatorAlone(next) ? beside[2 * r + 3] : embedded[At(kept[separator ? next.from + 1 : next.from])];
+    }
     std::vector<qint32> sequence;
     for (size_t r = 0; r < runs.size(); ++r) {
       if (joined[r]) continue;
@@ -264,20 +280,8 @@ class Resolver {
       // What bounds the sequence: the higher of its level and the level
       // beside it, at either end.
       const quint8 own = level[At(sequence.front())];
-      const size_t firstKept = runs[r].from;
-      // (Past paragraph separators before it, as after it.)
-      size_t previous = firstKept;
-      while (previous > 0 && t[At(kept[previous - 1])] == kParagraphSeparator) --previous;
-      const quint8 before = previous > 0 ? embedded[At(kept[previous - 1])] : 0;
-      const qint64 last = sequence.back();
-      quint8 after = 0;
-      if (!IsolateOpener(cls[At(last)])) {
-        auto it = std::upper_bound(kept.begin(), kept.end(), last);
-        // (Past paragraph separators: what follows them bounds it, as what
-        // precedes one bounds what follows it.)
-        while (it != kept.end() && t[At(*it)] == kParagraphSeparator) ++it;
-        if (it != kept.end()) after = embedded[At(*it)];
-      }
+      const quint8 before = beside[2 * r];
+      const quint8 after = IsolateOpener(cls[At(sequence.back())]) ? 0 : beside[2 * at + 1];
       const D sos = std::max(own, before) % 2 ? QChar::DirR : QChar::DirL;
       const D eos = std::max(own, after) % 2 ? QChar::DirR : QChar::DirL;
       Sequence(sequence, own, sos, eos);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,21 @@ TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LevelsOf(c.text), c.levels);
   }
+}
+
+// A row of a great many paragraph separators (each bounded by what stands
+// either side of the whole run of them) is read in time linear in its
+// length, and the number after them takes no direction from the letter
+// before them.
+TEST(BidiLevels, ManySeparatorsAreReadInLinearTime) {
+  std::u32string text = U"\u05D0";
+  text.append(400000, U'\u2029');
+  text += U"1";
+  const std::vector<quint8> levels =
+      BidiLevels::OnLine(text, BidiLevels::Of(text), 0, static_cast<qint64>(text.size()));
+  EXPECT_EQ(levels.front(), 1);
+  EXPECT_EQ(levels.back(), 0);
+  EXPECT_EQ(std::count(levels.begin(), levels.end(), 0), 400001);
 }
 
 // Past 63 brackets open at once no pair counts: a closing one then reads
