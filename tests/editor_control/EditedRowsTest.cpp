@@ -60,7 +60,7 @@ class EditedRows : public EditorHarness {
 }  // namespace
 
 // A mixed row edited key by key (brackets, quotes, embeddings, overrides,
-// isolates, paragraph separators, letters of both directions and digits
+// isolates, paragraph separators, tabs, letters of both directions and digits
 // typed at random places, erased, undone) draws, once highlighted, as the
 // same text loaded afresh: in every view the scroll bars reach, and they
 // reach as far. Rows shorter and longer than a piece, in every kind of
@@ -84,6 +84,7 @@ TEST_F(EditedRows, AnEditedRowDrawsAsTheSameRowLoadedAfresh) {
       u"\u2067"_qs,
       u"\u2066"_qs,
       u"\u2069"_qs,
+      u"\t"_qs,
       u"\u202B"_qs,
       u"\u202E"_qs,
       u"\u202C"_qs,
@@ -103,6 +104,8 @@ TEST_F(EditedRows, AnEditedRowDrawsAsTheSameRowLoadedAfresh) {
         editor->SetTextColor(DerizeVizo::RGB(0, 0, 0));
       }
       editor->SetWrapLines(k == "wrapping");
+      // (The longer rows with their blanks and tabs shown.)
+      editor->SetDisplayInvisibleCharacters(length > 1000);
       editor->SetText(MixedJson(length));
       Settle();
       for (int step = 0; step < 80; ++step) {
