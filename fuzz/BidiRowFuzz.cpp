@@ -1,12 +1,11 @@
 // Any row of mixed-direction text (Latin, Hebrew and Arabic letters, both
 // kinds of digits, blanks, tabs, signs, brackets, isolates, embeddings and
-// overrides, marks of direction, combining marks, emoji with skin tones and
-// joiners, letters that join into one glyph, and characters that end a
-// paragraph), cut into
-// pieces far shorter than rows are, puts every caret where one layout of
-// the whole row does, each tab as wide as its tab text, and a click in a
-// character's leading part lands where that layout puts the caret before
-// it (or where it answers itself).
+// overrides left open, marks of direction, combining marks, emoji with skin
+// tones and joiners, letters that join into one glyph, and characters that
+// end a paragraph), cut into pieces far shorter than rows are, puts every
+// caret where one layout of the whole row does, each tab as wide as its tab
+// text, and a click in a character's leading part lands where that layout
+// puts the caret before it (or where it answers itself).
 //
 // Input: one byte of choices (the piece length, the font, brackets or
 // isolates), then one byte a character, each picking from the characters
@@ -43,7 +42,7 @@ constexpr char32_t kChars[] = {
     U'(',      U')',          U'[',          U']',          U'{',      U'}',          U'"',      U'\u2066', U'\u2067',
     U'\u2068', U'\u2069',     U'\u200E',     U'\u200F',     U'\u061C', U'\u05B4',     U'\u064E', U'\u0627', U'\u0644',
     U'\u0623', U'\U0001F600', U'\U0001F44D', U'\U0001F3FD', U'\u200D', U'\U0001F469', U'\u2029', U'\u001C', U'\u202A',
-    U'\u202B', U'\u202D',     U'\u202E',     U'\u2029',
+    U'\u202B', U'\u202D',     U'\u202E',     U'\u2029',  // (a separator again, beside the embeddings)
 };
 
 }  // namespace
@@ -77,13 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // only among brackets: the toolkit bounds the levels about one inside
     // an embedding by rules of its own.)
     if (brackets && c == U'\u001C') c = U'\u2029';
-    // (An embedding's or override's opening or closing character only at
+    // (An embedding or an override is opened, never closed, and only at
     // the row's start or after a blank, a Latin or Hebrew letter or a
     // paragraph separator: after an Arabic letter, where the level stays
-    // the same either side of it, the toolkit joins the letters across it
-    // in a font that lacks it, where the row's measure shapes them apart;
-    // and after a tab, a number or another separator the toolkit puts the
-    // caret before what follows the mark elsewhere than the row does.)
+    // the same either side of the mark, the toolkit joins the letters
+    // across it in some fonts, where the row's measure shapes them
+    // apart; and after a tab, a number or another separator, as after a
+    // closing mark, the toolkit puts the caret before what follows the
+    // mark elsewhere than the row does.)
     if (c >= 0x202A && c <= 0x202E && !brackets) continue;
     if (c >= 0x202A && c <= 0x202E && !chars.empty()) {
       const char32_t b = chars.back();
