@@ -1,11 +1,11 @@
 // Any row of mixed-direction text (Latin, Hebrew and Arabic letters, both
-// kinds of digits, blanks, tabs, signs, brackets, isolates, marks of
-// direction, combining marks, emoji with skin tones and joiners, letters
-// that join into one glyph, and characters that end a paragraph), cut into
-// pieces far shorter than rows are, puts every caret where one layout of
-// the whole row does, each tab as wide as its tab text, and a click in a
-// character's leading part lands where that layout puts the caret before
-// it (or where it answers itself).
+// kinds of digits, blanks, tabs, signs, brackets, isolates, embeddings and
+// overrides left open, marks of direction, combining marks, emoji with skin
+// tones and joiners, letters that join into one glyph, and characters that
+// end a paragraph), cut into pieces far shorter than rows are, puts every
+// caret where one layout of the whole row does, each tab as wide as its tab
+// text, and a click in a character's leading part lands where that layout
+// puts the caret before it (or where it answers itself).
 //
 // Input: one byte of choices (the piece length, the font, brackets or
 // isolates), then one byte a character, each picking from the characters
@@ -41,7 +41,8 @@ constexpr char32_t kChars[] = {
     U'\t',     U',',          U'.',          U'-',          U':',      U'/',          U'%',      U'$',      U'+',
     U'(',      U')',          U'[',          U']',          U'{',      U'}',          U'"',      U'\u2066', U'\u2067',
     U'\u2068', U'\u2069',     U'\u200E',     U'\u200F',     U'\u061C', U'\u05B4',     U'\u064E', U'\u0627', U'\u0644',
-    U'\u0623', U'\U0001F600', U'\U0001F44D', U'\U0001F3FD', U'\u200D', U'\U0001F469', U'\u2029', U'\u001C',
+    U'\u0623', U'\U0001F600', U'\U0001F44D', U'\U0001F3FD', U'\u200D', U'\U0001F469', U'\u2029', U'\u001C', U'\u202A',
+    U'\u202B', U'\u202D',     U'\u202E',     U'\u2029',  // (a separator again, beside the embeddings)
 };
 
 }  // namespace
@@ -71,6 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // (Nor a paragraph separator among isolates: the toolkit reads what
     // follows the separator with what an isolate before it holds.)
     if (!brackets && c == U'\u2029') c = U'\u001C';
+    // (Nor a file separator among embeddings and overrides, which are
+    // only among brackets: the toolkit bounds the levels about one inside
+    // an embedding by rules of its own.)
+    if (brackets && c == U'\u001C') c = U'\u2029';
+    // (An embedding or an override is opened, never closed, and only at
+    // the row's start or after a blank, a Latin or Hebrew letter or a
+    // paragraph separator: after an Arabic letter, where the level stays
+    // the same either side of the mark, the toolkit joins the letters
+    // across it in some fonts, where the row's measure shapes them
+    // apart; and after a tab, a number or another separator, as after a
+    // closing mark, the toolkit puts the caret before what follows the
+    // mark elsewhere than the row does.)
+    if (c >= 0x202A && c <= 0x202E && !brackets) continue;
+    if (c >= 0x202A && c <= 0x202E && !chars.empty()) {
+      const char32_t b = chars.back();
+      if (b != U' ' && b != U'\u2029' && !(b >= U'a' && b <= U'z') && !(b >= 0x05D0 && b <= 0x05EA)) continue;
+    }
     // (A mark only on a letter: one on a sign or a blank measures as the
     // toolkit draws it in no row, whatever its order.)
     if (QChar::isMark(c) && (chars.empty() || !QChar::isLetter(chars.back()))) continue;

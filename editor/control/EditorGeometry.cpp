@@ -474,6 +474,9 @@ void Editor::MaxLineLengthChanged(qint64 index) {
 }
 
 void Editor::LongestLineMeasured(float width) {
+  // (In whole pixels, as a painted line answers its width: measured before
+  // its first paint or after, the range is the same.)
+  width = std::floor(width);
   if (width == mLastLongestLinePixels) return;
   mLastLongestLinePixels = width;
   if (Events.MaxLineLengthChanged) Events.MaxLineLengthChanged(width);

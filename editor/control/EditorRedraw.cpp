@@ -234,6 +234,16 @@ void Editor::LineHighlighted(qint64 lineIndex) {
   InvalidateLine(lineIndex);
   auto line = Lines()->GetLine(lineIndex);
   if (!line) return;
+  // The longest line is measured again in its words as highlighted: the
+  // last measure may have been of its words before an edit was highlighted,
+  // or of a length a key changed by one, and the view would scroll past its
+  // end or short of it. (Only where its paint has its width: a line being
+  // met a stretch at a time is measured whole when met.)
+  if (!mWrapLines && !mLongestMeasure && lineIndex == Lines()->LongestLineIdx() &&
+      line->PaintedWidth(TemporaryPicture()) >= 1) {
+    mLastLongestLineLength = 0;
+    MaxLineLengthChanged(lineIndex);
+  }
   // Fold marks come with highlighting: without them a block could be folded
   // only after a re-indentation, which editors that do not keep their text
   // indented never run.

@@ -64,13 +64,15 @@ class Resolver {
     MatchIsolates();
     Explicit();
     RunSequences();
-    // What was set aside takes the level of what stands before it.
+    // What was set aside takes the level of what stands before it (a
+    // character that ends a paragraph standing at the row's level, as a
+    // line shows it).
     quint8 before = 0;
     for (qint64 i = 0; i < n; ++i) {
       if (SetAside(cls[At(i)]))
         level[At(i)] = before;
       else
-        before = level[At(i)];
+        before = cls[At(i)] == QChar::DirB ? 0 : level[At(i)];
     }
     return std::move(level);
   }
@@ -127,8 +129,13 @@ class Resolver {
     size_t depth = 1;
     stack[0] = {0, QChar::DirON, false};
     int overflowIsolates = 0, overflowEmbeddings = 0, validIsolates = 0;
+    // An override open at a paragraph separator goes on past it, as the
+    // toolkit reads a row, at the row's own level and so left to right,
+    // until an embedding, override or isolate opens.
+    bool carried = false;
+    const auto overriding = [&] { return depth == 1 && carried ? QChar::DirL : stack[depth - 1].override; };
     const auto forced = [&](size_t i) {
-      if (stack[depth - 1].override != QChar::DirON) type[i] = stack[depth - 1].override;
+      if (overriding() != QChar::DirON) type[i] = overriding();
     };
     for (qint64 k = 0; k < n; ++k) {
       const size_t i = At(k);
@@ -139,6 +146,7 @@ class Resolver {
       // is open stays open.)
       if (t[i] == kParagraphSeparator) {
         level[i] = 0;
+        carried = overriding() != QChar::DirON;
         depth = 1;
         overflowIsolates = overflowEmbeddings = validIsolates = 0;
         continue;
@@ -154,6 +162,7 @@ class Resolver {
           if (next <= kDeepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
             const D override = d == QChar::DirRLO ? QChar::DirR : d == QChar::DirLRO ? QChar::DirL : QChar::DirON;
             stack[depth++] = {static_cast<quint8>(next), override, false};
+            carried = false;
           } else if (overflowIsolates == 0) {
             ++overflowEmbeddings;
           }
@@ -171,6 +180,7 @@ class Resolver {
           if (next <= kDeepest && overflowIsolates == 0 && overflowEmbeddings == 0) {
             ++validIsolates;
             stack[depth++] = {static_cast<quint8>(next), QChar::DirON, true};
+            carried = false;
           } else {
             ++overflowIsolates;
           }
@@ -236,6 +246,22 @@ class Resolver {
     // (Sequences resolved before change the levels they hold: what bounds
     // the next is read from the levels the embeddings give.)
     const std::vector<quint8> embedded = level;
+    // The level beside each run before it and after it, past paragraph
+    // separators (what follows one bounds what precedes it, and the other
+    // way round): found once, as a row may hold a run of many of them. (A
+    // separator begins its run, so a run of one is one alone.)
+    const auto separatorAlone = [&](const Run& run) {
+      return run.to - run.from == 1 && t[At(kept[run.from])] == kParagraphSeparator;
+    };
+    std::vector<quint8> beside(2 * runs.size(), 0);
+    for (size_t r = 1; r < runs.size(); ++r)
+      beside[2 * r] = separatorAlone(runs[r - 1]) ? beside[2 * r - 2] : embedded[At(kept[runs[r - 1].to - 1])];
+    for (size_t r = runs.size() - 1; r-- > 0;) {
+      const Run& next = runs[r + 1];
+      const bool separator = t[At(kept[next.from])] == kParagraphSeparator;
+      beside[2 * r + 1] =
+          separatorAlone(next) ? beside[2 * r + 3] : embedded[At(kept[separator ? next.from + 1 : next.from])];
+    }
     std::vector<qint32> sequence;
     for (size_t r = 0; r < runs.size(); ++r) {
       if (joined[r]) continue;
@@ -254,14 +280,8 @@ class Resolver {
       // What bounds the sequence: the higher of its level and the level
       // beside it, at either end.
       const quint8 own = level[At(sequence.front())];
-      const size_t firstKept = runs[r].from;
-      const quint8 before = firstKept > 0 ? embedded[At(kept[firstKept - 1])] : 0;
-      const qint64 last = sequence.back();
-      quint8 after = 0;
-      if (!IsolateOpener(cls[At(last)])) {
-        const auto it = std::upper_bound(kept.begin(), kept.end(), last);
-        if (it != kept.end()) after = embedded[At(*it)];
-      }
+      const quint8 before = beside[2 * r];
+      const quint8 after = IsolateOpener(cls[At(sequence.back())]) ? 0 : beside[2 * at + 1];
       const D sos = std::max(own, before) % 2 ? QChar::DirR : QChar::DirL;
       const D eos = std::max(own, after) % 2 ? QChar::DirR : QChar::DirL;
       Sequence(sequence, own, sos, eos);

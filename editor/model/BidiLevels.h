@@ -12,7 +12,11 @@
 //   boundary neutrals) take the level of the character before them. A
 //   paragraph separator (U+2029) closes every embedding, override and
 //   isolate, and what follows it is resolved apart from what stands
-//   before it, which only bounds it, as the toolkit reads a row; the other
+//   before it, each only bounding the other, as the toolkit reads a row
+//   (what a separator closed marks nothing after it): but for
+//   an override open at the separator, whose forcing goes on past it at
+//   the row's level (left to right) until the next embedding, override or
+//   isolate opens, as the toolkit forces it; the other
 //   characters that end a paragraph for the algorithm end none for the
 //   toolkit: they read as neutrals, and show at the row's level.
 // - OnLine(text, levels, from, to) gives the levels of characters

@@ -354,7 +354,11 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       // feed is measured and drawn alike.)
       if (c == 0x2028 || c == 0x2029) c = 0x0C;
       if (c == 1) c = 0x2400;
-      if (Directional(c)) c = c == 0x200E || c == 0x200F || c == 0x061C ? kMarkStandIn : kOpenerStandIn;
+      // (The Arabic letter mark stays itself: it is a letter of its
+      // piece's direction to the order, and the toolkit shapes the letters
+      // either side of it as one word, where a stand-in the font lacks
+      // would cut the word in two.)
+      if (Directional(c) && c != 0x061C) c = c == 0x200E || c == 0x200F ? kMarkStandIn : kOpenerStandIn;
       Utf32::AppendCodePoint(text, c);
     };
     for (const auto c : pieces.first) add(char32_t(c));

@@ -419,13 +419,69 @@ TEST_F(RightToLeftRows, CaretsInsideAWordStandBesideEachOther) {
   }
 }
 
+// The Arabic letter mark inside a word keeps its letters joined, as the
+// toolkit draws the row (where marks of either direction cut a word in
+// two, they do so there too): the row's ink falls apart in as many places
+// as the toolkit's drawing of it, in every kind of editor.
+TEST_F(RightToLeftRows, TheArabicLetterMarkKeepsAWordJoined) {
+  const QString words =
+      u"\u0628\u0628\u061C\u0628\u0628 \u0644\u0633\u061C\u0645 \u0628\u061C\u061C\u0628\u0647 "
+      u"\u0645\u0646\u200F\u0646 \u0643\u062A\u200E\u0628 \u061C\u0628\u0628\u061C"_qs;
+  for (const char* kind : {"plain", "wrapping", "json", "markdown"}) {
+    SCOPED_TRACE(kind);
+    const std::string k = kind;
+    const QString text = k == "json" ? u"{\""_qs + words + u"\": 1}"_qs : words;
+    editor->SetWrapLines(k == "wrapping");
+    if (k == "json" || k == "markdown") {
+      CodeEditor(QString::fromLatin1(kind), text);
+    } else {
+      editor->SetBackColor(DerizeVizo::RGB(255, 255, 255));
+      editor->SetTextColor(DerizeVizo::RGB(0, 0, 0));
+      editor->SetText(text);
+    }
+    // (No caret among the ink.)
+    editor->clearFocus();
+    const QImage image = Paint();
+    const int bottom = static_cast<int>(CaretAt(0).second), top = bottom - static_cast<int>(editor->TextHeight());
+    ASSERT_EQ(CaretAt(text.size()).second, CaretAt(0).second);
+    const auto whole = Whole(text);
+    // (Right of the gutter's edge.)
+    const int left = static_cast<int>(std::floor(Origin())) + 1;
+    const int right = static_cast<int>(std::ceil(Origin() + whole->line.naturalTextWidth())) + 2;
+    ASSERT_LT(right + 4, image.width());
+    const QImage drawn = whole->Drawn(image.width(), Origin());
+    // The stretches of columns that hold ink, left to right.
+    const auto stretches = [&](const QImage& picture, int from, int to) {
+      const QColor paper = picture.pixelColor(right + 2, (from + to) / 2);
+      const auto inked = [&](int x) {
+        for (int y = from; y < to; ++y) {
+          const QColor c = picture.pixelColor(x, y);
+          if (std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) +
+                  std::abs(c.blue() - paper.blue()) + std::abs(c.alpha() - paper.alpha()) >
+              60)
+            return true;
+        }
+        return false;
+      };
+      int count = inked(left);
+      for (int x = left + 1; x < right; ++x) count += inked(x) && !inked(x - 1);
+      return count;
+    };
+    // (The view's frame may take the top line of pixels.)
+    EXPECT_EQ(stretches(image, top + 1, bottom), stretches(drawn, 0, 30));
+  }
+}
+
 // A paragraph separator inside a row starts the levels afresh, as the
 // toolkit reads the row: nothing before it gives the numbers after it their
-// direction. In rows with a tab, longer than a piece, and wrapped, in a
+// direction, and an override left open before it forces what follows it
+// left to right. In rows with a tab, longer than a piece, and wrapped, in a
 // plain area and a code editor.
 TEST_F(RightToLeftRows, AParagraphSeparatorStartsTheLevelsAfresh) {
   const QString unit = u"\u05D0\u2029 12 34 x "_qs;
-  for (const QString& text : {u"\u05D0\u2029 12 34\tx"_qs, Repeated(unit, 2100)}) {
+  const QString overridden = u"\u202E12 ab\u2029 34 \u05D0\u05D1 x\u202C \u05D2 \u202B\u05D3 5\u2029 y "_qs;
+  for (const QString& text : {u"\u05D0\u2029 12 34\tx"_qs, Repeated(unit, 2100), u"\u202Ea\u2029 \u05D0"_qs,
+                              u"\u202E12\u2029 34 \u05D0\t"_qs, Repeated(overridden, 2100)}) {
     for (const bool code : {false, true}) {
       SCOPED_TRACE(std::to_string(text.size()) + (code ? ", code editor" : ", plain"));
       if (code) {
@@ -439,6 +495,7 @@ TEST_F(RightToLeftRows, AParagraphSeparatorStartsTheLevelsAfresh) {
   }
   editor->SetWrapLines(true);
   ExpectWrappedRowsAsTheToolkit(Repeated(unit, 600));
+  ExpectWrappedRowsAsTheToolkit(Repeated(overridden, 900));
 }
 
 // A click a quarter of the way into a character, from either edge, lands

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,9 @@ TEST(BidiLevels, EachCharacterTakesItsLevel) {
 // A paragraph separator closes every embedding, override and isolate and
 // starts the levels afresh, as the toolkit reads a row: numbers after it
 // take no direction from a letter before it, nor do signs before it from a
-// letter after it, and brackets pair on one side of it only. The other
+// letter after it, and brackets pair on one side of it only; but an
+// override open at it goes on forcing what follows left to right, as the
+// toolkit reads the row, until something opens. The other
 // characters that end a paragraph for the algorithm (a file separator, a
 // next line) end none for the toolkit: what is open stays open across them.
 TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
@@ -83,6 +86,21 @@ TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
        u"\u202Ea b\u2029"
        "c d"_qs,
        "01110000"},
+      // (An override open at the separator forces what follows it left to
+      // right, past closing marks and separators, until an embedding, an
+      // override or an isolate opens.)
+      {"hebrew after an override", u"\u202Ea\u2029 \u05D0"_qs, "01000"},
+      {"numbers and hebrew after an override", u"\u202E12\u2029 34 \u05D0\t"_qs, "0110000000"},
+      {"hebrew after a left-to-right override", u"\u202D\u05D0\u2029\u05D1 c"_qs, "020000"},
+      {"an override past a closing mark and a separator", u"\u202Ea\u2029\u05D0\u202C\u05D1\u2029\u05D2"_qs,
+       "01000000"},
+      {"an override inside an embedding", u"\u202B\u202Ea\u2029\u05D0\u05D1"_qs, "003000"},
+      {"an override ended by an isolate", u"\u202Ea\u2029\u2066\u05D0\u2069\u05D1"_qs, "0100301"},
+      {"an override ended by an embedding", u"\u202Ea\u2029\u202B\u05D0 b"_qs, "0100112"},
+      {"an override closed before the separator", u"\u202Ea\u202C\u2029\u05D0"_qs, "01001"},
+      {"signs before a separator, bounded by what follows it", u"\u0662:-\u2029\u202Eo"_qs, "211001"},
+      {"a closing mark after a file separator", u"\u0662\u2067\u001C\u202C\u05D1"_qs, "20001"},
+      {"an embedding over an override", u"\u202E\u202B\u05D0\u2029\u05D0 c"_qs, "0030100"},
       {"an isolate",
        u"\u2067\u05D1\u2029"
        "a\u2069 b"_qs,
@@ -112,6 +130,21 @@ TEST(BidiLevels, AParagraphSeparatorStartsTheLevelsAfresh) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LevelsOf(c.text), c.levels);
   }
+}
+
+// A row of a great many paragraph separators (each bounded by what stands
+// either side of the whole run of them) is read in time linear in its
+// length, and the number after them takes no direction from the letter
+// before them.
+TEST(BidiLevels, ManySeparatorsAreReadInLinearTime) {
+  std::u32string text = U"\u05D0";
+  text.append(400000, U'\u2029');
+  text += U"1";
+  const std::vector<quint8> levels =
+      BidiLevels::OnLine(text, BidiLevels::Of(text), 0, static_cast<qint64>(text.size()));
+  EXPECT_EQ(levels.front(), 1);
+  EXPECT_EQ(levels.back(), 0);
+  EXPECT_EQ(std::count(levels.begin(), levels.end(), 0), 400001);
 }
 
 // Past 63 brackets open at once no pair counts: a closing one then reads
